@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# One-step set-up on Debian 12: installs what is missing, builds, then runs the
+# program ("run") or every test ("test").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode=${1:-run}
+
+pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
+      qpdf poppler-utils xvfb xauth fonts-dejavu-core)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+builddir=${QUB_BUILD_DIR:-build}
+cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$builddir" --parallel "$(nproc)"
+
+case "$mode" in
+  run)
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      exec xvfb-run -a "$builddir/bin/qub2026" "${@:2}"
+    fi
+    exec "$builddir/bin/qub2026" "${@:2}"
+    ;;
+  test)
+    cd "$builddir"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+    ;;
+  *)
+    echo "uso: tools/setup.sh run|test" >&2; exit 2 ;;
+esac
