@@ -1,0 +1,138 @@
+#pragma once
+// The one message service of the program. Every message box, question, beep
+// and file or folder dialog goes through these functions, so that tests can
+// script the answers and check what was shown.
+//
+// Real mode: a QMessageBox with Italian button texts ("OK", "Annulla", "Sì",
+// "No", "Interrompi", "Riprova", "Ignora") or a QFileDialog. The keyboard
+// focus is given back to the widget that had it before the box.
+//
+// Test mode (see MsgService and ScriptedMessages below): nothing is shown.
+// Every call is recorded and answered from the queues the test filled; with
+// an empty queue a box answers its default button and a file dialog answers
+// "" (cancelled). Test mode never blocks.
+//
+// Safety net: when no QApplication exists, or the platform is "offscreen"
+// and test mode is off, a box is not shown either: a warning naming the text
+// is printed and the default button is answered, so that a forgotten script
+// cannot hang a test run.
+#include <QString>
+#include <QStringList>
+#include <QList>
+#include <functional>
+
+class QWidget;
+
+// Style = buttons + icon + default button, as in Visual Basic's MsgBox.
+constexpr int vbOKOnly = 0;
+constexpr int vbOKCancel = 1;
+constexpr int vbAbortRetryIgnore = 2;
+constexpr int vbYesNoCancel = 3;
+constexpr int vbYesNo = 4;
+constexpr int vbRetryCancel = 5;
+constexpr int vbCritical = 16;
+constexpr int vbQuestion = 32;
+constexpr int vbExclamation = 48;
+constexpr int vbInformation = 64;
+constexpr int vbDefaultButton1 = 0;
+constexpr int vbDefaultButton2 = 256;
+constexpr int vbDefaultButton3 = 512;
+// Answers.
+constexpr int vbOK = 1;
+constexpr int vbCancel = 2;
+constexpr int vbAbort = 3;
+constexpr int vbRetry = 4;
+constexpr int vbIgnore = 5;
+constexpr int vbYes = 6;
+constexpr int vbNo = 7;
+
+// Shows `text` with the buttons, icon and default button of `style` and
+// returns the answer code. Line breaks in `text` may be "\r\n", "\r" or "\n".
+// An empty title shows the application name. Bits of `style` other than
+// buttons (0-7), icon (16-64) and default button (256, 512) are ignored; an
+// unknown button set counts as vbOKOnly, a default button beyond the last
+// button as the first.
+int msgBox(const QString &text, int style = vbOKOnly, const QString &title = QString());
+
+// The system beep.
+void beep();
+
+// File dialogs. `filter` may be written the Qt way
+// ("Esportazione (*.000);;Tutti i files (*.*)") or the Windows way
+// ("Esportazione (*.000)|*.000|Tutti i files (*.*)|*.*"); the latter is
+// converted. `dir` may be a folder or a proposed file path. The result is the
+// chosen path, "" when cancelled.
+QString getOpenFileName(QWidget *parent, const QString &title, const QString &dir,
+                        const QString &filter);
+QString getSaveFileName(QWidget *parent, const QString &title, const QString &dir,
+                        const QString &filter);
+// Folder picker; "" when cancelled.
+QString getExistingDirectory(QWidget *parent, const QString &title, const QString &dir);
+
+// Parts of a style and helpers shared by the real and the test mode.
+namespace msgstyle {
+int buttons(int style);                 // 0..5
+int icon(int style);                    // 0, 16, 32, 48 or 64
+int defaultButtonIndex(int style);      // 0-based index into answers(style)
+QList<int> answers(int style);          // answer codes of the buttons, in order
+int defaultAnswer(int style);           // answer code of the default button
+QString normalizeLineBreaks(const QString &text); // "\r\n" and "\r" -> "\n"
+QString qtFilter(const QString &filter);          // Windows "a|b|c|d" -> Qt "a;;c"
+}
+
+// One recorded call of the service (test mode).
+struct MsgRecord {
+    enum Kind { Box, Beep, OpenFile, SaveFile, Folder };
+    Kind kind = Box;
+    QString title;
+    QString text;      // Box: the text exactly as passed
+    int style = 0;     // Box: the full style
+    int buttons = 0;   // Box: style & 7
+    int icon = 0;      // Box: 0, vbCritical, vbQuestion, vbExclamation, vbInformation
+    int defaultButton = 0; // Box: vbDefaultButton1/2/3
+    int answer = 0;    // Box: the answer returned
+    QString dir;       // file dialogs: `dir` as passed
+    QString filter;    // file dialogs: `filter` as passed
+    QString fileName;  // file dialogs: the path returned
+};
+
+// Control of the test mode.
+class MsgService {
+public:
+    static void setTestMode(bool on);
+    static bool testMode();
+    // Next answer of a box. An answer that is not one of the box's buttons is
+    // still returned, with a warning.
+    static void pushAnswer(int answer);
+    // Next result of a file or folder dialog ("" = cancelled).
+    static void pushFileName(const QString &path);
+    // Optional hook asked for each box before the queue; return 0 to fall back
+    // to the queue. Lets a test look at the program's state while the box is up.
+    static void setAnswerHook(std::function<int(const MsgRecord &)> hook);
+    static const QList<MsgRecord> &log();
+    static QList<MsgRecord> boxes();          // only the Box records
+    static int beepCount();
+    static int pendingAnswers();              // answers not yet used
+    static int pendingFileNames();
+    static void clear();                      // log, queues, hook, beep count
+};
+
+// RAII helper for tests: switches test mode on and clears everything; the
+// destructor clears again and restores the previous mode.
+class ScriptedMessages {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages();
+    ScriptedMessages(const ScriptedMessages &) = delete;
+    ScriptedMessages &operator=(const ScriptedMessages &) = delete;
+
+    ScriptedMessages &answer(int a) { MsgService::pushAnswer(a); return *this; }
+    ScriptedMessages &fileName(const QString &p) { MsgService::pushFileName(p); return *this; }
+    const QList<MsgRecord> &log() const { return MsgService::log(); }
+    QList<MsgRecord> boxes() const { return MsgService::boxes(); }
+    int beeps() const { return MsgService::beepCount(); }
+    // Text of the last box, "" when none.
+    QString lastText() const;
+private:
+    bool m_previous;
+};
