@@ -1,0 +1,125 @@
+#include "dbClass.h"
+#include "qubClass.h"
+#include "errinfo.h"
+
+dbClass::dbClass(qubClass &settings) : qub_(settings)
+{
+    qubDbFilename = qub_.getIniFile(QStringLiteral("PATH"), QStringLiteral("Qub%1").arg(qub_.AnnoDichiarazione()), QString());
+    oldDbFilename = qub_.getIniFile(QStringLiteral("PATH"), QStringLiteral("Qub%1").arg(qub_.AnnoDichiarazione() - 1), QString());
+}
+
+dbClass::~dbClass() { closeAll(); }
+
+void dbClass::closeAll()
+{
+    listRs.close();
+    oldCnn.close();
+    qubCnn.close();
+}
+
+bool dbClass::openQubDb()
+{
+    if (qubDbFilename.isEmpty()) return false;
+    closeAll();
+    if (!qubCnn.open(qubDbFilename, false)) {
+        setErrFromDb(qubCnn.lastError());
+        showErr(QStringLiteral("Connessione database QUB"));
+        return false;
+    }
+    {
+        Recordset cfg;
+        if (cfg.open(qubCnn, QStringLiteral("SELECT * FROM Config")) && !cfg.EOF_()) {
+            qubDbVersion = cfg.field(QStringLiteral("CnfDbVer")).toString();
+            qub_.qubType = int(cfg.field(QStringLiteral("CnfType")).toLong());
+        }
+    }
+    if (!oldDbFilename.isEmpty()) {
+        if (!oldCnn.open(oldDbFilename, true)) {
+            setErrFromDb(oldCnn.lastError());
+            showErr(QStringLiteral("Connessione database QUB anno precedente"));
+        }
+    }
+    if (versionLower(qubDbVersion, QString::fromLatin1(currentVersion))) aggiornaVersione();
+    return true;
+}
+
+void dbClass::aggiornaVersione()
+{
+    qubDbVersion = QString::fromLatin1(currentVersion);
+    // The one row of Config gets the stamp; a table without rows keeps none.
+    qubCnn.exec(QStringLiteral("UPDATE Config SET CnfDbVer = ? WHERE rowid = (SELECT min(rowid) FROM Config)"),
+                {Value(qubDbVersion)});
+}
+
+bool dbClass::Execute(const QString &sql, const Params &params)
+{
+    if (qubCnn.exec(sql, params)) return true;
+    setErrFromDb(qubCnn.lastError());
+    showErr(QString());
+    return false;
+}
+
+Recordset dbClass::qubRs(const QString &sql, const Params &params, int openMode,
+                         const QString &table, const QString &keyColumn)
+{
+    Recordset rs;
+    if (openMode == Recordset::Optimistic && !table.isEmpty())
+        rs.openTable(qubCnn, sql, params, table, keyColumn);
+    else
+        rs.open(qubCnn, sql, params);
+    return rs;
+}
+
+bool dbClass::listRsOpen(const QString &sql, const Params &params)
+{
+    listRs.close();
+    return listRs.open(qubCnn, sql, params) && !listRs.EOF_();
+}
+
+bool dbClass::oldRsOpen(const QString &sql, const Params &params)
+{
+    listRs.close();
+    return listRs.open(oldCnn, sql, params) && !listRs.EOF_();
+}
+
+std::optional<std::array<QString, 4>> dbClass::comuneDaIstat(const Value &istatProv, const Value &istatCom)
+{
+    if (istatProv.isNull() || istatCom.isNull()) return std::nullopt;
+    Recordset rs;
+    if (!rs.open(qubCnn,
+                 QStringLiteral("SELECT Comuni.ComDesc, Comuni.ComCap, Province.PrvDesc, Province.PrvSigla "
+                                "FROM Comuni INNER JOIN Province ON Comuni.PrvIstat = Province.PrvIstat "
+                                "WHERE (Comuni.PrvIstat = ? AND Comuni.ComIstat = ?)"),
+                 {Value(istatProv.toLong()), Value(istatCom.toLong())})
+        || rs.EOF_())
+        return std::nullopt;
+    return std::array<QString, 4>{rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString()};
+}
+
+QStringList requiredTables(bool currentYear)
+{
+    QStringList t{QStringLiteral("attivita"), QStringLiteral("codici"), QStringLiteral("comuni"), QStringLiteral("config"),
+                  QStringLiteral("ditte"), QStringLiteral("sezanag"), QStringLiteral("sezint"), QStringLiteral("sezraee"),
+                  QStringLiteral("sezrif"), QStringLiteral("sezvfu"), QStringLiteral("sezimb")};
+    if (!currentYear) t.removeLast();
+    return t;
+}
+
+bool hasRequiredTables(Connection &cn, bool currentYear)
+{
+    const QStringList need = requiredTables(currentYear);
+    int count = 0;
+    for (const QString &name : cn.tableNames())   // real tables only, no views
+        if (need.contains(name.toLower())) ++count;
+    return count >= need.size();
+}
+
+bool fileHasRequiredTables(const QString &path, bool currentYear, DbError *err)
+{
+    Connection cn;
+    if (!cn.open(path, true)) {
+        if (err) *err = cn.lastError();
+        return false;
+    }
+    return hasRequiredTables(cn, currentYear);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The data-access object: the current year's database (read and write) and the
+// previous year's (read only), the shared list recordset, new recordsets, commands
+// and the municipality lookup. Every value goes into SQL as a bound parameter.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include "sqldb.h"
+#include "recordset.h"
+
+class qubClass;
+
+class dbClass {
+public:
+    // Reads the database paths from the settings file of `settings`.
+    explicit dbClass(qubClass &settings);
+    ~dbClass();
+
+    Connection qubCnn;
+    Recordset listRs;
+    QString qubDbFilename;
+    QString qubDbVersion;
+    Connection oldCnn;
+    QString oldDbFilename;
+
+    bool qubDbOpened() const { return qubCnn.isOpen(); }
+    bool oldDbOpened() const { return oldCnn.isOpen(); }
+
+    // Opens both files; true when the current one is open. Shows its own messages.
+    bool openQubDb();
+
+    // Runs one command on the current database; on error shows the error box and
+    // returns false.
+    bool Execute(const QString &sql, const Params &params = {});
+    // A new snapshot on the current database. openMode 3 (optimistic) with a table and
+    // key makes it updatable; errors are left in the recordset's lastError().
+    Recordset qubRs(const QString &sql, const Params &params = {}, int openMode = Recordset::ReadOnly,
+                    const QString &table = QString(), const QString &keyColumn = QString());
+    bool listRsOpen(const QString &sql, const Params &params = {});
+    bool oldRsOpen(const QString &sql, const Params &params = {});
+
+    // Name, postcode, province name and province abbreviation of a municipality;
+    // nothing when the codes are not found.
+    std::optional<std::array<QString, 4>> comuneDaIstat(const Value &istatProv, const Value &istatCom);
+
+    // Version text comparison, character by character by code.
+    static bool versionLower(const QString &a, const QString &b) { return a < b; }
+    static constexpr const char *currentVersion = "2.01.00";
+
+    void closeAll();
+
+private:
+    void aggiornaVersione();
+    qubClass &qub_;
+};
+
+// The tables a database file of the program must hold: all eleven for the current
+// year, the first ten for the previous year's file. Only real tables count.
+QStringList requiredTables(bool currentYear);
+bool hasRequiredTables(Connection &cn, bool currentYear);
+// Same test on a file by name (opened read-only for the test and closed again).
+bool fileHasRequiredTables(const QString &path, bool currentYear, DbError *err = nullptr);

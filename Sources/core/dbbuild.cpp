@@ -1,0 +1,147 @@
+#include "dbbuild.h"
+#include "sqldb.h"
+#include "recordset.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+bool parseCsv(const QByteArray &utf8, CsvTable *out, QString *error, QChar sep)
+{
+    *out = {};
+    const QString text = QString::fromUtf8(utf8);
+    int i = 0, line = 1;
+    const int n = text.size();
+    bool headerDone = false;
+    while (i < n) {
+        // Comment lines before the header.
+        if (!headerDone && text[i] == QLatin1Char('#')) {
+            int e = text.indexOf(QLatin1Char('\n'), i);
+            if (e < 0) e = n;
+            out->comments << text.mid(i + 1, e - i - 1).trimmed();
+            i = e + 1;
+            ++line;
+            continue;
+        }
+        QStringList fields;
+        QString cur;
+        bool quoted = false, wasQuoted = false;
+        for (;;) {
+            if (i >= n) { fields << cur; break; }
+            QChar c = text[i];
+            if (quoted) {
+                if (c == QLatin1Char('"')) {
+                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) { cur += c; i += 2; continue; }
+                    quoted = false; ++i; continue;
+                }
+                if (c == QLatin1Char('\n')) ++line;
+                cur += c; ++i; continue;
+            }
+            if (c == QLatin1Char('"') && cur.isEmpty() && !wasQuoted) { quoted = wasQuoted = true; ++i; continue; }
+            if (c == sep) { fields << cur; cur.clear(); wasQuoted = false; ++i; continue; }
+            if (c == QLatin1Char('\r')) { ++i; continue; }
+            if (c == QLatin1Char('\n')) { fields << cur; ++i; break; }
+            cur += c; ++i;
+        }
+        if (quoted) { if (error) *error = QStringLiteral("riga %1: virgolette non chiuse").arg(line); return false; }
+        ++line;
+        if (fields.size() == 1 && fields[0].isEmpty()) continue; // blank line
+        if (!headerDone) { out->header = fields; headerDone = true; continue; }
+        if (fields.size() != out->header.size()) {
+            if (error) *error = QStringLiteral("riga %1: %2 campi invece di %3").arg(line - 1).arg(fields.size()).arg(out->header.size());
+            return false;
+        }
+        out->rows << fields;
+    }
+    if (!headerDone) { if (error) *error = QStringLiteral("intestazione mancante"); return false; }
+    return true;
+}
+
+bool loadCsvIntoTable(Connection &cn, const QString &table, const CsvTable &csv, QString *error)
+{
+    // Declared types of the target columns decide the conversion of each text.
+    QHash<QString, ColumnKind> kinds;
+    {
+        Recordset info;
+        if (!info.open(cn, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {Value(table)}) || info.EOF_()) {
+            if (error) *error = QStringLiteral("tabella %1 inesistente").arg(table);
+            return false;
+        }
+        for (; !info.EOF_(); info.MoveNext())
+            kinds.insert(info.field(0).toString().toLower(), columnKindFromDecl(info.field(1).toString().toUtf8().constData()));
+    }
+    QStringList names, marks;
+    QList<ColumnKind> colKinds;
+    for (const QString &h : csv.header) {
+        const QString key = h.trimmed().toLower();
+        if (!kinds.contains(key)) {
+            if (error) *error = QStringLiteral("%1: colonna %2 inesistente").arg(table, h);
+            return false;
+        }
+        names << QLatin1Char('"') + h.trimmed() + QLatin1Char('"');
+        marks << QStringLiteral("?");
+        colKinds << kinds.value(key);
+    }
+    const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, names.join(','), marks.join(','));
+    int r = 0;
+    for (const QStringList &row : csv.rows) {
+        ++r;
+        Params p;
+        for (int i = 0; i < row.size(); ++i) {
+            const QString &s = row[i];
+            if (s.isEmpty()) { p << Value(); continue; }
+            bool ok = true;
+            switch (colKinds[i]) {
+            case ColumnKind::Long: p << Value(s.toLongLong(&ok)); break;
+            case ColumnKind::YesNo: p << Value(s.toLongLong(&ok) != 0); break;
+            case ColumnKind::Double: p << Value(s.toDouble(&ok)); break;
+            case ColumnKind::Currency: p << Value(Currency::fromDouble(s.toDouble(&ok))); break;
+            default: p << Value(s); break;
+            }
+            if (!ok) {
+                if (error) *error = QStringLiteral("%1, riga %2: valore non numerico \"%3\" in %4").arg(table).arg(r).arg(s, csv.header[i]);
+                return false;
+            }
+        }
+        if (!cn.exec(sql, p)) {
+            if (error) *error = QStringLiteral("%1, riga %2: %3").arg(table).arg(r).arg(cn.lastError().message);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool buildDatabase(const QString &schemaFile, const QString &refDir, const QString &outPath, QString *error)
+{
+    QFile sf(schemaFile);
+    if (!sf.open(QIODevice::ReadOnly)) { if (error) *error = QStringLiteral("schema non leggibile: %1").arg(schemaFile); return false; }
+    const QString schema = QString::fromUtf8(sf.readAll());
+
+    const QString tmp = outPath + QStringLiteral(".tmp");
+    QFile::remove(tmp);
+    {
+        Connection cn;
+        if (!cn.open(tmp, false, true)) { if (error) *error = cn.lastError().message; return false; }
+        if (!cn.execScript(schema)) { if (error) *error = QStringLiteral("schema: ") + cn.lastError().message; return false; }
+        if (!refDir.isEmpty()) {
+            Transaction tr(cn);
+            const QFileInfoList files = QDir(refDir).entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
+            for (const QFileInfo &fi : files) {
+                QFile f(fi.absoluteFilePath());
+                if (!f.open(QIODevice::ReadOnly)) { if (error) *error = QStringLiteral("file non leggibile: %1").arg(fi.fileName()); return false; }
+                CsvTable csv;
+                QString e;
+                if (!parseCsv(f.readAll(), &csv, &e)) { if (error) *error = fi.fileName() + QStringLiteral(": ") + e; return false; }
+                if (!loadCsvIntoTable(cn, fi.completeBaseName(), csv, &e)) { if (error) *error = e; return false; }
+            }
+            if (!tr.commit()) { if (error) *error = cn.lastError().message; return false; }
+        }
+        if (!cn.exec(QStringLiteral("PRAGMA foreign_key_check")) ) { if (error) *error = cn.lastError().message; return false; }
+        Value bad = cn.scalar(QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check"));
+        if (bad.toLong() != 0) { if (error) *error = QStringLiteral("%1 righe violano le relazioni").arg(bad.toLong()); return false; }
+        cn.exec(QStringLiteral("VACUUM"));
+    }
+    QFile::remove(outPath);
+    if (!QFile::rename(tmp, outPath)) { if (error) *error = QStringLiteral("impossibile scrivere %1").arg(outPath); return false; }
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Builds a database file of the program from text: the schema (SQL) and the reference
+// rows (one CSV file per table, named after the table).
+//
+// CSV format of the reference rows: UTF-8, lines starting with '#' before the header
+// are comments (the source of the data), then a header line with the column names,
+// then the rows; separator ';'; double quotes around fields that contain ';' or '"'
+// (a quote inside is doubled); an empty field is Null.
+#include <QString>
+#include <QStringList>
+#include <QList>
+
+struct CsvTable {
+    QStringList comments;
+    QStringList header;
+    QList<QStringList> rows;
+};
+// Reads a CSV text as described above; false (with a message) on a malformed line.
+bool parseCsv(const QByteArray &utf8, CsvTable *out, QString *error, QChar sep = QLatin1Char(';'));
+
+// Creates `outPath` (replacing it) from the schema text and every <Table>.csv in refDir
+// (refDir may be empty). The file is written whole or not at all.
+bool buildDatabase(const QString &schemaFile, const QString &refDir, const QString &outPath, QString *error);
+// Loads one CSV file into the table of the same name of an open connection.
+class Connection;
+bool loadCsvIntoTable(Connection &cn, const QString &table, const CsvTable &csv, QString *error);

@@ -1,0 +1,26 @@
+#pragma once
+// The current error, as the old runtime's Err object kept it: number, description
+// and source. Database failures are stored here before they are shown by showErr.
+#include <QString>
+#include "sqldb.h"
+
+struct ErrObject {
+    qint64 Number = 0;
+    QString Description;
+    QString Source;
+    void Clear() { Number = 0; Description.clear(); Source.clear(); }
+    void Raise(qint64 n, const QString &desc, const QString &src = QStringLiteral("Qub2026"))
+    { Number = n; Description = desc; Source = src; }
+};
+
+ErrObject &Err();
+// Stores a database error as the current error (the SQLite extended code as number).
+void setErrFromDb(const DbError &e, const QString &source = QStringLiteral("SQLite"));
+
+// The error box: beep, then a box with OK and the error icon. Title: the context,
+// " (", the number in upper-case hexadecimal, ")"; with no context "Errore codice: "
+// and the number. Text: description, a carriage return, source.
+void showErr(const QString &context);
+// Hexadecimal as the error box shows it: upper case, no leading zeros, a negative
+// number as its 8-digit two's complement.
+QString errHex(qint64 n);

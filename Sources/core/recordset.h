@@ -1,0 +1,114 @@
+#pragma once
+// A static, client-side snapshot of a query, scrollable both ways, in the manner of
+// the old static recordsets: fields by name, Null, bookmarks, Find, Filter, Sort,
+// AddNew/Update/Delete of the current row with the autonumber read back.
+//
+// A snapshot is updatable only when it was opened with a table and its key column
+// (openTable): changes are written with bound parameters as
+// INSERT/UPDATE/DELETE ... WHERE key = ?.
+#include <QString>
+#include <QStringList>
+#include <QHash>
+#include <functional>
+#include <vector>
+#include "value.h"
+#include "sqldb.h"
+
+class Recordset {
+public:
+    enum LockType { ReadOnly = 1, Optimistic = 3 };
+    enum EditMode { EditNone = 0, EditInProgress = 1, EditAdd = 2 };
+    using Bookmark = int; // stable index of a row in the snapshot; -1 = none
+
+    Recordset() = default;
+    Recordset(Recordset &&) noexcept = default;
+    Recordset &operator=(Recordset &&) noexcept = default;
+
+    // Read-only snapshot of any query.
+    bool open(Connection &cn, const QString &sql, const Params &params = {});
+    // Updatable snapshot: the query must select from `table` and include `keyColumn`
+    // (an autonumber key is filled in after an insert).
+    bool openTable(Connection &cn, const QString &sql, const Params &params,
+                   const QString &table, const QString &keyColumn);
+    void close();
+    bool isOpen() const { return open_; }
+    const DbError &lastError() const { return err_; }
+
+    // Navigation over the visible rows (after Filter/Sort).
+    int RecordCount() const { return int(view_.size()); }
+    bool EOF_() const { return pos_ >= int(view_.size()) || view_.empty(); }
+    bool BOF() const { return pos_ < 0 || view_.empty(); }
+    bool atEnd() const { return EOF_(); }
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(int n);
+    int AbsolutePosition() const { return (BOF() || EOF_()) ? -1 : pos_ + 1; } // 1-based; -1 when outside
+    void setAbsolutePosition(int p);
+
+    // Fields of the current row. Unknown names give Null (and report in debug builds).
+    int fieldCount() const { return int(cols_.size()); }
+    QString fieldName(int i) const { return cols_.at(size_t(i)).name; }
+    int fieldIndex(const QString &name) const;
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    Value field(const QString &name) const;
+    Value field(int i) const;
+    Value operator[](const QString &name) const { return field(name); }
+    // Setting a field starts an edit of the current row (or changes the row being added).
+    bool setField(const QString &name, const Value &v);
+
+    Bookmark bookmark() const;
+    bool setBookmark(Bookmark b);   // false when the row is no longer visible
+
+    // Find: from the current row (skipping it when skipCurrent), forward or backward, the
+    // first row whose field compares equal (text without regard to case/accents).
+    bool Find(const QString &field, const Value &v, bool forward = true, bool skipCurrent = false);
+    bool Find(const std::function<bool(const Recordset &)> &pred, bool forward = true, bool skipCurrent = false);
+
+    // Filter: keeps the rows for which pred holds; clearFilter shows all. Goes to the first row.
+    void Filter(const std::function<bool(const Recordset &)> &pred);
+    void Filter(const QString &field, const Value &v);
+    void clearFilter();
+    // Sort: "col1 [ASC|DESC], col2 ..." ; empty text restores the order of the query.
+    void Sort(const QString &spec);
+
+    void AddNew();
+    bool Update();
+    void CancelUpdate();
+    bool Delete();                  // deletes the current row in the database and the snapshot
+    EditMode editMode() const { return editMode_; }
+
+    // Re-reads the current row from the table (updatable snapshots only).
+    bool Resync();
+
+private:
+    struct Col { QString name; ColumnKind kind; };
+    struct Row { std::vector<Value> values; bool deleted = false; };
+
+    bool load(Connection &cn, const QString &sql, const Params &params);
+    bool rowMatches(int storageIndex, const std::function<bool(const Recordset &)> &pred);
+    int currentStorage() const { return (BOF() || EOF_()) ? -1 : view_[size_t(pos_)]; }
+    void rebuildView();
+    bool fail(const QString &msg);
+
+    Connection *cn_ = nullptr;
+    bool open_ = false;
+    std::vector<Col> cols_;
+    QHash<QString, int> colIndex_;  // lower-case name → index
+    std::vector<Row> rows_;
+    std::vector<int> view_;         // visible rows, in order
+    int pos_ = -1;
+    std::function<bool(const Recordset &)> filter_;
+    QString sort_;
+
+    QString table_, key_;
+    int keyCol_ = -1;
+    EditMode editMode_ = EditNone;
+    std::vector<Value> editBuf_;
+    std::vector<bool> dirty_;
+    int editRow_ = -1;              // storage index being edited or added
+    int probeRow_ = -1;             // row seen by field() while evaluating a predicate
+    bool deletedGap_ = false;       // the current row was just deleted
+    DbError err_;
+};

@@ -1,0 +1,233 @@
+#include "sqldb.h"
+#include "vb.h"
+#include <sqlite3.h>
+#include <QByteArray>
+
+ColumnKind columnKindFromDecl(const char *d)
+{
+    if (!d) return ColumnKind::Auto;
+    const QByteArray t = QByteArray(d).toUpper();
+    if (t.startsWith("CURRENCY")) return ColumnKind::Currency;
+    if (t.startsWith("YESNO")) return ColumnKind::YesNo;
+    if (t.startsWith("DATE")) return ColumnKind::Date;
+    if (t.contains("INT")) return ColumnKind::Long;
+    if (t.contains("CHAR") || t.contains("TEXT") || t.contains("CLOB")) return ColumnKind::Text;
+    if (t.contains("REAL") || t.contains("DOUB") || t.contains("FLOA")) return ColumnKind::Double;
+    return ColumnKind::Auto;
+}
+
+namespace {
+int itaCompare(void *, int n1, const void *p1, int n2, const void *p2)
+{
+    const QString a = QString::fromUtf8(static_cast<const char *>(p1), n1);
+    const QString b = QString::fromUtf8(static_cast<const char *>(p2), n2);
+    return compareText(a, b);
+}
+} // namespace
+
+void registerItaCollation(sqlite3 *db)
+{
+    sqlite3_create_collation(db, "ITA", SQLITE_UTF8, nullptr, itaCompare);
+}
+
+Connection::~Connection() { close(); }
+
+bool Connection::open(const QString &path, bool readOnly, bool create)
+{
+    close();
+    clearError();
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (create && !readOnly) flags |= SQLITE_OPEN_CREATE;
+    sqlite3 *h = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(h ? sqlite3_extended_errcode(h) : rc, h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close(h);
+        return false;
+    }
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_busy_timeout(h, 3000);
+    registerItaCollation(h);
+    db_ = h;
+    readOnly_ = readOnly;
+    path_ = path;
+    // A file that is not a database only shows itself on the first read.
+    if (!exec(QStringLiteral("PRAGMA foreign_keys=ON")) || scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isNull()) {
+        DbError e = err_;
+        sqlite3_close(db_);
+        db_ = nullptr;
+        err_ = e.isError() ? e : DbError{SQLITE_NOTADB, QStringLiteral("file is not a database")};
+        return false;
+    }
+    return true;
+}
+
+void Connection::close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    path_.clear();
+}
+
+void Connection::recordError()
+{
+    if (db_) setError(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+}
+
+void bindValue(sqlite3_stmt *st, int i, const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Null: sqlite3_bind_null(st, i); break;
+    case Value::Type::Bool: sqlite3_bind_int64(st, i, v.toBool() ? -1 : 0); break;
+    case Value::Type::Long: sqlite3_bind_int64(st, i, v.toLong()); break;
+    case Value::Type::Double: sqlite3_bind_double(st, i, v.toDouble()); break;
+    case Value::Type::Currency: sqlite3_bind_int64(st, i, v.toCurrency().raw); break;
+    case Value::Type::Text: {
+        const QString s = v.toString();
+        if (s.isEmpty()) { sqlite3_bind_null(st, i); break; }
+        const QByteArray b = s.toUtf8();
+        sqlite3_bind_text(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    case Value::Type::Date: {
+        const QDateTime dt = v.toDateTime();
+        const QString s = dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
+                                                    : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QByteArray b = s.toUtf8();
+        sqlite3_bind_text(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind)
+{
+    const int t = sqlite3_column_type(st, i);
+    if (t == SQLITE_NULL) return Value();
+    switch (kind) {
+    case ColumnKind::Currency:
+        if (t == SQLITE_INTEGER) return Value(Currency::fromRaw(sqlite3_column_int64(st, i)));
+        return Value(Currency::fromDouble(sqlite3_column_double(st, i)));
+    case ColumnKind::YesNo: return Value(sqlite3_column_int64(st, i) != 0);
+    case ColumnKind::Date: {
+        const QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+        QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!dt.isValid()) {
+            QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+            if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
+        }
+        return dt.isValid() ? Value(dt) : Value(s);
+    }
+    case ColumnKind::Long:
+        if (t == SQLITE_INTEGER) return Value(qint64(sqlite3_column_int64(st, i)));
+        break;
+    case ColumnKind::Double:
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return Value(sqlite3_column_double(st, i));
+        break;
+    default: break;
+    }
+    switch (t) {
+    case SQLITE_INTEGER: return Value(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(st, i));
+    default: {
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        return Value(QString::fromUtf8(p, sqlite3_column_bytes(st, i)));
+    }
+    }
+}
+
+sqlite3_stmt *Connection::prepare(const QString &sql, const Params &params)
+{
+    clearError();
+    if (!db_) { setError(SQLITE_MISUSE, QStringLiteral("connessione non aperta")); return nullptr; }
+    sqlite3_stmt *st = nullptr;
+    const QByteArray q = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, q.constData(), q.size(), &st, nullptr) != SQLITE_OK) {
+        recordError();
+        return nullptr;
+    }
+    if (!st) { setError(SQLITE_MISUSE, QStringLiteral("comando vuoto")); return nullptr; }
+    if (sqlite3_bind_parameter_count(st) != params.size()) {
+        setError(SQLITE_RANGE, QStringLiteral("numero di parametri errato"));
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    for (int i = 0; i < params.size(); ++i) bindValue(st, i + 1, params[i]);
+    return st;
+}
+
+bool Connection::exec(const QString &sql, const Params &params, int *changes)
+{
+    sqlite3_stmt *st = prepare(sql, params);
+    if (!st) return false;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) {
+        recordError();
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_finalize(st);
+    if (changes) *changes = sqlite3_changes(db_);
+    return true;
+}
+
+bool Connection::execScript(const QString &sql)
+{
+    clearError();
+    if (!db_) { setError(SQLITE_MISUSE, QStringLiteral("connessione non aperta")); return false; }
+    char *msg = nullptr;
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
+        setError(sqlite3_extended_errcode(db_), QString::fromUtf8(msg ? msg : sqlite3_errmsg(db_)));
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+Value Connection::scalar(const QString &sql, const Params &params)
+{
+    sqlite3_stmt *st = prepare(sql, params);
+    if (!st) return Value();
+    Value v;
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) v = columnValue(st, 0, columnKindFromDecl(sqlite3_column_decltype(st, 0)));
+    else if (rc != SQLITE_DONE) recordError();
+    sqlite3_finalize(st);
+    return v;
+}
+
+qint64 Connection::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+QStringList Connection::tableNames() const
+{
+    QStringList out;
+    if (!db_) return out;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name", -1, &st, nullptr) != SQLITE_OK)
+        return out;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
+}
+
+bool Connection::hasTable(const QString &name) const
+{
+    for (const QString &t : tableNames())
+        if (t.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool Connection::begin() { return exec(QStringLiteral("BEGIN IMMEDIATE")); }
+bool Connection::commit() { return exec(QStringLiteral("COMMIT")); }
+void Connection::rollback()
+{
+    if (db_ && !sqlite3_get_autocommit(db_)) {
+        DbError keep = err_;
+        exec(QStringLiteral("ROLLBACK"));
+        err_ = keep;
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+// A connection to one database file of the program, over the SQLite C API.
+// Every connection turns foreign keys on and registers the ITA collation, which
+// compares text without regard to case or Italian accents.
+#include <QString>
+#include <QStringList>
+#include "value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+struct DbError {
+    int code = 0;          // SQLite extended result code; 0 = no error
+    QString message;
+    bool isError() const { return code != 0; }
+};
+
+// Declared column types of the schema and how their values are converted.
+enum class ColumnKind { Auto, Long, Double, Currency, YesNo, Date, Text };
+ColumnKind columnKindFromDecl(const char *decltype_);
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens an existing file (never creates one unless create is true).
+    bool open(const QString &path, bool readOnly, bool create = false);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    bool isReadOnly() const { return readOnly_; }
+    QString path() const { return path_; }
+    sqlite3 *handle() const { return db_; }
+
+    // Runs one statement (or, with no parameters, a script of several) with bound
+    // parameters; changes receives the number of rows touched.
+    bool exec(const QString &sql, const Params &params = {}, int *changes = nullptr);
+    // Runs a script of several statements, no parameters.
+    bool execScript(const QString &sql);
+    // First column of the first row, Null when there is none or on error.
+    Value scalar(const QString &sql, const Params &params = {});
+    qint64 lastInsertRowId() const;
+
+    QStringList tableNames() const;       // user tables, in name order
+    bool hasTable(const QString &name) const;
+
+    bool begin();
+    bool commit();
+    void rollback();
+
+    const DbError &lastError() const { return err_; }
+    void setError(int code, const QString &msg) { err_.code = code; err_.message = msg; }
+    void clearError() { err_ = {}; }
+
+    // Prepares a statement and binds the parameters; the caller finalizes it.
+    sqlite3_stmt *prepare(const QString &sql, const Params &params);
+    void recordError();
+
+private:
+    sqlite3 *db_ = nullptr;
+    bool readOnly_ = false;
+    QString path_;
+    DbError err_;
+};
+
+// Binds one value; Currency as its raw scaled integer, Yes/No as -1/0, dates as ISO text,
+// empty text as Null.
+void bindValue(sqlite3_stmt *st, int index, const Value &v);
+// Reads column i of the current row, converted by the declared type of the column.
+Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind);
+
+// Scoped transaction: rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection &c) : c_(c) { active_ = c_.begin(); }
+    ~Transaction() { if (active_) c_.rollback(); }
+    bool commit() { if (!active_) return false; active_ = false; return c_.commit(); }
+    bool active() const { return active_; }
+private:
+    Connection &c_;
+    bool active_ = false;
+};
+
+void registerItaCollation(sqlite3 *db);

@@ -1,0 +1,162 @@
+#include "value.h"
+#include <cmath>
+
+namespace {
+
+// Italian number text: optional sign, digits with optional '.' groups, optional ',' decimals.
+bool parseItalianNumber(const QString &in, double *out)
+{
+    QString s = in.trimmed();
+    if (s.isEmpty()) return false;
+    QString plain;
+    bool seenComma = false;
+    for (int i = 0; i < s.size(); ++i) {
+        QChar c = s[i];
+        if ((c == '-' || c == '+') && i == 0) { plain += c; continue; }
+        if (c.isDigit()) { plain += c; continue; }
+        if (c == '.' && !seenComma) continue; // grouping
+        if (c == ',' && !seenComma) { seenComma = true; plain += '.'; continue; }
+        return false;
+    }
+    bool ok = false;
+    double d = plain.toDouble(&ok);
+    if (ok && out) *out = d;
+    return ok;
+}
+
+QString currencyText(::Currency c)
+{
+    qint64 raw = c.raw;
+    const bool neg = raw < 0;
+    quint64 a = neg ? quint64(-raw) : quint64(raw);
+    QString s = QString::number(a / 10000);
+    quint64 frac = a % 10000;
+    if (frac) {
+        QString f = QString::number(frac).rightJustified(4, '0');
+        while (f.endsWith('0')) f.chop(1);
+        s += ',' + f;
+    }
+    return neg ? '-' + s : s;
+}
+
+QString doubleText(double d)
+{
+    if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
+    QString s = QString::number(d, 'g', 15);
+    s.replace('.', ',');
+    return s;
+}
+
+} // namespace
+
+qint64 Value::toLong(bool *ok) const
+{
+    if (ok) *ok = true;
+    switch (type()) {
+    case Type::Null: return 0;
+    case Type::Bool: return std::get<bool>(v_) ? -1 : 0;
+    case Type::Long: return std::get<qint64>(v_);
+    case Type::Double: return qint64(std::nearbyint(std::get<double>(v_)));
+    case Type::Currency: {
+        qint64 raw = std::get<::Currency>(v_).raw;
+        qint64 q = raw / 10000, r = raw % 10000;
+        if (r > 5000 || (r == 5000 && (q % 2) != 0)) ++q;
+        else if (r < -5000 || (r == -5000 && (q % 2) != 0)) --q;
+        return q;
+    }
+    case Type::Text: {
+        double d = 0;
+        if (!parseItalianNumber(std::get<QString>(v_), &d)) { if (ok) *ok = false; return 0; }
+        return qint64(std::nearbyint(d));
+    }
+    case Type::Date: return std::get<QDateTime>(v_).date().toJulianDay() - QDate(1899, 12, 30).toJulianDay();
+    }
+    return 0;
+}
+
+double Value::toDouble(bool *ok) const
+{
+    if (ok) *ok = true;
+    switch (type()) {
+    case Type::Null: return 0;
+    case Type::Bool: return std::get<bool>(v_) ? -1 : 0;
+    case Type::Long: return double(std::get<qint64>(v_));
+    case Type::Double: return std::get<double>(v_);
+    case Type::Currency: return std::get<::Currency>(v_).toDouble();
+    case Type::Text: {
+        double d = 0;
+        if (!parseItalianNumber(std::get<QString>(v_), &d)) { if (ok) *ok = false; return 0; }
+        return d;
+    }
+    case Type::Date: return double(toLong());
+    }
+    return 0;
+}
+
+::Currency Value::toCurrency(bool *ok) const
+{
+    if (ok) *ok = true;
+    switch (type()) {
+    case Type::Currency: return std::get<::Currency>(v_);
+    case Type::Long: return ::Currency::fromInt(std::get<qint64>(v_));
+    case Type::Bool: return ::Currency::fromInt(std::get<bool>(v_) ? -1 : 0);
+    case Type::Null: return {};
+    case Type::Text: {
+        // Exact decimal parse, so "1234,567" is exactly 1234.567.
+        QString s = std::get<QString>(v_).trimmed();
+        double d = 0;
+        if (!parseItalianNumber(s, &d)) { if (ok) *ok = false; return {}; }
+        return ::Currency::fromDouble(d);
+    }
+    default: return ::Currency::fromDouble(toDouble(ok));
+    }
+}
+
+bool Value::toBool() const
+{
+    switch (type()) {
+    case Type::Null: return false;
+    case Type::Bool: return std::get<bool>(v_);
+    case Type::Text: {
+        const QString s = std::get<QString>(v_).trimmed();
+        if (s.compare("true", Qt::CaseInsensitive) == 0 || s.compare("vero", Qt::CaseInsensitive) == 0) return true;
+        return toDouble() != 0;
+    }
+    case Type::Currency: return std::get<::Currency>(v_).raw != 0;
+    default: return toDouble() != 0;
+    }
+}
+
+QString Value::toString() const
+{
+    switch (type()) {
+    case Type::Null: return QString();
+    case Type::Bool: return std::get<bool>(v_) ? QStringLiteral("Vero") : QStringLiteral("Falso");
+    case Type::Long: return QString::number(std::get<qint64>(v_));
+    case Type::Double: return doubleText(std::get<double>(v_));
+    case Type::Currency: return currencyText(std::get<::Currency>(v_));
+    case Type::Text: return std::get<QString>(v_);
+    case Type::Date: {
+        const QDateTime &dt = std::get<QDateTime>(v_);
+        if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    }
+    return QString();
+}
+
+QDate Value::toDate() const { return toDateTime().date(); }
+
+QDateTime Value::toDateTime() const
+{
+    if (type() == Type::Date) return std::get<QDateTime>(v_);
+    if (type() == Type::Text) {
+        const QString s = std::get<QString>(v_).trimmed();
+        QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid()) d = QDate::fromString(s.left(10), Qt::ISODate);
+        return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    }
+    return QDateTime();
+}
+
+bool Value::operator==(const Value &o) const { return v_ == o.v_; }

@@ -1,0 +1,63 @@
+#pragma once
+// A database value as the windows see it: Null is a value of its own, distinct from
+// the empty text. Numbers keep their kind: whole numbers, doubles and exact
+// fixed-point quantities (Currency, 4 decimals).
+#include <QString>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <variant>
+#include "currency.h"
+
+class Value {
+public:
+    enum class Type { Null, Bool, Long, Double, Currency, Text, Date };
+
+    Value() = default;                       // Null
+    Value(std::nullptr_t) {}
+    Value(bool b) : v_(b) {}
+    Value(int i) : v_(qint64(i)) {}
+    Value(long i) : v_(qint64(i)) {}
+    Value(long long i) : v_(qint64(i)) {}
+    Value(unsigned i) : v_(qint64(i)) {}
+    Value(double d) : v_(d) {}
+    Value(::Currency c) : v_(c) {}
+    Value(const QString &s) : v_(s) {}
+    Value(const char *s) : v_(QString::fromUtf8(s)) {}
+    Value(const QDate &d) : v_(d.isValid() ? Storage(QDateTime(d, QTime(0, 0))) : Storage()) {}
+    Value(const QDateTime &d) : v_(d.isValid() ? Storage(d) : Storage()) {}
+
+    static Value null() { return Value(); }
+
+    Type type() const { return Type(v_.index()); }
+    bool isNull() const { return v_.index() == 0; }
+    bool isNumeric() const { auto t = type(); return t == Type::Bool || t == Type::Long || t == Type::Double || t == Type::Currency; }
+    bool isText() const { return type() == Type::Text; }
+
+    // Conversions in the manner of the old runtime:
+    // toLong rounds half to even (CLng); Null gives 0; text is parsed as an Italian number
+    // ("1.234,5") and gives 0 when it is not one (check with toLongOk).
+    qint64 toLong(bool *ok = nullptr) const;
+    double toDouble(bool *ok = nullptr) const;
+    ::Currency toCurrency(bool *ok = nullptr) const;
+    bool toBool() const;                     // any non-zero number is true; "True"/"-1" texts too
+    QString toString() const;                // Null → ""; numbers with Italian decimal comma, no grouping; dates dd/mm/yyyy
+    QDate toDate() const;
+    QDateTime toDateTime() const;
+
+    // Same type and same content (Null equals Null here; this is not SQL's comparison).
+    bool operator==(const Value &o) const;
+    bool operator!=(const Value &o) const { return !(*this == o); }
+
+private:
+    using Storage = std::variant<std::monostate, bool, qint64, double, ::Currency, QString, QDateTime>;
+    Storage v_;
+    template <typename T> friend const T *valueGet(const Value &);
+public:
+    const Storage &storage() const { return v_; }
+};
+
+using Params = QList<Value>;
+
+// Null-safe helpers used everywhere.
+inline bool isNull(const Value &v) { return v.isNull(); }

@@ -1,0 +1,180 @@
+#include <QtTest>
+#include "fixture.h"
+#include "dbClass.h"
+#include "qubClass.h"
+#include "inifile.h"
+#include "msgservice.h"
+#include "modMain.h"
+
+class TestDbClass : public QObject {
+    Q_OBJECT
+
+    // A program folder with an ini naming `cur` (and `old`) as databases.
+    static void writePaths(qubClass &q, const QString &cur, const QString &old = QString())
+    {
+        q.writeIniFile("PATH", "Qub2025", cur);
+        q.writeIniFile("PATH", "Qub2024", old);
+    }
+
+private slots:
+    void versionStamp_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("inMemory");
+        QTest::newRow("older") << QVariant("2.00.05") << "2.01.00" << "2.01.00";
+        QTest::newRow("same") << QVariant("2.01.00") << "2.01.00" << "2.01.00";
+        QTest::newRow("newer") << QVariant("2.02.00") << "2.02.00" << "2.02.00";
+        QTest::newRow("null") << QVariant() << "2.01.00" << "2.01.00";
+        QTest::newRow("ten is lower") << QVariant("10.00.00") << "2.01.00" << "2.01.00";
+    }
+    void versionStamp()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, after);
+        QFETCH(QString, inMemory);
+        QTemporaryDir dir;
+        const QString path = fixture::makeDb(dir.path());
+        {
+            Connection c;
+            QVERIFY(c.open(path, false));
+            QVERIFY(c.exec("UPDATE Config SET CnfDbVer = ?", {stored.isValid() ? Value(stored.toString()) : Value()}));
+        }
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        writePaths(q, path);
+        dbClass d(q);
+        QVERIFY(d.openQubDb());
+        QCOMPARE(d.qubDbVersion, inMemory);
+        QCOMPARE(d.qubCnn.scalar("SELECT CnfDbVer FROM Config").toString(), after);
+    }
+
+    void emptyConfigIsNotStamped()
+    {
+        QTemporaryDir dir;
+        const QString path = fixture::makeDb(dir.path());
+        { Connection c; QVERIFY(c.open(path, false)); QVERIFY(c.exec("DELETE FROM Config")); }
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        writePaths(q, path);
+        dbClass d(q);
+        QVERIFY(d.openQubDb());
+        QCOMPARE(d.qubDbVersion, QString("2.01.00"));
+        QCOMPARE(d.qubCnn.scalar("SELECT count(*) FROM Config").toLong(), 0);
+    }
+
+    void previousYearIsReadOnly()
+    {
+        QTemporaryDir dir;
+        const QString cur = fixture::makeDb(dir.path());
+        const QString old = fixture::makeDb(dir.path(), "Qub2025.db");
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        writePaths(q, cur, old);
+        dbClass d(q);
+        QVERIFY(d.openQubDb());
+        QVERIFY(d.oldDbOpened());
+        QVERIFY(!d.oldCnn.exec("INSERT INTO Ditte (codFisc) VALUES ('X')"));
+        QVERIFY(d.oldRsOpen("SELECT * FROM Province WHERE prvSigla = ?", {Value("RM")}));
+        QCOMPARE(d.listRs.field("prvDesc").toString(), QString("ROMA"));
+        QVERIFY(d.listRsOpen("SELECT * FROM Province WHERE prvSigla = ?", {Value("zz")}) == false);
+        QVERIFY(d.listRs.isOpen());
+    }
+
+    void missingFilesShowTheirBoxes()
+    {
+        ScriptedMessages msgs;
+        QTemporaryDir dir;
+        const QString cur = fixture::makeDb(dir.path());
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        writePaths(q, cur, dir.filePath("manca.db"));
+        dbClass d(q);
+        QVERIFY(d.openQubDb());
+        QVERIFY(!d.oldDbOpened());
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY(msgs.boxes()[0].title.startsWith("Connessione database QUB anno precedente ("));
+
+        dbClass d2(q);
+        d2.qubDbFilename = dir.filePath("nonc'è.db");
+        QVERIFY(!d2.openQubDb());
+        QVERIFY(msgs.boxes().last().title.startsWith("Connessione database QUB ("));
+
+        dbClass d3(q);
+        d3.qubDbFilename.clear();
+        const int before = msgs.boxes().size();
+        QVERIFY(!d3.openQubDb());
+        QCOMPARE(msgs.boxes().size(), before);
+    }
+
+    void notADatabaseIsRefused()
+    {
+        ScriptedMessages msgs;
+        QTemporaryDir dir;
+        QFile f(dir.filePath("testo.db"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("questo non è un database, solo testo qualsiasi ripetuto più volte.\n");
+        f.close();
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        writePaths(q, f.fileName());
+        dbClass d(q);
+        QVERIFY(!d.openQubDb());
+        QVERIFY(!d.qubDbOpened());
+        QCOMPARE(msgs.boxes().size(), 1);
+    }
+
+    void executeShowsErrorInHex()
+    {
+        ScriptedMessages msgs;
+        QTemporaryDir dir;
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        writePaths(q, fixture::makeDb(dir.path()));
+        dbClass d(q);
+        QVERIFY(d.openQubDb());
+        QVERIFY(!d.Execute("DELETE FROM TabellaCheNonEsiste"));
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].title, QString("Errore codice: 1"));
+        QCOMPARE(msgs.boxes()[0].icon, vbCritical);
+        QCOMPARE(msgs.beeps(), 1);
+        QVERIFY(d.Execute("UPDATE Province SET prvDesc = ? WHERE prvSigla = ?", {Value("L'AQUILA \"bis\""), Value("aq")}));
+        QCOMPARE(d.qubCnn.scalar("SELECT prvDesc FROM Province WHERE prvIstat = 66").toString(), QString("L'AQUILA \"bis\""));
+    }
+
+    void comuneDaIstat()
+    {
+        QTemporaryDir dir;
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        writePaths(q, fixture::makeDb(dir.path()));
+        dbClass d(q);
+        QVERIFY(d.openQubDb());
+        auto r = d.comuneDaIstat(58, 91);
+        QVERIFY(r.has_value());
+        QCOMPARE((*r)[0], QString("ROMA"));
+        QCOMPARE((*r)[1], QString("00118"));
+        QCOMPARE((*r)[2], QString("ROMA"));
+        QCOMPARE((*r)[3], QString("RM"));
+        QVERIFY(!d.comuneDaIstat(15, 91).has_value()); // the code exists, but in another province
+        QVERIFY(!d.comuneDaIstat(Value(), 91).has_value());
+        // listRs is left alone.
+        QVERIFY(d.listRsOpen("SELECT * FROM Nazioni ORDER BY nazID"));
+        d.comuneDaIstat(66, 49);
+        QCOMPARE(d.listRs.field("nazDesc").toString(), QString("FRANCIA"));
+    }
+
+    void requiredTables()
+    {
+        QTemporaryDir dir;
+        const QString path = fixture::makeDb(dir.path());
+        QVERIFY(fileHasRequiredTables(path, true));
+        { Connection c; QVERIFY(c.open(path, false)); QVERIFY(c.exec("DROP TABLE SezImb")); QVERIFY(c.exec("CREATE VIEW SezImb AS SELECT 1")); }
+        QVERIFY(!fileHasRequiredTables(path, true));  // a view does not count
+        QVERIFY(fileHasRequiredTables(path, false));
+        QVERIFY(!fileHasRequiredTables(dir.filePath("manca.db"), false));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbClass)
+#include "tst_dbclass.moc"

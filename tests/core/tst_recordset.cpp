@@ -1,0 +1,142 @@
+#include <QtTest>
+#include "fixture.h"
+#include "recordset.h"
+#include "sqldb.h"
+
+// The snapshot that the windows use: every change is checked against the table.
+class TestRecordset : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    Connection cn;
+
+private slots:
+    void init()
+    {
+        QVERIFY(cn.open(fixture::makeDb(dir.path()), false));
+    }
+    void cleanup() { cn.close(); }
+
+    void addNewReadsBackAutonumberAndDefaults()
+    {
+        Recordset rs;
+        QVERIFY(rs.openTable(cn, "SELECT * FROM SezAnag WHERE saID = ?", {Value(-1)}, "SezAnag", "saID"));
+        QCOMPARE(rs.RecordCount(), 0);
+        rs.AddNew();
+        QCOMPARE(rs.editMode(), Recordset::EditAdd);
+        rs.setField("codFisc", "AB'CD");
+        rs.setField("ragSoc", QString("O'Neil \"ß\" 100%"));
+        QVERIFY2(rs.Update(), qPrintable(rs.lastError().message));
+        const qint64 id = rs.field("saID").toLong();
+        QVERIFY(id > 0);
+        QCOMPARE(rs.field("ExpID").toLong(), 0);      // default of the column, read back
+        QCOMPARE(rs.field("msQta01").toCurrency().raw, 0);
+        QCOMPARE(cn.scalar("SELECT ragSoc FROM SezAnag WHERE saID = ?", {Value(id)}).toString(),
+                 QString("O'Neil \"ß\" 100%"));
+        QCOMPARE(cn.scalar("SELECT count(*) FROM SezAnag WHERE codFisc = ?", {Value("ab'cd")}).toLong(), 1);
+    }
+
+    void editUpdatesOnlyThatRowAndQuantitiesStayExact()
+    {
+        cn.exec("INSERT INTO SezAnag (codFisc, ragSoc) VALUES ('A', 'uno'), ('B', 'due')");
+        Recordset rs;
+        QVERIFY(rs.openTable(cn, "SELECT * FROM SezAnag ORDER BY codFisc", {}, "SezAnag", "saID"));
+        QCOMPARE(rs.RecordCount(), 2);
+        rs.MoveLast();
+        Currency q = Currency::fromRaw(12345670); // 1.234,567
+        for (int i = 0; i < 5; ++i) {
+            rs.setField("msQta01", Value(q));
+            rs.setField("ragSoc", "due bis");
+            QVERIFY(rs.Update());
+        }
+        QCOMPARE(cn.scalar("SELECT msQta01 FROM SezAnag WHERE codFisc='B'").toCurrency().raw, 12345670);
+        QCOMPARE(cn.scalar("SELECT ragSoc FROM SezAnag WHERE codFisc='A'").toString(), QString("uno"));
+        QCOMPARE(cn.scalar("SELECT sum(msQta01) FROM SezAnag").toLong(), 12345670); // raw scaled sum
+        // Text typed empty is stored as Null.
+        rs.setField("ragSoc", "");
+        QVERIFY(rs.Update());
+        QVERIFY(cn.scalar("SELECT ragSoc IS NULL FROM SezAnag WHERE codFisc='B'").toBool());
+    }
+
+    void deleteKeepsCursorBetweenNeighbours()
+    {
+        cn.exec("INSERT INTO Ditte (codFisc, ragSoc) VALUES ('A','a'),('B','b'),('C','c')");
+        Recordset rs;
+        QVERIFY(rs.openTable(cn, "SELECT * FROM Ditte ORDER BY codFisc", {}, "Ditte", "codFisc"));
+        rs.MoveNext();
+        QCOMPARE(rs.field("codFisc").toString(), QString("B"));
+        QVERIFY(rs.Delete());
+        QCOMPARE(rs.RecordCount(), 2);
+        rs.MoveNext();
+        QCOMPARE(rs.field("codFisc").toString(), QString("C"));
+        QCOMPARE(cn.scalar("SELECT group_concat(codFisc, '') FROM (SELECT codFisc FROM Ditte ORDER BY 1)").toString(), QString("AC"));
+        rs.MoveFirst();
+        QVERIFY(rs.Delete());
+        rs.MovePrevious();
+        QVERIFY(rs.BOF());
+    }
+
+    void bookmarksSurviveSortAndFilter()
+    {
+        cn.exec("INSERT INTO Ditte (codFisc, ragSoc) VALUES ('A','zeta'),('B','àlfa'),('C','Beta')");
+        Recordset rs;
+        QVERIFY(rs.open(cn, "SELECT * FROM Ditte ORDER BY codFisc"));
+        rs.MoveLast();
+        const auto bm = rs.bookmark();
+        rs.Sort("ragSoc");
+        QCOMPARE(rs.field("ragSoc").toString(), QString("àlfa")); // accents and case folded
+        QVERIFY(rs.setBookmark(bm));
+        QCOMPARE(rs.field("codFisc").toString(), QString("C"));
+        QCOMPARE(rs.AbsolutePosition(), 2);
+        rs.Sort("ragSoc DESC");
+        QCOMPARE(rs.field("codFisc").toString(), QString("A"));
+        rs.Filter("ragSoc", "ZETA");
+        QCOMPARE(rs.RecordCount(), 1);
+        QVERIFY(!rs.setBookmark(bm));
+        rs.clearFilter();
+        QCOMPARE(rs.RecordCount(), 3);
+        QVERIFY(rs.setBookmark(bm));
+    }
+
+    void findForwardAndBackward()
+    {
+        cn.exec("INSERT INTO Ditte (codFisc, ragSoc, prvIstat) VALUES ('A','x',1),('B','y',2),('C','x',3)");
+        Recordset rs;
+        QVERIFY(rs.open(cn, "SELECT * FROM Ditte ORDER BY codFisc"));
+        QVERIFY(rs.Find("ragSoc", "X"));
+        QCOMPARE(rs.field("codFisc").toString(), QString("A"));
+        QVERIFY(rs.Find("ragSoc", "x", true, true));
+        QCOMPARE(rs.field("codFisc").toString(), QString("C"));
+        QVERIFY(!rs.Find("ragSoc", "x", true, true));
+        QVERIFY(rs.EOF_());
+        rs.MoveLast();
+        QVERIFY(rs.Find("prvIstat", 2, false));
+        QCOMPARE(rs.field("codFisc").toString(), QString("B"));
+        QVERIFY(!rs.Find("ragSoc", Value(), true)); // Null never matches
+    }
+
+    void failedInsertKeepsEditAndReportsError()
+    {
+        Recordset rs;
+        QVERIFY(rs.openTable(cn, "SELECT * FROM ModRif WHERE 0", {}, "ModRif", "mrID"));
+        rs.AddNew();
+        rs.setField("RifID", 999999); // no such sheet: the relation refuses it
+        QVERIFY(!rs.Update());
+        QVERIFY(rs.lastError().isError());
+        QCOMPARE(rs.editMode(), Recordset::EditAdd);
+        rs.CancelUpdate();
+        QCOMPARE(rs.RecordCount(), 0);
+        QCOMPARE(cn.scalar("SELECT count(*) FROM ModRif").toLong(), 0);
+    }
+
+    void readOnlySnapshotRefusesChanges()
+    {
+        Recordset rs;
+        QVERIFY(rs.open(cn, "SELECT * FROM Province"));
+        rs.setField("prvDesc", "x");
+        QVERIFY(!rs.Update());
+        QCOMPARE(cn.scalar("SELECT count(*) FROM Province WHERE prvDesc = 'x'").toLong(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordset)
+#include "tst_recordset.moc"
