@@ -1,0 +1,16 @@
+#include <QtTest>
+#include "twips.h"
+
+class TstTwips : public QObject {
+    Q_OBJECT
+private slots:
+    void conversion()
+    {
+        QCOMPARE(qub::twipsToPixels(15), 1);
+        QCOMPARE(qub::twipsToPixels(1440), 96);
+        QCOMPARE(qub::pixelsToTwips(2), 30);
+    }
+};
+
+QTEST_MAIN(TstTwips)
+#include "tst_twips.moc"
