@@ -1,0 +1,325 @@
+#include "msgservice.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QQueue>
+#include <QtDebug>
+
+namespace {
+
+struct State {
+    bool testMode = false;
+    QList<MsgRecord> log;
+    QQueue<int> answers;
+    QQueue<QString> fileNames;
+    std::function<int(const MsgRecord &)> hook;
+    int beeps = 0;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+// True when a real modal window must not be opened.
+bool cannotShow()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return true;
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+QString buttonText(int answer)
+{
+    switch (answer) {
+    case vbOK: return QStringLiteral("OK");
+    case vbCancel: return QStringLiteral("Annulla");
+    case vbAbort: return QStringLiteral("Interrompi");
+    case vbRetry: return QStringLiteral("Riprova");
+    case vbIgnore: return QStringLiteral("Ignora");
+    case vbYes: return QStringLiteral("Sì");
+    case vbNo: return QStringLiteral("No");
+    }
+    return QString();
+}
+
+QMessageBox::ButtonRole roleOf(int answer)
+{
+    switch (answer) {
+    case vbOK: return QMessageBox::AcceptRole;
+    case vbCancel: return QMessageBox::RejectRole;
+    case vbAbort: return QMessageBox::RejectRole;
+    case vbRetry: return QMessageBox::AcceptRole;
+    case vbIgnore: return QMessageBox::AcceptRole;
+    case vbYes: return QMessageBox::YesRole;
+    case vbNo: return QMessageBox::NoRole;
+    }
+    return QMessageBox::AcceptRole;
+}
+
+QString titleOrDefault(const QString &title)
+{
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+int showRealBox(const QString &text, int style, const QString &title)
+{
+    const QList<int> answers = msgstyle::answers(style);
+    QPointer<QWidget> focus = QApplication::focusWidget();
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(titleOrDefault(title));
+    box.setText(msgstyle::normalizeLineBreaks(text));
+    box.setTextFormat(Qt::PlainText);
+    switch (msgstyle::icon(style)) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    QHash<QAbstractButton *, int> codes;
+    QAbstractButton *escape = nullptr;
+    for (int i = 0; i < answers.size(); ++i) {
+        QPushButton *b = box.addButton(buttonText(answers[i]), roleOf(answers[i]));
+        codes.insert(b, answers[i]);
+        if (i == msgstyle::defaultButtonIndex(style))
+            box.setDefaultButton(b);
+        // Esc answers Cancel where there is one, OK on a box with OK alone.
+        if (answers[i] == vbCancel || (answers.size() == 1 && answers[i] == vbOK))
+            escape = b;
+    }
+    if (escape)
+        box.setEscapeButton(escape);
+    box.exec();
+    int answer = 0;
+    if (box.clickedButton())
+        answer = codes.value(box.clickedButton(), 0);
+    else if (escape)
+        answer = codes.value(escape, 0);
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    return answer;
+}
+
+QString nextFileName()
+{
+    State &s = state();
+    return s.fileNames.isEmpty() ? QString() : s.fileNames.dequeue();
+}
+
+QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
+                   const QString &dir, const QString &filter)
+{
+    State &s = state();
+    MsgRecord r;
+    r.kind = kind;
+    r.title = title;
+    r.dir = dir;
+    r.filter = filter;
+    if (s.testMode) {
+        r.fileName = nextFileName();
+        s.log.append(r);
+        return r.fileName;
+    }
+    if (cannotShow()) {
+        qWarning("msgservice: file dialog \"%s\" not shown (no display); answered cancel",
+                 qPrintable(title));
+        return QString();
+    }
+    const QString f = msgstyle::qtFilter(filter);
+    switch (kind) {
+    case MsgRecord::OpenFile: return QFileDialog::getOpenFileName(parent, title, dir, f);
+    case MsgRecord::SaveFile: return QFileDialog::getSaveFileName(parent, title, dir, f);
+    default: return QFileDialog::getExistingDirectory(parent, title, dir);
+    }
+}
+
+} // namespace
+
+namespace msgstyle {
+
+int buttons(int style)
+{
+    const int b = style & 7;
+    return b <= vbRetryCancel ? b : vbOKOnly;
+}
+
+int icon(int style)
+{
+    return style & 0x70;
+}
+
+QList<int> answers(int style)
+{
+    switch (buttons(style)) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+int defaultButtonIndex(int style)
+{
+    const int idx = (style & 0x300) >> 8;
+    return idx < answers(style).size() ? idx : 0;
+}
+
+int defaultAnswer(int style)
+{
+    return answers(style).at(defaultButtonIndex(style));
+}
+
+QString normalizeLineBreaks(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+QString qtFilter(const QString &filter)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        const QString pattern = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt reads the patterns from the parentheses of the description.
+        if (!desc.contains(QLatin1Char('(')))
+            desc += QStringLiteral(" (") + pattern + QLatin1Char(')');
+        else if (!desc.contains(pattern))
+            desc = desc.left(desc.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (")
+                   + pattern + QLatin1Char(')');
+        out << desc;
+    }
+    if (parts.size() % 2 == 1 && !parts.last().isEmpty())
+        out << parts.last();
+    return out.join(QStringLiteral(";;"));
+}
+
+} // namespace msgstyle
+
+int msgBox(const QString &text, int style, const QString &title)
+{
+    State &s = state();
+    MsgRecord r;
+    r.kind = MsgRecord::Box;
+    r.title = title;
+    r.text = text;
+    r.style = style;
+    r.buttons = msgstyle::buttons(style);
+    r.icon = msgstyle::icon(style);
+    r.defaultButton = msgstyle::defaultButtonIndex(style) << 8;
+    if (s.testMode) {
+        int a = 0;
+        if (s.hook)
+            a = s.hook(r);
+        if (a == 0 && !s.answers.isEmpty())
+            a = s.answers.dequeue();
+        if (a == 0)
+            a = msgstyle::defaultAnswer(style);
+        if (!msgstyle::answers(style).contains(a))
+            qWarning("msgservice: scripted answer %d is not a button of the box \"%s\"", a,
+                     qPrintable(text));
+        r.answer = a;
+        s.log.append(r);
+        return a;
+    }
+    if (cannotShow()) {
+        const int a = msgstyle::defaultAnswer(style);
+        qWarning("msgservice: message box not shown (no display), answered %d: %s", a,
+                 qPrintable(text));
+        return a;
+    }
+    return showRealBox(text, style, title);
+}
+
+void beep()
+{
+    State &s = state();
+    if (s.testMode) {
+        ++s.beeps;
+        MsgRecord r;
+        r.kind = MsgRecord::Beep;
+        s.log.append(r);
+        return;
+    }
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::beep();
+}
+
+QString getOpenFileName(QWidget *parent, const QString &title, const QString &dir,
+                        const QString &filter)
+{
+    return fileDialog(MsgRecord::OpenFile, parent, title, dir, filter);
+}
+
+QString getSaveFileName(QWidget *parent, const QString &title, const QString &dir,
+                        const QString &filter)
+{
+    return fileDialog(MsgRecord::SaveFile, parent, title, dir, filter);
+}
+
+QString getExistingDirectory(QWidget *parent, const QString &title, const QString &dir)
+{
+    return fileDialog(MsgRecord::Folder, parent, title, dir, QString());
+}
+
+void MsgService::setTestMode(bool on) { state().testMode = on; }
+bool MsgService::testMode() { return state().testMode; }
+void MsgService::pushAnswer(int answer) { state().answers.enqueue(answer); }
+void MsgService::pushFileName(const QString &path) { state().fileNames.enqueue(path); }
+void MsgService::setAnswerHook(std::function<int(const MsgRecord &)> hook) { state().hook = std::move(hook); }
+const QList<MsgRecord> &MsgService::log() { return state().log; }
+int MsgService::beepCount() { return state().beeps; }
+int MsgService::pendingAnswers() { return int(state().answers.size()); }
+int MsgService::pendingFileNames() { return int(state().fileNames.size()); }
+
+QList<MsgRecord> MsgService::boxes()
+{
+    QList<MsgRecord> out;
+    for (const MsgRecord &r : state().log)
+        if (r.kind == MsgRecord::Box)
+            out.append(r);
+    return out;
+}
+
+void MsgService::clear()
+{
+    State &s = state();
+    s.log.clear();
+    s.answers.clear();
+    s.fileNames.clear();
+    s.hook = nullptr;
+    s.beeps = 0;
+}
+
+ScriptedMessages::ScriptedMessages() : m_previous(MsgService::testMode())
+{
+    MsgService::setTestMode(true);
+    MsgService::clear();
+}
+
+ScriptedMessages::~ScriptedMessages()
+{
+    MsgService::clear();
+    MsgService::setTestMode(m_previous);
+}
+
+QString ScriptedMessages::lastText() const
+{
+    const QList<MsgRecord> b = MsgService::boxes();
+    return b.isEmpty() ? QString() : b.last().text;
+}
