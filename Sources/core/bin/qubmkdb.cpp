@@ -2,6 +2,10 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include "dbbuild.h"
+#include "sqldb.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 
 int main(int argc, char **argv)
 {
@@ -10,6 +14,24 @@ int main(int argc, char **argv)
     if (a.size() != 4) {
         QTextStream(stderr) << "uso: qubmkdb schema.sql cartella-ref uscita.db\n";
         return 2;
+    }
+    // A database in which somebody already keeps data is never replaced by a rebuild.
+    if (QFile::exists(a[3])) {
+        Connection cn;
+        if (cn.open(a[3], true)) {
+            qint64 rows = 0;
+            for (const char *t : {"Setup", "Ditte", "SezAnag"})
+                if (cn.hasTable(QString::fromLatin1(t)))
+                    rows += cn.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString::fromLatin1(t))).toLong();
+            cn.close();
+            if (rows > 0) {
+                QTextStream(stderr) << "qubmkdb: " << a[3] << " contiene dati inseriti: non viene sostituito\n";
+                QFile f(a[3]);
+                f.open(QIODevice::ReadWrite);
+                f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+                return 0;
+            }
+        }
     }
     QString err;
     if (!buildDatabase(a[1], a[2], a[3], &err)) {
