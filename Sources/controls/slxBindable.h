@@ -1,0 +1,23 @@
+#pragma once
+// What a control bound to a database column offers the form: the column name
+// (`Field`), the value to load and save, and the commit of the typed entry
+// (`Match`). The entry field, the combos and the unit box implement it; the
+// form walks its children and uses the ones with a non-empty Field.
+#include "value.h"
+#include <QString>
+
+class slxBindable {
+public:
+    virtual ~slxBindable() = default;
+    // Name of the bound column; empty when the control is not bound.
+    virtual QString boundField() const = 0;
+    // The value written to the column on save.
+    virtual Value boundValue() const = 0;
+    // Loads the column's value (Null included); also resets the changed test.
+    virtual void setBoundValue(const Value &v) = 0;
+    // The value of a blank record: Null for text and dates, 0 for numbers.
+    virtual void clearBoundValue() = 0;
+    // Commits the typed entry; modificato tells whether the value changed
+    // since the last commit. False refuses to let the focus leave.
+    virtual bool matchEntry(bool &modificato) = 0;
+};

@@ -1,0 +1,130 @@
+#pragma once
+// The small form framework every data-entry window uses. One slxForm is
+// attached to a window (QWidget or QDialog) and gives it:
+//
+// - Binding: loadRecord / saveRecord / blankRecord walk the window's
+//   controls that implement slxBindable and have a Field, copying Value to
+//   and from the column named by Field.
+// - Validation before the focus leaves a control (the old Validate event with
+//   CausesValidation): when the focus moves from a control of the window to
+//   another control of the same window whose causesValidation is true, the
+//   window's validate handler runs for the control being left; on cancel the
+//   focus goes back. A control with causesValidation false (set through
+//   setCausesValidation) does not trigger it. Without a handler of its own,
+//   the default commits bound controls with Match, cancels when Match
+//   refuses, and on a change calls fieldChanged and marks the form modified.
+// - Enter in a single-line control moves to the next control (the entry
+//   field does it itself); Esc closes the window (reason FromCode).
+// - The close reasons that decide whether "Attenzione, scheda modificata,
+//   vuoi salvarla?" is asked, and the save button that doubles as the
+//   changed flag.
+//
+// Dynamic properties read on controls (and their parents up to the window):
+//   "causesValidation" (bool, default true)
+//   "qubNoEnterTab"    (bool) Enter is left to the control
+//   "qubNoEscClose"    (bool) Esc is left to the control (e.g. an in-place editor)
+#include "value.h"
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QWidget;
+class Recordset;
+class slxBindable;
+
+class slxForm : public QObject {
+    Q_OBJECT
+public:
+    // Why a window closes; only CloseBox and FromCode ask to save, and only
+    // when the form switcher is not closing every form (chiusuraForms).
+    enum CloseReason { CloseBox = 0, FromCode = 1, SystemClose = 2, MainWindowClosing = 4 };
+
+    static const QString defaultSavePrompt; // "Attenzione, scheda modificata, vuoi salvarla?"
+
+    explicit slxForm(QWidget *window);
+    ~slxForm() override;
+    QWidget *window() const { return window_; }
+
+    // ---- CausesValidation --------------------------------------------------
+    static void setCausesValidation(QWidget *control, bool on);
+    static bool causesValidation(const QWidget *control);
+
+    // ---- binding -------------------------------------------------------------
+    // Bound controls (slxBindable with a non-empty Field) among the window's
+    // descendants, in creation order.
+    QList<slxBindable *> boundControls() const;
+    // The control (the slxBindable widget) that owns w, or nullptr.
+    static QWidget *bindableOwner(QWidget *w, QWidget *stopAt = nullptr);
+    // Each bound control gets the value of its column; a missing column gives Null.
+    void loadRecord(const std::function<Value(const QString &field)> &column);
+    void loadRecord(const Recordset &rs);
+    // Each bound control gets Null (text, date) or 0 (numbers).
+    void blankRecord();
+    // Each bound control's value is written to its column.
+    void saveRecord(const std::function<void(const QString &field, const Value &v)> &setColumn);
+    bool saveRecord(Recordset &rs); // setField for each; false when a column is missing
+
+    // ---- validation ----------------------------------------------------------
+    // The window's Validate: (control being left, cancel). Replaces the default.
+    std::function<void(QWidget *control, bool &cancel)> validate;
+    // Called by the default validation after Match reported a change; the
+    // window's own checks of that field (cancel keeps the focus).
+    std::function<void(QWidget *control, bool &cancel)> fieldChanged;
+    // The default validation, callable from a window's own handler.
+    void defaultValidate(QWidget *control, bool &cancel);
+    // Runs the validation of the control that has the focus now, as if the
+    // focus were leaving it (used before saving from a button whose
+    // causesValidation is false). True when not cancelled.
+    bool validateActive();
+    bool validating() const { return inValidate_; }
+
+    // ---- changed flag and saving ----------------------------------------------
+    // The save button: enabled means "modified".
+    void setSaveButton(QWidget *button);
+    QWidget *saveButton() const { return saveButton_; }
+    bool modified() const;
+    void setModified(bool on);
+    QString savePrompt = defaultSavePrompt;
+    // The window's save; returns true when the record was saved.
+    std::function<bool()> save;
+    // Before moving to another record (navigator, new record, a pick):
+    // asks when modified. True: go on (saved or discarded); false: stay.
+    bool askSaveBeforeMove();
+
+    // ---- closing -------------------------------------------------------------
+    // Closes the window from code ("Chiudi", Esc): reason FromCode. Returns
+    // true when the window closed.
+    bool closeFromCode();
+    // Reason used for the next close event (default CloseBox).
+    void setNextCloseReason(int reason) { nextReason_ = reason; }
+    // Decides a close: asks to save per reason and modified flag. Sets cancel.
+    void queryUnload(int reason, bool &cancel);
+    // Raised after a close was accepted (the window's Unload work).
+    std::function<void()> unload;
+
+    // ---- keys -----------------------------------------------------------------
+    bool enterToTab = true;
+    bool escCloses = true;
+
+    // Sends Tab (or Shift+Tab) to the focus widget of the application after
+    // the current event: the focus moves with validation, as if pressed.
+    static void sendTab(bool forward = true);
+
+signals:
+    void modifiedChanged(bool modified);
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
+private:
+    void onFocusChanged(QWidget *old, QWidget *now);
+    bool inWindow(const QWidget *w) const;
+    static bool propertyUpChain(const QWidget *w, const QWidget *stop, const char *name);
+
+    QPointer<QWidget> window_;
+    QPointer<QWidget> saveButton_;
+    bool inValidate_ = false;
+    bool closingFromCode_ = false;
+    int nextReason_ = CloseBox;
+};

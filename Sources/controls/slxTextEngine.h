@@ -1,0 +1,200 @@
+#pragma once
+// The logic of the typed entry field, without any window: the value by kind,
+// the display form (without focus) and edit form (with focus), the key
+// filtering and editing, Match and the Modificato test.
+//
+// The engine keeps its own copy of the inner text box: the text, the
+// selection and the typing limit. The widget `slxText` copies the text box
+// into the engine before each key and the engine's text back afterwards;
+// tests drive the engine alone.
+//
+// Key handling follows the two-step model of the field: keyDown(keyCode,
+// shift) for keys going down (Delete 46, arrows 37-40) and keyPress(code) for
+// typed characters (8 Backspace, 13 Enter, 3 Ctrl+C, 22 Ctrl+V, 24 Ctrl+X,
+// 26 Ctrl+Z, printable characters as their Unicode code, which equals the
+// Windows-1252 code for the Latin-1 letters). Both return true when the text
+// box should handle the key itself ("let through") for the keys that the
+// engine does not model (caret moves, Home, End...); typed characters that are
+// let through are applied by the engine itself (insertion with the typing
+// limit, Backspace, Delete, cut, paste).
+//
+// Requests to the host are collected and taken with takeRequests(): send Tab,
+// send Shift+Tab, beep.
+#include "value.h"
+#include <QString>
+#include <functional>
+
+class slxTextEngine {
+public:
+    enum ControlTypes { Testo = 0, Data = 1, Intero = 2, Decimale = 3, Valuta = 4 };
+    enum KeyCodes { vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyDelete = 46 };
+    enum ShiftBits { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+    // Requests raised while handling a key.
+    enum Request { ReqNone = 0, ReqTab = 1, ReqBackTab = 2, ReqBeep = 4 };
+
+    static const QString emptyDateMask; // "  /  /    "
+    static const QString defaultMsgRequired; // "Attenzione, campo richiesto!"
+
+    slxTextEngine();
+
+    // ---- properties (defaults of a new field) -------------------------
+    int ControlType() const { return controlType_; }
+    void setControlType(int k);               // resets the value (Null or 0)
+    int Characters() const { return characters_; }
+    void setCharacters(int c) { characters_ = c; }
+    QString CharTable() const { return charTable_; }
+    void setCharTable(const QString &s) { charTable_ = s; }
+    int IntDigits() const { return intDigits_; }
+    void setIntDigits(int n);
+    int DecDigits() const { return decDigits_; }
+    void setDecDigits(int n);                 // ignored for Intero and Valuta
+    bool NegativeNumbers() const { return negative_; }
+    void setNegativeNumbers(bool b);
+    bool ShowThouSep() const { return showThouSep_; }
+    void setShowThouSep(bool b);
+    bool ShowZero() const { return showZero_; }
+    void setShowZero(bool b);
+    QString CurrencyChar() const { return currencyChar_; }
+    void setCurrencyChar(const QString &s) { currencyChar_ = s; }
+    int CurrencyPos() const { return currencyPos_; }
+    void setCurrencyPos(int p) { currencyPos_ = p; }
+    int DateFormat() const { return dateFormat_; }
+    void setDateFormat(int f);
+    QString DisplayMask() const { return displayMask_; }
+    void setDisplayMask(const QString &m) { displayMask_ = m; }
+    int MaxLength() const { return maxLength_; }
+    void setMaxLength(int n) { maxLength_ = n; }
+    int MultiLine() const { return multiLine_; }
+    void setMultiLine(int m) { multiLine_ = m; }
+    int Required() const { return required_; }
+    void setRequired(int r) { required_ = r; }
+    QString MsgRequired() const { return msgRequired_; }
+    void setMsgRequired(const QString &s) { msgRequired_ = s; }
+    bool AutoTab() const { return autoTab_; }
+    void setAutoTab(bool b) { autoTab_ = b; }
+    bool Locked() const { return locked_; }
+    void setLocked(bool b) { locked_ = b; }
+    QString Field() const { return field_; }
+    void setField(const QString &f) { field_ = f; }
+
+    // Derived formats (for tests and the widget).
+    QString displayFormat() const { return displayFormat_; }
+    QString editFormat() const { return editFormat_; }
+    int editLength() const { return editLength_; }
+
+    // ---- value ----------------------------------------------------------
+    Value value() const { return value_; }
+    // Converts v to the field's kind, shows it (edit form with focus,
+    // display form without), copies it to oldValue, re-arms the required
+    // warning. Raises no change.
+    void setValue(const Value &v);
+    Value oldValue;                           // the value at the last commit
+    bool isEmpty() const;
+
+    // Texts of the current value.
+    QString displayText() const;              // shown without the focus
+    QString editText() const;                 // shown with the focus
+
+    // Match: commits the text, sets modificato, enforces Required. When it
+    // refuses an empty required field it calls the message function (by
+    // default msgBox with vbInformation) and returns false. A date that does
+    // not read as one: beep request, all text selected, false.
+    bool Match(bool &modificato);
+    // Shows the required message; replaceable (tests, windows).
+    std::function<void(const QString &)> showRequiredMessage;
+
+    // ---- focus ----------------------------------------------------------
+    bool hasFocus() const { return hasFocus_; }
+    void gotFocus();                          // edit form, typing limit, select all
+    // windowStillActiveControl: the focus went to another window while the
+    // field stayed its window's active control: text and selection kept.
+    void lostFocus(bool windowStillActiveControl = false);
+    bool selectOnMouseUp = false;             // first mouse release selects all
+    bool keepEditText = false;
+
+    // ---- inner text box model -------------------------------------------
+    QString text() const { return text_; }
+    int selStart() const { return selStart_; }
+    int selLength() const { return selLength_; }
+    QString selText() const { return text_.mid(selStart_, selLength_); }
+    int typingLimit() const { return limit_; }   // 0 = none
+    // Copies the text box state in (before a key) without raising changes.
+    void setTextState(const QString &text, int selStart, int selLength);
+    void setSelection(int start, int length);
+    void selectAll() { setSelection(0, int(text_.size())); }
+    // Text change counter: grows at every change of the text made while the
+    // value is not being set (the widget raises Change for each).
+    int changeCount() const { return changeCount_; }
+
+    // ---- keys -------------------------------------------------------------
+    // Handlers a window hooks (KeyDown / KeyPress events): setting the code
+    // to 0 stops the field's own handling.
+    std::function<void(int &keyCode, int &shift)> onKeyDown;
+    std::function<void(int &keyAscii)> onKeyPress;
+    bool keyDown(int keyCode, int shift = 0); // true: let the text box handle it
+    bool keyPress(int keyAscii);              // true: let the text box handle it
+    // Convenience for tests: keyPress for each character.
+    void typeText(const QString &s);
+    int takeRequests();                       // Request bits since the last call
+    int pendingRequests() const { return requests_; }
+
+    // Clipboard access (the widget plugs in the system clipboard).
+    std::function<QString()> clipboardText;
+    std::function<void(const QString &)> setClipboardText;
+
+    // Character filter of a text field (code is Unicode; >255 counts as a
+    // code above 127 of the "other characters" class). Returns the code to
+    // insert, or 0 when refused.
+    int filterChar(int code) const;
+    // Tests a candidate number text; may request Tab when complete.
+    bool checkNumber(const QString &candidate, bool autoTab);
+    QString previewText(const QString &s) const;
+
+private:
+    void computeFormats();
+    void setText(const QString &t);           // raises a change unless settingValue
+    void insertTyped(const QString &s);       // replaces the selection, honours the limit
+    void afterTextChange();
+    QString formatNumber(const QString &pattern) const;
+    bool dateKeyPress(int code);
+    bool dateKeyDown(int keyCode);
+    bool numberKeyPress(int code);
+    bool numberKeyDown(int keyCode);
+    void request(int r) { requests_ |= r; }
+
+    int controlType_ = 0;
+    int characters_ = 63;
+    QString charTable_;
+    int intDigits_ = 5;
+    int decDigits_ = 2;
+    bool negative_ = false;
+    bool showThouSep_ = true;
+    bool showZero_ = true;
+    QString currencyChar_;
+    int currencyPos_ = 0;
+    int dateFormat_ = 0;
+    QString displayMask_;
+    int maxLength_ = 0;
+    int multiLine_ = 0;
+    int required_ = 0;
+    QString msgRequired_;
+    bool autoTab_ = true;
+    bool locked_ = false;
+    QString field_;
+
+    QString displayFormat_;
+    QString editFormat_;
+    int editLength_ = 0;
+
+    Value value_;
+    bool hasFocus_ = false;
+    bool requiredWarned_ = false;
+    bool settingValue_ = false;
+
+    QString text_;
+    int selStart_ = 0;
+    int selLength_ = 0;
+    int limit_ = 0;
+    int changeCount_ = 0;
+    int requests_ = 0;
+};
