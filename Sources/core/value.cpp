@@ -1,27 +1,14 @@
 #include "value.h"
 #include <cmath>
+#include "itformat.h"
 
 namespace {
 
-// Italian number text: optional sign, digits with optional '.' groups, optional ',' decimals.
 bool parseItalianNumber(const QString &in, double *out)
 {
-    QString s = in.trimmed();
-    if (s.isEmpty()) return false;
-    QString plain;
-    bool seenComma = false;
-    for (int i = 0; i < s.size(); ++i) {
-        QChar c = s[i];
-        if ((c == '-' || c == '+') && i == 0) { plain += c; continue; }
-        if (c.isDigit()) { plain += c; continue; }
-        if (c == '.' && !seenComma) continue; // grouping
-        if (c == ',' && !seenComma) { seenComma = true; plain += '.'; continue; }
-        return false;
-    }
-    bool ok = false;
-    double d = plain.toDouble(&ok);
-    if (ok && out) *out = d;
-    return ok;
+    const auto d = itfmt::parseNumber(in);
+    if (d && out) *out = *d;
+    return d.has_value();
 }
 
 QString currencyText(::Currency c)
@@ -103,10 +90,9 @@ double Value::toDouble(bool *ok) const
     case Type::Null: return {};
     case Type::Text: {
         // Exact decimal parse, so "1234,567" is exactly 1234.567.
-        QString s = std::get<QString>(v_).trimmed();
-        double d = 0;
-        if (!parseItalianNumber(s, &d)) { if (ok) *ok = false; return {}; }
-        return ::Currency::fromDouble(d);
+        const auto c = itfmt::parseCurrency(std::get<QString>(v_));
+        if (!c) { if (ok) *ok = false; return {}; }
+        return *c;
     }
     default: return ::Currency::fromDouble(toDouble(ok));
     }
