@@ -26,10 +26,10 @@
 #include "value.h"
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <functional>
 
-class QWidget;
 class Recordset;
 class slxBindable;
 
