@@ -354,12 +354,31 @@ bool Recordset::Update()
 
     // Only the columns that belong to the table are written.
     QStringList tableCols;
+    QHash<QString, int> widths; // declared VARCHAR(n) widths
     {
         Recordset info;
-        if (info.open(*cn_, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {Value(table_)}))
-            for (info.MoveFirst(); !info.EOF_(); info.MoveNext()) tableCols << info.field(0).toString().toLower();
+        if (info.open(*cn_, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {Value(table_)}))
+            for (info.MoveFirst(); !info.EOF_(); info.MoveNext()) {
+                const QString n = info.field(0).toString().toLower();
+                tableCols << n;
+                const QString t = info.field(1).toString().toUpper();
+                const int open = t.indexOf(QLatin1Char('(')), close = t.indexOf(QLatin1Char(')'));
+                if (t.startsWith(QLatin1String("VARCHAR")) && open > 0 && close > open)
+                    widths.insert(n, t.mid(open + 1, close - open - 1).toInt());
+            }
     }
     auto inTable = [&](int i) { return tableCols.contains(cols_[size_t(i)].name.toLower()); };
+
+    // Text longer than its column is refused, as the old database engine did, rather
+    // than stored beyond the width that the export and the printouts rely on.
+    for (int i = 0; i < int(cols_.size()); ++i) {
+        if (!dirty_[size_t(i)] || !inTable(i)) continue;
+        const int w = widths.value(cols_[size_t(i)].name.toLower(), 0);
+        const Value &v = editBuf_[size_t(i)];
+        if (w > 0 && v.isText() && v.toString().size() > w)
+            return fail(QStringLiteral("Il valore del campo %1 supera la lunghezza massima di %2 caratteri.")
+                            .arg(cols_[size_t(i)].name).arg(w));
+    }
 
     QStringList names;
     Params params;

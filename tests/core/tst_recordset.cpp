@@ -128,6 +128,19 @@ private slots:
         QCOMPARE(cn.scalar("SELECT count(*) FROM ModRif").toLong(), 0);
     }
 
+    void tooLongTextIsRefused()
+    {
+        Recordset rs;
+        QVERIFY(rs.openTable(cn, "SELECT * FROM Ditte", {}, "Ditte", "codFisc"));
+        rs.AddNew();
+        rs.setField("codFisc", "12345678901234567"); // 17 characters in a 16-character column
+        QVERIFY(!rs.Update());
+        QVERIFY(rs.lastError().message.contains("codFisc"));
+        rs.setField("codFisc", "1234567890123456");
+        QVERIFY(rs.Update());
+        QCOMPARE(cn.scalar("SELECT count(*) FROM Ditte").toLong(), 1);
+    }
+
     void readOnlySnapshotRefusesChanges()
     {
         Recordset rs;
