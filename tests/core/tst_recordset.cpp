@@ -141,6 +141,20 @@ private slots:
         QCOMPARE(cn.scalar("SELECT count(*) FROM Ditte").toLong(), 1);
     }
 
+    void tableWithoutKeyIsAddressedByRowid()
+    {
+        Recordset rs;
+        QVERIFY(rs.openTable(cn, "SELECT rowid, * FROM Setup", {}, "Setup", "rowid"));
+        rs.AddNew();
+        rs.setField("ragSoc", "Studio Rossi");
+        QVERIFY(rs.Update());
+        QVERIFY(rs.field("rowid").toLong() > 0);
+        rs.setField("ragSoc", "Studio Rossi & C.");
+        QVERIFY(rs.Update());
+        QCOMPARE(cn.scalar("SELECT count(*) FROM Setup").toLong(), 1);
+        QCOMPARE(cn.scalar("SELECT ragSoc FROM Setup").toString(), QString("Studio Rossi & C."));
+    }
+
     void readOnlySnapshotRefusesChanges()
     {
         Recordset rs;
