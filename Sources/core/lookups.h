@@ -1,0 +1,67 @@
+#pragma once
+// Lookups on the reference tables and tests on waste codes shared by the sheets,
+// modules, verification, export and printouts: existence tests, the waste-code filter,
+// the chamber of commerce competent for a province, the successor of a suppressed
+// municipality, counts of a declaration's sheets, packaging and electrical-equipment
+// codes, the fillers of two combo boxes and the two quantity rules. No state; the
+// database is read through `db`, always with bound parameters.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include "value.h"
+#include "recordset.h"
+#include "currency.h"
+
+class QComboBox;
+
+// Whether table Attivita / CodRegCE holds the code (the shared list recordset is
+// used and closed).
+bool esisteAttivita(const QString &code);
+bool esisteRegCE(const QString &code);
+
+// Whether a waste code may be chosen under the process-wide filtroRifiuto: 0 (or
+// below) no code ending in "00", 1 or 2 no code ending in "0000", above 2 every code.
+// When not and not silent: "Attenzione, codice rifiuto non selezionabile: " + code.
+bool rifiutoSelezionabile(const QString &code, bool silent);
+
+// The ISTAT code of the province whose chamber of commerce is competent for the
+// province of abbreviation `sigla`, with that province's abbreviation and name in
+// compSigla/compNome; shows the note of the provinces whose area is split. An unknown
+// abbreviation shows "Attenzione, sigla provincia digitata errata!" and gives 0
+// (compSigla and compNome unchanged).
+int cciaaDaSigla(const Value &sigla, QString &compSigla, QString &compNome);
+
+// The successor of a suppressed municipality, one step: (new province, new
+// municipality, new postcode); the three inputs unchanged when the pair is not listed;
+// (0, 0, Null) when the province or the municipality is Null.
+std::array<Value, 3> comuneConvertito(const Value &prvOld, const Value &comOld, const Value &cap);
+
+// Number of SA-AUT sheets / SA-RIC sheets of a declaration.
+int contaAut(int saID);
+int contaRic(int saID);
+
+// Whether any of msQta01 ... msQta24 of the current row is above 0.
+bool matCompilata(const Recordset &rs);
+
+bool isImballaggio(const QString &code);   // "150101" .. "150109"
+bool capitoloImb(const QString &code);     // chapters 15, 17, 19, 20
+bool isRaee(const QString &code);          // "160210" .. "160216", 200121, 200123, 200135, 200136
+
+// The treatment types of waste of foreign origin (list 91 of Codici, in code order,
+// Null as ""); riempiTrattamenti appends them to a combo (nothing cleared, no blank).
+QStringList elencoTrattamenti();
+void riempiTrattamenti(QComboBox *combo);
+
+// The seven RAEE categories: code, key ("K" + code) and text.
+struct CatRaeeItem { int code; QString key; QString text; };
+QList<CatRaeeItem> elencoCatRaee();
+// Appends the seven categories to a combo: text shown, key as item data.
+void riempiCatRaee(QComboBox *combo);
+// "PF" for 14, else the last digit of the category code.
+QString catRaee(int code);
+
+// A quantity in kilograms: Null 0; unit 1 unchanged; any other unit (Null too) times
+// 1000. A text that is no number counts 0.
+::Currency qtaKg(const Value &qta, const Value &unit);
+// Two totals differ: unequal and a is 0, or 100 * |a - b| / a above 5.
+bool diffOltre5(::Currency a, ::Currency b);

@@ -1,0 +1,245 @@
+#include "modalClass.h"
+#include "dbClass.h"
+#include "errinfo.h"
+#include "modFunz.h"
+#include "modMain.h"
+#include "msgservice.h"
+#include "qubClass.h"
+#include "vb.h"
+
+#include <QHash>
+
+namespace {
+struct Registry {
+    QHash<int, modalClass::Opener> openers;
+    std::function<bool(int)> cambiaForm;
+    std::function<void()> abilitaMenu;
+    std::function<void(const QString &)> mostraUtente;
+};
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+} // namespace
+
+void modalClass::setOpener(Dialog which, Opener opener)
+{
+    if (opener) registry().openers.insert(int(which), std::move(opener));
+    else registry().openers.remove(int(which));
+}
+
+bool modalClass::hasOpener(Dialog which)
+{
+    return registry().openers.contains(int(which));
+}
+
+void modalClass::setCambiaForm(std::function<bool(int)> fn) { registry().cambiaForm = std::move(fn); }
+void modalClass::setAbilitaMenu(std::function<void()> fn) { registry().abilitaMenu = std::move(fn); }
+void modalClass::setMostraUtente(std::function<void(const QString &)> fn) { registry().mostraUtente = std::move(fn); }
+
+void modalClass::clearOpeners()
+{
+    registry() = Registry();
+}
+
+bool modalClass::apri(Dialog which)
+{
+    // A copy: the opener may register or remove openers while its window is open.
+    const Opener op = registry().openers.value(int(which));
+    if (!op) return false;
+    op(*this);
+    return true;
+}
+
+void modalClass::cambia(int formId)
+{
+    if (registry().cambiaForm) registry().cambiaForm(formId);
+}
+
+// ---- Firms register and waste catalogue ------------------------------------------
+
+bool modalClass::getDitta(const Value &codFisc)
+{
+    const QString code = nullToStr(codFisc);
+    if (code.isEmpty()) return false;
+    if (!CodiceFiscale.isNull() && CodiceFiscale.toString() == code) return true;
+    return caricaDitta(code);
+}
+
+bool modalClass::caricaDitta(const QString &codFisc)
+{
+    if (!db) return false;
+    if (!db->listRsOpen(QStringLiteral("SELECT * FROM Ditte WHERE (CodFisc = ?)"), {Value(codFisc)}))
+        return false;
+    const Recordset &rs = db->listRs;
+    CodiceFiscale = rs.field(QStringLiteral("codFisc"));
+    ragioneSociale = rs.field(QStringLiteral("ragSoc"));
+    istatProvincia = rs.field(QStringLiteral("prvIstat"));
+    istatComune = rs.field(QStringLiteral("comIstat"));
+    via = rs.field(QStringLiteral("via"));
+    civico = rs.field(QStringLiteral("civico"));
+    cap = rs.field(QStringLiteral("cap"));
+    prefisso = rs.field(QStringLiteral("prefTel"));
+    telefono = rs.field(QStringLiteral("telefono"));
+    db->listRs.close();
+    return true;
+}
+
+bool modalClass::salvaDitta(int Completa)
+{
+    if (!db) return false;
+    const QString code = nullToStr(CodiceFiscale);
+    if (vb::Trim(code).isEmpty()) {
+        Err().Raise(94, QStringLiteral("Uso non valido di Null: codice fiscale mancante"), QStringLiteral("modalClass.salvaDitta"));
+        return false;
+    }
+    Recordset rs = db->qubRs(QStringLiteral("SELECT * FROM Ditte WHERE (CodFisc = ?)"), {Value(code)},
+                             Recordset::Optimistic, QStringLiteral("Ditte"), QStringLiteral("codFisc"));
+    if (!rs.isOpen()) {
+        setErrFromDb(rs.lastError());
+        return false;
+    }
+    bool ok = true;
+    if (rs.EOF_()) {
+        rs.AddNew();
+        rs.setField(QStringLiteral("codFisc"), Value(code));
+        rs.setField(QStringLiteral("ragSoc"), ragioneSociale);
+        if (Completa != 0) {
+            rs.setField(QStringLiteral("prvIstat"), istatProvincia);
+            rs.setField(QStringLiteral("comIstat"), istatComune);
+            rs.setField(QStringLiteral("via"), via);
+            rs.setField(QStringLiteral("civico"), civico);
+            rs.setField(QStringLiteral("cap"), cap);
+        }
+        if (Completa > 1) {
+            rs.setField(QStringLiteral("prefTel"), prefisso);
+            rs.setField(QStringLiteral("telefono"), telefono);
+        }
+        ok = rs.Update();
+        if (!ok) {
+            setErrFromDb(rs.lastError());
+            rs.CancelUpdate();
+        }
+    }
+    rs.close();
+    return ok;
+}
+
+bool modalClass::getRifiuto(const Value &codRif)
+{
+    const QString code = nullToStr(codRif);
+    if (code.isEmpty()) return false;
+    if (codiceRifiuto == code) return true;
+    if (!db) return false;
+    if (!db->listRsOpen(QStringLiteral("SELECT * FROM Rifiuti WHERE (rifCod = ?)"), {Value(code)}))
+        return false;
+    const Recordset &rs = db->listRs;
+    codiceRifiuto = nullToStr(rs.field(QStringLiteral("rifCod")));
+    descRifiuto = nullToStr(rs.field(QStringLiteral("rifDesc")));
+    Pericoloso = nullToStr(rs.field(QStringLiteral("rifClass"))) == QLatin1String("P");
+    return true;
+}
+
+// ---- Pick lists ------------------------------------------------------------------
+
+bool modalClass::showDitte(const Value &codFisc)
+{
+    Status = false;
+    Key = codFisc;
+    apri(Dialog::Ditte);
+    if (Status) Status = caricaDitta(nullToStr(Key));
+    return Status;
+}
+
+bool modalClass::showDichiarazioni(int Sa1ID, const QString &cFisc)
+{
+    Status = false;
+    Key = Value(Sa1ID);
+    Codice = Value(cFisc);
+    apri(Dialog::Dichiarazioni);
+    return Status;
+}
+
+bool modalClass::showModuli(const QString &Intestazione, Recordset &rs, const Value &moduliRT_SP)
+{
+    Status = false;
+    if (rs.RecordCount() < 2) {
+        showMsg(QStringLiteral("Lista non disponibile."), vbInformation);
+        return false;
+    }
+    Codice = Value(Intestazione);
+    Cursore = &rs;
+    cursorBookMark = double(rs.bookmark());
+    showModuliRT_SP = moduliRT_SP.toBool();
+    apri(Dialog::Moduli);
+    Cursore = nullptr;
+    return Status;
+}
+
+bool modalClass::showRegCE(const QString &regCod)
+{
+    Status = false;
+    Key = Value(regCod);
+    apri(Dialog::RegCE);
+    return Status;
+}
+
+bool modalClass::showAttEco(const QString &codAttEco)
+{
+    Status = false;
+    Key = Value(codAttEco);
+    apri(Dialog::AttEco);
+    return Status;
+}
+
+// ---- Tool dialogs ----------------------------------------------------------------
+
+void modalClass::showConnect()
+{
+    Status = false;
+    cambia(102);
+    apri(Dialog::Connect);
+    if (Status && qub && qub->Utente.isEmpty()) {
+        if (db) {
+            Recordset rs = db->qubRs(QStringLiteral("SELECT RagSoc FROM Setup"), {}, Recordset::ReadOnly);
+            if (rs.isOpen() && !rs.EOF_()) qub->Utente = nullToStr(rs.field(0));
+            rs.close();
+        }
+        if (!qub->Utente.isEmpty()) {
+            if (registry().mostraUtente) {
+                QString t = qub->Utente;
+                t.replace(QLatin1Char('&'), QLatin1String("&&"));
+                registry().mostraUtente(t);
+            }
+        } else {
+            showRegistra();
+        }
+    }
+    if (registry().abilitaMenu) registry().abilitaMenu();
+}
+
+void modalClass::showRegistra()
+{
+    Status = false;
+    cambia(103);
+    apri(Dialog::Registra);
+    if (Status) apri(Dialog::ImportAnag);
+}
+
+void modalClass::showExport()
+{
+    Status = false;
+    cambia(104);
+    apri(Dialog::Export);
+}
+
+void modalClass::showVerifica(int Modo, int pCodice, bool flagExp)
+{
+    Status = false;
+    cambia(101);
+    checkMode = Modo;
+    checkCode = pCodice;
+    checkExp = flagExp;
+    apri(Dialog::Verifica);
+}
