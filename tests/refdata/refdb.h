@@ -7,6 +7,7 @@
 #include <QVector>
 #include <QtTest>
 #include <sqlite3.h>
+#include "sqldb.h"
 
 class RefDb
 {
@@ -18,6 +19,8 @@ public:
             m_error = QStringLiteral("cannot open ") + path;
             sqlite3_close(m_db);
             m_db = nullptr;
+        } else {
+            registerItaCollation(m_db); // the text columns of the schema compare with it
         }
     }
     ~RefDb() { if (m_db) sqlite3_close(m_db); }

@@ -36,8 +36,10 @@ void TstRefIntegrity::noDanglingReference_data()
         << "SELECT COUNT(*) - COUNT(DISTINCT prvSigla) FROM Province";
     QTest::newRow("province without municipality")
         << "SELECT COUNT(*) FROM Province p WHERE NOT EXISTS (SELECT 1 FROM Comuni c WHERE c.prvIstat = p.prvIstat)";
+    QTest::newRow("country names equal but for case or accents")
+        << "SELECT COUNT(*) - COUNT(DISTINCT nazDesc) FROM Nazioni";
     QTest::newRow("municipality name or postcode missing")
-        << "SELECT COUNT(*) FROM Comuni WHERE comDesc IS NULL OR comDesc = '' OR comDesc <> upper(comDesc) "
+        << "SELECT COUNT(*) FROM Comuni WHERE comDesc IS NULL OR comDesc = '' OR comDesc <> upper(comDesc) COLLATE BINARY "
            "OR length(comCap) <> 5 OR comCap GLOB '*[^0-9]*'";
     QTest::newRow("change with a Null column")
         << "SELECT COUNT(*) FROM ComConv WHERE prvOld IS NULL OR comOld IS NULL OR prvNew IS NULL "
