@@ -19,6 +19,7 @@ struct State {
     QQueue<QString> fileNames;
     std::function<int(const MsgRecord &)> hook;
     int beeps = 0;
+    bool showOffscreen = false;
 };
 
 State &state()
@@ -32,7 +33,7 @@ bool cannotShow()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return true;
-    return QGuiApplication::platformName() == QLatin1String("offscreen");
+    return QGuiApplication::platformName() == QLatin1String("offscreen") && !state().showOffscreen;
 }
 
 QString buttonText(int answer)
@@ -277,6 +278,7 @@ QString getExistingDirectory(QWidget *parent, const QString &title, const QStrin
     return fileDialog(MsgRecord::Folder, parent, title, dir, QString());
 }
 
+void MsgService::setShowOffscreen(bool on) { state().showOffscreen = on; }
 void MsgService::setTestMode(bool on) { state().testMode = on; }
 bool MsgService::testMode() { return state().testMode; }
 void MsgService::pushAnswer(int answer) { state().answers.enqueue(answer); }

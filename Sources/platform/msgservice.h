@@ -115,6 +115,9 @@ public:
     static int pendingAnswers();              // answers not yet used
     static int pendingFileNames();
     static void clear();                      // log, queues, hook, beep count
+    // For the service's own tests only: show real boxes even on the
+    // "offscreen" platform (the test closes them with a timer).
+    static void setShowOffscreen(bool on);
 };
 
 // RAII helper for tests: switches test mode on and clears everything; the

@@ -1,0 +1,197 @@
+#include <QtTest>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include "msgservice.h"
+
+class TestMsgService : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultAnswerWhenNothingScripted_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("OK") << vbOKOnly << vbOK;
+        QTest::newRow("information OK") << (vbOKOnly + vbInformation) << vbOK;
+        QTest::newRow("OK cancel") << vbOKCancel << vbOK;
+        QTest::newRow("OK cancel, second") << (vbOKCancel + vbDefaultButton2) << vbCancel;
+        QTest::newRow("abort retry ignore, third") << (vbAbortRetryIgnore + vbDefaultButton3) << vbIgnore;
+        QTest::newRow("yes no cancel 35") << 35 << vbYes;
+        QTest::newRow("yes no, No default 292") << 292 << vbNo;
+        QTest::newRow("yes no 36") << 36 << vbYes;
+        QTest::newRow("retry cancel") << vbRetryCancel << vbRetry;
+        QTest::newRow("third default on two buttons") << (vbYesNo + vbDefaultButton3) << vbYes;
+        QTest::newRow("unknown button set") << 6 << vbOK;
+    }
+    void defaultAnswerWhenNothingScripted()
+    {
+        QFETCH(int, style);
+        QFETCH(int, answer);
+        ScriptedMessages s;
+        QCOMPARE(msgBox("testo", style, "Qub 2026"), answer);
+        QCOMPARE(s.boxes().size(), 1);
+        QCOMPARE(s.boxes().first().answer, answer);
+    }
+
+    void recordsEveryBoxAndAnswersInOrder()
+    {
+        ScriptedMessages s;
+        s.answer(vbNo).answer(vbCancel);
+        QCOMPARE(msgBox("Elimino modulo corrente,\rsei sicuro?", 292, "Qub 2026"), vbNo);
+        QCOMPARE(msgBox("Salvo?", vbYesNoCancel + vbQuestion, "T"), vbCancel);
+        QCOMPARE(msgBox("Fatto", vbInformation, "T"), vbOK); // queue empty: default
+        const QList<MsgRecord> b = s.boxes();
+        QCOMPARE(b.size(), 3);
+        QCOMPARE(b[0].text, QStringLiteral("Elimino modulo corrente,\rsei sicuro?"));
+        QCOMPARE(b[0].title, QStringLiteral("Qub 2026"));
+        QCOMPARE(b[0].style, 292);
+        QCOMPARE(b[0].buttons, vbYesNo);
+        QCOMPARE(b[0].icon, vbQuestion);
+        QCOMPARE(b[0].defaultButton, vbDefaultButton2);
+        QCOMPARE(b[1].buttons, vbYesNoCancel);
+        QCOMPARE(b[1].defaultButton, vbDefaultButton1);
+        QCOMPARE(b[2].icon, vbInformation);
+        QCOMPARE(s.lastText(), QStringLiteral("Fatto"));
+        QCOMPARE(MsgService::pendingAnswers(), 0);
+    }
+
+    void answerOutsideTheButtonsWarns()
+    {
+        ScriptedMessages s;
+        s.answer(vbYes);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a button"));
+        QCOMPARE(msgBox("Solo OK", vbOKOnly, "T"), vbYes);
+    }
+
+    void hookSeesTheBoxFirst()
+    {
+        ScriptedMessages s;
+        s.answer(vbNo);
+        QString seen;
+        MsgService::setAnswerHook([&](const MsgRecord &r) {
+            seen = r.text;
+            return r.text == "chiedi" ? vbYes : 0;
+        });
+        QCOMPARE(msgBox("chiedi", vbYesNo, "T"), vbYes);
+        QCOMPARE(seen, QStringLiteral("chiedi"));
+        QCOMPARE(msgBox("altro", vbYesNo, "T"), vbNo); // hook passes: queue used
+    }
+
+    void beepsAndFileDialogs()
+    {
+        ScriptedMessages s;
+        beep();
+        beep();
+        s.fileName("/tmp/Qub2025.000");
+        const QString filter = "Esportazione QUB (Qub2025.000)|Qub2025.000|Tutti i files (*.*)|*.*";
+        QCOMPARE(getSaveFileName(nullptr, "Salva", "/tmp/Esportazioni", filter),
+                 QStringLiteral("/tmp/Qub2025.000"));
+        QCOMPARE(getOpenFileName(nullptr, "Apri", "/tmp", "*.db"), QString()); // cancelled
+        QCOMPARE(getExistingDirectory(nullptr, "Cartella", "/tmp"), QString());
+        QCOMPARE(s.beeps(), 2);
+        const QList<MsgRecord> &log = s.log();
+        QCOMPARE(log.size(), 5);
+        QCOMPARE(log[0].kind, MsgRecord::Beep);
+        QCOMPARE(log[2].kind, MsgRecord::SaveFile);
+        QCOMPARE(log[2].title, QStringLiteral("Salva"));
+        QCOMPARE(log[2].dir, QStringLiteral("/tmp/Esportazioni"));
+        QCOMPARE(log[2].filter, filter);
+        QCOMPARE(log[2].fileName, QStringLiteral("/tmp/Qub2025.000"));
+        QCOMPARE(log[3].kind, MsgRecord::OpenFile);
+        QCOMPARE(log[4].kind, MsgRecord::Folder);
+    }
+
+    void scriptedMessagesRestoresAndClears()
+    {
+        QVERIFY(!MsgService::testMode());
+        {
+            ScriptedMessages outer;
+            msgBox("a", 0, "T");
+            {
+                ScriptedMessages inner;
+                QCOMPARE(inner.log().size(), 0);
+                inner.answer(vbYes);
+            }
+            QVERIFY(MsgService::testMode());
+            QCOMPARE(MsgService::pendingAnswers(), 0);
+        }
+        QVERIFY(!MsgService::testMode());
+        QCOMPARE(MsgService::log().size(), 0);
+    }
+
+    void unscriptedBoxOffscreenDoesNotBlock()
+    {
+        QVERIFY(!MsgService::testMode());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not shown"));
+        QCOMPARE(msgBox("dimenticato", 292, "T"), vbNo);
+    }
+
+    void filterConversion_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("qt filter untouched") << "Database (*.db);;Tutti (*)" << "Database (*.db);;Tutti (*)";
+        QTest::newRow("windows filter")
+            << "Esportazione QUB (Qub2025.000)|Qub2025.000|Tutti i files .000 (*.000)|*.000|Tutti i files (*.*)|*.*"
+            << "Esportazione QUB (Qub2025.000);;Tutti i files .000 (*.000);;Tutti i files (*.*)";
+        QTest::newRow("description without pattern") << "Database|*.mdb;*.db" << "Database (*.mdb *.db)";
+    }
+    void filterConversion()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QCOMPARE(msgstyle::qtFilter(in), out);
+    }
+
+    void realBoxShowsItalianButtonsAndLineBreaks()
+    {
+        MsgService::setShowOffscreen(true);
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        auto *other = new QLineEdit(&window);
+        other->move(0, 40);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QString text, title;
+        QStringList buttons;
+        QString defaultText;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) return;
+            other->setFocus(); // something moved the focus while the box was up
+            text = box->text();
+            title = box->windowTitle();
+            for (QAbstractButton *b : box->buttons()) buttons << b->text();
+            if (box->defaultButton()) defaultText = box->defaultButton()->text();
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == "No") b->click();
+        });
+        const int a = msgBox("riga 1\rriga 2\r\nriga 3\nriga 4", vbYesNoCancel + vbQuestion + vbDefaultButton3, "Titolo");
+        MsgService::setShowOffscreen(false);
+        QCOMPARE(a, vbNo);
+        QCOMPARE(text, QStringLiteral("riga 1\nriga 2\nriga 3\nriga 4"));
+        QCOMPARE(title, QStringLiteral("Titolo"));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Annulla", "No", "Sì"}));
+        QCOMPARE(defaultText, QStringLiteral("Annulla"));
+        QCOMPARE(window.focusWidget(), edit); // focus given back
+    }
+
+    void realBoxEscapeAnswersCancel()
+    {
+        MsgService::setShowOffscreen(true);
+        QTimer::singleShot(0, [] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        const int a = msgBox("?", vbOKCancel, "T");
+        MsgService::setShowOffscreen(false);
+        QCOMPARE(a, vbCancel);
+    }
+};
+QTEST_MAIN(TestMsgService)
+#include "tst_msgservice.moc"
