@@ -125,28 +125,9 @@ COMUNI_FUSI = {
     "018082": "018094",  # Lirio -> Montalto Pavese (PV)
 }
 
-# Country names longer than 20 characters (the declaration file holds 20), and
-# Taiwan, whose first Italian name in the package is "Repubblica di Cina".
-NAZIONI_BREVI = {
-    "CC": "ISOLE COCOS",
-    "CD": "REP. DEM. DEL CONGO",
-    "CF": "REP. CENTRAFRICANA",
-    "DO": "REP. DOMINICANA",
-    "FM": "MICRONESIA",
-    "GS": "GEORGIA DEL SUD",
-    "HM": "ISOLE HEARD",
-    "IO": "TERR. BRIT. OC. IND.",
-    "MP": "ISOLE MARIANNE SETT.",
-    "PM": "S. PIERRE E MIQUELON",
-    "SH": "SANT'ELENA",
-    "TF": "TERR. FRANCESI SUD",
-    "UM": "ISOLE MINORI USA",
-    "US": "STATI UNITI",
-    "VC": "SAINT VINCENT",
-    "VG": "ISOLE VERGINI BRIT.",
-    "VI": "ISOLE VERGINI USA",
-    "TW": "TAIWAN",
-}
+# Short country names (names longer than the 20 characters of the declaration
+# file, and Taiwan): nazioni_brevi.csv next to this script.
+NAZIONI_BREVI_FILE = os.path.join(HERE, "nazioni_brevi.csv")
 
 # Recovery operations, Annex C to Part IV of D.Lgs. 152/2006 (as replaced by
 # D.Lgs. 205/2010); footnotes left out.
@@ -438,11 +419,14 @@ def main():
 
     # ---- Nazioni --------------------------------------------------------
     numeric = {c[0]: int(c[2]) for c in country_codes}
+    with open(NAZIONI_BREVI_FILE, encoding="utf-8", newline="") as f:
+        brevi = {r["alpha2"]: r["nazDesc"] for r in
+                 csv.DictReader((l for l in f if not l.startswith("#")), delimiter=";")}
     naz = []
     for a2, v in countries_it["countries"].items():
         if a2 == "IT":
             continue
-        name = NAZIONI_BREVI.get(a2) or upper(v if isinstance(v, str) else v[0])
+        name = brevi.get(a2) or upper(v if isinstance(v, str) else v[0])
         upper(name)
         if len(name) > 20:
             fail("country name longer than 20 characters: %s %s" % (a2, name))
