@@ -23,15 +23,18 @@ QString posixDateToWindows(const QByteArray &dFmt)
     for (qsizetype k = 0; k < f.size(); ++k) {
         if (f[k] != QLatin1Char('%') || k + 1 >= f.size()) { out += f[k]; continue; }
         QChar c = f[++k];
+        bool noPad = false; // "%-d": no leading zero, Windows "d"
         // Skip the GNU flags and the E/O modifiers: %-d, %Ey, %Od ...
         while ((c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('0')
                 || c == QLatin1Char('^') || c == QLatin1Char('#') || c == QLatin1Char('E')
-                || c == QLatin1Char('O')) && k + 1 < f.size())
+                || c == QLatin1Char('O')) && k + 1 < f.size()) {
+            noPad = noPad || c == QLatin1Char('-');
             c = f[++k];
+        }
         switch (c.unicode()) {
-        case 'd': out += QLatin1String("dd"); break;
+        case 'd': out += QLatin1String(noPad ? "d" : "dd"); break;
         case 'e': out += QLatin1String("d"); break;
-        case 'm': out += QLatin1String("MM"); break;
+        case 'm': out += QLatin1String(noPad ? "M" : "MM"); break;
         case 'b': case 'h': out += QLatin1String("MMM"); break;
         case 'B': out += QLatin1String("MMMM"); break;
         case 'a': out += QLatin1String("ddd"); break;

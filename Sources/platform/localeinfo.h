@@ -32,7 +32,7 @@ RegionalFormats regionalFormatsFromPosix(const QByteArray &dFmt, const QByteArra
                                          const QByteArray &monThousandsSep);
 
 // "%d/%m/%Y" -> "dd/MM/yyyy", "%m/%d/%y" -> "MM/dd/yy", "%e.%m.%Y" -> "d.MM.yyyy",
-// "%F" -> "yyyy-MM-dd", "%D" -> "MM/dd/yy", %b/%B -> MMM/MMMM, %a/%A -> ddd/dddd;
+// "%-d/%-m/%Y" -> "d/M/yyyy", "%F" -> "yyyy-MM-dd", "%D" -> "MM/dd/yy", %b/%B -> MMM/MMMM, %a/%A -> ddd/dddd;
 // other conversions are dropped, other characters kept.
 QString posixDateToWindows(const QByteArray &dFmt);
 
