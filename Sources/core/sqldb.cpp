@@ -23,11 +23,54 @@ int itaCompare(void *, int n1, const void *p1, int n2, const void *p2)
     const QString b = QString::fromUtf8(static_cast<const char *>(p2), n2);
     return compareText(a, b);
 }
+// LIKE with '%' and '_' (and an optional escape character) over folded text, so that
+// "aglie%" finds "AGLIÈ" as the old engine's case-insensitive LIKE did.
+bool likeMatch(const QString &p, int pi, const QString &t, int ti, QChar esc)
+{
+    while (pi < p.size()) {
+        const QChar c = p[pi];
+        if (!esc.isNull() && c == esc && pi + 1 < p.size()) {
+            if (ti >= t.size() || t[ti] != p[pi + 1]) return false;
+            pi += 2; ++ti;
+            continue;
+        }
+        if (c == QLatin1Char('%')) {
+            while (pi < p.size() && p[pi] == QLatin1Char('%')) ++pi;
+            if (pi == p.size()) return true;
+            for (int k = ti; k <= t.size(); ++k)
+                if (likeMatch(p, pi, t, k, esc)) return true;
+            return false;
+        }
+        if (ti >= t.size()) return false;
+        if (c != QLatin1Char('_') && c != t[ti]) return false;
+        ++pi; ++ti;
+    }
+    return ti == t.size();
+}
+
+void foldedLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString pattern = foldText(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0]))));
+    const QString text = foldText(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[1]))));
+    QChar esc;
+    if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
+        const QString e = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])));
+        if (e.size() != 1) { sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1); return; }
+        esc = e[0];
+    }
+    sqlite3_result_int(ctx, likeMatch(pattern, 0, text, 0, esc) ? 1 : 0);
+}
 } // namespace
 
 void registerItaCollation(sqlite3 *db)
 {
     sqlite3_create_collation(db, "ITA", SQLITE_UTF8, nullptr, itaCompare);
+    sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldedLike, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldedLike, nullptr, nullptr);
 }
 
 Connection::~Connection() { close(); }

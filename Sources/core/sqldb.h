@@ -83,4 +83,5 @@ private:
     bool active_ = false;
 };
 
+// Registers the ITA collation and a LIKE that ignores case and Italian accents.
 void registerItaCollation(sqlite3 *db);

@@ -155,6 +155,25 @@ private slots:
         QCOMPARE(cn.scalar("SELECT ragSoc FROM Setup").toString(), QString("Studio Rossi & C."));
     }
 
+    void likeIgnoresCaseAndAccents_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("count");
+        QTest::newRow("prefix") << "l'aq%" << 1;
+        QTest::newRow("accent typed plain") << "citta%" << 1;
+        QTest::newRow("accent typed") << "CITTÀ%" << 1;
+        QTest::newRow("underscore") << "rom_" << 1;
+        QTest::newRow("percent inside") << "m%e%" << 1; // MONTALTO PAVESE
+        QTest::newRow("none") << "zzz%" << 0;
+    }
+    void likeIgnoresCaseAndAccents()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(int, count);
+        QVERIFY(cn.exec("INSERT INTO Comuni (prvIstat, comIstat, comDesc) VALUES (58, 999, 'CITTÀ DI PROVA')"));
+        QCOMPARE(cn.scalar("SELECT count(*) FROM Comuni WHERE comDesc LIKE ?", {Value(pattern)}).toLong(), qint64(count));
+    }
+
     void readOnlySnapshotRefusesChanges()
     {
         Recordset rs;
