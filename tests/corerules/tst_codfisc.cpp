@@ -1,0 +1,125 @@
+// The fiscal-code check: messages, buttons and results, and the check characters
+// against a corpus labelled by an independent checker (data/codfisc_corpus.py).
+#include <QtTest>
+#include <QFile>
+#include "modFunz.h"
+#include "msgservice.h"
+#include "env.h"
+
+Q_DECLARE_METATYPE(Value)
+
+namespace {
+const QString richiesto = QStringLiteral("Attenzione, campo codice fiscale richiesto!");
+const QString formaStrict = QStringLiteral("Attenzione, campo codice fiscale formalmente errato!");
+const QString formaLenient = QStringLiteral("Attenzione, codice fiscale formalmente errato,\nconfermi codice digiato?");
+const QString errato = QStringLiteral("Attenzione, codice fiscale errato,\nconfermi codice digiato?");
+}
+
+class TestCodFisc : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+private slots:
+    void init() { env = std::make_unique<TestEnv>(false); }
+    void cleanup() { env.reset(); }
+
+    void cases_data()
+    {
+        QTest::addColumn<Value>("value");
+        QTest::addColumn<bool>("allowEmpty");
+        QTest::addColumn<bool>("lenient");
+        QTest::addColumn<int>("answer");      // scripted answer, 0 = none
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("text");    // "" = no box
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("beeps");
+
+        QTest::newRow("person ok") << Value("RSSMRA85T10A562S") << false << false << 0 << true << "" << 0 << 0;
+        QTest::newRow("substitution ok") << Value("RSSMRA85T10A56NH") << false << false << 0 << true << "" << 0 << 0;
+        QTest::newRow("lower case and blanks") << Value("  rssmra85t10a562s ") << false << false << 0 << true << "" << 0 << 0;
+        QTest::newRow("business ok") << Value("12345678903") << false << false << 0 << true << "" << 0 << 0;
+        QTest::newRow("business wrong, no") << Value("12345678901") << false << false << vbNo << false << errato << 36 << 1;
+        QTest::newRow("business wrong, yes") << Value("12345678901") << false << false << vbYes << true << errato << 36 << 1;
+        QTest::newRow("person wrong letter, no") << Value("RSSMRA85T10A562T") << false << false << vbNo << false << errato << 36 << 1;
+        QTest::newRow("lenient skips check") << Value("RSSMRA85T10A562T") << false << true << 0 << true << "" << 0 << 0;
+        QTest::newRow("12 chars strict") << Value("123456789012") << false << false << 0 << false << formaStrict << 16 << 0;
+        QTest::newRow("12 chars lenient yes") << Value("123456789012") << false << true << vbYes << true << formaLenient << 36 << 0;
+        QTest::newRow("12 chars lenient no") << Value("123456789012") << false << true << vbNo << false << formaLenient << 36 << 0;
+        QTest::newRow("O in a digit place") << Value("RSSMRA85T1OA562S") << false << false << 0 << false << formaStrict << 16 << 0;
+        QTest::newRow("empty") << Value("") << false << false << 0 << false << richiesto << 16 << 0;
+        QTest::newRow("null") << Value() << false << false << 0 << false << richiesto << 16 << 0;
+        QTest::newRow("blanks") << Value("   ") << false << true << 0 << false << richiesto << 16 << 0;
+        QTest::newRow("empty allowed") << Value("  ") << true << false << 0 << true << "" << 0 << 0;
+    }
+    void cases()
+    {
+        QFETCH(Value, value);
+        QFETCH(bool, allowEmpty);
+        QFETCH(bool, lenient);
+        QFETCH(int, answer);
+        QFETCH(bool, result);
+        QFETCH(QString, text);
+        QFETCH(int, style);
+        QFETCH(int, beeps);
+        ScriptedMessages sm;
+        if (answer) sm.answer(answer);
+        QCOMPARE(controllaCodFisc(value, allowEmpty, lenient), result);
+        const auto boxes = sm.boxes();
+        if (text.isEmpty()) {
+            QCOMPARE(boxes.size(), 0);
+        } else {
+            QCOMPARE(boxes.size(), 1);
+            QCOMPARE(msgstyle::normalizeLineBreaks(boxes[0].text), text);
+            QCOMPARE(boxes[0].style, style);
+            QCOMPARE(boxes[0].title, qub->Caption());
+        }
+        QCOMPARE(sm.beeps(), beeps);
+    }
+
+    // Every code of the corpus in strict mode, the question answered No: "ok" codes
+    // pass silently, "check" codes beep and ask, "form" codes get the error box.
+    void corpus()
+    {
+        QFile f(qEnvironmentVariable("QUB_TEST_DATA") + QStringLiteral("/codfisc_corpus.csv"));
+        QVERIFY2(f.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(f.fileName()));
+        int n = 0;
+        QHash<QString, int> perLabel;
+        while (!f.atEnd()) {
+            const QString line = QString::fromUtf8(f.readLine()).remove(QLatin1Char('\n'));
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+            const int sep = line.lastIndexOf(QLatin1Char(';'));
+            const QString code = line.left(sep);
+            const QString label = line.mid(sep + 1);
+            ScriptedMessages sm;
+            sm.answer(vbNo);
+            const bool r = controllaCodFisc(Value(code), false, false);
+            const auto boxes = sm.boxes();
+            const QString what = QStringLiteral("'%1' labelled %2").arg(code, label);
+            if (label == QLatin1String("ok")) {
+                QVERIFY2(r && boxes.isEmpty() && sm.beeps() == 0, qPrintable(what));
+                QVERIFY2(codFiscFormaValida(code.trimmed().toUpper()), qPrintable(what));
+            } else if (label == QLatin1String("check")) {
+                QVERIFY2(!r && boxes.size() == 1 && sm.beeps() == 1, qPrintable(what));
+                QVERIFY2(msgstyle::normalizeLineBreaks(boxes[0].text) == errato, qPrintable(what));
+            } else if (label == QLatin1String("form")) {
+                QVERIFY2(!r && boxes.size() == 1 && sm.beeps() == 0, qPrintable(what));
+                QVERIFY2(boxes[0].text == formaStrict, qPrintable(what));
+                // Lenient: the wrong form may be confirmed.
+                ScriptedMessages sm2;
+                sm2.answer(vbYes);
+                QVERIFY2(controllaCodFisc(Value(code), false, true), qPrintable(what));
+                QVERIFY2(sm2.boxes().size() == 1, qPrintable(what));
+            } else {
+                QFAIL(qPrintable(QStringLiteral("unknown label ") + label));
+            }
+            ++perLabel[label];
+            ++n;
+        }
+        QVERIFY(n > 3000);
+        QVERIFY(perLabel.value("ok") > 1000);
+        QVERIFY(perLabel.value("check") > 1000);
+        QVERIFY(perLabel.value("form") > 500);
+    }
+};
+
+QTEST_MAIN(TestCodFisc)
+#include "tst_codfisc.moc"
