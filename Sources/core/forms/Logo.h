@@ -1,0 +1,38 @@
+#pragma once
+// The home page: the child window that fills the work area when no sheet or tool is
+// open. It shows the program's name and year, the declaration year it serves and the
+// registered user, and on its first showing in a run it checks the machine's regional
+// formats (see localeCheck.h).
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+
+class Logo : public QWidget {
+    Q_OBJECT
+public:
+    explicit Logo(QWidget *parent = nullptr);
+    ~Logo() override;
+
+    // Load: formCorrente := 100, texts filled (the user's name too), centred.
+    void carica();
+
+    std::vector<QLabel *> labQub;   // the title three times (shadow)
+    std::vector<QLabel *> Label1;   // the fixed texts
+    QLabel *labUser = nullptr;
+
+    // Writes the user's name (its "&" shown as itself).
+    void setUtente(const QString &nome);
+
+    // The check: compares the machine's formats with the Italian ones; on differences
+    // stores the report in the main window, shows the status-bar icon and the report.
+    // Always true.
+    static bool controllaFormati();
+    // Whether the check has run in this run (it runs once); tests may reset it.
+    static bool formatiControllati();
+    static void resetControlloFormati();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+};

@@ -1,0 +1,88 @@
+#include "shellIcons.h"
+#include <QPainter>
+#include <QApplication>
+#include <QStyle>
+#include <QLinearGradient>
+
+namespace {
+QPixmap tile(int size, const QColor &bg, const QString &text)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(bg);
+    p.setPen(bg.darker(150));
+    p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 6.0, size / 6.0);
+    QFont f(QStringLiteral("Verdana"));
+    f.setBold(true);
+    f.setPixelSize(text.size() > 2 ? size / 4 : size / 2);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text);
+    return pm;
+}
+QIcon stdIcon(QStyle::StandardPixmap sp)
+{
+    return qApp ? qApp->style()->standardIcon(sp) : QIcon();
+}
+}
+
+QIcon imgMenu(int n)
+{
+    static const char *const codes[] = {"SA1", "AUT", "MAT", "RIF", "INT", "AUT", "ROT", "FRA", "TRA", "CR", "IMB"};
+    static const QColor colours[] = {QColor(0, 70, 140), QColor(0, 110, 80), QColor(120, 80, 0), QColor(150, 40, 30),
+                                     QColor(110, 30, 120), QColor(60, 60, 60), QColor(80, 80, 80), QColor(100, 100, 100),
+                                     QColor(0, 100, 130), QColor(0, 120, 150), QColor(140, 100, 20)};
+    if (n < 1 || n > 11) return QIcon();
+    return QIcon(tile(32, colours[n - 1], QString::fromLatin1(codes[n - 1])));
+}
+
+QIcon img16(int n)
+{
+    switch (n) {
+    case 1: return stdIcon(QStyle::SP_FileDialogNewFolder);
+    case 2: return stdIcon(QStyle::SP_DialogCloseButton);
+    case 3: return stdIcon(QStyle::SP_DialogSaveButton);
+    case 4: return stdIcon(QStyle::SP_FileDialogDetailedView);
+    case 5: return stdIcon(QStyle::SP_DialogApplyButton);
+    case 6: return stdIcon(QStyle::SP_FileIcon);
+    case 7: return stdIcon(QStyle::SP_TrashIcon);
+    case 8: return stdIcon(QStyle::SP_ArrowDown);
+    case 9: return stdIcon(QStyle::SP_ArrowUp);
+    case 10: return stdIcon(QStyle::SP_ArrowLeft);
+    case 11: return stdIcon(QStyle::SP_ArrowRight);
+    case 12: return stdIcon(QStyle::SP_MediaSkipBackward);
+    case 13: return stdIcon(QStyle::SP_MediaSkipForward);
+    case 14: return stdIcon(QStyle::SP_FileDialogContentsView);
+    case 15: return stdIcon(QStyle::SP_BrowserReload);
+    case 16: return stdIcon(QStyle::SP_DialogYesButton);
+    case 17: return stdIcon(QStyle::SP_DialogNoButton);
+    case 18: return stdIcon(QStyle::SP_DirOpenIcon);
+    case 19: return stdIcon(QStyle::SP_DialogHelpButton);
+    case 20: return stdIcon(QStyle::SP_FileDialogListView);
+    case 21: return stdIcon(QStyle::SP_ComputerIcon);
+    case 22: return stdIcon(QStyle::SP_DriveHDIcon);
+    case 23: return stdIcon(QStyle::SP_MessageBoxInformation);
+    case 24: return stdIcon(QStyle::SP_MessageBoxWarning);
+    default: return QIcon();
+    }
+}
+
+QIcon img32(int n)
+{
+    return n == 1 ? stdIcon(QStyle::SP_DirOpenIcon) : QIcon();
+}
+
+QPixmap bannerQub(int width, int height)
+{
+    QPixmap pm(width, height);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, width, height);
+    g.setColorAt(0, QColor(0x9E, 0xC5, 0xDC));
+    g.setColorAt(1, QColor(0x1F, 0x4E, 0x79));
+    p.fillRect(pm.rect(), g);
+    p.setPen(QPen(QColor(255, 255, 255, 120), 2));
+    for (int x = -height; x < width; x += 14) p.drawLine(x, height, x + height, 0);
+    return pm;
+}

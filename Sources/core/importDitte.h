@@ -1,0 +1,48 @@
+#pragma once
+// The copy of the previous year's firms register into the current one: every firm
+// whose fiscal code the current register lacks is added, with its place brought up
+// to date through the municipality changes; a firm already present is never changed.
+// The loop takes a progress and a "should stop" callback, so the window that drives
+// it can show the counters and let a stop button through; tests call it directly.
+#include <QString>
+#include <array>
+#include <functional>
+#include "value.h"
+
+class Connection;
+
+// Province code, municipality code and postcode to store for a place read from the
+// previous year (the successor's when the municipality changed since).
+using TraduciComune = std::function<std::array<Value, 3>(const Value &prvIstat, const Value &comIstat, const Value &cap)>;
+
+struct ImportDitteContatori {
+    int elaborate = 0;   // rows of the previous register processed
+    int importate = 0;   // firms added
+    int massimo = 0;     // the progress bar's maximum
+    int scartate() const { return elaborate - importate; }
+};
+
+enum class ImportDitteEsito {
+    Completata,       // every row processed
+    Interrotta,       // the stop callback ended the run; the firms added so far stay
+    RegistroVuoto,    // the previous register could not be read or has no row
+    ErroreScrittura   // a firm could not be written; the run stops there (error in Err())
+};
+
+struct ImportDitteRisultato {
+    ImportDitteEsito esito = ImportDitteEsito::Completata;
+    ImportDitteContatori contatori;
+};
+
+// Message shown when the previous register cannot be read or is empty.
+inline QString msgErroreAperturaAnagrafiche() { return QStringLiteral("Errore apertura database anagrafiche anno precedente"); }
+// Question asked when the user asks to stop the run.
+inline QString msgAnnulloImportazioneAnagrafiche() { return QStringLiteral("Annullo importazione delle anagrafiche, sei sicuro?"); }
+
+// Runs the copy from `previous` (read only) into `current`, firm by firm in fiscal
+// code order, each firm written on its own. After each row `progress` gets the
+// counters; then `shouldStop` is asked and a true answer ends the run. An empty
+// fiscal code is processed and not imported.
+ImportDitteRisultato importaAnagrafiche(Connection &current, Connection &previous, const TraduciComune &traduci,
+                                        const std::function<void(const ImportDitteContatori &)> &progress = {},
+                                        const std::function<bool()> &shouldStop = {});

@@ -1,0 +1,97 @@
+#include "linking.h"
+#include "qubClass.h"
+#include "dbClass.h"
+#include "errinfo.h"
+#include "msgservice.h"
+
+namespace {
+int annoFile(const qubClass &q, int file) { return q.AnnoElaborazione() - (file == 0 ? 0 : 1); }
+QString chiavePath(const qubClass &q, int file) { return QStringLiteral("Qub%1").arg(q.AnnoDichiarazione() - (file == 0 ? 0 : 1)); }
+const QString titoloConnessione = QStringLiteral("Connessione database QUB");
+}
+
+QString nomeArchivioProposto(const qubClass &q, int file)
+{
+    return QStringLiteral("Qub%1.db").arg(annoFile(q, file));
+}
+
+QString filtroArchivio(const qubClass &q, int file)
+{
+    const QString nome = nomeArchivioProposto(q, file);
+    const QString desc = file == 0 ? QStringLiteral("Database QUB anno corrente (") : QStringLiteral("Database QUB anno precedente (");
+    return desc + nome + QStringLiteral(")|") + nome + QStringLiteral("|Tutti i database QUB (*.db)|*.db|Tutti i files (*.*)|*.*");
+}
+
+bool verificaArchivio(const qubClass &q, int file, QString &path)
+{
+    DbError err;
+    Connection cn;
+    if (!cn.open(path, true)) {
+        setErrFromDb(cn.lastError());
+        showErr(titoloConnessione);
+        return false;
+    }
+    const bool ok = hasRequiredTables(cn, file == 0);
+    cn.close();
+    if (ok) return true;
+    if (file == 0) {
+        msgBox(QStringLiteral("Attenzione, il file selezionato non è un database QUB %1.").arg(annoFile(q, 0)),
+               vbCritical, titoloConnessione);
+        return false;
+    }
+    const int answer = msgBox(
+        QStringLiteral("Attenzione,\ril file selezionato non è un database QUB %1.\r").arg(annoFile(q, 1))
+            + QStringLiteral("Le operazioni di importazione delle anagrafiche e delle dichiarazioni dell'anno precedente ")
+            + QStringLiteral("verranno disabilitate.\r\rProcedo lo stesso?"),
+        vbYesNo + vbQuestion + vbDefaultButton2, titoloConnessione);
+    if (answer == vbYes) {
+        path.clear();
+        return true;
+    }
+    return false;
+}
+
+EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrente, QString &precedente)
+{
+    EsitoCollegamento r;
+    const bool cambiaCorrente = corrente.compare(d.qubDbFilename, Qt::CaseInsensitive) != 0 || !d.qubDbOpened();
+    bool cambiaPrecedente = false;
+
+    // First test everything, then change anything.
+    QString nuovoCorrente = corrente;
+    if (cambiaCorrente && !verificaArchivio(q, 0, nuovoCorrente)) return r;
+    if (!precedente.isEmpty()
+        && (precedente.compare(d.oldDbFilename, Qt::CaseInsensitive) != 0 || !d.oldDbOpened())) {
+        QString prova = precedente;
+        if (!verificaArchivio(q, 1, prova)) return r;
+        precedente = prova;          // empty when the user went on without it
+        cambiaPrecedente = true;
+    }
+
+    if (cambiaCorrente) {
+        d.qubDbFilename = nuovoCorrente;
+        q.Utente.clear();
+        q.CodiceFiscale.clear();
+        q.Sa1ID = 0;
+        q.RifID = 0;
+        q.IntID = 0;
+        q.writeIniFile(QStringLiteral("Path"), chiavePath(q, 0), d.qubDbFilename);
+        q.writeIniFile(QStringLiteral("Qub"), QStringLiteral("Sa1ID"), QStringLiteral("0"));
+        r.correnteCambiato = true;
+    }
+    if (cambiaPrecedente) {
+        d.oldDbFilename = precedente;
+        q.writeIniFile(QStringLiteral("Path"), chiavePath(q, 1), d.oldDbFilename);
+    } else if (precedente.isEmpty() && !d.oldDbFilename.isEmpty()) {
+        rimuoviCollegamento(q, d);
+    }
+    r.dbAperto = d.openQubDb();
+    r.collegato = true;
+    return r;
+}
+
+void rimuoviCollegamento(qubClass &q, dbClass &d)
+{
+    d.oldDbFilename.clear();
+    q.writeIniFile(QStringLiteral("PATH"), chiavePath(q, 1), QString());
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The logic of the database-linking window: testing a chosen file, recording the
+// choice in the settings file and reopening the connections.
+//
+// Both chosen files are tested before anything is changed: when either test fails
+// (or the user declines to go on with a previous-year file that is not a database
+// of the program), the settings object, the settings file, the connections and the
+// status bar stay exactly as they were.
+#include <QString>
+
+class qubClass;
+class dbClass;
+
+// The file offered by default for the current (0) or previous (1) year: "Qub" +
+// year + ".db".
+QString nomeArchivioProposto(const qubClass &q, int file);
+// Open-file dialog filter for file 0 or 1.
+QString filtroArchivio(const qubClass &q, int file);
+
+// Tests one file: it must open as a database and hold the required tables (eleven
+// for the current year, ten for the previous year). Shows the messages:
+// - a file that does not open: the error box "Connessione database QUB";
+// - file 0 short of tables: "Attenzione, il file selezionato non è un database QUB
+//   2026." and false;
+// - file 1 short of tables: the question ending "Procedo lo stesso?"; Yes empties
+//   `path` and returns true (the link to the previous year is dropped), No false.
+bool verificaArchivio(const qubClass &q, int file, QString &path);
+
+struct EsitoCollegamento {
+    bool collegato = false;         // true: the choice was recorded and the databases reopened
+    bool correnteCambiato = false;  // the current file changed (user and declaration cleared)
+    bool dbAperto = false;          // result of reopening (the dialog coordinator's Status)
+};
+
+// "Collega": `corrente` and `precedente` are the two fields of the window.
+// `precedente` may be emptied by the test of file 1 (Yes to the question).
+// When the current file differs from the one in use (ignoring case) or is not
+// open, it is tested; when the previous field differs from the one in use or the
+// previous connection is not open, it is tested too. Only when both tests pass:
+// the current file name is recorded (user and current ids cleared, [PATH]
+// Qub2025 and [Qub] Sa1ID=0 written), the previous one recorded or removed
+// ([PATH] Qub2024), and both connections reopened.
+EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrente, QString &precedente);
+
+// Removes the previous-year link: empty name and empty settings key.
+void rimuoviCollegamento(qubClass &q, dbClass &d);

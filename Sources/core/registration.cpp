@@ -1,0 +1,79 @@
+#include "registration.h"
+#include "sqldb.h"
+#include "errinfo.h"
+#include "msgservice.h"
+#include "modMain.h"
+#include "qubClass.h"
+
+namespace {
+const char *const colonne[] = {"codFisc", "ragSoc", "prvIstat", "comIstat", "via", "civico", "cap", "prefTel", "telefono", "email"};
+
+Value *campo(DatiUtente &d, int i)
+{
+    Value *v[] = {&d.codFisc, &d.ragSoc, &d.prvIstat, &d.comIstat, &d.via, &d.civico, &d.cap, &d.prefTel, &d.telefono, &d.email};
+    return v[i];
+}
+
+DatiUtente daRecordset(const Recordset &rs)
+{
+    DatiUtente d;
+    for (int i = 0; i < 10; ++i) *campo(d, i) = rs.field(QLatin1String(colonne[i]));
+    return d;
+}
+
+Value vuotoANull(const Value &v)
+{
+    if (v.isText() && v.toString().trimmed().isEmpty()) return Value();
+    return v;
+}
+}
+
+bool leggiDatiUtente(Connection &cn, DatiUtente &out)
+{
+    Recordset rs;
+    if (!cn.isOpen() || !rs.open(cn, QStringLiteral("SELECT * FROM Setup")) || rs.EOF_()) return false;
+    out = daRecordset(rs);
+    return true;
+}
+
+int campoMancante(const DatiUtente &d)
+{
+    if (d.codFisc.toString().trimmed().isEmpty()) return 1;
+    if (d.ragSoc.toString().trimmed().isEmpty()) return 2;
+    if (d.comIstat.isNull() || d.comIstat.toLong() == 0) return 3;
+    return 0;
+}
+
+bool registroUtente::apri(Connection &cn)
+{
+    return rs_.openTable(cn, QStringLiteral("SELECT rowid, * FROM Setup"), {}, QStringLiteral("Setup"), QStringLiteral("rowid"));
+}
+
+DatiUtente registroUtente::dati() const
+{
+    if (!haRiga()) return {};
+    return daRecordset(rs_);
+}
+
+bool registroUtente::salva(const DatiUtente &d)
+{
+    bool ok = rs_.isOpen();
+    if (ok) {
+        if (rs_.RecordCount() == 0) rs_.AddNew();
+        else rs_.MoveFirst();
+        DatiUtente copia = d;
+        for (int i = 0; i < 10 && ok; ++i)
+            ok = rs_.setField(QLatin1String(colonne[i]), vuotoANull(*campo(copia, i)));
+        ok = ok && rs_.Update();
+    }
+    if (!ok) {
+        if (rs_.isOpen()) {
+            setErrFromDb(rs_.lastError());
+            rs_.CancelUpdate();
+        }
+        msgBox(msgErroreScritturaUtente(), vbCritical, qub ? qub->Caption() : QString());
+        return false;
+    }
+    rs_.Resync();
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The registered user: the single row of table Setup, read and written by the
+// registration window. The row has no key of its own and is addressed by its rowid;
+// a second registration edits it, never adds another.
+#include <QString>
+#include "value.h"
+#include "recordset.h"
+
+class Connection;
+
+struct DatiUtente {
+    Value codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono, email;
+};
+
+// Reads the first row of Setup of a connection; false when there is none.
+bool leggiDatiUtente(Connection &cn, DatiUtente &out);
+
+// Required-field messages, in the order they are checked.
+inline QString msgCodFiscRichiesto() { return QStringLiteral("Attenzione, campo Codice fiscale richiesto."); }
+inline QString msgRagSocRichiesta() { return QStringLiteral("Attenzione, campo Nome o Ragione sociale richiesto."); }
+inline QString msgComuneRichiesto() { return QStringLiteral("Attenzione, campo Comune richiesto."); }
+inline QString msgErroreScritturaUtente()
+{
+    return QStringLiteral("Attenzione,\rerrore in aggiornamento della base dati.\r\rVerificare se si dispone dei permessi di scrittura.");
+}
+inline QString msgDatiCambiati() { return QStringLiteral("Attenzione dati cambiati, vuoi salvarli?"); }
+
+// Which required field is missing first: 0 none, 1 fiscal code, 2 name, 3 municipality
+// (a municipality code of 0 or Null counts as missing).
+int campoMancante(const DatiUtente &d);
+
+class registroUtente {
+public:
+    // Opens the Setup rows of the current database, updatable; false on error.
+    bool apri(Connection &cn);
+    void chiudi() { rs_.close(); }
+    bool haRiga() const { return rs_.isOpen() && rs_.RecordCount() > 0; }
+    DatiUtente dati() const;
+    // Adds the row when there is none, else edits it; empty texts are stored as Null.
+    // On failure the pending change is discarded, the write-permission message is
+    // shown (title: the settings object's caption) and false is returned.
+    bool salva(const DatiUtente &d);
+private:
+    Recordset rs_;
+};
