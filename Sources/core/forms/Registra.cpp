@@ -7,6 +7,7 @@
 #include "dbClass.h"
 #include "msgservice.h"
 #include "recordset.h"
+#include "modFunz.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QCheckBox>
@@ -220,6 +221,20 @@ void Registra::closeEvent(QCloseEvent *e)
 
 bool Registra::eventFilter(QObject *o, QEvent *e)
 {
+    // Leaving a changed fiscal code: it must pass the fiscal-code check, else the
+    // focus goes back with the text selected.
+    if (e->type() == QEvent::FocusOut && o == slt[0] && slt[0]->isModified() && !verificaCodFisc_) {
+        slt[0]->setModified(false);
+        verificaCodFisc_ = true;
+        const bool ok = controllaCodFisc(Value(slt[0]->text()), false, false);
+        verificaCodFisc_ = false;
+        if (!ok) {
+            QMetaObject::invokeMethod(this, [this] {
+                slt[0]->setFocus();
+                slt[0]->selectAll();
+            }, Qt::QueuedConnection);
+        }
+    }
     // Enter moves to the next field.
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);

@@ -50,4 +50,5 @@ private:
     bool caricamento_ = true;
     bool clessidraPrima_ = false;
     int comuneSelezionato_ = -1;
+    bool verificaCodFisc_ = false;
 };

@@ -14,23 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#if __has_include("modalClass.h")
 #include "modalClass.h"
-#define QUB_HAVE_MODALCLASS 1
-#endif
+#include "modFunz.h"
 
 namespace {
 ModalRunner g_runner;
 shellInstance *g_istanza = nullptr;
-
-// The hourglass pointer on or off; returns whether it was on.
-bool clessidra(bool on)
-{
-    const bool era = QApplication::overrideCursor() != nullptr;
-    if (on && !era) QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!on) while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    return era;
-}
 
 // On a first start (no settings file yet), the database shipped with the program is
 // the one to use: in the program folder, or copied there from the executable's folder.
@@ -67,7 +56,8 @@ int eseguiModale(QDialog *dlg)
 
 int Main(const QStringList &argomenti, const QString &cartella)
 {
-    clessidra(true);
+    if (!modalClass::hasOpener(modalClass::Dialog::Connect)) registraFinestreCore();
+    setClessidra(true);
     sviluppo = argomentiSviluppo(argomenti);
     qub = new qubClass(cartella);
 
@@ -81,13 +71,11 @@ int Main(const QStringList &argomenti, const QString &cartella)
         qub = nullptr;
         delete g_istanza;
         g_istanza = nullptr;
-        clessidra(false);
+        setClessidra(false);
         return 0;
     }
 
-#ifdef QUB_HAVE_MODALCLASS
     modal = new modalClass;
-#endif
     db = new dbClass(*qub);
     proponiArchivioFornito();
 
@@ -125,7 +113,7 @@ int Main(const QStringList &argomenti, const QString &cartella)
     }
     filtroRifiuto = calcolaFiltroRifiuto(qub->getIniFile(QStringLiteral("Qub"), QStringLiteral("FiltroRifiuto"), QString()));
     m->abilitaMenu();
-    clessidra(false);
+    setClessidra(false);
     return -1;
 }
 
@@ -135,42 +123,22 @@ void rilasciaOggetti()
     db = nullptr;
     delete qub;
     qub = nullptr;
-#ifdef QUB_HAVE_MODALCLASS
     delete modal;
     modal = nullptr;
-#endif
     delete g_istanza;
     g_istanza = nullptr;
 }
 
 bool shellShowConnect()
 {
-    cambiaForm(102);
-    bool status = false;
-    {
-        Connetti c(mainForm::instance());
-        eseguiModale(&c);
-        status = c.Status;
-    }
-    if (status && qub && db && qub->Utente.isEmpty()) {
-        qub->Utente = leggiUtente(*db);
-        if (!qub->Utente.isEmpty()) scriviUtenteSuLogo();
-        else shellShowRegistra();
-    }
-    if (mainForm *m = mainForm::instance()) m->abilitaMenu();
-    return status;
+    if (!modal) return false;
+    modal->showConnect();
+    return modal->Status;
 }
 
 void shellShowRegistra()
 {
-    cambiaForm(103);
-    bool status = false;
-    {
-        Registra r(mainForm::instance());
-        eseguiModale(&r);
-        status = r.Status;
-    }
-    if (status) shellShowImportAnag();
+    if (modal) modal->showRegistra();
 }
 
 void shellShowImportAnag()
@@ -182,4 +150,25 @@ void shellShowImportAnag()
 void registraFinestreCore()
 {
     mainForm::registraForm(106, [] { shellShowImportAnag(); });
+    modalClass::setCambiaForm([](int id) { return cambiaForm(id); });
+    modalClass::setAbilitaMenu([] {
+        if (mainForm *m = mainForm::instance()) m->abilitaMenu();
+    });
+    modalClass::setMostraUtente([](const QString &doppio) {
+        QString nome = doppio;
+        nome.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        if (mainForm *m = mainForm::instance())
+            if (Logo *l = m->logo()) l->setUtente(nome);
+    });
+    modalClass::setOpener(modalClass::Dialog::Connect, [](modalClass &mc) {
+        Connetti c(mainForm::instance());
+        eseguiModale(&c);
+        mc.Status = c.Status;
+    });
+    modalClass::setOpener(modalClass::Dialog::Registra, [](modalClass &mc) {
+        Registra r(mainForm::instance());
+        eseguiModale(&r);
+        mc.Status = r.Status;
+    });
+    modalClass::setOpener(modalClass::Dialog::ImportAnag, [](modalClass &) { shellShowImportAnag(); });
 }

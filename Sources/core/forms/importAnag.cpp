@@ -13,10 +13,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QApplication>
-#if __has_include("comChanged.h")
 #include "comChanged.h"
-#define QUB_HAVE_COMCHANGED 1
-#endif
+#include <memory>
 
 importAnag::importAnag(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -77,26 +75,9 @@ void importAnag::reject()
 
 TraduciComune importAnag::traduttorePredefinito()
 {
-#ifdef QUB_HAVE_COMCHANGED
-    auto cc = std::make_shared<comChanged>();
-    return [cc](const Value &p, const Value &c, const Value &cap) {
-        const auto r = cc->find(p, c, cap);
-        return std::array<Value, 3>{r[0], r[1], r[2]};
-    };
-#else
-    // Until the shared lookup exists: one query per place, same rules (one step of
-    // change, Null place -> 0, 0, Null).
-    return [](const Value &p, const Value &c, const Value &cap) -> std::array<Value, 3> {
-        if (p.isNull() || c.isNull()) return {Value(0), Value(0), Value()};
-        const int pi = int(p.toLong()), ci = int(c.toLong());
-        Recordset rs;
-        if (db && rs.open(db->qubCnn, QStringLiteral("SELECT prvNew, comNew, capNew FROM ComConv WHERE prvOld = ? AND comOld = ? "
-                                                     "ORDER BY rowid LIMIT 1"), {Value(pi), Value(ci)})
-            && !rs.EOF_())
-            return {rs.field(0), rs.field(1), rs.field(2)};
-        return {Value(pi), Value(ci), cap};
-    };
-#endif
+    if (!db) return {};
+    auto cc = std::make_shared<comChanged>(db->qubCnn);
+    return [cc](const Value &p, const Value &c, const Value &cap) { return cc->find(p, c, cap); };
 }
 
 void importAnag::importaAnagrafiche()

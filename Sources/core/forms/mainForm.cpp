@@ -6,6 +6,7 @@
 #include "localeCheck.h"
 #include "mainStartup.h"
 #include "modMain.h"
+#include "modalClass.h"
 #include "qubClass.h"
 #include "dbClass.h"
 #include "msgservice.h"
@@ -203,6 +204,18 @@ void mainForm::menuScheda(int id)
 
 void mainForm::menuTool(int id)
 {
+    // The verification and the export wizard are opened by the dialog coordinator,
+    // which switches forms itself.
+    if (id == 101 || id == 104) {
+        const auto which = id == 101 ? modalClass::Dialog::Verifica : modalClass::Dialog::Export;
+        if (!modal || !modalClass::hasOpener(which)) {
+            statusBar()->showMessage(msgNonDisponibile(id), 8000);
+            return;
+        }
+        if (id == 101) modal->showVerifica(-1, 0, false);
+        else modal->showExport();
+        return;
+    }
     cambiaForm(id);
     apriForm(id);
 }
