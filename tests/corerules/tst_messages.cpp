@@ -1,0 +1,317 @@
+// Message and question boxes, the error box, the duplicate-module question and the
+// small window helpers (hourglass, centring, Enter as Tab, column fitting).
+#include <QtTest>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include "modFunz.h"
+#include "errinfo.h"
+#include "msgservice.h"
+#include "env.h"
+
+class TestMessages : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+    static QString nl(const QString &s) { return msgstyle::normalizeLineBreaks(s); }
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<TestEnv>();
+        QVERIFY(env->ok);
+        QVERIFY(!qub->Caption().isEmpty());
+    }
+    void cleanupTestCase() { env.reset(); }
+    void cleanup() { chiusuraForms = 0; }
+
+    void showMsgTitleAndAnswer()
+    {
+        ScriptedMessages sm;
+        sm.answer(vbNo);
+        QCOMPARE(showMsg("testo", vbYesNo | vbQuestion), vbNo);
+        QCOMPARE(sm.boxes().size(), 1);
+        QCOMPARE(sm.boxes()[0].title, qub->Caption());
+        QCOMPARE(sm.boxes()[0].style, 36);
+        QVERIFY(msgInfo("info"));
+        QCOMPARE(sm.boxes()[1].style, vbInformation);
+        QCOMPARE(sm.boxes()[1].text, QStringLiteral("info"));
+    }
+
+    void showMsgGivesFocusBack()
+    {
+        QWidget w;
+        auto *a = new QLineEdit(&w);
+        auto *b = new QLineEdit(&w);
+        auto *lay = new QVBoxLayout(&w);
+        lay->addWidget(a);
+        lay->addWidget(b);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        b->setFocus();
+        QCOMPARE(QApplication::focusWidget(), b);
+        ScriptedMessages sm;
+        MsgService::setAnswerHook([&](const MsgRecord &) { a->setFocus(); return vbOK; });
+        showMsg("x", vbOKOnly);
+        QCOMPARE(QApplication::focusWidget(), b);
+    }
+
+    void confermaElimina()
+    {
+        ScriptedMessages sm;                       // no answer: the default button
+        QVERIFY(!::confermaElimina("modulo corrente,"));
+        QCOMPARE(sm.boxes().size(), 1);
+        QCOMPARE(nl(sm.boxes()[0].text), QStringLiteral("Elimino modulo corrente,\nsei sicuro?"));
+        QCOMPARE(sm.boxes()[0].style, 292);
+        QCOMPARE(sm.boxes()[0].defaultButton, vbDefaultButton2);
+        QCOMPARE(sm.boxes()[0].title, qub->Caption());
+        QCOMPARE(sm.beeps(), 1);
+        sm.answer(vbYes);
+        QVERIFY(::confermaElimina("dichiarazione corrente"));
+    }
+
+    void chiediSalva_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("yes") << true << vbYes << true << true << false;
+        QTest::newRow("no") << true << vbNo << true << false << false;
+        QTest::newRow("cancel") << true << vbCancel << true << false << true;
+        QTest::newRow("not modified") << false << 0 << false << false << false;
+    }
+    void chiediSalva()
+    {
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, result);
+        QFETCH(bool, cancel);
+        ScriptedMessages sm;
+        if (answer) sm.answer(answer);
+        bool c = false;
+        const QString prompt = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
+        QCOMPARE(::chiediSalva(c, modified, prompt), result);
+        QCOMPARE(c, cancel);
+        QCOMPARE(sm.boxes().size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(sm.boxes()[0].text, prompt);
+            QCOMPARE(sm.boxes()[0].style, 35);
+            QCOMPARE(sm.boxes()[0].title, qub->Caption());
+        }
+    }
+
+    void chiediSalvaUscita_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("chiusura");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("close box, yes") << 0 << 0 << true << vbYes << true << true << false;
+        QTest::newRow("code, no") << 1 << 0 << true << vbNo << true << false << false;
+        QTest::newRow("code, cancel") << 1 << 0 << true << vbCancel << true << false << true;
+        QTest::newRow("not modified") << 0 << 0 << false << 0 << false << false << false;
+        QTest::newRow("closing all forms") << 1 << 2 << true << 0 << false << false << false;
+        QTest::newRow("close box while closing all") << 0 << 2 << true << 0 << false << false << false;
+        QTest::newRow("main window closing") << 4 << 0 << true << 0 << false << false << false;
+        QTest::newRow("windows closing") << 2 << 0 << true << 0 << false << false << false;
+    }
+    void chiediSalvaUscita()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, chiusura);
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, result);
+        QFETCH(bool, cancel);
+        chiusuraForms = chiusura;
+        ScriptedMessages sm;
+        if (answer) sm.answer(answer);
+        bool c = false;
+        QCOMPARE(::chiediSalvaUscita(c, mode, modified, "domanda"), result);
+        QCOMPARE(c, cancel);
+        QCOMPARE(sm.boxes().size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(sm.boxes()[0].style, 35);
+            QCOMPARE(sm.boxes()[0].title, qub->Caption());
+        }
+    }
+
+    void showErr_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no context") << "" << qint64(3706) << "Errore codice: E7A";
+        QTest::newRow("context") << "Connessione database QUB" << qint64(3706) << "Connessione database QUB (E7A)";
+        QTest::newRow("negative") << "Connessione database QUB anno precedente" << qint64(-2147467259)
+                                  << "Connessione database QUB anno precedente (80004005)";
+        QTest::newRow("minus one") << "" << qint64(-1) << "Errore codice: FFFFFFFF";
+    }
+    void showErr()
+    {
+        QFETCH(QString, context);
+        QFETCH(qint64, number);
+        QFETCH(QString, title);
+        ScriptedMessages sm;
+        Err().Raise(number, "Descrizione", "Origine");
+        ::showErr(context);
+        QCOMPARE(sm.beeps(), 1);
+        QCOMPARE(sm.boxes().size(), 1);
+        QCOMPARE(sm.boxes()[0].title, title);
+        QCOMPARE(sm.boxes()[0].text, QStringLiteral("Descrizione\rOrigine"));
+        QCOMPARE(sm.boxes()[0].style, vbOKOnly | vbCritical);
+        Err().Clear();
+    }
+
+    void chiediDuplicato_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("text");
+        const QString tail = QStringLiteral("\nvuoi inserirne uno di nuovo?");
+        QTest::newRow("italian, no") << "DUP1" << vbNo << true
+            << "Esiste già un modulo con questo codice fiscale\na L'AQUILA (AQ)\nin VIA ROMA 12/A" + tail;
+        QTest::newRow("italian, yes") << "DUP1" << vbYes << false
+            << "Esiste già un modulo con questo codice fiscale\na L'AQUILA (AQ)\nin VIA ROMA 12/A" + tail;
+        QTest::newRow("foreign") << "DUP2" << vbNo << true
+            << "Esiste già un modulo estero con questo codice fiscale," + tail;
+        QTest::newRow("no street") << "DUP3" << vbYes << false
+            << "Esiste già un modulo con questo codice fiscale\na MILANO (MI)\nin  " + tail;
+        QTest::newRow("municipality missing") << "DUP4" << vbNo << true
+            << "Esiste già un modulo con questo codice fiscale\na  ()\nin VIA X 1" + tail;
+    }
+    void chiediDuplicato()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, answer);
+        QFETCH(bool, result);
+        QFETCH(QString, text);
+        static bool filled = false;
+        if (!filled) {
+            const QString ins = QStringLiteral("INSERT INTO Ditte (codFisc, prvIstat, comIstat, via, civico) VALUES (?, ?, ?, ?, ?)");
+            QVERIFY(db->qubCnn.exec(ins, {Value("DUP1"), Value(66), Value(49), Value("VIA ROMA"), Value("12/A")}));
+            QVERIFY(db->qubCnn.exec(ins, {Value("DUP2"), Value(0), Value(0), Value("RUE X"), Value("3")}));
+            QVERIFY(db->qubCnn.exec(ins, {Value("DUP3"), Value(15), Value(146), Value(), Value()}));
+            QVERIFY(db->qubCnn.exec(ins, {Value("DUP4"), Value(58), Value(999), Value("VIA X"), Value("1")}));
+            filled = true;
+        }
+        Recordset rs;
+        QVERIFY(rs.open(db->qubCnn, "SELECT * FROM Ditte WHERE codFisc = ?", {Value(code)}));
+        QVERIFY(!rs.EOF_());
+        ScriptedMessages sm;
+        sm.answer(answer);
+        QCOMPARE(::chiediDuplicato(rs), result);
+        QCOMPARE(sm.boxes().size(), 1);
+        QCOMPARE(nl(sm.boxes()[0].text), text);
+        QCOMPARE(sm.boxes()[0].style, 36);
+        QCOMPARE(sm.boxes()[0].title, qub->Caption());
+    }
+
+    void clessidra()
+    {
+        QVERIFY(!setClessidra(true));
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QVERIFY(setClessidra(true));               // already on: stays on
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QVERIFY(setClessidra(false));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(!setClessidra(false));
+    }
+
+    void centra()
+    {
+        QCOMPARE(centraPos(1000, 800, 300, 201), QPoint(350, 299));
+        QCOMPARE(centraPos(100, 100, 301, 100), QPoint(-100, 0));   // truncated toward zero
+        QMdiArea area;
+        area.resize(800, 600);
+        area.show();
+        auto *child = new QWidget;
+        QMdiSubWindow *sub = area.addSubWindow(child);
+        sub->resize(300, 201);
+        sub->show();
+        centraForm(child);
+        const QSize vp = area.viewport()->size();
+        QCOMPARE(sub->pos(), centraPos(vp.width(), vp.height(), 300, 201));
+        QCOMPARE(sub->size(), QSize(300, 201));
+    }
+
+    void enterToTab()
+    {
+        QWidget w;
+        auto *a = new QLineEdit(&w);
+        auto *b = new QLineEdit(&w);
+        auto *lay = new QVBoxLayout(&w);
+        lay->addWidget(a);
+        lay->addWidget(b);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        a->setFocus();
+        int k = 65;
+        ::enterToTab(k);
+        QCOMPARE(k, 65);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), a);
+        k = 13;
+        ::enterToTab(k);
+        QCOMPARE(k, 0);
+        QTRY_COMPARE(QApplication::focusWidget(), b);
+    }
+
+    void columnArithmetic()
+    {
+        QCOMPARE(righeVisibili(300, 20, 4, 24), 13);
+        QCOMPARE(righeVisibili(10, 20, 4, 24), 0);
+        QCOMPARE(larghezzaColonna(400, 150, 4, true, 17), 229);
+        QCOMPARE(larghezzaColonna(400, 150, 4, false, 17), 246);
+    }
+
+    // 20 items with about 10 rows visible: the scroll bar's width is kept free; once
+    // the items are down to the rows that fit, the column widens again.
+    void adattaColonna()
+    {
+        QTreeWidget list;
+        list.setColumnCount(3);
+        list.setRootIsDecorated(false);
+        list.resize(400, 10 * QFontMetrics(list.font()).height() + 60);
+        list.setColumnWidth(0, 100);
+        list.setColumnWidth(2, 50);
+        for (int i = 0; i < 20; ++i) list.addTopLevelItem(new QTreeWidgetItem(QStringList{"a", "b", "c"}));
+        const int frame = 2 * list.frameWidth();
+        const int sb = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+        const int rows = ::adattaColonna(&list, 2, 0, false);
+        QVERIFY(rows > 0 && rows < 20);
+        QCOMPARE(list.columnWidth(1), 400 - 150 - frame - sb);
+
+        // Not at the boundary: nothing refitted.
+        list.setColumnWidth(1, 40);
+        QCOMPARE(::adattaColonna(&list, 2, rows, false), rows);
+        QCOMPARE(list.columnWidth(1), 40);
+
+        while (list.topLevelItemCount() > rows) delete list.takeTopLevelItem(0);
+        QCOMPARE(::adattaColonna(&list, 2, rows, false), rows);
+        QCOMPARE(list.columnWidth(1), 400 - 150 - frame);
+
+        list.addTopLevelItem(new QTreeWidgetItem(QStringList{"x"}));
+        QCOMPARE(::adattaColonna(&list, 2, rows, true), rows);
+        QCOMPARE(list.columnWidth(1), 400 - 150 - frame - sb);
+
+        // Only the first two columns counted.
+        ::adattaColonna(&list, 2, 0, false, 2);
+        QCOMPARE(list.columnWidth(1), 400 - 100 - frame - sb);
+    }
+};
+
+QTEST_MAIN(TestMessages)
+#include "tst_messages.moc"
