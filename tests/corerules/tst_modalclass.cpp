@@ -1,0 +1,365 @@
+// The dialog coordinator: firms register, waste catalogue, pick lists and tool
+// dialogs through registered openers.
+#include <QtTest>
+#include "modalClass.h"
+#include "msgservice.h"
+#include "env.h"
+
+Q_DECLARE_METATYPE(Value)
+
+class TestModalClass : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+    Value col(const QString &code, const QString &column)
+    {
+        return db->qubCnn.scalar("SELECT " + column + " FROM Ditte WHERE codFisc = ?", {Value(code)});
+    }
+    int count(const QString &code)
+    {
+        return int(db->qubCnn.scalar("SELECT COUNT(*) FROM Ditte WHERE codFisc = ?", {Value(code)}).toLong());
+    }
+    static void fill(modalClass &m, const QString &code)
+    {
+        m.CodiceFiscale = Value(code);
+        m.ragioneSociale = Value("NOME");
+        m.istatProvincia = Value(66);
+        m.istatComune = Value(49);
+        m.via = Value("VIA ROMA");
+        m.civico = Value("1");
+        m.cap = Value("67100");
+        m.prefisso = Value("0862");
+        m.telefono = Value("123456");
+    }
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<TestEnv>();
+        QVERIFY(env->ok);
+        QVERIFY(db->qubCnn.exec("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono) "
+                                "VALUES ('RSSMRA85T10A562S', 'ROSSI MARIO', 58, 91, 'VIA APPIA', '3', '00118', NULL, NULL)"));
+    }
+    void cleanupTestCase() { env.reset(); }
+    void cleanup() { modalClass::clearOpeners(); }
+
+    void getDittaEmpty()
+    {
+        modalClass m;
+        m.ragioneSociale = Value("prima");
+        QVERIFY(!m.getDitta(Value("")));
+        QVERIFY(!m.getDitta(Value()));
+        QCOMPARE(m.ragioneSociale, Value("prima"));
+        QVERIFY(m.CodiceFiscale.isNull());
+    }
+
+    void getDittaReadsAndCaches()
+    {
+        modalClass m;
+        QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
+        QCOMPARE(m.CodiceFiscale, Value("RSSMRA85T10A562S"));
+        QCOMPARE(m.ragioneSociale, Value("ROSSI MARIO"));
+        QCOMPARE(m.istatProvincia, Value(58));
+        QCOMPARE(m.istatComune, Value(91));
+        QCOMPARE(m.via, Value("VIA APPIA"));
+        QCOMPARE(m.civico, Value("3"));
+        QCOMPARE(m.cap, Value("00118"));
+        QVERIFY(m.prefisso.isNull());
+        QVERIFY(m.telefono.isNull());
+        // An unknown code leaves the fields alone.
+        QVERIFY(!m.getDitta(Value("XXXXXX00X00X000X")));
+        QCOMPARE(m.ragioneSociale, Value("ROSSI MARIO"));
+        // Fields filled by a window answer without a read.
+        fill(m, "NONINREGISTRO");
+        QVERIFY(m.getDitta(Value("NONINREGISTRO")));
+        QCOMPARE(m.ragioneSociale, Value("NOME"));
+    }
+
+    void salvaDitta_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("address");
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("0") << 0 << false << false;
+        QTest::newRow("1") << 1 << true << false;
+        QTest::newRow("2") << 2 << true << true;
+    }
+    void salvaDitta()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, address);
+        QFETCH(bool, phone);
+        const QString code = QStringLiteral("LIVELLO%1").arg(level);
+        modalClass m;
+        fill(m, code);
+        QVERIFY(m.salvaDitta(level));
+        QCOMPARE(count(code), 1);
+        QCOMPARE(col(code, "ragSoc"), Value("NOME"));
+        QCOMPARE(col(code, "prvIstat").isNull(), !address);
+        QCOMPARE(col(code, "comIstat").isNull(), !address);
+        QCOMPARE(col(code, "via").isNull(), !address);
+        QCOMPARE(col(code, "civico").isNull(), !address);
+        QCOMPARE(col(code, "cap").isNull(), !address);
+        QCOMPARE(col(code, "prefTel").isNull(), !phone);
+        QCOMPARE(col(code, "telefono").isNull(), !phone);
+        if (address) QCOMPARE(col(code, "comIstat").toLong(), 49);
+        if (phone) QCOMPARE(col(code, "telefono"), Value("123456"));
+    }
+
+    void salvaDittaNeverUpdates()
+    {
+        modalClass m;
+        fill(m, "RSSMRA85T10A562S");
+        m.ragioneSociale = Value("ALTRO NOME");
+        QVERIFY(m.salvaDitta(2));
+        QCOMPARE(count("RSSMRA85T10A562S"), 1);
+        QCOMPARE(col("RSSMRA85T10A562S", "ragSoc"), Value("ROSSI MARIO"));
+        QCOMPARE(col("RSSMRA85T10A562S", "via"), Value("VIA APPIA"));
+        QVERIFY(col("RSSMRA85T10A562S", "telefono").isNull());
+    }
+
+    void codesWithQuotes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("apostrophe") << "AB'CD";
+        QTest::newRow("quote") << "AB\"CD";
+        QTest::newRow("percent") << "%";
+        QTest::newRow("injection") << "' OR '1'='1";
+    }
+    void codesWithQuotes()
+    {
+        QFETCH(QString, code);
+        modalClass w;
+        fill(w, code);
+        w.ragioneSociale = Value("DITTA " + code);
+        QVERIFY(w.salvaDitta(0));
+        QCOMPARE(count(code), 1);
+        modalClass r;
+        QVERIFY(r.getDitta(Value(code)));
+        QCOMPARE(r.CodiceFiscale, Value(code));
+        QCOMPARE(r.ragioneSociale, Value("DITTA " + code));
+        // Stored once, and nothing else was touched.
+        QVERIFY(w.salvaDitta(0));
+        QCOMPARE(count(code), 1);
+        QCOMPARE(col("RSSMRA85T10A562S", "ragSoc"), Value("ROSSI MARIO"));
+    }
+
+    // A firm without a fiscal code cannot be stored: reported, not taken as saved.
+    void salvaDittaWithoutCode()
+    {
+        modalClass m;
+        fill(m, "");
+        const int before = int(db->qubCnn.scalar("SELECT COUNT(*) FROM Ditte").toLong());
+        QVERIFY(!m.salvaDitta(1));
+        m.CodiceFiscale = Value();
+        QVERIFY(!m.salvaDitta(1));
+        QCOMPARE(int(db->qubCnn.scalar("SELECT COUNT(*) FROM Ditte").toLong()), before);
+    }
+
+    void getRifiuto()
+    {
+        modalClass m;
+        QVERIFY(m.getRifiuto(Value("150110")));
+        QCOMPARE(m.codiceRifiuto, QStringLiteral("150110"));
+        QVERIFY(m.descRifiuto.startsWith("imballaggi contenenti"));
+        QVERIFY(m.Pericoloso);
+        QVERIFY(m.getRifiuto(Value("150101")));
+        QVERIFY(!m.Pericoloso);
+        QCOMPARE(m.descRifiuto, QStringLiteral("imballaggi di carta e cartone"));
+        // Unknown codes, quotes included, leave the fields as they were.
+        for (const char *c : {"999999", "15'01", "%"}) {
+            QVERIFY2(!m.getRifiuto(Value(c)), c);
+            QCOMPARE(m.codiceRifiuto, QStringLiteral("150101"));
+            QCOMPARE(m.descRifiuto, QStringLiteral("imballaggi di carta e cartone"));
+        }
+        QVERIFY(!m.getRifiuto(Value()));
+        QVERIFY(!m.getRifiuto(Value("")));
+        // The cached code answers without a read, whatever the fields hold.
+        m.descRifiuto = QStringLiteral("da una finestra");
+        QVERIFY(m.getRifiuto(Value("150101")));
+        QCOMPARE(m.descRifiuto, QStringLiteral("da una finestra"));
+    }
+
+    void showModuliOneRow()
+    {
+        modalClass m;
+        m.Status = true;
+        bool opened = false;
+        modalClass::setOpener(modalClass::Dialog::Moduli, [&](modalClass &) { opened = true; });
+        Recordset rs;
+        QVERIFY(rs.open(db->qubCnn, "SELECT * FROM Ditte WHERE codFisc = 'RSSMRA85T10A562S'"));
+        ScriptedMessages sm;
+        QVERIFY(!m.showModuli("Lista dei moduli RT", rs, Value(true)));
+        QVERIFY(!m.Status);
+        QVERIFY(!opened);
+        QVERIFY(m.Cursore == nullptr);
+        QCOMPARE(sm.boxes().size(), 1);
+        QCOMPARE(sm.boxes()[0].text, QStringLiteral("Lista non disponibile."));
+        QCOMPARE(sm.boxes()[0].style, vbInformation);
+        QCOMPARE(sm.boxes()[0].title, qub->Caption());
+    }
+
+    void showModuliOpensList()
+    {
+        modalClass m;
+        Recordset rs;
+        QVERIFY(rs.open(db->qubCnn, "SELECT * FROM Ditte ORDER BY codFisc"));
+        QVERIFY(rs.RecordCount() >= 2);
+        rs.MoveNext();
+        const auto bm = rs.bookmark();
+        Recordset::Bookmark chosen = -1;
+        modalClass::setOpener(modalClass::Dialog::Moduli, [&](modalClass &mc) {
+            QCOMPARE(mc.Codice, Value("Lista dei moduli DR"));
+            QVERIFY(mc.Cursore == &rs);
+            QCOMPARE(mc.cursorBookMark, double(bm));
+            QVERIFY(mc.showModuliRT_SP);
+            mc.Cursore->MoveFirst();
+            chosen = mc.Cursore->bookmark();
+            mc.Cursore->setBookmark(Recordset::Bookmark(mc.cursorBookMark));
+            mc.Status = true;
+            mc.Key = Value(1);
+            mc.cursorBookMark = chosen;
+        });
+        ScriptedMessages sm;
+        QVERIFY(m.showModuli("Lista dei moduli DR", rs, Value(-1)));
+        QVERIFY(m.Cursore == nullptr);
+        QCOMPARE(m.cursorBookMark, double(chosen));
+        QCOMPARE(rs.bookmark(), bm);
+        QCOMPARE(sm.boxes().size(), 0);
+    }
+
+    // With no window registered a show member opens nothing and answers False.
+    void placeholders()
+    {
+        modalClass m;
+        QStringList forms;
+        modalClass::setCambiaForm([&](int id) { forms << QString::number(id); return true; });
+        m.Status = true;
+        QVERIFY(!m.showDitte(Value("X")));
+        m.Status = true;
+        QVERIFY(!m.showDichiarazioni(5, "Y"));
+        QCOMPARE(m.Key, Value(5));
+        QCOMPARE(m.Codice, Value("Y"));
+        m.Status = true;
+        QVERIFY(!m.showRegCE("B1010"));
+        QCOMPARE(m.Key, Value("B1010"));
+        m.Status = true;
+        QVERIFY(!m.showAttEco("3811"));
+        m.Status = true;
+        m.showExport();
+        QVERIFY(!m.Status);
+        m.showVerifica(2, 7, true);
+        QVERIFY(!m.Status);
+        m.showRegistra();
+        QVERIFY(!m.Status);
+        QCOMPARE(forms, QStringList({"104", "101", "103"}));
+        QVERIFY(!modalClass::hasOpener(modalClass::Dialog::Verifica));
+    }
+
+    void showDitte()
+    {
+        modalClass m;
+        QString seen;
+        QString pick = QStringLiteral("RSSMRA85T10A562S");
+        modalClass::setOpener(modalClass::Dialog::Ditte, [&](modalClass &mc) {
+            seen = mc.Key.toString();
+            QVERIFY(!mc.Status);
+            mc.Status = true;
+            mc.Key = Value(pick);
+        });
+        QVERIFY(m.showDitte(Value("RSS")));
+        QCOMPARE(seen, QStringLiteral("RSS"));
+        QCOMPARE(m.ragioneSociale, Value("ROSSI MARIO"));
+        // A choice that cannot be read back from the register answers False.
+        pick = QStringLiteral("SPARITO");
+        QVERIFY(!m.showDitte(Value("")));
+        QVERIFY(!m.Status);
+        QCOMPARE(m.ragioneSociale, Value("ROSSI MARIO"));
+    }
+
+    void showVerificaOrder()
+    {
+        modalClass m;
+        m.checkMode = 9;
+        int modeAtSwitch = -99;
+        int modeAtLoad = -99, codeAtLoad = -99;
+        bool expAtLoad = false;
+        modalClass::setCambiaForm([&](int id) { if (id == 101) modeAtSwitch = m.checkMode; return false; });
+        modalClass::setOpener(modalClass::Dialog::Verifica, [&](modalClass &mc) {
+            modeAtLoad = mc.checkMode;
+            codeAtLoad = mc.checkCode;
+            expAtLoad = mc.checkExp;
+            mc.Status = true;
+            mc.checkOk = 3;
+            mc.checkKo = 1;
+        });
+        m.showVerifica(1, 72, true);
+        QCOMPARE(modeAtSwitch, 9);              // set after the form switch...
+        QCOMPARE(modeAtLoad, 1);                // ...and in place when the window loads
+        QCOMPARE(codeAtLoad, 72);
+        QVERIFY(expAtLoad);
+        QVERIFY(m.Status);
+        QCOMPARE(m.checkOk, 3);
+        QCOMPARE(m.checkKo, 1);
+    }
+
+    void showRegistraThenImport()
+    {
+        modalClass m;
+        int imports = 0;
+        bool registered = true;
+        modalClass::setOpener(modalClass::Dialog::Registra, [&](modalClass &mc) { mc.Status = registered; });
+        modalClass::setOpener(modalClass::Dialog::ImportAnag, [&](modalClass &) { ++imports; });
+        QStringList forms;
+        modalClass::setCambiaForm([&](int id) { forms << QString::number(id); return true; });
+        m.showRegistra();
+        QCOMPARE(imports, 1);
+        registered = false;
+        m.showRegistra();
+        QCOMPARE(imports, 1);
+        QCOMPARE(forms, QStringList({"103", "103"}));   // the import switches no form
+    }
+
+    void showConnect_data()
+    {
+        QTest::addColumn<bool>("relinked");
+        QTest::addColumn<QString>("userBefore");
+        QTest::addColumn<QString>("setup");      // "" = no Setup row
+        QTest::addColumn<QString>("label");      // "" = label not written
+        QTest::addColumn<int>("registrations");
+        QTest::newRow("new database with user") << true << "" << "A & B SRL" << "A && B SRL" << 0;
+        QTest::newRow("new database without user") << true << "" << "" << "" << 1;
+        QTest::newRow("same database") << true << "VECCHIO" << "A & B SRL" << "" << 0;
+        QTest::newRow("cancelled") << false << "" << "A & B SRL" << "" << 0;
+    }
+    void showConnect()
+    {
+        QFETCH(bool, relinked);
+        QFETCH(QString, userBefore);
+        QFETCH(QString, setup);
+        QFETCH(QString, label);
+        QFETCH(int, registrations);
+        QVERIFY(db->qubCnn.exec("DELETE FROM Setup"));
+        if (!setup.isEmpty()) QVERIFY(db->qubCnn.exec("INSERT INTO Setup (ragSoc) VALUES (?)", {Value(setup)}));
+        qub->Utente = userBefore;
+        modalClass m;
+        QString written;
+        int regs = 0, menus = 0;
+        QStringList forms;
+        modalClass::setCambiaForm([&](int id) { forms << QString::number(id); return true; });
+        modalClass::setOpener(modalClass::Dialog::Connect, [&](modalClass &mc) { mc.Status = relinked; });
+        modalClass::setOpener(modalClass::Dialog::Registra, [&](modalClass &) { ++regs; });
+        modalClass::setMostraUtente([&](const QString &t) { written = t; });
+        modalClass::setAbilitaMenu([&] { ++menus; });
+        m.showConnect();
+        QCOMPARE(written, label);
+        QCOMPARE(regs, registrations);
+        QCOMPARE(menus, 1);
+        QCOMPARE(forms.value(0), QStringLiteral("102"));
+        if (relinked && userBefore.isEmpty()) QCOMPARE(qub->Utente, setup);
+        else QCOMPARE(qub->Utente, userBefore);
+        qub->Utente.clear();
+    }
+};
+
+QTEST_MAIN(TestModalClass)
+#include "tst_modalclass.moc"
