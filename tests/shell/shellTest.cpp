@@ -1,0 +1,63 @@
+#include "shellTest.h"
+#include "fixture.h"
+#include "sqldb.h"
+#include "appMain.h"
+#include "mainForm.h"
+#include "modMain.h"
+#include "inifile.h"
+#include <QtTest>
+
+namespace shelltest {
+
+QString makeCurrent(const QString &dir, const QString &user, const QString &fileName)
+{
+    const QString path = fixture::makeDb(dir, fileName);
+    if (!user.isEmpty()) {
+        Connection c;
+        if (!c.open(path, false)
+            || !c.exec(QStringLiteral("INSERT INTO Setup (codFisc, ragSoc, prvIstat, comIstat) VALUES (?, ?, ?, ?)"),
+                       {Value("01234567890"), Value(user), Value(58), Value(91)}))
+            qFatal("setup row");
+    }
+    return path;
+}
+
+int addDeclaration(const QString &dbPath, const QVariant &civico)
+{
+    Connection c;
+    if (!c.open(dbPath, false)
+        || !c.exec(QStringLiteral("INSERT INTO SezAnag (saAnno, codFisc, ragSoc, prvIstat, comIstat, via, civico) VALUES (2025, ?, ?, ?, ?, ?, ?)"),
+                   {Value("RSSMRA80A01H501U"), Value("ROSSI SPA"), Value(58), Value(91), Value("VIA ROMA"),
+                    civico.isValid() ? Value(civico.toString()) : Value()}))
+        qFatal("declaration row");
+    return int(c.lastInsertRowId());
+}
+
+QString iniPath(const QString &folder) { return folder + QStringLiteral("/qub2026.ini"); }
+
+void writeIni(const QString &folder, const QString &cur, const QString &old, int sa1, int rif, int intId)
+{
+    iniWrite(iniPath(folder), QStringLiteral("PATH"), QStringLiteral("Qub2025"), cur);
+    iniWrite(iniPath(folder), QStringLiteral("PATH"), QStringLiteral("Qub2024"), old);
+    if (sa1 >= 0) {
+        iniWrite(iniPath(folder), QStringLiteral("Qub"), QStringLiteral("Sa1ID"), QString::number(sa1));
+        iniWrite(iniPath(folder), QStringLiteral("Qub"), QStringLiteral("RifID"), QString::number(rif));
+        iniWrite(iniPath(folder), QStringLiteral("Qub"), QStringLiteral("IntID"), QString::number(intId));
+    }
+}
+
+int start(const QStringList &args, const QString &folder)
+{
+    return Main(args, folder);
+}
+
+void quit()
+{
+    if (mainForm *m = mainForm::instance()) m->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    formCorrente = 0;
+    sviluppo = false;
+}
+
+} // namespace shelltest

@@ -1,0 +1,21 @@
+#pragma once
+// Helpers of the shell tests: databases with or without a user and a declaration, the
+// settings file, and a start-up of the program in this process.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace shelltest {
+// A fresh current-year database in `dir`; with a user when `user` is not empty.
+QString makeCurrent(const QString &dir, const QString &user = QString(), const QString &fileName = QStringLiteral("Qub2026.db"));
+// Adds a declaration of ROSSI SPA in Rome; returns its saID.
+int addDeclaration(const QString &dbPath, const QVariant &civico = QVariant(QStringLiteral("12")));
+// The settings file of the program folder: [PATH] keys and, when sa1 >= 0, [Qub] ids.
+void writeIni(const QString &folder, const QString &cur, const QString &old = QString(), int sa1 = -1, int rif = 0, int intId = 0);
+QString iniPath(const QString &folder);
+// Runs Main in this process (nothing blocks: the modal dialogs go through the runner
+// the test installed, the messages through the scripted service). Returns Main's result.
+int start(const QStringList &args, const QString &folder);
+// Closes the main window (the objects are released) and flushes deferred deletions.
+void quit();
+}

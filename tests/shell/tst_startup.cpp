@@ -1,0 +1,251 @@
+// Start-up and shut-down of the program: title, development mode, menu states from the
+// data, restore of the current declaration, ids written at the end, home page.
+#include <QtTest>
+#include <QMenuBar>
+#include <QMenu>
+#include <QLabel>
+#include <QDialog>
+#include "shellTest.h"
+#include "fixture.h"
+#include "appMain.h"
+#include "mainForm.h"
+#include "Logo.h"
+#include "Registra.h"
+#include "infoForm.h"
+#include "modMain.h"
+#include "qubClass.h"
+#include "inifile.h"
+#include "localeinfo.h"
+#include "msgservice.h"
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    static QStringList enabledEntries(QMenu *menu)
+    {
+        QStringList out;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator() && a->isVisible() && a->isEnabled()) out << a->text();
+        return out;
+    }
+    static QMenu *topMenu(const QString &text)
+    {
+        for (QAction *a : mainForm::instance()->menuBar()->actions())
+            if (a->text() == text) return a->menu();
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setRegionalFormatsOverride(italianRegionalFormats());
+        // Dialogs opened at start-up are closed at once unless a test says otherwise.
+        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+    }
+    void cleanup()
+    {
+        shelltest::quit();
+        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+    }
+
+    void titleAndDevelopmentMenu_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("devMenu");
+        QTest::newRow("none") << QStringList() << false;
+        QTest::newRow("Sviluppo") << QStringList{"Sviluppo"} << true;
+        QTest::newRow("lower case") << QStringList{"sviluppo"} << false;
+        QTest::newRow("with more words") << QStringList{"Sviluppo", "x"} << false;
+        QTest::newRow("capitals") << QStringList{"SVILUPPO"} << false;
+    }
+    void titleAndDevelopmentMenu()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, devMenu);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        shelltest::writeIni(dir.path(), shelltest::makeCurrent(dir.path(), "ACME SRL"));
+        QCOMPARE(shelltest::start(args, dir.path()), -1);
+        mainForm *m = mainForm::instance();
+        QVERIFY(m);
+        QCOMPARE(m->windowTitle(), QStringLiteral("Qub 2026"));
+        QCOMPARE(sviluppo, devMenu);
+        QCOMPARE(m->voce("mmSviluppo")->isVisible(), devMenu);
+        QCOMPARE(m->voce("smSviluppo", 2)->shortcut(), QKeySequence(Qt::Key_F4));
+    }
+
+    void userWithoutDeclarationOffersSa1AndClose()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        shelltest::writeIni(dir.path(), shelltest::makeCurrent(dir.path(), "ACME SRL"));
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QCOMPARE(enabledEntries(topMenu("&Schede")), (QStringList{"&SA1 - Sezione anagrafica", "&Chiudi"}));
+        mainForm *m = mainForm::instance();
+        QVERIFY(m->voce("mmUtil")->isEnabled());
+        QVERIFY(m->voce("mmPrint")->isEnabled());
+        QVERIFY(!m->voce("smI", 10)->isEnabled());   // no previous-year database
+        QCOMPARE(m->logo()->labUser->text(), QStringLiteral("ACME SRL"));
+        // A declaration published later enables the other sheets without a restart.
+        qub->Sa1ID = 5;
+        m->abilitaMenu();
+        QVERIFY(m->voce("sms", 1)->isEnabled());
+        QVERIFY(m->voce("smRIF")->isEnabled());
+    }
+
+    void withoutUserOnlyCloseAndHelp()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        shelltest::writeIni(dir.path(), shelltest::makeCurrent(dir.path()));
+        int registrations = 0;
+        setModalRunner([&](QDialog *d) {
+            if (qobject_cast<Registra *>(d)) ++registrations;
+            return int(QDialog::Rejected);   // registration left without saving
+        });
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QCOMPARE(registrations, 1);
+        mainForm *m = mainForm::instance();
+        QCOMPARE(enabledEntries(topMenu("&Schede")), QStringList{"&Chiudi"});
+        QVERIFY(!m->voce("mmUtil")->isEnabled());
+        QVERIFY(!m->voce("mmPrint")->isEnabled());
+        QVERIFY(m->voce("mmInfo")->isEnabled());
+        QVERIFY(m->voce("smh", 0)->isEnabled());
+        QVERIFY(m->voce("smh", 3)->isEnabled());
+    }
+
+    void currentDeclarationRestored_data()
+    {
+        QTest::addColumn<QVariant>("civico");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("number") << QVariant("12") << "ROSSI SPA - U. L.: VIA ROMA 12 ROMA (RM)";
+        QTest::newRow("no number") << QVariant() << "ROSSI SPA - U. L.: VIA ROMA  ROMA (RM)";
+    }
+    void currentDeclarationRestored()
+    {
+        QFETCH(QVariant, civico);
+        QFETCH(QString, panel);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        const int saID = shelltest::addDeclaration(path, civico);
+        shelltest::writeIni(dir.path(), path, QString(), saID, 7, 9);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        mainForm *m = mainForm::instance();
+        QCOMPARE(qub->Sa1ID, saID);
+        QCOMPARE(qub->CodiceFiscale, QStringLiteral("RSSMRA80A01H501U"));
+        QCOMPARE(qub->RifID, 7);
+        QCOMPARE(qub->IntID, 9);
+        QCOMPARE(m->panelText(2), panel);
+        QVERIFY(m->voce("sms", 10)->isEnabled());
+        // Quitting writes the ids of the run.
+        qub->RifID = 11;
+        shelltest::quit();
+        QVERIFY(!qub);
+        const QString ini = shelltest::iniPath(dir.path());
+        QCOMPARE(iniRead(ini, "Qub", "Sa1ID"), QString::number(saID));
+        QCOMPARE(iniRead(ini, "Qub", "RifID"), QStringLiteral("11"));
+        QCOMPARE(iniRead(ini, "Qub", "IntID"), QStringLiteral("9"));
+    }
+
+    void missingDeclarationIsCleared()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        shelltest::writeIni(dir.path(), path, QString(), 4242, 3, 4);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QCOMPARE(qub->Sa1ID, 0);
+        QVERIFY(qub->CodiceFiscale.isEmpty());
+        QCOMPARE(mainForm::instance()->panelText(2), QString());
+        QVERIFY(!mainForm::instance()->voce("sms", 1)->isEnabled());
+        shelltest::quit();
+        QCOMPARE(iniRead(shelltest::iniPath(dir.path()), "Qub", "Sa1ID"), QStringLiteral("0"));
+    }
+
+    void developmentPanelShowsDatabase()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        shelltest::writeIni(dir.path(), path);
+        QCOMPARE(shelltest::start({"Sviluppo"}, dir.path()), -1);
+        QCOMPARE(mainForm::instance()->panelText(2), QStringLiteral("  << ") + path);
+    }
+
+    void homePageAndAboutBox()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        shelltest::writeIni(dir.path(), shelltest::makeCurrent(dir.path(), "BIANCHI & FIGLI SRL"));
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        mainForm *m = mainForm::instance();
+        Logo *l = m->logo();
+        QVERIFY(l);
+        QCOMPARE(formCorrente, 100);
+        QCOMPARE(l->Label1[3]->text(), QStringLiteral("Da utilizzarsi per le dichiarazioni con riferimento all'anno: 2025"));
+        QCOMPARE(l->labQub[0]->text(), QStringLiteral("QUB 2026"));
+        QCOMPARE(l->labUser->text(), QStringLiteral("BIANCHI & FIGLI SRL"));
+        QString caption, rev, date;
+        setModalRunner([&](QDialog *d) {
+            caption = d->windowTitle();
+            if (auto *info = qobject_cast<infoForm *>(d)) {
+                rev = info->Label3[0]->text();
+                date = info->Label3[1]->text();
+            }
+            return 0;
+        });
+        m->voce("smh", 3)->trigger();
+        QCOMPARE(caption, QStringLiteral("Informazioni su QUB  2026"));
+        QCOMPARE(rev, QStringLiteral("Rev. 1.00.00"));
+        QCOMPARE(date, QStringLiteral("27/02/2026"));
+        QCOMPARE(infoForm::revisione(14, 0, 0), QStringLiteral("Rev. 14.00.00"));
+        QCOMPARE(formCorrente, 100);   // the about box switches no form
+        // A picture of the main window with the home page, for a look by eye.
+        const QString shot = qEnvironmentVariable("QUB_SHELL_SCREENSHOT");
+        if (!shot.isEmpty()) {
+            m->resize(1100, 760);
+            QCoreApplication::processEvents();
+            l->carica();
+            m->grab().save(shot);
+        }
+    }
+
+    void noDatabaseShowsLinkingAndLeavesCloseOnly()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        shelltest::writeIni(dir.path(), QString());   // no current database
+        QStringList shown;
+        setModalRunner([&](QDialog *d) { shown << d->windowTitle(); return int(QDialog::Rejected); });
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QCOMPARE(shown, QStringList{"Collega archivi"});
+        QCOMPARE(formCorrente, 100);
+        QCOMPARE(enabledEntries(topMenu("&Schede")), QStringList{"&Chiudi"});
+    }
+
+    void wasteFilterFromLength_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("filter");
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("two") << "xy" << 2;
+        QTest::newRow("three") << "150" << 0;
+        QTest::newRow("four") << "ABCD" << 4;
+        QTest::newRow("five") << "12345" << 0;
+    }
+    void wasteFilterFromLength()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, filter);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        shelltest::writeIni(dir.path(), shelltest::makeCurrent(dir.path(), "ACME SRL"));
+        iniWrite(shelltest::iniPath(dir.path()), "Qub", "FiltroRifiuto", value);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QCOMPARE(filtroRifiuto, filter);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
