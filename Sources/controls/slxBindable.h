@@ -20,4 +20,7 @@ public:
     // Commits the typed entry; modificato tells whether the value changed
     // since the last commit. False refuses to let the focus leave.
     virtual bool matchEntry(bool &modificato) = 0;
+    // The validation refused the entry and the focus is going back: the
+    // control shows again what was typed (text and selection), not the value.
+    virtual void cancelFocusLoss() {}
 };

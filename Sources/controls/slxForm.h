@@ -127,4 +127,5 @@ private:
     bool inValidate_ = false;
     bool closingFromCode_ = false;
     int nextReason_ = CloseBox;
+    bool modifiedNoButton_ = false;
 };

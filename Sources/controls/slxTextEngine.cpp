@@ -232,6 +232,8 @@ void slxTextEngine::setValue(const Value &v)
     }
     oldValue = value_;
     requiredWarned_ = false;
+    pendingValid_ = false;
+    restorePending_ = false;
     settingValue_ = false;
 }
 
@@ -275,7 +277,10 @@ QString slxTextEngine::editText() const
 
 bool slxTextEngine::Match(bool &modificato)
 {
-    const QString t = vb::Trim(text_);
+    // After the focus left, the typed text is the one kept at that moment.
+    const bool afterLoss = !hasFocus_ && pendingValid_;
+    const QString src = afterLoss ? pendingText_ : text_;
+    const QString t = vb::Trim(src);
     const int k = kindOf(controlType_);
     switch (k) {
     case Testo: {
@@ -288,11 +293,12 @@ bool slxTextEngine::Match(bool &modificato)
         break;
     }
     case Data: {
-        if (text_ == emptyDateMask || t.isEmpty()) { value_ = Value(); break; }
+        if (src == emptyDateMask || t.isEmpty()) { value_ = Value(); break; }
         const QDate d = itfmt::parseDate(t);
         if (!d.isValid()) {
             request(ReqBeep);
-            selectAll();
+            if (afterLoss) { pendingSelStart_ = 0; pendingSelLength_ = int(src.size()); }
+            else selectAll();
             return false;
         }
         value_ = Value(d);
@@ -338,10 +344,17 @@ void slxTextEngine::gotFocus()
     hasFocus_ = true;
     if (keepEditText) { keepEditText = false; return; }
     const int k = kindOf(controlType_);
-    setText(editText());
+    if (restorePending_ && pendingValid_) setText(pendingText_);
+    else setText(editText());
     if (k == Data) limit_ = 10;
     else if (isNumberKind(k)) limit_ = editLength_;
     else limit_ = maxLength_;
+    if (restorePending_ && pendingValid_) {
+        restorePending_ = pendingValid_ = false;
+        setSelection(pendingSelStart_, pendingSelLength_);
+        return;
+    }
+    restorePending_ = pendingValid_ = false;
     selectOnMouseUp = true;
     if (selStart_ == 0 && multiLine_ == 0) selectAll();
 }
@@ -350,6 +363,10 @@ void slxTextEngine::lostFocus(bool windowStillActiveControl)
 {
     hasFocus_ = false;
     if (windowStillActiveControl) { keepEditText = true; return; }
+    pendingText_ = text_;
+    pendingSelStart_ = selStart_;
+    pendingSelLength_ = selLength_;
+    pendingValid_ = true;
     setSelection(0, 0);
     limit_ = 0;
     setText(displayText());

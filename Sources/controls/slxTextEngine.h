@@ -109,6 +109,9 @@ public:
     // windowStillActiveControl: the focus went to another window while the
     // field stayed its window's active control: text and selection kept.
     void lostFocus(bool windowStillActiveControl = false);
+    // The validation after a focus loss refused the entry: the next
+    // gotFocus shows again the text and selection the field had.
+    void restoreEditOnFocus() { restorePending_ = true; }
     bool selectOnMouseUp = false;             // first mouse release selects all
     bool keepEditText = false;
 
@@ -197,4 +200,11 @@ private:
     int limit_ = 0;
     int changeCount_ = 0;
     int requests_ = 0;
+    // What was typed when the focus left: Match commits it (the validation
+    // runs after the focus moved), a refused entry shows it again.
+    QString pendingText_;
+    int pendingSelStart_ = 0;
+    int pendingSelLength_ = 0;
+    bool pendingValid_ = false;
+    bool restorePending_ = false;
 };

@@ -1,0 +1,200 @@
+#include "slxButton.h"
+#include "slxForm.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStyle>
+
+slxButton::slxButton(QWidget *parent) : QWidget(parent)
+{
+    initMetriche();
+    foreColor_ = foreDown_ = foreOver_ = palette().color(QPalette::ButtonText);
+    setFocusPolicy(Qt::StrongFocus);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setAttribute(Qt::WA_Hover);
+}
+
+slxButton::slxButton(const QString &caption, QWidget *parent) : slxButton(parent)
+{
+    setCaption(caption);
+}
+
+void slxButton::setCaption(const QString &c)
+{
+    caption_ = c;
+    accessKey_ = tastoAccesso(c);
+    if (shortcutId_) releaseShortcut(shortcutId_);
+    shortcutId_ = 0;
+    if (!accessKey_.isEmpty() && accessKey_ != QLatin1String(" "))
+        shortcutId_ = grabShortcut(QKeySequence(QStringLiteral("Alt+") + accessKey_));
+    relayout();
+}
+
+void slxButton::setStyle(int s)
+{
+    style_ = s;
+    update();
+}
+
+slxButton::Look slxButton::look() const
+{
+    if (pressed_ || (toggle_ && state_ == 1)) return Down;
+    if (over_) return Over;
+    return Normal;
+}
+
+int slxButton::lookEdge() const
+{
+    const int hover = style_ == 1 ? BdrRaisedInner : EdgeRaised;
+    const int down = style_ == 1 ? BdrSunkenOuter : EdgeSunken;
+    switch (look()) {
+    case Down: return down;
+    case Over: return hover;
+    default: return flatOver_ ? EdgeNone : hover;
+    }
+}
+
+void slxButton::relayout()
+{
+    const QFontMetrics fm(font());
+    const QString plain = QString(caption_).remove(QLatin1Char('&'));
+    const QSize cap = caption_.isEmpty() ? QSize() : QSize(fm.horizontalAdvance(plain), fm.height());
+    buttonLayout(size(), borderWidth(), spacing_, picPosition_, picture_.isNull() ? QSize() : picture_.deviceIndependentSize().toSize(), cap, boxes_);
+    update();
+}
+
+void slxButton::resizeEvent(QResizeEvent *ev)
+{
+    QWidget::resizeEvent(ev);
+    relayout();
+}
+
+bool slxButton::inside(const QPoint &p) const
+{
+    return p.x() >= 0 && p.y() >= 0 && p.x() <= width() && p.y() <= height();
+}
+
+void slxButton::click()
+{
+    if (toggle_) { state_ = state_ == 1 ? 0 : 1; update(); }
+    emit Click();
+}
+
+void slxButton::mousePressEvent(QMouseEvent *ev)
+{
+    // The focus came on this press; when the window's validation sent it back
+    // to the field, the press does not count.
+    if ((focusPolicy() & Qt::ClickFocus) && !hasFocus()) return;
+    if (ev->button() == Qt::LeftButton) { pressed_ = true; update(); }
+}
+
+void slxButton::mouseMoveEvent(QMouseEvent *ev)
+{
+    if (ev->buttons() == Qt::LeftButton) {
+        const bool in = inside(ev->position().toPoint());
+        if (in && !pressed_ && hasFocus()) { pressed_ = true; update(); }
+        else if (!in && pressed_) { pressed_ = false; update(); }
+    }
+}
+
+void slxButton::mouseReleaseEvent(QMouseEvent *ev)
+{
+    if (ev->button() == Qt::LeftButton && pressed_) {
+        pressed_ = false;
+        update();
+        click();
+    }
+}
+
+void slxButton::keyPressEvent(QKeyEvent *ev)
+{
+    switch (ev->key()) {
+    case Qt::Key_Space:
+        if (!ev->isAutoRepeat() && !pressed_) { pressed_ = true; update(); }
+        return;
+    case Qt::Key_Up: case Qt::Key_Left:
+        slxForm::sendTab(false);
+        return;
+    case Qt::Key_Down: case Qt::Key_Right:
+        slxForm::sendTab(true);
+        return;
+    default:
+        ev->ignore();
+    }
+}
+
+void slxButton::keyReleaseEvent(QKeyEvent *ev)
+{
+    if (ev->key() == Qt::Key_Space && !ev->isAutoRepeat() && pressed_) {
+        pressed_ = false;
+        update();
+        click();
+        return;
+    }
+    ev->ignore();
+}
+
+void slxButton::enterEvent(QEnterEvent *)
+{
+    if (!over_) { over_ = true; update(); emit MouseIn(); }
+}
+
+void slxButton::leaveEvent(QEvent *)
+{
+    if (over_) { over_ = false; update(); emit MouseOut(); }
+}
+
+void slxButton::focusInEvent(QFocusEvent *ev) { QWidget::focusInEvent(ev); update(); }
+void slxButton::focusOutEvent(QFocusEvent *ev) { QWidget::focusOutEvent(ev); pressed_ = false; update(); }
+
+bool slxButton::event(QEvent *ev)
+{
+    if (ev->type() == QEvent::Shortcut) {
+        // Alt+letter: the focus comes here first (with the window's
+        // validation), then the click, without the down look.
+        if (isEnabled() && isVisible()) {
+            setFocus(Qt::ShortcutFocusReason);
+            if (hasFocus() || focusPolicy() == Qt::NoFocus) click();
+        }
+        return true;
+    }
+    return QWidget::event(ev);
+}
+
+void slxButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const int b = borderWidth();
+    QRect edgeRect = rect();
+    if (hasFocus() && borderFocus_) {
+        edgeRect = rect().adjusted(1, 1, -1, -1);
+        drawOutline(p, rect());
+    }
+    const int edge = lookEdge();
+    if (edge != EdgeNone) drawEdge(p, edgeRect, edge, BfRect, palette());
+    const Look l = look();
+    const int shift = l == Down ? b : 0;
+    if (!picture_.isNull()) {
+        QPixmap pic = picture_;
+        if (l == Down) pic = !pictureDown_.isNull() ? pictureDown_ : !pictureOver_.isNull() ? pictureOver_ : picture_;
+        else if (l == Over && !pictureOver_.isNull()) pic = pictureOver_;
+        if (!isEnabled()) pic = QPixmap(style()->generatedIconPixmap(QIcon::Disabled, pic, nullptr));
+        p.drawPixmap(boxes_.picture.topLeft() + QPoint(shift, shift), pic);
+    }
+    if (!caption_.isEmpty()) {
+        QColor c = l == Down ? foreDown_ : l == Over ? foreOver_ : foreColor_;
+        if (!isEnabled()) c = palette().color(QPalette::Disabled, QPalette::ButtonText);
+        p.setPen(c);
+        const QRect r = boxes_.caption.translated(shift, shift).adjusted(0, 0, 2, 2);
+        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, caption_);
+    }
+    if (hasFocus() && focusRect_) {
+        QStyleOptionFocusRect o;
+        o.initFrom(this);
+        o.rect = edgeRect.adjusted(b + 2, b + 2, -(b + 2), -(b + 2));
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The owner-drawn command button: picture and caption arranged by
+// PicPosition and Spacing, a 3-D edge by Style and state (normal, pointer
+// over, pressed, latched down with Toggle), colours and pictures by state,
+// focus rectangle and focus border. Clicks come from the left mouse button
+// released over it, the space bar, and the caption's access key (Alt+letter).
+// Arrow keys move the focus (Up/Left back, Down/Right on). Enter and Esc are
+// not its keys. Hover uses enter/leave events instead of a polling timer.
+// A press whose focus change is refused by the window's validation (the
+// focus stays in the field) does not press the button.
+#include "slxModule.h"
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+
+class slxButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit slxButton(QWidget *parent = nullptr);
+    explicit slxButton(const QString &caption, QWidget *parent = nullptr);
+
+    QString Caption() const { return caption_; }
+    void setCaption(const QString &c);
+    bool BorderFocus() const { return borderFocus_; }
+    void setBorderFocus(bool b) { borderFocus_ = b; }
+    bool FlatOver() const { return flatOver_; }
+    void setFlatOver(bool b) { flatOver_ = b; relayout(); }
+    bool FocusRect() const { return focusRect_; }
+    void setFocusRect(bool b) { focusRect_ = b; }
+    QColor ForeColor() const { return foreColor_; }
+    void setForeColor(const QColor &c) { foreColor_ = c; update(); }
+    QColor ForeDown() const { return foreDown_; }
+    void setForeDown(const QColor &c) { foreDown_ = c; }
+    QColor ForeOver() const { return foreOver_; }
+    void setForeOver(const QColor &c) { foreOver_ = c; }
+    int PicPosition() const { return picPosition_; }
+    void setPicPosition(int p) { picPosition_ = p; relayout(); }
+    QPixmap Picture() const { return picture_; }
+    void setPicture(const QPixmap &p) { picture_ = p; relayout(); }
+    void setPictureDown(const QPixmap &p) { pictureDown_ = p; update(); }
+    void setPictureOver(const QPixmap &p) { pictureOver_ = p; }
+    int Spacing() const { return spacing_; }
+    void setSpacing(int s) { spacing_ = s; relayout(); }
+    int State() const { return state_; }
+    void setState(int s) { state_ = s; update(); }
+    int Style() const { return style_; }
+    void setStyle(int s);
+    bool Toggle() const { return toggle_; }
+    void setToggle(bool b) { toggle_ = b; update(); }
+    void Refresh() { update(); }
+
+    // State and look (for tests).
+    enum Look { Normal, Over, Down };
+    bool pressed() const { return pressed_; }
+    bool pointerOver() const { return over_; }
+    Look look() const;
+    int lookEdge() const;        // the edge kind of the current look
+    int borderWidth() const { return style_ == 1 ? 1 : 2; }
+    ButtonBoxes boxes() const { return boxes_; }
+    QString accessKey() const { return accessKey_; }
+
+signals:
+    void Click();
+    void MouseIn();
+    void MouseOut();
+
+protected:
+    bool event(QEvent *) override;
+    void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void keyPressEvent(QKeyEvent *) override;
+    void keyReleaseEvent(QKeyEvent *) override;
+    void enterEvent(QEnterEvent *) override;
+    void leaveEvent(QEvent *) override;
+    void focusInEvent(QFocusEvent *) override;
+    void focusOutEvent(QFocusEvent *) override;
+
+private:
+    void relayout();
+    void click();
+    bool inside(const QPoint &p) const;
+
+    QString caption_, accessKey_;
+    bool borderFocus_ = false, flatOver_ = false, focusRect_ = true;
+    QColor foreColor_, foreDown_, foreOver_;
+    int picPosition_ = 0;
+    QPixmap picture_, pictureDown_, pictureOver_;
+    int spacing_ = 5;
+    int state_ = 0;
+    int style_ = 1;
+    bool toggle_ = false;
+    bool pressed_ = false, over_ = false;
+    int shortcutId_ = 0;
+    ButtonBoxes boxes_;
+};

@@ -1,0 +1,364 @@
+#include "slxText.h"
+#include "slxForm.h"
+#include "msgservice.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace {
+
+int vbShift(Qt::KeyboardModifiers m)
+{
+    int s = 0;
+    if (m & Qt::ShiftModifier) s |= slxTextEngine::vbShiftMask;
+    if (m & Qt::ControlModifier) s |= slxTextEngine::vbCtrlMask;
+    if (m & Qt::AltModifier) s |= slxTextEngine::vbAltMask;
+    return s;
+}
+
+// The key code of the old keyboard events for a Qt key.
+int vbKeyCode(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;      // 65..90
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;      // 48..57
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return key & 0xff;
+    }
+}
+
+// The typed character of a key event, as the old character codes: control
+// keys 3, 8, 13, 22, 24, 26; printable characters as their code; 0 none.
+int vbKeyAscii(const QKeyEvent *ev)
+{
+    const auto m = ev->modifiers();
+    const bool ctrl = m & Qt::ControlModifier;
+    const bool alt = m & Qt::AltModifier;
+    switch (ev->key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Insert:
+        if (m & Qt::ShiftModifier) return 22;
+        if (ctrl) return 3;
+        return 0;
+    case Qt::Key_Delete:
+        return (m & Qt::ShiftModifier) ? 24 : 0;
+    default: break;
+    }
+    if (ctrl && !alt) {
+        switch (ev->key()) {
+        case Qt::Key_C: return 3;
+        case Qt::Key_V: return 22;
+        case Qt::Key_X: return 24;
+        case Qt::Key_Z: return 26;
+        default: return 0;
+        }
+    }
+    const QString t = ev->text();
+    if (t.isEmpty() || alt) return 0;
+    const ushort c = t.at(0).unicode();
+    if (c < 32 || c == 127) return 0;
+    return c;
+}
+
+} // namespace
+
+slxText::slxText(QWidget *parent) : QWidget(parent)
+{
+    initMetriche();
+    testo_ = new QLineEdit(this);
+    testo_->setObjectName(QStringLiteral("Testo"));
+    testo_->setFrame(false);
+    testo_->setContextMenuPolicy(Qt::NoContextMenu);
+    testo_->setDragEnabled(false);
+    testo_->setAcceptDrops(false);
+    testo_->installEventFilter(this);
+    setFocusProxy(testo_);
+    setFocusPolicy(Qt::StrongFocus);
+    backColor_ = palette().color(QPalette::Base);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAutoFillBackground(true);
+    applyBackground();
+    edgeStyle_ = metricheBordo(appearance_, margins_);
+
+    e_.onKeyDown = [this](int &code, int &shift) { emit KeyDown(code, shift); };
+    e_.onKeyPress = [this](int &k) { emit KeyPress(k); };
+    e_.clipboardText = [] { return QGuiApplication::clipboard() ? QGuiApplication::clipboard()->text() : QString(); };
+    e_.setClipboardText = [](const QString &s) { if (QGuiApplication::clipboard()) QGuiApplication::clipboard()->setText(s); };
+
+    connect(testo_, &QLineEdit::textChanged, this, [this] {
+        if (syncing_) return;
+        // An edit the field did not make itself (input method, undo of the box).
+        syncIn();
+        emit Change();
+    });
+    resize(120, minTextHeight(fontMetrics().height(), margins_));
+}
+
+slxText::~slxText() = default;
+
+void slxText::setValue(const Value &v)
+{
+    e_.setValue(v);
+    syncOut();
+    if (alignment_ != 0 && !e_.hasFocus()) relayout();
+}
+
+bool slxText::Match(bool &modificato)
+{
+    syncIn();
+    const bool ok = e_.Match(modificato);
+    const int r = e_.takeRequests();
+    if (r & slxTextEngine::ReqBeep) beep();
+    syncOut();
+    return ok;
+}
+
+QString slxText::Text() const { return testo_->text(); }
+
+void slxText::SelectAll()
+{
+    syncIn();
+    e_.selectAll();
+    syncOut();
+}
+
+int slxText::SelStart() const { return testo_->hasSelectedText() ? testo_->selectionStart() : testo_->cursorPosition(); }
+int slxText::SelLength() const { return int(testo_->selectedText().size()); }
+QString slxText::SelText() const { return testo_->selectedText(); }
+void slxText::setSelStart(int s) { syncIn(); e_.setSelection(s, 0); syncOut(); }
+void slxText::setSelLength(int n) { syncIn(); e_.setSelection(e_.selStart(), n); syncOut(); }
+
+void slxText::clearBoundValue()
+{
+    const int k = ControlType();
+    setValue((k == slxTextEngine::Testo || k == slxTextEngine::Data) ? Value() : Value(0));
+}
+
+void slxText::setLocked(bool b)
+{
+    e_.setLocked(b);
+    testo_->setReadOnly(b);
+}
+
+void slxText::setAlignment(int a)
+{
+    alignment_ = a;
+    testo_->setAlignment(a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+    relayout();
+}
+
+void slxText::setAppearance(int a)
+{
+    appearance_ = a;
+    edgeStyle_ = metricheBordo(a, margins_);
+    relayout();
+    update();
+}
+
+void slxText::setAutoSize(bool b)
+{
+    autoSize_ = b;
+    if (b) relayout();
+}
+
+void slxText::setBackColor(const QColor &c)
+{
+    backColor_ = c;
+    applyBackground();
+}
+
+void slxText::setBackStyle(int s)
+{
+    backStyle_ = s;
+    applyBackground();
+}
+
+void slxText::applyBackground()
+{
+    QColor c = backColor_;
+    if (backStyle_ == 0 && !e_.hasFocus() && parentWidget())
+        c = parentWidget()->palette().color(parentWidget()->backgroundRole());
+    QPalette p = palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    setPalette(p);
+    QPalette tp = testo_->palette();
+    tp.setColor(QPalette::Base, c);
+    testo_->setPalette(tp);
+    update();
+}
+
+void slxText::syncIn()
+{
+    const int start = testo_->hasSelectedText() ? testo_->selectionStart() : testo_->cursorPosition();
+    const int len = int(testo_->selectedText().size());
+    // Keep the engine's change counter: this only copies the box state.
+    e_.setTextState(testo_->text(), start, len);
+}
+
+void slxText::syncOut()
+{
+    syncing_ = true;
+    if (testo_->text() != e_.text()) testo_->setText(e_.text());
+    const int s = e_.selStart(), n = e_.selLength();
+    if (n > 0) testo_->setSelection(s, n);
+    else { testo_->deselect(); testo_->setCursorPosition(s); }
+    syncing_ = false;
+}
+
+void slxText::afterEngine(int changesBefore)
+{
+    syncOut();
+    const int changes = e_.changeCount() - changesBefore;
+    for (int i = 0; i < changes; ++i) emit Change();
+    const int r = e_.takeRequests();
+    if (r & slxTextEngine::ReqBeep) beep();
+    if (r & slxTextEngine::ReqTab) slxForm::sendTab(true);
+    else if (r & slxTextEngine::ReqBackTab) slxForm::sendTab(false);
+}
+
+bool slxText::handleKey(QKeyEvent *ev)
+{
+    const int key = ev->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape) return false;
+    syncIn();
+    const int before = e_.changeCount();
+    const int code = vbKeyCode(key);
+    const int shift = vbShift(ev->modifiers());
+    const bool letThroughDown = e_.keyDown(code, shift);
+    if (!letThroughDown) { afterEngine(before); return true; }
+    const int ascii = vbKeyAscii(ev);
+    if (ascii != 0) {
+        e_.keyPress(ascii);
+        afterEngine(before);
+        return true;
+    }
+    // A key the field leaves to the box (caret moves, Home, End, Ctrl+A...).
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) { afterEngine(before); return true; }
+    syncing_ = true;
+    static_cast<QObject *>(testo_)->event(ev);
+    syncing_ = false;
+    syncIn();
+    afterEngine(before);
+    return true;
+}
+
+bool slxText::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj != testo_) return QWidget::eventFilter(obj, ev);
+    switch (ev->type()) {
+    case QEvent::KeyPress:
+        return handleKey(static_cast<QKeyEvent *>(ev));
+    case QEvent::KeyRelease: {
+        auto *k = static_cast<QKeyEvent *>(ev);
+        emit KeyUp(vbKeyCode(k->key()), vbShift(k->modifiers()));
+        return false;
+    }
+    case QEvent::ShortcutOverride: {
+        // The field's own editing keys win over window shortcuts.
+        auto *k = static_cast<QKeyEvent *>(ev);
+        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Cut)
+            || k->matches(QKeySequence::Undo)) {
+            ev->accept();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::FocusIn: {
+        const bool r = QWidget::eventFilter(obj, ev);
+        syncIn();
+        const int before = e_.changeCount();
+        e_.gotFocus();
+        if (alignment_ != 0) relayout();
+        if (backStyle_ == 0) applyBackground();
+        afterEngine(before);
+        return r;
+    }
+    case QEvent::FocusOut: {
+        auto *f = static_cast<QFocusEvent *>(ev);
+        syncIn();
+        const int before = e_.changeCount();
+        const bool keep = f->reason() == Qt::ActiveWindowFocusReason || f->reason() == Qt::PopupFocusReason;
+        e_.lostFocus(keep);
+        if (backStyle_ == 0) applyBackground();
+        if (alignment_ != 0) relayout();
+        afterEngine(before);
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        static_cast<QObject *>(testo_)->event(ev);
+        syncIn();
+        if (e_.selectOnMouseUp) {
+            e_.selectOnMouseUp = false;
+            e_.selectAll();
+            syncOut();
+        }
+        emit Click();
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+        return false;
+    default:
+        return false;
+    }
+}
+
+void slxText::mouseReleaseEvent(QMouseEvent *ev)
+{
+    QWidget::mouseReleaseEvent(ev);
+    emit Click();
+}
+
+void slxText::changeEvent(QEvent *ev)
+{
+    if (ev->type() == QEvent::EnabledChange) testo_->setEnabled(isEnabled());
+    if (ev->type() == QEvent::FontChange) { testo_->setFont(font()); relayout(); }
+    QWidget::changeEvent(ev);
+}
+
+void slxText::relayout()
+{
+    const int minH = minTextHeight(testo_->fontMetrics().height(), margins_);
+    if (height() < minH || (autoSize_ && height() != minH)) {
+        resize(width(), minH);
+        return; // the resize lays out again
+    }
+    const int tw = testo_->fontMetrics().horizontalAdvance(testo_->text());
+    testo_->setGeometry(textBoxRect(size(), margins_, alignment_, tw, e_.hasFocus()));
+}
+
+void slxText::resizeEvent(QResizeEvent *ev)
+{
+    QWidget::resizeEvent(ev);
+    relayout();
+}
+
+void slxText::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (edgeStyle_ != EdgeNone) drawEdge(p, rect(), edgeStyle_, latiBordo(appearance_), palette());
+    else if (appearance_ == 1) drawOutline(p, rect());
+}

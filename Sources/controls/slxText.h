@@ -1,0 +1,141 @@
+#pragma once
+// The typed entry field: a drawn frame (Appearance) around an inner text box
+// `Testo`, with the logic of slxTextEngine. Value is typed by ControlType
+// (0 Testo, 1 Data, 2 Intero, 3 Decimale, 4 Valuta); the window commits the
+// typed text with Match in its validation (see slxForm).
+//
+// Events with by-reference arguments are signals with a mutable reference;
+// connect them with a direct connection (the default for widgets of the
+// same thread). Setting keyCode/keyAscii to 0 stops the field's handling.
+#include "slxBindable.h"
+#include "slxModule.h"
+#include "slxTextEngine.h"
+#include <QColor>
+#include <QWidget>
+
+#include <QLineEdit>
+
+class slxText : public QWidget, public slxBindable {
+    Q_OBJECT
+public:
+    explicit slxText(QWidget *parent = nullptr);
+    ~slxText() override;
+
+    slxTextEngine &engine() { return e_; }
+    const slxTextEngine &engine() const { return e_; }
+    QLineEdit *Testo() const { return testo_; }
+
+    // ---- value ------------------------------------------------------------
+    Value value() const { return e_.value(); }
+    void setValue(const Value &v);
+    Value &oldValue() { return e_.oldValue; }
+    bool Match(bool &modificato);
+    bool isEmpty() const { return e_.isEmpty(); }
+    QString Text() const;
+    void SelectAll();
+    void Refresh() { update(); }
+
+    // ---- properties (see slxTextEngine for the data ones) ------------------
+    int ControlType() const { return e_.ControlType(); }
+    void setControlType(int k) { e_.setControlType(k); }
+    int Characters() const { return e_.Characters(); }
+    void setCharacters(int c) { e_.setCharacters(c); }
+    QString CharTable() const { return e_.CharTable(); }
+    void setCharTable(const QString &s) { e_.setCharTable(s); }
+    int IntDigits() const { return e_.IntDigits(); }
+    void setIntDigits(int n) { e_.setIntDigits(n); syncOut(); }
+    int DecDigits() const { return e_.DecDigits(); }
+    void setDecDigits(int n) { e_.setDecDigits(n); syncOut(); }
+    bool NegativeNumbers() const { return e_.NegativeNumbers(); }
+    void setNegativeNumbers(bool b) { e_.setNegativeNumbers(b); }
+    bool ShowThouSep() const { return e_.ShowThouSep(); }
+    void setShowThouSep(bool b) { e_.setShowThouSep(b); syncOut(); }
+    bool ShowZero() const { return e_.ShowZero(); }
+    void setShowZero(bool b) { e_.setShowZero(b); syncOut(); relayout(); }
+    QString CurrencyChar() const { return e_.CurrencyChar(); }
+    void setCurrencyChar(const QString &s) { e_.setCurrencyChar(s); }
+    int CurrencyPos() const { return e_.CurrencyPos(); }
+    void setCurrencyPos(int p) { e_.setCurrencyPos(p); }
+    int DateFormat() const { return e_.DateFormat(); }
+    void setDateFormat(int f) { e_.setDateFormat(f); syncOut(); }
+    QString DisplayMask() const { return e_.DisplayMask(); }
+    void setDisplayMask(const QString &m) { e_.setDisplayMask(m); }
+    int MaxLength() const { return e_.MaxLength(); }
+    void setMaxLength(int n) { e_.setMaxLength(n); }
+    int MultiLine() const { return e_.MultiLine(); }
+    void setMultiLine(int m) { e_.setMultiLine(m); }
+    int Required() const { return e_.Required(); }
+    void setRequired(int r) { e_.setRequired(r); }
+    QString MsgRequired() const { return e_.MsgRequired(); }
+    void setMsgRequired(const QString &s) { e_.setMsgRequired(s); }
+    bool AutoTab() const { return e_.AutoTab(); }
+    void setAutoTab(bool b) { e_.setAutoTab(b); }
+    bool Locked() const { return e_.Locked(); }
+    void setLocked(bool b);
+    QString Field() const { return e_.Field(); }
+    void setField(const QString &f) { e_.setField(f); }
+
+    int Alignment() const { return alignment_; }
+    void setAlignment(int a);
+    int Appearance() const { return appearance_; }
+    void setAppearance(int a);
+    bool AutoSize() const { return autoSize_; }
+    void setAutoSize(bool b);
+    QColor BackColor() const { return backColor_; }
+    void setBackColor(const QColor &c);
+    int BackStyle() const { return backStyle_; }
+    void setBackStyle(int s);
+    int ScrollBars() const { return scrollBars_; }
+    void setScrollBars(int s) { scrollBars_ = s; } // the inner box is single-line
+    int SelStart() const;
+    int SelLength() const;
+    QString SelText() const;
+    void setSelStart(int s);
+    void setSelLength(int n);
+
+    // Layout values (for tests).
+    Insets margins() const { return margins_; }
+    int edgeStyle() const { return edgeStyle_; }
+
+    // ---- slxBindable --------------------------------------------------------
+    QString boundField() const override { return Field(); }
+    Value boundValue() const override { return value(); }
+    void setBoundValue(const Value &v) override { setValue(v); }
+    void clearBoundValue() override;
+    bool matchEntry(bool &modificato) override { return Match(modificato); }
+    void cancelFocusLoss() override { e_.restoreEditOnFocus(); }
+
+signals:
+    void Change();
+    void Click();
+    void KeyDown(int &keyCode, int &shift);
+    void KeyPress(int &keyAscii);
+    void KeyUp(int keyCode, int shift);
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+    void resizeEvent(QResizeEvent *) override;
+    void paintEvent(QPaintEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void changeEvent(QEvent *) override;
+
+private:
+    bool handleKey(QKeyEvent *ev);
+    void syncIn();       // Testo -> engine
+    void syncOut();      // engine -> Testo
+    void afterEngine(int changesBefore);
+    void relayout();
+    void applyBackground();
+
+    slxTextEngine e_;
+    QLineEdit *testo_ = nullptr;
+    bool syncing_ = false;
+    int alignment_ = 0;
+    int appearance_ = 0;
+    int edgeStyle_ = 0;
+    Insets margins_;
+    bool autoSize_ = false;
+    QColor backColor_;
+    int backStyle_ = 1;
+    int scrollBars_ = 0;
+};

@@ -1,0 +1,113 @@
+#include "tbButton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+tbButton::tbButton(QWidget *parent) : QWidget(parent)
+{
+    initMetriche();
+    foreColor_ = foreOver_ = textColor_ = palette().color(QPalette::ButtonText);
+    underlineColor_ = palette().color(QPalette::Dark);
+    setFocusPolicy(Qt::NoFocus);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    resize(25, 25); // 375 twips
+}
+
+void tbButton::setBackColor(const QColor &c)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Button, c);
+    setPalette(p);
+}
+
+void tbButton::relayout()
+{
+    const QFontMetrics fm(font());
+    const QString plain = QString(caption_).remove(QLatin1Char('&'));
+    const QSize cap = caption_.isEmpty() ? QSize() : QSize(fm.horizontalAdvance(plain), fm.height());
+    buttonLayout(size(), 0, spacing_, picPosition_, picture_.isNull() ? QSize() : picture_.deviceIndependentSize().toSize(), cap, boxes_);
+    update();
+}
+
+void tbButton::resizeEvent(QResizeEvent *ev)
+{
+    QWidget::resizeEvent(ev);
+    relayout();
+}
+
+void tbButton::enterEvent(QEnterEvent *)
+{
+    if (!tracks()) return;
+    edge_ = BdrRaisedInner;
+    textColor_ = foreOver_;
+    update();
+}
+
+void tbButton::leaveEvent(QEvent *)
+{
+    if (flat_) { edge_ = EdgeNone; textColor_ = foreColor_; update(); }
+    else if (foreColor_ != foreOver_) { textColor_ = foreColor_; update(); }
+}
+
+void tbButton::mousePressEvent(QMouseEvent *ev)
+{
+    if (ev->button() == Qt::LeftButton) {
+        edge_ = BdrSunkenOuter;
+        shift_ = 1;
+        textColor_ = foreOver_;
+        update();
+    }
+}
+
+void tbButton::mouseMoveEvent(QMouseEvent *ev)
+{
+    const bool in = inside(ev->position().toPoint());
+    if (ev->buttons() == Qt::LeftButton) {
+        if (in && edge_ == BdrRaisedInner) { edge_ = BdrSunkenOuter; shift_ = 1; textColor_ = foreOver_; update(); }
+        else if (!in && edge_ == BdrSunkenOuter) { edge_ = BdrRaisedInner; shift_ = 0; textColor_ = foreColor_; update(); }
+    } else if (ev->buttons() != Qt::NoButton) {
+        const QColor c = in ? foreOver_ : foreColor_;
+        if (c != textColor_) { textColor_ = c; update(); }
+    }
+}
+
+void tbButton::mouseReleaseEvent(QMouseEvent *ev)
+{
+    const bool in = inside(ev->position().toPoint());
+    if (ev->button() == Qt::LeftButton) {
+        if (in) {
+            edge_ = BdrRaisedInner;
+            shift_ = 0;
+            update();
+            emit Click();
+        } else {
+            shift_ = 0;
+            if (flat_) edge_ = EdgeNone;
+            else edge_ = BdrRaisedInner;
+            textColor_ = foreColor_;
+            update();
+        }
+    } else if (!in && flat_) {
+        edge_ = EdgeNone;
+        update();
+    }
+}
+
+void tbButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (edge_ != EdgeNone) drawEdge(p, rect(), edge_, BfRect, palette());
+    else if (underline_) { p.setPen(underlineColor_); p.drawLine(0, height() - 1, width(), height() - 1); }
+    if (!picture_.isNull()) {
+        QPixmap pic = picture_;
+        if (!isEnabled()) pic = QPixmap(style()->generatedIconPixmap(QIcon::Disabled, pic, nullptr));
+        p.drawPixmap(boxes_.picture.topLeft() + QPoint(shift_, shift_), pic);
+    }
+    if (!caption_.isEmpty()) {
+        p.setPen(isEnabled() ? textColor_ : palette().color(QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(boxes_.caption.translated(shift_, shift_).adjusted(0, 0, 2, 2),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, caption_);
+    }
+}

@@ -1,0 +1,224 @@
+// The entry field on a shown window, with the form framework: typing,
+// Tab with validation, Required, causesValidation, Ctrl+Z, binding.
+#include <QtTest>
+#include <QPushButton>
+#include <QLineEdit>
+#include "slxText.h"
+#include "slxForm.h"
+#include "msgservice.h"
+
+namespace {
+struct Window {
+    QWidget w;
+    slxForm form{&w};
+    slxText *a = new slxText(&w);
+    slxText *b = new slxText(&w);
+    QPushButton *noValidate = new QPushButton("Chiudi", &w);
+    QPushButton *save = new QPushButton("Salva", &w);
+    Window()
+    {
+        a->setGeometry(10, 10, 150, 24);
+        b->setGeometry(10, 40, 150, 24);
+        noValidate->setGeometry(10, 70, 80, 24);
+        save->setGeometry(100, 70, 80, 24);
+        slxForm::setCausesValidation(noValidate, false);
+        form.setSaveButton(save);
+        form.setModified(false);
+        w.resize(220, 110);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY_THROWS_NO_EXCEPTION((void)QTest::qWaitForWindowActive(&w));
+    }
+};
+void settle() { for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(); }
+}
+
+class TstSlxText : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { MsgService::setTestMode(true); }
+
+    void typeDecimalAndTab()
+    {
+        Window win;
+        win.a->setControlType(3);
+        win.a->setIntDigits(7);
+        win.a->setDecDigits(3);
+        win.a->setField("qta");
+        win.a->setValue(Value(0.0));
+        int changes = 0;
+        connect(win.a, &slxText::Change, [&] { ++changes; });
+        QList<QWidget *> changed;
+        win.form.fieldChanged = [&](QWidget *c, bool &) { changed << c; };
+        win.a->setFocus();
+        settle();
+        QVERIFY(win.a->Testo()->hasFocus());
+        QCOMPARE(win.a->Text(), QStringLiteral("0,000"));
+        QTest::keyClicks(win.a->Testo(), "1234,5");
+        QCOMPARE(win.a->Text(), QStringLiteral("1234,5"));
+        QVERIFY(changes >= 6);
+        QTest::keyClick(win.a->Testo(), Qt::Key_Tab);
+        settle();
+        QVERIFY(win.b->Testo()->hasFocus());
+        QCOMPARE(win.a->value(), Value(1234.5));
+        QCOMPARE(win.a->Text(), QStringLiteral("1.234,500"));
+        QCOMPARE(changed, QList<QWidget *>{win.a});
+        QVERIFY(win.form.modified());
+        QVERIFY(win.save->isEnabled());
+    }
+
+    void autoTabAfterLastDecimal()
+    {
+        Window win;
+        win.a->setControlType(3);
+        win.a->setIntDigits(7);
+        win.a->setDecDigits(3);
+        win.a->setFocus();
+        settle();
+        QTest::keyClicks(win.a->Testo(), "12,345");
+        settle();
+        QVERIFY(win.b->Testo()->hasFocus());
+        QCOMPARE(win.a->value(), Value(12.345));
+    }
+
+    void dateKeysMoveOn()
+    {
+        Window win;
+        win.a->setControlType(1);
+        win.a->setFocus();
+        settle();
+        QTest::keyClicks(win.a->Testo(), "10122025");
+        settle();
+        QVERIFY(win.b->Testo()->hasFocus());
+        QCOMPARE(win.a->value(), Value(QDate(2025, 12, 10)));
+        QCOMPARE(win.a->Text(), QStringLiteral("10/12/2025"));
+    }
+
+    void badDateKeepsFocusAndText()
+    {
+        ScriptedMessages sm;
+        Window win;
+        win.a->setControlType(1);
+        win.a->setFocus();
+        settle();
+        QTest::keyClicks(win.a->Testo(), "3102202");
+        QTest::keyClick(win.a->Testo(), Qt::Key_Tab);
+        settle();
+        QVERIFY(win.a->Testo()->hasFocus());
+        QCOMPARE(win.a->Text(), QStringLiteral("31/02/202 "));
+        QCOMPARE(win.a->SelLength(), 10);
+        QCOMPARE(sm.beeps(), 1);
+        QVERIFY(win.a->value().isNull());
+    }
+
+    void requiredKeepsFocus()
+    {
+        ScriptedMessages sm;
+        Window win;
+        win.a->setRequired(1);
+        win.a->setValue(Value());
+        win.a->setFocus();
+        settle();
+        QTest::keyClick(win.a->Testo(), Qt::Key_Tab);
+        settle();
+        QVERIFY(win.a->Testo()->hasFocus());
+        QCOMPARE(sm.boxes().size(), 1);
+        QCOMPARE(sm.lastText(), QStringLiteral("Attenzione, campo richiesto!"));
+        // Required 1: the second attempt is let through.
+        QTest::keyClick(win.a->Testo(), Qt::Key_Tab);
+        settle();
+        QVERIFY(win.b->Testo()->hasFocus());
+    }
+
+    void noValidationToggledButton()
+    {
+        ScriptedMessages sm;
+        Window win;
+        win.a->setRequired(2);
+        win.a->setFocus();
+        settle();
+        QTest::keyClicks(win.a->Testo(), "x");
+        QTest::mouseClick(win.noValidate, Qt::LeftButton);
+        settle();
+        QVERIFY(win.noValidate->hasFocus());
+        QCOMPARE(sm.boxes().size(), 0);
+        QVERIFY(win.a->value().isNull()); // nothing committed
+        // A button that validates: the empty required field refuses.
+        win.a->setFocus();
+        settle();
+        win.a->SelectAll();
+        QTest::keyClick(win.a->Testo(), Qt::Key_Backspace);
+        win.save->setEnabled(true);
+        QTest::mouseClick(win.save, Qt::LeftButton);
+        settle();
+        QCOMPARE(sm.boxes().size(), 1);
+        QVERIFY(win.a->Testo()->hasFocus());
+    }
+
+    void characterFilterOnWidget()
+    {
+        Window win;
+        win.a->setCharacters(10);
+        win.a->setFocus();
+        settle();
+        QTest::keyClicks(win.a->Testo(), "a b1");
+        QCOMPARE(win.a->Text(), QStringLiteral("AB1"));
+    }
+
+    void ctrlZRestoresCommitted()
+    {
+        Window win;
+        win.a->setValue(Value("abc"));
+        win.a->setFocus();
+        settle();
+        QTest::keyClicks(win.a->Testo(), "zzz");
+        QCOMPARE(win.a->Text(), QStringLiteral("zzz"));
+        QTest::keyClick(win.a->Testo(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(win.a->Text(), QStringLiteral("abc"));
+    }
+
+    void enterMovesOnEscCloses()
+    {
+        ScriptedMessages sm;
+        Window win;
+        win.a->setFocus();
+        settle();
+        QTest::keyClick(win.a->Testo(), Qt::Key_Return);
+        settle();
+        QVERIFY(win.b->Testo()->hasFocus());
+        win.form.setModified(true);
+        sm.answer(vbCancel);
+        QTest::keyClick(win.b->Testo(), Qt::Key_Escape);
+        settle();
+        QVERIFY(win.w.isVisible());
+        QCOMPARE(sm.lastText(), QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
+        sm.answer(vbNo);
+        QTest::keyClick(win.b->Testo(), Qt::Key_Escape);
+        settle();
+        QVERIFY(!win.w.isVisible());
+    }
+
+    void bindingWalk()
+    {
+        Window win;
+        win.a->setField("nome");
+        win.b->setField("qta");
+        win.b->setControlType(3);
+        QHash<QString, Value> row{{"nome", Value("ROSSI")}, {"qta", Value(2.5)}};
+        win.form.loadRecord([&](const QString &f) { return row.value(f); });
+        QCOMPARE(win.a->value(), Value("ROSSI"));
+        QCOMPARE(win.b->value(), Value(2.5));
+        win.form.blankRecord();
+        QVERIFY(win.a->value().isNull());
+        QCOMPARE(win.b->value(), Value(0.0));
+        win.b->setValue(Value(7.0));
+        QHash<QString, Value> out;
+        win.form.saveRecord([&](const QString &f, const Value &v) { out.insert(f, v); });
+        QCOMPARE(out.size(), 2);
+        QCOMPARE(out.value("qta"), Value(7.0));
+        QVERIFY(out.value("nome").isNull());
+    }
+};
+
+QTEST_MAIN(TstSlxText)
+#include "tst_slxText.moc"
