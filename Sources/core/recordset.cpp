@@ -324,10 +324,10 @@ void Recordset::clearFilter()
     pos_ = 0;
 }
 
-void Recordset::Sort(const QString &spec)
+void Recordset::Sort(const QString &criteria)
 {
     if (editMode_ != EditNone) Update();
-    sort_ = spec.trimmed();
+    sort_ = criteria.trimmed();
     rebuildView();
     pos_ = 0;
 }

@@ -71,7 +71,7 @@ public:
     void Filter(const QString &field, const Value &v);
     void clearFilter();
     // Sort: "col1 [ASC|DESC], col2 ..." ; empty text restores the order of the query.
-    void Sort(const QString &spec);
+    void Sort(const QString &criteria);
 
     void AddNew();
     bool Update();
