@@ -1,0 +1,271 @@
+#include "comboCom.h"
+#include "slxComboUtil.h"
+#include "dbClass.h"
+#include "modMain.h"
+#include "vb.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <cmath>
+
+const QString comboCom::msgNotFound = QStringLiteral("Attenzione, Comune non trovato!");
+const QString comboCom::defaultMsgRequired = QStringLiteral("Attenzione, campo Comune richiesto!");
+
+namespace {
+const char *const selectComuni =
+    "SELECT Comuni.PrvIstat, Comuni.ComIstat, Comuni.ComDesc, Comuni.ComCap, Comuni.comCCIAA, "
+    "Province.PrvDesc, Province.PrvSigla "
+    "FROM Comuni INNER JOIN Province ON Comuni.PrvIstat = Province.PrvIstat ";
+}
+
+comboCom::comboCom(QWidget *parent)
+    : QWidget(parent), cmb_(new QComboBox(this)), timer_(new QTimer(this))
+{
+    cmb_->setObjectName(QStringLiteral("cmb"));
+    cmb_->setEditable(true);
+    cmb_->setInsertPolicy(QComboBox::NoInsert);
+    cmb_->setCompleter(nullptr);
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(cmb_);
+    setFocusProxy(cmb_);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    backColor_ = cmb_->palette().color(QPalette::Base);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        if (cmb_->count() > 0 && isVisible()) cmb_->showPopup();
+    });
+    cmb_->installEventFilter(this);
+    cmb_->lineEdit()->installEventFilter(this);
+    connect(cmb_->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        sel_ = -1;
+        modified_ = true;
+    });
+    connect(cmb_, &QComboBox::editTextChanged, this, [this] { modified_ = true; });
+    connect(cmb_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        sel_ = i;
+        modified_ = true;
+    });
+}
+
+int comboCom::ListCount() const { return cmb_->count(); }
+bool comboCom::dropDownPending() const { return timer_->isActive(); }
+QString comboCom::Text() const { return cmb_->currentText(); }
+
+void comboCom::selectIndex(int i)
+{
+    if (i < -1 || i >= cmb_->count()) i = -1;
+    sel_ = i;
+    cmb_->setCurrentIndex(i);
+    cmb_->setEditText(i >= 0 ? cmb_->itemText(i) : QString());
+    modified_ = true; // the click raised by a selection counts as a change
+}
+
+void comboCom::clearList()
+{
+    cmb_->blockSignals(true);
+    cmb_->clear();
+    cmb_->blockSignals(false);
+    details_.clear();
+    sel_ = -1;
+}
+
+const std::array<QString, 4> *comboCom::details() const
+{
+    if (sel_ < 0 || sel_ >= int(details_.size())) return nullptr;
+    return &details_[size_t(sel_)];
+}
+
+int comboCom::Value() const
+{
+    return sel_ >= 0 ? cmb_->itemData(sel_).toInt() : 0;
+}
+
+int comboCom::istatComune() const { return Value() % 1000; }
+int comboCom::istatProvincia() const { return Value() / 1000; }
+QString comboCom::cap() const { auto d = details(); return d ? (*d)[0] : QString(); }
+int comboCom::CCIAA() const { auto d = details(); return d ? int(vb::Val((*d)[1])) : 0; }
+QString comboCom::Provincia() const { auto d = details(); return d ? (*d)[2] : QString(); }
+QString comboCom::Sigla() const { auto d = details(); return d ? (*d)[3] : QString(); }
+
+void comboCom::setValue(const ::Value &v)
+{
+    bool ok = false;
+    double d = 0;
+    if (v.isNumeric() || v.isText()) d = v.toDouble(&ok);
+    if (!ok || v.isNull()) { letValue(0, 0); return; }
+    const qint64 code = qint64(std::floor(d));
+    letValue(::Value(qint64(code / 1000)), ::Value(qint64(code % 1000)));
+}
+
+int comboCom::letValue(const ::Value &myProv, const ::Value &myCom)
+{
+    clearList();
+    cmb_->setEditText(QString());
+    lastSearch_.clear();
+    int result = 0;
+    const qint64 p = myProv.isNull() ? 0 : myProv.toLong();
+    const qint64 c = myCom.isNull() ? 0 : myCom.toLong();
+    if (p > 0 && c > 0 && db) {
+        Recordset rs = db->qubRs(QString::fromLatin1(selectComuni) +
+                                     QStringLiteral("WHERE (Comuni.PrvIstat = ? AND Comuni.ComIstat = ?)"),
+                                 {::Value(p), ::Value(c)});
+        if (rs.isOpen() && !rs.EOF_()) {
+            result = int(p * 1000 + c);
+            lastSearch_ = rs.field(QStringLiteral("ComDesc")).toString();
+            details_.push_back({rs.field(QStringLiteral("ComCap")).toString(),
+                                rs.field(QStringLiteral("comCCIAA")).toString(),
+                                rs.field(QStringLiteral("PrvDesc")).toString(),
+                                rs.field(QStringLiteral("PrvSigla")).toString()});
+            cmb_->blockSignals(true);
+            cmb_->addItem(lastSearch_, result);
+            cmb_->blockSignals(false);
+            selectIndex(0);
+        }
+        rs.close();
+    }
+    warned_ = false;
+    return result;
+}
+
+bool comboCom::checkRequired()
+{
+    if (Required <= 0) return true;
+    if (Required != 2 && warned_) return true;
+    slxcombo::msgInfo(MsgRequired.isEmpty() ? defaultMsgRequired : MsgRequired);
+    warned_ = true;
+    return false;
+}
+
+bool comboCom::cercaComune(const QString &text)
+{
+    if (text == lastSearch_) return false;
+    clearList();
+    lastSearch_ = text;
+    bool result = false;
+    if (!db) return false;
+    // The typed text is a prefix pattern, bound as a parameter; LIKE ignores case.
+    Recordset rs = db->qubRs(QString::fromLatin1(selectComuni) +
+                                 QStringLiteral("WHERE (Comuni.ComDesc LIKE ?) ORDER BY Comuni.ComDesc"),
+                             {::Value(text + QLatin1Char('%'))});
+    if (!rs.isOpen() || rs.EOF_()) {
+        cmb_->setEditText(text);
+        cmb_->lineEdit()->setSelection(0, int(text.size()));
+        slxcombo::msgInfo(msgNotFound);
+        rs.close();
+        return false;
+    }
+    struct Row { QString name; int code; std::array<QString, 4> det; };
+    std::vector<Row> rows;
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+        const int code = int(rs.field(QStringLiteral("PrvIstat")).toLong() * 1000 +
+                             rs.field(QStringLiteral("ComIstat")).toLong());
+        rows.push_back({rs.field(QStringLiteral("ComDesc")).toString(), code,
+                        {rs.field(QStringLiteral("ComCap")).toString(),
+                         rs.field(QStringLiteral("comCCIAA")).toString(),
+                         rs.field(QStringLiteral("PrvDesc")).toString(),
+                         rs.field(QStringLiteral("PrvSigla")).toString()}});
+    }
+    rs.close();
+    // Keep the list in the order Match walks it.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row &a, const Row &b) { return compareText(a.name, b.name) < 0; });
+    cmb_->blockSignals(true);
+    for (const Row &r : rows) {
+        cmb_->addItem(r.name, r.code);
+        details_.push_back(r.det);
+    }
+    cmb_->blockSignals(false);
+    selectIndex(0);
+    result = rows.size() == 1;
+    return result;
+}
+
+bool comboCom::Match(bool &modificato)
+{
+    const bool ok = commit(modificato);
+    refused_ = !ok;
+    return ok;
+}
+
+bool comboCom::commit(bool &modificato)
+{
+    modificato = modified_;
+    if (!modified_) {
+        if (cmb_->currentText().isEmpty() && sel_ < 0) return checkRequired();
+        return true;
+    }
+    if (sel_ >= 0) return true;
+    const QString text = vb::Trim(cmb_->currentText());
+    if (text.isEmpty()) return checkRequired();
+    for (int i = 0; i < cmb_->count(); ++i) {
+        const int c = compareText(cmb_->itemText(i), text);
+        if (c == 0) { selectIndex(i); return true; }
+        if (c > 0) break;
+    }
+    const bool found = cercaComune(text);
+    if (!found && cmb_->count() > 1) {
+        timer_->start(dropDownDelay);
+    }
+    return found;
+}
+
+void comboCom::setBackStyle(int s)
+{
+    backStyle_ = s;
+    applyBack(cmb_->hasFocus());
+}
+
+void comboCom::setBackColor(const QColor &c)
+{
+    backColor_ = c;
+    applyBack(cmb_->hasFocus());
+}
+
+void comboCom::applyBack(bool focused)
+{
+    QColor c = backColor_;
+    if (backStyle_ != 1 && !(backStyle_ == 0 && focused))
+        c = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : c;
+    QPalette pal = cmb_->palette();
+    pal.setColor(QPalette::Base, c);
+    cmb_->setPalette(pal);
+}
+
+void comboCom::setLocked(bool on)
+{
+    locked_ = on;
+    cmb_->lineEdit()->setReadOnly(on);
+}
+
+bool comboCom::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == cmb_ && ev->type() == QEvent::FocusIn) {
+        // Back after a refused commit the user is still in the same entry.
+        if (!refused_) modified_ = false;
+        if (backStyle_ == 0) applyBack(true);
+    } else if (obj == cmb_ && ev->type() == QEvent::FocusOut) {
+        if (backStyle_ == 0) applyBack(false);
+    } else if (obj == cmb_ && ev->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(ev);
+        const int code = slxcombo::vbKeyAscii(ke);
+        if (code >= 128) return true;           // only plain ASCII can be typed
+        if (code == 13) {
+            slxcombo::sendTab(cmb_);
+            return true;
+        }
+        if (code >= 'a' && code <= 'z') {
+            const QString up = QString(QChar(char16_t(code - 32)));
+            QKeyEvent repl(QEvent::KeyPress, Qt::Key_A + (code - 'a'), ke->modifiers() & ~Qt::ShiftModifier, up);
+            cmb_->removeEventFilter(this);
+            QApplication::sendEvent(cmb_, &repl);
+            cmb_->installEventFilter(this);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(obj, ev);
+}

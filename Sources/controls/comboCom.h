@@ -1,0 +1,96 @@
+#pragma once
+// The municipality field: the user types the beginning of a name; when the
+// field is committed (Match) the names beginning with it are looked up in
+// Comuni and Province. One match is taken at once; several fill the list,
+// which opens by itself shortly after, so that the user picks one. Value is
+// province code × 1000 + municipality code.
+#include "slxBindable.h"
+#include "value.h"
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+class QComboBox;
+class QTimer;
+
+class comboCom : public QWidget, public slxBindable {
+    Q_OBJECT
+public:
+    static const QString msgNotFound;        // "Attenzione, Comune non trovato!"
+    static const QString defaultMsgRequired; // "Attenzione, campo Comune richiesto!"
+
+    explicit comboCom(QWidget *parent = nullptr);
+
+    // Public fields.
+    QString MsgRequired;
+    int Required = 0;   // 0 none, 1 once after each letValue, 2 every time
+    QString Field;      // bound column (only stored)
+
+    // Delay of the drop-down after a search with several matches (100 ms).
+    int dropDownDelay = 100;
+
+    // Selected municipality's combined code, 0 when none.
+    int Value() const;
+    // A number (or a text that reads as one) loads province v / 1000 and
+    // municipality v mod 1000; anything else empties the field.
+    void setValue(const ::Value &v);
+    // Loads the municipality with these codes; its combined code, or 0 (and
+    // an empty field) when not found. Null or empty codes load nothing.
+    int letValue(const ::Value &myProv, const ::Value &myCom);
+
+    int istatComune() const;
+    int istatProvincia() const;
+    QString cap() const;
+    int CCIAA() const;
+    QString Provincia() const;
+    QString Sigla() const;
+    QString Text() const;
+
+    int BackStyle() const { return backStyle_; }
+    void setBackStyle(int s);
+    QColor BackColor() const { return backColor_; }
+    void setBackColor(const QColor &c);
+    bool Locked() const { return locked_; }
+    void setLocked(bool on);
+
+    // Commits the typed text; false keeps the focus in the field.
+    bool Match(bool &modificato);
+
+    int ListCount() const;
+    int ListIndex() const { return sel_; }
+    void setListIndex(int i) { selectIndex(i); }
+    QComboBox *comboBox() const { return cmb_; }
+    bool dropDownPending() const;
+
+    // slxBindable: the combined code.
+    QString boundField() const override { return Field; }
+    ::Value boundValue() const override { return ::Value(Value()); }
+    void setBoundValue(const ::Value &v) override { setValue(v); }
+    void clearBoundValue() override { setValue(::Value(0)); }
+    bool matchEntry(bool &modificato) override { return Match(modificato); }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
+private:
+    bool commit(bool &modificato);
+    bool cercaComune(const QString &text);
+    bool checkRequired();
+    void selectIndex(int i);
+    void clearList();
+    void applyBack(bool focused);
+    const std::array<QString, 4> *details() const;
+
+    QComboBox *cmb_;
+    QTimer *timer_;
+    int sel_ = -1;
+    std::vector<std::array<QString, 4>> details_;  // cap, CCIAA, province name, abbreviation
+    QString lastSearch_;
+    bool modified_ = false;
+    bool warned_ = false;
+    bool refused_ = false;
+    int backStyle_ = 1;
+    QColor backColor_;
+    bool locked_ = false;
+};

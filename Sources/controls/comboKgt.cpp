@@ -1,0 +1,97 @@
+#include "comboKgt.h"
+#include "slxComboUtil.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+
+comboKgt::comboKgt(QWidget *parent) : QWidget(parent), cmb_(new QComboBox(this))
+{
+    cmb_->setObjectName(QStringLiteral("cmb"));
+    cmb_->addItem(QStringLiteral("Kg"));
+    cmb_->addItem(QStringLiteral("t"));
+    cmb_->setCurrentIndex(0);
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(cmb_);
+    setFocusProxy(cmb_);
+    setFocusPolicy(Qt::StrongFocus);
+    cmb_->installEventFilter(this);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+int comboKgt::currentIndex() const { return cmb_->currentIndex(); }
+
+int comboKgt::Value() const { return cmb_->currentIndex() + 1; }
+
+void comboKgt::setValue(const ::Value &v)
+{
+    bool ok = false;
+    const bool isTwo = (v.isNumeric() || v.isText()) && v.toDouble(&ok) == 2.0 && ok;
+    cmb_->setCurrentIndex(isTwo ? 1 : 0);
+}
+
+QString comboKgt::Text() const { return cmb_->currentText(); }
+
+bool comboKgt::Changed() const { return cmb_->currentIndex() != entryIndex_; }
+
+void comboKgt::setLocked(bool on)
+{
+    locked_ = on;
+}
+
+QString comboKgt::Text4Value(const ::Value &v)
+{
+    if (!v.isNumeric() && !v.isText()) return QString();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) return QString();
+    if (d == 2.0) return QStringLiteral("t");
+    if (d == 1.0) return QStringLiteral("Kg");
+    return QString();
+}
+
+int comboKgt::Value4Text(const QString &t)
+{
+    if (t == QLatin1String("t")) return 2;
+    if (t == QLatin1String("Kg")) return 1;
+    return 0;
+}
+
+void comboKgt::dropDown()
+{
+    if (!locked_) cmb_->showPopup();
+}
+
+bool comboKgt::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == cmb_) {
+        if (ev->type() == QEvent::FocusIn) {
+            entryIndex_ = cmb_->currentIndex();
+        } else if (ev->type() == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(ev);
+            if (locked_ && ke->key() != Qt::Key_Tab && ke->key() != Qt::Key_Backtab)
+                return true;
+            int code = slxcombo::vbKeyAscii(ke);
+            if (code > 0 && code != 9) {
+                if (onKeyPress) onKeyPress(code);
+                if (code == 0) return true;
+                if (code == 13) {
+                    slxcombo::sendTab(cmb_);
+                    return true;
+                }
+                if (code != slxcombo::vbKeyAscii(ke)) {
+                    // the handler changed the character: type the new one
+                    const QString t = QString(QChar(char16_t(code)));
+                    QKeyEvent repl(QEvent::KeyPress, 0, ke->modifiers(), t);
+                    cmb_->removeEventFilter(this);
+                    QApplication::sendEvent(cmb_, &repl);
+                    cmb_->installEventFilter(this);
+                    return true;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(obj, ev);
+}

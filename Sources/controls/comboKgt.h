@@ -1,0 +1,64 @@
+#pragma once
+// The unit box beside every quantity: a list-only combo with "Kg" (unit 1)
+// and "t" (unit 2). Value is the unit code of the unit columns; a Null or
+// unknown unit shows "Kg". Also the in-place editor of the grid's unit
+// columns.
+#include "slxBindable.h"
+#include "value.h"
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+
+class comboKgt : public QWidget, public slxBindable {
+    Q_OBJECT
+public:
+    explicit comboKgt(QWidget *parent = nullptr);
+
+    // 1 "Kg", 2 "t"; 0 only while nothing is selected.
+    int Value() const;
+    // 2 (a number, or a text that reads as 2) selects "t"; anything else "Kg".
+    void setValue(const ::Value &v);
+    // The selected entry's text.
+    QString Text() const;
+    // True when the selection differs from the one it had when the box last
+    // got the focus ("Kg" before the first focus).
+    bool Changed() const;
+
+    QString Field() const { return field_; }
+    void setField(const QString &f) { field_ = f; }
+    bool Enabled() const { return isEnabled(); }
+    void setEnabledState(bool on) { setEnabled(on); }
+    bool Locked() const { return locked_; }
+    void setLocked(bool on);
+
+    // "t" for 2, "Kg" for 1, "" otherwise.
+    static QString Text4Value(const ::Value &v);
+    // 2 for "t", 1 for "Kg", 0 otherwise (exact, case significant).
+    static int Value4Text(const QString &t);
+
+    // Raised for every character typed in the box, before Enter is turned
+    // into Tab; setting the code to 0 drops the key.
+    std::function<void(int &keyAscii)> onKeyPress;
+
+    // Opens the drop-down list (what Alt+Down does).
+    void dropDown();
+    QComboBox *comboBox() const { return cmb_; }
+
+    // slxBindable
+    QString boundField() const override { return field_; }
+    ::Value boundValue() const override { return ::Value(Value()); }
+    void setBoundValue(const ::Value &v) override { setValue(v); entryIndex_ = currentIndex(); }
+    void clearBoundValue() override { setBoundValue(::Value()); }
+    bool matchEntry(bool &modificato) override { modificato = Changed(); return true; }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
+private:
+    int currentIndex() const;
+    QComboBox *cmb_;
+    QString field_;
+    int entryIndex_ = 0;
+    bool locked_ = false;
+};

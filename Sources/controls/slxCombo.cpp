@@ -1,0 +1,254 @@
+#include "slxCombo.h"
+#include "slxComboUtil.h"
+#include "dbClass.h"
+#include "modMain.h"
+#include "vb.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
+
+const QString slxCombo::msgNoMatch =
+    QStringLiteral("Attenzione, il testo digitato non corrisponde a nessuna voce in elenco!");
+const QString slxCombo::defaultMsgRequired = QStringLiteral("Attenzione, campo richiesto!");
+
+slxCombo::slxCombo(QWidget *parent) : QWidget(parent), cmb_(new QComboBox(this))
+{
+    cmb_->setObjectName(QStringLiteral("cmb"));
+    cmb_->setEditable(true);
+    cmb_->setInsertPolicy(QComboBox::NoInsert);
+    cmb_->setCompleter(nullptr);
+    cmb_->setMaxVisibleItems(12);
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(cmb_);
+    setFocusProxy(cmb_);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    cmb_->installEventFilter(this);
+    cmb_->lineEdit()->installEventFilter(this);
+    // Typing by hand leaves no entry selected.
+    connect(cmb_->lineEdit(), &QLineEdit::textEdited, this, [this] { sel_ = -1; });
+    connect(cmb_, &QComboBox::editTextChanged, this, [this] { if (onChange) onChange(); });
+    connect(cmb_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        sel_ = i;
+        if (onClick) onClick();
+    });
+}
+
+int slxCombo::Count() const { return cmb_->count(); }
+QString slxCombo::List(int i) const { return cmb_->itemText(i); }
+QString slxCombo::Text() const { return cmb_->currentText(); }
+void slxCombo::setListIndex(int i) { selectIndex(i); }
+
+void slxCombo::setLocked(bool on)
+{
+    locked_ = on;
+    cmb_->lineEdit()->setReadOnly(on);
+}
+
+void slxCombo::setKeyString(bool on)
+{
+    keyString_ = on;
+    if (on) keys_ = QStringList(11, QString());
+}
+
+int slxCombo::itemData(int i) const { return cmb_->itemData(i).toInt(); }
+
+QString slxCombo::keyOf(int i) const
+{
+    const int slot = itemData(i);
+    return (slot >= 0 && slot < keys_.size()) ? keys_.at(slot) : QString();
+}
+
+void slxCombo::selectIndex(int i)
+{
+    if (i < -1 || i >= cmb_->count()) i = -1;
+    const bool changed = (i != sel_);
+    sel_ = i;
+    cmb_->setCurrentIndex(i);
+    cmb_->setEditText(i >= 0 ? cmb_->itemText(i) : QString());
+    if (changed && onClick) onClick();
+}
+
+::Value slxCombo::Value() const
+{
+    if (sel_ < 0) return keyString_ ? ::Value() : ::Value(0);
+    if (keyString_) return ::Value(keyOf(sel_));
+    return ::Value(itemData(sel_));
+}
+
+void slxCombo::setValue(const ::Value &v)
+{
+    if (keyString_) {
+        if (v.isNull()) { selectIndex(-1); return; }
+        const QString key = v.toString();
+        for (int i = 0; i < cmb_->count(); ++i)
+            if (compareText(keyOf(i), key) == 0) { selectIndex(i); return; }
+        selectIndex(-1);
+        return;
+    }
+    // Null, a text that is no number or a key out of range select nothing.
+    bool ok = false;
+    const qint64 k = v.isNull() ? 0 : v.toLong(&ok);
+    if (v.isNull() || !ok || k < 1 || k > 2147483647LL) { selectIndex(-1); return; }
+    for (int i = 0; i < cmb_->count(); ++i)
+        if (itemData(i) == int(k)) { selectIndex(i); return; }
+    selectIndex(-1);
+}
+
+void slxCombo::setBoundValue(const ::Value &v)
+{
+    setValue(v);
+    entryIndex_ = sel_;
+}
+
+void slxCombo::AddItem(const QString &testo, const std::optional<::Value> &valore)
+{
+    int at = cmb_->count();
+    for (int i = 0; i < cmb_->count(); ++i)
+        if (compareText(cmb_->itemText(i), testo) > 0) { at = i; break; }
+    int data = 0;
+    if (valore) {
+        if (keyString_) {
+            const int k = cmb_->count();
+            if (k >= keys_.size()) keys_.resize(k + 11);
+            keys_[k] = valore->toString();
+            data = k;
+        } else {
+            data = int(valore->toLong());
+        }
+    }
+    const QString keep = cmb_->currentText();
+    cmb_->insertItem(at, testo, data);
+    if (sel_ >= at) ++sel_;
+    cmb_->setCurrentIndex(sel_);
+    cmb_->setEditText(sel_ >= 0 ? cmb_->itemText(sel_) : keep);
+}
+
+void slxCombo::Clear()
+{
+    cmb_->clear();
+    sel_ = -1;
+}
+
+QString slxCombo::getText(const ::Value &codice) const
+{
+    if (keyString_) {
+        const QString key = codice.toString();
+        for (int slot = 0; slot < cmb_->count() && slot < keys_.size(); ++slot) {
+            if (compareText(keys_.at(slot), key) != 0) continue;
+            for (int i = 0; i < cmb_->count(); ++i)
+                if (itemData(i) == slot) return cmb_->itemText(i);
+            return QString();
+        }
+        return QString();
+    }
+    bool ok = false;
+    const qint64 k = codice.toLong(&ok);
+    if (!ok) return QString();
+    for (int i = 0; i < cmb_->count(); ++i)
+        if (itemData(i) == k) return cmb_->itemText(i);
+    return QString();
+}
+
+void slxCombo::Refresh()
+{
+    if (SqlString.isEmpty() || !db) return;
+    Recordset rs = db->qubRs(SqlString);
+    struct Row { QString text; QString key; };
+    std::vector<Row> rows;
+    for (rs.MoveFirst(); rs.isOpen() && !rs.EOF_(); rs.MoveNext()) {
+        const ::Value t = rs.field(1);
+        if (t.isNull()) continue;
+        rows.push_back({t.toString(), rs.field(0).toString()});
+    }
+    rs.close();
+    // Sorted as Match walks it (stable: equal texts keep the query's order).
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row &a, const Row &b) { return compareText(a.text, b.text) < 0; });
+    cmb_->blockSignals(true);
+    cmb_->clear();
+    sel_ = -1;
+    if (keyString_) keys_ = QStringList(int(rows.size()) + 1, QString());
+    for (int i = 0; i < int(rows.size()); ++i) {
+        int data;
+        if (keyString_) { keys_[i] = rows[size_t(i)].key; data = i; }
+        else data = int(::Value(rows[size_t(i)].key).toLong());
+        cmb_->addItem(rows[size_t(i)].text, data);
+    }
+    cmb_->setCurrentIndex(-1);
+    cmb_->setEditText(QString());
+    cmb_->blockSignals(false);
+}
+
+bool slxCombo::Match(bool &modificato)
+{
+    const bool ok = commit(modificato);
+    refused_ = !ok;
+    return ok;
+}
+
+bool slxCombo::commit(bool &modificato)
+{
+    modificato = (sel_ != entryIndex_);
+    if (sel_ >= 0) return true;
+    if (cmb_->count() == 0) {
+        cmb_->setEditText(QString());
+        return true;
+    }
+    const QString text = vb::Trim(cmb_->currentText());
+    if (!text.isEmpty()) {
+        const int len = int(text.size());
+        for (int i = 0; i < cmb_->count(); ++i) {
+            const QString item = cmb_->itemText(i);
+            const QString cmp = matchEntry_ == 0 ? item : item.left(len);
+            if (compareText(cmp, text) == 0) {
+                selectIndex(i);
+                modificato = (sel_ != entryIndex_);
+                return true;
+            }
+        }
+        slxcombo::msgInfo(msgNoMatch);
+        return false;
+    }
+    if (Required > 0 && (Required == 2 || !warned_)) {
+        slxcombo::msgInfo(MsgRequired.isEmpty() ? defaultMsgRequired : MsgRequired);
+        warned_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool slxCombo::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == cmb_ && ev->type() == QEvent::FocusIn) {
+        // Back after a refused commit the user is still in the same entry.
+        if (!refused_) entryIndex_ = sel_;
+    } else if ((obj == cmb_ || obj == cmb_->lineEdit()) && ev->type() == QEvent::MouseButtonDblClick) {
+        if (onDblClick) onDblClick();
+    } else if (obj == cmb_ && ev->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(ev);
+        int kc = slxcombo::vbKeyCode(ke), sh = slxcombo::vbShift(ke);
+        if (kc && onKeyDown) {
+            onKeyDown(kc, sh);
+            if (kc == 0) return true;
+        }
+        int code = slxcombo::vbKeyAscii(ke);
+        if (code > 0 && code != 9) {
+            if (onKeyPress) onKeyPress(code);
+            if (code == 0) return true;
+            if (code == 13) {
+                slxcombo::sendTab(cmb_);
+                return true;
+            }
+        }
+    } else if (obj == cmb_ && ev->type() == QEvent::KeyRelease) {
+        auto *ke = static_cast<QKeyEvent *>(ev);
+        int kc = slxcombo::vbKeyCode(ke), sh = slxcombo::vbShift(ke);
+        if (kc && onKeyUp) onKeyUp(kc, sh);
+    }
+    return QWidget::eventFilter(obj, ev);
+}

@@ -1,0 +1,101 @@
+#include "slxComboUtil.h"
+#include "msgservice.h"
+#include "modMain.h"
+#include "qubClass.h"
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+namespace slxcombo {
+
+void msgInfo(const QString &text)
+{
+    QPointer<QWidget> had = QApplication::focusWidget();
+    msgBox(text, vbInformation, qub ? qub->Caption() : QString());
+    if (had && QApplication::focusWidget() != had)
+        had->setFocus(Qt::OtherFocusReason);
+}
+
+void sendTab(QWidget *w, bool forward)
+{
+    if (!w) return;
+    QKeyEvent ev(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                 forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QApplication::sendEvent(w, &ev);
+}
+
+QColor oleColor(quint32 c)
+{
+    if (c & 0x80000000u) {
+        const QPalette pal = QApplication::palette();
+        switch (c & 0xFFu) {
+        case 0x03: return pal.color(QPalette::Inactive, QPalette::Highlight);   // inactive title bar
+        case 0x05: return pal.color(QPalette::Base);                            // window background
+        case 0x08: return pal.color(QPalette::Text);                            // window text
+        case 0x0D: return pal.color(QPalette::Active, QPalette::Highlight);     // highlight
+        case 0x0E: return pal.color(QPalette::Active, QPalette::HighlightedText);
+        case 0x0F: return pal.color(QPalette::Button);                          // button face
+        case 0x12: return pal.color(QPalette::ButtonText);
+        case 0x13: return pal.color(QPalette::Inactive, QPalette::HighlightedText);
+        default: return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+int vbKeyCode(const QKeyEvent *e)
+{
+    const int k = e->key();
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: break;
+    }
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
+    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return k;
+    return 0;
+}
+
+int vbShift(const QKeyEvent *e)
+{
+    int s = 0;
+    if (e->modifiers() & Qt::ShiftModifier) s |= 1;
+    if (e->modifiers() & Qt::ControlModifier) s |= 2;
+    if (e->modifiers() & Qt::AltModifier) s |= 4;
+    return s;
+}
+
+int vbKeyAscii(const QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    default: break;
+    }
+    if (e->modifiers() & Qt::AltModifier) return 0;
+    const QString t = e->text();
+    if (t.isEmpty()) return 0;
+    return t.at(0).unicode();
+}
+
+} // namespace slxcombo

@@ -1,0 +1,451 @@
+#include <QtTest>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QAbstractItemView>
+#include <memory>
+#include "fixture.h"
+#include "dbClass.h"
+#include "qubClass.h"
+#include "modMain.h"
+#include "msgservice.h"
+#include "comboKgt.h"
+#include "comboCom.h"
+#include "slxCombo.h"
+
+// A window holding one combo and a line edit after it. Leaving the combo runs
+// its commit, as a data-entry window does in its validation; a refused commit
+// keeps the focus in the combo.
+template <class C>
+struct Host : QWidget {
+    C *box;
+    QLineEdit *next;
+    int commits = 0;
+    bool lastResult = true;
+    bool lastModified = false;
+    Host()
+    {
+        box = new C(this);
+        next = new QLineEdit(this);
+        box->setGeometry(0, 0, 200, 24);
+        next->setGeometry(0, 40, 100, 24);
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            if (!old || !box->isAncestorOf(old) || (now && box->isAncestorOf(now))) return;
+            ++commits;
+            lastResult = box->matchEntry(lastModified);
+            if (!lastResult) box->setFocus();
+        });
+        show();
+        activateWindow();
+    }
+};
+
+class TstCombos : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    std::unique_ptr<qubClass> q_;
+    std::unique_ptr<dbClass> d_;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        const QString path = fixture::makeDb(dir_.path());
+        q_ = std::make_unique<qubClass>(dir_.path());
+        q_->setWriteOnRelease(false);
+        d_ = std::make_unique<dbClass>(*q_);
+        d_->qubDbFilename = path;
+        QVERIFY(d_->openQubDb());
+        ::db = d_.get();
+        ::qub = q_.get();
+        // Rows used below: a Null text and names that sort differently by case.
+        QVERIFY(d_->qubCnn.exec("INSERT INTO Nazioni (nazID, nazDesc) VALUES (?, ?)", {Value(999), Value()}));
+        QVERIFY(d_->qubCnn.exec("INSERT INTO Nazioni (nazID, nazDesc) VALUES (?, ?)", {Value(246), Value("finlandia")}));
+    }
+    void cleanupTestCase()
+    {
+        ::db = nullptr;
+        ::qub = nullptr;
+    }
+
+    // ---- unit box ----------------------------------------------------------
+    void kgtValue_data()
+    {
+        QTest::addColumn<Value>("written");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("read");
+        QTest::newRow("2") << Value(2) << "t" << 2;
+        QTest::newRow("1") << Value(1) << "Kg" << 1;
+        QTest::newRow("null") << Value() << "Kg" << 1;
+        QTest::newRow("0") << Value(0) << "Kg" << 1;
+        QTest::newRow("3") << Value(3) << "Kg" << 1;
+        QTest::newRow("text t") << Value("t") << "Kg" << 1;
+        QTest::newRow("text 2") << Value("2") << "t" << 2;
+        QTest::newRow("2.0 double") << Value(2.0) << "t" << 2;
+    }
+    void kgtValue()
+    {
+        QFETCH(Value, written);
+        QFETCH(QString, shown);
+        QFETCH(int, read);
+        comboKgt k;
+        k.setValue(Value(2));
+        k.setValue(written);
+        QCOMPARE(k.Text(), shown);
+        QCOMPARE(k.Value(), read);
+    }
+    void kgtTextConversions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("unit");
+        QTest::newRow("t") << "t" << 2;
+        QTest::newRow("Kg") << "Kg" << 1;
+        QTest::newRow("KG") << "KG" << 0;
+        QTest::newRow("kg") << "kg" << 0;
+        QTest::newRow("T") << "T" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void kgtTextConversions()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, unit);
+        QCOMPARE(comboKgt::Value4Text(text), unit);
+        if (unit) QCOMPARE(comboKgt::Text4Value(Value(unit)), text);
+    }
+    void kgtText4Value()
+    {
+        QCOMPARE(comboKgt::Text4Value(Value(0)), QString());
+        QCOMPARE(comboKgt::Text4Value(Value()), QString());
+        QCOMPARE(comboKgt::Text4Value(Value(3)), QString());
+    }
+    void kgtEnterMovesOnUnlessDropped()
+    {
+        Host<comboKgt> h;
+        QList<int> seen;
+        bool drop = false;
+        h.box->onKeyPress = [&](int &k) { seen << k; if (drop) k = 0; };
+        h.box->setFocus();
+        QTRY_VERIFY(h.box->comboBox()->hasFocus());
+        drop = true;
+        QTest::keyClick(h.box->comboBox(), Qt::Key_Return);
+        QVERIFY(h.box->comboBox()->hasFocus());
+        drop = false;
+        QTest::keyClick(h.box->comboBox(), Qt::Key_Return);
+        QCOMPARE(seen, (QList<int>{13, 13}));
+        QVERIFY(h.next->hasFocus());
+    }
+    void kgtChanged()
+    {
+        Host<comboKgt> h;
+        h.box->setValue(Value(1));
+        h.box->setFocus();
+        QTRY_VERIFY(h.box->comboBox()->hasFocus());
+        QVERIFY(!h.box->Changed());
+        QTest::keyClick(h.box->comboBox(), Qt::Key_T);
+        QCOMPARE(h.box->Value(), 2);
+        QVERIFY(h.box->Changed());
+        QTest::keyClick(h.box->comboBox(), Qt::Key_Up);
+        QCOMPARE(h.box->Value(), 1);
+        QVERIFY(!h.box->Changed());
+    }
+
+    // ---- query-filled combo --------------------------------------------------
+    void comboMatch_data()
+    {
+        QTest::addColumn<int>("matchEntry");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("prefix fra") << 1 << "fra" << true << 250 << "FRANCIA";
+        QTest::newRow("prefix FRB") << 1 << "FRB" << false << 0 << "FRB";
+        QTest::newRow("prefix f: first in order") << 1 << "f" << true << 246 << "finlandia";
+        QTest::newRow("whole francia") << 0 << "francia" << true << 250 << "FRANCIA";
+        QTest::newRow("whole fra refused") << 0 << "fra" << false << 0 << "fra";
+        QTest::newRow("blanks around") << 1 << "  ger " << true << 276 << "GERMANIA";
+    }
+    void comboMatch()
+    {
+        QFETCH(int, matchEntry);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        ScriptedMessages msgs;
+        Host<slxCombo> h;
+        h.box->SqlString = "SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc";
+        h.box->setMatchEntry(matchEntry);
+        h.box->Refresh();
+        h.box->setFocus();
+        QTRY_VERIFY(h.box->comboBox()->hasFocus());
+        QTest::keyClicks(h.box->comboBox(), typed);
+        QTest::keyClick(h.box->comboBox(), Qt::Key_Tab);
+        QCOMPARE(h.lastResult, accepted);
+        QCOMPARE(h.box->Value().toLong(), qint64(key));
+        QCOMPARE(h.box->Text(), text);
+        if (accepted) {
+            QVERIFY(msgs.boxes().isEmpty());
+            QVERIFY(h.lastModified);
+            QVERIFY(h.next->hasFocus());
+        } else {
+            QCOMPARE(msgs.boxes().size(), 1);
+            QCOMPARE(msgs.lastText(), QString("Attenzione, il testo digitato non corrisponde a nessuna voce in elenco!"));
+            QCOMPARE(msgs.boxes().first().icon, vbInformation);
+            QVERIFY(h.box->comboBox()->hasFocus());
+        }
+    }
+    void comboRefreshSkipsNullAndSorts()
+    {
+        slxCombo c;
+        // The query's order is not alphabetical; the list is, as Match walks it.
+        c.SqlString = "SELECT nazID, nazDesc FROM Nazioni ORDER BY nazID DESC";
+        c.Refresh();
+        QCOMPARE(c.Count(), 4);
+        QStringList items;
+        for (int i = 0; i < c.Count(); ++i) items << c.List(i);
+        QCOMPARE(items, (QStringList{"finlandia", "FRANCIA", "GERMANIA", "SVIZZERA"}));
+        QCOMPARE(c.getText(Value(276)), QString("GERMANIA"));
+        QCOMPARE(c.getText(Value(999)), QString());
+    }
+    void comboValueWrites_data()
+    {
+        QTest::addColumn<Value>("written");
+        QTest::addColumn<int>("key");
+        QTest::newRow("key") << Value(276) << 276;
+        QTest::newRow("null selects nothing") << Value() << 0;
+        QTest::newRow("zero") << Value(0) << 0;
+        QTest::newRow("negative") << Value(-5) << 0;
+        QTest::newRow("unknown") << Value(12345) << 0;
+        QTest::newRow("not a number") << Value("abc") << 0;
+        QTest::newRow("text key") << Value("250") << 250;
+    }
+    void comboValueWrites()
+    {
+        QFETCH(Value, written);
+        QFETCH(int, key);
+        slxCombo c;
+        c.SqlString = "SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc";
+        c.Refresh();
+        c.setValue(Value(756));
+        c.setValue(written);
+        QCOMPARE(c.Value().toLong(), qint64(key));
+        QCOMPARE(c.ListIndex() >= 0, key != 0);
+        QCOMPARE(c.Text(), key ? c.getText(Value(key)) : QString());
+    }
+    void comboRequiredOnce()
+    {
+        ScriptedMessages msgs;
+        slxCombo c;
+        c.SqlString = "SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc";
+        c.Refresh();
+        c.Required = 1;
+        c.MsgRequired = "Attenzione, Paese estero richiesto.";
+        bool mod = false;
+        QVERIFY(!c.Match(mod));
+        QCOMPARE(msgs.lastText(), QString("Attenzione, Paese estero richiesto."));
+        QVERIFY(c.Match(mod));
+        c.Required = 2;
+        c.MsgRequired.clear();
+        QVERIFY(!c.Match(mod));
+        QCOMPARE(msgs.lastText(), QString("Attenzione, campo richiesto!"));
+        QCOMPARE(msgs.boxes().size(), 2);
+    }
+    void comboEmptyListWipesText()
+    {
+        slxCombo c;
+        c.comboBox()->setEditText("XYZ");
+        bool mod = true;
+        QVERIFY(c.Match(mod));
+        QCOMPARE(c.Text(), QString());
+    }
+    void comboAddItemSorted()
+    {
+        slxCombo c;
+        c.AddItem("A", Value(1));
+        c.AddItem("C", Value(3));
+        c.AddItem("b", Value(2));
+        c.AddItem("B", Value(4));
+        QStringList items;
+        for (int i = 0; i < c.Count(); ++i) items << c.List(i);
+        QCOMPARE(items, (QStringList{"A", "b", "B", "C"}));
+        c.setValue(Value(4));
+        QCOMPARE(c.ListIndex(), 2);
+    }
+    void comboTextKeys()
+    {
+        slxCombo c;
+        c.setKeyString(true);
+        c.SqlString = "SELECT prvSigla, prvDesc FROM Province ORDER BY prvDesc";
+        c.Refresh();
+        c.setValue(Value("rm"));
+        QCOMPARE(c.Text(), QString("ROMA"));
+        QCOMPARE(c.Value(), Value("RM"));
+        QCOMPARE(c.getText(Value("aq")), QString("L'AQUILA"));
+        c.setValue(Value());
+        QVERIFY(c.Value().isNull());
+    }
+
+    // ---- municipality combo ----------------------------------------------------
+    void comSingleMatch_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<QString>("cap");
+        QTest::newRow("roma") << "roma" << 58091 << "ROMA" << "RM" << "00118";
+        QTest::newRow("apostrophe") << "l'aq" << 66049 << "L'AQUILA" << "AQ" << "67100";
+        QTest::newRow("wildcard") << "_oma" << 58091 << "ROMA" << "RM" << "00118";
+        QTest::newRow("inner wildcard") << "%lano" << 15146 << "MILANO" << "MI" << "20121";
+    }
+    void comSingleMatch()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, code);
+        QFETCH(QString, name);
+        QFETCH(QString, sigla);
+        QFETCH(QString, cap);
+        ScriptedMessages msgs;
+        Host<comboCom> h;
+        h.box->setFocus();
+        QTRY_VERIFY(h.box->comboBox()->hasFocus());
+        QTest::keyClicks(h.box->comboBox(), typed);
+        QCOMPARE(h.box->Text(), typed.toUpper()); // letters are typed as capitals
+        QTest::keyClick(h.box->comboBox(), Qt::Key_Tab);
+        QVERIFY(h.lastResult);
+        QVERIFY(h.lastModified);
+        QVERIFY(h.next->hasFocus());
+        QCOMPARE(h.box->Value(), code);
+        QCOMPARE(h.box->Text(), name);
+        QCOMPARE(h.box->Sigla(), sigla);
+        QCOMPARE(h.box->cap(), cap);
+        QCOMPARE(h.box->istatProvincia(), code / 1000);
+        QCOMPARE(h.box->istatComune(), code % 1000);
+        QVERIFY(msgs.boxes().isEmpty());
+    }
+    void comSeveralMatchesOpenList()
+    {
+        ScriptedMessages msgs;
+        Host<comboCom> h;
+        h.box->dropDownDelay = 0;
+        h.box->setFocus();
+        QTRY_VERIFY(h.box->comboBox()->hasFocus());
+        QTest::keyClicks(h.box->comboBox(), "a");
+        QTest::keyClick(h.box->comboBox(), Qt::Key_Return); // Enter works as Tab
+        QVERIFY(!h.lastResult);
+        QVERIFY(h.box->comboBox()->hasFocus());
+        QCOMPARE(h.box->ListCount(), 4); // AFFILE, AGGIUS (two), ANDRIA
+        QCOMPARE(h.box->Text(), QString("AFFILE"));
+        QCOMPARE(h.box->Value(), 58001);
+        QVERIFY(msgs.boxes().isEmpty());
+        QTRY_VERIFY(h.box->comboBox()->view()->isVisible());
+        h.box->comboBox()->hidePopup();
+        // Picking another entry and leaving is accepted.
+        h.box->setListIndex(3);
+        h.next->setFocus();
+        QVERIFY(h.lastResult);
+        QCOMPARE(h.box->Text(), QString("ANDRIA"));
+        QCOMPARE(h.box->Sigla(), QString("BT"));
+        QCOMPARE(h.box->CCIAA(), 72);
+    }
+    void comNotFound()
+    {
+        ScriptedMessages msgs;
+        Host<comboCom> h;
+        h.box->setFocus();
+        QTRY_VERIFY(h.box->comboBox()->hasFocus());
+        QTest::keyClicks(h.box->comboBox(), "zzz");
+        QTest::keyClick(h.box->comboBox(), Qt::Key_Tab);
+        QVERIFY(!h.lastResult);
+        QCOMPARE(msgs.lastText(), QString("Attenzione, Comune non trovato!"));
+        QCOMPARE(msgs.boxes().first().icon, vbInformation);
+        QCOMPARE(h.box->Text(), QString("ZZZ"));
+        QCOMPARE(h.box->comboBox()->lineEdit()->selectedText(), QString("ZZZ"));
+        QCOMPARE(h.box->Value(), 0);
+        // The same text again: no second search and no second message.
+        QTest::keyClick(h.box->comboBox(), Qt::Key_Tab);
+        QVERIFY(!h.lastResult);
+        QCOMPARE(msgs.boxes().size(), 1);
+    }
+    void comLetValue_data()
+    {
+        QTest::addColumn<Value>("prov");
+        QTest::addColumn<Value>("com");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("milano") << Value(15) << Value(146) << 15146 << "MILANO";
+        QTest::newRow("roma") << Value(58) << Value(91) << 58091 << "ROMA";
+        QTest::newRow("null province") << Value() << Value(91) << 0 << "";
+        QTest::newRow("unknown") << Value(58) << Value(999) << 0 << "";
+        QTest::newRow("text codes") << Value("66") << Value("49") << 66049 << "L'AQUILA";
+    }
+    void comLetValue()
+    {
+        QFETCH(Value, prov);
+        QFETCH(Value, com);
+        QFETCH(int, result);
+        QFETCH(QString, text);
+        comboCom c;
+        c.letValue(Value(90), Value(64));
+        QCOMPARE(c.letValue(prov, com), result);
+        QCOMPARE(c.Value(), result);
+        QCOMPARE(c.Text(), text);
+        if (!result) {
+            QCOMPARE(c.Sigla(), QString());
+            QCOMPARE(c.cap(), QString());
+            QCOMPARE(c.CCIAA(), 0);
+            QCOMPARE(c.istatComune(), 0);
+        }
+    }
+    void comValueWrite()
+    {
+        comboCom c;
+        c.setValue(Value(15 * 1000 + 146));
+        QCOMPARE(c.Text(), QString("MILANO"));
+        QCOMPARE(c.Provincia(), QString("MILANO"));
+        QCOMPARE(c.CCIAA(), 15);
+        c.setValue(Value(146));
+        QCOMPARE(c.Value(), 0);
+        QCOMPARE(c.Text(), QString());
+        c.setValue(Value("113001"));
+        QCOMPARE(c.Text(), QString("AGGIUS"));
+        QCOMPARE(c.Sigla(), QString("OT"));
+        c.setValue(Value("abc"));
+        QCOMPARE(c.Value(), 0);
+    }
+    void comRequired()
+    {
+        ScriptedMessages msgs;
+        Host<comboCom> h;
+        h.box->Required = 1;
+        h.box->setFocus();
+        QTRY_VERIFY(h.box->comboBox()->hasFocus());
+        QTest::keyClick(h.box->comboBox(), Qt::Key_Tab);
+        QVERIFY(!h.lastResult);
+        QCOMPARE(msgs.lastText(), QString("Attenzione, campo Comune richiesto!"));
+        QTest::keyClick(h.box->comboBox(), Qt::Key_Tab);
+        QVERIFY(h.lastResult);
+        QCOMPARE(msgs.boxes().size(), 1);
+        // A new record re-arms the message once.
+        h.box->letValue(Value(0), Value(0));
+        bool mod = false;
+        QVERIFY(!h.box->Match(mod));
+        QVERIFY(h.box->Match(mod));
+        QCOMPARE(msgs.boxes().size(), 2);
+    }
+    void comUntouchedFieldIsAccepted()
+    {
+        ScriptedMessages msgs;
+        Host<comboCom> h;
+        h.box->Required = 2;
+        h.box->setValue(Value(58091));
+        h.box->setFocus();
+        QTRY_VERIFY(h.box->comboBox()->hasFocus());
+        QTest::keyClick(h.box->comboBox(), Qt::Key_Tab);
+        QVERIFY(h.lastResult);
+        QVERIFY(!h.lastModified);
+        QCOMPARE(h.box->Value(), 58091);
+    }
+};
+
+QTEST_MAIN(TstCombos)
+#include "tst_combos.moc"
