@@ -1,0 +1,229 @@
+// Database linking: the tests of the chosen files, and nothing changed unless both pass.
+#include <QtTest>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include "shellTest.h"
+#include "fixture.h"
+#include "linking.h"
+#include "Connetti.h"
+#include "mainForm.h"
+#include "appMain.h"
+#include "modMain.h"
+#include "qubClass.h"
+#include "dbClass.h"
+#include "modalClass.h"
+#include "sqldb.h"
+#include "localeinfo.h"
+#include "msgservice.h"
+#include "inifile.h"
+#include "Logo.h"
+#include <QLabel>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+QString withoutSezImb(const QString &dir, const QString &name)
+{
+    const QString p = fixture::makeDb(dir, name);
+    Connection c;
+    if (!c.open(p, false) || !c.exec("DROP TABLE SezImb")) qFatal("drop");
+    return p;
+}
+}
+
+class TestLinking : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        setRegionalFormatsOverride(italianRegionalFormats());
+        setModalRunner([](QDialog *) { return 0; });
+    }
+    void cleanup() { shelltest::quit(); }
+
+    void fileWithoutSezImbIsRefusedAsCurrent()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        QString p = withoutSezImb(dir.path(), "x.db");
+        QVERIFY(!verificaArchivio(q, 0, p));
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Attenzione, il file selezionato non è un database QUB 2026."));
+        QCOMPARE(msgs.boxes()[0].title, QStringLiteral("Connessione database QUB"));
+        QCOMPARE(msgs.boxes()[0].icon, vbCritical);
+        // The same file is a good previous-year file.
+        QVERIFY(verificaArchivio(q, 1, p));
+        QCOMPARE(msgs.boxes().size(), 1);
+    }
+
+    void previousYearFileShortOfTablesAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("yes") << vbYes << true;
+        QTest::newRow("no") << vbNo << false;
+    }
+    void previousYearFileShortOfTablesAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, result);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        msgs.answer(answer);
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        QString p = fixture::makeDb(dir.path(), "x.db");
+        { Connection c; QVERIFY(c.open(p, false)); QVERIFY(c.exec("DROP TABLE Ditte")); }
+        QCOMPARE(verificaArchivio(q, 1, p), result);
+        QCOMPARE(msgs.boxes().size(), 1);
+        const MsgRecord b = msgs.boxes()[0];
+        QVERIFY(b.text.startsWith("Attenzione,\ril file selezionato non è un database QUB 2025.\r"));
+        QVERIFY(b.text.endsWith("Procedo lo stesso?"));
+        QCOMPARE(b.style, vbYesNo + vbQuestion + vbDefaultButton2);
+        QCOMPARE(b.title, QStringLiteral("Connessione database QUB"));
+        QCOMPARE(p.isEmpty(), result);   // Yes drops the previous-year file
+    }
+
+    void notADatabaseShowsErrorBox()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        QFile f(dir.filePath("text.db"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a database at all, just some text to fill the header of the file..........................");
+        f.close();
+        QString p = f.fileName();
+        QVERIFY(!verificaArchivio(q, 0, p));
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY(msgs.boxes()[0].title.startsWith("Connessione database QUB ("));
+    }
+
+    // A failed test of the previous-year file, then "Annulla": settings, connections,
+    // menus and the settings file are exactly as before.
+    void failedPreviousCheckChangesNothing()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        const int saID = shelltest::addDeclaration(cur);
+        shelltest::writeIni(dir.path(), cur, QString(), saID);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        mainForm *m = mainForm::instance();
+        const QByteArray iniBefore = readAll(shelltest::iniPath(dir.path()));
+        const QString panelBefore = m->panelText(2);
+        QVERIFY(m->voce("sms", 1)->isEnabled());
+
+        QTemporaryDir other;
+        const QString newCur = shelltest::makeCurrent(other.path(), "OTHER SRL");
+        const QString badOld = withoutSezImb(other.path(), "old.db");
+        { Connection c; QVERIFY(c.open(badOld, false)); QVERIFY(c.exec("DROP TABLE Ditte")); }
+        msgs.answer(vbNo);
+        bool collegato = true;
+        setModalRunner([&](QDialog *d) {
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c) return 0;
+            c->slt[0]->setText(newCur);
+            c->slt[1]->setText(badOld);
+            collegato = c->collegaArchivi();       // "Collega": the previous file fails
+            c->slb[3]->click();                     // "Annulla"
+            return int(QDialog::Rejected);
+        });
+        m->voce("smu", 21)->trigger();
+        QVERIFY(!collegato);
+        QVERIFY(!modal->Status);
+        QCOMPARE(db->qubDbFilename, cur);
+        QVERIFY(db->qubDbOpened());
+        QCOMPARE(db->qubCnn.path(), cur);
+        QVERIFY(db->oldDbFilename.isEmpty());
+        QCOMPARE(qub->Utente, QStringLiteral("ACME SRL"));
+        QCOMPARE(qub->Sa1ID, saID);
+        QCOMPARE(m->panelText(2), panelBefore);
+        QVERIFY(m->voce("sms", 1)->isEnabled());
+        QCOMPARE(readAll(shelltest::iniPath(dir.path())), iniBefore);
+        QCOMPARE(formCorrente, 100);
+    }
+
+    void linkingNewCurrentAndPrevious()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        shelltest::writeIni(dir.path(), cur, QString(), shelltest::addDeclaration(cur));
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        mainForm *m = mainForm::instance();
+        QVERIFY(!m->voce("smI", 10)->isEnabled());
+
+        QTemporaryDir other;
+        const QString newCur = shelltest::makeCurrent(other.path(), "OTHER & CO SRL");
+        const QString old = shelltest::makeCurrent(other.path(), "OLD SRL", "Qub2025.db");
+        setModalRunner([&](QDialog *d) {
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c) return 0;
+            c->slt[0]->setText(newCur.toUpper() == newCur ? newCur : newCur);
+            c->slt[1]->setText(old);
+            c->slb[2]->click();
+            return int(QDialog::Accepted);
+        });
+        m->voce("smu", 21)->trigger();
+        QVERIFY(modal->Status);
+        QCOMPARE(db->qubCnn.path(), newCur);
+        QVERIFY(db->oldDbOpened());
+        QCOMPARE(qub->Utente, QStringLiteral("OTHER & CO SRL"));   // read again from the new database
+        QCOMPARE(qub->Sa1ID, 0);
+        QCOMPARE(m->panelText(2), QString());
+        QCOMPARE(m->logo()->labUser->text(), QStringLiteral("OTHER & CO SRL"));
+        QVERIFY(m->voce("smI", 10)->isEnabled());
+        QVERIFY(!m->voce("sms", 1)->isEnabled());
+        const QString ini = shelltest::iniPath(dir.path());
+        QCOMPARE(iniRead(ini, "PATH", "Qub2025"), newCur);
+        QCOMPARE(iniRead(ini, "PATH", "Qub2024"), old);
+        QCOMPARE(iniRead(ini, "Qub", "Sa1ID"), QStringLiteral("0"));
+
+        // "Rimuovi collegamento" then "Collega": the previous-year key is emptied, the
+        // current file (same name in other letter case) is not tested again.
+        setModalRunner([&](QDialog *d) {
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c) return 0;
+            c->slb[4]->click();
+            c->slb[2]->click();
+            return int(QDialog::Accepted);
+        });
+        msgs.answer(vbNo);   // would be used only if a file were tested and failed
+        m->voce("smu", 21)->trigger();
+        QVERIFY(modal->Status);
+        QVERIFY(!db->oldDbOpened());
+        QCOMPARE(iniRead(ini, "PATH", "Qub2024", "missing"), QString());
+        QVERIFY(!m->voce("smI", 10)->isEnabled());
+        QCOMPARE(msgs.boxes().size(), 0);
+    }
+
+    void unchangedCollegaWritesNothing()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        shelltest::writeIni(dir.path(), cur);
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        dbClass d(q);
+        QVERIFY(d.openQubDb());
+        const QByteArray before = readAll(shelltest::iniPath(dir.path()));
+        QString prev;
+        const EsitoCollegamento e = collegaArchivi(q, d, cur.toUpper() == cur ? cur : cur, prev);
+        QVERIFY(e.collegato);
+        QVERIFY(!e.correnteCambiato);
+        QVERIFY(e.dbAperto);
+        QCOMPARE(readAll(shelltest::iniPath(dir.path())), before);
+    }
+};
+
+QTEST_MAIN(TestLinking)
+#include "tst_linking.moc"
