@@ -46,7 +46,6 @@ bool askSave(bool &cancel, bool modified, const QString &prompt)
 slxForm::slxForm(QWidget *window) : QObject(window), window_(window)
 {
     window->setProperty(kFormProp, QVariant::fromValue<QObject *>(this));
-    window->installEventFilter(this);
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &slxForm::onFocusChanged);
 }

@@ -130,6 +130,7 @@ bool slxText::Match(bool &modificato)
 {
     syncIn();
     const bool ok = e_.Match(modificato);
+    e_.showDisplay();
     const int r = e_.takeRequests();
     if (r & slxTextEngine::ReqBeep) beep();
     syncOut();

@@ -100,6 +100,9 @@ public:
     // default msgBox with vbInformation) and returns false. A date that does
     // not read as one: beep request, all text selected, false.
     bool Match(bool &modificato);
+    // Without the focus: shows the display form of the value (after a
+    // validation that ran once the focus had left).
+    void showDisplay() { if (!hasFocus_) { settingValue_ = true; setText(displayText()); settingValue_ = false; } }
     // Shows the required message; replaceable (tests, windows).
     std::function<void(const QString &)> showRequiredMessage;
 
