@@ -1,0 +1,148 @@
+// Command button, toolbar button and label: clicks, looks, access keys.
+#include <QtTest>
+#include "slxButton.h"
+#include "slxLabel.h"
+#include "slxText.h"
+#include "tbButton.h"
+
+namespace {
+void settle() { for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(); }
+}
+
+class TstButtons : public QObject {
+    Q_OBJECT
+private slots:
+    void spacePressRelease()
+    {
+        QWidget w;
+        auto *b = new slxButton("Salva", &w);
+        b->resize(80, 25);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        b->setFocus();
+        int clicks = 0;
+        connect(b, &slxButton::Click, [&] { ++clicks; });
+        QTest::keyPress(b, Qt::Key_Space);
+        QVERIFY(b->pressed());
+        QCOMPARE(b->look(), slxButton::Down);
+        QCOMPARE(clicks, 0);
+        QTest::keyPress(b, Qt::Key_Space, Qt::NoModifier); // held
+        QTest::keyRelease(b, Qt::Key_Space);
+        QCOMPARE(clicks, 1);
+        QVERIFY(!b->pressed());
+        // Enter is not the button's key
+        QTest::keyClick(b, Qt::Key_Return);
+        QCOMPARE(clicks, 1);
+    }
+
+    void dragOutGivesNoClick()
+    {
+        QWidget w;
+        auto *b = new slxButton("Chiudi", &w);
+        b->resize(80, 25);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        int clicks = 0;
+        connect(b, &slxButton::Click, [&] { ++clicks; });
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(b->pressed());
+        QMouseEvent out(QEvent::MouseMove, QPointF(200, 10), b->mapToGlobal(QPointF(200, 10)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &out);
+        QVERIFY(!b->pressed());
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(200, 10));
+        QCOMPARE(clicks, 0);
+        // press, out, back in, release: one click
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(10, 10));
+        QApplication::sendEvent(b, &out);
+        QMouseEvent in(QEvent::MouseMove, QPointF(10, 10), b->mapToGlobal(QPointF(10, 10)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &in);
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(clicks, 1);
+    }
+
+    void toggleStateInsideClick()
+    {
+        QWidget w;
+        auto *b = new slxButton("Filtro", &w);
+        b->resize(80, 25);
+        b->setToggle(true);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        int stateSeen = -1;
+        connect(b, &slxButton::Click, [&] { stateSeen = b->State(); });
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(stateSeen, 1);
+        QCOMPARE(b->look(), slxButton::Down);
+        b->setState(5);
+        QCOMPARE(b->look(), slxButton::Normal);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(stateSeen, 1);
+    }
+
+    void looksByStyle()
+    {
+        slxButton b;
+        QCOMPARE(b.lookEdge(), int(BdrRaisedInner));
+        b.setFlatOver(true);
+        QCOMPARE(b.lookEdge(), int(EdgeNone));
+        b.setStyle(0);
+        b.setFlatOver(false);
+        QCOMPARE(b.lookEdge(), int(EdgeRaised));
+        QCOMPARE(b.borderWidth(), 2);
+    }
+
+    void accessKeyClicks()
+    {
+        QWidget w;
+        auto *t = new slxText(&w);
+        auto *b = new slxButton("&Salva", &w);
+        b->move(0, 40);
+        b->resize(80, 25);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        t->setFocus();
+        QCOMPARE(b->accessKey(), QStringLiteral("S"));
+        int clicks = 0;
+        connect(b, &slxButton::Click, [&] { ++clicks; });
+        QTest::keyClick(t->Testo(), Qt::Key_S, Qt::AltModifier);
+        settle();
+        QCOMPARE(clicks, 1);
+        QVERIFY(!b->pressed());
+    }
+
+    void labelAccessKey()
+    {
+        slxLabel l("&Schede");
+        QCOMPARE(l.accessKey(), QStringLiteral("S"));
+        slxLabel m("Salva");
+        QCOMPARE(m.accessKey(), QString());
+        l.setAppearance(10);
+        QCOMPARE(l.edgeKind(), int(EdgeBump));
+    }
+
+    void toolbarButton()
+    {
+        QWidget w;
+        auto *b = new tbButton(&w);
+        b->resize(25, 25);
+        b->setFlat(true);
+        w.show();
+        int clicks = 0;
+        connect(b, &tbButton::Click, [&] { ++clicks; });
+        QCOMPARE(b->edge(), 0);
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(b->edge(), int(BdrSunkenOuter));
+        QCOMPARE(b->shift(), 1);
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(clicks, 0);
+        QCOMPARE(b->edge(), 0);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(clicks, 1);
+        QCOMPARE(b->edge(), int(BdrRaisedInner));
+        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+    }
+};
+
+QTEST_MAIN(TstButtons)
+#include "tst_buttons.moc"
