@@ -1,0 +1,189 @@
+// Import of firms from the previous year: the core loop and its window.
+#include <QtTest>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QProgressBar>
+#include "shellTest.h"
+#include "fixture.h"
+#include "importDitte.h"
+#include "importAnag.h"
+#include "comChanged.h"
+#include "mainForm.h"
+#include "appMain.h"
+#include "modMain.h"
+#include "qubClass.h"
+#include "dbClass.h"
+#include "sqldb.h"
+#include "localeinfo.h"
+#include "msgservice.h"
+
+namespace {
+// The previous year's register: 5 firms, one of them already in the current one, one
+// with an empty code, one in a municipality renumbered since (90/1 -> 113/1).
+void fillPrevious(const QString &old)
+{
+    Connection c;
+    QVERIFY(c.open(old, false));
+    const char *sql = "INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono) VALUES (?,?,?,?,?,?,?,?,?)";
+    QVERIFY(c.exec(sql, {"AAA", "GIA PRESENTE OLD", 58, 91, "VIA A", "1", "00118", "06", "111"}));
+    QVERIFY(c.exec(sql, {"BBB", "BETA SRL", 15, 146, "VIA B", Value(), "20121", Value(), Value()}));
+    QVERIFY(c.exec(sql, {"CCC", "GAMMA SRL", 90, 1, "VIA C", "3", "07000", "079", "222"}));
+    QVERIFY(c.exec(sql, {"D'ANGELO", "DELTA SNC", 66, 49, "VIA D", "4", "67100", Value(), Value()}));
+    // An empty fiscal code as an old file may hold it (not Null: the column refuses Null).
+    QVERIFY(c.exec("INSERT INTO Ditte (codFisc, ragSoc) VALUES ('', 'SENZA CODICE')"));
+}
+void fillCurrent(const QString &cur)
+{
+    Connection c;
+    QVERIFY(c.open(cur, false));
+    QVERIFY(c.exec("INSERT INTO Ditte (codFisc, ragSoc) VALUES (?, ?)", {"aaa", "GIA PRESENTE"}));
+}
+}
+
+class TestImportDitte : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString cur, old;
+private slots:
+    void initTestCase()
+    {
+        setRegionalFormatsOverride(italianRegionalFormats());
+        setModalRunner([](QDialog *) { return 0; });
+    }
+    void init()
+    {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        old = shelltest::makeCurrent(dir.path(), "VECCHIA SRL", "Qub2025.db");
+        fillPrevious(old);
+        fillCurrent(cur);
+    }
+    void cleanup() { shelltest::quit(); }
+
+    void coreLoopCountsAndTranslates()
+    {
+        Connection c, o;
+        QVERIFY(c.open(cur, false));
+        QVERIFY(o.open(old, true));
+        comChanged cc(c);
+        auto traduci = [&](const Value &p, const Value &m, const Value &cap) { return cc.find(p, m, cap); };
+        QList<int> seen;
+        ImportDitteRisultato r = importaAnagrafiche(c, o, traduci, [&](const ImportDitteContatori &k) { seen << k.elaborate; });
+        QCOMPARE(r.esito, ImportDitteEsito::Completata);
+        QCOMPARE(r.contatori.elaborate, 5);
+        QCOMPARE(r.contatori.importate, 3);
+        QCOMPARE(r.contatori.scartate(), 2);
+        QCOMPARE(r.contatori.massimo, 5);
+        QCOMPARE(seen, (QList<int>{1, 2, 3, 4, 5}));
+        // The firm already present is left as it was.
+        QCOMPARE(c.scalar("SELECT ragSoc FROM Ditte WHERE codFisc = 'AAA'").toString(), QStringLiteral("GIA PRESENTE"));
+        // The renumbered municipality: new codes and postcode.
+        QCOMPARE(c.scalar("SELECT prvIstat FROM Ditte WHERE codFisc = 'CCC'").toLong(), 113);
+        QCOMPARE(c.scalar("SELECT comIstat FROM Ditte WHERE codFisc = 'CCC'").toLong(), 1);
+        QCOMPARE(c.scalar("SELECT cap FROM Ditte WHERE codFisc = 'CCC'").toString(), QStringLiteral("07020"));
+        QCOMPARE(c.scalar("SELECT telefono FROM Ditte WHERE codFisc = 'CCC'").toString(), QStringLiteral("222"));
+        QCOMPARE(c.scalar("SELECT ragSoc FROM Ditte WHERE codFisc = ?", {"D'ANGELO"}).toString(), QStringLiteral("DELTA SNC"));
+        // A second run imports nothing.
+        r = importaAnagrafiche(c, o, traduci);
+        QCOMPARE(r.contatori.elaborate, 5);
+        QCOMPARE(r.contatori.importate, 0);
+    }
+
+    void stopKeepsWhatWasAdded()
+    {
+        Connection c, o;
+        QVERIFY(c.open(cur, false));
+        QVERIFY(o.open(old, true));
+        int asked = 0;
+        // Stop asked after the third row.
+        ImportDitteRisultato r = importaAnagrafiche(c, o, {}, {}, [&] { return ++asked == 3; });
+        QCOMPARE(r.esito, ImportDitteEsito::Interrotta);
+        QCOMPARE(r.contatori.elaborate, 3);
+        QCOMPARE(c.scalar("SELECT count(*) FROM Ditte").toLong(), 1 + r.contatori.importate);
+    }
+
+    void emptyPreviousRegister()
+    {
+        Connection c, o;
+        QVERIFY(c.open(cur, false));
+        QVERIFY(o.open(old, false));
+        QVERIFY(o.exec("DELETE FROM Ditte"));
+        const ImportDitteRisultato r = importaAnagrafiche(c, o, {});
+        QCOMPARE(r.esito, ImportDitteEsito::RegistroVuoto);
+        QCOMPARE(r.contatori.elaborate, 0);
+    }
+
+    void windowShowsCounters()
+    {
+        ScriptedMessages msgs;
+        shelltest::writeIni(dir.path(), cur, old, 0);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        mainForm *m = mainForm::instance();
+        QVERIFY(m->voce("smI", 10)->isEnabled());
+        QStringList texts, buttons;
+        int maximum = 0, formId = 0;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<importAnag *>(d);
+            if (!f) return 0;
+            formId = formCorrente;
+            buttons << f->slb[1]->text();
+            f->slb[0]->click();
+            for (QLineEdit *e : f->slt) texts << e->text();
+            maximum = f->pb->maximum();
+            buttons << f->slb[1]->text();
+            buttons << (f->slb[0]->isEnabled() ? "enabled" : "disabled");
+            return 0;
+        });
+        m->voce("smI", 10)->trigger();
+        QCOMPARE(formId, 106);
+        QCOMPARE(texts, (QStringList{"5", "3", "2"}));
+        QCOMPARE(maximum, 5);
+        QCOMPARE(buttons, (QStringList{"Annulla", "Chiudi", "disabled"}));
+        QCOMPARE(formCorrente, 100);
+        QCOMPARE(db->qubCnn.scalar("SELECT prvIstat FROM Ditte WHERE codFisc = 'CCC'").toLong(), 113);
+        QCOMPARE(msgs.boxes().size(), 0);
+        // A second run copies nothing.
+        texts.clear();
+        buttons.clear();
+        m->voce("smI", 10)->trigger();
+        QCOMPARE(texts, (QStringList{"5", "0", "5"}));
+    }
+
+    void windowStopQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("processed");
+        QTest::newRow("yes stops") << vbYes << 1;
+        QTest::newRow("no goes on") << vbNo << 5;
+    }
+    void windowStopQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, processed);
+        ScriptedMessages msgs;
+        msgs.answer(answer);
+        shelltest::writeIni(dir.path(), cur, old, 0);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QString done;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<importAnag *>(d);
+            if (!f) return 0;
+            // "Interrompi" pressed while the run lets events through.
+            QTimer::singleShot(0, f->slb[1], [f] { f->slb[1]->click(); });
+            f->slb[0]->click();
+            done = f->slt[0]->text();
+            return 0;
+        });
+        mainForm::instance()->voce("smI", 10)->trigger();
+        QCOMPARE(done, QString::number(processed));
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Annullo importazione delle anagrafiche, sei sicuro?"));
+        QCOMPARE(msgs.boxes()[0].style, vbYesNo + vbQuestion + vbDefaultButton2);
+        QCOMPARE(msgs.beeps(), 1);
+    }
+};
+
+QTEST_MAIN(TestImportDitte)
+#include "tst_importditte.moc"
