@@ -1,0 +1,1046 @@
+#include "slxGrid.h"
+#include "slxGridModel.h"
+#include "slxComboUtil.h"
+#include "slxText.h"
+#include "comboKgt.h"
+#include "twips.h"
+#include "itformat.h"
+#include "vb.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+
+// The cell area: a table view whose keys, clicks, focus and size go to the
+// grid first. It never scrolls by itself on a wheel turn: the wheel reaches
+// the grid that has the focus through the main window (see wheel.h).
+class slxGridView : public QTableView {
+public:
+    explicit slxGridView(slxGrid *g) : QTableView(g), g_(g) {}
+    bool moveFocus(bool next) { return focusNextPrevChild(next); }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (!g_->viewKeyPress(e)) QTableView::keyPressEvent(e);
+    }
+    void keyReleaseEvent(QKeyEvent *e) override
+    {
+        g_->viewKeyRelease(e);
+        QTableView::keyReleaseEvent(e);
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        QTableView::mousePressEvent(e);
+        g_->viewMousePress(e);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        QTableView::mouseReleaseEvent(e);
+        g_->viewMouseRelease(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *e) override
+    {
+        QTableView::mouseDoubleClickEvent(e);
+        g_->viewDoubleClick();
+    }
+    void wheelEvent(QWheelEvent *e) override { e->ignore(); }
+    void focusInEvent(QFocusEvent *e) override
+    {
+        QTableView::focusInEvent(e);
+        g_->viewFocus(true);
+    }
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        QTableView::focusOutEvent(e);
+        g_->viewFocus(false);
+    }
+
+private:
+    slxGrid *g_;
+};
+
+namespace {
+
+int px(int twips) { return qub::twipsToPixels(twips); }
+int tw(int pixels) { return qub::pixelsToTwips(pixels); }
+
+// Types a character into a widget as if it had been pressed.
+void injectChar(QWidget *w, int code)
+{
+    int key = 0;
+    if (code >= '0' && code <= '9') key = Qt::Key_0 + (code - '0');
+    else if (code >= 'A' && code <= 'Z') key = Qt::Key_A + (code - 'A');
+    else if (code >= 'a' && code <= 'z') key = Qt::Key_A + (code - 'a');
+    else if (code == ',') key = Qt::Key_Comma;
+    else if (code == '.') key = Qt::Key_Period;
+    else if (code == '-') key = Qt::Key_Minus;
+    const QString t = QString(QChar(char16_t(code)));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+slxGrid::slxGrid(QWidget *parent)
+    : QWidget(parent), model_(new slxGridModel(this)), hfg_(new slxGridView(this))
+{
+    hfg_->setObjectName(QStringLiteral("hfg"));
+    hfg_->setModel(model_);
+    hfg_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    hfg_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    hfg_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    hfg_->setTabKeyNavigation(false);
+    hfg_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    hfg_->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    hfg_->setWordWrap(false);
+    hfg_->setCornerButtonEnabled(false);
+    hfg_->setProperty("qubNoEnterTab", true);
+    hfg_->setProperty("qubNoEscClose", true);
+    QHeaderView *vh = hfg_->verticalHeader();
+    vh->setSectionResizeMode(QHeaderView::Fixed);
+    vh->setDefaultSectionSize(rowHeightPx());
+    vh->setMinimumSectionSize(1);
+    QHeaderView *hh = hfg_->horizontalHeader();
+    hh->setSectionResizeMode(QHeaderView::Fixed);
+    hh->setMinimumSectionSize(0);
+    hh->setHighlightSections(false);
+    vh->setHighlightSections(false);
+    model_->boldFont = font();
+
+    slt_ = new slxText(this);
+    slt_->setObjectName(QStringLiteral("slt"));
+    slt_->setCharacters(58);
+    slt_->setAppearance(1);
+    slt_->setAutoTab(true);
+    slt_->setRequired(0);
+    slt_->setMultiLine(0);
+    slt_->resize(px(1155), px(285));
+    slt_->setProperty("qubNoEscClose", true);
+    slt_->hide();
+    auto *c0 = new comboKgt(this);
+    c0->setObjectName(QStringLiteral("cmb0"));
+    c0->resize(px(675), c0->sizeHint().height());
+    c0->setProperty("qubNoEnterTab", true);
+    c0->setProperty("qubNoEscClose", true);
+    c0->hide();
+    cmb_.push_back(c0);
+    // Inside the grid: editor, unit combo, then the cell area; a Tab from an
+    // editor lands on the cell area, a Tab from the cell area leaves.
+    QWidget::setTabOrder(slt_, c0);
+    QWidget::setTabOrder(c0, hfg_);
+    setFocusProxy(hfg_);
+    setFocusPolicy(Qt::StrongFocus);
+
+    if (slt_->Testo()) slt_->Testo()->installEventFilter(this);
+    slt_->installEventFilter(this);
+    c0->comboBox()->installEventFilter(this);
+    hfg_->viewport()->installEventFilter(this);
+    hfg_->verticalScrollBar()->installEventFilter(this);
+    hfg_->horizontalScrollBar()->installEventFilter(this);
+    connect(slt_, &slxText::KeyDown, this, [this](int &kc, int &sh) { editorKeyDown(kc, sh); });
+    connect(slt_, &slxText::KeyPress, this, [this](int &k) { editorKeyPress(k); });
+    c0->onKeyPress = [this](int &k) { editorKeyPress(k); };
+    connect(hfg_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { currentCellChanged(); });
+    connect(hfg_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (editing_ && !closing_) hfg_->setFocus(Qt::OtherFocusReason);
+    });
+
+    // A new grid: two grid columns (the row headers and one data column), one row.
+    model_->setGridCols(2);
+    model_->setGridRows(2);
+    colList_.push_back(std::make_unique<gridColumn>());
+    Refresh();
+    setCurrent(1, 1);
+    applySelectionColours(false);
+}
+
+slxGrid::~slxGrid() = default;
+
+QTableView *slxGrid::cellArea() const { return hfg_; }
+comboKgt *slxGrid::comboEditor(int i) const
+{
+    return (i >= 0 && i < int(cmb_.size())) ? cmb_[size_t(i)] : cmb_.front();
+}
+
+int slxGrid::rowHeightPx() const { return fontMetrics().height() + 6; }
+
+// ---- columns -------------------------------------------------------------------
+
+int slxGrid::Cols() const { return model_->gridCols() - 1; }
+
+gridColumn *slxGrid::AddColumn(const QString &caption, int width, bool visible)
+{
+    model_->setGridCols(model_->gridCols() + 1);
+    auto col = std::make_unique<gridColumn>();
+    col->Caption = caption;
+    col->Width = width;
+    col->Visible = visible;
+    colList_.push_back(std::move(col));
+    return colList_.back().get();
+}
+
+void slxGrid::delColumn(int indice)
+{
+    if (indice < 1 || indice > int(colList_.size())) return;
+    colList_.erase(colList_.begin() + (indice - 1));
+    model_->setGridCols(model_->gridCols() - 1);
+    for (int i = indice; i <= int(colList_.size()) && i <= Cols(); ++i)
+        RefreshColumn(i, *colList_[size_t(i - 1)]);
+}
+
+void slxGrid::InsColumn(int posizione)
+{
+    model_->setGridCols(model_->gridCols() + 1);
+    if (posizione == -1 || posizione > int(colList_.size()) || posizione < 1) {
+        colList_.push_back(std::make_unique<gridColumn>());
+        RefreshColumn(int(colList_.size()), *colList_.back());
+        return;
+    }
+    colList_.insert(colList_.begin() + (posizione - 1), std::make_unique<gridColumn>());
+    for (int i = posizione; i <= int(colList_.size()); ++i)
+        RefreshColumn(i, *colList_[size_t(i - 1)]);
+}
+
+gridColumn *slxGrid::ColumnHeader(int columnIndex) const
+{
+    if (columnIndex < 1 || columnIndex > int(colList_.size())) return nullptr;
+    return colList_[size_t(columnIndex - 1)].get();
+}
+
+int slxGrid::colWidth(int indice) const
+{
+    if (indice == 0) return hfg_->verticalHeader()->isHidden() ? 0 : tw(hfg_->verticalHeader()->width());
+    return tw(hfg_->columnWidth(indice - 1));
+}
+
+void slxGrid::setColWidth(int indice, int twips)
+{
+    if (indice == 0) {
+        hfg_->verticalHeader()->setVisible(twips > 0);
+        hfg_->verticalHeader()->setFixedWidth(px(twips));
+        return;
+    }
+    if (indice <= Cols()) hfg_->setColumnWidth(indice - 1, px(twips));
+}
+
+void slxGrid::applyFixedSizes()
+{
+    setColWidth(0, fixedCol_ ? fixedWidth_ : 0);
+    QHeaderView *hh = hfg_->horizontalHeader();
+    const int h = fixedRow_ ? px(fixedHeight_) : 0;
+    hh->setVisible(h > 0);
+    hh->setFixedHeight(h);
+}
+
+void slxGrid::Refresh()
+{
+    applyFixedSizes();
+    setFixedAlignment(fixedAlignment_);
+    for (int i = 1; i <= int(colList_.size()) && i <= Cols(); ++i)
+        RefreshColumn(i, *colList_[size_t(i - 1)]);
+}
+
+void slxGrid::RefreshColumn(int indice, const gridColumn &myCol)
+{
+    if (indice < 1 || indice > Cols()) return;
+    model_->setText(0, indice, myCol.Caption);
+    model_->setColumnAlign(indice, myCol.FieldAlign, myCol.CaptionAlign);
+    hfg_->setColumnWidth(indice - 1, myCol.Visible ? px(myCol.Width) : 0);
+}
+
+void slxGrid::setFixedCols(int n)
+{
+    fixedCols_ = qMax(1, n);
+}
+
+// ---- properties ----------------------------------------------------------------
+
+void slxGrid::setFixedAlignment(int a)
+{
+    fixedAlignment_ = a;
+    model_->setFixedAlignment(a);
+    model_->setColumnAlign(0, model_->columnAlign(0), a);
+}
+
+void slxGrid::setFixedCol(bool on) { fixedCol_ = on; setColWidth(0, on ? fixedWidth_ : 0); }
+void slxGrid::setFixedRow(bool on) { fixedRow_ = on; applyFixedSizes(); }
+void slxGrid::setFixedHeight(int twips) { fixedHeight_ = twips; if (fixedRow_) applyFixedSizes(); }
+void slxGrid::setFixedWidth(int twips) { fixedWidth_ = twips; if (fixedCol_) setColWidth(0, twips); }
+void slxGrid::setBorderStyle(int s)
+{
+    borderStyle_ = s;
+    hfg_->setFrameShape(s == 0 ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+quint32 slxGrid::BackColor() const { return model_->backColor; }
+void slxGrid::setBackColor(quint32 c)
+{
+    model_->backColor = c;
+    QPalette pal = hfg_->palette();
+    pal.setColor(QPalette::Base, slxcombo::oleColor(c));
+    hfg_->setPalette(pal);
+}
+quint32 slxGrid::ForeColor() const { return model_->foreColor; }
+void slxGrid::setForeColor(quint32 c)
+{
+    model_->foreColor = c;
+    QPalette pal = hfg_->palette();
+    pal.setColor(QPalette::Text, slxcombo::oleColor(c));
+    hfg_->setPalette(pal);
+}
+void slxGrid::setBackColorFixed(quint32 c)
+{
+    backColorFixed_ = c;
+    for (QHeaderView *h : {hfg_->horizontalHeader(), hfg_->verticalHeader()}) {
+        QPalette pal = h->palette();
+        pal.setColor(QPalette::Button, slxcombo::oleColor(c));
+        pal.setColor(QPalette::Window, slxcombo::oleColor(c));
+        h->setPalette(pal);
+    }
+}
+void slxGrid::setBackColorBkg(quint32 c)
+{
+    backColorBkg_ = c;
+    QPalette pal = hfg_->viewport()->palette();
+    pal.setColor(QPalette::Window, slxcombo::oleColor(c));
+    hfg_->viewport()->setPalette(pal);
+}
+void slxGrid::setBackColorUnsel(quint32 c) { backColorUnsel_ = c; if (!hfg_->hasFocus()) applySelectionColours(false); }
+void slxGrid::setForeColorUnsel(quint32 c) { foreColorUnsel_ = c; if (!hfg_->hasFocus()) applySelectionColours(false); }
+
+void slxGrid::applySelectionColours(bool focused)
+{
+    QPalette pal = hfg_->palette();
+    const QColor b = slxcombo::oleColor(focused ? BackColorSel : backColorUnsel_);
+    const QColor f = slxcombo::oleColor(focused ? ForeColorSel : foreColorUnsel_);
+    for (auto g : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(g, QPalette::Highlight, b);
+        pal.setColor(g, QPalette::HighlightedText, f);
+    }
+    hfg_->setPalette(pal);
+}
+
+// ---- rows -------------------------------------------------------------------------
+
+void slxGrid::clearRowForReuse(int r)
+{
+    model_->clearRow(r);
+    model_->setRowData(r, 0);
+}
+
+void slxGrid::setRows(int n)
+{
+    if (n < 0) n = 0;
+    rows_ = n;
+    model_->setGridRows(n == 0 ? 2 : n + 1);
+    // The blank row of an empty grid carries nothing of the rows it replaced.
+    if (n == 0) clearRowForReuse(1);
+    if (!hfg_->currentIndex().isValid()) setCurrent(1, 1);
+    autoExpand();
+}
+
+int slxGrid::addRow(int indice, const QList<Value> &colData)
+{
+    int target;
+    if (rows_ <= 0) {
+        target = 1;
+    } else if (indice != 0) {
+        model_->insertGridRow(indice);
+        target = indice;
+    } else {
+        model_->insertGridRow(model_->gridRows());
+        target = model_->gridRows() - 1;
+    }
+    for (int k = 0; k < colData.size(); ++k)
+        setTextMatrix(target, k + 1, colData.at(k));
+    rows_ = model_->gridRows() - 1;
+    if (!hfg_->currentIndex().isValid()) setCurrent(1, 1);
+    if (model_->gridRows() == visibleRows_ + 2) autoExpand();
+    return target;
+}
+
+void slxGrid::delRow(int indice)
+{
+    if (rows_ < 2) {
+        // The only row is emptied; its key goes with it.
+        clearRowForReuse(1);
+        rows_ = 0;
+    } else {
+        model_->removeGridRow(indice);
+        rows_ = model_->gridRows() - 1;
+    }
+    if (rows_ == visibleRows_) autoExpand();
+}
+
+int slxGrid::rowID(int indice) const { return model_->rowData(indice); }
+void slxGrid::setRowID(int indice, int id) { model_->setRowData(indice, id); }
+
+// ---- current cell -----------------------------------------------------------------
+
+int slxGrid::Row() const
+{
+    const QModelIndex i = hfg_->currentIndex();
+    return i.isValid() ? i.row() + 1 : 1;
+}
+
+int slxGrid::Col() const
+{
+    const QModelIndex i = hfg_->currentIndex();
+    return i.isValid() ? i.column() + 1 : 1;
+}
+
+void slxGrid::setCurrent(int r, int c)
+{
+    if (r < 1 || r >= model_->gridRows() || c < 1 || c > Cols()) return;
+    const QModelIndex idx = model_->index(r - 1, c - 1);
+    hfg_->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+}
+
+void slxGrid::selectRange(int r1, int c1, int r2, int c2)
+{
+    QItemSelection sel(model_->index(r1 - 1, c1 - 1), model_->index(r2 - 1, c2 - 1));
+    hfg_->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+}
+
+bool slxGrid::rangeSelected() const
+{
+    return hfg_->selectionModel()->selectedIndexes().size() > 1;
+}
+
+void slxGrid::setRow(int r)
+{
+    if (r > rows_ || r < 1) return;
+    setCurrent(r, Col());
+    hfg_->scrollTo(hfg_->currentIndex());
+}
+
+void slxGrid::setCol(int c)
+{
+    if (rows_ <= 0 || c < 1 || c > Cols()) return;
+    setCurrent(Row(), c);
+}
+
+void slxGrid::SelectRow(int indice)
+{
+    if (indice > rows_ || indice < 1) return;
+    setCurrent(indice, 1);
+    selectRange(indice, 1, indice, Cols());
+    if (!RowIsVisible(indice)) setTopRow(qMax(1, indice - visibleRows_ + 1));
+}
+
+int slxGrid::TopRow() const { return hfg_->verticalScrollBar()->value() + 1; }
+void slxGrid::setTopRow(int r) { hfg_->verticalScrollBar()->setValue(r - 1); }
+
+bool slxGrid::RowIsVisible(int r) const
+{
+    if (r < 1 || r >= model_->gridRows()) return false;
+    const int y = hfg_->rowViewportPosition(r - 1);
+    return y >= 0 && y + hfg_->rowHeight(r - 1) <= hfg_->viewport()->height();
+}
+
+void slxGrid::currentCellChanged()
+{
+    clickArmed_ = false;
+    if (rows_ > 0 && onRowColChange) onRowColChange();
+}
+
+// ---- scrolling and sizing ----------------------------------------------------------
+
+void slxGrid::mouseWheel(int rotation)
+{
+    if (model_->gridRows() <= visibleRows_) return;
+    QScrollBar *sb = hfg_->verticalScrollBar();
+    if (rotation <= 0) {
+        if (sb->value() < sb->maximum()) sb->setValue(sb->value() + 1);
+    } else {
+        if (sb->value() > sb->minimum()) sb->setValue(sb->value() - 1);
+    }
+}
+
+int slxGrid::heightForRows(int n) const
+{
+    const int hdr = hfg_->horizontalHeader()->isHidden() ? 0 : hfg_->horizontalHeader()->height();
+    const QScrollBar *hb = hfg_->horizontalScrollBar();
+    const int bar = hb->isVisible() ? hb->height() : 0;
+    return 2 * hfg_->frameWidth() + hdr + bar + n * rowHeightPx();
+}
+
+void slxGrid::calcVisibleRows()
+{
+    const int rh = rowHeightPx();
+    visibleRows_ = rh > 0 ? hfg_->viewport()->height() / rh : 0;
+}
+
+void slxGrid::autoExpand()
+{
+    if (ExpandedCol != 0) expandCol(ExpandedCol);
+}
+
+int slxGrid::expandCol(int colonna)
+{
+    int allowance = 1;
+    if (borderStyle_ == 1) allowance = appearance_ == 1 ? 5 : 3;
+    int freePx = hfg_->width() - allowance;
+    if (model_->gridRows() - 1 > visibleRows_)
+        freePx -= hfg_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, hfg_);
+    for (int c = 0; c <= Cols(); ++c)
+        if (c != colonna) freePx -= qub::twipsToPixels(colWidth(c));
+    if (freePx > 10 && colonna >= 1 && colonna <= Cols()) hfg_->setColumnWidth(colonna - 1, freePx);
+    return tw(freePx);
+}
+
+void slxGrid::resizeEvent(QResizeEvent *)
+{
+    hfg_->setGeometry(0, 0, width(), height());
+}
+
+// ---- cells ------------------------------------------------------------------------
+
+Value slxGrid::cellValue(const gridColumn &col, const QString &text)
+{
+    switch (col.FieldType) {
+    case gridColumn::Stringa:
+        return text.isEmpty() ? Value() : Value(text);
+    case gridColumn::Data: {
+        if (text.isEmpty()) return Value();
+        const QDate d = itfmt::parseDate(text);
+        return d.isValid() ? Value(d) : Value();
+    }
+    case gridColumn::Intero:
+    case gridColumn::Decimale:
+    case gridColumn::Valuta: {
+        QString t = text;
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        return Value(vb::Val(t));
+    }
+    case gridColumn::Combo:
+        return Value(comboKgt::Value4Text(text));
+    default:
+        return text.isEmpty() ? Value() : Value(text);
+    }
+}
+
+QString slxGrid::cellTextFor(const gridColumn &col, const Value &v)
+{
+    if (col.FieldType == gridColumn::Combo) return comboKgt::Text4Value(v);
+    if (v.isNull()) return QString();
+    if (col.FieldType == gridColumn::Data) {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid()) return v.toString();
+        return col.FieldFormat.isEmpty() ? itfmt::formatDate(dt.date())
+                                         : itfmt::formatDateTime(dt, col.FieldFormat);
+    }
+    if (col.FieldFormat.isEmpty()) return v.toString();
+    switch (v.type()) {
+    case Value::Type::Currency: return itfmt::format(v.toCurrency(), col.FieldFormat);
+    case Value::Type::Long:
+    case Value::Type::Double:
+    case Value::Type::Bool: return itfmt::format(v.toDouble(), col.FieldFormat);
+    case Value::Type::Date: return itfmt::formatDateTime(v.toDateTime(), col.FieldFormat);
+    default: {
+        const QString t = v.toString();
+        if (col.FieldType != gridColumn::Stringa) {
+            if (auto d = itfmt::parseNumber(t)) return itfmt::format(*d, col.FieldFormat);
+        }
+        if (col.FieldFormat.contains(QLatin1Char('@')) || col.FieldFormat.contains(QLatin1Char('&')))
+            return itfmt::formatTextMask(t, col.FieldFormat);
+        return t;
+    }
+    }
+}
+
+QString slxGrid::cellText(int riga, int colonna) const { return model_->text(riga, colonna); }
+
+Value slxGrid::TextMatrix(int riga, int colonna) const
+{
+    const QString t = model_->text(riga, colonna);
+    const gridColumn *col = ColumnHeader(colonna);
+    if (colonna < 1 || !col) return Value(t);
+    return cellValue(*col, t);
+}
+
+void slxGrid::setTextMatrix(int riga, int colonna, const Value &v)
+{
+    const gridColumn *col = ColumnHeader(colonna);
+    model_->setText(riga, colonna, (colonna < 1 || !col) ? v.toString() : cellTextFor(*col, v));
+}
+
+Value slxGrid::Text() const { return TextMatrix(Row(), Col()); }
+void slxGrid::setText(const Value &v) { setTextMatrix(Row(), Col(), v); }
+
+int slxGrid::cellAlignment() const
+{
+    const int a = model_->cell(Row(), Col()).align;
+    return a >= 0 ? a : model_->columnAlign(Col());
+}
+void slxGrid::setCellAlignment(int a) { model_->updateCell(Row(), Col(), [a](slxGridCell &c) { c.align = a; }); }
+quint32 slxGrid::cellBackColor() const { return model_->cell(Row(), Col()).back.value_or(model_->backColor); }
+void slxGrid::setCellBackColor(quint32 v) { model_->updateCell(Row(), Col(), [v](slxGridCell &c) { c.back = v; }); }
+quint32 slxGrid::cellForeColor() const { return model_->cell(Row(), Col()).fore.value_or(model_->foreColor); }
+void slxGrid::setCellForeColor(quint32 v) { model_->updateCell(Row(), Col(), [v](slxGridCell &c) { c.fore = v; }); }
+bool slxGrid::cellFontBold() const { return model_->cell(Row(), Col()).bold; }
+void slxGrid::setCellFontBold(bool b) { model_->updateCell(Row(), Col(), [b](slxGridCell &c) { c.bold = b; }); }
+bool slxGrid::cellFontItalic() const { return model_->cell(Row(), Col()).italic; }
+void slxGrid::setCellFontItalic(bool b) { model_->updateCell(Row(), Col(), [b](slxGridCell &c) { c.italic = b; }); }
+
+// ---- keys and mouse in the cell area -------------------------------------------------
+
+bool slxGrid::viewKeyPress(QKeyEvent *e)
+{
+    int kc = slxcombo::vbKeyCode(e), sh = slxcombo::vbShift(e);
+    if (kc && onKeyDown) {
+        onKeyDown(kc, sh);
+        if (kc == 0) return true;
+    }
+    if (kc == 46) {
+        if (AllowDelete && rows_ > 0) {
+            bool cancel = false;
+            if (onRequestDelete) onRequestDelete(cancel);
+            if (cancel) return true;
+            if (rows_ == 1) {
+                clearRowForReuse(1);
+                rows_ = 0;
+            } else {
+                model_->removeGridRow(Row());
+                rows_ = model_->gridRows() - 1;
+                if (model_->gridRows() == visibleRows_ + 1) autoExpand();
+            }
+            if (onRowColChange) onRowColChange();
+        }
+        return true;
+    }
+    if (kc == 45) {
+        if (AllowInsert) {
+            bool cancel = false;
+            if (onRequestInsert) onRequestInsert(cancel);
+        }
+        return true;
+    }
+    if (kc == 113) {
+        if (!rangeSelected() && canEdit()) startEdit(0);
+        return true;
+    }
+    int code = slxcombo::vbKeyAscii(e);
+    if (code > 0 && code != 9 && !(e->modifiers() & Qt::ControlModifier)) {
+        if (onKeyPress) onKeyPress(code);
+        if (code <= 0) return true;
+        if (code == 13) {
+            if (!rangeSelected() && canEdit()) startEdit(0);
+            return true;
+        }
+        if (code > 32 && !rangeSelected() && canEdit() && (editType_ == gridColumn::Combo || isStartKey(code)))
+            startEdit(code);
+        return true; // characters never reach the view (no type-ahead search)
+    }
+    return false;
+}
+
+void slxGrid::viewKeyRelease(QKeyEvent *e)
+{
+    int kc = slxcombo::vbKeyCode(e), sh = slxcombo::vbShift(e);
+    if (kc && onKeyUp) onKeyUp(kc, sh);
+}
+
+static int vbButton(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+static int vbMouseShift(const QMouseEvent *e)
+{
+    int s = 0;
+    if (e->modifiers() & Qt::ShiftModifier) s |= 1;
+    if (e->modifiers() & Qt::ControlModifier) s |= 2;
+    if (e->modifiers() & Qt::AltModifier) s |= 4;
+    return s;
+}
+
+void slxGrid::viewMousePress(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton) clickArmed_ = false;
+    int b = vbButton(e->button()), s = vbMouseShift(e);
+    float x = float(tw(int(e->position().x()))), y = float(tw(int(e->position().y())));
+    if (onMouseDown) onMouseDown(b, s, x, y);
+}
+
+void slxGrid::viewMouseRelease(QMouseEvent *e)
+{
+    int b = vbButton(e->button()), s = vbMouseShift(e);
+    float x = float(tw(int(e->position().x()))), y = float(tw(int(e->position().y())));
+    if (onMouseUp) onMouseUp(b, s, x, y);
+    if (e->button() != Qt::LeftButton) {
+        clickArmed_ = false;
+        return;
+    }
+    if (afterDblClick_) { // the release that ends a double click is no click
+        afterDblClick_ = false;
+        return;
+    }
+    viewClick();
+}
+
+void slxGrid::viewDoubleClick()
+{
+    clickArmed_ = false;
+    afterDblClick_ = true;
+    if (onDblClick) onDblClick();
+}
+
+void slxGrid::viewClick()
+{
+    if (rangeSelected()) {
+        setCurrent(Row(), Col());
+        clickArmed_ = false;
+        return;
+    }
+    if (clickArmed_) {
+        clickArmed_ = false;
+        if (canEdit()) startEdit(0);
+    } else {
+        clickArmed_ = true;
+    }
+}
+
+void slxGrid::viewFocus(bool in)
+{
+    applySelectionColours(in);
+    if (!in) clickArmed_ = false;
+}
+
+// ---- in-place editing ----------------------------------------------------------------
+
+bool slxGrid::canEdit()
+{
+    if (rows_ <= 0) return false;
+    const gridColumn *col = ColumnHeader(Col());
+    if (!col || !col->Editable) return false;
+    editType_ = col->FieldType;
+    return true;
+}
+
+bool slxGrid::isStartKey(int code) const
+{
+    if (editType_ == gridColumn::Stringa) return true;
+    if (editType_ == gridColumn::Data) return code >= '0' && code <= '3';
+    return code >= '0' && code <= '9';
+}
+
+void slxGrid::setEditing(bool on)
+{
+    if (on) {
+        if (!editing_ && canEdit()) startEdit(0);
+    } else if (editing_) {
+        hfg_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void slxGrid::placeEditor(QWidget *w)
+{
+    const QRect r = hfg_->visualRect(model_->index(editRow_ - 1, editCol_ - 1));
+    const QPoint tl = hfg_->viewport()->mapTo(this, r.topLeft());
+    w->setGeometry(tl.x() - 2, tl.y() - 2, r.width() + 2, w->height());
+}
+
+void slxGrid::startEdit(int keyAscii)
+{
+    editRow_ = Row();
+    editCol_ = Col();
+    Value valore = TextMatrix(editRow_, editCol_);
+    bool cancel = false;
+    if (onRequestEdit) onRequestEdit(cancel, keyAscii, valore);
+    if (cancel) return;
+    const gridColumn *col = ColumnHeader(editCol_);
+    if (!col) return;
+    editing_ = true;
+    lastKey_ = 0;
+    clickArmed_ = false;
+    if (col->FieldType == gridColumn::Combo) {
+        comboKgt *c = comboEditor(col->comboIndex);
+        c->setValue(valore);
+        placeEditor(c);
+        c->show();
+        c->raise();
+        c->comboBox()->setFocus(Qt::OtherFocusReason);
+        if (keyAscii == 13 || keyAscii <= 0) c->dropDown();
+        else injectChar(c->comboBox(), keyAscii);
+        return;
+    }
+    switch (col->FieldType) {
+    case gridColumn::Stringa:
+        slt_->setControlType(0);
+        slt_->setMaxLength(col->FieldLen);
+        break;
+    case gridColumn::Data:
+        slt_->setControlType(1);
+        break;
+    case gridColumn::Intero:
+        slt_->setControlType(2);
+        slt_->setIntDigits(col->FieldLen);
+        break;
+    case gridColumn::Decimale:
+        slt_->setControlType(3);
+        slt_->setIntDigits(col->FieldLen);
+        slt_->setDecDigits(col->FieldDec);
+        break;
+    case gridColumn::Valuta:
+        slt_->setControlType(4);
+        slt_->setIntDigits(col->FieldLen);
+        break;
+    default: break;
+    }
+    slt_->setValue(valore);
+    placeEditor(slt_);
+    slt_->show();
+    slt_->raise();
+    slt_->Testo()->setFocus(Qt::OtherFocusReason);
+    if (keyAscii > 0 && keyAscii != 13) injectChar(slt_->Testo(), keyAscii);
+}
+
+bool slxGrid::validateEdit()
+{
+    const gridColumn *col = ColumnHeader(editCol_);
+    const bool combo = col && col->FieldType == gridColumn::Combo;
+    Value v;
+    if (combo) {
+        v = Value(comboEditor(col->comboIndex)->Value());
+    } else {
+        bool mod = false;
+        if (!slt_->Match(mod)) return false;
+        v = slt_->value();
+    }
+    bool cancel = false;
+    if (onValidateEdit) onValidateEdit(cancel, v);
+    if (cancel) {
+        if (!combo) slt_->SelectAll();
+        return false;
+    }
+    setTextMatrix(editRow_, editCol_, v);
+    return true;
+}
+
+void slxGrid::closeEdit(bool moveFocusToCells)
+{
+    closing_ = true;
+    if (moveFocusToCells) hfg_->setFocus(Qt::OtherFocusReason);
+    slt_->hide();
+    for (comboKgt *c : cmb_) c->hide();
+    editing_ = false;
+    closing_ = false;
+}
+
+void slxGrid::nextCell()
+{
+    if (lastKey_ != 13 || AutoTab <= 0) return;
+    const int past = Cols() + 1;
+    int tr = editRow_, tc = past;
+    auto editable = [this](int c) { const gridColumn *g = ColumnHeader(c); return g && g->Editable; };
+    if (AutoTab == 1) {
+        for (int c = editCol_ + 1; c <= Cols(); ++c)
+            if (editable(c)) { tc = c; break; }
+        if (tc == past) {
+            tr = editRow_ + 1;
+            if (tr < model_->gridRows()) {
+                for (int c = 1; c <= editCol_; ++c)
+                    if (editable(c)) { tc = c; break; }
+            }
+        }
+    } else {
+        tr = editRow_ + 1;
+        if (tr < model_->gridRows()) tc = editCol_;
+    }
+    if (tc > Cols()) {
+        // past the last cell: on to the next control of the window
+        hfg_->moveFocus(true);
+        return;
+    }
+    setCol(tc);
+    setRow(tr);
+    if (onRowColChange) onRowColChange();
+}
+
+void slxGrid::editorFocusOut(QFocusEvent *)
+{
+}
+
+void slxGrid::editorKeyDown(int &keyCode, int &shift)
+{
+    if (onKeyDown) onKeyDown(keyCode, shift);
+    if (keyCode != 40 && keyCode != 38) return;
+    int step;
+    if (keyCode == 40) {
+        if (editRow_ >= model_->gridRows() - 1) { keyCode = 0; return; }
+        step = 1;
+    } else {
+        if (editRow_ <= 1) { keyCode = 0; return; }
+        step = -1;
+    }
+    keyCode = 0;
+    if (!validateEdit()) return;
+    closeEdit(true);
+    nextCell();
+    setRow(Row() + step);
+}
+
+void slxGrid::editorKeyPress(int &keyAscii)
+{
+    if (onKeyPress) onKeyPress(keyAscii);
+    lastKey_ = keyAscii;
+    if (keyAscii == 27) {
+        keyAscii = 0;
+        hfg_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool slxGrid::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (ev->type() == QEvent::Wheel
+        && (obj == hfg_->verticalScrollBar() || obj == hfg_->horizontalScrollBar())) {
+        ev->ignore();
+        return true; // the wheel scrolls the grid only through the main window
+    }
+    if (obj == hfg_->viewport() && ev->type() == QEvent::Resize) {
+        calcVisibleRows();
+        autoExpand();
+        return false;
+    }
+    const bool isEditor = (obj == slt_->Testo() || obj == slt_);
+    if (isEditor && editing_ && ev->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(ev)->key() == Qt::Key_Escape) {
+        // Esc is not a key of the entry field: the grid takes it here.
+        int k = 27;
+        editorKeyPress(k);
+        return true;
+    }
+    bool isCombo = false;
+    for (comboKgt *c : cmb_) isCombo = isCombo || obj == c->comboBox();
+    if ((isEditor || isCombo) && ev->type() == QEvent::FocusOut) {
+        auto *fe = static_cast<QFocusEvent *>(ev);
+        if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason)
+            return false;
+        if (!editing_ || closing_) return false;
+        // The list of the combo (or a context menu) is a popup: still editing.
+        if (QWidget *nf = QApplication::focusWidget(); nf && nf->window()->windowType() == Qt::Popup)
+            return false;
+        QWidget *w = static_cast<QWidget *>(obj);
+        if (!w->isVisible() && !isEditor) return false;
+        if (!validateEdit()) {
+            // refused: the focus stays in the editor
+            if (isEditor) slt_->cancelFocusLoss();
+            w->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        closing_ = true;
+        slt_->hide();
+        for (comboKgt *c : cmb_) c->hide();
+        editing_ = false;
+        closing_ = false;
+        nextCell();
+        return false;
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+// ---- stored settings ------------------------------------------------------------------
+
+namespace {
+QVariant bagValue(const QVariantMap &bag, const QString &key, const QVariant &def)
+{
+    for (auto it = bag.cbegin(); it != bag.cend(); ++it)
+        if (it.key().compare(key, Qt::CaseInsensitive) == 0) return it.value();
+    return def;
+}
+QString colKey(int i, const char *field)
+{
+    return QStringLiteral("Col") + QString::number(i).rightJustified(2, QLatin1Char('0')) +
+           QLatin1String(field);
+}
+} // namespace
+
+void slxGrid::loadSettings(const QVariantMap &bag)
+{
+    AllowDelete = bagValue(bag, "AllowDelete", false).toBool();
+    AllowInsert = bagValue(bag, "AllowInsert", false).toBool();
+    setAppearance(bagValue(bag, "Appearance", 1).toInt());
+    AutoTab = bagValue(bag, "AutoTab", 1).toInt();
+    setBorderStyle(bagValue(bag, "BorderStyle", 1).toInt());
+    const int cols = qMax(1, bagValue(bag, "Cols", 2).toInt());
+    model_->setGridCols(cols);
+    setEnabled(bagValue(bag, "Enabled", true).toBool());
+    ExpandedCol = bagValue(bag, "ExpandedCol", 0).toInt();
+    fixedAlignment_ = bagValue(bag, "FixedAlignment", 9).toInt();
+    fixedCol_ = bagValue(bag, "FixedCol", true).toBool();
+    fixedHeight_ = bagValue(bag, "FixedHeight", 405).toInt();
+    fixedRow_ = bagValue(bag, "FixedRow", true).toBool();
+    fixedWidth_ = bagValue(bag, "FixedWidth", 300).toInt();
+    setRows(bagValue(bag, "Rows", 1).toInt());
+    applySelectionColours(false);
+    colList_.clear();
+    for (int i = 1; i < model_->gridCols(); ++i) {
+        auto c = std::make_unique<gridColumn>();
+        c->Caption = bagValue(bag, colKey(i, "Caption"), QString()).toString();
+        c->Width = bagValue(bag, colKey(i, "Width"), 1440).toInt();
+        c->Visible = bagValue(bag, colKey(i, "Visible"), true).toBool();
+        c->CaptionAlign = bagValue(bag, colKey(i, "hAlign"), 9).toInt();
+        c->FieldName = bagValue(bag, colKey(i, "Field"), QString()).toString();
+        c->FieldFormat = bagValue(bag, colKey(i, "Mask"), QString()).toString();
+        c->FieldType = bagValue(bag, colKey(i, "Type"), 0).toInt();
+        c->FieldLen = bagValue(bag, colKey(i, "Len"), 0).toInt();
+        c->FieldDec = bagValue(bag, colKey(i, "Dec"), 0).toInt();
+        c->FieldAlign = bagValue(bag, colKey(i, "Align"), 9).toInt();
+        c->Editable = bagValue(bag, colKey(i, "Edit"), false).toBool();
+        colList_.push_back(std::move(c));
+    }
+    Refresh();
+}
+
+QVariantMap slxGrid::saveSettings() const
+{
+    QVariantMap bag;
+    auto put = [&bag](const QString &k, const QVariant &v, const QVariant &def) {
+        if (v != def) bag.insert(k, v);
+    };
+    put("AllowDelete", AllowDelete, false);
+    put("AllowInsert", AllowInsert, false);
+    put("Appearance", appearance_, 1);
+    put("AutoTab", AutoTab, 1);
+    put("BorderStyle", borderStyle_, 1);
+    put("Cols", model_->gridCols(), 2);
+    put("Enabled", isEnabled(), true);
+    put("ExpandedCol", ExpandedCol, 0);
+    put("FixedAlignment", fixedAlignment_, 9);
+    put("FixedCol", fixedCol_, true);
+    put("FixedHeight", fixedHeight_, 405);
+    put("FixedRow", fixedRow_, true);
+    put("FixedWidth", fixedWidth_, 300);
+    put("Rows", rows_, 1);
+    for (int i = 1; i <= int(colList_.size()); ++i) {
+        const gridColumn &c = *colList_[size_t(i - 1)];
+        put(colKey(i, "Caption"), c.Caption, QString());
+        put(colKey(i, "Width"), c.Width, 1440);
+        put(colKey(i, "Visible"), c.Visible, true);
+        put(colKey(i, "hAlign"), c.CaptionAlign, 9);
+        put(colKey(i, "Field"), c.FieldName, QString());
+        put(colKey(i, "Mask"), c.FieldFormat, QString());
+        put(colKey(i, "Type"), c.FieldType, 0);
+        put(colKey(i, "Len"), c.FieldLen, 0);
+        put(colKey(i, "Dec"), c.FieldDec, 0);
+        put(colKey(i, "Align"), c.FieldAlign, 9);
+        put(colKey(i, "Edit"), c.Editable, false);
+    }
+    return bag;
+}

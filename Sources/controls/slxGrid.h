@@ -1,0 +1,224 @@
+#pragma once
+// The editable grid of the data-entry windows: a table of text cells with a
+// fixed header row 0 and a fixed row-header column 0, data rows 1..Rows and
+// data columns 1..Cols described by gridColumn descriptors. Cells are read
+// and written as typed values converted by their column (TextMatrix, Text,
+// addRow). A cell is edited in place by an entry field (types 0-4) or a unit
+// combo (type 5) laid over it. The window that holds the grid owns the rows:
+// it keeps each row's record key in rowID and answers the grid's requests.
+//
+// Events are callbacks with by-reference arguments, as the windows expect:
+// a handler refuses an action by setting `cancel`.
+#include "gridColumn.h"
+#include "value.h"
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTableView;
+class QAbstractItemView;
+class slxGridModel;
+class slxGridView;
+class slxText;
+class comboKgt;
+
+class slxGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit slxGrid(QWidget *parent = nullptr);
+    ~slxGrid() override;
+
+    // ---- columns ------------------------------------------------------------
+    int Cols() const;                       // data columns
+    // Adds a grid column and a descriptor (applied by RefreshColumn/Refresh).
+    gridColumn *AddColumn(const QString &caption = QString(), int width = 1440, bool visible = true);
+    void delColumn(int indice);
+    void InsColumn(int posizione);
+    gridColumn *ColumnHeader(int columnIndex) const; // 1-based; nullptr outside
+    int colWidth(int indice) const;         // twips
+    void setColWidth(int indice, int twips);
+    void Refresh();
+    void RefreshColumn(int indice, const gridColumn &myCol);
+    void setFixedCols(int n);               // frozen columns, column 0 included
+    int fixedColsCount() const { return fixedCols_; }
+
+    // ---- rows -----------------------------------------------------------------
+    int Rows() const { return rows_; }
+    // n data rows; 0 keeps one blank row showing. The rows that go away and
+    // the blank row of an empty grid keep nothing: row 1 is emptied and its
+    // rowID set to 0 when the grid becomes empty.
+    void setRows(int n);
+    int addRow(int indice, const QList<Value> &colData);
+    void delRow(int indice);
+    int rowID(int indice) const;
+    void setRowID(int indice, int id);
+
+    // ---- current cell, selection, scrolling ------------------------------------
+    int Row() const;
+    void setRow(int r);
+    int Col() const;
+    void setCol(int c);
+    void SelectRow(int indice);
+    int TopRow() const;                     // first scrolled row shown
+    void setTopRow(int r);
+    bool RowIsVisible(int r) const;         // wholly inside the cell area
+    int visibleRows() const { return visibleRows_; }
+    void mouseWheel(int rotation);          // one row; > 0 up, <= 0 down
+    int expandCol(int colonna);             // twips of free width
+    // Height (pixels) of the control that shows exactly n data rows.
+    int heightForRows(int n) const;
+
+    // ---- cells ---------------------------------------------------------------------
+    Value TextMatrix(int riga, int colonna) const;
+    void setTextMatrix(int riga, int colonna, const Value &v);
+    Value Text() const;
+    void setText(const Value &v);
+    QString cellText(int riga, int colonna) const;   // the text as shown
+    int cellAlignment() const;
+    void setCellAlignment(int a);
+    quint32 cellBackColor() const;
+    void setCellBackColor(quint32 c);
+    quint32 cellForeColor() const;
+    void setCellForeColor(quint32 c);
+    bool cellFontBold() const;
+    void setCellFontBold(bool b);
+    bool cellFontItalic() const;
+    void setCellFontItalic(bool b);
+    // Conversions of a cell by its column.
+    static Value cellValue(const gridColumn &col, const QString &text);
+    static QString cellTextFor(const gridColumn &col, const Value &v);
+
+    // ---- properties --------------------------------------------------------------------
+    bool AllowDelete = false;
+    bool AllowInsert = false;
+    int AutoTab = 1;            // 0 stay, 1 next editable column, 2 next row
+    int ExpandedCol = 0;
+    quint32 BackColorSel = 0x8000000Du;
+    quint32 ForeColorSel = 0x8000000Eu;
+    quint32 BackColorUnsel() const { return backColorUnsel_; }
+    void setBackColorUnsel(quint32 c);
+    quint32 ForeColorUnsel() const { return foreColorUnsel_; }
+    void setForeColorUnsel(quint32 c);
+    quint32 BackColor() const;
+    void setBackColor(quint32 c);
+    quint32 ForeColor() const;
+    void setForeColor(quint32 c);
+    quint32 BackColorFixed() const { return backColorFixed_; }
+    void setBackColorFixed(quint32 c);
+    quint32 BackColorBkg() const { return backColorBkg_; }
+    void setBackColorBkg(quint32 c);
+    int FixedAlignment() const { return fixedAlignment_; }
+    void setFixedAlignment(int a);
+    bool FixedCol() const { return fixedCol_; }
+    void setFixedCol(bool on);
+    bool FixedRow() const { return fixedRow_; }
+    void setFixedRow(bool on);
+    int FixedHeight() const { return fixedHeight_; }
+    void setFixedHeight(int twips);
+    int FixedWidth() const { return fixedWidth_; }
+    void setFixedWidth(int twips);
+    int BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int s);
+    int Appearance() const { return appearance_; }
+    void setAppearance(int a) { appearance_ = a; }
+    bool Enabled() const { return isEnabled(); }
+    void setEnabledState(bool on) { setEnabled(on); }
+    void setHelpContext(int id) { helpContext_ = id; }
+    int helpContext() const { return helpContext_; }
+    bool Editing() const { return editing_; }
+    void setEditing(bool on);
+
+    // Stored settings: keys as the window definitions hold them, matched
+    // without regard to case ("Rows", "Cols", "Col01Caption"...).
+    void loadSettings(const QVariantMap &bag);
+    QVariantMap saveSettings() const;
+
+    // ---- events ------------------------------------------------------------------------
+    std::function<void(int &keyCode, int &shift)> onKeyDown;
+    std::function<void(int &keyAscii)> onKeyPress;
+    std::function<void(int &keyCode, int &shift)> onKeyUp;
+    std::function<void(int &button, int &shift, float &x, float &y)> onMouseDown;
+    std::function<void(int &button, int &shift, float &x, float &y)> onMouseUp;
+    std::function<void()> onDblClick;
+    std::function<void()> onRowColChange;
+    std::function<void(bool &cancel, int &keyAscii, Value &valore)> onRequestEdit;
+    std::function<void(bool &cancel)> onRequestInsert;
+    std::function<void(bool &cancel)> onRequestDelete;
+    std::function<void(bool &cancel, Value &valore)> onValidateEdit;
+
+    // ---- inner controls (for windows and tests) ---------------------------------------
+    QTableView *cellArea() const;
+    slxText *textEditor() const { return slt_; }
+    comboKgt *comboEditor(int i = 0) const;
+
+private:
+    friend class slxGridView;
+    // cell area notifications
+    bool viewKeyPress(QKeyEvent *e);        // true: handled, not passed on
+    void viewKeyRelease(QKeyEvent *e);
+    void viewMousePress(QMouseEvent *e);
+    void viewMouseRelease(QMouseEvent *e);
+    void viewDoubleClick();
+    void viewClick();
+    void viewFocus(bool in);
+    void currentCellChanged();
+
+    bool canEdit();
+    bool isStartKey(int code) const;
+    void startEdit(int keyAscii);
+    void placeEditor(QWidget *w);
+    bool validateEdit();                    // writes on acceptance
+    void closeEdit(bool moveFocusToCells);
+    void nextCell();
+    void editorFocusOut(QFocusEvent *e);
+    void editorKeyDown(int &keyCode, int &shift);
+    void editorKeyPress(int &keyAscii);
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+    void calcVisibleRows();
+    void autoExpand();
+    void applyFixedSizes();
+    void applySelectionColours(bool focused);
+    void setCurrent(int r, int c);
+    void selectRange(int r1, int c1, int r2, int c2);
+    bool rangeSelected() const;
+    void clearRowForReuse(int r);
+    int rowHeightPx() const;
+    void updateFrozen();
+
+    slxGridModel *model_;
+    slxGridView *hfg_;
+    slxGridView *frozen_ = nullptr;
+    slxText *slt_;
+    std::vector<comboKgt *> cmb_;
+    std::vector<std::unique_ptr<gridColumn>> colList_;
+
+    int rows_ = 1;
+    int visibleRows_ = 0;
+    int fixedCols_ = 1;
+    bool fixedCol_ = true;
+    bool fixedRow_ = true;
+    int fixedHeight_ = 405;
+    int fixedWidth_ = 300;
+    int fixedAlignment_ = 9;
+    int borderStyle_ = 1;
+    int appearance_ = 1;
+    quint32 backColorUnsel_ = 0x80000003u;
+    quint32 foreColorUnsel_ = 0x80000013u;
+    quint32 backColorFixed_ = 0x8000000Fu;
+    quint32 backColorBkg_ = 0x8000000Fu;
+    int helpContext_ = 0;
+
+    bool editing_ = false;
+    bool closing_ = false;
+    bool clickArmed_ = false;
+    bool afterDblClick_ = false;
+    int editRow_ = 0, editCol_ = 0, editType_ = 0;
+    int lastKey_ = 0;
+    int wheelRest_ = 0;
+};

@@ -1,0 +1,63 @@
+#include "wheel.h"
+#include "slxGrid.h"
+#include <QApplication>
+#include <QPointer>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace {
+
+class WheelForwarder : public QObject {
+public:
+    explicit WheelForwarder(QWidget *frame) : QObject(frame), frame_(frame) {}
+protected:
+    // A turn over any widget of the frame's window. Only the delivery to the
+    // widget under the pointer counts (the copies passed on to its parents
+    // are not spontaneous), so each turn is forwarded once.
+    bool inFrame(QObject *obj) const
+    {
+        auto *w = qobject_cast<QWidget *>(obj);
+        return w && frame_ && w->window() == frame_->window();
+    }
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (ev->type() == QEvent::Wheel && ev->spontaneous() && inFrame(obj)) {
+            if (slxGrid *g = focusedGrid()) {
+                const auto *we = static_cast<QWheelEvent *>(ev);
+                int delta = we->angleDelta().y();
+                if (delta == 0) delta = we->pixelDelta().y();
+                if (delta != 0) g->mouseWheel(delta);
+            }
+        }
+        return false; // the turn goes on to the window's own handling
+    }
+private:
+    QPointer<QWidget> frame_;
+};
+
+} // namespace
+
+slxGrid *focusedGrid()
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto *g = qobject_cast<slxGrid *>(w)) return g;
+    return nullptr;
+}
+
+void hookWheel(QWidget *frame)
+{
+    if (!frame || frame->findChild<QObject *>(QStringLiteral("qubWheelForwarder"), Qt::FindDirectChildrenOnly))
+        return;
+    auto *f = new WheelForwarder(frame);
+    f->setObjectName(QStringLiteral("qubWheelForwarder"));
+    qApp->installEventFilter(f);
+}
+
+void unhookWheel(QWidget *frame)
+{
+    if (!frame) return;
+    if (auto *f = frame->findChild<QObject *>(QStringLiteral("qubWheelForwarder"), Qt::FindDirectChildrenOnly)) {
+        qApp->removeEventFilter(f);
+        delete f;
+    }
+}

@@ -1,0 +1,545 @@
+#include <QtTest>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QtTest/qtestspontaneevent.h>
+#include "slxGrid.h"
+#include "slxText.h"
+#include "comboKgt.h"
+#include "wheel.h"
+#include "msgservice.h"
+
+namespace {
+
+// A window with a line edit, the grid and a line edit after it.
+struct Window : QWidget {
+    QLineEdit *before;
+    slxGrid *grid;
+    QLineEdit *after;
+    explicit Window(const QVariantMap &settings)
+    {
+        before = new QLineEdit(this);
+        grid = new slxGrid(this);
+        after = new QLineEdit(this);
+        before->setGeometry(0, 0, 80, 22);
+        grid->setGeometry(0, 30, 700, 300);
+        after->setGeometry(0, 340, 80, 22);
+        grid->loadSettings(settings);
+        resize(720, 380);
+        show();
+        activateWindow();
+        QTest::qWaitForWindowActive(this);
+    }
+};
+
+// Columns: 1 text (read only), 2 date, 3 quantity "#,##0.000" 7/3, 4 unit,
+// 5 text editable.
+QVariantMap quantityGrid()
+{
+    return {
+        {"Cols", 6}, {"Rows", 0}, {"AllowDelete", true},
+        {"col01caption", "Descrizione"}, {"Col01Width", 1500},
+        {"Col02Caption", "Data"}, {"Col02Type", 1}, {"Col02Edit", true},
+        {"Col03Caption", "Quantità"}, {"Col03Type", 3}, {"Col03Len", 7}, {"Col03Dec", 3},
+        {"Col03Mask", "#,##0.000"}, {"Col03Edit", true},
+        {"Col04Caption", "Umi"}, {"Col04Type", 5}, {"Col04Edit", true},
+        {"Col05Caption", "Note"}, {"Col05Edit", true}, {"Col05Len", 10},
+    };
+}
+
+void fill(slxGrid *g, int n)
+{
+    for (int i = 1; i <= n; ++i) {
+        const int r = g->addRow(0, {Value(QStringLiteral("R%1").arg(i))});
+        g->setRowID(r, 100 + i);
+    }
+}
+
+} // namespace
+
+class TstSlxGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { MsgService::setTestMode(true); MsgService::clear(); }
+
+    // ---- rows ------------------------------------------------------------------
+    void emptyGridShowsOneBlankRow()
+    {
+        slxGrid g;
+        g.loadSettings({{"Cols", 4}, {"Rows", 0}});
+        QCOMPARE(g.Rows(), 0);
+        QCOMPARE(g.Cols(), 3);
+        QCOMPARE(g.cellArea()->model()->rowCount(), 1);
+        QVERIFY(g.ColumnHeader(3));
+        QVERIFY(!g.ColumnHeader(4));
+    }
+    void addRowAppendsAndInserts()
+    {
+        slxGrid g;
+        g.loadSettings(quantityGrid());
+        QCOMPARE(g.addRow(0, {Value("A")}), 1);
+        QCOMPARE(g.Rows(), 1);
+        QCOMPARE(g.addRow(0, {Value("B")}), 2);
+        QCOMPARE(g.Rows(), 2);
+        g.addRow(0, {Value("C")});
+        g.setRowID(2, 22);
+        QCOMPARE(g.addRow(2, {Value("X")}), 2);
+        QCOMPARE(g.Rows(), 4);
+        QCOMPARE(g.rowID(2), 0);
+        QCOMPARE(g.rowID(3), 22);
+        QCOMPARE(g.TextMatrix(3, 1), Value("B"));
+        QCOMPARE(g.TextMatrix(4, 1), Value("C"));
+    }
+    void emptyingNeverKeepsTheOldKey()
+    {
+        // Rows = 0 and deleting the only row leave row 1 blank with key 0, so a
+        // row added for the next record never carries a key of the last one.
+        slxGrid g;
+        g.loadSettings(quantityGrid());
+        fill(&g, 5);
+        g.setRow(1); g.setCol(1);
+        g.setCellFontBold(true);
+        g.setRows(0);
+        QCOMPARE(g.Rows(), 0);
+        QCOMPARE(g.cellText(1, 1), QString());
+        QCOMPARE(g.rowID(1), 0);
+        QVERIFY(!g.cellFontBold());
+        QCOMPARE(g.addRow(0, {Value("N")}), 1);
+        QCOMPARE(g.rowID(1), 0);
+        g.setRowID(1, 7);
+        g.delRow(1);
+        QCOMPARE(g.Rows(), 0);
+        QCOMPARE(g.cellText(1, 1), QString());
+        QCOMPARE(g.rowID(1), 0);
+    }
+    void rowAndColLimits()
+    {
+        slxGrid g;
+        g.loadSettings(quantityGrid());
+        g.setCol(2);
+        QCOMPARE(g.Col(), 1); // ignored while empty
+        fill(&g, 3);
+        g.setRow(2);
+        g.setRow(4);
+        QCOMPARE(g.Row(), 2);
+        g.setCol(3);
+        QCOMPARE(g.Col(), 3);
+    }
+
+    // ---- cell values ------------------------------------------------------------------
+    void cellValues_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<Value>("written");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<Value>("read");
+        QTest::newRow("quantity") << 3 << Value(1234.5) << "1.234,500" << Value(1234.5);
+        QTest::newRow("quantity currency") << 3 << Value(Currency::fromDouble(0.25)) << "0,250" << Value(0.25);
+        QTest::newRow("quantity null") << 3 << Value() << "" << Value(0.0);
+        QTest::newRow("unit t") << 4 << Value(2) << "t" << Value(2);
+        QTest::newRow("unit Kg") << 4 << Value(1) << "Kg" << Value(1);
+        QTest::newRow("unit 0") << 4 << Value(0) << "" << Value(0);
+        QTest::newRow("date") << 2 << Value(QDate(2025, 3, 10)) << "10/03/2025" << Value(QDate(2025, 3, 10));
+        QTest::newRow("date null") << 2 << Value() << "" << Value();
+        QTest::newRow("text") << 5 << Value("abc") << "abc" << Value("abc");
+        QTest::newRow("text empty") << 5 << Value("") << "" << Value();
+        QTest::newRow("row header") << 0 << Value("*") << "*" << Value("*");
+    }
+    void cellValues()
+    {
+        QFETCH(int, col);
+        QFETCH(Value, written);
+        QFETCH(QString, shown);
+        QFETCH(Value, read);
+        slxGrid g;
+        g.loadSettings(quantityGrid());
+        fill(&g, 1);
+        g.setTextMatrix(1, col, written);
+        QCOMPARE(g.cellText(1, col), shown);
+        QCOMPARE(g.TextMatrix(1, col), read);
+    }
+    void unitCellTextReadsAsCode()
+    {
+        slxGrid g;
+        g.loadSettings(quantityGrid());
+        fill(&g, 1);
+        g.setTextMatrix(1, 0, Value("t"));   // column 0: plain text
+        QCOMPARE(g.TextMatrix(1, 0), Value("t"));
+        g.addRow(0, {Value("x"), Value(), Value(12.0), Value(2)});
+        QCOMPARE(g.cellText(2, 4), QString("t"));
+        QCOMPARE(g.TextMatrix(2, 4), Value(2));
+        QCOMPARE(g.cellText(2, 3), QString("12,000"));
+    }
+    void settingsRoundTrip()
+    {
+        slxGrid g;
+        gridColumn *c = g.AddColumn("Nuova", 900, true);
+        QCOMPARE(c->CaptionAlign, 4);
+        QCOMPARE(c->FieldAlign, 1);
+        g.Refresh();
+        const QVariantMap bag = g.saveSettings();
+        QCOMPARE(bag.value("Cols").toInt(), 3);
+        QCOMPARE(bag.value("Col02hAlign").toInt(), 4);
+        QCOMPARE(bag.value("Col02Align").toInt(), 1);
+        QVERIFY(!bag.contains("Col02Width") || bag.value("Col02Width").toInt() == 900);
+        slxGrid h;
+        h.loadSettings(bag);
+        QCOMPARE(h.Cols(), 2);
+        QCOMPARE(h.ColumnHeader(2)->Caption, QString("Nuova"));
+        QCOMPARE(h.ColumnHeader(2)->CaptionAlign, 4);
+        QCOMPARE(h.ColumnHeader(2)->FieldAlign, 1);
+        QCOMPARE(h.cellText(0, 2), QString("Nuova"));
+        QCOMPARE(h.colWidth(2), 900);
+        h.ColumnHeader(2)->Visible = false;
+        h.Refresh();
+        QCOMPARE(h.colWidth(2), 0);
+    }
+    void fixedColumnWidth()
+    {
+        slxGrid g;
+        g.setFixedCol(false);
+        g.setFixedWidth(600);
+        QCOMPARE(g.colWidth(0), 0);
+        g.Refresh();
+        QCOMPARE(g.colWidth(0), 0);
+        g.setFixedCol(true);
+        QCOMPARE(g.colWidth(0), 600);
+    }
+
+    // ---- Del and Ins ---------------------------------------------------------------------
+    void delKeyOnOnlyRow()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 1);
+        int changes = 0, asked = 0;
+        g->onRowColChange = [&] { ++changes; };
+        g->onRequestDelete = [&](bool &) { ++asked; };
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QTest::keyClick(g->cellArea(), Qt::Key_Delete);
+        QCOMPARE(asked, 1);
+        QCOMPARE(g->Rows(), 0);
+        QCOMPARE(g->cellText(1, 1), QString());
+        QCOMPARE(g->rowID(1), 0);
+        QCOMPARE(changes, 1);
+        // Nothing more to delete.
+        QTest::keyClick(g->cellArea(), Qt::Key_Delete);
+        QCOMPARE(asked, 1);
+    }
+    void delKeyCancelledOrNotAllowed()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 3);
+        g->setRow(2);
+        int changes = 0, asked = 0;
+        g->onRowColChange = [&] { ++changes; };
+        g->onRequestDelete = [&](bool &cancel) { ++asked; cancel = true; };
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QTest::keyClick(g->cellArea(), Qt::Key_Delete);
+        QCOMPARE(asked, 1);
+        QCOMPARE(g->Rows(), 3);
+        QCOMPARE(g->rowID(2), 102);
+        QCOMPARE(changes, 0);
+        g->onRequestDelete = [&](bool &) { ++asked; };
+        QTest::keyClick(g->cellArea(), Qt::Key_Delete);
+        QCOMPARE(g->Rows(), 2);
+        QCOMPARE(g->rowID(2), 103);
+        QCOMPARE(g->TextMatrix(2, 1), Value("R3"));
+        g->AllowDelete = false;
+        QTest::keyClick(g->cellArea(), Qt::Key_Delete);
+        QCOMPARE(asked, 2);
+        QCOMPARE(g->Rows(), 2);
+    }
+    void insKeyAsksOnly()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 2);
+        int asked = 0;
+        g->onRequestInsert = [&](bool &) { ++asked; };
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QTest::keyClick(g->cellArea(), Qt::Key_Insert);
+        QCOMPARE(asked, 0);
+        g->AllowInsert = true;
+        QTest::keyClick(g->cellArea(), Qt::Key_Insert);
+        QCOMPARE(asked, 1);
+        QCOMPARE(g->Rows(), 2);
+    }
+
+    // ---- scrolling -----------------------------------------------------------------------------
+    void selectRowScrollsIntoView()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        g->resize(g->width(), g->heightForRows(10));
+        QTRY_COMPARE(g->visibleRows(), 10);
+        fill(g, 50);
+        QCOMPARE(g->TopRow(), 1);
+        QVERIFY(!g->RowIsVisible(40));
+        g->SelectRow(40);
+        QCOMPARE(g->TopRow(), 31);
+        QVERIFY(g->RowIsVisible(40));
+        QVERIFY(g->RowIsVisible(31));
+        QVERIFY(!g->RowIsVisible(30));
+        QCOMPARE(g->Row(), 40);
+        QCOMPARE(g->cellArea()->selectionModel()->selectedIndexes().size(), g->Cols());
+        g->SelectRow(51); // beyond the rows: nothing
+        QCOMPARE(g->Row(), 40);
+    }
+    void wheelScrollsOneRowPerStep()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        g->resize(g->width(), g->heightForRows(10));
+        QTRY_COMPARE(g->visibleRows(), 10);
+        fill(g, 50);
+        hookWheel(&w);
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QWidget *vp = g->cellArea()->viewport();
+        auto turn = [&](int delta) {
+            QWheelEvent ev(QPointF(20, 20), vp->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, delta),
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&ev); // as from the system: it travels up to the window
+            QApplication::sendEvent(vp, &ev);
+        };
+        turn(-120);
+        QCOMPARE(g->TopRow(), 2);
+        turn(-360); // a bigger turn still moves one row
+        QCOMPARE(g->TopRow(), 3);
+        turn(120);
+        turn(120);
+        turn(120); // at the top: nothing
+        QCOMPARE(g->TopRow(), 1);
+        // Focus elsewhere: no grid moves.
+        w.after->setFocus();
+        QTRY_VERIFY(w.after->hasFocus());
+        turn(-120);
+        QCOMPARE(g->TopRow(), 1);
+        unhookWheel(&w);
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        turn(-120);
+        QCOMPARE(g->TopRow(), 1);
+    }
+    void wheelWhenEverythingFits()
+    {
+        slxGrid g;
+        g.loadSettings(quantityGrid());
+        g.resize(700, g.heightForRows(10));
+        g.show();
+        QTRY_COMPARE(g.visibleRows(), 10);
+        fill(&g, 5);
+        g.mouseWheel(-120);
+        QCOMPARE(g.TopRow(), 1);
+    }
+
+    // ---- in-place editing ----------------------------------------------------------------------------
+    void dateCellOpensOnDayDigit()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 1);
+        g->setCol(2);
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QTest::keyClick(g->cellArea(), Qt::Key_7);
+        QVERIFY(!g->Editing());
+        QTest::keyClick(g->cellArea(), Qt::Key_2);
+        QVERIFY(g->Editing());
+        QVERIFY(g->textEditor()->isVisible());
+        QVERIFY(g->textEditor()->Testo()->hasFocus());
+        QVERIFY(g->textEditor()->Testo()->text().startsWith("2"));
+        QTest::keyClicks(g->textEditor()->Testo(), "0032025");
+        QTRY_VERIFY(!g->Editing());
+        QCOMPARE(g->TextMatrix(1, 2), Value(QDate(2025, 3, 20)));
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), 2);
+    }
+    void numberCellIgnoresLetters()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 1);
+        g->setCol(3);
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QTest::keyClick(g->cellArea(), Qt::Key_A);
+        QTest::keyClick(g->cellArea(), Qt::Key_Minus);
+        QVERIFY(!g->Editing());
+        g->setCol(1); // not editable
+        QTest::keyClick(g->cellArea(), Qt::Key_F2);
+        QTest::keyClick(g->cellArea(), Qt::Key_Return);
+        QVERIFY(!g->Editing());
+    }
+    void decimalClosesOnLastDecimal()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 2);
+        g->setRow(2);
+        g->setCol(3);
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QTest::keyClick(g->cellArea(), Qt::Key_1);
+        QVERIFY(g->Editing());
+        QTest::keyClicks(g->textEditor()->Testo(), "234,56");
+        QVERIFY(g->Editing());
+        QTest::keyClick(g->textEditor()->Testo(), Qt::Key_7);
+        QTRY_VERIFY(!g->Editing());
+        QCOMPARE(g->cellText(2, 3), QString("1.234,567"));
+        QCOMPARE(g->TextMatrix(2, 3), Value(1234.567));
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), 3);
+        QVERIFY(g->cellArea()->hasFocus());
+    }
+    void enterOnUnitCellOpensList()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 1);
+        g->setCol(4);
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QTest::keyClick(g->cellArea(), Qt::Key_Return);
+        QVERIFY(g->Editing());
+        comboKgt *c = g->comboEditor();
+        QVERIFY(c->isVisible());
+        QCOMPARE(c->Text(), QString("Kg")); // an empty unit shows Kg
+        QTRY_VERIFY(c->comboBox()->view()->isVisible());
+        c->comboBox()->hidePopup();
+    }
+    void typedUnitSelectsAndIsWritten()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 1);
+        g->setCol(4);
+        g->AutoTab = 0;
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QTest::keyClick(g->cellArea(), Qt::Key_T);
+        QVERIFY(g->Editing());
+        QCOMPARE(g->comboEditor()->Text(), QString("t"));
+        QTest::keyClick(g->comboEditor()->comboBox(), Qt::Key_Return);
+        QTRY_VERIFY(!g->Editing());
+        QCOMPARE(g->cellText(1, 4), QString("t"));
+        QCOMPARE(g->TextMatrix(1, 4), Value(2));
+        QCOMPARE(g->Col(), 4); // AutoTab 0: the cell stays
+    }
+    void enterWalksEditableColumns()
+    {
+        QVariantMap s{{"Cols", 4}, {"Rows", 0},
+                      {"Col02Edit", true}, {"Col03Edit", true}, {"Col02Len", 10}, {"Col03Len", 10}};
+        Window w(s);
+        slxGrid *g = w.grid;
+        fill(g, 2);
+        int changes = 0;
+        g->onRowColChange = [&] { ++changes; };
+        g->setCol(2);
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        const QList<QPair<int, int>> walk{{1, 3}, {2, 2}, {2, 3}};
+        for (const auto &[r, c] : walk) {
+            QTest::keyClick(g->cellArea(), Qt::Key_Return);
+            QVERIFY(g->Editing());
+            QTest::keyClicks(g->textEditor()->Testo(), QString("v%1").arg(r));
+            QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Return);
+            QTRY_VERIFY(!g->Editing());
+            QCOMPARE(g->Row(), r);
+            QCOMPARE(g->Col(), c);
+        }
+        QVERIFY(changes >= 3);
+        QCOMPARE(g->TextMatrix(1, 2), Value("V1"));
+        QTest::keyClick(g->cellArea(), Qt::Key_Return);
+        QTest::keyClicks(g->textEditor()->Testo(), "end");
+        QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Return);
+        QTRY_VERIFY(w.after->hasFocus()); // past the last cell: on to the next control
+        QCOMPARE(g->TextMatrix(2, 3), Value("END"));
+    }
+    void requestAndValidateEdit()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 1);
+        g->setCol(5);
+        bool refuse = true;
+        g->onRequestEdit = [&](bool &cancel, int &, Value &v) { cancel = refuse; v = Value("PRIMA"); };
+        int validations = 0;
+        g->onValidateEdit = [&](bool &cancel, Value &v) {
+            ++validations;
+            if (v == Value("NO")) cancel = true;
+            else v = Value(v.toString() + "!");
+        };
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QTest::keyClick(g->cellArea(), Qt::Key_F2);
+        QVERIFY(!g->Editing());
+        QVERIFY(!g->textEditor()->isVisible());
+        refuse = false;
+        QTest::keyClick(g->cellArea(), Qt::Key_F2);
+        QVERIFY(g->Editing());
+        QCOMPARE(g->textEditor()->Testo()->text(), QString("PRIMA"));
+        g->textEditor()->Testo()->selectAll();
+        QTest::keyClicks(g->textEditor()->Testo(), "no");
+        QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Escape);
+        QCOMPARE(validations, 1);
+        QVERIFY(g->Editing());
+        QVERIFY(g->textEditor()->Testo()->hasFocus());
+        QCOMPARE(g->textEditor()->Testo()->selectedText(), QString("NO"));
+        QTest::keyClicks(g->textEditor()->Testo(), "si");
+        QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Escape);
+        QVERIFY(!g->Editing());
+        QCOMPARE(g->TextMatrix(1, 5), Value("SI!"));
+        QCOMPARE(g->Col(), 5);
+    }
+    void secondClickOpensEditor()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 2);
+        QTableView *v = g->cellArea();
+        const QPoint cell5 = v->visualRect(v->model()->index(1, 4)).center();
+        const QPoint cell1 = v->visualRect(v->model()->index(1, 0)).center();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell5);
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), 5);
+        QVERIFY(!g->Editing());
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell5);
+        QVERIFY(g->Editing());
+        g->setEditing(false);
+        QVERIFY(!g->Editing());
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell1);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell1);
+        QVERIFY(!g->Editing()); // column 1 is not editable
+    }
+    void downInEditorMovesAfterWriting()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 2);
+        g->setCol(5);
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QTest::keyClick(g->cellArea(), Qt::Key_X);
+        QVERIFY(g->Editing());
+        QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Down);
+        QVERIFY(!g->Editing());
+        QCOMPARE(g->TextMatrix(1, 5), Value("X"));
+        QCOMPARE(g->Row(), 2);
+        QTest::keyClick(g->cellArea(), Qt::Key_Y);
+        QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Down); // last row: dropped
+        QVERIFY(g->Editing());
+        QCOMPARE(g->Row(), 2);
+    }
+};
+
+QTEST_MAIN(TstSlxGrid)
+#include "tst_slxgrid.moc"
