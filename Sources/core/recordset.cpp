@@ -6,20 +6,36 @@
 
 namespace {
 
-Value normalizeFor(ColumnKind kind, const Value &v)
+// The value as the column keeps it; ok false when it cannot be converted (text that
+// is not a number, an impossible date): storing 0 or Null instead would lose it.
+Value normalizeFor(ColumnKind kind, const Value &v, bool *ok)
 {
+    *ok = true;
     if (v.isNull()) return v;
+    const bool blankText = v.type() == Value::Type::Text && v.toString().trimmed().isEmpty();
     switch (kind) {
-    case ColumnKind::Currency: return Value(v.toCurrency());
+    case ColumnKind::Currency: {
+        if (blankText) return Value();
+        const ::Currency c = v.toCurrency(ok);
+        return *ok ? Value(c) : Value();
+    }
     case ColumnKind::YesNo: return Value(v.toBool());
-    case ColumnKind::Long:
+    case ColumnKind::Long: {
         if (v.type() == Value::Type::Long) return v;
-        if (v.type() == Value::Type::Text && v.toString().trimmed().isEmpty()) return Value();
-        return Value(v.toLong());
-    case ColumnKind::Double: return Value(v.toDouble());
+        if (blankText) return Value();
+        const qint64 n = v.toLong(ok);
+        return *ok ? Value(n) : Value();
+    }
+    case ColumnKind::Double: {
+        if (blankText) return Value();
+        const double d = v.toDouble(ok);
+        return *ok ? Value(d) : Value();
+    }
     case ColumnKind::Date: {
+        if (blankText) return Value();
         QDateTime d = v.toDateTime();
-        return d.isValid() ? Value(d) : Value();
+        if (!d.isValid()) { *ok = false; return Value(); }
+        return Value(d);
     }
     case ColumnKind::Text:
         if (v.type() == Value::Type::Text) return v.toString().isEmpty() ? Value() : v;
@@ -58,6 +74,47 @@ int compareValues(const Value &a, const Value &b)
 }
 
 } // namespace
+
+Recordset::Recordset(Recordset &&o) noexcept { *this = std::move(o); }
+
+Recordset &Recordset::operator=(Recordset &&o) noexcept
+{
+    if (this == &o) return *this;
+    cn_ = o.cn_;
+    cnSession_ = std::move(o.cnSession_);
+    open_ = o.open_;
+    cols_ = std::move(o.cols_);
+    colIndex_ = std::move(o.colIndex_);
+    rows_ = std::move(o.rows_);
+    view_ = std::move(o.view_);
+    pos_ = o.pos_;
+    filter_ = std::move(o.filter_);
+    sort_ = std::move(o.sort_);
+    table_ = std::move(o.table_);
+    key_ = std::move(o.key_);
+    keyCol_ = o.keyCol_;
+    editMode_ = o.editMode_;
+    editBuf_ = std::move(o.editBuf_);
+    dirty_ = std::move(o.dirty_);
+    editRow_ = o.editRow_;
+    addFrom_ = o.addFrom_;
+    addFromPos_ = o.addFromPos_;
+    probeRow_ = -1;
+    deletedGap_ = o.deletedGap_;
+    err_ = o.err_;
+    o.close();
+    o.err_ = {};
+    return *this;
+}
+
+Connection *Recordset::liveConnection()
+{
+    if (!cn_ || cnSession_.expired()) {
+        fail(QStringLiteral("connessione al database chiusa: riaprire i dati"));
+        return nullptr;
+    }
+    return cn_;
+}
 
 bool Recordset::fail(const QString &msg)
 {
@@ -117,15 +174,17 @@ bool Recordset::load(Connection &cn, const QString &sql, const Params &params)
     }
     sqlite3_finalize(st);
     cn_ = &cn;
+    cnSession_ = cn.session();
     open_ = true;
     rebuildView();
-    pos_ = 0;
+    place(0);
     return true;
 }
 
 void Recordset::close()
 {
     cn_ = nullptr;
+    cnSession_.reset();
     open_ = false;
     cols_.clear();
     colIndex_.clear();
@@ -141,6 +200,9 @@ void Recordset::close()
     editBuf_.clear();
     dirty_.clear();
     editRow_ = -1;
+    addFrom_ = addFromPos_ = -1;
+    probeRow_ = -1;
+    deletedGap_ = false;
 }
 
 bool Recordset::rowMatches(int storageIndex, const std::function<bool(const Recordset &)> &pred)
@@ -164,10 +226,16 @@ void Recordset::rebuildView()
         struct Key { int col; bool desc; };
         std::vector<Key> keys;
         for (const QString &part : sort_.split(',', Qt::SkipEmptyParts)) {
-            const QStringList w = part.simplified().split(' ');
-            int c = fieldIndex(w.value(0));
-            if (c < 0) continue;
-            keys.push_back({c, w.size() > 1 && w[1].compare("DESC", Qt::CaseInsensitive) == 0});
+            QString name = part.simplified();
+            bool desc = false;
+            if (name.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) { desc = true; name.chop(5); }
+            else if (name.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) name.chop(4);
+            name = name.trimmed();
+            if ((name.startsWith('[') && name.endsWith(']')) || (name.startsWith('"') && name.endsWith('"')))
+                name = name.mid(1, name.size() - 2);
+            const int c = fieldIndex(name);
+            if (c < 0) { fail(QStringLiteral("ordinamento: campo %1 inesistente").arg(name)); continue; }
+            keys.push_back({c, desc});
         }
         std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
             for (const Key &k : keys) {
@@ -179,33 +247,36 @@ void Recordset::rebuildView()
     }
 }
 
-void Recordset::MoveFirst() { if (editMode_ != EditNone) Update(); deletedGap_ = false; pos_ = 0; }
-void Recordset::MoveLast() { if (editMode_ != EditNone) Update(); deletedGap_ = false; pos_ = int(view_.size()) - 1; }
-void Recordset::MoveNext()
+// A pending edit is saved before the cursor leaves its row. When the save fails the
+// edit stays pending on its row (editRow_) and lastError() tells why.
+void Recordset::saveBeforeMove()
 {
     if (editMode_ != EditNone) Update();
-    deletedGap_ = false;
-    if (pos_ < int(view_.size())) ++pos_;
+}
+
+void Recordset::MoveFirst() { saveBeforeMove(); place(0); }
+void Recordset::MoveLast() { saveBeforeMove(); place(int(view_.size()) - 1); }
+void Recordset::MoveNext()
+{
+    saveBeforeMove();
+    place(pos_ < int(view_.size()) ? pos_ + 1 : pos_);
 }
 void Recordset::MovePrevious()
 {
-    if (editMode_ != EditNone) Update();
-    if (deletedGap_) { deletedGap_ = false; return; }
-    if (pos_ >= 0) --pos_;
+    saveBeforeMove();
+    if (deletedGap_) { place(pos_); return; }
+    place(pos_ >= 0 ? pos_ - 1 : pos_);
 }
 void Recordset::Move(int n)
 {
-    if (editMode_ != EditNone) Update();
-    if (deletedGap_ && n > 0) { deletedGap_ = false; pos_ = std::clamp(pos_ + n, -1, int(view_.size())); return; }
+    saveBeforeMove();
     if (deletedGap_ && n < 0) ++n;
-    deletedGap_ = false;
-    pos_ = std::clamp(pos_ + n, -1, int(view_.size()));
+    place(std::clamp(pos_ + n, -1, int(view_.size())));
 }
 void Recordset::setAbsolutePosition(int p)
 {
-    if (editMode_ != EditNone) Update();
-    deletedGap_ = false;
-    if (p >= 1 && p <= int(view_.size())) pos_ = p - 1;
+    saveBeforeMove();
+    if (p >= 1 && p <= int(view_.size())) place(p - 1);
 }
 
 int Recordset::fieldIndex(const QString &name) const
@@ -246,14 +317,26 @@ bool Recordset::setField(const QString &name, const Value &v)
     const int i = fieldIndex(name);
     if (i < 0) return fail(QStringLiteral("campo %1 inesistente").arg(name));
     const int r = currentStorage();
-    if (r < 0) return fail(QStringLiteral("nessun record corrente"));
+    if (r < 0) return fail(deletedGap_ ? QStringLiteral("il record corrente è stato eliminato")
+                                       : QStringLiteral("nessun record corrente"));
+    bool ok = true;
+    const Value nv = normalizeFor(cols_[size_t(i)].kind, v, &ok);
+    if (!ok) return fail(QStringLiteral("Il valore \"%1\" non è valido per il campo %2.").arg(v.toString(), cols_[size_t(i)].name));
+    if (editMode_ != EditNone && editRow_ != r) {
+        // The edit of another row is still pending (its save failed when the cursor
+        // left it): save it now, and never mix this row's changes into it.
+        if (!Update()) {
+            const QString why = err_.message;
+            return fail(QStringLiteral("Le modifiche a un altro record non sono state salvate: %1").arg(why));
+        }
+    }
     if (editMode_ == EditNone) {
         editMode_ = EditInProgress;
         editRow_ = r;
         editBuf_ = rows_[size_t(r)].values;
         dirty_.assign(cols_.size(), false);
     }
-    editBuf_[size_t(i)] = normalizeFor(cols_[size_t(i)].kind, v);
+    editBuf_[size_t(i)] = nv;
     dirty_[size_t(i)] = true;
     return true;
 }
@@ -262,9 +345,10 @@ Recordset::Bookmark Recordset::bookmark() const { return currentStorage(); }
 
 bool Recordset::setBookmark(Bookmark b)
 {
-    deletedGap_ = false;
+    if (b < 0) return false;
+    saveBeforeMove();
     for (int i = 0; i < int(view_.size()); ++i)
-        if (view_[size_t(i)] == b) { pos_ = i; return true; }
+        if (view_[size_t(i)] == b) { place(i); return true; }
     return false;
 }
 
@@ -280,31 +364,35 @@ bool Recordset::Find(const QString &fieldName, const Value &v, bool forward, boo
 
 bool Recordset::Find(const std::function<bool(const Recordset &)> &pred, bool forward, bool skipCurrent)
 {
-    if (editMode_ != EditNone) Update();
+    saveBeforeMove();
     const int n = int(view_.size());
     int start = pos_;
+    // Just after a Delete the current row is the deleted one, between pos_ and pos_ + 1:
+    // it is skipped whatever skipCurrent says.
+    const bool gap = deletedGap_;
     if (forward) {
+        if (gap) ++start;
         if (start < 0) start = 0;
-        if (skipCurrent) ++start;
+        if (skipCurrent && !gap) ++start;
         for (int i = start; i < n; ++i)
-            if (rowMatches(view_[size_t(i)], pred)) { pos_ = i; return true; }
-        pos_ = n;
+            if (rowMatches(view_[size_t(i)], pred)) { place(i); return true; }
+        place(n);
     } else {
         if (start >= n) start = n - 1;
-        if (skipCurrent) --start;
+        if (skipCurrent && !gap) --start;
         for (int i = start; i >= 0; --i)
-            if (rowMatches(view_[size_t(i)], pred)) { pos_ = i; return true; }
-        pos_ = -1;
+            if (rowMatches(view_[size_t(i)], pred)) { place(i); return true; }
+        place(-1);
     }
     return false;
 }
 
 void Recordset::Filter(const std::function<bool(const Recordset &)> &pred)
 {
-    if (editMode_ != EditNone) Update();
+    saveBeforeMove();
     filter_ = pred;
     rebuildView();
-    pos_ = 0;
+    place(0);
 }
 
 void Recordset::Filter(const QString &fieldName, const Value &v)
@@ -318,63 +406,92 @@ void Recordset::Filter(const QString &fieldName, const Value &v)
 
 void Recordset::clearFilter()
 {
-    if (editMode_ != EditNone) Update();
+    saveBeforeMove();
     filter_ = nullptr;
     rebuildView();
-    pos_ = 0;
+    place(0);
 }
 
 void Recordset::Sort(const QString &criteria)
 {
-    if (editMode_ != EditNone) Update();
+    saveBeforeMove();
     sort_ = criteria.trimmed();
     rebuildView();
-    pos_ = 0;
+    place(0);
 }
 
 void Recordset::AddNew()
 {
     if (editMode_ != EditNone && !Update()) return;
+    addFrom_ = currentStorage();
+    addFromPos_ = pos_;
     Row r;
     r.values.assign(cols_.size(), Value());
     rows_.push_back(r);
     editRow_ = int(rows_.size()) - 1;
     view_.push_back(editRow_);
-    pos_ = int(view_.size()) - 1;
+    place(int(view_.size()) - 1);
     editMode_ = EditAdd;
     editBuf_ = r.values;
     dirty_.assign(cols_.size(), false);
 }
 
+namespace {
+// A name as an SQL identifier, inner quotes doubled.
+QString quoteId(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+}
+
 bool Recordset::Update()
 {
     if (editMode_ == EditNone) return true;
-    if (!cn_ || table_.isEmpty()) return fail(QStringLiteral("recordset di sola lettura"));
-    if (cn_->isReadOnly()) return fail(QStringLiteral("database aperto in sola lettura"));
+    if (table_.isEmpty()) return fail(QStringLiteral("recordset di sola lettura"));
+    Connection *cn = liveConnection();
+    if (!cn) return false;
+    if (cn->isReadOnly()) return fail(QStringLiteral("database aperto in sola lettura"));
 
     // Only the columns that belong to the table are written.
     QStringList tableCols;
     QHash<QString, int> widths; // declared VARCHAR(n) widths
     {
         Recordset info;
-        if (info.open(*cn_, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {Value(table_)}))
-            for (info.MoveFirst(); !info.EOF_(); info.MoveNext()) {
-                const QString n = info.field(0).toString().toLower();
-                tableCols << n;
-                const QString t = info.field(1).toString().toUpper();
-                const int open = t.indexOf(QLatin1Char('(')), close = t.indexOf(QLatin1Char(')'));
-                if (t.startsWith(QLatin1String("VARCHAR")) && open > 0 && close > open)
-                    widths.insert(n, t.mid(open + 1, close - open - 1).toInt());
-            }
+        if (!info.open(*cn, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {Value(table_)})) {
+            err_ = info.lastError();
+            return false;
+        }
+        for (info.MoveFirst(); !info.EOF_(); info.MoveNext()) {
+            const QString n = info.field(0).toString().toLower();
+            tableCols << n;
+            const QString t = info.field(1).toString().toUpper();
+            const int open = t.indexOf(QLatin1Char('(')), close = t.indexOf(QLatin1Char(')'));
+            if (t.startsWith(QLatin1String("VARCHAR")) && open > 0 && close > open)
+                widths.insert(n, t.mid(open + 1, close - open - 1).toInt());
+        }
+        if (tableCols.isEmpty()) return fail(QStringLiteral("tabella %1 inesistente").arg(table_));
     }
     auto inTable = [&](int i) { return tableCols.contains(cols_[size_t(i)].name.toLower()); };
 
-    // Text longer than its column is refused, as the old database engine did, rather
-    // than stored beyond the width that the export and the printouts rely on.
     for (int i = 0; i < int(cols_.size()); ++i) {
-        if (!dirty_[size_t(i)] || !inTable(i)) continue;
-        const int w = widths.value(cols_[size_t(i)].name.toLower(), 0);
+        if (!dirty_[size_t(i)]) continue;
         const Value &v = editBuf_[size_t(i)];
+        if (!inTable(i)) {
+            // A column of the query that is not one of the table (an alias, an
+            // expression, a joined table's column) cannot be written: a change to it
+            // is refused rather than dropped. Re-setting the value it had is harmless.
+            const Value &was = editMode_ == EditAdd ? Value() : rows_[size_t(editRow_)].values[size_t(i)];
+            const bool same = v == was || (!(v.isText() && was.isText()) && compareValues(v, was) == 0);
+            if (!same)
+                return fail(QStringLiteral("Il campo %1 non appartiene alla tabella %2 e non può essere scritto.")
+                                .arg(cols_[size_t(i)].name, table_));
+            continue;
+        }
+        // Text longer than its column is refused, as the old database engine did, rather
+        // than stored beyond the width that the export and the printouts rely on.
+        const int w = widths.value(cols_[size_t(i)].name.toLower(), 0);
         if (w > 0 && v.isText() && v.toString().size() > w)
             return fail(QStringLiteral("Il valore del campo %1 supera la lunghezza massima di %2 caratteri.")
                             .arg(cols_[size_t(i)].name).arg(w));
@@ -384,12 +501,13 @@ bool Recordset::Update()
     Params params;
     for (int i = 0; i < int(cols_.size()); ++i)
         if (dirty_[size_t(i)] && inTable(i)) {
-            names << QLatin1Char('"') + cols_[size_t(i)].name + QLatin1Char('"');
+            names << quoteId(cols_[size_t(i)].name);
             params << editBuf_[size_t(i)];
         }
 
-    const QString qt = QLatin1Char('"') + table_ + QLatin1Char('"');
-    const QString qk = QLatin1Char('"') + key_ + QLatin1Char('"');
+    const QString qt = quoteId(table_);
+    const QString qk = quoteId(key_);
+    const int row = editRow_;
     if (editMode_ == EditAdd) {
         QString sql;
         if (names.isEmpty()) sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qt);
@@ -398,34 +516,41 @@ bool Recordset::Update()
             for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(qt, names.join(','), marks.join(','));
         }
-        if (!cn_->exec(sql, params)) { err_ = cn_->lastError(); return false; }
-        Value key = dirty_[size_t(keyCol_)] ? editBuf_[size_t(keyCol_)] : Value(cn_->lastInsertRowId());
+        if (!cn->exec(sql, params)) { err_ = cn->lastError(); return false; }
+        Value key = dirty_[size_t(keyCol_)] ? editBuf_[size_t(keyCol_)] : Value(cn->lastInsertRowId());
         editBuf_[size_t(keyCol_)] = key;
-        rows_[size_t(editRow_)].values = editBuf_;
+        rows_[size_t(row)].values = editBuf_;
         editMode_ = EditNone;
-        Resync(); // defaults written by the database
+        editRow_ = -1;
+        resyncRow(row); // defaults written by the database
     } else {
         if (!names.isEmpty()) {
             QStringList sets;
             for (const QString &n : names) sets << n + QStringLiteral("=?");
-            params << rows_[size_t(editRow_)].values[size_t(keyCol_)];
+            params << rows_[size_t(row)].values[size_t(keyCol_)];
             const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(qt, sets.join(','), qk);
-            if (!cn_->exec(sql, params)) { err_ = cn_->lastError(); return false; }
+            int changes = 0;
+            if (!cn->exec(sql, params, &changes)) { err_ = cn->lastError(); return false; }
+            if (changes == 0)
+                return fail(QStringLiteral("Impossibile trovare la riga da aggiornare: è stata eliminata o modificata da altri."));
         }
-        rows_[size_t(editRow_)].values = editBuf_;
+        rows_[size_t(row)].values = editBuf_;
         editMode_ = EditNone;
+        editRow_ = -1;
     }
-    editRow_ = -1;
     err_ = {};
     return true;
 }
 
-bool Recordset::Resync()
+bool Recordset::Resync() { return resyncRow(currentStorage()); }
+
+bool Recordset::resyncRow(int r)
 {
-    const int r = currentStorage();
-    if (!cn_ || table_.isEmpty() || r < 0) return false;
+    if (table_.isEmpty() || r < 0) return false;
+    Connection *cn = liveConnection();
+    if (!cn) return false;
     Recordset fresh;
-    if (!fresh.open(*cn_, QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\"=?").arg(table_, key_),
+    if (!fresh.open(*cn, QStringLiteral("SELECT * FROM %1 WHERE %2=?").arg(quoteId(table_), quoteId(key_)),
                     {rows_[size_t(r)].values[size_t(keyCol_)]}) || fresh.EOF_())
         return false;
     for (int i = 0; i < int(cols_.size()); ++i) {
@@ -438,25 +563,46 @@ bool Recordset::Resync()
 void Recordset::CancelUpdate()
 {
     if (editMode_ == EditAdd) {
+        const int cur = currentStorage();
         rows_[size_t(editRow_)].deleted = true;
         view_.erase(std::remove(view_.begin(), view_.end(), editRow_), view_.end());
-        if (pos_ >= int(view_.size())) pos_ = int(view_.size()) - 1;
+        // Back to the row that was current before AddNew (when the cursor is still on
+        // the added row); otherwise the cursor stays on its row.
+        const int target = cur == editRow_ ? addFrom_ : cur;
+        int p = -1;
+        if (target >= 0) {
+            auto it = std::find(view_.begin(), view_.end(), target);
+            if (it != view_.end()) p = int(it - view_.begin());
+        }
+        if (p < 0) p = std::clamp(cur == editRow_ ? addFromPos_ : pos_, -1, int(view_.size()));
+        place(p);
     }
     editMode_ = EditNone;
     editRow_ = -1;
+    addFrom_ = addFromPos_ = -1;
 }
 
 bool Recordset::Delete()
 {
-    if (editMode_ == EditAdd) { CancelUpdate(); return true; }
-    editMode_ = EditNone;
     const int r = currentStorage();
-    if (r < 0) return fail(QStringLiteral("nessun record corrente"));
-    if (!cn_ || table_.isEmpty()) return fail(QStringLiteral("recordset di sola lettura"));
-    if (!cn_->exec(QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\"=?").arg(table_, key_),
-                   {rows_[size_t(r)].values[size_t(keyCol_)]})) {
-        err_ = cn_->lastError();
+    if (editMode_ == EditAdd && r == editRow_) { CancelUpdate(); return true; }
+    if (r < 0) return fail(deletedGap_ ? QStringLiteral("il record corrente è già stato eliminato")
+                                       : QStringLiteral("nessun record corrente"));
+    if (table_.isEmpty()) return fail(QStringLiteral("recordset di sola lettura"));
+    Connection *cn = liveConnection();
+    if (!cn) return false;
+    int changes = 0;
+    if (!cn->exec(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(quoteId(table_), quoteId(key_)),
+                  {rows_[size_t(r)].values[size_t(keyCol_)]}, &changes)) {
+        err_ = cn->lastError();
         return false;
+    }
+    if (changes == 0)
+        return fail(QStringLiteral("Impossibile trovare la riga da eliminare: è stata eliminata o modificata da altri."));
+    // The pending edit of this row goes with it; one of another row stays.
+    if (editMode_ == EditInProgress && editRow_ == r) {
+        editMode_ = EditNone;
+        editRow_ = -1;
     }
     rows_[size_t(r)].deleted = true;
     // The cursor stays between the neighbours: MoveNext reaches the following row,
@@ -465,5 +611,6 @@ bool Recordset::Delete()
     --pos_;
     if (pos_ < -1) pos_ = -1;
     deletedGap_ = true;
+    err_ = {};
     return true;
 }

@@ -21,8 +21,10 @@ public:
     using Bookmark = int; // stable index of a row in the snapshot; -1 = none
 
     Recordset() = default;
-    Recordset(Recordset &&) noexcept = default;
-    Recordset &operator=(Recordset &&) noexcept = default;
+    // A moved-from recordset is left closed; the target keeps rows, position, filter,
+    // sort and any pending edit.
+    Recordset(Recordset &&o) noexcept;
+    Recordset &operator=(Recordset &&o) noexcept;
 
     // Read-only snapshot of any query.
     bool open(Connection &cn, const QString &sql, const Params &params = {});
@@ -44,7 +46,7 @@ public:
     void MoveNext();
     void MovePrevious();
     void Move(int n);
-    int AbsolutePosition() const { return (BOF() || EOF_()) ? -1 : pos_ + 1; } // 1-based; -1 when outside
+    int AbsolutePosition() const { return currentStorage() < 0 ? -1 : pos_ + 1; } // 1-based; -1 when outside
     void setAbsolutePosition(int p);
 
     // Fields of the current row. Unknown names give Null (and report in debug builds).
@@ -56,6 +58,9 @@ public:
     Value field(int i) const;
     Value operator[](const QString &name) const { return field(name); }
     // Setting a field starts an edit of the current row (or changes the row being added).
+    // False (see lastError) when there is no current row, when the value does not fit
+    // the column's kind (text that is not a number or a date), or when the edit of
+    // another row is still pending because its save failed.
     bool setField(const QString &name, const Value &v);
 
     Bookmark bookmark() const;
@@ -73,10 +78,17 @@ public:
     // Sort: "col1 [ASC|DESC], col2 ..." ; empty text restores the order of the query.
     void Sort(const QString &criteria);
 
+    // Moves, Find, Filter, Sort, setBookmark and AddNew first save a pending edit, as
+    // the old recordsets did. When that save fails the move still happens (so loops
+    // end), lastError() tells why, and the edit stays pending on its own row: it is
+    // shown again when that row becomes current, saved by the next Update, and no
+    // other row can be edited until it is saved or cancelled.
     void AddNew();
-    bool Update();
-    void CancelUpdate();
-    bool Delete();                  // deletes the current row in the database and the snapshot
+    bool Update();                  // false when nothing was written (lastError says why)
+    void CancelUpdate();            // after AddNew: back to the row current before
+    // Deletes the current row in the database and the snapshot. Until the next move
+    // there is no current row: fields read Null, and a second Delete or an edit fails.
+    bool Delete();
     EditMode editMode() const { return editMode_; }
 
     // Re-reads the current row from the table (updatable snapshots only).
@@ -88,11 +100,16 @@ private:
 
     bool load(Connection &cn, const QString &sql, const Params &params);
     bool rowMatches(int storageIndex, const std::function<bool(const Recordset &)> &pred);
-    int currentStorage() const { return (BOF() || EOF_()) ? -1 : view_[size_t(pos_)]; }
+    int currentStorage() const { return (deletedGap_ || BOF() || EOF_()) ? -1 : view_[size_t(pos_)]; }
+    void saveBeforeMove();
+    void place(int pos) { pos_ = pos; deletedGap_ = false; }
+    Connection *liveConnection();
+    bool resyncRow(int storageIndex);
     void rebuildView();
     bool fail(const QString &msg);
 
     Connection *cn_ = nullptr;
+    std::weak_ptr<void> cnSession_; // the opening of cn_ the rows were read from
     bool open_ = false;
     std::vector<Col> cols_;
     QHash<QString, int> colIndex_;  // lower-case name → index
@@ -108,6 +125,8 @@ private:
     std::vector<Value> editBuf_;
     std::vector<bool> dirty_;
     int editRow_ = -1;              // storage index being edited or added
+    int addFrom_ = -1;              // row current before AddNew (storage index), -1 none
+    int addFromPos_ = -1;           // and its position
     int probeRow_ = -1;             // row seen by field() while evaluating a predicate
     bool deletedGap_ = false;       // the current row was just deleted
     DbError err_;

@@ -2,6 +2,7 @@
 #include "vb.h"
 #include <sqlite3.h>
 #include <QByteArray>
+#include <cmath>
 
 ColumnKind columnKindFromDecl(const char *d)
 {
@@ -92,6 +93,7 @@ bool Connection::open(const QString &path, bool readOnly, bool create)
     sqlite3_busy_timeout(h, 3000);
     registerItaCollation(h);
     db_ = h;
+    session_ = std::make_shared<int>(0);
     readOnly_ = readOnly;
     path_ = path;
     // A file that is not a database only shows itself on the first read.
@@ -99,6 +101,7 @@ bool Connection::open(const QString &path, bool readOnly, bool create)
         DbError e = err_;
         sqlite3_close(db_);
         db_ = nullptr;
+        session_.reset();
         err_ = e.isError() ? e : DbError{SQLITE_NOTADB, QStringLiteral("file is not a database")};
         return false;
     }
@@ -107,6 +110,7 @@ bool Connection::open(const QString &path, bool readOnly, bool create)
 
 void Connection::close()
 {
+    session_.reset();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -152,7 +156,9 @@ Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind)
     switch (kind) {
     case ColumnKind::Currency:
         if (t == SQLITE_INTEGER) return Value(Currency::fromRaw(sqlite3_column_int64(st, i)));
-        return Value(Currency::fromDouble(sqlite3_column_double(st, i)));
+        // Not a whole number of ten-thousandths (left by SQL arithmetic such as a
+        // division): still the scaled value, rounded half to even.
+        return Value(Currency::fromRaw(qint64(std::nearbyint(sqlite3_column_double(st, i)))));
     case ColumnKind::YesNo: return Value(sqlite3_column_int64(st, i) != 0);
     case ColumnKind::Date: {
         const QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));

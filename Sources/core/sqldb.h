@@ -4,6 +4,7 @@
 // compares text without regard to case or Italian accents.
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include "value.h"
 
 struct sqlite3;
@@ -33,6 +34,9 @@ public:
     bool isReadOnly() const { return readOnly_; }
     QString path() const { return path_; }
     sqlite3 *handle() const { return db_; }
+    // Expires when this opening of the file ends (close, a new open, destruction):
+    // a snapshot keeps it to know that its connection is still the one it read from.
+    std::weak_ptr<void> session() const { return session_; }
 
     // Runs one statement (or, with no parameters, a script of several) with bound
     // parameters; changes receives the number of rows touched.
@@ -60,6 +64,7 @@ public:
 
 private:
     sqlite3 *db_ = nullptr;
+    std::shared_ptr<int> session_;
     bool readOnly_ = false;
     QString path_;
     DbError err_;
