@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <filesystem>
+#include <system_error>
 
 bool parseCsv(const QByteArray &utf8, CsvTable *out, QString *error, QChar sep)
 {
@@ -111,14 +113,36 @@ bool loadCsvIntoTable(Connection &cn, const QString &table, const CsvTable &csv,
     return true;
 }
 
+namespace {
+bool buildInto(const QString &schemaFile, const QString &refDir, const QString &tmp, QString *error);
+}
+
 bool buildDatabase(const QString &schemaFile, const QString &refDir, const QString &outPath, QString *error)
+{
+    // Built under a temporary name beside the target, then put in its place in one
+    // step: a failure leaves the previous file (if any) as it was and no temporary.
+    const QString tmp = outPath + QStringLiteral(".tmp");
+    auto removeTmp = [&] {
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(tmp + QLatin1String(suffix));
+    };
+    removeTmp();
+    if (!buildInto(schemaFile, refDir, tmp, error)) { removeTmp(); return false; }
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(outPath.toStdU16String()), ec);
+    if (ec) {
+        removeTmp();
+        if (error) *error = QStringLiteral("impossibile scrivere %1: %2").arg(outPath, QString::fromLocal8Bit(ec.message().c_str()));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+bool buildInto(const QString &schemaFile, const QString &refDir, const QString &tmp, QString *error)
 {
     QFile sf(schemaFile);
     if (!sf.open(QIODevice::ReadOnly)) { if (error) *error = QStringLiteral("schema non leggibile: %1").arg(schemaFile); return false; }
     const QString schema = QString::fromUtf8(sf.readAll());
-
-    const QString tmp = outPath + QStringLiteral(".tmp");
-    QFile::remove(tmp);
     {
         Connection cn;
         if (!cn.open(tmp, false, true)) { if (error) *error = cn.lastError().message; return false; }
@@ -141,7 +165,6 @@ bool buildDatabase(const QString &schemaFile, const QString &refDir, const QStri
         if (bad.toLong() != 0) { if (error) *error = QStringLiteral("%1 righe violano le relazioni").arg(bad.toLong()); return false; }
         cn.exec(QStringLiteral("VACUUM"));
     }
-    QFile::remove(outPath);
-    if (!QFile::rename(tmp, outPath)) { if (error) *error = QStringLiteral("impossibile scrivere %1").arg(outPath); return false; }
     return true;
 }
+} // namespace

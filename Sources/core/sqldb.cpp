@@ -207,8 +207,39 @@ sqlite3_stmt *Connection::prepare(const QString &sql, const Params &params)
     return st;
 }
 
+namespace {
+// True when the text holds a statement after its first one (comments and blanks
+// do not count).
+bool hasFurtherStatements(sqlite3 *db, const QByteArray &q)
+{
+    sqlite3_stmt *first = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db, q.constData(), int(q.size()), &first, &tail) != SQLITE_OK) return false;
+    sqlite3_finalize(first);
+    const int rest = tail ? int(q.size() - (tail - q.constData())) : 0;
+    if (rest <= 0) return false;
+    sqlite3_stmt *next = nullptr;
+    // A later statement may not prepare before the first has run (it may use a table
+    // the first creates): that still counts as a further statement.
+    const int rc = sqlite3_prepare_v2(db, tail, rest, &next, nullptr);
+    sqlite3_finalize(next);
+    return rc != SQLITE_OK || next != nullptr;
+}
+} // namespace
+
 bool Connection::exec(const QString &sql, const Params &params, int *changes)
 {
+    if (db_ && hasFurtherStatements(db_, sql.toUtf8())) {
+        // Several statements: a script, which takes no parameters (they could not be
+        // told apart between the statements).
+        if (!params.isEmpty()) {
+            setError(SQLITE_MISUSE, QStringLiteral("più comandi in un testo con parametri"));
+            return false;
+        }
+        if (!execScript(sql)) return false;
+        if (changes) *changes = sqlite3_changes(db_);
+        return true;
+    }
     sqlite3_stmt *st = prepare(sql, params);
     if (!st) return false;
     int rc;
