@@ -23,6 +23,12 @@ class slxGridView : public QTableView {
 public:
     explicit slxGridView(slxGrid *g) : QTableView(g), g_(g) {}
     bool moveFocus(bool next) { return focusNextPrevChild(next); }
+    // Scroll ranges follow added rows only after the delayed layout: run it now.
+    void syncLayout()
+    {
+        executeDelayedItemsLayout();
+        updateGeometries();
+    }
 
 protected:
     void keyPressEvent(QKeyEvent *e) override
@@ -438,11 +444,16 @@ void slxGrid::SelectRow(int indice)
 }
 
 int slxGrid::TopRow() const { return hfg_->verticalScrollBar()->value() + 1; }
-void slxGrid::setTopRow(int r) { hfg_->verticalScrollBar()->setValue(r - 1); }
+void slxGrid::setTopRow(int r)
+{
+    hfg_->syncLayout();
+    hfg_->verticalScrollBar()->setValue(r - 1);
+}
 
 bool slxGrid::RowIsVisible(int r) const
 {
     if (r < 1 || r >= model_->gridRows()) return false;
+    hfg_->syncLayout();
     const int y = hfg_->rowViewportPosition(r - 1);
     return y >= 0 && y + hfg_->rowHeight(r - 1) <= hfg_->viewport()->height();
 }
@@ -457,6 +468,7 @@ void slxGrid::currentCellChanged()
 
 void slxGrid::mouseWheel(int rotation)
 {
+    hfg_->syncLayout();
     if (model_->gridRows() <= visibleRows_) return;
     QScrollBar *sb = hfg_->verticalScrollBar();
     if (rotation <= 0) {

@@ -12,16 +12,18 @@ public:
     explicit WheelForwarder(QWidget *frame) : QObject(frame), frame_(frame) {}
 protected:
     // A turn over any widget of the frame's window. Only the delivery to the
-    // widget under the pointer counts (the copies passed on to its parents
-    // are not spontaneous), so each turn is forwarded once.
-    bool inFrame(QObject *obj) const
+    // innermost widget under the pointer counts (a turn that widget leaves is
+    // passed on to its parents, which must not forward it again), so each
+    // turn is forwarded once.
+    bool inFrame(QObject *obj, const QWheelEvent *we) const
     {
         auto *w = qobject_cast<QWidget *>(obj);
-        return w && frame_ && w->window() == frame_->window();
+        if (!w || !frame_ || w->window() != frame_->window()) return false;
+        return w->childAt(we->position().toPoint()) == nullptr;
     }
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
-        if (ev->type() == QEvent::Wheel && ev->spontaneous() && inFrame(obj)) {
+        if (ev->type() == QEvent::Wheel && inFrame(obj, static_cast<QWheelEvent *>(ev))) {
             if (slxGrid *g = focusedGrid()) {
                 const auto *we = static_cast<QWheelEvent *>(ev);
                 int delta = we->angleDelta().y();
