@@ -885,10 +885,6 @@ void slxGrid::nextCell()
     if (onRowColChange) onRowColChange();
 }
 
-void slxGrid::editorFocusOut(QFocusEvent *)
-{
-}
-
 void slxGrid::editorKeyDown(int &keyCode, int &shift)
 {
     if (onKeyDown) onKeyDown(keyCode, shift);

@@ -43,7 +43,9 @@ public:
     void setColWidth(int indice, int twips);
     void Refresh();
     void RefreshColumn(int indice, const gridColumn &myCol);
-    void setFixedCols(int n);               // frozen columns, column 0 included
+    // Number of fixed columns, column 0 included (stored; the columns after
+    // column 0 are not yet kept out of horizontal scrolling).
+    void setFixedCols(int n);
     int fixedColsCount() const { return fixedCols_; }
 
     // ---- rows -----------------------------------------------------------------
@@ -174,7 +176,6 @@ private:
     bool validateEdit();                    // writes on acceptance
     void closeEdit(bool moveFocusToCells);
     void nextCell();
-    void editorFocusOut(QFocusEvent *e);
     void editorKeyDown(int &keyCode, int &shift);
     void editorKeyPress(int &keyAscii);
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -189,11 +190,9 @@ private:
     bool rangeSelected() const;
     void clearRowForReuse(int r);
     int rowHeightPx() const;
-    void updateFrozen();
 
     slxGridModel *model_;
     slxGridView *hfg_;
-    slxGridView *frozen_ = nullptr;
     slxText *slt_;
     std::vector<comboKgt *> cmb_;
     std::vector<std::unique_ptr<gridColumn>> colList_;
@@ -220,5 +219,4 @@ private:
     bool afterDblClick_ = false;
     int editRow_ = 0, editCol_ = 0, editType_ = 0;
     int lastKey_ = 0;
-    int wheelRest_ = 0;
 };
