@@ -88,19 +88,11 @@ int vbKeyAscii(const QKeyEvent *ev)
 slxText::slxText(QWidget *parent) : QWidget(parent)
 {
     initMetriche();
-    testo_ = new QLineEdit(this);
-    testo_->setObjectName(QStringLiteral("Testo"));
-    testo_->setFrame(false);
-    testo_->setContextMenuPolicy(Qt::NoContextMenu);
-    testo_->setDragEnabled(false);
-    testo_->setAcceptDrops(false);
-    testo_->installEventFilter(this);
-    setFocusProxy(testo_);
     setFocusPolicy(Qt::StrongFocus);
     backColor_ = palette().color(QPalette::Base);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
-    applyBackground();
+    makeBox(false);
     edgeStyle_ = metricheBordo(appearance_, margins_);
 
     e_.onKeyDown = [this](int &code, int &shift) { emit KeyDown(code, shift); };
@@ -108,13 +100,138 @@ slxText::slxText(QWidget *parent) : QWidget(parent)
     e_.clipboardText = [] { return QGuiApplication::clipboard() ? QGuiApplication::clipboard()->text() : QString(); };
     e_.setClipboardText = [](const QString &s) { if (QGuiApplication::clipboard()) QGuiApplication::clipboard()->setText(s); };
 
-    connect(testo_, &QLineEdit::textChanged, this, [this] {
-        if (syncing_) return;
-        // An edit the field did not make itself (input method, undo of the box).
-        syncIn();
-        emit Change();
-    });
     resize(120, minTextHeight(fontMetrics().height(), margins_));
+}
+
+// Builds the inner box (one-line or multi-line) and puts it in place of the
+// one there was, with its text, selection, colours, font and lock.
+void slxText::makeBox(bool multiLine)
+{
+    QWidget *old = testo_;
+    const bool hadFocus = old && old->hasFocus();
+    QWidget *box = nullptr;
+    if (multiLine) {
+        plain_ = new QPlainTextEdit(this);
+        plain_->setFrameShape(QFrame::NoFrame);
+        plain_->setTabChangesFocus(true);
+        plain_->setUndoRedoEnabled(false);
+        plain_->document()->setDocumentMargin(1);
+        plain_->viewport()->installEventFilter(this);
+        plain_->setReadOnly(e_.Locked());
+        connect(plain_, &QPlainTextEdit::textChanged, this, [this] {
+            if (syncing_) return;
+            syncIn();
+            emit Change();
+        });
+        line_ = nullptr;
+        box = plain_;
+    } else {
+        line_ = new QLineEdit(this);
+        line_->setFrame(false);
+        line_->setDragEnabled(false);
+        line_->setReadOnly(e_.Locked());
+        connect(line_, &QLineEdit::textChanged, this, [this] {
+            if (syncing_) return;
+            // An edit the field did not make itself (input method, undo of the box).
+            syncIn();
+            emit Change();
+        });
+        plain_ = nullptr;
+        box = line_;
+    }
+    box->setObjectName(QStringLiteral("Testo"));
+    box->setContextMenuPolicy(Qt::NoContextMenu);
+    box->setAcceptDrops(false);
+    box->setFont(font());
+    box->setEnabled(isEnabled());
+    box->installEventFilter(this);
+    testo_ = box;
+    setFocusProxy(box);
+    if (old) {
+        // The new box takes the old one's place in the tab order.
+        QWidget::setTabOrder(old, box);
+        syncing_ = true;
+        old->removeEventFilter(this);
+        old->hide();
+        old->deleteLater();
+        syncing_ = false;
+    }
+    applyAlignment();
+    applyScrollBars();
+    applyBackground();
+    syncOut();
+    box->show();
+    relayout();
+    if (hadFocus) box->setFocus(Qt::OtherFocusReason);
+}
+
+void slxText::setMultiLine(int m)
+{
+    e_.setMultiLine(m);
+    if ((m != 0) != (plain_ != nullptr)) makeBox(m != 0);
+}
+
+void slxText::setScrollBars(int s)
+{
+    scrollBars_ = s;
+    applyScrollBars();
+}
+
+void slxText::applyScrollBars()
+{
+    if (!plain_) return;
+    const auto policy = scrollBars_ != 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    plain_->setHorizontalScrollBarPolicy(policy);
+    plain_->setVerticalScrollBarPolicy(policy);
+    plain_->setLineWrapMode(scrollBars_ != 0 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+}
+
+void slxText::applyAlignment()
+{
+    const Qt::Alignment a = alignment_ == 1 ? Qt::AlignRight : alignment_ == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (line_) line_->setAlignment(a);
+    if (plain_) {
+        QTextOption o = plain_->document()->defaultTextOption();
+        o.setAlignment(a);
+        plain_->document()->setDefaultTextOption(o);
+    }
+}
+
+QString slxText::boxText() const { return line_ ? line_->text() : plain_->toPlainText(); }
+
+int slxText::boxSelStart() const
+{
+    if (line_) return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    return plain_->textCursor().selectionStart();
+}
+
+int slxText::boxSelLength() const
+{
+    if (line_) return int(line_->selectedText().size());
+    const QTextCursor c = plain_->textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void slxText::boxSetText(const QString &t)
+{
+    if (boxText() == t) return;
+    if (line_) line_->setText(t);
+    else plain_->setPlainText(t);
+}
+
+void slxText::boxSetSelection(int s, int n)
+{
+    if (line_) {
+        if (n > 0) line_->setSelection(s, n);
+        else { line_->deselect(); line_->setCursorPosition(s); }
+        return;
+    }
+    QTextCursor c = plain_->textCursor();
+    const int len = int(plain_->toPlainText().size());
+    c.setPosition(qBound(0, s, len));
+    if (n > 0) c.setPosition(qBound(0, s + n, len), QTextCursor::KeepAnchor);
+    plain_->setTextCursor(c);
+    plain_->ensureCursorVisible();
 }
 
 slxText::~slxText() = default;
@@ -137,7 +254,7 @@ bool slxText::Match(bool &modificato)
     return ok;
 }
 
-QString slxText::Text() const { return testo_->text(); }
+QString slxText::Text() const { return boxText(); }
 
 void slxText::SelectAll()
 {
@@ -146,9 +263,9 @@ void slxText::SelectAll()
     syncOut();
 }
 
-int slxText::SelStart() const { return testo_->hasSelectedText() ? testo_->selectionStart() : testo_->cursorPosition(); }
-int slxText::SelLength() const { return int(testo_->selectedText().size()); }
-QString slxText::SelText() const { return testo_->selectedText(); }
+int slxText::SelStart() const { return boxSelStart(); }
+int slxText::SelLength() const { return boxSelLength(); }
+QString slxText::SelText() const { return boxText().mid(boxSelStart(), boxSelLength()); }
 void slxText::setSelStart(int s) { syncIn(); e_.setSelection(s, 0); syncOut(); }
 void slxText::setSelLength(int n) { syncIn(); e_.setSelection(e_.selStart(), n); syncOut(); }
 
@@ -161,13 +278,14 @@ void slxText::clearBoundValue()
 void slxText::setLocked(bool b)
 {
     e_.setLocked(b);
-    testo_->setReadOnly(b);
+    if (line_) line_->setReadOnly(b);
+    if (plain_) plain_->setReadOnly(b);
 }
 
 void slxText::setAlignment(int a)
 {
     alignment_ = a;
-    testo_->setAlignment(a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+    applyAlignment();
     relayout();
 }
 
@@ -214,19 +332,15 @@ void slxText::applyBackground()
 
 void slxText::syncIn()
 {
-    const int start = testo_->hasSelectedText() ? testo_->selectionStart() : testo_->cursorPosition();
-    const int len = int(testo_->selectedText().size());
     // Keep the engine's change counter: this only copies the box state.
-    e_.setTextState(testo_->text(), start, len);
+    e_.setTextState(boxText(), boxSelStart(), boxSelLength());
 }
 
 void slxText::syncOut()
 {
     syncing_ = true;
-    if (testo_->text() != e_.text()) testo_->setText(e_.text());
-    const int s = e_.selStart(), n = e_.selLength();
-    if (n > 0) testo_->setSelection(s, n);
-    else { testo_->deselect(); testo_->setCursorPosition(s); }
+    boxSetText(e_.text());
+    boxSetSelection(e_.selStart(), e_.selLength());
     syncing_ = false;
 }
 
@@ -269,6 +383,22 @@ bool slxText::handleKey(QKeyEvent *ev)
 
 bool slxText::eventFilter(QObject *obj, QEvent *ev)
 {
+    if (plain_ && obj == plain_->viewport()) {
+        // The mouse of a multi-line box arrives on its viewport: let the box
+        // handle the release first, then select all as for the one-line box.
+        if (ev->type() != QEvent::MouseButtonRelease || forwarding_) return false;
+        forwarding_ = true;
+        QCoreApplication::sendEvent(obj, ev);
+        forwarding_ = false;
+        syncIn();
+        if (e_.selectOnMouseUp) {
+            e_.selectOnMouseUp = false;
+            e_.selectAll();
+            syncOut();
+        }
+        emit Click();
+        return true;
+    }
     if (obj != testo_) return QWidget::eventFilter(obj, ev);
     switch (ev->type()) {
     case QEvent::KeyPress:
@@ -347,7 +477,12 @@ void slxText::relayout()
         resize(width(), minH);
         return; // the resize lays out again
     }
-    const int tw = testo_->fontMetrics().horizontalAdvance(testo_->text());
+    if (plain_) {
+        // A multi-line box always spans the inside; its lines carry the alignment.
+        testo_->setGeometry(textBoxRect(size(), margins_, 0, 0, true));
+        return;
+    }
+    const int tw = testo_->fontMetrics().horizontalAdvance(boxText());
     testo_->setGeometry(textBoxRect(size(), margins_, alignment_, tw, e_.hasFocus()));
 }
 

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 class slxText : public QWidget, public slxBindable {
     Q_OBJECT
@@ -23,7 +24,12 @@ public:
 
     slxTextEngine &engine() { return e_; }
     const slxTextEngine &engine() const { return e_; }
-    QLineEdit *Testo() const { return testo_; }
+    // The inner text box: a one-line box while MultiLine is 0, a multi-line
+    // box otherwise (the box is replaced when MultiLine changes between the
+    // two; hooks on the old box are lost then).
+    QWidget *Testo() const { return testo_; }
+    QLineEdit *lineBox() const { return line_; }
+    QPlainTextEdit *multiLineBox() const { return plain_; }
 
     // ---- value ------------------------------------------------------------
     Value value() const { return e_.value(); }
@@ -63,7 +69,7 @@ public:
     int MaxLength() const { return e_.MaxLength(); }
     void setMaxLength(int n) { e_.setMaxLength(n); }
     int MultiLine() const { return e_.MultiLine(); }
-    void setMultiLine(int m) { e_.setMultiLine(m); }
+    void setMultiLine(int m);
     int Required() const { return e_.Required(); }
     void setRequired(int r) { e_.setRequired(r); }
     QString MsgRequired() const { return e_.MsgRequired(); }
@@ -86,7 +92,9 @@ public:
     int BackStyle() const { return backStyle_; }
     void setBackStyle(int s);
     int ScrollBars() const { return scrollBars_; }
-    void setScrollBars(int s) { scrollBars_ = s; } // the inner box is single-line
+    // Any value but 0 shows both scroll bars of a multi-line box (which then
+    // does not wrap its lines); a one-line box has none.
+    void setScrollBars(int s);
     int SelStart() const;
     int SelLength() const;
     QString SelText() const;
@@ -126,9 +134,21 @@ private:
     void afterEngine(int changesBefore);
     void relayout();
     void applyBackground();
+    void makeBox(bool multiLine);
+    void applyScrollBars();
+    void applyAlignment();
+    // The inner box, whichever it is.
+    QString boxText() const;
+    int boxSelStart() const;
+    int boxSelLength() const;
+    void boxSetText(const QString &t);
+    void boxSetSelection(int start, int length);
 
     slxTextEngine e_;
-    QLineEdit *testo_ = nullptr;
+    QWidget *testo_ = nullptr;
+    QLineEdit *line_ = nullptr;
+    QPlainTextEdit *plain_ = nullptr;
+    bool forwarding_ = false;
     bool syncing_ = false;
     int alignment_ = 0;
     int appearance_ = 0;

@@ -98,6 +98,16 @@ bool sameValue(const Value &a, const Value &b)
 
 QString requiredTitle() { return qub ? qub->Caption() : QString(); }
 
+// A multi-line box knows one line break: CR LF and a lone CR become LF.
+QString oneBreak(const QString &t)
+{
+    if (!t.contains(QLatin1Char('\r'))) return t;
+    QString r = t;
+    r.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    r.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return r;
+}
+
 } // namespace
 
 slxTextEngine::slxTextEngine()
@@ -264,7 +274,7 @@ QString slxTextEngine::displayText() const
     }
     if (value_.isNull()) return QString();
     if (!displayMask_.isEmpty()) return itfmt::formatTextMask(value_.toString(), displayMask_);
-    return value_.toString();
+    return multiLine_ != 0 ? oneBreak(value_.toString()) : value_.toString();
 }
 
 QString slxTextEngine::editText() const
@@ -272,7 +282,8 @@ QString slxTextEngine::editText() const
     const int k = kindOf(controlType_);
     if (k == Data) return value_.isNull() ? emptyDateMask : itfmt::formatDate(value_.toDate());
     if (isNumberKind(k)) return formatNumber(editFormat_);
-    return value_.isNull() ? QString() : value_.toString();
+    if (value_.isNull()) return QString();
+    return multiLine_ != 0 ? oneBreak(value_.toString()) : value_.toString();
 }
 
 bool slxTextEngine::Match(bool &modificato)
@@ -285,10 +296,19 @@ bool slxTextEngine::Match(bool &modificato)
     switch (k) {
     case Testo: {
         if (t.isEmpty()) { value_ = Value(); break; }
+        // A field where Enter makes a new line keeps its line breaks (as LF);
+        // every other control character (and, elsewhere, the breaks too) goes.
+        const bool keepBreaks = multiLine_ == 2;
         QString clean;
         clean.reserve(t.size());
-        for (QChar c : t)
-            if (c.unicode() >= 32) clean += c;
+        for (QChar c : keepBreaks ? oneBreak(t) : t)
+            if (c.unicode() >= 32 || (keepBreaks && c == QLatin1Char('\n'))) clean += c;
+        if (keepBreaks && !clean.isEmpty() && !oldValue.isNull() && oldValue.type() == Value::Type::Text
+            && oneBreak(oldValue.toString()) == clean) {
+            // The same text with its breaks written CR LF: unchanged.
+            value_ = oldValue;
+            break;
+        }
         value_ = clean.isEmpty() ? Value() : Value(clean);
         break;
     }

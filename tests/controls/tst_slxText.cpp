@@ -198,6 +198,105 @@ private slots:
         QVERIFY(!win.w.isVisible());
     }
 
+    // Enter makes a new line in a MultiLine 2 field, the committed value keeps
+    // it, and a stored value written with CR LF reads back unchanged.
+    void multiLineEnterKeepsBreak()
+    {
+        Window win;
+        win.a->setField("note");
+        win.a->setMultiLine(2);
+        win.a->setScrollBars(3);
+        QVERIFY(win.a->multiLineBox());
+        QVERIFY(!win.a->lineBox());
+        QCOMPARE(win.a->multiLineBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(win.a->multiLineBox()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        win.a->resize(150, 80);
+        win.a->setValue(Value());
+        win.a->setFocus();
+        settle();
+        QVERIFY(win.a->Testo()->hasFocus());
+        QTest::keyClicks(win.a->Testo(), "riga uno");
+        QTest::keyClick(win.a->Testo(), Qt::Key_Return);
+        QTest::keyClicks(win.a->Testo(), "riga due");
+        settle();
+        QVERIFY(win.a->Testo()->hasFocus());
+        QCOMPARE(win.a->Text(), QStringLiteral("riga uno\nriga due"));
+        QCOMPARE(win.a->multiLineBox()->document()->blockCount(), 2);
+        QTest::keyClick(win.a->Testo(), Qt::Key_Tab);
+        settle();
+        QVERIFY(win.b->Testo()->hasFocus());
+        QCOMPARE(win.a->value(), Value(QStringLiteral("riga uno\nriga due")));
+        QVERIFY(win.form.modified());
+
+        win.a->setValue(Value(QStringLiteral("x\r\ny")));
+        QCOMPARE(win.a->Text(), QStringLiteral("x\ny"));
+        QCOMPARE(win.a->multiLineBox()->document()->blockCount(), 2);
+        bool mod = true;
+        QVERIFY(win.a->Match(mod));
+        QVERIFY(!mod);
+        QCOMPARE(win.a->value(), Value(QStringLiteral("x\r\ny")));
+
+        // Back to one line: a one-line box again, value kept.
+        win.a->setMultiLine(0);
+        QVERIFY(win.a->lineBox());
+        QVERIFY(!win.a->multiLineBox());
+        QCOMPARE(win.a->value(), Value(QStringLiteral("x\r\ny")));
+    }
+
+    // Enter, Up and Down by MultiLine, on the second of two fields.
+    void multiLineKeys_data()
+    {
+        QTest::addColumn<int>("multiLine");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focus");  // "a", "b" or "next"
+        QTest::addColumn<int>("line");       // caret's line afterwards when "b", -1 unchecked
+        QTest::addColumn<QString>("after");  // text afterwards when "b"
+
+        QTest::newRow("0 Enter") << 0 << "uno" << 0 << int(Qt::Key_Return) << "next" << -1 << "";
+        QTest::newRow("0 Down") << 0 << "uno" << 0 << int(Qt::Key_Down) << "next" << -1 << "";
+        QTest::newRow("0 Up") << 0 << "uno" << 0 << int(Qt::Key_Up) << "a" << -1 << "";
+        QTest::newRow("1 Enter") << 1 << "uno\ndue" << 0 << int(Qt::Key_Return) << "next" << -1 << "";
+        QTest::newRow("1 Down") << 1 << "uno\ndue" << 0 << int(Qt::Key_Down) << "b" << 1 << "uno\ndue";
+        QTest::newRow("1 Up") << 1 << "uno\ndue" << 7 << int(Qt::Key_Up) << "b" << 0 << "uno\ndue";
+        QTest::newRow("2 Enter") << 2 << "uno\ndue" << 3 << int(Qt::Key_Return) << "b" << 1 << "uno\n\ndue";
+        QTest::newRow("2 Down") << 2 << "uno\ndue" << 0 << int(Qt::Key_Down) << "b" << 1 << "uno\ndue";
+        QTest::newRow("2 Up") << 2 << "uno\ndue" << 7 << int(Qt::Key_Up) << "b" << 0 << "uno\ndue";
+    }
+    void multiLineKeys()
+    {
+        QFETCH(int, multiLine);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        QFETCH(QString, focus);
+        QFETCH(int, line);
+        QFETCH(QString, after);
+        Window win;
+        win.b->setMultiLine(multiLine);
+        QCOMPARE(win.b->multiLineBox() != nullptr, multiLine != 0);
+        win.b->resize(150, 60);
+        win.b->setValue(Value(text));
+        win.b->setFocus();
+        settle();
+        QVERIFY(win.b->Testo()->hasFocus());
+        win.b->setSelStart(caret);
+        QCOMPARE(win.b->SelStart(), caret);
+        QTest::keyClick(win.b->Testo(), Qt::Key(key));
+        settle();
+        if (focus == "a") {
+            QVERIFY(win.a->Testo()->hasFocus());
+        } else if (focus == "next") {
+            QVERIFY(!win.b->Testo()->hasFocus());
+            QVERIFY(!win.a->Testo()->hasFocus());
+        } else {
+            QVERIFY(win.b->Testo()->hasFocus());
+            QCOMPARE(win.b->Text(), after);
+            if (line >= 0) QCOMPARE(win.b->multiLineBox()->textCursor().blockNumber(), line);
+        }
+    }
+
     void bindingWalk()
     {
         Window win;

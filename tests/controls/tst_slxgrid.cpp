@@ -356,7 +356,7 @@ private slots:
         QVERIFY(g->Editing());
         QVERIFY(g->textEditor()->isVisible());
         QVERIFY(g->textEditor()->Testo()->hasFocus());
-        QVERIFY(g->textEditor()->Testo()->text().startsWith("2"));
+        QVERIFY(g->textEditor()->lineBox()->text().startsWith("2"));
         QTest::keyClicks(g->textEditor()->Testo(), "0032025");
         QTRY_VERIFY(!g->Editing());
         QCOMPARE(g->TextMatrix(1, 2), Value(QDate(2025, 3, 20)));
@@ -486,14 +486,14 @@ private slots:
         refuse = false;
         QTest::keyClick(g->cellArea(), Qt::Key_F2);
         QVERIFY(g->Editing());
-        QCOMPARE(g->textEditor()->Testo()->text(), QString("PRIMA"));
-        g->textEditor()->Testo()->selectAll();
+        QCOMPARE(g->textEditor()->lineBox()->text(), QString("PRIMA"));
+        g->textEditor()->lineBox()->selectAll();
         QTest::keyClicks(g->textEditor()->Testo(), "no");
         QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Escape);
         QCOMPARE(validations, 1);
         QVERIFY(g->Editing());
         QVERIFY(g->textEditor()->Testo()->hasFocus());
-        QCOMPARE(g->textEditor()->Testo()->selectedText(), QString("NO"));
+        QCOMPARE(g->textEditor()->lineBox()->selectedText(), QString("NO"));
         QTest::keyClicks(g->textEditor()->Testo(), "si");
         QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Escape);
         QVERIFY(!g->Editing());
