@@ -19,9 +19,15 @@
 // The cell area: a table view whose keys, clicks, focus and size go to the
 // grid first. It never scrolls by itself on a wheel turn: the wheel reaches
 // the grid that has the focus through the main window (see wheel.h).
+//
+// The fixed data columns are shown by a second view of the same kind laid
+// over the left of the cell area (the "frozen" one): it shares the cells and
+// the selection, never takes the focus (keys always reach the cell area),
+// follows the cell area's vertical scrolling and row heights, and shows only
+// the fixed columns. The cell area keeps those columns too, under it.
 class slxGridView : public QTableView {
 public:
-    explicit slxGridView(slxGrid *g) : QTableView(g), g_(g) {}
+    slxGridView(slxGrid *g, QWidget *parent, bool frozen) : QTableView(parent), g_(g), frozen_(frozen) {}
     bool moveFocus(bool next) { return focusNextPrevChild(next); }
     // Scroll ranges follow added rows only after the delayed layout: run it now.
     void syncLayout()
@@ -29,8 +35,32 @@ public:
         executeDelayedItemsLayout();
         updateGeometries();
     }
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
+    {
+        if (frozen_) return; // the cell area scrolls; this view follows it
+        if (!index.isValid()) return;
+        const int k = g_->frozenCount();
+        if (index.column() < k) {
+            // A fixed column is always in sight: only the rows move.
+            const int h = horizontalScrollBar()->value();
+            QTableView::scrollTo(index, hint);
+            horizontalScrollBar()->setValue(h);
+            return;
+        }
+        QTableView::scrollTo(index, hint);
+        if (k > 0) {
+            // Not under the fixed columns either.
+            const int hidden = g_->frozenWidth() - visualRect(index).left();
+            if (hidden > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+        }
+    }
 
 protected:
+    void updateGeometries() override
+    {
+        QTableView::updateGeometries();
+        if (!frozen_) g_->placeFrozen();
+    }
     void keyPressEvent(QKeyEvent *e) override
     {
         if (!g_->viewKeyPress(e)) QTableView::keyPressEvent(e);
@@ -42,6 +72,12 @@ protected:
     }
     void mousePressEvent(QMouseEvent *e) override
     {
+        if (frozen_) {
+            // The focus goes to the cell area, closing an open edit first;
+            // an edit that refuses to close keeps the current cell.
+            g_->hfg_->setFocus(Qt::MouseFocusReason);
+            if (g_->editing_) return;
+        }
         QTableView::mousePressEvent(e);
         g_->viewMousePress(e);
     }
@@ -59,16 +95,17 @@ protected:
     void focusInEvent(QFocusEvent *e) override
     {
         QTableView::focusInEvent(e);
-        g_->viewFocus(true);
+        if (!frozen_) g_->viewFocus(true);
     }
     void focusOutEvent(QFocusEvent *e) override
     {
         QTableView::focusOutEvent(e);
-        g_->viewFocus(false);
+        if (!frozen_) g_->viewFocus(false);
     }
 
 private:
     slxGrid *g_;
+    bool frozen_;
 };
 
 namespace {
@@ -96,7 +133,8 @@ void injectChar(QWidget *w, int code)
 } // namespace
 
 slxGrid::slxGrid(QWidget *parent)
-    : QWidget(parent), model_(new slxGridModel(this)), hfg_(new slxGridView(this))
+    : QWidget(parent), model_(new slxGridModel(this)), hfg_(new slxGridView(this, this, false)),
+      frozen_(new slxGridView(this, hfg_, true))
 {
     hfg_->setObjectName(QStringLiteral("hfg"));
     hfg_->setModel(model_);
@@ -120,6 +158,29 @@ slxGrid::slxGrid(QWidget *parent)
     hh->setHighlightSections(false);
     vh->setHighlightSections(false);
     model_->boldFont = font();
+
+    frozen_->setObjectName(QStringLiteral("hfgFixed"));
+    frozen_->setModel(model_);
+    frozen_->setSelectionModel(hfg_->selectionModel());
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    frozen_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->setTabKeyNavigation(false);
+    frozen_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    frozen_->setWordWrap(false);
+    frozen_->setCornerButtonEnabled(false);
+    frozen_->setFrameShape(QFrame::NoFrame);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->verticalHeader()->hide();
+    frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->verticalHeader()->setDefaultSectionSize(rowHeightPx());
+    frozen_->verticalHeader()->setMinimumSectionSize(1);
+    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->horizontalHeader()->setMinimumSectionSize(0);
+    frozen_->horizontalHeader()->setHighlightSections(false);
+    frozen_->hide();
 
     slt_ = new slxText(this);
     slt_->setObjectName(QStringLiteral("slt"));
@@ -156,9 +217,36 @@ slxGrid::slxGrid(QWidget *parent)
     c0->onKeyPress = [this](int &k) { editorKeyPress(k); };
     connect(hfg_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { currentCellChanged(); });
-    connect(hfg_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    connect(hfg_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (frozen_->isVisible() && frozen_->verticalScrollBar()->value() != v) {
+            frozen_->syncLayout();
+            frozen_->verticalScrollBar()->setValue(v);
+        }
         if (editing_ && !closing_) hfg_->setFocus(Qt::OtherFocusReason);
     });
+    connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (hfg_->verticalScrollBar()->value() != v) {
+            hfg_->syncLayout();
+            hfg_->verticalScrollBar()->setValue(v);
+        }
+    });
+    // A horizontal scroll moves the cell under an open editor: the edit closes.
+    connect(hfg_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (editing_ && !closing_) hfg_->setFocus(Qt::OtherFocusReason);
+    });
+    // The fixed columns follow the cell area's widths, row heights and columns.
+    connect(hfg_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int w) {
+        if (c < frozenCount()) {
+            frozen_->setColumnWidth(c, w);
+            placeFrozen();
+        }
+    });
+    connect(hfg_->verticalHeader(), &QHeaderView::sectionResized, this, [this](int r, int, int h) {
+        frozen_->setRowHeight(r, h);
+    });
+    connect(model_, &QAbstractItemModel::columnsInserted, this, [this] { refreshFrozen(); });
+    connect(model_, &QAbstractItemModel::columnsRemoved, this, [this] { refreshFrozen(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { refreshFrozen(); });
 
     // A new grid: two grid columns (the row headers and one data column), one row.
     model_->setGridCols(2);
@@ -172,6 +260,7 @@ slxGrid::slxGrid(QWidget *parent)
 slxGrid::~slxGrid() = default;
 
 QTableView *slxGrid::cellArea() const { return hfg_; }
+QTableView *slxGrid::fixedArea() const { return frozen_; }
 comboKgt *slxGrid::comboEditor(int i) const
 {
     return (i >= 0 && i < int(cmb_.size())) ? cmb_[size_t(i)] : cmb_.front();
@@ -245,6 +334,7 @@ void slxGrid::applyFixedSizes()
     const int h = fixedRow_ ? px(fixedHeight_) : 0;
     hh->setVisible(h > 0);
     hh->setFixedHeight(h);
+    placeFrozen();
 }
 
 void slxGrid::Refresh()
@@ -266,6 +356,60 @@ void slxGrid::RefreshColumn(int indice, const gridColumn &myCol)
 void slxGrid::setFixedCols(int n)
 {
     fixedCols_ = qMax(1, n);
+    refreshFrozen();
+    if (hfg_->currentIndex().isValid()) hfg_->scrollTo(hfg_->currentIndex());
+}
+
+int slxGrid::frozenCount() const { return qBound(0, fixedCols_ - 1, Cols()); }
+
+int slxGrid::frozenWidth() const
+{
+    int w = 0;
+    for (int c = 0; c < frozenCount(); ++c) w += hfg_->columnWidth(c);
+    return w;
+}
+
+QAbstractItemView *slxGrid::viewOfColumn(int c) const
+{
+    return (c >= 1 && c <= frozenCount() && frozen_->isVisible()) ? static_cast<QAbstractItemView *>(frozen_)
+                                                                  : static_cast<QAbstractItemView *>(hfg_);
+}
+
+void slxGrid::refreshFrozen()
+{
+    const int k = frozenCount();
+    // Fixed columns scroll per pixel under the frozen view; without them the
+    // cell area scrolls a column at a time.
+    hfg_->setHorizontalScrollMode(k > 0 ? QAbstractItemView::ScrollPerPixel : QAbstractItemView::ScrollPerItem);
+    if (k == 0) {
+        frozen_->hide();
+        return;
+    }
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        frozen_->setColumnHidden(c, c >= k);
+        if (c < k) frozen_->setColumnWidth(c, hfg_->columnWidth(c));
+    }
+    QHeaderView *hh = hfg_->horizontalHeader();
+    frozen_->horizontalHeader()->setVisible(!hh->isHidden());
+    frozen_->horizontalHeader()->setFixedHeight(hh->height());
+    frozen_->setPalette(hfg_->palette());
+    frozen_->viewport()->setPalette(hfg_->viewport()->palette());
+    frozen_->horizontalHeader()->setPalette(hh->palette());
+    frozen_->show();
+    placeFrozen();
+}
+
+void slxGrid::placeFrozen()
+{
+    if (frozenCount() == 0 || frozen_->isHidden()) return;
+    const QRect vp = hfg_->viewport()->geometry();
+    QHeaderView *hh = hfg_->horizontalHeader();
+    const int hdr = hh->isHidden() ? 0 : hh->height();
+    frozen_->horizontalHeader()->setVisible(hdr > 0);
+    frozen_->horizontalHeader()->setFixedHeight(hdr);
+    frozen_->setGeometry(vp.x(), vp.y() - hdr, qMin(frozenWidth(), vp.width()), vp.height() + hdr);
+    frozen_->syncLayout();
+    frozen_->verticalScrollBar()->setValue(hfg_->verticalScrollBar()->value());
 }
 
 // ---- properties ----------------------------------------------------------------
@@ -294,6 +438,7 @@ void slxGrid::setBackColor(quint32 c)
     QPalette pal = hfg_->palette();
     pal.setColor(QPalette::Base, slxcombo::oleColor(c));
     hfg_->setPalette(pal);
+    frozen_->setPalette(pal);
 }
 quint32 slxGrid::ForeColor() const { return model_->foreColor; }
 void slxGrid::setForeColor(quint32 c)
@@ -302,11 +447,12 @@ void slxGrid::setForeColor(quint32 c)
     QPalette pal = hfg_->palette();
     pal.setColor(QPalette::Text, slxcombo::oleColor(c));
     hfg_->setPalette(pal);
+    frozen_->setPalette(pal);
 }
 void slxGrid::setBackColorFixed(quint32 c)
 {
     backColorFixed_ = c;
-    for (QHeaderView *h : {hfg_->horizontalHeader(), hfg_->verticalHeader()}) {
+    for (QHeaderView *h : {hfg_->horizontalHeader(), hfg_->verticalHeader(), frozen_->horizontalHeader()}) {
         QPalette pal = h->palette();
         pal.setColor(QPalette::Button, slxcombo::oleColor(c));
         pal.setColor(QPalette::Window, slxcombo::oleColor(c));
@@ -319,6 +465,7 @@ void slxGrid::setBackColorBkg(quint32 c)
     QPalette pal = hfg_->viewport()->palette();
     pal.setColor(QPalette::Window, slxcombo::oleColor(c));
     hfg_->viewport()->setPalette(pal);
+    frozen_->viewport()->setPalette(pal);
 }
 void slxGrid::setBackColorUnsel(quint32 c) { backColorUnsel_ = c; if (!hfg_->hasFocus()) applySelectionColours(false); }
 void slxGrid::setForeColorUnsel(quint32 c) { foreColorUnsel_ = c; if (!hfg_->hasFocus()) applySelectionColours(false); }
@@ -333,6 +480,7 @@ void slxGrid::applySelectionColours(bool focused)
         pal.setColor(g, QPalette::HighlightedText, f);
     }
     hfg_->setPalette(pal);
+    frozen_->setPalette(pal);
 }
 
 // ---- rows -------------------------------------------------------------------------
@@ -763,8 +911,10 @@ void slxGrid::setEditing(bool on)
 
 void slxGrid::placeEditor(QWidget *w)
 {
-    const QRect r = hfg_->visualRect(model_->index(editRow_ - 1, editCol_ - 1));
-    const QPoint tl = hfg_->viewport()->mapTo(this, r.topLeft());
+    // Over the cell, in whichever view shows it (fixed columns or the rest).
+    QAbstractItemView *view = viewOfColumn(editCol_);
+    const QRect r = view->visualRect(model_->index(editRow_ - 1, editCol_ - 1));
+    const QPoint tl = view->viewport()->mapTo(this, r.topLeft());
     w->setGeometry(tl.x() - 2, tl.y() - 2, r.width() + 2, w->height());
 }
 

@@ -43,10 +43,13 @@ public:
     void setColWidth(int indice, int twips);
     void Refresh();
     void RefreshColumn(int indice, const gridColumn &myCol);
-    // Number of fixed columns, column 0 included (stored; the columns after
-    // column 0 are not yet kept out of horizontal scrolling).
+    // Number of fixed columns, column 0 included: columns 1 to n - 1 stay in
+    // place while the others scroll horizontally (they are shown by a second
+    // view laid over the left of the cell area, sharing cells and selection).
     void setFixedCols(int n);
     int fixedColsCount() const { return fixedCols_; }
+    // The view of the fixed data columns (hidden while there are none).
+    QTableView *fixedArea() const;
 
     // ---- rows -----------------------------------------------------------------
     int Rows() const { return rows_; }
@@ -168,6 +171,12 @@ private:
     void viewClick();
     void viewFocus(bool in);
     void currentCellChanged();
+    // fixed data columns
+    int frozenCount() const;                // data columns kept in place
+    int frozenWidth() const;                // their width, pixels
+    void refreshFrozen();                   // columns, widths, header, colours
+    void placeFrozen();                     // over the left of the cell area
+    QAbstractItemView *viewOfColumn(int c) const;
 
     bool canEdit();
     bool isStartKey(int code) const;
@@ -193,6 +202,7 @@ private:
 
     slxGridModel *model_;
     slxGridView *hfg_;
+    slxGridView *frozen_;
     slxText *slt_;
     std::vector<comboKgt *> cmb_;
     std::vector<std::unique_ptr<gridColumn>> colList_;

@@ -58,6 +58,28 @@ void fill(slxGrid *g, int n)
     }
 }
 
+// The data column shown at a point of the grid (grid coordinates), from
+// whichever view is on top there; -1 when no cell is.
+int shownColumnAt(slxGrid *g, const QPoint &p)
+{
+    QWidget *w = g->childAt(p);
+    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(g->fixedArea()),
+                                 static_cast<QAbstractItemView *>(g->cellArea())}) {
+        if (w == v->viewport()) {
+            const QModelIndex i = v->indexAt(v->viewport()->mapFrom(g, p));
+            return i.isValid() ? i.column() + 1 : -1;
+        }
+    }
+    return -1;
+}
+
+// The centre of cell (row, col) as the grid shows it, in grid coordinates.
+QPoint cellCentre(slxGrid *g, QAbstractItemView *v, int row, int col)
+{
+    const QRect r = v->visualRect(v->model()->index(row - 1, col - 1));
+    return v->viewport()->mapTo(g, r.center());
+}
+
 } // namespace
 
 class TstSlxGrid : public QObject {
@@ -339,6 +361,144 @@ private slots:
         fill(&g, 5);
         g.mouseWheel(-120);
         QCOMPARE(g.TopRow(), 1);
+    }
+
+    // ---- fixed columns ----------------------------------------------------------------------------------
+    void fixedColumnsStayWhileScrolling_data()
+    {
+        QTest::addColumn<int>("fixedCols");
+        QTest::newRow("2: column 1 fixed") << 2;
+        QTest::newRow("3: columns 1 and 2 fixed") << 3;
+    }
+    void fixedColumnsStayWhileScrolling()
+    {
+        QFETCH(int, fixedCols);
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        g->resize(340, g->height()); // room for the fixed columns and one more, not for all
+        fill(g, 5);
+        g->setFixedCols(fixedCols);
+        QCOMPARE(g->fixedColsCount(), fixedCols);
+        QTRY_VERIFY(g->fixedArea()->isVisible());
+        const int fixed = fixedCols - 1;
+        QTableView *v = g->cellArea();
+        QList<QPoint> before;
+        for (int c = 1; c <= g->Cols(); ++c) {
+            const QPoint p = cellCentre(g, c <= fixed ? g->fixedArea() : v, 2, c);
+            before << p;
+            if (p.x() < g->width()) QCOMPARE(shownColumnAt(g, p), c);
+        }
+        QCOMPARE(g->cellArea()->horizontalScrollBar()->value(), 0);
+
+        g->setCol(g->Cols()); // the last column comes into sight
+        QCoreApplication::processEvents();
+        QVERIFY(v->horizontalScrollBar()->value() > 0);
+        for (int c = 1; c <= fixed; ++c) {
+            QCOMPARE(cellCentre(g, g->fixedArea(), 2, c), before.at(c - 1));
+            QCOMPARE(shownColumnAt(g, before.at(c - 1)), c);
+        }
+        // The first scrolling column has moved left (under the fixed ones).
+        QVERIFY(cellCentre(g, v, 2, fixed + 1).x() < before.at(fixed).x());
+        // The last column is wholly in sight, right of the fixed columns.
+        const QRect last = v->visualRect(v->model()->index(1, g->Cols() - 1));
+        QVERIFY(last.left() >= g->fixedArea()->width());
+        QVERIFY(last.right() < v->viewport()->width());
+        QCOMPARE(shownColumnAt(g, cellCentre(g, v, 2, g->Cols())), g->Cols());
+
+        // Moving back into a fixed column does not scroll horizontally.
+        const int h = v->horizontalScrollBar()->value();
+        g->setCol(1);
+        QCOMPARE(v->horizontalScrollBar()->value(), h);
+        QCOMPARE(g->Col(), 1);
+
+        // Without fixed data columns the second view goes away.
+        g->setFixedCols(1);
+        QVERIFY(g->fixedArea()->isHidden());
+    }
+    void fixedColumnCellClickAndEdit()
+    {
+        QVariantMap s = quantityGrid();
+        s.insert("Col01Edit", true);
+        s.insert("Col01Len", 20);
+        Window w(s);
+        slxGrid *g = w.grid;
+        g->resize(300, g->height());
+        fill(g, 3);
+        g->setFixedCols(2);
+        QTRY_VERIFY(g->fixedArea()->isVisible());
+        g->setCol(g->Cols());
+        QCoreApplication::processEvents();
+        QVERIFY(g->cellArea()->horizontalScrollBar()->value() > 0);
+        QTableView *f = g->fixedArea();
+        const QPoint cell = f->visualRect(f->model()->index(1, 0)).center();
+        QTest::mouseClick(f->viewport(), Qt::LeftButton, {}, cell);
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), 1);
+        QVERIFY(g->cellArea()->hasFocus());
+        QVERIFY(!g->Editing());
+        QTest::mouseClick(f->viewport(), Qt::LeftButton, {}, cell);
+        QVERIFY(g->Editing());
+        // The editor lies over the fixed cell, not where the scrolled cell area has it.
+        const QRect fr = f->visualRect(f->model()->index(1, 0));
+        const QPoint tl = f->viewport()->mapTo(g, fr.topLeft());
+        QCOMPARE(g->textEditor()->geometry().topLeft(), tl - QPoint(2, 2));
+        QCOMPARE(g->textEditor()->width(), fr.width() + 2);
+        QVERIFY(g->textEditor()->Testo()->hasFocus());
+        QTest::keyClicks(g->textEditor()->Testo(), "nuovo");
+        QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Return);
+        QTRY_VERIFY(!g->Editing());
+        QCOMPARE(g->TextMatrix(2, 1), Value("NUOVO"));
+        QCOMPARE(g->TextMatrix(1, 1), Value("R1"));
+
+        // Keys from the cell area open the editor on a fixed cell too.
+        g->setCol(1);
+        g->setRow(3);
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QTest::keyClick(g->cellArea(), Qt::Key_F2);
+        QVERIFY(g->Editing());
+        QCOMPARE(g->textEditor()->geometry().topLeft(),
+                 f->viewport()->mapTo(g, f->visualRect(f->model()->index(2, 0)).topLeft()) - QPoint(2, 2));
+        QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Escape);
+        QVERIFY(!g->Editing());
+    }
+    void wheelMovesOneRowWithFixedColumns()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        g->resize(300, g->heightForRows(10));
+        QTRY_COMPARE(g->visibleRows(), 10);
+        fill(g, 50);
+        g->setFixedCols(3);
+        QTRY_VERIFY(g->fixedArea()->isVisible());
+        hookWheel(&w);
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QTableView *f = g->fixedArea();
+        auto turnOver = [&](QWidget *vp, int delta) {
+            QWheelEvent ev(QPointF(10, 10), vp->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&ev);
+            QApplication::sendEvent(vp, &ev);
+        };
+        auto topShown = [](QTableView *v) { return v->indexAt(QPoint(2, 2)).row() + 1; };
+        turnOver(f->viewport(), -120); // over the fixed columns
+        QCOMPARE(g->TopRow(), 2);
+        QCOMPARE(topShown(f), 2);
+        QCOMPARE(topShown(g->cellArea()), 2);
+        turnOver(g->cellArea()->viewport(), -120);
+        QCOMPARE(g->TopRow(), 3);
+        QCOMPARE(topShown(f), 3);
+        turnOver(f->viewport(), 120);
+        QCOMPARE(g->TopRow(), 2);
+        QCOMPARE(topShown(f), 2);
+        // Rows keep their heights side by side.
+        QCOMPARE(f->rowHeight(5), g->cellArea()->rowHeight(5));
+        QCOMPARE(f->rowViewportPosition(5), g->cellArea()->rowViewportPosition(5));
+        // A row chosen by code far below scrolls both views alike.
+        g->SelectRow(40);
+        QCOMPARE(topShown(f), topShown(g->cellArea()));
+        QVERIFY(g->RowIsVisible(40));
+        unhookWheel(&w);
     }
 
     // ---- in-place editing ----------------------------------------------------------------------------
