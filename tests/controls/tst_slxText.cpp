@@ -297,6 +297,26 @@ private slots:
         }
     }
 
+    // The click that brings the focus into a multi-line box selects all its
+    // text, as in a one-line box; the next click only places the caret.
+    void multiLineClickSelectsAll()
+    {
+        Window win;
+        win.b->setMultiLine(1);
+        win.b->resize(150, 60);
+        win.b->setValue(Value(QStringLiteral("uno\ndue")));
+        QWidget *vp = win.b->multiLineBox()->viewport();
+        QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(5, 5));
+        settle();
+        QVERIFY(win.b->Testo()->hasFocus());
+        QCOMPARE(win.b->SelStart(), 0);
+        QCOMPARE(win.b->SelLength(), 7);
+        QCOMPARE(win.b->SelText(), QStringLiteral("uno\ndue"));
+        QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(5, 5));
+        settle();
+        QCOMPARE(win.b->SelLength(), 0);
+    }
+
     void bindingWalk()
     {
         Window win;
