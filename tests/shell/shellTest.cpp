@@ -5,6 +5,8 @@
 #include "mainForm.h"
 #include "modMain.h"
 #include "inifile.h"
+#include "slxButton.h"
+#include "slxText.h"
 #include <QtTest>
 
 namespace shelltest {
@@ -49,6 +51,16 @@ void writeIni(const QString &folder, const QString &cur, const QString &old, int
 int start(const QStringList &args, const QString &folder)
 {
     return Main(args, folder);
+}
+
+void premi(slxButton *b)
+{
+    if (b && b->isEnabled()) emit b->Click();
+}
+
+void scrivi(slxText *t, const QString &text)
+{
+    t->setValue(text.isEmpty() ? Value() : Value(text));
 }
 
 void quit()

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QVariant>
 
+class slxButton;
+class slxText;
+
 namespace shelltest {
 // A fresh current-year database in `dir`; with a user when `user` is not empty.
 QString makeCurrent(const QString &dir, const QString &user = QString(), const QString &fileName = QStringLiteral("Qub2026.db"));
@@ -16,6 +19,10 @@ QString iniPath(const QString &folder);
 // Runs Main in this process (nothing blocks: the modal dialogs go through the runner
 // the test installed, the messages through the scripted service). Returns Main's result.
 int start(const QStringList &args, const QString &folder);
+// Presses a button of a window as a click does (nothing when it is disabled).
+void premi(slxButton *b);
+// Puts a value into an entry field as the window's code does (empty text: Null).
+void scrivi(slxText *t, const QString &text);
 // Closes the main window (the objects are released) and flushes deferred deletions.
 void quit();
 }

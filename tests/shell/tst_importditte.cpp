@@ -1,8 +1,8 @@
 // Import of firms from the previous year: the core loop and its window.
 #include <QtTest>
 #include <QDialog>
-#include <QLineEdit>
-#include <QPushButton>
+#include "slxText.h"
+#include "slxButton.h"
 #include <QProgressBar>
 #include "shellTest.h"
 #include "fixture.h"
@@ -60,7 +60,12 @@ private slots:
         fillPrevious(old);
         fillCurrent(cur);
     }
-    void cleanup() { shelltest::quit(); }
+    void cleanup()
+    {
+        shelltest::quit();
+        // A runner of a test captures that test's locals: it must not outlive it.
+        setModalRunner([](QDialog *) { return 0; });
+    }
 
     void coreLoopCountsAndTranslates()
     {
@@ -128,11 +133,11 @@ private slots:
             auto *f = qobject_cast<importAnag *>(d);
             if (!f) return 0;
             formId = formCorrente;
-            buttons << f->slb[1]->text();
-            f->slb[0]->click();
-            for (QLineEdit *e : f->slt) texts << e->text();
+            buttons << f->slb[1]->Caption();
+            shelltest::premi(f->slb[0]);
+            for (slxText *e : f->slt) texts << e->Text();
             maximum = f->pb->maximum();
-            buttons << f->slb[1]->text();
+            buttons << f->slb[1]->Caption();
             buttons << (f->slb[0]->isEnabled() ? "enabled" : "disabled");
             return 0;
         });
@@ -155,29 +160,38 @@ private slots:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("processed");
-        QTest::newRow("yes stops") << vbYes << 1;
-        QTest::newRow("no goes on") << vbNo << 5;
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("yes stops") << vbYes << 1 << false;
+        QTest::newRow("no goes on") << vbNo << 5 << false;
+        QTest::newRow("esc, yes stops") << vbYes << 1 << true;
+        QTest::newRow("esc, no goes on") << vbNo << 5 << true;
     }
     void windowStopQuestion()
     {
         QFETCH(int, answer);
         QFETCH(int, processed);
+        QFETCH(bool, byEsc);
         ScriptedMessages msgs;
         msgs.answer(answer);
         shelltest::writeIni(dir.path(), cur, old, 0);
         QCOMPARE(shelltest::start({}, dir.path()), -1);
-        QString done;
+        QString done, caption;
         setModalRunner([&](QDialog *d) {
             auto *f = qobject_cast<importAnag *>(d);
             if (!f) return 0;
-            // "Interrompi" pressed while the run lets events through.
-            QTimer::singleShot(0, f->slb[1], [f] { f->slb[1]->click(); });
-            f->slb[0]->click();
-            done = f->slt[0]->text();
+            // "Interrompi" pressed, or Esc, while the run lets events through.
+            QTimer::singleShot(0, f->slb[1], [f, byEsc] {
+                if (byEsc) QTest::keyClick(f->slb[1], Qt::Key_Escape);
+                else shelltest::premi(f->slb[1]);
+            });
+            shelltest::premi(f->slb[0]);
+            done = f->slt[0]->Text();
+            caption = f->slb[1]->Caption();
             return 0;
         });
         mainForm::instance()->voce("smI", 10)->trigger();
         QCOMPARE(done, QString::number(processed));
+        QCOMPARE(caption, QStringLiteral("Chiudi"));   // the window stays open after the run
         QCOMPARE(msgs.boxes().size(), 1);
         QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Annullo importazione delle anagrafiche, sei sicuro?"));
         QCOMPARE(msgs.boxes()[0].style, vbYesNo + vbQuestion + vbDefaultButton2);

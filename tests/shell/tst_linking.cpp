@@ -1,8 +1,8 @@
 // Database linking: the tests of the chosen files, and nothing changed unless both pass.
 #include <QtTest>
 #include <QDialog>
-#include <QLineEdit>
-#include <QPushButton>
+#include "slxText.h"
+#include "slxButton.h"
 #include "shellTest.h"
 #include "fixture.h"
 #include "linking.h"
@@ -43,7 +43,12 @@ private slots:
         setRegionalFormatsOverride(italianRegionalFormats());
         setModalRunner([](QDialog *) { return 0; });
     }
-    void cleanup() { shelltest::quit(); }
+    void cleanup()
+    {
+        shelltest::quit();
+        // A runner of a test captures that test's locals: it must not outlive it.
+        setModalRunner([](QDialog *) { return 0; });
+    }
 
     void fileWithoutSezImbIsRefusedAsCurrent()
     {
@@ -130,10 +135,10 @@ private slots:
         setModalRunner([&](QDialog *d) {
             auto *c = qobject_cast<Connetti *>(d);
             if (!c) return 0;
-            c->slt[0]->setText(newCur);
-            c->slt[1]->setText(badOld);
+            shelltest::scrivi(c->slt[0], newCur);
+            shelltest::scrivi(c->slt[1], badOld);
             collegato = c->collegaArchivi();       // "Collega": the previous file fails
-            c->slb[3]->click();                     // "Annulla"
+            shelltest::premi(c->slb[3]);                     // "Annulla"
             return int(QDialog::Rejected);
         });
         m->voce("smu", 21)->trigger();
@@ -167,9 +172,9 @@ private slots:
         setModalRunner([&](QDialog *d) {
             auto *c = qobject_cast<Connetti *>(d);
             if (!c) return 0;
-            c->slt[0]->setText(newCur.toUpper() == newCur ? newCur : newCur);
-            c->slt[1]->setText(old);
-            c->slb[2]->click();
+            shelltest::scrivi(c->slt[0], newCur.toUpper() == newCur ? newCur : newCur);
+            shelltest::scrivi(c->slt[1], old);
+            shelltest::premi(c->slb[2]);
             return int(QDialog::Accepted);
         });
         m->voce("smu", 21)->trigger();
@@ -192,8 +197,8 @@ private slots:
         setModalRunner([&](QDialog *d) {
             auto *c = qobject_cast<Connetti *>(d);
             if (!c) return 0;
-            c->slb[4]->click();
-            c->slb[2]->click();
+            shelltest::premi(c->slb[4]);
+            shelltest::premi(c->slb[2]);
             return int(QDialog::Accepted);
         });
         msgs.answer(vbNo);   // would be used only if a file were tested and failed
@@ -222,6 +227,42 @@ private slots:
         QVERIFY(!e.correnteCambiato);
         QVERIFY(e.dbAperto);
         QCOMPARE(readAll(shelltest::iniPath(dir.path())), before);
+    }
+
+    // The path fields only show the chosen files: typing changes nothing. Esc closes
+    // the window as "Annulla" does, without linking anything.
+    void lockedPathsAndEscCloses()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        shelltest::writeIni(dir.path(), cur);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QString shown, afterTyping;
+        bool closedByEsc = false;
+        setModalRunner([&](QDialog *d) {
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c) return 0;
+            c->show();
+            c->activateWindow();
+            if (!QTest::qWaitFor([c] { return QApplication::activeWindow() == c; })) return 0;
+            shown = c->slt[0]->Text();
+            c->slt[0]->setFocus();
+            QTest::keyClicks(c->slt[0]->Testo(), "x");
+            QTest::keyClick(c->slt[0]->Testo(), Qt::Key_Backspace);
+            afterTyping = c->slt[0]->Text();
+            QTest::keyClick(c->slt[0]->Testo(), Qt::Key_Escape);
+            closedByEsc = QTest::qWaitFor([c] { return !c->isVisible(); });
+            return int(QDialog::Rejected);
+        });
+        mainForm::instance()->voce("smu", 21)->trigger();
+        QCOMPARE(shown, cur);
+        QCOMPARE(afterTyping, cur);
+        QVERIFY(closedByEsc);
+        QVERIFY(!modal->Status);
+        QCOMPARE(db->qubCnn.path(), cur);
+        QCOMPARE(formCorrente, 100);
+        QCOMPARE(msgs.boxes().size(), 0);
     }
 };
 

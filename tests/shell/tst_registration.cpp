@@ -2,10 +2,12 @@
 // the message of a database that cannot be written, the previous year's user proposed.
 #include <QtTest>
 #include <QDialog>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include "slxText.h"
+#include "slxButton.h"
+#include "comboCom.h"
 #include "shellTest.h"
 #include "fixture.h"
 #include "registration.h"
@@ -24,10 +26,28 @@
 class TestRegistration : public QObject {
     Q_OBJECT
 
+    // Shows a window and waits until it is the active one, so that the focus moves
+    // between its fields as the user moves it.
+    static bool mostra(QWidget *w)
+    {
+        w->show();
+        w->raise();
+        w->activateWindow();
+        return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
+    }
+    // A program started on a database without a user (the registration shown at
+    // start-up is left at once by the test runner).
+    static void startWithoutUser(const QTemporaryDir &dir)
+    {
+        shelltest::writeIni(dir.path(), shelltest::makeCurrent(dir.path()));
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QVERIFY(qub->Utente.isEmpty());
+    }
+
     static void fill(Registra *r, const QString &cf, const QString &name)
     {
-        r->slt[0]->setText(cf);
-        r->slt[1]->setText(name);
+        shelltest::scrivi(r->slt[0], cf);
+        shelltest::scrivi(r->slt[1], name);
         r->selezionaComune(58, 91);
         r->segnaModifica();
     }
@@ -38,7 +58,12 @@ private slots:
         setRegionalFormatsOverride(italianRegionalFormats());
         setModalRunner([](QDialog *) { return 0; });
     }
-    void cleanup() { shelltest::quit(); }
+    void cleanup()
+    {
+        shelltest::quit();
+        // A runner of a test captures that test's locals: it must not outlive it.
+        setModalRunner([](QDialog *) { return 0; });
+    }
 
     void twoSavesLeaveOneRow()
     {
@@ -116,8 +141,8 @@ private slots:
         shelltest::writeIni(dir.path(), shelltest::makeCurrent(dir.path(), "ACME SRL"));
         QCOMPARE(shelltest::start({}, dir.path()), -1);
         Registra r(mainForm::instance());
-        r.slt[0]->setText(cf);
-        r.slt[1]->setText(name);
+        shelltest::scrivi(r.slt[0], cf);
+        shelltest::scrivi(r.slt[1], name);
         if (comune) r.selezionaComune(58, 91);
         else r.selezionaComune(Value(), Value());
         QVERIFY(r.salvaScheda());   // stays open
@@ -136,13 +161,21 @@ private slots:
         setModalRunner([&](QDialog *d) {
             auto *r = qobject_cast<Registra *>(d);
             if (!r) return 0;
-            r->slt[1]->setText("NUOVA & C. SRL");
-            r->slt[5]->clear();
-            r->cmbCom->setCurrentIndex(r->cmbCom->findData(66 * 1000 + 49));   // L'AQUILA chosen by the user
-            province = r->slt[2]->text();
-            cap = r->slt[5]->text();
-            r->slb[0]->click();
-            r->slb[1]->click();
+            shelltest::scrivi(r->slt[1], "NUOVA & C. SRL");
+            shelltest::scrivi(r->slt[5], QString());
+            // L'AQUILA chosen by the user: typed in the municipality box, then Tab.
+            r->show();
+            r->raise();
+            r->activateWindow();
+            if (!QTest::qWaitFor([r] { return QApplication::activeWindow() == r; })) return 0;
+            r->cmbCom->setFocus();
+            r->cmbCom->comboBox()->lineEdit()->selectAll();
+            QTest::keyClicks(r->cmbCom->comboBox(), "l'aq");
+            QTest::keyClick(r->cmbCom->comboBox(), Qt::Key_Tab);
+            province = r->slt[2]->Text();
+            cap = r->slt[5]->Text();
+            shelltest::premi(r->slb[0]);
+            shelltest::premi(r->slb[1]);
             return 0;
         });
         mainForm::instance()->voce("smu", 20)->trigger();
@@ -170,10 +203,10 @@ private slots:
             if (auto *r = qobject_cast<Registra *>(d)) {
                 offered = !r->chkImport->isHidden();
                 enabled = r->slb[0]->isEnabled();
-                name = r->slt[1]->text();
+                name = r->slt[1]->Text();
                 r->chkImport->setChecked(true);
                 msgs.answer(vbYes);   // "Attenzione dati cambiati, vuoi salvarli?"
-                r->slb[1]->click();
+                shelltest::premi(r->slb[1]);
             } else if (d->windowTitle() == QStringLiteral("Importazione anagrafiche anno precedente")) {
                 ++imports;
             }
@@ -202,7 +235,7 @@ private slots:
             if (auto *r = qobject_cast<Registra *>(d)) {
                 r->chkImport->setChecked(true);
                 msgs.answer(vbNo);
-                r->slb[1]->click();
+                shelltest::premi(r->slb[1]);
             } else {
                 ++imports;
             }
@@ -211,6 +244,184 @@ private slots:
         QCOMPARE(shelltest::start({}, dir.path()), -1);
         QCOMPARE(imports, 0);
         QVERIFY(qub->Utente.isEmpty());
+    }
+
+    // The fiscal code field takes capitals and digits: small letters typed become capitals.
+    void fiscalCodeTypedInLowerCaseBecomesUpperCase()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        startWithoutUser(dir);
+        Registra r(mainForm::instance());
+        QVERIFY(mostra(&r));
+        r.slt[0]->setFocus();
+        QVERIFY(!r.slb[0]->isEnabled());
+        const int before = msgs.boxes().size();
+        QTest::keyClicks(r.slt[0]->Testo(), "rssmra80a01h5");
+        QTest::keyClicks(r.slt[0]->Testo(), "-");   // not a capital or a digit: refused
+        QCOMPARE(r.slt[0]->Text(), QStringLiteral("RSSMRA80A01H5"));
+        QTest::keyClicks(r.slt[0]->Testo(), "01u");
+        QCOMPARE(r.slt[0]->Text(), QStringLiteral("RSSMRA80A01H501U"));
+        // The field is full: it moves on by itself.
+        QTRY_VERIFY(r.slt[1]->Testo()->hasFocus());
+        QCOMPARE(r.slt[0]->value().toString(), QStringLiteral("RSSMRA80A01H501U"));
+        QVERIFY(r.slb[0]->isEnabled());   // a change enables "Registra"
+        QCOMPARE(msgs.boxes().size(), before);
+    }
+
+    // A code with a wrong check character is asked about every time the field is
+    // left until the user confirms it, and the focus stays in the field meanwhile.
+    void wrongFiscalCodeAskedUntilConfirmed()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        startWithoutUser(dir);
+        Registra r(mainForm::instance());
+        QVERIFY(mostra(&r));
+        r.slt[0]->setFocus();
+        const int before = msgs.boxes().size();
+        // The 16th character fills the field, which then moves on by itself.
+        msgs.answer(vbNo);
+        QTest::keyClicks(r.slt[0]->Testo(), "RSSMRA80A01H501X");
+        QTRY_COMPARE(msgs.boxes().size(), before + 1);
+        QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione, codice fiscale errato,\r\nconfermi codice digiato?"));
+        QTRY_VERIFY(r.slt[0]->Testo()->hasFocus());
+        QTRY_COMPARE(r.slt[0]->SelText(), QStringLiteral("RSSMRA80A01H501X"));
+        QVERIFY(!r.slb[0]->isEnabled());
+        msgs.answer(vbNo);
+        QTest::keyClick(r.slt[0]->Testo(), Qt::Key_Tab);
+        QCOMPARE(msgs.boxes().size(), before + 2);
+        QTRY_VERIFY(r.slt[0]->Testo()->hasFocus());
+        QTRY_COMPARE(r.slt[0]->SelText(), QStringLiteral("RSSMRA80A01H501X"));
+        msgs.answer(vbYes);
+        QTest::keyClick(r.slt[0]->Testo(), Qt::Key_Tab);
+        QCOMPARE(msgs.boxes().size(), before + 3);
+        QTRY_VERIFY(r.slt[1]->Testo()->hasFocus());
+        QVERIFY(r.slb[0]->isEnabled());
+    }
+
+    void unknownMunicipalityKeepsTheFocus()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        startWithoutUser(dir);
+        Registra r(mainForm::instance());
+        QVERIFY(mostra(&r));
+        shelltest::scrivi(r.slt[0], "01234567890");
+        shelltest::scrivi(r.slt[1], "ACME SRL");
+        r.cmbCom->setFocus();
+        QTRY_VERIFY(r.cmbCom->comboBox()->hasFocus());
+        const int before = msgs.boxes().size();
+        QTest::keyClicks(r.cmbCom->comboBox(), "zzz");
+        QTest::keyClick(r.cmbCom->comboBox(), Qt::Key_Tab);
+        QCOMPARE(msgs.boxes().size(), before + 1);
+        QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione, Comune non trovato!"));
+        QCOMPARE(msgs.boxes().last().icon, vbInformation);
+        QTRY_VERIFY(r.cmbCom->comboBox()->hasFocus());
+        QCOMPARE(r.cmbCom->Value(), 0);
+        QVERIFY(r.slt[2]->isEmpty());
+        QVERIFY(!r.slb[0]->isEnabled());
+        // A known one: province always, postcode because it was empty.
+        r.cmbCom->comboBox()->lineEdit()->selectAll();
+        QTest::keyClicks(r.cmbCom->comboBox(), "MILANO");
+        QTest::keyClick(r.cmbCom->comboBox(), Qt::Key_Tab);
+        QCOMPARE(msgs.boxes().size(), before + 1);
+        QCOMPARE(r.cmbCom->Value(), 15146);
+        QCOMPARE(r.slt[2]->Text(), QStringLiteral("MI"));
+        QCOMPARE(r.slt[5]->Text(), QStringLiteral("20121"));
+        QVERIFY(r.slb[0]->isEnabled());
+        // Another municipality: the province follows, the postcode typed stays.
+        shelltest::scrivi(r.slt[5], "00100");
+        r.cmbCom->setFocus();
+        QTRY_VERIFY(r.cmbCom->comboBox()->hasFocus());
+        r.cmbCom->comboBox()->lineEdit()->selectAll();
+        QTest::keyClicks(r.cmbCom->comboBox(), "ROMA");
+        QTest::keyClick(r.cmbCom->comboBox(), Qt::Key_Tab);
+        QCOMPARE(r.slt[2]->Text(), QStringLiteral("RM"));
+        QCOMPARE(r.slt[5]->Text(), QStringLiteral("00100"));
+    }
+
+    // Leaving a required field empty warns once with the field's own message.
+    void requiredOnLeaving_data()
+    {
+        QTest::addColumn<int>("field");   // 0 fiscal code, 1 name, 2 municipality
+        QTest::addColumn<QString>("message");
+        QTest::newRow("code") << 0 << "Attenzione, campo Codice fiscale richiesto.";
+        QTest::newRow("name") << 1 << "Attenzione, campo Nome o Ragione sociale richiesto.";
+        QTest::newRow("place") << 2 << "Attenzione, campo Comune richiesto.";
+    }
+    void requiredOnLeaving()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        startWithoutUser(dir);
+        Registra r(mainForm::instance());
+        QVERIFY(mostra(&r));
+        if (field > 0) shelltest::scrivi(r.slt[0], "01234567890");
+        if (field > 1) shelltest::scrivi(r.slt[1], "ACME SRL");
+        QWidget *target = field == 2 ? static_cast<QWidget *>(r.cmbCom->comboBox()) : r.slt[size_t(field)]->Testo();
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        const int before = msgs.boxes().size();
+        QTest::keyClick(target, Qt::Key_Tab);
+        QCOMPARE(msgs.boxes().size(), before + 1);
+        QCOMPARE(msgs.lastText(), message);
+        QCOMPARE(msgs.boxes().last().icon, vbInformation);
+        QTRY_VERIFY(target->hasFocus());
+        // Once: the second Tab lets the user go on.
+        QTest::keyClick(target, Qt::Key_Tab);
+        QTRY_VERIFY(!target->hasFocus());
+        QCOMPARE(msgs.boxes().size(), before + 1);
+    }
+
+    // Enter moves to the next field; Esc closes asking to save what changed.
+    void enterMovesOnEscAsksToSave()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        startWithoutUser(dir);
+        Registra r(mainForm::instance());
+        QVERIFY(mostra(&r));
+        shelltest::scrivi(r.slt[0], "01234567890");
+        r.slt[1]->setFocus();
+        QTRY_VERIFY(r.slt[1]->Testo()->hasFocus());
+        QTest::keyClicks(r.slt[1]->Testo(), "acme srl");
+        QTest::keyClick(r.slt[1]->Testo(), Qt::Key_Return);
+        QTRY_VERIFY(r.cmbCom->comboBox()->hasFocus());
+        QCOMPARE(r.slt[1]->value().toString(), QStringLiteral("ACME SRL"));
+        QVERIFY(r.slb[0]->isEnabled());
+        const int before = msgs.boxes().size();
+        msgs.answer(vbCancel);
+        QTest::keyClick(r.cmbCom->comboBox(), Qt::Key_Escape);
+        QTRY_COMPARE(msgs.boxes().size(), before + 1);
+        QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione dati cambiati, vuoi salvarli?"));
+        QCOMPARE(msgs.boxes().last().style, vbYesNoCancel + vbQuestion);
+        QVERIFY(r.isVisible());   // Cancel keeps it open
+        msgs.answer(vbNo);
+        QTest::keyClick(r.cmbCom->comboBox(), Qt::Key_Escape);
+        QTRY_VERIFY(!r.isVisible());
+        QCOMPARE(msgs.boxes().size(), before + 2);
+        QCOMPARE(db->qubCnn.scalar("SELECT count(*) FROM Setup").toLong(), 0);
+    }
+
+    // "Chiudi" does not check the field being left: an empty required field gives no
+    // message and the window closes.
+    void closeButtonDoesNotValidate()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        startWithoutUser(dir);
+        Registra r(mainForm::instance());
+        QVERIFY(mostra(&r));
+        r.slt[0]->setFocus();
+        QTRY_VERIFY(r.slt[0]->Testo()->hasFocus());
+        const int before = msgs.boxes().size();
+        QTest::mouseClick(r.slb[1], Qt::LeftButton);
+        QTRY_VERIFY(!r.isVisible());
+        QCOMPARE(msgs.boxes().size(), before);
+        QCOMPARE(formCorrente, 100);
     }
 };
 

@@ -3,87 +3,104 @@
 #include "shellIcons.h"
 #include "linking.h"
 #include "modMain.h"
+#include "modFunz.h"
 #include "qubClass.h"
 #include "dbClass.h"
 #include "msgservice.h"
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QGroupBox>
-#include <QGridLayout>
-#include <QVBoxLayout>
-#include <QHBoxLayout>
+#include "slxText.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+#include "slxForm.h"
 #include <QApplication>
 #include <QFileInfo>
+
+namespace {
+constexpr int larghezza = 520;
+constexpr int margine = 12;
+constexpr int altezzaCornice = 72;
+constexpr int sfoglia = 44;   // the browse buttons, with the 32-pixel folder
+}
 
 Connetti::Connetti(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Collega archivi"));
     formCorrente = 102;
     const int anno = qub ? qub->AnnoElaborazione() : 2026;
-
-    auto *lay = new QVBoxLayout(this);
-    sll0 = new QLabel(QStringLiteral("Indicare l'esatto percorso in cui sono situati gli archivi"), this);
-    sll0->setStyleSheet(QStringLiteral("background: #1f4e79; color: white; padding: 6px; font-weight: bold;"));
-    lay->addWidget(sll0);
+    form_ = new slxForm(this);
 
     sll.assign(3, nullptr);
     slt.assign(2, nullptr);
     slb.assign(5, nullptr);
-    for (int i = 0; i < 5; ++i) {
-        slb[size_t(i)] = new QPushButton(this);
-        slb[size_t(i)]->setObjectName(QStringLiteral("slb%1").arg(i));
-    }
+
+    sll[0] = new slxLabel(QStringLiteral("Indicare l'esatto percorso in cui sono situati gli archivi"), this);
+    sll[0]->setGeometry(0, 0, larghezza, 36);
+    sll[0]->setBackColor(QColor(0x1f, 0x4e, 0x79));
+    sll[0]->setForeColor(Qt::white);
+    sll[0]->setMarginX(margine);
+    sll[0]->setPosition(1);
+    QFont grassetto = sll[0]->font();
+    grassetto.setBold(true);
+    sll[0]->setFont(grassetto);
+
+    const int larghezzaCornice = larghezza - 2 * margine;
+    const int larghezzaCampo = larghezzaCornice - 8 - sfoglia - 14;
     for (int f = 0; f < 2; ++f) {
-        auto *box = new QGroupBox(f == 0 ? QStringLiteral("Database QUB %1 (questa procedura)").arg(anno)
-                                         : QStringLiteral("Database QUB %1 (anno precedente)").arg(anno - 1), this);
-        sll[size_t(f + 1)] = box;
-        auto *h = new QHBoxLayout(box);
-        slt[size_t(f)] = new QLineEdit(box);
-        slt[size_t(f)]->setReadOnly(true);
-        slt[size_t(f)]->setMinimumWidth(380);
-        slt[size_t(f)]->setObjectName(QStringLiteral("slt%1").arg(f));
-        h->addWidget(slt[size_t(f)], 1);
+        auto *cornice = new slxLabel(f == 0 ? QStringLiteral("Database QUB %1 (questa procedura)").arg(anno)
+                                            : QStringLiteral("Database QUB %1 (anno precedente)").arg(anno - 1), this);
+        cornice->setObjectName(QStringLiteral("sll%1").arg(f + 1));
+        cornice->setAppearance(9);
+        cornice->setMarginX(8);
+        cornice->setMarginY(5);
+        cornice->setMultiLine(f == 1);
+        cornice->setGeometry(margine, 46 + f * (altezzaCornice + 10), larghezzaCornice, altezzaCornice);
+        sll[size_t(f + 1)] = cornice;
+
+        auto *t = new slxText(cornice);
+        t->setObjectName(QStringLiteral("slt%1").arg(f));
+        t->setAppearance(6);
+        t->setLocked(true);
+        const int w = f == 0 ? larghezzaCampo : larghezzaCampo - 30;
+        t->setGeometry(8, 32, w, 24);
+        slt[size_t(f)] = t;
         if (f == 1) {
-            slb[4]->setIcon(img16(7));
+            slb[4] = new slxButton(cornice);
+            slb[4]->setPicture(img16(7).pixmap(16, 16));
             slb[4]->setToolTip(QStringLiteral("Rimuovi collegamento"));
-            h->addWidget(slb[4]);
+            slb[4]->setGeometry(8 + w + 4, 32, 26, 24);
         }
-        QPushButton *b = slb[size_t(f)];
-        b->setIcon(img32(1));
-        b->setIconSize(QSize(24, 24));
-        b->setToolTip(QStringLiteral("Sfoglia"));
-        h->addWidget(b);
-        lay->addWidget(box);
+        slb[size_t(f)] = new slxButton(cornice);
+        slb[size_t(f)]->setPicture(img32(1).pixmap(32, 32));
+        slb[size_t(f)]->setToolTip(QStringLiteral("Sfoglia"));
+        slb[size_t(f)]->setGeometry(larghezzaCornice - 8 - sfoglia, 20, sfoglia, sfoglia);
     }
-    auto *bottoni = new QHBoxLayout;
-    bottoni->addStretch(1);
-    slb[2]->setText(QStringLiteral("Collega"));
-    slb[3]->setText(QStringLiteral("Annulla"));
-    slb[2]->setDefault(true);
-    bottoni->addWidget(slb[2]);
-    bottoni->addWidget(slb[3]);
-    lay->addLayout(bottoni);
-    lay->setSizeConstraint(QLayout::SetFixedSize);
+    const int yBottoni = 46 + 2 * (altezzaCornice + 10) + 4;
+    slb[2] = new slxButton(QStringLiteral("Collega"), this);
+    slb[3] = new slxButton(QStringLiteral("Annulla"), this);
+    slb[3]->setGeometry(larghezza - margine - 100, yBottoni, 100, 30);
+    slb[2]->setGeometry(larghezza - margine - 208, yBottoni, 100, 30);
+    for (int i = 0; i < 5; ++i) slb[size_t(i)]->setObjectName(QStringLiteral("slb%1").arg(i));
+    for (slxButton *b : slb) stileBottone(b);
+    setFixedSize(larghezza, yBottoni + 30 + margine);
 
     if (db && !db->qubDbFilename.isEmpty()) {
-        slt[0]->setText(db->qubDbFilename);
-        slt[1]->setText(db->oldDbFilename);
+        setPercorso(0, db->qubDbFilename);
+        setPercorso(1, db->oldDbFilename);
     } else if (qub) {
-        slt[0]->setText(qub->Path() + nomeArchivioProposto(*qub, 0));
+        setPercorso(0, qub->Path() + nomeArchivioProposto(*qub, 0));
     }
     clessidraPrima_ = QApplication::overrideCursor() != nullptr;
     if (clessidraPrima_) QApplication::setOverrideCursor(Qt::ArrowCursor);
 
-    connect(slb[0], &QPushButton::clicked, this, [this] { sfogliaArchivio(0); });
-    connect(slb[1], &QPushButton::clicked, this, [this] { sfogliaArchivio(1); });
-    connect(slb[4], &QPushButton::clicked, this, [this] {
-        if (!slt[1]->text().isEmpty()) slt[1]->clear();
+    connect(slb[0], &slxButton::Click, this, [this] { sfogliaArchivio(0); });
+    connect(slb[1], &slxButton::Click, this, [this] { sfogliaArchivio(1); });
+    connect(slb[4], &slxButton::Click, this, [this] {
+        if (!percorso(1).isEmpty()) setPercorso(1, QString());
     });
-    connect(slb[2], &QPushButton::clicked, this, [this] {
+    connect(slb[2], &slxButton::Click, this, [this] {
         if (collegaArchivi()) accept();
     });
-    connect(slb[3], &QPushButton::clicked, this, &QDialog::reject);
+    connect(slb[3], &slxButton::Click, this, [this] { form_->closeFromCode(); });
+    slb[2]->setFocus();
 }
 
 Connetti::~Connetti()
@@ -92,26 +109,32 @@ Connetti::~Connetti()
     if (clessidraPrima_) QApplication::restoreOverrideCursor();
 }
 
+QString Connetti::percorso(int file) const { return nullToStr(slt[size_t(file)]->value()); }
+
+void Connetti::setPercorso(int file, const QString &path)
+{
+    slt[size_t(file)]->setValue(path.isEmpty() ? Value() : Value(path));
+}
+
 void Connetti::sfogliaArchivio(int file)
 {
     if (!qub) return;
-    QLineEdit *campo = slt[size_t(file)];
-    const QString attuale = campo->text();
+    const QString attuale = percorso(file);
     QString dir = attuale.contains(QLatin1Char('/')) ? attuale : qub->Path() + nomeArchivioProposto(*qub, file);
     const QString scelto = getOpenFileName(this, windowTitle(), dir, filtroArchivio(*qub, file));
     if (scelto.isEmpty()) return;
     // The file must exist and be writable.
     const QFileInfo fi(scelto);
     if (!fi.exists() || !fi.isWritable()) return;
-    campo->setText(scelto);
+    setPercorso(file, scelto);
 }
 
 bool Connetti::collegaArchivi()
 {
     if (!qub || !db) return false;
-    QString precedente = slt[1]->text();
-    const EsitoCollegamento e = ::collegaArchivi(*qub, *db, slt[0]->text(), precedente);
-    slt[1]->setText(precedente);
+    QString precedente = percorso(1);
+    const EsitoCollegamento e = ::collegaArchivi(*qub, *db, percorso(0), precedente);
+    setPercorso(1, precedente);
     if (!e.collegato) return false;
     if (e.correnteCambiato) {
         if (mainForm *m = mainForm::instance())

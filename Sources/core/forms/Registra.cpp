@@ -8,16 +8,31 @@
 #include "msgservice.h"
 #include "recordset.h"
 #include "modFunz.h"
-#include <QLineEdit>
-#include <QPushButton>
+#include "slxText.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+#include "slxForm.h"
+#include "comboCom.h"
 #include <QCheckBox>
-#include <QComboBox>
-#include <QCompleter>
-#include <QLabel>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QApplication>
+#include <algorithm>
+
+namespace {
+// Layout in pixels: captions in the first column, fields from `campoX`.
+constexpr int margine = 12;
+constexpr int campoX = 180;
+constexpr int riga = 30;
+constexpr int altezzaCampo = 22;
+constexpr int larghezza = 570;
+
+// Characters accepted by the fields (bit set of the entry field): 10 capitals and
+// digits, 58 capitals, digits, blank and other signs (small letters typed become
+// capitals), 40 digits and other signs, 56 digits, blank and other signs, 63 all.
+struct Campo { int maxLength; int characters; };
+constexpr Campo campi[9] = {{16, 10}, {60, 58}, {2, 58}, {30, 58}, {6, 58}, {5, 40}, {5, 40}, {10, 56}, {60, 63}};
+}
 
 Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -26,74 +41,99 @@ Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     clessidraPrima_ = QApplication::overrideCursor() != nullptr;
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    auto *g = new QGridLayout(this);
-    slt.assign(9, nullptr);
-    const int maxLen[9] = {16, 60, 2, 30, 6, 5, 5, 10, 60};
-    for (int i = 0; i < 9; ++i) {
-        slt[size_t(i)] = new QLineEdit(this);
-        slt[size_t(i)]->setObjectName(QStringLiteral("slt%1").arg(i));
-        slt[size_t(i)]->setMaxLength(maxLen[i]);
-        slt[size_t(i)]->installEventFilter(this);
-        connect(slt[size_t(i)], &QLineEdit::textEdited, this, [this] { segnaModifica(); });
-    }
-    slt[2]->setReadOnly(true);
-    slt[2]->setAlignment(Qt::AlignCenter);
-    slt[2]->setFocusPolicy(Qt::NoFocus);
-    cmbCom = new QComboBox(this);
-    cmbCom->setEditable(true);
-    cmbCom->setInsertPolicy(QComboBox::NoInsert);
-    cmbCom->completer()->setFilterMode(Qt::MatchStartsWith);
-    cmbCom->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    cmbCom->setMinimumWidth(260);
-    if (db && db->qubDbOpened()) {
-        Recordset rs;
-        if (rs.open(db->qubCnn, QStringLiteral("SELECT Comuni.ComDesc, Province.PrvSigla, Comuni.PrvIstat, Comuni.ComIstat, Comuni.ComCap "
-                                               "FROM Comuni INNER JOIN Province ON Comuni.PrvIstat = Province.PrvIstat "
-                                               "ORDER BY Comuni.ComDesc, Province.PrvSigla")))
-            for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
-                const int key = int(rs.field(2).toLong() * 1000 + rs.field(3).toLong());
-                cmbCom->addItem(rs.field(0).toString() + QStringLiteral(" (") + rs.field(1).toString() + QLatin1Char(')'),
-                                QVariant(key));
-                cmbCom->setItemData(cmbCom->count() - 1, rs.field(1).toString(), Qt::UserRole + 1);
-                cmbCom->setItemData(cmbCom->count() - 1, rs.field(4).toString(), Qt::UserRole + 2);
-            }
-    }
-    cmbCom->setCurrentIndex(-1);
-    connect(cmbCom, &QComboBox::currentIndexChanged, this, [this] { comuneScelto(); });
+    form_ = new slxForm(this);
 
-    auto row = [&](int r, const QString &label, QWidget *w, int col = 1, int span = 3) {
-        g->addWidget(new QLabel(label, this), r, col - 1);
-        g->addWidget(w, r, col, 1, span);
+    auto etichetta = [this](const QString &testo, int x, int y, int w) {
+        auto *l = new slxLabel(testo, this);
+        l->setGeometry(x, y, w, altezzaCampo);
+        l->setMarginX(0);
+        l->setPosition(1);
+        lbl.push_back(l);
+        return l;
     };
-    row(0, QStringLiteral("Codice fiscale:"), slt[0], 1, 1);
-    row(1, QStringLiteral("Nome o ragione sociale:"), slt[1]);
-    row(2, QStringLiteral("Comune:"), cmbCom, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Prov.:"), this), 2, 2);
-    g->addWidget(slt[2], 2, 3);
-    row(3, QStringLiteral("Via:"), slt[3], 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Civico:"), this), 3, 2);
-    g->addWidget(slt[4], 3, 3);
-    row(4, QStringLiteral("C.A.P.:"), slt[5], 1, 1);
-    auto *tel = new QHBoxLayout;
-    tel->addWidget(slt[6], 1);
-    tel->addWidget(slt[7], 2);
-    g->addWidget(new QLabel(QStringLiteral("Prefisso e N° telefonico:"), this), 5, 0);
-    g->addLayout(tel, 5, 1);
-    row(6, QStringLiteral("E-Mail:"), slt[8]);
+    auto campo = [this](int i, int x, int y, int w) {
+        auto *t = new slxText(this);
+        t->setObjectName(QStringLiteral("slt%1").arg(i));
+        t->setAppearance(6);
+        t->setMaxLength(campi[i].maxLength);
+        t->setCharacters(campi[i].characters);
+        t->setGeometry(x, y, w, altezzaCampo);
+        slt[size_t(i)] = t;
+        return t;
+    };
+
+    // Created in tab order.
+    slt.assign(9, nullptr);
+    int y = margine;
+    etichetta(QStringLiteral("Codice fiscale:"), margine, y, campoX - margine);
+    campo(0, campoX, y, 150);
+    y += riga;
+    etichetta(QStringLiteral("Nome o ragione sociale:"), margine, y, campoX - margine);
+    campo(1, campoX, y, larghezza - margine - campoX);
+    y += riga;
+    etichetta(QStringLiteral("Comune:"), margine, y, campoX - margine);
+    cmbCom = new comboCom(this);
+    cmbCom->setObjectName(QStringLiteral("cmbCom"));
+    cmbCom->setGeometry(campoX, y, 250, altezzaCampo + 2);
+    etichetta(QStringLiteral("Prov.:"), campoX + 265, y, 50);
+    campo(2, larghezza - margine - 40, y, 40);
+    y += riga;
+    etichetta(QStringLiteral("Via:"), margine, y, campoX - margine);
+    campo(3, campoX, y, 250);
+    etichetta(QStringLiteral("Civico:"), campoX + 265, y, 50);
+    campo(4, larghezza - margine - 70, y, 70);
+    y += riga;
+    etichetta(QStringLiteral("C.A.P.:"), margine, y, campoX - margine);
+    campo(5, campoX, y, 60);
+    y += riga;
+    etichetta(QStringLiteral("Prefisso e N° telefonico:"), margine, y, campoX - margine);
+    campo(6, campoX, y, 60);
+    campo(7, campoX + 70, y, 110);
+    y += riga;
+    etichetta(QStringLiteral("E-Mail:"), margine, y, campoX - margine);
+    campo(8, campoX, y, larghezza - margine - campoX);
+    y += riga + 6;
+
     chkImport = new QCheckBox(QStringLiteral("Importa anagrafiche anno precedente"), this);
+    chkImport->setObjectName(QStringLiteral("chkImport"));
+    chkImport->setGeometry(campoX, y, larghezza - margine - campoX, altezzaCampo);
     chkImport->setVisible(false);
-    g->addWidget(chkImport, 7, 0, 1, 4);
-    slb = {new QPushButton(QStringLiteral("Registra"), this), new QPushButton(QStringLiteral("Chiudi"), this)};
-    slb[0]->setIcon(img16(3));
-    slb[1]->setIcon(img16(2));
+    chkImport->installEventFilter(this);
+    y += riga + 6;
+
+    slb = {new slxButton(QStringLiteral("Registra"), this), new slxButton(QStringLiteral("Chiudi"), this)};
+    slb[0]->setObjectName(QStringLiteral("slb0"));
+    slb[1]->setObjectName(QStringLiteral("slb1"));
+    slb[0]->setPicture(img16(3).pixmap(16, 16));
+    for (slxButton *b : slb) stileBottone(b);
+    slb[1]->setPicture(img16(2).pixmap(16, 16));
+    slb[1]->setGeometry(larghezza - margine - 100, y, 100, 30);
+    slb[0]->setGeometry(larghezza - margine - 210, y, 100, 30);
+    setFixedSize(larghezza, y + 30 + margine);
+
+    // The province abbreviation is shown, not typed.
+    slt[2]->setLocked(true);
+    slt[2]->setAlignment(2);
+    slt[2]->setFocusPolicy(Qt::NoFocus);
+    slt[2]->Testo()->setFocusPolicy(Qt::NoFocus);
+
+    slt[0]->setRequired(1);
+    slt[0]->setMsgRequired(msgCodFiscRichiesto());
+    slt[1]->setRequired(1);
+    slt[1]->setMsgRequired(msgRagSocRichiesta());
+    cmbCom->Required = 1;
+    cmbCom->MsgRequired = msgComuneRichiesto();
+
+    // "Chiudi" closes without checking the field being left.
+    slxForm::setCausesValidation(slb[1], false);
+    form_->setSaveButton(slb[0]);
+    form_->savePrompt = msgDatiCambiati();
+    form_->save = [this] { return !salvaScheda(); };
+    form_->validate = [this](QWidget *c, bool &cancel) { validaCampo(c, cancel); };
     slb[0]->setEnabled(false);
-    auto *b = new QHBoxLayout;
-    b->addStretch(1);
-    b->addWidget(slb[0]);
-    b->addWidget(slb[1]);
-    g->addLayout(b, 8, 0, 1, 4);
-    connect(slb[0], &QPushButton::clicked, this, [this] { salvaScheda(); });
-    connect(slb[1], &QPushButton::clicked, this, [this] { chiudi(); });
+
+    connect(slb[0], &slxButton::Click, this, [this] { salvaScheda(); });
+    connect(slb[1], &slxButton::Click, this, [this] { form_->closeFromCode(); });
 
     if (db && db->qubDbOpened() && setup_.apri(db->qubCnn) && setup_.haRiga()) {
         riempi(setup_.dati());
@@ -105,7 +145,6 @@ Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
             slb[0]->setEnabled(true);
         }
     }
-    caricamento_ = false;
     QApplication::restoreOverrideCursor();
 }
 
@@ -118,40 +157,68 @@ void Registra::riempi(const DatiUtente &d)
 {
     const Value *v[] = {&d.codFisc, &d.ragSoc, nullptr, &d.via, &d.civico, &d.cap, &d.prefTel, &d.telefono, &d.email};
     for (int i = 0; i < 9; ++i)
-        if (v[i]) slt[size_t(i)]->setText(v[i]->toString());
-    const bool prima = caricamento_;
-    caricamento_ = true;
+        if (v[i]) slt[size_t(i)]->setValue(v[i]->isNull() ? Value() : Value(v[i]->toString()));
     selezionaComune(d.prvIstat, d.comIstat);
-    caricamento_ = prima;
 }
 
 void Registra::selezionaComune(const Value &prvIstat, const Value &comIstat)
 {
-    const int key = (prvIstat.isNull() || comIstat.isNull()) ? -1 : int(prvIstat.toLong() * 1000 + comIstat.toLong());
-    cmbCom->setCurrentIndex(key < 0 ? -1 : cmbCom->findData(key));
-    comuneSelezionato_ = cmbCom->currentIndex();
-    slt[2]->setText(cmbCom->currentIndex() >= 0 ? cmbCom->currentData(Qt::UserRole + 1).toString() : QString());
+    cmbCom->letValue(prvIstat, comIstat);
+    const QString sigla = cmbCom->Sigla();
+    slt[2]->setValue(sigla.isEmpty() ? Value() : Value(sigla));
 }
 
 void Registra::comuneScelto()
 {
-    if (caricamento_ || cmbCom->currentIndex() == comuneSelezionato_) return;
-    comuneSelezionato_ = cmbCom->currentIndex();
-    slt[2]->setText(cmbCom->currentIndex() >= 0 ? cmbCom->currentData(Qt::UserRole + 1).toString() : QString());
-    if (slt[5]->text().isEmpty() && cmbCom->currentIndex() >= 0)
-        slt[5]->setText(cmbCom->currentData(Qt::UserRole + 2).toString());
+    const QString sigla = cmbCom->Sigla();
+    slt[2]->setValue(sigla.isEmpty() ? Value() : Value(sigla));
+    const QString cap = cmbCom->cap();
+    if (slt[5]->isEmpty() && !cap.isEmpty()) slt[5]->setValue(Value(cap));
+    segnaModifica();
+}
+
+void Registra::validaCampo(QWidget *control, bool &cancel)
+{
+    if (control == cmbCom) {
+        bool cambiato = false;
+        if (!cmbCom->Match(cambiato)) {
+            cancel = true;
+            return;
+        }
+        if (cambiato) comuneScelto();
+        return;
+    }
+    const auto it = std::find(slt.begin(), slt.end(), control);
+    if (it == slt.end()) return;
+    slxText *t = *it;
+    const Value prima = t->oldValue();
+    bool cambiato = false;
+    if (!t->Match(cambiato)) {
+        cancel = true;
+        return;
+    }
+    if (!cambiato) return;
+    if (t == slt[0] && !controllaCodFisc(t->value(), false, false)) {
+        // The refused code stays to be checked again: leaving the field a second
+        // time must not let it through as unchanged.
+        t->oldValue() = prima;
+        cancel = true;
+        QMetaObject::invokeMethod(this, [t] { t->SelectAll(); }, Qt::QueuedConnection);
+        return;
+    }
     segnaModifica();
 }
 
 DatiUtente Registra::leggiCampi() const
 {
     DatiUtente d;
-    auto t = [this](int i) { return Value(slt[size_t(i)]->text()); };
-    d.codFisc = Value(slt[0]->text().trimmed().toUpper());
+    auto t = [this](int i) { return slt[size_t(i)]->value(); };
+    const QString cf = nullToStr(t(0)).trimmed().toUpper();
+    d.codFisc = cf.isEmpty() ? Value() : Value(cf);
     d.ragSoc = t(1);
-    const int key = cmbCom->currentIndex() >= 0 ? cmbCom->currentData().toInt() : 0;
-    d.prvIstat = key ? Value(key / 1000) : Value();
-    d.comIstat = key ? Value(key % 1000) : Value();
+    const int key = cmbCom->Value();
+    d.prvIstat = key ? Value(cmbCom->istatProvincia()) : Value();
+    d.comIstat = key ? Value(cmbCom->istatComune()) : Value();
     d.via = t(3);
     d.civico = t(4);
     d.cap = t(5);
@@ -161,58 +228,53 @@ DatiUtente Registra::leggiCampi() const
     return d;
 }
 
-bool Registra::modificata() const { return slb[0]->isEnabled(); }
+bool Registra::modificata() const { return form_->modified(); }
 
 void Registra::segnaModifica()
 {
-    if (!caricamento_ && !slb[0]->isEnabled()) slb[0]->setEnabled(true);
+    if (!form_->modified()) form_->setModified(true);
 }
 
 bool Registra::controllaScheda()
 {
     const DatiUtente d = leggiCampi();
-    const QString caption = qub ? qub->Caption() : QString();
     switch (campoMancante(d)) {
-    case 1: msgBox(msgCodFiscRichiesto(), vbInformation, caption); slt[0]->setFocus(); return false;
-    case 2: msgBox(msgRagSocRichiesta(), vbInformation, caption); slt[1]->setFocus(); return false;
-    case 3: msgBox(msgComuneRichiesto(), vbInformation, caption); cmbCom->setFocus(); return false;
+    case 1: msgInfo(slt[0]->MsgRequired()); slt[0]->setFocus(); return false;
+    case 2: msgInfo(slt[1]->MsgRequired()); slt[1]->setFocus(); return false;
+    case 3: msgInfo(cmbCom->MsgRequired); cmbCom->setFocus(); return false;
     default: return true;
     }
 }
 
 bool Registra::salvaScheda()
 {
+    // What is typed in the field that has the focus counts (a save asked from the
+    // close question does not move the focus).
+    if (!form_->validating() && !form_->validateActive()) return true;
     if (!controllaScheda()) return true;
     if (!setup_.salva(leggiCampi())) {
         chkImport->setChecked(false);
         cmbCom->setEnabled(false);
         chkImport->setEnabled(false);
-        for (QLineEdit *e : slt) e->setEnabled(false);
-        slb[0]->setEnabled(false);
+        for (slxText *e : slt) e->setEnabled(false);
+        form_->setModified(false);
         return true;
     }
     if (qub) {
-        qub->Utente = slt[1]->text();
+        qub->Utente = nullToStr(slt[1]->value());
         if (mainForm *m = mainForm::instance())
             if (Logo *l = m->logo()) l->setUtente(qub->Utente);
     }
-    slb[0]->setEnabled(false);
+    form_->setModified(false);
     return false;
 }
 
-void Registra::chiudi() { close(); }
 
-void Registra::reject() { close(); }
+void Registra::reject() { form_->closeFromCode(); }
 
 void Registra::closeEvent(QCloseEvent *e)
 {
-    if (modificata()) {
-        const int r = msgBox(msgDatiCambiati(), vbYesNoCancel + vbQuestion, qub ? qub->Caption() : QString());
-        if (r == vbCancel || (r == vbYes && salvaScheda())) {
-            e->ignore();
-            return;
-        }
-    }
+    // The save question has been asked by the form (slxForm) before this point.
     Status = chkImport->isChecked() && setup_.haRiga();
     if (!Status) formCorrente = 100;
     e->accept();
@@ -221,25 +283,12 @@ void Registra::closeEvent(QCloseEvent *e)
 
 bool Registra::eventFilter(QObject *o, QEvent *e)
 {
-    // Leaving a changed fiscal code: it must pass the fiscal-code check, else the
-    // focus goes back with the text selected.
-    if (e->type() == QEvent::FocusOut && o == slt[0] && slt[0]->isModified() && !verificaCodFisc_) {
-        slt[0]->setModified(false);
-        verificaCodFisc_ = true;
-        const bool ok = controllaCodFisc(Value(slt[0]->text()), false, false);
-        verificaCodFisc_ = false;
-        if (!ok) {
-            QMetaObject::invokeMethod(this, [this] {
-                slt[0]->setFocus();
-                slt[0]->selectAll();
-            }, Qt::QueuedConnection);
-        }
-    }
-    // Enter moves to the next field.
-    if (e->type() == QEvent::KeyPress) {
+    // Enter on the check box moves to the next control, as in the fields.
+    if (o == chkImport && e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QLineEdit *>(o)) {
-            focusNextChild();
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            int keyAscii = 13;
+            enterToTab(keyAscii);
             return true;
         }
     }

@@ -2,14 +2,20 @@
 // "Registrazione dati utente": the single row of table Setup (the registered user).
 // When the current database has no user and the previous year's is linked, the
 // previous year's data are proposed and the copy of its firms register is offered.
+//
+// Built from the form controls: the entry fields commit and check their text when
+// the focus leaves them (the window's validation through slxForm), Enter moves to
+// the next field, Esc closes (asking to save when something changed).
 #include <QDialog>
 #include <vector>
 #include "registration.h"
 
-class QLineEdit;
-class QPushButton;
 class QCheckBox;
-class QComboBox;
+class slxText;
+class slxLabel;
+class slxButton;
+class slxForm;
+class comboCom;
 
 class Registra : public QDialog {
     Q_OBJECT
@@ -19,20 +25,25 @@ public:
 
     // slt(0) fiscal code, (1) name, (2) province abbreviation (locked), (3) street,
     // (4) number, (5) postcode, (6) telephone prefix, (7) number, (8) e-mail.
-    std::vector<QLineEdit *> slt;
-    QComboBox *cmbCom = nullptr;   // the municipality; item data prvIstat * 1000 + comIstat
+    std::vector<slxText *> slt;
+    comboCom *cmbCom = nullptr;     // the municipality
     QCheckBox *chkImport = nullptr;
-    std::vector<QPushButton *> slb; // (0) "Registra", (1) "Chiudi"
+    std::vector<slxButton *> slb;   // (0) "Registra", (1) "Chiudi"
+    std::vector<slxLabel *> lbl;    // the captions of the fields
+    slxForm *form() const { return form_; }
 
     // Result at closing: the import of firms was asked for and Setup has a row.
     bool Status = false;
 
-    // Selects the municipality with these codes (nothing when not found).
+    // Selects the municipality with these codes (nothing when not found) and shows
+    // its province abbreviation.
     void selezionaComune(const Value &prvIstat, const Value &comIstat);
     // Save: true when the window must stay open (a failure).
     bool salvaScheda();
     bool modificata() const;
     void segnaModifica();
+    // The window's check of a control the focus is leaving (cancel keeps the focus).
+    void validaCampo(QWidget *control, bool &cancel);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -44,11 +55,8 @@ private:
     DatiUtente leggiCampi() const;
     bool controllaScheda();
     void comuneScelto();
-    void chiudi();
 
     registroUtente setup_;
-    bool caricamento_ = true;
+    slxForm *form_ = nullptr;
     bool clessidraPrima_ = false;
-    int comuneSelezionato_ = -1;
-    bool verificaCodFisc_ = false;
 };

@@ -5,58 +5,81 @@
 #include "dbClass.h"
 #include "errinfo.h"
 #include "msgservice.h"
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QProgressBar>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-#include <QApplication>
+#include "slxText.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+#include "slxForm.h"
 #include "comChanged.h"
+#include <QProgressBar>
+#include <QCloseEvent>
+#include <QApplication>
 #include <memory>
+
+namespace {
+constexpr int larghezza = 480;
+constexpr int margine = 12;
+}
 
 importAnag::importAnag(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("Importazione anagrafiche anno precedente"));
     formCorrente = 106;
-    auto *v = new QVBoxLayout(this);
-    sll = new QLabel(QStringLiteral("Questa procedura legge ed importa le anagrafiche delle ditte inserite durante il precedente esercizio"), this);
-    sll->setWordWrap(true);
-    sll->setStyleSheet(QStringLiteral("background: #1f4e79; color: white; padding: 6px; font-weight: bold;"));
-    v->addWidget(sll);
-    auto *g = new QGridLayout;
+    form_ = new slxForm(this);
+
+    sll = new slxLabel(QStringLiteral("Questa procedura legge ed importa le anagrafiche delle ditte inserite durante il precedente esercizio"), this);
+    sll->setObjectName(QStringLiteral("sll"));
+    sll->setGeometry(0, 0, larghezza, 48);
+    sll->setMultiLine(true);
+    sll->setPosition(1);
+    sll->setMarginX(margine);
+    sll->setBackColor(QColor(0x1f, 0x4e, 0x79));
+    sll->setForeColor(Qt::white);
+    QFont grassetto = sll->font();
+    grassetto.setBold(true);
+    sll->setFont(grassetto);
+
     const QString etichette[3] = {QStringLiteral("Ditte elaborate:"), QStringLiteral("Ditte importate:"),
                                   QStringLiteral("Ditte scartate perché già presenti in archivio:")};
+    int y = 60;
     for (int i = 0; i < 3; ++i) {
-        auto *e = new QLineEdit(QStringLiteral("0"), this);
-        e->setReadOnly(true);
-        e->setAlignment(Qt::AlignRight);
-        e->setMaxLength(6);
-        e->setFixedWidth(80);
-        e->setFocusPolicy(Qt::NoFocus);
-        e->setObjectName(QStringLiteral("slt%1").arg(i));
-        slt.push_back(e);
-        auto *l = new QLabel(etichette[i], this);
+        auto *l = new slxLabel(etichette[i], this);
         l->setObjectName(QStringLiteral("lbl%1").arg(i));
-        g->addWidget(l, i, 0);
-        g->addWidget(e, i, 1);
+        l->setGeometry(margine, y, larghezza - 2 * margine - 90, 22);
+        l->setMarginX(0);
+        l->setPosition(1);
+        lbl.push_back(l);
+        auto *e = new slxText(this);
+        e->setObjectName(QStringLiteral("slt%1").arg(i));
+        e->setControlType(slxTextEngine::Intero);
+        e->setIntDigits(6);
+        e->setAlignment(1);
+        e->setAppearance(6);
+        e->setLocked(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->Testo()->setFocusPolicy(Qt::NoFocus);
+        e->setValue(Value(0));
+        e->setGeometry(larghezza - margine - 80, y, 80, 22);
+        slt.push_back(e);
+        y += 28;
     }
-    v->addLayout(g);
     pb = new QProgressBar(this);
     pb->setMinimum(0);
     pb->setValue(0);
-    v->addWidget(pb);
-    slb = {new QPushButton(QStringLiteral("Importa"), this), new QPushButton(QStringLiteral("Annulla"), this)};
-    slb[0]->setIcon(img16(8));
-    slb[1]->setIcon(img16(2));
-    auto *b = new QHBoxLayout;
-    b->addStretch(1);
-    b->addWidget(slb[0]);
-    b->addWidget(slb[1]);
-    v->addLayout(b);
-    connect(slb[0], &QPushButton::clicked, this, [this] { importaAnagrafiche(); });
-    connect(slb[1], &QPushButton::clicked, this, [this] { secondoBottone(); });
+    pb->setGeometry(margine, y + 4, larghezza - 2 * margine, 20);
+    y += 36;
+    slb = {new slxButton(QStringLiteral("Importa"), this), new slxButton(QStringLiteral("Annulla"), this)};
+    slb[0]->setObjectName(QStringLiteral("slb0"));
+    slb[1]->setObjectName(QStringLiteral("slb1"));
+    slb[0]->setPicture(img16(8).pixmap(16, 16));
+    for (slxButton *b : slb) stileBottone(b);
+    slb[1]->setPicture(img16(2).pixmap(16, 16));
+    slb[1]->setGeometry(larghezza - margine - 110, y, 110, 30);
+    slb[0]->setGeometry(larghezza - margine - 228, y, 110, 30);
+    setFixedSize(larghezza, y + 30 + margine);
+
+    connect(slb[0], &slxButton::Click, this, [this] { importaAnagrafiche(); });
+    connect(slb[1], &slxButton::Click, this, [this] { secondoBottone(); });
+    slb[0]->setFocus();
 }
 
 importAnag::~importAnag() { formCorrente = 100; }
@@ -64,13 +87,25 @@ importAnag::~importAnag() { formCorrente = 100; }
 void importAnag::secondoBottone()
 {
     if (inCorso_) stop_ = true;
-    else accept();
+    else form_->closeFromCode();
 }
 
 void importAnag::reject()
 {
     // Esc: the same as the second button.
     secondoBottone();
+}
+
+void importAnag::closeEvent(QCloseEvent *e)
+{
+    // During a run the window stays: a close request (Esc) asks the run to stop.
+    if (inCorso_) {
+        stop_ = true;
+        e->ignore();
+        return;
+    }
+    e->accept();
+    if (isVisible()) QDialog::done(QDialog::Rejected);
 }
 
 TraduciComune importAnag::traduttorePredefinito()
@@ -82,11 +117,11 @@ TraduciComune importAnag::traduttorePredefinito()
 
 void importAnag::importaAnagrafiche()
 {
-    if (!db) return;
+    if (!db || inCorso_) return;
     stop_ = false;
     inCorso_ = true;
     setCursor(Qt::WaitCursor);
-    slb[1]->setText(QStringLiteral("Interrompi"));
+    slb[1]->setCaption(QStringLiteral("Interrompi"));
     slb[1]->setFocus();
     slb[1]->setCursor(Qt::BusyCursor);
     slb[0]->setEnabled(false);
@@ -104,9 +139,9 @@ void importAnag::importaAnagrafiche()
                 primo = false;
             }
             pb->setValue(std::min(c.elaborate, pb->maximum()));
-            slt[0]->setText(QString::number(c.elaborate));
-            slt[1]->setText(QString::number(c.importate));
-            slt[2]->setText(QString::number(c.scartate()));
+            slt[0]->setValue(Value(c.elaborate));
+            slt[1]->setValue(Value(c.importate));
+            slt[2]->setValue(Value(c.scartate()));
             QCoreApplication::processEvents();
         },
         [&] {
@@ -123,7 +158,7 @@ void importAnag::importaAnagrafiche()
         showErr(windowTitle());
 
     inCorso_ = false;
-    slb[1]->setText(QStringLiteral("Chiudi"));
+    slb[1]->setCaption(QStringLiteral("Chiudi"));
     slb[1]->unsetCursor();
     unsetCursor();
 }

@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QStyle>
 #include <QLinearGradient>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QPointer>
+#include <QWidget>
 
 namespace {
 QPixmap tile(int size, const QColor &bg, const QString &text)
@@ -85,4 +89,27 @@ QPixmap bannerQub(int width, int height)
     p.setPen(QPen(QColor(255, 255, 255, 120), 2));
     for (int x = -height; x < width; x += 14) p.drawLine(x, height, x + height, 0);
     return pm;
+}
+
+namespace {
+class StileBottone : public QProxyStyle {
+public:
+    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap, const QStyleOption *opt) const override
+    {
+        if (opt) return QProxyStyle::generatedIconPixmap(mode, pixmap, opt);
+        QStyleOption o;
+        o.palette = QApplication::palette();
+        return QProxyStyle::generatedIconPixmap(mode, pixmap, &o);
+    }
+};
+}
+
+void stileBottone(QWidget *button)
+{
+    static QPointer<StileBottone> stile;
+    if (!stile) {
+        stile = new StileBottone;
+        stile->setParent(qApp);
+    }
+    button->setStyle(stile);
 }
