@@ -72,6 +72,9 @@ private slots:
         QCOMPARE(sviluppo, devMenu);
         QCOMPARE(m->voce("mmSviluppo")->isVisible(), devMenu);
         QCOMPARE(m->voce("smSviluppo", 2)->shortcut(), QKeySequence(Qt::Key_F4));
+        // The wheel forwarding to the focused grid is installed outside development mode only.
+        const bool hooked = m->findChild<QObject *>(QStringLiteral("qubWheelForwarder"), Qt::FindDirectChildrenOnly);
+        QCOMPARE(hooked, !devMenu);
     }
 
     void userWithoutDeclarationOffersSa1AndClose()

@@ -10,6 +10,7 @@
 #include "qubClass.h"
 #include "dbClass.h"
 #include "msgservice.h"
+#include "wheel.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -72,6 +73,9 @@ mainForm::mainForm(QWidget *parent) : QMainWindow(parent)
     if (sviluppo) {
         voce(QStringLiteral("mmSviluppo"))->setVisible(true);
         setGeometry(twipsToPixels(100), twipsToPixels(100), twipsToPixels(13000), twipsToPixels(12000));
+    } else {
+        // The wheel turns reaching the frame scroll the grid that has the focus.
+        hookWheel(this);
     }
 }
 
@@ -355,6 +359,8 @@ void mainForm::closeEvent(QCloseEvent *e)
     chiudiFigli();
     chiusuraForms = 0;
     e->accept();
+    // The wheel forwarding goes before the process-wide objects.
+    unhookWheel(this);
     rilasciaOggetti();
 }
 
