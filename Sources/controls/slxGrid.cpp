@@ -110,8 +110,8 @@ private:
 
 namespace {
 
-int px(int twips) { return qub::twipsToPixels(twips); }
-int tw(int pixels) { return qub::pixelsToTwips(pixels); }
+int px(int twips) { return twips::twipsToPixels(twips); }
+int tw(int pixels) { return twips::pixelsToTwips(pixels); }
 
 // Types a character into a widget as if it had been pressed.
 void injectChar(QWidget *w, int code)
@@ -653,7 +653,7 @@ int slxGrid::expandCol(int colonna)
     if (model_->gridRows() - 1 > visibleRows_)
         freePx -= hfg_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, hfg_);
     for (int c = 0; c <= Cols(); ++c)
-        if (c != colonna) freePx -= qub::twipsToPixels(colWidth(c));
+        if (c != colonna) freePx -= twips::twipsToPixels(colWidth(c));
     if (freePx > 10 && colonna >= 1 && colonna <= Cols()) hfg_->setColumnWidth(colonna - 1, freePx);
     return tw(freePx);
 }

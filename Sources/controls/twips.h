@@ -2,11 +2,11 @@
 // Screen measures: the old layouts were written in twips (1/1440 inch).
 // At 96 dpi, 15 twips make one pixel.
 
-namespace qub {
+namespace twips {
 
 constexpr int twipsPerPixel = 15;
 
 constexpr int twipsToPixels(int twips) { return (twips + (twips >= 0 ? 7 : -7)) / twipsPerPixel; }
 constexpr int pixelsToTwips(int pixels) { return pixels * twipsPerPixel; }
 
-} // namespace qub
+} // namespace twips

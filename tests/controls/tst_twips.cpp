@@ -6,9 +6,9 @@ class TstTwips : public QObject {
 private slots:
     void conversion()
     {
-        QCOMPARE(qub::twipsToPixels(15), 1);
-        QCOMPARE(qub::twipsToPixels(1440), 96);
-        QCOMPARE(qub::pixelsToTwips(2), 30);
+        QCOMPARE(twips::twipsToPixels(15), 1);
+        QCOMPARE(twips::twipsToPixels(1440), 96);
+        QCOMPARE(twips::pixelsToTwips(2), 30);
     }
 };
 
