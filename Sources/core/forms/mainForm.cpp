@@ -11,6 +11,7 @@
 #include "dbClass.h"
 #include "msgservice.h"
 #include "wheel.h"
+#include "twips.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -24,8 +25,6 @@
 #include <QHash>
 
 namespace {
-// Twips (1/1440 inch) to pixels at 96 dpi.
-constexpr int twipsToPixels(int twips) { return (twips + 7) / 15; }
 mainForm *g_main = nullptr;
 QHash<int, mainForm::FormOpener> &registro()
 {
@@ -59,7 +58,7 @@ mainForm::mainForm(QWidget *parent) : QMainWindow(parent)
         panels_[i]->setObjectName(QStringLiteral("panel%1").arg(i + 1));
         panels_[i]->setFont(f);
     }
-    panels_[0]->setMinimumWidth(twipsToPixels(1800));
+    panels_[0]->setMinimumWidth(twips::twipsToPixels(1800));
     statusBar()->addWidget(panels_[0]);
     statusBar()->addWidget(panels_[1], 1);
     panels_[2]->setPixmap(img16(24).pixmap(16, 16));
@@ -72,7 +71,7 @@ mainForm::mainForm(QWidget *parent) : QMainWindow(parent)
     // Load: development mode leaves the window free to size, at 100,100 twips.
     if (sviluppo) {
         voce(QStringLiteral("mmSviluppo"))->setVisible(true);
-        setGeometry(twipsToPixels(100), twipsToPixels(100), twipsToPixels(13000), twipsToPixels(12000));
+        setGeometry(twips::twipsToPixels(100), twips::twipsToPixels(100), twips::twipsToPixels(13000), twips::twipsToPixels(12000));
     } else {
         // The wheel turns reaching the frame scroll the grid that has the focus.
         hookWheel(this);
