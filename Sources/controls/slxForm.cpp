@@ -2,8 +2,7 @@
 #include "slxBindable.h"
 #include "recordset.h"
 #include "modMain.h"
-#include "qubClass.h"
-#include "msgservice.h"
+#include "modFunz.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,30 +16,6 @@ const QString slxForm::defaultSavePrompt = QStringLiteral("Attenzione, scheda mo
 
 namespace {
 const char *kFormProp = "qubFormObject";
-
-QString caption() { return qub ? qub->Caption() : QString(); }
-
-// The question before closing: asked only for the close box and closing
-// from code, and not while the form switcher closes every form.
-// Returns true when the window is to be saved.
-bool askSaveOnClose(bool &cancel, int reason, bool modified, const QString &prompt)
-{
-    if (reason + chiusuraForms < 2 && modified) {
-        const int a = msgBox(prompt, vbYesNoCancel + vbQuestion, caption());
-        if (a == vbYes) return true;
-        if (a == vbCancel) cancel = true;
-    }
-    return false;
-}
-
-bool askSave(bool &cancel, bool modified, const QString &prompt)
-{
-    if (!modified) return false;
-    const int a = msgBox(prompt, vbYesNoCancel + vbQuestion, caption());
-    if (a == vbYes) return true;
-    if (a == vbCancel) cancel = true;
-    return false;
-}
 } // namespace
 
 slxForm::slxForm(QWidget *window) : QObject(window), window_(window)
@@ -217,7 +192,7 @@ void slxForm::setModified(bool on)
 bool slxForm::askSaveBeforeMove()
 {
     bool cancel = false;
-    if (askSave(cancel, modified(), savePrompt)) {
+    if (chiediSalva(cancel, modified(), savePrompt)) {
         if (!save || !save()) return false;
         return true;
     }
@@ -228,7 +203,7 @@ bool slxForm::askSaveBeforeMove()
 
 void slxForm::queryUnload(int reason, bool &cancel)
 {
-    if (askSaveOnClose(cancel, reason, modified(), savePrompt)) {
+    if (chiediSalvaUscita(cancel, reason, modified(), savePrompt)) {
         if (!save || !save()) cancel = true;
     }
 }
