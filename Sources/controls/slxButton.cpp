@@ -181,7 +181,11 @@ void slxButton::paintEvent(QPaintEvent *)
         QPixmap pic = picture_;
         if (l == Down) pic = !pictureDown_.isNull() ? pictureDown_ : !pictureOver_.isNull() ? pictureOver_ : picture_;
         else if (l == Over && !pictureOver_.isNull()) pic = pictureOver_;
-        if (!isEnabled()) pic = QPixmap(style()->generatedIconPixmap(QIcon::Disabled, pic, nullptr));
+        if (!isEnabled()) {
+            QStyleOption opt;
+            opt.initFrom(this);
+            pic = style()->generatedIconPixmap(QIcon::Disabled, pic, &opt);
+        }
         p.drawPixmap(boxes_.picture.topLeft() + QPoint(shift, shift), pic);
     }
     if (!caption_.isEmpty()) {

@@ -482,8 +482,9 @@ void slxText::relayout()
         testo_->setGeometry(textBoxRect(size(), margins_, 0, 0, true));
         return;
     }
-    const int tw = testo_->fontMetrics().horizontalAdvance(boxText());
-    testo_->setGeometry(textBoxRect(size(), margins_, alignment_, tw, e_.hasFocus()));
+    // The one-line box spans the inside and aligns its own text: sized to the text
+    // alone it would leave no room for the box's inner margins and clip the text.
+    testo_->setGeometry(textBoxRect(size(), margins_, 0, 0, true));
 }
 
 void slxText::resizeEvent(QResizeEvent *ev)

@@ -35,6 +35,35 @@ private slots:
         QCOMPARE(clicks, 1);
     }
 
+    void disabledButtonWithPicturePaints()
+    {
+        // A disabled button with a picture used to crash the style while painting.
+        QPixmap pic(16, 16);
+        pic.fill(Qt::red);
+        auto *b = new slxButton("Registra");
+        b->setPicture(pic);
+        b->resize(100, 30);
+        b->setEnabled(false);
+        const QImage img = b->grab().toImage();
+        QVERIFY(!img.isNull());
+        delete b;
+    }
+
+    void textInAlignedFieldIsNotClipped()
+    {
+        QWidget w;
+        auto *t = new slxText(&w);
+        t->resize(120, 22);
+        t->setAlignment(1);
+        t->setValue(QString("RM"));
+        w.show();
+        settle();
+        QVERIFY(t->lineBox());
+        const int need = t->lineBox()->fontMetrics().horizontalAdvance("RM");
+        QVERIFY2(t->lineBox()->width() >= need + 8, qPrintable(QString::number(t->lineBox()->width())));
+        QCOMPARE(t->lineBox()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    }
+
     void dragOutGivesNoClick()
     {
         QWidget w;
