@@ -79,7 +79,6 @@ Connetti::Connetti(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     slb[3]->setGeometry(larghezza - margine - 100, yBottoni, 100, 30);
     slb[2]->setGeometry(larghezza - margine - 208, yBottoni, 100, 30);
     for (int i = 0; i < 5; ++i) slb[size_t(i)]->setObjectName(QStringLiteral("slb%1").arg(i));
-    for (slxButton *b : slb) stileBottone(b);
     setFixedSize(larghezza, yBottoni + 30 + margine);
 
     if (db && !db->qubDbFilename.isEmpty()) {

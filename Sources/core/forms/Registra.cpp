@@ -105,7 +105,6 @@ Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     slb[0]->setObjectName(QStringLiteral("slb0"));
     slb[1]->setObjectName(QStringLiteral("slb1"));
     slb[0]->setPicture(img16(3).pixmap(16, 16));
-    for (slxButton *b : slb) stileBottone(b);
     slb[1]->setPicture(img16(2).pixmap(16, 16));
     slb[1]->setGeometry(larghezza - margine - 100, y, 100, 30);
     slb[0]->setGeometry(larghezza - margine - 210, y, 100, 30);

@@ -71,7 +71,6 @@ importAnag::importAnag(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     slb[0]->setObjectName(QStringLiteral("slb0"));
     slb[1]->setObjectName(QStringLiteral("slb1"));
     slb[0]->setPicture(img16(8).pixmap(16, 16));
-    for (slxButton *b : slb) stileBottone(b);
     slb[1]->setPicture(img16(2).pixmap(16, 16));
     slb[1]->setGeometry(larghezza - margine - 110, y, 110, 30);
     slb[0]->setGeometry(larghezza - margine - 228, y, 110, 30);

@@ -91,25 +91,3 @@ QPixmap bannerQub(int width, int height)
     return pm;
 }
 
-namespace {
-class StileBottone : public QProxyStyle {
-public:
-    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap, const QStyleOption *opt) const override
-    {
-        if (opt) return QProxyStyle::generatedIconPixmap(mode, pixmap, opt);
-        QStyleOption o;
-        o.palette = QApplication::palette();
-        return QProxyStyle::generatedIconPixmap(mode, pixmap, &o);
-    }
-};
-}
-
-void stileBottone(QWidget *button)
-{
-    static QPointer<StileBottone> stile;
-    if (!stile) {
-        stile = new StileBottone;
-        stile->setParent(qApp);
-    }
-    button->setStyle(stile);
-}

@@ -12,8 +12,4 @@ QIcon img32(int n);
 // The banner of the home page and the about box.
 QPixmap bannerQub(int width, int height);
 
-class QWidget;
-// The command buttons of the core's windows draw their picture greyed while disabled
-// through their style, asking it without a style option; this gives them a style
-// that answers that request from the application's palette.
-void stileBottone(QWidget *button);
+
