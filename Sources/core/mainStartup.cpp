@@ -15,6 +15,14 @@ QString leggiUtente(dbClass &d)
     return rs.field(0).toString();
 }
 
+bool databaseUtilizzabile(dbClass &d)
+{
+    if (!d.qubDbOpened() || !hasRequiredTables(d.qubCnn, true)) return false;
+    for (const char *t : {"Setup", "Province", "Comuni"})
+        if (!d.qubCnn.hasTable(QString::fromLatin1(t))) return false;
+    return true;
+}
+
 QString testoDichiarante(const QString &ragSoc, const QString &via, const QString &civico,
                          const QString &comDesc, const QString &prvSigla)
 {

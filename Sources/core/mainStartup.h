@@ -14,6 +14,9 @@ bool argomentiSviluppo(const QStringList &argsWithoutProgram);
 
 // The registered user: ragSoc of the first row of Setup ("" when none or unreadable).
 QString leggiUtente(dbClass &d);
+// True when the open current-year database holds the tables the program needs to
+// start: the required tables of a current-year file and also Setup, Province and Comuni.
+bool databaseUtilizzabile(dbClass &d);
 
 // Restores the current declaration named by [Qub] Sa1ID: when its SezAnag row joins
 // with its municipality and province, Sa1ID, CodiceFiscale, RifID and IntID are set

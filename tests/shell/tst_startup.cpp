@@ -17,6 +17,8 @@
 #include "inifile.h"
 #include "localeinfo.h"
 #include "msgservice.h"
+#include "sqldb.h"
+#include "dbClass.h"
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -224,6 +226,38 @@ private slots:
         QCOMPARE(shelltest::start({}, dir.path()), -1);
         QCOMPARE(shown, QStringList{"Collega archivi"});
         QCOMPARE(formCorrente, 100);
+        QCOMPARE(enabledEntries(topMenu("&Schede")), QStringList{"&Chiudi"});
+    }
+
+    void databaseWithoutProgramTablesFallsBackToLinking_data()
+    {
+        QTest::addColumn<QString>("dropped");
+        QTest::newRow("Setup") << "Setup";
+        QTest::newRow("Province") << "Province";
+        QTest::newRow("Comuni") << "Comuni";
+        QTest::newRow("SezImb") << "SezImb";
+    }
+    void databaseWithoutProgramTablesFallsBackToLinking()
+    {
+        QFETCH(QString, dropped);
+        QTemporaryDir dir;
+        const QString path = fixture::makeDb(dir.path());
+        {
+            Connection c;
+            QVERIFY(c.open(path, false));
+            QVERIFY(c.exec("PRAGMA foreign_keys=OFF"));
+            QVERIFY(c.exec(QString("DROP TABLE %1").arg(dropped)));
+        }
+        ScriptedMessages msgs;
+        shelltest::writeIni(dir.path(), path);
+        QStringList shown;
+        setModalRunner([&](QDialog *d) { shown << d->windowTitle(); return int(QDialog::Rejected); });
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].title, QString("Connessione database QUB"));
+        QCOMPARE(msgs.boxes()[0].text, QString("Attenzione, il file selezionato non è un database QUB 2026."));
+        QCOMPARE(shown, QStringList{"Collega archivi"});
+        QVERIFY(!db->qubDbOpened());
         QCOMPARE(enabledEntries(topMenu("&Schede")), QStringList{"&Chiudi"});
     }
 

@@ -5,6 +5,7 @@
 #include "Registra.h"
 #include "importAnag.h"
 #include "mainStartup.h"
+#include "msgservice.h"
 #include "shellInstance.h"
 #include "modMain.h"
 #include "qubClass.h"
@@ -93,7 +94,16 @@ int Main(const QStringList &argomenti, const QString &cartella)
     showLogo();
     QCoreApplication::processEvents();
 
-    if (!db->openQubDb()) {
+    bool aperto = db->openQubDb();
+    if (aperto && !databaseUtilizzabile(*db)) {
+        // A file that opens but lacks the program's tables is not used: say so and
+        // let the user link another one.
+        msgBox(QStringLiteral("Attenzione, il file selezionato non è un database QUB %1.").arg(qub->AnnoElaborazione()),
+               vbCritical, QStringLiteral("Connessione database QUB"));
+        db->closeAll();
+        aperto = false;
+    }
+    if (!aperto) {
         Connetti c(m);
         eseguiModale(&c);
     }
