@@ -53,6 +53,12 @@ std::string defaultProgramFolder()
     return ec ? std::string(".") : cwd.string();
 }
 
+std::function<void(const std::string&)>& fileOpenedHandler()
+{
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
 // One pseudo-random digit 0-9. The generator is never seeded, so the digits repeat
 // in the same order at every start of the program.
 int randomDigit()
@@ -83,6 +89,11 @@ void clsPdfWriter::Orientation(int32_t value) { orientation_ = value; }
 void clsPdfWriter::Title(const std::string& value) { title_ = value; }
 void clsPdfWriter::ProgramFolder(const std::string& folder) { programFolder_ = folder; }
 void clsPdfWriter::ProcessingYear(int32_t year) { processingYear_ = year; }
+
+void clsPdfWriter::SetFileOpenedHandler(std::function<void(const std::string&)> handler)
+{
+    fileOpenedHandler() = std::move(handler);
+}
 
 void clsPdfWriter::PaperSize(int32_t value)
 {
@@ -170,13 +181,7 @@ std::string clsPdfWriter::defaultFileName()
 #else
     localtime_r(&now, &local);
 #endif
-    // "dhhmmss" followed by one random digit, read as a decimal number and written in hexadecimal.
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%d%02d%02d%02d%d", local.tm_mday, local.tm_hour, local.tm_min,
-                  local.tm_sec, randomDigit());
-    const unsigned long long value = std::strtoull(digits, nullptr, 10);
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "%llX", value);
+    const std::string hex = qubpdf::FileStamp(local, randomDigit());
     const std::string folder = programFolder_.empty() ? defaultProgramFolder() : programFolder_;
     const std::string name = "qub_" + std::to_string(processingYear_) + "_prn_" + hex + ".pdf";
     return (std::filesystem::path(folder) / name).string();
@@ -232,6 +237,7 @@ void clsPdfWriter::openFile(std::string& strFileName)
     lastObject_ = 4;  // 3 (page tree root) and 4 (resources) are written at closing
     xrefEntries_.resize(5);
     fileName_ = strFileName;
+    if (const auto& handler = fileOpenedHandler()) handler(fileName_);
 }
 
 void clsPdfWriter::InitPDFFile(std::string& strFileName) { openFile(strFileName); }
@@ -362,6 +368,14 @@ void clsPdfWriter::DrawText(float& x, float Y, const std::string& strTemp, const
     }
     WriteLine("(" + EscapeString(qubpdf::ToWin1252(strTemp)) + ") Tj");
     WriteLine("ET");
+}
+
+void clsPdfWriter::DrawText(double& x, float Y, const std::string& strTemp, const std::string& FontName,
+                            float Fontsize, int32_t Align, float Rotate)
+{
+    float single = static_cast<float>(x);
+    DrawText(single, Y, strTemp, FontName, Fontsize, Align, Rotate);
+    if (Align == 1 || Align == 2) x = single;
 }
 
 void clsPdfWriter::DrawText(const float& x, float Y, const std::string& strTemp, const std::string& FontName,

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     void ProcessingYear(int32_t year);
     // Path of the file opened by the last successful InitPDFFile.
     const std::string& FileName() const { return fileName_; }
+    // Every successful InitPDFFile, of any writer, hands the path of the file it
+    // opened to this handler (the print module keeps it as the job's file). Not
+    // called when the file cannot be created. An empty handler switches it off.
+    static void SetFileOpenedHandler(std::function<void(const std::string&)> handler);
 
     // ---- Document and pages ----
     void InitPDFFile(std::string& strFileName);        // empty: a generated name is written back
@@ -62,6 +67,9 @@ public:
     void DrawText(float& x, float Y, const std::string& strTemp, const std::string& FontName, float Fontsize,
                   int32_t Align = 0, float Rotate = 0);
     void DrawText(const float& x, float Y, const std::string& strTemp, const std::string& FontName, float Fontsize,
+                  int32_t Align = 0, float Rotate = 0);
+    // The same for a caller that keeps x in double precision: the shifted x is written back too.
+    void DrawText(double& x, float Y, const std::string& strTemp, const std::string& FontName, float Fontsize,
                   int32_t Align = 0, float Rotate = 0);
 
     // ---- Vector drawing ----

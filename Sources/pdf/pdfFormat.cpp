@@ -206,4 +206,15 @@ std::string PdfDate(std::time_t t)
     return buf;
 }
 
+std::string FileStamp(const std::tm& local, int digit)
+{
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%d%02d%02d%02d%d", local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  digit);
+    const unsigned long long value = std::strtoull(digits, nullptr, 10);
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%llX", value);
+    return hex;
+}
+
 } // namespace qubpdf

@@ -30,4 +30,9 @@ std::string ToWin1252(const std::string& utf8);
 // of the local zone from UTC at that moment, e.g. "+01'00'" or "-05'30'".
 std::string PdfDate(std::time_t t);
 
+// The stamp of a generated file name: the digits of the day of the month (no
+// leading zero), hours, minutes and seconds (two digits each) and `digit`, read
+// as one decimal number and written in upper-case hexadecimal.
+std::string FileStamp(const std::tm& local, int digit);
+
 } // namespace qubpdf

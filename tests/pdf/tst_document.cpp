@@ -238,6 +238,47 @@ private slots:
         QVERIFY(pdf.FileName().empty());
     }
 
+    // The print module learns the path of every file opened, given or generated,
+    // and nothing when the file cannot be created.
+    void fileOpenedHandlerGetsThePath()
+    {
+        QStringList seen;
+        clsPdfWriter::SetFileOpenedHandler([&seen](const std::string& p) { seen << QString::fromStdString(p); });
+        const QString given = path("given.pdf");
+        {
+            clsPdfWriter pdf;
+            pdf.InitPDFFile(given.toStdString());
+            pdf.ClosePDFFile();
+        }
+        std::string generated;
+        {
+            clsPdfWriter pdf;
+            pdf.ProgramFolder(dir.path().toStdString());
+            pdf.InitPDFFile(generated);
+            pdf.ClosePDFFile();
+        }
+        std::string bad = dir.filePath("no/such/folder/y.pdf").toStdString();
+        {
+            clsPdfWriter pdf;
+            QVERIFY_THROWS_EXCEPTION(std::system_error, pdf.InitPDFFile(bad));
+        }
+        std::string badGenerated;
+        {
+            clsPdfWriter pdf;
+            pdf.ProgramFolder(dir.filePath("missing folder").toStdString());
+            QVERIFY_THROWS_EXCEPTION(std::system_error, pdf.InitPDFFile(badGenerated));
+        }
+        clsPdfWriter::SetFileOpenedHandler({});
+        QCOMPARE(seen, (QStringList{given, QString::fromStdString(generated)}));
+        // The generated name reaches the caller even when the file cannot be created.
+        QVERIFY(QString::fromStdString(badGenerated).contains("/qub_2026_prn_"));
+        // Switched off: nothing more is reported.
+        clsPdfWriter pdf;
+        pdf.InitPDFFile(path("after.pdf").toStdString());
+        pdf.ClosePDFFile();
+        QCOMPARE(seen.size(), 2);
+    }
+
     // A second document on the same writer starts from nothing and is valid.
     void secondDocumentOnSameWriter()
     {

@@ -7,6 +7,7 @@
 
 using qubpdf::ASCII85Encode;
 using qubpdf::EscapeString;
+using qubpdf::FileStamp;
 using qubpdf::NumToStr;
 using qubpdf::ToWin1252;
 
@@ -156,6 +157,36 @@ private slots:
         QFETCH(QByteArray, utf8);
         QFETCH(QByteArray, bytes);
         QCOMPARE(QByteArray::fromStdString(ToWin1252(utf8.toStdString())), bytes);
+    }
+
+    // The stamp of a generated file name: day, hours, minutes, seconds and a digit, in hexadecimal.
+    void fileStamp_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("digit");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("5th 14:03:27, digit 3") << 5 << 14 << 3 << 27 << 3 << "3105A09";
+        QTest::newRow("5th 14:03:07, digit 4") << 5 << 14 << 3 << 7 << 4 << "3105942";
+        QTest::newRow("last moment of the 31st") << 31 << 23 << 59 << 59 << 9 << "129E3AAF";
+        QTest::newRow("1st at midnight") << 1 << 0 << 0 << 0 << 0 << "989680";
+    }
+    void fileStamp()
+    {
+        QFETCH(int, day);
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(int, second);
+        QFETCH(int, digit);
+        QFETCH(QString, stamp);
+        std::tm t{};
+        t.tm_mday = day;
+        t.tm_hour = hour;
+        t.tm_min = minute;
+        t.tm_sec = second;
+        QCOMPARE(QString::fromStdString(FileStamp(t, digit)), stamp);
     }
 };
 

@@ -143,6 +143,19 @@ private slots:
         pdf.ClosePDFFile();
         QCOMPARE(x, xAfter);
         QCOMPARE(streamLines(streamOf(readAll(file), 8)), lines);
+
+        // A caller keeping x in double precision gets the same lines and the same shift.
+        const QString file2 = dir.filePath("draw-double.pdf");
+        clsPdfWriter pdf2;
+        pdf2.InitPDFFile(file2.toStdString());
+        pdf2.LoadFont("Fnt0", "Courier New", 0);
+        pdf2.BeginPage();
+        double xd = 100;
+        pdf2.DrawText(xd, 200, "WW", "Fnt0", 10, align, rotate);
+        pdf2.EndPage();
+        pdf2.ClosePDFFile();
+        QCOMPARE(xd, double(xAfter));
+        QCOMPARE(streamLines(streamOf(readAll(file2), 8)), lines);
     }
 
     // Alignment does nothing for fonts without metrics, or before the first page.
