@@ -215,6 +215,9 @@ void clsPdfWriter::openFile(std::string& strFileName)
     resourcesObject_ = 0;
     streamMark_ = 0;
     xrefEntries_.clear();
+    charSpacing_ = 0;  // the text state of a new writer: texts measure 0 until the first page
+    wordSpacing_ = 0;
+    horizontalScaling_ = 0;
 
     WriteLine("%PDF-1.3");
     lastObject_ = 0;

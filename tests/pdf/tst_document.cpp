@@ -279,6 +279,27 @@ private slots:
         QCOMPARE(seen.size(), 2);
     }
 
+    // Opening a file while another is still open leaves the first one unfinished.
+    void reopeningLeavesEarlierFileUnfinished()
+    {
+        const QString first = path("unfinished.pdf");
+        const QString second = path("finished.pdf");
+        clsPdfWriter pdf;
+        pdf.InitPDFFile(first.toStdString());
+        pdf.BeginPage();
+        pdf.InitPDFFile(second.toStdString());
+        pdf.BeginPage();
+        pdf.EndPage();
+        pdf.ClosePDFFile();
+        const QByteArray unfinished = readAll(first);
+        QVERIFY(unfinished.startsWith("%PDF-1.3\r\n"));
+        QVERIFY(unfinished.endsWith("stream\r\n"));
+        QVERIFY(!unfinished.contains("%%EOF"));
+        QCOMPARE(QString::fromStdString(pdf.FileName()), second);
+        ToolResult q = runTool("qpdf", {"--check", second});
+        QVERIFY2(q.exitCode == 0, q.out + q.err);
+    }
+
     // A second document on the same writer starts from nothing and is valid.
     void secondDocumentOnSameWriter()
     {
@@ -290,13 +311,16 @@ private slots:
         pdf.ClosePDFFile();
         const QString second = path("second.pdf");
         pdf.InitPDFFile(second.toStdString());
+        // As in a new writer, texts measure 0 before the first page of the document.
+        pdf.LoadFont("Fnt0", "Arial", 0);
+        QCOMPARE(pdf.Length("abc", "Fnt0", 12), 0.0f);
         pdf.BeginPage();
         pdf.EndPage();
         pdf.ClosePDFFile();
         QCOMPARE(pdf.Pages(), qint16(1));
         const QByteArray bytes = readAll(second);
-        QVERIFY(bytes.contains("/Kids [5 0 R  ]\r"));
-        QVERIFY(!bytes.contains("/Font"));
+        QVERIFY(bytes.contains("/Kids [7 0 R  ]\r"));
+        QVERIFY(objectBody(bytes, 4).contains("/Font <<\r/Fnt0 5 0 R \r>>\r"));
         ToolResult q = runTool("qpdf", {"--check", second});
         QVERIFY2(q.exitCode == 0, q.out + q.err);
     }
