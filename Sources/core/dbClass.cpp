@@ -28,9 +28,12 @@ bool dbClass::openQubDb()
     }
     {
         Recordset cfg;
+        // A missing table, row or column leaves the values as they were.
         if (cfg.open(qubCnn, QStringLiteral("SELECT * FROM Config")) && !cfg.EOF_()) {
-            qubDbVersion = cfg.field(QStringLiteral("CnfDbVer")).toString();
-            qub_.qubType = int(cfg.field(QStringLiteral("CnfType")).toLong());
+            if (cfg.hasField(QStringLiteral("CnfDbVer")))
+                qubDbVersion = cfg.field(QStringLiteral("CnfDbVer")).toString();
+            if (cfg.hasField(QStringLiteral("CnfType")))
+                qub_.qubType = int(cfg.field(QStringLiteral("CnfType")).toLong());
         }
     }
     if (!oldDbFilename.isEmpty()) {

@@ -18,7 +18,8 @@ QString qubClass::iniFileName() const { return path_ + QStringLiteral("qub%1.ini
 
 QString qubClass::getIniFile(const QString &sezione, const QString &chiave, const QString &defValue) const
 {
-    return iniRead(iniFileName(), sezione, chiave, defValue);
+    // The value is read into a buffer of 255 characters: 254 and the terminator.
+    return iniRead(iniFileName(), sezione, chiave, defValue).left(maxIniValue);
 }
 
 int qubClass::getIniInt(const QString &sezione, const QString &chiave) const

@@ -63,6 +63,44 @@ private slots:
         QCOMPARE(d.qubCnn.scalar("SELECT count(*) FROM Config").toLong(), 0);
     }
 
+    // Config as the file holds it: the columns it has set the values, a missing
+    // column leaves the value as it was before the open.
+    void configColumns_data()
+    {
+        QTest::addColumn<QString>("create");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("type");
+        QTest::newRow("both") << "CREATE TABLE Config (CnfDbVer TEXT, CnfType INTEGER); INSERT INTO Config VALUES ('2.02.00', 3)"
+                              << "2.02.00" << 3;
+        QTest::newRow("no CnfType") << "CREATE TABLE Config (CnfDbVer TEXT); INSERT INTO Config VALUES ('2.02.00')"
+                                    << "2.02.00" << 7;
+        QTest::newRow("no CnfDbVer") << "CREATE TABLE Config (CnfType INTEGER); INSERT INTO Config VALUES (5)"
+                                     << "2.01.00" << 5;
+        QTest::newRow("no table") << "" << "2.01.00" << 7;
+    }
+    void configColumns()
+    {
+        QFETCH(QString, create);
+        QFETCH(QString, version);
+        QFETCH(int, type);
+        QTemporaryDir dir;
+        const QString path = fixture::makeDb(dir.path());
+        {
+            Connection c;
+            QVERIFY(c.open(path, false));
+            QVERIFY(c.exec("DROP TABLE Config"));
+            if (!create.isEmpty()) QVERIFY(c.exec(create));
+        }
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        q.qubType = 7;
+        writePaths(q, path);
+        dbClass d(q);
+        QVERIFY(d.openQubDb());
+        QCOMPARE(d.qubDbVersion, version);
+        QCOMPARE(q.qubType, type);
+    }
+
     void previousYearIsReadOnly()
     {
         QTemporaryDir dir;

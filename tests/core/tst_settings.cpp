@@ -54,6 +54,45 @@ private slots:
         QVERIFY(text.contains("Qub2025=C:\\dati\\Qub2026.db"));
     }
 
+    void readsKeys_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("def");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("number");
+        const QByteArray a254(254, 'a');
+        QTest::newRow("254 kept") << QByteArray("K=" + a254) << "d" << QString(a254) << 0;
+        QTest::newRow("255 cut to 254") << QByteArray("K=" + a254 + "b") << "d" << QString(a254) << 0;
+        QTest::newRow("long number cut") << QByteArray("K=12" + a254) << "" << QString("12" + a254.left(252)) << 12;
+        QTest::newRow("missing key gives default") << QByteArray("X=1") << "def" << "def" << 0;
+        QTest::newRow("long default cut") << QByteArray("X=1") << QString(300, 'z') << QString(254, 'z') << 0;
+        QTest::newRow("empty value, not default") << QByteArray("K=") << "def" << "" << 0;
+        QTest::newRow("no digits") << QByteArray("K=abc") << "" << "abc" << 0;
+        QTest::newRow("number then text") << QByteArray("K=42abc") << "" << "42abc" << 42;
+    }
+    void readsKeys()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, def);
+        QFETCH(QString, text);
+        QFETCH(int, number);
+        QTemporaryDir dir;
+        writeAll(dir.filePath("qub2026.ini"), "[Qub]\r\n" + line + "\r\n");
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        QCOMPARE(q.getIniFile("QUB", "k", def), text);
+        QCOMPARE(q.getIniInt("qub", "K"), number);
+    }
+
+    void rootFolderHasOneSeparator()
+    {
+        qubClass q("/");
+        q.setWriteOnRelease(false);
+        QCOMPARE(q.Path(), QString("/"));
+        QCOMPARE(q.iniFileName(), QString("/qub2026.ini"));
+        QCOMPARE(q.helpFile(), QString("/Qub2026.chm"));
+    }
+
     void secondInstanceDoesNotWrite()
     {
         QTemporaryDir dir;
