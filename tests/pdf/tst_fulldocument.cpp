@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 using namespace pdftest;
 
 namespace {
@@ -266,6 +268,76 @@ private slots:
             QVERIFY2(qAbs(p3.r(x, y) - p.r) <= 4 && qAbs(p3.g(x, y) - p.g) <= 4 && qAbs(p3.b(x, y) - p.b) <= 4,
                      qPrintable(QString("%1: %2 %3 %4").arg(p.what).arg(p3.r(x, y)).arg(p3.g(x, y)).arg(p3.b(x, y))));
         }
+    }
+
+    // The calls of a print job, written the way the printouts make them: settings,
+    // a generated name, six fonts, four header objects, a sheet page at 120 %.
+    void printJobCalls()
+    {
+        std::string pdfFile;
+        clsPdfWriter::SetFileOpenedHandler([&pdfFile](const std::string& p) { pdfFile = p; });
+        auto pdf = std::make_unique<clsPdfWriter>();
+        pdf->Title("Modello Raccolta Dati Dichiarazione Telematica");
+        pdf->ScaleMode(3);
+        pdf->PaperSize(0);
+        pdf->Margin(0);
+        pdf->Orientation(0);
+        pdf->EncodeASCII85(false);
+        pdf->ProgramFolder(dir.path().toStdString() + "/");
+        pdf->ProcessingYear(2026);
+        std::string name;
+        pdf->InitPDFFile(name);
+        clsPdfWriter::SetFileOpenedHandler({});
+        QCOMPARE(pdfFile, name);
+        QVERIFY2(QString::fromStdString(name).startsWith(dir.path() + "/qub_2026_prn_"), name.c_str());
+
+        pdf->LoadFont("Fnt0", "Courier New", 1);
+        pdf->LoadFont("Fnt1", "Times New Roman", 0);
+        pdf->LoadFont("Fnt2", "Times New Roman", 1);
+        pdf->LoadFont("Fnt3", "Courier New", 0);
+        pdf->LoadFontStandard("Fnt4", "Courier New", 1);
+        pdf->LoadFont("Fnt5", "Times New Roman", 2);
+        const std::string codFisc = "RSSMRA80A01H501U";
+        const std::string anno = std::to_string(2025);
+        for (const char* object : {"CodFiscAnno", "CodFisc", "CodFiscAnno2", "CodFisc2"}) {
+            const bool withYear = std::string(object).find("Anno") != std::string::npos;
+            const double dy = std::string(object).back() == '2' ? 1.5 : 0;
+            pdf->StartObject(object, 0);
+            pdf->DrawText(1.5, 28 - dy, "CODICE FISCALE", "Fnt3", 12, 0, 0);
+            if (withYear) pdf->DrawText(18, 28 - dy, "ANNO", "Fnt3", 12, 0, 0);
+            pdf->DrawText(1.5, 27.5 - dy, codFisc, "Fnt4", 12, 0, 0);
+            if (withYear) pdf->DrawText(18, 27.5 - dy, anno, "Fnt4", 12, 0, 0);
+            pdf->EndObject();
+        }
+
+        QCOMPARE(pdf->BeginPage(), qint16(1));
+        pdf->SetTextHorizontalScaling(120);
+        pdf->DrawObject("CodFiscAnno2");
+        float x = 10.5f;
+        pdf->DrawText(x, 28, "La scheda può essere utilizzata esclusivamente ad uso interno dal dichiarante", "Fnt1", 10,
+                      2, 0);
+        QVERIFY(x < 10.5f);
+        float xv = 10.5f;
+        pdf->DrawText(xv, 27, codFisc, "Fnt4", 12, 2, 0);  // no widths: begins at x
+        QCOMPARE(xv, 10.5f);
+        pdf->SetLineWidth(0.02f);
+        pdf->SetColorStroke(0);
+        pdf->SetLineCap(0);
+        pdf->Rectangle(1.5, 20, 18, 1, 1, 0);
+        pdf->MoveTo(1.5, 19);
+        pdf->LineTo(19.5, 19, 1);
+        pdf->EndPage();
+        QCOMPARE(pdf->Pages(), qint16(1));
+        pdf->ClosePDFFile();
+        pdf.reset();
+
+        const QByteArray bytes = readAll(QString::fromStdString(name));
+        // The header objects: texts begin at their x (1.5 cm is 42.52 points, 18 cm 510.236).
+        QVERIFY(bytes.contains("BT\r\n/Fnt3 12 Tf\r\n42.52 793.701 Td\r\n(CODICE FISCALE) Tj\r\nET\r\n"));
+        QVERIFY(bytes.contains("BT\r\n/Fnt4 12 Tf\r\n510.236 737.008 Td\r\n(2025) Tj\r\nET\r\n"));
+        QVERIFY(bytes.contains("/BBox [0 0 595.2 842]\r"));
+        ToolResult q = runTool("qpdf", {"--check", QString::fromStdString(name)});
+        QVERIFY2(q.exitCode == 0, q.out + q.err);
     }
 };
 
