@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
@@ -277,6 +278,34 @@ private slots:
         pdf.InitPDFFile(path("after.pdf").toStdString());
         pdf.ClosePDFFile();
         QCOMPARE(seen.size(), 2);
+    }
+
+    // A disk that fills up is reported to the caller, never taken for a finished file.
+    void fullDiskIsAnError_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::newRow("small document, found at closing") << 1;
+        QTest::newRow("large document, found while writing") << 2000;
+    }
+    void fullDiskIsAnError()
+    {
+        QFETCH(int, pages);
+        if (!QFile::exists("/dev/full")) QSKIP("no /dev/full on this system");
+        clsPdfWriter pdf;
+        bool reported = false;
+        try {
+            pdf.InitPDFFile(std::string("/dev/full"));
+            for (int i = 0; i < pages; ++i) {
+                pdf.BeginPage();
+                pdf.MoveTo(0, 0);
+                pdf.LineTo(100, 100, 1);
+                pdf.EndPage();
+            }
+            pdf.ClosePDFFile();
+        } catch (const std::system_error& e) {
+            reported = e.code().value() == ENOSPC;
+        }
+        QVERIFY(reported);
     }
 
     // Opening a file while another is still open leaves the first one unfinished.
