@@ -145,6 +145,42 @@ private slots:
         QCOMPARE(msgs.boxes().size(), before);
     }
 
+    // Each open starts by closing both files and the list; no current path leaves
+    // everything as it was; a current file that fails to open leaves both closed.
+    void reopenClosesFirst()
+    {
+        ScriptedMessages msgs;
+        QTemporaryDir dir;
+        const QString cur = fixture::makeDb(dir.path());
+        const QString old = fixture::makeDb(dir.path(), "Qub2025.db");
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        writePaths(q, cur, old);
+        dbClass d(q);
+        QVERIFY(d.openQubDb());
+        QVERIFY(d.qubDbOpened() && d.oldDbOpened());
+        QVERIFY(d.listRsOpen("SELECT * FROM Province"));
+
+        QVERIFY(d.openQubDb());                       // same paths: reopened
+        QVERIFY(d.qubDbOpened() && d.oldDbOpened());
+        QVERIFY(!d.listRs.isOpen());
+
+        QVERIFY(d.listRsOpen("SELECT * FROM Province"));
+        d.qubDbFilename.clear();
+        QVERIFY(!d.openQubDb());                      // nothing closed, nothing shown
+        QVERIFY(d.qubDbOpened() && d.oldDbOpened());
+        QVERIFY(d.listRs.isOpen());
+        QCOMPARE(msgs.boxes().size(), 0);
+
+        d.qubDbFilename = dir.filePath("manca.db");
+        QVERIFY(!d.openQubDb());
+        QVERIFY(!d.qubDbOpened());
+        QVERIFY(!d.oldDbOpened());                    // the previous year is not opened either
+        QVERIFY(!d.listRs.isOpen());
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY(!QFile::exists(dir.filePath("manca.db")));
+    }
+
     void notADatabaseIsRefused()
     {
         ScriptedMessages msgs;
