@@ -18,8 +18,9 @@ QString qubClass::iniFileName() const { return path_ + QStringLiteral("qub%1.ini
 
 QString qubClass::getIniFile(const QString &sezione, const QString &chiave, const QString &defValue) const
 {
-    // The value is read into a buffer of 255 characters: 254 and the terminator.
-    return iniRead(iniFileName(), sezione, chiave, defValue).left(maxIniValue);
+    // Values come back whole: a cut at 254 characters, as a fixed read buffer gave,
+    // would break a database path longer than that.
+    return iniRead(iniFileName(), sezione, chiave, defValue);
 }
 
 int qubClass::getIniInt(const QString &sezione, const QString &chiave) const

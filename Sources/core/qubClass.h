@@ -29,8 +29,6 @@ public:
     QString helpFile() const;                        // Path & "Qub2026.chm"
     QString iniFileName() const;                     // Path & "qub2026.ini"
 
-    // A value longer than maxIniValue characters comes back cut to that length.
-    static constexpr int maxIniValue = 254;
     QString getIniFile(const QString &sezione, const QString &chiave, const QString &defValue) const;
     int getIniInt(const QString &sezione, const QString &chiave) const;
     void writeIniFile(const QString &sezione, const QString &chiave, const QString &valore) const;

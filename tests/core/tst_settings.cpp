@@ -62,10 +62,10 @@ private slots:
         QTest::addColumn<int>("number");
         const QByteArray a254(254, 'a');
         QTest::newRow("254 kept") << QByteArray("K=" + a254) << "d" << QString(a254) << 0;
-        QTest::newRow("255 cut to 254") << QByteArray("K=" + a254 + "b") << "d" << QString(a254) << 0;
-        QTest::newRow("long number cut") << QByteArray("K=12" + a254) << "" << QString("12" + a254.left(252)) << 12;
+        QTest::newRow("255 kept whole") << QByteArray("K=" + a254 + "b") << "d" << QString(a254 + "b") << 0;
+        QTest::newRow("long number") << QByteArray("K=12" + a254) << "" << QString("12" + a254) << 12;
         QTest::newRow("missing key gives default") << QByteArray("X=1") << "def" << "def" << 0;
-        QTest::newRow("long default cut") << QByteArray("X=1") << QString(300, 'z') << QString(254, 'z') << 0;
+        QTest::newRow("long default whole") << QByteArray("X=1") << QString(300, 'z') << QString(300, 'z') << 0;
         QTest::newRow("empty value, not default") << QByteArray("K=") << "def" << "" << 0;
         QTest::newRow("no digits") << QByteArray("K=abc") << "" << "abc" << 0;
         QTest::newRow("number then text") << QByteArray("K=42abc") << "" << "42abc" << 42;
