@@ -449,6 +449,58 @@ void slxGrid::setForeColor(quint32 c)
     hfg_->setPalette(pal);
     frozen_->setPalette(pal);
 }
+void slxGrid::setAllowUserResizing(int m)
+{
+    allowUserResizing_ = m;
+    const bool cols = m == 1 || m == 3, rows = m == 2 || m == 3;
+    for (QTableView *v : {static_cast<QTableView *>(hfg_), static_cast<QTableView *>(frozen_)}) {
+        v->horizontalHeader()->setSectionResizeMode(cols ? QHeaderView::Interactive : QHeaderView::Fixed);
+        v->verticalHeader()->setSectionResizeMode(rows ? QHeaderView::Interactive : QHeaderView::Fixed);
+    }
+}
+void slxGrid::setGridLines(int g)
+{
+    gridLines_ = g;
+    hfg_->setShowGrid(g != 0);
+    frozen_->setShowGrid(g != 0);
+}
+void slxGrid::setScrollBars(int s)
+{
+    scrollBars_ = s;
+    hfg_->setHorizontalScrollBarPolicy((s & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    hfg_->setVerticalScrollBarPolicy((s & 2) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+void slxGrid::setWordWrap(bool on)
+{
+    wordWrap_ = on;
+    hfg_->setWordWrap(on);
+    frozen_->setWordWrap(on);
+}
+void slxGrid::setGridColor(quint32 c)
+{
+    gridColor_ = c;
+    for (QTableView *v : {static_cast<QTableView *>(hfg_), static_cast<QTableView *>(frozen_)}) {
+        QPalette pal = v->palette();
+        pal.setColor(QPalette::Mid, slxcombo::oleColor(c));
+        v->setPalette(pal);
+    }
+}
+void slxGrid::setForeColorFixed(quint32 c)
+{
+    foreColorFixed_ = c;
+    for (QHeaderView *h : {hfg_->horizontalHeader(), hfg_->verticalHeader(), frozen_->horizontalHeader()}) {
+        QPalette pal = h->palette();
+        pal.setColor(QPalette::ButtonText, slxcombo::oleColor(c));
+        pal.setColor(QPalette::WindowText, slxcombo::oleColor(c));
+        h->setPalette(pal);
+    }
+}
+QFont slxGrid::FontFixed() const { return hfg_->horizontalHeader()->font(); }
+void slxGrid::setFontFixed(const QFont &f)
+{
+    for (QHeaderView *h : {hfg_->horizontalHeader(), hfg_->verticalHeader(), frozen_->horizontalHeader()})
+        h->setFont(f);
+}
 void slxGrid::setBackColorFixed(quint32 c)
 {
     backColorFixed_ = c;
@@ -1146,6 +1198,30 @@ void slxGrid::loadSettings(const QVariantMap &bag)
     fixedRow_ = bagValue(bag, "FixedRow", true).toBool();
     fixedWidth_ = bagValue(bag, "FixedWidth", 300).toInt();
     setRows(bagValue(bag, "Rows", 1).toInt());
+    AllowBigSelection = bagValue(bag, "AllowBigSelection", true).toBool();
+    setAllowUserResizing(bagValue(bag, "AllowUserResizing", 0).toInt());
+    setBackColor(bagValue(bag, "BackColor", 0x80000005u).toUInt());
+    setBackColorBkg(bagValue(bag, "BackColorBkg", 0x8000000Fu).toUInt());
+    setBackColorFixed(bagValue(bag, "BackColorFixed", 0x8000000Fu).toUInt());
+    BackColorSel = bagValue(bag, "BackColorSel", 0x8000000Du).toUInt();
+    backColorUnsel_ = bagValue(bag, "BackColorUnsel", 0x80000003u).toUInt();
+    FocusRect = bagValue(bag, "FocusRect", 1).toInt();
+    setForeColor(bagValue(bag, "ForeColor", 0x80000008u).toUInt());
+    setForeColorFixed(bagValue(bag, "ForeColorFixed", 0x80000012u).toUInt());
+    ForeColorSel = bagValue(bag, "ForeColorSel", 0x8000000Eu).toUInt();
+    foreColorUnsel_ = bagValue(bag, "ForeColorUnsel", 0x80000013u).toUInt();
+    setGridColor(bagValue(bag, "GridColor", 0x80000012u).toUInt());
+    GridColorFixed = bagValue(bag, "GridColorFixed", 0xC0C0C0u).toUInt();
+    setGridLines(bagValue(bag, "GridLines", 1).toInt());
+    GridLinesFixed = bagValue(bag, "GridLinesFixed", 2).toInt();
+    GridLineWidth = bagValue(bag, "GridLineWidth", 1).toInt();
+    GridLineWidthFixed = bagValue(bag, "GridLineWidthFixed", 1).toInt();
+    HighLight = bagValue(bag, "HighLight", 1).toInt();
+    OleDropMode = bagValue(bag, "OleDropMode", 0).toInt();
+    RowSizingMode = bagValue(bag, "RowSizingMode", 0).toInt();
+    setScrollBars(bagValue(bag, "ScrollBars", 3).toInt());
+    SelectionMode = bagValue(bag, "SelectionMode", 0).toInt();
+    setWordWrap(bagValue(bag, "WordWrap", false).toBool());
     applySelectionColours(false);
     colList_.clear();
     for (int i = 1; i < model_->gridCols(); ++i) {
@@ -1186,6 +1262,30 @@ QVariantMap slxGrid::saveSettings() const
     put("FixedRow", fixedRow_, true);
     put("FixedWidth", fixedWidth_, 300);
     put("Rows", rows_, 1);
+    put("AllowBigSelection", AllowBigSelection, true);
+    put("AllowUserResizing", allowUserResizing_, 0);
+    put("BackColor", model_->backColor, 0x80000005u);
+    put("BackColorBkg", backColorBkg_, 0x8000000Fu);
+    put("BackColorFixed", backColorFixed_, 0x8000000Fu);
+    put("BackColorSel", BackColorSel, 0x8000000Du);
+    put("BackColorUnsel", backColorUnsel_, 0x80000003u);
+    put("FocusRect", FocusRect, 1);
+    put("ForeColor", model_->foreColor, 0x80000008u);
+    put("ForeColorFixed", foreColorFixed_, 0x80000012u);
+    put("ForeColorSel", ForeColorSel, 0x8000000Eu);
+    put("ForeColorUnsel", foreColorUnsel_, 0x80000013u);
+    put("GridColor", gridColor_, 0x80000012u);
+    put("GridColorFixed", GridColorFixed, 0xC0C0C0u);
+    put("GridLines", gridLines_, 1);
+    put("GridLinesFixed", GridLinesFixed, 2);
+    put("GridLineWidth", GridLineWidth, 1);
+    put("GridLineWidthFixed", GridLineWidthFixed, 1);
+    put("HighLight", HighLight, 1);
+    put("OleDropMode", OleDropMode, 0);
+    put("RowSizingMode", RowSizingMode, 0);
+    put("ScrollBars", scrollBars_, 3);
+    put("SelectionMode", SelectionMode, 0);
+    put("WordWrap", wordWrap_, false);
     for (int i = 1; i <= int(colList_.size()); ++i) {
         const gridColumn &c = *colList_[size_t(i - 1)];
         put(colKey(i, "Caption"), c.Caption, QString());

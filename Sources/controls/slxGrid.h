@@ -48,6 +48,8 @@ public:
     // view laid over the left of the cell area, sharing cells and selection).
     void setFixedCols(int n);
     int fixedColsCount() const { return fixedCols_; }
+    // The windows' name for setting it ("fixedCols 2" keeps the first data column in place).
+    void fixedCols(int n) { setFixedCols(n); }
     // The view of the fixed data columns (hidden while there are none).
     QTableView *fixedArea() const;
 
@@ -137,6 +139,39 @@ public:
     bool Editing() const { return editing_; }
     void setEditing(bool on);
 
+    // Settings of the cell area kept under their usual names, defaults and
+    // stored keys. The table view applies what it has an equivalent for:
+    // GridLines (0 none), ScrollBars (0 none, 1 horizontal, 2 vertical,
+    // 3 both), WordWrap, AllowUserResizing (0 none, 1 columns, 2 rows,
+    // 3 both), GridColor, ForeColorFixed and FontFixed; the others
+    // (AllowBigSelection, FocusRect, GridColorFixed, GridLinesFixed,
+    // GridLineWidth, GridLineWidthFixed, HighLight, OleDropMode,
+    // RowSizingMode, SelectionMode) are kept and stored only.
+    bool AllowBigSelection = true;
+    int FocusRect = 1;
+    quint32 GridColorFixed = 0xC0C0C0u;
+    int GridLinesFixed = 2;
+    int GridLineWidth = 1;
+    int GridLineWidthFixed = 1;
+    int HighLight = 1;
+    int OleDropMode = 0;
+    int RowSizingMode = 0;
+    int SelectionMode = 0;
+    int AllowUserResizing() const { return allowUserResizing_; }
+    void setAllowUserResizing(int m);
+    int GridLines() const { return gridLines_; }
+    void setGridLines(int g);
+    int ScrollBars() const { return scrollBars_; }
+    void setScrollBars(int s);
+    bool WordWrap() const { return wordWrap_; }
+    void setWordWrap(bool on);
+    quint32 GridColor() const { return gridColor_; }
+    void setGridColor(quint32 c);
+    quint32 ForeColorFixed() const { return foreColorFixed_; }
+    void setForeColorFixed(quint32 c);
+    QFont FontFixed() const;
+    void setFontFixed(const QFont &f);
+
     // Stored settings: keys as the window definitions hold them, matched
     // without regard to case ("Rows", "Cols", "Col01Caption"...).
     void loadSettings(const QVariantMap &bag);
@@ -222,6 +257,12 @@ private:
     quint32 backColorFixed_ = 0x8000000Fu;
     quint32 backColorBkg_ = 0x8000000Fu;
     int helpContext_ = 0;
+    int allowUserResizing_ = 0;
+    int gridLines_ = 1;
+    int scrollBars_ = 3;
+    bool wordWrap_ = false;
+    quint32 gridColor_ = 0x80000012u;
+    quint32 foreColorFixed_ = 0x80000012u;
 
     bool editing_ = false;
     bool closing_ = false;

@@ -219,6 +219,65 @@ private slots:
         h.Refresh();
         QCOMPARE(h.colWidth(2), 0);
     }
+    // Settings of the cell area: defaults are not written; other values come back
+    // after saving and loading, and those the table view knows take effect.
+    void cellAreaSettings_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("AllowBigSelection") << "AllowBigSelection" << QVariant(false);
+        QTest::newRow("AllowUserResizing") << "AllowUserResizing" << QVariant(1);
+        QTest::newRow("BackColor") << "BackColor" << QVariant(0xFFFF00u);
+        QTest::newRow("BackColorBkg") << "BackColorBkg" << QVariant(0x00FF00u);
+        QTest::newRow("BackColorFixed") << "BackColorFixed" << QVariant(0x0000FFu);
+        QTest::newRow("BackColorSel") << "BackColorSel" << QVariant(0x123456u);
+        QTest::newRow("BackColorUnsel") << "BackColorUnsel" << QVariant(0x654321u);
+        QTest::newRow("FocusRect") << "FocusRect" << QVariant(0);
+        QTest::newRow("ForeColor") << "ForeColor" << QVariant(0x0000FFu);
+        QTest::newRow("ForeColorFixed") << "ForeColorFixed" << QVariant(0x00FF00u);
+        QTest::newRow("ForeColorSel") << "ForeColorSel" << QVariant(0x111111u);
+        QTest::newRow("ForeColorUnsel") << "ForeColorUnsel" << QVariant(0x222222u);
+        QTest::newRow("GridColor") << "GridColor" << QVariant(0x808080u);
+        QTest::newRow("GridColorFixed") << "GridColorFixed" << QVariant(0x404040u);
+        QTest::newRow("GridLines") << "GridLines" << QVariant(0);
+        QTest::newRow("GridLinesFixed") << "GridLinesFixed" << QVariant(1);
+        QTest::newRow("GridLineWidth") << "GridLineWidth" << QVariant(2);
+        QTest::newRow("GridLineWidthFixed") << "GridLineWidthFixed" << QVariant(3);
+        QTest::newRow("HighLight") << "HighLight" << QVariant(2);
+        QTest::newRow("OleDropMode") << "OleDropMode" << QVariant(1);
+        QTest::newRow("RowSizingMode") << "RowSizingMode" << QVariant(1);
+        QTest::newRow("ScrollBars") << "ScrollBars" << QVariant(2);
+        QTest::newRow("SelectionMode") << "SelectionMode" << QVariant(1);
+        QTest::newRow("WordWrap") << "WordWrap" << QVariant(true);
+    }
+    void cellAreaSettings()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        slxGrid g;
+        QVERIFY(!g.saveSettings().contains(key));
+        QVariantMap bag = g.saveSettings();
+        bag.insert(key.toLower(), value); // keys are matched without regard to case
+        slxGrid h;
+        h.loadSettings(bag);
+        const QVariantMap back = h.saveSettings();
+        QVERIFY2(back.contains(key), qPrintable(key));
+        QCOMPARE(back.value(key).toString(), value.toString());
+    }
+    void cellAreaSettingsTakeEffect()
+    {
+        slxGrid g;
+        QVERIFY(g.cellArea()->showGrid());
+        g.setGridLines(0);
+        QVERIFY(!g.cellArea()->showGrid());
+        g.setScrollBars(2);
+        QCOMPARE(g.cellArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(g.cellArea()->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+        g.setWordWrap(true);
+        QVERIFY(g.cellArea()->wordWrap());
+        g.fixedCols(2);
+        QCOMPARE(g.fixedColsCount(), 2);
+    }
     void fixedColumnWidth()
     {
         slxGrid g;
