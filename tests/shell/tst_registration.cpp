@@ -21,6 +21,8 @@
 #include "sqldb.h"
 #include "localeinfo.h"
 #include "msgservice.h"
+#include "modFunz.h"
+#include "slxForm.h"
 #include <QLabel>
 
 class TestRegistration : public QObject {
@@ -287,7 +289,9 @@ private slots:
         QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione, codice fiscale errato,\r\nconfermi codice digiato?"));
         QTRY_VERIFY(r.slt[0]->Testo()->hasFocus());
         QTRY_COMPARE(r.slt[0]->SelText(), QStringLiteral("RSSMRA80A01H501X"));
-        QVERIFY(!r.slb[0]->isEnabled());
+        // Typed and changed: the window has something to save even before the code
+        // is confirmed.
+        QVERIFY(r.slb[0]->isEnabled());
         msgs.answer(vbNo);
         QTest::keyClick(r.slt[0]->Testo(), Qt::Key_Tab);
         QCOMPARE(msgs.boxes().size(), before + 2);
@@ -298,6 +302,33 @@ private slots:
         QCOMPARE(msgs.boxes().size(), before + 3);
         QTRY_VERIFY(r.slt[1]->Testo()->hasFocus());
         QVERIFY(r.slb[0]->isEnabled());
+    }
+
+    // Opened while the start-up shows the hourglass: the normal pointer while the
+    // window is open, the hourglass again when it closes without an import following.
+    void pointerDuringRegistration_data()
+    {
+        QTest::addColumn<bool>("hourglass");
+        QTest::newRow("start-up") << true;
+        QTest::newRow("menu") << false;
+    }
+    void pointerDuringRegistration()
+    {
+        QFETCH(bool, hourglass);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        startWithoutUser(dir);
+        setClessidra(hourglass);
+        {
+            Registra r(mainForm::instance());
+            QCOMPARE(formCorrente, 103);
+            QVERIFY(!QApplication::overrideCursor());
+            r.form()->closeFromCode();
+            QCOMPARE(formCorrente, 100);
+            QCOMPARE(QApplication::overrideCursor() != nullptr, hourglass);
+            if (hourglass) QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        setClessidra(false);
     }
 
     void unknownMunicipalityKeepsTheFocus()

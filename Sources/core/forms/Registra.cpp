@@ -38,8 +38,7 @@ Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
 {
     setWindowTitle(QStringLiteral("Registrazione dati utente"));
     formCorrente = 103;
-    clessidraPrima_ = QApplication::overrideCursor() != nullptr;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    clessidraPrima_ = setClessidra(true);
 
     form_ = new slxForm(this);
 
@@ -144,11 +143,14 @@ Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
             slb[0]->setEnabled(true);
         }
     }
-    QApplication::restoreOverrideCursor();
+    // The normal pointer while the window is open (also over a start-up hourglass).
+    setClessidra(false);
 }
 
 Registra::~Registra()
 {
+    // A window released without being closed still gives the home page back.
+    if (!scaricata_ && !Status) formCorrente = 100;
     setup_.chiudi();
 }
 
@@ -203,8 +205,8 @@ void Registra::validaCampo(QWidget *control, bool &cancel)
         t->oldValue() = prima;
         cancel = true;
         QMetaObject::invokeMethod(this, [t] { t->SelectAll(); }, Qt::QueuedConnection);
-        return;
     }
+    // Typed and changed: the window has something to save, accepted or not yet.
     segnaModifica();
 }
 
@@ -275,7 +277,13 @@ void Registra::closeEvent(QCloseEvent *e)
 {
     // The save question has been asked by the form (slxForm) before this point.
     Status = chkImport->isChecked() && setup_.haRiga();
-    if (!Status) formCorrente = 100;
+    scaricata_ = true;
+    if (!Status) {
+        // Back to the home page, with the pointer as it was found (the hourglass of a
+        // start-up still running); the import of firms follows with the normal pointer.
+        formCorrente = 100;
+        if (clessidraPrima_) setClessidra(true);
+    }
     e->accept();
     QDialog::done(QDialog::Rejected);
 }

@@ -59,4 +59,5 @@ private:
     registroUtente setup_;
     slxForm *form_ = nullptr;
     bool clessidraPrima_ = false;
+    bool scaricata_ = false;   // the unload steps have run
 };

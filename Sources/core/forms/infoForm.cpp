@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QCoreApplication>
 
 infoForm::infoForm(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -45,7 +46,16 @@ infoForm::infoForm(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::WindowTitle
     Label1.push_back(label(QStringLiteral("Software per la compilazione del"), 20, 80, 440, 24, Qt::AlignHCenter, 11));
     Label1.push_back(label(QStringLiteral("Modello Unico di Dichiarazione ambientale"), 20, 106, 440, 24, Qt::AlignHCenter, 11, true));
     Label1.push_back(label(QStringLiteral("(Legge 70/94)"), 20, 132, 440, 20, Qt::AlignRight, 9));
-    Label3.push_back(label(revisione(versione[0], versione[1], versione[2]), 20, 170, 220, 20, Qt::AlignLeft, 9, true));
+    // The program's own version (set by main from the build), else the built-in one.
+    int v[3] = {versione[0], versione[1], versione[2]};
+    const QStringList parti = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+    if (parti.size() == 3) {
+        bool ok[3];
+        const int letti[3] = {parti[0].toInt(&ok[0]), parti[1].toInt(&ok[1]), parti[2].toInt(&ok[2])};
+        if (ok[0] && ok[1] && ok[2])
+            for (int i = 0; i < 3; ++i) v[i] = letti[i];
+    }
+    Label3.push_back(label(revisione(v[0], v[1], v[2]), 20, 170, 220, 20, Qt::AlignLeft, 9, true));
     Label3.push_back(label(qub ? qub->DataRilascio() : QStringLiteral("27/02/2026"), 240, 170, 220, 20, Qt::AlignRight, 9, true));
     Label2.push_back(label(QStringLiteral("Distribuito alle Camere di Commercio italiane"), 20, 220, 440, 20, Qt::AlignHCenter, 8.25));
     Label2.push_back(label(QStringLiteral("Realizzato dal gruppo di sviluppo QUB"), 20, 200, 440, 20, Qt::AlignHCenter, 8.25));

@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 #include <QTimer>
 #include <QHash>
@@ -146,8 +147,10 @@ void mainForm::creaMenu()
 
     QMenu *mmInfo = menuBar()->addMenu(QStringLiteral("&?"));
     voci_.insert(QStringLiteral("mmInfo"), mmInfo->menuAction());
+    // The help file is handed to the desktop when it is there; its absence is not
+    // reported, nor is the desktop's answer looked at.
     auto help = [] {
-        if (qub) QDesktopServices::openUrl(QUrl::fromLocalFile(qub->helpFile()));
+        if (qub && QFileInfo::exists(qub->helpFile())) QDesktopServices::openUrl(QUrl::fromLocalFile(qub->helpFile()));
     };
     add(mmInfo, QStringLiteral("smh0"), QStringLiteral("&Help"), help);
     add(mmInfo, QStringLiteral("smh1"), QStringLiteral("&Cerca nell'help..."), help)->setVisible(false);
