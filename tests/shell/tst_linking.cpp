@@ -3,6 +3,7 @@
 #include <QDialog>
 #include "slxText.h"
 #include "slxButton.h"
+#include "slxLabel.h"
 #include "shellTest.h"
 #include "fixture.h"
 #include "linking.h"
@@ -154,6 +155,136 @@ private slots:
         QVERIFY(m->voce("sms", 1)->isEnabled());
         QCOMPARE(readAll(shelltest::iniPath(dir.path())), iniBefore);
         QCOMPARE(formCorrente, 100);
+    }
+
+    // Only real tables count: a view standing in for a required table does not.
+    void viewsDoNotCount_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("current, SezImb") << 0 << "SezImb";
+        QTest::newRow("current, Ditte") << 0 << "Ditte";
+        QTest::newRow("previous, Ditte") << 1 << "Ditte";
+    }
+    void viewsDoNotCount()
+    {
+        QFETCH(int, file);
+        QFETCH(QString, table);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        msgs.answer(vbNo);
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        QString p = fixture::makeDb(dir.path(), "x.db");
+        {
+            Connection c;
+            QVERIFY(c.open(p, false));
+            QVERIFY(c.exec("PRAGMA foreign_keys = OFF"));
+            QVERIFY(c.exec("ALTER TABLE " + table + " RENAME TO altrove"));
+            QVERIFY(c.exec("CREATE VIEW " + table + " AS SELECT * FROM altrove"));
+        }
+        QVERIFY(!verificaArchivio(q, file, p));
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY(msgs.boxes()[0].text.contains(file == 0 ? "non è un database QUB 2026." : "non è un database QUB 2025."));
+        QVERIFY(!p.isEmpty());
+    }
+
+    // At load: the years in the frames, the paths in use or the file offered.
+    void windowAtLoad_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("nothing linked") << false;
+        QTest::newRow("both linked") << true;
+    }
+    void windowAtLoad()
+    {
+        QFETCH(bool, linked);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        const QString old = shelltest::makeCurrent(dir.path(), "OLD SRL", "Qub2025.db");
+        shelltest::writeIni(dir.path(), linked ? cur : QString(), linked ? old : QString());
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        Connetti c(mainForm::instance());
+        QCOMPARE(formCorrente, 102);
+        QCOMPARE(c.windowTitle(), QStringLiteral("Collega archivi"));
+        QCOMPARE(c.sll[0]->Caption(), QStringLiteral("Indicare l'esatto percorso in cui sono situati gli archivi"));
+        QCOMPARE(c.sll[1]->Caption(), QStringLiteral("Database QUB 2026 (questa procedura)"));
+        QCOMPARE(c.sll[2]->Caption(), QStringLiteral("Database QUB 2025 (anno precedente)"));
+        QCOMPARE(c.slb[0]->toolTip(), QStringLiteral("Sfoglia"));
+        QCOMPARE(c.slb[1]->toolTip(), QStringLiteral("Sfoglia"));
+        QCOMPARE(c.slb[4]->toolTip(), QStringLiteral("Rimuovi collegamento"));
+        QCOMPARE(c.slb[2]->Caption(), QStringLiteral("Collega"));
+        QCOMPARE(c.slb[3]->Caption(), QStringLiteral("Annulla"));
+        QCOMPARE(c.percorso(0), linked ? cur : qub->Path() + "Qub2026.db");
+        QCOMPARE(c.percorso(1), linked ? old : QString());
+    }
+
+    // Browsing: the filter and the starting file; a cancelled or missing choice
+    // leaves the field as it was.
+    void browse_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<QString>("choice");   // "" cancel, "ok" an existing file, "missing"
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("current, cancel") << 0 << "" << false;
+        QTest::newRow("current, chosen") << 0 << "ok" << true;
+        QTest::newRow("current, missing") << 0 << "missing" << false;
+        QTest::newRow("previous, chosen") << 1 << "ok" << true;
+        QTest::newRow("previous, cancel") << 1 << "" << false;
+    }
+    void browse()
+    {
+        QFETCH(int, file);
+        QFETCH(QString, choice);
+        QFETCH(bool, changed);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        shelltest::writeIni(dir.path(), cur);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        const QString chosen = choice == "ok" ? shelltest::makeCurrent(dir.path(), QString(), "scelto.db")
+                                              : choice == "missing" ? dir.filePath("manca.db") : QString();
+        Connetti c(mainForm::instance());
+        const QString before = c.percorso(file);
+        msgs.fileName(chosen);
+        c.sfogliaArchivio(file);
+        QCOMPARE(c.percorso(file), changed ? chosen : before);
+        const MsgRecord r = msgs.log().last();
+        QCOMPARE(r.kind, MsgRecord::OpenFile);
+        const QString offered = file == 0 ? "Qub2026.db" : "Qub2025.db";
+        QCOMPARE(r.filter, (file == 0 ? QStringLiteral("Database QUB anno corrente (") : QStringLiteral("Database QUB anno precedente ("))
+                               + offered + ")|" + offered + "|Tutti i database QUB (*.db)|*.db|Tutti i files (*.*)|*.*");
+        QCOMPARE(r.dir, file == 0 ? cur : qub->Path() + offered);
+    }
+
+    // "Rimuovi collegamento" and then "Annulla": nothing changes.
+    void removeThenCancelChangesNothing()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        const QString old = shelltest::makeCurrent(dir.path(), "OLD SRL", "Qub2025.db");
+        shelltest::writeIni(dir.path(), cur, old);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QVERIFY(db->oldDbOpened());
+        const QByteArray iniBefore = readAll(shelltest::iniPath(dir.path()));
+        QString emptied;
+        setModalRunner([&](QDialog *d) {
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c) return 0;
+            shelltest::premi(c->slb[4]);
+            emptied = c->percorso(1);
+            shelltest::premi(c->slb[3]);
+            return int(QDialog::Rejected);
+        });
+        mainForm::instance()->voce("smu", 21)->trigger();
+        QCOMPARE(emptied, QString());
+        QVERIFY(!modal->Status);
+        QCOMPARE(db->oldDbFilename, old);
+        QVERIFY(db->oldDbOpened());
+        QVERIFY(mainForm::instance()->voce("smI", 10)->isEnabled());
+        QCOMPARE(readAll(shelltest::iniPath(dir.path())), iniBefore);
     }
 
     void linkingNewCurrentAndPrevious()
