@@ -129,6 +129,9 @@ int comboCom::letValue(const ::Value &myProv, const ::Value &myCom)
         rs.close();
     }
     warned_ = false;
+    // A new value starts afresh: the next entry into the field counts from it,
+    // even when the last commit had been refused.
+    refused_ = false;
     return result;
 }
 

@@ -82,6 +82,9 @@ void slxCombo::selectIndex(int i)
 
 void slxCombo::setValue(const ::Value &v)
 {
+    // A new value starts afresh: the next entry into the field counts from it,
+    // even when the last commit had been refused.
+    refused_ = false;
     if (keyString_) {
         if (v.isNull()) { selectIndex(-1); return; }
         const QString key = v.toString();

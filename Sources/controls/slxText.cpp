@@ -7,7 +7,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 
 namespace {
 
@@ -83,6 +86,15 @@ int vbKeyAscii(const QKeyEvent *ev)
     return c;
 }
 
+int vbButtons(Qt::MouseButtons b)
+{
+    int r = 0;
+    if (b & Qt::LeftButton) r |= 1;
+    if (b & Qt::RightButton) r |= 2;
+    if (b & Qt::MiddleButton) r |= 4;
+    return r;
+}
+
 } // namespace
 
 slxText::slxText(QWidget *parent) : QWidget(parent)
@@ -141,7 +153,8 @@ void slxText::makeBox(bool multiLine)
     }
     box->setObjectName(QStringLiteral("Testo"));
     box->setContextMenuPolicy(Qt::NoContextMenu);
-    box->setAcceptDrops(false);
+    box->setAcceptDrops(oleDropMode_ == 1);
+    if (plain_) plain_->viewport()->setAcceptDrops(oleDropMode_ == 1);
     box->setFont(font());
     box->setEnabled(isEnabled());
     box->installEventFilter(this);
@@ -384,12 +397,17 @@ bool slxText::handleKey(QKeyEvent *ev)
 bool slxText::eventFilter(QObject *obj, QEvent *ev)
 {
     if (plain_ && obj == plain_->viewport()) {
+        const QPoint offset = plain_->viewport()->mapTo(this, QPoint(0, 0));
+        if (handleDrag(ev, offset)) return true;
+        if (ev->type() == QEvent::MouseButtonPress) raiseMouse(0, static_cast<QMouseEvent *>(ev), offset);
+        if (ev->type() == QEvent::MouseMove) raiseMouse(1, static_cast<QMouseEvent *>(ev), offset);
         // The mouse of a multi-line box arrives on its viewport: let the box
         // handle the release first, then select all as for the one-line box.
         if (ev->type() != QEvent::MouseButtonRelease || forwarding_) return false;
         forwarding_ = true;
         QCoreApplication::sendEvent(obj, ev);
         forwarding_ = false;
+        raiseMouse(2, static_cast<QMouseEvent *>(ev), offset);
         syncIn();
         if (e_.selectOnMouseUp) {
             e_.selectOnMouseUp = false;
@@ -400,6 +418,7 @@ bool slxText::eventFilter(QObject *obj, QEvent *ev)
         return true;
     }
     if (obj != testo_) return QWidget::eventFilter(obj, ev);
+    if (line_ && handleDrag(ev, testo_->pos())) return true;
     switch (ev->type()) {
     case QEvent::KeyPress:
         return handleKey(static_cast<QKeyEvent *>(ev));
@@ -441,6 +460,7 @@ bool slxText::eventFilter(QObject *obj, QEvent *ev)
     }
     case QEvent::MouseButtonRelease: {
         static_cast<QObject *>(testo_)->event(ev);
+        raiseMouse(2, static_cast<QMouseEvent *>(ev), testo_->pos());
         syncIn();
         if (e_.selectOnMouseUp) {
             e_.selectOnMouseUp = false;
@@ -451,16 +471,101 @@ bool slxText::eventFilter(QObject *obj, QEvent *ev)
         return true;
     }
     case QEvent::MouseButtonPress:
+        raiseMouse(0, static_cast<QMouseEvent *>(ev), testo_->pos());
+        return false;
+    case QEvent::MouseMove:
+        raiseMouse(1, static_cast<QMouseEvent *>(ev), testo_->pos());
         return false;
     default:
         return false;
     }
 }
 
+void slxText::mousePressEvent(QMouseEvent *ev)
+{
+    QWidget::mousePressEvent(ev);
+    raiseMouse(0, ev, QPoint());
+}
+
+void slxText::mouseMoveEvent(QMouseEvent *ev)
+{
+    QWidget::mouseMoveEvent(ev);
+    raiseMouse(1, ev, QPoint());
+}
+
 void slxText::mouseReleaseEvent(QMouseEvent *ev)
 {
     QWidget::mouseReleaseEvent(ev);
+    raiseMouse(2, ev, QPoint());
     emit Click();
+}
+
+// kind 0 down, 1 move, 2 up; offset turns the position into the field's own
+// coordinates (the place of Testo, or nothing for the field's surface).
+void slxText::raiseMouse(int kind, const QMouseEvent *ev, const QPoint &offset)
+{
+    int button = vbButtons(kind == 1 ? ev->buttons() : Qt::MouseButtons(ev->button()));
+    int shift = vbShift(ev->modifiers());
+    const QPointF p = ev->position() + QPointF(offset);
+    float x = float(p.x()), y = float(p.y());
+    if (kind == 0) emit MouseDown(button, shift, x, y);
+    else if (kind == 1) emit MouseMove(button, shift, x, y);
+    else emit MouseUp(button, shift, x, y);
+}
+
+void slxText::setOleDropMode(int m)
+{
+    oleDropMode_ = m;
+    testo_->setAcceptDrops(m == 1);
+    if (plain_) plain_->viewport()->setAcceptDrops(m == 1);
+}
+
+QStringList slxText::droppedFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (!data) return files;
+    for (const QUrl &u : data->urls())
+        if (u.isLocalFile()) files << u.toLocalFile();
+    return files;
+}
+
+// Drags over Testo while the drop mode is 1: the window decides through
+// OLEDragOver and receives the data through OLEDragDrop; Testo itself never
+// takes the dropped text.
+bool slxText::handleDrag(QEvent *ev, const QPoint &offset)
+{
+    const auto t = ev->type();
+    if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::DragLeave && t != QEvent::Drop)
+        return false;
+    if (oleDropMode_ != 1) return t == QEvent::Drop; // never insert dropped text
+    if (t == QEvent::DragLeave) {
+        int effect = 0, button = 0, shift = 0, state = 1;
+        float x = 0, y = 0;
+        emit OLEDragOver(nullptr, effect, button, shift, x, y, state);
+        return true;
+    }
+    auto *de = static_cast<QDropEvent *>(ev);
+    int effect = int(de->proposedAction());
+    int button = vbButtons(de->buttons());
+    int shift = vbShift(de->modifiers());
+    const QPointF p = de->position() + QPointF(offset);
+    float x = float(p.x()), y = float(p.y());
+    if (t == QEvent::Drop) emit OLEDragDrop(de->mimeData(), effect, button, shift, x, y);
+    else {
+        int state = t == QEvent::DragEnter ? 0 : 2;
+        emit OLEDragOver(de->mimeData(), effect, button, shift, x, y, state);
+    }
+    const Qt::DropActions allowed = de->possibleActions() & Qt::DropActions(effect);
+    Qt::DropAction action = Qt::IgnoreAction;
+    for (Qt::DropAction a : {Qt::CopyAction, Qt::MoveAction, Qt::LinkAction})
+        if (allowed & a) { action = a; break; }
+    if (action == Qt::IgnoreAction) {
+        de->ignore();
+    } else {
+        de->setDropAction(action);
+        de->accept();
+    }
+    return true;
 }
 
 void slxText::changeEvent(QEvent *ev)

@@ -11,10 +11,14 @@
 #include "slxModule.h"
 #include "slxTextEngine.h"
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+class QMimeData;
+class QMouseEvent;
 
 class slxText : public QWidget, public slxBindable {
     Q_OBJECT
@@ -101,6 +105,13 @@ public:
     void setSelStart(int s);
     void setSelLength(int n);
 
+    // Drop mode of Testo: 0 none, 1 the field raises OLEDragOver and
+    // OLEDragDrop for data dragged onto it (and takes nothing itself).
+    int OleDropMode() const { return oleDropMode_; }
+    void setOleDropMode(int m);
+    // The files of dropped data (full local paths, in the order given).
+    static QStringList droppedFiles(const QMimeData *data);
+
     // Layout values (for tests).
     Insets margins() const { return margins_; }
     int edgeStyle() const { return edgeStyle_; }
@@ -119,16 +130,30 @@ signals:
     void KeyDown(int &keyCode, int &shift);
     void KeyPress(int &keyAscii);
     void KeyUp(int keyCode, int shift);
+    // Mouse on Testo (x, y in the field's own coordinates) or on the field's
+    // surface; button 1 left, 2 right, 4 middle; shift as for the keys.
+    void MouseDown(int &button, int &shift, float &x, float &y);
+    void MouseMove(int &button, int &shift, float &x, float &y);
+    void MouseUp(int &button, int &shift, float &x, float &y);
+    // Data dragged over / dropped on Testo while OleDropMode is 1. effect:
+    // 0 none, 1 copy, 2 move, 4 link (a handler may change it); state of a
+    // drag over: 0 entering, 1 leaving (data null), 2 over.
+    void OLEDragDrop(const QMimeData *data, int &effect, int &button, int &shift, float &x, float &y);
+    void OLEDragOver(const QMimeData *data, int &effect, int &button, int &shift, float &x, float &y, int &state);
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
     void resizeEvent(QResizeEvent *) override;
     void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
     void changeEvent(QEvent *) override;
 
 private:
     bool handleKey(QKeyEvent *ev);
+    void raiseMouse(int kind, const QMouseEvent *ev, const QPoint &offset);
+    bool handleDrag(QEvent *ev, const QPoint &offset);
     void syncIn();       // Testo -> engine
     void syncOut();      // engine -> Testo
     void afterEngine(int changesBefore);
@@ -158,4 +183,5 @@ private:
     QColor backColor_;
     int backStyle_ = 1;
     int scrollBars_ = 0;
+    int oleDropMode_ = 0;
 };

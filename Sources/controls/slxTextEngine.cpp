@@ -1,6 +1,7 @@
 #include "slxTextEngine.h"
 #include "itformat.h"
 #include "msgservice.h"
+#include "modFunz.h"
 #include "modMain.h"
 #include "qubClass.h"
 #include "vb.h"
@@ -96,8 +97,6 @@ bool sameValue(const Value &a, const Value &b)
     return a.toString() == b.toString() && a.type() == b.type();
 }
 
-QString requiredTitle() { return qub ? qub->Caption() : QString(); }
-
 // A multi-line box knows one line break: CR LF and a lone CR become LF.
 QString oneBreak(const QString &t)
 {
@@ -113,7 +112,9 @@ QString oneBreak(const QString &t)
 slxTextEngine::slxTextEngine()
 {
     currencyChar_ = itfmt::euroSymbol;
-    showRequiredMessage = [](const QString &msg) { msgBox(msg, vbOKOnly + vbInformation, requiredTitle()); };
+    // Information box titled with the program's caption; the focus goes back
+    // to the control that had it.
+    showRequiredMessage = [](const QString &msg) { showMsg(msg, vbOKOnly + vbInformation); };
     computeFormats();
 }
 

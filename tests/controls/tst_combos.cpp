@@ -249,6 +249,64 @@ private slots:
         QCOMPARE(msgs.lastText(), QString("Attenzione, campo richiesto!"));
         QCOMPARE(msgs.boxes().size(), 2);
     }
+    // A refused commit, then the window shows another record (without the
+    // field's validation) and the user comes back: entering the field starts
+    // afresh from the value written, so leaving it untouched is no change.
+    void valueWrittenAfterRefusalIsNoChange_data()
+    {
+        QTest::addColumn<bool>("municipality");
+        QTest::newRow("slxCombo") << false;
+        QTest::newRow("comboCom") << true;
+    }
+    void valueWrittenAfterRefusalIsNoChange()
+    {
+        QFETCH(bool, municipality);
+        ScriptedMessages msgs;
+        QWidget w;
+        slxCombo *sc = nullptr;
+        comboCom *cc = nullptr;
+        QWidget *box;
+        QComboBox *inner;
+        if (municipality) {
+            cc = new comboCom(&w);
+            box = cc;
+            inner = cc->comboBox();
+        } else {
+            sc = new slxCombo(&w);
+            sc->SqlString = "SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc";
+            sc->Refresh();
+            box = sc;
+            inner = sc->comboBox();
+        }
+        auto *other = new QLineEdit(&w);
+        box->setGeometry(0, 0, 200, 24);
+        other->setGeometry(0, 40, 100, 24);
+        w.show();
+        w.activateWindow();
+        box->setFocus();
+        QTRY_VERIFY(inner->hasFocus());
+        QTest::keyClicks(inner, "zzz");
+        bool mod = false;
+        QVERIFY(municipality ? !cc->Match(mod) : !sc->Match(mod));
+        QCOMPARE(msgs.boxes().size(), 1);
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        if (municipality) {
+            QCOMPARE(cc->letValue(15, 146), 15146);
+        } else {
+            int key = 0;
+            for (int i = 0; i < sc->Count(); ++i)
+                if (sc->List(i) == "FRANCIA") key = inner->itemData(i).toInt();
+            QVERIFY(key > 0);
+            sc->setValue(key);
+        }
+        box->setFocus();
+        QTRY_VERIFY(inner->hasFocus());
+        mod = true;
+        QVERIFY(municipality ? cc->Match(mod) : sc->Match(mod));
+        QVERIFY(!mod);
+        QCOMPARE(msgs.boxes().size(), 1);
+    }
     void comboEmptyListWipesText()
     {
         slxCombo c;

@@ -3,6 +3,8 @@
 #include <QtTest>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include "slxText.h"
 #include "slxForm.h"
 #include "msgservice.h"
@@ -315,6 +317,84 @@ private slots:
         QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(5, 5));
         settle();
         QCOMPARE(win.b->SelLength(), 0);
+    }
+
+    // Files dropped on a field with drop mode 1 reach the window through
+    // OLEDragDrop, in the field's coordinates; the field takes no text itself.
+    // Without the drop mode nothing is raised and nothing is inserted.
+    void dropOfFiles_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("multiLine");
+        QTest::newRow("manual") << 1 << 0;
+        QTest::newRow("manual multi-line") << 1 << 2;
+        QTest::newRow("none") << 0 << 0;
+    }
+    void dropOfFiles()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, multiLine);
+        Window win;
+        win.a->setMultiLine(multiLine);
+        win.a->setOleDropMode(mode);
+        QCOMPARE(win.a->OleDropMode(), mode);
+        int overs = 0, drops = 0;
+        QStringList got;
+        QPointF at;
+        connect(win.a, &slxText::OLEDragOver,
+                [&](const QMimeData *, int &, int &, int &, float &, float &, int &) { ++overs; });
+        connect(win.a, &slxText::OLEDragDrop,
+                [&](const QMimeData *d, int &effect, int &, int &, float &x, float &y) {
+                    ++drops;
+                    got = slxText::droppedFiles(d);
+                    at = QPointF(x, y);
+                    QCOMPARE(effect, 1);
+                });
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile("/tmp/uno.mdb"), QUrl::fromLocalFile("/tmp/due.mdb")});
+        data.setText("/tmp/uno.mdb");
+        QWidget *target = win.a->multiLineBox() ? win.a->multiLineBox()->viewport() : win.a->Testo();
+        const QPoint p(5, 4);
+        QDragEnterEvent enter(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(p), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        QCOMPARE(win.a->Text(), QString());
+        if (mode == 0) {
+            QCOMPARE(overs + drops, 0);
+            return;
+        }
+        QCOMPARE(overs, 1);
+        QCOMPARE(drops, 1);
+        QCOMPARE(got, QStringList({"/tmp/uno.mdb", "/tmp/due.mdb"}));
+        const QPoint origin = target->mapTo(win.a, QPoint(0, 0));
+        QCOMPARE(at, QPointF(origin + p));
+    }
+
+    // Mouse events of Testo come in the field's coordinates; the release is
+    // raised before the first click selects the whole text.
+    void mouseEventsInFieldCoordinates()
+    {
+        Window win;
+        win.a->setValue(Value(QStringLiteral("abc")));
+        QList<QPointF> downs;
+        QString selAtUp = QStringLiteral("unset");
+        int upButton = 0;
+        connect(win.a, &slxText::MouseDown, [&](int &, int &, float &x, float &y) { downs << QPointF(x, y); });
+        connect(win.a, &slxText::MouseUp, [&](int &b, int &, float &, float &) {
+            upButton = b;
+            selAtUp = win.a->SelText();
+        });
+        win.b->setFocus();
+        settle();
+        const QPoint p(3, 2);
+        QTest::mouseClick(win.a->Testo(), Qt::LeftButton, Qt::NoModifier, p);
+        settle();
+        QCOMPARE(downs.size(), 1);
+        QCOMPARE(downs.first(), QPointF(win.a->Testo()->pos() + p));
+        QCOMPARE(upButton, 1);
+        QVERIFY(selAtUp != QStringLiteral("abc"));
+        QCOMPARE(win.a->SelText(), QStringLiteral("abc"));
     }
 
     void bindingWalk()
