@@ -3,6 +3,7 @@
 #include <QDialog>
 #include "slxText.h"
 #include "slxButton.h"
+#include "slxLabel.h"
 #include <QProgressBar>
 #include "shellTest.h"
 #include "fixture.h"
@@ -154,6 +155,68 @@ private slots:
         buttons.clear();
         m->voce("smI", 10)->trigger();
         QCOMPARE(texts, (QStringList{"5", "0", "5"}));
+    }
+
+    // An empty previous register in the window: the message, then the done state.
+    void windowWithEmptyPreviousRegister()
+    {
+        ScriptedMessages msgs;
+        {
+            Connection o;
+            QVERIFY(o.open(old, false));
+            QVERIFY(o.exec("DELETE FROM Ditte"));
+        }
+        shelltest::writeIni(dir.path(), cur, old, 0);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QStringList seen;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<importAnag *>(d);
+            if (!f) return 0;
+            seen << f->windowTitle() << f->sll->Caption() << f->lbl[0]->Caption() << f->lbl[1]->Caption()
+                 << f->lbl[2]->Caption() << f->slb[0]->Caption();
+            shelltest::premi(f->slb[0]);
+            seen << f->slb[1]->Caption() << (f->slb[0]->isEnabled() ? "enabled" : "disabled") << f->slt[0]->Text();
+            return 0;
+        });
+        mainForm::instance()->voce("smI", 10)->trigger();
+        QCOMPARE(seen, (QStringList{"Importazione anagrafiche anno precedente",
+                                    "Questa procedura legge ed importa le anagrafiche delle ditte inserite durante il precedente esercizio",
+                                    "Ditte elaborate:", "Ditte importate:", "Ditte scartate perché già presenti in archivio:",
+                                    "Importa", "Chiudi", "disabled", "0"}));
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Errore apertura database anagrafiche anno precedente"));
+        QCOMPARE(msgs.boxes()[0].icon, vbCritical);
+        QCOMPARE(msgs.boxes()[0].title, qub->Caption());
+        QCOMPARE(formCorrente, 100);
+    }
+
+    // Before a run Esc and "Annulla" close the window; nothing is copied.
+    void closedBeforeARun_data()
+    {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("Annulla") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void closedBeforeARun()
+    {
+        QFETCH(bool, byEsc);
+        ScriptedMessages msgs;
+        shelltest::writeIni(dir.path(), cur, old, 0);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        bool closed = false;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<importAnag *>(d);
+            if (!f) return 0;
+            f->show();
+            if (byEsc) QTest::keyClick(f, Qt::Key_Escape);
+            else shelltest::premi(f->slb[1]);
+            closed = QTest::qWaitFor([f] { return !f->isVisible(); }, 2000);
+            return 0;
+        });
+        mainForm::instance()->voce("smI", 10)->trigger();
+        QVERIFY(closed);
+        QCOMPARE(db->qubCnn.scalar("SELECT count(*) FROM Ditte").toLong(), 1);
+        QCOMPARE(msgs.boxes().size(), 0);
     }
 
     void windowStopQuestion_data()
