@@ -1,4 +1,7 @@
 #include "slxModule.h"
+#include <QCursor>
+#include <QPixmap>
+#include <QWidget>
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -195,4 +198,30 @@ bool buttonLayout(const QSize &size, int b, int S, int pos, const QSize &pic, co
     default: return false;
     }
     return true;
+}
+
+void applyMousePointer(QWidget *w, int pointer, const QPixmap &icon)
+{
+    if (!w) return;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (pointer) {
+    case 0: w->unsetCursor(); return;
+    case 2: shape = Qt::CrossCursor; break;
+    case 3: shape = Qt::IBeamCursor; break;
+    case 5: case 15: shape = Qt::SizeAllCursor; break;
+    case 6: shape = Qt::SizeBDiagCursor; break;
+    case 7: shape = Qt::SizeVerCursor; break;
+    case 8: shape = Qt::SizeFDiagCursor; break;
+    case 9: shape = Qt::SizeHorCursor; break;
+    case 10: shape = Qt::UpArrowCursor; break;
+    case 11: shape = Qt::WaitCursor; break;
+    case 12: shape = Qt::ForbiddenCursor; break;
+    case 13: shape = Qt::BusyCursor; break;
+    case 14: shape = Qt::WhatsThisCursor; break;
+    case 99:
+        if (!icon.isNull()) { w->setCursor(QCursor(icon)); return; }
+        break;
+    default: break;
+    }
+    w->setCursor(QCursor(shape));
 }

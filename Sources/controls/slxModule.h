@@ -8,6 +8,8 @@
 #include <QString>
 
 class QPainter;
+class QPixmap;
+class QWidget;
 class QPalette;
 
 // Screen metrics, 0 until initMetriche first runs.
@@ -67,3 +69,9 @@ QRect labelWrapRect(const QSize &size, int marginX, int marginY, int position, i
 struct ButtonBoxes { QRect picture; QRect caption; };
 bool buttonLayout(const QSize &size, int border, int spacing, int picPosition,
                   const QSize &picture, const QSize &caption, ButtonBoxes &boxes);
+
+// Mouse pointer codes of the controls (0 default, 1 arrow, 2 cross, 3 I-beam,
+// 5/15 size all, 6 NE-SW, 7 N-S, 8 NW-SE, 9 W-E, 10 up arrow, 11 hourglass,
+// 12 no drop, 13 arrow and hourglass, 14 arrow and question mark, 99 the
+// custom picture `icon`): the Qt cursor of `w` follows the code.
+void applyMousePointer(QWidget *w, int pointer, const QPixmap &icon);

@@ -1,4 +1,5 @@
 #include "tbButton.h"
+#include "slxForm.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -111,3 +112,6 @@ void tbButton::paintEvent(QPaintEvent *)
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, caption_);
     }
 }
+
+bool tbButton::CausesValidation() const { return slxForm::causesValidation(this); }
+void tbButton::setCausesValidation(bool on) { slxForm::setCausesValidation(this, on); }

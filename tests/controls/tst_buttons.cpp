@@ -1,5 +1,6 @@
 // Command button, toolbar button and label: clicks, looks, access keys.
 #include <QtTest>
+#include "slxForm.h"
 #include "slxButton.h"
 #include "slxLabel.h"
 #include "slxText.h"
@@ -148,6 +149,42 @@ private slots:
         QCOMPARE(m.accessKey(), QString());
         l.setAppearance(10);
         QCOMPARE(l.edgeKind(), int(EdgeBump));
+    }
+
+    // The members the windows set at run time besides caption and picture: the
+    // mouse pointer (a code, 99 the custom picture, which one button's may be
+    // read and given to another), the tooltip and whether it validates.
+    void pointerTooltipAndValidation_data()
+    {
+        QTest::addColumn<int>("pointer");
+        QTest::addColumn<int>("shape");
+        QTest::newRow("default") << 0 << -1;
+        QTest::newRow("hourglass") << 11 << int(Qt::WaitCursor);
+        QTest::newRow("custom") << 99 << int(Qt::BitmapCursor);
+    }
+    void pointerTooltipAndValidation()
+    {
+        QFETCH(int, pointer);
+        QFETCH(int, shape);
+        QPixmap pic(16, 16);
+        pic.fill(Qt::red);
+        slxButton a("&Chiudi");
+        a.setMouseIcon(pic);
+        tbButton b;
+        b.setMouseIcon(a.MouseIcon());
+        for (QWidget *w : {static_cast<QWidget *>(&a), static_cast<QWidget *>(&b)}) {
+            if (auto *x = qobject_cast<slxButton *>(w)) x->setMousePointer(pointer);
+            if (auto *x = qobject_cast<tbButton *>(w)) x->setMousePointer(pointer);
+            if (shape < 0) QVERIFY(!w->testAttribute(Qt::WA_SetCursor));
+            else QCOMPARE(int(w->cursor().shape()), shape);
+        }
+        a.setToolTipText("Chiude la finestra");
+        QCOMPARE(a.toolTip(), QString("Chiude la finestra"));
+        QVERIFY(a.CausesValidation());
+        a.setCausesValidation(false);
+        QVERIFY(!slxForm::causesValidation(&a));
+        b.setCausesValidation(false);
+        QVERIFY(!b.CausesValidation());
     }
 
     void toolbarButton()
