@@ -17,6 +17,7 @@
 #include "sqldb.h"
 #include "localeinfo.h"
 #include "msgservice.h"
+#include "modFunz.h"
 #include "inifile.h"
 #include "Logo.h"
 #include <QLabel>
@@ -285,6 +286,33 @@ private slots:
         QVERIFY(db->oldDbOpened());
         QVERIFY(mainForm::instance()->voce("smI", 10)->isEnabled());
         QCOMPARE(readAll(shelltest::iniPath(dir.path())), iniBefore);
+    }
+
+    // Opened over the start-up hourglass: the normal pointer while it is open, the
+    // hourglass back when it closes.
+    void pointerDuringLinking_data()
+    {
+        QTest::addColumn<bool>("hourglass");
+        QTest::newRow("start-up") << true;
+        QTest::newRow("menu") << false;
+    }
+    void pointerDuringLinking()
+    {
+        QFETCH(bool, hourglass);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        shelltest::writeIni(dir.path(), shelltest::makeCurrent(dir.path(), "ACME SRL"));
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        setClessidra(hourglass);
+        {
+            Connetti c(mainForm::instance());
+            const QCursor *during = QApplication::overrideCursor();
+            QVERIFY(!during || during->shape() == Qt::ArrowCursor);
+        }
+        QCOMPARE(formCorrente, 100);
+        const QCursor *after = QApplication::overrideCursor();
+        QCOMPARE(after && after->shape() == Qt::WaitCursor, hourglass);
+        setClessidra(false);
     }
 
     void linkingNewCurrentAndPrevious()

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include "slxText.h"
 #include "slxButton.h"
+#include "slxLabel.h"
 #include "comboCom.h"
 #include "shellTest.h"
 #include "fixture.h"
@@ -223,6 +224,37 @@ private slots:
         QCOMPARE(imports, 1);
         QCOMPARE(qub->Utente, QStringLiteral("VECCHIA SRL"));
         QVERIFY(mainForm::instance()->voce("sms", 0)->isEnabled());
+    }
+
+    // Yes to the close question with the name missing: the name's own message, the
+    // window stays open and nothing is written.
+    void closeQuestionYesWithNameMissing()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        startWithoutUser(dir);
+        Registra r(mainForm::instance());
+        QStringList captions;
+        for (slxLabel *l : r.lbl) captions << l->Caption();
+        QCOMPARE(captions, (QStringList{"Codice fiscale:", "Nome o ragione sociale:", "Comune:", "Prov.:", "Via:", "Civico:",
+                                        "C.A.P.:", "Prefisso e N° telefonico:", "E-Mail:"}));
+        QCOMPARE(r.chkImport->text(), QStringLiteral("Importa anagrafiche anno precedente"));
+        QVERIFY(r.chkImport->isHidden());
+        QVERIFY(!r.chkImport->isChecked());
+        QVERIFY(mostra(&r));
+        fill(&r, "01234567890", QString());
+        msgs.answer(vbYes);
+        shelltest::premi(r.slb[1]);
+        QCoreApplication::processEvents();
+        QCOMPARE(msgs.boxes().size(), 2);
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Attenzione dati cambiati, vuoi salvarli?"));
+        QCOMPARE(msgs.boxes()[1].text, QStringLiteral("Attenzione, campo Nome o Ragione sociale richiesto."));
+        QCOMPARE(msgs.boxes()[1].icon, vbInformation);
+        QVERIFY(r.isVisible());
+        QVERIFY(!r.Status);
+        QCOMPARE(formCorrente, 103);
+        QCOMPARE(db->qubCnn.scalar("SELECT count(*) FROM Setup").toLong(), 0);
+        QVERIFY(qub->Utente.isEmpty());
     }
 
     void importNotOfferedWithoutSave()
