@@ -69,6 +69,43 @@ private slots:
     }
     void cleanup() { shelltest::quit(); }
 
+    // cambiaForm from the home page: what it answers and whether the home page is
+    // closed (and, for a tool after something other than the home page, shown anew).
+    void switchTable_data()
+    {
+        QTest::addColumn<int>("current");   // formCorrente before
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("homeKept");  // the same home page object stays
+        QTest::addColumn<bool>("homeShown"); // a home page is shown afterwards
+        QTest::addColumn<int>("after");      // formCorrente afterwards
+        QTest::newRow("home, same") << 100 << 100 << false << true << true << 100;
+        QTest::newRow("home, sheet") << 100 << 1 << true << false << false << 100;
+        QTest::newRow("home, tool") << 100 << 107 << true << true << true << 100;
+        QTest::newRow("after verification, tool") << 101 << 107 << true << false << true << 100;
+        QTest::newRow("after verification, verification") << 101 << 101 << false << true << true << 101;
+        QTest::newRow("after verification, sheet") << 101 << 4 << true << false << false << 101;
+    }
+    void switchTable()
+    {
+        QFETCH(int, current);
+        QFETCH(int, id);
+        QFETCH(bool, result);
+        QFETCH(bool, homeKept);
+        QFETCH(bool, homeShown);
+        QFETCH(int, after);
+        mainForm *m = mainForm::instance();
+        QPointer<Logo> home = m->logo();
+        QVERIFY(home);
+        formCorrente = current;
+        QCOMPARE(cambiaForm(id), result);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(!home.isNull() && m->logo() == home, homeKept);
+        QCOMPARE(m->logo() != nullptr, homeShown);
+        QCOMPARE(formCorrente, after);
+        QCOMPARE(chiusuraForms, 0);
+    }
+
     void sheetReplacesHomeAndHomeComesBack()
     {
         mainForm *m = mainForm::instance();
