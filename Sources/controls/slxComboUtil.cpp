@@ -45,9 +45,10 @@ QColor oleColor(quint32 c)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-int vbKeyCode(const QKeyEvent *e)
+int vbKeyCode(int k)
 {
-    const int k = e->key();
+    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
     switch (k) {
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
@@ -67,21 +68,29 @@ int vbKeyCode(const QKeyEvent *e)
     case Qt::Key_Down: return 40;
     case Qt::Key_Insert: return 45;
     case Qt::Key_Delete: return 46;
-    default: break;
+    // Punctuation keys of the Italian keyboard, as the old codes numbered them.
+    case Qt::Key_Plus: case Qt::Key_Asterisk: return 187;
+    case Qt::Key_Comma: case Qt::Key_Semicolon: return 188;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return 189;
+    case Qt::Key_Period: case Qt::Key_Colon: return 190;
+    case Qt::Key_Apostrophe: case Qt::Key_Question: return 219;
+    case Qt::Key_Backslash: case Qt::Key_Bar: return 220;
+    default: return 0;
     }
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
-    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return k;
-    return 0;
 }
 
-int vbShift(const QKeyEvent *e)
+int vbKeyCode(const QKeyEvent *e) { return vbKeyCode(e->key()); }
+
+int vbShift(Qt::KeyboardModifiers m)
 {
     int s = 0;
-    if (e->modifiers() & Qt::ShiftModifier) s |= 1;
-    if (e->modifiers() & Qt::ControlModifier) s |= 2;
-    if (e->modifiers() & Qt::AltModifier) s |= 4;
+    if (m & Qt::ShiftModifier) s |= 1;
+    if (m & Qt::ControlModifier) s |= 2;
+    if (m & Qt::AltModifier) s |= 4;
     return s;
 }
+
+int vbShift(const QKeyEvent *e) { return vbShift(e->modifiers()); }
 
 int vbKeyAscii(const QKeyEvent *e)
 {

@@ -1,9 +1,10 @@
 #pragma once
-// Small helpers shared by the combo boxes and the grid: the information box
+// Small helpers shared by the entry field, the combo boxes and the grid: the information box
 // titled with the program caption, the Tab keystroke sent to the focused
 // widget, the old long colour codes and the Windows-style key codes.
 #include <QColor>
 #include <QString>
+#include <Qt>
 
 class QWidget;
 class QKeyEvent;
@@ -24,8 +25,10 @@ QColor oleColor(quint32 c);
 // Key code of a key event in the old numbering (Enter 13, Esc 27, Del 46,
 // Ins 45, F2 113, arrows 37-40, letters as upper-case codes); 0 when none.
 int vbKeyCode(const QKeyEvent *e);
+int vbKeyCode(int qtKey);
 // Shift state bits of a key event: 1 Shift, 2 Ctrl, 4 Alt.
 int vbShift(const QKeyEvent *e);
+int vbShift(Qt::KeyboardModifiers m);
 // Character code of a key event (Enter 13, Esc 27, Backspace 8, Tab 9,
 // printable characters as their code); 0 when the key types nothing.
 int vbKeyAscii(const QKeyEvent *e);

@@ -1,4 +1,5 @@
 #include "slxText.h"
+#include "slxComboUtil.h"
 #include "slxForm.h"
 #include "msgservice.h"
 
@@ -14,43 +15,8 @@
 
 namespace {
 
-int vbShift(Qt::KeyboardModifiers m)
-{
-    int s = 0;
-    if (m & Qt::ShiftModifier) s |= slxTextEngine::vbShiftMask;
-    if (m & Qt::ControlModifier) s |= slxTextEngine::vbCtrlMask;
-    if (m & Qt::AltModifier) s |= slxTextEngine::vbAltMask;
-    return s;
-}
-
-// The key code of the old keyboard events for a Qt key.
-int vbKeyCode(int key)
-{
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;      // 65..90
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;      // 48..57
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return key & 0xff;
-    }
-}
+using slxcombo::vbKeyCode;
+using slxcombo::vbShift;
 
 // The typed character of a key event, as the old character codes: control
 // keys 3, 8, 13, 22, 24, 26; printable characters as their code; 0 none.
