@@ -5,7 +5,6 @@
 #include "vb.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -25,15 +24,8 @@ comboCom::comboCom(QWidget *parent)
     : QWidget(parent), cmb_(new QComboBox(this)), timer_(new QTimer(this))
 {
     cmb_->setObjectName(QStringLiteral("cmb"));
-    cmb_->setEditable(true);
-    cmb_->setInsertPolicy(QComboBox::NoInsert);
-    cmb_->setCompleter(nullptr);
-    auto *lay = new QHBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(cmb_);
-    setFocusProxy(cmb_);
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    slxcombo::makeEditable(cmb_);
+    slxcombo::fillHost(this, cmb_);
     backColor_ = cmb_->palette().color(QPalette::Base);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] {

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 
 comboKgt::comboKgt(QWidget *parent) : QWidget(parent), cmb_(new QComboBox(this))
@@ -12,13 +11,8 @@ comboKgt::comboKgt(QWidget *parent) : QWidget(parent), cmb_(new QComboBox(this))
     cmb_->addItem(QStringLiteral("Kg"));
     cmb_->addItem(QStringLiteral("t"));
     cmb_->setCurrentIndex(0);
-    auto *lay = new QHBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(cmb_);
-    setFocusProxy(cmb_);
-    setFocusPolicy(Qt::StrongFocus);
+    slxcombo::fillHost(this, cmb_);
     cmb_->installEventFilter(this);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 int comboKgt::currentIndex() const { return cmb_->currentIndex(); }

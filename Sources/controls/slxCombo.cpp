@@ -5,7 +5,6 @@
 #include "vb.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
@@ -17,16 +16,9 @@ const QString slxCombo::defaultMsgRequired = QStringLiteral("Attenzione, campo r
 slxCombo::slxCombo(QWidget *parent) : QWidget(parent), cmb_(new QComboBox(this))
 {
     cmb_->setObjectName(QStringLiteral("cmb"));
-    cmb_->setEditable(true);
-    cmb_->setInsertPolicy(QComboBox::NoInsert);
-    cmb_->setCompleter(nullptr);
+    slxcombo::makeEditable(cmb_);
     cmb_->setMaxVisibleItems(12);
-    auto *lay = new QHBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(cmb_);
-    setFocusProxy(cmb_);
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    slxcombo::fillHost(this, cmb_);
     cmb_->installEventFilter(this);
     cmb_->lineEdit()->installEventFilter(this);
     // Typing by hand leaves no entry selected.

@@ -3,6 +3,8 @@
 #include "modMain.h"
 #include "qubClass.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPointer>
@@ -105,6 +107,23 @@ int vbKeyAscii(const QKeyEvent *e)
     const QString t = e->text();
     if (t.isEmpty()) return 0;
     return t.at(0).unicode();
+}
+
+void makeEditable(QComboBox *cmb)
+{
+    cmb->setEditable(true);
+    cmb->setInsertPolicy(QComboBox::NoInsert);
+    cmb->setCompleter(nullptr);
+}
+
+void fillHost(QWidget *host, QWidget *inner)
+{
+    auto *lay = new QHBoxLayout(host);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(inner);
+    host->setFocusProxy(inner);
+    host->setFocusPolicy(Qt::StrongFocus);
+    host->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 } // namespace slxcombo

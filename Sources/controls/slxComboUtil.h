@@ -1,13 +1,15 @@
 #pragma once
 // Small helpers shared by the entry field, the combo boxes and the grid: the information box
 // titled with the program caption, the Tab keystroke sent to the focused
-// widget, the old long colour codes and the Windows-style key codes.
+// widget, the old long colour codes, the Windows-style key codes and the
+// set-up of a control built around one inner combo box.
 #include <QColor>
 #include <QString>
 #include <Qt>
 
 class QWidget;
 class QKeyEvent;
+class QComboBox;
 
 namespace slxcombo {
 
@@ -32,5 +34,11 @@ int vbShift(Qt::KeyboardModifiers m);
 // Character code of a key event (Enter 13, Esc 27, Backspace 8, Tab 9,
 // printable characters as their code); 0 when the key types nothing.
 int vbKeyAscii(const QKeyEvent *e);
+
+// An editable box that adds no typed entry to its list and completes nothing.
+void makeEditable(QComboBox *cmb);
+// Lays `inner` over the whole of `host` (no margins); `host` takes the focus
+// by Tab and click and hands it on to `inner`, and keeps a fixed height.
+void fillHost(QWidget *host, QWidget *inner);
 
 } // namespace slxcombo
