@@ -25,11 +25,7 @@ slxButton::slxButton(const QString &caption, QWidget *parent) : slxButton(parent
 void slxButton::setCaption(const QString &c)
 {
     caption_ = c;
-    accessKey_ = tastoAccesso(c);
-    if (shortcutId_) releaseShortcut(shortcutId_);
-    shortcutId_ = 0;
-    if (!accessKey_.isEmpty() && accessKey_ != QLatin1String(" "))
-        shortcutId_ = grabShortcut(QKeySequence(QStringLiteral("Alt+") + accessKey_));
+    grabAccessKey(this, c, accessKey_, shortcutId_);
     relayout();
 }
 

@@ -1,7 +1,6 @@
 #include "slxLabel.h"
 #include "slxModule.h"
 
-#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcutEvent>
@@ -28,11 +27,7 @@ void slxLabel::setAppearance(int a)
 void slxLabel::setCaption(const QString &c)
 {
     caption_ = c;
-    accessKey_ = tastoAccesso(c);
-    if (shortcutId_) releaseShortcut(shortcutId_);
-    shortcutId_ = 0;
-    if (!accessKey_.isEmpty() && accessKey_ != QLatin1String(" "))
-        shortcutId_ = grabShortcut(QKeySequence(QStringLiteral("Alt+") + accessKey_));
+    grabAccessKey(this, c, accessKey_, shortcutId_);
     relayout();
 }
 

@@ -1,5 +1,6 @@
 #include "slxModule.h"
 #include <QCursor>
+#include <QKeySequence>
 #include <QPixmap>
 #include <QWidget>
 
@@ -198,6 +199,15 @@ bool buttonLayout(const QSize &size, int b, int S, int pos, const QSize &pic, co
     default: return false;
     }
     return true;
+}
+
+void grabAccessKey(QWidget *w, const QString &caption, QString &accessKey, int &shortcutId)
+{
+    accessKey = tastoAccesso(caption);
+    if (shortcutId) w->releaseShortcut(shortcutId);
+    shortcutId = 0;
+    if (!accessKey.isEmpty() && accessKey != QLatin1String(" "))
+        shortcutId = w->grabShortcut(QKeySequence(QStringLiteral("Alt+") + accessKey));
 }
 
 void applyMousePointer(QWidget *w, int pointer, const QPixmap &icon)

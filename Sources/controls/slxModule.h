@@ -23,6 +23,10 @@ void initMetriche(int logicalDpiX = 0, int logicalDpiY = 0);
 // The access key of a caption: the character after the first "&" that is
 // not the last character and is not followed by "&"; "" when none.
 QString tastoAccesso(const QString &caption);
+// Sets `accessKey` to the access key of `caption` and makes Alt+ that key the
+// shortcut of `w` in place of the one `shortcutId` held (0: none); no
+// shortcut for no key or a space. `shortcutId` gets the new id, 0 for none.
+void grabAccessKey(QWidget *w, const QString &caption, QString &accessKey, int &shortcutId);
 
 // Edge kinds (values of the old DrawEdge).
 enum EdgeKind {
