@@ -198,6 +198,3 @@ void slxButton::paintEvent(QPaintEvent *)
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
     }
 }
-
-bool slxButton::CausesValidation() const { return slxForm::causesValidation(this); }
-void slxButton::setCausesValidation(bool on) { slxForm::setCausesValidation(this, on); }

@@ -8,12 +8,13 @@
 // not its keys. Hover uses enter/leave events instead of a polling timer.
 // A press whose focus change is refused by the window's validation (the
 // focus stays in the field) does not press the button.
+#include "pointerTipProps.h"
 #include "slxModule.h"
 #include <QColor>
 #include <QPixmap>
 #include <QWidget>
 
-class slxButton : public QWidget {
+class slxButton : public QWidget, public PointerTipProps<slxButton> {
     Q_OBJECT
 public:
     explicit slxButton(QWidget *parent = nullptr);
@@ -35,16 +36,7 @@ public:
     void setForeOver(const QColor &c) { foreOver_ = c; }
     int PicPosition() const { return picPosition_; }
     void setPicPosition(int p) { picPosition_ = p; relayout(); }
-    // Mouse pointer code and custom picture (see applyMousePointer).
-    int MousePointer() const { return mousePointer_; }
-    void setMousePointer(int p) { mousePointer_ = p; applyMousePointer(this, p, mouseIcon_); }
-    QPixmap MouseIcon() const { return mouseIcon_; }
-    void setMouseIcon(const QPixmap &p) { mouseIcon_ = p; applyMousePointer(this, mousePointer_, p); }
-    QString ToolTipText() const { return toolTip(); }
-    void setToolTipText(const QString &t) { setToolTip(t); }
-    // Whether taking the focus first runs the validation of the field left.
-    bool CausesValidation() const;
-    void setCausesValidation(bool on);
+    // MousePointer, MouseIcon, ToolTipText, CausesValidation: see PointerTipProps.
     QPixmap Picture() const { return picture_; }
     void setPicture(const QPixmap &p) { picture_ = p; relayout(); }
     void setPictureDown(const QPixmap &p) { pictureDown_ = p; update(); }
@@ -105,6 +97,4 @@ private:
     bool pressed_ = false, over_ = false;
     int shortcutId_ = 0;
     ButtonBoxes boxes_;
-    int mousePointer_ = 0;
-    QPixmap mouseIcon_;
 };

@@ -1,5 +1,4 @@
 #include "tbButton.h"
-#include "slxForm.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -112,6 +111,3 @@ void tbButton::paintEvent(QPaintEvent *)
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, caption_);
     }
 }
-
-bool tbButton::CausesValidation() const { return slxForm::causesValidation(this); }
-void tbButton::setCausesValidation(bool on) { slxForm::setCausesValidation(this, on); }

@@ -4,12 +4,13 @@
 // an optional Underline), sunk by one pixel while pressed. Mouse only: no
 // focus, no keys, no access key. Click when the left button is released
 // over it.
+#include "pointerTipProps.h"
 #include "slxModule.h"
 #include <QColor>
 #include <QPixmap>
 #include <QWidget>
 
-class tbButton : public QWidget {
+class tbButton : public QWidget, public PointerTipProps<tbButton> {
     Q_OBJECT
 public:
     explicit tbButton(QWidget *parent = nullptr);
@@ -24,16 +25,7 @@ public:
     void setForeOver(const QColor &c) { foreOver_ = c; }
     int PicPosition() const { return picPosition_; }
     void setPicPosition(int p) { picPosition_ = p; relayout(); }
-    // Mouse pointer code and custom picture (see applyMousePointer).
-    int MousePointer() const { return mousePointer_; }
-    void setMousePointer(int p) { mousePointer_ = p; applyMousePointer(this, p, mouseIcon_); }
-    QPixmap MouseIcon() const { return mouseIcon_; }
-    void setMouseIcon(const QPixmap &p) { mouseIcon_ = p; applyMousePointer(this, mousePointer_, p); }
-    QString ToolTipText() const { return toolTip(); }
-    void setToolTipText(const QString &t) { setToolTip(t); }
-    // Whether taking the focus first runs the validation of the field left.
-    bool CausesValidation() const;
-    void setCausesValidation(bool on);
+    // MousePointer, MouseIcon, ToolTipText, CausesValidation: see PointerTipProps.
     QPixmap Picture() const { return picture_; }
     void setPicture(const QPixmap &p) { picture_ = p; relayout(); }
     int Spacing() const { return spacing_; }
@@ -77,6 +69,4 @@ private:
     int edge_ = BdrRaisedInner;
     int shift_ = 0;
     ButtonBoxes boxes_;
-    int mousePointer_ = 0;
-    QPixmap mouseIcon_;
 };
