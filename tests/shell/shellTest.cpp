@@ -5,6 +5,8 @@
 #include "mainForm.h"
 #include "modMain.h"
 #include "inifile.h"
+#include "localeinfo.h"
+#include <QDialog>
 #include "slxButton.h"
 #include "slxText.h"
 #include <QtTest>
@@ -70,6 +72,18 @@ void quit()
     QCoreApplication::processEvents();
     formCorrente = 0;
     sviluppo = false;
+}
+
+void setUpCase()
+{
+    setRegionalFormatsOverride(italianRegionalFormats());
+    setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+}
+
+void tearDown()
+{
+    quit();
+    setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
 }
 
 } // namespace shelltest

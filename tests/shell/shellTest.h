@@ -25,4 +25,10 @@ void premi(slxButton *b);
 void scrivi(slxText *t, const QString &text);
 // Closes the main window (the objects are released) and flushes deferred deletions.
 void quit();
+// Start of a test case: the Italian regional formats, and every modal dialog
+// closed at once (answer 0, QDialog::Rejected) unless a test says otherwise.
+void setUpCase();
+// End of a test: quit(), and the dialog runner put back to closing at once
+// (a runner of a test captures that test's locals: it must not outlive it).
+void tearDown();
 }

@@ -49,8 +49,7 @@ class TestFormSwitch : public QObject {
 private slots:
     void initTestCase()
     {
-        setRegionalFormatsOverride(italianRegionalFormats());
-        setModalRunner([](QDialog *) { return 0; });
+        shelltest::setUpCase();
         dbPath = shelltest::makeCurrent(dir.path(), "ACME SRL");
     }
     void init()

@@ -49,8 +49,7 @@ class TestImportDitte : public QObject {
 private slots:
     void initTestCase()
     {
-        setRegionalFormatsOverride(italianRegionalFormats());
-        setModalRunner([](QDialog *) { return 0; });
+        shelltest::setUpCase();
     }
     void init()
     {
@@ -63,9 +62,7 @@ private slots:
     }
     void cleanup()
     {
-        shelltest::quit();
-        // A runner of a test captures that test's locals: it must not outlive it.
-        setModalRunner([](QDialog *) { return 0; });
+        shelltest::tearDown();
     }
 
     void coreLoopCountsAndTranslates()

@@ -42,14 +42,11 @@ class TestLinking : public QObject {
 private slots:
     void initTestCase()
     {
-        setRegionalFormatsOverride(italianRegionalFormats());
-        setModalRunner([](QDialog *) { return 0; });
+        shelltest::setUpCase();
     }
     void cleanup()
     {
-        shelltest::quit();
-        // A runner of a test captures that test's locals: it must not outlive it.
-        setModalRunner([](QDialog *) { return 0; });
+        shelltest::tearDown();
     }
 
     void fileWithoutSezImbIsRefusedAsCurrent()

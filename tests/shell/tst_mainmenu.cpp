@@ -65,14 +65,12 @@ class TestMainMenu : public QObject {
 private slots:
     void initTestCase()
     {
-        setRegionalFormatsOverride(italianRegionalFormats());
-        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+        shelltest::setUpCase();
         dbPath = shelltest::makeCurrent(dir.path(), "ACME SRL");
     }
     void cleanup()
     {
-        shelltest::quit();
-        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+        shelltest::tearDown();
         QDesktopServices::unsetUrlHandler("file");
     }
 

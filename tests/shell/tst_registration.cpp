@@ -47,6 +47,17 @@ class TestRegistration : public QObject {
         QVERIFY(qub->Utente.isEmpty());
     }
 
+    // The user PRIMA SRL of Rome.
+    static DatiUtente prima()
+    {
+        DatiUtente d;
+        d.codFisc = "01234567890";
+        d.ragSoc = "PRIMA SRL";
+        d.prvIstat = 58;
+        d.comIstat = 91;
+        return d;
+    }
+
     static void fill(Registra *r, const QString &cf, const QString &name)
     {
         shelltest::scrivi(r->slt[0], cf);
@@ -58,14 +69,11 @@ class TestRegistration : public QObject {
 private slots:
     void initTestCase()
     {
-        setRegionalFormatsOverride(italianRegionalFormats());
-        setModalRunner([](QDialog *) { return 0; });
+        shelltest::setUpCase();
     }
     void cleanup()
     {
-        shelltest::quit();
-        // A runner of a test captures that test's locals: it must not outlive it.
-        setModalRunner([](QDialog *) { return 0; });
+        shelltest::tearDown();
     }
 
     void twoSavesLeaveOneRow()
@@ -75,11 +83,7 @@ private slots:
         const QString path = shelltest::makeCurrent(dir.path());
         Connection cn;
         QVERIFY(cn.open(path, false));
-        DatiUtente d;
-        d.codFisc = "01234567890";
-        d.ragSoc = "PRIMA SRL";
-        d.prvIstat = 58;
-        d.comIstat = 91;
+        DatiUtente d = prima();
         d.via = "";
         {
             registroUtente r;
@@ -110,11 +114,7 @@ private slots:
         QVERIFY(cn.open(path, true));
         registroUtente r;
         QVERIFY(r.apri(cn));
-        DatiUtente d;
-        d.codFisc = "01234567890";
-        d.ragSoc = "PRIMA SRL";
-        d.comIstat = 91;
-        d.prvIstat = 58;
+        DatiUtente d = prima();
         QVERIFY(!r.salva(d));
         QCOMPARE(msgs.boxes().size(), 1);
         QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Attenzione,\rerrore in aggiornamento della base dati.\r\r"

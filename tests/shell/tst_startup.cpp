@@ -40,14 +40,12 @@ class TestStartup : public QObject {
 private slots:
     void initTestCase()
     {
-        setRegionalFormatsOverride(italianRegionalFormats());
         // Dialogs opened at start-up are closed at once unless a test says otherwise.
-        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+        shelltest::setUpCase();
     }
     void cleanup()
     {
-        shelltest::quit();
-        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+        shelltest::tearDown();
     }
 
     void titleAndDevelopmentMenu_data()
