@@ -11,6 +11,25 @@
 #include "msgservice.h"
 #include "env.h"
 
+namespace {
+// A window with two entry fields, one above the other.
+struct TwoFields {
+    QWidget w;
+    QLineEdit *a = new QLineEdit(&w);
+    QLineEdit *b = new QLineEdit(&w);
+    // Shows the window and waits until it is the active one.
+    bool showActive()
+    {
+        auto *lay = new QVBoxLayout(&w);
+        lay->addWidget(a);
+        lay->addWidget(b);
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
+};
+}
+
 class TestMessages : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnv> env;
@@ -41,15 +60,9 @@ private slots:
 
     void showMsgGivesFocusBack()
     {
-        QWidget w;
-        auto *a = new QLineEdit(&w);
-        auto *b = new QLineEdit(&w);
-        auto *lay = new QVBoxLayout(&w);
-        lay->addWidget(a);
-        lay->addWidget(b);
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        TwoFields w;
+        QVERIFY(w.showActive());
+        QLineEdit *a = w.a, *b = w.b;
         b->setFocus();
         QCOMPARE(QApplication::focusWidget(), b);
         ScriptedMessages sm;
@@ -248,15 +261,9 @@ private slots:
 
     void enterToTab()
     {
-        QWidget w;
-        auto *a = new QLineEdit(&w);
-        auto *b = new QLineEdit(&w);
-        auto *lay = new QVBoxLayout(&w);
-        lay->addWidget(a);
-        lay->addWidget(b);
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        TwoFields w;
+        QVERIFY(w.showActive());
+        QLineEdit *a = w.a, *b = w.b;
         a->setFocus();
         int k = 65;
         ::enterToTab(k);
