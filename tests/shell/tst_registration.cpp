@@ -58,6 +58,15 @@ class TestRegistration : public QObject {
         return d;
     }
 
+    // A current database without a user and the previous year's of VECCHIA SRL,
+    // both named in the settings file.
+    static void withPreviousYear(const QTemporaryDir &dir)
+    {
+        const QString cur = shelltest::makeCurrent(dir.path());
+        const QString old = shelltest::makeCurrent(dir.path(), "VECCHIA SRL", "Qub2025.db");
+        shelltest::writeIni(dir.path(), cur, old);
+    }
+
     static void fill(Registra *r, const QString &cf, const QString &name)
     {
         shelltest::scrivi(r->slt[0], cf);
@@ -196,9 +205,7 @@ private slots:
     {
         QTemporaryDir dir;
         ScriptedMessages msgs;
-        const QString cur = shelltest::makeCurrent(dir.path());
-        const QString old = shelltest::makeCurrent(dir.path(), "VECCHIA SRL", "Qub2025.db");
-        shelltest::writeIni(dir.path(), cur, old);
+        withPreviousYear(dir);
         int imports = 0;
         bool offered = false, enabled = false;
         QString name;
@@ -261,9 +268,7 @@ private slots:
     {
         QTemporaryDir dir;
         ScriptedMessages msgs;
-        const QString cur = shelltest::makeCurrent(dir.path());
-        const QString old = shelltest::makeCurrent(dir.path(), "VECCHIA SRL", "Qub2025.db");
-        shelltest::writeIni(dir.path(), cur, old);
+        withPreviousYear(dir);
         int imports = 0;
         setModalRunner([&](QDialog *d) {
             if (auto *r = qobject_cast<Registra *>(d)) {
