@@ -88,6 +88,13 @@ void slxText::makeBox(bool multiLine)
     QWidget *old = testo_;
     const bool hadFocus = old && old->hasFocus();
     QWidget *box = nullptr;
+    // A change of the box's text the field did not make itself (typing, input
+    // method, undo of the box).
+    const auto boxEdited = [this] {
+        if (syncing_) return;
+        syncIn();
+        emit Change();
+    };
     if (multiLine) {
         plain_ = new QPlainTextEdit(this);
         plain_->setFrameShape(QFrame::NoFrame);
@@ -96,11 +103,7 @@ void slxText::makeBox(bool multiLine)
         plain_->document()->setDocumentMargin(1);
         plain_->viewport()->installEventFilter(this);
         plain_->setReadOnly(e_.Locked());
-        connect(plain_, &QPlainTextEdit::textChanged, this, [this] {
-            if (syncing_) return;
-            syncIn();
-            emit Change();
-        });
+        connect(plain_, &QPlainTextEdit::textChanged, this, boxEdited);
         line_ = nullptr;
         box = plain_;
     } else {
@@ -108,12 +111,7 @@ void slxText::makeBox(bool multiLine)
         line_->setFrame(false);
         line_->setDragEnabled(false);
         line_->setReadOnly(e_.Locked());
-        connect(line_, &QLineEdit::textChanged, this, [this] {
-            if (syncing_) return;
-            // An edit the field did not make itself (input method, undo of the box).
-            syncIn();
-            emit Change();
-        });
+        connect(line_, &QLineEdit::textChanged, this, boxEdited);
         plain_ = nullptr;
         box = line_;
     }
