@@ -55,10 +55,7 @@ int slxButton::lookEdge() const
 
 void slxButton::relayout()
 {
-    const QFontMetrics fm(font());
-    const QString plain = QString(caption_).remove(QLatin1Char('&'));
-    const QSize cap = caption_.isEmpty() ? QSize() : QSize(fm.horizontalAdvance(plain), fm.height());
-    buttonLayout(size(), borderWidth(), spacing_, picPosition_, picture_.isNull() ? QSize() : picture_.deviceIndependentSize().toSize(), cap, boxes_);
+    buttonLayout(size(), borderWidth(), spacing_, picPosition_, picture_, font(), caption_, boxes_);
     update();
 }
 

@@ -1,5 +1,6 @@
 #include "slxModule.h"
 #include <QCursor>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QPixmap>
 #include <QWidget>
@@ -199,6 +200,16 @@ bool buttonLayout(const QSize &size, int b, int S, int pos, const QSize &pic, co
     default: return false;
     }
     return true;
+}
+
+bool buttonLayout(const QSize &size, int border, int spacing, int picPosition,
+                  const QPixmap &picture, const QFont &font, const QString &caption, ButtonBoxes &boxes)
+{
+    const QFontMetrics fm(font);
+    const QString plain = QString(caption).remove(QLatin1Char('&'));
+    const QSize cap = caption.isEmpty() ? QSize() : QSize(fm.horizontalAdvance(plain), fm.height());
+    return buttonLayout(size, border, spacing, picPosition,
+                        picture.isNull() ? QSize() : picture.deviceIndependentSize().toSize(), cap, boxes);
 }
 
 void grabAccessKey(QWidget *w, const QString &caption, QString &accessKey, int &shortcutId)

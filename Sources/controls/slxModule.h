@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+class QFont;
 class QPainter;
 class QPixmap;
 class QWidget;
@@ -73,6 +74,10 @@ QRect labelWrapRect(const QSize &size, int marginX, int marginY, int position, i
 struct ButtonBoxes { QRect picture; QRect caption; };
 bool buttonLayout(const QSize &size, int border, int spacing, int picPosition,
                   const QSize &picture, const QSize &caption, ButtonBoxes &boxes);
+// The same for a picture (no box when null) and a caption measured in `font`
+// without its "&" marks (no box when empty).
+bool buttonLayout(const QSize &size, int border, int spacing, int picPosition,
+                  const QPixmap &picture, const QFont &font, const QString &caption, ButtonBoxes &boxes);
 
 // Mouse pointer codes of the controls (0 default, 1 arrow, 2 cross, 3 I-beam,
 // 5/15 size all, 6 NE-SW, 7 N-S, 8 NW-SE, 9 W-E, 10 up arrow, 11 hourglass,

@@ -24,10 +24,7 @@ void tbButton::setBackColor(const QColor &c)
 
 void tbButton::relayout()
 {
-    const QFontMetrics fm(font());
-    const QString plain = QString(caption_).remove(QLatin1Char('&'));
-    const QSize cap = caption_.isEmpty() ? QSize() : QSize(fm.horizontalAdvance(plain), fm.height());
-    buttonLayout(size(), 0, spacing_, picPosition_, picture_.isNull() ? QSize() : picture_.deviceIndependentSize().toSize(), cap, boxes_);
+    buttonLayout(size(), 0, spacing_, picPosition_, picture_, font(), caption_, boxes_);
     update();
 }
 
