@@ -233,6 +233,16 @@ private slots:
         const Image p2 = render(dir.filePath("page2.pdf"), dir.filePath("page2"), dpi);
         QVERIFY(p2.width > 0);
         struct Probe { double x, y; int r, g, b; const char* what; };
+        // The first probe whose colour is off by more than 4 in a channel, with the
+        // colour found; empty when every probe matches.
+        const auto firstOff = [dpi](const Image& img, const auto& probes) -> QString {
+            for (const Probe& p : probes) {
+                const int x = px(p.x, dpi), y = py(p.y, dpi);
+                if (!(qAbs(img.r(x, y) - p.r) <= 4 && qAbs(img.g(x, y) - p.g) <= 4 && qAbs(img.b(x, y) - p.b) <= 4))
+                    return QString("%1: %2 %3 %4").arg(p.what).arg(img.r(x, y)).arg(img.g(x, y)).arg(img.b(x, y));
+            }
+            return QString();
+        };
         const Probe drawing[] = {
             {4, 20, 255, 0, 0, "filled circle"},
             {8, 20, 255, 255, 255, "stroked circle is empty inside"},
@@ -241,11 +251,8 @@ private slots:
             {5, 14, 200, 200, 200, "rounded box filled with grey level 200"},
             {19.75, 0.95, 0, 255, 0, "even page mark"},
         };
-        for (const Probe& p : drawing) {
-            const int x = px(p.x, dpi), y = py(p.y, dpi);
-            QVERIFY2(qAbs(p2.r(x, y) - p.r) <= 4 && qAbs(p2.g(x, y) - p.g) <= 4 && qAbs(p2.b(x, y) - p.b) <= 4,
-                     qPrintable(QString("%1: %2 %3 %4").arg(p.what).arg(p2.r(x, y)).arg(p2.g(x, y)).arg(p2.b(x, y))));
-        }
+        const QString off2 = firstOff(p2, drawing);
+        QVERIFY2(off2.isEmpty(), qPrintable(off2));
 
         ToolResult split3 = runTool("qpdf", {file, "--pages", file, "3", "--", dir.filePath("page3.pdf")});
         QCOMPARE(split3.exitCode, 0);
@@ -263,11 +270,8 @@ private slots:
             {3, 13.5, 255, 0, 0, "stretched copy, bottom left red"},
             {9, 14.5, 255, 255, 0, "stretched copy, top right yellow"},
         };
-        for (const Probe& p : images) {
-            const int x = px(p.x, dpi), y = py(p.y, dpi);
-            QVERIFY2(qAbs(p3.r(x, y) - p.r) <= 4 && qAbs(p3.g(x, y) - p.g) <= 4 && qAbs(p3.b(x, y) - p.b) <= 4,
-                     qPrintable(QString("%1: %2 %3 %4").arg(p.what).arg(p3.r(x, y)).arg(p3.g(x, y)).arg(p3.b(x, y))));
-        }
+        const QString off3 = firstOff(p3, images);
+        QVERIFY2(off3.isEmpty(), qPrintable(off3));
     }
 
     // The calls of a print job, written the way the printouts make them: settings,
