@@ -31,7 +31,7 @@ struct Window : QWidget {
         resize(720, 380);
         show();
         activateWindow();
-        QTest::qWaitForWindowActive(this);
+        if (!QTest::qWaitForWindowActive(this)) qWarning("grid window not active");
     }
 };
 
