@@ -494,12 +494,16 @@ def main():
     ], ["codType", "codNumb", "codAlfa", "codDesc"], cod)
 
     # ---- CodRegCE -------------------------------------------------------
+    crc = read_shared(os.path.join(args.shared, "CodRegCE.csv"))
+    crc_rows = sorted(((r["crcCod"], latin1(r["crcDesc"])) for r in crc), key=lambda r: r[0])
+    if len(crc_rows) != 162 or len({r[0] for r in crc_rows}) != 162:
+        fail("CodRegCE: expected 162 distinct codes, found %d" % len(crc_rows))
     write_table(args.out, "CodRegCE", [
-        "Codes of Regulation (EC) 1013/2006 (Annexes III, IIIA, IIIB, IV, IVA).",
-        "INCOMPLETE: no row yet; the codes and their Italian titles still have to be",
-        "transcribed from the Official Journal.",
-    ], ["crcCod", "crcDesc"], [])
-
+        "Codes of Regulation (EC) 1013/2006: Annexes III (parts I and II), IIIB and IV",
+        "(parts I and II), 162 codes, in code order.",
+        "Descriptions in ENGLISH: they await the Italian text of the Regulation's annexes",
+        "(see SOURCES.md).",
+    ], ["crcCod", "crcDesc"], crc_rows)
 
 if __name__ == "__main__":
     main()
