@@ -1,9 +1,9 @@
 #pragma once
-// The regional-settings check of the home page: the machine's date and number
-// formats compared with the Italian ones the user expects to see. The program
-// itself always formats and parses with fixed Italian rules (itformat.h), so a
-// mismatch only means that other programs on the machine show dates and numbers
-// differently; it is reported, never blocking.
+// The formats check of the home page: the date and number formats the program
+// works with (read back from its own fixed Italian formatting, localeinfo.h)
+// compared with the Italian ones the declaration needs. They always match today;
+// the check is there so that a change which let the formats drift would be
+// reported to the user. A mismatch is reported, never blocking.
 #include <QString>
 #include <QStringList>
 #include "localeinfo.h"

@@ -1,12 +1,8 @@
 #include "localeinfo.h"
+#include "itformat.h"
 
-#include <clocale>
+#include <QRegularExpression>
 #include <optional>
-#if defined(Q_OS_WIN) || defined(_WIN32)
-#include <windows.h>
-#else
-#include <langinfo.h>
-#endif
 
 namespace {
 std::optional<RegionalFormats> &overrideFormats()
@@ -14,93 +10,63 @@ std::optional<RegionalFormats> &overrideFormats()
     static std::optional<RegionalFormats> o;
     return o;
 }
-}
 
-QString posixDateToWindows(const QByteArray &dFmt)
+// The two separators of a sample "1<groups>234<decimal><fraction>".
+bool splitNumber(const QString &sample, const QString &fraction, QString *groups, QString *decimal)
 {
-    const QString f = QString::fromLocal8Bit(dFmt);
-    QString out;
-    for (qsizetype k = 0; k < f.size(); ++k) {
-        if (f[k] != QLatin1Char('%') || k + 1 >= f.size()) { out += f[k]; continue; }
-        QChar c = f[++k];
-        bool noPad = false; // "%-d": no leading zero, Windows "d"
-        // Skip the GNU flags and the E/O modifiers: %-d, %Ey, %Od ...
-        while ((c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('0')
-                || c == QLatin1Char('^') || c == QLatin1Char('#') || c == QLatin1Char('E')
-                || c == QLatin1Char('O')) && k + 1 < f.size()) {
-            noPad = noPad || c == QLatin1Char('-');
-            c = f[++k];
-        }
-        switch (c.unicode()) {
-        case 'd': out += QLatin1String(noPad ? "d" : "dd"); break;
-        case 'e': out += QLatin1String("d"); break;
-        case 'm': out += QLatin1String(noPad ? "M" : "MM"); break;
-        case 'b': case 'h': out += QLatin1String("MMM"); break;
-        case 'B': out += QLatin1String("MMMM"); break;
-        case 'a': out += QLatin1String("ddd"); break;
-        case 'A': out += QLatin1String("dddd"); break;
-        case 'y': out += QLatin1String("yy"); break;
-        case 'Y': out += QLatin1String("yyyy"); break;
-        case 'C': out += QLatin1String("yy"); break;
-        case 'D': out += QLatin1String("MM/dd/yy"); break;
-        case 'F': out += QLatin1String("yyyy-MM-dd"); break;
-        case '%': out += QLatin1Char('%'); break;
-        default: break;
-        }
-    }
-    return out;
+    const QRegularExpression re(QStringLiteral("^1(\\D*)234(\\D*)%1$").arg(fraction));
+    const QRegularExpressionMatch m = re.match(sample.trimmed());
+    if (!m.hasMatch()) return false;
+    *groups = m.captured(1);
+    *decimal = m.captured(2);
+    return true;
+}
 }
 
-RegionalFormats regionalFormatsFromPosix(const QByteArray &dFmt, const QByteArray &decimalPoint,
-                                         const QByteArray &thousandsSep,
-                                         const QByteArray &monDecimalPoint,
-                                         const QByteArray &monThousandsSep)
+RegionalFormats regionalFormatsFromSamples(const QString &date, const QString &number,
+                                           const QString &money)
 {
     RegionalFormats r;
-    r.shortDate = posixDateToWindows(dFmt);
-    // The separator: the first character between two date fields.
-    const QString letters = QStringLiteral("dMy");
-    bool inField = false;
-    for (QChar c : r.shortDate) {
-        if (letters.contains(c)) { inField = true; continue; }
-        if (inField) { r.dateSeparator = QString(c); break; }
+    // Date: every run of digits becomes its field (year 2001 or 01, month 2, day 3).
+    QString pattern;
+    bool ok = true;
+    int years = 0, months = 0, days = 0;
+    const QRegularExpression digits(QStringLiteral("\\d+"));
+    qsizetype pos = 0;
+    for (auto it = digits.globalMatch(date); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        pattern += date.mid(pos, m.capturedStart() - pos);
+        const QString run = m.captured();
+        const int v = run.toInt();
+        if (run == QLatin1String("2001")) { pattern += QStringLiteral("yyyy"); ++years; }
+        else if (run == QLatin1String("01")) { pattern += QStringLiteral("yy"); ++years; }
+        else if (v == 2 && run.size() <= 2) { pattern += run.size() == 2 ? QStringLiteral("MM") : QStringLiteral("M"); ++months; }
+        else if (v == 3 && run.size() <= 2) { pattern += run.size() == 2 ? QStringLiteral("dd") : QStringLiteral("d"); ++days; }
+        else ok = false;
+        pos = m.capturedEnd();
     }
-    r.decimal = QString::fromLocal8Bit(decimalPoint);
-    r.thousands = QString::fromLocal8Bit(thousandsSep);
-    r.currencyDecimal = QString::fromLocal8Bit(monDecimalPoint);
-    r.currencyThousands = QString::fromLocal8Bit(monThousandsSep);
+    pattern += date.mid(pos);
+    if (ok && years == 1 && months == 1 && days == 1) {
+        r.shortDate = pattern;
+        // The separator: the first character between two date fields.
+        const QString letters = QStringLiteral("dMy");
+        bool inField = false;
+        for (QChar c : pattern) {
+            if (letters.contains(c)) { inField = true; continue; }
+            if (inField) { r.dateSeparator = QString(c); break; }
+        }
+    }
+    splitNumber(number, QStringLiteral("5"), &r.thousands, &r.decimal);
+    splitNumber(money, QStringLiteral("50"), &r.currencyThousands, &r.currencyDecimal);
     return r;
 }
 
 RegionalFormats readRegionalFormats()
 {
     if (overrideFormats()) return *overrideFormats();
-#if defined(_WIN32)
-    auto get = [](LCTYPE t) {
-        wchar_t buf[256] = {};
-        const int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, t, buf, 256);
-        return n > 0 ? QString::fromWCharArray(buf, n - 1) : QString();
-    };
-    RegionalFormats r;
-    r.shortDate = get(LOCALE_SSHORTDATE);
-    r.dateSeparator = get(LOCALE_SDATE);
-    r.decimal = get(LOCALE_SDECIMAL);
-    r.thousands = get(LOCALE_STHOUSAND);
-    r.currencyDecimal = get(LOCALE_SMONDECIMALSEP);
-    r.currencyThousands = get(LOCALE_SMONTHOUSANDSEP);
-    return r;
-#else
-    // Switch to the environment's locale for this call only.
-    const char *cur = std::setlocale(LC_ALL, nullptr);
-    const QByteArray saved = cur ? QByteArray(cur) : QByteArray("C");
-    std::setlocale(LC_ALL, "");
-    const QByteArray dFmt(nl_langinfo(D_FMT));
-    const lconv *lc = std::localeconv();
-    const QByteArray dp(lc->decimal_point), ts(lc->thousands_sep),
-        mdp(lc->mon_decimal_point), mts(lc->mon_thousands_sep);
-    std::setlocale(LC_ALL, saved.constData());
-    return regionalFormatsFromPosix(dFmt, dp, ts, mdp, mts);
-#endif
+    return regionalFormatsFromSamples(itfmt::formatDate(QDate(2001, 2, 3)),
+                                      itfmt::fixed(1234.5, 1, true),
+                                      itfmt::money(Currency::fromDouble(1234.5), 0));
 }
 
 void setRegionalFormatsOverride(const RegionalFormats &formats) { overrideFormats() = formats; }

@@ -1,9 +1,10 @@
 #pragma once
-// The machine's regional formats, as the regional-settings check compares
-// them with the Italian ones. Only that check uses these values: everything
-// the program formats or parses follows fixed Italian rules (itformat.h).
+// The date and number formats the program works with, as the home page's
+// formats check compares them with the Italian ones. The values are read from
+// the program's own formatting (itformat.h: fixed Italian rules), never from
+// the operating system: the machine's regional settings change nothing the
+// program shows, parses or writes, so they are not the program's concern.
 #include <QString>
-#include <QByteArray>
 
 struct RegionalFormats {
     QString shortDate;          // Windows notation: "dd/MM/yyyy"
@@ -15,26 +16,20 @@ struct RegionalFormats {
     bool operator==(const RegionalFormats &) const = default;
 };
 
-// The formats of the user's locale. On Linux and other POSIX systems: the
-// locale of the environment (LANG, LC_ALL, ...) read with setlocale(LC_ALL, "")
-// for the time of the call only (the previous setting is restored), then
-// nl_langinfo(D_FMT) and localeconv(). On Windows: the user's locale values.
-// When a test override is set, that is returned instead.
+// The formats the program uses for entry, display and files, read back from
+// samples formatted by itformat.h (3 February 2001, 1234,5 and 1234,50 as
+// money). When a test override is set, that is returned instead.
 RegionalFormats readRegionalFormats();
 
-// Builds the formats from the raw POSIX values (what readRegionalFormats does
-// with them): the date pattern is converted by posixDateToWindows and the
-// date separator is the first character between two fields of the pattern
-// ("" when none).
-RegionalFormats regionalFormatsFromPosix(const QByteArray &dFmt, const QByteArray &decimalPoint,
-                                         const QByteArray &thousandsSep,
-                                         const QByteArray &monDecimalPoint,
-                                         const QByteArray &monThousandsSep);
-
-// "%d/%m/%Y" -> "dd/MM/yyyy", "%m/%d/%y" -> "MM/dd/yy", "%e.%m.%Y" -> "d.MM.yyyy",
-// "%-d/%-m/%Y" -> "d/M/yyyy", "%F" -> "yyyy-MM-dd", "%D" -> "MM/dd/yy", %b/%B -> MMM/MMMM, %a/%A -> ddd/dddd;
-// other conversions are dropped, other characters kept.
-QString posixDateToWindows(const QByteArray &dFmt);
+// The six values from three samples as a formatter writes them: the date
+// 3 February 2001 (e.g. "03/02/2001" -> "dd/MM/yyyy" and "/"; "3.2.2001" ->
+// "d.M.yyyy" and "."; "2001-02-03" -> "yyyy-MM-dd" and "-"), the number
+// 1234,5 with one decimal and groups ("1.234,5" -> "," and "."), and the
+// amount 1234,50 with two decimals and groups, without symbol ("1,234.50" ->
+// "." and ","). A sample that does not have the expected digits gives empty
+// values, which the check reports.
+RegionalFormats regionalFormatsFromSamples(const QString &date, const QString &number,
+                                           const QString &money);
 
 // Tests: readRegionalFormats() returns `formats` until clearRegionalFormatsOverride().
 void setRegionalFormatsOverride(const RegionalFormats &formats);

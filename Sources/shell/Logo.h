@@ -1,8 +1,8 @@
 #pragma once
 // The home page: the child window that fills the work area when no sheet or tool is
 // open. It shows the program's name and year, the declaration year it serves and the
-// registered user, and on its first showing in a run it checks the machine's regional
-// formats (see localeCheck.h).
+// registered user, and on its first showing in a run it checks the program's date and
+// number formats (see localeCheck.h).
 #include <QWidget>
 #include <vector>
 
@@ -24,7 +24,7 @@ public:
     // Writes the user's name (its "&" shown as itself).
     void setUtente(const QString &nome);
 
-    // The check: compares the machine's formats with the Italian ones; on differences
+    // The check: compares the program's formats with the Italian ones; on differences
     // stores the report in the main window, shows the status-bar icon and the report.
     // Always true.
     static bool controllaFormati();

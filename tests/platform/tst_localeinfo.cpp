@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <clocale>
 #include <QTemporaryDir>
 #include "localeinfo.h"
 #include "appfolder.h"
@@ -6,57 +7,73 @@
 class TestLocaleInfo : public QObject {
     Q_OBJECT
 private slots:
-    void posixDates_data()
+    void samples_data()
     {
-        QTest::addColumn<QByteArray>("posix");
-        QTest::addColumn<QString>("windows");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("shortDate");
         QTest::addColumn<QString>("separator");
-        QTest::newRow("it_IT") << QByteArray("%d/%m/%Y") << "dd/MM/yyyy" << "/";
-        QTest::newRow("en_US") << QByteArray("%m/%d/%Y") << "MM/dd/yyyy" << "/";
-        QTest::newRow("C") << QByteArray("%m/%d/%y") << "MM/dd/yy" << "/";
-        QTest::newRow("de_DE") << QByteArray("%d.%m.%Y") << "dd.MM.yyyy" << ".";
-        QTest::newRow("ISO") << QByteArray("%F") << "yyyy-MM-dd" << "-";
-        QTest::newRow("short D") << QByteArray("%D") << "MM/dd/yy" << "/";
-        QTest::newRow("space padded day") << QByteArray("%e-%b-%Y") << "d-MMM-yyyy" << "-";
-        QTest::newRow("GNU flag") << QByteArray("%-d/%-m/%Y") << "d/M/yyyy" << "/";
-        QTest::newRow("empty") << QByteArray("") << "" << "";
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("thousands");
+        QTest::newRow("italian") << "03/02/2001" << "1.234,5" << "1.234,50" << "dd/MM/yyyy" << "/" << "," << ".";
+        QTest::newRow("american") << "02/03/2001" << "1,234.5" << "1,234.50" << "MM/dd/yyyy" << "/" << "." << ",";
+        QTest::newRow("german dots") << "03.02.2001" << "1.234,5" << "1.234,50" << "dd.MM.yyyy" << "." << "," << ".";
+        QTest::newRow("ISO date") << "2001-02-03" << "1234,5" << "1234,50" << "yyyy-MM-dd" << "-" << "," << "";
+        QTest::newRow("no leading zeros") << "3/2/2001" << "1 234,5" << "1 234,50" << "d/M/yyyy" << "/" << "," << " ";
+        QTest::newRow("short year") << "03/02/01" << "1.234,5" << "1.234,50" << "dd/MM/yy" << "/" << "," << ".";
+        QTest::newRow("unreadable") << "feb 3rd" << "12,345" << "x" << "" << "" << "" << "";
     }
-    void posixDates()
+    void samples()
     {
-        QFETCH(QByteArray, posix);
-        QFETCH(QString, windows);
+        QFETCH(QString, date);
+        QFETCH(QString, number);
+        QFETCH(QString, money);
+        QFETCH(QString, shortDate);
         QFETCH(QString, separator);
-        const RegionalFormats r = regionalFormatsFromPosix(posix, ",", ".", ",", ".");
-        QCOMPARE(r.shortDate, windows);
+        QFETCH(QString, decimal);
+        QFETCH(QString, thousands);
+        const RegionalFormats r = regionalFormatsFromSamples(date, number, money);
+        QCOMPARE(r.shortDate, shortDate);
         QCOMPARE(r.dateSeparator, separator);
+        QCOMPARE(r.decimal, decimal);
+        QCOMPARE(r.thousands, thousands);
+        QCOMPARE(r.currencyDecimal, decimal);
+        QCOMPARE(r.currencyThousands, thousands);
     }
 
-    void italianValuesMatchTheExpectedSet()
+    // The program's own formats are Italian whatever the machine's locale says.
+    void programFormatsIgnoreTheMachineLocale_data()
     {
-        const RegionalFormats r = regionalFormatsFromPosix("%d/%m/%Y", ",", ".", ",", ".");
+        QTest::addColumn<QByteArray>("lang");
+        QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8");
+        QTest::newRow("en_US") << QByteArray("en_US.UTF-8");
+        QTest::newRow("it_IT") << QByteArray("it_IT.UTF-8");
+    }
+    void programFormatsIgnoreTheMachineLocale()
+    {
+        QFETCH(QByteArray, lang);
+        const QByteArray saved = qgetenv("LANG"), savedAll = qgetenv("LC_ALL");
+        qputenv("LANG", lang);
+        qputenv("LC_ALL", lang);
+        std::setlocale(LC_ALL, "");
+        QLocale::setDefault(QLocale(QString::fromLatin1(lang.left(5))));
+        const RegionalFormats r = readRegionalFormats();
+        qputenv("LANG", saved);
+        qputenv("LC_ALL", savedAll);
+        std::setlocale(LC_ALL, "C");
+        QLocale::setDefault(QLocale::c());
         QCOMPARE(r, italianRegionalFormats());
-        const RegionalFormats us = regionalFormatsFromPosix("%m/%d/%Y", ".", ",", ".", ",");
-        QCOMPARE(us.decimal, QStringLiteral("."));
-        QCOMPARE(us.thousands, QStringLiteral(","));
-        QCOMPARE(us.currencyDecimal, QStringLiteral("."));
-        QCOMPARE(us.currencyThousands, QStringLiteral(","));
     }
 
-    void overrideAndRealRead()
+    void override()
     {
-        const char *before = std::setlocale(LC_ALL, nullptr);
-        const QByteArray saved(before ? before : "C");
-        const RegionalFormats real = readRegionalFormats();
-        // The process locale is left as it was.
-        QCOMPARE(QByteArray(std::setlocale(LC_ALL, nullptr)), saved);
-        QVERIFY(!real.decimal.isEmpty());
-
         RegionalFormats fake = italianRegionalFormats();
         fake.decimal = ".";
         setRegionalFormatsOverride(fake);
         QCOMPARE(readRegionalFormats(), fake);
         clearRegionalFormatsOverride();
-        QCOMPARE(readRegionalFormats(), real);
+        QCOMPARE(readRegionalFormats(), italianRegionalFormats());
     }
 
     void programFolderEndsInSlash()

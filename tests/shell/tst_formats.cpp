@@ -9,6 +9,9 @@
 #include "Logo.h"
 #include "appMain.h"
 #include "msgservice.h"
+#include "fixture.h"
+#include <clocale>
+#include <QFile>
 
 class TestFormats : public QObject {
     Q_OBJECT
@@ -52,11 +55,17 @@ private slots:
         QCOMPARE(differenzeFormati(f), lines);
     }
 
-    void posixLocales()
+    // What the check reads: the program's own formats, which are Italian, so the
+    // check passes; a formatter that drifted would be reported.
+    void programFormats()
     {
-        // An Italian desktop passes, the C locale does not.
-        QVERIFY(differenzeFormati(regionalFormatsFromPosix("%d/%m/%Y", ",", ".", ",", ".")).isEmpty());
-        QCOMPARE(differenzeFormati(regionalFormatsFromPosix("%m/%d/%y", ".", "", "", "")).size(), 5);
+        QVERIFY(differenzeFormati(readRegionalFormats()).isEmpty());
+        QCOMPARE(differenzeFormati(regionalFormatsFromSamples("02/03/01", "1,234.5", "1234.50")),
+                 QStringList({"- Data breve: trovato [mm/dd/yy] richiesto [gg/mm/aaaa]",
+                              "- Decimale numeri: trovato [.] richiesto [,]",
+                              "- Migliaia numeri: trovato [,] richiesto [.]",
+                              "- Decimale valuta: trovato [.] richiesto [,]",
+                              "- Migliaia valuta: trovato [] richiesto [.]"}));
     }
 
     void reportLayout()
@@ -96,6 +105,41 @@ private slots:
         showLogo();
         QCoreApplication::processEvents();
         QCOMPARE(msgs.boxes().size(), 2);
+    }
+
+    // Started on a machine whose locale is not Italian, with a fresh program folder:
+    // the main window shows and no message box opens.
+    void noAlarmOnAnotherLocale_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8");
+        QTest::newRow("en_US") << QByteArray("en_US.UTF-8");
+    }
+    void noAlarmOnAnotherLocale()
+    {
+        QFETCH(QByteArray, lang);
+        clearRegionalFormatsOverride();
+        const QByteArray saved = qgetenv("LANG"), savedAll = qgetenv("LC_ALL");
+        qputenv("LANG", lang);
+        qputenv("LC_ALL", lang);
+        std::setlocale(LC_ALL, "");
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        // A fresh program folder: the database the program offers, no settings file.
+        QVERIFY(QFile::copy(fixture::shippedDb(), dir.filePath("Qub2026.db")));
+        QFile(dir.filePath("Qub2026.db")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        const int rc = shelltest::start({}, dir.path());
+        QCoreApplication::processEvents();
+        qputenv("LANG", saved);
+        qputenv("LC_ALL", savedAll);
+        std::setlocale(LC_ALL, "C");
+        QCOMPARE(rc, -1);
+        mainForm *m = mainForm::instance();
+        QVERIFY(m && m->isVisible());
+        QVERIFY(Logo::formatiControllati());
+        QVERIFY(!m->avvisoFormatiVisibile());
+        QVERIFY(m->m_strLastErrFormato.isEmpty());
+        QCOMPARE(msgs.boxes().size(), 0);
     }
 
     void matchHidesIcon()
