@@ -20,6 +20,7 @@ struct State {
     std::function<int(const MsgRecord &)> hook;
     int beeps = 0;
     bool showOffscreen = false;
+    std::function<void(const QString &)> sink;
 };
 
 State &state()
@@ -124,6 +125,10 @@ QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
     r.title = title;
     r.dir = dir;
     r.filter = filter;
+    if (s.sink) {
+        s.sink(QStringLiteral("%1: finestra di scelta file non disponibile, annullata").arg(title));
+        return QString();
+    }
     if (s.testMode) {
         r.fileName = nextFileName();
         s.log.append(r);
@@ -223,6 +228,10 @@ int msgBox(const QString &text, int style, const QString &title)
     r.buttons = msgstyle::buttons(style);
     r.icon = msgstyle::icon(style);
     r.defaultButton = msgstyle::defaultButtonIndex(style) << 8;
+    if (s.sink) {
+        s.sink(msgstyle::normalizeLineBreaks(text));
+        return msgstyle::defaultAnswer(style);
+    }
     if (s.testMode) {
         int a = 0;
         if (s.hook)
@@ -250,6 +259,7 @@ int msgBox(const QString &text, int style, const QString &title)
 void beep()
 {
     State &s = state();
+    if (s.sink) return;
     if (s.testMode) {
         ++s.beeps;
         MsgRecord r;
@@ -281,6 +291,7 @@ QString getExistingDirectory(QWidget *parent, const QString &title, const QStrin
 void MsgService::setShowOffscreen(bool on) { state().showOffscreen = on; }
 void MsgService::setTestMode(bool on) { state().testMode = on; }
 bool MsgService::testMode() { return state().testMode; }
+void MsgService::setSink(std::function<void(const QString &)> sink) { state().sink = std::move(sink); }
 void MsgService::pushAnswer(int answer) { state().answers.enqueue(answer); }
 void MsgService::pushFileName(const QString &path) { state().fileNames.enqueue(path); }
 void MsgService::setAnswerHook(std::function<int(const MsgRecord &)> hook) { state().hook = std::move(hook); }

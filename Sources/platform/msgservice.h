@@ -101,6 +101,11 @@ class MsgService {
 public:
     static void setTestMode(bool on);
     static bool testMode();
+    // Programs without windows: every box hands its text (line breaks as "\n")
+    // to `sink` and answers its default button; beeps are silent; file dialogs
+    // answer "" (cancelled). Nothing is recorded. Wins over test mode; an empty
+    // function switches it off.
+    static void setSink(std::function<void(const QString &)> sink);
     // Next answer of a box. An answer that is not one of the box's buttons is
     // still returned, with a warning.
     static void pushAnswer(int answer);

@@ -1,0 +1,47 @@
+// qubtool: the program's long runs from the command line, without windows.
+//
+//   qubtool SOTTOCOMANDO --db FILE [opzioni] [operandi]
+//
+// Exit codes: 0 success; 1 the run ended with faults or a refusal; 2 usage error,
+// unknown declaration, missing or unreadable input, a database without the
+// program's tables. Results on standard output, messages on standard error.
+//
+// Adding a subcommand: write `int nome(tool::Invocation &)` in the library that owns
+// the run (it finds the open database in `db`, the options through the Invocation)
+// and put the function in its line below; the library is linked when it exists.
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+#include "toolrun.h"
+
+using tool::Arg;
+using tool::DbUse;
+
+static QList<tool::Command> commands()
+{
+    return {
+        {QStringLiteral("verify"), QStringLiteral("verify --db FILE [--id N | --all]"),
+         {{QStringLiteral("id"), Arg::Integer}, {QStringLiteral("all"), Arg::Flag}},
+         0, 0, DbUse::ReadOnly, nullptr},
+        {QStringLiteral("export"), QStringLiteral("export --db FILE --out FILE [--id N ...] [--at YYYY-MM-DDThh:mm:ss]"),
+         {{QStringLiteral("out"), Arg::Text}, {QStringLiteral("id"), Arg::Integer, true}, {QStringLiteral("at"), Arg::DateTime}},
+         0, 0, DbUse::ReadOnly, nullptr},
+        {QStringLiteral("import"), QStringLiteral("import --db FILE [--check-only] FILE.000"),
+         {{QStringLiteral("check-only"), Arg::Flag}},
+         1, 1, DbUse::ReadWrite, nullptr},
+        {QStringLiteral("print"), QStringLiteral("print --db FILE --id N --out FILE.pdf [--what NAME]"),
+         {{QStringLiteral("id"), Arg::Integer}, {QStringLiteral("out"), Arg::Text}, {QStringLiteral("what"), Arg::Text}},
+         0, 0, DbUse::ReadOnly, nullptr},
+        {QStringLiteral("bench"), QStringLiteral("bench --db FILE --n N [--json FILE]"),
+         {{QStringLiteral("n"), Arg::Integer}, {QStringLiteral("json"), Arg::Text}},
+         0, 0, DbUse::Build, nullptr},
+    };
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qubtool"));
+    QTextStream out(stdout), err(stderr);
+    return tool::run(commands(), app.arguments().mid(1), out, err);
+}

@@ -1,0 +1,225 @@
+#include "toolrun.h"
+#include "dbClass.h"
+#include "qubClass.h"
+#include "modalClass.h"
+#include "modMain.h"
+#include "msgservice.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace tool {
+
+namespace {
+
+const Option *findOption(const Command &cmd, const QString &name)
+{
+    for (const Option &o : cmd.options)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+bool validValue(Arg arg, const QString &v)
+{
+    switch (arg) {
+    case Arg::Flag: return true;
+    case Arg::Text: return !v.isEmpty();
+    case Arg::Integer: {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+        return digits.match(v).hasMatch() && v.toLongLong() > 0;
+    }
+    case Arg::DateTime: {
+        static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}$"));
+        return form.match(v).hasMatch() && QDateTime::fromString(v, Qt::ISODate).isValid();
+    }
+    }
+    return false;
+}
+
+QString valueName(Arg arg)
+{
+    switch (arg) {
+    case Arg::Integer: return QStringLiteral("un numero intero maggiore di 0");
+    case Arg::DateTime: return QStringLiteral("una data e ora AAAA-MM-GGThh:mm:ss");
+    default: return QStringLiteral("un valore");
+    }
+}
+
+// Publishes the run's objects as the process-wide ones and takes them back.
+struct Globals {
+    explicit Globals(Invocation &inv)
+    {
+        qub = inv.settings.get();
+        db = inv.data.get();
+        modal = inv.coordinator.get();
+    }
+    ~Globals()
+    {
+        modal = nullptr;
+        db = nullptr;
+        qub = nullptr;
+    }
+};
+
+} // namespace
+
+Invocation::Invocation(const Command &cmd, QTextStream &o, QTextStream &e) : out(o), err(e), cmd_(cmd) {}
+
+Invocation::~Invocation()
+{
+    if (db == data.get()) db = nullptr;
+    if (qub == settings.get()) qub = nullptr;
+    if (modal == coordinator.get()) modal = nullptr;
+    coordinator.reset();
+    data.reset();
+    settings.reset();
+}
+
+QString Invocation::value(const QString &option) const
+{
+    const QStringList v = values_.value(option);
+    return v.isEmpty() ? QString() : v.first();
+}
+
+QList<qint64> Invocation::integers(const QString &option) const
+{
+    QList<qint64> r;
+    for (const QString &v : values_.value(option)) r << v.toLongLong();
+    return r;
+}
+
+QDateTime Invocation::dateTime(const QString &option) const
+{
+    return QDateTime::fromString(value(option), Qt::ISODate);
+}
+
+int Invocation::usageError(const QString &reason)
+{
+    err << "qubtool: " << reason << "\n" << "uso: qubtool " << cmd_.usage << "\n";
+    err.flush();
+    return Usage;
+}
+
+int Invocation::requireDeclarations(const QList<qint64> &ids)
+{
+    for (qint64 id : ids) {
+        const Value n = data ? data->qubCnn.scalar(QStringLiteral("SELECT count(*) FROM SezAnag WHERE saID = ?"), {Value(id)})
+                             : Value();
+        if (n.isNull() || n.toLong() == 0) {
+            err << "qubtool: dichiarazione " << id << " inesistente in " << dbPath << "\n";
+            err.flush();
+            return Usage;
+        }
+    }
+    return Ok;
+}
+
+QString usageText(const QList<Command> &commands)
+{
+    QString s = QStringLiteral("uso: qubtool SOTTOCOMANDO --db FILE [opzioni] [operandi]\n");
+    for (const Command &c : commands) s += QStringLiteral("       qubtool ") + c.usage + QLatin1Char('\n');
+    return s;
+}
+
+bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *reason)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists()) {
+        *reason = QStringLiteral("il database %1 non esiste").arg(path);
+        return false;
+    }
+    if (!fi.isFile() || !fi.isReadable()) {
+        *reason = QStringLiteral("il database %1 non è leggibile").arg(path);
+        return false;
+    }
+    // The settings object works in the database's folder and never writes there.
+    inv.settings = std::make_unique<qubClass>(fi.absolutePath());
+    inv.settings->setWriteOnRelease(false);
+    inv.data = std::make_unique<dbClass>(*inv.settings);
+    inv.data->oldDbFilename.clear();
+    inv.data->qubDbFilename = fi.absoluteFilePath();
+    if (!inv.data->qubCnn.open(fi.absoluteFilePath(), readOnly)) {
+        *reason = QStringLiteral("il file %1 non è un database leggibile").arg(path);
+        inv.data.reset();
+        return false;
+    }
+    if (!hasRequiredTables(inv.data->qubCnn, true)) {
+        *reason = QStringLiteral("il file %1 non è un database QUB 2026 (mancano le tabelle del programma)").arg(path);
+        inv.data.reset();
+        return false;
+    }
+    inv.coordinator = std::make_unique<modalClass>();
+    return true;
+}
+
+int run(const QList<Command> &commands, const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    auto usage = [&](const QString &reason) {
+        if (!reason.isEmpty()) err << "qubtool: " << reason << "\n";
+        err << usageText(commands);
+        err.flush();
+        return int(Usage);
+    };
+    if (args.isEmpty()) return usage(QStringLiteral("manca il sottocomando"));
+    const Command *cmd = nullptr;
+    for (const Command &c : commands)
+        if (c.name == args.first()) cmd = &c;
+    if (!cmd) return usage(QStringLiteral("sottocomando sconosciuto: %1").arg(args.first()));
+
+    Invocation inv(*cmd, out, err);
+    if (args.size() < 3 || args.at(1) != QLatin1String("--db") || args.at(2).isEmpty())
+        return inv.usageError(QStringLiteral("il database va indicato per primo, con --db FILE"));
+    inv.dbPath = args.at(2);
+
+    bool optionsEnded = false;
+    for (int i = 3; i < args.size(); ++i) {
+        const QString a = args.at(i);
+        if (!optionsEnded && a == QLatin1String("--")) { optionsEnded = true; continue; }
+        if (optionsEnded || !a.startsWith(QLatin1String("--"))) { inv.operands << a; continue; }
+        const QString name = a.mid(2);
+        const Option *o = findOption(*cmd, name);
+        if (!o) return inv.usageError(QStringLiteral("opzione sconosciuta: %1").arg(a));
+        if (inv.values_.contains(name) && !o->repeatable)
+            return inv.usageError(QStringLiteral("opzione ripetuta: %1").arg(a));
+        QString v;
+        if (o->arg != Arg::Flag) {
+            if (i + 1 >= args.size()) return inv.usageError(QStringLiteral("manca il valore di %1").arg(a));
+            v = args.at(++i);
+            if (!validValue(o->arg, v))
+                return inv.usageError(QStringLiteral("valore non valido per %1: \"%2\" (serve %3)").arg(a, v, valueName(o->arg)));
+        }
+        inv.values_[name] << v;
+    }
+    if (inv.operands.size() < cmd->minOperands)
+        return inv.usageError(QStringLiteral("manca un operando"));
+    if (inv.operands.size() > cmd->maxOperands)
+        return inv.usageError(QStringLiteral("operando di troppo: %1").arg(inv.operands.at(cmd->maxOperands)));
+
+    // Every message of the program goes to standard error and takes its default answer.
+    MsgService::setSink([&err](const QString &text) {
+        err << text << "\n";
+        err.flush();
+    });
+    struct SinkOff { ~SinkOff() { MsgService::setSink(nullptr); } } sinkOff;
+
+    if (cmd->db != DbUse::Build) {
+        QString reason;
+        if (!openDatabase(inv, inv.dbPath, cmd->db == DbUse::ReadOnly, &reason)) {
+            err << "qubtool: " << reason << "\n";
+            err.flush();
+            return Usage;
+        }
+    }
+    if (!cmd->run) {
+        err << "qubtool: il sottocomando " << cmd->name << " non è disponibile in questa versione\n";
+        err.flush();
+        return Usage;
+    }
+    Globals g(inv);
+    const int rc = cmd->run(inv);
+    out.flush();
+    err.flush();
+    return rc;
+}
+
+} // namespace tool

@@ -1,0 +1,127 @@
+#pragma once
+// What `qubtool`, the program without windows, shares with the libraries whose long
+// runs it drives: the subcommand descriptor, the reading of the command line, the
+// opening of the database given with --db and the exit codes.
+//
+//   qubtool SOTTOCOMANDO --db FILE [opzioni] [operandi]
+//
+// The database always comes first, as --db FILE; the other options follow in any
+// order, mixed with the operands. No window is opened and no message box shown: the
+// message service hands every text to standard error and takes the default answer.
+// Results go to standard output.
+//
+// A library adds a subcommand with one function `int nome(tool::Invocation &)` and
+// one line in the dispatch table of Sources/app/qubtool.cpp.
+#include <QString>
+#include <QStringList>
+#include <QList>
+#include <QMap>
+#include <QTextStream>
+#include <QDateTime>
+#include <functional>
+#include <memory>
+
+class qubClass;
+class dbClass;
+class modalClass;
+
+namespace tool {
+
+// Exit codes, the same for every subcommand.
+enum Exit {
+    Ok = 0,      // success
+    Faults = 1,  // the run took place and ended with faults or a refusal
+    Usage = 2    // usage error, unknown declaration, missing or unreadable input,
+                 // a database without the program's tables
+};
+
+// How a subcommand uses the --db file.
+enum class DbUse {
+    ReadOnly,   // opened read-only; must exist and hold the program's tables
+    ReadWrite,  // opened for writing; the same checks
+    Build       // the subcommand builds the file itself: nothing is opened
+};
+
+// The kind of value an option takes.
+enum class Arg {
+    Flag,       // no value
+    Integer,    // a whole number greater than 0 ("--id 12")
+    Text,       // any text, e.g. a file name
+    DateTime    // YYYY-MM-DDThh:mm:ss
+};
+
+struct Option {
+    QString name;          // without the dashes: "id"
+    Arg arg = Arg::Flag;
+    bool repeatable = false;
+};
+
+class Invocation;
+
+struct Command {
+    QString name;          // "verify"
+    QString usage;         // "verify --db FILE [--id N | --all]"
+    QList<Option> options;
+    int minOperands = 0;
+    int maxOperands = 0;
+    DbUse db = DbUse::ReadOnly;
+    // Empty while the subcommand is not part of this build.
+    std::function<int(Invocation &)> run;
+};
+
+// One run of a subcommand: what the command line said, the open database and the
+// two output streams.
+class Invocation {
+public:
+    Invocation(const Command &cmd, QTextStream &out, QTextStream &err);
+    ~Invocation();
+
+    const Command &command() const { return cmd_; }
+    QString dbPath;
+    QStringList operands;
+
+    bool has(const QString &option) const { return values_.contains(option); }
+    // The value of an option given once ("" when absent); every value of a
+    // repeatable one, in command-line order.
+    QString value(const QString &option) const;
+    QStringList values(const QString &option) const { return values_.value(option); }
+    qint64 integer(const QString &option) const { return value(option).toLongLong(); }
+    QList<qint64> integers(const QString &option) const;
+    QDateTime dateTime(const QString &option) const;
+
+    QTextStream &out;
+    QTextStream &err;
+
+    // A usage error found by the subcommand itself (e.g. two options that exclude
+    // each other): the reason and the usage line on standard error; returns Usage.
+    int usageError(const QString &reason);
+    // Returns Ok when every id is a declaration (a row of SezAnag) of the open
+    // database, else reports the first unknown one on standard error and returns Usage.
+    int requireDeclarations(const QList<qint64> &ids);
+
+    // Filled by the opening: the settings object (program folder: the database's
+    // folder; nothing is written back) and the data-access object on --db. They are
+    // also published as the process-wide `qub`, `db` and `modal` for the run.
+    std::unique_ptr<qubClass> settings;
+    std::unique_ptr<dbClass> data;
+    std::unique_ptr<modalClass> coordinator;
+
+private:
+    friend int run(const QList<Command> &, const QStringList &, QTextStream &, QTextStream &);
+    const Command &cmd_;
+    QMap<QString, QStringList> values_;
+};
+
+// The general usage line and one line per subcommand of `commands`.
+QString usageText(const QList<Command> &commands);
+
+// Reads `args` (without the program's name), opens the database as the subcommand
+// asks, runs it and returns the exit code. Messages of the program go to `err`
+// while it runs.
+int run(const QList<Command> &commands, const QStringList &args, QTextStream &out, QTextStream &err);
+
+// The opening alone: `path` must name an existing, readable SQLite file holding the
+// program's tables. On failure `reason` says why (in Italian) and false is returned.
+bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *reason);
+
+} // namespace tool

@@ -1,0 +1,173 @@
+// qubtool: the command line, the opening of --db, the exit codes and the message sink,
+// both through the built program and through the shared runner with commands of the test.
+#include <QtTest>
+#include <QProcess>
+#include <QTemporaryDir>
+#include "toolrun.h"
+#include "dbClass.h"
+#include "modMain.h"
+#include "msgservice.h"
+#include "fixture.h"
+
+namespace {
+QString qubtoolPath() { return qEnvironmentVariable("QUB_BINARY_DIR") + QStringLiteral("/bin/qubtool"); }
+
+struct Result {
+    int rc = -1;
+    QString out, err;
+};
+
+Result runProgram(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(qubtoolPath(), args);
+    if (!p.waitForFinished(60000)) return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+Result runInProcess(const QList<tool::Command> &cmds, const QStringList &args)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int rc = tool::run(cmds, args, o, e);
+    return {rc, out, err};
+}
+} // namespace
+
+class TestQubtool : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString dbPath, textPath, emptyDbPath;
+    int saID = 0;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFileInfo::exists(qubtoolPath()));
+        dbPath = fixture::makeDb(dir.path());
+        QVERIFY(!dbPath.isEmpty());
+        {
+            Connection cn;
+            QVERIFY(cn.open(dbPath, false));
+            QVERIFY(cn.exec("INSERT INTO SezAnag (codFisc, ragSoc) VALUES ('RSSMRA85T10A562S', 'ROSSI')"));
+            saID = int(cn.lastInsertRowId());
+        }
+        textPath = dir.filePath("testo.txt");
+        QFile t(textPath);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("questo non è un database\n");
+        t.close();
+        // A SQLite file without the program's tables.
+        emptyDbPath = dir.filePath("vuoto.db");
+        Connection cn;
+        QVERIFY(cn.open(emptyDbPath, false, true));
+        QVERIFY(cn.exec("CREATE TABLE Altro (x INTEGER)"));
+    }
+
+    // The built program: usage errors and unusable databases end with 2 and say why.
+    void program_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QString>("stderrHas");
+        QTest::newRow("no arguments") << QStringList() << 2 << "uso: qubtool SOTTOCOMANDO --db FILE";
+        QTest::newRow("unknown subcommand") << QStringList{"frobnicate", "--db", "x.db"} << 2 << "sottocomando sconosciuto: frobnicate";
+        QTest::newRow("missing --db") << QStringList{"verify", "--all"} << 2 << "uso: qubtool verify --db FILE";
+        QTest::newRow("db not first") << QStringList{"verify", "--all", "--db", "x.db"} << 2 << "con --db FILE";
+        QTest::newRow("missing file") << QStringList{"verify", "--db", "/nessuna/cartella/nessuno.db", "--all"} << 2 << "non esiste";
+        QTest::newRow("text file") << QStringList{"verify", "--db", "@TEXT@", "--all"} << 2 << "non è un database leggibile";
+        QTest::newRow("no program tables") << QStringList{"print", "--db", "@EMPTY@", "--id", "1", "--out", "x.pdf"} << 2 << "mancano le tabelle";
+        QTest::newRow("unknown option") << QStringList{"verify", "--db", "@DB@", "--tutto"} << 2 << "opzione sconosciuta: --tutto";
+        QTest::newRow("bad id") << QStringList{"verify", "--db", "@DB@", "--id", "abc"} << 2 << "valore non valido per --id";
+        QTest::newRow("id zero") << QStringList{"verify", "--db", "@DB@", "--id", "0"} << 2 << "valore non valido per --id";
+        QTest::newRow("missing value") << QStringList{"export", "--db", "@DB@", "--out"} << 2 << "manca il valore di --out";
+        QTest::newRow("bad date") << QStringList{"export", "--db", "@DB@", "--out", "x.000", "--at", "2026-13-01T10:00:00"} << 2 << "valore non valido per --at";
+        QTest::newRow("missing operand") << QStringList{"import", "--db", "@DB@"} << 2 << "manca un operando";
+        QTest::newRow("extra operand") << QStringList{"verify", "--db", "@DB@", "x"} << 2 << "operando di troppo: x";
+    }
+    void program()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, rc);
+        QFETCH(QString, stderrHas);
+        args.replaceInStrings("@TEXT@", textPath);
+        args.replaceInStrings("@EMPTY@", emptyDbPath);
+        args.replaceInStrings("@DB@", dbPath);
+        const Result r = runProgram(args);
+        QCOMPARE(r.rc, rc);
+        QVERIFY2(r.err.contains(stderrHas), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // The runner with a subcommand of the test: options in any order after --db,
+    // repeated options, operands, the database opened read-only and published as `db`,
+    // every message on standard error with the default answer.
+    void runnerRunsTheSubcommand()
+    {
+        QList<qint64> ids;
+        QStringList operands;
+        int answer = 0;
+        bool readOnly = false;
+        tool::Command c{"prova", "prova --db FILE [--id N ...] [--si] FILE",
+                        {{"id", tool::Arg::Integer, true}, {"si", tool::Arg::Flag}}, 1, 1, tool::DbUse::ReadOnly,
+                        [&](tool::Invocation &inv) {
+                            ids = inv.integers("id");
+                            operands = inv.operands;
+                            readOnly = db && db->qubCnn.isOpen() && !db->qubCnn.exec("INSERT INTO Ditte (CodFisc, ragSoc) VALUES ('X', 'Y')");
+                            answer = msgBox("Attenzione,\r\nprova.", vbYesNo + vbDefaultButton2);
+                            inv.out << "fatto\n";
+                            return inv.has("si") ? int(tool::Ok) : int(tool::Faults);
+                        }};
+        const Result r = runInProcess({c}, {"prova", "--db", dbPath, "--id", "3", "a.000", "--si", "--id", "5"});
+        QCOMPARE(r.rc, 0);
+        QCOMPARE(ids, (QList<qint64>{3, 5}));
+        QCOMPARE(operands, QStringList{"a.000"});
+        QVERIFY(readOnly);
+        QCOMPARE(answer, vbNo);
+        QCOMPARE(r.out, QStringLiteral("fatto\n"));
+        QCOMPARE(r.err, QStringLiteral("Attenzione,\nprova.\n"));
+        // After the run nothing of it is left published, and boxes are no longer sunk.
+        QVERIFY(db == nullptr);
+        QVERIFY(qub == nullptr);
+        ScriptedMessages msgs;
+        msgBox("dopo");
+        QCOMPARE(msgs.boxes().size(), 1);
+
+        QCOMPARE(runInProcess({c}, {"prova", "--db", dbPath, "b.000"}).rc, 1);
+        QCOMPARE(runInProcess({c}, {"prova", "--db", dbPath, "b.000", "--si", "--si"}).rc, 2);
+    }
+
+    void unknownDeclarationIsAUsageError()
+    {
+        tool::Command c{"prova", "prova --db FILE --id N", {{"id", tool::Arg::Integer}}, 0, 0, tool::DbUse::ReadWrite,
+                        [](tool::Invocation &inv) {
+                            if (int rc = inv.requireDeclarations(inv.integers("id"))) return rc;
+                            return int(tool::Ok);
+                        }};
+        QCOMPARE(runInProcess({c}, {"prova", "--db", dbPath, "--id", QString::number(saID)}).rc, 0);
+        const Result r = runInProcess({c}, {"prova", "--db", dbPath, "--id", QString::number(saID + 100)});
+        QCOMPARE(r.rc, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("dichiarazione %1 inesistente").arg(saID + 100)), qPrintable(r.err));
+    }
+
+    // A subcommand that builds its database gets no opening at all.
+    void buildSubcommandOpensNothing()
+    {
+        bool called = false;
+        tool::Command c{"crea", "crea --db FILE", {}, 0, 0, tool::DbUse::Build, [&](tool::Invocation &inv) {
+                            called = inv.data == nullptr && inv.dbPath.endsWith("nuovo.db");
+                            return int(tool::Ok);
+                        }};
+        QCOMPARE(runInProcess({c}, {"crea", "--db", dir.filePath("nuovo.db")}).rc, 0);
+        QVERIFY(called);
+    }
+};
+
+QTEST_MAIN(TestQubtool)
+#include "tst_qubtool.moc"
