@@ -8,12 +8,24 @@
 -- Conventions that every reader and writer of the database follows:
 --
 -- * Every connection runs PRAGMA foreign_keys=ON (without it the relations below
---   do not cascade) and registers the collation ITA before touching any table:
---   ITA compares text without regard to case and folds the Italian accented
---   letters (à è é ì ò ù and their capitals) onto their plain letters. Every text
---   column is declared COLLATE ITA, so "=", ORDER BY, GROUP BY, DISTINCT and the
---   unique keys on text behave alike everywhere. LIKE is case-insensitive for
---   ASCII by itself; it does not use the collation.
+--   do not cascade).
+--
+-- * The file opens in any SQLite tool: the schema names no collation and no
+--   function that only this program defines, only SQLite's own ones.
+--   Text columns that hold a code or a name compared with "=", joined, grouped or
+--   kept unique (fiscal codes, waste codes, operation codes, activity and
+--   Reg. (CE) codes, province abbreviations, rifClass, the names of firms,
+--   people, provinces, municipalities and countries) are declared COLLATE NOCASE:
+--   "=", the unique keys and their indexes ignore the case of ASCII letters,
+--   in the program and in every other tool alike. The other text columns
+--   (addresses, telephone numbers, postcodes, descriptions, the operation flags
+--   of SaAut, CnfDbVer, which compares by character code) keep the default
+--   BINARY: nothing compares them.
+--   Where Italian comparison is needed (accented letters folded onto their plain
+--   letters, so that "è" sorts with "e"), the program's statement names it:
+--   "ORDER BY comDesc COLLATE ITA", "WHERE ragSoc = ? COLLATE ITA". The program
+--   registers ITA on each of its connections, together with a LIKE that ignores
+--   case and accents; neither is part of the file.
 --
 -- * Declared types and how values are stored in them:
 --     INTEGER PRIMARY KEY AUTOINCREMENT  autonumber key: filled by the database on
@@ -66,28 +78,28 @@
 CREATE TABLE SezAnag (
     saID       INTEGER PRIMARY KEY AUTOINCREMENT,
     saAnno     INTEGER,
-    codFisc    VARCHAR(16) COLLATE ITA,
-    ragSoc     VARCHAR(60) COLLATE ITA,
+    codFisc    VARCHAR(16) COLLATE NOCASE,
+    ragSoc     VARCHAR(60) COLLATE NOCASE,
     REA        INTEGER,
-    attIstat   VARCHAR(6) COLLATE ITA,
+    attIstat   VARCHAR(6) COLLATE NOCASE,
     Addetti    INTEGER,
     Mesi       INTEGER,
     prvIstat   INTEGER,
     comIstat   INTEGER,
-    via        VARCHAR(30) COLLATE ITA,
-    civico     VARCHAR(6) COLLATE ITA,
-    cap        VARCHAR(5) COLLATE ITA,
-    prefTel    VARCHAR(5) COLLATE ITA,
-    telefono   VARCHAR(10) COLLATE ITA,
+    via        VARCHAR(30),
+    civico     VARCHAR(6),
+    cap        VARCHAR(5),
+    prefTel    VARCHAR(5),
+    telefono   VARCHAR(10),
     slPrvIstat INTEGER,
     slComIstat INTEGER,
-    slVia      VARCHAR(30) COLLATE ITA,
-    slCivico   VARCHAR(6) COLLATE ITA,
-    slCap      VARCHAR(5) COLLATE ITA,
-    slPrefTel  VARCHAR(5) COLLATE ITA,
-    slTelefono VARCHAR(10) COLLATE ITA,
-    saCognome  VARCHAR(25) COLLATE ITA,
-    saNome     VARCHAR(25) COLLATE ITA,
+    slVia      VARCHAR(30),
+    slCivico   VARCHAR(6),
+    slCap      VARCHAR(5),
+    slPrefTel  VARCHAR(5),
+    slTelefono VARCHAR(10),
+    saCognome  VARCHAR(25) COLLATE NOCASE,
+    saNome     VARCHAR(25) COLLATE NOCASE,
     saDataComp DATETIME,
     saAnnulla  YESNO NOT NULL DEFAULT 0,
     saDataPrec DATETIME,
@@ -156,14 +168,14 @@ CREATE INDEX SezAnag_ragSoc ON SezAnag (ragSoc);
 CREATE TABLE SaAut (
     suID            INTEGER PRIMARY KEY AUTOINCREMENT,
     saID            INTEGER NOT NULL REFERENCES SezAnag(saID) ON DELETE CASCADE,
-    suEstremi       VARCHAR(20) COLLATE ITA,
+    suEstremi       VARCHAR(20),
     suDataRil       DATETIME,
     suDataScad      DATETIME,
     suEnte          INTEGER DEFAULT 0,
     suTipo          INTEGER DEFAULT 0,
     suRinnovo       YESNO NOT NULL DEFAULT 0,
-    suRecupero      VARCHAR(13) COLLATE ITA,
-    suSmaltimento   VARCHAR(15) COLLATE ITA,
+    suRecupero      VARCHAR(13),
+    suSmaltimento   VARCHAR(15),
     suVFU           YESNO NOT NULL DEFAULT 0,
     suRAEE          YESNO NOT NULL DEFAULT 0,
     suEoW           YESNO NOT NULL DEFAULT 0,
@@ -181,7 +193,7 @@ CREATE TABLE SaAut (
     crQta1          INTEGER,
     crQta2          INTEGER,
     crQta3          INTEGER,
-    emasNumb        VARCHAR(9) COLLATE ITA,
+    emasNumb        VARCHAR(9),
     emasData        DATETIME,
     iso14000        DATETIME
 );
@@ -229,7 +241,7 @@ CREATE INDEX SezRic_saID ON SezRic (saID);
 CREATE TABLE SezRif (
     RifID        INTEGER PRIMARY KEY AUTOINCREMENT,
     saID         INTEGER NOT NULL REFERENCES SezAnag(saID) ON DELETE CASCADE,
-    rifCod       VARCHAR(6) COLLATE ITA,
+    rifCod       VARCHAR(6) COLLATE NOCASE,
     sfSolidoP    YESNO NOT NULL DEFAULT 0,
     sfSolidoNP   YESNO NOT NULL DEFAULT 0,
     sfFangoso    YESNO NOT NULL DEFAULT 0,
@@ -266,15 +278,15 @@ CREATE TABLE ModRif (
     RifID    INTEGER NOT NULL REFERENCES SezRif(RifID) ON DELETE CASCADE,
     tipoMod  INTEGER,
     Privati  INTEGER DEFAULT 0,
-    codFisc  VARCHAR(16) COLLATE ITA,
-    ragSoc   VARCHAR(60) COLLATE ITA,
+    codFisc  VARCHAR(16) COLLATE NOCASE,
+    ragSoc   VARCHAR(60) COLLATE NOCASE,
     prvIstat INTEGER DEFAULT 0,
     comIstat INTEGER DEFAULT 0,
-    via      VARCHAR(30) COLLATE ITA,
-    civico   VARCHAR(6) COLLATE ITA,
-    cap      VARCHAR(5) COLLATE ITA,
+    via      VARCHAR(30),
+    civico   VARCHAR(6),
+    cap      VARCHAR(5),
     nazID    INTEGER DEFAULT 0,
-    regCE    VARCHAR(6) COLLATE ITA,
+    regCE    VARCHAR(6) COLLATE NOCASE,
     qtaMod   CURRENCY DEFAULT 0,
     umiMod   INTEGER DEFAULT 1,
     qtaSmalt CURRENCY DEFAULT 0,
@@ -298,7 +310,7 @@ CREATE TABLE RecRif (
     rrID      INTEGER PRIMARY KEY AUTOINCREMENT,
     mrID      INTEGER NOT NULL REFERENCES ModRif(mrID) ON DELETE CASCADE,
     Posizione INTEGER,
-    Codice    VARCHAR(3) COLLATE ITA,
+    Codice    VARCHAR(3) COLLATE NOCASE,
     qta       CURRENCY DEFAULT 0,
     umi       INTEGER DEFAULT 1
 );
@@ -311,7 +323,7 @@ CREATE INDEX RecRif_mrID ON RecRif (mrID);
 CREATE TABLE SezInt (
     IntID       INTEGER PRIMARY KEY AUTOINCREMENT,
     saID        INTEGER NOT NULL REFERENCES SezAnag(saID) ON DELETE CASCADE,
-    rifCod      VARCHAR(6) COLLATE ITA,
+    rifCod      VARCHAR(6) COLLATE NOCASE,
     sfSolidoP   YESNO NOT NULL DEFAULT 0,
     sfSolidoNP  YESNO NOT NULL DEFAULT 0,
     sfFangoso   YESNO NOT NULL DEFAULT 0,
@@ -329,13 +341,13 @@ CREATE TABLE ModInt (
     miID     INTEGER PRIMARY KEY AUTOINCREMENT,
     IntID    INTEGER NOT NULL REFERENCES SezInt(IntID) ON DELETE CASCADE,
     tipoMod  INTEGER,
-    codFisc  VARCHAR(16) COLLATE ITA,
-    ragSoc   VARCHAR(60) COLLATE ITA,
+    codFisc  VARCHAR(16) COLLATE NOCASE,
+    ragSoc   VARCHAR(60) COLLATE NOCASE,
     prvIstat INTEGER DEFAULT 0,
     comIstat INTEGER DEFAULT 0,
-    via      VARCHAR(30) COLLATE ITA,
-    civico   VARCHAR(6) COLLATE ITA,
-    cap      VARCHAR(5) COLLATE ITA,
+    via      VARCHAR(30),
+    civico   VARCHAR(6),
+    cap      VARCHAR(5),
     nazID    INTEGER DEFAULT 0,
     qtaMod   CURRENCY DEFAULT 0,
     umiMod   INTEGER DEFAULT 1
@@ -394,7 +406,7 @@ CREATE INDEX SezVfu_saID ON SezVfu (saID);
 CREATE TABLE RecVfu (
     rvID      INTEGER PRIMARY KEY AUTOINCREMENT,
     vfuID     INTEGER NOT NULL REFERENCES SezVfu(vfuID) ON DELETE CASCADE,
-    rifCod    VARCHAR(6) COLLATE ITA,
+    rifCod    VARCHAR(6) COLLATE NOCASE,
     Posizione INTEGER,
     qta       CURRENCY DEFAULT 0,
     umi       INTEGER DEFAULT 1
@@ -406,18 +418,18 @@ CREATE INDEX RecVfu_vfuID ON RecVfu (vfuID, rifCod);
 CREATE TABLE ModVfu (
     mvID     INTEGER PRIMARY KEY AUTOINCREMENT,
     vfuID    INTEGER NOT NULL REFERENCES SezVfu(vfuID) ON DELETE CASCADE,
-    rifCod   VARCHAR(6) COLLATE ITA,
+    rifCod   VARCHAR(6) COLLATE NOCASE,
     tipoMod  INTEGER,
     Privati  INTEGER DEFAULT 0,
-    codFisc  VARCHAR(16) COLLATE ITA,
-    ragSoc   VARCHAR(60) COLLATE ITA,
+    codFisc  VARCHAR(16) COLLATE NOCASE,
+    ragSoc   VARCHAR(60) COLLATE NOCASE,
     prvIstat INTEGER DEFAULT 0,
     comIstat INTEGER DEFAULT 0,
-    via      VARCHAR(30) COLLATE ITA,
-    civico   VARCHAR(6) COLLATE ITA,
-    cap      VARCHAR(5) COLLATE ITA,
+    via      VARCHAR(30),
+    civico   VARCHAR(6),
+    cap      VARCHAR(5),
     nazID    INTEGER DEFAULT 0,
-    regCE    VARCHAR(6) COLLATE ITA,
+    regCE    VARCHAR(6) COLLATE NOCASE,
     qtaMod   CURRENCY DEFAULT 0,
     umiMod   INTEGER DEFAULT 1,
     qtaSmalt CURRENCY DEFAULT 0,
@@ -437,7 +449,7 @@ CREATE TABLE RecModVfu (
     rmvID     INTEGER PRIMARY KEY AUTOINCREMENT,
     mvID      INTEGER NOT NULL REFERENCES ModVfu(mvID) ON DELETE CASCADE,
     Posizione INTEGER,
-    Codice    VARCHAR(3) COLLATE ITA,
+    Codice    VARCHAR(3) COLLATE NOCASE,
     qta       CURRENCY DEFAULT 0,
     umi       INTEGER DEFAULT 1
 );
@@ -488,7 +500,7 @@ CREATE INDEX SezRaee_saID ON SezRaee (saID);
 CREATE TABLE RecRaee (
     rsrID     INTEGER PRIMARY KEY AUTOINCREMENT,
     srID      INTEGER NOT NULL REFERENCES SezRaee(srID) ON DELETE CASCADE,
-    rifCod    VARCHAR(6) COLLATE ITA,
+    rifCod    VARCHAR(6) COLLATE NOCASE,
     Posizione INTEGER,
     qta       CURRENCY DEFAULT 0,
     umi       INTEGER DEFAULT 1
@@ -500,18 +512,18 @@ CREATE INDEX RecRaee_srID ON RecRaee (srID, rifCod);
 CREATE TABLE ModRaee (
     msrID    INTEGER PRIMARY KEY AUTOINCREMENT,
     srID     INTEGER NOT NULL REFERENCES SezRaee(srID) ON DELETE CASCADE,
-    rifCod   VARCHAR(6) COLLATE ITA,
+    rifCod   VARCHAR(6) COLLATE NOCASE,
     tipoMod  INTEGER,
     Privati  INTEGER DEFAULT 0,
-    codFisc  VARCHAR(16) COLLATE ITA,
-    ragSoc   VARCHAR(60) COLLATE ITA,
+    codFisc  VARCHAR(16) COLLATE NOCASE,
+    ragSoc   VARCHAR(60) COLLATE NOCASE,
     prvIstat INTEGER DEFAULT 0,
     comIstat INTEGER DEFAULT 0,
-    via      VARCHAR(30) COLLATE ITA,
-    civico   VARCHAR(6) COLLATE ITA,
-    cap      VARCHAR(5) COLLATE ITA,
+    via      VARCHAR(30),
+    civico   VARCHAR(6),
+    cap      VARCHAR(5),
     nazID    INTEGER DEFAULT 0,
-    regCE    VARCHAR(6) COLLATE ITA,
+    regCE    VARCHAR(6) COLLATE NOCASE,
     qtaMod   CURRENCY DEFAULT 0,
     umiMod   INTEGER DEFAULT 1,
     qtaSmalt CURRENCY DEFAULT 0,
@@ -531,7 +543,7 @@ CREATE TABLE RecModRaee (
     rmrID     INTEGER PRIMARY KEY AUTOINCREMENT,
     msrID     INTEGER NOT NULL REFERENCES ModRaee(msrID) ON DELETE CASCADE,
     Posizione INTEGER,
-    Codice    VARCHAR(3) COLLATE ITA,
+    Codice    VARCHAR(3) COLLATE NOCASE,
     qta       CURRENCY DEFAULT 0,
     umi       INTEGER DEFAULT 1
 );
@@ -570,7 +582,7 @@ CREATE INDEX SezImb_saID ON SezImb (saID);
 CREATE TABLE RecImb (
     riID      INTEGER PRIMARY KEY AUTOINCREMENT,
     siID      INTEGER NOT NULL REFERENCES SezImb(siID) ON DELETE CASCADE,
-    rifCod    VARCHAR(6) COLLATE ITA,
+    rifCod    VARCHAR(6) COLLATE NOCASE,
     Posizione INTEGER,
     allAcc    INTEGER DEFAULT 0,
     qta       CURRENCY DEFAULT 0,
@@ -583,18 +595,18 @@ CREATE INDEX RecImb_siID ON RecImb (siID, rifCod);
 CREATE TABLE ModImb (
     mbID     INTEGER PRIMARY KEY AUTOINCREMENT,
     siID     INTEGER NOT NULL REFERENCES SezImb(siID) ON DELETE CASCADE,
-    rifCod   VARCHAR(6) COLLATE ITA,
+    rifCod   VARCHAR(6) COLLATE NOCASE,
     tipoMod  INTEGER,
     mbFlag   INTEGER DEFAULT 0,
-    codFisc  VARCHAR(16) COLLATE ITA,
-    ragSoc   VARCHAR(60) COLLATE ITA,
+    codFisc  VARCHAR(16) COLLATE NOCASE,
+    ragSoc   VARCHAR(60) COLLATE NOCASE,
     prvIstat INTEGER DEFAULT 0,
     comIstat INTEGER DEFAULT 0,
-    via      VARCHAR(30) COLLATE ITA,
-    civico   VARCHAR(6) COLLATE ITA,
-    cap      VARCHAR(5) COLLATE ITA,
+    via      VARCHAR(30),
+    civico   VARCHAR(6),
+    cap      VARCHAR(5),
     nazID    INTEGER DEFAULT 0,
-    regCE    VARCHAR(6) COLLATE ITA,
+    regCE    VARCHAR(6) COLLATE NOCASE,
     qtaMod   CURRENCY DEFAULT 0,
     umiMod   INTEGER DEFAULT 1,
     qtaSmalt CURRENCY DEFAULT 0,
@@ -614,7 +626,7 @@ CREATE TABLE RecModImb (
     rmiID     INTEGER PRIMARY KEY AUTOINCREMENT,
     mbID      INTEGER NOT NULL REFERENCES ModImb(mbID) ON DELETE CASCADE,
     Posizione INTEGER,
-    Codice    VARCHAR(3) COLLATE ITA,
+    Codice    VARCHAR(3) COLLATE NOCASE,
     qta       CURRENCY DEFAULT 0,
     umi       INTEGER DEFAULT 1
 );
@@ -640,35 +652,35 @@ CREATE TABLE expTab (
 
 -- Version of the database structure: one row (no key of its own; rowid addresses it).
 CREATE TABLE Config (
-    CnfDbVer VARCHAR(10) COLLATE ITA,
+    CnfDbVer VARCHAR(10),
     CnfType  INTEGER DEFAULT 0
 );
 
 -- The registered user: at most one row (no key of its own; rowid addresses it).
 CREATE TABLE Setup (
-    codFisc  VARCHAR(16) COLLATE ITA,
-    ragSoc   VARCHAR(60) COLLATE ITA,
+    codFisc  VARCHAR(16) COLLATE NOCASE,
+    ragSoc   VARCHAR(60) COLLATE NOCASE,
     prvIstat INTEGER,
     comIstat INTEGER,
-    via      VARCHAR(30) COLLATE ITA,
-    civico   VARCHAR(6) COLLATE ITA,
-    cap      VARCHAR(5) COLLATE ITA,
-    prefTel  VARCHAR(5) COLLATE ITA,
-    telefono VARCHAR(10) COLLATE ITA,
-    email    VARCHAR(60) COLLATE ITA
+    via      VARCHAR(30),
+    civico   VARCHAR(6),
+    cap      VARCHAR(5),
+    prefTel  VARCHAR(5),
+    telefono VARCHAR(10),
+    email    VARCHAR(60)
 );
 
 -- Firms register: the address book of declarants and counterparts, by fiscal code.
 CREATE TABLE Ditte (
-    codFisc  VARCHAR(16) COLLATE ITA NOT NULL PRIMARY KEY,
-    ragSoc   VARCHAR(60) COLLATE ITA,
+    codFisc  VARCHAR(16) COLLATE NOCASE NOT NULL PRIMARY KEY,
+    ragSoc   VARCHAR(60) COLLATE NOCASE,
     prvIstat INTEGER,
     comIstat INTEGER,
-    via      VARCHAR(30) COLLATE ITA,
-    civico   VARCHAR(6) COLLATE ITA,
-    cap      VARCHAR(5) COLLATE ITA,
-    prefTel  VARCHAR(5) COLLATE ITA,
-    telefono VARCHAR(10) COLLATE ITA
+    via      VARCHAR(30),
+    civico   VARCHAR(6),
+    cap      VARCHAR(5),
+    prefTel  VARCHAR(5),
+    telefono VARCHAR(10)
 );
 CREATE INDEX Ditte_ragSoc ON Ditte (ragSoc);
 CREATE INDEX Ditte_place ON Ditte (prvIstat, comIstat);
@@ -680,8 +692,8 @@ CREATE INDEX Ditte_place ON Ditte (prvIstat, comIstat);
 -- prvCCIAA: the province whose chamber of commerce serves this one.
 CREATE TABLE Province (
     prvIstat INTEGER NOT NULL PRIMARY KEY,
-    prvDesc  VARCHAR(50) COLLATE ITA,
-    prvSigla VARCHAR(2) COLLATE ITA UNIQUE,
+    prvDesc  VARCHAR(50) COLLATE NOCASE,
+    prvSigla VARCHAR(2) COLLATE NOCASE UNIQUE,
     prvCCIAA INTEGER
 );
 CREATE INDEX Province_prvCCIAA ON Province (prvCCIAA);
@@ -692,10 +704,10 @@ CREATE INDEX Province_prvDesc ON Province (prvDesc);
 CREATE TABLE Comuni (
     prvIstat    INTEGER NOT NULL,
     comIstat    INTEGER NOT NULL,
-    comDesc     VARCHAR(60) COLLATE ITA,
-    comCap      VARCHAR(5) COLLATE ITA,
+    comDesc     VARCHAR(60) COLLATE NOCASE,
+    comCap      VARCHAR(5),
     comCCIAA    INTEGER,
-    newComIstat VARCHAR(6) COLLATE ITA,
+    newComIstat VARCHAR(6),
     PRIMARY KEY (prvIstat, comIstat)
 );
 CREATE INDEX Comuni_comDesc ON Comuni (comDesc);
@@ -707,23 +719,23 @@ CREATE TABLE ComConv (
     comOld INTEGER NOT NULL,
     prvNew INTEGER NOT NULL,
     comNew INTEGER NOT NULL,
-    capNew VARCHAR(5) COLLATE ITA NOT NULL
+    capNew VARCHAR(5) NOT NULL
 );
 CREATE INDEX ComConv_old ON ComConv (prvOld, comOld);
 
 -- Countries, names in upper case. Modules store nazID 0 for Italy.
 CREATE TABLE Nazioni (
     nazID   INTEGER NOT NULL PRIMARY KEY,
-    nazDesc VARCHAR(50) COLLATE ITA
+    nazDesc VARCHAR(50) COLLATE NOCASE
 );
 CREATE INDEX Nazioni_nazDesc ON Nazioni (nazDesc);
 
 -- European list of waste: six digits without dots; chapters end in "0000",
 -- sub-chapters in "00"; rifClass "P" hazardous, Null otherwise.
 CREATE TABLE Rifiuti (
-    rifCod   VARCHAR(6) COLLATE ITA NOT NULL PRIMARY KEY,
-    rifDesc  TEXT COLLATE ITA,
-    rifClass VARCHAR(1) COLLATE ITA
+    rifCod   VARCHAR(6) COLLATE NOCASE NOT NULL PRIMARY KEY,
+    rifDesc  TEXT,
+    rifClass VARCHAR(1) COLLATE NOCASE
 );
 
 -- Code lists of sheets and modules, one list per codType; codNumb orders a list and
@@ -731,8 +743,8 @@ CREATE TABLE Rifiuti (
 CREATE TABLE Codici (
     codType INTEGER NOT NULL,
     codNumb INTEGER NOT NULL,
-    codAlfa VARCHAR(6) COLLATE ITA,
-    codDesc TEXT COLLATE ITA
+    codAlfa VARCHAR(6) COLLATE NOCASE,
+    codDesc TEXT
 );
 CREATE INDEX Codici_type_numb ON Codici (codType, codNumb);
 CREATE INDEX Codici_type_alfa ON Codici (codType, codAlfa);
@@ -740,14 +752,14 @@ CREATE INDEX Codici_codAlfa ON Codici (codAlfa);
 
 -- ISTAT codes of economic activities, six characters without dots.
 CREATE TABLE Attivita (
-    attCod  VARCHAR(6) COLLATE ITA NOT NULL PRIMARY KEY,
-    attDesc TEXT COLLATE ITA
+    attCod  VARCHAR(6) COLLATE NOCASE NOT NULL PRIMARY KEY,
+    attDesc TEXT
 );
 
 -- Codes of regulation (CE) 1013/2006 for transboundary shipments.
 CREATE TABLE CodRegCE (
-    crcCod  VARCHAR(6) COLLATE ITA NOT NULL PRIMARY KEY,
-    crcDesc TEXT COLLATE ITA
+    crcCod  VARCHAR(6) COLLATE NOCASE NOT NULL PRIMARY KEY,
+    crcDesc TEXT
 );
 
 -- --------------------------------------------------------------------------

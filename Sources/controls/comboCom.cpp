@@ -143,9 +143,10 @@ bool comboCom::cercaComune(const QString &text)
     lastSearch_ = text;
     bool result = false;
     if (!db) return false;
-    // The typed text is a prefix pattern, bound as a parameter; LIKE ignores case.
+    // The typed text is a prefix pattern, bound as a parameter; the program's LIKE
+    // ignores case and accents, and the names come in Italian order ("è" with "e").
     Recordset rs = db->qubRs(QString::fromLatin1(selectComuni) +
-                                 QStringLiteral("WHERE (Comuni.ComDesc LIKE ?) ORDER BY Comuni.ComDesc"),
+                                 QStringLiteral("WHERE (Comuni.ComDesc LIKE ?) ORDER BY Comuni.ComDesc COLLATE ITA"),
                              {::Value(text + QLatin1Char('%'))});
     if (!rs.isOpen() || rs.EOF_()) {
         cmb_->setEditText(text);

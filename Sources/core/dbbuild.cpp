@@ -1,10 +1,13 @@
 #include "dbbuild.h"
 #include "sqldb.h"
 #include "recordset.h"
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+#include <functional>
 #include <filesystem>
 #include <system_error>
 
@@ -115,18 +118,18 @@ bool loadCsvIntoTable(Connection &cn, const QString &table, const CsvTable &csv,
 
 namespace {
 bool buildInto(const QString &schemaFile, const QString &refDir, const QString &tmp, QString *error);
-}
 
-bool buildDatabase(const QString &schemaFile, const QString &refDir, const QString &outPath, QString *error)
+// Makes the file under a temporary name beside the target with `make`, then puts it
+// in its place in one step: a failure leaves the previous file (if any) as it was
+// and no temporary.
+bool writeWhole(const QString &outPath, QString *error, const std::function<bool(const QString &tmp)> &make)
 {
-    // Built under a temporary name beside the target, then put in its place in one
-    // step: a failure leaves the previous file (if any) as it was and no temporary.
     const QString tmp = outPath + QStringLiteral(".tmp");
     auto removeTmp = [&] {
         for (const char *suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(tmp + QLatin1String(suffix));
     };
     removeTmp();
-    if (!buildInto(schemaFile, refDir, tmp, error)) { removeTmp(); return false; }
+    if (!make(tmp)) { removeTmp(); return false; }
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(outPath.toStdU16String()), ec);
     if (ec) {
@@ -135,6 +138,12 @@ bool buildDatabase(const QString &schemaFile, const QString &refDir, const QStri
         return false;
     }
     return true;
+}
+} // namespace
+
+bool buildDatabase(const QString &schemaFile, const QString &refDir, const QString &outPath, QString *error)
+{
+    return writeWhole(outPath, error, [&](const QString &tmp) { return buildInto(schemaFile, refDir, tmp, error); });
 }
 
 namespace {
@@ -165,6 +174,58 @@ bool buildInto(const QString &schemaFile, const QString &refDir, const QString &
         if (bad.toLong() != 0) { if (error) *error = QStringLiteral("%1 righe violano le relazioni").arg(bad.toLong()); return false; }
         cn.exec(QStringLiteral("VACUUM"));
     }
-    return true;
+    return checkOpensInAnyTool(tmp, error);
 }
+
 } // namespace
+
+bool checkOpensInAnyTool(const QString &path, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error) *error = QStringLiteral("%1 non si apre con gli strumenti SQLite: %2").arg(QFileInfo(path).fileName(), why);
+        return false;
+    };
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(h ? sqlite3_errmsg(h) : "apertura non riuscita");
+        sqlite3_close(h);
+        return fail(why);
+    }
+    // Every row of one statement; false with SQLite's message when it cannot run.
+    auto run = [h](const QByteArray &sql, QStringList *firstColumn, QString *why) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            *why = QString::fromUtf8(sqlite3_errmsg(h));
+            return false;
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            if (firstColumn)
+                *firstColumn << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        if (rc != SQLITE_DONE) *why = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(st);
+        return rc == SQLITE_DONE;
+    };
+    QString why;
+    QStringList answer, objects;
+    bool ok = run("PRAGMA integrity_check", &answer, &why);
+    if (ok && answer != QStringList{QStringLiteral("ok")}) {
+        ok = false;
+        why = answer.mid(0, 5).join(QStringLiteral("; "));
+    }
+    if (ok) ok = run("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name", &objects, &why);
+    for (int i = 0; ok && i < objects.size(); ++i) {
+        // The name as an identifier and as a text literal, inner quotes doubled.
+        const QString id = QLatin1Char('"') + QString(objects[i]).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        const QString lit = QLatin1Char('\'') + QString(objects[i]).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+        QStringList columns;
+        ok = run(("SELECT name FROM pragma_table_info(" + lit + ")").toUtf8(), &columns, &why);
+        QStringList order;
+        for (int c = 1; c <= columns.size(); ++c) order << QString::number(c);
+        if (ok) ok = run(("SELECT count(*) FROM " + id).toUtf8(), nullptr, &why);
+        if (ok) ok = run(("SELECT * FROM " + id + (order.isEmpty() ? QString() : " ORDER BY " + order.join(','))).toUtf8(), nullptr, &why);
+        if (!ok) why = id + QStringLiteral(": ") + why;
+    }
+    sqlite3_close(h);
+    return ok ? true : fail(why);
+}

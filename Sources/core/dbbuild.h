@@ -19,8 +19,16 @@ struct CsvTable {
 bool parseCsv(const QByteArray &utf8, CsvTable *out, QString *error, QChar sep = QLatin1Char(';'));
 
 // Creates `outPath` (replacing it) from the schema text and every <Table>.csv in refDir
-// (refDir may be empty). The file is written whole or not at all.
+// (refDir may be empty). The file is written whole or not at all, and only when any
+// SQLite tool can read it (checkOpensInAnyTool).
 bool buildDatabase(const QString &schemaFile, const QString &refDir, const QString &outPath, QString *error);
+
+// What any SQLite tool does with a database file, on a bare connection that knows
+// nothing of the program (no ITA collation, no LIKE of its own): PRAGMA
+// integrity_check answers "ok", and every table and view can be counted and read
+// sorted by all its columns. False, with the reason, when the schema needs
+// something only the program defines or the file is damaged.
+bool checkOpensInAnyTool(const QString &path, QString *error);
 // Loads one CSV file into the table of the same name of an open connection.
 class Connection;
 bool loadCsvIntoTable(Connection &cn, const QString &table, const CsvTable &csv, QString *error);

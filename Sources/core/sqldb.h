@@ -1,7 +1,10 @@
 #pragma once
 // A connection to one database file of the program, over the SQLite C API.
 // Every connection turns foreign keys on and registers the ITA collation, which
-// compares text without regard to case or Italian accents.
+// compares text without regard to case or Italian accents, and a LIKE that does the
+// same. Both live on the connection only: the database files name neither (any
+// SQLite tool opens them), and a statement that needs the Italian comparison names
+// it ("ORDER BY comDesc COLLATE ITA").
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -88,5 +91,6 @@ private:
     bool active_ = false;
 };
 
-// Registers the ITA collation and a LIKE that ignores case and Italian accents.
+// Registers on one connection the ITA collation and a LIKE that ignore case and
+// Italian accents (the comparison of compareText).
 void registerItaCollation(sqlite3 *db);

@@ -84,6 +84,57 @@ private slots:
         QVERIFY(c.exec("UPDATE Ditte SET via = 'v' -- a comment after the statement\n", {}, &changes));
         QCOMPARE(changes, c.scalar("SELECT count(*) FROM Ditte").toLong());
     }
+
+    // The builder makes only files that any SQLite tool reads: a schema that needs the
+    // program's collation or LIKE (on a column, an index or a view) is refused, the
+    // reason names it, and no file is left; SQLite's own collations are welcome.
+    void buildRefusesWhatOnlyTheProgramDefines_data()
+    {
+        QTest::addColumn<QByteArray>("schema");
+        QTest::addColumn<QString>("reason");   // empty: the build succeeds
+        QTest::newRow("column") << QByteArray("CREATE TABLE T (a VARCHAR(5) COLLATE ITA);") << "ITA";
+        QTest::newRow("index") << QByteArray("CREATE TABLE T (a TEXT); CREATE INDEX T_a ON T (a COLLATE ITA);") << "ITA";
+        QTest::newRow("view") << QByteArray("CREATE TABLE T (a TEXT); CREATE VIEW V AS SELECT a FROM T ORDER BY a COLLATE ITA;")
+                              << "ITA";
+        QTest::newRow("NOCASE and RTRIM") << QByteArray("CREATE TABLE T (a VARCHAR(5) COLLATE NOCASE UNIQUE, b TEXT COLLATE RTRIM);"
+                                                        "CREATE INDEX T_b ON T (b);")
+                                          << "";
+    }
+    void buildRefusesWhatOnlyTheProgramDefines()
+    {
+        QFETCH(QByteArray, schema);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("schema.sql"), schema);
+        const QString out = dir.filePath("Qub2026.db");
+        QString err;
+        QCOMPARE(buildDatabase(dir.filePath("schema.sql"), QString(), out, &err), reason.isEmpty());
+        if (reason.isEmpty()) {
+            QVERIFY2(checkOpensInAnyTool(out, &err), qPrintable(err));
+            return;
+        }
+        QVERIFY2(err.contains(reason), qPrintable(err));
+        QCOMPARE(QDir(dir.path()).entryList({"Qub2026.db*"}, QDir::Files), QStringList{});
+    }
+
+    // The file of the build, a fixture and one the program has written to all pass the
+    // check that the builder applies.
+    void programFilesPassTheCheck()
+    {
+        QTemporaryDir dir;
+        QString err;
+        QVERIFY2(checkOpensInAnyTool(fixture::shippedDb(), &err), qPrintable(err));
+        const QString path = fixture::makeDb(dir.path());
+        {
+            Connection c;
+            QVERIFY(c.open(path, false));
+            QVERIFY(c.exec("INSERT INTO Ditte (codFisc, ragSoc) VALUES (?, ?)", {Value("rssmra85t10a562s"), Value("Èrba d'Àosta")}));
+            QVERIFY(c.exec("INSERT INTO SezAnag (codFisc, ragSoc, saExp) VALUES (?, ?, ?)",
+                           {Value("RSSMRA85T10A562S"), Value("ÈRBA"), Value(true)}));
+        }
+        QVERIFY2(checkOpensInAnyTool(path, &err), qPrintable(err));
+        QVERIFY(!checkOpensInAnyTool(dir.filePath("missing.db"), &err));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDbBuild)

@@ -20,7 +20,7 @@ public:
             sqlite3_close(m_db);
             m_db = nullptr;
         } else {
-            registerItaCollation(m_db); // the text columns of the schema compare with it
+            registerItaCollation(m_db); // as on the program's connections: statements may name ITA
         }
     }
     ~RefDb() { if (m_db) sqlite3_close(m_db); }

@@ -37,7 +37,7 @@ void TstRefIntegrity::noDanglingReference_data()
     QTest::newRow("province without municipality")
         << "SELECT COUNT(*) FROM Province p WHERE NOT EXISTS (SELECT 1 FROM Comuni c WHERE c.prvIstat = p.prvIstat)";
     QTest::newRow("country names equal but for case or accents")
-        << "SELECT COUNT(*) - COUNT(DISTINCT nazDesc) FROM Nazioni";
+        << "SELECT COUNT(*) - COUNT(DISTINCT nazDesc COLLATE ITA) FROM Nazioni";
     QTest::newRow("municipality name or postcode missing")
         << "SELECT COUNT(*) FROM Comuni WHERE comDesc IS NULL OR comDesc = '' OR comDesc <> upper(comDesc) COLLATE BINARY "
            "OR length(comCap) <> 5 OR comCap GLOB '*[^0-9]*'";

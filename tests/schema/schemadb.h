@@ -1,7 +1,8 @@
 #pragma once
 // A fresh in-memory database built from data/schema.sql, over the raw SQLite API,
-// opened the way every connection of the program is opened (ITA collation, foreign
-// keys on). Small helpers keep the tests short; values are always bound.
+// opened the way every connection of the program is opened (the ITA collation and
+// LIKE of the program registered, foreign keys on). Small helpers keep the tests
+// short; values are always bound.
 #include <QString>
 #include <QStringList>
 #include <QVariant>

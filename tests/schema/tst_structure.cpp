@@ -1,5 +1,5 @@
 // The tables of a new database of the year: names, the relations of the declaration
-// tree, indexes under every relation, column conventions (types, collation, defaults,
+// tree, indexes under every relation, column conventions (types, collations, defaults,
 // quantity/unit pairs) and the queries the program runs against them.
 #include <QtTest>
 #include <QSet>
@@ -12,6 +12,13 @@ const QStringList kRequiredCurrent = {QStringLiteral("attivita"), QStringLiteral
                                       QStringLiteral("config"), QStringLiteral("ditte"), QStringLiteral("sezanag"),
                                       QStringLiteral("sezint"), QStringLiteral("sezraee"), QStringLiteral("sezrif"),
                                       QStringLiteral("sezvfu"), QStringLiteral("sezimb")};
+
+// Text columns compared with "=", joined, grouped or kept unique: codes and names.
+const QSet<QString> kNoCaseColumns = {
+    QStringLiteral("codFisc"), QStringLiteral("rifCod"), QStringLiteral("Codice"), QStringLiteral("codAlfa"),
+    QStringLiteral("attIstat"), QStringLiteral("attCod"), QStringLiteral("regCE"), QStringLiteral("crcCod"),
+    QStringLiteral("prvSigla"), QStringLiteral("rifClass"), QStringLiteral("ragSoc"), QStringLiteral("saCognome"),
+    QStringLiteral("saNome"), QStringLiteral("prvDesc"), QStringLiteral("comDesc"), QStringLiteral("nazDesc")};
 
 // How many of the first `needed` required names a list of tables holds (names compared in lower case).
 bool holdsRequired(const QStringList &tables, int needed)
@@ -143,8 +150,10 @@ private slots:
     }
 
     // Column conventions everywhere: known declared types, which the data layer maps to
-    // the right kind; ITA on every text; flags never Null and false by default;
-    // quantities 0 by default, each with its unit column; autonumber keys in the tree.
+    // the right kind; codes and names compared without case (SQLite's own NOCASE), the
+    // other texts BINARY, never a collation of the program's; flags never Null and
+    // false by default; quantities 0 by default, each with its unit column; autonumber
+    // keys in the tree.
     void columnConventions()
     {
         SchemaDb db;
@@ -153,7 +162,7 @@ private slots:
         QSet<QString> treeKeys;
         for (const TreeTable &t : treeTables()) treeKeys << QStringLiteral("%1.%2").arg(QLatin1String(t.table), QLatin1String(t.key));
         treeKeys << QStringLiteral("expTab.expID");
-        int autoKeys = 0;
+        int autoKeys = 0, noCase = 0;
         for (const QString &table : db.tables()) {
             const QList<ColumnInfo> cols = columnsOf(db, table);
             QSet<QString> names;
@@ -163,7 +172,9 @@ private slots:
                 const ColumnKind kind = columnKindFromDecl(c.decl.toUtf8().constData());
                 if (varchar.match(c.decl).hasMatch() || c.decl == QLatin1String("TEXT")) {
                     QVERIFY2(kind == ColumnKind::Text, qPrintable(where));
-                    QVERIFY2(c.coll == QLatin1String("ITA"), qPrintable(where + " collates " + c.coll));
+                    const QString expected = kNoCaseColumns.contains(c.name) ? QStringLiteral("NOCASE") : QStringLiteral("BINARY");
+                    QVERIFY2(c.coll == expected, qPrintable(where + " collates " + c.coll + ", not " + expected));
+                    if (c.coll == QLatin1String("NOCASE")) ++noCase;
                 } else if (c.decl == QLatin1String("YESNO")) {
                     QVERIFY2(kind == ColumnKind::YesNo, qPrintable(where));
                     QVERIFY2(c.notNull && c.dflt == QLatin1String("0"), qPrintable(where));
@@ -187,35 +198,42 @@ private slots:
             }
         }
         QCOMPARE(autoKeys, 21);
+        QCOMPARE(noCase, 44);
     }
 
-    // Text compares and sorts without regard to case or accents, unique keys included.
-    void textComparesWithoutCaseOrAccents_data()
+    // Codes compare without regard to case in "=" and in the unique keys, in the schema
+    // itself; accents compare alike only where the statement names ITA.
+    void codesCompareWithoutCase_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("looked");
-        QTest::addColumn<bool>("same");
-        QTest::newRow("case") << QStringLiteral("RSSMRA80A01H501U") << QStringLiteral("rssmra80a01h501u") << true;
-        QTest::newRow("accent") << QStringLiteral("FORLÌ") << QStringLiteral("forli") << true;
-        QTest::newRow("accent both") << QStringLiteral("Città") << QStringLiteral("CITTÀ") << true;
-        QTest::newRow("different") << QStringLiteral("ABC") << QStringLiteral("ABD") << false;
+        QTest::addColumn<bool>("same");          // by the column's own collation
+        QTest::addColumn<bool>("sameItalian");   // with "= ? COLLATE ITA"
+        QTest::newRow("case") << QStringLiteral("RSSMRA80A01H501U") << QStringLiteral("rssmra80a01h501u") << true << true;
+        QTest::newRow("accent") << QStringLiteral("FORLÌ") << QStringLiteral("forli") << false << true;
+        QTest::newRow("accent both") << QStringLiteral("Città") << QStringLiteral("CITTÀ") << false << true;
+        QTest::newRow("different") << QStringLiteral("ABC") << QStringLiteral("ABD") << false << false;
     }
-    void textComparesWithoutCaseOrAccents()
+    void codesCompareWithoutCase()
     {
         QFETCH(QString, stored);
         QFETCH(QString, looked);
         QFETCH(bool, same);
+        QFETCH(bool, sameItalian);
         SchemaDb db;
         QVERIFY2(db.ok(), qPrintable(db.error()));
         QVERIFY(db.exec(QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc) VALUES (?, 'x')"), {stored}));
         QCOMPARE(db.count(QStringLiteral("Ditte WHERE 1")), qint64(1));
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Ditte WHERE (CodFisc = ?)"), {looked}).toLongLong(), qint64(same ? 1 : 0));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Ditte WHERE (CodFisc = ? COLLATE ITA)"), {looked}).toLongLong(),
+                 qint64(sameItalian ? 1 : 0));
         QCOMPARE(db.exec(QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc) VALUES (?, 'y')"), {looked}), !same);
     }
 
     // Every query the windows, the verification, the export and the printouts run
     // (values as bound parameters) compiles against the schema: no unknown table or
-    // column, no ambiguous column in the joins.
+    // column, no ambiguous column in the joins. Lists ordered by a name say
+    // COLLATE ITA: the columns declare no Italian order.
     void programQueriesCompile_data()
     {
         QTest::addColumn<QString>("sql");
@@ -225,14 +243,14 @@ private slots:
             "SELECT Setup.*, Province.prvSigla, Comuni.comDesc FROM (Setup INNER JOIN Province ON Setup.prvIstat = Province.prvIstat) INNER JOIN Comuni ON (Setup.prvIstat = Comuni.prvIstat) AND (Setup.comIstat = Comuni.comIstat)",
             "SELECT * FROM Ditte WHERE (CodFisc = ?)",
             "DELETE FROM Ditte WHERE (CodFisc = ?)",
-            "SELECT Ditte.CodFisc, Ditte.RagSoc, Ditte.Via, Ditte.Civico, Comuni.comDesc, Province.prvSigla FROM (Ditte LEFT JOIN Province ON Ditte.prvIstat = Province.prvIstat) LEFT JOIN Comuni ON (Ditte.prvIstat = Comuni.prvIstat) AND (Ditte.comIstat = Comuni.comIstat) ORDER BY Ditte.RagSoc",
+            "SELECT Ditte.CodFisc, Ditte.RagSoc, Ditte.Via, Ditte.Civico, Comuni.comDesc, Province.prvSigla FROM (Ditte LEFT JOIN Province ON Ditte.prvIstat = Province.prvIstat) LEFT JOIN Comuni ON (Ditte.prvIstat = Comuni.prvIstat) AND (Ditte.comIstat = Comuni.comIstat) ORDER BY Ditte.RagSoc COLLATE ITA",
             "SELECT Comuni.ComDesc, Comuni.ComCap, Province.PrvDesc, Province.PrvSigla FROM Comuni INNER JOIN Province ON Comuni.PrvIstat = Province.PrvIstat WHERE (Comuni.PrvIstat = ? AND Comuni.ComIstat = ?)",
             "SELECT Province.prvIstat, Province.prvDesc, Province.prvCCIAA, Province_1.prvDesc AS CompCCIAA, Province_1.prvSigla AS CompSigla FROM Province INNER JOIN Province AS Province_1 ON Province.prvCCIAA = Province_1.prvIstat WHERE (Province.prvSigla = ?)",
             "SELECT prvOld, comOld, prvNew, comNew, capNew FROM ComConv ORDER BY prvOld, comOld",
             "SELECT prvIstat, comIstat, newComIstat FROM Comuni WHERE NOT newComIstat IS NULL ORDER BY prvIstat, comIstat",
             "SELECT attCod, attDesc FROM Attivita ORDER BY attCod",
             "SELECT crcCod, crcDesc FROM CodRegCE ORDER BY crcCod",
-            "SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc",
+            "SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc COLLATE ITA",
             "SELECT RifCod, RifClass, RifDesc FROM Rifiuti ORDER BY RifCod",
             "SELECT codNumb, codDesc FROM Codici WHERE (codType = 91) ORDER BY codNumb",
             "SELECT DISTINCT codType, codAlfa FROM Codici WHERE (codType > 20 AND codType < 23 AND NOT codAlfa IS NULL) ORDER BY codType, codAlfa",
@@ -241,10 +259,10 @@ private slots:
             "UPDATE SezAnag SET saExp = -1 WHERE (saID = ?)",
             "UPDATE SezAnag SET ExpID = ? WHERE (saExp <> 0)",
             "SELECT saID FROM SezAnag WHERE (saExp <> 0) ORDER BY CodFisc, saID",
-            "SELECT SezAnag.saID, SezAnag.CodFisc, SezAnag.RagSoc, SezAnag.Via, SezAnag.Civico, SezAnag.ExpID, SezAnag.saDataComp, Comuni.comDesc, Province.prvSigla FROM (SezAnag LEFT JOIN Province ON SezAnag.prvIstat = Province.prvIstat) LEFT JOIN Comuni ON (SezAnag.comIstat = Comuni.comIstat) AND (SezAnag.prvIstat = Comuni.prvIstat) ORDER BY SezAnag.RagSoc, SezAnag.saID",
-            "SELECT SezAnag.*, Comuni.comDesc, Comuni.comCCIAA, Province.prvDesc, Attivita.attCod FROM ((SezAnag INNER JOIN Comuni ON (SezAnag.comIstat = Comuni.comIstat) AND (SezAnag.prvIstat = Comuni.prvIstat)) INNER JOIN Province ON SezAnag.prvIstat = Province.prvIstat) LEFT JOIN Attivita ON SezAnag.attIstat = Attivita.attCod WHERE (Comuni.comCCIAA = ? AND SezAnag.ExpID = 0) ORDER BY SezAnag.CodFisc, SezAnag.RagSoc, SezAnag.saID",
+            "SELECT SezAnag.saID, SezAnag.CodFisc, SezAnag.RagSoc, SezAnag.Via, SezAnag.Civico, SezAnag.ExpID, SezAnag.saDataComp, Comuni.comDesc, Province.prvSigla FROM (SezAnag LEFT JOIN Province ON SezAnag.prvIstat = Province.prvIstat) LEFT JOIN Comuni ON (SezAnag.comIstat = Comuni.comIstat) AND (SezAnag.prvIstat = Comuni.prvIstat) ORDER BY SezAnag.RagSoc COLLATE ITA, SezAnag.saID",
+            "SELECT SezAnag.*, Comuni.comDesc, Comuni.comCCIAA, Province.prvDesc, Attivita.attCod FROM ((SezAnag INNER JOIN Comuni ON (SezAnag.comIstat = Comuni.comIstat) AND (SezAnag.prvIstat = Comuni.prvIstat)) INNER JOIN Province ON SezAnag.prvIstat = Province.prvIstat) LEFT JOIN Attivita ON SezAnag.attIstat = Attivita.attCod WHERE (Comuni.comCCIAA = ? AND SezAnag.ExpID = 0) ORDER BY SezAnag.CodFisc, SezAnag.RagSoc COLLATE ITA, SezAnag.saID",
             "SELECT SezAnag.*, Province.prvDesc, Comuni.comDesc, Province_1.prvDesc AS slPrvDesc, Comuni_1.comDesc AS slComDesc FROM (((SezAnag INNER JOIN Province ON SezAnag.prvIstat = Province.prvIstat) INNER JOIN Comuni ON (SezAnag.comIstat = Comuni.comIstat) AND (SezAnag.prvIstat = Comuni.prvIstat)) INNER JOIN Province AS Province_1 ON SezAnag.slPrvIstat = Province_1.prvIstat) INNER JOIN Comuni AS Comuni_1 ON (SezAnag.slPrvIstat = Comuni_1.prvIstat) AND (SezAnag.slComIstat = Comuni_1.comIstat) WHERE SezAnag.saID = ?",
-            "SELECT RagSoc, Province.prvDesc, Province.prvSigla, CodFisc, Via, Civico, ExpID, saExp, Province_1.prvDesc AS CCIAA FROM (SezAnag INNER JOIN Province ON SezAnag.prvIstat = Province.prvIstat) INNER JOIN Province AS Province_1 ON Province.prvCCIAA = Province_1.prvIstat WHERE Province_1.prvIstat = ? ORDER BY RagSoc",
+            "SELECT RagSoc, Province.prvDesc, Province.prvSigla, CodFisc, Via, Civico, ExpID, saExp, Province_1.prvDesc AS CCIAA FROM (SezAnag INNER JOIN Province ON SezAnag.prvIstat = Province.prvIstat) INNER JOIN Province AS Province_1 ON Province.prvCCIAA = Province_1.prvIstat WHERE Province_1.prvIstat = ? ORDER BY RagSoc COLLATE ITA",
             "SELECT MIN(SezImb.siID) AS imbExist, MIN(SezInt.intID) AS intExist, MIN(SezRif.rifID) AS rifExist FROM ((SezAnag LEFT JOIN SezImb ON SezAnag.saID = SezImb.saID) LEFT JOIN SezInt ON SezAnag.saID = SezInt.saID) LEFT JOIN SezRif ON SezAnag.saID = SezRif.saID WHERE (SezAnag.saID = ?)",
             "SELECT expTab.*, Province.prvSigla, SezAnag.RagSoc, SezAnag.Via, SezAnag.Civico FROM (expTab LEFT JOIN Province ON expTab.expProv = Province.prvIstat) LEFT JOIN SezAnag ON expTab.expSaID = SezAnag.saID ORDER BY expTab.expData DESC",
             "DELETE FROM expTab WHERE (expID = ?)",
@@ -273,7 +291,7 @@ private slots:
             "SELECT srRAEE, srStima, srQta, srUmi, qtaGiac, umiGiac, qtaSmalt, umiSmalt, qtaRecMat, umiRecMat, qtaAppInt, umiAppInt, Posizione, rifCod, qta, umi FROM SezRaee LEFT JOIN RecRaee ON SezRaee.srID = RecRaee.srID WHERE saID = ? AND srTipo = 2",
             "SELECT srRAEE FROM SezRaee LEFT JOIN RecRaee ON SezRaee.srID = RecRaee.srID WHERE SezRaee.saID = ? AND srTipo = 1 GROUP BY SezRaee.srRAEE, SezRaee.saID, SezRaee.srTipo ORDER BY SezRaee.srRAEE",
             "SELECT msrID FROM SezRaee LEFT JOIN ModRaee ON SezRaee.srID = ModRaee.srID WHERE srRAEE = ? AND saID = ? AND srTipo = 1 AND tipoMod = 1",
-            "SELECT srRAEE, rifCod, CodFisc, RagSoc, qtaMod, umiMod FROM SezRaee INNER JOIN ModRaee ON SezRaee.srID = ModRaee.srID WHERE srRAEE = ? AND saID = ? AND srTipo = ? AND tipoMod = 3 ORDER BY rifCod, RagSoc",
+            "SELECT srRAEE, rifCod, CodFisc, RagSoc, qtaMod, umiMod FROM SezRaee INNER JOIN ModRaee ON SezRaee.srID = ModRaee.srID WHERE srRAEE = ? AND saID = ? AND srTipo = ? AND tipoMod = 3 ORDER BY rifCod, RagSoc COLLATE ITA",
             "SELECT SezImb.siID, RecImb.rifCod, RecImb.Posizione, RecImb.allAcc, RecImb.qta, RecImb.umi, SezImb.qtaTerzi, SezImb.umiTerzi, SezImb.qtaGiac, SezImb.umiGiac, Sezimb.msQta01, Sezimb.msUmi01, Sezimb.msQta07, Sezimb.msUmi07 FROM SezImb LEFT JOIN RecImb ON SezImb.siID = RecImb.siID WHERE (SezImb.saID = ?) ORDER BY RecImb.Posizione, RecImb.rifCod",
             "SELECT DISTINCT rifCod FROM RecImb WHERE (siID = ?) UNION SELECT DISTINCT rifCod FROM ModImb WHERE (siID = ?)",
             "SELECT rifCod, mbFlag, Count(mbID) AS Moduli FROM ModImb WHERE (siID = ?) GROUP BY rifCod, mbFlag",
