@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 
 tbButton::tbButton(QWidget *parent) : QWidget(parent)
 {
@@ -99,7 +100,12 @@ void tbButton::paintEvent(QPaintEvent *)
     else if (underline_) { p.setPen(underlineColor_); p.drawLine(0, height() - 1, width(), height() - 1); }
     if (!picture_.isNull()) {
         QPixmap pic = picture_;
-        if (!isEnabled()) pic = QPixmap(style()->generatedIconPixmap(QIcon::Disabled, pic, nullptr));
+        if (!isEnabled()) {
+            // The style reads the palette from the option: it may not be left out.
+            QStyleOption opt;
+            opt.initFrom(this);
+            pic = style()->generatedIconPixmap(QIcon::Disabled, pic, &opt);
+        }
         p.drawPixmap(boxes_.picture.topLeft() + QPoint(shift_, shift_), pic);
     }
     if (!caption_.isEmpty()) {
