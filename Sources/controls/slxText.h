@@ -22,6 +22,25 @@ class QMouseEvent;
 
 class slxText : public QWidget, public slxBindable {
     Q_OBJECT
+    // The settings edited at design time (property pages "Caratteri" and "Dati"): as Qt
+    // properties they are saved in a form file and their edits can be undone.
+    Q_PROPERTY(int ControlType READ ControlType WRITE setControlType)
+    Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
+    Q_PROPERTY(int MultiLine READ MultiLine WRITE setMultiLine)
+    Q_PROPERTY(int ScrollBars READ ScrollBars WRITE setScrollBars)
+    Q_PROPERTY(int DateFormat READ DateFormat WRITE setDateFormat)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE setMaxLength)
+    Q_PROPERTY(QString DisplayMask READ DisplayMask WRITE setDisplayMask)
+    Q_PROPERTY(int IntDigits READ IntDigits WRITE setIntDigits)
+    Q_PROPERTY(int DecDigits READ DecDigits WRITE setDecDigits)
+    Q_PROPERTY(QString Field READ Field WRITE setField)
+    Q_PROPERTY(bool NegativeNumbers READ NegativeNumbers WRITE setNegativeNumbers)
+    Q_PROPERTY(bool ShowThouSep READ ShowThouSep WRITE setShowThouSep)
+    Q_PROPERTY(bool ShowZero READ ShowZero WRITE setShowZero)
+    Q_PROPERTY(bool AutoTab READ AutoTab WRITE setAutoTab)
+    Q_PROPERTY(bool Locked READ Locked WRITE setLocked)
+    Q_PROPERTY(int Characters READ Characters WRITE setCharacters)
+    Q_PROPERTY(QString CharTable READ CharTable WRITE setCharTable)
 public:
     explicit slxText(QWidget *parent = nullptr);
     ~slxText() override;

@@ -37,6 +37,7 @@ private slots:
     void readsTheFirstField();
     void appliesTheFifteenToEverySelectedField();
     void typeIsWrittenBeforeDecimals();
+    void everySettingGoesThroughTheHostAsAProperty();
     void numericBoxes_data();
     void numericBoxes();
     void emptyNumericBoxesBecomeZero();
@@ -277,6 +278,33 @@ void tst_slxTextData::changedFlag()
     f.select({t});
     QTest::keyClicks(f.slt(2), QStringLiteral("ab"));
     QVERIFY(!f.page->changed());
+}
+
+// In Qt Designer the writes go through the form's cursor (saved in the form file,
+// undoable), which takes only Qt properties: each of the fifteen settings, and the
+// two of the "Caratteri" page, must be one.
+void tst_slxTextData::everySettingGoesThroughTheHostAsAProperty()
+{
+    Fixture f;
+    slxText *t = f.field();
+    f.select({t});
+    QStringList written;
+    f.page->setPropertyWriter([&](QWidget *control, const char *name, const QVariant &value) {
+        if (control->metaObject()->indexOfProperty(name) < 0) return false;
+        written << QString::fromLatin1(name);
+        return control->setProperty(name, value);
+    });
+    f.list("cmbType")->setCurrentIndex(3);
+    retype(f.slt(4), QStringLiteral("Qta"));
+    f.page->apply();
+    QCOMPARE(written, QStringList({"ControlType", "Alignment", "MultiLine", "ScrollBars", "DateFormat",
+                                   "MaxLength", "DisplayMask", "IntDigits", "DecDigits", "Field",
+                                   "NegativeNumbers", "ShowThouSep", "ShowZero", "AutoTab", "Locked"}));
+    QCOMPARE(t->ControlType(), 3);
+    QCOMPARE(t->Field(), QStringLiteral("Qta"));
+    QCOMPARE(t->property("Field").toString(), QStringLiteral("Qta"));
+    for (const char *name : {"Characters", "CharTable"})
+        QVERIFY2(t->metaObject()->indexOfProperty(name) >= 0, name);
 }
 
 QTEST_MAIN(tst_slxTextData)
