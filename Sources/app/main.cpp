@@ -6,6 +6,9 @@
 // tests and trial runs. Nothing else reads the environment.
 #include <QApplication>
 #include "appMain.h"
+#ifdef QUB_HAS_QUBREGISTRY
+#include "registryInit.h"
+#endif
 
 int main(int argc, char **argv)
 {
@@ -16,6 +19,9 @@ int main(int argc, char **argv)
 
     // Every window the program is built with registers how it is opened.
     registraFinestreCore();
+#ifdef QUB_HAS_QUBREGISTRY
+    registraFinestreRegistry();
+#endif
 
     const int rc = Main(app.arguments().mid(1), qEnvironmentVariable("QUB_PROGRAM_FOLDER"));
     if (rc >= 0) return rc;

@@ -1,0 +1,70 @@
+#pragma once
+// "Anagrafiche": the register of firms (table Ditte), the address book of declarants
+// and counterparts by fiscal code. A pick list of the firms by name, from which the
+// user chooses one ("Seleziona" or a double click, at once: no timer), corrects a
+// firm's name, address and telephone in the edit panel "Modifica anagrafica ditta"
+// ("Modifica" or F2) or deletes a firm ("Elimina"). New firms never come in here.
+//
+// Input of the coordinator: Key a fiscal code to preselect. Answer: Key the chosen
+// firm's fiscal code (the coordinator then loads its row).
+//
+// An edit or a delete forgets the firm the coordinator holds when it is that firm,
+// so the next getDitta reads the table again. A save refused (empty name, failed
+// write) keeps the panel open with what was typed, also when asked from the panel's
+// "Chiudi". Esc and the window's "Chiudi" close the whole window at once, also while
+// the panel is open, and write nothing of it.
+#include "pickList.h"
+#include "recordset.h"
+
+class comboCom;
+class slxButton;
+class slxText;
+
+class Anagrafiche : public pickList {
+    Q_OBJECT
+public:
+    explicit Anagrafiche(modalClass &mc, QWidget *parent = nullptr);
+    ~Anagrafiche() override;
+
+    static const QString sqlLista;
+
+    // Edit panel: slt(0) fiscal code (read only), (1) name, (2) via, (3) civico,
+    // (4) province abbreviation (read only), (5) telephone prefix, (6) number, (7) CAP;
+    // slb(0) "Salva", slb(1) "Chiudi".
+    slxLabel *sllEdit = nullptr;
+    std::vector<slxText *> slt;
+    comboCom *cmbCom = nullptr;
+    std::vector<slxButton *> slb;
+    std::vector<slxLabel *> etichette;
+
+    bool pannelloAperto() const;
+    // "Modifica" / F2: the selected firm in the edit panel.
+    void modificaDitta();
+    // "Salva" of the panel; true when the row was written.
+    bool salvaModificaDitta();
+    // The panel's "Chiudi": asks to save a change (Cancel stays), then back to the list.
+    void chiudiModifica();
+    // "Elimina": asks, deletes the row of Ditte and removes it from the list.
+    void eliminaDitta();
+    // "Seleziona", "Modifica", "Elimina" and the find bar enabled when the list has rows.
+    void abilitaToolbar();
+    // Validation of a panel control the focus is leaving (cancel keeps the focus).
+    void validaCampo(QWidget *control, bool &cancel);
+
+    void doppioClic() override;
+
+protected:
+    void seleziona() override;
+    int colonnaRicerca() const override { return 1; }
+    void comando(int index) override;
+    void scarica() override;
+    void disponi(int larghezza, int altezzaLista) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void carica();
+    void creaPannello();
+    void dimenticaDitta(const QString &codFisc);
+
+    Recordset editRs_;
+};

@@ -1,0 +1,124 @@
+#include "SA2.h"
+#include "modMain.h"
+#include "modFunz.h"
+#include "qubClass.h"
+#include "shellIcons.h"
+#include "mainForm.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTreeWidget>
+
+const QColor SA2::coloreIntestazione = QColor(192, 64, 0);
+
+namespace {
+constexpr int larghezza = 440;
+constexpr int altezzaTitolo = 28;
+constexpr int altezzaLista = 600;
+constexpr int margine = 8;
+}
+
+SA2::SA2(const datiStampaRiepilogo &intestazione, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      intestazione_(intestazione)
+{
+    intestazione_.righe.clear();
+    setWindowTitle(QStringLiteral("Scheda riepilogativa"));
+
+    sll = new slxLabel(QStringLiteral("Riepilogo delle schede e dei moduli inseriti"), this);
+    sll->setObjectName(QStringLiteral("sll"));
+    sll->setAlignment(2);
+    sll->setPosition(1);
+    sll->setAppearance(3);
+    QFont tf = sll->font();
+    tf.setBold(true);
+    sll->setFont(tf);
+    sll->setGeometry(0, 0, larghezza, altezzaTitolo);
+
+    lv = new QTreeWidget(this);
+    lv->setObjectName(QStringLiteral("lv"));
+    lv->setRootIsDecorated(false);
+    lv->setUniformRowHeights(true);
+    lv->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lv->setSortingEnabled(false);
+    lv->setColumnCount(2);
+    lv->setHeaderLabels({QStringLiteral("Scheda / modulo"), QStringLiteral("Qta")});
+    lv->headerItem()->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
+    lv->header()->setSectionsMovable(false);
+    lv->header()->setStretchLastSection(false);
+    lv->setColumnWidth(1, 70);
+    lv->setGeometry(margine, altezzaTitolo + margine, larghezza - 2 * margine, altezzaLista);
+
+    const int yb = altezzaTitolo + margine + altezzaLista + margine;
+    slb = {new slxButton(QStringLiteral("Stampa scheda"), this), new slxButton(QStringLiteral("Chiudi scheda"), this)};
+    slb[0]->setObjectName(QStringLiteral("slb0"));
+    slb[1]->setObjectName(QStringLiteral("slb1"));
+    slb[0]->setPicture(img16(4).pixmap(16, 16));
+    slb[1]->setPicture(img16(2).pixmap(16, 16));
+    slb[1]->setGeometry(larghezza - margine - 130, yb, 130, 30);
+    slb[0]->setGeometry(larghezza - 2 * margine - 260, yb, 130, 30);
+    connect(slb[0], &slxButton::Click, this, [this] { stampa(); });
+    connect(slb[1], &slxButton::Click, this, [this] { close(); });
+    setFixedSize(larghezza, yb + 30 + margine);
+
+    riempiRiepilogo();
+}
+
+SA2::~SA2() = default;
+
+void SA2::riempiRiepilogo()
+{
+    righe_ = riepilogoDichiarazione(qub ? qub->Sa1ID : 0);
+    lv->clear();
+    for (const rigaRiepilogo &r : righe_) {
+        auto *item = new QTreeWidgetItem(lv, {testoRiga(r), testoConteggio(r)});
+        item->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
+        if (r.grassetto) {
+            QFont f = lv->font();
+            f.setBold(true);
+            item->setFont(0, f);
+            item->setFont(1, f);
+        }
+        if (r.livello == 0) {
+            item->setForeground(0, coloreIntestazione);
+            item->setForeground(1, coloreIntestazione);
+        }
+    }
+    adattaColonna(lv, 1, 0, false);
+}
+
+datiStampaRiepilogo SA2::datiStampa() const
+{
+    datiStampaRiepilogo d = intestazione_;
+    d.righe = righe_;
+    return d;
+}
+
+void SA2::stampa()
+{
+    // The printout comes with the print engine; until then the button does nothing.
+    if (const StampaRiepilogo &fn = stampaRiepilogo()) fn(datiStampa());
+}
+
+void SA2::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void SA2::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // Centred on the main window.
+    if (QWidget *m = mainForm::instance()) {
+        const QRect g = m->geometry();
+        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+    }
+    adattaColonna(lv, 1, 0, false);
+}

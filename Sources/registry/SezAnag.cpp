@@ -1,0 +1,908 @@
+#include "SezAnag.h"
+#include "recordWindow.h"
+#include "SA2.h"
+#include "appMain.h"
+#include "mainForm.h"
+#include "mainStartup.h"
+#include "shellIcons.h"
+#include "modMain.h"
+#include "modFunz.h"
+#include "modalClass.h"
+#include "lookups.h"
+#include "qubClass.h"
+#include "dbClass.h"
+#include "msgservice.h"
+#include "vb.h"
+#include "slxText.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+#include "tbButton.h"
+#include "comboCom.h"
+#include "hNav.h"
+#include "slxForm.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QKeyEvent>
+#include <algorithm>
+
+const QString SezAnag::msgModificata = QStringLiteral("Attenzione, anagrafica modificata, vuoi salvarla?");
+const QString SezAnag::msgDatiCambiati = QStringLiteral("Attenzione dati cambiati, vuoi salvarli?");
+
+namespace {
+// Layout in pixels.
+constexpr int larghezza = 780;
+constexpr int margine = 8;
+constexpr int etichettaX = 12;
+constexpr int campoX = 190;
+constexpr int alto = 22;      // height of a field
+constexpr int passo = 28;     // from one row to the next
+constexpr int primaRiga = 24; // first row under a band's caption
+
+// The fields of the table: kind (0 text, 1 date, 2 whole number), length or digits,
+// accepted characters, required level and message.
+struct Campo {
+    int tipo;
+    int lunghezza;
+    int caratteri;
+    int richiesto;
+    const char *messaggio;
+};
+const Campo campi[22] = {
+    {0, 16, 10, 2, "Attenzione, Codice fiscale richiesto."},
+    {0, 60, 58, 1, "Attenzione, nome o ragione sociale richiesto."},
+    {2, 9, 0, 0, nullptr},
+    {0, 2, 58, 0, nullptr},
+    {0, 30, 58, 1, "Attenzione, campo indirizzo dell'unità locale richiesto."},
+    {0, 6, 58, 0, nullptr},
+    {0, 5, 40, 0, nullptr},
+    {0, 5, 40, 0, nullptr},
+    {0, 10, 56, 0, nullptr},
+    {0, 6, 58, 1, "Attenzione codice attività economica richiesto."},
+    {2, 5, 0, 1, "Attenzione, campo numero addetti richiesto."},
+    {2, 2, 0, 0, nullptr},
+    {0, 2, 58, 0, nullptr},
+    {0, 30, 58, 1, "Attenzione, campo indirizzo della sede legale richiesto."},
+    {0, 6, 58, 0, nullptr},
+    {0, 5, 56, 0, nullptr},
+    {0, 5, 56, 0, nullptr},
+    {0, 10, 56, 0, nullptr},
+    {0, 25, 58, 1, "Attenzione, campo cognome legale rappresentante richiesto."},
+    {0, 25, 58, 1, "Attenzione, campo nome rappresentante legale richiesto."},
+    {1, 10, 0, 1, "Attenzione, data di compilazione richiesta."},
+    {1, 10, 0, 0, nullptr},
+};
+
+Value testoONull(const QString &s)
+{
+    return s.isEmpty() ? Value() : Value(s);
+}
+
+QString primi4(const Value &v)
+{
+    return vb::Left(nullToStr(v), 4);
+}
+} // namespace
+
+// ============================================================================ window
+
+SezAnag::SezAnag(QWidget *parent) : QWidget(parent)
+{
+    setClessidra(true);
+    formCorrente = 1;
+    setObjectName(QStringLiteral("SezAnag"));
+    setWindowTitle(mainForm::titoloForm(1));
+    setWindowIcon(imgMenu(1));
+    costruisci();
+
+    codFisc_ = qub ? qub->CodiceFiscale : QString();
+    id_ = qub ? qub->Sa1ID : 0;
+    caricaDichiarazioni();
+    setClessidra(false);
+}
+
+SezAnag::~SezAnag() = default;
+
+SezAnag *SezAnag::apri()
+{
+    auto *w = new SezAnag;
+    if (mainForm *m = mainForm::instance()) {
+        m->mostraFiglio(w);
+        centraForm(w);
+    } else {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    }
+    w->slt[0]->setFocus();
+    return w;
+}
+
+slxForm *SezAnag::form() const { return rw_->form(); }
+bool SezAnag::modificata() const { return rw_->form()->modified(); }
+
+void SezAnag::costruisci()
+{
+    slt.assign(22, nullptr);
+    cmbCom.assign(2, nullptr);
+    chk.assign(2, nullptr);
+    tbb.assign(9, nullptr);
+
+    auto banda = [this](const QString &caption, int y, int h) {
+        auto *b = new slxLabel(caption, this);
+        b->setAppearance(9);
+        b->setPosition(0);
+        b->setMarginX(8);
+        b->setMarginY(4);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        b->setForeColor(QColor(0, 0, 128));
+        b->setGeometry(margine, y, larghezza - 2 * margine, h);
+        sll.push_back(b);
+        return b;
+    };
+    // The bands write their captions in bold; what they hold is in the normal face
+    // (a weight set explicitly, or the children would take the band's).
+    QFont normale = font();
+    normale.setBold(false);
+    auto etichetta = [normale](QWidget *band, const QString &testo, int x, int y, int w) {
+        auto *l = new slxLabel(testo, band);
+        l->setFont(normale);
+        l->setGeometry(x, y, w, alto);
+        l->setMarginX(0);
+        l->setMarginY(0);
+        l->setPosition(1);
+        return l;
+    };
+    auto campo = [this, normale](int i, QWidget *band, int x, int y, int w) {
+        const Campo &c = campi[i];
+        auto *t = new slxText(band);
+        t->setFont(normale);
+        t->setObjectName(QStringLiteral("slt%1").arg(i));
+        t->setAppearance(6);
+        if (c.tipo == 1) {
+            t->setControlType(slxTextEngine::Data);
+        } else if (c.tipo == 2) {
+            t->setControlType(slxTextEngine::Intero);
+            t->setIntDigits(c.lunghezza);
+            t->setAlignment(1);
+        } else {
+            t->setMaxLength(c.lunghezza);
+            t->setCharacters(c.caratteri);
+        }
+        t->setRequired(c.richiesto);
+        if (c.messaggio) t->setMsgRequired(QString::fromUtf8(c.messaggio));
+        t->setGeometry(x, y, w, alto);
+        slt[size_t(i)] = t;
+        return t;
+    };
+    auto bottone = [this, normale](int i, QWidget *parent, const QString &caption, int immagine, int x, int y, int w, int h) {
+        auto *b = new tbButton(parent);
+        b->setFont(normale);
+        b->setObjectName(QStringLiteral("tbb%1").arg(i));
+        b->setCaption(caption);
+        b->setPicture(img16(immagine).pixmap(16, 16));
+        b->setGeometry(x, y, w, h);
+        // The toolbar does not run the exit check of the field being left.
+        b->setCausesValidation(false);
+        tbb[size_t(i)] = b;
+        connect(b, &tbButton::Click, this, [this, i] { comando(i); });
+        return b;
+    };
+    auto comune = [this, normale](int i, QWidget *band, int x, int y, int w, const QString &msg) {
+        auto *c = new comboCom(band);
+        c->setFont(normale);
+        c->setObjectName(QStringLiteral("cmbCom%1").arg(i));
+        c->setGeometry(x, y, w, alto + 2);
+        c->Required = 1;
+        c->MsgRequired = msg;
+        cmbCom[size_t(i)] = c;
+        return c;
+    };
+    auto casella = [this, normale](int i, QWidget *band, const QString &caption, int x, int y, int w) {
+        auto *c = new QCheckBox(caption, band);
+        c->setFont(normale);
+        c->setObjectName(QStringLiteral("chk%1").arg(i));
+        c->setLayoutDirection(Qt::RightToLeft);   // the caption before the box
+        c->setGeometry(x, y, w, alto);
+        c->installEventFilter(this);
+        chk[size_t(i)] = c;
+        return c;
+    };
+
+    // Band 0: the toolbar.
+    const int hBar = 40;
+    slxLabel *b0 = banda(QString(), 0, hBar);
+    b0->setGeometry(0, 0, larghezza, hBar);
+    b0->setAppearance(3);
+    const int wb = 128;
+    const char *captions[6] = {"Nuova dic.", "Nuova U.L.", "SA1 anno prec.", "Elimina U.L.", "Riepilogo", "Chiudi"};
+    const int immagini[6] = {16, 15, 18, 7, 17, 2};
+    for (int i = 0; i < 6; ++i) {
+        const int x = i < 5 ? 6 + i * (wb + 4) : larghezza - 6 - 100;
+        bottone(i, b0, QString::fromUtf8(captions[i]), immagini[i], x, 5, i < 5 ? wb : 100, 30);
+    }
+
+    // Band 1: the declarant.
+    int y = hBar + 4;
+    slxLabel *b1 = banda(QStringLiteral("Anno di dichiarazione: %1").arg(qub ? qub->AnnoDichiarazione() : 2025), y, primaRiga + 2 * passo + 6);
+    etichetta(b1, QStringLiteral("Codice fiscale:"), etichettaX, primaRiga, campoX - etichettaX);
+    campo(0, b1, campoX, primaRiga, 160);
+    bottone(6, b1, QString(), 23, campoX + 166, primaRiga - 2, 26, 26)->setToolTipText(QStringLiteral("Apre lista delle dichiarazioni inserite"));
+    bottone(7, b1, QString(), 3, campoX + 194, primaRiga - 2, 26, 26)->setToolTipText(QStringLiteral("Apre lista delle anagrafiche"));
+    etichetta(b1, QStringLiteral("Nome o ragione sociale:"), etichettaX, primaRiga + passo, campoX - etichettaX);
+    campo(1, b1, campoX, primaRiga + passo, 480);
+
+    // Band 2: the local unit.
+    y += b1->height() + 4;
+    slxLabel *b2 = banda(QStringLiteral("Sezione unità locale"), y, primaRiga + 6 * passo + 4);
+    int r = primaRiga;
+    etichetta(b2, QStringLiteral("Numero iscrizione REA:"), etichettaX, r, campoX - etichettaX);
+    slxText *rea = campo(2, b2, campoX, r, 100);
+    rea->setShowThouSep(false);
+    nav = new hNav(b2);
+    nav->setFont(normale);
+    nav->setObjectName(QStringLiteral("nav"));
+    nav->setText(QStringLiteral("Unità locale"));
+    nav->setGeometry(b2->width() - 300 - 10, 2, 300, 25);
+    r += passo;
+    etichetta(b2, QStringLiteral("Comune:"), etichettaX, r, campoX - etichettaX);
+    comune(0, b2, campoX, r, 290, QStringLiteral("Attenzione, comune unità locale richiesto."));
+    etichetta(b2, QStringLiteral("Provincia:"), 500, r, 80);
+    campo(3, b2, 600, r, 40);
+    r += passo;
+    etichetta(b2, QStringLiteral("Indirizzo:"), etichettaX, r, campoX - etichettaX);
+    campo(4, b2, campoX, r, 290);
+    etichetta(b2, QStringLiteral("Numero civico:"), 500, r, 100);
+    campo(5, b2, 600, r, 70);
+    r += passo;
+    etichetta(b2, QStringLiteral("C.A.P.:"), etichettaX, r, campoX - etichettaX);
+    campo(6, b2, campoX, r, 60);
+    etichetta(b2, QStringLiteral("Prefisso e n° telefonico:"), 300, r, 180);
+    campo(7, b2, 480, r, 60);
+    campo(8, b2, 546, r, 124);
+    r += passo;
+    etichetta(b2, QStringLiteral("Codice ISTAT attività prevalente nell'unità locale:"), etichettaX, r, 360);
+    campo(9, b2, 380, r, 90);
+    bottone(8, b2, QString(), 5, 476, r - 2, 26, 26)->setToolTipText(QStringLiteral("Apre lista delle attività economiche"));
+    r += passo;
+    etichetta(b2, QStringLiteral("Totale addetti unità locale:"), etichettaX, r, campoX - etichettaX);
+    campo(10, b2, campoX, r, 70);
+    etichetta(b2, QStringLiteral("Mesi di attività nell'anno:"), 300, r, 180);
+    campo(11, b2, 480, r, 40);
+    casella(0, b2, QStringLiteral("Esportata:"), 600, r, 110);
+
+    // Band 3: the registered office.
+    y += b2->height() + 4;
+    slxLabel *b3 = banda(QStringLiteral("Sede legale"), y, primaRiga + 3 * passo + 4);
+    r = primaRiga;
+    etichetta(b3, QStringLiteral("Comune:"), etichettaX, r, campoX - etichettaX);
+    comune(1, b3, campoX, r, 290, QStringLiteral("Attenzione, comune sede legale richiesto."));
+    etichetta(b3, QStringLiteral("Provincia:"), 500, r, 80);
+    campo(12, b3, 600, r, 40);
+    r += passo;
+    etichetta(b3, QStringLiteral("Indirizzo:"), etichettaX, r, campoX - etichettaX);
+    campo(13, b3, campoX, r, 290);
+    etichetta(b3, QStringLiteral("Numero civico:"), 500, r, 100);
+    campo(14, b3, 600, r, 70);
+    r += passo;
+    etichetta(b3, QStringLiteral("C.A.P.:"), etichettaX, r, campoX - etichettaX);
+    campo(15, b3, campoX, r, 60);
+    etichetta(b3, QStringLiteral("Prefisso e n° telefonico:"), 300, r, 180);
+    campo(16, b3, 480, r, 60);
+    campo(17, b3, 546, r, 124);
+    labCopy = new slxLabel(QStringLiteral("Copia informazioni Unità locale"), b3);
+    labCopy->setFont(normale);
+    labCopy->setObjectName(QStringLiteral("labCopy"));
+    labCopy->setAlignment(1);
+    labCopy->setMarginX(0);
+    labCopy->setForeColor(QColor(0, 0, 255));
+    {
+        QFont f = labCopy->font();
+        f.setUnderline(true);
+        labCopy->setFont(f);
+    }
+    labCopy->setCursor(Qt::PointingHandCursor);
+    labCopy->setGeometry(b3->width() - 260, 3, 250, 18);
+    connect(labCopy, &slxLabel::Click, this, [this] { copiaUnitaLocale(); });
+
+    // Band 4: the legal representative.
+    y += b3->height() + 4;
+    slxLabel *b4 = banda(QStringLiteral("Rappresentante legale o suo delegato"), y, primaRiga + 3 * passo + 4);
+    r = primaRiga;
+    etichetta(b4, QStringLiteral("Cognome:"), etichettaX, r, campoX - etichettaX);
+    campo(18, b4, campoX, r, 250);
+    etichetta(b4, QStringLiteral("Nome:"), 460, r, 60);
+    campo(19, b4, 520, r, 230);
+    r += passo;
+    etichetta(b4, QStringLiteral("Data:"), etichettaX, r, campoX - etichettaX);
+    campo(20, b4, campoX, r, 100);
+    casella(1, b4, QStringLiteral("Annulla e sostituisce la precedente del:"), 310, r, 330);
+    campo(21, b4, 650, r, 100);
+    r += passo;
+    Salva = new slxButton(QStringLiteral("Salva"), b4);
+    Salva->setFont(normale);
+    Salva->setObjectName(QStringLiteral("Salva"));
+    Salva->setPicture(img16(6).pixmap(16, 16));
+    Salva->setGeometry(b4->width() - 130, r, 120, 30);
+    y += b4->height() + margine;
+    setFixedSize(larghezza, y);
+
+    // The province abbreviations are shown, not typed.
+    for (int i : {3, 12}) {
+        slt[size_t(i)]->setLocked(true);
+        slt[size_t(i)]->setAlignment(2);
+        slt[size_t(i)]->setFocusPolicy(Qt::NoFocus);
+        slt[size_t(i)]->Testo()->setFocusPolicy(Qt::NoFocus);
+    }
+    slt[11]->setShowThouSep(false);
+    // The activity code: digits only, shown in three pairs.
+    slt[9]->setDisplayMask(QStringLiteral("!@@.@@.@@"));
+    slt[9]->setAlignment(2);
+    connect(slt[9], &slxText::KeyPress, this, [](int &k) {
+        if (k >= 32 && (k < '0' || k > '9')) k = 0;
+    });
+    tbb[2]->setEnabled(db && db->oldDbOpened());
+
+    // The record window: rows, navigator, questions, closing.
+    rw_ = new recordWindow(this, nav);
+    rw_->movePrompt = msgModificata;
+    rw_->mostra = [this] { mostraScheda(); };
+    rw_->nuova = [this] { nuovaScheda(false); };
+    rw_->dopoSpostamento = [this] {
+        recordWindow::fuocoSenzaControllo(slt[0]);
+        slt[0]->SelectAll();
+    };
+    rw_->scarica = [] { showLogo(); };
+    slxForm *f = rw_->form();
+    f->setSaveButton(Salva);
+    f->save = [this] { return !salvaScheda(); };
+    f->validate = [this](QWidget *c, bool &cancel) { validaCampo(c, cancel); };
+    Salva->setEnabled(false);
+    connect(Salva, &slxButton::Click, this, [this] { salvaScheda(); });
+
+    connect(chk[0], &QCheckBox::toggled, this, [this](bool) { segnaModifica(); });
+    connect(chk[1], &QCheckBox::toggled, this, [this](bool on) {
+        annullamentoCambiato(on);
+        segnaModifica();
+    });
+}
+
+bool SezAnag::eventFilter(QObject *o, QEvent *e)
+{
+    // Enter on a check box moves to the next control, as in the fields.
+    if ((o == chk[0] || o == chk[1]) && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            int keyAscii = 13;
+            enterToTab(keyAscii);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// =================================================================== rows and entries
+
+void SezAnag::caricaDichiarazioni()
+{
+    if (!db) {
+        nuovaScheda(false);
+        return;
+    }
+    rw_->carica(db->qubCnn, QStringLiteral("SELECT * FROM SezAnag WHERE (CodFisc = ?) ORDER BY SaID"),
+                {testoONull(codFisc_)}, QStringLiteral("SezAnag"), QStringLiteral("saID"), Value(id_));
+}
+
+void SezAnag::scriviComune(int i, const Value &prv, const Value &com)
+{
+    comboCom *c = cmbCom[size_t(i)];
+    c->letValue(prv, com);
+    slt[i == 0 ? 3 : 12]->setValue(testoONull(c->Sigla()));
+}
+
+void SezAnag::mostraScheda()
+{
+    caricamento_ = true;
+    nuovaDic_ = false;
+    labCopy->setVisible(false);
+    const Recordset &rs = rw_->rs;
+    codFisc_ = nullToStr(rs.field(QStringLiteral("codFisc")));
+    id_ = int(nullToLng(rs.field(QStringLiteral("saID"))));
+    slt[0]->setValue(testoONull(codFisc_));
+    slt[1]->setValue(rs.field(QStringLiteral("ragSoc")));
+    slt[2]->setValue(Value(nullToLng(rs.field(QStringLiteral("REA")))));
+    scriviComune(0, rs.field(QStringLiteral("prvIstat")), rs.field(QStringLiteral("comIstat")));
+    slt[4]->setValue(rs.field(QStringLiteral("via")));
+    slt[5]->setValue(rs.field(QStringLiteral("civico")));
+    slt[6]->setValue(rs.field(QStringLiteral("cap")));
+    slt[7]->setValue(rs.field(QStringLiteral("prefTel")));
+    slt[8]->setValue(rs.field(QStringLiteral("telefono")));
+    slt[9]->setValue(rs.field(QStringLiteral("attIstat")));
+    slt[10]->setValue(Value(nullToLng(rs.field(QStringLiteral("Addetti")))));
+    slt[11]->setValue(Value(nullToLng(rs.field(QStringLiteral("Mesi")))));
+    scriviComune(1, rs.field(QStringLiteral("slPrvIstat")), rs.field(QStringLiteral("slComIstat")));
+    slt[13]->setValue(rs.field(QStringLiteral("slVia")));
+    slt[14]->setValue(rs.field(QStringLiteral("slCivico")));
+    slt[15]->setValue(rs.field(QStringLiteral("slCap")));
+    slt[16]->setValue(rs.field(QStringLiteral("slPrefTel")));
+    slt[17]->setValue(rs.field(QStringLiteral("slTelefono")));
+    slt[18]->setValue(rs.field(QStringLiteral("saCognome")));
+    slt[19]->setValue(rs.field(QStringLiteral("saNome")));
+    slt[20]->setValue(rs.field(QStringLiteral("saDataComp")));
+    slt[21]->setValue(rs.field(QStringLiteral("saDataPrec")));
+    slt[21]->setEnabled(true);
+    // Exported (any ExpID but 0): the mark can be taken off; never exported: no mark.
+    const Value exp = rs.field(QStringLiteral("ExpID"));
+    const bool esportata = exp.isNull() || exp.toLong() != 0;
+    chk[0]->setChecked(esportata);
+    chk[0]->setEnabled(esportata);
+    chk[1]->setChecked(rs.field(QStringLiteral("saAnnulla")).toBool());
+    tbb[1]->setEnabled(true);
+    tbb[3]->setEnabled(true);
+    tbb[4]->setEnabled(true);
+    rw_->form()->setModified(false);
+    aggiornaDichiarazioneCorrente();
+    caricamento_ = false;
+}
+
+void SezAnag::nuovaScheda(bool unitaLocale)
+{
+    caricamento_ = true;
+    nuovaDic_ = !unitaLocale;
+    bool trovata = false;
+    if (unitaLocale) {
+        nav->setCaption(QStringLiteral("Nuova unità locale"));
+        labCopy->setVisible(false);
+    } else {
+        trovata = modal && modal->getDitta(testoONull(codFisc_));
+        nav->setCaption(QStringLiteral("Nuova dichiarazione"));
+        nav->setMax(0);
+        nav->setValue(0);
+        labCopy->setVisible(true);
+        if (trovata) {
+            slt[1]->setValue(modal->ragioneSociale);
+            scriviComune(1, modal->istatProvincia, modal->istatComune);
+            slt[13]->setValue(modal->via);
+            slt[14]->setValue(modal->civico);
+            slt[15]->setValue(modal->cap);
+            slt[16]->setValue(modal->prefisso);
+            slt[17]->setValue(modal->telefono);
+        } else {
+            slt[1]->setValue(Value());
+            cmbCom[1]->setValue(Value(0));
+            for (int i = 12; i <= 17; ++i) slt[size_t(i)]->setValue(Value());
+        }
+        slt[18]->setValue(Value());
+        slt[19]->setValue(Value());
+        slt[20]->setValue(Value(QDate::currentDate()));
+        slt[21]->setValue(Value());
+    }
+    id_ = 0;
+    slt[2]->setValue(Value(0));
+    if (!unitaLocale && trovata) {
+        // The local unit at the registered office of the firm.
+        scriviComune(0, modal->istatProvincia, modal->istatComune);
+        slt[4]->setValue(modal->via);
+        slt[5]->setValue(modal->civico);
+        slt[6]->setValue(modal->cap);
+        slt[7]->setValue(modal->prefisso);
+        slt[8]->setValue(modal->telefono);
+    } else {
+        cmbCom[0]->setValue(Value(0));
+        for (int i = 3; i <= 8; ++i) slt[size_t(i)]->setValue(Value());
+    }
+    slt[9]->setValue(Value());
+    slt[10]->setValue(Value(0));
+    slt[11]->setValue(Value(12));
+    chk[0]->setChecked(false);
+    chk[0]->setEnabled(false);
+    chk[1]->setChecked(false);
+    tbb[1]->setEnabled(false);
+    tbb[3]->setEnabled(false);
+    tbb[4]->setEnabled(false);
+    rw_->form()->setModified(false);
+    caricamento_ = false;
+}
+
+void SezAnag::annullamentoCambiato(bool ticked)
+{
+    if (!ticked) slt[21]->setValue(Value());
+    slt[21]->setEnabled(ticked);
+}
+
+void SezAnag::segnaModifica()
+{
+    if (!caricamento_ && !rw_->form()->modified()) rw_->form()->setModified(true);
+}
+
+bool SezAnag::askSave()
+{
+    return rw_->askSave();
+}
+
+// ====================================================================== field checks
+
+void SezAnag::validaCampo(QWidget *control, bool &cancel)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (control != cmbCom[size_t(i)]) continue;
+        bool cambiato = false;
+        if (!cmbCom[size_t(i)]->Match(cambiato)) {
+            cancel = true;
+            return;
+        }
+        if (cambiato) {
+            segnaModifica();
+            slt[i == 0 ? 3 : 12]->setValue(testoONull(cmbCom[size_t(i)]->Sigla()));
+            slt[i == 0 ? 6 : 15]->setValue(testoONull(cmbCom[size_t(i)]->cap()));
+        }
+        return;
+    }
+    const auto it = std::find(slt.begin(), slt.end(), control);
+    if (it == slt.end()) return;
+    const int i = int(it - slt.begin());
+    slxText *t = *it;
+    const Value prima = t->oldValue();
+    bool cambiato = false;
+    if (!t->Match(cambiato)) {
+        cancel = true;
+        return;
+    }
+    if (!cambiato) return;
+
+    switch (i) {
+    case 0: {
+        if (!controllaCodFisc(t->value(), false, false)) {
+            // Refused: checked again at the next exit.
+            t->oldValue() = Value();
+            cancel = true;
+            break;
+        }
+        bool resta = false;
+        bool annulla = false;
+        if (chiediSalva(annulla, modificata(), msgDatiCambiati)) resta = salvaScheda();
+        else resta = annulla;
+        if (resta) {
+            // The code typed is not taken: the next exit asks again.
+            t->oldValue() = prima;
+            cancel = true;
+            break;
+        }
+        codFisc_ = nullToStr(t->value()).trimmed().toUpper();
+        id_ = 0;
+        caricaDichiarazioni();
+        break;
+    }
+    case 10:
+        if (t->value().toLong() > 99
+            && showMsg(QStringLiteral("Attenzione, verificare numero addetti."), vbYesNo + vbQuestion) == vbYes)
+            cancel = true;
+        break;
+    case 11: {
+        const qint64 mesi = t->value().toLong();
+        if (mesi < 1 || mesi > 12) {
+            msgInfo(QStringLiteral("Attenzione, mesi di attività errati."));
+            t->oldValue() = Value(0);
+            cancel = true;
+        }
+        break;
+    }
+    case 9:
+        // The code as committed (six characters), not the text shown through the mask.
+        if (!esisteAttivita(nullToStr(t->value()))) {
+            msgInfo(QStringLiteral("Attenzione, codice Istat Attività errato."));
+            t->oldValue() = Value();
+            cancel = true;
+        }
+        break;
+    case 20:
+        if (!t->value().isNull() && qub && t->value().toDate().year() != qub->AnnoElaborazione()
+            && showMsg(QStringLiteral("Attenzione, verificare la data della dichiarazione."), vbYesNo + vbQuestion) == vbYes)
+            cancel = true;
+        break;
+    case 6:
+    case 15: {
+        const QString cap = nullToStr(t->value());
+        if (!cap.isEmpty() && cap.size() != 5) {
+            msgInfo(QStringLiteral("Attenzione, C.A.P. digitato formalmente errato."));
+            cancel = true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (cancel) {
+        QMetaObject::invokeMethod(this, [t] { t->SelectAll(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (i != 0) segnaModifica();
+}
+
+bool SezAnag::controllaScheda()
+{
+    auto manca = [](QWidget *w, const QString &msg) {
+        msgInfo(msg.isEmpty() ? slxTextEngine::defaultMsgRequired : msg);
+        w->setFocus();
+        return false;
+    };
+    auto vuoto = [&](int i) {
+        slxText *t = slt[size_t(i)];
+        return t->isEmpty() ? !manca(t, t->MsgRequired()) : false;
+    };
+    auto senzaComune = [&](int i) {
+        comboCom *c = cmbCom[size_t(i)];
+        return c->Value() == 0 ? !manca(c, c->MsgRequired) : false;
+    };
+    if (vuoto(1) || senzaComune(0) || vuoto(4) || vuoto(9) || vuoto(10) || vuoto(11) || senzaComune(1) || vuoto(13)
+        || vuoto(18) || vuoto(19) || vuoto(20))
+        return false;
+    if (chk[1]->isChecked()) {
+        if (slt[21]->isEmpty())
+            return manca(slt[21], QStringLiteral("Attenzione, data precedente dichiarazione da annullare richiesta."));
+        if (slt[21]->value().toDate() > slt[20]->value().toDate())
+            return manca(slt[21], QStringLiteral("Attenzione, data precedente dichiarazione > data dichiarazione."));
+    }
+    return true;
+}
+
+bool SezAnag::salvaScheda()
+{
+    if (!controllaScheda()) return true;
+    const bool nuovo = id_ == 0;
+    const bool nuovaDichiarazione = nuovo && nuovaDic_;
+    const QString codice = nullToStr(slt[0]->value()).trimmed().toUpper();
+    const bool scritto = rw_->scrivi(nuovo, [&](Recordset &r) {
+        bool ok = true;
+        auto set = [&](const char *colonna, const Value &v) { ok = r.setField(QString::fromLatin1(colonna), v) && ok; };
+        auto testo = [&](int i) { return strToNull(slt[size_t(i)]->value()); };
+        auto numero = [&](int i) { return Value(nullToLng(slt[size_t(i)]->value())); };
+        if (nuovo) {
+            set("codFisc", testoONull(codice));
+            set("saAnno", Value(qub ? qub->AnnoDichiarazione() : 2025));
+        }
+        set("ragSoc", testo(1));
+        set("REA", numero(2));
+        set("prvIstat", Value(cmbCom[0]->istatProvincia()));
+        set("comIstat", Value(cmbCom[0]->istatComune()));
+        set("via", testo(4));
+        set("civico", testo(5));
+        set("cap", testo(6));
+        set("prefTel", testo(7));
+        set("telefono", testo(8));
+        set("attIstat", testo(9));
+        set("Addetti", numero(10));
+        set("Mesi", numero(11));
+        set("slPrvIstat", Value(cmbCom[1]->istatProvincia()));
+        set("slComIstat", Value(cmbCom[1]->istatComune()));
+        set("slVia", testo(13));
+        set("slCivico", testo(14));
+        set("slCap", testo(15));
+        set("slPrefTel", testo(16));
+        set("slTelefono", testo(17));
+        set("saCognome", testo(18));
+        set("saNome", testo(19));
+        set("saDataComp", slt[20]->value());
+        set("saDataPrec", slt[21]->value());
+        // Unticked: no longer exported. Ticked: the export run stays as it was.
+        if (!chk[0]->isChecked()) set("ExpID", Value(0));
+        set("saAnnulla", Value(chk[1]->isChecked() ? -1 : 0));
+        return ok;
+    });
+    // A failed write: the error box has been shown; the entry stays as typed and
+    // still to be saved.
+    if (!scritto) return true;
+
+    if (!nuovo) {
+        aggiornaDichiarazioneCorrente();
+    } else {
+        id_ = int(nullToLng(rw_->chiave()));
+        codFisc_ = codice;
+        if (nuovaDichiarazione) {
+            // A new declaration: the rows of its fiscal code are read again, the new
+            // one last among them.
+            caricaDichiarazioni();
+        } else {
+            aggiornaDichiarazioneCorrente();
+            rw_->aggiunta();
+            tbb[1]->setEnabled(true);
+            tbb[3]->setEnabled(true);
+            tbb[4]->setEnabled(true);
+        }
+        labCopy->setVisible(false);
+    }
+    recordWindow::fuocoSenzaControllo(slt[0]);
+    rw_->form()->setModified(false);
+    return false;
+}
+
+void SezAnag::aggiornaDichiarazioneCorrente()
+{
+    QString testo;
+    if (id_ != 0)
+        testo = testoDichiarante(slt[1]->Text(), slt[4]->Text(), slt[5]->Text(), cmbCom[0]->Text(), slt[3]->Text());
+    if (sviluppo && db) testo += QStringLiteral("  << ") + db->qubDbFilename;
+    if (mainForm *m = mainForm::instance()) m->setPanelText(2, testo);
+    if (qub && qub->Sa1ID != id_) {
+        qub->Sa1ID = id_;
+        qub->CodiceFiscale = codFisc_;
+        qub->RifID = 0;
+        qub->IntID = 0;
+        if (mainForm *m = mainForm::instance()) m->abilitaMenu();
+    }
+}
+
+datiStampaRiepilogo SezAnag::intestazioneRiepilogo() const
+{
+    datiStampaRiepilogo d;
+    d.ragioneSociale = slt[1]->Text();
+    d.comune = cmbCom[0]->Text();
+    d.sigla = slt[3]->Text();
+    d.via = slt[4]->Text();
+    d.civico = slt[5]->Text();
+    d.cap = slt[6]->Text();
+    return d;
+}
+
+// ========================================================================= commands
+
+void SezAnag::comando(int index)
+{
+    switch (index) {
+    case 0: nuovaDichiarazione(); break;
+    case 1: nuovaUnitaLocale(); break;
+    case 2: copiaAnnoPrecedente(); break;
+    case 3: eliminaScheda(); break;
+    case 4: mostraRiepilogo(); break;
+    case 5: rw_->chiudi(); break;
+    case 6: listaDichiarazioni(); break;
+    case 7: listaDitte(); break;
+    case 8: listaAttivita(); break;
+    default: break;
+    }
+}
+
+void SezAnag::nuovaDichiarazione()
+{
+    if (!askSave()) return;
+    codFisc_.clear();
+    slt[0]->setValue(Value());
+    nuovaScheda(false);
+    recordWindow::fuocoSenzaControllo(slt[0]);
+}
+
+void SezAnag::nuovaUnitaLocale()
+{
+    if (!askSave()) return;
+    nuovaScheda(true);
+    recordWindow::fuocoSenzaControllo(slt[1]);
+}
+
+void SezAnag::listaDichiarazioni()
+{
+    if (modal && modal->showDichiarazioni(id_, codFisc_) && modal->Key.toLong() != id_) {
+        if (askSave()) {
+            codFisc_ = nullToStr(modal->Codice);
+            id_ = int(modal->Key.toLong());
+            caricaDichiarazioni();
+        }
+    }
+    slt[1]->SelectAll();
+    recordWindow::fuocoSenzaControllo(slt[0]);
+}
+
+void SezAnag::listaDitte()
+{
+    if (!modal || !modal->showDitte(testoONull(codFisc_))) return;
+    const QString scelto = nullToStr(modal->CodiceFiscale);
+    if (scelto != codFisc_ && askSave()) {
+        codFisc_ = scelto;
+        slt[0]->setValue(testoONull(codFisc_));
+        caricaDichiarazioni();
+        labCopy->setVisible(false);
+    }
+    slt[1]->SelectAll();
+    recordWindow::fuocoSenzaControllo(slt[1]);
+}
+
+void SezAnag::listaAttivita()
+{
+    if (slt[0]->isEmpty()) return;
+    const QString mostrato = nullToStr(slt[9]->value());
+    if (modal && modal->showAttEco(mostrato)) {
+        const QString scelto = nullToStr(modal->Key);
+        if (scelto != mostrato) {
+            slt[9]->setValue(testoONull(scelto));
+            segnaModifica();
+        }
+    }
+    slt[9]->setFocus();
+}
+
+void SezAnag::mostraRiepilogo()
+{
+    SA2 f(intestazioneRiepilogo(), mainForm::instance());
+    eseguiModale(&f);
+}
+
+void SezAnag::copiaAnnoPrecedente()
+{
+    if (!modal || !db) return;
+    if (!modal->showDichiarazioni(-1, codFisc_)) return;
+    if (!askSave()) return;
+    const Value chiave = modal->Key;
+    // An empty new declaration (the field too: no code is shown that the entry has not).
+    codFisc_.clear();
+    slt[0]->setValue(Value());
+    nuovaScheda(false);
+    labCopy->setVisible(false);
+
+    if (!db->oldRsOpen(QStringLiteral("SELECT * FROM sezAnag WHERE (SaID = ?)"), {Value(chiave.toLong())})) {
+        db->listRs.close();
+        showMsg(QStringLiteral("Errore apertura database dichiarazioni anno precedente"), vbCritical);
+        return;
+    }
+    // The old row is read first: the lookups below may use the shared list recordset.
+    QHash<QString, Value> v;
+    const Recordset &old = db->listRs;
+    for (const char *c : {"codFisc", "ragSoc", "REA", "prvIstat", "comIstat", "cap", "slPrvIstat", "slComIstat", "slCap",
+                          "via", "civico", "prefTel", "telefono", "attIstat", "Addetti", "slVia", "slCivico",
+                          "slPrefTel", "slTelefono", "saCognome", "saNome"})
+        v.insert(QString::fromLatin1(c), old.field(QString::fromLatin1(c)));
+    db->listRs.close();
+
+    caricamento_ = true;
+    codFisc_ = nullToStr(v.value("codFisc"));
+    slt[0]->setValue(testoONull(codFisc_));
+    slt[1]->setValue(v.value("ragSoc"));
+    slt[2]->setValue(Value(nullToLng(v.value("REA"))));
+    const auto ul = comuneConvertito(v.value("prvIstat"), v.value("comIstat"), v.value("cap"));
+    scriviComune(0, ul[0], ul[1]);
+    slt[6]->setValue(ul[2].isNull() ? Value() : Value(nullToStr(ul[2])));
+    const auto sl = comuneConvertito(v.value("slPrvIstat"), v.value("slComIstat"), v.value("slCap"));
+    scriviComune(1, sl[0], sl[1]);
+    slt[15]->setValue(sl[2].isNull() ? Value() : Value(nullToStr(sl[2])));
+    slt[4]->setValue(v.value("via"));
+    slt[5]->setValue(v.value("civico"));
+    slt[7]->setValue(testoONull(primi4(v.value("prefTel"))));
+    slt[8]->setValue(v.value("telefono"));
+    slt[9]->setValue(v.value("attIstat"));
+    slt[10]->setValue(Value(nullToLng(v.value("Addetti"))));
+    slt[13]->setValue(v.value("slVia"));
+    slt[14]->setValue(v.value("slCivico"));
+    slt[16]->setValue(testoONull(primi4(v.value("slPrefTel"))));
+    slt[17]->setValue(v.value("slTelefono"));
+    slt[18]->setValue(v.value("saCognome"));
+    slt[19]->setValue(v.value("saNome"));
+    caricamento_ = false;
+    recordWindow::fuocoSenzaControllo(slt[1]);
+    // The copy is a change to be saved.
+    rw_->form()->setModified(true);
+}
+
+void SezAnag::eliminaScheda()
+{
+    if (!confermaElimina(QStringLiteral("dichiarazione corrente"))) return;
+    switch (rw_->elimina()) {
+    case recordWindow::Eliminazione::Fallita:
+        // The row is still there: nothing changes on screen.
+        return;
+    case recordWindow::Eliminazione::RigaSeguente:
+        mostraScheda();
+        break;
+    case recordWindow::Eliminazione::NessunaRiga:
+        codFisc_.clear();
+        slt[0]->setValue(Value());
+        nuovaScheda(false);
+        break;
+    }
+    recordWindow::fuocoSenzaControllo(slt[0]);
+    aggiornaDichiarazioneCorrente();
+}
+
+void SezAnag::copiaUnitaLocale()
+{
+    cmbCom[1]->setValue(Value(cmbCom[0]->Value()));
+    for (int i = 0; i < 6; ++i) slt[size_t(12 + i)]->setValue(slt[size_t(3 + i)]->value());
+}

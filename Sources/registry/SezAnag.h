@@ -1,0 +1,111 @@
+#pragma once
+// "SA1 - Sezione anagrafica" (form id 1): the registry section of a declaration. A
+// declarant is a fiscal code; each of its local units is one SezAnag row, and each
+// such row is one declaration. The window shows one local unit at a time, with the
+// navigator over the local units of the fiscal code shown, and publishes the row
+// shown as the current declaration (Sa1ID and CodiceFiscale of the settings object,
+// status-bar panel 2 of the main window, the menus).
+//
+// Built on recordWindow: the rows of the fiscal code in its recordset, the navigator,
+// the save question before a move ("Attenzione, anagrafica modificata, vuoi
+// salvarla?"), the close question ("Attenzione, scheda modificata, vuoi salvarla?"),
+// the changed flag that is the "Salva" button.
+//
+// The controls carry the indices of the registry section's layout:
+//   slt(0) fiscal code, (1) name, (2) REA; the local unit: cmbCom(0) municipality,
+//   slt(3) province abbreviation (shown), (4) street, (5) number, (6) postcode,
+//   (7) phone prefix, (8) phone, (9) activity code (shown as "!@@.@@.@@"),
+//   (10) employees, (11) months, chk(0) "Esportata:"; the registered office:
+//   cmbCom(1), slt(12) abbreviation, (13) street, (14) number, (15) postcode,
+//   (16) prefix, (17) phone; the legal representative: slt(18) surname, (19) name,
+//   (20) compilation date, chk(1) "Annulla e sostituisce la precedente del:",
+//   slt(21) date of the declaration annulled.
+// The toolbar tbb(0) .. tbb(8): "Nuova dic.", "Nuova U.L.", "SA1 anno prec.",
+// "Elimina U.L.", "Riepilogo", "Chiudi", and the lists of declarations, firms and
+// activities. None of them runs the exit check of the field being left.
+#include <QWidget>
+#include <vector>
+#include "value.h"
+#include "riepilogo.h"
+
+class QCheckBox;
+class slxText;
+class slxLabel;
+class slxButton;
+class tbButton;
+class comboCom;
+class hNav;
+class slxForm;
+class recordWindow;
+
+class SezAnag : public QWidget {
+    Q_OBJECT
+public:
+    explicit SezAnag(QWidget *parent = nullptr);
+    ~SezAnag() override;
+
+    // Opens the window in the work area of the main window (the opener of form id 1).
+    static SezAnag *apri();
+
+    std::vector<slxLabel *> sll;    // the five bands
+    std::vector<slxText *> slt;     // 0 .. 21
+    std::vector<comboCom *> cmbCom; // 0 local unit, 1 registered office
+    std::vector<QCheckBox *> chk;   // 0 "Esportata:", 1 annulment
+    std::vector<tbButton *> tbb;    // 0 .. 8
+    slxButton *Salva = nullptr;
+    slxLabel *labCopy = nullptr;
+    hNav *nav = nullptr;
+    int HelpContextID = 2;
+
+    recordWindow *scheda() const { return rw_; }
+    slxForm *form() const;
+
+    // State of the entry shown.
+    QString codFiscMostrato() const { return codFisc_; }
+    int idMostrato() const { return id_; }
+    bool modificata() const;
+
+    // The declarant's fields as shown, for the printout of the summary sheet.
+    datiStampaRiepilogo intestazioneRiepilogo() const;
+
+    // The exit check of a control (what the window does when the focus leaves it).
+    void validaCampo(QWidget *control, bool &cancel);
+
+    static const QString msgModificata;     // "Attenzione, anagrafica modificata, vuoi salvarla?"
+    static const QString msgDatiCambiati;   // "Attenzione dati cambiati, vuoi salvarli?"
+
+private:
+    void costruisci();
+    void caricaDichiarazioni();
+    void mostraScheda();
+    void nuovaScheda(bool unitaLocale);
+    bool controllaScheda();
+    bool salvaScheda();     // true: refused, nothing written
+    void segnaModifica();
+    bool askSave();
+    void aggiornaDichiarazioneCorrente();
+
+    // Toolbar and links.
+    void comando(int index);
+    void nuovaDichiarazione();
+    void nuovaUnitaLocale();
+    void copiaAnnoPrecedente();
+    void eliminaScheda();
+    void mostraRiepilogo();
+    void listaDichiarazioni();
+    void listaDitte();
+    void listaAttivita();
+    void copiaUnitaLocale();
+
+    void annullamentoCambiato(bool ticked);
+    void scriviComune(int i, const Value &prv, const Value &com);
+
+    recordWindow *rw_ = nullptr;
+    QString codFisc_;
+    int id_ = 0;
+    bool caricamento_ = false;
+    bool nuovaDic_ = false;    // the entry is a new declaration (not a new local unit)
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+};

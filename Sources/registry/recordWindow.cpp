@@ -1,0 +1,205 @@
+#include "recordWindow.h"
+#include "hNav.h"
+#include "slxForm.h"
+#include "errinfo.h"
+
+#include <QMdiSubWindow>
+#include <QWidget>
+
+recordWindow::recordWindow(QWidget *window, hNav *nav) : QObject(window), window_(window), nav_(nav)
+{
+    form_ = new slxForm(window);
+    form_->unload = [this] { onUnload(); };
+    if (nav) connect(nav, &hNav::RequestMove, this, &recordWindow::onRequestMove);
+}
+
+recordWindow::~recordWindow() = default;
+
+// ---------------------------------------------------------------- opening
+
+bool recordWindow::apri(Connection &cn, const QString &sql, const Params &params, const QString &table,
+                        const QString &keyColumn)
+{
+    table_ = table;
+    key_ = keyColumn;
+    rs.close();
+    const bool ok = rs.openTable(cn, sql, params, table, keyColumn);
+    if (nav_) nav_->setMax(ok ? rs.RecordCount() : 0);
+    return ok;
+}
+
+bool recordWindow::vaiA(const Value &id)
+{
+    if (!rs.isOpen() || rs.RecordCount() == 0 || id.isNull()) return false;
+    const int was = rs.AbsolutePosition();
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+        if (rs.field(key_).toLong() == id.toLong()) {
+            if (nav_) nav_->setValue(rs.AbsolutePosition());
+            return true;
+        }
+    }
+    if (was > 0) rs.setAbsolutePosition(was);
+    return false;
+}
+
+int recordWindow::carica(Connection &cn, const QString &sql, const Params &params, const QString &table,
+                         const QString &keyColumn, const Value &id)
+{
+    apri(cn, sql, params, table, keyColumn);
+    const int n = rs.RecordCount();
+    if (n == 0) {
+        if (nav_) nav_->setValue(0);
+        if (nuova) nuova();
+        return 0;
+    }
+    if (!vaiA(id)) {
+        rs.MoveLast();
+        if (nav_) nav_->setValue(nav_->Max());
+    }
+    if (mostra) mostra();
+    return n;
+}
+
+Value recordWindow::chiave() const
+{
+    if (!rs.isOpen() || rs.EOF_() || rs.BOF()) return Value();
+    return rs.field(key_);
+}
+
+// ----------------------------------------------------------------- moving
+
+bool recordWindow::askSave()
+{
+    if (movePrompt.isEmpty()) return form_->askSaveBeforeMove();
+    // The form asks with its savePrompt: the text of a move for this question only.
+    const QString closing = form_->savePrompt;
+    form_->savePrompt = movePrompt;
+    const bool goOn = form_->askSaveBeforeMove();
+    form_->savePrompt = closing;
+    return goOn;
+}
+
+bool recordWindow::sposta(int bottone)
+{
+    if (navigatorValida && !form_->validating() && !form_->validateActive()) return false;
+    if (!askSave()) return false;
+    if (!rs.isOpen() || rs.RecordCount() == 0) return false;
+    // The move starts from the row the recordset is on now: a save in the question may
+    // have added a row and placed the recordset on it.
+    switch (bottone) {
+    case 0: rs.MoveFirst(); break;
+    case 1: rs.MovePrevious(); break;
+    case 2: rs.MoveNext(); break;
+    default: rs.MoveLast(); break;
+    }
+    if (rs.BOF()) rs.MoveFirst();
+    if (rs.EOF_()) rs.MoveLast();
+    if (nav_) nav_->setValue(rs.AbsolutePosition());
+    if (mostra) mostra();
+    if (dopoSpostamento) dopoSpostamento();
+    return true;
+}
+
+void recordWindow::onRequestMove(int &bottone, bool &cancel)
+{
+    sposta(bottone);
+    // The navigator's position was set here from the recordset: it must not step again.
+    cancel = true;
+}
+
+void recordWindow::fuocoSenzaControllo(QWidget *w)
+{
+    if (!w) return;
+    // The control receiving the focus decides whether the one left is checked.
+    const QVariant prima = w->property("causesValidation");
+    slxForm::setCausesValidation(w, false);
+    w->setFocus(Qt::OtherFocusReason);
+    w->setProperty("causesValidation", prima);
+}
+
+// ----------------------------------------------------------------- saving
+
+void recordWindow::mostraErrore(const DbError &e)
+{
+    setErrFromDb(e);
+    showErr(QString());
+}
+
+bool recordWindow::scrivi(bool nuovo, const std::function<bool(Recordset &)> &imposta)
+{
+    if (!rs.isOpen()) {
+        mostraErrore(DbError{1, QStringLiteral("Nessuna tabella aperta per il salvataggio.")});
+        return false;
+    }
+    if (nuovo) rs.AddNew();
+    bool ok = !imposta || imposta(rs);
+    if (ok) ok = rs.Update();
+    if (!ok) {
+        const DbError e = rs.lastError();
+        // Nothing stays pending in the recordset: the values are still on screen, and
+        // only the user's next save writes them.
+        rs.CancelUpdate();
+        mostraErrore(e.isError() ? e : DbError{1, QStringLiteral("Valore non accettato dalla tabella %1.").arg(table_)});
+        return false;
+    }
+    if (!nuovo) rs.Resync();
+    return true;
+}
+
+void recordWindow::aggiunta()
+{
+    if (!nav_) return;
+    nav_->setMax(nav_->Max() + 1);
+    nav_->setValue(nav_->Max());
+}
+
+// ---------------------------------------------------------------- deleting
+
+recordWindow::Eliminazione recordWindow::elimina()
+{
+    if (!rs.isOpen() || rs.EOF_() || rs.BOF()) return Eliminazione::Fallita;
+    if (!rs.Delete()) {
+        mostraErrore(rs.lastError());
+        return Eliminazione::Fallita;
+    }
+    if (!nav_) {
+        rs.MoveNext();
+        if (rs.EOF_()) rs.MovePrevious();
+        return rs.RecordCount() > 0 ? Eliminazione::RigaSeguente : Eliminazione::NessunaRiga;
+    }
+    nav_->setMax(nav_->Max() - 1);
+    if (nav_->Max() <= 0) {
+        nav_->setMax(0);
+        nav_->setValue(0);
+        return Eliminazione::NessunaRiga;
+    }
+    if (nav_->Max() < nav_->Value()) {
+        // The last one went: the previous row, now the last.
+        rs.MovePrevious();
+        nav_->setValue(nav_->Max());
+    } else {
+        // The following row takes the same position.
+        rs.MoveNext();
+        nav_->refreshBarra();
+    }
+    return Eliminazione::RigaSeguente;
+}
+
+// ----------------------------------------------------------------- closing
+
+bool recordWindow::chiudi()
+{
+    return form_->closeFromCode();
+}
+
+void recordWindow::onUnload()
+{
+    if (scaricato_) return;
+    scaricato_ = true;
+    rs.close();
+    // The frame of the work area closes with the window (a close that started at the
+    // frame is already under way: Qt does not start it twice).
+    if (window_)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(window_->parentWidget())) sub->close();
+    if (scarica) scarica();
+}

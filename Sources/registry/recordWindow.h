@@ -1,0 +1,140 @@
+#pragma once
+// The record window: what every sheet and module that pages through rows of one table
+// repeats, written once. A window (a QWidget shown in the work area, or docked below a
+// sheet) creates one recordWindow with its navigator; the recordWindow creates the
+// window's slxForm and owns the updatable recordset of the rows shown.
+//
+//   auto *rw = new recordWindow(this, nav);
+//   rw->mostra = [this] { ...fill the controls from rw->rs... };
+//   rw->nuova  = [this] { ...start a new entry (no rows)... };
+//   rw->form()->save = [this] { return !salvaScheda(); };   // true = written
+//   rw->carica(db->qubCnn, "SELECT * FROM T WHERE (x = ?) ORDER BY id", {x}, "T", "id", idRicordato);
+//
+// What it does:
+// - Opening: the rows are read into `rs` (openTable: bound parameters, updatable by
+//   the key). carica() shows the row whose key is the remembered id, else the last
+//   row; with no rows it calls `nuova`. The navigator reads "<Text> n di m".
+// - Navigator: a move first runs the exit check of the field being left (when
+//   `navigatorValida`), then the save question (askSave); Yes saves and moves only
+//   when the save wrote the row, No moves dropping the changes, Cancel stays. The
+//   recordset moves from the row it is on after the question (a save may have added
+//   one), never beyond the first or the last row; the navigator's position is set
+//   from the recordset, and `mostra` runs, then `dopoSpostamento`.
+// - Saving: scrivi() adds (nuovo) or updates the current row with the columns the
+//   window sets, re-reads it and gives its key. A write that fails (a database error,
+//   a file that cannot be written, a connection closed or reopened on another file
+//   since the rows were read) shows the error box and changes nothing: the window
+//   keeps its values and its changed flag, the recordset stays on the row shown, and
+//   nothing is ever written again behind the user's back. aggiunta() puts an added
+//   row at the end of the navigator (rows added stay at the end until the next
+//   opening).
+// - Deleting: elimina() deletes the current row with one statement (the database
+//   cascades to its children) and places the recordset on the row to show next: the
+//   previous one when the last was deleted, else the next one at the same position.
+//   A delete that fails shows the error box and leaves the row in the table and on
+//   screen.
+// - The changed flag is the form's save button (slxForm::setSaveButton); the
+//   questions are the form's: askSave() before a move (with `movePrompt` when the
+//   window asks its own text there), the close question of slxForm::queryUnload.
+// - Closing: "Chiudi" calls chiudi() (close reason FromCode), Esc and the close box
+//   close as slxForm says. When the close is accepted the recordset is closed, the
+//   frame of the work area that holds the window closes with it, and `scarica` runs
+//   (a sheet calls showLogo there, a module enables its sheet again).
+// - fuocoSenzaControllo(): after the window has filled its controls itself, the focus
+//   goes where the window wants it without the exit check of the control left.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include "recordset.h"
+#include "hNav.h"
+
+class QWidget;
+class slxForm;
+
+class recordWindow : public QObject {
+    Q_OBJECT
+public:
+    recordWindow(QWidget *window, hNav *nav);
+    ~recordWindow() override;
+
+    QWidget *window() const { return window_; }
+    hNav *nav() const { return nav_; }
+    slxForm *form() const { return form_; }
+
+    // The rows of the window; its current row is the one shown (also while a new
+    // entry is typed: the recordset stays on the row shown before it).
+    Recordset rs;
+    QString tabella() const { return table_; }
+    QString colonnaChiave() const { return key_; }
+
+    // ---- hooks of the window ------------------------------------------------------
+    std::function<void()> mostra;          // fill the controls from the current row
+    std::function<void()> nuova;           // start a new entry (no rows to show)
+    std::function<void()> dopoSpostamento; // after a move of the navigator (focus ...)
+    std::function<void()> scarica;         // the window's unload work
+
+    // The text of the save question before a move; empty: the form's savePrompt.
+    QString movePrompt;
+    // Whether the navigator runs the exit check of the field being left.
+    bool navigatorValida = true;
+
+    // ---- opening -------------------------------------------------------------------
+    // Reads the rows; the navigator gets their count. False (lastError of rs) when the
+    // query fails.
+    bool apri(Connection &cn, const QString &sql, const Params &params, const QString &table, const QString &keyColumn);
+    // Places the recordset on the row whose key is `id` and the navigator on its
+    // position; false, with nothing moved, when no row has it.
+    bool vaiA(const Value &id);
+    // apri + the row with key `id` (else the last one) shown by `mostra`; with no rows,
+    // `nuova`. Returns the number of rows.
+    int carica(Connection &cn, const QString &sql, const Params &params, const QString &table,
+               const QString &keyColumn, const Value &id);
+    // The key of the current row (Null when none).
+    Value chiave() const;
+
+    // ---- moving ---------------------------------------------------------------------
+    // The save question before leaving the entry shown: true to go on (saved or
+    // dropped, or nothing to save), false to stay.
+    bool askSave();
+    // Moves as navigator button `bottone` does (0 first, 1 previous, 2 next, 3 last):
+    // exit check, askSave, move, `mostra`, `dopoSpostamento`. False when it stayed.
+    bool sposta(int bottone);
+
+    // Gives the focus to `w` after the window has filled its controls itself (a row
+    // shown, a new entry started): the control left is not checked, since what it
+    // held has just been replaced.
+    static void fuocoSenzaControllo(QWidget *w);
+
+    // ---- saving ---------------------------------------------------------------------
+    // Writes the entry: with `nuovo` a row is added, else the current row is updated;
+    // `imposta` sets the columns (false when a value was refused). True when written
+    // (the row re-read, the recordset on it); false after the error box.
+    bool scrivi(bool nuovo, const std::function<bool(Recordset &)> &imposta);
+    // A row just added goes to the end of the navigator: Max + 1, shown at Max.
+    void aggiunta();
+
+    // ---- deleting --------------------------------------------------------------------
+    enum class Eliminazione { Fallita, RigaSeguente, NessunaRiga };
+    // Deletes the current row (no question: the window asks first). RigaSeguente: the
+    // recordset is on the row to show now (call `mostra`); NessunaRiga: none is left,
+    // the navigator stands at 0 (start a new entry); Fallita: the error box was shown
+    // and nothing changed.
+    Eliminazione elimina();
+
+    // ---- closing ---------------------------------------------------------------------
+    // Closes the window as "Chiudi" does (reason FromCode: the close question is
+    // asked when the window has changes). True when it closed.
+    bool chiudi();
+
+private:
+    void onRequestMove(int &bottone, bool &cancel);
+    void onUnload();
+    static void mostraErrore(const DbError &e);
+
+    QPointer<QWidget> window_;
+    QPointer<hNav> nav_;
+    slxForm *form_ = nullptr;
+    QString table_, key_;
+    bool scaricato_ = false;
+};

@@ -1,0 +1,878 @@
+// The registry section SA1: opening, the prefill from the register of firms, saving
+// and publishing the current declaration, the exit checks of the fields, the check
+// before saving, the questions asked with pending changes, the export mark and the
+// saves that fail.
+#include <QtTest>
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QMdiSubWindow>
+#include "sa1Test.h"
+#include "SezAnag.h"
+#include "recordWindow.h"
+#include "appMain.h"
+#include "mainForm.h"
+#include "modMain.h"
+#include "modalClass.h"
+#include "qubClass.h"
+#include "dbClass.h"
+#include "msgservice.h"
+#include "slxText.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+#include "slxForm.h"
+#include "tbButton.h"
+#include "comboCom.h"
+#include "hNav.h"
+
+using namespace sa1test;
+
+class TestSA1 : public QObject {
+    Q_OBJECT
+
+    QStringList testi(const ScriptedMessages &m, int from = 0)
+    {
+        QStringList out;
+        const auto b = m.boxes();
+        for (int i = from; i < b.size(); ++i) out << b[i].text;
+        return out;
+    }
+
+private slots:
+    void initTestCase() { setUpCase(); }
+    void cleanup() { tearDown(); }
+
+    // An empty database: a new declaration with its defaults and nothing to save.
+    void emptyDatabaseShowsNewDeclaration()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        writeIni(dir.path(), makeDb(dir.path()));
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QCOMPARE(formCorrente, 1);
+        QCOMPARE(s->windowTitle(), QStringLiteral("SA1 - Sezione anagrafica"));
+        QCOMPARE(s->nav->labelText(), QStringLiteral("Nuova dichiarazione"));
+        QCOMPARE(s->nav->Max(), 0);
+        QCOMPARE(s->sll[1]->Caption(), QStringLiteral("Anno di dichiarazione: 2025"));
+        QCOMPARE(s->slt[11]->value().toLong(), 12);
+        QCOMPARE(s->slt[10]->value().toLong(), 0);
+        QCOMPARE(s->slt[2]->value().toLong(), 0);
+        QCOMPARE(s->slt[20]->value().toDate(), QDate::currentDate());
+        QVERIFY(s->slt[0]->value().isNull());
+        QVERIFY(!s->Salva->isEnabled());
+        QVERIFY(!s->chk[0]->isChecked());
+        QVERIFY(!s->chk[0]->isEnabled());
+        QCOMPARE(s->chk[0]->text(), QStringLiteral("Esportata:"));
+        QVERIFY(!s->tbb[1]->isEnabled());
+        QVERIFY(!s->tbb[3]->isEnabled());
+        QVERIFY(!s->tbb[4]->isEnabled());
+        QVERIFY(!s->tbb[2]->isEnabled());   // no previous year's database
+        QVERIFY(s->tbb[0]->isEnabled());
+        QVERIFY(!s->labCopy->isHidden());
+        QCOMPARE(s->labCopy->Caption(), QStringLiteral("Copia informazioni Unità locale"));
+        QCOMPARE(mainForm::instance()->panelText(2), QString());
+        QCOMPARE(msgs.boxes().size(), 0);
+        const QStringList captions = {"Nuova dic.", "Nuova U.L.", "SA1 anno prec.", "Elimina U.L.", "Riepilogo", "Chiudi"};
+        for (int i = 0; i < 6; ++i) QCOMPARE(s->tbb[size_t(i)]->Caption(), captions[i]);
+        QCOMPARE(s->tbb[6]->ToolTipText(), QStringLiteral("Apre lista delle dichiarazioni inserite"));
+        QCOMPARE(s->tbb[7]->ToolTipText(), QStringLiteral("Apre lista delle anagrafiche"));
+        QCOMPARE(s->tbb[8]->ToolTipText(), QStringLiteral("Apre lista delle attività economiche"));
+        for (tbButton *b : s->tbb) QVERIFY(!b->CausesValidation());
+    }
+
+    // A code of the register of firms prefills the declarant, its registered office
+    // and the same address for the local unit; "Salva" adds the row and publishes it.
+    void prefillSaveAndPublish()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        addDitta(path, cfBeta, "BETA SNC", 15, 146, "VIA DANTE", "4", "20121", "02", "555111");
+        writeIni(dir.path(), path);
+        QVERIFY(start(dir.path()));
+        mainForm *m = mainForm::instance();
+        QVERIFY(!m->voce("sms", 4)->isEnabled());
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QVERIFY(attiva());
+        digita(s->slt[0], cfBeta);
+        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(s->codFiscMostrato(), QString(cfBeta));
+        QCOMPARE(s->slt[1]->value().toString(), QStringLiteral("BETA SNC"));
+        QCOMPARE(s->cmbCom[1]->Text(), QStringLiteral("MILANO"));
+        QCOMPARE(s->slt[12]->Text(), QStringLiteral("MI"));
+        QCOMPARE(s->slt[13]->value().toString(), QStringLiteral("VIA DANTE"));
+        QCOMPARE(s->slt[17]->value().toString(), QStringLiteral("555111"));
+        QCOMPARE(s->cmbCom[0]->Value(), 15146);
+        QCOMPARE(s->slt[3]->Text(), QStringLiteral("MI"));
+        QCOMPARE(s->slt[4]->value().toString(), QStringLiteral("VIA DANTE"));
+        QCOMPARE(s->slt[5]->value().toString(), QStringLiteral("4"));
+        QCOMPARE(s->slt[6]->value().toString(), QStringLiteral("20121"));
+        QCOMPARE(s->slt[7]->value().toString(), QStringLiteral("02"));
+        QCOMPARE(s->slt[8]->value().toString(), QStringLiteral("555111"));
+        QCOMPARE(s->nav->labelText(), QStringLiteral("Nuova dichiarazione"));
+        QVERIFY(!s->Salva->isEnabled());   // a change of code is not a change to save
+
+        digita(s->slt[9], "381100");
+        digita(s->slt[10], "7");
+        digita(s->slt[18], "BIANCHI");
+        digita(s->slt[19], "LUCA");
+        QCOMPARE(msgs.boxes().size(), 0);
+        QVERIFY(s->Salva->isEnabled());
+        premi(s->Salva);
+        QCOMPARE(msgs.boxes().size(), 0);
+        QVERIFY(!s->Salva->isEnabled());
+        const int id = s->idMostrato();
+        QVERIFY(id > 0);
+        QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag").toLong(), 1);
+        QCOMPARE(scalar(path, "SELECT saAnno FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), 2025);
+        QCOMPARE(scalar(path, "SELECT codFisc FROM SezAnag WHERE saID = ?", {Value(id)}).toString(), QString(cfBeta));
+        QCOMPARE(scalar(path, "SELECT attIstat FROM SezAnag WHERE saID = ?", {Value(id)}).toString(), QStringLiteral("381100"));
+        QCOMPARE(scalar(path, "SELECT saAnnulla FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), 0);
+        QCOMPARE(scalar(path, "SELECT Mesi FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), 12);
+        QCOMPARE(qub->Sa1ID, id);
+        QCOMPARE(qub->CodiceFiscale, QString(cfBeta));
+        QCOMPARE(qub->RifID, 0);
+        QCOMPARE(qub->IntID, 0);
+        QCOMPARE(m->panelText(2), QStringLiteral("BETA SNC - U. L.: VIA DANTE 4 MILANO (MI)"));
+        QVERIFY(m->voce("sms", 4)->isEnabled());   // RIF, MAT and INT
+        QVERIFY(m->voce("sms", 1)->isEnabled());
+        QCOMPARE(s->nav->labelText(), QStringLiteral("Unità locale 1 di 1"));
+        QVERIFY(s->tbb[1]->isEnabled() && s->tbb[3]->isEnabled() && s->tbb[4]->isEnabled());
+        QVERIFY(s->labCopy->isHidden());
+
+        // A second save: codFisc and saAnno are never written again.
+        exec(path, "UPDATE SezAnag SET saAnno = 2019, codFisc = 'ALTRO' WHERE saID = ?", {Value(id)});
+        digita(s->slt[1], "BETA SNC DI BETA");
+        premi(s->Salva);
+        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(scalar(path, "SELECT saAnno FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), 2019);
+        QCOMPARE(scalar(path, "SELECT codFisc FROM SezAnag WHERE saID = ?", {Value(id)}).toString(), QStringLiteral("ALTRO"));
+        QCOMPARE(scalar(path, "SELECT ragSoc FROM SezAnag WHERE saID = ?", {Value(id)}).toString(), QStringLiteral("BETA SNC DI BETA"));
+        QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag").toLong(), 1);
+        // The status bar shows the name as saved, the current declaration unchanged.
+        QCOMPARE(m->panelText(2), QStringLiteral("BETA SNC DI BETA - U. L.: VIA DANTE 4 MILANO (MI)"));
+        QCOMPARE(qub->Sa1ID, id);
+    }
+
+    // The exit checks of the fields, step by step: what is typed ("<tab>": the field
+    // left again unchanged), the message of each step ("" none), the answer to a
+    // question and whether the focus stays in the field.
+    void fieldChecks_data()
+    {
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<QStringList>("passi");
+        QTest::addColumn<QStringList>("messaggi");
+        QTest::addColumn<QList<int>>("risposte");
+        QTest::addColumn<QList<bool>>("resta");
+        const QString mesi = "Attenzione, mesi di attività errati.";
+        const QString addetti = "Attenzione, verificare numero addetti.";
+        const QString data = "Attenzione, verificare la data della dichiarazione.";
+        const QString cap = "Attenzione, C.A.P. digitato formalmente errato.";
+        const QString att = "Attenzione, codice Istat Attività errato.";
+        QTest::newRow("months 13, every exit") << 11 << QStringList{"13", "<tab>", "<tab>"} << QStringList{mesi, mesi, mesi}
+                                               << QList<int>{} << QList<bool>{true, true, true};
+        QTest::newRow("months 13 then 0 passes") << 11 << QStringList{"13", "0"} << QStringList{mesi, ""}
+                                                 << QList<int>{} << QList<bool>{true, false};
+        QTest::newRow("months 0 typed") << 11 << QStringList{"0", "<tab>"} << QStringList{mesi, ""}
+                                        << QList<int>{} << QList<bool>{true, false};
+        QTest::newRow("months 11") << 11 << QStringList{"11"} << QStringList{""} << QList<int>{} << QList<bool>{false};
+        QTest::newRow("employees 99") << 10 << QStringList{"99"} << QStringList{""} << QList<int>{} << QList<bool>{false};
+        QTest::newRow("employees 100, No accepts, asked once") << 10 << QStringList{"100", "<tab>"} << QStringList{addetti, ""}
+                                                               << QList<int>{vbNo} << QList<bool>{false, false};
+        QTest::newRow("employees 100, Yes stays") << 10 << QStringList{"100", "<tab>"} << QStringList{addetti, ""}
+                                                  << QList<int>{vbYes} << QList<bool>{true, false};
+        QTest::newRow("date in the declaration year") << 20 << QStringList{"10022025", "<tab>"} << QStringList{data, ""}
+                                                      << QList<int>{vbNo} << QList<bool>{false, false};
+        QTest::newRow("date in the declaration year, Yes stays") << 20 << QStringList{"10022025"} << QStringList{data}
+                                                                 << QList<int>{vbYes} << QList<bool>{true};
+        QTest::newRow("date in the processing year") << 20 << QStringList{"10022026"} << QStringList{""}
+                                                     << QList<int>{} << QList<bool>{false};
+        QTest::newRow("postcode of four, once") << 6 << QStringList{"1234", "<tab>"} << QStringList{cap, ""}
+                                                << QList<int>{} << QList<bool>{true, false};
+        QTest::newRow("postcode of the office, once") << 15 << QStringList{"123", "<tab>"} << QStringList{cap, ""}
+                                                      << QList<int>{} << QList<bool>{true, false};
+        QTest::newRow("postcode of five") << 6 << QStringList{"00100"} << QStringList{""} << QList<int>{} << QList<bool>{false};
+        QTest::newRow("activity unknown, every exit") << 9 << QStringList{"999999", "<tab>"} << QStringList{att, att}
+                                                      << QList<int>{} << QList<bool>{true, true};
+        QTest::newRow("activity known") << 9 << QStringList{"382100"} << QStringList{""} << QList<int>{} << QList<bool>{false};
+        QTest::newRow("activity with a quote, every exit") << 9 << QStringList{"<paste>01'11", "<tab>"} << QStringList{att, att}
+                                                           << QList<int>{} << QList<bool>{true, true};
+    }
+    void fieldChecks()
+    {
+        QFETCH(int, campo);
+        QFETCH(QStringList, passi);
+        QFETCH(QStringList, messaggi);
+        QFETCH(QList<int>, risposte);
+        QFETCH(QList<bool>, resta);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        const int id = addDeclaration(path);
+        writeIni(dir.path(), path, QString(), id);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QVERIFY(attiva());
+        for (int a : risposte) msgs.answer(a);
+        slxText *t = s->slt[size_t(campo)];
+        for (int i = 0; i < passi.size(); ++i) {
+            const int prima = msgs.boxes().size();
+            QString passo = passi[i];
+            if (!t->Testo()->hasFocus()) vai(t);
+            QVERIFY(t->Testo()->hasFocus());
+            if (passo == "<tab>") {
+                QTest::keyClick(t->Testo(), Qt::Key_Tab);
+            } else if (passo.startsWith("<paste>")) {
+                QApplication::clipboard()->setText(passo.mid(7));
+                t->SelectAll();
+                QTest::keyClick(t->Testo(), Qt::Key_V, Qt::ControlModifier);
+                QTest::keyClick(t->Testo(), Qt::Key_Tab);
+            } else {
+                t->SelectAll();
+                QTest::keyClicks(t->Testo(), passo);
+                // A field typed full moves on by itself: that is its exit.
+                QCoreApplication::processEvents();
+                if (t->Testo()->hasFocus() && msgs.boxes().size() == prima) QTest::keyClick(t->Testo(), Qt::Key_Tab);
+            }
+            QCoreApplication::processEvents();
+            const QStringList shown = testi(msgs, prima);
+            QCOMPARE(shown, messaggi[i].isEmpty() ? QStringList{} : QStringList{messaggi[i]});
+            QCOMPARE(t->Testo()->hasFocus(), resta[i]);
+        }
+        // Whatever was refused or accepted, the database is untouched until a save.
+        QCOMPARE(scalar(path, "SELECT Mesi FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), 12);
+        QCOMPARE(scalar(path, "SELECT attIstat FROM SezAnag WHERE saID = ?", {Value(id)}).toString(), QStringLiteral("381100"));
+    }
+
+    // A field refused and then left through: the value that passed marks the window
+    // changed; months 0 stop the save with the entry field's own text.
+    void monthsZeroStopsTheSave()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        const int id = addDeclaration(path);
+        writeIni(dir.path(), path, QString(), id);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QVERIFY(attiva());
+        digita(s->slt[11], "13");
+        QVERIFY(s->slt[11]->Testo()->hasFocus());
+        digita(s->slt[11], "0");
+        QVERIFY(!s->slt[11]->Testo()->hasFocus());
+        QVERIFY(!s->Salva->isEnabled());   // 0 counts as unchanged after the refusal
+        digita(s->slt[19], "PAOLO");
+        QVERIFY(s->Salva->isEnabled());
+        const int prima = msgs.boxes().size();
+        premi(s->Salva);
+        QCOMPARE(testi(msgs, prima), QStringList{"Attenzione, campo richiesto!"});
+        QTRY_VERIFY(s->slt[11]->Testo()->hasFocus());
+        QVERIFY(s->Salva->isEnabled());
+        QCOMPARE(scalar(path, "SELECT Mesi FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), 12);
+    }
+
+    // The check before saving: the first empty control in the order of the window
+    // stops the save with its message and gets the focus.
+    void checkBeforeSaving_data()
+    {
+        QTest::addColumn<QString>("vuoto");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("name") << "slt1" << "Attenzione, nome o ragione sociale richiesto.";
+        QTest::newRow("municipality") << "cmbCom0" << "Attenzione, comune unità locale richiesto.";
+        QTest::newRow("street") << "slt4" << "Attenzione, campo indirizzo dell'unità locale richiesto.";
+        QTest::newRow("activity") << "slt9" << "Attenzione codice attività economica richiesto.";
+        QTest::newRow("employees") << "slt10" << "Attenzione, campo numero addetti richiesto.";
+        QTest::newRow("months") << "slt11" << "Attenzione, campo richiesto!";
+        QTest::newRow("office municipality") << "cmbCom1" << "Attenzione, comune sede legale richiesto.";
+        QTest::newRow("office street") << "slt13" << "Attenzione, campo indirizzo della sede legale richiesto.";
+        QTest::newRow("surname") << "slt18" << "Attenzione, campo cognome legale rappresentante richiesto.";
+        QTest::newRow("first name") << "slt19" << "Attenzione, campo nome rappresentante legale richiesto.";
+        QTest::newRow("date") << "slt20" << "Attenzione, data di compilazione richiesta.";
+        QTest::newRow("name before street") << "slt1,slt4" << "Attenzione, nome o ragione sociale richiesto.";
+        QTest::newRow("activity before surname") << "slt18,slt9" << "Attenzione codice attività economica richiesto.";
+    }
+    void checkBeforeSaving()
+    {
+        QFETCH(QString, vuoto);
+        QFETCH(QString, messaggio);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        writeIni(dir.path(), makeDb(dir.path()));
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        scrivi(s->slt[0], Value(cfRossi));
+        compila(s);
+        QWidget *primo = nullptr;
+        for (const QString &n : vuoto.split(',')) {
+            QWidget *w = s->findChild<QWidget *>(n);
+            QVERIFY2(w, qPrintable(n));
+            if (!primo) primo = w;
+            if (auto *c = qobject_cast<comboCom *>(w)) c->setValue(Value(0));
+            else if (auto *t = qobject_cast<slxText *>(w)) t->setValue(t->ControlType() == 2 ? Value(0) : Value());
+        }
+        premi(s->Salva);
+        QCOMPARE(testi(msgs), QStringList{messaggio});
+        QCOMPARE(msgs.boxes().first().icon, vbInformation);
+        QVERIFY(s->Salva->isEnabled());
+        QCOMPARE(s->idMostrato(), 0);
+        QCOMPARE(scalar(db->qubDbFilename, "SELECT COUNT(*) FROM SezAnag").toLong(), 0);
+    }
+
+    // "Annulla e sostituisce la precedente del:": the annulment date is required and
+    // may not follow the compilation date; an equal date saves with saAnnulla -1.
+    void annulment_data()
+    {
+        QTest::addColumn<int>("giorni");   // annulment date - compilation date; 99: empty
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("empty") << 99 << "Attenzione, data precedente dichiarazione da annullare richiesta.";
+        QTest::newRow("one day after") << 1 << "Attenzione, data precedente dichiarazione > data dichiarazione.";
+        QTest::newRow("same day") << 0 << "";
+        QTest::newRow("day before") << -1 << "";
+    }
+    void annulment()
+    {
+        QFETCH(int, giorni);
+        QFETCH(QString, messaggio);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        const int id = addDeclaration(path);
+        writeIni(dir.path(), path, QString(), id);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        s->chk[1]->click();
+        QVERIFY(s->Salva->isEnabled());
+        QVERIFY(s->slt[21]->isEnabled());
+        const QDate comp(2026, 1, 15);
+        QCOMPARE(s->slt[20]->value().toDate(), comp);
+        if (giorni != 99) scrivi(s->slt[21], Value(comp.addDays(giorni)));
+        premi(s->Salva);
+        if (messaggio.isEmpty()) {
+            QCOMPARE(msgs.boxes().size(), 0);
+            QVERIFY(!s->Salva->isEnabled());
+            QCOMPARE(scalar(path, "SELECT saAnnulla FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), -1);
+            QCOMPARE(scalar(path, "SELECT saDataPrec FROM SezAnag WHERE saID = ?", {Value(id)}).toDate(), comp.addDays(giorni));
+        } else {
+            QCOMPARE(testi(msgs), QStringList{messaggio});
+            QVERIFY(s->Salva->isEnabled());
+            QCOMPARE(scalar(path, "SELECT saAnnulla FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), 0);
+        }
+        // Unticked again: the date is emptied and the field disabled; saved as 0.
+        s->chk[1]->click();
+        QVERIFY(s->slt[21]->value().isNull());
+        QVERIFY(!s->slt[21]->isEnabled());
+        premi(s->Salva);
+        QCOMPARE(scalar(path, "SELECT saAnnulla FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), 0);
+        QVERIFY(scalar(path, "SELECT saDataPrec FROM SezAnag WHERE saID = ?", {Value(id)}).isNull());
+    }
+
+    // "Esportata:": a declaration never exported cannot be marked; taking the mark off
+    // an exported one writes ExpID 0; saving with the mark leaves the export run.
+    void exportMark_data()
+    {
+        QTest::addColumn<int>("expID");
+        QTest::addColumn<bool>("togli");
+        QTest::addColumn<int>("dopo");
+        QTest::newRow("exported, mark kept") << 7 << false << 7;
+        QTest::newRow("exported, mark taken off") << 7 << true << 0;
+        QTest::newRow("never exported") << 0 << false << 0;
+    }
+    void exportMark()
+    {
+        QFETCH(int, expID);
+        QFETCH(bool, togli);
+        QFETCH(int, dopo);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        Dichiarazione d;
+        d.expID = expID;
+        const int id = addDeclaration(path, d);
+        writeIni(dir.path(), path, QString(), id);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QCOMPARE(s->chk[0]->isChecked(), expID != 0);
+        QCOMPARE(s->chk[0]->isEnabled(), expID != 0);
+        if (togli) s->chk[0]->click();
+        else scrivi(s->slt[1], Value("ALTRO NOME")), s->form()->setModified(true);
+        QVERIFY(s->Salva->isEnabled());
+        premi(s->Salva);
+        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(scalar(path, "SELECT ExpID FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), dopo);
+    }
+
+    // A save that cannot be written is refused: the error box, the entry still shown
+    // with "Salva" enabled, nothing in the table. New rows and changed rows alike.
+    void failedWriteIsARefusedSave_data()
+    {
+        QTest::addColumn<bool>("nuova");
+        QTest::addColumn<bool>("riaperta");   // the connection reopened since the rows were read
+        QTest::newRow("read-only, changed row") << false << false;
+        QTest::newRow("read-only, new declaration") << true << false;
+        QTest::newRow("reopened connection, changed row") << false << true;
+        QTest::newRow("reopened connection, new declaration") << true << true;
+    }
+    void failedWriteIsARefusedSave()
+    {
+        QFETCH(bool, nuova);
+        QFETCH(bool, riaperta);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        const int id = addDeclaration(path);
+        writeIni(dir.path(), path, QString(), id);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        if (nuova) {
+            premi(s->tbb[1]);   // a new local unit of the same code
+            compila(s);
+        } else {
+            scrivi(s->slt[1], Value("NOME NUOVO"));
+            s->form()->setModified(true);
+        }
+        if (riaperta) {
+            // Linked again (here: the same file): the rows read before are not written.
+            db->qubCnn.close();
+            QVERIFY(db->qubCnn.open(path, false));
+        } else {
+            QVERIFY(db->qubCnn.exec("PRAGMA query_only = ON"));
+        }
+        const QString label = s->nav->labelText();
+        premi(s->Salva);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].icon, vbCritical);
+        QVERIFY(s->Salva->isEnabled());
+        QCOMPARE(s->nav->labelText(), label);
+        QCOMPARE(s->idMostrato(), nuova ? 0 : id);
+        QCOMPARE(s->slt[1]->value().toString(), nuova ? QStringLiteral("NUOVA SRL") : QStringLiteral("NOME NUOVO"));
+        QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag").toLong(), 1);
+        QCOMPARE(scalar(path, "SELECT ragSoc FROM SezAnag WHERE saID = ?", {Value(id)}).toString(), QStringLiteral("ROSSI SPA"));
+        QCOMPARE(qub->Sa1ID, id);
+        // Writable again: the user's next save writes the entry once.
+        if (!riaperta) QVERIFY(db->qubCnn.exec("PRAGMA query_only = OFF"));
+        if (riaperta) {
+            // The window reads its rows again when another entry is shown.
+            return;
+        }
+        premi(s->Salva);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY(!s->Salva->isEnabled());
+        QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag").toLong(), nuova ? 2 : 1);
+    }
+
+    // Moving with changes asks "Attenzione, anagrafica modificata, vuoi salvarla?":
+    // Cancel stays on the row, No moves dropping the change, Yes saves and moves, a
+    // refused save stays.
+    void navigatorAsksToSave_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<bool>("svuota");      // the name emptied: the save is refused
+        QTest::addColumn<QString>("etichetta");
+        QTest::addColumn<QString>("salvato");  // name of the second row in the table
+        QTest::newRow("Cancel") << int(vbCancel) << false << "Unità locale 2 di 2" << "SECONDA";
+        QTest::newRow("No") << int(vbNo) << false << "Unità locale 1 di 2" << "SECONDA";
+        QTest::newRow("Yes") << int(vbYes) << false << "Unità locale 1 di 2" << "CAMBIATA";
+        QTest::newRow("Yes, refused") << int(vbYes) << true << "Unità locale 2 di 2" << "SECONDA";
+    }
+    void navigatorAsksToSave()
+    {
+        QFETCH(int, risposta);
+        QFETCH(bool, svuota);
+        QFETCH(QString, etichetta);
+        QFETCH(QString, salvato);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        Dichiarazione d;
+        const int primo = addDeclaration(path, d);
+        d.ragSoc = "SECONDA";
+        const int secondo = addDeclaration(path, d);
+        writeIni(dir.path(), path, QString(), secondo);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QCOMPARE(s->nav->labelText(), QStringLiteral("Unità locale 2 di 2"));
+        scrivi(s->slt[1], svuota ? Value() : Value("CAMBIATA"));
+        s->form()->setModified(true);
+        msgs.answer(risposta);
+        s->nav->press(0);
+        QVERIFY(msgs.boxes().size() >= 1);
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Attenzione, anagrafica modificata, vuoi salvarla?"));
+        QCOMPARE(msgs.boxes()[0].buttons, vbYesNoCancel);
+        if (svuota) QCOMPARE(msgs.boxes().value(1).text, QStringLiteral("Attenzione, nome o ragione sociale richiesto."));
+        QCOMPARE(s->nav->labelText(), etichetta);
+        const bool mosso = etichetta.contains("1 di");
+        QCOMPARE(s->idMostrato(), mosso ? primo : secondo);
+        QCOMPARE(s->Salva->isEnabled(), !mosso);
+        QCOMPARE(qub->Sa1ID, mosso ? primo : secondo);
+        QCOMPARE(scalar(path, "SELECT ragSoc FROM SezAnag WHERE saID = ?", {Value(secondo)}).toString(), salvato);
+        // Without changes the navigator moves at once.
+        if (mosso) {
+            const int prima = msgs.boxes().size();
+            s->nav->press(3);
+            QCOMPARE(msgs.boxes().size(), prima);
+            QCOMPARE(s->nav->labelText(), QStringLiteral("Unità locale 2 di 2"));
+            QCOMPARE(s->slt[1]->value().toString(), salvato);
+        }
+    }
+
+    // A new fiscal code typed over a changed entry asks "Attenzione dati cambiati,
+    // vuoi salvarli?"; Cancel stays in the field (and asks again at the next exit), No
+    // shows the new code's last local unit, a code without rows starts its declaration.
+    void newFiscalCodeAsks_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<bool>("conRighe");   // the new code has local units
+        QTest::newRow("Cancel") << int(vbCancel) << true;
+        QTest::newRow("No, code with units") << int(vbNo) << true;
+        QTest::newRow("No, code without units") << int(vbNo) << false;
+        QTest::newRow("Yes, code with units") << int(vbYes) << true;
+    }
+    void newFiscalCodeAsks()
+    {
+        QFETCH(int, risposta);
+        QFETCH(bool, conRighe);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        const int rossi = addDeclaration(path);
+        Dichiarazione b;
+        b.codFisc = cfBeta;
+        b.ragSoc = "BETA UNO";
+        if (conRighe) addDeclaration(path, b);
+        b.ragSoc = "BETA DUE";
+        const int ultimaBeta = conRighe ? addDeclaration(path, b) : 0;
+        writeIni(dir.path(), path, QString(), rossi);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QVERIFY(attiva());
+        digita(s->slt[1], "ROSSI MODIFICATA");
+        QVERIFY(s->Salva->isEnabled());
+        msgs.answer(risposta);
+        const int prima = msgs.boxes().size();
+        digita(s->slt[0], cfBeta);
+        QCOMPARE(testi(msgs, prima), QStringList{"Attenzione dati cambiati, vuoi salvarli?"});
+        QCOMPARE(scalar(path, "SELECT ragSoc FROM SezAnag WHERE saID = ?", {Value(rossi)}).toString(),
+                 risposta == vbYes ? QStringLiteral("ROSSI MODIFICATA") : QStringLiteral("ROSSI SPA"));
+        if (risposta == vbCancel) {
+            QVERIFY(s->slt[0]->Testo()->hasFocus());
+            QCOMPARE(s->codFiscMostrato(), QString(cfRossi));
+            QCOMPARE(s->idMostrato(), rossi);
+            QVERIFY(s->Salva->isEnabled());
+            // Left again: asked again, the typed code not yet taken.
+            msgs.answer(vbCancel);
+            QTest::keyClick(s->slt[0]->Testo(), Qt::Key_Tab);
+            QCOMPARE(msgs.boxes().size(), prima + 2);
+            QCOMPARE(s->codFiscMostrato(), QString(cfRossi));
+            return;
+        }
+        QCOMPARE(s->codFiscMostrato(), QString(cfBeta));
+        QVERIFY(!s->Salva->isEnabled());
+        if (conRighe) {
+            QCOMPARE(s->idMostrato(), ultimaBeta);
+            QCOMPARE(s->slt[1]->value().toString(), QStringLiteral("BETA DUE"));
+            QCOMPARE(s->nav->labelText(), QStringLiteral("Unità locale 2 di 2"));
+            QCOMPARE(qub->Sa1ID, ultimaBeta);
+            QCOMPARE(qub->CodiceFiscale, QString(cfBeta));
+        } else {
+            QCOMPARE(s->idMostrato(), 0);
+            QCOMPARE(s->nav->labelText(), QStringLiteral("Nuova dichiarazione"));
+            QVERIFY(s->slt[1]->value().isNull());
+            QCOMPARE(qub->Sa1ID, rossi);   // unchanged until the new entry is saved
+        }
+    }
+
+    // A changed new declaration whose fiscal code is changed, answered Yes: the row is
+    // added under the new code and shown as that code's last local unit.
+    void changedNewEntryYesSavesUnderTheNewCode()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        Dichiarazione b;
+        b.codFisc = cfBeta;
+        const int beta = addDeclaration(path, b);
+        writeIni(dir.path(), path);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QVERIFY(attiva());
+        digita(s->slt[0], cfRossi);
+        QCOMPARE(s->nav->labelText(), QStringLiteral("Nuova dichiarazione"));
+        compila(s);
+        msgs.answer(vbYes);
+        digita(s->slt[0], cfBeta);
+        QCOMPARE(testi(msgs), QStringList{"Attenzione dati cambiati, vuoi salvarli?"});
+        QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag WHERE codFisc = ?", {Value(cfBeta)}).toLong(), 2);
+        QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag WHERE codFisc = ?", {Value(cfRossi)}).toLong(), 0);
+        const int nuovo = int(scalar(path, "SELECT MAX(saID) FROM SezAnag").toLong());
+        QVERIFY(nuovo > beta);
+        QCOMPARE(s->idMostrato(), nuovo);
+        QCOMPARE(s->nav->labelText(), QStringLiteral("Unità locale 2 di 2"));
+        QCOMPARE(s->slt[1]->value().toString(), QStringLiteral("NUOVA SRL"));
+        QCOMPARE(qub->Sa1ID, nuovo);
+    }
+
+    // A remembered declaration that no longer exists: the last local unit of its code.
+    void rememberedIdGoneShowsLastUnit()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        const int a = addDeclaration(path);
+        const int b = addDeclaration(path);
+        const int c = addDeclaration(path);
+        writeIni(dir.path(), path, QString(), a);
+        QVERIFY(start(dir.path()));
+        QCOMPARE(qub->Sa1ID, a);
+        exec(path, "DELETE FROM SezAnag WHERE saID = ?", {Value(a)});
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QCOMPARE(s->idMostrato(), c);
+        QCOMPARE(s->nav->labelText(), QStringLiteral("Unità locale 2 di 2"));
+        QCOMPARE(qub->Sa1ID, c);
+        Q_UNUSED(b);
+    }
+
+    // The remembered declaration in the middle of its code's units is shown at its place.
+    void rememberedIdShownAtItsPosition()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        addDeclaration(path);
+        Dichiarazione d;
+        d.ragSoc = "SECONDA";
+        const int b = addDeclaration(path, d);
+        addDeclaration(path);
+        writeIni(dir.path(), path, QString(), b);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QCOMPARE(s->nav->labelText(), QStringLiteral("Unità locale 2 di 3"));
+        QCOMPARE(s->slt[1]->value().toString(), QStringLiteral("SECONDA"));
+        QVERIFY(s->nav->tbn[0]->isEnabled() && s->nav->tbn[3]->isEnabled());
+        QCOMPARE(msgs.boxes().size(), 0);
+    }
+
+    // The navigator first runs the exit check of the field being left; the toolbar
+    // does not (the typed text is dropped).
+    void navigatorChecksTheFieldFirst_data()
+    {
+        QTest::addColumn<bool>("navigatore");
+        QTest::newRow("navigator") << true;
+        QTest::newRow("toolbar") << false;
+    }
+    void navigatorChecksTheFieldFirst()
+    {
+        QFETCH(bool, navigatore);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        addDeclaration(path);
+        const int b = addDeclaration(path);
+        writeIni(dir.path(), path, QString(), b);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QVERIFY(attiva());
+        vai(s->slt[10]);
+        s->slt[10]->SelectAll();
+        QTest::keyClicks(s->slt[10]->Testo(), "100");
+        msgs.answer(vbYes);   // "verificare numero addetti": stay
+        if (navigatore) s->nav->press(0);
+        else premi(s->tbb[1]);
+        if (navigatore) {
+            QCOMPARE(testi(msgs), QStringList{"Attenzione, verificare numero addetti."});
+            QCOMPARE(s->nav->labelText(), QStringLiteral("Unità locale 2 di 2"));
+            QCOMPARE(s->idMostrato(), b);
+        } else {
+            QCOMPARE(msgs.boxes().size(), 0);
+            QCOMPARE(s->nav->labelText(), QStringLiteral("Nuova unità locale"));
+            QCOMPARE(s->slt[10]->value().toLong(), 0);
+        }
+        QCOMPARE(scalar(path, "SELECT Addetti FROM SezAnag WHERE saID = ?", {Value(b)}).toLong(), 5);
+    }
+
+    // "Nuova U.L.": a new local unit of the declarant shown; its save is the last one.
+    void newLocalUnit()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        const int a = addDeclaration(path);
+        addDeclaration(path);
+        writeIni(dir.path(), path, QString(), a);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QCOMPARE(s->nav->labelText(), QStringLiteral("Unità locale 1 di 2"));
+        premi(s->tbb[1]);
+        QCOMPARE(s->nav->labelText(), QStringLiteral("Nuova unità locale"));
+        QCOMPARE(s->idMostrato(), 0);
+        QCOMPARE(s->codFiscMostrato(), QString(cfRossi));
+        QCOMPARE(s->slt[0]->value().toString(), QString(cfRossi));
+        QCOMPARE(s->slt[1]->value().toString(), QStringLiteral("ROSSI SPA"));
+        QCOMPARE(s->cmbCom[1]->Text(), QStringLiteral("MILANO"));
+        QCOMPARE(s->slt[18]->value().toString(), QStringLiteral("ROSSI"));
+        QCOMPARE(s->slt[20]->value().toDate(), QDate(2026, 1, 15));
+        QCOMPARE(s->cmbCom[0]->Value(), 0);
+        QVERIFY(s->slt[4]->value().isNull());
+        QVERIFY(s->slt[9]->value().isNull());
+        QCOMPARE(s->slt[11]->value().toLong(), 12);
+        QVERIFY(!s->Salva->isEnabled());
+        QVERIFY(!s->tbb[1]->isEnabled() && !s->tbb[3]->isEnabled() && !s->tbb[4]->isEnabled());
+        QVERIFY(!s->chk[0]->isEnabled());
+        QVERIFY(s->labCopy->isHidden());
+        QCOMPARE(qub->Sa1ID, a);   // the current declaration stays until the save
+        compila(s);
+        premi(s->Salva);
+        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(s->nav->labelText(), QStringLiteral("Unità locale 3 di 3"));
+        const int nuovo = s->idMostrato();
+        QCOMPARE(scalar(path, "SELECT codFisc FROM SezAnag WHERE saID = ?", {Value(nuovo)}).toString(), QString(cfRossi));
+        QCOMPARE(qub->Sa1ID, nuovo);
+        QVERIFY(s->tbb[1]->isEnabled() && s->tbb[3]->isEnabled() && s->tbb[4]->isEnabled());
+        // Back and forth: the added row stays at the end.
+        s->nav->press(0);
+        QCOMPARE(s->idMostrato(), a);
+        s->nav->press(3);
+        QCOMPARE(s->idMostrato(), nuovo);
+        QCOMPARE(s->nav->labelText(), QStringLiteral("Unità locale 3 di 3"));
+    }
+
+    // The toolbar runs no exit check: text typed and not committed is dropped, and
+    // "Nuova dic." asks nothing when nothing else changed.
+    void toolbarDropsUncommittedText()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        const int a = addDeclaration(path);
+        writeIni(dir.path(), path, QString(), a);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QVERIFY(attiva());
+        vai(s->slt[1]);
+        QTest::keyClicks(s->slt[1]->Testo(), "XYZ");
+        premi(s->tbb[0]);
+        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(s->nav->labelText(), QStringLiteral("Nuova dichiarazione"));
+        for (tbButton *b : s->nav->tbn) QVERIFY(!b->isEnabled());
+        QVERIFY(s->slt[0]->value().isNull());
+        QVERIFY(s->slt[1]->value().isNull());
+        QCOMPARE(s->codFiscMostrato(), QString());
+        QVERIFY(s->slt[0]->Testo()->hasFocus());
+        QCOMPARE(scalar(path, "SELECT ragSoc FROM SezAnag WHERE saID = ?", {Value(a)}).toString(), QStringLiteral("ROSSI SPA"));
+        QCOMPARE(qub->Sa1ID, a);
+    }
+
+    // Closing with changes: the close box, "Chiudi" and Esc ask "Attenzione, scheda
+    // modificata, vuoi salvarla?"; Yes with an empty required field shows its message
+    // and keeps the window; No closes and brings the home page back.
+    void closingAsks_data()
+    {
+        QTest::addColumn<QString>("come");
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<bool>("svuota");
+        QTest::addColumn<bool>("aperta");
+        QTest::addColumn<QString>("salvato");
+        QTest::newRow("close box, Yes, name empty") << "box" << int(vbYes) << true << true << "ROSSI SPA";
+        QTest::newRow("close box, Yes") << "box" << int(vbYes) << false << false << "CAMBIATA";
+        QTest::newRow("close box, No") << "box" << int(vbNo) << false << false << "ROSSI SPA";
+        QTest::newRow("close box, Cancel") << "box" << int(vbCancel) << false << true << "ROSSI SPA";
+        QTest::newRow("Chiudi, Cancel") << "chiudi" << int(vbCancel) << false << true << "ROSSI SPA";
+        QTest::newRow("Chiudi, No") << "chiudi" << int(vbNo) << false << false << "ROSSI SPA";
+        QTest::newRow("Esc, Yes") << "esc" << int(vbYes) << false << false << "CAMBIATA";
+    }
+    void closingAsks()
+    {
+        QFETCH(QString, come);
+        QFETCH(int, risposta);
+        QFETCH(bool, svuota);
+        QFETCH(bool, aperta);
+        QFETCH(QString, salvato);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        const int a = addDeclaration(path);
+        writeIni(dir.path(), path, QString(), a);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QVERIFY(attiva());
+        QPointer<SezAnag> guard(s);
+        QPointer<QMdiSubWindow> sub(qobject_cast<QMdiSubWindow *>(s->parentWidget()));
+        QVERIFY(sub);
+        scrivi(s->slt[1], svuota ? Value() : Value("CAMBIATA"));
+        s->form()->setModified(true);
+        msgs.answer(risposta);
+        if (come == "box") sub->close();
+        else if (come == "chiudi") premi(s->tbb[5]);
+        else {
+            vai(s->slt[4]);
+            QTest::keyClick(s->slt[4]->Testo(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY(msgs.boxes().size() >= 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
+        if (svuota) QCOMPARE(msgs.boxes().value(1).text, QStringLiteral("Attenzione, nome o ragione sociale richiesto."));
+        QCOMPARE(!guard.isNull() && !sub.isNull() && sub->isVisible(), aperta);
+        QCOMPARE(formCorrente, aperta ? 1 : 100);
+        QCOMPARE(mainForm::instance()->logo() != nullptr, !aperta);
+        QCOMPARE(scalar(path, "SELECT ragSoc FROM SezAnag WHERE saID = ?", {Value(a)}).toString(), salvato);
+    }
+
+    // Without changes the window closes at once; while the forms are closed together
+    // (a switch from the menu) nothing is asked and the changes are dropped.
+    void closingWithoutQuestion_data()
+    {
+        QTest::addColumn<bool>("modificata");
+        QTest::newRow("unchanged, Chiudi") << false;
+        QTest::newRow("changed, menu switch") << true;
+    }
+    void closingWithoutQuestion()
+    {
+        QFETCH(bool, modificata);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        const int a = addDeclaration(path);
+        writeIni(dir.path(), path, QString(), a);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QPointer<SezAnag> guard(s);
+        if (modificata) {
+            scrivi(s->slt[1], Value("CAMBIATA"));
+            s->form()->setModified(true);
+            QVERIFY(cambiaForm(4));
+        } else {
+            premi(s->tbb[5]);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY(guard.isNull());
+        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(mainForm::instance()->formCaricati().size(), modificata ? 0 : 1);   // the home page after Chiudi
+        QCOMPARE(scalar(path, "SELECT ragSoc FROM SezAnag WHERE saID = ?", {Value(a)}).toString(), QStringLiteral("ROSSI SPA"));
+        QCOMPARE(chiusuraForms, 0);
+    }
+};
+
+QTEST_MAIN(TestSA1)
+#include "tst_sa1.moc"
