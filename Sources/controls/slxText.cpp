@@ -415,7 +415,13 @@ bool slxText::eventFilter(QObject *obj, QEvent *ev)
         auto *f = static_cast<QFocusEvent *>(ev);
         syncIn();
         const int before = e_.changeCount();
-        const bool keep = f->reason() == Qt::ActiveWindowFocusReason || f->reason() == Qt::PopupFocusReason;
+        // A click on the window's background (a label, a frame) hands the focus to the
+        // window that holds the field, which gives it straight back: the text typed
+        // stays as it is, as when the whole window loses the focus for a moment.
+        const QWidget *nuovo = QApplication::focusWidget();
+        const bool aContenitore = nuovo && nuovo != testo_ && nuovo->isAncestorOf(testo_);
+        const bool keep = f->reason() == Qt::ActiveWindowFocusReason || f->reason() == Qt::PopupFocusReason
+            || aContenitore;
         e_.lostFocus(keep);
         if (backStyle_ == 0) applyBackground();
         if (alignment_ != 0) relayout();

@@ -3,6 +3,8 @@
 #include <QtTest>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include "slxText.h"
@@ -67,6 +69,38 @@ private slots:
         QCOMPARE(changed, QList<QWidget *>{win.a});
         QVERIFY(win.form.modified());
         QVERIFY(win.save->isEnabled());
+    }
+
+    // A click on the background of a sub-window gives it the focus, and it hands the
+    // focus back to the field: the typed, uncommitted text is still there and is the
+    // value taken when the field is left.
+    void typedTextSurvivesFocusThroughContainer()
+    {
+        QMdiArea area;
+        auto *inner = new QWidget;
+        slxForm form{inner};
+        auto *a = new slxText(inner);
+        auto *b = new slxText(inner);
+        a->setControlType(2);
+        a->setGeometry(10, 10, 150, 24);
+        b->setGeometry(10, 40, 150, 24);
+        QMdiSubWindow *sub = area.addSubWindow(inner);
+        area.resize(400, 300);
+        area.show();
+        QApplication::setActiveWindow(&area);
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        a->Testo()->setFocus(Qt::TabFocusReason);
+        settle();
+        a->SelectAll();
+        QTest::keyClicks(a->Testo(), "5");
+        QCOMPARE(a->Text(), QStringLiteral("5"));
+        sub->setFocus(Qt::MouseFocusReason);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), a->Testo());
+        QCOMPARE(a->Text(), QStringLiteral("5"));
+        b->Testo()->setFocus(Qt::TabFocusReason);
+        settle();
+        QCOMPARE(a->value().toLong(), 5);
     }
 
     void autoTabAfterLastDecimal()
