@@ -113,7 +113,10 @@ void centraForm(QWidget *form)
     if (auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget())) w = sub;
     QWidget *area = w->parentWidget();
     if (!area) return;
-    w->move(centraPos(area->width(), area->height(), w->width(), w->height()));
+    // A window larger than the area is not pushed above or left of it: its title and
+    // its first rows stay in sight, the area scrolls to the rest.
+    const QPoint p = centraPos(area->width(), area->height(), w->width(), w->height());
+    w->move(qMax(0, p.x()), qMax(0, p.y()));
 }
 
 void enterToTab(int &keyAscii)

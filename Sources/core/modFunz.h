@@ -40,7 +40,8 @@ bool setClessidra(bool on);
 // for a child of the multiple-document frame); the size stays as it is.
 void centraForm(QWidget *form);
 // Where centraForm puts a window of size (w, h) in an area of size (areaW, areaH):
-// each coordinate is half the free room, truncated toward zero.
+// each coordinate is half the free room, truncated toward zero (centraForm never
+// places a window above or left of the area).
 QPoint centraPos(int areaW, int areaH, int w, int h);
 // Enter (13) is swallowed (key set to 0) and a Tab keystroke is delivered to the
 // control that has the focus once the current event is done, which moves the focus

@@ -257,6 +257,14 @@ private slots:
         const QSize vp = area.viewport()->size();
         QCOMPARE(sub->pos(), centraPos(vp.width(), vp.height(), 300, 201));
         QCOMPARE(sub->size(), QSize(300, 201));
+
+        // Taller than the area: at the top, centred across.
+        auto *tall = new QWidget;
+        QMdiSubWindow *subTall = area.addSubWindow(tall);
+        subTall->resize(300, vp.height() + 200);
+        subTall->show();
+        centraForm(tall);
+        QCOMPARE(subTall->pos(), QPoint(centraPos(vp.width(), vp.height(), 300, 0).x(), 0));
     }
 
     void enterToTab()
