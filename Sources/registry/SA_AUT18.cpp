@@ -1,0 +1,603 @@
+#include "SA_AUT18.h"
+#include "hNav.h"
+#include "recordWindow.h"
+#include "slxForm.h"
+#include "slxText.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+#include "mainForm.h"
+#include "shellIcons.h"
+#include "modMain.h"
+#include "modFunz.h"
+#include "qubClass.h"
+#include "dbClass.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QTabBar>
+
+const QString SA_AUT18::titolo = QStringLiteral("Scheda SA-AUT");
+const QString SA_AUT18::msgNuova = QStringLiteral("Nuova scheda SA-AUT");
+int SA_AUT18::idRicordato_ = 0;
+
+namespace {
+// Layout in pixels.
+constexpr int larghezza = 800;
+constexpr int margine = 12;
+constexpr int altezzaCampo = 22;
+constexpr int campoX = 345;          // the fields of the authorisation block
+constexpr int colonnaOperazioni = 262;
+constexpr int passoOperazioni = 34;
+constexpr int altezzaPannello = 176;
+
+// Characters of the text fields: capitals, digits, blank and other signs below code
+// 128 (small letters typed become capitals).
+constexpr int caratteriTesto = 58;
+
+// Columns of the fields slt(0) .. slt(14) and their kind: 0 text, 1 date, 2 whole number.
+struct Campo { const char *colonna; int tipo; int maxLength; };
+constexpr Campo campi[15] = {
+    {"suEstremi", 0, 20}, {"suDataRil", 1, 0}, {"suDataScad", 1, 0},
+    {"incQta", 2, 0},     {"incRifP", 2, 0},   {"incRifNP", 2, 0},
+    {"conQta", 2, 0},     {"conRifP", 2, 0},   {"conRifNP", 2, 0},
+    {"crQta1", 2, 0},     {"crQta2", 2, 0},    {"crQta3", 2, 0},
+    {"emasData", 1, 0},   {"emasnumb", 0, 9},  {"iso14000", 1, 0},
+};
+
+slxLabel *etichetta(QWidget *parent, const QString &testo, int x, int y, int w, int h = altezzaCampo)
+{
+    auto *l = new slxLabel(testo, parent);
+    l->setGeometry(x, y, w, h);
+    l->setMarginX(0);
+    l->setMarginY(0);
+    l->setPosition(1);
+    return l;
+}
+
+QCheckBox *casella(QWidget *parent, const QString &nome, const QString &testo, int x, int y, int w, int h = altezzaCampo)
+{
+    auto *c = new QCheckBox(testo, parent);
+    c->setObjectName(nome);
+    c->setGeometry(x, y, w, h);
+    return c;
+}
+
+qint64 numero(const slxText *t) { return t->value().toLong(); }
+} // namespace
+
+SA_AUT18::SA_AUT18(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(titolo);
+    setWindowIcon(imgMenu(2));
+    formCorrente = 2;
+    pannello_ = 0;
+    costruisci();
+
+    rw_ = new recordWindow(this, nav);
+    // The navigator does not run the exit check of the field being left: a text typed
+    // and not yet committed is dropped by a move.
+    rw_->navigatorValida = false;
+    slxForm::setCausesValidation(nav, false);
+    rw_->mostra = [this] { mostraScheda(false); };
+    rw_->nuova = [this] { nuovaScheda(false); };
+    rw_->dopoSpostamento = [this] { fuocoEstremi(); };
+    rw_->scarica = [] { showLogo(); };
+    form()->setSaveButton(slb[0]);
+    form()->save = [this] { return salvaScheda(); };
+}
+
+SA_AUT18::~SA_AUT18() = default;
+
+slxForm *SA_AUT18::form() const { return rw_->form(); }
+bool SA_AUT18::modificata() const { return form()->modified(); }
+int SA_AUT18::idRicordato() { return idRicordato_; }
+void SA_AUT18::azzeraIdRicordato() { idRicordato_ = 0; }
+
+// ------------------------------------------------------------------ the controls
+
+void SA_AUT18::costruisci()
+{
+    // Header band with the navigator.
+    intestazione = new slxLabel(QStringLiteral("Scheda SA-AUT - Autorizzazioni e Certificazioni"), this);
+    intestazione->setObjectName(QStringLiteral("intestazione"));
+    intestazione->setAppearance(3);
+    intestazione->setPosition(1);
+    intestazione->setMarginX(margine);
+    QFont fb = intestazione->font();
+    fb.setBold(true);
+    fb.setPointSizeF(fb.pointSizeF() + 1);
+    intestazione->setFont(fb);
+    intestazione->setGeometry(0, 0, larghezza, 36);
+    nav = new hNav(intestazione);
+    nav->setObjectName(QStringLiteral("nav"));
+    nav->setText(QStringLiteral("Modulo"));
+    nav->setGeometry(larghezza - 310, 5, 300, 26);
+
+    slt.assign(15, nullptr);
+    auto campo = [this](int i, QWidget *parent, int x, int y, int w) {
+        auto *t = new slxText(parent);
+        t->setObjectName(QStringLiteral("slt%1").arg(i));
+        t->setAppearance(6);
+        const Campo &c = campi[i];
+        t->setControlType(c.tipo);
+        if (c.tipo == 0) {
+            t->setMaxLength(c.maxLength);
+            t->setCharacters(caratteriTesto);
+        } else if (c.tipo == 2) {
+            t->setIntDigits(9);
+            t->setDecDigits(0);
+            t->setAlignment(1);
+        }
+        t->setField(QString::fromLatin1(c.colonna));
+        t->setGeometry(x, y, w, altezzaCampo);
+        slt[size_t(i)] = t;
+        return t;
+    };
+
+    // ---- the authorisation block, always visible (created in tab order)
+    int y = 46;
+    etichetta(this, QStringLiteral("Estremi dell'autorizzazione o dell'atto di iscrizione:"), margine, y, campoX - margine);
+    campo(0, this, campoX, y, 190);
+    y += 30;
+    etichetta(this, QStringLiteral("Data di rilascio autorizzazione o ultimo rinnovo:"), margine, y, campoX - margine);
+    campo(1, this, campoX, y, 95);
+    etichetta(this, QStringLiteral("Scadenza:"), campoX + 115, y, 70);
+    campo(2, this, campoX + 185, y, 95);
+    y += 30;
+    etichetta(this, QStringLiteral("Ente che ha rilasciato l'autorizzazione:"), margine, y, campoX - margine);
+    cmb.assign(2, nullptr);
+    cmb[0] = new QComboBox(this);
+    cmb[0]->setObjectName(QStringLiteral("cmb0"));
+    cmb[0]->addItems(enteRilascio());
+    cmb[0]->setGeometry(campoX, y, 220, altezzaCampo + 2);
+    y += 30;
+    etichetta(this, QStringLiteral("Tipo autorizzazione"), margine, y, campoX - margine);
+    cmb[1] = new QComboBox(this);
+    cmb[1]->setObjectName(QStringLiteral("cmb1"));
+    cmb[1]->addItems(tipoAutorizzazione());
+    cmb[1]->setGeometry(campoX, y, larghezza - margine - campoX, altezzaCampo + 2);
+    {
+        // The list opens wide enough to read the long texts.
+        int w = 0;
+        const QFontMetrics fm(cmb[1]->font());
+        for (const QString &s : tipoAutorizzazione()) w = std::max(w, fm.horizontalAdvance(s));
+        cmb[1]->view()->setMinimumWidth(std::min(w + 40, 1100));
+    }
+    y += 28;
+    labAut = new slxLabel(QString(), this);
+    labAut->setObjectName(QStringLiteral("labAut"));
+    labAut->setMultiLine(true);
+    labAut->setMarginX(0);
+    labAut->setMarginY(0);
+    labAut->setGeometry(campoX, y, larghezza - margine - campoX, 34);
+    y += 38;
+
+    chk.assign(6, nullptr);
+    chk[2] = casella(this, QStringLiteral("chk2"),
+                     QStringLiteral("Barrare la casella se trattasi di rinnovo mediante autocertificazione"), margine, y,
+                     larghezza - 2 * margine);
+    y += 30;
+
+    // Operations: a caption above each box.
+    etichetta(this, QStringLiteral("Operazioni di recupero autorizzate:"), margine, y + 16, colonnaOperazioni - margine);
+    chkr.assign(numeroRecuperi, nullptr);
+    for (int k = 0; k < numeroRecuperi; ++k) {
+        const int x = colonnaOperazioni + k * passoOperazioni;
+        auto *l = etichetta(this, QStringLiteral("R%1").arg(k + 1), x, y, passoOperazioni - 4, 16);
+        l->setAlignment(2);
+        chkr[size_t(k)] = casella(this, QStringLiteral("chkr%1").arg(k), QString(), x + 8, y + 16, 20);
+        chkr[size_t(k)]->setAccessibleName(QStringLiteral("R%1").arg(k + 1));
+    }
+    y += 44;
+    etichetta(this, QStringLiteral("Operazioni di smaltimento autorizzate:"), margine, y + 16, colonnaOperazioni - margine);
+    chkd.assign(numeroSmaltimenti, nullptr);
+    for (int k = 0; k < numeroSmaltimenti; ++k) {
+        const int x = colonnaOperazioni + k * passoOperazioni;
+        auto *l = etichetta(this, QStringLiteral("D%1").arg(k + 1), x, y, passoOperazioni - 4, 16);
+        l->setAlignment(2);
+        chkd[size_t(k)] = casella(this, QStringLiteral("chkd%1").arg(k), QString(), x + 8, y + 16, 20);
+        chkd[size_t(k)]->setAccessibleName(QStringLiteral("D%1").arg(k + 1));
+    }
+    y += 46;
+
+    etichetta(this, QStringLiteral("Barrare la casella se l'impianto svolge attivit\u00E0 di:"), margine, y, 300);
+    chk[3] = casella(this, QStringLiteral("chk3"), QStringLiteral("VFU Veicoli Fuori Uso"), 320, y, 170);
+    y += 24;
+    chk[4] = casella(this, QStringLiteral("chk4"), QStringLiteral("RAEE Rifiuti apparecchiature elettriche ed elettroniche"),
+                     320, y, larghezza - margine - 320);
+    y += 28;
+    chk[5] = casella(this, QStringLiteral("chk5"),
+                     QStringLiteral("L'autorizzazione contiene attivit\u00E0 di recupero per le quali \u00E8 prevista "
+                                    "applicazione del c.3 art. 184ter."),
+                     margine, y, larghezza - 2 * margine);
+    y += 32;
+
+    // ---- the tab strip and its three panels
+    ts = new QTabBar(this);
+    ts->setObjectName(QStringLiteral("ts"));
+    ts->addTab(QStringLiteral("Quantit\u00E0 autorizzata complessiva"));
+    ts->addTab(QStringLiteral("Capacit\u00E0 residua della discarica"));
+    ts->addTab(QStringLiteral("Certificazioni"));
+    ts->setDrawBase(false);
+    ts->setExpanding(false);
+    ts->setGeometry(margine, y, larghezza - 2 * margine, 26);
+    y += 26;
+
+    slPan.assign(3, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        auto *p = new slxLabel(QString(), this);
+        p->setObjectName(QStringLiteral("slPan%1").arg(i));
+        p->setAppearance(3);
+        p->setGeometry(margine, y, larghezza - 2 * margine, altezzaPannello);
+        slPan[size_t(i)] = p;
+    }
+    tappo.assign(2, nullptr);
+    auto creaTappo = [this](int i, QWidget *parent, int x, int y) {
+        auto *t = new QLineEdit(parent);
+        t->setObjectName(QStringLiteral("tappo%1").arg(i));
+        t->setFrame(false);
+        t->setReadOnly(true);
+        t->setAutoFillBackground(true);
+        QPalette pal = t->palette();
+        pal.setColor(QPalette::Base, parent->palette().color(QPalette::Window));
+        t->setPalette(pal);
+        t->setGeometry(x, y, 4, altezzaCampo);
+        tappo[size_t(i)] = t;
+    };
+
+    // Panel 0: incineration on the left, co-incineration on the right.
+    {
+        QWidget *p = slPan[0];
+        const int xs = 10, xf = 275, xd = 395, xdf = 660;
+        int yy = 12;
+        etichetta(p, QStringLiteral("Capacit\u00E0 complessiva autorizzata (t/anno)"), xs, yy, xf - xs - 5);
+        campo(3, p, xf, yy, 100);
+        yy += 30;
+        etichetta(p, QStringLiteral("Di cui:"), xs, yy, 50);
+        etichetta(p, QStringLiteral("Rifiuti pericolosi (t/anno):"), xs + 50, yy, xf - xs - 55);
+        campo(4, p, xf, yy, 100);
+        yy += 28;
+        etichetta(p, QStringLiteral("Rifiuti non pericolosi (t/anno):"), xs + 50, yy, xf - xs - 55);
+        campo(5, p, xf, yy, 100);
+        yy += 34;
+        chk[0] = casella(p, QStringLiteral("chk0"),
+                         QStringLiteral("Se la capacit\u00E0 sopraindicata \u00E8 riferita ad un impianto\n"
+                                        "che svolge attivit\u00E0 di INCENERIMENTO barrare la casella"),
+                         xs, yy, xd - xs - 4, 40);
+
+        yy = 8;
+        chk[1] = casella(p, QStringLiteral("chk1"),
+                         QStringLiteral("Se l'impianto svolge attivit\u00E0 di COINCENERIMENTO\n"
+                                        "barrare la casella ed indicare la capacit\u00E0 autorizzata\n"
+                                        "solo nei campi seguenti"),
+                         xd, yy, larghezza - 2 * margine - xd - 8, 54);
+        yy += 62;
+        etichetta(p, QStringLiteral("Capacit\u00E0 complessiva autorizzata (t/anno)"), xd, yy, xdf - xd - 5);
+        campo(6, p, xdf, yy, 100);
+        yy += 30;
+        etichetta(p, QStringLiteral("Di cui:"), xd, yy, 50);
+        etichetta(p, QStringLiteral("Rifiuti pericolosi (t/anno):"), xd + 50, yy, xdf - xd - 55);
+        campo(7, p, xdf, yy, 100);
+        yy += 28;
+        etichetta(p, QStringLiteral("Rifiuti non pericolosi (t/anno):"), xd + 50, yy, xdf - xd - 55);
+        campo(8, p, xdf, yy, 100);
+        creaTappo(1, p, xdf + 104, yy);
+    }
+
+    // Panel 1: three landfill rows of three exclusive boxes and a capacity.
+    ckc.assign(9, nullptr);
+    {
+        QWidget *p = slPan[1];
+        auto *h = etichetta(p, QStringLiteral("Capacit\u00E0 residua della discarica in metri cubi"), 10, 10, 500);
+        QFont f = h->font();
+        f.setBold(true);
+        h->setFont(f);
+        const QString didascalie[3] = {QStringLiteral("Rifiuti pericolosi"), QStringLiteral("Rifiuti non pericolosi"),
+                                       QStringLiteral("Inerti")};
+        const int xs[3] = {10, 190, 390};
+        int yy = 46;
+        for (int r = 0; r < 3; ++r) {
+            for (int k = 0; k < 3; ++k)
+                ckc[size_t(3 * r + k)] = casella(p, QStringLiteral("ckc%1").arg(3 * r + k), didascalie[k], xs[k], yy, 175);
+            campo(9 + r, p, 500, yy, 110);
+            etichetta(p, QStringLiteral("mc"), 616, yy, 30);
+            yy += 34;
+        }
+        creaTappo(0, p, 650, yy - 34);
+    }
+
+    // Panel 2: the certifications.
+    {
+        QWidget *p = slPan[2];
+        auto titoloSezione = [p](const QString &t, int y) {
+            auto *l = etichetta(p, t, 10, y, 400);
+            QFont f = l->font();
+            f.setBold(true);
+            l->setFont(f);
+        };
+        titoloSezione(QStringLiteral("Certificazione EMAS"), 12);
+        etichetta(p, QStringLiteral("Data 1a registrazione:"), 20, 40, 170);
+        campo(12, p, 195, 40, 95);
+        etichetta(p, QStringLiteral("N\u00B0 registrazione:"), 320, 40, 120);
+        campo(13, p, 440, 40, 100);
+        titoloSezione(QStringLiteral("Certificazione Iso 14000"), 84);
+        etichetta(p, QStringLiteral("Data emissione corrente:"), 20, 112, 170);
+        campo(14, p, 195, 112, 95);
+    }
+    slPan[1]->setVisible(false);
+    slPan[2]->setVisible(false);
+    y += altezzaPannello + 12;
+
+    // ---- the button bar
+    const QString testi[4] = {QStringLiteral("Salva"), QStringLiteral("Nuova"), QStringLiteral("Elimina"),
+                              QStringLiteral("Chiudi")};
+    const int immagini[4] = {6, 15, 7, 2};
+    slb.assign(4, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new slxButton(testi[i], this);
+        b->setObjectName(QStringLiteral("slb%1").arg(i));
+        b->setPicture(img16(immagini[i]).pixmap(16, 16));
+        b->setGeometry(larghezza - margine - (4 - i) * 110 + 10, y, 100, 30);
+        connect(b, &slxButton::Click, this, [this, i] { comando(i); });
+        slb[size_t(i)] = b;
+    }
+    setFixedSize(larghezza, y + 30 + margine);
+
+    // ---- events
+    for (int i = 0; i < 6; ++i)
+        connect(chk[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) {
+            if (i == 1) coincenerimentoCambiato(on);
+            if (!caricamento_) segnaModifica();
+        });
+    for (QCheckBox *c : chkr)
+        connect(c, &QCheckBox::toggled, this, [this] { if (!caricamento_) segnaModifica(); });
+    for (QCheckBox *c : chkd)
+        connect(c, &QCheckBox::toggled, this, [this] { if (!caricamento_) segnaModifica(); });
+    for (int i = 0; i < 9; ++i)
+        connect(ckc[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) { discaricaCambiata(i, on); });
+    connect(cmb[0], &QComboBox::currentIndexChanged, this, [this] { if (!caricamento_) segnaModifica(); });
+    connect(cmb[1], &QComboBox::currentIndexChanged, this, [this](int i) {
+        labAut->setCaption(i >= 0 ? cmb[1]->itemText(i) : QString());
+        if (!caricamento_) segnaModifica();
+    });
+    connect(ts, &QTabBar::currentChanged, this, [this](int i) { mostraPannello(i); });
+    coincenerimentoCambiato(false);
+}
+
+// ----------------------------------------------------------------------- opening
+
+SA_AUT18 *SA_AUT18::apri()
+{
+    auto *w = new SA_AUT18;
+    if (mainForm *m = mainForm::instance()) m->mostraFiglio(w);
+    else w->show();
+    centraForm(w);
+    w->carica();
+    return w;
+}
+
+void SA_AUT18::carica()
+{
+    if (!db || !qub) {
+        nuovaScheda(false);
+        return;
+    }
+    rw_->carica(db->qubCnn, QStringLiteral("SELECT * FROM SaAut WHERE (saID = ?) ORDER BY suId"), {Value(qub->Sa1ID)},
+                QStringLiteral("SaAut"), QStringLiteral("suID"), idRicordato_ > 0 ? Value(idRicordato_) : Value());
+}
+
+// ------------------------------------------------------------ showing a sheet
+
+void SA_AUT18::mostraScheda(bool focus)
+{
+    caricamento_ = true;
+    const Recordset &rs = rw_->rs;
+    idRicordato_ = int(rw_->chiave().toLong());
+    for (QCheckBox *c : ckc) c->setChecked(false);
+
+    form()->loadRecord(rs);
+    // A value out of range shows the empty entry.
+    cmb[0]->setCurrentIndex(indiceValido(rs.field(QStringLiteral("suEnte")), 3));
+    cmb[1]->setCurrentIndex(indiceValido(rs.field(QStringLiteral("suTipo")), 9));
+    labAut->setCaption(cmb[1]->currentText());
+
+    chk[2]->setChecked(rs.field(QStringLiteral("suRinnovo")).toBool());
+    chk[5]->setChecked(rs.field(QStringLiteral("suEoW")).toBool());
+    chk[3]->setChecked(rs.field(QStringLiteral("suVFU")).toBool());
+    chk[4]->setChecked(rs.field(QStringLiteral("suRAEE")).toBool());
+    chk[0]->setChecked(rs.field(QStringLiteral("Incenerimento")).toBool());
+    chk[1]->setChecked(rs.field(QStringLiteral("Coincenerimento")).toBool());
+    coincenerimentoCambiato(chk[1]->isChecked());
+
+    // Landfill rows: only the classes 6, 7 and 8 tick a box, and only in their own row.
+    for (int r = 0; r < 3; ++r) {
+        const int pos = posizioneDiscarica(rs.field(QStringLiteral("crClass%1").arg(r + 1)));
+        if (pos >= 0) ckc[size_t(3 * r + pos)]->setChecked(true);
+    }
+
+    // Operations: only a "1" ticks its box.
+    const std::vector<bool> r = decodificaOperazioni(rs.field(QStringLiteral("suRecupero")), numeroRecuperi);
+    for (int k = 0; k < numeroRecuperi; ++k) chkr[size_t(k)]->setChecked(r[size_t(k)]);
+    const std::vector<bool> d = decodificaOperazioni(rs.field(QStringLiteral("suSmaltimento")), numeroSmaltimenti);
+    for (int k = 0; k < numeroSmaltimenti; ++k) chkd[size_t(k)]->setChecked(d[size_t(k)]);
+
+    ts->setCurrentIndex(0);
+    mostraPannello(0);
+    form()->setModified(false);
+    slb[1]->setEnabled(true);
+    slb[2]->setEnabled(true);
+    if (focus) fuocoEstremi();
+    caricamento_ = false;
+}
+
+void SA_AUT18::nuovaScheda(bool focus)
+{
+    caricamento_ = true;
+    idRicordato_ = 0;
+    nav->setCaption(msgNuova);
+    form()->blankRecord();
+    cmb[0]->setCurrentIndex(0);
+    cmb[1]->setCurrentIndex(0);
+    labAut->setCaption(QString());
+    for (QCheckBox *c : chk) c->setChecked(false);
+    for (QCheckBox *c : chkr) c->setChecked(false);
+    for (QCheckBox *c : chkd) c->setChecked(false);
+    for (QCheckBox *c : ckc) c->setChecked(false);
+    coincenerimentoCambiato(false);
+    ts->setCurrentIndex(0);
+    mostraPannello(0);
+    form()->setModified(false);
+    slb[1]->setEnabled(false);
+    slb[2]->setEnabled(false);
+    if (focus) slt[0]->setFocus(Qt::OtherFocusReason);
+    caricamento_ = false;
+}
+
+void SA_AUT18::fuocoEstremi()
+{
+    slt[0]->setFocus(Qt::OtherFocusReason);
+    slt[0]->SelectAll();
+}
+
+// ---------------------------------------------------------------- check and save
+
+datiSchedaAut SA_AUT18::datiScheda() const
+{
+    datiSchedaAut d;
+    d.estremi = slt[0]->value();
+    d.dataRilascio = slt[1]->value();
+    d.dataScadenza = slt[2]->value();
+    d.ente = cmb[0]->currentIndex();
+    d.tipo = cmb[1]->currentIndex();
+    for (const QCheckBox *c : chkr) d.operazioni = d.operazioni || c->isChecked();
+    for (const QCheckBox *c : chkd) d.operazioni = d.operazioni || c->isChecked();
+    d.incenerimento = chk[0]->isChecked();
+    d.coincenerimento = chk[1]->isChecked();
+    d.incQta = numero(slt[3]);
+    d.incRifP = numero(slt[4]);
+    d.incRifNP = numero(slt[5]);
+    d.conQta = numero(slt[6]);
+    d.conRifP = numero(slt[7]);
+    d.conRifNP = numero(slt[8]);
+    return d;
+}
+
+bool SA_AUT18::controllaScheda()
+{
+    return controllaSchedaAut(datiScheda(), qub ? qub->AnnoDichiarazione() : 2025);
+}
+
+bool SA_AUT18::salvaScheda()
+{
+    if (!controllaScheda()) return false;
+    const bool nuovo = idRicordato_ == 0;
+
+    // Without co-incineration its capacities are written as 0.
+    if (!chk[1]->isChecked())
+        for (int i = 6; i <= 8; ++i) slt[size_t(i)]->setValue(Value(0));
+
+    std::vector<bool> recuperi, smaltimenti;
+    for (const QCheckBox *c : chkr) recuperi.push_back(c->isChecked());
+    for (const QCheckBox *c : chkd) smaltimenti.push_back(c->isChecked());
+    auto riga = [this](int r) {
+        return std::vector<bool>{ckc[size_t(3 * r)]->isChecked(), ckc[size_t(3 * r + 1)]->isChecked(),
+                                 ckc[size_t(3 * r + 2)]->isChecked()};
+    };
+
+    const bool scritto = rw_->scrivi(nuovo, [&](Recordset &rs) {
+        bool ok = true;
+        auto set = [&](const char *colonna, const Value &v) { ok = rs.setField(QString::fromLatin1(colonna), v) && ok; };
+        if (nuovo) set("saID", Value(qub ? qub->Sa1ID : 0));
+        set("Incenerimento", Value(chk[0]->isChecked()));
+        set("Coincenerimento", Value(chk[1]->isChecked()));
+        ok = form()->saveRecord(rs) && ok;
+        set("suRinnovo", Value(chk[2]->isChecked()));
+        set("suEoW", Value(chk[5]->isChecked()));
+        set("suVFU", Value(chk[3]->isChecked()));
+        set("suRAEE", Value(chk[4]->isChecked()));
+        set("suEnte", Value(std::max(cmb[0]->currentIndex(), 0)));
+        set("suTipo", Value(std::max(cmb[1]->currentIndex(), 0)));
+        set("crClass1", Value(classeDiscarica(riga(0))));
+        set("crClass2", Value(classeDiscarica(riga(1))));
+        set("crClass3", Value(classeDiscarica(riga(2))));
+        set("suRecupero", Value(codificaOperazioni(recuperi)));
+        set("suSmaltimento", Value(codificaOperazioni(smaltimenti)));
+        return ok;
+    });
+    // A write that failed was reported by the record window: the sheet stays changed.
+    if (!scritto) return false;
+
+    if (nuovo) {
+        idRicordato_ = int(rw_->chiave().toLong());
+        rw_->aggiunta();
+    }
+    form()->setModified(false);
+    slb[1]->setEnabled(true);
+    slb[2]->setEnabled(true);
+    return true;
+}
+
+bool SA_AUT18::askSave() { return rw_->askSave(); }
+
+void SA_AUT18::segnaModifica()
+{
+    if (!form()->modified()) form()->setModified(true);
+}
+
+// ---------------------------------------------------------------------- deleting
+
+void SA_AUT18::eliminaScheda()
+{
+    if (!confermaElimina(QStringLiteral("scheda SA-AUT"))) return;
+    switch (rw_->elimina()) {
+    case recordWindow::Eliminazione::Fallita: return;
+    case recordWindow::Eliminazione::NessunaRiga: nuovaScheda(true); return;
+    case recordWindow::Eliminazione::RigaSeguente: mostraScheda(true); return;
+    }
+}
+
+// ------------------------------------------------------------------------ events
+
+void SA_AUT18::comando(int index)
+{
+    switch (index) {
+    case 0: salvaScheda(); break;
+    case 1:
+        if (askSave()) nuovaScheda(true);
+        break;
+    case 2: eliminaScheda(); break;
+    case 3: rw_->chiudi(); break;
+    default: break;
+    }
+}
+
+void SA_AUT18::mostraPannello(int index)
+{
+    if (index < 0 || index > 2) return;
+    if (index != pannello_) slPan[size_t(pannello_)]->setVisible(false);
+    pannello_ = index;
+    slPan[size_t(index)]->setVisible(true);
+}
+
+void SA_AUT18::coincenerimentoCambiato(bool ticked)
+{
+    for (int i = 6; i <= 8; ++i) slt[size_t(i)]->setEnabled(ticked);
+}
+
+void SA_AUT18::discaricaCambiata(int index, bool ticked)
+{
+    if (caricamento_) return;
+    if (ticked) {
+        // The other two boxes of the same row go off.
+        caricamento_ = true;
+        const int primo = index - index % 3;
+        for (int k = primo; k < primo + 3; ++k)
+            if (k != index) ckc[size_t(k)]->setChecked(false);
+        caricamento_ = false;
+    }
+    segnaModifica();
+}

@@ -1,0 +1,385 @@
+#include "SA_RIC.h"
+#include "hNav.h"
+#include "recordWindow.h"
+#include "slxForm.h"
+#include "slxText.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+#include "tbButton.h"
+#include "comboKgt.h"
+#include "mainForm.h"
+#include "appMain.h"
+#include "shellIcons.h"
+#include "modMain.h"
+#include "modFunz.h"
+#include "qubClass.h"
+#include "dbClass.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeWidget>
+
+const QString SA_RIC::titolo = QStringLiteral("Scheda SA-RIC");
+const QString SA_RIC::msgNuova = QStringLiteral("Nuova scheda RIC");
+int SA_RIC::idRicordato_ = 0;
+
+namespace {
+constexpr int margine = 12;
+constexpr int altezzaCampo = 22;
+constexpr int larghezzaQuantita = 110;
+constexpr int larghezzaUnita = 56;
+
+slxLabel *etichetta(QWidget *parent, const QString &testo, int x, int y, int w, int h = altezzaCampo)
+{
+    auto *l = new slxLabel(testo, parent);
+    l->setGeometry(x, y, w, h);
+    l->setMarginX(0);
+    l->setMarginY(0);
+    l->setPosition(1);
+    return l;
+}
+
+QString colonnaQuantita(int i)
+{
+    return QStringLiteral("%1Qta%2").arg(i < 5 ? QStringLiteral("scRu") : QStringLiteral("scRi")).arg(i % 5 + 1, 2, 10, QLatin1Char('0'));
+}
+
+QString colonnaUnita(int i)
+{
+    return QStringLiteral("%1Umi%2").arg(i < 5 ? QStringLiteral("scRu") : QStringLiteral("scRi")).arg(i % 5 + 1, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+SA_RIC::SA_RIC(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(titolo);
+    setWindowIcon(imgMenu(13));
+    formCorrente = 13;
+    costruisci();
+
+    rw_ = new recordWindow(this, nav);
+    rw_->navigatorValida = false;
+    slxForm::setCausesValidation(nav, false);
+    rw_->mostra = [this] { mostraScheda(); };
+    rw_->nuova = [this] { nuovaScheda(); };
+    rw_->dopoSpostamento = [this] { cmbFraz->setFocus(Qt::OtherFocusReason); };
+    rw_->scarica = [] { showLogo(); };
+    form()->setSaveButton(slb[0]);
+    form()->save = [this] { return salvaScheda(); };
+}
+
+SA_RIC::~SA_RIC() = default;
+
+slxForm *SA_RIC::form() const { return rw_->form(); }
+bool SA_RIC::modificata() const { return form()->modified(); }
+int SA_RIC::idRicordato() { return idRicordato_; }
+void SA_RIC::azzeraIdRicordato() { idRicordato_ = 0; }
+
+// ------------------------------------------------------------------ the controls
+
+void SA_RIC::costruisci()
+{
+    // The quantity captions take the width of the longest one.
+    int colonnaDidascalie = 0;
+    {
+        const QFontMetrics fm(font());
+        for (const QString &s : righeQuantitaRic()) colonnaDidascalie = std::max(colonnaDidascalie, fm.horizontalAdvance(s));
+        colonnaDidascalie = std::max(colonnaDidascalie + 16, 480);
+    }
+    const int larghezzaPannello = 10 + colonnaDidascalie + larghezzaQuantita + 6 + larghezzaUnita + 10;
+    const int larghezza = std::max(larghezzaPannello + 2 * margine, 640);
+
+    intestazione = new slxLabel(QStringLiteral("Scheda SA-RIC - Riciclaggio"), this);
+    intestazione->setObjectName(QStringLiteral("intestazione"));
+    intestazione->setAppearance(3);
+    intestazione->setPosition(1);
+    intestazione->setMarginX(margine);
+    QFont fb = intestazione->font();
+    fb.setBold(true);
+    fb.setPointSizeF(fb.pointSizeF() + 1);
+    intestazione->setFont(fb);
+    intestazione->setGeometry(0, 0, larghezza, 36);
+    nav = new hNav(intestazione);
+    nav->setObjectName(QStringLiteral("nav"));
+    nav->setText(QStringLiteral("Scheda"));
+    nav->setGeometry(larghezza - 310, 5, 300, 26);
+
+    int y = 48;
+    etichetta(this, QStringLiteral("Frazione oggetto della scheda riciclaggio:"), margine, y, 270);
+    cmbFraz = new QComboBox(this);
+    cmbFraz->setObjectName(QStringLiteral("cmbFraz"));
+    cmbFraz->addItems(frazioneRic());
+    cmbFraz->setMaxVisibleItems(11);
+    cmbFraz->setGeometry(margine + 275, y, 260, altezzaCampo + 2);
+    tbb = new tbButton(this);
+    tbb->setObjectName(QStringLiteral("tbb"));
+    tbb->setPicture(img16(19).pixmap(16, 16));
+    tbb->setToolTipText(QStringLiteral("Visualizza i codici rifiuto associati alle frazioni merceologiche"));
+    tbb->setCausesValidation(false);
+    tbb->setGeometry(margine + 540, y, 26, altezzaCampo + 2);
+    y += 36;
+
+    etichetta(this, QStringLiteral("Operazioni di recupero effettuate:"), margine, y, 270);
+    chk.assign(6, nullptr);
+    for (int i = 0; i < 6; ++i) {
+        auto *c = new QCheckBox(operazioniRic().at(i), this);
+        c->setObjectName(QStringLiteral("chk%1").arg(i));
+        c->setProperty("DataField", colonneOperazioniRic().at(i));
+        c->setGeometry(margine + 275 + i * 70, y, 64, altezzaCampo);
+        chk[size_t(i)] = c;
+    }
+    y += 36;
+
+    slPan.assign(2, nullptr);
+    slt.assign(10, nullptr);
+    kgt.assign(10, nullptr);
+    const QString titoli[2] = {QStringLiteral("Provenienza da Rifiuti Urbani"),
+                               QStringLiteral("Provenienza da Rifiuti di Imballaggio")};
+    const int altezzaPannello = 30 + 5 * 30 + 6;
+    for (int p = 0; p < 2; ++p) {
+        auto *pan = new slxLabel(QString(), this);
+        pan->setObjectName(QStringLiteral("slPan%1").arg(p));
+        pan->setAppearance(3);
+        pan->setGeometry(margine, y, larghezzaPannello, altezzaPannello);
+        slPan[size_t(p)] = pan;
+        auto *t = etichetta(pan, titoli[p], 10, 6, 400);
+        QFont f = t->font();
+        f.setBold(true);
+        t->setFont(f);
+        int yy = 34;
+        for (int r = 0; r < 5; ++r) {
+            const int i = 5 * p + r;
+            etichetta(pan, righeQuantitaRic().at(r), 10, yy, colonnaDidascalie);
+            auto *q = new slxText(pan);
+            q->setObjectName(QStringLiteral("slt%1").arg(i));
+            q->setAppearance(6);
+            q->setControlType(3);
+            q->setIntDigits(7);
+            q->setDecDigits(3);
+            q->setAlignment(1);
+            q->setField(colonnaQuantita(i));
+            q->setGeometry(10 + colonnaDidascalie, yy, larghezzaQuantita, altezzaCampo);
+            slt[size_t(i)] = q;
+            auto *u = new comboKgt(pan);
+            u->setObjectName(QStringLiteral("kgt%1").arg(i));
+            u->setField(colonnaUnita(i));
+            u->setGeometry(10 + colonnaDidascalie + larghezzaQuantita + 6, yy, larghezzaUnita, altezzaCampo + 2);
+            kgt[size_t(i)] = u;
+            yy += 30;
+        }
+        y += altezzaPannello + 10;
+    }
+
+    const QString testi[4] = {QStringLiteral("Salva"), QStringLiteral("Nuova"), QStringLiteral("Elimina"),
+                              QStringLiteral("Chiudi")};
+    const int immagini[4] = {6, 15, 7, 2};
+    slb.assign(4, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new slxButton(testi[i], this);
+        b->setObjectName(QStringLiteral("slb%1").arg(i));
+        b->setPicture(img16(immagini[i]).pixmap(16, 16));
+        b->setGeometry(larghezza - margine - (4 - i) * 110 + 10, y, 100, 30);
+        connect(b, &slxButton::Click, this, [this, i] { comando(i); });
+        slb[size_t(i)] = b;
+    }
+    setFixedSize(larghezza, y + 30 + margine);
+
+    for (QCheckBox *c : chk)
+        connect(c, &QCheckBox::toggled, this, [this] { if (!caricamento_) segnaModifica(); });
+    connect(cmbFraz, &QComboBox::currentIndexChanged, this, [this] { if (!caricamento_) segnaModifica(); });
+    connect(tbb, &tbButton::Click, this, [this] { mostraHelp(); });
+}
+
+// ----------------------------------------------------------------------- opening
+
+SA_RIC *SA_RIC::apri()
+{
+    auto *w = new SA_RIC;
+    if (mainForm *m = mainForm::instance()) m->mostraFiglio(w);
+    else w->show();
+    centraForm(w);
+    w->carica();
+    return w;
+}
+
+void SA_RIC::carica()
+{
+    if (!db || !qub) {
+        nuovaScheda();
+        return;
+    }
+    rw_->carica(db->qubCnn, QStringLiteral("SELECT * FROM SezRic WHERE (saID = ?) ORDER BY scFraz, scId"),
+                {Value(qub->Sa1ID)}, QStringLiteral("SezRic"), QStringLiteral("scID"),
+                idRicordato_ > 0 ? Value(idRicordato_) : Value());
+}
+
+// ------------------------------------------------------------ showing a sheet
+
+void SA_RIC::mostraScheda()
+{
+    caricamento_ = true;
+    const Recordset &rs = rw_->rs;
+    idRicordato_ = int(rw_->chiave().toLong());
+    // A fraction outside the list shows none.
+    const int fraz = indiceValido(rs.field(QStringLiteral("scFraz")), int(frazioneRic().size()));
+    cmbFraz->setCurrentIndex(fraz - 1);
+    for (QCheckBox *c : chk) c->setChecked(rs.field(c->property("DataField").toString()).toBool());
+    form()->loadRecord(rs);
+    slb[1]->setEnabled(true);
+    slb[2]->setEnabled(true);
+    form()->setModified(false);
+    caricamento_ = false;
+}
+
+void SA_RIC::nuovaScheda()
+{
+    caricamento_ = true;
+    idRicordato_ = 0;
+    nav->setCaption(msgNuova);
+    cmbFraz->setCurrentIndex(-1);
+    for (QCheckBox *c : chk) c->setChecked(false);
+    // Quantities 0, units "Kg".
+    form()->blankRecord();
+    slb[1]->setEnabled(false);
+    slb[2]->setEnabled(false);
+    form()->setModified(false);
+    caricamento_ = false;
+}
+
+// ---------------------------------------------------------------- check and save
+
+datiSchedaRic SA_RIC::datiScheda() const
+{
+    datiSchedaRic d;
+    d.frazione = cmbFraz->currentIndex();
+    for (const QCheckBox *c : chk) d.operazioni.push_back(c->isChecked());
+    for (const slxText *t : slt) d.quantita.push_back(t->value().toDouble());
+    return d;
+}
+
+bool SA_RIC::controllaScheda()
+{
+    const esitoSchedaRic esito = controllaDatiRic(datiScheda());
+    if (esito == esitoSchedaRic::Ok) return true;
+    msgInfo(messaggioSchedaRic(esito));
+    if (esito == esitoSchedaRic::SenzaQuantita) slt[0]->setFocus(Qt::OtherFocusReason);
+    else cmbFraz->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool SA_RIC::salvaScheda()
+{
+    if (!controllaScheda()) return false;
+    const bool nuovo = idRicordato_ == 0;
+    const bool scritto = rw_->scrivi(nuovo, [&](Recordset &rs) {
+        bool ok = true;
+        if (nuovo) ok = rs.setField(QStringLiteral("saID"), Value(qub ? qub->Sa1ID : 0)) && ok;
+        ok = rs.setField(QStringLiteral("scFraz"), Value(cmbFraz->currentIndex() + 1)) && ok;
+        // The boxes are Yes/No columns: -1 ticked, 0 not.
+        for (const QCheckBox *c : chk) ok = rs.setField(c->property("DataField").toString(), Value(c->isChecked())) && ok;
+        ok = form()->saveRecord(rs) && ok;
+        return ok;
+    });
+    if (!scritto) return false;
+    if (nuovo) {
+        idRicordato_ = int(rw_->chiave().toLong());
+        rw_->aggiunta();
+    }
+    slb[1]->setEnabled(true);
+    slb[2]->setEnabled(true);
+    form()->setModified(false);
+    return true;
+}
+
+bool SA_RIC::askSave() { return rw_->askSave(); }
+
+void SA_RIC::segnaModifica()
+{
+    if (!form()->modified()) form()->setModified(true);
+}
+
+void SA_RIC::eliminaScheda()
+{
+    if (!confermaElimina(QStringLiteral("scheda RIC"))) return;
+    switch (rw_->elimina()) {
+    case recordWindow::Eliminazione::Fallita: return;
+    case recordWindow::Eliminazione::NessunaRiga: nuovaScheda(); break;
+    case recordWindow::Eliminazione::RigaSeguente: mostraScheda(); break;
+    }
+    cmbFraz->setFocus(Qt::OtherFocusReason);
+}
+
+// ------------------------------------------------------------------------ events
+
+void SA_RIC::comando(int index)
+{
+    switch (index) {
+    case 0: salvaScheda(); break;
+    case 1:
+        if (askSave()) {
+            nuovaScheda();
+            cmbFraz->setFocus(Qt::OtherFocusReason);
+        }
+        break;
+    case 2: eliminaScheda(); break;
+    case 3: rw_->chiudi(); break;
+    default: break;
+    }
+}
+
+void SA_RIC::mostraHelp()
+{
+    SA_RIC_HELP help(mainForm::instance());
+    eseguiModale(&help);
+}
+
+// ------------------------------------------------------------------ help window
+
+SA_RIC_HELP::SA_RIC_HELP(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Help scheda riciclaggio"));
+    constexpr int larghezza = 660;
+    constexpr int altezzaLista = 206;
+
+    lv = new QTreeWidget(this);
+    lv->setObjectName(QStringLiteral("lv"));
+    lv->setRootIsDecorated(false);
+    lv->setUniformRowHeights(true);
+    lv->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lv->setSortingEnabled(false);
+    lv->setColumnCount(2);
+    lv->setHeaderLabels({QStringLiteral("Frazioni oggetto della scheda Riciclaggio"), QStringLiteral("Codici Rifiuto")});
+    lv->header()->setSectionsMovable(false);
+    lv->header()->setStretchLastSection(true);
+    lv->setColumnWidth(0, 260);
+    lv->setGeometry(margine, margine, larghezza - 2 * margine, altezzaLista);
+    for (const rigaHelpRic &r : righeHelpRic()) {
+        auto *item = new QTreeWidgetItem(lv, {r.frazione, r.codici});
+        item->setData(0, Qt::UserRole, r.chiave);
+    }
+
+    slbClose = new slxButton(QStringLiteral("Chiudi"), this);
+    slbClose->setObjectName(QStringLiteral("slbClose"));
+    slbClose->setPicture(img16(2).pixmap(16, 16));
+    const int yb = margine + altezzaLista + 10;
+    slbClose->setGeometry(larghezza - margine - 100, yb, 100, 30);
+    connect(slbClose, &slxButton::Click, this, [this] { reject(); });
+    setFixedSize(larghezza, yb + 30 + margine);
+}
+
+void SA_RIC_HELP::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // Centred on the screen.
+    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect g = s->availableGeometry();
+        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+    }
+}
