@@ -115,7 +115,8 @@ void SA_AUT18::costruisci()
     nav = new hNav(intestazione);
     nav->setObjectName(QStringLiteral("nav"));
     nav->setText(QStringLiteral("Modulo"));
-    nav->setGeometry(larghezza - 310, 5, 300, 26);
+    nav->setGeometry(larghezza - 310, 5, 300, 25);
+    nav->setFont(font());   // the header's bold type would not leave room for "Nuova scheda ..."
 
     slt.assign(15, nullptr);
     auto campo = [this](int i, QWidget *parent, int x, int y, int w) {

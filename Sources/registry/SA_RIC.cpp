@@ -107,7 +107,8 @@ void SA_RIC::costruisci()
     nav = new hNav(intestazione);
     nav->setObjectName(QStringLiteral("nav"));
     nav->setText(QStringLiteral("Scheda"));
-    nav->setGeometry(larghezza - 310, 5, 300, 26);
+    nav->setGeometry(larghezza - 310, 5, 300, 25);
+    nav->setFont(font());   // the header's bold type would not leave room for "Nuova scheda ..."
 
     int y = 48;
     etichetta(this, QStringLiteral("Frazione oggetto della scheda riciclaggio:"), margine, y, 270);
