@@ -4,10 +4,37 @@
 // QUB_PROGRAM_FOLDER (environment): when set, the folder used as the program folder
 // (settings file, databases, exports) instead of the executable's folder; meant for
 // tests and trial runs. Nothing else reads the environment.
+//
+// Each folder of windows has one header `<folder>Init.h` declaring the function that
+// registers its windows; it is called when the folder's library is linked.
 #include <QApplication>
 #include "appMain.h"
 #ifdef QUB_HAS_QUBREGISTRY
 #include "registryInit.h"
+#endif
+#ifdef QUB_HAS_QUBWASTE
+#include "wasteInit.h"
+#endif
+#ifdef QUB_HAS_QUBVEHICLES
+#include "vehiclesInit.h"
+#endif
+#ifdef QUB_HAS_QUBRAEE
+#include "raeeInit.h"
+#endif
+#ifdef QUB_HAS_QUBPACKAGING
+#include "packagingInit.h"
+#endif
+#ifdef QUB_HAS_QUBVERIFICATION
+#include "verificationInit.h"
+#endif
+#ifdef QUB_HAS_QUBEXPORT
+#include "exportInit.h"
+#endif
+#ifdef QUB_HAS_QUBIMPORT
+#include "importInit.h"
+#endif
+#ifdef QUB_HAS_QUBPRINT
+#include "printInit.h"
 #endif
 
 int main(int argc, char **argv)
@@ -21,6 +48,30 @@ int main(int argc, char **argv)
     registraFinestreCore();
 #ifdef QUB_HAS_QUBREGISTRY
     registraFinestreRegistry();
+#endif
+#ifdef QUB_HAS_QUBWASTE
+    registraFinestreRifiuti();
+#endif
+#ifdef QUB_HAS_QUBVEHICLES
+    registraFinestreVeicoli();
+#endif
+#ifdef QUB_HAS_QUBRAEE
+    registraFinestreRaee();
+#endif
+#ifdef QUB_HAS_QUBPACKAGING
+    registraFinestreImballaggi();
+#endif
+#ifdef QUB_HAS_QUBVERIFICATION
+    registraFinestreVerifica();
+#endif
+#ifdef QUB_HAS_QUBEXPORT
+    registraFinestreEsportazione();
+#endif
+#ifdef QUB_HAS_QUBIMPORT
+    registraFinestreImportazione();
+#endif
+#ifdef QUB_HAS_QUBPRINT
+    registraFinestreStampa();
 #endif
 
     const int rc = Main(app.arguments().mid(1), qEnvironmentVariable("QUB_PROGRAM_FOLDER"));

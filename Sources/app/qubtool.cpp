@@ -8,11 +8,37 @@
 //
 // Adding a subcommand: write `int nome(tool::Invocation &)` in the library that owns
 // the run (it finds the open database in `db`, the options through the Invocation)
-// and put the function in its line below; the library is linked when it exists.
+// and declare it in the header its line below includes; the library is linked when it
+// exists (QUB_HAS_<LIBRARY>).
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
 #include "toolrun.h"
+// Each run lives in its library; its line below names it when the library is linked.
+#ifdef QUB_HAS_QUBVERIFICATION
+#include "verificaTool.h"   // int verificaTool(tool::Invocation &)
+#define QUB_VERIFY verificaTool
+#else
+#define QUB_VERIFY nullptr
+#endif
+#ifdef QUB_HAS_QUBEXPORT
+#include "esportaTool.h"    // int esportaTool(tool::Invocation &)
+#define QUB_EXPORT esportaTool
+#else
+#define QUB_EXPORT nullptr
+#endif
+#ifdef QUB_HAS_QUBIMPORT
+#include "importaTool.h"    // int importaTool(tool::Invocation &)
+#define QUB_IMPORT importaTool
+#else
+#define QUB_IMPORT nullptr
+#endif
+#ifdef QUB_HAS_QUBPRINT
+#include "stampaTool.h"     // int stampaTool(tool::Invocation &)
+#define QUB_PRINT stampaTool
+#else
+#define QUB_PRINT nullptr
+#endif
 
 using tool::Arg;
 using tool::DbUse;
@@ -22,16 +48,16 @@ static QList<tool::Command> commands()
     return {
         {QStringLiteral("verify"), QStringLiteral("verify --db FILE [--id N | --all]"),
          {{QStringLiteral("id"), Arg::Integer}, {QStringLiteral("all"), Arg::Flag}},
-         0, 0, DbUse::ReadOnly, nullptr},
+         0, 0, DbUse::ReadOnly, QUB_VERIFY},
         {QStringLiteral("export"), QStringLiteral("export --db FILE --out FILE [--id N ...] [--at YYYY-MM-DDThh:mm:ss]"),
          {{QStringLiteral("out"), Arg::Text}, {QStringLiteral("id"), Arg::Integer, true}, {QStringLiteral("at"), Arg::DateTime}},
-         0, 0, DbUse::ReadOnly, nullptr},
+         0, 0, DbUse::ReadOnly, QUB_EXPORT},
         {QStringLiteral("import"), QStringLiteral("import --db FILE [--check-only] FILE.000"),
          {{QStringLiteral("check-only"), Arg::Flag}},
-         1, 1, DbUse::ReadWrite, nullptr},
+         1, 1, DbUse::ReadWrite, QUB_IMPORT},
         {QStringLiteral("print"), QStringLiteral("print --db FILE --id N --out FILE.pdf [--what NAME]"),
          {{QStringLiteral("id"), Arg::Integer}, {QStringLiteral("out"), Arg::Text}, {QStringLiteral("what"), Arg::Text}},
-         0, 0, DbUse::ReadOnly, nullptr},
+         0, 0, DbUse::ReadOnly, QUB_PRINT},
         {QStringLiteral("bench"), QStringLiteral("bench --db FILE --n N [--json FILE]"),
          {{QStringLiteral("n"), Arg::Integer}, {QStringLiteral("json"), Arg::Text}},
          0, 0, DbUse::Build, nullptr},
