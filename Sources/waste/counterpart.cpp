@@ -1,0 +1,1015 @@
+#include "counterpart.h"
+#include "moduleFrame.h"
+#include "sheetDock.h"
+#include "recordWindow.h"
+#include "hNav.h"
+#include "slxForm.h"
+#include "slxText.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+#include "slxCombo.h"
+#include "comboCom.h"
+#include "comboKgt.h"
+#include "shellIcons.h"
+#include "lookups.h"
+#include "modFunz.h"
+#include "modMain.h"
+#include "modalClass.h"
+#include "msgservice.h"
+#include "vb.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace controparte {
+
+const QString msgCodiceRichiesto = QStringLiteral("Attenzione, Codice fiscale richiesto.");
+const QString msgNomeRichiesto = QStringLiteral("Attenzione, campo nome o ragione sociale richiesto.");
+const QString msgComuneRichiesto = QStringLiteral("Attenzione, campo comune richiesto.");
+const QString msgIndirizzoRichiesto = QStringLiteral("Attenzione, campo indirizzo richiesto.");
+const QString msgPaeseRichiesto = QStringLiteral("Attenzione, Paese estero richiesto.");
+const QString msgCapErrato = QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.");
+const QString msgRegCEErrato = QStringLiteral("Attenzione, Codice regolamento (CE) 1013/2006 errato.");
+const QString msgTrattamento = QStringLiteral("Attenzione, tipologia di trattamento richiesta.");
+const QString msgQuantitaRichiesta = QStringLiteral("Attenzione, quantità richiesta.");
+const QString testoPrivati = QStringLiteral("Privati");
+
+namespace {
+bool vuoto(const Value &v) { return v.isNull() || vb::Trim(v.toString()).isEmpty(); }
+}
+
+bool trattamentoMancante(int righe, int posizione)
+{
+    // The first row stands for no treatment: it is a choice only when it is the only one.
+    return righe > 1 && posizione <= 0;
+}
+
+bool capFormaValida(const QString &cap)
+{
+    return cap.isEmpty() || cap.size() == 5;
+}
+
+QString nomePrivati(const QString &comune, const QString &sigla)
+{
+    return comune + QStringLiteral(" (") + sigla + QStringLiteral(")");
+}
+
+Esito controlla(const ModuleDescriptor &d, const Dati &x, int righeTrattamenti)
+{
+    const OpzioniControparte &o = d.controparte;
+    if (!o.presente) return {};
+    if (o.soloCodiceENome) {
+        if (vuoto(Value(x.codFisc))) return {Campo::CodiceFiscale, msgCodiceRichiesto};
+        if (vuoto(x.ragSoc)) return {Campo::Nome, msgNomeRichiesto};
+        return {};
+    }
+    switch (x.lato) {
+    case Lato::Italia:
+        if (vuoto(Value(x.codFisc))) return {Campo::CodiceFiscale, msgCodiceRichiesto};
+        if (vuoto(x.ragSoc)) return {Campo::Nome, msgNomeRichiesto};
+        if (x.prvIstat == 0 && x.comIstat == 0) return {Campo::Comune, msgComuneRichiesto};
+        if (vuoto(x.via)) return {Campo::Indirizzo, msgIndirizzoRichiesto};
+        return {};
+    case Lato::Estero:
+        if (vuoto(x.ragSoc)) return {Campo::Nome, msgNomeRichiesto};
+        if (x.nazID == 0) return {Campo::Paese, msgPaeseRichiesto};
+        if (d.regolaEstero == RegolaEstero::TipoTrattamento && trattamentoMancante(righeTrattamenti, x.trattamento))
+            return {Campo::Trattamento, msgTrattamento};
+        return {};
+    case Lato::Privati:
+        if (x.prvIstat == 0 && x.comIstat == 0) return {Campo::Comune, msgComuneRichiesto};
+        return {};
+    }
+    return {};
+}
+
+bool scrivi(Recordset &rs, const ModuleDescriptor &d, const Dati &x)
+{
+    const OpzioniControparte &o = d.controparte;
+    bool ok = rs.setField(QStringLiteral("codFisc"), x.lato == Lato::Privati ? Value() : strToNull(x.codFisc));
+    if (o.soloCodiceENome) return ok && rs.setField(QStringLiteral("ragSoc"), strToNull(x.ragSoc));
+    switch (x.lato) {
+    case Lato::Italia:
+        ok = ok && rs.setField(QStringLiteral("ragSoc"), strToNull(x.ragSoc));
+        ok = ok && rs.setField(QStringLiteral("prvIstat"), Value(x.prvIstat));
+        ok = ok && rs.setField(QStringLiteral("comIstat"), Value(x.comIstat));
+        ok = ok && rs.setField(QStringLiteral("via"), strToNull(x.via));
+        ok = ok && rs.setField(QStringLiteral("civico"), strToNull(x.civico));
+        ok = ok && rs.setField(QStringLiteral("cap"), strToNull(x.cap));
+        ok = ok && rs.setField(QStringLiteral("nazID"), Value(0));
+        ok = ok && rs.setField(QStringLiteral("regCE"), Value());
+        break;
+    case Lato::Estero:
+        ok = ok && rs.setField(QStringLiteral("ragSoc"), strToNull(x.ragSoc));
+        ok = ok && rs.setField(QStringLiteral("prvIstat"), Value(0));
+        ok = ok && rs.setField(QStringLiteral("comIstat"), Value(0));
+        ok = ok && rs.setField(QStringLiteral("via"), Value());
+        ok = ok && rs.setField(QStringLiteral("civico"), Value());
+        ok = ok && rs.setField(QStringLiteral("cap"), Value());
+        ok = ok && rs.setField(QStringLiteral("nazID"), Value(x.nazID));
+        if (d.regolaEstero == RegolaEstero::TipoTrattamento)
+            ok = ok && rs.setField(d.colonnaTrattamento, Value(x.trattamento));
+        else ok = ok && rs.setField(QStringLiteral("regCE"), o.regCE ? strToNull(x.regCE) : Value());
+        break;
+    case Lato::Privati:
+        ok = ok && rs.setField(QStringLiteral("ragSoc"), Value(nomePrivati(x.comune, x.sigla)));
+        ok = ok && rs.setField(QStringLiteral("prvIstat"), Value(x.prvIstat));
+        ok = ok && rs.setField(QStringLiteral("comIstat"), Value(x.comIstat));
+        ok = ok && rs.setField(QStringLiteral("via"), Value());
+        ok = ok && rs.setField(QStringLiteral("civico"), Value());
+        ok = ok && rs.setField(QStringLiteral("cap"), Value());
+        ok = ok && rs.setField(QStringLiteral("nazID"), Value(0));
+        ok = ok && rs.setField(QStringLiteral("regCE"), Value());
+        break;
+    }
+    if (d.privati != TipoPrivati::Nessuno)
+        ok = ok && rs.setField(QStringLiteral("Privati"), Value(x.lato == Lato::Privati ? d.valorePrivati : 0));
+    return ok;
+}
+
+Lato latoDi(const ModuleDescriptor &d, const Recordset &rs)
+{
+    if (d.privati != TipoPrivati::Nessuno && d.privato(rs.field(QStringLiteral("Privati")))) return Lato::Privati;
+    return nullToLng(rs.field(QStringLiteral("comIstat"))) != 0 ? Lato::Italia : Lato::Estero;
+}
+
+::Currency sommaKg(const QList<Quantita> &parti)
+{
+    ::Currency s;
+    for (const Quantita &q : parti) s = s + qtaKg(q.qta, q.umi);
+    return s;
+}
+
+bool esteroDiverso(const Quantita &modulo, const QList<Quantita> &parti)
+{
+    return diffOltre5(qtaKg(modulo.qta, modulo.umi), sommaKg(parti));
+}
+
+} // namespace controparte
+
+// ===================================================================== quantities
+
+void campiQuantita::aggiungi(const CampoQuantita &def, QWidget *parent)
+{
+    Campo c;
+    c.def = def;
+    c.etichetta = new slxLabel(def.etichetta, parent);
+    c.etichetta->setMarginX(0);
+    c.etichetta->setPosition(1);
+    c.slt = new slxText(parent);
+    c.slt->setObjectName(QStringLiteral("slt_") + def.colonna);
+    c.slt->setControlType(3);
+    c.slt->setIntDigits(7);
+    c.slt->setDecDigits(3);
+    c.slt->setAlignment(1);
+    c.slt->setField(def.colonna);
+    c.slt->setShowThouSep(true);
+    if (def.richiesta) {
+        c.slt->setRequired(1);
+        c.slt->setMsgRequired(controparte::msgQuantitaRichiesta);
+    }
+    c.slt->setValue(Value(0));
+    if (!def.colonnaUnita.isEmpty()) {
+        c.kgt = new comboKgt(parent);
+        c.kgt->setObjectName(QStringLiteral("kgt_") + def.colonnaUnita);
+        c.kgt->setField(def.colonnaUnita);
+        c.kgt->setValue(Value(1));
+    }
+    campi.push_back(c);
+}
+
+campiQuantita::Campo *campiQuantita::di(const QString &colonna)
+{
+    for (Campo &c : campi)
+        if (c.def.colonna.compare(colonna, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+campiQuantita::Campo *campiQuantita::perControllo(QWidget *w)
+{
+    if (!w) return nullptr;
+    for (Campo &c : campi) {
+        if (c.slt && (c.slt == w || c.slt->isAncestorOf(w))) return &c;
+        if (c.kgt && (c.kgt == w || c.kgt->isAncestorOf(w))) return &c;
+    }
+    return nullptr;
+}
+
+void campiQuantita::azzera(bool soloEstero)
+{
+    for (Campo &c : campi) {
+        if (soloEstero && !c.def.estero) continue;
+        c.slt->setValue(Value(0));
+        if (c.kgt) c.kgt->setBoundValue(Value(1));
+    }
+}
+
+void campiQuantita::abilita(bool on, bool soloEstero)
+{
+    for (Campo &c : campi) {
+        if (soloEstero && !c.def.estero) continue;
+        c.slt->setEnabled(on);
+        c.etichetta->setEnabled(on);
+        if (c.kgt) c.kgt->setEnabled(on);
+    }
+}
+
+void campiQuantita::mostra(const Recordset &rs)
+{
+    for (Campo &c : campi) {
+        c.slt->setValue(Value(nullToCur(rs.field(c.def.colonna))));
+        if (c.kgt) {
+            const qint32 u = nullToLng(rs.field(c.def.colonnaUnita));
+            c.kgt->setBoundValue(Value(u == 2 ? 2 : 1));
+        }
+    }
+}
+
+bool campiQuantita::scrivi(Recordset &rs) const
+{
+    for (const Campo &c : campi) {
+        if (!rs.setField(c.def.colonna, Value(nullToCur(c.slt->value())))) return false;
+        if (c.kgt) {
+            if (!rs.setField(c.def.colonnaUnita, Value(c.kgt->Value()))) return false;
+        }
+    }
+    return true;
+}
+
+controparte::Quantita campiQuantita::valore(const QString &colonna) const
+{
+    for (const Campo &c : campi)
+        if (c.def.colonna.compare(colonna, Qt::CaseInsensitive) == 0)
+            return {Value(nullToCur(c.slt->value())), c.kgt ? Value(c.kgt->Value()) : Value(c.def.unitaFissa)};
+    return {};
+}
+
+QList<controparte::Quantita> campiQuantita::estero() const
+{
+    QList<controparte::Quantita> out;
+    for (const Campo &c : campi)
+        if (c.def.estero) out << controparte::Quantita{Value(nullToCur(c.slt->value())), c.kgt ? Value(c.kgt->Value()) : Value(c.def.unitaFissa)};
+    return out;
+}
+
+// ===================================================================== the block
+
+using controparte::Lato;
+
+namespace {
+constexpr int margine = 8;
+constexpr int riga = 26;
+constexpr int altezzaCampo = 22;
+constexpr int altezzaTitolo = 20;
+constexpr int colEtichetta = 170;
+
+slxLabel *pannello(QWidget *parent, const QString &titolo, const QString &nome)
+{
+    auto *p = new slxLabel(titolo, parent);
+    p->setObjectName(nome);
+    p->setAppearance(3);
+    p->setPosition(0);
+    p->setAlignment(0);
+    p->setMarginX(margine);
+    p->setMarginY(3);
+    QFont f = p->font();
+    f.setBold(true);
+    p->setFont(f);
+    return p;
+}
+
+slxLabel *etichetta(QWidget *parent, const QString &testo)
+{
+    auto *l = new slxLabel(testo, parent);
+    l->setMarginX(0);
+    l->setMarginY(0);
+    l->setPosition(1);
+    return l;
+}
+
+slxText *testo(QWidget *parent, const QString &nome, const QString &field, int maxLen, int caratteri)
+{
+    auto *t = new slxText(parent);
+    t->setObjectName(nome);
+    t->setField(field);
+    t->setMaxLength(maxLen);
+    if (caratteri) t->setCharacters(caratteri);
+    return t;
+}
+} // namespace
+
+counterpart::counterpart(moduleFrame *frame, QWidget *parent) : QObject(parent), frame_(frame)
+{
+    costruisci(parent);
+}
+
+counterpart::~counterpart() = default;
+
+const ModuleDescriptor &counterpart::descrittore() const { return frame_->descrittore(); }
+
+void counterpart::costruisci(QWidget *parent)
+{
+    const OpzioniControparte &o = descrittore().controparte;
+    pannelloSoggetto = pannello(parent, o.titoloSoggetto, QStringLiteral("sll1"));
+    sltCodFisc = testo(pannelloSoggetto, QStringLiteral("sltCodFisc"), QStringLiteral("CodFisc"), 16, 10);
+    sltCodFisc->setRequired(2);
+    sltCodFisc->setMsgRequired(controparte::msgCodiceRichiesto);
+    btnDitte = new slxButton(QString(), pannelloSoggetto);
+    btnDitte->setObjectName(QStringLiteral("slbDitte"));
+    btnDitte->setPicture(img16(3).pixmap(16, 16));
+    btnDitte->setToolTip(QStringLiteral("Apre lista delle anagrafiche"));
+    slxForm::setCausesValidation(btnDitte, false);
+    // The picture buttons are clicked, never reached with Tab: the field left keeps its
+    // exit check for the next field.
+    btnDitte->setFocusPolicy(Qt::NoFocus);
+    connect(btnDitte, &slxButton::Click, this, [this] { apriDitte(); });
+    sltNome = testo(pannelloSoggetto, QStringLiteral("sltNome"), QStringLiteral("RagSoc"), 60, 58);
+    sltNome->setRequired(1);
+    sltNome->setMsgRequired(controparte::msgNomeRichiesto);
+    etichetta(pannelloSoggetto, QStringLiteral("Codice fiscale:"))->setObjectName(QStringLiteral("lblCodFisc"));
+    etichetta(pannelloSoggetto, QStringLiteral("Nome o ragione sociale:"))->setObjectName(QStringLiteral("lblNome"));
+
+    if (o.soloCodiceENome) return;
+
+    lblLati = etichetta(pannelloSoggetto, o.etichettaLati);
+    lblLati->setObjectName(QStringLiteral("lblLati"));
+    auto opzione = [this](const QString &t, const QString &nome, Lato l) {
+        auto *r = new QRadioButton(t, pannelloSoggetto);
+        r->setObjectName(nome);
+        connect(r, &QRadioButton::clicked, this, [this, l] { scegliLato(l, true); });
+        return r;
+    };
+    if (o.lati & LatoPrivati) optPrivati = opzione(controparte::testoPrivati, QStringLiteral("optPrivati"), Lato::Privati);
+    if (o.lati & LatoItalia) optItalia = opzione(QStringLiteral("Italia"), QStringLiteral("optItalia"), Lato::Italia);
+    if (o.lati & LatoEstero) optEstero = opzione(QStringLiteral("Estero"), QStringLiteral("optEstero"), Lato::Estero);
+    if (optItalia) optItalia->setChecked(true);
+
+    pannelloItalia = pannello(parent, o.titoloItalia, QStringLiteral("sll2"));
+    etichetta(pannelloItalia, QStringLiteral("Comune:"))->setObjectName(QStringLiteral("lblComune"));
+    cmbCom = new comboCom(pannelloItalia);
+    cmbCom->setObjectName(QStringLiteral("cmbCom"));
+    cmbCom->Required = 1;
+    cmbCom->MsgRequired = controparte::msgComuneRichiesto;
+    etichetta(pannelloItalia, QStringLiteral("Provincia:"))->setObjectName(QStringLiteral("lblProvincia"));
+    sltProvincia = testo(pannelloItalia, QStringLiteral("sltProvincia"), QString(), 2, 0);
+    sltProvincia->setLocked(true);
+    sltProvincia->setAlignment(2);
+    etichetta(pannelloItalia, QStringLiteral("Indirizzo:"))->setObjectName(QStringLiteral("lblVia"));
+    sltVia = testo(pannelloItalia, QStringLiteral("sltVia"), QStringLiteral("Via"), 30, 58);
+    sltVia->setRequired(1);
+    sltVia->setMsgRequired(controparte::msgIndirizzoRichiesto);
+    etichetta(pannelloItalia, QStringLiteral("N. civico:"))->setObjectName(QStringLiteral("lblCivico"));
+    sltCivico = testo(pannelloItalia, QStringLiteral("sltCivico"), QStringLiteral("Civico"), 6, 58);
+    if (o.capVisibile) {
+        etichetta(pannelloItalia, QStringLiteral("C.A.P.:"))->setObjectName(QStringLiteral("lblCap"));
+        sltCap = testo(pannelloItalia, QStringLiteral("sltCap"), QStringLiteral("CAP"), 5, 8);
+        sltCap->setAlignment(2);
+    }
+
+    pannelloEstero = pannello(parent, o.titoloEstero, QStringLiteral("sll3"));
+    etichetta(pannelloEstero, QStringLiteral("Paese estero:"))->setObjectName(QStringLiteral("lblNaz"));
+    cmbNaz = new slxCombo(pannelloEstero);
+    cmbNaz->setObjectName(QStringLiteral("cmbNaz"));
+    cmbNaz->SqlString = QStringLiteral("SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc");
+    cmbNaz->setMatchEntry(1);
+    cmbNaz->Required = 1;
+    cmbNaz->MsgRequired = controparte::msgPaeseRichiesto;
+    cmbNaz->Refresh();
+    cmbNaz->setEnabled(false);
+    if (descrittore().regolaEstero == RegolaEstero::TipoTrattamento) {
+        etichetta(pannelloEstero, QStringLiteral("Tipologia di trattamento:"))->setObjectName(QStringLiteral("lblTra"));
+        cmbTra = new QComboBox(pannelloEstero);
+        cmbTra->setObjectName(QStringLiteral("cmbTra"));
+        riempiTrattamenti(cmbTra);
+        if (cmbTra->count() > 0) cmbTra->setCurrentIndex(0);
+        cmbTra->setEnabled(false);
+        connect(cmbTra, &QComboBox::activated, this, [this] { frame_->segnaModifica(); });
+    } else if (o.regCE) {
+        etichetta(pannelloEstero, QStringLiteral("Codice regolamento (CE) 1013/2006:"))->setObjectName(QStringLiteral("lblRegCE"));
+        sltRegCE = testo(pannelloEstero, QStringLiteral("sltRegCE"), QStringLiteral("RegCE"), 6, 10);
+        sltRegCE->setEnabled(false);
+        btnRegCE = new slxButton(QString(), pannelloEstero);
+        btnRegCE->setObjectName(QStringLiteral("slbRegCE"));
+        btnRegCE->setPicture(img16(5).pixmap(16, 16));
+        btnRegCE->setToolTip(QStringLiteral("Apre tabella codici regolamento"));
+        btnRegCE->setEnabled(false);
+        slxForm::setCausesValidation(btnRegCE, false);
+        btnRegCE->setFocusPolicy(Qt::NoFocus);
+        connect(btnRegCE, &slxButton::Click, this, [this] { apriRegCE(); });
+    }
+}
+
+int counterpart::altezzaSoggetto() const
+{
+    return descrittore().controparte.soloCodiceENome ? altezzaTitolo + 2 * riga + 8 : altezzaTitolo + 3 * riga + 8;
+}
+int counterpart::altezzaItalia() const { return altezzaTitolo + 2 * riga + 8; }
+int counterpart::altezzaEstero() const { return altezzaTitolo + riga + 6; }
+int counterpart::xDopoCodice() const { return margine + colEtichetta + 170 + 34; }
+
+void counterpart::disponi()
+{
+    auto fila = [](int n) { return altezzaTitolo + 4 + n * riga; };
+    auto posiziona = [](QWidget *parent, const char *nome, int x, int y, int w) {
+        if (auto *l = parent->findChild<slxLabel *>(QString::fromLatin1(nome), Qt::FindDirectChildrenOnly))
+            l->setGeometry(x, y, w, altezzaCampo);
+    };
+    const int x0 = margine, x1 = margine + colEtichetta;
+    const int w = pannelloSoggetto->width();
+    posiziona(pannelloSoggetto, "lblCodFisc", x0, fila(0), colEtichetta - 4);
+    sltCodFisc->setGeometry(x1, fila(0), 170, altezzaCampo);
+    btnDitte->setGeometry(x1 + 174, fila(0) - 1, 28, altezzaCampo + 2);
+    posiziona(pannelloSoggetto, "lblNome", x0, fila(1), colEtichetta - 4);
+    sltNome->setGeometry(x1, fila(1), qMax(200, qMin(w - x1 - margine, 520)), altezzaCampo);
+    if (lblLati) {
+        lblLati->setGeometry(x0, fila(2), colEtichetta - 4, altezzaCampo);
+        int x = x1;
+        for (QRadioButton *r : {optPrivati, optItalia, optEstero}) {
+            if (!r) continue;
+            r->setGeometry(x, fila(2), 100, altezzaCampo);
+            x += 104;
+        }
+    }
+    if (pannelloItalia) {
+        posiziona(pannelloItalia, "lblComune", x0, fila(0), colEtichetta - 4);
+        cmbCom->setGeometry(x1, fila(0), 260, altezzaCampo);
+        posiziona(pannelloItalia, "lblProvincia", x1 + 276, fila(0), 70);
+        sltProvincia->setGeometry(x1 + 348, fila(0), 40, altezzaCampo);
+        posiziona(pannelloItalia, "lblVia", x0, fila(1), colEtichetta - 4);
+        sltVia->setGeometry(x1, fila(1), 260, altezzaCampo);
+        posiziona(pannelloItalia, "lblCivico", x1 + 276, fila(1), 70);
+        sltCivico->setGeometry(x1 + 348, fila(1), 70, altezzaCampo);
+        if (sltCap) {
+            posiziona(pannelloItalia, "lblCap", x1 + 432, fila(1), 50);
+            sltCap->setGeometry(x1 + 484, fila(1), 60, altezzaCampo);
+        }
+    }
+    if (pannelloEstero) {
+        posiziona(pannelloEstero, "lblNaz", x0, fila(0), colEtichetta - 4);
+        cmbNaz->setGeometry(x1, fila(0), 220, altezzaCampo);
+        if (sltRegCE) {
+            posiziona(pannelloEstero, "lblRegCE", x1 + 236, fila(0), 280);
+            sltRegCE->setGeometry(x1 + 518, fila(0), 70, altezzaCampo);
+            btnRegCE->setGeometry(x1 + 592, fila(0) - 1, 28, altezzaCampo + 2);
+        }
+        if (cmbTra) {
+            posiziona(pannelloEstero, "lblTra", x1 + 236, fila(0), 160);
+            cmbTra->setGeometry(x1 + 400, fila(0), 260, altezzaCampo);
+        }
+    }
+}
+
+int counterpart::righeTrattamenti() const { return cmbTra ? cmbTra->count() : 0; }
+
+bool counterpart::eDi(QWidget *control, QWidget *w) const
+{
+    return control && w && (control == w || control->isAncestorOf(w));
+}
+
+// ------------------------------------------------------------------ showing
+
+void counterpart::mostra(const Recordset &rs)
+{
+    const ModuleDescriptor &d = descrittore();
+    caricamento_ = true;
+    sltCodFisc->setValue(rs.field(QStringLiteral("codFisc")));
+    codFiscMostrato = sltCodFisc->Text();
+    if (d.controparte.soloCodiceENome) {
+        sltNome->setValue(rs.field(QStringLiteral("ragSoc")));
+        dittaTrovata = true;
+        caricamento_ = false;
+        return;
+    }
+    const Lato l = controparte::latoDi(d, rs);
+    sltNome->setValue(l == Lato::Privati ? Value(controparte::testoPrivati) : rs.field(QStringLiteral("ragSoc")));
+    cmbCom->letValue(rs.field(QStringLiteral("prvIstat")), rs.field(QStringLiteral("comIstat")));
+    comunePrecedente_ = cmbCom->Value();
+    sltProvincia->setValue(Value(cmbCom->Sigla()));
+    sltVia->setValue(rs.field(QStringLiteral("via")));
+    sltCivico->setValue(rs.field(QStringLiteral("civico")));
+    if (sltCap) sltCap->setValue(rs.field(QStringLiteral("cap")));
+    cmbNaz->setValue(rs.field(QStringLiteral("nazID")));
+    if (sltRegCE) sltRegCE->setValue(rs.field(QStringLiteral("regCE")));
+    if (cmbTra) {
+        const qint32 t = nullToLng(rs.field(d.colonnaTrattamento));
+        // A stored type beyond the list selects nothing.
+        cmbTra->setCurrentIndex(t >= 0 && t < cmbTra->count() ? t : -1);
+    }
+    // The side of the row; a side fixed after the first save leaves only its option.
+    lato_ = l;
+    if (d.controparte.latoFissoDopoSalvataggio) {
+        for (QRadioButton *r : {optPrivati, optItalia, optEstero})
+            if (r) r->setEnabled(false);
+    }
+    QRadioButton *r = l == Lato::Privati ? optPrivati : l == Lato::Italia ? optItalia : optEstero;
+    if (r) {
+        r->setEnabled(true);
+        r->setChecked(true);
+    }
+    applicaLato();
+    if (latoApplicato) latoApplicato(lato_, false);
+    caricamento_ = false;
+}
+
+void counterpart::svuotaItalia()
+{
+    if (!cmbCom) return;
+    cmbCom->setValue(Value(0));
+    comunePrecedente_ = 0;
+    sltProvincia->setValue(Value());
+    sltVia->setValue(Value());
+    sltCivico->setValue(Value());
+    if (sltCap) sltCap->setValue(Value());
+}
+
+void counterpart::svuotaEstero()
+{
+    if (!cmbNaz) return;
+    cmbNaz->setValue(Value(0));
+    if (sltRegCE) sltRegCE->setValue(Value());
+    if (cmbTra && cmbTra->count() > 0) cmbTra->setCurrentIndex(0);
+}
+
+void counterpart::nuovo()
+{
+    caricamento_ = true;
+    sltCodFisc->setValue(Value());
+    codFiscMostrato.clear();
+    dittaTrovata = false;
+    sltNome->setValue(Value());
+    if (!descrittore().controparte.soloCodiceENome) {
+        svuotaItalia();
+        svuotaEstero();
+        for (QRadioButton *r : {optPrivati, optItalia, optEstero})
+            if (r) r->setEnabled(true);
+        if (optItalia) optItalia->setChecked(true);
+        lato_ = Lato::Italia;
+        applicaLato();
+        if (latoApplicato) latoApplicato(lato_, false);
+    }
+    if (azzeraFamiglia) azzeraFamiglia(true);
+    caricamento_ = false;
+}
+
+// ------------------------------------------------------------------ sides
+
+void counterpart::scegliLato(Lato l, bool daUtente)
+{
+    const ModuleDescriptor &d = descrittore();
+    if (d.controparte.soloCodiceENome) return;
+    const bool cambia = l != lato_;
+    lato_ = l;
+    QRadioButton *r = l == Lato::Privati ? optPrivati : l == Lato::Italia ? optItalia : optEstero;
+    if (r && !r->isChecked()) r->setChecked(true);
+    applicaLato();
+    bool pulisci = false;
+    if (daUtente && !caricamento_ && !frame_->caricamento() && cambia) {
+        pulisci = true;
+        if (d.controparte.latoFissoDopoSalvataggio) {
+            // The origin of a new module changes freely; each change clears it all.
+            caricamento_ = true;
+            codFiscMostrato.clear();
+            sltCodFisc->setValue(Value());
+            sltNome->setValue(l == Lato::Privati ? Value(controparte::testoPrivati) : Value());
+            svuotaItalia();
+            svuotaEstero();
+            if (l == Lato::Privati) dittaTrovata = false;
+            if (azzeraFamiglia) azzeraFamiglia(true);
+            // Nothing typed is left: there is nothing to ask about.
+            frame_->azzeraModifica();
+            caricamento_ = false;
+        } else if (l == Lato::Estero) {
+            svuotaItalia();
+            if (frame_->idModulo() > 0) frame_->segnaModifica();
+        } else {
+            svuotaEstero();
+            if (azzeraFamiglia) azzeraFamiglia(false);
+            if (frame_->idModulo() > 0) frame_->segnaModifica();
+            else {
+                // The code typed on the foreign side was not tested: it is entered again.
+                sltCodFisc->setValue(Value());
+            }
+        }
+    }
+    if (latoApplicato) latoApplicato(lato_, pulisci);
+}
+
+void counterpart::applicaLato()
+{
+    const ModuleDescriptor &d = descrittore();
+    const bool italia = lato_ == Lato::Italia, estero = lato_ == Lato::Estero, privati = lato_ == Lato::Privati;
+    sltCodFisc->setRequired(italia ? 2 : 0);
+    sltCodFisc->setEnabled(!privati);
+    sltNome->setEnabled(!privati);
+    if (cmbCom) {
+        cmbCom->setEnabled(!estero);
+        sltProvincia->setEnabled(!estero);
+        sltVia->setEnabled(italia);
+        sltCivico->setEnabled(italia);
+        if (sltCap) sltCap->setEnabled(italia);
+    }
+    btnDitte->setEnabled(italia);
+    if (cmbNaz) cmbNaz->setEnabled(estero);
+    if (sltRegCE) sltRegCE->setEnabled(estero);
+    if (btnRegCE) btnRegCE->setEnabled(estero);
+    if (cmbTra) cmbTra->setEnabled(estero);
+    Q_UNUSED(d);
+}
+
+// ------------------------------------------------------------------ validation
+
+bool counterpart::valida(QWidget *c, bool &cancel)
+{
+    const ModuleDescriptor &d = descrittore();
+    if (eDi(sltCodFisc, c)) {
+        cancel = !validaCodiceFiscale();
+        return true;
+    }
+    if (eDi(sltNome, c) || eDi(sltVia, c) || eDi(sltCivico, c)) {
+        auto *t = eDi(sltNome, c) ? sltNome : eDi(sltVia, c) ? sltVia : sltCivico;
+        bool modificato = false;
+        if (!t->Match(modificato)) {
+            cancel = true;
+            return true;
+        }
+        if (modificato) frame_->segnaModifica();
+        return true;
+    }
+    if (sltCap && eDi(sltCap, c)) {
+        bool modificato = false;
+        if (!sltCap->Match(modificato)) {
+            cancel = true;
+            return true;
+        }
+        if (!modificato) return true;
+        if (!controparte::capFormaValida(nullToStr(sltCap->value()))) {
+            // Once for a value: it stays committed, so leaving again accepts it.
+            msgInfo(controparte::msgCapErrato);
+            sltCap->SelectAll();
+            cancel = true;
+            return true;
+        }
+        frame_->segnaModifica();
+        return true;
+    }
+    if (sltRegCE && eDi(sltRegCE, c)) {
+        bool modificato = false;
+        if (!sltRegCE->Match(modificato)) {
+            cancel = true;
+            return true;
+        }
+        if (!modificato) return true;
+        const QString codice = nullToStr(sltRegCE->value());
+        if (!codice.isEmpty() && !esisteRegCE(codice)) {
+            msgInfo(controparte::msgRegCEErrato);
+            // Refused again each time the field is left.
+            sltRegCE->oldValue() = Value();
+            sltRegCE->SelectAll();
+            cancel = true;
+            return true;
+        }
+        frame_->segnaModifica();
+        return true;
+    }
+    if (cmbCom && eDi(cmbCom, c)) {
+        bool modificato = false;
+        if (!cmbCom->Match(modificato)) {
+            cancel = true;
+            return true;
+        }
+        if (!modificato) return true;
+        if (lato_ == Lato::Privati && d.privati == TipoPrivati::PerComune) {
+            if (!controllaPrivatiComune(comunePrecedente_, cancel)) return true;
+            if (cancel) return true;
+        }
+        sltProvincia->setValue(Value(cmbCom->Sigla()));
+        if (sltCap) sltCap->setValue(lato_ == Lato::Privati ? Value() : Value(cmbCom->cap()));
+        comunePrecedente_ = cmbCom->Value();
+        frame_->segnaModifica();
+        return true;
+    }
+    if (cmbNaz && eDi(cmbNaz, c)) {
+        bool modificato = false;
+        if (!cmbNaz->Match(modificato)) {
+            cancel = true;
+            return true;
+        }
+        if (modificato) frame_->segnaModifica();
+        return true;
+    }
+    if (cmbTra && eDi(cmbTra, c)) return true;
+    return false;
+}
+
+bool counterpart::controllaPrivatiComune(int prima, bool &cancel)
+{
+    // Returns false when the scan moved to another module (nothing more to do).
+    Recordset &rs = frame_->rs();
+    hNav *nav = frame_->nav;
+    if (!nav || nav->Max() <= 0 || !rs.isOpen()) return true;
+    const ModuleDescriptor &d = descrittore();
+    const int prv = cmbCom->istatProvincia(), com = cmbCom->istatComune();
+    const Recordset::Bookmark segno = rs.bookmark();
+    const int corrente = frame_->idModulo() != 0 ? nav->Value() : 0;
+    rs.MoveFirst();
+    for (int i = 1; i <= nav->Max() && !rs.EOF_(); ++i, rs.MoveNext()) {
+        if (i == corrente) continue;
+        if (!d.privato(rs.field(QStringLiteral("Privati")))) continue;
+        if (nullToLng(rs.field(QStringLiteral("prvIstat"))) != prv || nullToLng(rs.field(QStringLiteral("comIstat"))) != com) continue;
+        const int r = showMsg(QStringLiteral("Attenzione, esiste già un modulo \"Privati\" per il comune selezionato.\rVuoi modificarlo?"),
+                              vbYesNo + vbQuestion + vbDefaultButton2);
+        if (r == vbYes) {
+            // The entries of the module being edited are dropped unasked.
+            nav->setValue(i);
+            frame_->azzeraModifica();
+            frame_->mostraCorrente(true);
+            cancel = false;
+            return false;
+        }
+        rs.setBookmark(segno);
+        cmbCom->setValue(Value(prima));
+        cancel = true;
+        return true;
+    }
+    if (segno >= 0) rs.setBookmark(segno);
+    return true;
+}
+
+bool counterpart::validaCodiceFiscale()
+{
+    const ModuleDescriptor &d = descrittore();
+    bool modificato = false;
+    if (!sltCodFisc->Match(modificato)) {
+        sltCodFisc->SelectAll();
+        return false;
+    }
+    if (!modificato) return true;
+    const QString codice = nullToStr(sltCodFisc->value());
+
+    if (d.stile == StileLista::ListaSopra) {
+        // Carriers: form only, every code; a refused code is tested again next time.
+        const bool tollerante = d.controparte.testItalia != TestCodice::Severo;
+        if (d.controparte.testItalia != TestCodice::Nessuno && !controllaCodFisc(sltCodFisc->value(), false, tollerante)) {
+            sltCodFisc->oldValue() = Value();
+            sltCodFisc->SelectAll();
+            return false;
+        }
+        cercaCarrier(codice);
+        return true;
+    }
+
+    const TestCodice test = lato_ == Lato::Italia ? d.controparte.testItalia : d.controparte.testEstero;
+    if (test != TestCodice::Nessuno) {
+        if (!controllaCodFisc(sltCodFisc->value(), false, test == TestCodice::Tollerante)) {
+            sltCodFisc->oldValue() = strToNull(codFiscMostrato);
+            sltCodFisc->SelectAll();
+            return false;
+        }
+    }
+    if (codice.isEmpty()) return true;   // an emptied foreign code changes nothing
+    if (!frame_->askSave()) {
+        sltCodFisc->setValue(strToNull(codFiscMostrato));
+        sltCodFisc->SelectAll();
+        return false;
+    }
+    cercaCodiceFiscale(codice);
+    return true;
+}
+
+void counterpart::cercaCodiceFiscale(const QString &codice)
+{
+    const ModuleDescriptor &d = descrittore();
+    Recordset &rs = frame_->rs();
+    hNav *nav = frame_->nav;
+    if (nav && nav->Max() > 0 && rs.isOpen() && rs.RecordCount() > 0) {
+        rs.MoveFirst();
+        int trovato = 0;
+        for (int i = 1; !rs.EOF_(); ++i) {
+            if (nullToStr(rs.field(QStringLiteral("codFisc"))) == codice) {
+                trovato = i;
+                break;
+            }
+            if (i >= nav->Max()) break;
+            rs.MoveNext();
+        }
+        if (trovato == 0) {
+            rs.MoveLast();
+            nav->setValue(nav->Max());
+        } else {
+            nav->setValue(trovato);
+            if (!d.controparte.domandaDuplicato || chiediDuplicato(rs)) {
+                frame_->mostraCorrente(true);
+                return;
+            }
+        }
+    }
+    dittaTrovata = lato_ == Lato::Italia && modal ? modal->getDitta(Value(codice)) : false;
+    codFiscMostrato = codice;
+    nuovoDaCodice();
+}
+
+void counterpart::nuovoDaCodice()
+{
+    caricamento_ = true;
+    frame_->setCaricamento(true);
+    if (dittaTrovata && modal) {
+        sltNome->setValue(modal->ragioneSociale);
+        sltVia->setValue(modal->via);
+        sltCivico->setValue(modal->civico);
+        if (sltCap) sltCap->setValue(modal->cap);
+        cmbCom->letValue(modal->istatProvincia, modal->istatComune);
+        sltProvincia->setValue(Value(cmbCom->Sigla()));
+    } else {
+        sltNome->setValue(Value());
+        svuotaItalia();
+    }
+    comunePrecedente_ = cmbCom ? cmbCom->Value() : 0;
+    svuotaEstero();
+    if (azzeraFamiglia) azzeraFamiglia(true);
+    frame_->statoNuovo();
+    frame_->azzeraModifica();
+    frame_->btnNuovo->setEnabled(frame_->descrittore().nuovoSempreAbilitato);
+    frame_->setCaricamento(false);
+    caricamento_ = false;
+}
+
+void counterpart::cercaCarrier(const QString &codice)
+{
+    // The listed carriers first: a code already in the list shows that module.
+    QTreeWidget *lv = frame_->lv;
+    if (lv) {
+        for (int i = 0; i + 1 < lv->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *it = lv->topLevelItem(i);
+            if (it->text(0) == codice) {
+                frame_->mostraElemento(it);
+                return;
+            }
+        }
+    }
+    // None: "[Nuovo]" with the typed code, the name from the register (11 or 16
+    // characters) or as typed.
+    frame_->selezionaNuovoSenzaSvuotare();
+    codFiscMostrato = codice;
+    if (codice.size() == 11 || codice.size() == 16) {
+        if (modal && modal->getDitta(Value(codice))) {
+            sltNome->setValue(modal->ragioneSociale);
+            dittaTrovata = true;
+        } else {
+            sltNome->setValue(Value());
+            dittaTrovata = false;
+        }
+    } else {
+        dittaTrovata = true;
+    }
+    frame_->segnaModifica();
+    frame_->btnNuovo->setEnabled(false);
+    frame_->btnElimina->setEnabled(false);
+}
+
+// ------------------------------------------------------------------ buttons
+
+void counterpart::apriDitte()
+{
+    if (!modal) return;
+    const ModuleDescriptor &d = descrittore();
+    if (d.stile == StileLista::ListaSopra) {
+        if (modal->showDitte(sltCodFisc->value())) {
+            sltCodFisc->setValue(modal->Key);
+            cercaCarrier(nullToStr(sltCodFisc->value()));
+            recordWindow::fuocoSenzaControllo(sltNome);
+        } else {
+            recordWindow::fuocoSenzaControllo(sltCodFisc);
+        }
+        return;
+    }
+    const bool scelta = modal->showDitte(sltCodFisc->value());
+    if (scelta) {
+        const QString codice = nullToStr(modal->CodiceFiscale);
+        if (!codice.isEmpty() && codice != sltCodFisc->Text() && frame_->askSave()) {
+            sltCodFisc->setValue(Value(codice));
+            cercaCodiceFiscale(codice);
+        }
+    }
+    sltCodFisc->SelectAll();
+    recordWindow::fuocoSenzaControllo(sltCodFisc);
+}
+
+void counterpart::apriRegCE()
+{
+    if (!sltRegCE || !modal) return;
+    recordWindow::fuocoSenzaControllo(sltRegCE);
+    if (modal->showRegCE(sltRegCE->Text())) {
+        sltRegCE->setValue(modal->Key);
+        frame_->segnaModifica();
+    }
+}
+
+// ------------------------------------------------------------------ checks and save
+
+controparte::Dati counterpart::dati() const
+{
+    controparte::Dati x;
+    x.lato = lato_;
+    x.codFisc = codFiscMostrato.trimmed();
+    if (descrittore().controparte.soloCodiceENome) {
+        x.ragSoc = sltNome->value();
+        return x;
+    }
+    x.ragSoc = lato_ == Lato::Privati ? Value() : sltNome->value();
+    if (lato_ != Lato::Estero) {
+        x.prvIstat = cmbCom->istatProvincia();
+        x.comIstat = cmbCom->istatComune();
+        x.comune = cmbCom->Text();
+        x.sigla = cmbCom->Sigla();
+    }
+    if (lato_ == Lato::Italia) {
+        x.via = sltVia->value();
+        x.civico = sltCivico->value();
+        x.cap = sltCap ? sltCap->value() : Value();
+    }
+    if (lato_ == Lato::Estero) {
+        x.nazID = int(nullToLng(cmbNaz->Value()));
+        x.regCE = sltRegCE ? sltRegCE->value() : Value();
+        x.trattamento = cmbTra ? cmbTra->currentIndex() : 0;
+    }
+    return x;
+}
+
+bool counterpart::controlla()
+{
+    controparte::Dati x = dati();
+    // An empty field refuses, and so does a module that no accepted code started.
+    if (sltCodFisc->isEmpty()) x.codFisc.clear();
+    const controparte::Esito e = controparte::controlla(descrittore(), x, righeTrattamenti());
+    if (e.ok()) return true;
+    msgInfo(e.messaggio);
+    QWidget *fuoco = nullptr;
+    switch (e.campo) {
+    case controparte::Campo::CodiceFiscale: fuoco = sltCodFisc; break;
+    case controparte::Campo::Nome: fuoco = sltNome; break;
+    case controparte::Campo::Comune: fuoco = cmbCom; break;
+    case controparte::Campo::Indirizzo: fuoco = sltVia; break;
+    case controparte::Campo::Paese: fuoco = cmbNaz; break;
+    case controparte::Campo::Trattamento: fuoco = cmbTra; break;
+    case controparte::Campo::Nessuno: break;
+    }
+    // "Salva modulo" stays enabled: leaving still asks.
+    if (fuoco && fuoco->isEnabled()) recordWindow::fuocoSenzaControllo(fuoco);
+    return false;
+}
+
+bool counterpart::scrivi(Recordset &rs) const
+{
+    return controparte::scrivi(rs, descrittore(), dati());
+}
+
+bool counterpart::registro(bool nuovo)
+{
+    const ModuleDescriptor &d = descrittore();
+    if (!nuovo || dittaTrovata || !modal || d.controparte.livelloRegistro < 0) return true;
+    if (!d.controparte.soloCodiceENome && lato_ != Lato::Italia) return true;
+    firmaPrima_ = {modal->CodiceFiscale, modal->ragioneSociale, modal->istatProvincia, modal->istatComune,
+                   modal->via, modal->civico, modal->cap};
+    firmaImpostata_ = true;
+    modal->CodiceFiscale = strToNull(codFiscMostrato);
+    modal->ragioneSociale = strToNull(sltNome->value());
+    if (d.controparte.soloCodiceENome) {
+        modal->istatProvincia = Value();
+        modal->istatComune = Value();
+        modal->via = modal->civico = modal->cap = Value();
+    } else {
+        modal->istatProvincia = Value(cmbCom->istatProvincia());
+        modal->istatComune = Value(cmbCom->istatComune());
+        modal->via = strToNull(sltVia->value());
+        modal->civico = strToNull(sltCivico->value());
+        modal->cap = sltCap ? strToNull(sltCap->value()) : Value();
+    }
+    return modal->salvaDitta(d.controparte.livelloRegistro);
+}
+
+void counterpart::salvato(bool nuovo)
+{
+    firmaImpostata_ = false;
+    if (!nuovo) return;
+    const ModuleDescriptor &d = descrittore();
+    if (d.controparte.soloCodiceENome || lato_ == Lato::Italia) dittaTrovata = true;
+    if (d.controparte.latoFissoDopoSalvataggio) {
+        for (QRadioButton *r : {optPrivati, optItalia, optEstero})
+            if (r) r->setEnabled(r->isChecked());
+    }
+}
+
+void counterpart::annullato()
+{
+    if (!firmaImpostata_ || !modal) return;
+    // The firm was not stored: the dialog coordinator must not claim it knows it.
+    modal->CodiceFiscale = Value();
+    modal->ragioneSociale = firmaPrima_.ragSoc;
+    modal->istatProvincia = firmaPrima_.prv;
+    modal->istatComune = firmaPrima_.com;
+    modal->via = firmaPrima_.via;
+    modal->civico = firmaPrima_.civico;
+    modal->cap = firmaPrima_.cap;
+    firmaImpostata_ = false;
+}

@@ -1,0 +1,237 @@
+#pragma once
+// The counterpart block of the module windows: who received, delivered or carried the
+// waste. A fiscal code and a name, then either an Italian site (municipality, province,
+// address, civic number, postcode, the firms register button), a foreign side (country,
+// Reg. (CE) 1013/2006 code and its list, or a treatment type) or the private side
+// (private persons of one municipality).
+//
+// Two halves:
+// - window-free (namespace controparte): the checks in their order, the storage of a
+//   counterpart by side, the postcode form, the foreign-quantity and treatment rules;
+// - the block itself (class counterpart): three panels that the family places, the
+//   fiscal code entry (controllaCodFisc by the descriptor's test, the duplicate
+//   question, the register look-up), the side switch, the municipality, the country,
+//   the postcode and the Reg. (CE) code, the checks that open controllaModulo, the
+//   columns of the module row and the register step of the first save.
+//
+// The code a module is stored under is the one it was shown or started with
+// (codFiscMostrato), never the text of the field: a code typed over a module starts
+// another module.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
+#include "moduleDescriptor.h"
+#include "currency.h"
+#include "recordset.h"
+
+class QComboBox;
+class QRadioButton;
+class QWidget;
+class comboCom;
+class comboKgt;
+class moduleFrame;
+class slxButton;
+class slxCombo;
+class slxLabel;
+class slxText;
+
+namespace controparte {
+
+enum class Lato { Italia, Estero, Privati };
+
+// The fields of the block whose check failed.
+enum class Campo { Nessuno, CodiceFiscale, Nome, Comune, Indirizzo, Paese, Trattamento };
+
+// The texts of the block.
+extern const QString msgCodiceRichiesto;    // "Attenzione, Codice fiscale richiesto."
+extern const QString msgNomeRichiesto;      // "Attenzione, campo nome o ragione sociale richiesto."
+extern const QString msgComuneRichiesto;    // "Attenzione, campo comune richiesto."
+extern const QString msgIndirizzoRichiesto; // "Attenzione, campo indirizzo richiesto."
+extern const QString msgPaeseRichiesto;     // "Attenzione, Paese estero richiesto."
+extern const QString msgCapErrato;          // "Attenzione, C.A.P. digitato formalmente errato."
+extern const QString msgRegCEErrato;        // "Attenzione, Codice regolamento (CE) 1013/2006 errato."
+extern const QString msgTrattamento;        // "Attenzione, tipologia di trattamento richiesta."
+extern const QString msgQuantitaRichiesta;  // "Attenzione, quantità richiesta."
+extern const QString testoPrivati;          // "Privati"
+
+// A counterpart as the window holds it.
+struct Dati {
+    Lato lato = Lato::Italia;
+    QString codFisc;        // the code the module is stored under (codFiscMostrato)
+    Value ragSoc;
+    int prvIstat = 0, comIstat = 0;
+    QString comune, sigla;  // the municipality's name and province abbreviation
+    Value via, civico, cap;
+    int nazID = 0;
+    Value regCE;
+    int trattamento = 0;    // position in the treatment list (0 = its first row)
+};
+
+struct Esito {
+    Campo campo = Campo::Nessuno;
+    QString messaggio;
+    bool ok() const { return campo == Campo::Nessuno; }
+};
+
+// The counterpart checks that open controllaModulo, in their order: Italian side code,
+// name, municipality, address; foreign side name, country, treatment type; private side
+// municipality. `righeTrattamenti` is the number of rows of the treatment list.
+Esito controlla(const ModuleDescriptor &d, const Dati &dati, int righeTrattamenti = 0);
+// A treatment type is missing: the list offers more than its first row ("none") and
+// the first row is chosen (or none).
+bool trattamentoMancante(int righeTrattamenti, int posizione);
+// A postcode may be stored: empty or exactly 5 characters.
+bool capFormaValida(const QString &cap);
+// The name of a private module: "<comune> (<sigla>)".
+QString nomePrivati(const QString &comune, const QString &sigla);
+// Sets the counterpart columns of a module row by side (Italian: the site, nazID 0,
+// regCE Null; foreign: prvIstat/comIstat 0, no address, codFisc Null when empty;
+// private: the municipality, codFisc Null, the name built from it, Privati written).
+// False when a column was refused.
+bool scrivi(Recordset &rs, const ModuleDescriptor &d, const Dati &dati);
+// The side of a stored module.
+Lato latoDi(const ModuleDescriptor &d, const Recordset &rs);
+
+// A quantity with its unit.
+struct Quantita {
+    Value qta;
+    Value umi;
+};
+// Sum in kilograms (qtaKg of each).
+::Currency sommaKg(const QList<Quantita> &parti);
+// The foreign 5 % rule: the module's quantity and the sum of its parts differ
+// (diffOltre5 in kilograms).
+bool esteroDiverso(const Quantita &modulo, const QList<Quantita> &parti);
+
+} // namespace controparte
+
+// A set of quantity fields with their unit boxes, built from the descriptor's list.
+class campiQuantita {
+public:
+    struct Campo {
+        CampoQuantita def;
+        slxLabel *etichetta = nullptr;
+        slxText *slt = nullptr;
+        comboKgt *kgt = nullptr;
+    };
+    std::vector<Campo> campi;
+
+    // Builds the fields of `def` into `parent` (positions are the caller's).
+    void aggiungi(const CampoQuantita &def, QWidget *parent);
+    Campo *di(const QString &colonna);
+    // Every field 0 and unit 1 ("Kg"); only the foreign ones when `soloEstero`.
+    void azzera(bool soloEstero = false);
+    void abilita(bool on, bool soloEstero);
+    void mostra(const Recordset &rs);
+    bool scrivi(Recordset &rs) const;
+    QList<controparte::Quantita> estero() const;
+    controparte::Quantita valore(const QString &colonna) const;
+    // The field of a widget (the entry field or the unit box, or a child of them).
+    Campo *perControllo(QWidget *w);
+};
+
+class counterpart : public QObject {
+    Q_OBJECT
+public:
+    using Lato = controparte::Lato;
+
+    counterpart(moduleFrame *frame, QWidget *parent);
+    ~counterpart() override;
+
+    const ModuleDescriptor &descrittore() const;
+
+    // ---- panels (the family places them) ------------------------------------------------
+    slxLabel *pannelloSoggetto = nullptr;  // code, name, sides
+    slxLabel *pannelloItalia = nullptr;    // the Italian site
+    slxLabel *pannelloEstero = nullptr;    // country, Reg. (CE) code / treatment type
+    int altezzaSoggetto() const;
+    int altezzaItalia() const;
+    int altezzaEstero() const;             // its own controls; the family adds below
+    // Lays the controls of the panels out for their width.
+    void disponi();
+
+    // ---- controls -----------------------------------------------------------------------
+    slxText *sltCodFisc = nullptr;
+    slxButton *btnDitte = nullptr;
+    slxText *sltNome = nullptr;
+    slxLabel *lblLati = nullptr;
+    QRadioButton *optPrivati = nullptr, *optItalia = nullptr, *optEstero = nullptr;
+    comboCom *cmbCom = nullptr;
+    slxText *sltProvincia = nullptr;
+    slxText *sltVia = nullptr;
+    slxText *sltCivico = nullptr;
+    slxText *sltCap = nullptr;
+    slxCombo *cmbNaz = nullptr;
+    slxText *sltRegCE = nullptr;
+    slxButton *btnRegCE = nullptr;
+    QComboBox *cmbTra = nullptr;
+    // Where the family may put a control beside the code (the navigator, the list
+    // button): the right part of the code row.
+    int xDopoCodice() const;
+
+    // ---- state -------------------------------------------------------------------------
+    Lato lato() const { return lato_; }
+    QString codFiscMostrato;     // the code the module is stored under
+    bool dittaTrovata = false;   // the code is in the firms register (or stored there)
+    int righeTrattamenti() const;
+
+    // ---- what the family calls -------------------------------------------------------------
+    // Fills the block from the current row of the frame's recordset (the side from the
+    // row; with the side fixed after a save only that option enabled).
+    void mostra(const Recordset &rs);
+    // "Nuovo modulo": code emptied, dittaTrovata false, "Italia" (all sides enabled),
+    // every field empty.
+    void nuovo();
+    // Chooses a side as a click does (with `daUtente` false: only the layout, nothing
+    // cleared).
+    void scegliLato(Lato lato, bool daUtente);
+    // The frame's Validate for a control of the block; false when the control is not
+    // one of the block (the family handles it).
+    bool valida(QWidget *control, bool &cancel);
+    // The checks of the block (message, focus); false refuses the save.
+    bool controlla();
+    controparte::Dati dati() const;
+    // The counterpart columns of the row being written.
+    bool scrivi(Recordset &rs) const;
+    // Inside the save's transaction, for a new module: the register row of a new
+    // Italian counterpart (salvaDitta at the descriptor's level). False: not written.
+    bool registro(bool nuovo);
+    // After the committed save: dittaTrovata, the side fixed.
+    void salvato(bool nuovo);
+    // A rolled-back save: the firm fields of the dialog coordinator as they were.
+    void annullato();
+    // The firms register button and the Reg. (CE) list button.
+    void apriDitte();
+    void apriRegCE();
+
+    // ---- hooks of the family --------------------------------------------------------------
+    // A new module started from a code (or a cleared side): the family zeroes its own
+    // values (quantities 0, units "Kg", options cleared).
+    std::function<void(bool tutto)> azzeraFamiglia;
+    // After a side was applied (enabling, panels); `pulisci` when its values were cleared.
+    std::function<void(Lato lato, bool pulisci)> latoApplicato;
+
+private:
+    void costruisci(QWidget *parent);
+    void applicaLato();
+    bool validaCodiceFiscale();
+    void cercaCodiceFiscale(const QString &codice);
+    void cercaCarrier(const QString &codice);
+    void nuovoDaCodice();
+    bool controllaPrivatiComune(int prima, bool &cancel);
+    void svuotaItalia();
+    void svuotaEstero();
+    bool eDi(QWidget *control, QWidget *w) const;
+
+    moduleFrame *frame_ = nullptr;
+    Lato lato_ = Lato::Italia;
+    bool caricamento_ = false;
+    int comunePrecedente_ = 0;
+    struct Firma {
+        Value codFisc, ragSoc, prv, com, via, civico, cap;
+    } firmaPrima_;
+    bool firmaImpostata_ = false;
+};

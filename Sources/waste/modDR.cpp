@@ -1,0 +1,218 @@
+#include "modDR.h"
+#include "wasteModules.h"
+#include "recordWindow.h"
+#include "hNav.h"
+#include "slxForm.h"
+#include "slxText.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+#include "comboKgt.h"
+#include "modFunz.h"
+
+const QString DR_SP::messaggioEstero = QStringLiteral(
+    "La quantità conferita all'estero nell'anno dev'essere uguale alla somma delle quantità relative alle attività svolte a destinazione.");
+
+namespace {
+constexpr int margine = 8;
+constexpr int riga = 26;
+constexpr int altezzaCampo = 22;
+constexpr int gapPannelli = 2;
+constexpr int colQuantita = 340;
+}
+
+ModuleDescriptor DR_SP::descrittore()
+{
+    ModuleDescriptor d = moduliRifiuti::base();
+    d.nome = QStringLiteral("DR");
+    d.codiceFiglio = 2;
+    d.tipoMod = 2;
+    d.caption = QStringLiteral("Modulo DR");
+    d.titolo = QStringLiteral("Modulo DR - Rifiuti conferiti a terzi");
+    d.titoloLista = QStringLiteral("Lista dei moduli DR");
+    d.helpId = 7;
+    d.controparte.lati = LatoItalia | LatoEstero;
+    d.controparte.etichettaLati = QStringLiteral("Destinazione del rifiuto:");
+    d.controparte.titoloSoggetto = QStringLiteral("Soggetto destinatario del rifiuto");
+    d.controparte.titoloItalia = QStringLiteral("Sede impianto di destinazione (se di destinazione nazionale)");
+    d.controparte.titoloEstero = QStringLiteral("Nel caso in cui il rifiuto abbia destinazione non nazionale indicare");
+    d.controparte.livelloRegistro = 1;
+    d.quantita = {
+        {QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità conferita nell'anno:"), true, false},
+        {QStringLiteral("qtaSmalt"), QStringLiteral("umiSmalt"), QStringLiteral("Quantità ad altre operazioni di smaltimento:"), false, true},
+        {QStringLiteral("qtaDep"), QStringLiteral("umiDep"), QStringLiteral("Quantità a recupero di materia:"), false, true},
+        {QStringLiteral("qta191"), QStringLiteral("umi191"), QStringLiteral("Quantità a recupero di energia:"), false, true},
+        {QStringLiteral("qtaInc"), QStringLiteral("umiInc"), QStringLiteral("Quantità a incenerimento:"), false, true},
+        {QStringLiteral("qtaDisc"), QStringLiteral("umiDisc"), QStringLiteral("Quantità avviata in discarica:"), false, true},
+    };
+    d.regolaEstero = RegolaEstero::CinquePerCento;
+    d.messaggioEstero = messaggioEstero;
+    d.altezzaCortaTwips = 8025;
+    return d;
+}
+
+DR_SP *DR_SP::apri(sheetDock *dock)
+{
+    return static_cast<DR_SP *>(apriAgganciato(new DR_SP(dock)));
+}
+
+DR_SP::DR_SP(sheetDock *dock, QWidget *parent) : moduleFrame(descrittore(), dock, parent)
+{
+    costruisci();
+    form()->validate = [this](QWidget *c, bool &cancel) { valida(c, cancel); };
+}
+
+DR_SP::~DR_SP() = default;
+
+void DR_SP::costruisci()
+{
+    cp = new counterpart(this, corpo);
+    // The navigator and the module list stand on the recipient's panel.
+    btnLista->setParent(cp->pannelloSoggetto);
+    nav->setParent(cp->pannelloSoggetto);
+
+    sllQuantita = new slxLabel(QString(), corpo);
+    sllQuantita->setObjectName(QStringLiteral("sll5"));
+    sllQuantita->setAppearance(3);
+    const ModuleDescriptor &d = descrittore();
+    for (const CampoQuantita &q : d.quantita) qta.aggiungi(q, q.estero ? static_cast<QWidget *>(cp->pannelloEstero) : sllQuantita);
+    // The delivered quantity is asked every time it is left at 0.
+    qta.campi.front().slt->setRequired(2);
+    lblAttivita = new slxLabel(QStringLiteral("Indicare l'attività svolta a destinazione"), cp->pannelloEstero);
+    lblAttivita->setMarginX(0);
+    lblAttivita->setPosition(1);
+    qta.abilita(false, true);
+
+    cp->azzeraFamiglia = [this](bool tutto) { qta.azzera(!tutto); };
+    cp->latoApplicato = [this](counterpart::Lato l, bool) {
+        qta.abilita(l == counterpart::Lato::Estero, true);
+        lblAttivita->setEnabled(l == counterpart::Lato::Estero);
+        disponiCorpo(corpo->size());
+    };
+}
+
+void DR_SP::disponiCorpo(const QSize &size)
+{
+    if (!cp) return;
+    const int w = size.width();
+    int y = 0;
+    cp->pannelloSoggetto->setGeometry(0, y, w, cp->altezzaSoggetto());
+    y += cp->altezzaSoggetto() + gapPannelli;
+    const int hIt = cp->altezzaItalia();
+    const int hQta = riga + 14;
+    const int hEst = cp->altezzaEstero() + 6 * riga + 8;
+    const bool estero = cp->lato() == counterpart::Lato::Estero;
+    if (!corta()) {
+        cp->pannelloItalia->setGeometry(0, y, w, hIt);
+        cp->pannelloItalia->show();
+        y += hIt + gapPannelli;
+        sllQuantita->setGeometry(0, y, w, hQta);
+        y += hQta + gapPannelli;
+        cp->pannelloEstero->setGeometry(0, y, w, hEst);
+        cp->pannelloEstero->show();
+    } else if (estero) {
+        // The delivered quantity moves up to the place of the Italian site, the foreign
+        // panel right below it.
+        cp->pannelloItalia->hide();
+        sllQuantita->setGeometry(0, y, w, hQta);
+        y += hQta + gapPannelli;
+        cp->pannelloEstero->setGeometry(0, y, w, hEst);
+        cp->pannelloEstero->show();
+    } else {
+        cp->pannelloEstero->hide();
+        cp->pannelloItalia->setGeometry(0, y, w, hIt);
+        cp->pannelloItalia->show();
+        y += hIt + gapPannelli;
+        sllQuantita->setGeometry(0, y, w, hQta);
+    }
+    cp->disponi();
+    // Beside the code: the module list and the navigator up to the right edge.
+    const int xl = cp->xDopoCodice() + 40;
+    btnLista->setGeometry(xl, 23, 28, altezzaCampo + 2);
+    nav->setGeometry(xl + 32, 22, qMax(120, w - xl - 32 - margine), altezzaCampo + 4);
+    // The quantities.
+    auto posiziona = [&](campiQuantita::Campo &c, int yy) {
+        c.etichetta->setGeometry(margine, yy, colQuantita - 8, altezzaCampo);
+        c.slt->setGeometry(margine + colQuantita, yy, 120, altezzaCampo);
+        if (c.kgt) c.kgt->setGeometry(margine + colQuantita + 124, yy, 56, altezzaCampo);
+    };
+    posiziona(qta.campi[0], 8);
+    const int y0 = cp->altezzaEstero() + 2;
+    lblAttivita->setGeometry(margine, y0, 400, altezzaCampo);
+    for (size_t i = 1; i < qta.campi.size(); ++i) posiziona(qta.campi[i], y0 + int(i) * riga);
+}
+
+// ------------------------------------------------------------------ hooks
+
+void DR_SP::mostraModulo(bool conFocus)
+{
+    cp->mostra(rs());
+    qta.mostra(rs());
+    if (conFocus) {
+        cp->sltCodFisc->SelectAll();
+        recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
+    }
+}
+
+void DR_SP::nuovoModulo(bool conFocus)
+{
+    cp->nuovo();
+    qta.azzera();
+    if (conFocus) recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
+}
+
+bool DR_SP::controllaModulo()
+{
+    if (!cp->controlla()) return false;
+    slxText *modulo = qta.campi.front().slt;
+    if (nullToCur(modulo->value()) == ::Currency()) {
+        msgInfo(controparte::msgQuantitaRichiesta);
+        recordWindow::fuocoSenzaControllo(modulo);
+        return false;
+    }
+    if (cp->lato() == counterpart::Lato::Estero &&
+        controparte::esteroDiverso(qta.valore(QStringLiteral("qtaMod")), qta.estero())) {
+        msgInfo(messaggioEstero);
+        recordWindow::fuocoSenzaControllo(qta.campi[1].slt);
+        return false;
+    }
+    return true;
+}
+
+bool DR_SP::scriviModulo(Recordset &r, bool)
+{
+    if (cp->lato() != counterpart::Lato::Estero) qta.azzera(true);
+    return cp->scrivi(r) && qta.scrivi(r);
+}
+
+bool DR_SP::scriviCollegati(int, bool nuovo)
+{
+    return cp->registro(nuovo);
+}
+
+void DR_SP::dopoSalvataggio(bool nuovo)
+{
+    cp->salvato(nuovo);
+    recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
+}
+
+void DR_SP::salvataggioAnnullato(bool)
+{
+    cp->annullato();
+}
+
+void DR_SP::valida(QWidget *c, bool &cancel)
+{
+    if (cp->valida(c, cancel)) return;
+    if (campiQuantita::Campo *q = qta.perControllo(c)) {
+        if (q->kgt && (q->kgt == c || q->kgt->isAncestorOf(c))) {
+            if (q->kgt->Changed()) segnaModifica();
+            return;
+        }
+        bool modificato = false;
+        if (!q->slt->Match(modificato)) {
+            cancel = true;
+            return;
+        }
+        if (modificato) segnaModifica();
+    }
+}

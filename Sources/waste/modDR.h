@@ -1,0 +1,44 @@
+#pragma once
+// "Modulo DR" (DR_SP, child code 2 of the waste sheet RIF): the waste of the sheet that
+// the local unit delivered to third parties, one ModRif row with tipoMod 2 per
+// recipient. The recipient is entered with the counterpart block (Italia / Estero); a
+// recipient abroad splits the delivered quantity by the activity at destination
+// (other disposal, recovery of matter in qtaDep, energy recovery in qta191,
+// incineration, landfill), whose sum may differ from it by at most 5 %.
+//
+// Below 8025 twips (535 pixels) of height the two address panels share one place and
+// only the one of the chosen side is shown.
+#include "moduleFrame.h"
+#include "counterpart.h"
+
+class DR_SP : public moduleFrame {
+    Q_OBJECT
+public:
+    explicit DR_SP(sheetDock *dock, QWidget *parent = nullptr);
+    ~DR_SP() override;
+
+    static ModuleDescriptor descrittore();
+    // Shown below the sheet of `dock` and started.
+    static DR_SP *apri(sheetDock *dock);
+
+    static const QString messaggioEstero;
+
+    counterpart *cp = nullptr;
+    slxLabel *sllQuantita = nullptr;     // "Quantità conferita nell'anno:"
+    slxLabel *lblAttivita = nullptr;     // "Indicare l'attività svolta a destinazione"
+    campiQuantita qta;                   // qtaMod, then the five foreign ones
+
+protected:
+    void mostraModulo(bool conFocus) override;
+    void nuovoModulo(bool conFocus) override;
+    bool controllaModulo() override;
+    bool scriviModulo(Recordset &rs, bool nuovo) override;
+    bool scriviCollegati(int id, bool nuovo) override;
+    void dopoSalvataggio(bool nuovo) override;
+    void salvataggioAnnullato(bool nuovo) override;
+    void disponiCorpo(const QSize &size) override;
+
+private:
+    void costruisci();
+    void valida(QWidget *c, bool &cancel);
+};

@@ -1,0 +1,45 @@
+#pragma once
+// "Modulo TE" (TE_SP, child code 3 of the waste sheet RIF): the carriers of the waste of
+// one sheet, one ModRif row with tipoMod 3 per carrier holding its fiscal code and name
+// only. The carriers are listed above the edit area ("N°", "Codice fiscale",
+// "Ragione sociale"), the last item "[Nuovo]"; the carrier shown last is remembered for
+// the run.
+//
+// The counterpart block in its reduced form: no sides; the code is tested in form only
+// (a code of another form may be confirmed); a code already listed shows that carrier;
+// another code makes "[Nuovo]" current with it, the name from the register for 11 or 16
+// characters; a new carrier the register lacks is stored there with code and name.
+// The code of a saved carrier cannot be changed. The carrier is stored under the code
+// it was accepted with, whatever the field shows.
+#include "moduleFrame.h"
+#include "counterpart.h"
+
+class slxText;
+
+class TE_SP : public moduleFrame {
+    Q_OBJECT
+public:
+    explicit TE_SP(sheetDock *dock, QWidget *parent = nullptr);
+    ~TE_SP() override;
+
+    static ModuleDescriptor descrittore();
+    static TE_SP *apri(sheetDock *dock);
+
+    counterpart *cp = nullptr;
+    slxText *tappo = nullptr;
+
+protected:
+    void mostraModulo(bool conFocus) override;
+    void nuovoModulo(bool conFocus) override;
+    bool controllaModulo() override;
+    bool scriviModulo(Recordset &rs, bool nuovo) override;
+    bool scriviCollegati(int id, bool nuovo) override;
+    void dopoSalvataggio(bool nuovo) override;
+    void salvataggioAnnullato(bool nuovo) override;
+    QStringList testiElemento(const Recordset &rs) override;
+    void disponiCorpo(const QSize &size) override;
+
+private:
+    void valida(QWidget *c, bool &cancel);
+    void abilitaCodice(bool on);
+};

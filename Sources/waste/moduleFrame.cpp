@@ -1,0 +1,699 @@
+#include "moduleFrame.h"
+#include "sheetDock.h"
+#include "recordWindow.h"
+#include "hNav.h"
+#include "slxForm.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+#include "tbButton.h"
+#include "mainForm.h"
+#include "shellIcons.h"
+#include "modMain.h"
+#include "modFunz.h"
+#include "modalClass.h"
+#include "dbClass.h"
+#include "errinfo.h"
+#include "itformat.h"
+#include "twips.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+#include <QTreeWidget>
+
+// ------------------------------------------------------------------ descriptor
+
+bool ModuleDescriptor::privato(const Value &valore) const
+{
+    const qint32 v = nullToLng(valore);
+    return testPrivati == TestPrivati::MenoUno ? v == -1 : v != 0;
+}
+
+QString ModuleDescriptor::sqlModuli() const
+{
+    QStringList condizioni;
+    for (const QString &c : colonnePadre) condizioni << c + QStringLiteral(" = ?");
+    condizioni << colonnaTipo + QStringLiteral(" = ?");
+    return QStringLiteral("SELECT %1 FROM %2 WHERE (%3) ORDER BY %4")
+        .arg(colonne, tabella, condizioni.join(QStringLiteral(" AND ")), ordine);
+}
+
+Params ModuleDescriptor::parametriModuli() const
+{
+    Params p = valoriPadre ? valoriPadre() : Params{};
+    while (p.size() < colonnePadre.size()) p << Value(0);
+    p << Value(tipoMod);
+    return p;
+}
+
+// ------------------------------------------------------------------ the frame
+
+const QString moduleFrame::testoNuovoElemento = QStringLiteral("[Nuovo]");
+QSize moduleFrame::dimensioneSenzaDock(1024, 620);
+
+namespace {
+constexpr int margine = 8;
+constexpr int altezzaTitolo = 26;
+constexpr int altezzaBarra = 40;
+constexpr int larghezzaBottone = 130;
+constexpr int altezzaBottone = 28;
+
+QHash<QString, int> &idRicordati()
+{
+    static QHash<QString, int> tab;
+    return tab;
+}
+
+slxButton *bottone(QWidget *parent, const QString &testo, int immagine, const QString &nome)
+{
+    auto *b = new slxButton(testo, parent);
+    b->setObjectName(nome);
+    if (immagine > 0) b->setPicture(img16(immagine).pixmap(16, 16));
+    return b;
+}
+} // namespace
+
+moduleFrame::moduleFrame(const ModuleDescriptor &descrittore, sheetDock *dock, QWidget *parent)
+    : QWidget(parent), d_(descrittore), dock_(dock)
+{
+    setObjectName(d_.nome.isEmpty() ? QStringLiteral("moduleFrame") : d_.nome + QStringLiteral("_SP"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(d_.caption);
+    costruisci();
+
+    rw_ = new recordWindow(this, nav);
+    // The navigator does not check the field being left.
+    rw_->navigatorValida = false;
+    rw_->mostra = [this] { mostraCorrente(true); };
+    rw_->scarica = [this] { onUnload(); };
+    form()->setSaveButton(btnSalva);
+    form()->save = [this] { return salvaModulo(); };
+    // The navigator's moves ask with the frame's own question.
+    if (nav) {
+        disconnect(nav, &hNav::RequestMove, rw_, nullptr);
+        connect(nav, &hNav::RequestMove, this, [this](int &b, bool &cancel) {
+            sposta(b);
+            cancel = true;
+        });
+    }
+}
+
+moduleFrame::~moduleFrame() = default;
+
+slxForm *moduleFrame::form() const { return rw_->form(); }
+Recordset &moduleFrame::rs() { return rw_->rs; }
+
+void moduleFrame::costruisci()
+{
+    sllTitolo = new slxLabel(d_.titolo, this);
+    sllTitolo->setObjectName(QStringLiteral("sll0"));
+    sllTitolo->setAppearance(1);
+    sllTitolo->setMarginX(margine);
+    QFont f = sllTitolo->font();
+    f.setBold(true);
+    sllTitolo->setFont(f);
+    sllTitolo->setBackColor(QColor(0x1F, 0x4E, 0x79));
+    sllTitolo->setForeColor(Qt::white);
+
+    corpo = new QWidget(this);
+    corpo->setObjectName(QStringLiteral("corpo"));
+
+    if (d_.stile == StileLista::ListaSopra) {
+        lv = new QTreeWidget(this);
+        lv->setObjectName(QStringLiteral("lv"));
+        lv->setRootIsDecorated(false);
+        lv->setUniformRowHeights(true);
+        lv->setSelectionMode(QAbstractItemView::SingleSelection);
+        lv->setAllColumnsShowFocus(true);
+        lv->setHeaderLabels(d_.colonneLista);
+        lv->header()->setStretchLastSection(false);
+        lv->header()->setSectionsMovable(false);
+        if (d_.colonnaNumero >= 0 && d_.colonnaNumero < d_.colonneLista.size()) {
+            lv->header()->moveSection(lv->header()->visualIndex(d_.colonnaNumero), 0);
+            lv->headerItem()->setTextAlignment(d_.colonnaNumero, Qt::AlignRight | Qt::AlignVCenter);
+            lv->setColumnWidth(d_.colonnaNumero, 50);
+        }
+        slxForm::setCausesValidation(lv, false);
+        connect(lv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) { mostraElemento(it); });
+        connect(lv, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *it) { mostraElemento(it); });
+    } else {
+        btnLista = bottone(corpo, QString(), 23, QStringLiteral("slbLista"));
+        btnLista->setToolTip(QStringLiteral("Apre lista dei moduli inseriti"));
+        slxForm::setCausesValidation(btnLista, false);
+        btnLista->setFocusPolicy(Qt::NoFocus);
+        connect(btnLista, &slxButton::Click, this, [this] { apriLista(); });
+        nav = new hNav(corpo);
+        nav->setObjectName(QStringLiteral("nav"));
+        nav->setText(d_.testoNav);
+        slxForm::setCausesValidation(nav, false);
+        for (tbButton *b : nav->tbn) b->setFocusPolicy(Qt::NoFocus);
+    }
+
+    sllBottoni = new slxLabel(QString(), this);
+    sllBottoni->setObjectName(QStringLiteral("sllBottoni"));
+    sllBottoni->setAppearance(3);
+    btnSalva = bottone(sllBottoni, QStringLiteral("Salva modulo"), 6, QStringLiteral("slbSalva"));
+    btnNuovo = bottone(sllBottoni, QStringLiteral("Nuovo modulo"), 15, QStringLiteral("slbNuovo"));
+    btnElimina = bottone(sllBottoni, QStringLiteral("Elimina modulo"), 7, QStringLiteral("slbElimina"));
+    btnElimina->setToolTip(QStringLiteral("Elimina modulo"));
+    btnChiudi = bottone(sllBottoni, QStringLiteral("Chiudi"), 2, QStringLiteral("slbChiudi"));
+    slxForm::setCausesValidation(btnElimina, false);
+    slxForm::setCausesValidation(btnChiudi, false);
+    // Tab runs through the fields and the two buttons that check them.
+    btnElimina->setFocusPolicy(Qt::ClickFocus);
+    btnChiudi->setFocusPolicy(Qt::ClickFocus);
+    btnSalva->setEnabled(false);
+    connect(btnSalva, &slxButton::Click, this, [this] {
+        // The field being left is checked first (the button causes validation; a click
+        // that did not move the focus checks it here).
+        if (!form()->validating() && !form()->validateActive()) return;
+        salvaModulo();
+    });
+    connect(btnNuovo, &slxButton::Click, this, [this] {
+        if (!form()->validating() && !form()->validateActive()) return;
+        comandoNuovo();
+    });
+    connect(btnElimina, &slxButton::Click, this, [this] { eliminaModulo(); });
+    connect(btnChiudi, &slxButton::Click, this, [this] { chiudi(); });
+}
+
+// ------------------------------------------------------------------ layout
+
+void moduleFrame::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    disponi();
+}
+
+void moduleFrame::closeEvent(QCloseEvent *e)
+{
+    QWidget::closeEvent(e);
+}
+
+void moduleFrame::disponi()
+{
+    const int w = width(), h = height();
+    sllTitolo->setGeometry(0, 0, w, altezzaTitolo);
+    sllBottoni->setGeometry(0, h - altezzaBarra, w, altezzaBarra);
+    // "Chiudi" as far from the right edge as "Salva modulo" from the left; the other two
+    // between them with equal gaps.
+    const int gap = qMax(0, (w - 2 * margine - 4 * larghezzaBottone) / 3);
+    const int y = (altezzaBarra - altezzaBottone) / 2;
+    btnSalva->setGeometry(margine, y, larghezzaBottone, altezzaBottone);
+    btnNuovo->setGeometry(margine + larghezzaBottone + gap, y, larghezzaBottone, altezzaBottone);
+    btnElimina->setGeometry(margine + 2 * (larghezzaBottone + gap), y, larghezzaBottone, altezzaBottone);
+    btnChiudi->setGeometry(w - larghezzaBottone - margine, y, larghezzaBottone, altezzaBottone);
+
+    const int sotto = h - altezzaBarra;
+    if (lv) {
+        const int hc = altezzaCorpo > 0 ? altezzaCorpo : (sotto - altezzaTitolo) / 2;
+        const int topCorpo = qMax(altezzaTitolo, sotto - hc);
+        corpo->setGeometry(0, topCorpo, w, sotto - topCorpo);
+        const int gapLista = 4;
+        lv->setGeometry(0, altezzaTitolo + 2, w, qMax(0, topCorpo - gapLista - altezzaTitolo - 2));
+    } else {
+        corpo->setGeometry(0, altezzaTitolo, w, qMax(0, sotto - altezzaTitolo));
+    }
+    disponiCorpo(corpo->size());
+}
+
+void moduleFrame::disponiCorpo(const QSize &) {}
+
+// ------------------------------------------------------------------ opening
+
+moduleFrame *moduleFrame::apriAgganciato(moduleFrame *w)
+{
+    if (!w) return nullptr;
+    if (mainForm *m = mainForm::instance()) {
+        QMdiSubWindow *sub = m->mostraFiglio(w);
+        // A fixed frame: no minimise and maximise buttons.
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        sub->show();
+    } else {
+        w->show();
+    }
+    w->avvia();
+    return w;
+}
+
+void moduleFrame::avvia()
+{
+    if (avviata_) return;
+    avviata_ = true;
+    // Placement below the sheet (the dock knows where); without a sheet the window keeps
+    // the size given to it.
+    QSize interno;
+    if (dock_) {
+        interno = dock_->colloca(this);
+        if (!qobject_cast<QMdiSubWindow *>(parentWidget())) resize(interno);
+    } else {
+        if (!testAttribute(Qt::WA_Resized)) resize(dimensioneSenzaDock);
+        interno = size();
+    }
+    altezzaTwips_ = twips::pixelsToTwips(height());
+    corta_ = d_.altezzaCortaTwips > 0 && altezzaTwips_ < d_.altezzaCortaTwips;
+    disponi();
+
+    if (!db) return;
+    rw_->apri(db->qubCnn, d_.sqlModuli(), d_.parametriModuli(), d_.tabella, d_.chiave);
+    if (lv) {
+        caricaLista();
+        return;
+    }
+    if (rs().RecordCount() == 0) {
+        nav->setValue(0);
+        iniziaNuovo(false);
+        return;
+    }
+    rs().MoveLast();
+    nav->setValue(nav->Max());
+    mostraCorrente(false);
+}
+
+// ------------------------------------------------------------------ state
+
+bool moduleFrame::modificato() const { return form()->modified(); }
+
+void moduleFrame::segnaModifica()
+{
+    if (caricamento_) return;
+    if (!form()->modified()) form()->setModified(true);
+}
+
+void moduleFrame::azzeraModifica()
+{
+    form()->setModified(false);
+}
+
+void moduleFrame::impostaBottoni()
+{
+    const bool salvato = idModulo_ != 0;
+    btnElimina->setEnabled(salvato);
+    btnNuovo->setEnabled(salvato || d_.nuovoSempreAbilitato);
+}
+
+void moduleFrame::mostraCorrente(bool conFocus)
+{
+    caricamento_ = true;
+    idModulo_ = int(nullToLng(rw_->chiave()));
+    mostraModulo(conFocus);
+    azzeraModifica();
+    impostaBottoni();
+    caricamento_ = false;
+    if (lv) ricordaId(d_.nome, idModulo_);
+    emit moduloMostrato(idModulo_);
+}
+
+void moduleFrame::iniziaNuovo(bool conFocus)
+{
+    caricamento_ = true;
+    idModulo_ = 0;
+    if (nav) nav->setCaption(d_.captionNuovo);
+    nuovoModulo(conFocus);
+    azzeraModifica();
+    impostaBottoni();
+    caricamento_ = false;
+    if (lv) ricordaId(d_.nome, 0);
+    emit moduloMostrato(0);
+}
+
+void moduleFrame::statoNuovo()
+{
+    idModulo_ = 0;
+    if (nav) nav->setCaption(d_.captionNuovo);
+    impostaBottoni();
+    if (lv) ricordaId(d_.nome, 0);
+}
+
+// ------------------------------------------------------------------ questions
+
+bool moduleFrame::askSave()
+{
+    bool cancel = false;
+    if (chiediSalva(cancel, modificato(), form()->savePrompt)) return salvaModulo();
+    if (cancel) return false;
+    // No: the changes are dropped now, so nothing asks about them again.
+    azzeraModifica();
+    return true;
+}
+
+bool moduleFrame::chiudi()
+{
+    return rw_->chiudi();
+}
+
+void moduleFrame::onUnload()
+{
+    if (lv) ricordaId(d_.nome, idModulo_);
+    if (dock_) dock_->figlioChiuso(true);
+    else formAttivo = 0;
+}
+
+// ------------------------------------------------------------------ paging
+
+bool moduleFrame::sposta(int bottone)
+{
+    if (!nav || nav->Max() <= 0) return false;
+    return rw_->sposta(bottone);
+}
+
+bool moduleFrame::vaiAPosizione(int posizione, bool chiedi)
+{
+    if (posizione < 1 || posizione > rs().RecordCount()) return false;
+    if (chiedi && !askSave()) return false;
+    rs().setAbsolutePosition(posizione);
+    if (nav) nav->setValue(posizione);
+    if (lv) {
+        chiaveCorrente_.clear();
+        if (QTreeWidgetItem *it = elementoDi(int(nullToLng(rw_->chiave())))) {
+            azzeraModifica();
+            return mostraElemento(it);
+        }
+    }
+    mostraCorrente(true);
+    return true;
+}
+
+void moduleFrame::apriLista()
+{
+    if (!modal) return;
+    if (!modal->showModuli(d_.titoloLista, rs(), Value(d_.listaLayoutRT))) return;
+    // The list first, the question after the choice.
+    const int scelta = int(nullToLng(modal->Key));
+    const auto segno = Recordset::Bookmark(modal->cursorBookMark);
+    if (!askSave()) return;
+    if (!rs().setBookmark(segno)) return;
+    nav->setValue(scelta);
+    mostraCorrente(true);
+}
+
+// ------------------------------------------------------------------ list above
+
+QTreeWidgetItem *moduleFrame::elementoNuovo() const
+{
+    if (!lv || lv->topLevelItemCount() == 0) return nullptr;
+    return lv->topLevelItem(lv->topLevelItemCount() - 1);
+}
+
+QTreeWidgetItem *moduleFrame::elementoDi(int id) const
+{
+    if (!lv) return nullptr;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        if (lv->topLevelItem(i)->data(0, Qt::UserRole).toInt() == id) return lv->topLevelItem(i);
+    return nullptr;
+}
+
+QTreeWidgetItem *moduleFrame::elementoCorrente() const
+{
+    if (!lv || chiaveCorrente_.isEmpty()) return nullptr;
+    return elementoDi(chiaveCorrente_.mid(1).toInt());
+}
+
+QStringList moduleFrame::testiElemento(const Recordset &) { return {}; }
+QString moduleFrame::etichettaElemento(const Recordset &) { return QString(); }
+bool moduleFrame::elencabile(const Recordset &) { return true; }
+
+void moduleFrame::caricaLista()
+{
+    lv->clear();
+    const int ricordato = idRicordato(d_.nome);
+    QTreeWidgetItem *notato = nullptr;
+    for (rs().MoveFirst(); !rs().EOF_(); rs().MoveNext()) {
+        if (!elencabile(rs())) continue;
+        auto *it = new QTreeWidgetItem(lv);
+        const int id = int(nullToLng(rs().field(d_.chiave)));
+        it->setData(0, Qt::UserRole, id);
+        it->setData(0, Qt::UserRole + 1, etichettaElemento(rs()));
+        const QStringList testi = testiElemento(rs());
+        for (int c = 0; c < testi.size() && c < lv->columnCount(); ++c) it->setText(c, testi.at(c));
+        if (id == ricordato && ricordato != 0) notato = it;
+    }
+    aggiungiNuovoElemento();
+    numera();
+    adattaColonna(lv, d_.colonnaAdattata, 0, true);
+    chiaveCorrente_.clear();
+    mostraElemento(notato ? notato : elementoNuovo());
+}
+
+void moduleFrame::aggiungiNuovoElemento()
+{
+    auto *it = new QTreeWidgetItem(lv);
+    it->setData(0, Qt::UserRole, 0);
+    for (int c = 0; c < lv->columnCount(); ++c) it->setText(c, QStringLiteral(" "));
+    it->setText(0, testoNuovoElemento);
+    if (d_.colonnaNumero >= 0) it->setText(d_.colonnaNumero, QStringLiteral("*"));
+}
+
+void moduleFrame::numera()
+{
+    if (!lv || d_.colonnaNumero < 0) return;
+    for (int i = 0; i + 1 < lv->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *it = lv->topLevelItem(i);
+        it->setText(d_.colonnaNumero, itfmt::format(double(i + 1), QStringLiteral("#,###")));
+        it->setTextAlignment(d_.colonnaNumero, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (QTreeWidgetItem *n = elementoNuovo()) n->setTextAlignment(d_.colonnaNumero, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+bool moduleFrame::mostraElemento(QTreeWidgetItem *item)
+{
+    if (!lv || !item) return false;
+    const int id = item->data(0, Qt::UserRole).toInt();
+    const QString chiave = QStringLiteral("K") + QString::number(id);
+    auto riseleziona = [this](QTreeWidgetItem *it) {
+        if (!it) return;
+        const QSignalBlocker b(lv);
+        lv->setCurrentItem(it);
+        lv->scrollToItem(it);
+    };
+    if (chiave == chiaveCorrente_) {
+        riseleziona(item);
+        return true;
+    }
+    if (!chiaveCorrente_.isEmpty() && !askSave()) {
+        riseleziona(elementoCorrente() ? elementoCorrente() : elementoNuovo());
+        return false;
+    }
+    if (id != 0) {
+        if (!rw_->vaiA(Value(id))) return false;
+        chiaveCorrente_ = chiave;
+        mostraCorrente(true);
+    } else {
+        chiaveCorrente_ = chiave;
+        iniziaNuovo(true);
+    }
+    riseleziona(item);
+    return true;
+}
+
+void moduleFrame::selezionaNuovoSenzaSvuotare()
+{
+    QTreeWidgetItem *n = elementoNuovo();
+    if (!n) return;
+    chiaveCorrente_ = QStringLiteral("K0");
+    statoNuovo();
+    const QSignalBlocker b(lv);
+    lv->setCurrentItem(n);
+    lv->scrollToItem(n);
+}
+
+void moduleFrame::aggiornaElemento()
+{
+    if (!lv || idModulo_ == 0) return;
+    QTreeWidgetItem *it = elementoDi(idModulo_);
+    if (!it) return;
+    const QStringList testi = testiElemento(rs());
+    for (int c = 0; c < testi.size() && c < lv->columnCount(); ++c)
+        if (c != d_.colonnaNumero) it->setText(c, testi.at(c));
+    it->setData(0, Qt::UserRole + 1, etichettaElemento(rs()));
+}
+
+// ------------------------------------------------------------------ remembered ids
+
+int moduleFrame::idRicordato(const QString &nome) { return idRicordati().value(nome, 0); }
+void moduleFrame::ricordaId(const QString &nome, int id) { idRicordati().insert(nome, id); }
+void moduleFrame::dimenticaIdRicordati() { idRicordati().clear(); }
+
+// ------------------------------------------------------------------ saving
+
+bool moduleFrame::scriviCollegati(int, bool) { return true; }
+void moduleFrame::dopoSalvataggio(bool) {}
+void moduleFrame::salvataggioAnnullato(bool) {}
+void moduleFrame::dopoEliminazione(int) {}
+
+void moduleFrame::mostraErrore(const QString &testo)
+{
+    if (!testo.isEmpty()) Err().Raise(1, testo, QStringLiteral("Qub2026"));
+    showErr(QString());
+}
+
+QString moduleFrame::sqlSessione() const
+{
+    // The modules added since the window opened stay at the end, in the order they were
+    // added, as they stood in the list.
+    QString sql = d_.sqlModuli();
+    if (aggiuntiSessione_.isEmpty()) return sql;
+    QStringList segni;
+    for (int i = 0; i < aggiuntiSessione_.size(); ++i) segni << QStringLiteral("?");
+    const int p = sql.lastIndexOf(QStringLiteral(" ORDER BY "));
+    const QString primo = QStringLiteral("CASE WHEN %1 IN (%2) THEN %1 ELSE 0 END, ")
+                              .arg(d_.chiave, segni.join(QLatin1Char(',')));
+    sql.insert(p + 10, primo);
+    return sql;
+}
+
+bool moduleFrame::ripristinaDopoErrore(const Value &chiavePrima, int navMax, int navValue, const QString &navCaption)
+{
+    // The row added inside the rolled-back transaction does not exist: the modules are
+    // read again, in the order the window showed them.
+    Params p = d_.parametriModuli();
+    for (int id : aggiuntiSessione_) p << Value(id);
+    const bool ok = rw_->apri(db->qubCnn, sqlSessione(), p, d_.tabella, d_.chiave);
+    if (!chiavePrima.isNull()) rw_->vaiA(chiavePrima);
+    if (nav) {
+        nav->setMax(navMax);
+        if (navValue > 0) nav->setValue(navValue);
+        else nav->setValue(0);
+        if (!navCaption.isEmpty()) nav->setCaption(navCaption);
+    }
+    return ok;
+}
+
+bool moduleFrame::salvaModulo()
+{
+    if (!controllaModulo()) return false;
+    if (!db) return false;
+    const bool nuovo = idModulo_ == 0;
+    const Value chiavePrima = rw_->chiave();
+    const int navMax = nav ? nav->Max() : 0;
+    const int navValue = nav ? nav->Value() : 0;
+    const QString navCaption = nav && nuovo ? nav->Caption() : QString();
+
+    int id = 0;
+    bool scritto = false;
+    Err().Clear();
+    {
+        Transaction tr(db->qubCnn);
+        if (!tr.active()) {
+            setErrFromDb(db->qubCnn.lastError());
+            showErr(QString());
+            return false;
+        }
+        const Params padre = d_.valoriPadre ? d_.valoriPadre() : Params{};
+        scritto = rw_->scrivi(nuovo, [&](Recordset &r) {
+            if (nuovo) {
+                for (int i = 0; i < d_.colonnePadre.size(); ++i)
+                    if (!r.setField(d_.colonnePadre.at(i), i < padre.size() ? padre.at(i) : Value(0))) return false;
+                if (!r.setField(d_.colonnaTipo, Value(d_.tipoMod))) return false;
+            }
+            return scriviModulo(r, nuovo);
+        });
+        if (scritto) {
+            id = int(nullToLng(rw_->chiave()));
+            if (!scriviCollegati(id, nuovo)) {
+                scritto = false;
+                if (Err().Number == 0) setErrFromDb(db->qubCnn.lastError());
+                if (Err().Number == 0) Err().Raise(1, QStringLiteral("Salvataggio del modulo non riuscito."));
+                showErr(QString());
+            } else if (!tr.commit()) {
+                scritto = false;
+                setErrFromDb(db->qubCnn.lastError());
+                showErr(QString());
+            }
+            if (!scritto) {
+                // The transaction is rolled back as it goes out of scope; the rows shown
+                // are then put back as they were.
+            }
+        }
+        // The recordset's own error box has been shown by scrivi when it failed.
+    }
+    if (!scritto) {
+        if (id != 0) salvataggioAnnullato(nuovo);
+        if (nuovo && id != 0) {
+            ripristinaDopoErrore(chiavePrima, navMax, navValue, navCaption);
+        } else if (!nuovo) {
+            // The stored values come back into the snapshot.
+            rs().Resync();
+        }
+        return false;
+    }
+
+    if (nuovo) {
+        idModulo_ = id;
+        aggiuntiSessione_ << id;
+        if (nav) rw_->aggiunta();
+        if (lv) {
+            // "[Nuovo]" becomes the module's item; a new "[Nuovo]" follows.
+            QTreeWidgetItem *it = elementoNuovo();
+            if (it) {
+                it->setData(0, Qt::UserRole, id);
+                const QStringList testi = testiElemento(rs());
+                for (int c = 0; c < lv->columnCount(); ++c)
+                    it->setText(c, c < testi.size() ? testi.at(c) : QStringLiteral(" "));
+                it->setData(0, Qt::UserRole + 1, etichettaElemento(rs()));
+            }
+            chiaveCorrente_ = QStringLiteral("K") + QString::number(id);
+            aggiungiNuovoElemento();
+            numera();
+            adattaColonna(lv, d_.colonnaAdattata, 0, true);
+            ricordaId(d_.nome, id);
+        }
+    } else {
+        aggiornaElemento();
+    }
+    azzeraModifica();
+    impostaBottoni();
+    dopoSalvataggio(nuovo);
+    emit moduloSalvato(idModulo_, nuovo);
+    return true;
+}
+
+// ------------------------------------------------------------------ new and delete
+
+void moduleFrame::comandoNuovo()
+{
+    if (lv) {
+        // Nothing while "[Nuovo]" is shown.
+        if (idModulo_ == 0 && chiaveCorrente_ == QStringLiteral("K0")) return;
+        mostraElemento(elementoNuovo());
+        return;
+    }
+    if (!askSave()) return;
+    iniziaNuovo(true);
+}
+
+void moduleFrame::eliminaModulo()
+{
+    if (idModulo_ == 0 || !btnElimina->isEnabled()) return;
+    if (!confermaElimina(d_.testoElimina)) return;
+    const int id = idModulo_;
+    if (lv) {
+        QTreeWidgetItem *it = elementoDi(id);
+        const int indice = it ? lv->indexOfTopLevelItem(it) : -1;
+        if (!rw_->vaiA(Value(id))) return;
+        if (rw_->elimina() == recordWindow::Eliminazione::Fallita) return;
+        // The pending changes of the deleted module go with it, unasked.
+        azzeraModifica();
+        aggiuntiSessione_.removeAll(id);
+        delete it;
+        numera();
+        adattaColonna(lv, d_.colonnaAdattata, 0, false);
+        chiaveCorrente_.clear();
+        idModulo_ = 0;
+        dopoEliminazione(id);
+        emit moduloEliminato(id);
+        QTreeWidgetItem *prossimo = indice >= 0 && indice < lv->topLevelItemCount() ? lv->topLevelItem(indice) : elementoNuovo();
+        mostraElemento(prossimo);
+        return;
+    }
+    const auto esito = rw_->elimina();
+    if (esito == recordWindow::Eliminazione::Fallita) return;
+    azzeraModifica();
+    aggiuntiSessione_.removeAll(id);
+    idModulo_ = 0;
+    dopoEliminazione(id);
+    emit moduloEliminato(id);
+    if (esito == recordWindow::Eliminazione::NessunaRiga) iniziaNuovo(true);
+    else mostraCorrente(true);
+}

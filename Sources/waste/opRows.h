@@ -1,0 +1,88 @@
+#pragma once
+// Operation rows of a module: the recovery and disposal operations a module lists with
+// a quantity each (RecRif under the waste MG module; RecModVfu, RecModRaee and
+// RecModImb under the vehicle, RAEE and packaging DR and MG modules). Window-free: the
+// windows keep their grids and hand the rows to these functions.
+//
+// A module shows one grid per operation position (`posizioneOperazione`: 1 recovery,
+// 2 disposal, 3 disposal under article 191), each with one row per entry of its code
+// list, in list order. Only rows with a quantity above 0 are stored.
+//
+// Loading: the stored rows, read in (Posizione, Codice) order, go to the grid of their
+// position, into the first grid row whose code is the same (without regard to case);
+// a stored row whose code no row of its grid shows, or whose position has no grid, is
+// not shown (and so is gone after the next save).
+//
+// Saving: the rows to store are the grid rows above 0, grid by grid in grid order.
+// They overwrite the stored rows in their (Posizione, Codice) order, whatever their
+// codes; the rows beyond those stored are added and the stored rows left over are
+// deleted. So after a save the module's rows are exactly its grid rows above 0. The
+// caller writes them inside its transaction with the module row: scrivi() never
+// commits nor rolls back.
+#include <QList>
+#include <QString>
+#include "currency.h"
+#include "value.h"
+#include "sqldb.h"
+
+namespace oprows {
+
+// The table of the operation rows and its columns.
+struct Tabella {
+    QString tabella;                         // "RecRif"
+    QString chiave;                          // "rrID"
+    QString colonnaModulo;                   // "mrID": the module the row belongs to
+    QString posizione = QStringLiteral("Posizione");
+    QString codice = QStringLiteral("Codice");
+    QString qta = QStringLiteral("qta");
+    QString umi = QStringLiteral("umi");
+};
+
+// One row of a grid: the operation code (empty text for a list entry without one),
+// its quantity and unit (`tipoUnita`: 1 "Kg", 2 "t").
+struct Riga {
+    QString codice;
+    ::Currency qta;
+    int umi = 1;
+};
+
+// One grid: the position its rows are stored with, and its rows in list order.
+struct Griglia {
+    int posizione = 0;
+    QList<Riga> righe;
+};
+
+// A stored row (or one to store): position, code (Null when the grid row has none),
+// quantity and unit.
+struct Operazione {
+    int posizione = 0;
+    Value codice;
+    ::Currency qta;
+    int umi = 1;
+    bool operator==(const Operazione &o) const
+    {
+        return posizione == o.posizione && codice == o.codice && qta == o.qta && umi == o.umi;
+    }
+};
+
+// Every row of every grid back to quantity 0 and unit 1 ("Kg").
+void azzera(QList<Griglia> &griglie);
+
+// Puts the stored rows into the grids as loading does (see above). The grids keep what
+// the stored rows do not touch (call azzera first).
+void distribuisci(QList<Griglia> &griglie, const QList<Operazione> &memorizzate);
+
+// The rows to store: every grid row with a quantity above 0, grid by grid in order,
+// the code trimmed (an empty code is Null).
+QList<Operazione> daSalvare(const QList<Griglia> &griglie);
+
+// The stored rows of a module in (Posizione, Codice) order. False, with `errore` set,
+// when the query fails.
+bool leggi(Connection &cn, const Tabella &t, qint64 idModulo, QList<Operazione> &righe, DbError *errore = nullptr);
+
+// Writes `righe` as the module's rows (overwrite in stored order, add, delete the
+// leftovers). Runs inside the caller's transaction; false, with `errore` set, at the
+// first statement that fails (the caller rolls back).
+bool scrivi(Connection &cn, const Tabella &t, qint64 idModulo, const QList<Operazione> &righe, DbError *errore = nullptr);
+
+} // namespace oprows

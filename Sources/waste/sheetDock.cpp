@@ -1,0 +1,188 @@
+#include "sheetDock.h"
+#include "mainForm.h"
+#include "modMain.h"
+#include "twips.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QWidget>
+
+namespace {
+QHash<QString, sheetDock::Apertura> &aperture()
+{
+    static QHash<QString, sheetDock::Apertura> tab;
+    return tab;
+}
+
+QString chiaveModulo(const QString &tipo, int code)
+{
+    return tipo + QLatin1Char('/') + QString::number(code);
+}
+} // namespace
+
+sheetDock::sheetDock(QWidget *sheet) : QObject(sheet), sheet_(sheet) {}
+
+sheetDock::~sheetDock() = default;
+
+// ------------------------------------------------------------------------- sizes
+
+int sheetDock::altezzaPienaTwips(int areaTwips)
+{
+    return areaTwips < altezzaMinimaTwips ? altezzaMinimaTwips : areaTwips;
+}
+
+int sheetDock::altezzaPienaPixel(int areaPixel)
+{
+    const int minimo = twips::twipsToPixels(altezzaMinimaTwips);
+    return areaPixel < minimo ? minimo : areaPixel;
+}
+
+QWidget *sheetDock::cornice() const
+{
+    if (!sheet_) return nullptr;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(sheet_->parentWidget())) return sub;
+    return sheet_;
+}
+
+QSize sheetDock::areaLavoro()
+{
+    if (mainForm *m = mainForm::instance())
+        if (QMdiArea *a = m->area()) return a->viewport()->size();
+    return QSize(1024, 700);
+}
+
+int sheetDock::altezzaTestata() const
+{
+    QWidget *c = cornice();
+    if (!c || !sheet_) return 0;
+    const int testata = primaBanda ? primaBanda->mapTo(sheet_.data(), QPoint(0, 0)).y() : 0;
+    // The frame of the window: its title bar and borders.
+    const int telaio = c == sheet_ ? 0 : c->height() - sheet_->height();
+    return testata + telaio;
+}
+
+void sheetDock::dimensionaScheda()
+{
+    QWidget *c = cornice();
+    if (!c) return;
+    const QSize area = areaLavoro();
+    int larghezza = area.width();
+    const int altezza = altezzaPienaPixel(area.height());
+    // Lower than the minimum: the work area scrolls, and the scroll bar takes its width.
+    if (altezza > area.height()) larghezza -= c->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    c->setGeometry(0, 0, larghezza, altezza);
+}
+
+QRect sheetDock::areaFiglio() const
+{
+    const QSize area = areaLavoro();
+    QWidget *c = cornice();
+    const int t = c ? c->y() + c->height() : 0;
+    return QRect(0, t, area.width(), qMax(0, area.height() - t));
+}
+
+QSize sheetDock::colloca(QWidget *child) const
+{
+    if (!child) return QSize();
+    const QRect r = areaFiglio();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(child->parentWidget())) {
+        sub->setGeometry(r);
+        return sub->contentsRect().size();
+    }
+    child->setGeometry(r);
+    return r.size();
+}
+
+bool sheetDock::ridotta() const
+{
+    return ridotta_ && cornice();
+}
+
+// --------------------------------------------------------------- opening and closing
+
+bool sheetDock::apri(int code, const Crea &crea)
+{
+    if (formAttivo == code || !sheet_ || !crea) return false;
+    QWidget *c = cornice();
+    if (bandaInferiore) bandaInferiore->hide();
+    altezzaTestata_ = altezzaTestata();
+    c->resize(c->width(), altezzaTestata_);
+    ridotta_ = true;
+    // The shrunk sheet is drawn before the child loads.
+    QCoreApplication::processEvents();
+    if (pubblica) pubblica();
+    const int prima = formAttivo;
+    formAttivo = code;
+    codice_ = code;
+    QWidget *child = crea(*this);
+    if (!child) {
+        // Nothing to dock: the sheet is as it was.
+        formAttivo = prima;
+        codice_ = 0;
+        ridotta_ = false;
+        c->resize(c->width(), altezzaPienaPixel(areaLavoro().height()));
+        if (bandaInferiore) bandaInferiore->show();
+        return false;
+    }
+    figlio_ = child;
+    for (const auto &w : daDisabilitare)
+        if (w) w->setEnabled(false);
+    // The whole window, its frame too: nothing of the sheet (not even its close box)
+    // acts while the child is open.
+    c->setEnabled(false);
+    return true;
+}
+
+void sheetDock::figlioChiuso(bool modulo)
+{
+    if (modulo) formAttivo = 0;
+    figlio_ = nullptr;
+    if (QWidget *c = cornice()) c->setEnabled(true);
+    // The sheet restores itself once the child has gone.
+    QMetaObject::invokeMethod(this, [this] { ripristina(); }, Qt::QueuedConnection);
+}
+
+void sheetDock::ripristina()
+{
+    if (!sheet_ || !ridotta()) return;
+    QWidget *c = cornice();
+    c->resize(c->width(), altezzaPienaPixel(areaLavoro().height()));
+    ridotta_ = false;
+    if (bandaInferiore) bandaInferiore->show();
+    for (const auto &w : daDisabilitare)
+        if (w) w->setEnabled(true);
+    // The sheet is the active window again (its frame and the keyboard), with the
+    // focus where it was before the child opened.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(c))
+        if (QMdiArea *a = sub->mdiArea()) a->setActiveSubWindow(sub);
+    const int code = formAttivo;
+    if (!codiciSelettori.contains(code)) {
+        emit ripristinata(codice_);
+        return;
+    }
+    // A picker closed: its choice, unless the forms are all being closed.
+    if (chiusuraForms == 0 && dopoSelettore) dopoSelettore(code);
+    formAttivo = 0;
+    emit ripristinata(code);
+}
+
+// ----------------------------------------------------------------- module openers
+
+void sheetDock::registraModulo(const QString &tipo, int code, Apertura apertura)
+{
+    if (apertura) aperture().insert(chiaveModulo(tipo, code), std::move(apertura));
+    else aperture().remove(chiaveModulo(tipo, code));
+}
+
+sheetDock::Apertura sheetDock::modulo(const QString &tipo, int code)
+{
+    return aperture().value(chiaveModulo(tipo, code));
+}
+
+void sheetDock::cancellaModuli()
+{
+    aperture().clear();
+}

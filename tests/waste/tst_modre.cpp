@@ -1,0 +1,207 @@
+// Module RE of the waste sheet: the list with "[Nuovo]", the activities, the duplicate
+// key, the required municipality and quantity, a municipality missing from the
+// reference tables, delete and renumbering.
+#include <QtTest>
+#include <QCheckBox>
+#include <QTreeWidget>
+#include "modTest.h"
+#include "modRE.h"
+#include "slxText.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+#include "comboCom.h"
+#include "comboKgt.h"
+#include "modFunz.h"
+#include "modMain.h"
+#include "qubClass.h"
+#include "msgservice.h"
+
+using namespace modtest;
+
+class TestModRE : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString db_;
+    int sa1_ = 0, rif_ = 0;
+
+    void prepara()
+    {
+        db_ = makeDb(dir_.path());
+        sa1_ = addDeclaration(db_);
+        rif_ = addSheet(db_, sa1_, QStringLiteral("170504"));
+    }
+    bool parti() { return start(dir_.path(), db_, sa1_, rif_, QStringLiteral("170504")); }
+    int moduli() { return conta(db_, QStringLiteral("SELECT COUNT(*) FROM ModRif WHERE rifID = ? AND tipoMod = 5"), {Value(rif_)}); }
+    int addRE(int prv, int com, int att, int qta = 10)
+    {
+        return addModulo(db_, rif_, 5, {{"prvIstat", Value(prv)}, {"comIstat", Value(com)}, {"Privati", Value(att)},
+                                        {"qtaMod", Value(::Currency::fromInt(qta))}, {"umiMod", Value(1)}});
+    }
+    static QStringList colonna(QTreeWidget *lv, int c)
+    {
+        QStringList out;
+        for (int i = 0; i < lv->topLevelItemCount(); ++i) out << lv->topLevelItem(i)->text(c);
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        setUpCase();
+    }
+    void cleanup() { tearDown(); }
+
+    void attivita_data()
+    {
+        QTest::addColumn<int>("codice");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("4") << 4 << "Bonifica amianto";
+        QTest::newRow("2") << 2 << "Manutenzioni";
+        QTest::newRow("5") << 5 << "Assistenza sanitaria";
+        QTest::newRow("6") << 6 << "Cantieri temporanei e mobili";
+        QTest::newRow("0") << 0 << " ";
+        QTest::newRow("3") << 3 << " ";
+    }
+    void attivita()
+    {
+        QFETCH(int, codice);
+        QFETCH(QString, testo);
+        QCOMPARE(RE_SP::descAttivita(codice), testo);
+    }
+
+    void apreSuNuovo()
+    {
+        prepara();
+        QVERIFY(parti());
+        auto *w = apri<RE_SP>();
+        QCOMPARE(colonna(w->lv, 0), QStringList{"[Nuovo]"});
+        QCOMPARE(w->cmbComune->Value(), 0);
+        QVERIFY(!w->chk[0]->isChecked() && !w->chk[1]->isChecked() && !w->chk[2]->isChecked() && !w->chk[3]->isChecked());
+        QCOMPARE(nullToCur(w->qta.campi[0].slt->value()), ::Currency());
+        QCOMPARE(w->qta.campi[0].kgt->Value(), 1);
+        QCOMPARE(w->sllTitolo->Caption(), QStringLiteral("Modulo RE - Rifiuti prodotti fuori dall'unità locale"));
+    }
+
+    void salvaManutenzioni()
+    {
+        prepara();
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<RE_SP>();
+        mostra(w);
+        // Without a municipality.
+        w->qta.campi[0].slt->setValue(Value(5));
+        w->segnaModifica();
+        QVERIFY(!w->salvaModulo());
+        QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, comune di provenienza del rifiuto richiesto."));
+        digitaComune(w->cmbComune, QStringLiteral("BARI"));
+        QCOMPARE(w->sltProvincia->Text(), QStringLiteral("BARI"));
+        // Ticking a box clears the others.
+        w->chk[0]->click();
+        w->chk[1]->click();
+        QVERIFY(!w->chk[0]->isChecked() && w->chk[1]->isChecked());
+        QVERIFY(w->salvaModulo());
+        QCOMPARE(scalar(db_, "SELECT Privati || '|' || prvIstat || '|' || comIstat || '|' || qtaMod FROM ModRif").toString(),
+                 QStringLiteral("2|72|6|50000"));
+        QCOMPARE(colonna(w->lv, 3).first(), QStringLiteral("Manutenzioni"));
+        QCOMPARE(colonna(w->lv, 0), (QStringList{"BARI", "[Nuovo]"}));
+        QCOMPARE(colonna(w->lv, 2), (QStringList{"1", "*"}));
+        // Only the quantity changed: no collision with its own item.
+        digita(w->qta.campi[0].slt, QStringLiteral("7"));
+        QVERIFY(w->salvaModulo());
+    }
+
+    void duplicatoEQuantita()
+    {
+        prepara();
+        addRE(72, 6, 2);
+        addRE(72, 6, 0);
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<RE_SP>();
+        mostra(w);
+        digitaComune(w->cmbComune, QStringLiteral("BARI"));
+        digita(w->qta.campi[0].slt, QStringLiteral("3"));
+        // The same municipality with no activity ("none" counts too).
+        QVERIFY(!w->salvaModulo());
+        QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, comune ed attività già presente nella lista"));
+        w->chk[1]->click();
+        QVERIFY(!w->salvaModulo());
+        QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, comune ed attività già presente nella lista"));
+        w->chk[2]->click();
+        w->qta.campi[0].slt->setValue(Value(0));
+        QVERIFY(!w->salvaModulo());
+        QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, quantità richiesta."));
+        w->qta.campi[0].slt->setValue(Value(3));
+        QVERIFY(w->salvaModulo());
+        QCOMPARE(moduli(), 3);
+    }
+
+    void comuneMancanteElencato()
+    {
+        prepara();
+        addRE(72, 6, 0);
+        const int orfano = addRE(999, 1, 4);
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<RE_SP>();
+        mostra(w);
+        QCOMPARE(colonna(w->lv, 0), (QStringList{"BARI", "", "[Nuovo]"}));
+        QCOMPARE(colonna(w->lv, 2), (QStringList{"1", "2", "*"}));
+        QCOMPARE(colonna(w->lv, 3).at(1), QStringLiteral("Bonifica amianto"));
+        // It can be shown and deleted.
+        QVERIFY(w->mostraElemento(w->elementoDi(orfano)));
+        QCOMPARE(w->idModulo(), orfano);
+        sm.answer(vbYes);
+        w->eliminaModulo();
+        QCOMPARE(messaggi().last(), QStringLiteral("Elimino modulo selezionato\nsei sicuro?"));
+        QCOMPARE(moduli(), 1);
+        QCOMPARE(colonna(w->lv, 0), (QStringList{"BARI", "[Nuovo]"}));
+    }
+
+    void duplicatoTrovaComuneMancante()
+    {
+        prepara();
+        addRE(999, 1, 4);
+        QVERIFY(parti());
+        auto *w = apri<RE_SP>();
+        QCOMPARE(w->lv->topLevelItem(0)->data(0, Qt::UserRole + 1).toString(), RE_SP::chiaveDuplicato(999, 1, 4));
+    }
+
+    void eliminaERinumera()
+    {
+        prepara();
+        addRE(72, 6, 0);
+        const int b = addRE(58, 91, 0);
+        addRE(15, 146, 0);
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<RE_SP>();
+        QVERIFY(w->mostraElemento(w->elementoDi(b)));
+        sm.answer(vbYes);
+        w->eliminaModulo();
+        QCOMPARE(colonna(w->lv, 0), (QStringList{"BARI", "MILANO", "[Nuovo]"}));
+        QCOMPARE(colonna(w->lv, 2), (QStringList{"1", "2", "*"}));
+        QCOMPARE(w->lv->currentItem()->text(0), QStringLiteral("MILANO"));
+    }
+
+    void chiusuraConComuneMancante()
+    {
+        prepara();
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<RE_SP>();
+        mostra(w);
+        QPointer<RE_SP> p(w);
+        w->chk[3]->click();
+        QVERIFY(w->btnSalva->isEnabled());
+        sm.answer(vbYes);
+        QVERIFY(!w->chiudi());
+        QVERIFY(p);
+        QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, comune di provenienza del rifiuto richiesto."));
+    }
+};
+
+QTEST_MAIN(TestModRE)
+#include "tst_modre.moc"

@@ -1,0 +1,297 @@
+// Module RT of the waste sheet: opening and order, the three origins, the private
+// modules per municipality, the panels by waste code, the foreign 5 % rule when the
+// sheet records recovery or disposal, checks, save and the register.
+#include <QtTest>
+#include <QRadioButton>
+#include "modTest.h"
+#include "modRT.h"
+#include "hNav.h"
+#include "slxText.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+#include "slxCombo.h"
+#include "slxForm.h"
+#include "comboCom.h"
+#include "comboKgt.h"
+#include "modFunz.h"
+#include "modMain.h"
+#include "qubClass.h"
+#include "msgservice.h"
+
+using namespace modtest;
+
+class TestModRT : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString db_;
+    int sa1_ = 0, rif_ = 0;
+    QString codice_;
+
+    void prepara(const QString &codice = QStringLiteral("170504"))
+    {
+        codice_ = codice;
+        db_ = makeDb(dir_.path());
+        sa1_ = addDeclaration(db_);
+        rif_ = addSheet(db_, sa1_, codice);
+    }
+    bool parti(double recup = 0) { return start(dir_.path(), db_, sa1_, rif_, codice_, recup); }
+    int moduli() { return conta(db_, QStringLiteral("SELECT COUNT(*) FROM ModRif WHERE rifID = ? AND tipoMod = 1"), {Value(rif_)}); }
+    int addPrivati(int prv, int com, const QString &nome, Value privati = Value(-1))
+    {
+        return addModulo(db_, rif_, 1,
+                         {{"Privati", privati}, {"ragSoc", Value(nome)}, {"prvIstat", Value(prv)}, {"comIstat", Value(com)},
+                          {"qtaMod", Value(::Currency::fromInt(100))}});
+    }
+    int addItalia(const QString &cf, const QString &nome)
+    {
+        return addModulo(db_, rif_, 1,
+                         {{"Privati", Value(0)}, {"codFisc", Value(cf)}, {"ragSoc", Value(nome)}, {"prvIstat", Value(58)},
+                          {"comIstat", Value(91)}, {"via", Value("VIA ROMA")}, {"qtaMod", Value(::Currency::fromInt(100))}});
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        setUpCase();
+    }
+    void cleanup() { tearDown(); }
+
+    void pannelli_data()
+    {
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<double>("recup");
+        QTest::addColumn<bool>("urbano");
+        QTest::addColumn<bool>("pile");
+        QTest::newRow("191204") << "191204" << 1.0 << true << false;
+        QTest::newRow("190503") << "190503" << 1.0 << true << false;
+        QTest::newRow("190501") << "190501" << 0.5 << true << false;
+        QTest::newRow("160601") << "160601" << 1.0 << false << true;
+        QTest::newRow("200134") << "200134" << 1.0 << false << true;
+        QTest::newRow("200133") << "200133" << 1.0 << false << true;
+        QTest::newRow("160600") << "160600" << 1.0 << false << false;
+        QTest::newRow("160606") << "160606" << 1.0 << false << false;
+        QTest::newRow("191204 senza recupero") << "191204" << 0.0 << false << false;
+        QTest::newRow("160601 senza recupero") << "160601" << 0.0 << false << false;
+    }
+    void pannelli()
+    {
+        QFETCH(QString, codice);
+        QFETCH(double, recup);
+        QFETCH(bool, urbano);
+        QFETCH(bool, pile);
+        QCOMPARE(RT_SP::pannelloUrbano(codice, ::Currency::fromDouble(recup)), urbano);
+        QCOMPARE(RT_SP::pannelloPile(codice, ::Currency::fromDouble(recup)), pile);
+        // And on screen.
+        prepara(codice);
+        QVERIFY(parti(recup));
+        auto *w = apri<RT_SP>();
+        QCOMPARE(w->sllUrbano->isVisible(), urbano);
+        QCOMPARE(w->sllPile->isVisible(), pile);
+    }
+
+    void apreNuovoSuItalia()
+    {
+        prepara();
+        QVERIFY(parti());
+        auto *w = apri<RT_SP>();
+        QCOMPARE(w->nav->labelText(), QStringLiteral("Nuovo modulo"));
+        QVERIFY(w->cp->optItalia->isChecked());
+        QVERIFY(w->cp->optPrivati->isEnabled() && w->cp->optEstero->isEnabled());
+        QVERIFY(!w->btnSalva->isEnabled() && !w->btnNuovo->isEnabled() && !w->btnElimina->isEnabled());
+        QCOMPARE(w->sllTitolo->Caption(), QStringLiteral("Modulo RT - Rifiuti ricevuti da terzi"));
+    }
+
+    void apreSullUltimoPrivatiPrima_data()
+    {
+        QTest::addColumn<int>("privati");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("1") << 1;
+    }
+    void apreSullUltimoPrivatiPrima()
+    {
+        QFETCH(int, privati);
+        prepara();
+        const int italia = addItalia(cfBeta, "BETA SRL");
+        const int roma = addPrivati(58, 91, "ROMA (RM)", Value(privati));
+        QVERIFY(parti());
+        auto *w = apri<RT_SP>();
+        // Private modules first: the firm is the last one.
+        QCOMPARE(w->idModulo(), italia);
+        QCOMPARE(w->nav->labelText(), QStringLiteral("Modulo 2 di 2"));
+        QVERIFY(w->sposta(0));
+        QCOMPARE(w->idModulo(), roma);
+        QVERIFY(w->cp->optPrivati->isChecked());
+        QCOMPARE(w->cp->sltNome->Text(), QStringLiteral("Privati"));
+        // Only its own origin is enabled.
+        QVERIFY(!w->cp->optItalia->isEnabled() && !w->cp->optEstero->isEnabled());
+    }
+
+    void privatiPerComune()
+    {
+        prepara();
+        const int roma = addPrivati(58, 91, "ROMA (RM)");
+        addItalia(cfBeta, "BETA SRL");
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<RT_SP>();
+        mostra(w);
+        premi(w->btnNuovo);
+        w->cp->optPrivati->click();
+        QCOMPARE(w->cp->sltNome->Text(), QStringLiteral("Privati"));
+        QVERIFY(!w->cp->sltCodFisc->isEnabled());
+        // No: the municipality goes back.
+        MsgService::clear();
+        sm.answer(vbNo);
+        digitaComune(w->cp->cmbCom, QStringLiteral("ROMA"));
+        QCOMPARE(messaggi().value(0), QStringLiteral("Attenzione, esiste già un modulo \"Privati\" per il comune selezionato.\nVuoi modificarlo?"));
+        QCOMPARE(w->cp->cmbCom->Value(), 0);
+        QCOMPARE(w->idModulo(), 0);
+        // Another municipality is fine and saves "<comune> (<sigla>)", Privati -1.
+        digitaComune(w->cp->cmbCom, QStringLiteral("MILANO"));
+        QCOMPARE(w->cp->sltProvincia->Text(), QStringLiteral("MI"));
+        digita(w->qta.campi[0].slt, QStringLiteral("250"));
+        QVERIFY(w->salvaModulo());
+        QCOMPARE(scalar(db_, "SELECT Privati || '|' || ragSoc || '|' || IFNULL(codFisc, 'NULL') || '|' || IFNULL(cap, 'NULL') "
+                             "FROM ModRif WHERE comIstat = 146").toString(),
+                 QStringLiteral("-1|MILANO (MI)|NULL|NULL"));
+        QVERIFY(!w->cp->optItalia->isEnabled());
+        // Yes: the existing module is shown.
+        premi(w->btnNuovo);
+        w->cp->optPrivati->click();
+        sm.answer(vbYes);
+        digitaComune(w->cp->cmbCom, QStringLiteral("ROMA"));
+        QCOMPARE(w->idModulo(), roma);
+        QCOMPARE(w->nav->labelText(), QStringLiteral("Modulo 1 di 3"));
+        QVERIFY(!w->btnSalva->isEnabled());
+    }
+
+    void esteroCinquePerCento_data()
+    {
+        QTest::addColumn<double>("recup");
+        QTest::addColumn<int>("seconda");
+        QTest::addColumn<bool>("salva");
+        QTest::newRow("980 kg") << 1.0 << 380 << true;
+        QTest::newRow("940 kg") << 1.0 << 340 << false;
+        QTest::newRow("senza recupero") << 0.0 << 340 << true;
+    }
+    void esteroCinquePerCento()
+    {
+        QFETCH(double, recup);
+        QFETCH(int, seconda);
+        QFETCH(bool, salva);
+        prepara();
+        QVERIFY(parti(recup));
+        ScriptedMessages sm;
+        auto *w = apri<RT_SP>();
+        mostra(w);
+        w->cp->optEstero->click();
+        QVERIFY(w->cp->pannelloEstero->isVisible());
+        QVERIFY(!w->cp->pannelloItalia->isVisible());
+        QCOMPARE(w->qta.campi[1].slt->isEnabled(), recup > 0);
+        digita(w->cp->sltNome, QStringLiteral("SOCIETE ABC"));
+        digitaPaese(w->cp->cmbNaz, QStringLiteral("SVIZZERA"));
+        digita(w->qta.campi[0].slt, QStringLiteral("1"));
+        scegliUnita(w->qta.campi[0].kgt, 2);
+        if (recup > 0) {
+            digita(w->qta.campi[1].slt, QStringLiteral("600"));
+            digita(w->qta.campi[2].slt, QString::number(seconda));
+        }
+        QCOMPARE(w->salvaModulo(), salva);
+        QCOMPARE(moduli(), salva ? 1 : 0);
+        if (!salva) {
+            QCOMPARE(messaggi().last(), RT_SP::messaggioEstero);
+            QVERIFY(w->qta.campi[1].slt->Testo()->hasFocus());
+        } else {
+            QCOMPARE(scalar(db_, "SELECT Privati || '|' || prvIstat || '|' || comIstat || '|' || nazID FROM ModRif").toString(),
+                     QStringLiteral("0|0|0|756"));
+        }
+    }
+
+    void opzioneRichiestaSuNuovo()
+    {
+        prepara(QStringLiteral("191204"));
+        QVERIFY(parti(2));
+        ScriptedMessages sm;
+        auto *w = apri<RT_SP>();
+        mostra(w);
+        digita(w->cp->sltCodFisc, QString::fromLatin1(cfBeta));
+        digita(w->cp->sltNome, QStringLiteral("BETA SRL"));
+        digitaComune(w->cp->cmbCom, QStringLiteral("ROMA"));
+        digita(w->cp->sltVia, QStringLiteral("VIA ROMA"));
+        digita(w->qta.campi[0].slt, QStringLiteral("10"));
+        QVERIFY(!w->salvaModulo());
+        QCOMPARE(messaggi().last(), RT_SP::msgOpzione);
+        w->optUrbSi->click();
+        QVERIFY(w->salvaModulo());
+        QCOMPARE(scalar(db_, "SELECT discDep || '|' || disc191 FROM ModRif").toString(), QStringLiteral("1|0"));
+        // The register got the firm, with the municipality's postcode.
+        QCOMPARE(scalar(db_, "SELECT ragSoc || '|' || cap FROM Ditte WHERE codFisc = ?", {Value(cfBeta)}).toString(),
+                 QStringLiteral("BETA SRL|00118"));
+        // A saved module is never asked again, also with no option selected.
+        w->optUrbNo->click();
+        QVERIFY(w->salvaModulo());
+    }
+
+    void valoriFuoriDominioNonSelezionano()
+    {
+        prepara(QStringLiteral("191204"));
+        addModulo(db_, rif_, 1, {{"Privati", Value(0)}, {"codFisc", Value(cfBeta)}, {"ragSoc", Value("B")}, {"prvIstat", Value(58)},
+                                 {"comIstat", Value(91)}, {"via", Value("V")}, {"qtaMod", Value(::Currency::fromInt(1))},
+                                 {"discDep", Value(7)}, {"disc191", Value(1)}});
+        QVERIFY(parti(1));
+        auto *w = apri<RT_SP>();
+        QVERIFY(!w->optUrbSi->isChecked() && !w->optUrbNo->isChecked());
+        QVERIFY(w->optPileSi->isChecked());
+    }
+
+    void eliminaEVuotoSalvaAbilitato()
+    {
+        prepara();
+        addPrivati(58, 91, "ROMA (RM)");
+        const int b = addItalia(cfBeta, "BETA SRL");
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<RT_SP>();
+        mostra(w);
+        QCOMPARE(w->idModulo(), b);
+        // An emptied code refuses the save and keeps "Salva modulo" enabled.
+        digita(w->cp->sltNome, QStringLiteral("BETA DUE"));
+        w->cp->sltCodFisc->setValue(Value());
+        QVERIFY(!w->salvaModulo());
+        QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, Codice fiscale richiesto."));
+        QVERIFY(w->btnSalva->isEnabled());
+        // Deleting the last one shows the previous, the private module; nothing written.
+        sm.answer(vbYes);
+        w->eliminaModulo();
+        QCOMPARE(messaggi().last(), QStringLiteral("Elimino modulo corrente,\nsei sicuro?"));
+        QCOMPARE(moduli(), 1);
+        QVERIFY(w->cp->optPrivati->isChecked());
+        QCOMPARE(w->nav->labelText(), QStringLiteral("Modulo 1 di 1"));
+        QVERIFY(!w->btnSalva->isEnabled());
+    }
+
+    void cambioOrigineSvuota()
+    {
+        prepara();
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<RT_SP>();
+        mostra(w);
+        digita(w->cp->sltCodFisc, QString::fromLatin1(cfBeta));
+        digita(w->cp->sltNome, QStringLiteral("BETA"));
+        w->cp->optEstero->click();
+        QVERIFY(w->cp->sltCodFisc->Text().isEmpty());
+        QVERIFY(w->cp->sltNome->Text().isEmpty());
+        QVERIFY(w->cp->codFiscMostrato.isEmpty());
+        // Nothing is left to save: no question about the cleared module.
+        QVERIFY(!w->btnSalva->isEnabled());
+        // On the foreign side the code is not tested.
+        digita(w->cp->sltCodFisc, QStringLiteral("FR123"));
+        QCOMPARE(w->cp->codFiscMostrato, QStringLiteral("FR123"));
+        QCOMPARE(sm.boxes().size(), 0);
+    }
+};
+
+QTEST_MAIN(TestModRT)
+#include "tst_modrt.moc"

@@ -1,0 +1,238 @@
+// Module TE of the waste sheet: the list above with "[Nuovo]", the carrier's code in
+// form only, the register, the module remembered for the run, delete and renumbering,
+// and the pending carrier never stored under a code typed over it.
+#include <QtTest>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QHeaderView>
+#include "modTest.h"
+#include "modTE.h"
+#include "slxText.h"
+#include "slxButton.h"
+#include "slxForm.h"
+#include "modFunz.h"
+#include "modMain.h"
+#include "qubClass.h"
+#include "msgservice.h"
+
+using namespace modtest;
+
+class TestModTE : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString db_;
+    int sa1_ = 0, rif_ = 0, altro_ = 0;
+
+    void prepara()
+    {
+        db_ = makeDb(dir_.path());
+        sa1_ = addDeclaration(db_);
+        rif_ = addSheet(db_, sa1_, QStringLiteral("170504"));
+        altro_ = addSheet(db_, sa1_, QStringLiteral("191204"));
+    }
+    bool parti(int rif = 0) { return start(dir_.path(), db_, sa1_, rif ? rif : rif_, QStringLiteral("170504")); }
+    int moduli() { return conta(db_, QStringLiteral("SELECT COUNT(*) FROM ModRif WHERE rifID = ? AND tipoMod = 3"), {Value(rif_)}); }
+    int addTE(const QString &cf, const QString &nome)
+    {
+        return addModulo(db_, rif_, 3, {{"codFisc", Value(cf)}, {"ragSoc", Value(nome)}});
+    }
+    static QStringList colonna(QTreeWidget *lv, int c)
+    {
+        QStringList out;
+        for (int i = 0; i < lv->topLevelItemCount(); ++i) out << lv->topLevelItem(i)->text(c);
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        setUpCase();
+    }
+    void cleanup() { tearDown(); }
+
+    void apreSuNuovoEPoiSulRicordato()
+    {
+        prepara();
+        addTE(cfBeta, "BETA SRL");
+        const int g = addTE(cfGamma, "GAMMA SPA");
+        QVERIFY(parti());
+        auto *w = apri<TE_SP>();
+        QCOMPARE(colonna(w->lv, 0), (QStringList{QString::fromLatin1(cfBeta), QString::fromLatin1(cfGamma), "[Nuovo]"}));
+        QCOMPARE(colonna(w->lv, 2), (QStringList{"1", "2", "*"}));
+        QCOMPARE(w->lv->header()->visualIndex(2), 0);
+        QCOMPARE(w->idModulo(), 0);
+        QCOMPARE(w->lv->currentItem(), w->elementoNuovo());
+        QVERIFY(w->cp->sltCodFisc->isEnabled());
+        QVERIFY(w->mostraElemento(w->lv->topLevelItem(1)));
+        QCOMPARE(w->idModulo(), g);
+        QVERIFY(!w->cp->sltCodFisc->isEnabled());
+        QVERIFY(w->chiudi());
+        pump();
+        // The same sheet: the module shown last.
+        w = apri<TE_SP>();
+        QCOMPARE(w->idModulo(), g);
+        QCOMPARE(w->lv->currentItem(), w->lv->topLevelItem(1));
+        QVERIFY(w->chiudi());
+        pump();
+        // Another sheet: "[Nuovo]".
+        qub->RifID = altro_;
+        w = apri<TE_SP>();
+        QCOMPARE(w->idModulo(), 0);
+        QCOMPARE(w->lv->topLevelItemCount(), 1);
+    }
+
+    void nuovoVettoreNelRegistro()
+    {
+        prepara();
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<TE_SP>();
+        mostra(w);
+        digita(w->cp->sltCodFisc, QString::fromLatin1(cfBeta));
+        // Not in the register: the name emptied, "Salva modulo" enabled at once.
+        QVERIFY(w->btnSalva->isEnabled());
+        QCOMPARE(w->lv->currentItem(), w->elementoNuovo());
+        digita(w->cp->sltNome, QStringLiteral("TRASPORTI BETA"));
+        QVERIFY(w->salvaModulo());
+        QCOMPARE(moduli(), 1);
+        QCOMPARE(scalar(db_, "SELECT codFisc || '|' || ragSoc || '|' || IFNULL(prvIstat, 'NULL') || '|' || IFNULL(via, 'NULL') || '|' || "
+                             "IFNULL(cap, 'NULL') FROM Ditte").toString(),
+                 QString::fromLatin1(cfBeta) + QStringLiteral("|TRASPORTI BETA|NULL|NULL|NULL"));
+        // The module row holds code and name, nothing else written.
+        QCOMPARE(scalar(db_, "SELECT codFisc || '|' || ragSoc || '|' || prvIstat || '|' || IFNULL(via, 'NULL') FROM ModRif").toString(),
+                 QString::fromLatin1(cfBeta) + QStringLiteral("|TRASPORTI BETA|0|NULL"));
+        QCOMPARE(colonna(w->lv, 0), (QStringList{QString::fromLatin1(cfBeta), "[Nuovo]"}));
+        QCOMPARE(colonna(w->lv, 1).first(), QStringLiteral("TRASPORTI BETA"));
+        QVERIFY(!w->cp->sltCodFisc->isEnabled());
+        // Renaming changes only the module.
+        digita(w->cp->sltNome, QStringLiteral("TRASPORTI BETA DUE"));
+        QVERIFY(w->salvaModulo());
+        QCOMPARE(scalar(db_, "SELECT ragSoc FROM Ditte").toString(), QStringLiteral("TRASPORTI BETA"));
+        QCOMPARE(colonna(w->lv, 1).first(), QStringLiteral("TRASPORTI BETA DUE"));
+        QCOMPARE(sm.boxes().size(), 0);
+    }
+
+    void codiceDiAltraFormaConfermato()
+    {
+        prepara();
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<TE_SP>();
+        mostra(w);
+        // A name put in before the code (the code field refuses to be left empty).
+        w->cp->sltNome->setValue(Value("TRASPORTATORE ESTERO"));
+        sm.answer(vbYes);
+        digita(w->cp->sltCodFisc, QStringLiteral("ABC123456"));
+        QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, codice fiscale formalmente errato,\nconfermi codice digiato?"));
+        // No look-up: the name stays.
+        QCOMPARE(w->cp->sltNome->Text(), QStringLiteral("TRASPORTATORE ESTERO"));
+        QVERIFY(w->salvaModulo());
+        QCOMPARE(moduli(), 1);
+        QCOMPARE(conta(db_, "SELECT COUNT(*) FROM Ditte"), 0);
+    }
+
+    void codiceGiaInListaMostrato()
+    {
+        prepara();
+        const int b = addTE(cfBeta, "BETA SRL");
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<TE_SP>();
+        mostra(w);
+        digita(w->cp->sltCodFisc, QString::fromLatin1(cfBeta));
+        QCOMPARE(w->idModulo(), b);
+        QCOMPARE(sm.boxes().size(), 0);
+        QCOMPARE(moduli(), 1);
+    }
+
+    void pendenteSalvatocolSuoCodice()
+    {
+        prepara();
+        const int b = addTE(cfBeta, "BETA SRL");
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<TE_SP>();
+        mostra(w);
+        // A pending new carrier accepted under its code ...
+        digita(w->cp->sltCodFisc, QString::fromLatin1(cfGamma));
+        digita(w->cp->sltNome, QStringLiteral("GAMMA TRASPORTI"));
+        // ... and a listed carrier's code typed over it: Yes saves it under its own code.
+        sm.answer(vbYes);
+        digita(w->cp->sltCodFisc, QString::fromLatin1(cfBeta));
+        QCOMPARE(moduli(), 2);
+        QCOMPARE(conta(db_, "SELECT COUNT(*) FROM ModRif WHERE codFisc = ?", {Value(cfBeta)}), 1);
+        QCOMPARE(scalar(db_, "SELECT ragSoc FROM ModRif WHERE codFisc = ?", {Value(cfGamma)}).toString(), QStringLiteral("GAMMA TRASPORTI"));
+        QCOMPARE(w->idModulo(), b);
+
+        // A pending entry without an accepted code: Yes refuses, nothing stored.
+        w->mostraElemento(w->elementoNuovo());
+        w->cp->sltNome->setValue(Value("SENZA CODICE"));
+        w->segnaModifica();
+        QVERIFY(w->btnSalva->isEnabled());
+        sm.answer(vbYes);
+        digita(w->cp->sltCodFisc, QString::fromLatin1(cfBeta));
+        QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, Codice fiscale richiesto."));
+        // The refused save keeps "Salva modulo" enabled: leaving still asks.
+        QVERIFY(w->btnSalva->isEnabled());
+        QCOMPARE(moduli(), 2);
+        QCOMPARE(conta(db_, "SELECT COUNT(*) FROM ModRif WHERE codFisc = ?", {Value(cfBeta)}), 1);
+        QCOMPARE(w->idModulo(), 0);
+    }
+
+    void eliminaERinumera()
+    {
+        prepara();
+        addTE(cfBeta, "A");
+        const int b = addTE(cfGamma, "B");
+        const int c = addTE(cfAcme, "C");
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<TE_SP>();
+        QVERIFY(w->mostraElemento(w->elementoDi(b)));
+        w->cp->sltNome->setValue(Value("B MODIFICATO"));
+        w->segnaModifica();
+        sm.answer(vbYes);
+        w->eliminaModulo();
+        QCOMPARE(messaggi(), QStringList{QStringLiteral("Elimino modulo selezionato\nsei sicuro?")});
+        QCOMPARE(colonna(w->lv, 2), (QStringList{"1", "2", "*"}));
+        QCOMPARE(colonna(w->lv, 1).mid(0, 2), (QStringList{"A", "C"}));
+        QCOMPARE(w->idModulo(), c);
+        QVERIFY(!w->btnSalva->isEnabled());
+        QCOMPARE(moduli(), 2);
+        // The last one: "[Nuovo]" follows.
+        sm.answer(vbYes);
+        w->eliminaModulo();
+        QCOMPARE(w->idModulo(), 0);
+        QCOMPARE(w->lv->currentItem(), w->elementoNuovo());
+    }
+
+    void virgolettaNelCodice()
+    {
+        prepara();
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<TE_SP>();
+        mostra(w);
+        // A code with a quote (pasted past the key filter): the normal question, and No
+        // keeps the focus with the code re-checked next time.
+        vai(w->cp->sltCodFisc);
+        auto *e = qobject_cast<QLineEdit *>(w->cp->sltCodFisc->Testo());
+        QVERIFY(e);
+        e->setText(QStringLiteral("AB'12"));
+        sm.answer(vbNo);
+        QTest::keyClick(e, Qt::Key_Tab);
+        pump();
+        QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, codice fiscale formalmente errato,\nconfermi codice digiato?"));
+        sm.answer(vbYes);
+        QTest::keyClick(e, Qt::Key_Tab);
+        pump();
+        QCOMPARE(w->cp->codFiscMostrato, w->cp->sltCodFisc->Text());
+        digita(w->cp->sltNome, QStringLiteral("X"));
+        QVERIFY(w->salvaModulo());
+        QCOMPARE(scalar(db_, "SELECT codFisc FROM ModRif").toString(), w->cp->codFiscMostrato);
+    }
+};
+
+QTEST_MAIN(TestModTE)
+#include "tst_modte.moc"
