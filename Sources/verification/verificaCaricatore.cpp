@@ -1,0 +1,507 @@
+#include "verificaCaricatore.h"
+#include "lookups.h"
+#include "modFunz.h"
+#include <QHash>
+#include <sqlite3.h>
+
+namespace verifica {
+
+// ---- Istruzione ------------------------------------------------------------------
+
+Istruzione::~Istruzione()
+{
+    if (st_) sqlite3_finalize(st_);
+}
+
+bool Istruzione::prepara(Connection &cn, const QString &sql)
+{
+    cn_ = &cn;
+    if (st_) {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+    }
+    err_ = {};
+    if (!cn.isOpen()) {
+        err_ = {SQLITE_MISUSE, QStringLiteral("connessione non aperta")};
+        return false;
+    }
+    const QByteArray q = sql.toUtf8();
+    if (sqlite3_prepare_v2(cn.handle(), q.constData(), int(q.size()), &st_, nullptr) != SQLITE_OK || !st_) {
+        err_ = {sqlite3_extended_errcode(cn.handle()), QString::fromUtf8(sqlite3_errmsg(cn.handle()))};
+        if (!err_.code) err_.code = SQLITE_ERROR;
+        if (st_) sqlite3_finalize(st_);
+        st_ = nullptr;
+        return false;
+    }
+    const int n = sqlite3_column_count(st_);
+    tipi_.assign(size_t(n), ColumnKind::Auto);
+    nomi_.clear();
+    for (int i = 0; i < n; ++i) {
+        tipi_[size_t(i)] = columnKindFromDecl(sqlite3_column_decltype(st_, i));
+        nomi_ << QString::fromUtf8(sqlite3_column_name(st_, i)).toLower();
+    }
+    return true;
+}
+
+bool Istruzione::esegui(const Params &valori)
+{
+    err_ = {};
+    if (!st_) {
+        err_ = {SQLITE_MISUSE, QStringLiteral("comando non preparato")};
+        return false;
+    }
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    if (sqlite3_bind_parameter_count(st_) != valori.size()) {
+        err_ = {SQLITE_RANGE, QStringLiteral("numero di parametri errato")};
+        return false;
+    }
+    for (int i = 0; i < valori.size(); ++i) bindValue(st_, i + 1, valori[i]);
+    ++esecuzioni_;
+    return true;
+}
+
+bool Istruzione::prossima()
+{
+    if (!st_) return false;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) {
+        err_ = {sqlite3_extended_errcode(cn_->handle()), QString::fromUtf8(sqlite3_errmsg(cn_->handle()))};
+        if (!err_.code) err_.code = rc;
+    }
+    sqlite3_reset(st_);
+    return false;
+}
+
+int Istruzione::colonna(const char *nome) const
+{
+    return int(nomi_.indexOf(QString::fromLatin1(nome).toLower()));
+}
+
+Value Istruzione::valore(int i) const
+{
+    if (!st_ || i < 0 || i >= int(tipi_.size())) return Value();
+    return columnValue(st_, i, tipi_[size_t(i)]);
+}
+
+// ---- Reading helpers ----------------------------------------------------------------
+
+namespace {
+
+// Column indices of one statement, resolved once.
+struct Colonne {
+    const Istruzione &ist;
+    QHash<QByteArray, int> indici;
+    explicit Colonne(const Istruzione &i) : ist(i) {}
+    int operator()(const char *nome)
+    {
+        auto it = indici.constFind(QByteArray(nome));
+        if (it != indici.constEnd()) return it.value();
+        const int i = ist.colonna(nome);
+        indici.insert(QByteArray(nome), i);
+        return i;
+    }
+};
+
+QString testo(const Istruzione &i, int c) { return nullToStr(i.valore(c)); }
+qint64 intero(const Istruzione &i, int c)
+{
+    const Value v = i.valore(c);
+    return v.isNull() ? 0 : v.toLong();
+}
+::Currency comeMemorizzata(const Istruzione &i, int c) { return nullToCur(i.valore(c)); }
+::Currency kg(const Istruzione &i, int q, int u) { return qtaKg(i.valore(q), i.valore(u)); }
+
+// A date as eight digits, year, month and day; "" for an empty column.
+QString dataAMG(const Value &v)
+{
+    if (v.isNull()) return QString();
+    if (v.type() == Value::Type::Date) {
+        const QDate d = v.toDate();
+        return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
+    }
+    const QString s = v.toString().trimmed();
+    if (s.isEmpty()) return QString();
+    const QDate d = v.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : s;
+}
+
+} // namespace
+
+// ---- CaricatoreVerifica ----------------------------------------------------------
+
+CaricatoreVerifica::CaricatoreVerifica(Connection &cn) : cn_(cn) {}
+
+CaricatoreVerifica::~CaricatoreVerifica()
+{
+    if (transazione_) cn_.rollback();
+}
+
+int CaricatoreVerifica::esecuzioni() const
+{
+    int n = esecuzioniExtra_;
+    for (const auto *p : {&sezRif_, &modRif_, &recRif_, &sezInt_, &modInt_, &saAut_, &sezRic_, &presenze_, &azzera_, &marca_})
+        if (*p) n += (*p)->esecuzioni();
+    return n;
+}
+
+bool CaricatoreVerifica::prepara(Istruzione &i, const QString &sql)
+{
+    if (i.prepara(cn_, sql)) return true;
+    err_ = i.errore();
+    return false;
+}
+
+bool CaricatoreVerifica::fallita(const Istruzione &i)
+{
+    if (!i.errore().isError()) return false;
+    err_ = i.errore();
+    return true;
+}
+
+bool CaricatoreVerifica::selezione(const Ambito &ambito, QList<Dichiarazione> &out)
+{
+    out.clear();
+    err_ = {};
+    QString sql = QStringLiteral(
+        "SELECT SezAnag.*, Comuni.comDesc, Comuni.comCCIAA, Province.prvDesc, Attivita.attCod, "
+        "(Comuni.comIstat IS NOT NULL AND Province.prvIstat IS NOT NULL) AS luogoNoto "
+        "FROM ((SezAnag LEFT JOIN Comuni ON (SezAnag.comIstat = Comuni.comIstat) AND (SezAnag.prvIstat = Comuni.prvIstat)) "
+        "LEFT JOIN Province ON SezAnag.prvIstat = Province.prvIstat) "
+        "LEFT JOIN Attivita ON SezAnag.attIstat = Attivita.attCod ");
+    Params valori;
+    const QString fine = ambito.includiEsportate ? QStringLiteral(")") : QStringLiteral(" AND SezAnag.ExpID = 0)");
+    if (ambito.modo == 1) {
+        sql += QStringLiteral("WHERE (Comuni.comCCIAA = ?") + fine;
+        valori << Value(ambito.codice);
+    } else if (ambito.modo != 0) {
+        sql += QStringLiteral("WHERE (SezAnag.saID = ?") + fine;
+        valori << Value(ambito.codice);
+    } else if (!ambito.includiEsportate) {
+        sql += QStringLiteral("WHERE (SezAnag.ExpID = 0)");
+    }
+    sql += QStringLiteral(" ORDER BY SezAnag.CodFisc, SezAnag.RagSoc, SezAnag.saID");
+
+    Istruzione sel;
+    if (!prepara(sel, sql)) return false;
+    if (!sel.esegui(valori)) return !fallita(sel);
+    ++esecuzioniExtra_;
+    Colonne c(sel);
+    const int cSaID = c("saID"), cCodFisc = c("codFisc"), cRagSoc = c("ragSoc"), cVia = c("via"), cCivico = c("civico"),
+              cRea = c("REA"), cComDesc = c("comDesc"), cPrvDesc = c("prvDesc"), cAttCod = c("attCod"), cNoto = c("luogoNoto");
+    int cMat[24];
+    for (int i = 0; i < 24; ++i) cMat[i] = c(QStringLiteral("msQta%1").arg(i + 1, 2, 10, QLatin1Char('0')).toLatin1().constData());
+    while (sel.prossima()) {
+        Dichiarazione d;
+        d.saID = intero(sel, cSaID);
+        d.codFisc = testo(sel, cCodFisc);
+        d.ragSoc = testo(sel, cRagSoc);
+        d.via = testo(sel, cVia);
+        d.civico = testo(sel, cCivico);
+        d.rea = sel.valore(cRea);
+        d.comDesc = testo(sel, cComDesc);
+        d.prvDesc = testo(sel, cPrvDesc);
+        d.attCod = testo(sel, cAttCod);
+        d.luogoNoto = intero(sel, cNoto) != 0;
+        for (int i = 0; i < 24; ++i) d.matQta[size_t(i)] = comeMemorizzata(sel, cMat[i]);
+        out << d;
+    }
+    return !fallita(sel);
+}
+
+bool CaricatoreVerifica::codiciVeicolo(QStringList &out)
+{
+    out.clear();
+    Istruzione i;
+    if (!prepara(i, QStringLiteral("SELECT DISTINCT codAlfa FROM Codici WHERE (codType > 3 AND codType < 7 AND codAlfa LIKE ?) "
+                                   "ORDER BY codAlfa")))
+        return false;
+    if (!i.esegui({Value(QStringLiteral("1601%"))})) return !fallita(i);
+    ++esecuzioniExtra_;
+    while (i.prossima()) out << testo(i, 0);
+    return !fallita(i);
+}
+
+bool CaricatoreVerifica::carica(Dichiarazione &d)
+{
+    err_ = {};
+    d.rif.clear();
+    d.intermediazione.clear();
+    d.aut.clear();
+    d.ric.clear();
+    return caricaRif(d) && caricaInt(d) && caricaAut(d) && caricaRic(d) && caricaPresenze(d);
+}
+
+bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
+{
+    if (!sezRif_) {
+        sezRif_ = std::make_unique<Istruzione>();
+        modRif_ = std::make_unique<Istruzione>();
+        recRif_ = std::make_unique<Istruzione>();
+        if (!prepara(*sezRif_, QStringLiteral(
+                "SELECT RifID, rifCod, qtaProd, umiProd, qtaTerzi, umiTerzi, qtaFuori, umiFuori, qtaTras, umiTras, "
+                "qtaCons, umiCons, qtaGiacRec, umiGiacRec, qtaGiacSmalt, umiGiacSmalt, qtaRec, umiRec, qtaSmalt, umiSmalt "
+                "FROM SezRif WHERE (saID = ?) ORDER BY rifCod, RifID"))
+            || !prepara(*modRif_, QStringLiteral(
+                "SELECT ModRif.mrID, ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.prvIstat, "
+                "ModRif.qtaMod, ModRif.umiMod, ModRif.qtaSmalt, ModRif.umiSmalt, ModRif.qtaDep, ModRif.umiDep, "
+                "ModRif.qta191, ModRif.umi191, ModRif.qtaInc, ModRif.umiInc, ModRif.qtaDisc, ModRif.umiDisc "
+                "FROM ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID "
+                "WHERE (SezRif.saID = ?) ORDER BY ModRif.RifID, ModRif.mrID"))
+            || !prepara(*recRif_, QStringLiteral(
+                "SELECT RecRif.mrID, RecRif.Posizione, RecRif.Codice, RecRif.qta, RecRif.umi "
+                "FROM (RecRif INNER JOIN ModRif ON RecRif.mrID = ModRif.mrID) INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID "
+                "WHERE (SezRif.saID = ?) ORDER BY RecRif.mrID, RecRif.rrID"))) {
+            sezRif_.reset();
+            return false;
+        }
+    }
+    const Params chiave{Value(d.saID)};
+
+    Istruzione &s = *sezRif_;
+    if (!s.esegui(chiave)) return !fallita(s);
+    QHash<qint64, int> schede;
+    while (s.prossima()) {
+        SchedaRif r;
+        r.rifID = intero(s, 0);
+        r.rifCod = testo(s, 1);
+        r.qtaProd = kg(s, 2, 3);
+        r.qtaTerzi = kg(s, 4, 5);
+        r.qtaFuori = kg(s, 6, 7);
+        r.qtaTras = kg(s, 8, 9);
+        r.qtaCons = kg(s, 10, 11);
+        r.qtaGiacRec = kg(s, 12, 13);
+        r.qtaGiacSmalt = kg(s, 14, 15);
+        r.qtaRec = kg(s, 16, 17);
+        r.qtaSmalt = kg(s, 18, 19);
+        schede.insert(r.rifID, int(d.rif.size()));
+        d.rif << r;
+    }
+    if (fallita(s)) return false;
+
+    Istruzione &m = *modRif_;
+    if (!m.esegui(chiave)) return !fallita(m);
+    QHash<qint64, QPair<int, int>> moduli;
+    while (m.prossima()) {
+        const auto it = schede.constFind(intero(m, 1));
+        if (it == schede.constEnd()) continue;
+        ModuloRif mr;
+        mr.mrID = intero(m, 0);
+        mr.tipoMod = intero(m, 2);
+        mr.privati = m.valore(3);
+        mr.prvIstat = m.valore(4);
+        mr.qtaMod = kg(m, 5, 6);
+        mr.qtaSmalt = kg(m, 7, 8);
+        mr.qtaDep = kg(m, 9, 10);
+        mr.qta191 = kg(m, 11, 12);
+        mr.qtaInc = kg(m, 13, 14);
+        mr.qtaDisc = kg(m, 15, 16);
+        QList<ModuloRif> &lista = d.rif[it.value()].moduli;
+        moduli.insert(mr.mrID, {it.value(), int(lista.size())});
+        lista << mr;
+    }
+    if (fallita(m)) return false;
+
+    Istruzione &r = *recRif_;
+    if (!r.esegui(chiave)) return !fallita(r);
+    while (r.prossima()) {
+        const auto it = moduli.constFind(intero(r, 0));
+        if (it == moduli.constEnd()) continue;
+        RigaOperazione op;
+        op.posizione = r.valore(1);
+        op.codice = testo(r, 2);
+        op.qta = kg(r, 3, 4);
+        d.rif[it.value().first].moduli[it.value().second].righe << op;
+    }
+    return !fallita(r);
+}
+
+bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
+{
+    if (!sezInt_) {
+        sezInt_ = std::make_unique<Istruzione>();
+        modInt_ = std::make_unique<Istruzione>();
+        if (!prepara(*sezInt_, QStringLiteral("SELECT IntID, rifCod, intQta, intUmi FROM SezInt WHERE (saID = ?) ORDER BY rifCod, IntID"))
+            || !prepara(*modInt_, QStringLiteral(
+                "SELECT ModInt.IntID, ModInt.tipoMod, ModInt.qtaMod, ModInt.umiMod "
+                "FROM ModInt INNER JOIN SezInt ON ModInt.IntID = SezInt.IntID "
+                "WHERE (SezInt.saID = ?) ORDER BY ModInt.IntID, ModInt.miID"))) {
+            sezInt_.reset();
+            return false;
+        }
+    }
+    const Params chiave{Value(d.saID)};
+    Istruzione &s = *sezInt_;
+    if (!s.esegui(chiave)) return !fallita(s);
+    QHash<qint64, int> schede;
+    while (s.prossima()) {
+        SchedaInt si;
+        si.intID = intero(s, 0);
+        si.rifCod = testo(s, 1);
+        si.intQta = kg(s, 2, 3);
+        schede.insert(si.intID, int(d.intermediazione.size()));
+        d.intermediazione << si;
+    }
+    if (fallita(s)) return false;
+    Istruzione &m = *modInt_;
+    if (!m.esegui(chiave)) return !fallita(m);
+    while (m.prossima()) {
+        const auto it = schede.constFind(intero(m, 0));
+        if (it == schede.constEnd()) continue;
+        d.intermediazione[it.value()].moduli << ModuloInt{intero(m, 1), kg(m, 2, 3)};
+    }
+    return !fallita(m);
+}
+
+bool CaricatoreVerifica::caricaAut(Dichiarazione &d)
+{
+    if (!saAut_) {
+        saAut_ = std::make_unique<Istruzione>();
+        if (!prepara(*saAut_, QStringLiteral("SELECT * FROM SaAut WHERE (saID = ?) ORDER BY suID"))) {
+            saAut_.reset();
+            return false;
+        }
+    }
+    Istruzione &s = *saAut_;
+    if (!s.esegui({Value(d.saID)})) return !fallita(s);
+    Colonne c(s);
+    while (s.prossima()) {
+        SchedaAut a;
+        a.estremi = testo(s, c("suEstremi"));
+        a.rilascio = dataAMG(s.valore(c("suDataRil")));
+        a.scadenza = dataAMG(s.valore(c("suDataScad")));
+        a.ente = intero(s, c("suEnte"));
+        a.tipo = intero(s, c("suTipo"));
+        a.recupero = testo(s, c("suRecupero"));
+        a.smaltimento = testo(s, c("suSmaltimento"));
+        a.vfu = s.valore(c("suVFU")).toBool();
+        a.raee = s.valore(c("suRAEE")).toBool();
+        a.eow = s.valore(c("suEoW")).toBool();
+        a.incenerimento = s.valore(c("Incenerimento")).toBool();
+        a.coincenerimento = s.valore(c("Coincenerimento")).toBool();
+        a.incQta = s.valore(c("incQta"));
+        a.conQta = s.valore(c("conQta"));
+        for (int k = 0; k < 3; ++k) {
+            a.crQta[k] = intero(s, c(QStringLiteral("crQta%1").arg(k + 1).toLatin1().constData()));
+            a.crClass[k] = intero(s, c(QStringLiteral("crClass%1").arg(k + 1).toLatin1().constData()));
+        }
+        d.aut << a;
+    }
+    return !fallita(s);
+}
+
+bool CaricatoreVerifica::caricaRic(Dichiarazione &d)
+{
+    if (!sezRic_) {
+        sezRic_ = std::make_unique<Istruzione>();
+        if (!prepara(*sezRic_, QStringLiteral("SELECT * FROM SezRic WHERE (saID = ?) ORDER BY scID"))) {
+            sezRic_.reset();
+            return false;
+        }
+    }
+    Istruzione &s = *sezRic_;
+    if (!s.esegui({Value(d.saID)})) return !fallita(s);
+    Colonne c(s);
+    while (s.prossima()) {
+        SchedaRic r;
+        r.r3 = s.valore(c("scR3")).toBool();
+        r.r4 = s.valore(c("scR4")).toBool();
+        r.r5 = s.valore(c("scR5")).toBool();
+        r.r9 = s.valore(c("scR9")).toBool();
+        r.r12 = s.valore(c("scR12")).toBool();
+        r.r13 = s.valore(c("scR13")).toBool();
+        for (int k = 1; k <= 5; ++k) {
+            r.totale += comeMemorizzata(s, c(QStringLiteral("scRuQta0%1").arg(k).toLatin1().constData()));
+            r.totale += comeMemorizzata(s, c(QStringLiteral("scRiQta0%1").arg(k).toLatin1().constData()));
+        }
+        d.ric << r;
+    }
+    return !fallita(s);
+}
+
+bool CaricatoreVerifica::caricaPresenze(Dichiarazione &d)
+{
+    if (!presenze_) {
+        presenze_ = std::make_unique<Istruzione>();
+        if (!prepara(*presenze_, QStringLiteral(
+                "SELECT EXISTS (SELECT 1 FROM SezImb WHERE saID = ?1), EXISTS (SELECT 1 FROM SezVfu WHERE saID = ?1), "
+                "EXISTS (SELECT 1 FROM SezRaee WHERE saID = ?1), EXISTS (SELECT 1 FROM SezRaee WHERE saID = ?1 AND srTipo = 1)"))) {
+            presenze_.reset();
+            return false;
+        }
+    }
+    Istruzione &s = *presenze_;
+    if (!s.esegui({Value(d.saID)})) return !fallita(s);
+    if (s.prossima()) {
+        d.imbPresente = intero(s, 0) != 0;
+        d.vfuPresente = intero(s, 1) != 0;
+        d.raeePresente = intero(s, 2) != 0;
+        d.traPresente = intero(s, 3) != 0;
+        while (s.prossima()) {}
+    }
+    return !fallita(s);
+}
+
+// ---- Marks --------------------------------------------------------------------------
+
+bool CaricatoreVerifica::iniziaTransazione()
+{
+    err_ = {};
+    if (transazione_) return true;
+    if (!cn_.begin()) {
+        err_ = cn_.lastError();
+        if (!err_.isError()) err_ = {SQLITE_ERROR, QStringLiteral("transazione non iniziata")};
+        return false;
+    }
+    transazione_ = true;
+    return true;
+}
+
+bool CaricatoreVerifica::confermaTransazione()
+{
+    if (!transazione_) return true;
+    transazione_ = false;
+    if (cn_.commit()) return true;
+    err_ = cn_.lastError();
+    if (!err_.isError()) err_ = {SQLITE_ERROR, QStringLiteral("transazione non confermata")};
+    cn_.rollback();
+    return false;
+}
+
+void CaricatoreVerifica::annullaTransazione()
+{
+    if (!transazione_) return;
+    transazione_ = false;
+    cn_.rollback();
+}
+
+bool CaricatoreVerifica::azzeraMarche()
+{
+    if (!azzera_) {
+        azzera_ = std::make_unique<Istruzione>();
+        if (!prepara(*azzera_, QStringLiteral("UPDATE SezAnag SET saExp = 0"))) {
+            azzera_.reset();
+            return false;
+        }
+    }
+    if (!azzera_->esegui({})) return !fallita(*azzera_);
+    azzera_->prossima();
+    return !fallita(*azzera_);
+}
+
+bool CaricatoreVerifica::marca(qint64 saID)
+{
+    if (!marca_) {
+        marca_ = std::make_unique<Istruzione>();
+        if (!prepara(*marca_, QStringLiteral("UPDATE SezAnag SET saExp = -1 WHERE (saID = ?)"))) {
+            marca_.reset();
+            return false;
+        }
+    }
+    if (!marca_->esegui({Value(saID)})) return !fallita(*marca_);
+    marca_->prossima();
+    return !fallita(*marca_);
+}
+
+} // namespace verifica

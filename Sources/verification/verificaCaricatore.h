@@ -1,0 +1,103 @@
+#pragma once
+// The verification's only contact with the database: the selection of the
+// declarations to check, the reading of one declaration into plain structures, the
+// vehicle codes of the code lists and the exportable marks.
+//
+// Every statement is prepared once per run and executed again with new values
+// (forward-only reads), and a declaration is read with the same fixed number of
+// executions whatever its sheets, modules and rows: one per table, each a join keyed
+// on the declaration. The selection is read whole before the first declaration is
+// read, so the marks never touch a table under an open read.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+#include "sqldb.h"
+#include "verificaDati.h"
+
+struct sqlite3_stmt;
+
+namespace verifica {
+
+// One prepared statement, executed again and again with new values.
+class Istruzione {
+public:
+    Istruzione() = default;
+    ~Istruzione();
+    Istruzione(const Istruzione &) = delete;
+    Istruzione &operator=(const Istruzione &) = delete;
+
+    bool prepara(Connection &cn, const QString &sql);
+    // Starts a new execution with these values; the rows follow with prossima().
+    bool esegui(const Params &valori);
+    // Moves to the next row; false at the end or on an error (see errore()).
+    bool prossima();
+    // Index of a column of the result by name (without regard to case), -1 when none.
+    int colonna(const char *nome) const;
+    Value valore(int i) const;
+    const DbError &errore() const { return err_; }
+    int esecuzioni() const { return esecuzioni_; }
+
+private:
+    Connection *cn_ = nullptr;
+    sqlite3_stmt *st_ = nullptr;
+    std::vector<ColumnKind> tipi_;
+    QStringList nomi_;
+    DbError err_;
+    int esecuzioni_ = 0;
+};
+
+// The scope of a run: 0 every declaration, 1 those whose local unit lies in the area
+// of one chamber of commerce (codice: the chamber's province code), any other value
+// one declaration (codice: its saID); includiEsportate also those exported before.
+struct Ambito {
+    int modo = 0;
+    qint64 codice = 0;
+    bool includiEsportate = false;
+};
+
+class CaricatoreVerifica {
+public:
+    explicit CaricatoreVerifica(Connection &cn);
+    ~CaricatoreVerifica();
+
+    // The declarations of the scope, in fiscal code, name and id order, with their
+    // registry data; those whose local unit lies in no known municipality or province
+    // are listed too, with luogoNoto false.
+    bool selezione(const Ambito &ambito, QList<Dichiarazione> &out);
+    // Reads the sheets, modules and rows of a selected declaration.
+    bool carica(Dichiarazione &d);
+    // The distinct codes beginning with "1601" of the vehicle code lists (4, 5, 6), in
+    // code order.
+    bool codiciVeicolo(QStringList &out);
+
+    // The exportable marks, written inside one transaction.
+    bool iniziaTransazione();
+    bool confermaTransazione();
+    void annullaTransazione();
+    bool azzeraMarche();             // every declaration of the database
+    bool marca(qint64 saID);
+
+    const DbError &errore() const { return err_; }
+    // Statement executions so far (the selection, the reads and the marks).
+    int esecuzioni() const;
+
+private:
+    bool prepara(Istruzione &i, const QString &sql);
+    bool fallita(const Istruzione &i);
+    bool caricaRif(Dichiarazione &d);
+    bool caricaInt(Dichiarazione &d);
+    bool caricaAut(Dichiarazione &d);
+    bool caricaRic(Dichiarazione &d);
+    bool caricaPresenze(Dichiarazione &d);
+
+    Connection &cn_;
+    std::unique_ptr<Istruzione> sezRif_, modRif_, recRif_, sezInt_, modInt_, saAut_, sezRic_, presenze_;
+    std::unique_ptr<Istruzione> azzera_, marca_;
+    int esecuzioniExtra_ = 0;
+    bool transazione_ = false;
+    DbError err_;
+};
+
+} // namespace verifica

@@ -1,0 +1,100 @@
+#pragma once
+// One declaration as the verification reads it: the registry row with the names of
+// its place and activity, and the sheets, modules and operation rows the checks look
+// at, in plain structures. The loader (verificaCaricatore.h) fills them; the checks
+// (verificaControlli.h) read nothing else, so they run no SQL.
+//
+// Quantities of sheets and modules are kept in kilograms (qtaKg of the stored value
+// and its unit column): an empty quantity is 0. The materials of MAT and the
+// quantities of SA-RIC are kept as stored, since only their being above 0 (or their
+// sum) matters.
+#include <QList>
+#include <QString>
+#include <array>
+#include "currency.h"
+#include "value.h"
+
+namespace verifica {
+
+// An operation row of an MG module (RecRif), in row-id order.
+struct RigaOperazione {
+    QString codice;       // "R1" .. "R13", "D1" .. "D15"
+    Value posizione;      // 1 recovery, 2 and 3 disposal (Null counts as disposal)
+    ::Currency qta;       // kg
+};
+
+// A module of a RIF sheet (ModRif), in module-id order.
+struct ModuloRif {
+    qint64 mrID = 0;
+    qint64 tipoMod = 0;   // 1 RT, 2 DR, 3 TE, 4 MG, 5 RE; Null as 0
+    Value privati;        // RT: from private persons (non-zero); MG: the plant type
+    Value prvIstat;       // Null is not 0: the foreign-module rules skip it
+    ::Currency qtaMod, qtaSmalt, qtaDep, qta191, qtaInc, qtaDisc; // kg
+    QList<RigaOperazione> righe;
+};
+
+// A waste sheet (SezRif), in the order of its waste code and id.
+struct SchedaRif {
+    qint64 rifID = 0;
+    QString rifCod;
+    ::Currency qtaProd, qtaTerzi, qtaFuori, qtaTras, qtaCons, qtaGiacRec, qtaGiacSmalt, qtaRec, qtaSmalt; // kg
+    QList<ModuloRif> moduli;
+};
+
+struct ModuloInt {
+    qint64 tipoMod = 0;   // 1 UO, any other UD
+    ::Currency qtaMod;    // kg
+};
+
+// An intermediation sheet (SezInt), in the order of its waste code and id.
+struct SchedaInt {
+    qint64 intID = 0;
+    QString rifCod;
+    ::Currency intQta;    // kg
+    QList<ModuloInt> moduli;
+};
+
+// An authorisation sheet (SaAut), in id order; values as stored.
+struct SchedaAut {
+    QString estremi;
+    QString rilascio;     // yyyymmdd, "" when empty
+    QString scadenza;     // yyyymmdd, "" when empty
+    qint64 ente = 0;
+    qint64 tipo = 0;
+    QString recupero;     // suRecupero as stored ("" when empty)
+    QString smaltimento;  // suSmaltimento as stored
+    bool vfu = false, raee = false, eow = false, incenerimento = false, coincenerimento = false;
+    Value incQta, conQta; // Null is not 0 here
+    qint64 crQta[3] = {0, 0, 0};
+    qint64 crClass[3] = {0, 0, 0};
+};
+
+// A recycling sheet (SezRic), in id order.
+struct SchedaRic {
+    bool r3 = false, r4 = false, r5 = false, r9 = false, r12 = false, r13 = false;
+    ::Currency totale;    // scRuQta01..05 + scRiQta01..05 as stored
+};
+
+// One declaration of the run's selection.
+struct Dichiarazione {
+    // From the selection (SezAnag with its place and activity).
+    qint64 saID = 0;
+    QString codFisc, ragSoc, via, civico;
+    Value rea;
+    QString comDesc, prvDesc;  // "" when the place is not in the reference tables
+    QString attCod;            // "" when attIstat is empty or unknown
+    bool luogoNoto = true;     // the local unit's municipality and province exist
+    std::array<::Currency, 24> matQta{}; // msQta01 .. msQta24 as stored
+
+    // Filled by the loader.
+    QList<SchedaRif> rif;
+    QList<SchedaInt> intermediazione;
+    QList<SchedaAut> aut;
+    QList<SchedaRic> ric;
+    bool imbPresente = false;  // a SezImb row
+    bool vfuPresente = false;  // a SezVfu row
+    bool raeePresente = false; // a SezRaee row of either kind
+    bool traPresente = false;  // a SezRaee row with srTipo 1
+};
+
+} // namespace verifica

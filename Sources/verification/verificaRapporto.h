@@ -1,0 +1,77 @@
+#pragma once
+// The verification report: a text file in Windows-1252, every line ending with CR LF,
+// rewritten by each run. It opens with a fixed banner; each declaration with findings
+// gets a header block before its first finding, then its entries: an error or warning
+// heading, a title line, detail lines indented by eleven blanks and quantity
+// comparison lines.
+//
+// The writer works on any QIODevice (the report file, a buffer for qubtool and the
+// tests). A write that fails marks the writer failed; later writes are skipped and the
+// run that owns it stops.
+#include <QString>
+#include <optional>
+#include "currency.h"
+#include "verificaDati.h"
+
+class QIODevice;
+
+namespace verifica {
+
+// The report's full name: the program folder (never the development folder), "Qub",
+// the processing year and "Err.txt".
+QString nomeFileErrori();
+
+// The texts of a comparison line: each quantity (kg) formatted as "#,##0.000", ",000"
+// dropped from whole kilograms; when every quantity is a whole number of tonnes (or 0)
+// the unit is " t" and the thousands go, else " Kg". Returns the texts and the unit.
+struct TestiConfronto {
+    QString testi[3];
+    QString unita;
+};
+TestiConfronto formattaConfronto(::Currency qta1, ::Currency qta2, std::optional<::Currency> qta3 = std::nullopt);
+
+class RapportoVerifica {
+public:
+    explicit RapportoVerifica(QIODevice *dispositivo);
+
+    // The five lines that open every report.
+    void scriviBanner();
+
+    // The declaration under examination: its header block is written before its first
+    // finding. Sets the severity back to 0.
+    void iniziaDichiarazione(const Dichiarazione &d);
+    // 0 no finding, 1 warnings only, 2 at least one error.
+    int gravita() const { return gravita_; }
+    void setGravita(int g) { gravita_ = g; }
+
+    void scriviIntestazione();
+    void scriviErrore(const QString &titolo);
+    // An empty heading writes the default warning heading.
+    void scriviAvviso(const QString &titolo, const QString &intestazione = QString());
+    void scriviDettaglio(const QString &testo);
+    void scriviConfrontoQta(const QString &etichetta1, ::Currency qta1, const QString &etichetta2, ::Currency qta2);
+    void scriviConfrontoQta(const QString &etichetta1, ::Currency qta1, const QString &etichetta2, ::Currency qta2,
+                            const QString &etichetta3, ::Currency qta3);
+
+    // The fixed warnings shared by several checks.
+    void avvisoSoloAltro(const QString &titolo);
+    void avvisoR13(const QString &titolo);
+    void avvisoD15(const QString &titolo);
+    void avvisoGiacenze(const QString &titolo);
+
+    // Hands what was written to the device (a file is flushed); false on failure.
+    bool svuota();
+    bool fallito() const { return fallito_; }
+
+private:
+    void riga(const QString &testo);
+    void confronto(const QString *etichette, const TestiConfronto &t, int coppie);
+
+    QIODevice *dev_;
+    const Dichiarazione *corrente_ = nullptr;
+    qint64 ultimaIntestazione_ = 0;
+    int gravita_ = 0;
+    bool fallito_ = false;
+};
+
+} // namespace verifica

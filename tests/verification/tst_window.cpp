@@ -1,0 +1,559 @@
+// The window "Verifica", opened as the user opens it (menu "&Utilità") and as the export
+// wizard opens it (the automatic run): scope, messages, states, the report handed to
+// the viewer, the outcome left in the dialog coordinator.
+#include <QtTest>
+#include <QCheckBox>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRadioButton>
+#include "appMain.h"
+#include "appfolder.h"
+#include "dbClass.h"
+#include "inifile.h"
+#include "localeinfo.h"
+#include "mainForm.h"
+#include "modMain.h"
+#include "modalClass.h"
+#include "msgservice.h"
+#include "qubClass.h"
+#include "shellOpen.h"
+#include "slxButton.h"
+#include "slxForm.h"
+#include "slxLabel.h"
+#include "slxText.h"
+#include "Verifica.h"
+#include "verificaRun.h"
+#include "verificaTest.h"
+#include "verificationInit.h"
+
+namespace {
+const QString terminata = QStringLiteral("Verifica della/e dichiarazioni terminata");
+const QString inCorso = QStringLiteral("Verifica della/e dichiarazioni in corso, attendere...");
+
+void premi(slxButton *b)
+{
+    if (b && b->isEnabled() && !b->isHidden()) emit b->Click();
+}
+
+QStringList contatori(Verifica *f)
+{
+    QStringList l;
+    for (int i = 1; i <= 4; ++i) l << f->slt[size_t(i)]->Text();
+    return l;
+}
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    QString dir, path;
+
+    void avvia(int sa1, const QStringList &args = {})
+    {
+        const QString ini = dir + "/qub2026.ini";
+        iniWrite(ini, "PATH", "Qub2025", path);
+        iniWrite(ini, "Qub", "Sa1ID", QString::number(sa1));
+        QCOMPARE(Main(args, dir), -1);
+        QVERIFY(mainForm::instance());
+    }
+    void menu() { mainForm::instance()->voce("smu", 0)->trigger(); }
+
+private slots:
+    void initTestCase()
+    {
+        setRegionalFormatsOverride(italianRegionalFormats());
+        registraFinestreVerifica();
+    }
+    void init()
+    {
+        dir = tmp.path() + "/" + QString::number(QDateTime::currentMSecsSinceEpoch());
+        QDir().mkpath(dir);
+        path = vt::makeDb(dir);
+        vt::Db db(path);
+        QVERIFY(db.cn.exec("INSERT INTO Setup (codFisc, ragSoc, prvIstat, comIstat) VALUES ('01234567890', 'STUDIO ROSSI', 58, 91)"));
+        setProgramFolderOverride(dir);
+        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+    }
+    void cleanup()
+    {
+        if (mainForm *m = mainForm::instance()) m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        formCorrente = 0;
+        sviluppo = false;
+        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+        setProgramFolderOverride(QString());
+        setApriFileHook({});
+        Verifica::setRitardoAvvio(250);
+    }
+
+    // Without a current declaration its option is disabled; the form id while open.
+    void currentDeclarationOption()
+    {
+        ScriptedMessages msgs;
+        avvia(0);
+        bool abilitata = true, scelta = false;
+        int id = 0;
+        QString caption;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            abilitata = f->optVer[1]->isEnabled();
+            scelta = f->optVer[0]->isChecked();
+            id = formCorrente;
+            caption = f->sll[0]->Caption();
+            return 0;
+        });
+        menu();
+        QVERIFY(!abilitata);
+        QVERIFY(scelta);
+        QCOMPARE(id, 101);
+        QCOMPARE(caption, QStringLiteral("Verifica delle dichiarazioni inserite"));
+        QCOMPARE(formCorrente, 100);
+        QCOMPARE(msgs.boxes().size(), 0);
+    }
+
+    // The province option: a missing or unknown abbreviation stops before the run.
+    void provinceAbbreviation_data()
+    {
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("empty") << "" << "Attenzione, sigla provincia richiesta.";
+        QTest::newRow("ZZ") << "ZZ" << "Attenzione, sigla provincia digitata errata!";
+    }
+    void provinceAbbreviation()
+    {
+        QFETCH(QString, sigla);
+        QFETCH(QString, messaggio);
+        ScriptedMessages msgs;
+        vt::Db(path).dichiarazione();
+        avvia(1);
+        bool abilitata = false, opzioniVisibili = false;
+        QString caption;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            f->optVer[2]->click();
+            abilitata = f->slt[0]->isEnabled();
+            if (!sigla.isEmpty()) f->slt[0]->setValue(Value(sigla));
+            premi(f->slb[0]);
+            caption = f->sll[0]->Caption();
+            opzioniVisibili = !f->sll[1]->isHidden() && f->sll[2]->isHidden();
+            return 0;
+        });
+        menu();
+        QVERIFY(abilitata);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].text, messaggio);
+        QCOMPARE(msgs.boxes()[0].icon, vbInformation);
+        QCOMPARE(caption, QStringLiteral("Verifica delle dichiarazioni inserite"));
+        QVERIFY(opzioniVisibili);
+        QVERIFY(!QFileInfo::exists(dir + "/Qub2026Err.txt"));
+        QVERIFY(!modal->Status);
+    }
+
+    // A run by province: the chamber competent for the province decides.
+    void provinceRun()
+    {
+        ScriptedMessages msgs;
+        vt::Db db(path);
+        db.dichiarazione("ANDRIA SRL", "AAAAAA80A01H501U", {{"prvIstat", 110}, {"comIstat", 1}, {"attIstat", "XXXXXX"}});
+        db.dichiarazione("ROMA SRL", "BBBBBB80A01H501U", {{"attIstat", "XXXXXX"}});
+        avvia(1);
+        QStringList visti;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            f->optVer[2]->click();
+            f->slt[0]->setValue(Value("ba"));
+            premi(f->slb[0]);
+            visti = contatori(f);
+            return 0;
+        });
+        menu();
+        QCOMPARE(visti, (QStringList{"1", "0", "0", "1"}));
+        QFile rep(dir + "/Qub2026Err.txt");
+        QVERIFY(rep.open(QIODevice::ReadOnly));
+        QVERIFY(rep.readAll().contains("Nome o Ragione sociale: ANDRIA SRL"));
+    }
+
+    // A run with findings: the final state, the report handed to the viewer, the
+    // outcome in the coordinator; qubtool writes the same bytes for the same scope.
+    void runWithFindings()
+    {
+        ScriptedMessages msgs;
+        vt::Db db(path);
+        const qint64 sa = db.dichiarazione();
+        db.modRif(db.rif(sa, "170504", {{"qtaProd", vt::q(10)}, {"qtaCons", vt::q(10)}}), 2, {{"qtaMod", vt::q(10)}});
+        db.dichiarazione("BIANCHI SRL", "01234567890", {{"attIstat", "XXXXXX"}});
+        db.dichiarazione("VERDI SRL", "VRDGNN80A01H501U", {{"attIstat", "XXXXXX"}, {"ExpID", 4}});
+        avvia(int(sa));
+        QStringList aperti;
+        bool visualizzatoreAssente = false;
+        setApriFileHook([&](const QString &p) {
+            aperti << p;
+            return !visualizzatoreAssente;
+        });
+        QString caption, bottone0, bottone1;
+        QStringList visti;
+        bool bottone0Visibile = false;
+        int massimo = 0, valore = 0;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            premi(f->slb[0]);
+            caption = f->sll[0]->Caption();
+            bottone0 = f->slb[0]->Caption();
+            bottone1 = f->slb[1]->Caption();
+            bottone0Visibile = !f->slb[0]->isHidden();
+            visti = contatori(f);
+            massimo = f->pb->maximum();
+            valore = f->pb->value();
+            premi(f->slb[0]);
+            visualizzatoreAssente = true;
+            premi(f->slb[0]);
+            premi(f->slb[1]);
+            return 0;
+        });
+        menu();
+        // Without a viewer the user is told, once.
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].text, "Attenzione, impossibile aprire il file notifica errori:\r" + dir + "/Qub2026Err.txt");
+        MsgService::clear();
+        QCOMPARE(caption, terminata);
+        QCOMPARE(bottone0, QStringLiteral("Visualizza errori"));
+        QVERIFY(bottone0Visibile);
+        QCOMPARE(bottone1, QStringLiteral("Chiudi"));
+        QCOMPARE(visti, (QStringList{"2", "1", "0", "1"}));
+        QCOMPARE(massimo, 2);
+        QCOMPARE(valore, 2);
+        QCOMPARE(aperti, (QStringList{dir + "/Qub2026Err.txt", dir + "/Qub2026Err.txt"}));
+        QVERIFY(modal->Status);
+        QCOMPARE(modal->checkOk, 1);
+        QCOMPARE(modal->checkKo, 1);
+        QCOMPARE(msgs.boxes().size(), 0);
+        // The interactive run marked nothing.
+        QCOMPARE(db.cn.scalar("SELECT count(*) FROM SezAnag WHERE saExp <> 0").toLong(), 0);
+
+        QFile rep(dir + "/Qub2026Err.txt");
+        QVERIFY(rep.open(QIODevice::ReadOnly));
+        const QByteArray bytes = rep.readAll();
+        QVERIFY(bytes.contains("Nome o Ragione sociale: BIANCHI SRL\r\n"));
+        QVERIFY(!bytes.contains("VERDI SRL"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("QUB_BINARY_DIR") + "/bin/qubtool", {"verify", "--db", path});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(p.readAllStandardOutput(), bytes);
+    }
+
+    // Nothing to report: the banner alone, "Visualizza errori" stays hidden.
+    void runWithoutFindings()
+    {
+        ScriptedMessages msgs;
+        avvia(0);
+        bool nascosto = false;
+        QString caption;
+        int massimo = 0, valore = 0;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            premi(f->slb[0]);
+            nascosto = f->slb[0]->isHidden();
+            caption = f->sll[0]->Caption();
+            massimo = f->pb->maximum();
+            valore = f->pb->value();
+            return 0;
+        });
+        menu();
+        QVERIFY(nascosto);
+        QCOMPARE(caption, terminata);
+        QCOMPARE(massimo, 1);
+        QCOMPARE(valore, 1);
+        QVERIFY(modal->Status);
+        QCOMPARE(modal->checkOk, 0);
+        QCOMPARE(modal->checkKo, 0);
+        QFile rep(dir + "/Qub2026Err.txt");
+        QVERIFY(rep.open(QIODevice::ReadOnly));
+        QCOMPARE(rep.readAll(), QByteArray("******************* ATTENZIONE *******************\r\nSi ricorda che il programma non segnala errori se\r\n"
+                                           "il controllo evidenzia differenze inferiori al 5%.\r\n"
+                                           "**************************************************\r\n\r\n"));
+    }
+
+    // Esc during the run stops it between declarations.
+    void escWhileRunning()
+    {
+        ScriptedMessages msgs;
+        vt::Db db(path);
+        for (int i = 0; i < 5; ++i)
+            db.dichiarazione(QStringLiteral("DITTA %1").arg(i), QStringLiteral("AAAAAA80A01H50%1U").arg(i), {{"attIstat", "XXXXXX"}});
+        avvia(0);
+        QString caption, bottone1;
+        int elaborate = 0;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            QCoreApplication::postEvent(f->slb[1], new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            premi(f->slb[0]);
+            caption = f->sll[0]->Caption();
+            bottone1 = f->slb[1]->Caption();
+            elaborate = f->slt[1]->Text().toInt();
+            return 0;
+        });
+        menu();
+        QCOMPARE(caption, QStringLiteral("Verifica annullata dall'utente"));
+        QCOMPARE(bottone1, QStringLiteral("Chiudi"));
+        QVERIFY(elaborate >= 1 && elaborate < 5);
+        QVERIFY(!modal->Status);
+        QCOMPARE(modal->checkOk, 0);
+    }
+
+    // The report cannot be created: the message, no run, the window stays as it was left.
+    void unwritableReport()
+    {
+        ScriptedMessages msgs;
+        vt::Db(path).dichiarazione();
+        QVERIFY(QDir().mkpath(dir + "/Qub2026Err.txt"));
+        avvia(1);
+        QString caption, bottone1;
+        bool nascosto = false, progresso = false;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            premi(f->slb[0]);
+            caption = f->sll[0]->Caption();
+            bottone1 = f->slb[1]->Caption();
+            nascosto = f->slb[0]->isHidden();
+            progresso = !f->sll[2]->isHidden();
+            premi(f->slb[1]);
+            return 0;
+        });
+        menu();
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Attenzione, errore apertura file notifica errori.\rVerificare se si dispone dei "
+                                                      "permessi di scrittura.\r\rOperazione annullata."));
+        QCOMPARE(msgs.boxes()[0].icon, vbCritical);
+        QCOMPARE(msgs.boxes()[0].title, qub->Caption());
+        QCOMPARE(caption, inCorso);
+        QCOMPARE(bottone1, QStringLiteral("Annulla"));
+        QVERIFY(nascosto);
+        QVERIFY(progresso);
+        QVERIFY(!modal->Status);
+    }
+
+    // The report stops taking bytes during an automatic run (a full disk): the message,
+    // nothing marked, Status false.
+    void reportWriteFails()
+    {
+        if (!QFileInfo::exists("/dev/full")) QSKIP("no /dev/full here");
+        ScriptedMessages msgs;
+        vt::Db db(path);
+        for (int i = 0; i < 40; ++i)
+            db.dichiarazione(QStringLiteral("DITTA %1 CON UN NOME LUNGO").arg(i), QStringLiteral("AAAAAA80A01H5%1U").arg(i, 2, 10, QLatin1Char('0')),
+                             {{"attIstat", "XXXXXX"}});
+        const qint64 vecchia = db.dichiarazione("BIANCHI SRL", "01234567890", {{"saExp", -1}, {"attIstat", "XXXXXX"}});
+        QVERIFY(QFile::link("/dev/full", dir + "/Qub2026Err.txt"));
+        avvia(0);
+        Verifica::setRitardoAvvio(1);
+        QString caption;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            (void)QTest::qWaitFor([f] { return f->slb[1]->Caption() == QLatin1String("Chiudi"); }, 5000);
+            caption = f->sll[0]->Caption();
+            return 0;
+        });
+        modal->checkKo = 7;
+        modal->showVerifica(1, 58, true);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Attenzione, errore scrittura file notifica errori.\rVerificare lo spazio "
+                                                      "disponibile su disco.\r\rOperazione annullata."));
+        QCOMPARE(msgs.boxes()[0].icon, vbCritical);
+        QVERIFY(caption != terminata);
+        QVERIFY(!modal->Status);
+        QCOMPARE(modal->checkOk, 0);
+        QCOMPARE(modal->checkKo, 7);
+        // Rolled back: the old mark stays, nothing new.
+        QCOMPARE(db.cn.scalar("SELECT count(*) FROM SezAnag WHERE saExp <> 0").toLong(), 1);
+        QVERIFY(db.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {vecchia}).toBool());
+    }
+
+    // The database refuses the marks: the error box, nothing marked, Status false.
+    void refusedMarks()
+    {
+        ScriptedMessages msgs;
+        vt::Db db(path);
+        const qint64 sa = db.dichiarazione();
+        db.modRif(db.rif(sa, "170504", {{"qtaProd", vt::q(10)}, {"qtaCons", vt::q(10)}}), 2, {{"qtaMod", vt::q(10)}});
+        QVERIFY(db.cn.exec("CREATE TRIGGER rifiuta BEFORE UPDATE ON SezAnag BEGIN SELECT RAISE(ABORT, 'marche rifiutate'); END"));
+        avvia(0);
+        Verifica::setRitardoAvvio(1);
+        QString caption;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            (void)QTest::qWaitFor([f] { return f->slb[1]->Caption() == QLatin1String("Chiudi"); }, 5000);
+            caption = f->sll[0]->Caption();
+            return 0;
+        });
+        modal->showVerifica(2, int(sa), true);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY(msgs.boxes()[0].text.contains("marche rifiutate"));
+        QCOMPARE(msgs.boxes()[0].icon, vbCritical);
+        QVERIFY(caption != terminata);
+        QVERIFY(!modal->Status);
+        QCOMPARE(modal->checkOk, 0);
+        QCOMPARE(db.cn.scalar("SELECT count(*) FROM SezAnag WHERE saExp <> 0").toLong(), 0);
+    }
+
+    // The address of the municipal reminder comes from the settings file.
+    void municipalAddressFromSettings()
+    {
+        ScriptedMessages msgs;
+        vt::Db db(path);
+        const qint64 sa = db.dichiarazione("COMUNE DI PROVA", "80012345678");
+        db.modRif(db.rif(sa, "200301", {{"qtaProd", vt::q(60)}, {"umiProd", 2}, {"qtaCons", vt::q(60)}, {"umiCons", 2}}), 2,
+                  {{"qtaMod", vt::q(60)}, {"umiMod", 2}});
+        iniWrite(dir + "/qub2026.ini", "Qub", "SitoComuni", "https://comuni.example.it/mud");
+        avvia(0);
+        setModalRunner([&](QDialog *d) {
+            if (auto *f = qobject_cast<Verifica *>(d)) premi(f->slb[0]);
+            return 0;
+        });
+        menu();
+        QFile rep(dir + "/Qub2026Err.txt");
+        QVERIFY(rep.open(QIODevice::ReadOnly));
+        QVERIFY(rep.readAll().contains("           va effettuata obbligatoriamente per via telematica tramite il sito "
+                                       "https://comuni.example.it/mud\r\n"));
+        QCOMPARE(modal->checkKo, 1);
+    }
+
+    // The export wizard's automatic run: starts by itself, marks, reports the counts.
+    void automaticRun_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::newRow("one declaration") << 2;
+        QTest::newRow("chamber of Rome") << 1;
+    }
+    void automaticRun()
+    {
+        QFETCH(int, modo);
+        ScriptedMessages msgs;
+        vt::Db db(path);
+        const qint64 sa = db.dichiarazione();
+        db.modRif(db.rif(sa, "170504", {{"qtaProd", vt::q(10)}, {"qtaCons", vt::q(10)}}), 2, {{"qtaMod", vt::q(10)}});
+        const qint64 vecchia = db.dichiarazione("BIANCHI SRL", "01234567890", {{"saExp", -1}, {"prvIstat", 72}, {"comIstat", 6}});
+        avvia(0);
+        Verifica::setRitardoAvvio(1);
+        QString caption;
+        bool opzioniNascoste = false;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            opzioniNascoste = f->sll[1]->isHidden();
+            (void)QTest::qWaitFor([f] { return f->slb[1]->Caption() == QLatin1String("Chiudi"); }, 5000);
+            caption = f->sll[0]->Caption();
+            return 0;
+        });
+        formCorrente = 104;
+        modal->showVerifica(modo, modo == 2 ? int(sa) : 58, false);
+        QVERIFY(opzioniNascoste);
+        QCOMPARE(caption, terminata);
+        QVERIFY(modal->Status);
+        QCOMPARE(modal->checkOk, 1);
+        QCOMPARE(modal->checkKo, 0);
+        QVERIFY(db.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {sa}).toBool());
+        QVERIFY(!db.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {vecchia}).toBool());
+    }
+
+    // Development mode chooses "Dichiarazione corrente", which checks it even when exported.
+    void developmentMode()
+    {
+        ScriptedMessages msgs;
+        vt::Db db(path);
+        const qint64 sa = db.dichiarazione("ROSSI SPA", "RSSMRA80A01H501U", {{"ExpID", 3}, {"attIstat", "XXXXXX"}});
+        avvia(int(sa), {"Sviluppo"});
+        QVERIFY(sviluppo);
+        bool scelta = false;
+        QStringList visti;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            scelta = f->optVer[1]->isChecked();
+            premi(f->slb[0]);
+            visti = contatori(f);
+            return 0;
+        });
+        menu();
+        QVERIFY(scelta);
+        QCOMPARE(visti, (QStringList{"1", "0", "0", "1"}));
+    }
+
+    // A province typed and the window closed: the abbreviation in upper case, no
+    // question about saving (the window holds nothing to save).
+    void typedProvinceAndClose()
+    {
+        ScriptedMessages msgs;
+        avvia(0);
+        QString testo;
+        bool chiusa = false;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            f->show();
+            f->activateWindow();
+            if (!QTest::qWaitForWindowExposed(f)) return 0;
+            f->optVer[2]->click();
+            f->slt[0]->setFocus();
+            QTest::keyClicks(f->slt[0]->Testo(), "rm");
+            f->chkExp->setFocus();
+            QCoreApplication::processEvents();
+            testo = f->slt[0]->Text();
+            premi(f->slb[1]);
+            QCoreApplication::processEvents();
+            chiusa = !f->isVisible();
+            return 0;
+        });
+        menu();
+        QCOMPARE(testo, QStringLiteral("RM"));
+        QVERIFY(chiusa);
+        QCOMPARE(msgs.boxes().size(), 0);
+    }
+
+    // The window as the user sees it: choosing, then after a run with findings.
+    void screenshots()
+    {
+        ScriptedMessages msgs;
+        vt::Db db(path);
+        const qint64 sa = db.dichiarazione();
+        db.dichiarazione("BIANCHI SRL", "01234567890", {{"attIstat", "XXXXXX"}});
+        avvia(int(sa));
+        bool esposta = false, focusSpostato = false;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            f->show();
+            f->activateWindow();
+            esposta = QTest::qWaitForWindowExposed(f);
+            f->grab().save("/tmp/verifica_scelta.png");
+            // Enter on an option moves the focus on.
+            f->optVer[0]->setFocus();
+            QTest::keyClick(f->optVer[0], Qt::Key_Return);
+            focusSpostato = QTest::qWaitFor([f] { return !f->optVer[0]->hasFocus(); }, 2000);
+            premi(f->slb[0]);
+            f->grab().save("/tmp/verifica_fine.png");
+            f->hide();
+            return 0;
+        });
+        menu();
+        QVERIFY(esposta);
+        QVERIFY(focusSpostato);
+        QVERIFY(QFileInfo::exists("/tmp/verifica_fine.png"));
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

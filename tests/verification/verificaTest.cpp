@@ -1,0 +1,182 @@
+#include "verificaTest.h"
+#include "fixture.h"
+#include "cp1252.h"
+#include <QBuffer>
+#include <QtTest>
+
+namespace vt {
+
+QString makeDb(const QString &dir, const QString &fileName)
+{
+    const QString path = fixture::makeDb(dir, fileName);
+    Connection c;
+    if (!c.open(path, false)) qFatal("fixture: open");
+    const char *sql = "INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (?, ?, ?, ?)";
+    const QList<Params> righe = {
+        {4, 1, "160104", "veicoli fuori uso"},
+        {4, 2, "160106", "veicoli fuori uso, non contenenti liquidi"},
+        {5, 1, "160104", "veicoli fuori uso"},
+        {5, 2, "160117", "metalli ferrosi"},
+        {6, 1, "191004", "fluff"},
+        {6, 2, "160118", "metalli non ferrosi"},
+        {4, 3, Value(), "titolo"},
+    };
+    for (const Params &p : righe)
+        if (!c.exec(QString::fromLatin1(sql), p)) qFatal("fixture: vehicle codes");
+    return path;
+}
+
+Value q(double v) { return Value(::Currency::fromDouble(v)); }
+
+Db::Db(const QString &path)
+{
+    if (!cn.open(path, false)) qFatal("test database: open");
+}
+
+qint64 Db::insert(const QString &table, const QList<QPair<QString, Value>> &values)
+{
+    QStringList cols, marks;
+    Params p;
+    for (const auto &[c, v] : values) {
+        cols << c;
+        marks << QStringLiteral("?");
+        p << v;
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (!cn.exec(sql, p)) qFatal("insert into %s: %s", qPrintable(table), qPrintable(cn.lastError().message));
+    return cn.lastInsertRowId();
+}
+
+qint64 Db::dichiarazione(const QString &ragSoc, const QString &codFisc, const QList<QPair<QString, Value>> &extra)
+{
+    QList<QPair<QString, Value>> v = {{"saAnno", 2025},         {"codFisc", codFisc},   {"ragSoc", ragSoc},
+                                      {"prvIstat", 58},         {"comIstat", 91},       {"via", "VIA ROMA"},
+                                      {"civico", "12"},         {"REA", 123456},        {"attIstat", "381100"}};
+    for (const auto &e : extra) {
+        bool replaced = false;
+        for (auto &x : v)
+            if (x.first == e.first) {
+                x.second = e.second;
+                replaced = true;
+            }
+        if (!replaced) v << e;
+    }
+    return insert(QStringLiteral("SezAnag"), v);
+}
+
+qint64 Db::rif(qint64 saID, const QString &rifCod, const QList<QPair<QString, Value>> &extra)
+{
+    QList<QPair<QString, Value>> v = {{"saID", saID}, {"rifCod", rifCod}};
+    v << extra;
+    return insert(QStringLiteral("SezRif"), v);
+}
+
+qint64 Db::modRif(qint64 rifID, int tipoMod, const QList<QPair<QString, Value>> &extra)
+{
+    QList<QPair<QString, Value>> v = {{"RifID", rifID}, {"tipoMod", tipoMod}};
+    bool hasPlace = false;
+    for (const auto &e : extra)
+        if (e.first == QLatin1String("prvIstat")) hasPlace = true;
+    // An Italian counterpart unless the test says otherwise.
+    if (!hasPlace && tipoMod != 4 && tipoMod != 3) v << qMakePair(QStringLiteral("prvIstat"), Value(58)) << qMakePair(QStringLiteral("comIstat"), Value(91));
+    v << extra;
+    return insert(QStringLiteral("ModRif"), v);
+}
+
+qint64 Db::recRif(qint64 mrID, int posizione, const QString &codice, double qta, int umi)
+{
+    return insert(QStringLiteral("RecRif"), {{"mrID", mrID}, {"Posizione", posizione}, {"Codice", codice}, {"qta", q(qta)}, {"umi", umi}});
+}
+
+qint64 Db::intSheet(qint64 saID, const QString &rifCod, double qta, int umi)
+{
+    return insert(QStringLiteral("SezInt"), {{"saID", saID}, {"rifCod", rifCod}, {"intQta", q(qta)}, {"intUmi", umi}});
+}
+
+qint64 Db::modInt(qint64 intID, int tipoMod, double qta, int umi)
+{
+    return insert(QStringLiteral("ModInt"), {{"IntID", intID}, {"tipoMod", tipoMod}, {"qtaMod", q(qta)}, {"umiMod", umi}});
+}
+
+qint64 Db::saAut(qint64 saID, const QList<QPair<QString, Value>> &extra)
+{
+    QList<QPair<QString, Value>> v = {{"saID", saID}};
+    v << extra;
+    return insert(QStringLiteral("SaAut"), v);
+}
+
+qint64 Db::saAutCompleta(qint64 saID, const QList<QPair<QString, Value>> &extra)
+{
+    QList<QPair<QString, Value>> v = {{"saID", saID},           {"suEstremi", "AUT-1"},      {"suDataRil", QDate(2020, 1, 10)},
+                                      {"suDataScad", QDate(2030, 1, 10)}, {"suEnte", 1},     {"suTipo", 3},
+                                      {"suRecupero", "0001"},   {"suSmaltimento", Value()},  {"crQta1", 0},
+                                      {"incQta", Value()},      {"conQta", 1000}};
+    for (const auto &e : extra) {
+        bool replaced = false;
+        for (auto &x : v)
+            if (x.first == e.first) {
+                x.second = e.second;
+                replaced = true;
+            }
+        if (!replaced) v << e;
+    }
+    return insert(QStringLiteral("SaAut"), v);
+}
+
+qint64 Db::sezRic(qint64 saID, const QList<QPair<QString, Value>> &extra)
+{
+    QList<QPair<QString, Value>> v = {{"saID", saID}, {"scFraz", 1}};
+    v << extra;
+    return insert(QStringLiteral("SezRic"), v);
+}
+
+QStringList Esito::lines() const
+{
+    QStringList l = fromCp1252(report).split(QStringLiteral("\r\n"));
+    if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+    return l;
+}
+
+Esito run(Connection &cn, verifica::ParametriVerifica p, const std::function<bool()> &shouldStop)
+{
+    Esito e;
+    QBuffer b(&e.report);
+    b.open(QIODevice::WriteOnly);
+    verifica::RapportoVerifica rapporto(&b);
+    rapporto.scriviBanner();
+    e.r = verifica::eseguiVerifica(cn, rapporto, p, {}, shouldStop);
+    b.close();
+    return e;
+}
+
+Esito run(const QString &path, verifica::ParametriVerifica p, const std::function<bool()> &shouldStop)
+{
+    Connection cn;
+    if (!cn.open(path, false)) qFatal("run: open");
+    return run(cn, p, shouldStop);
+}
+
+QStringList banner()
+{
+    return {QStringLiteral("******************* ATTENZIONE *******************"),
+            QStringLiteral("Si ricorda che il programma non segnala errori se"),
+            QStringLiteral("il controllo evidenzia differenze inferiori al 5%."), QString(50, QLatin1Char('*')), QString()};
+}
+
+QStringList findingsOf(const QStringList &report, const QString &ragSoc)
+{
+    const int i = int(report.indexOf(QStringLiteral("Nome o Ragione sociale: ") + ragSoc));
+    if (i < 0) return {};
+    QStringList out;
+    int j = i + 9; // past the header block
+    for (; j < report.size(); ++j) {
+        if (report.at(j) == QLatin1String("------------ CONTROLLO DI CONGRUENZA ------------")) {
+            out.removeLast(); // the empty line before the next block
+            break;
+        }
+        out << report.at(j);
+    }
+    return out;
+}
+
+} // namespace vt

@@ -1,0 +1,55 @@
+#pragma once
+// Helpers of the verification tests: a fixture database with the vehicle code lists,
+// rows written straight into the declaration tree, a run over a buffer, the report's
+// lines.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include "sqldb.h"
+#include "verificaRun.h"
+
+namespace vt {
+
+// A fresh fixture database in `dir` with the vehicle code lists 4, 5 and 6 holding
+// "1601" codes (one of them twice, one code outside "1601").
+QString makeDb(const QString &dir, const QString &fileName = QStringLiteral("Qub2026.db"));
+
+// Rows of the declaration tree; each returns the new key. Quantities are in kg unless
+// a unit is given (1 kg, 2 t); `extra` sets further columns as name → value.
+struct Db {
+    Connection cn;
+    explicit Db(const QString &path);
+    qint64 insert(const QString &table, const QList<QPair<QString, Value>> &values);
+    // A declaration in Rome with a known activity code.
+    qint64 dichiarazione(const QString &ragSoc = QStringLiteral("ROSSI SPA"), const QString &codFisc = QStringLiteral("RSSMRA80A01H501U"),
+                         const QList<QPair<QString, Value>> &extra = {});
+    qint64 rif(qint64 saID, const QString &rifCod, const QList<QPair<QString, Value>> &extra = {});
+    qint64 modRif(qint64 rifID, int tipoMod, const QList<QPair<QString, Value>> &extra = {});
+    qint64 recRif(qint64 mrID, int posizione, const QString &codice, double qta, int umi = 1);
+    qint64 intSheet(qint64 saID, const QString &rifCod, double qta, int umi = 1);
+    qint64 modInt(qint64 intID, int tipoMod, double qta, int umi = 1);
+    qint64 saAut(qint64 saID, const QList<QPair<QString, Value>> &extra = {});
+    // A complete SA-AUT sheet raising nothing by itself (kind 3, R4 authorised).
+    qint64 saAutCompleta(qint64 saID, const QList<QPair<QString, Value>> &extra = {});
+    qint64 sezRic(qint64 saID, const QList<QPair<QString, Value>> &extra = {});
+};
+
+// A quantity as the tests write it: kg (or t) as a fixed-point value.
+Value q(double v);
+
+// The interactive run over `path` into a buffer; the bytes written and the result.
+struct Esito {
+    QByteArray report;
+    verifica::RisultatoVerifica r;
+    QStringList lines() const;  // decoded, split on CR LF (the empty end dropped)
+};
+Esito run(const QString &path, verifica::ParametriVerifica p = {}, const std::function<bool()> &shouldStop = {});
+Esito run(Connection &cn, verifica::ParametriVerifica p = {}, const std::function<bool()> &shouldStop = {});
+
+// The lines of the banner.
+QStringList banner();
+// The lines of `report` after the header block of the declaration named `ragSoc`,
+// up to the next header block.
+QStringList findingsOf(const QStringList &report, const QString &ragSoc);
+
+} // namespace vt
