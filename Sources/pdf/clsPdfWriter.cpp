@@ -172,7 +172,7 @@ void clsPdfWriter::EndObj() { WriteLine("endobj"); }
 
 // ---------------------------------------------------------------- document
 
-std::string clsPdfWriter::defaultFileName()
+std::string clsPdfWriter::FileStamp()
 {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -181,7 +181,12 @@ std::string clsPdfWriter::defaultFileName()
 #else
     localtime_r(&now, &local);
 #endif
-    const std::string hex = qubpdf::FileStamp(local, randomDigit());
+    return qubpdf::FileStamp(local, randomDigit());
+}
+
+std::string clsPdfWriter::defaultFileName()
+{
+    const std::string hex = FileStamp();
     const std::string folder = programFolder_.empty() ? defaultProgramFolder() : programFolder_;
     const std::string name = "qub_" + std::to_string(processingYear_) + "_prn_" + hex + ".pdf";
     return (std::filesystem::path(folder) / name).string();

@@ -46,6 +46,11 @@ public:
     void ProcessingYear(int32_t year);
     // Path of the file opened by the last successful InitPDFFile.
     const std::string& FileName() const { return fileName_; }
+    // The stamp of a generated file name, for now: the day of the month, hours,
+    // minutes and seconds followed by one pseudo-random digit, in upper-case
+    // hexadecimal (qubpdf::FileStamp). The same generator as the names of
+    // InitPDFFile, so that files named by a caller (the "_lst_" list) follow it.
+    static std::string FileStamp();
     // Every successful InitPDFFile, of any writer, hands the path of the file it
     // opened to this handler (the print module keeps it as the job's file). Not
     // called when the file cannot be created. An empty handler switches it off.

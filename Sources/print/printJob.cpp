@@ -1,0 +1,477 @@
+// The print job: the writer and its file, the fonts and page-header objects, the
+// drawing primitives, the data access of the printers and the runner that turns a
+// failure into a message and removes the unfinished file.
+#include "PrintMod.h"
+#include "clsPdfWriter.h"
+
+#include "appfolder.h"
+#include "dbClass.h"
+#include "modFunz.h"
+#include "modMain.h"
+#include "msgservice.h"
+#include "qubClass.h"
+#include "shellOpen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr const char *titoloDichiarazione = "Modello Raccolta Dati Dichiarazione Telematica";
+constexpr const char *titoloElenco = "Elenco delle dichiarazioni";
+
+int annoElaborazione() { return qub ? qub->AnnoElaborazione() : 2026; }
+int annoDichiarazione() { return qub ? qub->AnnoDichiarazione() : 2025; }
+
+std::string utf8(const QString &s) { return s.toStdString(); }
+
+// The system's reason for a failed file operation, in Italian where it is a usual one.
+QString motivoDiSistema(const std::system_error &e)
+{
+    switch (e.code().value()) {
+    case EACCES:
+    case EPERM: return QStringLiteral("accesso negato");
+    case ENOENT: return QStringLiteral("percorso inesistente");
+    case ENOTDIR: return QStringLiteral("percorso non valido");
+    case EISDIR: return QStringLiteral("il percorso indica una cartella");
+    case ENOSPC: return QStringLiteral("spazio su disco esaurito");
+    case EROFS: return QStringLiteral("disco di sola lettura");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("troppi file aperti");
+    case ENAMETOOLONG: return QStringLiteral("nome del file troppo lungo");
+    case EIO: return QStringLiteral("errore di scrittura");
+    default: return QString::fromStdString(e.code().message());
+    }
+}
+
+QString descrizione(const std::exception &e, const QString &file)
+{
+    if (const auto *pe = dynamic_cast<const PrintError *>(&e)) return pe->testo();
+    if (const auto *se = dynamic_cast<const std::system_error *>(&e)) {
+        QString t = motivoDiSistema(*se);
+        if (!file.isEmpty()) t += QStringLiteral(" (") + QDir::toNativeSeparators(file) + QLatin1Char(')');
+        return t;
+    }
+    return QString::fromStdString(e.what());
+}
+
+// The default pointer again, where there is a screen pointer at all.
+void ripristinaPuntatore()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) setClessidra(false);
+}
+
+// Older files of this kind and processing year in the folder; a file that cannot be
+// deleted (a viewer holds it) is left.
+void cancellaVecchi(const QString &cartella, int anno, PrintKind tipo)
+{
+    const QString filtro = QStringLiteral("qub_%1_%2_*.pdf").arg(anno).arg(tipo == PrintKind::Elenco ? "lst" : "prn");
+    QDir dir(cartella);
+    const QStringList vecchi = dir.entryList({filtro}, QDir::Files | QDir::Hidden);
+    for (const QString &f : vecchi) QFile::remove(dir.filePath(f));
+}
+
+void registraFont(clsPdfWriter &pdf, PrintKind tipo)
+{
+    pdf.LoadFont("Fnt0", "Courier New", 1);
+    pdf.LoadFont("Fnt1", "Times New Roman", 0);
+    pdf.LoadFont("Fnt2", "Times New Roman", 1);
+    pdf.LoadFont("Fnt3", "Courier New", 0);
+    pdf.LoadFontStandard("Fnt4", "Courier New", 1);
+    if (tipo == PrintKind::Dichiarazione) pdf.LoadFont("Fnt5", "Times New Roman", 2);
+}
+
+// The four page-header objects; each: label(s) in Fnt3, value(s) in Fnt4, 12 pt.
+void definisciOggetti(clsPdfWriter &pdf, const QString &codFisc, int anno)
+{
+    const std::string cf = utf8(codFisc);
+    const std::string a = std::to_string(anno);
+    struct Oggetto {
+        const char *nome;
+        bool anno;
+        float y;   // the labels; the values half a centimetre lower
+    };
+    const Oggetto oggetti[] = {{"CodFiscAnno", true, 28.0f}, {"CodFisc", false, 28.0f},
+                               {"CodFiscAnno2", true, 26.5f}, {"CodFisc2", false, 26.5f}};
+    for (const Oggetto &o : oggetti) {
+        pdf.StartObject(o.nome, 0);
+        pdf.DrawText(1.5f, o.y, "CODICE FISCALE", "Fnt3", 12);
+        if (o.anno) pdf.DrawText(18.0f, o.y, "ANNO", "Fnt3", 12);
+        pdf.DrawText(1.5f, o.y - 0.5f, cf, "Fnt4", 12);
+        if (o.anno) pdf.DrawText(18.0f, o.y - 0.5f, a, "Fnt4", 12);
+        pdf.EndObject();
+    }
+}
+
+} // namespace
+
+QString titoloStampa(PrintKind tipo)
+{
+    return tipo == PrintKind::Elenco ? QStringLiteral("Stampa elenco delle dichiarazioni")
+                                     : QStringLiteral("Stampa dichiarazioni");
+}
+
+bool apriLettura(Recordset &rs, const QString &sql, const Params &params)
+{
+    if (!db || !db->qubCnn.isOpen()) return false;
+    return rs.open(db->qubCnn, sql, params);
+}
+
+// ============================================================================ PrintJob
+
+PrintJob::PrintJob(PrintKind kind, const PrintOutput &output, const PrintOptions &options)
+    : opzioni(options), kind_(kind), output_(output), pdf_(std::make_unique<clsPdfWriter>())
+{
+}
+
+PrintJob::~PrintJob() = default;
+
+clsPdfWriter &PrintJob::pdf()
+{
+    if (!pdf_) throw PrintError(QStringLiteral("nessun file PDF aperto"));
+    return *pdf_;
+}
+
+int PrintJob::beginPage()
+{
+    if (misura_) {
+        ++pagineMisurate_;
+        return pagine();
+    }
+    return pdf().BeginPage();
+}
+
+void PrintJob::endPage()
+{
+    if (misura_) return;
+    pdf().EndPage();
+}
+
+int PrintJob::pagine() const
+{
+    const int scritte = pdf_ ? pdf_->Pages() : 0;
+    return misura_ ? scritte + pagineMisurate_ : scritte;
+}
+
+int PrintJob::misura(const std::function<void()> &corpo)
+{
+    struct Ripristino {
+        PrintJob &j;
+        float top;
+        int prima;
+        ~Ripristino()
+        {
+            --j.misura_;
+            j.pagineMisurate_ = prima;
+            j.topY = top;
+        }
+    } r{*this, topY, pagineMisurate_};
+    ++misura_;
+    pagineMisurate_ = 0;
+    corpo();
+    return pagineMisurate_;
+}
+
+double PrintJob::testo(double x, float y, const QString &t, const char *font, float size, int align)
+{
+    if (t.isEmpty()) return x;
+    if (misura_) {
+        if (align == 1 || align == 2) {
+            const double w = pdf_ ? pdf_->Length(utf8(t), font, size) : 0.0;
+            x -= align == 1 ? w : w / 2;
+        }
+        return x;
+    }
+    double xx = x;
+    pdf().DrawText(xx, y, utf8(t), font, size, align);
+    return xx;
+}
+
+float PrintJob::lunghezza(const QString &t, const char *font, float size)
+{
+    return pdf_ ? pdf_->Length(utf8(t), font, size) : 0.0f;
+}
+
+void PrintJob::scriviCampo(const Value &v, float &y, double x, const char *font, float size, int row, float step,
+                           int align)
+{
+    if (row != 0) y = topY - step * float(row);
+    testo(x, y, nullToStr(v), font, size, align);
+}
+
+void PrintJob::scriviTesto(const Value &v, float &y, double &x, const char *font, float size, int row, float step,
+                           int align)
+{
+    if (row != 0) y = topY - step * float(row);
+    const double sinistra = testo(x, y, nullToStr(v), font, size, align);
+    if (align == 1 || align == 2) x = sinistra;
+}
+
+const CellaQuantita &CellaQuantita::quantita()
+{
+    static const CellaQuantita c{"#,##0.000", prn::RegolaUnita::Quantita, true, false};
+    return c;
+}
+
+const CellaQuantita &CellaQuantita::rif()
+{
+    static const CellaQuantita c{"#,##0.000", prn::RegolaUnita::KgAltrimentiT, true, true};
+    return c;
+}
+
+const CellaQuantita &CellaQuantita::sezRic()
+{
+    static const CellaQuantita c{"#,##0.000", prn::RegolaUnita::TAltrimentiKg, false, true};
+    return c;
+}
+
+const CellaQuantita &CellaQuantita::mat()
+{
+    static const CellaQuantita c{"0.000", prn::RegolaUnita::KgMinAltrimentiT, false, true};
+    return c;
+}
+
+void PrintJob::scriviCella(const CellaQuantita &c, const Value &v, const Value &unita, float y, double xQta,
+                           double xUnita, const char *font, float size)
+{
+    const bool numero = c.zeroVuoto ? prn::nonZero(v) : prn::numerico(v);
+    if (numero) testo(xQta, y, prn::formatta(v, QString::fromLatin1(c.pattern)), font, size, 1);
+    if (numero || c.unitaSempre) testo(xUnita, y, prn::testoUnita(c.regola, unita), font, size, 0);
+}
+
+void PrintJob::scriviQuantita(const Value &v, const Value &unita, float &y, double x, const char *font, float size,
+                              int row, float step)
+{
+    if (!prn::nonZero(v)) return;
+    if (row != 0) y = topY - step * float(row);
+    scriviCella(CellaQuantita::quantita(), v, unita, y, x, x + 0.2, font, size);
+}
+
+float PrintJob::scriviRiga(const QString &t, float y, double &x, float size, const char *font, int align)
+{
+    x = testo(x, y, t, font, size, align);
+    return y - (std::max(size, 8.0f) / 20.0f - 0.1f);
+}
+
+float PrintJob::scriviRigaCampo(const Value &v, float y, double &x, float size, const char *font, int align)
+{
+    x = testo(x, y, nullToStr(v), font, size, align);
+    return y - (size / 20.0f - 0.1f);
+}
+
+void PrintJob::lineaOrizzontale(float y, float x1, float x2)
+{
+    if (misura_) return;
+    pdf().MoveTo(x1, y);
+    pdf().LineTo(x2, y, 1);
+}
+
+void PrintJob::lineaVerticale(float x, float y1, float y2)
+{
+    if (misura_) return;
+    pdf().MoveTo(x, y1);
+    pdf().LineTo(x, y2, 1);
+}
+
+void PrintJob::disegnaLinea(float x1, float y1, float x2, float y2, float width)
+{
+    if (misura_) return;
+    pdf().SetLineWidth(width);
+    pdf().SetColorStroke(0);
+    pdf().SetLineCap(0);
+    pdf().MoveTo(x1, y1);
+    pdf().LineTo(x2, y2, 1);
+}
+
+void PrintJob::disegnaRiquadro(float y, float height, float width, float x)
+{
+    if (misura_) return;
+    pdf().Rectangle(x, y, width, height, 1);
+}
+
+void PrintJob::titoloSezione(const QString &titolo, float y, float height, float size)
+{
+    disegnaRiquadro(y, height, 18.0f, 1.5f);
+    testo(10.5, y + 0.1f, titolo, "Fnt2", size, 2);
+}
+
+void PrintJob::noteTestata()
+{
+    testo(10.5, 28.0f, QStringLiteral("La scheda può essere utilizzata esclusivamente ad uso interno dal dichiarante"),
+          "Fnt1", 10, 2);
+    testo(10.5, 27.5f, QStringLiteral("Questa sezione deve essere presentata esclusivamente via telematica"), "Fnt1",
+          10, 2);
+}
+
+void PrintJob::piedePagina(const QString &etichetta) { testo(10.5, 1.5f, etichetta, "Fnt3", 12, 2); }
+
+void PrintJob::scalaOrizzontale(float scala)
+{
+    if (misura_) return;
+    pdf().SetTextHorizontalScaling(scala);
+}
+
+void PrintJob::disegnaOggetto(const char *nome)
+{
+    if (misura_) return;
+    pdf().DrawObject(nome);
+}
+
+void PrintJob::stampaCodiciRestanti(prn::GrigliaCodici &griglia, int posizione, int &row, int flagColumn,
+                                    float lineStep, float x1, float x2, float x3, float size)
+{
+    const QString pos = QString::number(posizione);
+    for (auto &r : griglia.righe) {
+        // The grid is ordered by position: the first row of a later position ends the walk.
+        if (r[1].compare(pos) > 0) break;
+        if (flagColumn <= 0 || flagColumn > 4) continue;
+        if (r[1] != pos || r[size_t(flagColumn)] != QLatin1String("0")) continue;
+        r[size_t(flagColumn)] = QStringLiteral("-1");
+        float y = 0;
+        scriviCampo(r[0], y, x1, "Fnt0", size, row, lineStep, 2);
+        scriviCampo(r[2], y, x2, "Fnt0", size, row, lineStep, 1);
+        scriviCampo(r[3], y, x3, "Fnt0", size, row, lineStep, 0);
+        ++row;
+    }
+}
+
+Recordset PrintJob::apriRs(const QString &sql, const Params &params)
+{
+    if (!db || !db->qubCnn.isOpen()) throw PrintError(QStringLiteral("nessun archivio aperto"));
+    Recordset rs;
+    if (!rs.open(db->qubCnn, sql, params))
+        throw PrintError(QStringLiteral("errore nella lettura dell'archivio: ") + rs.lastError().message);
+    return rs;
+}
+
+int PrintJob::contaRecord(const QString &sql, const Params &params) { return apriRs(sql, params).RecordCount(); }
+
+const std::array<int, 6> &PrintJob::moduliPerTipo(const QString &tabella, const QString &chiave, int idScheda)
+{
+    const auto k = std::make_pair(tabella + QLatin1Char('.') + chiave, idScheda);
+    auto it = moduli_.find(k);
+    if (it != moduli_.end()) return it->second;
+    std::array<int, 6> n{};
+    // Table and column names come from the printers' own constants, never from data.
+    Recordset rs = apriRs(QStringLiteral("SELECT tipoMod, COUNT(*) AS n FROM %1 WHERE %2 = ? GROUP BY tipoMod")
+                              .arg(tabella, chiave),
+                          {Value(idScheda)});
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const int t = int(rs.field(0).toLong());
+        if (t >= 1 && t <= 5) n[size_t(t)] = int(rs.field(1).toLong());
+    }
+    return moduli_.emplace(k, n).first->second;
+}
+
+int PrintJob::contaModuli(int tipoMod, int rifID)
+{
+    if (tipoMod < 1 || tipoMod > 5) return 0;
+    return moduliPerTipo(QStringLiteral("ModRif"), QStringLiteral("RifID"), rifID)[size_t(tipoMod)];
+}
+
+const std::vector<PrintJob::Codice> &PrintJob::codici(int codType)
+{
+    auto it = codici_.find(codType);
+    if (it != codici_.end()) return it->second;
+    std::vector<Codice> lista;
+    Recordset rs = apriRs(
+        QStringLiteral("SELECT codNumb, codAlfa, codDesc FROM Codici WHERE codType = ? ORDER BY codNumb"),
+        {Value(codType)});
+    lista.reserve(size_t(rs.RecordCount()));
+    for (; !rs.EOF_(); rs.MoveNext())
+        lista.push_back({int(rs.field(0).toLong()), rs.field(1), nullToStr(rs.field(2))});
+    return codici_.emplace(codType, std::move(lista)).first->second;
+}
+
+// ============================================================================ runner
+
+EsitoStampa eseguiStampa(const ImpostazioniStampa &imp, const std::function<void(PrintJob &)> &disegna, int *pagine)
+{
+    if (pagine) *pagine = 0;
+    const QString titolo = titoloStampa(imp.tipo);
+    PrintJob job(imp.tipo, imp.uscita, imp.opzioni);
+    job.prnSaID = imp.saID;
+    job.prnCodFisc = imp.codFisc;
+    job.prnAnno = annoDichiarazione();
+    job.prnCCIAA = imp.cciaa;
+    clsPdfWriter &pdf = *job.pdf_;
+
+    const int anno = annoElaborazione();
+    std::string nome;
+    if (imp.uscita.mode == PrintOutput::ProgramFolder) {
+        const QString cartella = programFolder(false);
+        cancellaVecchi(cartella, anno, imp.tipo);
+        pdf.ProgramFolder(utf8(cartella));
+        pdf.ProcessingYear(anno);
+        // The declaration's file is named by the writer; the list's here, with the
+        // writer's stamp.
+        if (imp.tipo == PrintKind::Elenco)
+            nome = utf8(QDir(cartella).filePath(QStringLiteral("qub_%1_lst_%2.pdf")
+                                                    .arg(anno)
+                                                    .arg(QString::fromStdString(clsPdfWriter::FileStamp()))));
+    } else {
+        nome = utf8(imp.uscita.path);
+    }
+
+    pdf.Title(imp.tipo == PrintKind::Elenco ? titoloElenco : titoloDichiarazione);
+    pdf.ScaleMode(3);
+    pdf.PaperSize(0);
+    pdf.Margin(0);
+    pdf.Orientation(0);
+    pdf.EncodeASCII85(false);
+    try {
+        pdf.InitPDFFile(nome);
+    } catch (const std::exception &e) {
+        ripristinaPuntatore();
+        msgBox(QStringLiteral("Errore inizializzazione file PDF:\r") + descrizione(e, QString::fromStdString(nome)),
+               vbCritical, titolo);
+        return EsitoStampa::NonAperta;
+    }
+    job.pdfFile_ = QString::fromStdString(pdf.FileName());
+
+    // From here on a failure leaves no file behind.
+    auto scarta = [&job] {
+        job.pdf_.reset();   // closes the unfinished file
+        // Only a file of our own making: never a device or a pipe named as the output.
+        std::error_code ec;
+        const std::filesystem::path p = job.pdfFile_.toStdString();
+        if (std::filesystem::is_regular_file(p, ec)) std::filesystem::remove(p, ec);
+    };
+    try {
+        registraFont(pdf, imp.tipo);
+        if (imp.tipo == PrintKind::Dichiarazione) definisciOggetti(pdf, job.prnCodFisc, job.prnAnno);
+        disegna(job);
+        const int n = pdf.Pages();
+        if (n == 0) {
+            scarta();
+            ripristinaPuntatore();
+            msgBox(QStringLiteral("Nessuna pagina da stampare!"), vbExclamation, titolo);
+            return EsitoStampa::Vuota;
+        }
+        pdf.ClosePDFFile();
+        if (pagine) *pagine = n;
+    } catch (const std::exception &e) {
+        const QString motivo = descrizione(e, job.pdfFile_);
+        scarta();
+        ripristinaPuntatore();
+        msgBox(QStringLiteral("Errore durante la stampa:\r") + motivo, vbCritical, titolo);
+        return EsitoStampa::Fallita;
+    }
+    const QString file = job.pdfFile_;
+    job.pdf_.reset();
+    // The printout is done; a desktop without a PDF viewer is told where the file is.
+    if (imp.uscita.mode == PrintOutput::ProgramFolder && !apriFile(file)) {
+        ripristinaPuntatore();
+        msgBox(QStringLiteral("Il file PDF è stato creato ma non è stato possibile aprirlo:\r")
+                   + QDir::toNativeSeparators(file),
+               vbExclamation, titolo);
+    }
+    return EsitoStampa::Stampata;
+}

@@ -1,0 +1,116 @@
+#include "stampaElenco.h"
+#include "modFunz.h"
+#include "msgservice.h"
+
+namespace {
+
+constexpr int perPagina = 15;
+
+void testataElenco(PrintJob &job, const Recordset &rs, int)
+{
+    job.beginPage();
+    job.scalaOrizzontale(120);
+    job.topY = 26;
+    float y = 0;
+    double x = 1.5;
+    if (job.prnCCIAA != 0)
+        job.scriviTesto(QStringLiteral("CCIAA: ") + nullToStr(rs.field(QStringLiteral("CCIAA"))), y, x, "Fnt1", 8, 1,
+                        0.5f);
+    x = 19;
+    job.scriviTesto(QStringLiteral("Pagina %1").arg(job.pagine()), y, x, "Fnt1", 8, 1, 0.5f, 1);
+    x = 10.5;
+    job.scriviTesto(QStringLiteral("ELENCO DELLE DICHIARAZIONI"), y, x, "Fnt2", 12, 2, 0.5f, 2);
+    x = 10.5;
+    job.scriviTesto(QStringLiteral("DICHIARAZIONE AMBIENTALE QUB"), y, x, "Fnt1", 10, 3, 0.5f, 2);
+    x = 10.5;
+    job.scriviTesto(QStringLiteral("(LEGGE N. 70/94)"), y, x, "Fnt1", 10, 4, 0.5f, 2);
+}
+
+void dichiarazioneElenco(PrintJob &job, const Recordset &rs, int indice)
+{
+    const int r = 6 + 3 * indice;
+    float y = 0;
+    job.scriviCampo(rs.field(QStringLiteral("RagSoc")), y, 0.5, "Fnt2", 8, r, 0.5f);
+    job.scriviCampo(rs.field(QStringLiteral("prvDesc")), y, 12, "Fnt2", 8, r, 0.5f);
+    job.scriviCampo(rs.field(QStringLiteral("prvSigla")), y, 16.3, "Fnt2", 8, r, 0.5f);
+    job.scriviCampo(rs.field(QStringLiteral("CodFisc")), y, 20.5, "Fnt2", 8, r, 0.5f, 1);
+    QString indirizzo = nullToStr(rs.field(QStringLiteral("Via")));
+    const Value civico = rs.field(QStringLiteral("Civico"));
+    if (!civico.isNull()) indirizzo += QStringLiteral(", ") + nullToStr(civico);
+    job.scriviCampo(indirizzo, y, 0.5, "Fnt1", 8, r + 1, 0.5f);
+    const bool esportata = prn::nonZero(rs.field(QStringLiteral("ExpID")));
+    job.scriviCampo(esportata ? QStringLiteral("Esportata") : QStringLiteral("Non Esportata"), y, 12, "Fnt1", 8,
+                    r + 1, 0.5f);
+    job.disegnaRiquadro(26 - (0.5f * float(r + 1) + 0.2f), 1.2f, 20.2f, 0.4f);
+}
+
+} // namespace
+
+QString sqlElenco(int cciaa)
+{
+    // Outer joins: with no chamber chosen, every declaration is listed, also one whose
+    // province is empty or unknown (its province prints blank).
+    QString sql = QStringLiteral(
+        "SELECT RagSoc, Province.prvDesc, Province.prvSigla, CodFisc, Via, Civico, ExpID, saExp, "
+        "Province_1.prvDesc AS CCIAA FROM SezAnag "
+        "LEFT JOIN Province ON SezAnag.prvIstat = Province.prvIstat "
+        "LEFT JOIN Province AS Province_1 ON Province.prvCCIAA = Province_1.prvIstat ");
+    if (cciaa != 0) sql += QStringLiteral("WHERE Province_1.prvIstat = ? ");
+    sql += QStringLiteral("ORDER BY RagSoc COLLATE ITA, SezAnag.saID");
+    return sql;
+}
+
+int cciaaDaStampare(int prvIstat, const QString &testoProvincia)
+{
+    if (prvIstat <= 0) return 0;
+    Recordset rs;
+    if (!apriLettura(rs,
+                        QStringLiteral("SELECT Province.prvIstat, Province.prvCCIAA, Province_1.prvDesc "
+                                       "FROM Province INNER JOIN Province AS Province_1 "
+                                       "ON Province.prvCCIAA = Province_1.prvIstat WHERE Province.prvIstat = ?"),
+                        {Value(prvIstat)})
+        || rs.EOF_())
+        return prvIstat;
+    const int camera = int(rs.field(1).toLong());
+    if (camera == prvIstat) return prvIstat;
+    QString domanda = QStringLiteral("Attenzione, la CCIAA di competenza per ") + testoProvincia
+                      + QStringLiteral(" è: ") + nullToStr(rs.field(2));
+    if (prvIstat == 104)
+        domanda += QStringLiteral(
+            "\r(ad eccezione di Budoni e San Teodoro per i quali la CCIAA di competenza è NUORO)");
+    domanda += QStringLiteral("\rproseguo con la stampa?");
+    if (showMsg(domanda, vbYesNo | vbQuestion) != vbYes) return -1;
+    return camera;
+}
+
+EsitoStampa stampaElenco(int cciaa, const PrintOutput &uscita, int *pagine)
+{
+    if (pagine) *pagine = 0;
+    const QString titolo = titoloStampa(PrintKind::Elenco);
+    const Params parametri = cciaa != 0 ? Params{Value(cciaa)} : Params{};
+    Recordset conta;
+    if (!apriLettura(conta, sqlElenco(cciaa), parametri)) {
+        msgBox(QStringLiteral("Errore durante la stampa:\r") + conta.lastError().message, vbCritical, titolo);
+        return EsitoStampa::Fallita;
+    }
+    if (conta.RecordCount() == 0) {
+        msgBox(QStringLiteral("Nessuna dichiarazione estratta"), vbOKOnly, titolo);
+        return EsitoStampa::Rifiutata;
+    }
+    ImpostazioniStampa imp;
+    imp.tipo = PrintKind::Elenco;
+    imp.uscita = uscita;
+    imp.cciaa = cciaa;
+    return eseguiStampa(
+        imp,
+        [&](PrintJob &job) {
+            ListaPaginata lista;
+            lista.capacita = perPagina;
+            lista.apriPagina = testataElenco;
+            lista.blocco = dichiarazioneElenco;
+            lista.chiudiPagina = [](PrintJob &j, int) { j.endPage(); };
+            Recordset rs = job.apriRs(sqlElenco(cciaa), parametri);
+            stampaListaPaginata(job, rs, lista);
+        },
+        pagine);
+}

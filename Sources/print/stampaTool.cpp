@@ -1,0 +1,139 @@
+#include "stampaTool.h"
+#include "printSections.h"
+#include "stampaElenco.h"
+#include "stampaRiepilogo.h"
+
+#include "dbClass.h"
+#include "modFunz.h"
+#include "modMain.h"
+#include "riepilogo.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The summary sheet as the window would show it: the counts of the registry's
+// window-free summary and the declarant's saved fields.
+bool riepilogoDaArchivio(int saID, RiepilogoStampa &r)
+{
+    Recordset rs;
+    if (!apriLettura(rs,
+                     QStringLiteral("SELECT SezAnag.codFisc, SezAnag.ragSoc, Comuni.comDesc, Province.prvSigla, "
+                                    "SezAnag.via, SezAnag.civico, SezAnag.cap FROM SezAnag "
+                                    "LEFT JOIN Comuni ON SezAnag.prvIstat = Comuni.prvIstat "
+                                    "AND SezAnag.comIstat = Comuni.comIstat "
+                                    "LEFT JOIN Province ON SezAnag.prvIstat = Province.prvIstat "
+                                    "WHERE SezAnag.saID = ?"),
+                     {Value(saID)})
+        || rs.EOF_())
+        return false;
+    r.saID = saID;
+    r.codiceFiscale = nullToStr(rs.field(0));
+    r.ragioneSociale = nullToStr(rs.field(1));
+    r.comune = nullToStr(rs.field(2));
+    r.sigla = nullToStr(rs.field(3));
+    r.via = nullToStr(rs.field(4));
+    r.civico = nullToStr(rs.field(5));
+    r.cap = nullToStr(rs.field(6));
+    for (const rigaRiepilogo &riga : riepilogoDichiarazione(saID))
+        r.righe.push_back({testoRiga(riga), testoConteggio(riga)});
+    return true;
+}
+
+int esito(tool::Invocation &inv, EsitoStampa e, const QString &out, int pagine)
+{
+    if (e == EsitoStampa::Stampata) {
+        inv.out << QFileInfo(out).absoluteFilePath() << "\t" << pagine << (pagine == 1 ? " pagina" : " pagine") << "\n";
+        return tool::Ok;
+    }
+    return tool::Faults;
+}
+
+} // namespace
+
+int stampaTool(tool::Invocation &inv)
+{
+    if (!inv.has(QStringLiteral("out"))) return inv.usageError(QStringLiteral("manca --out FILE.pdf"));
+    const QString out = inv.value(QStringLiteral("out"));
+    const QString cosa = inv.has(QStringLiteral("what")) ? inv.value(QStringLiteral("what")).trimmed()
+                                                         : QStringLiteral("dichiarazione");
+    const PrintOutput uscita = PrintOutput::file(out);
+    int pagine = 0;
+
+    if (cosa.compare(QLatin1String("elenco"), Qt::CaseInsensitive) == 0) {
+        int cciaa = 0;
+        if (inv.has(QStringLiteral("id"))) {
+            cciaa = int(inv.integer(QStringLiteral("id")));
+            Recordset rs;
+            if (!apriLettura(rs, QStringLiteral("SELECT 1 FROM Province WHERE prvIstat = ?"), {Value(cciaa)})
+                || rs.EOF_()) {
+                inv.err << "qubtool: provincia " << cciaa << " inesistente in " << inv.dbPath << "\n";
+                inv.err.flush();
+                return tool::Usage;
+            }
+        }
+        const EsitoStampa e = stampaElenco(cciaa, uscita, &pagine);
+        return esito(inv, e, out, pagine);
+    }
+
+    if (!inv.has(QStringLiteral("id"))) return inv.usageError(QStringLiteral("manca --id N"));
+    const int saID = int(inv.integer(QStringLiteral("id")));
+
+    // The selection asked for, checked before anything is opened.
+    bool riepilogo = false;
+    QString selezione(12, QLatin1Char('0'));
+    bool tutte = false;
+    if (cosa.compare(QLatin1String("riepilogo"), Qt::CaseInsensitive) == 0) {
+        riepilogo = true;
+    } else if (cosa.compare(QLatin1String("dichiarazione"), Qt::CaseInsensitive) == 0) {
+        tutte = true;
+    } else {
+        const QStringList nomi = cosa.split(QLatin1Char(','));
+        for (const QString &n : nomi) {
+            const SezioneStampa *s = sezionePerNome(n.trimmed());
+            if (!s) return inv.usageError(QStringLiteral("sezione sconosciuta: \"%1\"").arg(n.trimmed()));
+            selezione[s->posizione - 1] = QLatin1Char('1');
+        }
+    }
+    if (const int rc = inv.requireDeclarations({saID}); rc != tool::Ok) return rc;
+
+    if (riepilogo) {
+        RiepilogoStampa r;
+        if (!riepilogoDaArchivio(saID, r)) {
+            inv.err << "qubtool: dichiarazione " << saID << " non leggibile\n";
+            inv.err.flush();
+            return tool::Faults;
+        }
+        const EsitoStampa e = stampaRiepilogo(r, uscita, &pagine);
+        return esito(inv, e, out, pagine);
+    }
+
+    // Only the sections that hold data and whose printout exists.
+    const std::array<bool, 12> dati = sezioniConDati(saID);
+    for (const SezioneStampa &s : sezioniStampa()) {
+        const int i = s.posizione - 1;
+        const bool chiesta = tutte || selezione[i] == QLatin1Char('1');
+        if (!chiesta) continue;
+        if (!dati[size_t(i)]) {
+            if (!tutte) inv.err << "qubtool: la dichiarazione " << saID << " non ha dati per " << s.nome << "\n";
+            selezione[i] = QLatin1Char('0');
+        } else if (!sezioneStampabile(s.posizione)) {
+            inv.err << "qubtool: la stampa di " << s.nome << " non è disponibile in questa versione\n";
+            selezione[i] = QLatin1Char('0');
+        } else {
+            selezione[i] = QLatin1Char('1');
+        }
+    }
+    inv.err.flush();
+    if (!selezione.contains(QLatin1Char('1'))) {
+        inv.err << "qubtool: niente da stampare\n";
+        inv.err.flush();
+        return tool::Faults;
+    }
+    Recordset rs;
+    QString codFisc;
+    if (apriLettura(rs, QStringLiteral("SELECT codFisc FROM SezAnag WHERE saID = ?"), {Value(saID)}) && !rs.EOF_())
+        codFisc = nullToStr(rs.field(0));
+    const EsitoStampa e = stampaDichiarazione(saID, codFisc, selezione, PrintOptions{}, uscita, &pagine);
+    return esito(inv, e, out, pagine);
+}
