@@ -1,7 +1,5 @@
 #include "SezRif.h"
 #include "sheetDock.h"
-#include "listRif.h"
-#include "rifTree.h"
 #include "hNav.h"
 #include "recordWindow.h"
 #include "slxForm.h"
@@ -16,18 +14,14 @@
 #include "modFunz.h"
 #include "modalClass.h"
 #include "qubClass.h"
-#include "dbClass.h"
 #include "msgservice.h"
 #include "twips.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
-#include <QKeyEvent>
 #include <QMdiSubWindow>
 
 const QString SezRif::titolo = QStringLiteral("Scheda RIF - Rifiuti");
 const QString SezRif::msgNuova = QStringLiteral("Nuova scheda RIF");
-const QString SezRif::msgCodice = QStringLiteral("Attenzione, codice rifiuto obbligatorio.");
 const QString SezRif::titoloLista = QStringLiteral("Lista delle schede RIF inserite");
 
 namespace {
@@ -40,11 +34,7 @@ constexpr int altezzaBottoni = 38;
 constexpr int larghezzaQuantita = 100;
 constexpr int larghezzaUnita = 52;
 constexpr int larghezzaModulo = 100;
-constexpr int altezzaTestata = 72;
 
-const char *colonneStato[7] = {"sfSolidoP", "sfSolidoNP", "sfFangoso", "sfLiquido", "sfAeriforme", "sfVischioso", "sfAltro"};
-const char *testiStato[7] = {"In polvere o polverulento", "Solido", "Fangoso", "Liquido", "Aeriforme",
-                             "Vischioso sciropposo", "Altro"};
 const char *colonneQta[9] = {"qtaProd", "qtaTerzi", "qtaFuori", "qtaTras", "qtaCons",
                              "qtaGiacRec", "qtaGiacSmalt", "qtaRec", "qtaSmalt"};
 const char *colonneUmi[9] = {"umiProd", "umiTerzi", "umiFuori", "umiTras", "umiCons",
@@ -104,109 +94,51 @@ QString SezRif::avvisoImballaggiRaee(const QString &codice)
     return QString();
 }
 
-SezRif::SezRif(QWidget *parent) : QWidget(parent)
+schedaCodice::Tipo SezRif::tipoRif()
+{
+    Tipo t;
+    t.sigla = QStringLiteral("RIF");
+    t.formId = 4;
+    t.tabella = QStringLiteral("SezRif");
+    t.chiave = QStringLiteral("RifID");
+    t.testoNav = QStringLiteral("Scheda RIF");
+    t.msgNuova = msgNuova;
+    t.titoloLista = titoloLista;
+    t.suggerimentoLista = QStringLiteral("Apre lista delle schede RIF inserite");
+    t.msgPresente = QStringLiteral("Attenzione, scheda rifiuto già presente,\rvuoi inserirne una nuova?");
+    t.testoElimina = QStringLiteral("scheda RIF e relativi moduli,");
+    t.codiceLista = 80;
+    t.codiceAlbero = 90;
+    t.immagineLista = 4;
+    return t;
+}
+
+SezRif::SezRif(QWidget *parent) : schedaCodice(tipoRif(), parent)
 {
     setObjectName(QStringLiteral("SezRif"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(titolo);
-    setWindowIcon(imgMenu(4));
-    formCorrente = 4;
-    formAttivo = 0;
     costruisci();
-
-    rw_ = new recordWindow(this, nav);
-    rw_->navigatorValida = false;
-    rw_->mostra = [this] { mostraScheda(); };
-    rw_->nuova = [this] { nuovaScheda(0); };
-    rw_->dopoSpostamento = [this] {
-        slt[0]->SelectAll();
-        recordWindow::fuocoSenzaControllo(slt[0]);
-    };
+    costruisciScheda();
     rw_->scarica = [this] {
         // The next opening starts on this sheet (0: the last one).
-        if (qub) qub->RifID = idRifCorrente_;
+        if (qub) qub->RifID = idCorrente_;
         showLogo();
     };
     form()->setSaveButton(slb[7]);
-    form()->save = [this] { return salvaScheda() == Esito::Salvata; };
-    form()->validate = [this](QWidget *c, bool &cancel) {
-        if (c && (c == slt[0] || slt[0]->isAncestorOf(c))) {
-            cancel = !validaCodice();
-            return;
-        }
-        form()->defaultValidate(c, cancel);
-    };
-
-    dock_ = new sheetDock(this);
-    dock_->primaBanda = sllStato;
     dock_->bandaInferiore = sllBottoni;
-    dock_->daDisabilitare = {slb[0], slb[1], nav};
     dock_->pubblica = [this] { pubblica(); };
-    dock_->dopoSelettore = [this](int code) { dopoSelettore(code); };
 }
 
 SezRif::~SezRif() = default;
-
-slxForm *SezRif::form() const { return rw_->form(); }
-bool SezRif::modificata() const { return form()->modified(); }
 
 // ------------------------------------------------------------------ the controls
 
 void SezRif::costruisci()
 {
-    QFont fb = font();
-    fb.setBold(true);
-
-    sllTestata = banda(this, QStringLiteral("sllTestata"));
-    auto *lc = etichetta(sllTestata, QStringLiteral("Codice rifiuto:"), true);
-    lc->setGeometry(margine, 6, 100, altezzaCampo);
-    slt.assign(11, nullptr);
-    slt[0] = new slxText(sllTestata);
-    slt[0]->setObjectName(QStringLiteral("slt0"));
-    slt[0]->setAppearance(6);
-    slt[0]->setCharacters(8);
-    slt[0]->setMaxLength(6);
-    slt[0]->setRequired(2);
-    slt[0]->setMsgRequired(msgCodice);
-    slt[0]->setAlignment(2);
-    slt[0]->setGeometry(margine + 104, 6, 76, altezzaCampo);
-    slb.assign(11, nullptr);
-    const int immaginiLista[2] = {4, 18};
-    const QString suggerimenti[2] = {QStringLiteral("Apre lista delle schede RIF inserite"),
-                                     QStringLiteral("Apre tabella rifiuti")};
-    for (int i = 0; i < 2; ++i) {
-        auto *b = new slxButton(QString(), sllTestata);
-        b->setObjectName(QStringLiteral("slb%1").arg(i));
-        b->setPicture(img16(immaginiLista[i]).pixmap(16, 16));
-        b->setToolTip(suggerimenti[i]);
-        b->setGeometry(margine + 186 + i * 30, 5, 28, altezzaCampo + 2);
-        slb[size_t(i)] = b;
-    }
-    nav = new hNav(sllTestata);
-    nav->setObjectName(QStringLiteral("nav"));
-    nav->setText(QStringLiteral("Scheda RIF"));
-    slt[1] = new slxText(sllTestata);
-    slt[1]->setObjectName(QStringLiteral("slt1"));
-    slt[1]->setLocked(true);
-    slt[1]->setMaxLength(255);
-    slt[1]->setMultiLine(1);
-    slt[1]->setAppearance(6);
-    slt[1]->move(margine, 36);
-
-    sllStato = banda(this, QStringLiteral("sll6"));
-    auto *ts = etichetta(sllStato, QStringLiteral("STATO FISICO"), true);
-    ts->setObjectName(QStringLiteral("titoloStato"));
-    ts->setGeometry(margine, 6, 100, altezzaCampo);
-    chk.assign(7, nullptr);
-    for (int i = 0; i < 7; ++i) {
-        auto *c = new QCheckBox(QString::fromUtf8(testiStato[i]), sllStato);
-        c->setObjectName(QStringLiteral("chk%1").arg(i));
-        c->setProperty("DataField", QString::fromLatin1(colonneStato[i]));
-        chk[size_t(i)] = c;
-        connect(c, &QCheckBox::toggled, this, [this] { if (!caricamento_) segnaModifica(); });
-        // Enter moves on to the next control, as in the entry fields.
-        c->installEventFilter(this);
-    }
+    costruisciTestata();
+    // The stock-band names of the first band below the header stay those of the sheet.
+    sllStato->setObjectName(QStringLiteral("sll6"));
+    slt.resize(11, nullptr);
 
     const QString titoliBande[4] = {QStringLiteral("ORIGINE DEL RIFIUTO"), QStringLiteral("TRASPORTO DEL RIFIUTO"),
                                     QStringLiteral("DESTINAZIONE DEL RIFIUTO"),
@@ -246,6 +178,7 @@ void SezRif::costruisci()
     auto *terzi = etichetta(bande[1], QStringLiteral("Rifiuto trasportato da terzi"));
     terzi->setObjectName(QStringLiteral("lblTerzi"));
 
+    slb.resize(11, nullptr);
     struct B { int index; const char *testo; int immagine; QWidget *parent; };
     const B moduli[5] = {{3, "Moduli RT", 10, bande[0]}, {10, "Moduli RE", 10, bande[0]}, {4, "Moduli TE", 10, bande[1]},
                          {5, "Moduli DR", 10, bande[2]}, {6, "Modulo MG", 10, bande[3]}};
@@ -268,17 +201,9 @@ void SezRif::costruisci()
     }
     for (int i = 0; i < 11; ++i)
         connect(slb[size_t(i)], &slxButton::Click, this, [this, i] { comando(i); });
-    // List, tree, "Nuova scheda", "Elimina scheda", "Chiudi" and the navigator do not
-    // check the field being left.
-    for (int i : {0, 1, 2, 8, 9}) slxForm::setCausesValidation(slb[size_t(i)], false);
-    // The full code field moves on by itself: to the physical states, whose focus
-    // checks the code. The list and tree buttons and the description are reached by
-    // the mouse only (a Tab onto them would leave the code typed unchecked).
-    for (QWidget *w : {static_cast<QWidget *>(slb[0]), static_cast<QWidget *>(slb[1]), static_cast<QWidget *>(slt[1]),
-                       slt[1]->Testo()})
-        w->setFocusPolicy(Qt::ClickFocus);
-    slxForm::setCausesValidation(nav, false);
-    slxForm::setCausesValidation(slt[1], false);
+    // "Nuova scheda", "Elimina scheda" and "Chiudi" do not check the field being left
+    // (nor do the list, the tree and the navigator: schedaCodice).
+    for (int i : {2, 8, 9}) slxForm::setCausesValidation(slb[size_t(i)], false);
 
     setMinimumSize(640, 0);
     resize(1000, twips::twipsToPixels(sheetDock::altezzaMinimaTwips));
@@ -290,28 +215,8 @@ void SezRif::disponi()
     // Everything fits in the smallest full height (8355 twips with the window's frame):
     // the bottom band stays in view on a low work area too.
     const int w = width();
-    const int interno = w - 2 * margine;
-    sllTestata->setGeometry(0, 0, w, altezzaTestata);
-    nav->setGeometry(w - 4 - 270, 4, 270, 26);
-    slt[1]->setGeometry(margine, 34, w - margine - 4, 34);
-
-    int y = altezzaTestata + 1;
-    // "STATO FISICO": the boxes in a row after the title, wrapping when narrow.
-    {
-        const int x0 = margine + 104;
-        int x = x0, yy = 6;
-        for (QCheckBox *c : chk) {
-            const int cw = c->sizeHint().width() + 8;
-            if (x + cw > interno && x > x0) {
-                x = x0;
-                yy += altezzaRiga;
-            }
-            c->setGeometry(x, yy, cw, altezzaCampo);
-            x += cw;
-        }
-        sllStato->setGeometry(0, y, w, yy + altezzaRiga + 4);
-        y += sllStato->height() + 1;
-    }
+    int y = disponiTestata(0, w) + 1;
+    y += disponiStato(y, w) + 1;
     const int xModulo = w - margine - larghezzaModulo;
     const int xUnita = xModulo - 10 - larghezzaUnita;
     const int xQta = xUnita - 4 - larghezzaQuantita;
@@ -365,18 +270,6 @@ void SezRif::disponi()
     slb[2]->move(w - margine - bw, yb);
 }
 
-bool SezRif::eventFilter(QObject *o, QEvent *e)
-{
-    if (e->type() == QEvent::KeyPress && qobject_cast<QCheckBox *>(o)) {
-        const int k = static_cast<QKeyEvent *>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            slxForm::sendTab(true);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(o, e);
-}
-
 void SezRif::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
@@ -395,206 +288,36 @@ SezRif *SezRif::apri()
         w->show();
     }
     w->dock()->dimensionaScheda();
-    w->carica();
+    w->caricaSchede(qub ? qub->RifID : 0);
     return w;
 }
 
-void SezRif::carica()
-{
-    const int sa1 = qub ? qub->Sa1ID : 0;
-    sqlLista_ = QStringLiteral("SELECT SezRif.rifID, SezRif.rifCod, Rifiuti.rifDesc, Rifiuti.rifClass "
-                               "FROM SezRif INNER JOIN Rifiuti ON SezRif.rifCod = Rifiuti.rifCod "
-                               "WHERE (SezRif.saID = ?) ORDER BY SezRif.rifCod, SezRif.rifID");
-    if (!db) {
-        nuovaScheda(0);
-        return;
-    }
-    const int ricordato = qub ? qub->RifID : 0;
-    rw_->carica(db->qubCnn, QStringLiteral("SELECT * FROM SezRif WHERE (saID = ?) ORDER BY rifCod, rifID"), {Value(sa1)},
-                QStringLiteral("SezRif"), QStringLiteral("RifID"), ricordato != 0 ? Value(ricordato) : Value());
-}
-
-// ------------------------------------------------------------ showing a sheet
+// ------------------------------------------------------------ the window's part
 
 void SezRif::abilitaModuli(bool on)
 {
     for (int i : {3, 4, 5, 6, 10, 9}) slb[size_t(i)]->setEnabled(on);
 }
 
-void SezRif::mostraScheda()
+void SezRif::nuovaAltro()
 {
-    caricamento_ = true;
-    const Recordset &rs = rw_->rs;
-    idRifCorrente_ = int(nullToLng(rs.field(QStringLiteral("RifID"))));
-    if (qub) qub->RifID = idRifCorrente_;
-    codRifCorrente_ = nullToStr(rs.field(QStringLiteral("rifCod")));
-    slt[0]->setValue(codRifCorrente_.isEmpty() ? Value() : Value(codRifCorrente_));
-    // A code missing from the catalogue shows no description (not the last one found).
-    if (modal && modal->getRifiuto(Value(codRifCorrente_)))
-        slt[1]->setValue(Value(modal->descRifiuto));
-    else
-        slt[1]->setValue(Value());
-    for (QCheckBox *c : chk) c->setChecked(nullToLng(rs.field(c->property("DataField").toString())) != 0);
-    form()->loadRecord(rs);
-    abilitaModuli(true);
-    form()->setModified(false);
-    caricamento_ = false;
-}
-
-void SezRif::nuovaScheda(int modo)
-{
-    caricamento_ = true;
-    idRifCorrente_ = 0;
-    if (modo == 0) {
-        codRifCorrente_ = slt[0]->Text().trimmed();
-    } else {
-        codRifCorrente_.clear();
-        slt[1]->setValue(Value());
-        if (modo == 2) slt[0]->setValue(Value());
-    }
-    for (QCheckBox *c : chk) c->setChecked(false);
-    // Quantities 0, units "Kg".
-    form()->blankRecord();
     for (comboKgt *u : kgt) u->setValue(Value(1));
-    abilitaModuli(false);
-    form()->setModified(false);
-    nav->setCaption(msgNuova);
     // "Modulo MG" saves a new sheet with a code before it opens.
-    if (!codRifCorrente_.isEmpty()) slb[6]->setEnabled(true);
-    caricamento_ = false;
+    if (!codCorrente_.isEmpty()) slb[6]->setEnabled(true);
 }
 
-// ----------------------------------------------------------------- the code field
-
-bool SezRif::validaCodice()
+void SezRif::pubblicaId()
 {
-    bool mod = false;
-    if (!slt[0]->Match(mod)) return false;
-    const QString codice = nullToStr(slt[0]->value());
-    if (codice == codRifCorrente_) return true;
-    const bool trovato = modal && modal->getRifiuto(Value(codice));
-    if (!trovato) msgInfo(QStringLiteral("Attenzione, codice rifiuto non trovato: ") + slt[0]->Text());
-    if (!trovato || !rifiutoSelezionabile(codice, false)) {
-        // A changed sheet is not dropped without its question.
-        if (!askSave()) {
-            slt[0]->setValue(codRifCorrente_.isEmpty() ? Value() : Value(codRifCorrente_));
-            slt[0]->SelectAll();
-            return false;
-        }
-        nuovaScheda(1);
-        slt[0]->SelectAll();
-        // The code typed stays, not accepted: the next exit checks it again.
-        slt[0]->oldValue() = Value();
-        return false;
-    }
-    if (!askSave()) {
-        slt[0]->setValue(codRifCorrente_.isEmpty() ? Value() : Value(codRifCorrente_));
-        slt[0]->SelectAll();
-        return false;
-    }
-    cercaScheda();
-    return true;
+    if (qub) qub->RifID = idCorrente_;
 }
-
-void SezRif::cercaScheda()
-{
-    const QString codice = slt[0]->Text().trimmed();
-    Recordset &rs = rw_->rs;
-    if (nav->Max() > 0 && rs.isOpen()) {
-        int n = 0;
-        for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
-            ++n;
-            if (nullToStr(rs.field(QStringLiteral("rifCod"))) == codice) break;
-        }
-        if (!rs.EOF_()) {
-            const int r = showMsg(QStringLiteral("Attenzione, scheda rifiuto già presente,\rvuoi inserirne una nuova?"),
-                                  vbYesNo + vbQuestion);
-            if (r == vbNo) {
-                nav->setValue(n);
-                mostraScheda();
-                return;
-            }
-        }
-        rs.MoveLast();
-        nav->setValue(nav->Max());
-    }
-    slt[1]->setValue(Value(modal ? modal->descRifiuto : QString()));
-    nuovaScheda(0);
-}
-
-void SezRif::posizionaScheda()
-{
-    if (nav->Max() <= 0 || !modal) return;
-    if (rw_->vaiA(modal->Key)) mostraScheda();
-}
-
-// ---------------------------------------------------------------- check and save
 
 bool SezRif::controllaScheda()
 {
-    if (slt[0]->isEmpty() || codRifCorrente_.isEmpty()) {
-        msgInfo(msgCodice);
-        recordWindow::fuocoSenzaControllo(slt[0]);
-        return false;
-    }
-    bool stato = false;
-    for (QCheckBox *c : chk) stato = stato || c->isChecked();
-    if (!stato) {
-        msgInfo(QStringLiteral("Attenzione, selezionare almeno uno \"STATO FISICO\""));
-        recordWindow::fuocoSenzaControllo(chk[0]);
-        return false;
-    }
+    if (!controllaCodice() || !controllaStato()) return false;
     for (int i = 2; i <= 10; ++i)
         if (nullToCur(slt[size_t(i)]->value()) > ::Currency()) return true;
     return showMsg(QStringLiteral("Attenzione, nessuna quantità inserita, salvo lo stesso la scheda?"),
                    vbYesNo + vbQuestion + vbDefaultButton2) == vbYes;
-}
-
-SezRif::Esito SezRif::salvaScheda()
-{
-    // A sheet without an accepted code is never saved, and never reported as saved.
-    if (!controllaScheda()) return Esito::Rifiutata;
-    const bool nuovo = idRifCorrente_ == 0;
-    const bool scritto = rw_->scrivi(nuovo, [&](Recordset &rs) {
-        bool ok = true;
-        if (nuovo) {
-            ok = rs.setField(QStringLiteral("saID"), Value(qub ? qub->Sa1ID : 0)) && ok;
-            ok = rs.setField(QStringLiteral("rifCod"), Value(codRifCorrente_)) && ok;
-        }
-        // Yes/No columns: -1 ticked, 0 not.
-        for (const QCheckBox *c : chk)
-            ok = rs.setField(c->property("DataField").toString(), Value(c->isChecked() ? -1 : 0)) && ok;
-        ok = form()->saveRecord(rs) && ok;
-        return ok;
-    });
-    if (!scritto) return Esito::Fallita;
-    if (nuovo) {
-        idRifCorrente_ = int(nullToLng(rw_->chiave()));
-        rw_->aggiunta();
-        abilitaModuli(true);
-    }
-    if (qub) qub->RifID = idRifCorrente_;
-    form()->setModified(false);
-    return Esito::Salvata;
-}
-
-bool SezRif::askSave() { return rw_->askSave(); }
-
-void SezRif::segnaModifica()
-{
-    if (!form()->modified()) form()->setModified(true);
-}
-
-void SezRif::eliminaScheda()
-{
-    if (idRifCorrente_ == 0) return;
-    if (!confermaElimina(QStringLiteral("scheda RIF e relativi moduli,"))) return;
-    switch (rw_->elimina()) {
-    case recordWindow::Eliminazione::Fallita: return;
-    case recordWindow::Eliminazione::NessunaRiga: nuovaScheda(2); break;
-    case recordWindow::Eliminazione::RigaSeguente: mostraScheda(); break;
-    }
-    recordWindow::fuocoSenzaControllo(slt[0]);
 }
 
 // --------------------------------------------------------------------- docking
@@ -602,8 +325,8 @@ void SezRif::eliminaScheda()
 void SezRif::pubblica()
 {
     if (!qub) return;
-    qub->RifID = idRifCorrente_;
-    qub->RifCodice = codRifCorrente_;
+    qub->RifID = idCorrente_;
+    qub->RifCodice = codCorrente_;
     // As entered: the units are not converted.
     qub->RifRecup = nullToCur(slt[9]->value()) + nullToCur(slt[10]->value());
 }
@@ -611,49 +334,10 @@ void SezRif::pubblica()
 bool SezRif::apriModulo(int code)
 {
     if (formAttivo == code) return false;
-    if (code == 4 && idRifCorrente_ == 0) {
+    if (code == 4 && idCorrente_ == 0) {
         if (salvaScheda() != Esito::Salvata) return false;
     }
-    auto mostra = [](QWidget *w) {
-        if (mainForm *m = mainForm::instance()) m->mostraFiglio(w);
-        else w->show();
-    };
-    sheetDock::Crea crea;
-    if (code == 80) {
-        if (!modal) return false;
-        crea = [this, mostra](sheetDock &d) -> QWidget * {
-            auto *l = new listRif(*modal, &d);
-            mostra(l);
-            l->Visualizza(titoloLista, idRifCorrente_, sqlLista_, {Value(qub ? qub->Sa1ID : 0)});
-            return l;
-        };
-    } else if (code == 90) {
-        crea = [this, mostra](sheetDock &d) -> QWidget * {
-            auto *t = new rifTree(&d);
-            mostra(t);
-            t->Visualizza(slt[0]->Text().trimmed());
-            return t;
-        };
-    } else {
-        sheetDock::Apertura apertura = sheetDock::modulo(QStringLiteral("RIF"), code);
-        if (!apertura) return false;
-        crea = [apertura, code](sheetDock &d) { return apertura(d, code); };
-    }
-    return dock_->apri(code, crea);
-}
-
-void SezRif::dopoSelettore(int code)
-{
-    if (modal && modal->Status && askSave()) {
-        if (code == 80) {
-            posizionaScheda();
-        } else {
-            slt[0]->setValue(Value(modal->codiceRifiuto));
-            cercaScheda();
-        }
-    }
-    slt[0]->SelectAll();
-    recordWindow::fuocoSenzaControllo(slt[0]);
+    return apriFiglio(code);
 }
 
 // ------------------------------------------------------------------------ events
@@ -678,7 +362,7 @@ void SezRif::comando(int index)
     case 4: apriModulo(3); break;
     case 5: apriModulo(2); break;
     case 6: {
-        const QString avviso = avvisoImballaggiRaee(codRifCorrente_);
+        const QString avviso = avvisoImballaggiRaee(codCorrente_);
         if (!avviso.isEmpty()) showMsg(avviso, vbInformation);
         apriModulo(4);
         break;

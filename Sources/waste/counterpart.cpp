@@ -98,7 +98,7 @@ bool scrivi(Recordset &rs, const ModuleDescriptor &d, const Dati &x)
         ok = ok && rs.setField(QStringLiteral("civico"), strToNull(x.civico));
         ok = ok && rs.setField(QStringLiteral("cap"), strToNull(x.cap));
         ok = ok && rs.setField(QStringLiteral("nazID"), Value(0));
-        ok = ok && rs.setField(QStringLiteral("regCE"), Value());
+        if (o.colonnaRegCE) ok = ok && rs.setField(QStringLiteral("regCE"), Value());
         break;
     case Lato::Estero:
         ok = ok && rs.setField(QStringLiteral("ragSoc"), strToNull(x.ragSoc));
@@ -110,7 +110,7 @@ bool scrivi(Recordset &rs, const ModuleDescriptor &d, const Dati &x)
         ok = ok && rs.setField(QStringLiteral("nazID"), Value(x.nazID));
         if (d.regolaEstero == RegolaEstero::TipoTrattamento)
             ok = ok && rs.setField(d.colonnaTrattamento, Value(x.trattamento));
-        else ok = ok && rs.setField(QStringLiteral("regCE"), o.regCE ? strToNull(x.regCE) : Value());
+        else if (o.colonnaRegCE) ok = ok && rs.setField(QStringLiteral("regCE"), o.regCE ? strToNull(x.regCE) : Value());
         break;
     case Lato::Privati:
         ok = ok && rs.setField(QStringLiteral("ragSoc"), Value(nomePrivati(x.comune, x.sigla)));
@@ -120,7 +120,7 @@ bool scrivi(Recordset &rs, const ModuleDescriptor &d, const Dati &x)
         ok = ok && rs.setField(QStringLiteral("civico"), Value());
         ok = ok && rs.setField(QStringLiteral("cap"), Value());
         ok = ok && rs.setField(QStringLiteral("nazID"), Value(0));
-        ok = ok && rs.setField(QStringLiteral("regCE"), Value());
+        if (o.colonnaRegCE) ok = ok && rs.setField(QStringLiteral("regCE"), Value());
         break;
     }
     if (d.privati != TipoPrivati::Nessuno)
@@ -361,10 +361,17 @@ void counterpart::costruisci(QWidget *parent)
     sltVia->setMsgRequired(controparte::msgIndirizzoRichiesto);
     etichetta(pannelloItalia, QStringLiteral("N. civico:"))->setObjectName(QStringLiteral("lblCivico"));
     sltCivico = testo(pannelloItalia, QStringLiteral("sltCivico"), QStringLiteral("Civico"), 6, 58);
-    if (o.capVisibile) {
-        etichetta(pannelloItalia, QStringLiteral("C.A.P.:"))->setObjectName(QStringLiteral("lblCap"));
+    if (o.capVisibile || o.capNascosto) {
+        slxLabel *lblCap = etichetta(pannelloItalia, QStringLiteral("C.A.P.:"));
+        lblCap->setObjectName(QStringLiteral("lblCap"));
         sltCap = testo(pannelloItalia, QStringLiteral("sltCap"), QStringLiteral("CAP"), 5, 8);
         sltCap->setAlignment(2);
+        if (o.capNascosto) {
+            // Filled by the program only: the user never types a postcode here.
+            lblCap->hide();
+            sltCap->hide();
+            sltCap->setEnabled(false);
+        }
     }
 
     pannelloEstero = pannello(parent, o.titoloEstero, QStringLiteral("sll3"));
@@ -607,7 +614,7 @@ void counterpart::applicaLato()
         sltProvincia->setEnabled(!estero);
         sltVia->setEnabled(italia);
         sltCivico->setEnabled(italia);
-        if (sltCap) sltCap->setEnabled(italia);
+        if (sltCap) sltCap->setEnabled(italia && !d.controparte.capNascosto);
     }
     btnDitte->setEnabled(italia);
     if (cmbNaz) cmbNaz->setEnabled(estero);

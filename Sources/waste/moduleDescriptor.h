@@ -90,6 +90,11 @@ struct OpzioniControparte {
     bool soloCodiceENome = false;      // TE: a carrier is a fiscal code and a name
     bool regCE = true;                 // the Reg. (CE) 1013/2006 field and its list
     bool capVisibile = true;           // the postcode field is shown
+    // The postcode field exists but stays hidden and disabled: it takes the postcode of
+    // the municipality chosen or of the firms register and is stored (INT UO/UD).
+    bool capNascosto = false;
+    // The module table has a `regCE` column (ModInt has none: nothing is written to it).
+    bool colonnaRegCE = true;
     TestCodice testItalia = TestCodice::Severo;
     TestCodice testEstero = TestCodice::Nessuno;
     bool domandaDuplicato = true;      // chiediDuplicato on a code already used

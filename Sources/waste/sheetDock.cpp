@@ -64,13 +64,20 @@ int sheetDock::altezzaTestata() const
     return testata + telaio;
 }
 
+int sheetDock::altezzaPiena(int areaPixel) const
+{
+    if (minimoTwips <= 0) return areaPixel;
+    const int minimo = twips::twipsToPixels(minimoTwips);
+    return areaPixel < minimo ? minimo : areaPixel;
+}
+
 void sheetDock::dimensionaScheda()
 {
     QWidget *c = cornice();
     if (!c) return;
     const QSize area = areaLavoro();
     int larghezza = area.width();
-    const int altezza = altezzaPienaPixel(area.height());
+    const int altezza = altezzaPiena(area.height());
     // Lower than the minimum: the work area scrolls, and the scroll bar takes its width.
     if (altezza > area.height()) larghezza -= c->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     c->setGeometry(0, 0, larghezza, altezza);
@@ -123,7 +130,7 @@ bool sheetDock::apri(int code, const Crea &crea)
         formAttivo = prima;
         codice_ = 0;
         ridotta_ = false;
-        c->resize(c->width(), altezzaPienaPixel(areaLavoro().height()));
+        c->resize(c->width(), altezzaPiena(areaLavoro().height()));
         if (bandaInferiore) bandaInferiore->show();
         return false;
     }
@@ -149,7 +156,7 @@ void sheetDock::ripristina()
 {
     if (!sheet_ || !ridotta()) return;
     QWidget *c = cornice();
-    c->resize(c->width(), altezzaPienaPixel(areaLavoro().height()));
+    c->resize(c->width(), altezzaPiena(areaLavoro().height()));
     ridotta_ = false;
     if (bandaInferiore) bandaInferiore->show();
     for (const auto &w : daDisabilitare)

@@ -51,6 +51,11 @@ public:
     static int altezzaPienaTwips(int areaTwips);
     // The same in pixels (8355 twips are 557 pixels).
     static int altezzaPienaPixel(int areaPixel);
+    // The smallest full height of this dock's sheet, in twips (RIF 8355; 0: none, the
+    // work area's height whatever it is, as the intermediation sheet INT wants).
+    int minimoTwips = altezzaMinimaTwips;
+    // The full height of this dock's sheet in pixels for a work area of `areaPixel`.
+    int altezzaPiena(int areaPixel) const;
 
     QWidget *scheda() const { return sheet_; }
     // The frame that stands in the work area: the sheet's sub-window, or the sheet.
