@@ -1,5 +1,6 @@
 #include "printSections.h"
 #include "stampeRegistro.h"
+#include "stampeRifiuti.h"
 
 #include "dbClass.h"
 #include "modFunz.h"
@@ -26,9 +27,9 @@ const std::array<SezioneStampa, 12> tabella = {{
     {1, "SA1", "Sezione anagrafica", nullptr, &stampaSA1},
     {2, "SA-AUT", "Schede SA-AUT", "EXISTS(SELECT 1 FROM SaAut WHERE saID = ?1)", &stampaSaAut},
     {3, "SA-RIC", "Schede SA-RIC", "EXISTS(SELECT 1 FROM SezRic WHERE saID = ?1)", &stampaSezRic},
-    {4, "RIF", "Scheda RIF", "EXISTS(SELECT 1 FROM SezRif WHERE saID = ?1)", nullptr},
+    {4, "RIF", "Scheda RIF", "EXISTS(SELECT 1 FROM SezRif WHERE saID = ?1)", &stampaRif},
     {5, "MAT", "Scheda MAT", matPresente, &stampaMat},
-    {6, "INT", "Schede INT", "EXISTS(SELECT 1 FROM SezInt WHERE saID = ?1)", nullptr},
+    {6, "INT", "Schede INT", "EXISTS(SELECT 1 FROM SezInt WHERE saID = ?1)", &stampaInt},
     {7, "AUT", "Scheda AUT", "EXISTS(SELECT 1 FROM SezVfu WHERE saID = ?1 AND vfuTipo = 1)", nullptr},
     {8, "ROT", "Scheda ROT", "EXISTS(SELECT 1 FROM SezVfu WHERE saID = ?1 AND vfuTipo = 2)", nullptr},
     {9, "FRA", "Scheda FRA", "EXISTS(SELECT 1 FROM SezVfu WHERE saID = ?1 AND vfuTipo = 3)", nullptr},

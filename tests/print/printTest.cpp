@@ -130,6 +130,74 @@ int dichiarazione(const QString &ragSoc, const Colonne &altre)
     return dichiarazione(d);
 }
 
+namespace {
+Colonne unisci(Colonne c, const Colonne &altre)
+{
+    for (const auto &o : altre) {
+        bool sostituita = false;
+        for (auto &x : c)
+            if (x.first.compare(o.first, Qt::CaseInsensitive) == 0) {
+                x.second = o.second;
+                sostituita = true;
+            }
+        if (!sostituita) c << o;
+    }
+    return c;
+}
+} // namespace
+
+int schedaRif(int saID, const QString &rifCod, const Colonne &altre)
+{
+    return int(riga(QStringLiteral("SezRif"),
+                    unisci({{QStringLiteral("saID"), saID}, {QStringLiteral("rifCod"), rifCod}}, altre)));
+}
+
+int moduloRif(int rifID, int tipoMod, const Colonne &altre)
+{
+    return int(riga(QStringLiteral("ModRif"),
+                    unisci({{QStringLiteral("RifID"), rifID}, {QStringLiteral("tipoMod"), tipoMod}}, altre)));
+}
+
+void operazioneRif(int mrID, const Value &posizione, const Value &codice, const Value &qta, const Value &umi)
+{
+    riga(QStringLiteral("RecRif"), {{QStringLiteral("mrID"), mrID},
+                                    {QStringLiteral("Posizione"), posizione},
+                                    {QStringLiteral("Codice"), codice},
+                                    {QStringLiteral("qta"), qta},
+                                    {QStringLiteral("umi"), umi}});
+}
+
+int schedaInt(int saID, const QString &rifCod, const Colonne &altre)
+{
+    return int(riga(QStringLiteral("SezInt"),
+                    unisci({{QStringLiteral("saID"), saID}, {QStringLiteral("rifCod"), rifCod}}, altre)));
+}
+
+int moduloInt(int intID, int tipoMod, const Colonne &altre)
+{
+    return int(riga(QStringLiteral("ModInt"),
+                    unisci({{QStringLiteral("IntID"), intID}, {QStringLiteral("tipoMod"), tipoMod}}, altre)));
+}
+
+void listeOperazioniSpedite()
+{
+    QFile f(fixture::sourceDir() + QStringLiteral("/data/ref/Codici.csv"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        QTest::qFail("Codici.csv mancante", __FILE__, __LINE__);
+        return;
+    }
+    db->qubCnn.exec(QStringLiteral("DELETE FROM Codici WHERE codType IN (1, 2)"));
+    const QStringList righe = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    for (const QString &r : righe) {
+        const QStringList c = r.trimmed().split(QLatin1Char(';'));
+        if (c.size() < 4 || (c[0] != QLatin1String("1") && c[0] != QLatin1String("2"))) continue;
+        riga(QStringLiteral("Codici"), {{QStringLiteral("codType"), c[0].toInt()},
+                                        {QStringLiteral("codNumb"), c[1].toInt()},
+                                        {QStringLiteral("codAlfa"), c[2]},
+                                        {QStringLiteral("codDesc"), c.mid(3).join(QLatin1Char(';'))}});
+    }
+}
+
 // ---- tools ---------------------------------------------------------------------------
 
 Uscita esegui(const QString &programma, const QStringList &argomenti)

@@ -66,6 +66,17 @@ struct Dichiarazione {
 int dichiarazione(const Dichiarazione &d = Dichiarazione());
 int dichiarazione(const QString &ragSoc, const Colonne &altre = {});
 
+// The waste communication: RIF and INT sheets with their modules and the MG
+// operation rows. `altre` overrides or adds columns.
+int schedaRif(int saID, const QString &rifCod, const Colonne &altre = {});
+int moduloRif(int rifID, int tipoMod, const Colonne &altre = {});
+// One operation row of an MG module (RecRif), values as given (Null included).
+void operazioneRif(int mrID, const Value &posizione, const Value &codice, const Value &qta, const Value &umi);
+int schedaInt(int saID, const QString &rifCod, const Colonne &altre = {});
+int moduloInt(int intID, int tipoMod, const Colonne &altre = {});
+// Replaces lists 1 and 2 of Codici with the shipped ones (R1-R13, D1-D15).
+void listeOperazioniSpedite();
+
 // ---- PDF checks ----------------------------------------------------------------------
 struct Uscita {
     int codice = -1;
