@@ -1,0 +1,658 @@
+#include "expClass.h"
+#include "cp1252.h"
+#include "itformat.h"
+#include <sqlite3.h>
+#include <QMap>
+
+namespace esporta {
+
+
+namespace {
+QMap<int, FabbricaSezione> &fabbriche()
+{
+    static QMap<int, FabbricaSezione> f;
+    return f;
+}
+
+QString erroreDb(const DbError &e) { return QStringLiteral("Esportazione non eseguita: ") + e.message; }
+
+// The slot map of the MAT sheet (columns msQta01..msQta24 of SezAnag).
+constexpr std::array<int, 25> MappaMat = {1,  2,  3,  4,  5,  6,  8,  9,  7,  10, 11, 12, 13,
+                                          14, 15, 17, 18, 19, 20, 0,  16, 21, 22, 23, 24};
+} // namespace
+
+// ---- Comando --------------------------------------------------------------------------------
+
+Comando::~Comando()
+{
+    if (st_) sqlite3_finalize(st_);
+}
+
+bool Comando::prepara(Connection &cn, const QString &sql)
+{
+    cn_ = &cn;
+    err_ = {};
+    const QByteArray q = sql.toUtf8();
+    if (!cn.isOpen() || sqlite3_prepare_v2(cn.handle(), q.constData(), int(q.size()), &st_, nullptr) != SQLITE_OK || !st_) {
+        err_ = {cn.isOpen() ? sqlite3_extended_errcode(cn.handle()) : SQLITE_MISUSE,
+                cn.isOpen() ? QString::fromUtf8(sqlite3_errmsg(cn.handle())) : QStringLiteral("connessione non aperta")};
+        if (!err_.code) err_.code = SQLITE_ERROR;
+        if (st_) sqlite3_finalize(st_);
+        st_ = nullptr;
+        return false;
+    }
+    const int n = sqlite3_column_count(st_);
+    for (int i = 0; i < n; ++i) {
+        tipi_.push_back(columnKindFromDecl(sqlite3_column_decltype(st_, i)));
+        nomi_ << QByteArray(sqlite3_column_name(st_, i)).toLower();
+    }
+    return true;
+}
+
+bool Comando::esegui(const Params &valori)
+{
+    err_ = {};
+    if (!st_) {
+        err_ = {SQLITE_MISUSE, QStringLiteral("comando non preparato")};
+        return false;
+    }
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    for (int i = 0; i < valori.size(); ++i) bindValue(st_, i + 1, valori[i]);
+    ++esecuzioni_;
+    return true;
+}
+
+bool Comando::prossima()
+{
+    if (!st_) return false;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) {
+        err_ = {sqlite3_extended_errcode(cn_->handle()), QString::fromUtf8(sqlite3_errmsg(cn_->handle()))};
+        if (!err_.code) err_.code = rc;
+    }
+    sqlite3_reset(st_);
+    return false;
+}
+
+Value Comando::valore(int i) const
+{
+    if (!st_ || i < 0 || i >= int(tipi_.size())) return Value();
+    return columnValue(st_, i, tipi_[size_t(i)]);
+}
+
+// ---- Tabella ------------------------------------------------------------------------------
+
+void Tabella::carica(Comando &ist, const Params &valori)
+{
+    righe_.clear();
+    if (colonne_.isEmpty())
+        for (int i = 0; i < ist.colonne(); ++i)
+            if (!colonne_.contains(ist.nome(i))) colonne_.insert(ist.nome(i), i);
+    if (!ist.esegui(valori)) throw Rifiuto{erroreDb(ist.errore())};
+    const int n = ist.colonne();
+    while (ist.prossima()) {
+        std::vector<Value> riga;
+        riga.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) riga.push_back(ist.valore(i));
+        righe_.push_back(std::move(riga));
+    }
+    if (ist.errore().isError()) throw Rifiuto{erroreDb(ist.errore())};
+}
+
+int Tabella::colonna(const char *nome) const { return colonne_.value(QByteArray(nome).toLower(), -1); }
+
+Value Tabella::valore(int riga, int colonna) const
+{
+    if (riga < 0 || riga >= int(righe_.size()) || colonna < 0) return Value();
+    const auto &r = righe_[size_t(riga)];
+    return colonna < int(r.size()) ? r[size_t(colonna)] : Value();
+}
+
+// ---- expClass -------------------------------------------------------------------------------
+
+expClass::expClass(Connection &cn, int annoDichiarazione) : cn_(cn), anno_(annoDichiarazione) {}
+expClass::~expClass() = default;
+
+void expClass::registraSezione(int ordine, FabbricaSezione fabbrica)
+{
+    if (fabbrica) fabbriche().insert(ordine, std::move(fabbrica));
+    else fabbriche().remove(ordine);
+}
+
+int expClass::esecuzioni() const
+{
+    int n = 0;
+    for (const auto &i : istruzioni_) n += i->esecuzioni();
+    for (const auto &s : sezioni_) n += s->esecuzioni();
+    return n;
+}
+
+int expClass::totale() const
+{
+    int t = 0;
+    for (int c : contatori_) t += c;
+    return t;
+}
+
+bool expClass::prepara(QString *errore)
+{
+    auto prep = [&](const QString &sql) -> Comando * {
+        auto ist = std::make_unique<Comando>();
+        if (!ist->prepara(cn_, sql)) {
+            if (errore) *errore = ist->errore().message;
+            return nullptr;
+        }
+        istruzioni_.push_back(std::move(ist));
+        return istruzioni_.back().get();
+    };
+    // The sender first: without it no header can be written.
+    Comando *qMitt = prep(QStringLiteral(
+        "SELECT Setup.*, Province.prvSigla, Comuni.comDesc FROM (Setup INNER JOIN Province ON Setup.prvIstat = Province.prvIstat) "
+        "INNER JOIN Comuni ON (Setup.comIstat = Comuni.comIstat) AND (Province.prvIstat = Comuni.prvIstat) "
+        "ORDER BY Setup.rowid LIMIT 1"));
+    if (!qMitt) return false;
+    try {
+        mittente_.carica(*qMitt, {});
+    } catch (const Rifiuto &r) {
+        if (errore) *errore = qMitt->errore().message;
+        return false;
+    }
+    if (mittente_.righe() == 0) {
+        if (errore) *errore = QStringLiteral("dati dell'utente registrato (mittente) non trovati.");
+        return false;
+    }
+    // Renumbered municipalities.
+    Comando *qCom = prep(QStringLiteral(
+        "SELECT prvIstat, comIstat, newComIstat FROM Comuni WHERE NOT newComIstat IS NULL ORDER BY prvIstat, comIstat"));
+    if (!qCom) return false;
+    if (!qCom->esegui({})) {
+        if (errore) *errore = qCom->errore().message;
+        return false;
+    }
+    while (qCom->prossima())
+        rinnovati_.aggiungi(qCom->valore(0).toLong(), qCom->valore(1).toLong(), qCom->valore(2).toString());
+    if (qCom->errore().isError()) {
+        if (errore) *errore = qCom->errore().message;
+        return false;
+    }
+
+    if (!(qAna_ = prep(QStringLiteral("SELECT * FROM SezAnag WHERE saID = ?")))) return false;
+    if (!(qAut_ = prep(QStringLiteral("SELECT * FROM SaAut WHERE saID = ? ORDER BY suID")))) return false;
+    if (!(qRic_ = prep(QStringLiteral("SELECT * FROM SezRic WHERE saID = ? ORDER BY scFraz, scID")))) return false;
+    if (!(qRif_ = prep(QStringLiteral("SELECT * FROM SezRif WHERE saID = ? ORDER BY rifCod, RifID")))) return false;
+    if (!(qBB_ = prep(QStringLiteral(
+              "SELECT ModRif.*, Nazioni.nazDesc FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) "
+              "LEFT JOIN Nazioni ON ModRif.nazID = Nazioni.nazID "
+              "WHERE SezRif.saID = ? AND ModRif.tipoMod < 4 ORDER BY ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.mrID"))))
+        return false;
+    if (!(qBC_ = prep(QStringLiteral(
+              "SELECT ModRif.* FROM ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID "
+              "WHERE SezRif.saID = ? AND ModRif.tipoMod = 5 ORDER BY ModRif.RifID, ModRif.mrID"))))
+        return false;
+    if (!(qMG_ = prep(QStringLiteral(
+              "SELECT ModRif.*, RecRif.Posizione, RecRif.Codice, RecRif.qta, RecRif.umi "
+              "FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) LEFT JOIN RecRif ON ModRif.mrID = RecRif.mrID "
+              "WHERE SezRif.saID = ? AND ModRif.tipoMod = 4 "
+              "ORDER BY ModRif.RifID, ModRif.mrID, RecRif.Posizione, RecRif.Codice, RecRif.rrID"))))
+        return false;
+    if (!(qInt_ = prep(QStringLiteral("SELECT * FROM SezInt WHERE saID = ? ORDER BY rifCod, IntID")))) return false;
+    if (!(qDB_ = prep(QStringLiteral(
+              "SELECT ModInt.*, Nazioni.nazDesc FROM (ModInt INNER JOIN SezInt ON ModInt.IntID = SezInt.IntID) "
+              "LEFT JOIN Nazioni ON ModInt.nazID = Nazioni.nazID "
+              "WHERE SezInt.saID = ? ORDER BY ModInt.IntID, ModInt.tipoMod, ModInt.miID"))))
+        return false;
+
+    for (auto it = fabbriche().constBegin(); it != fabbriche().constEnd(); ++it) {
+        auto s = it.value()();
+        if (!s) continue;
+        if (!s->prepara(cn_, errore)) return false;
+        sezioni_.push_back(std::move(s));
+    }
+    return true;
+}
+
+void expClass::leggi(Comando &ist, Tabella &t, qint64 saID) { t.carica(ist, {Value(saID)}); }
+
+// ---- Lines ------------------------------------------------------------------------------------
+
+Riga expClass::inizia(int tipo) const { return Riga(nomeTipo(tipo) + prefisso_); }
+
+void expClass::controlla(int tipo, const QByteArray &riga) const
+{
+    const int attesa = lunghezzaTipo(tipo);
+    if (riga.size() != attesa || riga.contains('\r') || riga.contains('\n'))
+        throw Rifiuto{QStringLiteral("Esportazione non eseguita: dichiarazione n. %1 (%2), record %3 di %4 caratteri invece di %5.")
+                          .arg(saID_)
+                          .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)))
+                          .arg(riga.size())
+                          .arg(attesa)};
+}
+
+void expClass::aggiungi(int tipo, Riga &r)
+{
+    controlla(tipo, r.b);
+    for (int p : r.nonRappresentabili)
+        avvisi_ << QStringLiteral("Dichiarazione n. %1 (%2), record %3, posizione %4: carattere non rappresentabile sostituito con \"?\".")
+                       .arg(saID_)
+                       .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)))
+                       .arg(p);
+    righe_->append(r.b);
+    ++contatoriDich_[size_t(tipo)];
+}
+
+int expClass::riserva(int tipo)
+{
+    righe_->append(QByteArray(lunghezzaTipo(tipo), ' '));
+    return int(righe_->size()) - 1;
+}
+
+void expClass::sostituisci(int indice, int tipo, Riga &r)
+{
+    // Checked and counted like any line, then put over its reserved blanks.
+    aggiungi(tipo, r);
+    (*righe_)[indice] = righe_->takeLast();
+}
+
+void expClass::soggetto(Riga &r, const Rec &m, int variante) const
+{
+    r.testo(m["codFisc"], 16);
+    if (variante == 1) r.flag(m["mbFlag"]);
+    if (variante == 2) {
+        const Value privati = m["Privati"];
+        r.testo(!privati.isNull() && privati.toLong() == 0 ? m["ragSoc"] : Value(), 60);
+    } else {
+        r.testo(m["ragSoc"], 60);
+    }
+    r.luogo(m["prvIstat"], m["comIstat"], &rinnovati_);
+    r.testo(m["via"], 30);
+    r.testo(m["civico"], 6);
+    r.testo(m["cap"], 5);
+    r.quantita(m["qtaMod"], m["umiMod"]);
+    r.testo(m["nazDesc"], 20);
+    r.testo(m["regCE"], 6);
+}
+
+void expClass::materiali(const Rec &riga, const QByteArray &sezione, const std::array<int, 25> &mappa)
+{
+    auto colonna = [](const char *base, int n) { return QByteArray(base) + (n < 10 ? "0" : "") + QByteArray::number(n); };
+    bool scrivi = false;
+    for (int n : mappa) {
+        if (n == 0) continue;
+        const Value v = riga[colonna("msQta", n).constData()];
+        if (!v.isNull() && !v.toCurrency().isZero()) {
+            scrivi = true;
+            break;
+        }
+    }
+    if (!scrivi) return;
+    Riga r = inizia(MA);
+    r.grezzo(sezione);
+    for (int n : mappa) {
+        if (n == 0) r.grezzo("0000000,000;0;");
+        else r.quantita(riga[colonna("msQta", n).constData()], riga[colonna("msUmi", n).constData()]);
+    }
+    aggiungi(MA, r);
+}
+
+// ---- The declaration ----------------------------------------------------------------------------
+
+void expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
+{
+    Tabella ana;
+    leggi(*qAna_, ana, saID);
+    contaSezioni.fill(0);
+    if (ana.righe() == 0) return;
+    QList<QByteArray> proprie;
+    righe_ = &proprie;
+    contatoriDich_.fill(0);
+    saID_ = saID;
+    const Rec a{&ana, 0};
+    codFisc_ = a["codFisc"].toString();
+    prefisso_ = ';' + QByteArray::number(anno_).rightJustified(4, '0') + ';' +
+                codificaTesto(a["codFisc"], 16, nullptr) + ';' + idEsportazione(saID, ora) + ';';
+    // The fiscal code of the prefix is not cleaned: a CR or LF in it refuses the line.
+    {
+        QString cf = codFisc_.left(16);
+        if (cf.contains(QLatin1Char('\r')) || cf.contains(QLatin1Char('\n'))) {
+            Riga r = inizia(AA);
+            r.grezzo(QByteArray(1, '\r'));
+            controlla(AA, r.b);
+        }
+    }
+    {
+        QList<int> sostituiti;
+        codificaTesto(a["codFisc"], 16, &sostituiti, 8);
+        for (int p : sostituiti)
+            avvisi_ << QStringLiteral("Dichiarazione n. %1 (%2), record AA, posizione %3: carattere non rappresentabile sostituito con \"?\".")
+                           .arg(saID)
+                           .arg(codFisc_)
+                           .arg(p);
+    }
+
+    scriviAA(a);
+    const int ab = riserva(AB);
+    esportaSaAut(saID);
+    esportaSezRic(saID);
+    esportaSezRif(saID);
+    materiali(a, "RIF;00;", MappaMat);
+    esportaSezInt(saID);
+    for (auto &s : sezioni_) s->scrivi(*this, saID);
+    scriviAB(ab);
+
+    righe_ = nullptr;
+    righe += proprie;
+    for (int i = 0; i < NumeroTipi; ++i) contatori_[size_t(i)] += contatoriDich_[size_t(i)];
+}
+
+void expClass::scriviAA(const Rec &a)
+{
+    Riga r = inizia(AA);
+    r.testo(a["attIstat"], 6);
+    r.numero(a["REA"], 9);
+    r.numero(a["Addetti"], 5);
+    r.testo(a["ragSoc"], 60);
+    r.luogo(a["prvIstat"], a["comIstat"], &rinnovati_);
+    r.testo(a["via"], 30);
+    r.testo(a["civico"], 6);
+    r.testo(a["cap"], 5);
+    r.testo(a["prefTel"], 5);
+    r.testo(a["telefono"], 10);
+    r.luogo(a["slPrvIstat"], a["slComIstat"], &rinnovati_);
+    r.testo(a["slVia"], 30);
+    r.testo(a["slCivico"], 6);
+    r.testo(a["slCap"], 5);
+    r.testo(a["slPrefTel"], 5);
+    r.testo(a["slTelefono"], 10);
+    r.testo(a["saCognome"], 25);
+    r.testo(a["saNome"], 25);
+    r.data(a["saDataComp"]);
+    r.numero(a["Mesi"], 2);
+    r.flag(a["saAnnulla"]);
+    r.data(a["saDataPrec"]);
+    aggiungi(AA, r);
+}
+
+void expClass::scriviAB(int indice)
+{
+    static constexpr int larghezze[10] = {6, 6, 1, 1, 1, 2, 2, 1, 2, 2};
+    Riga r = inizia(AB);
+    for (int i = 0; i < 10; ++i) r.numero(Value(contaSezioni[size_t(i)]), larghezze[i]);
+    r.testo(Value(), 181);
+    sostituisci(indice, AB, r);
+}
+
+void expClass::esportaSaAut(qint64 saID)
+{
+    Tabella t;
+    leggi(*qAut_, t, saID);
+    for (int i = 0; i < t.righe(); ++i) {
+        const Rec s{&t, i};
+        ++contaSezioni[8];
+        Riga r = inizia(AU);
+        r.numero(Value(i + 1), 4);
+        r.testo(s["suEstremi"], 20);
+        r.data(s["suDataRil"]);
+        r.data(s["suDataScad"]);
+        r.numero(s["suEnte"], 1);
+        r.numero(s["suTipo"], 1);
+        r.flag(s["suRinnovo"]);
+        r.testo(Value(elencoOperazioni(s["suRecupero"], QLatin1Char('R'), 13)), 50);
+        r.testo(Value(elencoOperazioni(s["suSmaltimento"], QLatin1Char('D'), 15)), 50);
+        r.flag(s["suVFU"]);
+        r.flag(s["suRAEE"]);
+        r.flag(s["suEoW"]);
+        r.flag(s["Incenerimento"]);
+        r.numero(s["incQta"], 9);
+        r.numero(s["incRifP"], 9);
+        r.numero(s["incRifNP"], 9);
+        r.flag(s["Coincenerimento"]);
+        r.numero(s["conQta"], 9);
+        r.numero(s["conRifP"], 9);
+        r.numero(s["conRifNP"], 9);
+        r.numero(s["crClass1"], 1);
+        r.numero(s["crQta1"], 9);
+        r.numero(s["crClass2"], 1);
+        r.numero(s["crQta2"], 9);
+        r.numero(s["crClass3"], 1);
+        r.numero(s["crQta3"], 9);
+        r.data(s["emasData"]);
+        r.testo(s["emasNumb"], 9);
+        r.data(s["iso14000"]);
+        aggiungi(AU, r);
+    }
+}
+
+void expClass::esportaSezRic(qint64 saID)
+{
+    Tabella t;
+    leggi(*qRic_, t, saID);
+    for (int i = 0; i < t.righe(); ++i) {
+        const Rec s{&t, i};
+        ++contaSezioni[9];
+        Riga r = inizia(AR);
+        r.numero(Value(i + 1), 4);
+        r.numero(s["scFraz"], 2);
+        for (const char *f : {"scR3", "scR4", "scR5", "scR9", "scR12", "scR13"}) r.flag(s[f]);
+        for (const char *k : {"Ru", "Ri"})
+            for (int n = 1; n <= 5; ++n) {
+                const QByteArray q = QByteArray("sc") + k + "Qta0" + QByteArray::number(n);
+                const QByteArray u = QByteArray("sc") + k + "Umi0" + QByteArray::number(n);
+                r.quantita(s[q.constData()], s[u.constData()]);
+            }
+        aggiungi(AR, r);
+    }
+}
+
+void expClass::esportaSezRif(qint64 saID)
+{
+    Tabella fogli, bb, bc, mg;
+    leggi(*qRif_, fogli, saID);
+    leggi(*qBB_, bb, saID);
+    leggi(*qBC_, bc, saID);
+    leggi(*qMG_, mg, saID);
+    // Module rows grouped by sheet (each query is ordered by sheet first).
+    auto gruppi = [](const Tabella &t) {
+        QHash<qint64, QPair<int, int>> g;
+        const int c = t.colonna("RifID");
+        for (int i = 0; i < t.righe(); ++i) {
+            const qint64 id = t.valore(i, c).toLong();
+            auto it = g.find(id);
+            if (it == g.end()) g.insert(id, {i, i + 1});
+            else it->second = i + 1;
+        }
+        return g;
+    };
+    const auto gBB = gruppi(bb), gBC = gruppi(bc), gMG = gruppi(mg);
+
+    for (int f = 0; f < fogli.righe(); ++f) {
+        const Rec foglio{&fogli, f};
+        ++contaSezioni[0];
+        const int numero = contaSezioni[0];
+        const int ba = riserva(BA);
+        const qint64 rifID = foglio["RifID"].toLong();
+        const Value rifCod = foglio["rifCod"];
+        std::array<int, 4> moduli{};   // 0 RT, 1 RE, 2 TE, 3 DR
+        auto chiave = [&](int tipo) {
+            Riga r = inizia(tipo);
+            r.numero(Value(numero), 4);
+            r.testo(rifCod, 6);
+            return r;
+        };
+
+        const auto rb = gBB.value(rifID, {0, 0});
+        for (int i = rb.first; i < rb.second; ++i) {
+            const Rec m{&bb, i};
+            const qint64 tipoMod = m["tipoMod"].toLong();
+            Riga r = chiave(BB);
+            int conta;
+            if (tipoMod == 1) { conta = ++moduli[0]; r.grezzo("RT;"); }
+            else if (tipoMod == 2) { conta = ++moduli[3]; r.grezzo("DR;"); }
+            else { conta = ++moduli[2]; r.grezzo("TE;"); }
+            r.numero(Value(conta), 5);
+            soggetto(r, m, 2);
+            if (tipoMod == 1) r.flag(m["Privati"]);
+            else r.grezzo("0;");
+            r.quantita(m["qtaSmalt"], m["umiSmalt"]);
+            r.quantita(m["qtaDep"], m["umiDep"]);
+            r.quantita(m["qta191"], m["umi191"]);
+            r.quantita(m["qtaInc"], m["umiInc"]);
+            r.quantita(m["qtaDisc"], m["umiDisc"]);
+            r.flag(m["discDep"]);
+            r.flag(m["disc191"]);
+            aggiungi(BB, r);
+        }
+
+        const auto rc = gBC.value(rifID, {0, 0});
+        for (int i = rc.first; i < rc.second; ++i) {
+            const Rec m{&bc, i};
+            Riga r = chiave(BC);
+            r.numero(Value(++moduli[1]), 5);
+            r.luogo(m["prvIstat"], m["comIstat"], &rinnovati_);
+            r.numero(m["Privati"], 1);
+            r.quantita(m["qtaMod"], m["umiMod"]);
+            aggiungi(BC, r);
+        }
+
+        const auto rm = gMG.value(rifID, {0, 0});
+        int numeroMG = 0;
+        const int cMr = mg.colonna("mrID");
+        for (int i = rm.first; i < rm.second;) {
+            const Rec m{&mg, i};
+            ++numeroMG;
+            const qint64 mrID = m["mrID"].toLong();
+            Gestione g;
+            g.azzera(m["qtaMod"], m["umiMod"], m["qtaDep"], m["qtaSmalt"], m["umiSmalt"], m["qta191"]);
+            const Value discDep = m["discDep"], disc191 = m["disc191"], privati = m["Privati"];
+            for (; i < rm.second && mg.valore(i, cMr).toLong() == mrID; ++i) {
+                const Rec o{&mg, i};
+                g.operazione(o["Posizione"], o["Codice"], o["qta"], o["umi"]);
+            }
+            if (!g.haQuantita()) continue;
+            auto inizioMG = [&](int tipo) {
+                Riga r = chiave(tipo);
+                r.numero(Value(numeroMG), 4);
+                return r;
+            };
+            const Currency zero;
+            if (g.totale(2) == zero || g.totale(1) > zero) {
+                Riga r = inizioMG(BD);
+                r.numero(privati, 2);
+                g.smaltimento(r, 1, discDep);
+                aggiungi(BD, r);
+            }
+            if (g.totale(2) > zero) {
+                Riga r = inizioMG(BD);
+                r.numero(privati, 2);
+                g.smaltimento(r, 2, disc191);
+                aggiungi(BD, r);
+            }
+            if (g.totale(0) > zero) {
+                Riga r = inizioMG(BE);
+                g.recupero(r);
+                aggiungi(BE, r);
+            }
+        }
+
+        Riga r = inizia(BA);
+        r.numero(Value(numero), 4);
+        r.testo(rifCod, 6);
+        for (const char *f : {"sfSolidoP", "sfSolidoNP", "sfFangoso", "sfLiquido", "sfAeriforme", "sfVischioso", "sfAltro"})
+            r.flag(foglio[f]);
+        r.quantita(foglio["qtaProd"], foglio["umiProd"]);
+        r.quantita(foglio["qtaTerzi"], foglio["umiTerzi"]);
+        r.numero(Value(moduli[0]), 5);
+        r.quantita(foglio["qtaFuori"], foglio["umiFuori"]);
+        r.numero(Value(moduli[1]), 5);
+        r.quantita(foglio["qtaTras"], foglio["umiTras"]);
+        r.numero(Value(moduli[2]), 5);
+        r.quantita(foglio["qtaCons"], foglio["umiCons"]);
+        r.numero(Value(moduli[3]), 5);
+        r.quantita(foglio["qtaGiacRec"], foglio["umiGiacRec"]);
+        r.quantita(foglio["qtaGiacSmalt"], foglio["umiGiacSmalt"]);
+        r.quantita(foglio["qtaRec"], foglio["umiRec"]);
+        r.quantita(foglio["qtaSmalt"], foglio["umiSmalt"]);
+        sostituisci(ba, BA, r);
+    }
+}
+
+void expClass::esportaSezInt(qint64 saID)
+{
+    Tabella fogli, mod;
+    leggi(*qInt_, fogli, saID);
+    leggi(*qDB_, mod, saID);
+    QHash<qint64, QPair<int, int>> gruppi;
+    const int c = mod.colonna("IntID");
+    for (int i = 0; i < mod.righe(); ++i) {
+        const qint64 id = mod.valore(i, c).toLong();
+        auto it = gruppi.find(id);
+        if (it == gruppi.end()) gruppi.insert(id, {i, i + 1});
+        else it->second = i + 1;
+    }
+    for (int f = 0; f < fogli.righe(); ++f) {
+        const Rec foglio{&fogli, f};
+        ++contaSezioni[1];
+        const int numero = contaSezioni[1];
+        const int da = riserva(DA);
+        const Value rifCod = foglio["rifCod"];
+        std::array<int, 2> moduli{};
+        const auto g = gruppi.value(foglio["IntID"].toLong(), {0, 0});
+        for (int i = g.first; i < g.second; ++i) {
+            const Rec m{&mod, i};
+            Riga r = inizia(DB);
+            r.numero(Value(numero), 4);
+            r.testo(rifCod, 6);
+            if (m["tipoMod"].toLong() == 1) { r.grezzo("UO;"); r.numero(Value(++moduli[0]), 5); }
+            else { r.grezzo("UD;"); r.numero(Value(++moduli[1]), 5); }
+            r.testo(m["codFisc"], 16);
+            r.testo(m["ragSoc"], 60);
+            r.luogo(m["prvIstat"], m["comIstat"], &rinnovati_);
+            r.testo(m["via"], 30);
+            r.testo(m["civico"], 6);
+            r.testo(m["nazDesc"], 20);
+            r.quantita(m["qtaMod"], m["umiMod"]);
+            aggiungi(DB, r);
+        }
+        Riga r = inizia(DA);
+        r.numero(Value(numero), 4);
+        r.testo(rifCod, 6);
+        for (const char *fl : {"sfSolidoP", "sfSolidoNP", "sfFangoso", "sfLiquido", "sfAeriforme", "sfVischioso", "sfAltro"})
+            r.flag(foglio[fl]);
+        r.quantita(foglio["intQta"], foglio["intUmi"]);
+        r.numero(Value(moduli[0]), 5);
+        r.numero(Value(moduli[1]), 5);
+        sostituisci(da, DA, r);
+    }
+}
+
+// ---- The header -------------------------------------------------------------------------------
+
+QByteArray expClass::testata(const QDateTime &ora) const
+{
+    Riga r(QByteArrayLiteral("XX;") + FormatoFile + ";01;");
+    r.grezzo(itfmt::formatDateTime(ora, QStringLiteral("yyyymmdd")).toLatin1() + ';');
+    r.grezzo(itfmt::formatDateTime(ora, QStringLiteral("hhnnss")).toLatin1() + ';');
+    r.numero(Value(totale()), 8);
+    for (int c : contatori_) r.numero(Value(c), 5);
+    const Rec m{&mittente_, 0};
+    r.testo(m["codFisc"], 16);
+    r.testo(m["ragSoc"], 60);
+    r.testo(m["via"], 30);
+    r.testo(m["civico"], 10);
+    r.testo(m["cap"], 5);
+    r.testo(m["comDesc"], 30);
+    r.testo(m["prvSigla"], 2);
+    r.testo(m["prefTel"], 5);
+    r.testo(m["telefono"], 10);
+    r.testo(m["email"], 60);
+    const int controllo = valoreControllo(r.b);
+    r.testo(Value(QStringLiteral("0000") + QString::number(controllo).rightJustified(4, QLatin1Char('0'))), 30);
+    if (r.b.size() != LunghezzaTestata)
+        throw Rifiuto{QStringLiteral("Esportazione non eseguita: record XX di %1 caratteri invece di %2.")
+                          .arg(r.b.size())
+                          .arg(LunghezzaTestata)};
+    return r.b;
+}
+
+} // namespace esporta

@@ -1,0 +1,168 @@
+#pragma once
+// The writer of the declaration file: one declaration at a time, built in memory.
+//
+//   expClass w(cn, anno);
+//   if (!w.prepara(&errore)) ...            // lookups, statements, the sender row
+//   for (id : ids) w.dichiarazione(id, ora, righe);   // lines without CR LF
+//   w.testata(ora);                          // the header, from the counts so far
+//
+// A declaration is written in this order: AA; AB (a reserved line, filled last with
+// the section counts); the AU lines; the AR lines; for each RIF sheet its BA (reserved,
+// filled after its modules) then BB (RT, DR, TE), BC (RE), BD/BE (MG); the MA line of
+// the MAT sheet; for each INT sheet its DA (reserved) then DB (UO, UD); then the
+// sections registered with registraSezione (packaging, RAEE, vehicles) in their order.
+// Every query ends its ORDER BY with its table's key, so rows that tie keep the order
+// they were added in.
+//
+// Reading: every table is read by a statement prepared once per run and executed once
+// per declaration (joins reach modules and operation rows), so a declaration costs the
+// same number of executions whatever it holds.
+//
+// Failures: a line of the wrong length (a value wider than its field, a negative
+// quantity), a CR or LF inside a line, a database error: the writer throws Rifiuto with
+// the message for the user; the run stops and writes nothing.
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+#include "expFormato.h"
+#include "sqldb.h"
+
+struct sqlite3_stmt;
+
+namespace esporta {
+
+// The run cannot go on: `messaggio` is the whole text for the user.
+struct Rifiuto {
+    QString messaggio;
+};
+
+// One prepared statement, executed again and again with new values (forward-only).
+class Comando {
+public:
+    Comando() = default;
+    ~Comando();
+    Comando(const Comando &) = delete;
+    Comando &operator=(const Comando &) = delete;
+    bool prepara(Connection &cn, const QString &sql);
+    bool esegui(const Params &valori);
+    bool prossima();                        // false at the end or on an error
+    int colonne() const { return int(tipi_.size()); }
+    QByteArray nome(int i) const { return nomi_.at(i); }
+    Value valore(int i) const;
+    const DbError &errore() const { return err_; }
+    int esecuzioni() const { return esecuzioni_; }
+private:
+    Connection *cn_ = nullptr;
+    sqlite3_stmt *st_ = nullptr;
+    std::vector<ColumnKind> tipi_;
+    QList<QByteArray> nomi_;
+    DbError err_;
+    int esecuzioni_ = 0;
+};
+
+// The rows of one execution of a statement, kept for the declaration being written.
+class Tabella {
+public:
+    void carica(Comando &ist, const Params &valori);   // throws Rifiuto
+    int colonna(const char *nome) const;     // -1 when missing
+    int righe() const { return int(righe_.size()); }
+    Value valore(int riga, int colonna) const;
+    Value valore(int riga, const char *nome) const { return valore(riga, colonna(nome)); }
+private:
+    QHash<QByteArray, int> colonne_;
+    std::vector<std::vector<Value>> righe_;
+};
+
+// A row of a Tabella, read by column name.
+struct Rec {
+    const Tabella *t = nullptr;
+    int r = 0;
+    Value operator[](const char *nome) const { return t->valore(r, nome); }
+};
+
+class expClass;
+
+// A section writer plugged into the declaration frame (packaging, RAEE, vehicles).
+class SezioneEsportazione {
+public:
+    virtual ~SezioneEsportazione() = default;
+    // Prepares its statements; false with a reason when it cannot.
+    virtual bool prepara(Connection &cn, QString *errore) = 0;
+    // Writes its lines for one declaration through the writer.
+    virtual void scrivi(expClass &w, qint64 saID) = 0;
+    virtual int esecuzioni() const { return 0; }
+};
+using FabbricaSezione = std::function<std::unique_ptr<SezioneEsportazione>()>;
+
+class expClass {
+public:
+    expClass(Connection &cn, int annoDichiarazione);
+    ~expClass();
+
+    // Order 6 packaging, 7 RAEE, 8 vehicles (after the intermediation sheets).
+    static void registraSezione(int ordine, FabbricaSezione fabbrica);
+
+    // Loads the lookups, prepares the statements and reads the sender; false with the
+    // reason (without the "Esportazione non eseguita: " in front).
+    bool prepara(QString *errore);
+    // Every line of one declaration, appended to `righe`; nothing for an unknown id.
+    // Throws Rifiuto.
+    void dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe);
+    // The header (488 characters) from the counts of the lines built so far.
+    QByteArray testata(const QDateTime &ora) const;
+
+    const std::array<int, NumeroTipi> &contatori() const { return contatori_; }
+    int totale() const;
+    const QStringList &avvisi() const { return avvisi_; }
+    int esecuzioni() const;
+
+    // ---- For the section writers ----
+    Riga inizia(int tipo) const;                    // type and prefix
+    void aggiungi(int tipo, Riga &r);               // checks and appends a line
+    int riserva(int tipo);                          // a blank line; returns its index
+    void sostituisci(int indice, int tipo, Riga &r);
+    // The counterpart block: variant 0 as stored, 1 with mbFlag after the fiscal
+    // code, 2 with a blank name unless Privati is 0.
+    void soggetto(Riga &r, const Rec &m, int variante) const;
+    // The materials record MA of one section, nothing when no mapped column holds a
+    // quantity; `mappa` gives for slots 1-25 the column number (0 = not reported).
+    void materiali(const Rec &riga, const QByteArray &sezione, const std::array<int, 25> &mappa);
+    const ComuniRinnovati &rinnovati() const { return rinnovati_; }
+    std::array<int, 10> contaSezioni{};
+    // The fixed-length check of a finished line (throws Rifiuto).
+    void controlla(int tipo, const QByteArray &riga) const;
+
+private:
+    void scriviAA(const Rec &a);
+    void scriviAB(int indice);
+    void esportaSaAut(qint64 saID);
+    void esportaSezRic(qint64 saID);
+    void esportaSezRif(qint64 saID);
+    void esportaSezInt(qint64 saID);
+    void leggi(Comando &ist, Tabella &t, qint64 saID);
+
+    Connection &cn_;
+    int anno_;
+    ComuniRinnovati rinnovati_;
+    std::vector<std::unique_ptr<Comando>> istruzioni_;
+    Comando *qAna_ = nullptr, *qAut_ = nullptr, *qRic_ = nullptr, *qRif_ = nullptr, *qBB_ = nullptr,
+                         *qBC_ = nullptr, *qMG_ = nullptr, *qInt_ = nullptr, *qDB_ = nullptr;
+    std::vector<std::unique_ptr<SezioneEsportazione>> sezioni_;
+    Tabella mittente_;
+    std::array<int, NumeroTipi> contatori_{};
+    QStringList avvisi_;
+    // The declaration being built.
+    QList<QByteArray> *righe_ = nullptr;
+    QByteArray prefisso_;
+    qint64 saID_ = 0;
+    QString codFisc_;
+    std::array<int, NumeroTipi> contatoriDich_{};
+};
+
+} // namespace esporta

@@ -1,0 +1,338 @@
+#include "expForm.h"
+#include "dbClass.h"
+#include "lookups.h"
+#include "modFunz.h"
+#include "modMain.h"
+#include "modalClass.h"
+#include "msgservice.h"
+#include "qubClass.h"
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+expForm::expForm(modalClass &mc, QWidget *parent) : QDialog(parent), mc_(mc)
+{
+    setWindowTitle(QStringLiteral("Estrazione delle dichiarazioni"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont carattere(QStringLiteral("Verdana"));
+    carattere.setPointSizeF(9.75);
+    setFont(carattere);
+    // One step at a time fills the window; the window keeps the size of the larger.
+    auto *root = new QStackedLayout(this);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Step 1.
+    passo[0] = new QGroupBox(QStringLiteral("Passo 1 di 2: Selezione e verifica delle dichiarazioni"), this);
+    auto *l1 = new QVBoxLayout(passo[0]);
+    auto *sel = new QGroupBox(QStringLiteral("Selezione"), passo[0]);
+    auto *g = new QGridLayout(sel);
+    optExp[0] = new QRadioButton(QStringLiteral("Singola dichiarazione da selezionare tramite il bottone 'Lista'"), sel);
+    optExp[1] = new QRadioButton(QStringLiteral("Multipla: tutte le dichiarazioni destinate alla CCIAA di competenza"), sel);
+    optExp[0]->setChecked(true);
+    for (auto *&s : slt) s = new QLineEdit(sel);
+    slt[0]->setReadOnly(true);
+    slt[2]->setReadOnly(true);
+    slt[1]->setEnabled(false);
+    slt[1]->setMaxLength(2);
+    slt[1]->setAlignment(Qt::AlignCenter);
+    slt[1]->setMaximumWidth(50);
+    slb[2] = new QPushButton(QStringLiteral("Lista"), sel);
+    g->addWidget(optExp[0], 0, 0, 1, 3);
+    g->addWidget(slt[0], 1, 0, 1, 2);
+    g->addWidget(slb[2], 1, 2);
+    g->addWidget(optExp[1], 2, 0, 1, 3);
+    auto *riga = new QHBoxLayout;
+    riga->addWidget(new QLabel(QStringLiteral("Sigla provincia:"), sel));
+    riga->addWidget(slt[1]);
+    riga->addWidget(slt[2], 1);
+    g->addLayout(riga, 3, 0, 1, 3);
+    l1->addWidget(sel);
+    auto *inc = new QGroupBox(QStringLiteral("Includere nel file da inviare alla CCIAA"), passo[0]);
+    auto *li = new QVBoxLayout(inc);
+    optInc[0] = new QRadioButton(QStringLiteral("solo le dichiarazioni non ancora esportate"), inc);
+    optInc[1] = new QRadioButton(QStringLiteral("anche le dichiarazioni già esportate in precedenza"), inc);
+    optInc[0]->setChecked(true);
+    li->addWidget(optInc[0]);
+    li->addWidget(optInc[1]);
+    l1->addWidget(inc);
+    auto *b1 = new QHBoxLayout;
+    slb[0] = new QPushButton(QStringLiteral("Procedi"), passo[0]);
+    slb[1] = new QPushButton(QStringLiteral("Chiudi"), passo[0]);
+    b1->addStretch();
+    b1->addWidget(slb[0]);
+    b1->addWidget(slb[1]);
+    l1->addLayout(b1);
+    root->addWidget(passo[0]);
+
+    // Step 2.
+    passo[1] = new QGroupBox(QStringLiteral("Passo 2 di 2: Estrazione delle dichiarazioni da inviare"), this);
+    auto *l2 = new QVBoxLayout(passo[1]);
+    auto *ver = new QGroupBox(QStringLiteral("Stato della verifica"), passo[1]);
+    auto *lv = new QVBoxLayout(ver);
+    labDic[0] = new QLabel(QStringLiteral("dichiarazioni esportabili"), ver);
+    labDic[1] = new QLabel(QStringLiteral("dichiarazioni non esportabili"), ver);
+    lv->addWidget(labDic[0]);
+    lv->addWidget(labDic[1]);
+    l2->addWidget(ver);
+    auto *st = new QGroupBox(QStringLiteral("Stato dell'esportazione"), passo[1]);
+    auto *ls = new QVBoxLayout(st);
+    pb = new QProgressBar(st);
+    labStatus = new QLabel(st);
+    labStatus->setWordWrap(true);
+    labStatus->setMinimumHeight(60);
+    labStatus->setFrameStyle(QFrame::Box);
+    labStatus->setAutoFillBackground(true);
+    QPalette p = labStatus->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    labStatus->setPalette(p);
+    ls->addWidget(pb);
+    ls->addWidget(labStatus);
+    l2->addWidget(st);
+    auto *b2 = new QHBoxLayout;
+    slb[3] = new QPushButton(QStringLiteral("Torna a selezione"), passo[1]);
+    slb[4] = new QPushButton(QStringLiteral("Estrai"), passo[1]);
+    slb[5] = new QPushButton(QStringLiteral("Chiudi"), passo[1]);
+    b2->addWidget(slb[3]);
+    b2->addStretch();
+    b2->addWidget(slb[4]);
+    b2->addWidget(slb[5]);
+    l2->addLayout(b2);
+    root->addWidget(passo[1]);
+    root->setCurrentWidget(passo[0]);
+    for (auto *b : slb) b->setAutoDefault(false);
+
+    connect(optExp[0], &QRadioButton::toggled, this, [this] { sceltaAmbito(); });
+    // The abbreviation is checked when the focus leaves it (Return too); "Chiudi" and
+    // the option of one declaration do not check it.
+    slt[1]->installEventFilter(this);
+    connect(slt[1], &QLineEdit::returnPressed, this, [this] { validazioneSigla(); });
+    connect(slt[1], &QLineEdit::textEdited, this, [this] { rifiutata_ = false; });
+    connect(slb[0], &QPushButton::clicked, this, [this] {
+        if (optExp[1]->isChecked()) {
+            // A check of the field that the click itself just refused stops the click.
+            if (rifiutata_ && slt[1]->hasFocus()) return;
+            const QString sigla = slt[1]->text().trimmed().toUpper();
+            if (!sigla.isEmpty() && sigla != siglaConfermata_ && !validaSigla()) return;
+        }
+        verificaDichiarazioni();
+    });
+    connect(slb[1], &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    connect(slb[2], &QPushButton::clicked, this, [this] { lista(); });
+    connect(slb[3], &QPushButton::clicked, this, [this] { tornaASelezione(); });
+    connect(slb[4], &QPushButton::clicked, this, [this] {
+        if (scegliFileEsportazione()) eseguiEsportazione();
+    });
+    connect(slb[5], &QPushButton::clicked, this, [this] { chiudiOAnnulla(); });
+
+    // The folder of the exports below the program folder; a failure is ignored.
+    cartellaEsportazioni = (qub ? qub->Path() : QDir::currentPath() + QLatin1Char('/')) + QStringLiteral("Esportazioni");
+    QDir().mkpath(cartellaEsportazioni);
+}
+
+QString expForm::testoEsportabili(int n)
+{
+    if (n <= 0) return QStringLiteral("Nessuna dichiarazione esportabile");
+    if (n == 1) return QStringLiteral("Una dichiarazione esportabile");
+    return QString::number(n) + QStringLiteral(" dichiarazioni esportabili");
+}
+
+QString expForm::testoNonEsportabili(int n)
+{
+    if (n <= 0) return QStringLiteral("Nessuna dichiarazione non esportabile");
+    if (n == 1) return QStringLiteral("Una dichiarazione non esportabile perché errata");
+    return QString::number(n) + QStringLiteral(" dichiarazioni non esportabili perché errate");
+}
+
+QString expForm::filtroFile(const QString &nome)
+{
+    return QStringLiteral("Esportazione QUB (") + nome + QStringLiteral(")|") + nome +
+           QStringLiteral("|Tutti i files .000 (*.000)|*.000|Tutti i files (*.*)|*.*");
+}
+
+void expForm::sceltaAmbito()
+{
+    if (optExp[1]->isChecked()) {
+        slt[0]->clear();
+        slt[1]->setEnabled(true);
+        slb[2]->setEnabled(false);
+        dichiarazioneScelta = 0;
+        codiceScelto.clear();
+    } else {
+        slt[1]->clear();
+        slt[2]->clear();
+        slt[1]->setEnabled(false);
+        slb[2]->setEnabled(true);
+        provinciaCCIAA = 0;
+        siglaConfermata_.clear();
+    }
+}
+
+bool expForm::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == slt[1] && e->type() == QEvent::FocusOut) {
+        const auto motivo = static_cast<QFocusEvent *>(e)->reason();
+        QWidget *nuovo = QApplication::focusWidget();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && nuovo != slb[1] &&
+            nuovo != optExp[0] && (!nuovo || isAncestorOf(nuovo)))
+            validazioneSigla();
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void expForm::validazioneSigla()
+{
+    if (validando_ || !optExp[1]->isChecked() || !slt[1]->isEnabled()) return;
+    validando_ = true;
+    rifiutata_ = !validaSigla();
+    validando_ = false;
+}
+
+void expForm::lista()
+{
+    const int preselezione = dichiarazioneScelta ? dichiarazioneScelta : (qub ? qub->Sa1ID : 0);
+    if (!mc_.showDichiarazioni(preselezione, codiceScelto)) return;
+    dichiarazioneScelta = int(mc_.Key.toLong());
+    codiceScelto = mc_.Codice.toString();
+    slt[0]->setText(mc_.ragioneSociale.toString());
+}
+
+bool expForm::validaSigla()
+{
+    const QString sigla = slt[1]->text().trimmed().toUpper();
+    if (sigla.isEmpty()) {
+        msgInfo(QStringLiteral("Attenzione, sigla provincia richiesta"));
+        slt[1]->setFocus();
+        return false;
+    }
+    // Unchanged since the last check: nothing more.
+    if (sigla == siglaConfermata_) return provinciaCCIAA != 0;
+    siglaConfermata_ = sigla;
+    QString compSigla, compNome;
+    const int prov = cciaaDaSigla(Value(sigla), compSigla, compNome);
+    if (prov) {
+        provinciaCCIAA = prov;
+        slt[1]->setText(compSigla);
+        slt[2]->setText(compNome);
+        siglaConfermata_ = compSigla.toUpper();
+        return true;
+    }
+    provinciaCCIAA = 0;
+    slt[2]->clear();
+    slt[1]->setFocus();
+    return false;
+}
+
+void expForm::verificaDichiarazioni()
+{
+    const bool singola = optExp[0]->isChecked();
+    const int codice = singola ? dichiarazioneScelta : provinciaCCIAA;
+    if (codice == 0) {
+        msgInfo(singola ? QStringLiteral("Attenzione, selezionare una dichiarazione tramite il bottone 'Lista'")
+                        : QStringLiteral("Attenzione, inserire sigla della provincia"));
+        slt[singola ? 0 : 1]->setFocus();
+        return;
+    }
+    mc_.showVerifica(singola ? 2 : 1, codice, optInc[1]->isChecked());
+    if (!mc_.Status) {
+        msgInfo(QStringLiteral("Operazione annullata dall'utente."));
+        return;
+    }
+    labDic[0]->setText(testoEsportabili(mc_.checkOk));
+    labDic[1]->setText(testoNonEsportabili(mc_.checkKo));
+    slb[4]->setEnabled(mc_.checkOk > 0);
+    labStatus->clear();
+    pb->setValue(0);
+    static_cast<QStackedLayout *>(layout())->setCurrentWidget(passo[1]);
+    slb[slb[4]->isEnabled() ? 4 : 5]->setFocus();
+}
+
+void expForm::tornaASelezione()
+{
+    static_cast<QStackedLayout *>(layout())->setCurrentWidget(passo[0]);
+    slb[0]->setFocus();
+}
+
+bool expForm::scegliFileEsportazione()
+{
+    const QString nome = QStringLiteral("Qub%1.000").arg(qub ? qub->AnnoDichiarazione() : 2025);
+    const QString scelto = getSaveFileName(this, QStringLiteral("Salva file esportazione dichiarazioni Qub"),
+                                           QDir(cartellaEsportazioni).filePath(nome), filtroFile(nome));
+    if (scelto.isEmpty()) return false;
+    nomeFile = scelto;
+    return true;
+}
+
+void expForm::eseguiEsportazione()
+{
+    // The run state first: the hourglass lets pending events through, and a stop
+    // request must already find the run under way.
+    slb[5]->setFocus();
+    slb[3]->setEnabled(false);
+    slb[4]->setEnabled(false);
+    slb[5]->setText(QStringLiteral("Annulla"));
+    pb->setMaximum(qMax(1, mc_.checkOk));
+    pb->setValue(0);
+    annullaEsportazione = false;
+    esportazioneInCorso = true;
+    const bool clessidra = setClessidra(true);
+
+    esporta::RichiestaEsportazione rq;
+    rq.file = nomeFile;
+    rq.annoDichiarazione = qub ? qub->AnnoDichiarazione() : 2025;
+    rq.registra = true;
+    if (optExp[0]->isChecked()) rq.expSaID = dichiarazioneScelta;
+    else rq.expProv = provinciaCCIAA;
+    DbError err;
+    rq.ids = esporta::dichiarazioniDaEsportare(db->qubCnn, true, {}, &err);
+    if (err.isError()) {
+        ultimoEsito = {};
+        ultimoEsito.messaggio = QStringLiteral("Esportazione non eseguita: ") + err.message;
+    } else {
+        pb->setMaximum(qMax(1, int(rq.ids.size())));
+        ultimoEsito = esporta::esegui(
+            db->qubCnn, rq,
+            [this](int n) {
+                pb->setValue(qMin(n, pb->maximum()));
+                QApplication::processEvents();
+            },
+            [this] { return annullaEsportazione; });
+    }
+    labStatus->setText(ultimoEsito.messaggio);
+
+    esportazioneInCorso = false;
+    slb[5]->setText(QStringLiteral("Chiudi"));
+    slb[3]->setEnabled(true);
+    setClessidra(clessidra);
+    if (!ultimoEsito.avvisi.isEmpty()) msgInfo(ultimoEsito.avvisi.join(QStringLiteral("\r\n")));
+}
+
+void expForm::chiudiOAnnulla()
+{
+    if (esportazioneInCorso) annullaEsportazione = true;
+    else QDialog::reject();
+}
+
+void expForm::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        chiudiOAnnulla();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void expForm::reject()
+{
+    // Esc and the close request stop a running export instead of closing.
+    chiudiOAnnulla();
+}

@@ -1,0 +1,304 @@
+#include "expFormato.h"
+#include "cp1252.h"
+#include "itformat.h"
+
+namespace esporta {
+
+const char *const FormatoFile = "6.04/25";
+
+namespace {
+struct DefTipo { const char *nome; int lunghezza; };
+constexpr DefTipo Tipi[NumeroTipi] = {
+    {"AA", 338}, {"AB", 257}, {"BA", 217}, {"BB", 310}, {"BC", 83},  {"BD", 245}, {"BE", 268},
+    {"DA", 93},  {"DB", 221}, {"RA", 160}, {"RB", 72},  {"RC", 240}, {"RD", 469}, {"RE", 245},
+    {"RF", 271}, {"VC", 225}, {"VD", 69},  {"VE", 237}, {"VF", 466}, {"VG", 242}, {"VH", 268},
+    {"IA", 93},  {"IB", 67},  {"IC", 233}, {"ID", 464}, {"IE", 238}, {"IF", 264}, {"MA", 398},
+    {"AU", 327}, {"AR", 201}};
+
+Currency comeQuantita(const Value &v)
+{
+    if (v.isNull()) return Currency();
+    bool ok = true;
+    const Currency c = v.toCurrency(&ok);
+    return ok ? c : Currency();
+}
+} // namespace
+
+const std::array<const char *, 14> ElencoR = {"", "R1", "R2", "R3", "R4", "R5", "R6", "R7",
+                                              "R8", "R9", "R10", "R11", "R12", "R13"};
+const std::array<const char *, 13> ElencoD = {"", "D2", "D3", "D4", "D6", "D7", "D8",
+                                              "D9", "D10", "D11", "D13", "D14", "D15"};
+
+QByteArray nomeTipo(int tipo)
+{
+    return tipo >= 0 && tipo < NumeroTipi ? QByteArray(Tipi[tipo].nome) : QByteArray();
+}
+
+int numeroTipo(const QByteArray &nome)
+{
+    for (int i = 0; i < NumeroTipi; ++i)
+        if (nome == Tipi[i].nome) return i;
+    return -1;
+}
+
+int lunghezzaTipo(int tipo) { return tipo >= 0 && tipo < NumeroTipi ? Tipi[tipo].lunghezza : 0; }
+
+// ---- Renumbered municipalities --------------------------------------------------------
+
+void ComuniRinnovati::aggiungi(qint64 prv, qint64 com, const QString &newComIstat)
+{
+    const QString t = newComIstat.trimmed();
+    if (t.size() != 6) return;
+    for (QChar c : t)
+        if (!c.isDigit() || c.unicode() > 127) return;
+    const QPair<qint64, qint64> vecchio(prv, com);
+    if (mappa_.contains(vecchio)) return;   // the first entry of a pair wins
+    mappa_.insert(vecchio, {t.left(3).toLongLong(), t.right(3).toLongLong()});
+}
+
+QPair<qint64, qint64> ComuniRinnovati::rinnova(qint64 prv, qint64 com) const
+{
+    return mappa_.value({prv, com}, {prv, com});
+}
+
+// ---- Encoders ---------------------------------------------------------------------------
+
+QByteArray codificaTesto(const Value &v, int n, QList<int> *sostituiti, int base)
+{
+    QString s = v.isNull() ? QString() : v.toString();
+    s.remove(QLatin1Char('\r'));
+    s.remove(QLatin1Char('\n'));
+    s = s.normalized(QString::NormalizationForm_C);
+    QByteArray out;
+    out.reserve(n);
+    for (int i = 0; i < s.size() && out.size() < n; ++i) {
+        char32_t cp = s.at(i).unicode();
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
+            ++i;
+        }
+        const int byte = unicodeToCp1252(cp);
+        if (byte < 0) {
+            out += '?';
+            if (sostituiti) sostituiti->append(base + int(out.size()));
+        } else {
+            out += char(byte);
+        }
+    }
+    if (out.size() < n) out += QByteArray(n - out.size(), ' ');
+    return out;
+}
+
+QByteArray codificaNumero(const Value &v, int n)
+{
+    return itfmt::format(comeQuantita(v), QString(n, QLatin1Char('0'))).toLatin1();
+}
+
+QByteArray codificaQuantita(const Value &q)
+{
+    QByteArray s = itfmt::format(comeQuantita(q), QStringLiteral("0000000.000")).toLatin1();
+    s.replace('.', ',');
+    return s;
+}
+
+QByteArray codificaUnita(const Value &q, const Value &u)
+{
+    if (comeQuantita(q).isZero() || u.isNull()) return QByteArrayLiteral("0");
+    const QString t = u.toString();
+    return t.isEmpty() ? QByteArrayLiteral("0") : toCp1252(t.left(1));
+}
+
+void Riga::testo(const Value &v, int n)
+{
+    b += codificaTesto(v, n, &nonRappresentabili, int(b.size()));
+    b += ';';
+}
+
+void Riga::numero(const Value &v, int n)
+{
+    b += codificaNumero(v, n);
+    b += ';';
+}
+
+void Riga::flag(const Value &v)
+{
+    bool vero = false;
+    if (!v.isNull()) vero = v.isNumeric() ? v.toDouble() != 0 : v.toBool();
+    b += vero ? "1;" : "0;";
+}
+
+void Riga::data(const Value &v)
+{
+    const QDateTime dt = v.isNull() ? QDateTime() : v.toDateTime();
+    if (!dt.isValid()) {
+        b += "        ;";
+        return;
+    }
+    b += itfmt::formatDateTime(dt, QStringLiteral("yyyymmdd")).toLatin1();
+    b += ';';
+}
+
+void Riga::quantita(const Value &q, const Value &u)
+{
+    b += codificaQuantita(q);
+    b += ';';
+    b += codificaUnita(q, u);
+    b += ';';
+}
+
+void Riga::quantita(const Value &q)
+{
+    b += codificaQuantita(q);
+    b += ';';
+}
+
+void Riga::luogo(const Value &prv, const Value &com, const ComuniRinnovati *rinnovati)
+{
+    qint64 p = prv.isNull() ? 0 : prv.toLong();
+    qint64 c = com.isNull() ? 0 : com.toLong();
+    if (rinnovati) {
+        const auto nuovo = rinnovati->rinnova(p, c);
+        p = nuovo.first;
+        c = nuovo.second;
+    }
+    numero(Value(p), 3);
+    numero(Value(c), 3);
+}
+
+QByteArray idEsportazione(qint64 saID, const QDateTime &ora)
+{
+    QByteArray s = QByteArray::number(saID) + itfmt::formatDateTime(ora, QStringLiteral("yymmddhhnnss")).toLatin1();
+    if (s.size() < 15) s.prepend(QByteArray(15 - s.size(), '0'));
+    return s.left(15);
+}
+
+int valoreControllo(const QByteArray &testata)
+{
+    int somma = 0;
+    const int fine = int(qMin<qsizetype>(457, testata.size()));
+    for (int i = 0; i < fine; ++i) somma = (somma + static_cast<unsigned char>(testata.at(i))) % 10000;
+    return somma;
+}
+
+QString elencoOperazioni(const Value &memorizzato, QChar lettera, int quante)
+{
+    const QString t = (memorizzato.isNull() ? QString() : memorizzato.toString()) + QStringLiteral("000000000000000");
+    QString elenco;
+    for (int n = 1; n <= quante; ++n) {
+        if (t.at(n - 1) != QLatin1Char('1')) continue;
+        if (!elenco.isEmpty()) elenco += QLatin1Char(',');
+        elenco += lettera + QString::number(n);
+    }
+    return elenco;
+}
+
+// ---- Management block --------------------------------------------------------------------
+
+void Gestione::azzera(const Value &qtaMod, const Value &umiMod, const Value &qtaDep, const Value &qtaSmalt,
+                      const Value &umiSmalt, const Value &qta191)
+{
+    for (auto &r : qta_) r.fill(Currency());
+    for (auto &r : umi_) r.fill(Value(0));
+    qta_[0][0] = comeQuantita(qtaMod);
+    umi_[0][0] = umiMod;
+    qta_[1][0] = comeQuantita(qtaDep);
+    qta_[2][0] = comeQuantita(qta191);
+    giacSmalt_ = comeQuantita(qtaSmalt);
+    umiGiacSmalt_ = umiSmalt;
+    tot_[0] = qta_[0][0] + giacSmalt_;
+    tot_[1] = qta_[1][0];
+    tot_[2] = qta_[2][0];
+}
+
+bool Gestione::operazione(const Value &posizione, const Value &codice, const Value &qta, const Value &umi)
+{
+    if (posizione.isNull() || codice.isNull()) return false;
+    const qint64 pos = posizione.toLong();
+    if (pos < 1 || pos > 3) return false;
+    const int riga = int(pos - 1);
+    const QString cod = codice.toString();
+    int slot = -1;
+    if (riga == 0) {
+        for (int i = 1; i < int(ElencoR.size()); ++i)
+            if (cod == QLatin1String(ElencoR[size_t(i)])) { slot = i; break; }
+    } else {
+        for (int i = 1; i < int(ElencoD.size()); ++i)
+            if (cod == QLatin1String(ElencoD[size_t(i)])) { slot = i; break; }
+    }
+    if (slot < 0) return false;
+    const Currency q = comeQuantita(qta);
+    qta_[size_t(riga)][size_t(slot)] = q;
+    umi_[size_t(riga)][size_t(slot)] = umi;
+    tot_[size_t(riga)] += q;
+    return true;
+}
+
+bool Gestione::haQuantita() const { return (tot_[0] + tot_[1] + tot_[2]) > Currency(); }
+
+void Gestione::smaltimento(Riga &r, int tipo, const Value &classe) const
+{
+    const size_t riga = tipo == 1 ? 1 : 2;
+    r.grezzo(tipo == 1 ? "0;" : "1;");
+    if (qta_[riga][0] > Currency()) {
+        r.numero(classe, 1);
+        r.quantita(Value(qta_[riga][0]));
+    } else {
+        r.grezzo("0;0000000,000;");
+    }
+    for (size_t s = 1; s < ElencoD.size(); ++s) r.quantita(Value(qta_[riga][s]), umi_[riga][s]);
+}
+
+void Gestione::recupero(Riga &r) const
+{
+    for (size_t s = 1; s < ElencoR.size(); ++s) r.quantita(Value(qta_[0][s]), umi_[0][s]);
+    r.quantita(Value(qta_[0][0]), umi_[0][0]);
+    r.quantita(Value(giacSmalt_), umiGiacSmalt_);
+}
+
+// ---- Operations block ----------------------------------------------------------------------
+
+void Destinazione::azzera()
+{
+    for (auto &r : qta_) r.fill(Currency());
+    for (auto &r : umi_) r.fill(Value(0));
+}
+
+bool Destinazione::operazione(const Value &codice, const Value &qta, const Value &umi)
+{
+    if (codice.isNull()) return false;
+    const QString cod = codice.toString().trimmed().toUpper();
+    if (cod.size() < 2) return false;
+    const QChar lettera = cod.at(0);
+    bool ok = false;
+    const int n = cod.mid(1).toInt(&ok);
+    if (!ok || cod.mid(1) != QString::number(n)) return false;
+    int riga;
+    if (lettera == QLatin1Char('R') && n >= 1 && n <= 13) riga = 0;
+    else if (lettera == QLatin1Char('D') && n >= 1 && n <= 15) riga = 1;
+    else return false;
+    qta_[size_t(riga)][size_t(n)] = comeQuantita(qta);
+    umi_[size_t(riga)][size_t(n)] = umi;
+    return true;
+}
+
+bool Destinazione::scrivi(Riga &r)
+{
+    bool ancora = false;
+    for (size_t s = 1; s <= 15; ++s) {
+        if (!qta_[0][s].isZero()) {
+            r.quantita(Value(qta_[0][s]), umi_[0][s]);
+            r.grezzo("R;");
+            qta_[0][s] = Currency();
+            if (qta_[1][s] > Currency()) ancora = true;
+        } else if (!qta_[1][s].isZero()) {
+            r.quantita(Value(qta_[1][s]), umi_[1][s]);
+            if (s <= 13) r.grezzo("D;");
+            qta_[1][s] = Currency();
+        } else {
+            r.grezzo(s <= 13 ? "0000000,000;0; ;" : "0000000,000;0;");
+        }
+    }
+    return ancora;
+}
+
+} // namespace esporta

@@ -1,0 +1,161 @@
+#pragma once
+// The declaration file, line by line: its record types, the field encoders and the
+// shared record blocks. Everything here is free of windows and of the database.
+//
+// THE FILE
+//   Windows-1252 text (through our own codec, never the machine's), one record per
+//   line, every line ending with CR LF, nothing after the last CR LF. Line 1 is the
+//   header "XX" (488 characters), written last over a reserved blank line; then the
+//   declarations, each as a block of lines in the order of expClass.h.
+//   Every record but XX starts with a prefix of 41 characters:
+//       TT;AAAA;CODICEFISCALE...;IDESPORTAZIONE.;
+//   type, declaration year, the declarant's fiscal code (A16) and idEsportazione.
+//   Positions 4-40 (the declaration key) are the same on every line of a declaration.
+//   Every field, the type included, ends with ";".
+//
+// THE ENCODERS (class Riga; each appends one field with its ";")
+//   testo(v, n)     A n  CR and LF removed, NFC, encoded, then cut or padded to n
+//                        characters; a character without a byte in Windows-1252 becomes
+//                        "?" and is remembered (nonRappresentabili) for a warning
+//   numero(v, n)    N n  n digits, zeros on the left, halves away from zero; never cut
+//                        (a wider value makes the line longer: the writer refuses it)
+//   flag(v)         F    "1;" for any non-zero value, "0;" for zero, false, Null
+//   data(v)         D    "yyyymmdd;", Null "        ;"
+//   quantita(q, u)  Q    "0000000,000;U;": seven digits, comma, three decimals; the
+//                        unit is the first character of u, "0" for a zero quantity
+//                        or a Null unit
+//   quantita(q)     q    the same without the unit
+//   luogo(p, c)     P    province N3, municipality N3 after renumbering (Comuni
+//                        newComIstat), a Null counting as 0
+//   grezzo(s)       raw  written as given
+//   Quantities and numbers go through the exact fixed-point value (Currency), never a
+//   double.
+//
+// RECORD LENGTHS
+//   Each record type has a fixed length (lunghezzaTipo), the one the import checks.
+//   The writer compares every finished line with it before the line goes into the
+//   declaration; a different length or a CR/LF inside refuses the whole run.
+//
+// EXTENDING
+//   A new record writer (packaging, RAEE, vehicles) starts a line with
+//   ScrittoreDichiarazione::inizia(tipo), appends fields with the encoders, uses the
+//   blocks below (bloccoSoggetto, Gestione, Destinazione) and hands the line back with
+//   aggiungi() or, for a parent line, riserva()/sostituisci().
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <array>
+#include "currency.h"
+#include "value.h"
+
+namespace esporta {
+
+constexpr int NumeroTipi = 30;
+constexpr int LunghezzaTestata = 488;
+constexpr int LunghezzaPrefisso = 41;
+extern const char *const FormatoFile;   // "6.04/25"
+
+// Record types in type-number order (the order of the header counts).
+QByteArray nomeTipo(int tipo);                 // 0 → "AA" ... 29 → "AR"
+int numeroTipo(const QByteArray &nome);        // -1 when unknown
+int lunghezzaTipo(int tipo);                   // 338, 257, 217, ...
+
+enum Tipo {
+    AA = 0, AB, BA, BB, BC, BD, BE, DA, DB, RA, RB, RC, RD, RE, RF,
+    VC, VD, VE, VF, VG, VH, IA, IB, IC, ID, IE, IF, MA, AU, AR
+};
+
+// Renumbered municipalities: old pair → new pair, the first entry of an old pair wins;
+// the new pair is never looked up again.
+class ComuniRinnovati {
+public:
+    // newComIstat: six digits (province and municipality, three each); anything else
+    // renumbers nothing.
+    void aggiungi(qint64 prv, qint64 com, const QString &newComIstat);
+    QPair<qint64, qint64> rinnova(qint64 prv, qint64 com) const;
+    int count() const { return int(mappa_.size()); }
+private:
+    QHash<QPair<qint64, qint64>, QPair<qint64, qint64>> mappa_;
+};
+
+// One line being built (without its CR LF).
+class Riga {
+public:
+    Riga() = default;
+    explicit Riga(const QByteArray &inizio) : b(inizio) {}
+
+    void testo(const Value &v, int n);
+    void numero(const Value &v, int n);
+    void flag(const Value &v);
+    void data(const Value &v);
+    void quantita(const Value &q, const Value &u);
+    void quantita(const Value &q);
+    void luogo(const Value &prv, const Value &com, const ComuniRinnovati *rinnovati = nullptr);
+    void grezzo(const QByteArray &s) { b += s; }
+
+    QByteArray b;
+    // 1-based positions in the line of characters replaced with "?".
+    QList<int> nonRappresentabili;
+};
+
+// Encoders as texts (the tests' table and the header use them).
+QByteArray codificaTesto(const Value &v, int n, QList<int> *sostituiti = nullptr, int base = 0);
+QByteArray codificaNumero(const Value &v, int n);
+QByteArray codificaQuantita(const Value &q);                 // 11 characters
+QByteArray codificaUnita(const Value &q, const Value &u);    // 1 character
+
+// The declaration's export id: saID and the time "yymmddhhnnss", zeros on the left
+// up to 15 characters, or its first 15 characters.
+QByteArray idEsportazione(qint64 saID, const QDateTime &ora);
+
+// The check value of the header: the sum of the byte values of positions 1-457,
+// modulo 10000. The import's whole-file check computes it with this same function.
+int valoreControllo(const QByteArray &testata);
+
+// The authorised operations of SA-AUT as a list: "0010000000001" → "R3,R13".
+QString elencoOperazioni(const Value &memorizzato, QChar lettera, int quante);
+
+// Operation codes of the management block, in slot order (slot 0 unused).
+extern const std::array<const char *, 14> ElencoR;   // "", "R1" ... "R13"
+extern const std::array<const char *, 13> ElencoD;   // "", "D2", "D3", "D4", "D6", ..., "D15"
+
+// The management matrices of an MG module (recovery, disposal, disposal art. 191).
+class Gestione {
+public:
+    void azzera(const Value &qtaMod, const Value &umiMod, const Value &qtaDep, const Value &qtaSmalt,
+                const Value &umiSmalt, const Value &qta191);
+    // One operation row; a row whose code has no slot or whose position is not 1-3 is
+    // ignored (no slot, no total). True when it was taken.
+    bool operazione(const Value &posizione, const Value &codice, const Value &qta, const Value &umi);
+    bool haQuantita() const;                 // the three totals add up to more than 0
+    Currency totale(int riga) const { return tot_[size_t(riga)]; }
+    // Disposal block (184 characters): kind 1 landfill, 2 art. 191.
+    void smaltimento(Riga &r, int tipo, const Value &classe) const;
+    // Recovery block (210 characters).
+    void recupero(Riga &r) const;
+private:
+    std::array<std::array<Currency, 15>, 3> qta_{};
+    std::array<std::array<Value, 15>, 3> umi_{};
+    std::array<Currency, 3> tot_{};
+    Currency giacSmalt_;
+    Value umiGiacSmalt_;
+};
+
+// The destination matrices of a DR module: 15 slots of R and D operations.
+class Destinazione {
+public:
+    void azzera();
+    // "R1".."R13", "D1".."D15"; anything else is ignored (false).
+    bool operazione(const Value &codice, const Value &qta, const Value &umi);
+    // Operations block (236 characters), emptying what it writes; true when a
+    // continuation line is needed (a slot held both an R and a D quantity).
+    bool scrivi(Riga &r);
+private:
+    std::array<std::array<Currency, 16>, 2> qta_{};
+    std::array<std::array<Value, 16>, 2> umi_{};
+};
+
+} // namespace esporta

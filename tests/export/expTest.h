@@ -1,0 +1,38 @@
+#pragma once
+// Helpers of the export tests: a fixture database with a sender and a chain of
+// renumbered municipalities, rows written straight into the tables, and a checker of
+// a whole declaration file as the import checks it.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include "sqldb.h"
+
+namespace et {
+
+// The fixture database plus a Setup row (Rome) and the renumbering 90/1 → 113/1,
+// 113/1 → 58/91 (so a pair is renumbered once only).
+QString makeDb(const QString &dir, const QString &fileName = QStringLiteral("Qub2026.db"));
+
+using Campi = QList<QPair<QString, Value>>;
+
+struct Db {
+    Connection cn;
+    explicit Db(const QString &path);
+    qint64 insert(const QString &table, const Campi &values);
+    // A declaration in Rome; `extra` overrides columns.
+    qint64 dichiarazione(const QString &codFisc, const QString &ragSoc, const Campi &extra = {});
+};
+
+Value q(double v);   // a quantity as a fixed-point value
+
+// The lines of a file (CR LF split, the empty end dropped); empty when the file does
+// not end with CR LF.
+QList<QByteArray> righe(const QByteArray &file);
+
+// The whole-file check of the import: header, type table, lengths, counts, year, keys,
+// CR LF and nothing after the end. Returns the first fault ("" when the file passes).
+QString controllaFile(const QByteArray &file, int anno = 2025);
+
+} // namespace et

@@ -1,0 +1,177 @@
+// The field encoders, the characters of Windows-1252, the export id and the shared
+// record blocks, on their own.
+#include <QtTest>
+#include "expFormato.h"
+
+using namespace esporta;
+
+namespace {
+Value cur(double v) { return Value(Currency::fromDouble(v)); }
+}
+
+class TestFormato : public QObject {
+    Q_OBJECT
+private slots:
+    void encoders_data()
+    {
+        QTest::addColumn<QByteArray>("atteso");
+        QTest::addColumn<QByteArray>("ottenuto");
+        auto riga = [](auto f) { Riga r; f(r); return r.b; };
+        QTest::newRow("A5 CR LF tolti") << QByteArray("ABCD ;") << riga([](Riga &r) { r.testo(Value("AB\r\nCD"), 5); });
+        QTest::newRow("A16 tagliato") << QByteArray("ABCDEFGHIJKLMNOP;") << riga([](Riga &r) { r.testo(Value("ABCDEFGHIJKLMNOPQRST"), 16); });
+        QTest::newRow("A6 Null") << QByteArray("      ;") << riga([](Riga &r) { r.testo(Value(), 6); });
+        QTest::newRow("N5") << QByteArray("00042;") << riga([](Riga &r) { r.numero(Value(42), 5); });
+        QTest::newRow("N1 2,5") << QByteArray("3;") << riga([](Riga &r) { r.numero(Value(2.5), 1); });
+        QTest::newRow("N9 Null") << QByteArray("000000000;") << riga([](Riga &r) { r.numero(Value(), 9); });
+        QTest::newRow("N9 1200,5") << QByteArray("000001201;") << riga([](Riga &r) { r.numero(cur(1200.5), 9); });
+        QTest::newRow("F -1") << QByteArray("1;") << riga([](Riga &r) { r.flag(Value(-1)); });
+        QTest::newRow("F true") << QByteArray("1;") << riga([](Riga &r) { r.flag(Value(true)); });
+        QTest::newRow("F Null") << QByteArray("0;") << riga([](Riga &r) { r.flag(Value()); });
+        QTest::newRow("F 0") << QByteArray("0;") << riga([](Riga &r) { r.flag(Value(0)); });
+        QTest::newRow("D") << QByteArray("20250307;") << riga([](Riga &r) { r.data(Value(QDate(2025, 3, 7))); });
+        QTest::newRow("D Null") << QByteArray("        ;") << riga([](Riga &r) { r.data(Value()); });
+        QTest::newRow("Q t") << QByteArray("0001234,500;2;") << riga([](Riga &r) { r.quantita(cur(1234.5), Value(2)); });
+        QTest::newRow("Q 0 t") << QByteArray("0000000,000;0;") << riga([](Riga &r) { r.quantita(cur(0), Value(2)); });
+        QTest::newRow("Q unita Null") << QByteArray("0000003,000;0;") << riga([](Riga &r) { r.quantita(cur(3), Value()); });
+        QTest::newRow("Q Null") << QByteArray("0000000,000;0;") << riga([](Riga &r) { r.quantita(Value(), Value(1)); });
+        QTest::newRow("Q 0,001 kg") << QByteArray("0000000,001;1;") << riga([](Riga &r) { r.quantita(cur(0.001), Value(1)); });
+        QTest::newRow("q") << QByteArray("0000012,250;") << riga([](Riga &r) { r.quantita(cur(12.25)); });
+        QTest::newRow("P") << QByteArray("001;272;") << riga([](Riga &r) { r.luogo(Value(1), Value(272)); });
+        QTest::newRow("P Null") << QByteArray("000;000;") << riga([](Riga &r) { r.luogo(Value(), Value()); });
+        ComuniRinnovati c;
+        c.aggiungi(90, 1, QStringLiteral("113001"));
+        c.aggiungi(113, 1, QStringLiteral("058091"));
+        c.aggiungi(90, 1, QStringLiteral("111023"));   // a second entry of the same pair: not taken
+        c.aggiungi(5, 5, QStringLiteral("12345"));     // not six digits: nothing
+        QTest::newRow("P rinnovato una volta") << QByteArray("113;001;") << riga([&](Riga &r) { r.luogo(Value(90), Value(1), &c); });
+        QTest::newRow("P non sei cifre") << QByteArray("005;005;") << riga([&](Riga &r) { r.luogo(Value(5), Value(5), &c); });
+    }
+    void encoders()
+    {
+        QFETCH(QByteArray, atteso);
+        QFETCH(QByteArray, ottenuto);
+        QCOMPARE(ottenuto, atteso);
+    }
+
+    void negativiEAmpiAllunganoLaRiga()
+    {
+        // The encoders never cut: the writer sees the wrong length and refuses.
+        Riga r;
+        r.quantita(cur(-5), Value(1));
+        QVERIFY(r.b.size() > 14);
+        Riga n;
+        n.numero(Value(123), 2);
+        QCOMPARE(n.b, QByteArray("123;"));
+    }
+
+    void caratteri()
+    {
+        QList<int> sost;
+        QCOMPARE(codificaTesto(Value(QStringLiteral("àèéìòù")), 6), QByteArray("\xE0\xE8\xE9\xEC\xF2\xF9"));
+        QCOMPARE(codificaTesto(Value(QStringLiteral("dell'Università")), 15), QByteArray("dell'Universit\xE0"));
+        QCOMPARE(codificaTesto(Value(QStringLiteral("\u2019")), 1), QByteArray("\x92"));
+        QCOMPARE(codificaTesto(Value(QStringLiteral("e\u0300")), 2), QByteArray("\xE8 "));
+        // Characters without a byte: one "?" each, counted as one character, one warning each.
+        const QString s = QStringLiteral("a\u0219b") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("c");
+        QCOMPARE(codificaTesto(Value(s), 6, &sost, 10), QByteArray("a?b?c "));
+        QCOMPARE(sost, (QList<int>{12, 14}));
+    }
+
+    void idEsportazione_data()
+    {
+        QTest::addColumn<qint64>("saID");
+        QTest::addColumn<QByteArray>("atteso");
+        QTest::newRow("7") << qint64(7) << QByteArray("007260307140509");
+        QTest::newRow("12345") << qint64(12345) << QByteArray("123452603071405");
+    }
+    void idEsportazione()
+    {
+        QFETCH(qint64, saID);
+        QFETCH(QByteArray, atteso);
+        QCOMPARE(esporta::idEsportazione(saID, QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9))), atteso);
+    }
+
+    void elenchiOperazioni()
+    {
+        QCOMPARE(elencoOperazioni(Value("0010000000001"), QLatin1Char('R'), 13), QStringLiteral("R3,R13"));
+        QCOMPARE(elencoOperazioni(Value(), QLatin1Char('R'), 13), QString());
+        QCOMPARE(elencoOperazioni(Value("001"), QLatin1Char('R'), 13), QStringLiteral("R3"));
+        const QString d = elencoOperazioni(Value("111111111111111"), QLatin1Char('D'), 15);
+        QCOMPARE(d, QStringLiteral("D1,D2,D3,D4,D5,D6,D7,D8,D9,D10,D11,D12,D13,D14,D15"));
+        QCOMPARE(d.size(), 50);
+    }
+
+    void valoreDiControllo()
+    {
+        QByteArray h(457, 'A');
+        QCOMPARE(valoreControllo(h), (457 * 65) % 10000);
+        QByteArray h2 = h;
+        h2[300] = 'B';
+        QVERIFY(valoreControllo(h2) != valoreControllo(h));
+        // Bytes beyond 457 do not count.
+        QCOMPARE(valoreControllo(h + "ZZZ"), valoreControllo(h));
+    }
+
+    void bloccoOperazioni_data()
+    {
+        QTest::addColumn<QStringList>("codici");
+        QTest::addColumn<QList<QByteArray>>("righe");
+        const QByteArray vuoto = "0000000,000;0; ;";
+        auto riga = [&](QMap<int, QByteArray> pieni) {
+            QByteArray r;
+            for (int s = 1; s <= 15; ++s)
+                r += pieni.contains(s) ? pieni[s] : (s <= 13 ? vuoto : QByteArray("0000000,000;0;"));
+            return r;
+        };
+        QTest::newRow("R3 e D3") << QStringList{"R3", "D3"}
+                                 << QList<QByteArray>{riga({{3, "0000010,000;1;R;"}}), riga({{3, "0000010,000;1;D;"}})};
+        QTest::newRow("D14 D15 senza lettera") << QStringList{"D14", "D15"}
+                                               << QList<QByteArray>{riga({{14, "0000010,000;1;"}, {15, "0000010,000;1;"}})};
+        QTest::newRow("R14 ignorato") << QStringList{"R14", "R1"} << QList<QByteArray>{riga({{1, "0000010,000;1;R;"}})};
+    }
+    void bloccoOperazioni()
+    {
+        QFETCH(QStringList, codici);
+        QFETCH(QList<QByteArray>, righe);
+        Destinazione d;
+        d.azzera();
+        for (const QString &c : codici) d.operazione(Value(c), cur(10), Value(1));
+        QList<QByteArray> scritte;
+        bool ancora = true;
+        while (ancora && scritte.size() < 3) {
+            Riga r;
+            ancora = d.scrivi(r);
+            QCOMPARE(r.b.size(), 236);
+            scritte << r.b;
+        }
+        QCOMPARE(scritte, righe);
+    }
+
+    void bloccoGestione()
+    {
+        Gestione g;
+        g.azzera(cur(0), Value(1), cur(0), cur(0), Value(1), cur(0));
+        QVERIFY(!g.haQuantita());
+        QVERIFY(!g.operazione(Value(1), Value("R14"), cur(5), Value(1)));   // no slot, no total
+        QVERIFY(!g.operazione(Value(4), Value("R1"), cur(5), Value(1)));    // no such position
+        QVERIFY(!g.operazione(Value(2), Value("D1"), cur(5), Value(1)));    // D1 is qtaDep, not a row
+        QVERIFY(!g.haQuantita());
+        QVERIFY(g.operazione(Value(1), Value("R3"), cur(2), Value(2)));
+        QVERIFY(g.haQuantita());
+        Riga s, r;
+        g.smaltimento(s, 1, Value(7));
+        QCOMPARE(s.b.size(), 184);
+        QVERIFY(s.b.startsWith("0;0;0000000,000;"));
+        g.recupero(r);
+        QCOMPARE(r.b.size(), 210);
+        QCOMPARE(r.b.mid(28, 14), QByteArray("0000002,000;2;"));
+        Gestione d;
+        d.azzera(cur(0), Value(1), cur(4.5), cur(0), Value(1), cur(0));
+        Riga s2;
+        d.smaltimento(s2, 1, Value(7));
+        QVERIFY(s2.b.startsWith("0;7;0000004,500;"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormato)
+#include "tst_formato.moc"

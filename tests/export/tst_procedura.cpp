@@ -1,0 +1,423 @@
+// The wizard "Estrazione delle dichiarazioni" as the user runs it from the menu: the
+// automatic verification, step 2, "Estrai" with its file dialog, the progress bar,
+// "Annulla" and Esc during the run, the outcome, the log row and the marks.
+#include <QtTest>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QLabel>
+#include "Verifica.h"
+#include "appMain.h"
+#include "appfolder.h"
+#include "expForm.h"
+#include "expTest.h"
+#include "exportInit.h"
+#include "inifile.h"
+#include "localeinfo.h"
+#include "mainForm.h"
+#include "modMain.h"
+#include "modalClass.h"
+#include "msgservice.h"
+#include "slxButton.h"
+#include "verificationInit.h"
+
+namespace {
+const QString terminata = QStringLiteral("Esportazione terminata. Le dichiarazioni sono state esportate nel file:");
+
+QByteArray leggi(const QString &p)
+{
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestProcedura : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    QString dir, path;
+
+    // A declaration the verification passes: one RIF sheet with one module RT.
+    qint64 buona(et::Db &d, const QString &codFisc, const QString &ragSoc, const et::Campi &extra = {})
+    {
+        const qint64 sa = d.dichiarazione(codFisc, ragSoc, extra);
+        const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "170504"}, {"qtaProd", et::q(10)}, {"qtaCons", et::q(10)}});
+        d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 2}, {"qtaMod", et::q(10)}, {"prvIstat", 58}, {"comIstat", 91}});
+        return sa;
+    }
+    // A declaration with an error (unknown economic activity).
+    qint64 errata(et::Db &d, const QString &codFisc, const QString &ragSoc)
+    {
+        return d.dichiarazione(codFisc, ragSoc, {{"attIstat", "XXXXXX"}});
+    }
+
+    void avvia()
+    {
+        const QString ini = dir + "/qub2026.ini";
+        iniWrite(ini, "PATH", "Qub2025", path);
+        QCOMPARE(Main({}, dir), -1);
+        QVERIFY(mainForm::instance());
+    }
+
+    // Opens the wizard from the menu; `passi` drives it while it is open. The
+    // verification windows it opens run by themselves until they end.
+    void guida(const std::function<void(expForm *)> &passi)
+    {
+        bool aperta = false;
+        setModalRunner([&](QDialog *d) {
+            if (auto *v = qobject_cast<Verifica *>(d)) {
+                (void)QTest::qWaitFor([v] { return v->slb[1]->Caption() == QLatin1String("Chiudi"); }, 10000);
+                return 0;
+            }
+            if (auto *f = qobject_cast<expForm *>(d)) {
+                aperta = true;
+                passi(f);
+            }
+            return 0;
+        });
+        mainForm::instance()->voce("sme", 2)->trigger();
+        QVERIFY(aperta);
+    }
+
+    static void sceltaCamera(expForm *f, const QString &sigla)
+    {
+        f->optExp[1]->setChecked(true);
+        f->slt[1]->setText(sigla);
+    }
+
+    static qint64 conta(et::Db &d, const QString &sql, const Params &p = {})
+    {
+        return d.cn.scalar(sql, p).toLong();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setRegionalFormatsOverride(italianRegionalFormats());
+        registraFinestreVerifica();
+        registraFinestreEsportazione();
+    }
+    void init()
+    {
+        dir = tmp.path() + "/" + QString::number(QDateTime::currentMSecsSinceEpoch());
+        QDir().mkpath(dir);
+        path = et::makeDb(dir, "Qub2025.db");
+        QVERIFY(!path.isEmpty());
+        setProgramFolderOverride(dir);
+        Verifica::setRitardoAvvio(1);
+    }
+    void cleanup()
+    {
+        if (mainForm *m = mainForm::instance()) m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        formCorrente = 0;
+        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+        setProgramFolderOverride(QString());
+        Verifica::setRitardoAvvio(250);
+    }
+
+    // One declaration picked with "Lista", verified and exported: the outcome, the
+    // progress bar, the buttons after the run, the log row and the mark.
+    void singolaCompleta()
+    {
+        ScriptedMessages msgs;
+        et::Db d(path);
+        const qint64 sa = buona(d, "01234567897", "ROSSI SRL");
+        const qint64 altra = buona(d, "02345678901", "VERDI SRL");
+        avvia();
+        modalClass::setOpener(modalClass::Dialog::Dichiarazioni, [&](modalClass &mc) {
+            mc.Status = true;
+            mc.Key = Value(sa);
+            mc.Codice = Value("01234567897");
+            mc.ragioneSociale = Value("ROSSI SRL");
+        });
+        const QString file = dir + "/Esportazioni/Qub2025.000";
+        QStringList durante;
+        guida([&](expForm *f) {
+            QVERIFY(QFileInfo(dir + "/Esportazioni").isDir());
+            QVERIFY(!f->passo[0]->isHidden());
+            QVERIFY(f->passo[1]->isHidden());
+            f->slb[2]->click();
+            QCOMPARE(f->slt[0]->text(), QStringLiteral("ROSSI SRL"));
+            QCOMPARE(f->dichiarazioneScelta, int(sa));
+            f->slb[0]->click();
+            QVERIFY(f->passo[0]->isHidden());
+            QVERIFY(!f->passo[1]->isHidden());
+            QCOMPARE(f->labDic[0]->text(), QStringLiteral("Una dichiarazione esportabile"));
+            QCOMPARE(f->labDic[1]->text(), QStringLiteral("Nessuna dichiarazione non esportabile"));
+            QVERIFY(f->slb[4]->isEnabled());
+            QVERIFY(f->labStatus->text().isEmpty());
+            msgs.fileName(file);
+            QTimer::singleShot(0, f, [&, f] {
+                durante << f->slb[5]->text() << QString::number(f->slb[3]->isEnabled()) << QString::number(f->slb[4]->isEnabled());
+            });
+            f->slb[4]->click();
+            QCOMPARE(f->labStatus->text(), terminata + "\r" + QDir::toNativeSeparators(file));
+            QCOMPARE(f->pb->value(), f->pb->maximum());
+            QCOMPARE(f->pb->maximum(), 1);
+            QCOMPARE(f->slb[5]->text(), QStringLiteral("Chiudi"));
+            QVERIFY(f->slb[3]->isEnabled());
+            QVERIFY(!f->slb[4]->isEnabled());
+            f->grab().save("/tmp/export2-wizard-done.png");
+        });
+        QCOMPARE(durante, (QStringList{"Annulla", "0", "0"}));
+        const QByteArray bytes = leggi(file);
+        QCOMPARE(et::controllaFile(bytes), QString());
+        QCOMPARE(bytes.count("\r\nAA;"), 1);
+        QCOMPARE(conta(d, "SELECT count(*) FROM expTab"), 1);
+        const qint64 expID = conta(d, "SELECT expID FROM expTab");
+        QCOMPARE(conta(d, "SELECT expSaID FROM expTab"), sa);
+        QVERIFY(d.cn.scalar("SELECT expProv FROM expTab").isNull());
+        QCOMPARE(conta(d, "SELECT expDic FROM expTab"), 1);
+        QCOMPARE(conta(d, "SELECT ExpID FROM SezAnag WHERE saID = ?", {sa}), expID);
+        QCOMPARE(conta(d, "SELECT coalesce(ExpID, 0) FROM SezAnag WHERE saID = ?", {altra}), 0);
+        // The warning box lists nothing: only the file dialog was shown.
+        QCOMPARE(msgs.boxes().size(), 0);
+        modalClass::setOpener(modalClass::Dialog::Dichiarazioni, {});
+    }
+
+    // A chamber: one exportable and two wrong declarations; the log row keeps the
+    // province, every exported declaration the new id; then "Torna a selezione" and
+    // "Procedi" verify again and "Estrai" is enabled again.
+    void cameraCompleta()
+    {
+        ScriptedMessages msgs;
+        et::Db d(path);
+        const qint64 sa = buona(d, "01234567897", "ROSSI SRL");
+        const qint64 e1 = errata(d, "02345678901", "BIANCHI SRL");
+        errata(d, "03456789012", "NERI SRL");
+        const qint64 fuori = buona(d, "04567890123", "GIALLI SRL", {{"slPrvIstat", 15}, {"slComIstat", 146}, {"prvIstat", 15}, {"comIstat", 146}});
+        avvia();
+        const QString file = dir + "/camera.000";
+        guida([&](expForm *f) {
+            sceltaCamera(f, "rm");
+            f->slb[0]->click();
+            QCOMPARE(f->slt[1]->text(), QStringLiteral("RM"));
+            QCOMPARE(f->provinciaCCIAA, 58);
+            QVERIFY(!f->slt[2]->text().isEmpty());
+            QCOMPARE(f->labDic[0]->text(), QStringLiteral("Una dichiarazione esportabile"));
+            QCOMPARE(f->labDic[1]->text(), QStringLiteral("2 dichiarazioni non esportabili perché errate"));
+            msgs.fileName(file);
+            f->slb[4]->click();
+            QVERIFY(f->labStatus->text().startsWith(terminata));
+            QVERIFY(!f->slb[4]->isEnabled());
+            f->slb[3]->click();
+            QVERIFY(!f->passo[0]->isHidden());
+            QVERIFY(f->passo[1]->isHidden());
+            QCOMPARE(f->slt[1]->text(), QStringLiteral("RM"));
+            // Exported now: only with "anche le dichiarazioni già esportate" it comes back.
+            f->slb[0]->click();
+            QCOMPARE(f->labDic[0]->text(), QStringLiteral("Nessuna dichiarazione esportabile"));
+            QVERIFY(!f->slb[4]->isEnabled());
+            f->slb[3]->click();
+            f->optInc[1]->setChecked(true);
+            f->slb[0]->click();
+            QCOMPARE(f->labDic[0]->text(), QStringLiteral("Una dichiarazione esportabile"));
+            QVERIFY(f->slb[4]->isEnabled());
+            QVERIFY(f->labStatus->text().isEmpty());
+            QCOMPARE(f->pb->value(), 0);
+            msgs.fileName(file);
+            f->slb[4]->click();
+            QVERIFY(f->labStatus->text().startsWith(terminata));
+        });
+        QCOMPARE(conta(d, "SELECT count(*) FROM expTab"), 2);
+        const qint64 ultimo = conta(d, "SELECT max(expID) FROM expTab");
+        QCOMPARE(conta(d, "SELECT count(*) FROM expTab WHERE expProv = 58 AND expSaID IS NULL AND expDic = 1"), 2);
+        QCOMPARE(conta(d, "SELECT ExpID FROM SezAnag WHERE saID = ?", {sa}), ultimo);
+        QCOMPARE(conta(d, "SELECT coalesce(ExpID, 0) FROM SezAnag WHERE saID = ?", {e1}), 0);
+        QCOMPARE(conta(d, "SELECT coalesce(ExpID, 0) FROM SezAnag WHERE saID = ?", {fuori}), 0);
+        QCOMPARE(et::controllaFile(leggi(file)), QString());
+    }
+
+    // A stop during a run of three, asked while the first declaration is written,
+    // with "Annulla" or with Esc: the first is finished, the run stops, no file, no
+    // log row, no mark; the window stays open in step 2.
+    void stop_data()
+    {
+        QTest::addColumn<bool>("esc");
+        QTest::newRow("Annulla") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void stop()
+    {
+        QFETCH(bool, esc);
+        ScriptedMessages msgs;
+        et::Db d(path);
+        QList<qint64> ids;
+        for (const char *cf : {"01234567897", "02345678901", "03456789012"}) ids << buona(d, cf, "DITTA");
+        avvia();
+        const QString file = dir + "/Esportazioni/fermata.000";
+        bool chiusa = false;
+        int valore = -1;
+        guida([&](expForm *f) {
+            connect(f, &QDialog::finished, f, [&] { chiusa = true; });
+            sceltaCamera(f, "RM");
+            f->slb[0]->click();
+            QCOMPARE(f->labDic[0]->text(), QStringLiteral("3 dichiarazioni esportabili"));
+            msgs.fileName(file);
+            // The first event loop the run lets through comes after the first declaration.
+            if (esc)
+                QCoreApplication::postEvent(f, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            else
+                QTimer::singleShot(0, f, [f] { f->slb[5]->click(); });
+            f->slb[4]->click();
+            valore = f->pb->value();
+            QCOMPARE(f->labStatus->text(), QStringLiteral("Esportazione annullata dall'utente"));
+            QCOMPARE(f->slb[5]->text(), QStringLiteral("Chiudi"));
+            QVERIFY(f->slb[3]->isEnabled());
+            QVERIFY(!f->slb[4]->isEnabled());
+            QVERIFY(!f->passo[1]->isHidden());
+            QVERIFY(!chiusa);
+            // Now Esc closes the window.
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(f, &k);
+            QVERIFY(chiusa);
+        });
+        QCOMPARE(valore, 1);
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(QDir(dir + "/Esportazioni").entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(conta(d, "SELECT count(*) FROM expTab"), 0);
+        QCOMPARE(conta(d, "SELECT count(*) FROM SezAnag WHERE coalesce(ExpID, 0) <> 0"), 0);
+    }
+
+    // A stop never touches a file that was there before.
+    void stopKeepsExistingFile()
+    {
+        ScriptedMessages msgs;
+        et::Db d(path);
+        buona(d, "01234567897", "ROSSI SRL");
+        buona(d, "02345678901", "VERDI SRL");
+        avvia();
+        const QString file = dir + "/vecchio.000";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("vecchio contenuto");
+        }
+        guida([&](expForm *f) {
+            sceltaCamera(f, "RM");
+            f->slb[0]->click();
+            msgs.fileName(file);
+            QTimer::singleShot(0, f, [f] { f->slb[5]->click(); });
+            f->slb[4]->click();
+            QCOMPARE(f->labStatus->text(), QStringLiteral("Esportazione annullata dall'utente"));
+        });
+        QCOMPARE(leggi(file), QByteArray("vecchio contenuto"));
+    }
+
+    // The file cannot be created: the message names the chosen file; nothing logged;
+    // "Chiudi" and "Torna a selezione" available, "Estrai" disabled.
+    void fileNonCreabile()
+    {
+        ScriptedMessages msgs;
+        et::Db d(path);
+        const qint64 sa = buona(d, "01234567897", "ROSSI SRL");
+        avvia();
+        const QString file = dir + "/manca/sotto/Qub2025.000";
+        guida([&](expForm *f) {
+            f->dichiarazioneScelta = int(sa);
+            f->slb[0]->click();
+            msgs.fileName(file);
+            f->slb[4]->click();
+            const QString atteso = QStringLiteral("Errore apertura file di esportazione: ") + QDir::toNativeSeparators(file) + "\r\n";
+            QVERIFY2(f->labStatus->text().startsWith(atteso), qPrintable(f->labStatus->text()));
+            QVERIFY(f->labStatus->text().size() > atteso.size());
+            QCOMPARE(f->slb[5]->text(), QStringLiteral("Chiudi"));
+            QVERIFY(f->slb[3]->isEnabled());
+            QVERIFY(f->slb[5]->isEnabled());
+            QVERIFY(!f->slb[4]->isEnabled());
+        });
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(conta(d, "SELECT count(*) FROM expTab"), 0);
+        QCOMPARE(conta(d, "SELECT coalesce(ExpID, 0) FROM SezAnag WHERE saID = ?", {sa}), 0);
+    }
+
+    // The dialog cancelled: nothing happens, "Estrai" stays available.
+    void dialogoAnnullato()
+    {
+        ScriptedMessages msgs;
+        et::Db d(path);
+        const qint64 sa = buona(d, "01234567897", "ROSSI SRL");
+        avvia();
+        guida([&](expForm *f) {
+            f->dichiarazioneScelta = int(sa);
+            f->slb[0]->click();
+            msgs.fileName(QString());
+            f->slb[4]->click();
+            QVERIFY(f->labStatus->text().isEmpty());
+            QVERIFY(f->slb[4]->isEnabled());
+            QCOMPARE(f->slb[5]->text(), QStringLiteral("Chiudi"));
+            QCOMPARE(f->pb->value(), 0);
+        });
+        QCOMPARE(msgs.log().last().kind, MsgRecord::SaveFile);
+        QCOMPARE(conta(d, "SELECT count(*) FROM expTab"), 0);
+    }
+
+    // Characters the file cannot hold: "?" in the file and, after the run, one
+    // information box that lists the replacements.
+    void avvisiDopoLaCorsa()
+    {
+        ScriptedMessages msgs;
+        et::Db d(path);
+        const qint64 sa = buona(d, "01234567897", QString::fromUtf8("DITTA \u0219RL"));
+        avvia();
+        const QString file = dir + "/avvisi.000";
+        guida([&](expForm *f) {
+            f->dichiarazioneScelta = int(sa);
+            f->slb[0]->click();
+            msgs.fileName(file);
+            f->slb[4]->click();
+            QVERIFY(f->labStatus->text().startsWith(terminata));
+        });
+        QCOMPARE(msgs.boxes().size(), 1);
+        const MsgRecord box = msgs.boxes().last();
+        QCOMPARE(box.icon, vbInformation);
+        QVERIFY2(box.text.contains(QStringLiteral("Dichiarazione n. %1 (01234567897), record AA").arg(sa)), qPrintable(box.text));
+        QVERIFY(box.text.contains(QStringLiteral("carattere non rappresentabile sostituito con \"?\".")));
+        QVERIFY(leggi(file).contains("DITTA ?RL"));
+        QCOMPARE(conta(d, "SELECT count(*) FROM expTab"), 1);
+    }
+
+    // The province abbreviation is checked when the focus leaves its field: empty,
+    // wrong (the name emptied, the focus kept), right; "Chiudi" does not check it.
+    void siglaAllUscita()
+    {
+        ScriptedMessages msgs;
+        avvia();
+        guida([&](expForm *f) {
+            f->show();
+            QApplication::setActiveWindow(f);
+            QVERIFY(QTest::qWaitFor([f] { return QApplication::activeWindow() == f; }));
+            f->optExp[1]->setChecked(true);
+            f->slt[1]->setFocus();
+            QVERIFY(f->slt[1]->hasFocus());
+            f->slb[0]->setFocus();
+            QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione, sigla provincia richiesta"));
+            QVERIFY(f->slt[1]->hasFocus());
+            const int boxes = int(msgs.boxes().size());
+            QTest::keyClicks(f->slt[1], "ZZ");
+            f->slb[0]->setFocus();
+            QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione, sigla provincia digitata errata!"));
+            QVERIFY(f->slt[1]->hasFocus());
+            QVERIFY(f->slt[2]->text().isEmpty());
+            QCOMPARE(f->provinciaCCIAA, 0);
+            QCOMPARE(int(msgs.boxes().size()), boxes + 1);
+            f->slt[1]->clear();
+            QTest::keyClicks(f->slt[1], "mi");
+            QTest::keyClick(f->slt[1], Qt::Key_Return);
+            QCOMPARE(f->slt[1]->text(), QStringLiteral("MI"));
+            QVERIFY(!f->slt[2]->text().isEmpty());
+            QVERIFY(f->provinciaCCIAA > 0);
+            // Emptied, then "Chiudi": no question.
+            f->slt[1]->clear();
+            const int prima = int(msgs.boxes().size());
+            f->slb[1]->setFocus();
+            QCOMPARE(int(msgs.boxes().size()), prima);
+            f->hide();
+        });
+    }
+};
+
+QTEST_MAIN(TestProcedura)
+#include "tst_procedura.moc"
