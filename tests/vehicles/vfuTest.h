@@ -1,0 +1,21 @@
+#pragma once
+// Helpers of the vehicle-sheet tests: a fixture database with the vehicle code lists
+// and a declaration, the program started in this process with the vehicle windows
+// registered, a sheet opened from its menu entry.
+#include <QString>
+#include <QList>
+#include "value.h"
+
+class vfuScheda;
+
+namespace vfutest {
+QString makeDb(const QString &dir);
+void exec(const QString &path, const QString &sql, const QList<Value> &params = {});
+Value scalar(const QString &path, const QString &sql, const QList<Value> &params = {});
+int addDeclaration(const QString &path);
+bool start(const QString &folder, const QString &db, int sa1);
+// Opens the sheet of form id 6, 7 or 8 from the menu.
+vfuScheda *apri(int formId);
+void setUpCase();
+void tearDown();
+}
