@@ -1,0 +1,70 @@
+#pragma once
+// The import run without windows: the declarations of a file that passed the
+// whole-file check are written into the current year's database.
+//
+// ONE TRANSACTION PER DECLARATION
+//   BEGIN at its AA line; COMMIT at the next AA line (before that one's duplicate
+//   test) or at the end of the file. A stop request or a database error rolls back the
+//   declaration in progress, so the database holds every declaration whole or not at
+//   all, and a re-import adds the missing ones whole. Every write is checked; the first
+//   failure ends the run with the line it was reading.
+//
+// THE STATE
+//   StatoImportazione holds the run's working values (reader, current declaration and
+//   sheet, previous record type, the municipality translator, the prepared inserts) for
+//   every record reader; each INSERT is prepared once and reused.
+//
+// THE FILE
+//   The run refuses a file that vanished or changed (size or time) after its check and
+//   writes nothing then.
+#include <QString>
+#include <functional>
+#include <memory>
+#include "impVerifica.h"
+#include "sqldb.h"
+
+namespace importa {
+
+class Lettore;
+
+enum class StatoRun { Terminata, Interrotta, ErroreDb, ErroreApertura, FileModificato };
+
+struct EsitoImportazione {
+    StatoRun stato = StatoRun::ErroreApertura;
+    int importate = 0;              // declarations committed
+    int scartate = 0;               // already present
+    QString messaggio;              // ErroreDb: "Errore di scrittura nella banca dati alla riga n. ..."
+    int rigaErrore = 0;
+    qint64 primaImportata = 0;      // saID of the first declaration committed (0: none)
+    QString primoCodFisc, primaRagSoc;
+};
+
+struct OsservatoreImportazione {
+    std::function<void(int righe)> riga;                        // after each record line
+    std::function<void(const QString &dichiarante)> dichiarante; // each AA line (labLoading)
+    std::function<void(int importate, int scartate)> contatori;
+    std::function<bool()> fermare;                              // asked after each line
+    // The first declaration of the run, once committed (development mode makes it
+    // the current one).
+    std::function<void(qint64 saID, const QString &codFisc, const QString &ragSoc)> primaImportata;
+};
+
+// `verifica`, when given, is the check of the same file: a vanished or changed file is
+// refused. `anno` is the program's declaration year (the rows' saAnno).
+EsitoImportazione importaFile(Connection &cn, const QString &percorso, int anno,
+                              const EsitoVerifica *verifica = nullptr,
+                              const OsservatoreImportazione &osservatore = {});
+
+// The run over a reader already open (the fuzzer feeds it any bytes); it closes it.
+EsitoImportazione importaLettore(Connection &cn, Lettore &lettore, int anno,
+                                 const OsservatoreImportazione &osservatore = {});
+
+// Texts of the closing.
+QString msgTerminata();     // "Operazione terminata"
+QString msgInterrotta();    // "Operazione interrotta"
+QString msgErroreScrittura(int riga, const QString &errore);
+
+// The field routines of the authorisation record, on a text (exposed for the tests).
+QString operazioniDaElenco(const QString &elenco, QChar tipo);   // "R1,R3" → "1010000000000"
+
+} // namespace importa

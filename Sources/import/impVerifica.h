@@ -1,0 +1,74 @@
+#pragma once
+// The whole-file check of a declaration file, free of windows and of the database:
+// the header, then every line against the table of the 30 record types (type, length,
+// count announced by the header, declaration year, key shared with the line before),
+// then the header's counts. The first fault ends it with its line and code.
+//
+// The check value stored in the header (position 462) is compared with the export's
+// own esporta::valoreControllo; a difference only warns, it never blocks.
+//
+// The size and time of the file are recorded, so a run can refuse a file that was
+// changed after its check.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace importa {
+
+class Lettore;
+
+// Fault codes (code 3 is never given).
+enum CodiceVerifica {
+    NessunErrore = -1,
+    ConteggioRighe = 0,
+    LunghezzaTestata = 1,
+    VersioneTestata = 2,
+    TipoRecord = 4,
+    LunghezzaRecord = 5,
+    ConteggioTipo = 6,
+    AnnoDichiarazione = 7,
+    ChiaveFiglio = 8,
+    ConteggioTipi = 9,
+};
+
+struct EsitoVerifica {
+    bool aperto = false;           // false: "Errore apertura file."
+    bool fermata = false;          // a stop request ended it (nothing to report)
+    bool superato = false;
+    int codice = NessunErrore;     // on failure
+    int riga = 0;                  // the line named on failure: line count + 1
+    int righe = 0;                 // record lines counted
+    int totale = 0;                // the header's total (0 or more)
+    int dichiarazioni = 0;         // AA lines that passed the year test
+    bool testataLetta = false;     // the header passed codes 1 and 2
+    bool controlloDiverso = false; // stored and computed check values differ
+    qint64 dimensione = -1;        // the file as checked
+    QDateTime modificato;
+};
+
+struct OsservatoreVerifica {
+    std::function<void(int totale)> testata;               // the header's total (0 or more)
+    std::function<void(int righe)> riga;                  // after each line counted
+    std::function<void(int dichiarazioni)> dichiarazione; // after each AA line passed
+    std::function<bool()> fermare;                        // asked once a line
+};
+
+EsitoVerifica verificaFile(const QString &percorso, int annoDichiarazione,
+                           const OsservatoreVerifica &osservatore = {});
+// The same on a reader already open (the fuzzer feeds it any bytes).
+EsitoVerifica verificaLettore(Lettore &lettore, int annoDichiarazione,
+                              const OsservatoreVerifica &osservatore = {});
+
+// Texts of the outcome.
+QString testoCodice(int codice);                  // labVer2
+QString testoEsito(const EsitoVerifica &esito);   // labVer
+QString msgVerificaInCorso();                     // "Verifica del file in corso...."
+QString msgErroreApertura();                      // "Errore apertura file."
+QString msgFileSuperato();                        // "Il file selezionato è un'esportazione QUB."
+QString msgNonGenerato();                         // "Attenzione, il file NON è stato generato da questa procedura."
+QString msgModificato();                          // the file changed after the check
+
+// True when the file still has the size and time recorded by the check.
+bool fileInvariato(const QString &percorso, const EsitoVerifica &esito);
+
+} // namespace importa

@@ -1,0 +1,60 @@
+#include "importaTool.h"
+#include <csignal>
+#include "dbClass.h"
+#include "impRun.h"
+#include "impVerifica.h"
+#include "qubClass.h"
+#include "toolrun.h"
+
+int importaTool(tool::Invocation &inv)
+{
+    using namespace importa;
+    const QString file = inv.operands.value(0);
+    const int anno = inv.settings ? inv.settings->AnnoDichiarazione() : 2025;
+    const EsitoVerifica v = verificaFile(file, anno);
+    if (!v.aperto) {
+        inv.err << msgErroreApertura() << ' ' << file << Qt::endl;
+        return tool::Usage;
+    }
+    inv.out << testoEsito(v) << Qt::endl;
+    if (!v.superato) {
+        if (!testoCodice(v.codice).isEmpty()) inv.out << testoCodice(v.codice) << Qt::endl;
+        if (v.controlloDiverso) inv.out << msgNonGenerato() << Qt::endl;
+        return tool::Faults;
+    }
+    inv.out << QStringLiteral("Dichiarazioni contenute nel file da importare: %1").arg(v.dichiarazioni) << Qt::endl;
+    if (v.controlloDiverso) inv.out << msgNonGenerato() << Qt::endl;
+    if (inv.has(QStringLiteral("check-only"))) return tool::Ok;
+
+    OsservatoreImportazione o;
+    // Test hook: the process kills itself after the record line given (crash tests).
+    bool ok = false;
+    const int uccidi = qEnvironmentVariableIntValue("QUB_IMPORT_KILL_AFTER_LINE", &ok);
+    int righe = 0;
+    o.riga = [&](int n) { righe = n; };
+    if (ok && uccidi > 0)
+        o.fermare = [&] {
+            if (righe == uccidi) std::raise(SIGKILL);
+            return false;
+        };
+    const EsitoImportazione e = importaFile(inv.data->qubCnn, file, anno, &v, o);
+    switch (e.stato) {
+    case StatoRun::Terminata:
+        inv.out << QStringLiteral("Dichiarazioni importate: %1").arg(e.importate) << Qt::endl;
+        inv.out << QStringLiteral("Dichiarazioni scartate perché già presenti: %1").arg(e.scartate) << Qt::endl;
+        return tool::Ok;
+    case StatoRun::ErroreDb:
+        inv.err << e.messaggio << Qt::endl;
+        return tool::Faults;
+    case StatoRun::FileModificato:
+        inv.err << msgModificato() << Qt::endl;
+        return tool::Faults;
+    case StatoRun::ErroreApertura:
+        inv.err << msgErroreApertura() << ' ' << file << Qt::endl;
+        return tool::Usage;
+    case StatoRun::Interrotta:
+        inv.err << msgInterrotta() << Qt::endl;
+        return tool::Faults;
+    }
+    return tool::Faults;
+}

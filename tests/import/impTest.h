@@ -1,0 +1,28 @@
+#pragma once
+// Helpers of the import tests: declaration files written by the export over the
+// export tests' fixture database, and small edits of their lines.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include "expTest.h"
+
+namespace it {
+
+// A fixture database (path) in `dir`, holding two declarations with a RIF sheet and
+// one module each, so the file has AA, AB, BA and BB lines.
+QString dbConDueDichiarazioni(const QString &dir, const QString &nome = QStringLiteral("Qub2025.db"));
+// The export of every declaration of the database to `file` (fixed clock); the bytes.
+QByteArray esporta(const QString &db, const QString &file);
+
+QByteArray leggi(const QString &file);
+bool scrivi(const QString &file, const QByteArray &dati);
+
+// The file as lines (CR LF split) and back.
+QList<QByteArray> righe(const QByteArray &file);
+QByteArray unisci(const QList<QByteArray> &righe, const QByteArray &fine = "\r\n");
+// The header with a count (slot) or the total changed, the check value rewritten.
+QByteArray conConteggio(QByteArray testata, int slot, int valore, bool ricalcola = true);
+QByteArray conTotale(QByteArray testata, int valore, bool ricalcola = true);
+QByteArray ricalcola(QByteArray testata);
+
+} // namespace it

@@ -1,0 +1,261 @@
+// "Importazione dati" as the user runs it from the menu: the first browse, the check
+// of the chosen file, the notice, "Avvia importazione" with its counters and closing
+// texts, a file changed or deleted after the check, Esc and the close box during a
+// check or a run.
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QtTest>
+#include "Importa.h"
+#include "appMain.h"
+#include "appfolder.h"
+#include "impTest.h"
+#include "importInit.h"
+#include "inifile.h"
+#include "localeinfo.h"
+#include "mainForm.h"
+#include "modMain.h"
+#include "msgservice.h"
+#include "qubClass.h"
+#include "slxButton.h"
+#include "slxLabel.h"
+#include "slxText.h"
+
+class TestFinestra : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    QString dir, path, sorgenteFile;
+    int n_ = 0;
+
+    void avvia()
+    {
+        iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", path);
+        QCOMPARE(Main({}, dir), -1);
+        QVERIFY(mainForm::instance());
+    }
+    // Opens the window from the menu; `passi` drives it while it is open.
+    void apri(const std::function<void(Importa *)> &passi)
+    {
+        bool aperta = false;
+        setModalRunner([&](QDialog *d) {
+            if (auto *f = qobject_cast<Importa *>(d)) {
+                aperta = true;
+                f->show();
+                passi(f);
+                f->hide();
+            }
+            return 0;
+        });
+        mainForm::instance()->voce("smI0")->trigger();
+        QVERIFY(aperta);
+    }
+    static void sfoglia(Importa *f) { f->slb[0]->Click(); }
+    qint64 conta(const QString &sql)
+    {
+        Connection cn;
+        return cn.open(path, true) ? cn.scalar(sql).toLong() : -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setRegionalFormatsOverride(italianRegionalFormats());
+        registraFinestreImportazione();
+        const QString src = tmp.filePath("src");
+        QDir().mkpath(src);
+        sorgenteFile = src + "/Qub2025.000";
+        QVERIFY(!it::esporta(it::dbConDueDichiarazioni(src), sorgenteFile).isEmpty());
+    }
+    void init()
+    {
+        dir = tmp.filePath(QString::number(++n_));
+        QDir().mkpath(dir);
+        path = et::makeDb(dir, "Qub2025.db");
+        setProgramFolderOverride(dir);
+        avvia();
+    }
+    void cleanup()
+    {
+        if (mainForm *m = mainForm::instance()) m->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+        setProgramFolderOverride(QString());
+    }
+
+    void sceltaVerificaImportazione()
+    {
+        const QString file = dir + "/scelto.000";
+        QVERIFY(QFile::copy(sorgenteFile, file));
+        apri([&](Importa *f) {
+            QCOMPARE(f->windowTitle(), QString("Importazione dati"));
+            QCOMPARE(f->Frame1[0]->title(), QString("Selezione del file da importare (Qub2025.000)"));
+            QVERIFY(QFileInfo(dir + "/Esportazioni").isDir());
+            QVERIFY(!f->slb[1]->isEnabled());
+            ScriptedMessages msgs;
+            // Cancelled: no check.
+            msgs.fileName(QString());
+            sfoglia(f);
+            MsgRecord r = msgs.log().last();
+            QCOMPARE(r.kind, MsgRecord::OpenFile);
+            QCOMPARE(r.title, QString("Apri file dichiarazioni Qub esportate"));
+            QCOMPARE(QDir::cleanPath(r.dir), QDir::cleanPath(dir + "/Esportazioni/Qub2025.000"));
+            QVERIFY(r.filter.contains("Tutti i files .000 (*.000)"));
+            QVERIFY(f->labVer->text().isEmpty());
+
+            msgs.fileName(file);
+            sfoglia(f);
+            QCOMPARE(f->labVer->text(), QString::fromUtf8("Il file selezionato è un'esportazione QUB."));
+            QCOMPARE(f->slt[0]->value().toString(), file);
+            QCOMPARE(f->slt[1]->value().toLong(), 2);
+            QVERIFY(f->slb[1]->isEnabled());
+            QVERIFY(!f->labCheck->isVisible());
+            QCOMPARE(msgs.boxes().size(), 0);
+
+            f->slb[1]->Click();
+            QCOMPARE(f->labFine->text(), QString("Operazione terminata"));
+            QVERIFY(f->labFine->isVisible());
+            QCOMPARE(f->slt[2]->value().toLong(), 2);
+            QCOMPARE(f->slt[3]->value().toLong(), 0);
+            QVERIFY(f->slxLabel1->isVisible());
+            QVERIFY(!f->Frame1[4]->isVisible());
+            QVERIFY(!f->slb[1]->isEnabled());
+            QCOMPARE(f->slb[2]->Caption(), QString("Chiudi"));
+            f->grab().save("/tmp/import-finestra.png");
+
+            // The next browse proposes the file chosen before.
+            msgs.fileName(QString());
+            sfoglia(f);
+            QCOMPARE(msgs.log().last().dir, file);
+        });
+        QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), 2);
+    }
+
+    void avvisoControllo()
+    {
+        QList<QByteArray> r = it::righe(it::leggi(sorgenteFile));
+        r[0].replace(461, 4, "9999");
+        const QString file = dir + "/alterato.000";
+        QVERIFY(it::scrivi(file, it::unisci(r)));
+        QStringList avvisi;
+        bool mostrato = false;
+        bool avvertito = false, avviabile = false;
+        setModalRunner([&](QDialog *d) -> int {
+            if (auto *a = qobject_cast<ImportAlert *>(d)) {
+                mostrato = true;
+                avvisi << a->windowTitle() << a->Label1[0]->text();
+                a->show();
+                a->grab().save("/tmp/import-avviso.png");
+                a->hide();
+                return 0;
+            }
+            if (auto *f = qobject_cast<Importa *>(d)) {
+                f->show();
+                ScriptedMessages msgs;
+                msgs.fileName(file);
+                sfoglia(f);
+                avvertito = f->labCheck->isVisible();
+                avviabile = f->slb[1]->isEnabled();
+                f->hide();
+            }
+            return 0;
+        });
+        mainForm::instance()->voce("smI0")->trigger();
+        QVERIFY(mostrato);
+        QVERIFY(avvertito);
+        QVERIFY(avviabile);
+        QCOMPARE(avvisi, QStringList({"Avviso", "ATTENZIONE:"}));
+    }
+
+    void fileCambiatoOCancellato()
+    {
+        const QString file = dir + "/scelto.000";
+        QVERIFY(QFile::copy(sorgenteFile, file));
+        apri([&](Importa *f) {
+            ScriptedMessages msgs;
+            msgs.fileName(file);
+            sfoglia(f);
+            QVERIFY(f->slb[1]->isEnabled());
+            it::scrivi(file, it::leggi(sorgenteFile) + "AA");
+            f->slb[1]->Click();
+            QCOMPARE(f->labVer->text(),
+                     QString::fromUtf8("Il file selezionato è stato modificato dopo la verifica: ripetere la verifica."));
+            QVERIFY(!f->slb[1]->isEnabled());
+
+            QFile::remove(file);
+            QVERIFY(QFile::copy(sorgenteFile, file));
+            msgs.fileName(file);
+            sfoglia(f);
+            QVERIFY(f->slb[1]->isEnabled());
+            QFile::remove(file);
+            f->slb[1]->Click();
+            QCOMPARE(f->labVer->text(), QString("Errore apertura file."));
+            QVERIFY(!f->slb[1]->isEnabled());
+        });
+        QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), 0);
+    }
+
+    // Esc during a run stops it and leaves the window open; browse is disabled meanwhile.
+    void escDuranteImportazione()
+    {
+        apri([&](Importa *f) {
+            ScriptedMessages msgs;
+            msgs.fileName(sorgenteFile);
+            sfoglia(f);
+            QVERIFY(f->slb[1]->isEnabled());
+            bool sfogliaAttivo = true;
+            QTimer::singleShot(0, f, [&] {
+                sfogliaAttivo = f->slb[0]->isEnabled();
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(f, &esc);
+            });
+            f->slb[1]->Click();
+            QVERIFY(!sfogliaAttivo);
+            QCOMPARE(f->labFine->text(), QString("Operazione interrotta"));
+            QVERIFY(f->isVisible());
+            QVERIFY(!f->slxLabel1->isVisible());
+            QCOMPARE(f->slt[2]->value().toLong(), 0);
+            QVERIFY(f->slb[0]->isEnabled());
+        });
+        QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), 0);
+    }
+
+    // Development mode: a drop checks the first file dropped (a folder starts nothing);
+    // the first declaration imported becomes the current one once committed.
+    void sviluppoRilascioEPrima()
+    {
+        sviluppo = true;
+        apri([&](Importa *f) {
+            f->rilascia({dir});
+            QCOMPARE(f->slt[0]->value().toString(), dir);
+            QVERIFY(f->labVer->text().isEmpty());
+            f->rilascia({sorgenteFile, dir});
+            QCOMPARE(f->labVer->text(), QString::fromUtf8("Il file selezionato è un'esportazione QUB."));
+            f->slb[1]->Click();
+            QCOMPARE(f->slt[2]->value().toLong(), 2);
+        });
+        sviluppo = false;
+        QCOMPARE(qub->Sa1ID, 1);
+        QCOMPARE(qub->CodiceFiscale, QString("01234567897"));
+        QVERIFY(mainForm::instance()->panelText(2).startsWith("la prima dich importata ROSSI SRL  << "));
+    }
+
+    // The close box during a check: a stop request; the window closes when it ends.
+    void chiusuraDuranteVerifica()
+    {
+        apri([&](Importa *f) {
+            ScriptedMessages msgs;
+            msgs.fileName(sorgenteFile);
+            QTimer::singleShot(0, f, [&] { f->close(); });
+            sfoglia(f);
+            QVERIFY(!f->occupata());
+            QVERIFY(!f->isVisible());
+            QVERIFY(!f->slb[1]->isEnabled());
+        });
+    }
+};
+
+QTEST_MAIN(TestFinestra)
+#include "tst_finestra.moc"

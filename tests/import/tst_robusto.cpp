@@ -1,0 +1,76 @@
+// Any bytes through the check and then the run, the check's verdict ignored: truncated,
+// extended and byte-flipped variants of a valid file. No crash, no sanitizer report
+// (the libFuzzer target of Sources/import/fuzz does the same with clang).
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include "impLettore.h"
+#include "impRun.h"
+#include "impTest.h"
+#include "impVerifica.h"
+
+using namespace importa;
+
+class TestRobusto : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+
+private slots:
+    void varianti()
+    {
+        const QString d = tmp.filePath("src");
+        QDir().mkpath(d);
+        const QString src = et::makeDb(d, QStringLiteral("Qub2025.db"));
+        {
+            et::Db db(src);
+            const qint64 s = db.dichiarazione("01234567897", QString::fromUtf8("L'ÀLFA SRL"));
+            db.insert("SaAut", {{"saID", s}, {"suEstremi", "A1"}, {"suRecupero", "1000000000000"}});
+            db.insert("SezRic", {{"saID", s}, {"scFraz", 1}});
+            db.dichiarazione("02345678901", "BETA SRL", {{"civico", Value()}});
+        }
+        const QByteArray valido = it::esporta(src, tmp.filePath("Qub2025.000"));
+        QVERIFY(!valido.isEmpty());
+
+        const QString dst = tmp.filePath("dst");
+        QDir().mkpath(dst);
+        Connection cn;
+        QVERIFY(cn.open(et::makeDb(dst, QStringLiteral("Qub2025.db")), false));
+
+        QList<QByteArray> varianti;
+        for (int n = 0; n <= valido.size(); n += 37) varianti << valido.left(n);
+        varianti << valido + valido << valido + QByteArray(600, 'A') << QByteArray(100000, '\r')
+                 << QByteArray(2000, '\n') << QByteArray() << QByteArray(1, '\0');
+        QRandomGenerator rnd(20250);
+        for (int k = 0; k < 300; ++k) {
+            QByteArray v = valido;
+            const int quanti = 1 + int(rnd.bounded(8));
+            for (int j = 0; j < quanti; ++j) v[int(rnd.bounded(int(v.size())))] = char(rnd.bounded(256));
+            varianti << v;
+        }
+        // Numeric fields filled with extremes, keeping lengths.
+        for (const char *riemp : {"9", "-", ",", " ", "\x92"}) {
+            QByteArray v = valido;
+            for (int i = 500; i < v.size(); i += 3)
+                if (v[i] != '\r' && v[i] != '\n' && v[i] != ';') v[i] = riemp[0];
+            varianti << v;
+        }
+        int superati = 0;
+        for (const QByteArray &v : varianti) {
+            Lettore l;
+            QVERIFY(l.apriDati(v));
+            superati += verificaLettore(l, 2025).superato ? 1 : 0;
+            Lettore l2;
+            QVERIFY(l2.apriDati(v));
+            const EsitoImportazione e = importaLettore(cn, l2, 2025);
+            QVERIFY(e.stato == StatoRun::Terminata || e.stato == StatoRun::ErroreDb);
+            // Never a transaction left open.
+            QVERIFY(cn.exec("BEGIN"));
+            QVERIFY(cn.exec("ROLLBACK"));
+        }
+        QVERIFY(superati >= 1);
+    }
+};
+
+QTEST_MAIN(TestRobusto)
+#include "tst_robusto.moc"

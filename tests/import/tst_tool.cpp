@@ -1,0 +1,192 @@
+// `qubtool import`: outcomes and exit codes in-process, then the built program killed
+// inside the run: every declaration whole or absent, a new import completes the rest.
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sqlite3.h>
+#include "impTest.h"
+#include "importaTool.h"
+#include "toolrun.h"
+
+namespace {
+QList<tool::Command> comandi()
+{
+    return {{QStringLiteral("import"), QStringLiteral("import --db FILE [--check-only] FILE.000"),
+             {{QStringLiteral("check-only"), tool::Arg::Flag}}, 1, 1, tool::DbUse::ReadWrite, importaTool}};
+}
+
+struct Uscita { int rc; QString out, err; };
+
+Uscita esegui(const QStringList &args)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int rc = tool::run(comandi(), args, o, e);
+    o.flush();
+    e.flush();
+    return {rc, out, err};
+}
+
+QString qubtoolPath() { return qEnvironmentVariable("QUB_BINARY_DIR") + QStringLiteral("/bin/qubtool"); }
+
+// Every row of the import's tables but the keys, in key order.
+QString contenuto(const QString &db)
+{
+    Connection cn;
+    if (!cn.open(db, true)) return {};
+    QString out;
+    for (const char *t : {"SezAnag", "SaAut", "SezRic"}) {
+        sqlite3_stmt *st = cn.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(t)), {});
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            out += QLatin1String(t) + u':';
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                out += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i))) + u'|';
+            out += u'\n';
+        }
+        if (st) sqlite3_finalize(st);
+    }
+    return out;
+}
+qint64 conta(const QString &db, const QString &sql)
+{
+    Connection cn;
+    return cn.open(db, true) ? cn.scalar(sql).toLong() : -1;
+}
+} // namespace
+
+class TestTool : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    QString file, sorgente;
+    QList<QByteArray> righe;
+    int n_ = 0;
+
+    QString dbVuoto()
+    {
+        const QString d = tmp.filePath(QStringLiteral("db%1").arg(++n_));
+        QDir().mkpath(d);
+        return et::makeDb(d, QStringLiteral("Qub2025.db"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString d = tmp.filePath("src");
+        QDir().mkpath(d);
+        sorgente = et::makeDb(d, QStringLiteral("Qub2025.db"));
+        et::Db db(sorgente);
+        for (const auto &[cf, rs] : {std::pair{"01234567897", "L'ALFA SRL"}, std::pair{"02345678901", "BETA SRL"},
+                                     std::pair{"03456789012", "GAMMA SRL"}}) {
+            const qint64 s = db.dichiarazione(cf, rs);
+            db.insert("SaAut", {{"saID", s}, {"suEstremi", "A1"}, {"suRecupero", "1000000000000"}});
+            db.insert("SezRic", {{"saID", s}, {"scFraz", 1}});
+            db.insert("SezRic", {{"saID", s}, {"scFraz", 2}});
+        }
+        file = tmp.filePath("Qub2025.000");
+        righe = it::righe(it::esporta(sorgente, file));
+        QCOMPARE(righe.size(), 1 + 3 * 5);   // AA AB AU AR AR, three times
+    }
+
+    void uscite()
+    {
+        const QString db = dbVuoto();
+        Uscita u = esegui({"import", "--db", db, "--check-only", file});
+        QCOMPARE(u.rc, 0);
+        QVERIFY(u.out.contains(QString::fromUtf8("Il file selezionato è un'esportazione QUB.")));
+        QVERIFY(u.out.contains("Dichiarazioni contenute nel file da importare: 3"));
+        QVERIFY(!u.out.contains("importate:"));
+        QCOMPARE(conta(db, "SELECT COUNT(*) FROM SezAnag"), 0);
+
+        u = esegui({"import", "--db", db, file});
+        QCOMPARE(u.rc, 0);
+        QVERIFY2(u.out.contains("Dichiarazioni importate: 3"), qPrintable(u.out + u.err));
+        QVERIFY(u.out.contains(QString::fromUtf8("Dichiarazioni scartate perché già presenti: 0")));
+        QVERIFY(!u.out.contains("NON"));
+        u = esegui({"import", "--db", db, file});
+        QVERIFY(u.out.contains("Dichiarazioni importate: 0"));
+        QVERIFY(u.out.contains(QString::fromUtf8("Dichiarazioni scartate perché già presenti: 3")));
+
+        // A changed check value: the warning, still 0.
+        QList<QByteArray> r = righe;
+        r[0].replace(461, 4, "9999");
+        const QString alterato = tmp.filePath("alterato.000");
+        it::scrivi(alterato, it::unisci(r));
+        u = esegui({"import", "--db", dbVuoto(), alterato});
+        QCOMPARE(u.rc, 0);
+        QVERIFY(u.out.contains(QString::fromUtf8("Attenzione, il file NON è stato generato da questa procedura.")));
+        QVERIFY(u.out.contains("Dichiarazioni importate: 3"));
+
+        // Refused: the outcome and the code's text, exit 1, nothing written.
+        r = righe;
+        r[6].replace(3, 4, "2024");
+        const QString rifiutato = tmp.filePath("rifiutato.000");
+        it::scrivi(rifiutato, it::unisci(r));
+        const QString db2 = dbVuoto();
+        u = esegui({"import", "--db", db2, rifiutato});
+        QCOMPARE(u.rc, 1);
+        QVERIFY2(u.out.contains(QString::fromUtf8("Il file selezionato NON è un'esportazione QUB (riga n. 7 codice 7)")), qPrintable(u.out));
+        QVERIFY(u.out.contains("Anno dichiarazione errato."));
+        QCOMPARE(conta(db2, "SELECT COUNT(*) FROM SezAnag"), 0);
+
+        // A database error in the run: its message on standard error, exit 1.
+        const QString db3 = dbVuoto();
+        {
+            Connection cn;
+            QVERIFY(cn.open(db3, false));
+            QVERIFY(cn.exec("CREATE TRIGGER no BEFORE INSERT ON SaAut WHEN NEW.saID = 2 BEGIN SELECT RAISE(ABORT, 'vietato'); END"));
+        }
+        u = esegui({"import", "--db", db3, file});
+        QCOMPARE(u.rc, 1);
+        QVERIFY2(u.err.contains("Errore di scrittura nella banca dati alla riga n. 9: vietato"), qPrintable(u.err));
+        QCOMPARE(conta(db3, "SELECT COUNT(*) FROM SezAnag"), 1);
+
+        // Usage and missing files: 2.
+        QCOMPARE(esegui({"import", "--db", db}).rc, 2);
+        QCOMPARE(esegui({"import", "--db", db, tmp.filePath("manca.000")}).rc, 2);
+        QCOMPARE(esegui({"import", "--db", tmp.filePath("manca.db"), file}).rc, 2);
+        QCOMPARE(esegui({"import", "--db", db, file, file}).rc, 2);
+    }
+
+    // The program killed inside a declaration, right after an AA line and after the
+    // last line: each declaration whole or absent; a new import completes the rest.
+    void uccisione_data()
+    {
+        QTest::addColumn<int>("dopo");   // record line after which the process dies
+        QTest::newRow("dentro") << 8;    // the AU line of the second declaration
+        QTest::newRow("dopo-AA") << 11;  // the AA line of the third
+        QTest::newRow("ultima") << 15;
+    }
+    void uccisione()
+    {
+        QFETCH(int, dopo);
+        if (!QFile::exists(qubtoolPath())) QSKIP("qubtool not built");
+        const QString intero = dbVuoto();
+        QCOMPARE(esegui({"import", "--db", intero, file}).rc, 0);
+        const QString atteso = contenuto(intero);
+
+        const QString db = dbVuoto();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUB_IMPORT_KILL_AFTER_LINE", QString::number(dopo));
+        env.remove("DISPLAY");
+        p.setProcessEnvironment(env);
+        p.start(qubtoolPath(), {"import", "--db", db, file});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+
+        // Whole or absent: each present declaration has its AU and both AR rows.
+        const qint64 dich = conta(db, "SELECT COUNT(*) FROM SezAnag");
+        QVERIFY(dich < 3);
+        QCOMPARE(conta(db, "SELECT COUNT(*) FROM SaAut"), dich);
+        QCOMPARE(conta(db, "SELECT COUNT(*) FROM SezRic"), 2 * dich);
+        QCOMPARE(dich, qint64(dopo == 8 ? 1 : 2));
+        const Uscita u = esegui({"import", "--db", db, file});
+        QCOMPARE(u.rc, 0);
+        QVERIFY(u.out.contains(QStringLiteral("Dichiarazioni importate: %1").arg(3 - dich)));
+        QCOMPARE(contenuto(db), atteso);
+    }
+};
+
+QTEST_MAIN(TestTool)
+#include "tst_tool.moc"

@@ -1,0 +1,195 @@
+// The whole-file check on files written by the export: a valid file, then one change
+// per fault code.
+#include <QTemporaryDir>
+#include <QtTest>
+#include "expFormato.h"
+#include "impVerifica.h"
+#include "impTest.h"
+
+using namespace importa;
+using Righe = QList<QByteArray>;
+using Modifica = std::function<QByteArray(Righe)>;
+Q_DECLARE_METATYPE(Modifica)
+
+class TestVerifica : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    QByteArray valido;   // two declarations: AA AB BA BB each
+    Righe r;
+    int n_ = 0;
+
+    QString file(const QByteArray &dati)
+    {
+        const QString p = tmp.filePath(QString::number(++n_) + ".000");
+        it::scrivi(p, dati);
+        return p;
+    }
+    int indice(const QByteArray &tipo, int quale = 0) const
+    {
+        for (int i = 1; i < r.size(); ++i)
+            if (r[i].startsWith(tipo) && quale-- == 0) return i;
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString db = it::dbConDueDichiarazioni(tmp.path());
+        valido = it::esporta(db, tmp.filePath("Qub2025.000"));
+        r = it::righe(valido);
+        QVERIFY(r.size() >= 9);
+        QCOMPARE(indice("AA", 1), 5);   // AA AB BA BB, AA AB BA BB
+        QCOMPARE(r[4].left(2), QByteArray("BB"));
+    }
+
+    void valido_()
+    {
+        int ultimo = 0, dich = 0;
+        OsservatoreVerifica o;
+        o.riga = [&](int n) { ultimo = n; };
+        o.dichiarazione = [&](int n) { dich = n; };
+        const EsitoVerifica e = verificaFile(file(valido), 2025, o);
+        QVERIFY(e.aperto);
+        QVERIFY(e.superato);
+        QVERIFY(!e.controlloDiverso);
+        QCOMPARE(e.dichiarazioni, 2);
+        QCOMPARE(dich, 2);
+        QCOMPARE(ultimo, r.size() - 1);
+        QCOMPARE(e.totale, r.size() - 1);
+        QCOMPARE(testoEsito(e), QString::fromUtf8("Il file selezionato è un'esportazione QUB."));
+        QVERIFY(e.dimensione == valido.size());
+
+        // An altered check value: still passes, with the warning.
+        Righe a = r;
+        a[0].replace(461, 4, "9999");
+        const EsitoVerifica e2 = verificaFile(file(it::unisci(a)), 2025);
+        QVERIFY(e2.superato);
+        QVERIFY(e2.controlloDiverso);
+        // A later-line failure with an altered value: the failure, the difference known.
+        a[indice("BB")][48] = 'X';
+        const EsitoVerifica e3 = verificaFile(file(it::unisci(a)), 2025);
+        QVERIFY(!e3.superato);
+        QVERIFY(e3.controlloDiverso);
+        QVERIFY(e3.testataLetta);
+
+        // An empty line after the total passes; another record version passes.
+        a = r;
+        a[0].replace(11, 2, "07");
+        a[0] = it::ricalcola(a[0]);
+        QVERIFY(verificaFile(file(it::unisci(a) + "\r\n"), 2025).superato);
+
+        const EsitoVerifica mancante = verificaFile(tmp.filePath("manca.000"), 2025);
+        QVERIFY(!mancante.aperto);
+        QCOMPARE(testoEsito(mancante), QString("Errore apertura file."));
+    }
+
+    void guasti_data()
+    {
+        QTest::addColumn<Modifica>("modifica");
+        QTest::addColumn<int>("codice");
+        QTest::addColumn<int>("riga");   // file line; -1: the last line; -2: the last + 1
+        auto con = [](std::function<void(Righe &)> f) {
+            return Modifica([f](Righe a) { f(a); return it::unisci(a); });
+        };
+        QTest::newRow("testata-487") << con([](Righe &a) { a[0].chop(1); }) << 1 << 1;
+        QTest::newRow("testata-489") << con([](Righe &a) { a[0] += ' '; }) << 1 << 1;
+        QTest::newRow("formato") << con([](Righe &a) { a[0].replace(3, 7, "6.03/24"); }) << 2 << 1;
+        QTest::newRow("fine-LF") << Modifica([](Righe a) { return it::unisci(a, "\n"); }) << 1 << 1;
+        QTest::newRow("tipo-minuscolo") << con([](Righe &a) { a[1][0] = 'a'; a[1][1] = 'a'; }) << 4 << 2;
+        QTest::newRow("BB-corto") << con([](Righe &a) { a[4].chop(1); }) << 5 << 5;
+        QTest::newRow("AB-72") << con([](Righe &a) {
+            a[2] = a[2].left(72);
+            a[6] = a[6].left(72);
+        }) << -1 << 0;
+        QTest::newRow("AB-73") << con([](Righe &a) { a[2] = a[2].left(73); }) << 5 << 3;
+        QTest::newRow("conteggio-sotto") << con([](Righe &a) { a[0] = it::conConteggio(a[0], esporta::BB, 1); }) << 6 << 9;
+        QTest::newRow("anno") << con([](Righe &a) { a[5].replace(3, 4, "2024"); }) << 7 << 6;
+        QTest::newRow("BB-rifiuto") << con([](Righe &a) { a[4][51] = '9'; }) << 8 << 5;
+        QTest::newRow("primo-non-AA") << con([](Righe &a) {
+            a.swapItemsAt(1, 2);
+        }) << 8 << 2;
+        QTest::newRow("conteggio-sopra") << con([](Righe &a) {
+            a[0] = it::conConteggio(a[0], esporta::BB, 3);
+        }) << 9 << -1;
+        QTest::newRow("righe-meno") << con([](Righe &a) { a.removeLast(); }) << 0 << -1;
+        QTest::newRow("righe-piu") << con([](Righe &a) { a.append(a.last()); }) << 0 << -1;
+        QTest::newRow("vuota-prima") << con([](Righe &a) { a.insert(3, QByteArray()); a.removeLast(); }) << 0 << 3;
+        QTest::newRow("totale-negativo") << con([](Righe &a) { a[0] = it::conTotale(a[0], -1); }) << 0 << 2;
+    }
+    void guasti()
+    {
+        QFETCH(Modifica, modifica);
+        QFETCH(int, codice);
+        QFETCH(int, riga);
+        const QByteArray dati = modifica(r);
+        const EsitoVerifica e = verificaFile(file(dati), 2025);
+        if (codice == -1) {
+            QVERIFY2(e.superato, qPrintable(testoEsito(e)));
+            return;
+        }
+        const int righe = int(it::righe(dati).size());
+        if (riga == -1) riga = righe;
+        QVERIFY(!e.superato);
+        QCOMPARE(e.codice, codice);
+        QCOMPARE(e.riga, riga);
+        QCOMPARE(testoEsito(e), QStringLiteral("Il file selezionato NON è un'esportazione QUB (riga n. %1 codice %2)")
+                                    .arg(riga).arg(codice));
+        QCOMPARE(testoCodice(e.codice).isEmpty(), codice == 0);
+        QCOMPARE(e.testataLetta, codice != 1 && codice != 2);
+    }
+
+    void testiCodici()
+    {
+        QCOMPARE(testoCodice(1), QString("Lunghezza primo record XX errata."));
+        QCOMPARE(testoCodice(6), QString("Il conteggio del tipo record alla riga supera il valore specificato nel record XX."));
+        QCOMPARE(testoCodice(9), QString("Il conteggio dei tipi rec. alla riga non corrisponde al valore specificato nel record XX."));
+        QCOMPARE(testoCodice(8), QString("Chiave errata record figlio."));
+        QCOMPARE(testoCodice(0), QString());
+    }
+
+    // Packaging and materials key rules, on lines made to the table's lengths.
+    void chiaviImballaggi_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("tipi");   // after the AA line; "MA:XXX" a materials section
+        QTest::addColumn<int>("codice");
+        QTest::addColumn<int>("riga");
+        QTest::newRow("IA-IB") << QList<QByteArray>{"IA", "IB", "IC"} << -1 << 0;
+        QTest::newRow("IB-prima") << QList<QByteArray>{"IB"} << 8 << 3;
+        QTest::newRow("IA-due") << QList<QByteArray>{"IA", "IA"} << 8 << 4;
+        QTest::newRow("MA-RIF") << QList<QByteArray>{"MA:RIF"} << -1 << 0;
+        QTest::newRow("MA-CRR") << QList<QByteArray>{"MA:CRR"} << 8 << 3;
+        QTest::newRow("MA-IMB-senza") << QList<QByteArray>{"MA:IMB"} << 8 << 3;
+        QTest::newRow("MA-IMB") << QList<QByteArray>{"IA", "MA:IMB"} << -1 << 0;
+    }
+    void chiaviImballaggi()
+    {
+        QFETCH(QList<QByteArray>, tipi);
+        QFETCH(int, codice);
+        QFETCH(int, riga);
+        Righe a{r[0], r[1]};
+        std::array<int, esporta::NumeroTipi> conta{};
+        conta[0] = 1;
+        char riempi = '1';
+        for (const QByteArray &t : tipi) {
+            const int slot = esporta::numeroTipo(t.left(2));
+            QByteArray l = t.left(2) + r[1].mid(2, 39);
+            if (t.size() > 3) l += t.mid(3) + ";";
+            l = l.leftJustified(esporta::lunghezzaTipo(slot), riempi++);
+            a << l;
+            ++conta[size_t(slot)];
+        }
+        QByteArray h = it::conTotale(a[0], int(a.size() - 1), false);
+        for (int s = 0; s < esporta::NumeroTipi; ++s) h = it::conConteggio(h, s, conta[size_t(s)], false);
+        a[0] = it::ricalcola(h);
+        const EsitoVerifica e = verificaFile(file(it::unisci(a)), 2025);
+        if (codice < 0) {
+            QVERIFY2(e.superato, qPrintable(testoEsito(e) + " " + testoCodice(e.codice)));
+        } else {
+            QCOMPARE(e.codice, codice);
+            QCOMPARE(e.riga, riga);
+        }
+    }
+};
+
+QTEST_MAIN(TestVerifica)
+#include "tst_verifica.moc"
