@@ -78,6 +78,8 @@ Esito controlla(const ModuleDescriptor &d, const Dati &x, int righeTrattamenti)
             return {Campo::Trattamento, msgTrattamento};
         return {};
     case Lato::Privati:
+        // One private module per code: the quantity only.
+        if (d.privati == TipoPrivati::PerCodice) return {};
         if (x.prvIstat == 0 && x.comIstat == 0) return {Campo::Comune, msgComuneRichiesto};
         return {};
     }
@@ -113,9 +115,18 @@ bool scrivi(Recordset &rs, const ModuleDescriptor &d, const Dati &x)
         else if (o.colonnaRegCE) ok = ok && rs.setField(QStringLiteral("regCE"), o.regCE ? strToNull(x.regCE) : Value());
         break;
     case Lato::Privati:
-        ok = ok && rs.setField(QStringLiteral("ragSoc"), Value(nomePrivati(x.comune, x.sigla)));
-        ok = ok && rs.setField(QStringLiteral("prvIstat"), Value(x.prvIstat));
-        ok = ok && rs.setField(QStringLiteral("comIstat"), Value(x.comIstat));
+        if (d.privati == TipoPrivati::PerCodice) {
+            // No counterpart at all: no name, no municipality, no treatment type.
+            ok = ok && rs.setField(QStringLiteral("ragSoc"), Value());
+            ok = ok && rs.setField(QStringLiteral("prvIstat"), Value(0));
+            ok = ok && rs.setField(QStringLiteral("comIstat"), Value(0));
+            if (d.regolaEstero == RegolaEstero::TipoTrattamento)
+                ok = ok && rs.setField(d.colonnaTrattamento, Value(0));
+        } else {
+            ok = ok && rs.setField(QStringLiteral("ragSoc"), Value(nomePrivati(x.comune, x.sigla)));
+            ok = ok && rs.setField(QStringLiteral("prvIstat"), Value(x.prvIstat));
+            ok = ok && rs.setField(QStringLiteral("comIstat"), Value(x.comIstat));
+        }
         ok = ok && rs.setField(QStringLiteral("via"), Value());
         ok = ok && rs.setField(QStringLiteral("civico"), Value());
         ok = ok && rs.setField(QStringLiteral("cap"), Value());
@@ -610,8 +621,10 @@ void counterpart::applicaLato()
     sltCodFisc->setEnabled(!privati);
     sltNome->setEnabled(!privati);
     if (cmbCom) {
-        cmbCom->setEnabled(!estero);
-        sltProvincia->setEnabled(!estero);
+        // A private module of a code (PerCodice) names no municipality either.
+        const bool senzaComune = estero || (privati && d.privati == TipoPrivati::PerCodice);
+        cmbCom->setEnabled(!senzaComune);
+        sltProvincia->setEnabled(!senzaComune);
         sltVia->setEnabled(italia);
         sltCivico->setEnabled(italia);
         if (sltCap) sltCap->setEnabled(italia && !d.controparte.capNascosto);

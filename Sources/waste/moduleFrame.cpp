@@ -271,6 +271,26 @@ void moduleFrame::avvia()
     mostraCorrente(false);
 }
 
+void moduleFrame::ricarica()
+{
+    aggiuntiSessione_.clear();
+    chiaveCorrente_.clear();
+    if (!db) return;
+    rw_->apri(db->qubCnn, d_.sqlModuli(), d_.parametriModuli(), d_.tabella, d_.chiave);
+    if (lv) {
+        caricaLista();
+        return;
+    }
+    if (rs().RecordCount() == 0) {
+        nav->setValue(0);
+        iniziaNuovo(false);
+        return;
+    }
+    rs().MoveLast();
+    nav->setValue(nav->Max());
+    mostraCorrente(false);
+}
+
 // ------------------------------------------------------------------ state
 
 bool moduleFrame::modificato() const { return form()->modified(); }

@@ -113,6 +113,12 @@ public:
     // Places the window, opens the modules and shows the first one to show. Called by the
     // family's constructor once its controls exist.
     void avvia();
+    // Opens the modules again with the descriptor's current parent values (a family whose
+    // parent includes a choice of its own, such as the waste code of the vehicle
+    // modules): the modules added in the session are forgotten, the list (ListaSopra) or
+    // the navigator (Navigatore) is reloaded and the remembered or last module is shown,
+    // a new one when there is none. The caller asks the save question first.
+    void ricarica();
     // The pending-change question before leaving the module shown: true to go on.
     bool askSave();
     // Saves the module shown; true when it was written.

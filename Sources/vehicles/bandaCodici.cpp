@@ -1,0 +1,211 @@
+#include "bandaCodici.h"
+#include "moduleFrame.h"
+#include "slxText.h"
+#include "shellIcons.h"
+#include "modMain.h"
+#include "dbClass.h"
+#include "errinfo.h"
+#include "modFunz.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace {
+QHash<QString, QString> &chiavi()
+{
+    static QHash<QString, QString> tab;
+    return tab;
+}
+QIcon immagine(int n)
+{
+    return n > 0 ? img16(n) : QIcon();
+}
+constexpr int altezza = 30;
+} // namespace
+
+QString &bandaCodici::chiave(const QString &nome) { return chiavi()[nome]; }
+void bandaCodici::dimenticaChiavi() { chiavi().clear(); }
+
+bandaCodici::bandaCodici(moduleFrame *frame, const QString &nome, int tipoMod, bool ricevuti, QWidget *parent)
+    : slxLabel(QString(), parent), frame_(frame), nome_(nome), tipoMod_(tipoMod), ricevuti_(ricevuti)
+{
+    setObjectName(QStringLiteral("sll1"));
+    setAppearance(3);
+    setFixedHeight(altezza);
+    lblCodice = new QLabel(QStringLiteral("Codice rifiuto"), this);
+    cmbRif = new QComboBox(this);
+    cmbRif->setObjectName(QStringLiteral("cmbRif"));
+    cmbRif->setEditable(false);
+    cmbRif->installEventFilter(this);
+    connect(cmbRif, &QComboBox::activated, this, [this](int i) { scelto(i); });
+    if (!ricevuti_) {
+        chkAll = new QCheckBox(QStringLiteral("Tutti i CER"), this);
+        chkAll->setObjectName(QStringLiteral("chkAll"));
+        connect(chkAll, &QCheckBox::clicked, this, [this] { clickTutti(); });
+    }
+    sltRif = new slxText(this);
+    sltRif->setObjectName(QStringLiteral("sltRif"));
+    sltRif->setLocked(true);
+    sltRif->setFocusPolicy(Qt::NoFocus);
+
+    connect(frame_, &moduleFrame::moduloSalvato, this, [this](int, bool nuovo) { dopoSalvataggio(nuovo); });
+    connect(frame_, &moduleFrame::moduloEliminato, this, [this](int) { dopoEliminazione(); });
+}
+
+void bandaCodici::resizeEvent(QResizeEvent *e)
+{
+    slxLabel::resizeEvent(e);
+    const int h = 22, y = (height() - h) / 2;
+    int x = 8;
+    lblCodice->setGeometry(x, y, 90, h);
+    x += 94;
+    cmbRif->setGeometry(x, y, 110, h);
+    x += 118;
+    if (chkAll) {
+        chkAll->setGeometry(x, y, 100, h);
+        x += 106;
+    }
+    sltRif->setGeometry(x, y, qMax(60, width() - x - 8), h);
+}
+
+bool bandaCodici::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == cmbRif && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // Enter moves on like Tab.
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(cmbRif, &tab);
+            return true;
+        }
+        // A code is chosen from the list only: typed characters are dropped.
+        if (!k->text().isEmpty() && k->text().at(0).isPrint()) return true;
+    }
+    return slxLabel::eventFilter(o, e);
+}
+
+bool bandaCodici::vuota() const { return voci_.isEmpty(); }
+
+void bandaCodici::riempi()
+{
+    QList<codicimod::Voce> voci;
+    if (db) {
+        Err().Clear();
+        if (ricevuti_) {
+            QList<codicimod::Codice> ricevuti;
+            QList<codicimod::ConModuli> moduli;
+            codicimod::leggiRicevuti(db->qubCnn, idScheda, ricevuti);
+            codicimod::leggiModuli(db->qubCnn, idScheda, tipoMod_, moduli);
+            QStringList conModuli;
+            for (const auto &m : moduli) conModuli << m.codice;
+            voci = codicimod::listaRicevuti(ricevuti, conModuli);
+        } else {
+            QList<codicimod::Codice> codici;
+            QList<codicimod::ConModuli> moduli;
+            DbError errore;
+            bool ok = codicimod::leggiCodici(db->qubCnn, idScheda, tipoScheda, chkAll && chkAll->isChecked(), codici, &errore);
+            ok = codicimod::leggiModuli(db->qubCnn, idScheda, tipoMod_, moduli, &errore) && ok;
+            if (!ok) {
+                setErrFromDb(errore);
+                showErr(QString());
+            }
+            voci = codicimod::unisci(codici, moduli);
+        }
+    }
+    voci_ = voci;
+    const QString ricordata = chiaveRifiuto();
+    {
+        const QSignalBlocker b(cmbRif);
+        cmbRif->clear();
+        for (const auto &v : voci_) cmbRif->addItem(immagine(v.immagine), v.codice, v.chiave());
+    }
+    const bool piena = !voci_.isEmpty();
+    if (piena) {
+        chiave(nome_).clear();
+        const int i = codicimod::daSelezionare(voci_, ricordata);
+        {
+            const QSignalBlocker b(cmbRif);
+            cmbRif->setCurrentIndex(i);
+        }
+        daRiempimento_ = true;
+        scelto(i);
+        daRiempimento_ = false;
+    } else {
+        sltRif->setValue(Value(codicimod::testoNessunRifiuto));
+    }
+    cmbRif->setEnabled(piena);
+    if (abilitaControlli) abilitaControlli(piena);
+}
+
+void bandaCodici::scelto(int indice)
+{
+    if (indice < 0 || indice >= voci_.size()) return;
+    const codicimod::Voce &v = voci_.at(indice);
+    QString &k = chiave(nome_);
+    if (v.chiave() == k) return;
+    if (!daRiempimento_ && !k.isEmpty() && !frame_->askSave()) {
+        const QSignalBlocker b(cmbRif);
+        const int prima = cmbRif->findData(k);
+        if (prima >= 0) cmbRif->setCurrentIndex(prima);
+        return;
+    }
+    k = v.chiave();
+    if (cmbRif->currentIndex() != indice) {
+        const QSignalBlocker b(cmbRif);
+        cmbRif->setCurrentIndex(indice);
+    }
+    sltRif->setValue(Value(v.descrizione));
+    frame_->ricarica();
+    if (dopoCaricamento) dopoCaricamento();
+}
+
+void bandaCodici::clickTutti()
+{
+    if (!frame_->askSave()) {
+        // The box goes back to what it was; the list and the module stay.
+        const QSignalBlocker b(chkAll);
+        chkAll->setChecked(!chkAll->isChecked());
+        return;
+    }
+    riempi();
+}
+
+int bandaCodici::immagineCorrente() const
+{
+    const int i = cmbRif->findData(chiaveRifiuto());
+    return i >= 0 && i < voci_.size() ? voci_.at(i).immagine : codicimod::immagineNessuna;
+}
+
+void bandaCodici::impostaImmagine(int n)
+{
+    const int i = cmbRif->findData(chiaveRifiuto());
+    if (i < 0 || i >= voci_.size()) return;
+    voci_[i].immagine = n;
+    cmbRif->setItemIcon(i, immagine(n));
+}
+
+void bandaCodici::dopoSalvataggio(bool nuovo)
+{
+    if (!nuovo || !db || immagineCorrente() != codicimod::immagineNessuna) return;
+    // The first module of the code: RT marks a received code, the others look at the sheet.
+    if (ricevuti_) {
+        impostaImmagine(codicimod::immaginePresente);
+        return;
+    }
+    const Value n = db->qubCnn.scalar(QStringLiteral("SELECT COUNT(*) FROM RecVfu WHERE vfuID = ? AND rifCod = ?"),
+                                      {Value(idScheda), Value(codice())});
+    impostaImmagine(nullToLng(n) > 0 ? codicimod::immaginePresente : codicimod::immagineMancante);
+}
+
+void bandaCodici::dopoEliminazione()
+{
+    if (!db) return;
+    const Value n = db->qubCnn.scalar(QStringLiteral("SELECT COUNT(*) FROM ModVfu WHERE vfuID = ? AND tipoMod = ? AND rifCod = ?"),
+                                      {Value(idScheda), Value(tipoMod_), Value(codice())});
+    if (nullToLng(n) == 0) impostaImmagine(codicimod::immagineNessuna);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The code band of the vehicle module windows ("Codice rifiuto"): the code combo
+// `cmbRif` with the pictures of img16 (20 modules and the code on the sheet, 21 modules
+// but the code missing), the switch "Tutti i CER" (`chkAll`, not in RT-VEIC) and the
+// locked description box. The list itself is built by codicimod (window-free).
+//
+// Choosing a code asks the frame's save question (not when the choice comes from a
+// refill the "Tutti i CER" click already asked for); a Cancel, or a refused save, puts
+// the previous code back. The chosen key ("K" + code, `chiaveRifiuto`) is kept per
+// window for the whole run, so a window opened again selects the same code when its
+// new list holds it. Then the frame reloads its modules (moduleFrame::ricarica), the
+// code being part of the modules' parent filter.
+#include <QList>
+#include <QString>
+#include <functional>
+#include "slxLabel.h"
+#include "codiciModulo.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class moduleFrame;
+class slxText;
+
+class bandaCodici : public slxLabel {
+    Q_OBJECT
+public:
+    // `nome`: the window ("RT-VEIC", ...), the key of its remembered code; `ricevuti`:
+    // RT-VEIC's list (received codes, built once, no "Tutti i CER").
+    bandaCodici(moduleFrame *frame, const QString &nome, int tipoMod, bool ricevuti, QWidget *parent);
+
+    QLabel *lblCodice = nullptr;   // "Codice rifiuto"
+    QComboBox *cmbRif = nullptr;
+    QCheckBox *chkAll = nullptr;   // "Tutti i CER"; null in RT-VEIC
+    slxText *sltRif = nullptr;     // the description
+
+    // The remembered key of a window (`chiaveRifiuto`).
+    static QString &chiave(const QString &nome);
+    static void dimenticaChiavi();   // tests
+    QString chiaveRifiuto() const { return chiave(nome_); }
+    // The code whose modules are shown (the key without its "K").
+    QString codice() const { return chiaveRifiuto().mid(1); }
+
+    // `riempiRifiuti`: builds the list, selects the remembered code (or the first) and
+    // loads it; an empty list shows "Nessun rifiuto trovato." and disables the window's
+    // toggled controls (abilitaControlli).
+    void riempi();
+    bool vuota() const;
+    const QList<codicimod::Voce> &voci() const { return voci_; }
+    // The picture of the chosen code's item.
+    int immagineCorrente() const;
+    void impostaImmagine(int immagine);
+
+    // Enables or disables the window's controls that follow the list being non-empty.
+    std::function<void(bool)> abilitaControlli;
+    // After the modules of a newly chosen code were loaded.
+    std::function<void()> dopoCaricamento;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void scelto(int indice);
+    void clickTutti();
+    void dopoSalvataggio(bool nuovo);
+    void dopoEliminazione();
+
+    moduleFrame *frame_;
+    QString nome_;
+    int tipoMod_;
+    bool ricevuti_;
+    bool daRiempimento_ = false;
+    bool riempiendo_ = false;
+    QList<codicimod::Voce> voci_;
+};

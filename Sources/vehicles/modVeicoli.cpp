@@ -1,0 +1,583 @@
+#include "modVeicoli.h"
+#include "bandaCodici.h"
+#include "recordWindow.h"
+#include "sheetDock.h"
+#include "hNav.h"
+#include "slxForm.h"
+#include "slxText.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+#include "comboKgt.h"
+#include "modMain.h"
+#include "modFunz.h"
+#include "dbClass.h"
+#include "errinfo.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+#include <QRadioButton>
+
+namespace {
+constexpr int margine = 8;
+constexpr int altezzaCampo = 22;
+constexpr int gapPannelli = 2;
+constexpr int colQuantita = 240;
+} // namespace
+
+// ------------------------------------------------------------------ base
+
+ModuleDescriptor modVeicolo::base(const QString &nome, int tipoMod)
+{
+    ModuleDescriptor d;
+    d.tipoScheda = QStringLiteral("VFU");
+    d.nome = nome;
+    d.tipoMod = tipoMod;
+    d.tabella = QStringLiteral("ModVfu");
+    d.chiave = QStringLiteral("mvID");
+    d.colonnePadre = {QStringLiteral("vfuID"), QStringLiteral("rifCod")};
+    d.valoriPadre = [nome] { return Params{Value(idScheda), Value(bandaCodici::chiave(nome).mid(1))}; };
+    d.ordine = QStringLiteral("mvID");
+    return d;
+}
+
+modVeicolo::modVeicolo(const ModuleDescriptor &d, sheetDock *dock, bool ricevuti, QWidget *parent)
+    : moduleFrame(d, dock, parent)
+{
+    // Under the title: above the list (ListaSopra) or at the top of the body.
+    banda = new bandaCodici(this, d.nome, d.tipoMod, ricevuti, lv ? static_cast<QWidget *>(this) : corpo);
+    banda->abilitaControlli = [this](bool piena) { abilitaLista(piena); };
+    pagina = new QWidget(corpo);
+    pagina->setObjectName(QStringLiteral("pagina"));
+}
+
+void modVeicolo::avviaConCodici()
+{
+    avvia();
+    banda->riempi();
+}
+
+void modVeicolo::disponiCorpo(const QSize &size)
+{
+    if (!banda) return;
+    int y = 0;
+    if (lv) {
+        // The list moves down below the band.
+        const int top = sllTitolo->height();
+        banda->setGeometry(0, top, size.width(), banda->height());
+        const int sotto = lv->geometry().bottom() + 1;
+        const int yl = top + banda->height() + gapPannelli;
+        lv->setGeometry(0, yl, size.width(), qMax(0, sotto - yl));
+    } else {
+        banda->setGeometry(0, 0, size.width(), banda->height());
+        y = banda->height() + gapPannelli;
+    }
+    pagina->setGeometry(0, y, size.width(), qMax(0, size.height() - y));
+    disponiPagina(pagina->size());
+}
+
+void modVeicolo::abilitaLista(bool piena)
+{
+    pagina->setEnabled(piena);
+}
+
+// ------------------------------------------------------------------ counterpart modules
+
+modControparteVeicolo::modControparteVeicolo(const ModuleDescriptor &d, sheetDock *dock, bool ricevuti, QWidget *parent)
+    : modVeicolo(d, dock, ricevuti, parent)
+{
+    cp = new counterpart(this, pagina);
+    btnLista->setParent(cp->pannelloSoggetto);
+    nav->setParent(cp->pannelloSoggetto);
+    sllQuantita = new slxLabel(QString(), pagina);
+    sllQuantita->setObjectName(QStringLiteral("sll6"));
+    sllQuantita->setAppearance(3);
+    for (const CampoQuantita &q : descrittore().quantita) qta.aggiungi(q, sllQuantita);
+    cp->azzeraFamiglia = [this](bool) { qta.azzera(); };
+    cp->latoApplicato = [this](counterpart::Lato, bool) { disponiPagina(pagina->size()); };
+    form()->validate = [this](QWidget *c, bool &cancel) { valida(c, cancel); };
+}
+
+void modControparteVeicolo::disponiPagina(const QSize &size)
+{
+    if (!cp) return;
+    const int w = size.width();
+    int y = 0;
+    cp->pannelloSoggetto->setGeometry(0, y, w, cp->altezzaSoggetto());
+    y += cp->altezzaSoggetto() + gapPannelli;
+    const int hIt = cp->altezzaItalia();
+    const int hEst = cp->altezzaEstero() + 4;
+    const int hQta = altezzaCampo + 16;
+    const bool estero = cp->lato() == counterpart::Lato::Estero;
+    if (!corta()) {
+        cp->pannelloItalia->setGeometry(0, y, w, hIt);
+        cp->pannelloItalia->show();
+        y += hIt + gapPannelli;
+        cp->pannelloEstero->setGeometry(0, y, w, hEst);
+        cp->pannelloEstero->show();
+        y += hEst + gapPannelli;
+    } else if (estero) {
+        // Short room: the two site panels share one place, the chosen side's shown.
+        cp->pannelloItalia->hide();
+        cp->pannelloEstero->setGeometry(0, y, w, hEst);
+        cp->pannelloEstero->show();
+        y += qMax(hIt, hEst) + gapPannelli;
+    } else {
+        cp->pannelloEstero->hide();
+        cp->pannelloItalia->setGeometry(0, y, w, hIt);
+        cp->pannelloItalia->show();
+        y += qMax(hIt, hEst) + gapPannelli;
+    }
+    sllQuantita->setGeometry(0, y, w, hQta);
+    cp->disponi();
+    const int xl = cp->xDopoCodice() + 40;
+    btnLista->setGeometry(xl, 23, 28, altezzaCampo + 2);
+    nav->setGeometry(xl + 32, 22, qMax(120, w - xl - 32 - margine), altezzaCampo + 4);
+    for (campiQuantita::Campo &c : qta.campi) {
+        c.etichetta->setGeometry(margine, 8, colQuantita - 8, altezzaCampo);
+        c.slt->setGeometry(margine + colQuantita, 8, 120, altezzaCampo);
+        if (c.kgt) c.kgt->setGeometry(margine + colQuantita + 124, 8, 56, altezzaCampo);
+    }
+}
+
+void modControparteVeicolo::abilitaLista(bool piena)
+{
+    modVeicolo::abilitaLista(piena);
+}
+
+void modControparteVeicolo::mostraModulo(bool conFocus)
+{
+    cp->mostra(rs());
+    qta.mostra(rs());
+    if (conFocus) {
+        if (cp->lato() == counterpart::Lato::Privati) {
+            recordWindow::fuocoSenzaControllo(qta.campi.front().slt);
+        } else {
+            cp->sltCodFisc->SelectAll();
+            recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
+        }
+    }
+}
+
+void modControparteVeicolo::nuovoModulo(bool conFocus)
+{
+    cp->nuovo();
+    qta.azzera();
+    if (conFocus) recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
+}
+
+bool modControparteVeicolo::controllaModulo()
+{
+    if (!cp->controlla()) return false;
+    slxText *q = qta.campi.front().slt;
+    if (nullToCur(q->value()) == ::Currency()) {
+        msgInfo(controparte::msgQuantitaRichiesta);
+        recordWindow::fuocoSenzaControllo(q);
+        return false;
+    }
+    return true;
+}
+
+bool modControparteVeicolo::scriviModulo(Recordset &r, bool)
+{
+    return cp->scrivi(r) && qta.scrivi(r);
+}
+
+bool modControparteVeicolo::scriviCollegati(int, bool nuovo)
+{
+    return cp->registro(nuovo);
+}
+
+void modControparteVeicolo::dopoSalvataggio(bool nuovo)
+{
+    cp->salvato(nuovo);
+    if (cp->lato() == counterpart::Lato::Privati) recordWindow::fuocoSenzaControllo(qta.campi.front().slt);
+    else recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
+}
+
+void modControparteVeicolo::salvataggioAnnullato(bool)
+{
+    cp->annullato();
+}
+
+void modControparteVeicolo::valida(QWidget *c, bool &cancel)
+{
+    if (cp->valida(c, cancel)) return;
+    if (campiQuantita::Campo *q = qta.perControllo(c)) {
+        if (q->kgt && (q->kgt == c || q->kgt->isAncestorOf(c))) {
+            if (q->kgt->Changed()) segnaModifica();
+            return;
+        }
+        bool modificato = false;
+        if (!q->slt->Match(modificato)) {
+            cancel = true;
+            return;
+        }
+        if (modificato) segnaModifica();
+    }
+}
+
+// ------------------------------------------------------------------ RT-VEIC
+
+ModuleDescriptor RT_VEIC::descrittore()
+{
+    ModuleDescriptor d = base(QStringLiteral("RT-VEIC"), 1);
+    d.codiceFiglio = 21;
+    d.caption = QStringLiteral("Modulo RT-VEIC");
+    d.titolo = QStringLiteral("Modulo RT-VEIC - Rifiuto da veicoli ricevuto da terzi");
+    d.titoloLista = QStringLiteral("Lista dei moduli RT-VEIC");
+    d.helpId = 73;
+    // The private persons' module first, then the others in their order of creation.
+    d.ordine = QStringLiteral("Privati, mvID");
+    d.controparte.lati = LatoPrivati | LatoItalia | LatoEstero;
+    d.controparte.etichettaLati = QStringLiteral("Origine del rifiuto:");
+    d.controparte.titoloSoggetto = QStringLiteral("Impresa o Ente che ha conferito il rifiuto");
+    d.controparte.titoloItalia = QStringLiteral("Sede unità locale di provenienza del rifiuto (se di provenienza nazionale):");
+    d.controparte.titoloEstero = QStringLiteral("Nel caso in cui il rifiuto sia di provenienza non nazionale indicare:");
+    d.privati = TipoPrivati::PerCodice;
+    d.valorePrivati = -1;
+    d.regolaEstero = RegolaEstero::TipoTrattamento;
+    d.colonnaTrattamento = QStringLiteral("discDep");
+    d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità ricevuta nell'anno:"), true, false}};
+    d.altezzaCortaTwips = 7215;
+    return d;
+}
+
+RT_VEIC::RT_VEIC(sheetDock *dock, QWidget *parent) : modControparteVeicolo(descrittore(), dock, true, parent)
+{
+    // After the block's own handling of the click.
+    if (cp->optPrivati) connect(cp->optPrivati, &QRadioButton::clicked, this, [this] { sceltaPrivati(); });
+}
+
+void RT_VEIC::bloccaLati()
+{
+    // A private module stays private: the other origins are closed while it is shown.
+    const bool privato = cp->lato() == counterpart::Lato::Privati && idModulo() != 0;
+    if (cp->optItalia) cp->optItalia->setEnabled(!privato);
+    if (cp->optEstero) cp->optEstero->setEnabled(!privato);
+}
+
+void RT_VEIC::mostraModulo(bool conFocus)
+{
+    modControparteVeicolo::mostraModulo(conFocus);
+    bloccaLati();
+}
+
+void RT_VEIC::nuovoModulo(bool conFocus)
+{
+    modControparteVeicolo::nuovoModulo(conFocus);
+    bloccaLati();
+}
+
+void RT_VEIC::sceltaPrivati()
+{
+    if (caricamento() || !db) return;
+    const Value id = db->qubCnn.scalar(
+        QStringLiteral("SELECT mvID FROM ModVfu WHERE vfuID = ? AND tipoMod = 1 AND rifCod = ? AND Privati <> 0 ORDER BY mvID"),
+        {Value(idScheda), Value(banda->codice())});
+    azzeraModifica();
+    if (!id.isNull()) {
+        if (int(nullToLng(id)) == idModulo()) return;
+        // Ordered by Privati, the private module is the first one.
+        vaiAPosizione(1, false);
+        return;
+    }
+    iniziaNuovo(false);
+    setCaricamento(true);
+    cp->scegliLato(counterpart::Lato::Privati, false);
+    setCaricamento(false);
+    recordWindow::fuocoSenzaControllo(qta.campi.front().slt);
+}
+
+RT_VEIC *RT_VEIC::apri(sheetDock *dock)
+{
+    auto *w = new RT_VEIC(dock);
+    apriAgganciato(w);
+    w->banda->riempi();
+    return w;
+}
+
+void RT_VEIC::dopoSalvataggio(bool nuovo)
+{
+    modControparteVeicolo::dopoSalvataggio(nuovo);
+    if (nuovo && cp->lato() == counterpart::Lato::Privati) {
+        // The private module takes its place at the head of the code's modules.
+        ricarica();
+        vaiAPosizione(1, false);
+    }
+    bloccaLati();
+}
+
+// ------------------------------------------------------------------ DR-VEIC
+
+ModuleDescriptor DR_VEIC::descrittore()
+{
+    ModuleDescriptor d = base(QStringLiteral("DR-VEIC"), 2);
+    d.codiceFiglio = 22;
+    d.caption = QStringLiteral("Modulo DR-VEIC");
+    d.titolo = QStringLiteral("Modulo DR-VEIC - Rifiuto destinato a terzi");
+    d.titoloLista = QStringLiteral("Lista dei moduli DR-VEIC");
+    d.helpId = 72;
+    d.controparte.lati = LatoItalia | LatoEstero;
+    d.controparte.etichettaLati = QStringLiteral("Destinazione del rifiuto:");
+    d.controparte.titoloSoggetto = QStringLiteral("Soggetto destinatario del rifiuto");
+    d.controparte.titoloItalia = QStringLiteral("Sede impianto di destinazione (se di provenienza nazionale):");
+    d.controparte.titoloEstero = QStringLiteral("Nel caso in cui il rifiuto sia di destinazione non nazionale indicare:");
+    d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità conferita nell'anno:"), true, false}};
+    d.altezzaCortaTwips = 7710;
+    return d;
+}
+
+DR_VEIC::DR_VEIC(sheetDock *dock, QWidget *parent) : modControparteVeicolo(descrittore(), dock, false, parent) {}
+
+DR_VEIC *DR_VEIC::apri(sheetDock *dock)
+{
+    auto *w = new DR_VEIC(dock);
+    apriAgganciato(w);
+    w->banda->riempi();
+    return w;
+}
+
+// ------------------------------------------------------------------ TE-VEIC
+
+ModuleDescriptor TE_VEIC::descrittore()
+{
+    ModuleDescriptor d = base(QStringLiteral("TE-VEIC"), 3);
+    d.codiceFiglio = 23;
+    d.caption = QStringLiteral("Modulo TE-VEIC");
+    d.titolo = QStringLiteral("Modulo TE-VEIC - Elenco dei trasportatori cui è stato affidato il rifiuto");
+    d.helpId = 74;
+    d.ordine = QStringLiteral("ragSoc");
+    d.stile = StileLista::ListaSopra;
+    d.colonneLista = {QStringLiteral("Codice fiscale"), QStringLiteral("Ragione sociale"), QStringLiteral("N°")};
+    d.colonnaNumero = 2;
+    d.colonnaAdattata = 2;
+    d.controparte.soloCodiceENome = true;
+    d.controparte.lati = LatoNessuno;
+    d.controparte.regCE = false;
+    d.controparte.capVisibile = false;
+    d.controparte.testItalia = TestCodice::Tollerante;
+    d.controparte.domandaDuplicato = false;
+    d.controparte.livelloRegistro = 0;
+    d.controparte.titoloSoggetto = QStringLiteral("Trasportatore");
+    d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità trasportata:"), true, false}};
+    return d;
+}
+
+TE_VEIC::TE_VEIC(sheetDock *dock, QWidget *parent) : modVeicolo(descrittore(), dock, false, parent)
+{
+    cp = new counterpart(this, pagina);
+    for (const CampoQuantita &q : descrittore().quantita) qta.aggiungi(q, cp->pannelloSoggetto);
+    // A tiny field in the panel's colour: the Tab after the unit stops there.
+    tappo = new slxText(cp->pannelloSoggetto);
+    tappo->setObjectName(QStringLiteral("tappo"));
+    tappo->setBackStyle(0);
+    altezzaCorpo = cp->altezzaSoggetto() + altezzaCampo + 14;
+    lv->setColumnWidth(0, 170);
+    lv->setColumnWidth(2, 50);
+    cp->azzeraFamiglia = [this](bool) { qta.azzera(); };
+    form()->validate = [this](QWidget *c, bool &cancel) { valida(c, cancel); };
+    // A code shows its first carrier by name (the new-carrier row when it has none).
+    banda->dopoCaricamento = [this] {
+        if (lv->topLevelItemCount() > 0) mostraElemento(lv->topLevelItem(0));
+    };
+}
+
+TE_VEIC *TE_VEIC::apri(sheetDock *dock)
+{
+    auto *w = new TE_VEIC(dock);
+    apriAgganciato(w);
+    w->banda->riempi();
+    return w;
+}
+
+void TE_VEIC::disponiPagina(const QSize &size)
+{
+    if (!cp) return;
+    const int h = cp->altezzaSoggetto() + altezzaCampo + 10;
+    cp->pannelloSoggetto->setGeometry(0, 0, size.width(), h);
+    cp->disponi();
+    const int y = cp->altezzaSoggetto() - 2;
+    for (campiQuantita::Campo &c : qta.campi) {
+        c.etichetta->setGeometry(margine, y, 170, altezzaCampo);
+        c.slt->setGeometry(margine + 172, y, 120, altezzaCampo);
+        if (c.kgt) c.kgt->setGeometry(margine + 296, y, 56, altezzaCampo);
+    }
+    tappo->setGeometry(margine + 356, y + 4, 2, 2);
+}
+
+void TE_VEIC::abilitaCodice(bool on)
+{
+    cp->sltCodFisc->setEnabled(on);
+    cp->btnDitte->setEnabled(on);
+}
+
+QStringList TE_VEIC::testiElemento(const Recordset &r)
+{
+    return {nullToStr(r.field(QStringLiteral("codFisc"))), nullToStr(r.field(QStringLiteral("ragSoc"))), QString()};
+}
+
+void TE_VEIC::mostraModulo(bool)
+{
+    cp->mostra(rs());
+    qta.mostra(rs());
+    abilitaCodice(false);
+}
+
+void TE_VEIC::nuovoModulo(bool conFocus)
+{
+    cp->nuovo();
+    qta.azzera();
+    cp->dittaTrovata = true;
+    abilitaCodice(true);
+    if (conFocus) recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
+}
+
+bool TE_VEIC::controllaModulo()
+{
+    if (!cp->controlla()) return false;
+    slxText *q = qta.campi.front().slt;
+    if (nullToCur(q->value()) == ::Currency()) {
+        msgInfo(controparte::msgQuantitaRichiesta);
+        recordWindow::fuocoSenzaControllo(q);
+        return false;
+    }
+    return true;
+}
+
+bool TE_VEIC::scriviModulo(Recordset &r, bool nuovo)
+{
+    // The code of a saved carrier is never rewritten.
+    const bool ok = nuovo ? cp->scrivi(r) : r.setField(QStringLiteral("ragSoc"), strToNull(cp->sltNome->value()));
+    return ok && qta.scrivi(r);
+}
+
+bool TE_VEIC::scriviCollegati(int, bool nuovo)
+{
+    return cp->registro(nuovo);
+}
+
+void TE_VEIC::dopoSalvataggio(bool nuovo)
+{
+    cp->salvato(nuovo);
+    abilitaCodice(false);
+    if (nuovo) cp->sltCodFisc->setValue(Value(cp->codFiscMostrato));
+}
+
+void TE_VEIC::salvataggioAnnullato(bool)
+{
+    cp->annullato();
+}
+
+void TE_VEIC::valida(QWidget *c, bool &cancel)
+{
+    if (cp->valida(c, cancel)) return;
+    if (campiQuantita::Campo *q = qta.perControllo(c)) {
+        if (q->kgt && (q->kgt == c || q->kgt->isAncestorOf(c))) {
+            if (q->kgt->Changed()) segnaModifica();
+            return;
+        }
+        bool modificato = false;
+        if (!q->slt->Match(modificato)) {
+            cancel = true;
+            return;
+        }
+        if (modificato) segnaModifica();
+    }
+}
+
+// ------------------------------------------------------------------ MG-VEIC
+
+ModuleDescriptor MG_VEIC::descrittore()
+{
+    ModuleDescriptor d = base(QStringLiteral("MG-VEIC"), 4);
+    d.codiceFiglio = 24;
+    d.caption = QStringLiteral("Modulo MG-VEIC");
+    d.titolo = QStringLiteral("Modulo MG-VEIC - Attività di gestione dei rifiuti");
+    d.testoElimina = QStringLiteral("modulo MG-VEIC");
+    d.helpId = 71;
+    d.controparte.presente = false;
+    return d;
+}
+
+mgTabelle MG_VEIC::tabelle()
+{
+    mgTabelle t;
+    t.tabellaModulo = QStringLiteral("ModVfu");
+    t.chiaveModulo = QStringLiteral("mvID");
+    t.colonneGenitore = {QStringLiteral("vfuID"), QStringLiteral("rifCod")};
+    t.tipoModulo = 4;
+    t.righe.tabella = QStringLiteral("RecModVfu");
+    t.righe.chiave = QStringLiteral("rmvID");
+    t.righe.colonnaModulo = QStringLiteral("mvID");
+    return t;
+}
+
+MG_VEIC::MG_VEIC(sheetDock *dock, QWidget *parent) : modVeicolo(descrittore(), dock, false, parent)
+{
+    // One module per code: neither navigator nor list, nor "Nuovo modulo".
+    nav->hide();
+    btnLista->hide();
+    btnNuovo->hide();
+    body = new mgBody(tabelle(), pagina);
+    connect(body, &mgBody::modificato, this, [this] { segnaModifica(); });
+    body->setHelpContext(descrittore().helpId);
+    if (db) body->caricaCodici(db->qubCnn);
+    form()->validate = [this](QWidget *c, bool &cancel) {
+        if (body->valida(c, cancel)) return;
+        form()->defaultValidate(c, cancel);
+    };
+}
+
+MG_VEIC *MG_VEIC::apri(sheetDock *dock)
+{
+    auto *w = new MG_VEIC(dock);
+    apriAgganciato(w);
+    w->banda->riempi();
+    return w;
+}
+
+void MG_VEIC::disponiPagina(const QSize &size)
+{
+    if (body) body->setGeometry(0, 0, size.width(), size.height());
+}
+
+void MG_VEIC::mostraModulo(bool)
+{
+    if (db) body->mostraModulo(rs(), db->qubCnn);
+}
+
+void MG_VEIC::nuovoModulo(bool)
+{
+    body->nuovoModulo();
+}
+
+bool MG_VEIC::controllaModulo()
+{
+    return body->controlla(idModulo() != 0);
+}
+
+bool MG_VEIC::scriviModulo(Recordset &r, bool)
+{
+    return body->scriviColonne(r);
+}
+
+bool MG_VEIC::scriviCollegati(int id, bool)
+{
+    if (!db) return false;
+    DbError e;
+    if (!body->scriviRighe(db->qubCnn, id, &e)) {
+        setErrFromDb(e);
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ registration
+
+void registraModuliVeicoli()
+{
+    sheetDock::registraModulo(QStringLiteral("VFU"), 21, [](sheetDock &d, int) -> QWidget * { return RT_VEIC::apri(&d); });
+    sheetDock::registraModulo(QStringLiteral("VFU"), 22, [](sheetDock &d, int) -> QWidget * { return DR_VEIC::apri(&d); });
+    sheetDock::registraModulo(QStringLiteral("VFU"), 23, [](sheetDock &d, int) -> QWidget * { return TE_VEIC::apri(&d); });
+    sheetDock::registraModulo(QStringLiteral("VFU"), 24, [](sheetDock &d, int) -> QWidget * { return MG_VEIC::apri(&d); });
+}
