@@ -24,11 +24,24 @@ fndBar::fndBar(QWidget *parent) : QWidget(parent)
         tbn.push_back(b);
     }
     slt = new slxText(this);
+    // Nothing else commits the text to look for (a search moves the focus to the list
+    // it searched): it is committed as the focus leaves, so the field keeps showing it
+    // and the next button looks for the same text.
+    slt->Testo()->installEventFilter(this);
     slt->setAppearance(3);
     slt->setBackColor(Qt::white);
     slt->setBackStyle(0);
     resize(2 * border_ + 5 * 25 + 120, 25);
     relayout();
+}
+
+bool fndBar::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (slt && obj == slt->Testo() && ev->type() == QEvent::FocusOut) {
+        bool modificato = false;
+        slt->Match(modificato);
+    }
+    return QWidget::eventFilter(obj, ev);
 }
 
 void fndBar::setAppearance(int a)

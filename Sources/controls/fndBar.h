@@ -48,6 +48,7 @@ signals:
 
 protected:
     void changeEvent(QEvent *) override;
+    bool eventFilter(QObject *obj, QEvent *ev) override;
     void resizeEvent(QResizeEvent *) override;
     void paintEvent(QPaintEvent *) override;
 

@@ -1,6 +1,8 @@
 // The find bar's search over a list and a tree.
 #include <QtTest>
 #include <QTreeWidget>
+#include <QApplication>
+#include "slxText.h"
 #include "fndBar.h"
 
 class TstFndBar : public QObject {
@@ -33,6 +35,28 @@ private slots:
         QStringList texts;
         for (int i = 1; i <= n; ++i) texts << ((i == 2 || i == 7) ? QStringLiteral("abc X def") : QStringLiteral("abc"));
         QCOMPARE(fndBar::findPosition(texts, current, search, mode), result);
+    }
+
+    // The text typed in the bar stays when the focus moves on (a search gives it to
+    // the list): it is still shown and the next button looks for it again.
+    void typedTextKeptWhenFocusLeaves()
+    {
+        QWidget w;
+        auto *bar = new fndBar(&w);
+        auto *list = new QTreeWidget(&w);
+        list->setGeometry(0, 40, 200, 100);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        bar->slt->Testo()->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(bar->slt->Testo(), "carta");
+        list->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->Text(), QStringLiteral("carta"));
+        bar->slt->Testo()->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->Text(), QStringLiteral("carta"));
     }
 
     void listViewSearch()
