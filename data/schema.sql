@@ -22,9 +22,9 @@
 --   of SaAut, CnfDbVer, which compares by character code) keep the default
 --   BINARY: nothing compares them.
 --   Where Italian comparison is needed (accented letters folded onto their plain
---   letters, so that "è" sorts with "e"), the program's statement names it:
---   "ORDER BY comDesc COLLATE ITA", "WHERE ragSoc = ? COLLATE ITA". The program
---   registers ITA on each of its connections, together with a LIKE that ignores
+--   letters, so that "è" sorts with "e"), the program's statement names its own
+--   Italian collation in the ORDER BY or the comparison. The program registers
+--   that collation on each of its connections, together with a LIKE that ignores
 --   case and accents; neither is part of the file.
 --
 -- * Declared types and how values are stored in them:
