@@ -15,6 +15,8 @@
 
 #include <QComboBox>
 #include <QTreeWidget>
+#include <QTabBar>
+#include "slxGrid.h"
 #include <QRadioButton>
 
 namespace {
@@ -101,7 +103,7 @@ void modControparteVeicolo::disponiPagina(const QSize &size)
 {
     if (!cp) return;
     const int w = size.width();
-    int y = 0;
+    int y = yControparte;
     cp->pannelloSoggetto->setGeometry(0, y, w, cp->altezzaSoggetto());
     y += cp->altezzaSoggetto() + gapPannelli;
     const int hIt = cp->altezzaItalia();
@@ -324,10 +326,143 @@ ModuleDescriptor DR_VEIC::descrittore()
     d.controparte.titoloEstero = QStringLiteral("Nel caso in cui il rifiuto sia di destinazione non nazionale indicare:");
     d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità conferita nell'anno:"), true, false}};
     d.altezzaCortaTwips = 7710;
+    d.righe.tabella = QStringLiteral("RecModVfu");
+    d.righe.chiave = QStringLiteral("rmvID");
+    d.righe.colonnaModulo = QStringLiteral("mvID");
+    d.righe.liste = {11, 12};
+    d.righe.celleDopoPrimoSalvataggio = true;
     return d;
 }
 
-DR_VEIC::DR_VEIC(sheetDock *dock, QWidget *parent) : modControparteVeicolo(descrittore(), dock, false, parent) {}
+const QString DR_VEIC::testoTab[3] = {QStringLiteral("Destinazione del rifiuto"), QStringLiteral("Operazioni di recupero"),
+                                      QStringLiteral("Operazioni di smaltimento")};
+
+DR_VEIC::DR_VEIC(sheetDock *dock, QWidget *parent) : DR_VEIC(descrittore(), dock, parent) {}
+
+DR_VEIC::DR_VEIC(const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
+    : modControparteVeicolo(d, dock, false, parent)
+{
+    costruisciPagine();
+}
+
+void DR_VEIC::costruisciPagine()
+{
+    ts = new QTabBar(pagina);
+    ts->setObjectName(QStringLiteral("ts"));
+    ts->setExpanding(false);
+    ts->setDrawBase(true);
+    for (const QString &t : testoTab) ts->addTab(t);
+    yControparte = ts->sizeHint().height() + gapPannelli;
+
+    // The recovery and disposal operations of the descriptor's lists (11 and 12).
+    const RigheOperazioni &r = descrittore().righe;
+    ops = new griglieOperazioni(this);
+    griglieOperazioni::Aspetto aspetto;
+    aspetto.larghezzaDescrizione = 3000;
+    aspetto.larghezzaQuantita = 2100;
+    aspetto.larghezzaUnita = 1200;
+    aspetto.testoDescrizione = 0x400000u;
+    const QString titoli[2] = {testoTab[1], testoTab[2]};
+    for (int i = 0; i < 2 && i < r.liste.size(); ++i) {
+        slxGrid *g = ops->aggiungi(pagina, titoli[i], r.liste.at(i), i + 1, aspetto);
+        g->setObjectName(QStringLiteral("slg%1").arg(i));
+        g->hide();
+    }
+    if (r.celleDopoPrimoSalvataggio)
+        ops->modificaNegata = [this] { return idModulo() == 0; };
+    connect(ops, &griglieOperazioni::modificato, this, [this] { segnaModifica(); });
+    if (db) ops->caricaCodici(db->qubCnn);
+    ops->setHelpContext(descrittore().helpId);
+    connect(ts, &QTabBar::currentChanged, this, [this](int i) { mostraPagina(i); });
+}
+
+oprows::Tabella DR_VEIC::tabellaRighe() const
+{
+    const RigheOperazioni &r = descrittore().righe;
+    oprows::Tabella t;
+    t.tabella = r.tabella;
+    t.chiave = r.chiave;
+    t.colonnaModulo = r.colonnaModulo;
+    return t;
+}
+
+void DR_VEIC::mostraPagina(int indice)
+{
+    if (indice < 0 || indice > 2 || indice == pagina_) return;
+    pagina_ = indice;
+    disponiPagina(pagina->size());
+    if (pagina_ > 0 && isVisible()) ops->griglie().at(pagina_ - 1)->setFocus();
+}
+
+void DR_VEIC::mostraPrimoTab()
+{
+    if (pagina_ == 0) return;
+    if (ts->currentIndex() != 0) ts->setCurrentIndex(0);
+    else mostraPagina(0);
+}
+
+void DR_VEIC::disponiPagina(const QSize &size)
+{
+    if (!ts) return;
+    ts->setGeometry(0, 0, size.width(), ts->sizeHint().height());
+    modControparteVeicolo::disponiPagina(size);
+    const bool destinazione = pagina_ == 0;
+    if (!destinazione) {
+        cp->pannelloSoggetto->hide();
+        cp->pannelloItalia->hide();
+        cp->pannelloEstero->hide();
+        sllQuantita->hide();
+    } else {
+        cp->pannelloSoggetto->show();
+        sllQuantita->show();
+    }
+    // The grids take the page area down to 4 pixels above the button bar.
+    for (int i = 0; i < ops->griglie().size(); ++i) {
+        slxGrid *g = ops->griglie().at(i);
+        g->setGeometry(0, yControparte, size.width(), qMax(0, size.height() - yControparte - 4));
+        g->setVisible(pagina_ == i + 1);
+        if (pagina_ == i + 1) g->expandCol(1);
+    }
+}
+
+void DR_VEIC::mostraModulo(bool conFocus)
+{
+    mostraPrimoTab();
+    modControparteVeicolo::mostraModulo(conFocus);
+    if (!db) return;
+    DbError e;
+    ops->caricamento = true;
+    if (!ops->mostra(db->qubCnn, tabellaRighe(), idModulo(), &e)) {
+        setErrFromDb(e);
+        showErr(QString());
+    }
+    ops->caricamento = false;
+}
+
+void DR_VEIC::nuovoModulo(bool conFocus)
+{
+    mostraPrimoTab();
+    ops->azzera();
+    modControparteVeicolo::nuovoModulo(conFocus);
+}
+
+bool DR_VEIC::scriviCollegati(int id, bool nuovo)
+{
+    if (!modControparteVeicolo::scriviCollegati(id, nuovo)) return false;
+    DbError e;
+    if (!oprows::scrivi(db->qubCnn, tabellaRighe(), id, oprows::daSalvare(ops->valori()), &e)) {
+        setErrFromDb(e);
+        return false;
+    }
+    return true;
+}
+
+void DR_VEIC::dopoSalvataggio(bool nuovo)
+{
+    modControparteVeicolo::dopoSalvataggio(nuovo);
+    // The focus stays in the operations grid shown.
+    if (pagina_ > 0) ops->griglie().at(pagina_ - 1)->setFocus();
+}
 
 DR_VEIC *DR_VEIC::apri(sheetDock *dock)
 {

@@ -8,6 +8,9 @@
 #include "moduleFrame.h"
 #include "counterpart.h"
 #include "mgBody.h"
+#include "opGrids.h"
+
+class QTabBar;
 
 class bandaCodici;
 class slxText;
@@ -57,6 +60,9 @@ protected:
     void abilitaLista(bool piena) override;
 
     void valida(QWidget *c, bool &cancel);
+
+    // The top of the counterpart panels in `pagina` (DR: below its tab strip).
+    int yControparte = 0;
 };
 
 // "Modulo RT-VEIC": the sheet's received codes only; origins "Privati" (one module per
@@ -81,13 +87,37 @@ private:
     void bloccaLati();
 };
 
-// "Modulo DR-VEIC": recipients in Italy or abroad.
+// "Modulo DR-VEIC": recipients in Italy or abroad, on three pages: "Destinazione del
+// rifiuto" (the counterpart block and the quantity), "Operazioni di recupero" and
+// "Operazioni di smaltimento" (the operation grids of the descriptor's lists, stored in
+// its operation table; their cells open once the module has been saved).
 class DR_VEIC : public modControparteVeicolo {
     Q_OBJECT
 public:
     explicit DR_VEIC(sheetDock *dock, QWidget *parent = nullptr);
+    DR_VEIC(const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
     static ModuleDescriptor descrittore();
     static DR_VEIC *apri(sheetDock *dock);
+
+    QTabBar *ts = nullptr;
+    griglieOperazioni *ops = nullptr;
+    int paginaCorrente() const { return pagina_; } // 0 destination, 1 recovery, 2 disposal
+    // Brings the first page forward unless it is shown.
+    void mostraPrimoTab();
+    static const QString testoTab[3];
+
+protected:
+    void mostraModulo(bool conFocus) override;
+    void nuovoModulo(bool conFocus) override;
+    bool scriviCollegati(int id, bool nuovo) override;
+    void dopoSalvataggio(bool nuovo) override;
+    void disponiPagina(const QSize &size) override;
+
+private:
+    void costruisciPagine();
+    void mostraPagina(int indice);
+    oprows::Tabella tabellaRighe() const;
+    int pagina_ = 0;
 };
 
 // "Modulo TE-VEIC": the carriers of the code, listed above (by name, "[Nuovo]" last), each

@@ -396,7 +396,7 @@ void counterpart::costruisci(QWidget *parent)
     cmbNaz->Refresh();
     cmbNaz->setEnabled(false);
     if (descrittore().regolaEstero == RegolaEstero::TipoTrattamento) {
-        etichetta(pannelloEstero, QStringLiteral("Tipologia di trattamento:"))->setObjectName(QStringLiteral("lblTra"));
+        etichetta(pannelloEstero, QStringLiteral("Tipologia trattamento:"))->setObjectName(QStringLiteral("lblTra"));
         cmbTra = new QComboBox(pannelloEstero);
         cmbTra->setObjectName(QStringLiteral("cmbTra"));
         riempiTrattamenti(cmbTra);

@@ -26,22 +26,6 @@ constexpr int larghezzaUnita = 52;
 constexpr int altezzaCornice = 92;
 constexpr int distacco = 4;        // the frames stand 4 pixels above the panel's foot
 
-// Colours of the operation grids (the old BGR long values).
-constexpr quint32 coloreSfondo = 14150898u;
-constexpr quint32 coloreFisso = 11458790u;
-constexpr quint32 coloreTesto = 64u;
-constexpr quint32 coloreTestoFisso = 16384u;
-constexpr quint32 coloreLineeFisse = 14737632u;
-
-// Whether an edited cell holds what it held when its edit started: numbers (quantities
-// and units) by their value, whatever type the editor gives them.
-bool stessoValore(const Value &a, const Value &b)
-{
-    const bool numeri = (a.isNull() || a.isNumeric()) && (b.isNull() || b.isNumeric());
-    if (numeri) return nullToCur(a) == nullToCur(b);
-    return nullToStr(a) == nullToStr(b);
-}
-
 const QString testiClasse[3] = {QStringLiteral("rifiuti pericolosi"), QStringLiteral("rifiuti non pericolosi"),
                                 QStringLiteral("rifiuti inerti")};
 const QString titoliGriglia[3] = {QStringLiteral("Operazioni di recupero"), QStringLiteral("Operazioni di smaltimento"),
@@ -81,61 +65,6 @@ mgBody::mgBody(const mgTabelle &tabelle, QWidget *parent) : QWidget(parent), t_(
 mgBody::~mgBody() = default;
 
 // ------------------------------------------------------------------- the controls
-
-slxGrid *mgBody::nuovaGriglia(QWidget *parent, const QString &titolo)
-{
-    auto *g = new slxGrid(parent);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(9.75);
-    g->setFont(f);
-    g->loadSettings({
-        {"Cols", 4},
-        {"Rows", 0},
-        {"ExpandedCol", 1},
-        {"FixedWidth", 720},
-        {"FixedAlignment", 4},
-        {"BackColor", coloreSfondo},
-        {"BackColorBkg", coloreSfondo},
-        {"BackColorFixed", coloreFisso},
-        {"ForeColor", coloreTesto},
-        {"ForeColorFixed", coloreTestoFisso},
-        {"GridColorFixed", coloreLineeFisse},
-        {"GridLines", 2},
-        {"FocusRect", 0},
-        {"AllowBigSelection", false},
-        {"ScrollBars", 2},
-        {"Col01Caption", titolo},
-        {"Col01Width", 5000},
-        {"Col01hAlign", 4},
-        {"Col01Align", 1},
-        {"Col02Caption", QStringLiteral("Quantità")},
-        {"Col02Width", 1600},
-        {"Col02hAlign", 4},
-        {"Col02Type", 3},
-        {"Col02Len", 7},
-        {"Col02Dec", 3},
-        {"Col02Mask", QStringLiteral("#,##0.000")},
-        {"Col02Align", 7},
-        {"Col02Edit", true},
-        {"Col03Caption", QStringLiteral("Umi")},
-        {"Col03Width", 800},
-        {"Col03hAlign", 4},
-        {"Col03Type", 5},
-        {"Col03Align", 4},
-        {"Col03Edit", true},
-    });
-    QFont ff = f;
-    ff.setBold(true);
-    g->setFontFixed(ff);
-    g->setFixedCols(2);
-    // The value a cell had when its edit started; a different value written is a change.
-    g->onRequestEdit = [this](bool &, int &, Value &valore) { inizioModifica_ = valore; };
-    g->onValidateEdit = [this](bool &, Value &valore) {
-        if (caricamento_) return;
-        if (!stessoValore(valore, inizioModifica_)) segna();
-    };
-    return g;
-}
 
 QGroupBox *mgBody::cornice(QWidget *parent, int indice)
 {
@@ -184,11 +113,15 @@ void mgBody::costruisci()
         p->setVisible(i == 0);
         sllPan[size_t(i)] = p;
     }
+    // Recovery (list 1), disposal (list 2) and the disposal operations again for
+    // article 191.
+    ops = new griglieOperazioni(this);
     slg.assign(3, nullptr);
     for (int i = 0; i < 3; ++i) {
-        slg[size_t(i)] = nuovaGriglia(sllPan[size_t(i)], titoliGriglia[i]);
+        slg[size_t(i)] = ops->aggiungi(sllPan[size_t(i)], titoliGriglia[i], i == 0 ? 1 : 2, i + 1);
         slg[size_t(i)]->setObjectName(QStringLiteral("slg%1").arg(i));
     }
+    connect(ops, &griglieOperazioni::modificato, this, [this] { segna(); });
     frmDep.assign(2, nullptr);
     frmDep[0] = cornice(sllPan[1], 0);
     frmDep[1] = cornice(sllPan[2], 1);
@@ -268,83 +201,24 @@ bool mgBody::eventFilter(QObject *obj, QEvent *ev)
 
 void mgBody::setHelpContext(int id)
 {
-    for (slxGrid *g : slg) g->setHelpContext(id);
+    ops->setHelpContext(id);
 }
 
 // ------------------------------------------------------------------- the grids
 
 bool mgBody::caricaCodici(Connection &cn)
 {
-    Recordset rs;
-    if (!rs.open(cn, QStringLiteral("SELECT codType, codAlfa, codDesc FROM Codici WHERE (codType > ? AND codType < ?) "
-                                    "ORDER BY codType, codNumb"),
-                 {Value(0), Value(3)})) {
-        setErrFromDb(rs.lastError());
-        showErr(QString());
-        return false;
-    }
-    schema_.clear();
-    for (int i = 0; i < 3; ++i) {
-        slg[size_t(i)]->setRows(0);
-        schema_.append(oprows::Griglia{i + 1, {}});
-    }
-    auto aggiungi = [this](int g, const QString &codice, const Value &descrizione) {
-        slxGrid *grid = slg[size_t(g)];
-        const int r = grid->addRow(0, {descrizione, Value(0), Value(1)});
-        grid->setTextMatrix(r, 0, Value(codice));
-        // The description reads as data: only the code column keeps the header's look.
-        grid->setRow(r);
-        grid->setCol(1);
-        grid->setCellBackColor(grid->BackColor());
-        grid->setCellForeColor(coloreTesto);
-        grid->setCellAlignment(1);
-        grid->setCellFontBold(false);
-        schema_[g].righe.append(oprows::Riga{codice, ::Currency(), 1});
-    };
-    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
-        const int lista = int(nullToLng(rs.field(QStringLiteral("codType"))));
-        const QString codice = nullToStr(rs.field(QStringLiteral("codAlfa")));
-        const Value descrizione = rs.field(QStringLiteral("codDesc"));
-        aggiungi(lista - 1, codice, descrizione);
-        // The disposal operations again, for article 191.
-        if (lista == 2) aggiungi(2, codice, descrizione);
-    }
-    for (slxGrid *g : slg) {
-        if (g->Rows() > 0) {
-            g->setRow(1);
-            g->setCol(2);
-        }
-    }
-    return true;
+    return ops->caricaCodici(cn);
 }
 
-void mgBody::scriviGriglie(const QList<oprows::Griglia> &griglie)
+const QList<oprows::Griglia> &mgBody::schema() const
 {
-    for (int i = 0; i < 3 && i < griglie.size(); ++i) {
-        slxGrid *g = slg[size_t(i)];
-        const QList<oprows::Riga> &righe = griglie.at(i).righe;
-        for (int r = 1; r <= g->Rows() && r <= righe.size(); ++r) {
-            g->setTextMatrix(r, 2, Value(righe.at(r - 1).qta));
-            g->setTextMatrix(r, 3, Value(righe.at(r - 1).umi));
-        }
-    }
+    return ops->schema();
 }
 
 void mgBody::azzeraGriglie()
 {
-    const bool prima = caricamento_;
-    caricamento_ = true;
-    for (slxGrid *g : slg) {
-        for (int r = 1; r <= g->Rows(); ++r) {
-            g->setTextMatrix(r, 2, Value(0));
-            g->setTextMatrix(r, 3, Value(1));
-        }
-        if (g->Rows() > 0) {
-            g->setRow(1);
-            g->setCol(2);
-        }
-    }
-    caricamento_ = prima;
+    ops->azzera();
 }
 
 // ------------------------------------------------------------------- values
@@ -352,7 +226,7 @@ void mgBody::azzeraGriglie()
 mgValori mgBody::vuoti() const
 {
     mgValori v;
-    v.griglie = schema_;
+    v.griglie = ops->schema();
     oprows::azzera(v.griglie);
     return v;
 }
@@ -370,15 +244,7 @@ mgValori mgBody::valori() const
         v.classiDep[size_t(k)] = chkDisc[size_t(k)]->isChecked();
         v.classi191[size_t(k)] = chk191[size_t(k)]->isChecked();
     }
-    v.griglie = schema_;
-    for (int i = 0; i < 3 && i < v.griglie.size(); ++i) {
-        const slxGrid *g = slg[size_t(i)];
-        QList<oprows::Riga> &righe = v.griglie[i].righe;
-        for (int r = 1; r <= g->Rows() && r <= righe.size(); ++r) {
-            righe[r - 1].qta = nullToCur(g->TextMatrix(r, 2));
-            righe[r - 1].umi = nullToLng(g->TextMatrix(r, 3)) == 2 ? 2 : 1;
-        }
-    }
+    v.griglie = ops->valori();
     return v;
 }
 
@@ -396,8 +262,7 @@ void mgBody::imposta(const mgValori &v)
         chkDisc[size_t(k)]->setChecked(v.classiDep[size_t(k)]);
         chk191[size_t(k)]->setChecked(v.classi191[size_t(k)]);
     }
-    azzeraGriglie();
-    scriviGriglie(v.griglie);
+    ops->imposta(v.griglie);
     caricamento_ = prima;
 }
 
@@ -482,8 +347,7 @@ void mgBody::classeCliccata(std::vector<QCheckBox *> &gruppo, int k, bool spunta
 bool mgBody::valida(QWidget *control, bool &cancel)
 {
     if (!control) return false;
-    for (slxGrid *g : slg)
-        if (control == g || g->isAncestorOf(control)) return true;
+    if (ops->contiene(control)) return true;
     for (slxText *t : slt) {
         if (t && (control == t || t->isAncestorOf(control))) {
             bool modificato = false;

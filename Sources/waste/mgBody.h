@@ -25,6 +25,7 @@
 #include <QPair>
 #include <vector>
 #include "mgRecords.h"
+#include "opGrids.h"
 
 class QTabBar;
 class QGroupBox;
@@ -47,7 +48,8 @@ public:
     // ---- controls, indexed as their names say ---------------------------------------
     QTabBar *ts = nullptr;
     std::vector<slxLabel *> sllPan;       // 0 .. 3
-    std::vector<slxGrid *> slg;           // 0 .. 2
+    std::vector<slxGrid *> slg;           // 0 .. 2, made by `ops`
+    griglieOperazioni *ops = nullptr;
     std::vector<QGroupBox *> frmDep;      // 0 .. 1
     QGroupBox *Frame1 = nullptr;
     std::vector<slxText *> slt;           // 0 .. 3
@@ -63,7 +65,7 @@ public:
     // quantity 0 and unit "Kg". False (and the error box) when the lists cannot be read.
     bool caricaCodici(Connection &cn);
     // The grids' layout: per grid its position and codes (quantities as shown now).
-    const QList<oprows::Griglia> &schema() const { return schema_; }
+    const QList<oprows::Griglia> &schema() const;
     void setHelpContext(int id);
 
     // ---- showing ----------------------------------------------------------------------
@@ -120,16 +122,12 @@ protected:
 private:
     void costruisci();
     void disponi();
-    slxGrid *nuovaGriglia(QWidget *parent, const QString &titolo);
     QGroupBox *cornice(QWidget *parent, int indice);
     void classeCliccata(std::vector<QCheckBox *> &gruppo, int k, bool spuntata);
     void mostraPannello(int indice);
-    void scriviGriglie(const QList<oprows::Griglia> &griglie);
     void segna();
 
     mgTabelle t_;
-    QList<oprows::Griglia> schema_;
     int pannello_ = 0;
     bool caricamento_ = false;
-    Value inizioModifica_;
 };

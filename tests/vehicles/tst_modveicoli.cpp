@@ -23,6 +23,11 @@
 #include "msgservice.h"
 #include "modMain.h"
 #include "modFunz.h"
+#include "gridCells.h"
+#include "recordset.h"
+#include "dbClass.h"
+#include "slxGrid.h"
+#include <QTabBar>
 
 using namespace vfutest;
 
@@ -152,6 +157,102 @@ private slots:
         w->close();
         delete w;
         idScheda = prima;
+    }
+
+    // DR-VEIC's operation pages: cells closed on a new module, the grid rows above 0
+    // stored by position, reused in stored order at the next save.
+    void drOperazioni()
+    {
+        exec(db_, "DELETE FROM ModVfu");
+        bandaCodici::chiave(QStringLiteral("DR-VEIC")) = QStringLiteral("K160807");
+        auto *w = apriFinestra<DR_VEIC>();
+        QCOMPARE(w->ts->count(), 3);
+        QCOMPARE(w->ts->tabText(0), QStringLiteral("Destinazione del rifiuto"));
+        QCOMPARE(w->ts->tabText(1), QStringLiteral("Operazioni di recupero"));
+        QCOMPARE(w->ts->tabText(2), QStringLiteral("Operazioni di smaltimento"));
+        slxGrid *rec = w->ops->griglie().at(0), *smal = w->ops->griglie().at(1);
+        QCOMPARE(rec->Rows(), 13);
+        QCOMPARE(smal->Rows(), 15);
+        QCOMPARE(rec->ColumnHeader(1)->Caption, QStringLiteral("Operazioni di recupero"));
+        // A new module: the cells refuse input.
+        QCOMPARE(w->idModulo(), 0);
+        w->ts->setCurrentIndex(1);
+        QVERIFY(rec->isVisible());
+        QVERIFY(!w->cp->pannelloSoggetto->isVisible());
+        QVERIFY(!gridcells::scriviCella(rec, gridcells::riga(rec, "R1"), 2, QStringLiteral("5"), false));
+        QVERIFY(!w->modificato());
+        w->close();
+        delete w;
+
+        // A stored (foreign) module: the cells open.
+        exec(db_, "INSERT INTO ModVfu (vfuID, rifCod, tipoMod, ragSoc, prvIstat, comIstat, nazID, qtaMod, umiMod) "
+                  "VALUES (?, '160807', 2, 'ESTERO', 0, 0, (SELECT MIN(nazID) FROM Nazioni WHERE nazID > 0), 10000, 1)",
+             {Value(vfu_)});
+        const qint64 mv = n("SELECT MAX(mvID) FROM ModVfu");
+        w = apriFinestra<DR_VEIC>();
+        QCOMPARE(w->idModulo(), int(mv));
+        QCOMPARE(w->paginaCorrente(), 0);
+        rec = w->ops->griglie().at(0);
+        smal = w->ops->griglie().at(1);
+        w->ts->setCurrentIndex(1);
+        QVERIFY(gridcells::scriviCella(rec, gridcells::riga(rec, "R1"), 2, QStringLiteral("5"), false));
+        QVERIFY(w->modificato());
+        QVERIFY(gridcells::scriviCella(rec, gridcells::riga(rec, "R13"), 2, QStringLiteral("3"), false));
+        w->ts->setCurrentIndex(2);
+        QVERIFY(smal->isVisible() && !rec->isVisible());
+        QVERIFY(gridcells::scriviCella(smal, gridcells::riga(smal, "D15"), 2, QStringLiteral("2"), false));
+        // The grid's last cell: Enter then leaves the grid.
+        gridcells::scriviCella(smal, gridcells::riga(smal, "D15"), 3, QStringLiteral("t"), true);
+        QCOMPARE(smal->cellText(gridcells::riga(smal, "D15"), 3), QStringLiteral("t"));
+        ScriptedMessages msg;
+        QVERIFY(w->salvaModulo());
+        const auto righe = [&] {
+            QStringList out;
+            Recordset rs;
+            rs.open(db->qubCnn, QStringLiteral("SELECT Posizione, Codice, qta, umi FROM RecModVfu WHERE mvID = ? ORDER BY rmvID"),
+                    {Value(mv)});
+            for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
+                out << QStringLiteral("%1 %2 %3 %4").arg(nullToLng(rs.field(0))).arg(nullToStr(rs.field(1)))
+                           .arg(nullToStr(rs.field(2))).arg(nullToLng(rs.field(3)));
+            return out;
+        };
+        QCOMPARE(righe(), (QStringList{"1 R1 5 1", "1 R13 3 1", "2 D15 2 2"}));
+        const qint64 primo = n("SELECT MIN(rmvID) FROM RecModVfu");
+        // R13 back to 0: the first two stored rows are reused, the third deleted.
+        w->ts->setCurrentIndex(1);
+        QVERIFY(gridcells::scriviCella(rec, gridcells::riga(rec, "R13"), 2, QStringLiteral("0"), false));
+        QVERIFY(w->salvaModulo());
+        QCOMPARE(righe(), (QStringList{"1 R1 5 1", "2 D15 2 2"}));
+        QCOMPARE(n("SELECT MIN(rmvID) FROM RecModVfu"), primo);
+        QCOMPARE(n("SELECT MAX(rmvID) FROM RecModVfu"), primo + 1);
+        // A failed write of the operation rows leaves everything as it was, Save enabled.
+        exec(db_, "CREATE TRIGGER rifiuta BEFORE INSERT ON RecModVfu BEGIN SELECT RAISE(ABORT, 'no'); END");
+        QVERIFY(gridcells::scriviCella(rec, gridcells::riga(rec, "R3"), 2, QStringLiteral("1"), false));
+        w->qta.campi.front().slt->setValue(Value(::Currency::fromInt(9)));
+        QVERIFY(!w->salvaModulo());
+        exec(db_, "DROP TRIGGER rifiuta");
+        QVERIFY(w->modificato());
+        QCOMPARE(righe(), (QStringList{"1 R1 5 1", "2 D15 2 2"}));
+        QCOMPARE(n("SELECT COUNT(*) FROM ModVfu WHERE mvID = ? AND qtaMod = 10000", {Value(mv)}), 1);
+        // Reopened: the stored rows in their cells, the first page in front.
+        w->azzeraModifica();
+        w->close();
+        delete w;
+        w = apriFinestra<DR_VEIC>();
+        QCOMPARE(w->paginaCorrente(), 0);
+        rec = w->ops->griglie().at(0);
+        smal = w->ops->griglie().at(1);
+        QCOMPARE(rec->cellText(gridcells::riga(rec, "R1"), 2), QStringLiteral("5,000"));
+        QCOMPARE(rec->cellText(gridcells::riga(rec, "R13"), 2), QStringLiteral("0,000"));
+        QCOMPARE(smal->cellText(gridcells::riga(smal, "D15"), 3), QStringLiteral("t"));
+        // "Nuovo modulo" from an operations page brings the first page back.
+        w->ts->setCurrentIndex(2);
+        w->comandoNuovo();
+        QCOMPARE(w->paginaCorrente(), 0);
+        QCOMPARE(smal->cellText(gridcells::riga(smal, "D15"), 2), QStringLiteral("0,000"));
+        w->close();
+        delete w;
+        exec(db_, "DELETE FROM ModVfu");
     }
 
     // RT-VEIC: a private module stores no counterpart, comes first, and "Privati" shows it

@@ -40,6 +40,14 @@ QString makeDb(const QString &dir)
     };
     for (const auto &r : righe)
         exec(path, QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (?, ?, ?, ?)"), r);
+    // The operations of the DR modules: recovery R1-R13 (list 11), disposal D1-D15 (12).
+    for (int i = 1; i <= 15; ++i) {
+        if (i <= 13)
+            exec(path, QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (11, ?, ?, ?)"),
+                 {Value(i), Value(QStringLiteral("R%1").arg(i)), Value(QStringLiteral("Recupero R%1").arg(i))});
+        exec(path, QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (12, ?, ?, ?)"),
+             {Value(i), Value(QStringLiteral("D%1").arg(i)), Value(QStringLiteral("Smaltimento D%1").arg(i))});
+    }
     return path;
 }
 

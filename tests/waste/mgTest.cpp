@@ -1,4 +1,5 @@
 #include "mgTest.h"
+#include "gridCells.h"
 #include "rifTest.h"
 #include "mgWindow.h"
 #include "SezRif.h"
@@ -96,9 +97,7 @@ MG_SP *apriMG(SezRif *s)
 
 int riga(slxGrid *g, const QString &codice)
 {
-    for (int r = 1; r <= g->Rows(); ++r)
-        if (g->TextMatrix(r, 0).toString() == codice) return r;
-    return 0;
+    return gridcells::riga(g, codice);
 }
 
 bool digita(MG_SP *w, slxText *t, const QString &testo)
@@ -113,33 +112,7 @@ bool digita(MG_SP *w, slxText *t, const QString &testo)
 
 bool scriviCella(slxGrid *g, int row, int col, const QString &testo)
 {
-    if (row < 1 || testo.isEmpty()) return false;
-    QWidget *finestra = g->window();
-    finestra->activateWindow();
-    g->setRow(row);
-    g->setCol(col);
-    g->cellArea()->setFocus();
-    if (!QTest::qWaitFor([g] { return g->cellArea()->hasFocus(); }, 1000)) return false;
-    if (col == 3) {
-        // The unit: its first letter opens the list on that unit; Enter writes it.
-        // The list searches what is typed within the keyboard interval: a letter typed
-        // for the unit before comes first.
-        QTest::qWait(QApplication::keyboardInputInterval() + 50);
-        QTest::keyClick(g->cellArea(), testo.at(0).toLatin1());
-        if (!g->Editing()) return false;
-        QTest::keyClick(g->comboEditor()->comboBox(), Qt::Key_Return);
-    } else {
-        QTest::keyClick(g->cellArea(), testo.at(0).toLatin1());
-        if (!g->Editing()) return false;
-        if (testo.size() > 1) QTest::keyClicks(g->textEditor()->Testo(), testo.mid(1));
-        if (g->Editing()) QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Return);
-
-    }
-    (void)QTest::qWaitFor([g] { return !g->Editing(); }, 1000);
-    // The move to the next cell that Enter makes comes after the edit has closed.
-    QTest::qWait(20);
-    // Enter leaves the focus in the grid, on the next cell.
-    return !g->Editing() && g->cellArea()->hasFocus();
+    return gridcells::scriviCella(g, row, col, testo, col == 3);
 }
 
 bool fotografa(QWidget *w, const QString &name)

@@ -1,0 +1,211 @@
+#include "opGrids.h"
+#include "slxGrid.h"
+#include "recordset.h"
+#include "modFunz.h"
+#include "errinfo.h"
+
+#include <QFont>
+
+namespace {
+// Colours of the operation grids (the old BGR long values).
+constexpr quint32 coloreSfondo = 14150898u;
+constexpr quint32 coloreFisso = 11458790u;
+constexpr quint32 coloreTesto = 64u;
+constexpr quint32 coloreTestoFisso = 16384u;
+constexpr quint32 coloreLineeFisse = 14737632u;
+
+// Whether an edited cell holds what it held when its edit started: numbers (quantities
+// and units) by their value, whatever type the editor gives them.
+bool stessoValore(const Value &a, const Value &b)
+{
+    const bool numeri = (a.isNull() || a.isNumeric()) && (b.isNull() || b.isNumeric());
+    if (numeri) return nullToCur(a) == nullToCur(b);
+    return nullToStr(a) == nullToStr(b);
+}
+} // namespace
+
+griglieOperazioni::griglieOperazioni(QObject *parent) : QObject(parent) {}
+
+slxGrid *griglieOperazioni::aggiungi(QWidget *parent, const QString &titolo, int lista, int posizione, const Aspetto &a)
+{
+    auto *g = new slxGrid(parent);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(9.75);
+    g->setFont(f);
+    g->loadSettings({
+        {"Cols", 4},
+        {"Rows", 0},
+        {"ExpandedCol", 1},
+        {"FixedWidth", 720},
+        {"FixedAlignment", 4},
+        {"BackColor", coloreSfondo},
+        {"BackColorBkg", coloreSfondo},
+        {"BackColorFixed", coloreFisso},
+        {"ForeColor", coloreTesto},
+        {"ForeColorFixed", coloreTestoFisso},
+        {"GridColorFixed", coloreLineeFisse},
+        {"GridLines", 2},
+        {"FocusRect", 0},
+        {"AllowBigSelection", false},
+        {"ScrollBars", 2},
+        {"Col01Caption", titolo},
+        {"Col01Width", a.larghezzaDescrizione},
+        {"Col01hAlign", 4},
+        {"Col01Align", 1},
+        {"Col02Caption", QStringLiteral("Quantità")},
+        {"Col02Width", a.larghezzaQuantita},
+        {"Col02hAlign", 4},
+        {"Col02Type", 3},
+        {"Col02Len", 7},
+        {"Col02Dec", 3},
+        {"Col02Mask", QStringLiteral("#,##0.000")},
+        {"Col02Align", 7},
+        {"Col02Edit", true},
+        {"Col03Caption", QStringLiteral("Umi")},
+        {"Col03Width", a.larghezzaUnita},
+        {"Col03hAlign", 4},
+        {"Col03Type", 5},
+        {"Col03Align", 4},
+        {"Col03Edit", true},
+    });
+    QFont ff = f;
+    ff.setBold(true);
+    g->setFontFixed(ff);
+    g->setFixedCols(2);
+    // The value a cell had when its edit started; a different value written is a change.
+    g->onRequestEdit = [this](bool &cancel, int &, Value &valore) {
+        inizioModifica_ = valore;
+        if (modificaNegata && modificaNegata()) cancel = true;
+    };
+    g->onValidateEdit = [this](bool &, Value &valore) {
+        if (caricamento) return;
+        if (!stessoValore(valore, inizioModifica_)) emit modificato();
+    };
+    griglie_.append(g);
+    definizioni_.append(Definizione{lista, posizione});
+    schema_.append(oprows::Griglia{posizione, {}});
+    coloriDescrizione_.append(a.testoDescrizione);
+    return g;
+}
+
+bool griglieOperazioni::caricaCodici(Connection &cn)
+{
+    QStringList segni;
+    Params liste;
+    for (const Definizione &d : definizioni_) {
+        if (liste.contains(Value(d.lista))) continue;
+        segni.append(QStringLiteral("?"));
+        liste.append(Value(d.lista));
+    }
+    for (int i = 0; i < griglie_.size(); ++i) {
+        griglie_.at(i)->setRows(0);
+        schema_[i].righe.clear();
+    }
+    if (liste.isEmpty()) return true;
+    Recordset rs;
+    if (!rs.open(cn,
+                 QStringLiteral("SELECT codType, codAlfa, codDesc FROM Codici WHERE codType IN (%1) ORDER BY codType, codNumb")
+                     .arg(segni.join(QLatin1Char(','))),
+                 liste)) {
+        setErrFromDb(rs.lastError());
+        showErr(QString());
+        return false;
+    }
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+        const int lista = int(nullToLng(rs.field(QStringLiteral("codType"))));
+        const QString codice = nullToStr(rs.field(QStringLiteral("codAlfa")));
+        const Value descrizione = rs.field(QStringLiteral("codDesc"));
+        for (int i = 0; i < griglie_.size(); ++i) {
+            if (definizioni_.at(i).lista != lista) continue;
+            slxGrid *grid = griglie_.at(i);
+            const int r = grid->addRow(0, {descrizione, Value(0), Value(1)});
+            grid->setTextMatrix(r, 0, Value(codice));
+            // The description reads as data: only the code column keeps the header's look.
+            grid->setRow(r);
+            grid->setCol(1);
+            grid->setCellBackColor(grid->BackColor());
+            grid->setCellForeColor(coloriDescrizione_.at(i));
+            grid->setCellAlignment(1);
+            grid->setCellFontBold(false);
+            schema_[i].righe.append(oprows::Riga{codice, ::Currency(), 1});
+        }
+    }
+    for (slxGrid *g : griglie_) {
+        if (g->Rows() > 0) {
+            g->setRow(1);
+            g->setCol(2);
+        }
+    }
+    return true;
+}
+
+void griglieOperazioni::azzera()
+{
+    const bool prima = caricamento;
+    caricamento = true;
+    for (slxGrid *g : griglie_) {
+        for (int r = 1; r <= g->Rows(); ++r) {
+            g->setTextMatrix(r, 2, Value(0));
+            g->setTextMatrix(r, 3, Value(1));
+        }
+        if (g->Rows() > 0) {
+            g->setRow(1);
+            g->setCol(2);
+        }
+    }
+    caricamento = prima;
+}
+
+void griglieOperazioni::imposta(const QList<oprows::Griglia> &griglie)
+{
+    const bool prima = caricamento;
+    caricamento = true;
+    azzera();
+    for (int i = 0; i < griglie_.size() && i < griglie.size(); ++i) {
+        slxGrid *g = griglie_.at(i);
+        const QList<oprows::Riga> &righe = griglie.at(i).righe;
+        for (int r = 1; r <= g->Rows() && r <= righe.size(); ++r) {
+            g->setTextMatrix(r, 2, Value(righe.at(r - 1).qta));
+            g->setTextMatrix(r, 3, Value(righe.at(r - 1).umi));
+        }
+    }
+    caricamento = prima;
+}
+
+QList<oprows::Griglia> griglieOperazioni::valori() const
+{
+    QList<oprows::Griglia> v = schema_;
+    for (int i = 0; i < griglie_.size() && i < v.size(); ++i) {
+        const slxGrid *g = griglie_.at(i);
+        QList<oprows::Riga> &righe = v[i].righe;
+        for (int r = 1; r <= g->Rows() && r <= righe.size(); ++r) {
+            righe[r - 1].qta = nullToCur(g->TextMatrix(r, 2));
+            righe[r - 1].umi = nullToLng(g->TextMatrix(r, 3)) == 2 ? 2 : 1;
+        }
+    }
+    return v;
+}
+
+bool griglieOperazioni::mostra(Connection &cn, const oprows::Tabella &t, qint64 idModulo, DbError *errore)
+{
+    QList<oprows::Griglia> v = schema_;
+    oprows::azzera(v);
+    QList<oprows::Operazione> righe;
+    const bool ok = oprows::leggi(cn, t, idModulo, righe, errore);
+    if (ok) oprows::distribuisci(v, righe);
+    imposta(v);
+    return ok;
+}
+
+void griglieOperazioni::setHelpContext(int id)
+{
+    for (slxGrid *g : griglie_) g->setHelpContext(id);
+}
+
+bool griglieOperazioni::contiene(const QWidget *control) const
+{
+    if (!control) return false;
+    for (slxGrid *g : griglie_)
+        if (control == g || g->isAncestorOf(control)) return true;
+    return false;
+}

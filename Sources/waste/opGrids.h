@@ -1,0 +1,81 @@
+#pragma once
+// The operation grids of a module window: one grid per operation position, each with
+// one row per entry of a Codici list (code, description, quantity, unit), of which only
+// quantity and unit are edited. Rows are neither added nor removed by the user.
+//
+// Used by the MG body (recovery, disposal, disposal under article 191) and by the DR
+// modules of the vehicle, RAEE and packaging families (recovery list 11, disposal list
+// 12). The grids hand their contents to and from the window-free operation rows
+// (opRows.h), which load and save them.
+#include <QList>
+#include <QObject>
+#include <functional>
+#include "opRows.h"
+#include "value.h"
+
+class QWidget;
+class slxGrid;
+
+class griglieOperazioni : public QObject {
+    Q_OBJECT
+public:
+    // How a family's grids look (twips widths; colours as the old BGR long values).
+    struct Aspetto {
+        int larghezzaDescrizione = 5000;
+        int larghezzaQuantita = 1600;
+        int larghezzaUnita = 800;
+        quint32 testoDescrizione = 64u;   // the colour of the description cells
+    };
+
+    explicit griglieOperazioni(QObject *parent = nullptr);
+
+    // Adds a grid in `parent` with the description header `titolo`; its rows are the
+    // entries of Codici list `lista` and they are stored with `posizione`.
+    slxGrid *aggiungi(QWidget *parent, const QString &titolo, int lista, int posizione, const Aspetto &aspetto);
+    slxGrid *aggiungi(QWidget *parent, const QString &titolo, int lista, int posizione)
+    {
+        return aggiungi(parent, titolo, lista, posizione, Aspetto());
+    }
+    const QList<slxGrid *> &griglie() const { return griglie_; }
+
+    // Fills every grid from its list (one query), rows at 0 "Kg", the current cell at row
+    // 1, column 2. False (and the error box) when the lists cannot be read.
+    bool caricaCodici(Connection &cn);
+    // Per grid its position and codes (quantities 0).
+    const QList<oprows::Griglia> &schema() const { return schema_; }
+
+    // Every row back to 0 "Kg"; the current cell row 1, column 2. No change is counted.
+    void azzera();
+    // Puts the quantities of `griglie` (same layout as schema()) on screen, no change
+    // counted.
+    void imposta(const QList<oprows::Griglia> &griglie);
+    // What the grids show.
+    QList<oprows::Griglia> valori() const;
+    // The grids' contents over the module's stored rows (read and distributed as
+    // opRows loads them). False, with `errore`, when they cannot be read.
+    bool mostra(Connection &cn, const oprows::Tabella &t, qint64 idModulo, DbError *errore = nullptr);
+
+    void setHelpContext(int id);
+    // Whether `control` is one of the grids or inside one.
+    bool contiene(const QWidget *control) const;
+
+    // When set and true, a cell refuses to start its edit (DR: a module never saved).
+    std::function<bool()> modificaNegata;
+    // While true (the window is filling its controls), edits count no change.
+    bool caricamento = false;
+
+signals:
+    // A cell's value was changed by the user.
+    void modificato();
+
+private:
+    struct Definizione {
+        int lista = 0;
+        int posizione = 0;
+    };
+    QList<slxGrid *> griglie_;
+    QList<Definizione> definizioni_;
+    QList<oprows::Griglia> schema_;
+    QList<quint32> coloriDescrizione_;
+    Value inizioModifica_;
+};
