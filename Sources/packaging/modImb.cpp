@@ -1,0 +1,3 @@
+#include "modImb.h"
+
+void registraModuliImballaggi() {}

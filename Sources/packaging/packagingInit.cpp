@@ -1,0 +1,7 @@
+#include "packagingInit.h"
+#include "modImb.h"
+
+void registraFinestreImballaggi()
+{
+    registraModuliImballaggi();
+}

@@ -1,0 +1,3 @@
+#include "modRaee.h"
+
+void registraModuliRaee() {}

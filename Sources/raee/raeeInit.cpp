@@ -1,0 +1,7 @@
+#include "raeeInit.h"
+#include "modRaee.h"
+
+void registraFinestreRaee()
+{
+    registraModuliRaee();
+}
