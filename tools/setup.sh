@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One-step set-up on Debian 12: installs what is missing, builds, then runs the
-# program ("run") or every test ("test").
+# program ("run"), every test ("test") or the season benchmark ("bench N").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
@@ -32,6 +32,14 @@ case "$mode" in
     cd "$builddir"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
     ;;
+  bench)
+    # The season benchmark: a new season of N declarations (10000 by default) in
+    # $QUB_BENCH_DIR (default: <build>/bench), its table on the screen and its JSON beside it.
+    n=${2:-10000}
+    dir=${QUB_BENCH_DIR:-$builddir/bench}
+    mkdir -p "$dir"
+    exec "$builddir/bin/qubtool" bench --db "$dir/stagione-$n-$(date +%Y%m%d-%H%M%S).db" --n "$n"
+    ;;
   *)
-    echo "uso: tools/setup.sh run|test" >&2; exit 2 ;;
+    echo "uso: tools/setup.sh run|test|bench [N]" >&2; exit 2 ;;
 esac

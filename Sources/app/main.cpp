@@ -3,7 +3,9 @@
 //
 // QUB_PROGRAM_FOLDER (environment): when set, the folder used as the program folder
 // (settings file, databases, exports) instead of the executable's folder; meant for
-// tests and trial runs. Nothing else reads the environment.
+// tests and trial runs. QUB_MISURA_AVVIO (environment): when set, the program ends
+// once the home page is up (the season benchmark times the start-up). Nothing else
+// reads the environment.
 //
 // Each folder of windows has one header `<folder>Init.h` declaring the function that
 // registers its windows; it is called when the folder's library is linked.
@@ -76,5 +78,10 @@ int main(int argc, char **argv)
 
     const int rc = Main(app.arguments().mid(1), qEnvironmentVariable("QUB_PROGRAM_FOLDER"));
     if (rc >= 0) return rc;
+    // The season benchmark measures the start-up up to the home page and ends there.
+    if (qEnvironmentVariableIsSet("QUB_MISURA_AVVIO")) {
+        QCoreApplication::processEvents();
+        return 0;
+    }
     return app.exec();
 }

@@ -39,6 +39,12 @@
 #else
 #define QUB_PRINT nullptr
 #endif
+#ifdef QUB_HAS_QUBBENCH
+#include "benchTool.h"      // int benchTool(tool::Invocation &)
+#define QUB_BENCH benchTool
+#else
+#define QUB_BENCH nullptr
+#endif
 
 using tool::Arg;
 using tool::DbUse;
@@ -59,8 +65,9 @@ static QList<tool::Command> commands()
          {{QStringLiteral("id"), Arg::Integer}, {QStringLiteral("out"), Arg::Text}, {QStringLiteral("what"), Arg::Text}},
          0, 0, DbUse::ReadOnly, QUB_PRINT},
         {QStringLiteral("bench"), QStringLiteral("bench --db FILE --n N [--json FILE]"),
-         {{QStringLiteral("n"), Arg::Integer}, {QStringLiteral("json"), Arg::Text}},
-         0, 0, DbUse::Build, nullptr},
+         {{QStringLiteral("n"), Arg::Integer}, {QStringLiteral("json"), Arg::Text}, {QStringLiteral("passo"), Arg::Text},
+          {QStringLiteral("out"), Arg::Text}},
+         0, 0, DbUse::Build, QUB_BENCH},
     };
 }
 
