@@ -1,7 +1,9 @@
 #include "itformat.h"
+#include <QHash>
 #include "decimal_p.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 #include <climits>
 #include <cmath>
 
@@ -120,10 +122,11 @@ QString applySection(const Section &s, const Dec &d)
         QString digits = d.i;
         qsizetype next = digits.size();
         int placesLeft = placeholders;
-        QStringList parts;
+        // The pieces from the right, joined in reverse.
+        QVarLengthArray<QString, 16> parts;
         for (qsizetype k = s.intTokens.size() - 1; k >= 0; --k) {
             const Token &t = s.intTokens[k];
-            if (t.kind == Token::Literal) { parts.prepend(t.text); continue; }
+            if (t.kind == Token::Literal) { parts.append(t.text); continue; }
             --placesLeft;
             QString piece;
             if (placesLeft == 0) { piece = digits.left(next); next = 0; }
@@ -131,9 +134,12 @@ QString applySection(const Section &s, const Dec &d)
             const bool zeroPlace = placeholders - placesLeft <= minDigits;
             if (piece.isEmpty() && t.kind == Token::Zero) piece = QStringLiteral("0");
             if (piece.isEmpty() && zeroPlace && t.kind == Token::Hash) piece = QStringLiteral("0");
-            parts.prepend(piece);
+            parts.append(piece);
         }
-        intText = parts.join(QString());
+        qsizetype lunghezza = 0;
+        for (const QString &p : parts) lunghezza += p.size();
+        intText.reserve(lunghezza);
+        for (qsizetype k = parts.size() - 1; k >= 0; --k) intText += parts[k];
     }
 
     // Fraction part.
@@ -159,10 +165,33 @@ QString applySection(const Section &s, const Dec &d)
     return intText + fracText;
 }
 
+// A pattern split into its sections and parsed once: the declaration file and the
+// printouts format the same few patterns hundreds of thousands of times.
+struct PatternParsed {
+    int count = 0;                 // sections in the pattern
+    bool nonEmpty[3] = {false, false, false};
+    Section s[3];
+};
+
+const PatternParsed &parsedPattern(const QString &pattern)
+{
+    thread_local QHash<QString, PatternParsed> cache;
+    const auto it = cache.constFind(pattern);
+    if (it != cache.constEnd()) return *it;
+    if (cache.size() > 512) cache.clear();
+    PatternParsed p;
+    const QStringList raw = splitSections(pattern);
+    p.count = int(raw.size());
+    for (int i = 0; i < 3 && i < p.count; ++i) {
+        p.nonEmpty[i] = !raw[i].isEmpty();
+        p.s[i] = parseSection(raw[i]);
+    }
+    return *cache.insert(pattern, p);
+}
+
 QString formatDec(Dec value, const QString &pattern, Rounding rounding)
 {
     const bool halfEven = rounding == Rounding::HalfEven;
-    QStringList raw = splitSections(pattern);
     if (pattern.isEmpty()) {
         // General number: every significant decimal, no groups.
         Dec r = value;
@@ -171,12 +200,13 @@ QString formatDec(Dec value, const QString &pattern, Rounding rounding)
         if (!r.f.isEmpty()) t += kDecimal + r.f;
         return (r.neg ? QStringLiteral("-") : QString()) + t;
     }
-    const Section first = parseSection(raw[0]);
+    const PatternParsed &pp = parsedPattern(pattern);
+    const Section &first = pp.s[0];
     Dec v = first.percent ? qubdec::shiftLeft(value, 2) : value;
     Dec r = qubdec::round(v, first.decimals(), halfEven);
     if (qubdec::isZero(r)) {
-        if (raw.size() >= 3 && !raw[2].isEmpty()) {
-            const Section z = parseSection(raw[2]);
+        if (pp.count >= 3 && pp.nonEmpty[2]) {
+            const Section &z = pp.s[2];
             Dec zero;
             return applySection(z, qubdec::round(zero, z.decimals(), halfEven));
         }
@@ -185,8 +215,8 @@ QString formatDec(Dec value, const QString &pattern, Rounding rounding)
     }
     if (!r.neg)
         return applySection(first, r);
-    if (raw.size() >= 2 && !raw[1].isEmpty()) {
-        const Section n = parseSection(raw[1]);
+    if (pp.count >= 2 && pp.nonEmpty[1]) {
+        const Section &n = pp.s[1];
         Dec a = n.percent ? qubdec::shiftLeft(value, 2) : value;
         a.neg = false;
         return applySection(n, qubdec::round(a, n.decimals(), halfEven));
