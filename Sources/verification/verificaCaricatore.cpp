@@ -141,7 +141,9 @@ CaricatoreVerifica::~CaricatoreVerifica()
 int CaricatoreVerifica::esecuzioni() const
 {
     int n = esecuzioniExtra_;
-    for (const auto *p : {&sezRif_, &modRif_, &recRif_, &sezInt_, &modInt_, &saAut_, &sezRic_, &presenze_, &azzera_, &marca_})
+    for (const auto *p : {&sezRif_, &modRif_, &recRif_, &sezInt_, &modInt_, &saAut_, &sezRic_, &sezImb_, &recImb_, &modImb_,
+                          &recModImb_, &sezRaee_, &recRaee_, &modRaee_, &recModRaee_, &sezVfu_, &recVfu_, &modVfu_, &recModVfu_,
+                          &azzera_, &marca_})
         if (*p) n += (*p)->esecuzioni();
     return n;
 }
@@ -226,11 +228,8 @@ bool CaricatoreVerifica::codiciVeicolo(QStringList &out)
 bool CaricatoreVerifica::carica(Dichiarazione &d)
 {
     err_ = {};
-    d.rif.clear();
-    d.intermediazione.clear();
-    d.aut.clear();
-    d.ric.clear();
-    return caricaRif(d) && caricaInt(d) && caricaAut(d) && caricaRic(d) && caricaPresenze(d);
+    d.svuotaSezioni();
+    return caricaRif(d) && caricaInt(d) && caricaAut(d) && caricaRic(d) && caricaImb(d) && caricaVfu(d) && caricaRaee(d);
 }
 
 bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
@@ -312,6 +311,7 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
         op.posizione = r.valore(1);
         op.codice = testo(r, 2);
         op.qta = kg(r, 3, 4);
+        op.grezza = comeMemorizzata(r, 3);
         d.rif[it.value().first].moduli[it.value().second].righe << op;
     }
     return !fallita(r);
@@ -420,27 +420,225 @@ bool CaricatoreVerifica::caricaRic(Dichiarazione &d)
     return !fallita(s);
 }
 
-bool CaricatoreVerifica::caricaPresenze(Dichiarazione &d)
+// ---- Packaging, RAEE and vehicle sheets ------------------------------------------------
+
+namespace {
+
+// The tables of one of the three sections whose sheets share the shape: sheet, waste
+// rows, modules, module rows.
+struct TabelleSezione {
+    const char *sez, *chiaveSez;      // SezImb, siID
+    const char *rec, *chiaveRec;      // RecImb, riID
+    const char *mod, *chiaveMod;      // ModImb, mbID
+    const char *flag;                 // mbFlag or Privati
+    const char *recMod, *chiaveRecMod;// RecModImb, rmiID
+};
+
+const TabelleSezione tabImb{"SezImb", "siID", "RecImb", "riID", "ModImb", "mbID", "mbFlag", "RecModImb", "rmiID"};
+const TabelleSezione tabRaee{"SezRaee", "srID", "RecRaee", "rsrID", "ModRaee", "msrID", "Privati", "RecModRaee", "rmrID"};
+const TabelleSezione tabVfu{"SezVfu", "vfuID", "RecVfu", "rvID", "ModVfu", "mvID", "Privati", "RecModVfu", "rmvID"};
+
+QString sqlRighe(const TabelleSezione &t)
 {
-    if (!presenze_) {
-        presenze_ = std::make_unique<Istruzione>();
-        if (!prepara(*presenze_, QStringLiteral(
-                "SELECT EXISTS (SELECT 1 FROM SezImb WHERE saID = ?1), EXISTS (SELECT 1 FROM SezVfu WHERE saID = ?1), "
-                "EXISTS (SELECT 1 FROM SezRaee WHERE saID = ?1), EXISTS (SELECT 1 FROM SezRaee WHERE saID = ?1 AND srTipo = 1)"))) {
-            presenze_.reset();
+    return QStringLiteral("SELECT %1.%2, %1.rifCod, %1.Posizione, %1.qta, %1.umi FROM %1 INNER JOIN %3 ON %1.%2 = %3.%2 "
+                          "WHERE (%3.saID = ?) ORDER BY %1.%2, %1.%4")
+        .arg(QLatin1String(t.rec), QLatin1String(t.chiaveSez), QLatin1String(t.sez), QLatin1String(t.chiaveRec));
+}
+
+QString sqlModuli(const TabelleSezione &t)
+{
+    return QStringLiteral("SELECT %1.%2, %1.%3, %1.rifCod, %1.tipoMod, %1.%4, %1.prvIstat, %1.discDep, %1.qtaMod, %1.umiMod, "
+                          "%1.qtaSmalt, %1.umiSmalt, %1.qtaDep, %1.umiDep, %1.qta191, %1.umi191 "
+                          "FROM %1 INNER JOIN %5 ON %1.%3 = %5.%3 WHERE (%5.saID = ?) ORDER BY %1.%3, %1.%2")
+        .arg(QLatin1String(t.mod), QLatin1String(t.chiaveMod), QLatin1String(t.chiaveSez), QLatin1String(t.flag),
+             QLatin1String(t.sez));
+}
+
+QString sqlRigheModuli(const TabelleSezione &t)
+{
+    return QStringLiteral("SELECT %1.%2, %1.Posizione, %1.Codice, %1.qta, %1.umi "
+                          "FROM (%1 INNER JOIN %3 ON %1.%2 = %3.%2) INNER JOIN %4 ON %3.%5 = %4.%5 "
+                          "WHERE (%4.saID = ?) ORDER BY %1.%2, %1.%6")
+        .arg(QLatin1String(t.recMod), QLatin1String(t.chiaveMod), QLatin1String(t.mod), QLatin1String(t.sez),
+             QLatin1String(t.chiaveSez), QLatin1String(t.chiaveRecMod));
+}
+
+QString colonneMateriali(int n)
+{
+    QStringList c;
+    for (int k = 1; k <= n; ++k) c << QStringLiteral("msQta%1").arg(k, 2, 10, QLatin1Char('0'));
+    return c.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+struct CaricatoreVerifica::Figli {
+    Istruzione *righe = nullptr, *moduli = nullptr, *righeModuli = nullptr;
+    // Sheet id → where its rows and modules go.
+    QHash<qint64, QPair<QList<RigaScheda> *, QList<ModuloSezione> *>> schede;
+};
+
+bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
+{
+    const Params chiave{Value(saID)};
+
+    Istruzione &r = *f.righe;
+    if (!r.esegui(chiave)) return !fallita(r);
+    while (r.prossima()) {
+        const auto it = f.schede.constFind(intero(r, 0));
+        if (it == f.schede.constEnd()) continue;
+        RigaScheda rs;
+        rs.rifCod = testo(r, 1);
+        rs.posizione = r.valore(2);
+        rs.qta = kg(r, 3, 4);
+        rs.grezza = comeMemorizzata(r, 3);
+        *it.value().first << rs;
+    }
+    if (fallita(r)) return false;
+
+    Istruzione &m = *f.moduli;
+    if (!m.esegui(chiave)) return !fallita(m);
+    QHash<qint64, ModuloSezione *> moduli;
+    while (m.prossima()) {
+        const auto it = f.schede.constFind(intero(m, 1));
+        if (it == f.schede.constEnd()) continue;
+        ModuloSezione ms;
+        ms.id = intero(m, 0);
+        ms.rifCod = testo(m, 2);
+        ms.tipoMod = intero(m, 3);
+        ms.flag = m.valore(4);
+        ms.prvIstat = m.valore(5);
+        ms.discDep = m.valore(6);
+        ms.qtaMod = kg(m, 7, 8);
+        ms.qtaSmalt = kg(m, 9, 10);
+        ms.qtaDep = kg(m, 11, 12);
+        ms.qta191 = kg(m, 13, 14);
+        *it.value().second << ms;
+    }
+    if (fallita(m)) return false;
+    // Addresses taken once every list is whole.
+    for (const auto &v : std::as_const(f.schede))
+        for (ModuloSezione &ms : *v.second) moduli.insert(ms.id, &ms);
+
+    Istruzione &o = *f.righeModuli;
+    if (!o.esegui(chiave)) return !fallita(o);
+    while (o.prossima()) {
+        ModuloSezione *ms = moduli.value(intero(o, 0), nullptr);
+        if (!ms) continue;
+        RigaOperazione op;
+        op.posizione = o.valore(1);
+        op.codice = testo(o, 2);
+        op.qta = kg(o, 3, 4);
+        op.grezza = comeMemorizzata(o, 3);
+        ms->righe << op;
+    }
+    return !fallita(o);
+}
+
+bool CaricatoreVerifica::caricaImb(Dichiarazione &d)
+{
+    if (!sezImb_) {
+        sezImb_ = std::make_unique<Istruzione>();
+        recImb_ = std::make_unique<Istruzione>();
+        modImb_ = std::make_unique<Istruzione>();
+        recModImb_ = std::make_unique<Istruzione>();
+        if (!prepara(*sezImb_, QStringLiteral("SELECT siID, qtaTerzi, umiTerzi, qtaGiac, umiGiac, ") + colonneMateriali(7)
+                                   + QStringLiteral(" FROM SezImb WHERE (saID = ?) ORDER BY siID"))
+            || !prepara(*recImb_, sqlRighe(tabImb)) || !prepara(*modImb_, sqlModuli(tabImb))
+            || !prepara(*recModImb_, sqlRigheModuli(tabImb))) {
+            sezImb_.reset();
             return false;
         }
     }
-    Istruzione &s = *presenze_;
+    Istruzione &s = *sezImb_;
     if (!s.esegui({Value(d.saID)})) return !fallita(s);
-    if (s.prossima()) {
-        d.imbPresente = intero(s, 0) != 0;
-        d.vfuPresente = intero(s, 1) != 0;
-        d.raeePresente = intero(s, 2) != 0;
-        d.traPresente = intero(s, 3) != 0;
-        while (s.prossima()) {}
+    while (s.prossima()) {
+        if (!d.imb.isEmpty()) continue; // only the first sheet counts
+        SchedaImb si;
+        si.siID = intero(s, 0);
+        si.qtaTerzi = kg(s, 1, 2);
+        si.qtaGiac = kg(s, 3, 4);
+        for (int k = 0; k < 7; ++k) si.materiali[size_t(k)] = comeMemorizzata(s, 5 + k);
+        d.imb << si;
     }
-    return !fallita(s);
+    if (fallita(s)) return false;
+    Figli f{recImb_.get(), modImb_.get(), recModImb_.get(), {}};
+    for (SchedaImb &si : d.imb) f.schede.insert(si.siID, {&si.righe, &si.moduli});
+    return caricaFigli(d.saID, f);
+}
+
+bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
+{
+    if (!sezRaee_) {
+        sezRaee_ = std::make_unique<Istruzione>();
+        recRaee_ = std::make_unique<Istruzione>();
+        modRaee_ = std::make_unique<Istruzione>();
+        recModRaee_ = std::make_unique<Istruzione>();
+        if (!prepara(*sezRaee_, QStringLiteral("SELECT srID, srTipo, srRAEE, srQta, srUmi, qtaGiac, umiGiac, ") + colonneMateriali(7)
+                                    + QStringLiteral(" FROM SezRaee WHERE (saID = ?) ORDER BY srTipo, srRAEE, srID"))
+            || !prepara(*recRaee_, sqlRighe(tabRaee)) || !prepara(*modRaee_, sqlModuli(tabRaee))
+            || !prepara(*recModRaee_, sqlRigheModuli(tabRaee))) {
+            sezRaee_.reset();
+            return false;
+        }
+    }
+    Istruzione &s = *sezRaee_;
+    if (!s.esegui({Value(d.saID)})) return !fallita(s);
+    while (s.prossima()) {
+        SchedaRaee sr;
+        sr.srID = intero(s, 0);
+        sr.srTipo = s.valore(1);
+        sr.srRAEE = intero(s, 2);
+        sr.srQta = kg(s, 3, 4);
+        sr.qtaGiac = kg(s, 5, 6);
+        for (int k = 0; k < 7; ++k) sr.materiali[size_t(k)] = comeMemorizzata(s, 7 + k);
+        d.raee << sr;
+    }
+    if (fallita(s)) return false;
+    Figli f{recRaee_.get(), modRaee_.get(), recModRaee_.get(), {}};
+    for (SchedaRaee &sr : d.raee) f.schede.insert(sr.srID, {&sr.righe, &sr.moduli});
+    return caricaFigli(d.saID, f);
+}
+
+bool CaricatoreVerifica::caricaVfu(Dichiarazione &d)
+{
+    if (!sezVfu_) {
+        sezVfu_ = std::make_unique<Istruzione>();
+        recVfu_ = std::make_unique<Istruzione>();
+        modVfu_ = std::make_unique<Istruzione>();
+        recModVfu_ = std::make_unique<Istruzione>();
+        if (!prepara(*sezVfu_, QStringLiteral("SELECT vfuID, vfuTipo, qtaTerzi, umiTerzi, qtaSmalt, umiSmalt, qtaRecMat, umiRecMat, "
+                                              "qtaRecEner, umiRecEner, qtaProprio, umiProprio, qtaPost80, umiPost80, "
+                                              "qtaPre80, umiPre80, qtaGiac, umiGiac, qta104, umi104, ")
+                                   + colonneMateriali(9) + QStringLiteral(" FROM SezVfu WHERE (saID = ?) ORDER BY vfuTipo, vfuID"))
+            || !prepara(*recVfu_, sqlRighe(tabVfu)) || !prepara(*modVfu_, sqlModuli(tabVfu))
+            || !prepara(*recModVfu_, sqlRigheModuli(tabVfu))) {
+            sezVfu_.reset();
+            return false;
+        }
+    }
+    Istruzione &s = *sezVfu_;
+    if (!s.esegui({Value(d.saID)})) return !fallita(s);
+    while (s.prossima()) {
+        SchedaVfu sv;
+        sv.vfuID = intero(s, 0);
+        sv.vfuTipo = intero(s, 1);
+        sv.qtaTerzi = kg(s, 2, 3);
+        sv.qtaSmalt = kg(s, 4, 5);
+        sv.qtaRecMat = kg(s, 6, 7);
+        sv.qtaRecEner = kg(s, 8, 9);
+        sv.qtaProprio = kg(s, 10, 11);
+        sv.qtaPost80 = kg(s, 12, 13);
+        sv.qtaPre80 = kg(s, 14, 15);
+        sv.qtaGiac = kg(s, 16, 17);
+        sv.qta104 = kg(s, 18, 19);
+        for (int k = 0; k < 9; ++k) sv.materiali[size_t(k)] = s.valore(20 + k);
+        d.vfu << sv;
+    }
+    if (fallita(s)) return false;
+    Figli f{recVfu_.get(), modVfu_.get(), recModVfu_.get(), {}};
+    for (SchedaVfu &sv : d.vfu) f.schede.insert(sv.vfuID, {&sv.righe, &sv.moduli});
+    return caricaFigli(d.saID, f);
 }
 
 // ---- Marks --------------------------------------------------------------------------

@@ -90,10 +90,19 @@ private:
     bool caricaInt(Dichiarazione &d);
     bool caricaAut(Dichiarazione &d);
     bool caricaRic(Dichiarazione &d);
-    bool caricaPresenze(Dichiarazione &d);
+    bool caricaImb(Dichiarazione &d);
+    bool caricaRaee(Dichiarazione &d);
+    bool caricaVfu(Dichiarazione &d);
+    // The rows, modules and module rows of the packaging, RAEE or vehicle sheets just
+    // read: three executions keyed on the declaration, whatever the number of sheets.
+    struct Figli;
+    bool caricaFigli(qint64 saID, Figli &f);
 
     Connection &cn_;
-    std::unique_ptr<Istruzione> sezRif_, modRif_, recRif_, sezInt_, modInt_, saAut_, sezRic_, presenze_;
+    std::unique_ptr<Istruzione> sezRif_, modRif_, recRif_, sezInt_, modInt_, saAut_, sezRic_;
+    std::unique_ptr<Istruzione> sezImb_, recImb_, modImb_, recModImb_;
+    std::unique_ptr<Istruzione> sezRaee_, recRaee_, modRaee_, recModRaee_;
+    std::unique_ptr<Istruzione> sezVfu_, recVfu_, modVfu_, recModVfu_;
     std::unique_ptr<Istruzione> azzera_, marca_;
     int esecuzioniExtra_ = 0;
     bool transazione_ = false;

@@ -157,16 +157,6 @@ void controllaIncroci(ContestoVerifica &c)
     }
 }
 
-// ---- Sections checked elsewhere ------------------------------------------------------------
-
-bool controllaImb(const Dichiarazione &d, ContestoVerifica &) { return d.imbPresente; }
-bool controllaVfu(const Dichiarazione &d, ContestoVerifica &) { return d.vfuPresente; }
-bool controllaRaee(const Dichiarazione &d, bool &traPresente, ContestoVerifica &)
-{
-    traPresente = d.traPresente;
-    return d.raeePresente;
-}
-
 // ---- RIF modules ---------------------------------------------------------------------------
 
 namespace {

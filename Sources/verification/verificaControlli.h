@@ -74,9 +74,31 @@ bool controllaRif(const Dichiarazione &d, ContestoVerifica &c);
 TotaliModuliRif controllaModuliRif(const SchedaRif &s, const QString &titoloScheda, ContestoVerifica &c);
 void controllaMat(const Dichiarazione &d, ContestoVerifica &c);
 bool controllaInt(const Dichiarazione &d, ContestoVerifica &c);
-// The packaging, vehicle and RAEE sections: for now whether each exists.
+// The packaging sheet IMB: true when the declaration has one. Fills imbQta(1..6) with
+// its materials box and raises mgPresente, mgDiscarica, mgRecupero, mgSmaltimento,
+// mgR1D10 and ricicloUrbanoImb for its MG-IMB modules.
 bool controllaImb(const Dichiarazione &d, ContestoVerifica &c);
+
+// The vehicle sheets AUT, ROT and FRA, each with its modules: true when the
+// declaration has one (vfuPresente). Raises the MG flags for the MG-VEIC modules.
 bool controllaVfu(const Dichiarazione &d, ContestoVerifica &c);
+// The module checks of one vehicle sheet, in the order the sheet check calls them.
+// `tipo` is "AUT", "ROT" or "FRA"; quantities in kg.
+// Received quantities against the RT-VEIC modules per code; returns the sum of all the
+// sheet's rows. `veicoli` (qtaPre80 + qtaPost80) is read for AUT only.
+::Currency controllaModuliVfu(const SchedaVfu &s, const QString &tipo, ::Currency veicoli, ContestoVerifica &c);
+struct TotaliDrVeic {
+    ::Currency smaltimentoDR, recuperoMateriaDR, recuperoEnergiaDR, sommaDRVeic;
+};
+// Each DR-VEIC module against its destination rows; the totals of its rows and modules.
+TotaliDrVeic controllaDrVeic(const SchedaVfu &s, const QString &tipo, ContestoVerifica &c);
+// The MG-VEIC modules: the fixed warnings and the flags; returns their stocks, landfill
+// and operation rows above 0. `titolo` is the sheet's title ("Scheda AUT").
+::Currency controllaMgVeic(const SchedaVfu &s, const QString &titolo, ContestoVerifica &c);
+
+// The RAEE sheets, TRA then CR, and the codes present in both kinds: true when the
+// declaration has a RAEE sheet of either kind. Sets traPresente for a TRA sheet (never
+// clears it), adds the TRA materials boxes to traQta and raises the MG flags.
 bool controllaRaee(const Dichiarazione &d, bool &traPresente, ContestoVerifica &c);
 void controllaSoloAnagrafica(ContestoVerifica &c);
 int controllaSaAut(const Dichiarazione &d, bool vfuPresente, bool traPresente, ContestoVerifica &c);

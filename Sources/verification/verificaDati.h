@@ -16,11 +16,13 @@
 
 namespace verifica {
 
-// An operation row of an MG module (RecRif), in row-id order.
+// An operation row of a module (RecRif, RecModImb, RecModRaee, RecModVfu), in row-id
+// order.
 struct RigaOperazione {
     QString codice;       // "R1" .. "R13", "D1" .. "D15"
     Value posizione;      // 1 recovery, 2 and 3 disposal (Null counts as disposal)
     ::Currency qta;       // kg
+    ::Currency grezza;    // the quantity as stored, without its unit (Null 0)
 };
 
 // A module of a RIF sheet (ModRif), in module-id order.
@@ -75,6 +77,59 @@ struct SchedaRic {
     ::Currency totale;    // scRuQta01..05 + scRiQta01..05 as stored
 };
 
+// A waste row of a packaging, RAEE or vehicle sheet (RecImb, RecRaee, RecVfu), in row-id
+// order.
+struct RigaScheda {
+    QString rifCod;
+    Value posizione;      // as stored (Null kept: each section counts it its own way)
+    ::Currency qta;       // kg
+    ::Currency grezza;    // as stored (Null 0)
+};
+
+// A module of a packaging, RAEE or vehicle sheet (ModImb, ModRaee, ModVfu), in module-id
+// order, with its operation rows.
+struct ModuloSezione {
+    qint64 id = 0;        // mbID, msrID, mvID
+    QString rifCod;
+    qint64 tipoMod = 0;   // 1 RT, 2 DR, 3 TE, 4 MG; Null as 0
+    Value flag;           // IMB: mbFlag (1 public, 2 private surface); RAEE, vehicles: Privati
+    Value prvIstat;       // 0 from abroad; Null is neither
+    Value discDep;        // RT: the treatment type, 0 none chosen
+    ::Currency qtaMod, qtaSmalt, qtaDep, qta191; // kg
+    QList<RigaOperazione> righe;
+};
+
+// The packaging sheet (SezImb): the first of the declaration.
+struct SchedaImb {
+    qint64 siID = 0;
+    ::Currency qtaTerzi, qtaGiac;            // kg
+    std::array<::Currency, 7> materiali{};   // msQta01 .. msQta07 as stored, an empty one 0
+    QList<RigaScheda> righe;
+    QList<ModuloSezione> moduli;
+};
+
+// A RAEE sheet (SezRaee), in kind (TRA before CR), category and id order.
+struct SchedaRaee {
+    qint64 srID = 0;
+    Value srTipo;         // 1 TRA, any other value CR
+    qint64 srRAEE = 0;    // the category (21 .. 26, 14)
+    ::Currency srQta, qtaGiac;               // kg
+    std::array<::Currency, 7> materiali{};   // msQta01 .. msQta07 as stored, an empty one 0
+    QList<RigaScheda> righe;
+    QList<ModuloSezione> moduli;
+    bool tra() const { return !srTipo.isNull() && srTipo.toLong() == 1; }
+};
+
+// A vehicle sheet (SezVfu), in kind and id order.
+struct SchedaVfu {
+    qint64 vfuID = 0;
+    qint64 vfuTipo = 0;   // 1 AUT, 2 ROT, any other FRA
+    ::Currency qtaTerzi, qtaSmalt, qtaRecMat, qtaRecEner, qtaProprio, qtaPost80, qtaPre80, qtaGiac, qta104; // kg
+    std::array<Value, 9> materiali;          // msQta01 .. msQta09 as stored (Null kept)
+    QList<RigaScheda> righe;
+    QList<ModuloSezione> moduli;
+};
+
 // One declaration of the run's selection.
 struct Dichiarazione {
     // From the selection (SezAnag with its place and activity).
@@ -91,10 +146,21 @@ struct Dichiarazione {
     QList<SchedaInt> intermediazione;
     QList<SchedaAut> aut;
     QList<SchedaRic> ric;
-    bool imbPresente = false;  // a SezImb row
-    bool vfuPresente = false;  // a SezVfu row
-    bool raeePresente = false; // a SezRaee row of either kind
-    bool traPresente = false;  // a SezRaee row with srTipo 1
+    QList<SchedaImb> imb;      // at most the first SezImb row of the declaration
+    QList<SchedaRaee> raee;
+    QList<SchedaVfu> vfu;
+
+    // The sheets and modules of the declaration, dropped once it has been checked.
+    void svuotaSezioni()
+    {
+        rif.clear();
+        intermediazione.clear();
+        aut.clear();
+        ric.clear();
+        imb.clear();
+        raee.clear();
+        vfu.clear();
+    }
 };
 
 } // namespace verifica

@@ -99,10 +99,7 @@ RisultatoVerifica eseguiVerifica(Connection &cn, RapportoVerifica &rapporto, con
         default: ++r.contatori.errate; break;
         }
         // The sheets of a declaration are not needed any more.
-        d.rif.clear();
-        d.intermediazione.clear();
-        d.aut.clear();
-        d.ric.clear();
+        d.svuotaSezioni();
         if (!rapporto.svuota()) return fine(EsitoVerifica::ErroreScrittura);
         if (progress) progress(r.contatori);
         if (shouldStop && shouldStop()) return fine(EsitoVerifica::Interrotta);

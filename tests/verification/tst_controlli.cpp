@@ -456,9 +456,11 @@ private slots:
         QFETCH(QString, atteso);
         vt::Db db(path);
         const qint64 sa = db.dichiarazione();
-        if (tabella == "SezImb") db.insert(tabella, {{"saID", sa}});
+        // The IMB and CR sheets hold a stock (and the CR sheet a produced row), so that
+        // their own rules stay silent.
+        if (tabella == "SezImb") db.insert(tabella, {{"saID", sa}, {"qtaGiac", vt::q(1)}});
         else if (tabella == "SezVfu") db.insert(tabella, {{"saID", sa}, {"vfuTipo", tipo}});
-        else db.insert(tabella, {{"saID", sa}, {"srTipo", tipo}, {"srRAEE", 21}});
+        else db.recRaee(db.insert(tabella, {{"saID", sa}, {"srTipo", tipo}, {"srRAEE", 21}, {"qtaGiac", vt::q(1)}}), "200123", 3, 1);
         const QStringList f = findings();
         QVERIFY(!f.contains("           La dichiarazione contiene solo la sezione anagrafica."));
         if (atteso.isEmpty()) QVERIFY2(f.isEmpty(), qPrintable(f.join("\n")));

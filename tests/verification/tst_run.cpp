@@ -376,6 +376,76 @@ private slots:
         const vt::Esito e = vt::run(db.cn, ambito(2, grande, true));
         QVERIFY(e.lines().contains("---------> Scheda RIF codice: 170529 progressivo: 30 modulo DR n. 1"));
     }
+
+    // The packaging, RAEE and vehicle sections keep the bound: a declaration with one
+    // sheet of each and one with many codes, sheets, modules and rows take the same
+    // number of statement executions, and the big one is read whole.
+    void statementExecutionsWithSections()
+    {
+        vt::Db db(path);
+        const qint64 piccola = db.dichiarazione("PICCOLA", "AAAAAA80A01H501U");
+        db.imb(piccola);
+        db.raee(piccola, 1, 21);
+        db.vfu(piccola, 1);
+        const qint64 grande = db.dichiarazione("GRANDE", "BBBBBB80A01H501U");
+        QVERIFY(db.cn.begin());
+        const qint64 si = db.imb(grande, {{"qtaTerzi", vt::q(1)}});
+        for (int i = 0; i < 40; ++i) {
+            const QString codice = QString::number(150100 + i);
+            db.recImb(si, codice, 1, 10);
+            db.modImb(si, codice, 1, {{"mbFlag", 1}, {"qtaMod", vt::q(10)}});
+            db.modImb(si, codice, 2, {{"qtaMod", vt::q(5)}});
+            const qint64 mg = db.modImb(si, codice, 4, {});
+            db.recModImb(mg, 1, "R3", 2);
+            db.recModImb(mg, 1, "R13", 2);
+        }
+        for (int tipo : {1, 2}) {
+            for (int cat : {21, 22, 23, 24, 25, 26, 14}) {
+                const qint64 sr = db.raee(grande, tipo, cat, {{"msQta06", vt::q(1)}});
+                for (const char *codice : {"160213", "200123", "200135"}) {
+                    db.recRaee(sr, codice, 1, 10);
+                    db.modRaee(sr, codice, 1, {{"qtaMod", vt::q(10)}});
+                    const qint64 dr = db.modRaee(sr, codice, 2, {{"qtaMod", vt::q(10)}});
+                    db.recModRaee(dr, 1, "R4", 10);
+                    db.recModRaee(db.modRaee(sr, codice, 4, {}), 2, "D15", 3);
+                }
+            }
+        }
+        for (int tipo : {1, 2, 3}) {
+            const qint64 v = db.vfu(grande, tipo);
+            for (int i = 0; i < 20; ++i) {
+                const QString codice = QString::number(160100 + i);
+                db.recVfu(v, codice, 1, 10);
+                db.modVfu(v, codice, 1, {{"qtaMod", vt::q(10)}});
+                db.recModVfu(db.modVfu(v, codice, 2, {{"qtaMod", vt::q(10)}}), 2, "D1", 10);
+                db.modVfu(v, codice, 3, {});
+                const qint64 mg = db.modVfu(v, codice, 4, {});
+                db.recModVfu(mg, 1, "R13", 1);
+                db.recModVfu(mg, 1, "R4", 1);
+            }
+        }
+        QVERIFY(db.cn.commit());
+
+        auto esecuzioni = [&](qint64 sa, int *daCaricatore) {
+            Conteggio c;
+            sqlite3_trace_v2(db.cn.handle(), SQLITE_TRACE_STMT, &Conteggio::cb, &c);
+            const vt::Esito e = vt::run(db.cn, ambito(2, sa, true));
+            sqlite3_trace_v2(db.cn.handle(), 0, nullptr, nullptr);
+            *daCaricatore = e.r.esecuzioni;
+            return c.n;
+        };
+        int p = 0, g = 0;
+        const int nPiccola = esecuzioni(piccola, &p), nGrande = esecuzioni(grande, &g);
+        QCOMPARE(nGrande, nPiccola);
+        QCOMPARE(g, p);
+        QCOMPARE(p, nPiccola);
+        // Read whole: the last code of each section stands in the report.
+        const QStringList l = vt::run(db.cn, ambito(2, grande, true)).lines();
+        QVERIFY(l.contains("---------> Scheda IMB codice rifiuto: 150139"));
+        QVERIFY(l.contains("---------> Scheda CR-RAEE categoria: 6"));
+        QVERIFY(l.contains("---------> Scheda FRA codice: 160119"));
+        QVERIFY(l.contains("---------> Scheda RAEE codice rifiuto: 200135"));
+    }
 };
 
 QTEST_MAIN(TestRun)

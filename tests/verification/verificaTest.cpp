@@ -1,4 +1,5 @@
 #include "verificaTest.h"
+#include "verificaCaricatore.h"
 #include "fixture.h"
 #include "cp1252.h"
 #include <QBuffer>
@@ -128,6 +129,106 @@ qint64 Db::sezRic(qint64 saID, const QList<QPair<QString, Value>> &extra)
     QList<QPair<QString, Value>> v = {{"saID", saID}, {"scFraz", 1}};
     v << extra;
     return insert(QStringLiteral("SezRic"), v);
+}
+
+qint64 Db::imb(qint64 saID, const QList<QPair<QString, Value>> &extra)
+{
+    QList<QPair<QString, Value>> v = {{"saID", saID}};
+    v << extra;
+    return insert(QStringLiteral("SezImb"), v);
+}
+
+qint64 Db::modulo(const QString &table, const QString &parentKey, qint64 parent, const QString &rifCod, int tipoMod,
+                  const QList<QPair<QString, Value>> &extra)
+{
+    QList<QPair<QString, Value>> v = {{parentKey, parent}, {"rifCod", rifCod}, {"tipoMod", tipoMod}};
+    bool hasPlace = false;
+    for (const auto &e : extra)
+        if (e.first == QLatin1String("prvIstat")) hasPlace = true;
+    if (!hasPlace && (tipoMod == 1 || tipoMod == 2)) v << qMakePair(QStringLiteral("prvIstat"), Value(58)) << qMakePair(QStringLiteral("comIstat"), Value(91));
+    v << extra;
+    return insert(table, v);
+}
+
+qint64 Db::recImb(qint64 siID, const QString &rifCod, int posizione, double qta, int umi)
+{
+    return insert(QStringLiteral("RecImb"), {{"siID", siID}, {"rifCod", rifCod}, {"Posizione", posizione}, {"qta", q(qta)}, {"umi", umi}});
+}
+
+qint64 Db::modImb(qint64 siID, const QString &rifCod, int tipoMod, const QList<QPair<QString, Value>> &extra)
+{
+    return modulo(QStringLiteral("ModImb"), QStringLiteral("siID"), siID, rifCod, tipoMod, extra);
+}
+
+qint64 Db::recModImb(qint64 mbID, int posizione, const QString &codice, double qta, int umi)
+{
+    return insert(QStringLiteral("RecModImb"), {{"mbID", mbID}, {"Posizione", posizione}, {"Codice", codice}, {"qta", q(qta)}, {"umi", umi}});
+}
+
+qint64 Db::raee(qint64 saID, int srTipo, int categoria, const QList<QPair<QString, Value>> &extra)
+{
+    QList<QPair<QString, Value>> v = {{"saID", saID}, {"srTipo", srTipo}, {"srRAEE", categoria}};
+    v << extra;
+    return insert(QStringLiteral("SezRaee"), v);
+}
+
+qint64 Db::recRaee(qint64 srID, const QString &rifCod, int posizione, double qta, int umi)
+{
+    return insert(QStringLiteral("RecRaee"), {{"srID", srID}, {"rifCod", rifCod}, {"Posizione", posizione}, {"qta", q(qta)}, {"umi", umi}});
+}
+
+qint64 Db::modRaee(qint64 srID, const QString &rifCod, int tipoMod, const QList<QPair<QString, Value>> &extra)
+{
+    return modulo(QStringLiteral("ModRaee"), QStringLiteral("srID"), srID, rifCod, tipoMod, extra);
+}
+
+qint64 Db::recModRaee(qint64 msrID, int posizione, const QString &codice, double qta, int umi)
+{
+    return insert(QStringLiteral("RecModRaee"), {{"msrID", msrID}, {"Posizione", posizione}, {"Codice", codice}, {"qta", q(qta)}, {"umi", umi}});
+}
+
+qint64 Db::vfu(qint64 saID, int vfuTipo, const QList<QPair<QString, Value>> &extra)
+{
+    QList<QPair<QString, Value>> v = {{"saID", saID}, {"vfuTipo", vfuTipo}};
+    v << extra;
+    return insert(QStringLiteral("SezVfu"), v);
+}
+
+qint64 Db::recVfu(qint64 vfuID, const QString &rifCod, int posizione, double qta, int umi)
+{
+    return insert(QStringLiteral("RecVfu"), {{"vfuID", vfuID}, {"rifCod", rifCod}, {"Posizione", posizione}, {"qta", q(qta)}, {"umi", umi}});
+}
+
+qint64 Db::modVfu(qint64 vfuID, const QString &rifCod, int tipoMod, const QList<QPair<QString, Value>> &extra)
+{
+    return modulo(QStringLiteral("ModVfu"), QStringLiteral("vfuID"), vfuID, rifCod, tipoMod, extra);
+}
+
+qint64 Db::recModVfu(qint64 mvID, int posizione, const QString &codice, double qta, int umi)
+{
+    return insert(QStringLiteral("RecModVfu"), {{"mvID", mvID}, {"Posizione", posizione}, {"Codice", codice}, {"qta", q(qta)}, {"umi", umi}});
+}
+
+verifica::Dichiarazione leggi(Connection &cn, qint64 saID)
+{
+    verifica::CaricatoreVerifica c(cn);
+    QList<verifica::Dichiarazione> l;
+    if (!c.selezione({2, saID, true}, l) || l.size() != 1) qFatal("leggi: selection");
+    if (!c.carica(l.first())) qFatal("leggi: %s", qPrintable(c.errore().message));
+    return l.first();
+}
+
+Chiamata::Chiamata(const verifica::Dichiarazione &d) : buf_(&bytes_), rap_(&buf_), contesto_(rap_)
+{
+    buf_.open(QIODevice::WriteOnly);
+    rap_.iniziaDichiarazione(d);
+}
+
+QStringList Chiamata::lines() const
+{
+    QStringList l = fromCp1252(bytes_).split(QStringLiteral("\r\n"));
+    if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+    return l;
 }
 
 QStringList Esito::lines() const

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include "sqldb.h"
 #include "verificaRun.h"
+#include "verificaControlli.h"
+#include <QBuffer>
 
 namespace vt {
 
@@ -32,6 +34,44 @@ struct Db {
     // A complete SA-AUT sheet raising nothing by itself (kind 3, R4 authorised).
     qint64 saAutCompleta(qint64 saID, const QList<QPair<QString, Value>> &extra = {});
     qint64 sezRic(qint64 saID, const QList<QPair<QString, Value>> &extra = {});
+
+    // The packaging, RAEE and vehicle sheets. An RT or DR module comes from an Italian
+    // counterpart unless `extra` names prvIstat; MG quantities go in `extra`.
+    qint64 imb(qint64 saID, const QList<QPair<QString, Value>> &extra = {});
+    qint64 recImb(qint64 siID, const QString &rifCod, int posizione, double qta, int umi = 1);
+    qint64 modImb(qint64 siID, const QString &rifCod, int tipoMod, const QList<QPair<QString, Value>> &extra = {});
+    qint64 recModImb(qint64 mbID, int posizione, const QString &codice, double qta, int umi = 1);
+    qint64 raee(qint64 saID, int srTipo, int categoria, const QList<QPair<QString, Value>> &extra = {});
+    qint64 recRaee(qint64 srID, const QString &rifCod, int posizione, double qta, int umi = 1);
+    qint64 modRaee(qint64 srID, const QString &rifCod, int tipoMod, const QList<QPair<QString, Value>> &extra = {});
+    qint64 recModRaee(qint64 msrID, int posizione, const QString &codice, double qta, int umi = 1);
+    qint64 vfu(qint64 saID, int vfuTipo, const QList<QPair<QString, Value>> &extra = {});
+    qint64 recVfu(qint64 vfuID, const QString &rifCod, int posizione, double qta, int umi = 1);
+    qint64 modVfu(qint64 vfuID, const QString &rifCod, int tipoMod, const QList<QPair<QString, Value>> &extra = {});
+    qint64 recModVfu(qint64 mvID, int posizione, const QString &codice, double qta, int umi = 1);
+
+private:
+    qint64 modulo(const QString &table, const QString &parentKey, qint64 parent, const QString &rifCod, int tipoMod,
+                  const QList<QPair<QString, Value>> &extra);
+};
+
+// One declaration read by the loader, for the checks called one by one.
+verifica::Dichiarazione leggi(Connection &cn, qint64 saID);
+
+// A single check called on its own: a report over a buffer, positioned on the
+// declaration, and a fresh run state.
+class Chiamata {
+public:
+    explicit Chiamata(const verifica::Dichiarazione &d);
+    verifica::ContestoVerifica &c() { return contesto_; }
+    const QByteArray &bytes() const { return bytes_; }
+    // What was written: nothing, or the header block and the findings.
+    QStringList lines() const;
+private:
+    QByteArray bytes_;
+    QBuffer buf_;
+    verifica::RapportoVerifica rap_;
+    verifica::ContestoVerifica contesto_;
 };
 
 // A quantity as the tests write it: kg (or t) as a fixed-point value.
