@@ -1,4 +1,5 @@
 #include "expClass.h"
+#include "expSezioni.h"
 #include "cp1252.h"
 #include "itformat.h"
 #include <sqlite3.h>
@@ -8,9 +9,11 @@ namespace esporta {
 
 
 namespace {
+// The sections after the intermediation sheets: packaging, RAEE, vehicles, unless a
+// caller replaces or removes one with registraSezione.
 QMap<int, FabbricaSezione> &fabbriche()
 {
-    static QMap<int, FabbricaSezione> f;
+    static QMap<int, FabbricaSezione> f = sezioniPredefinite();
     return f;
 }
 

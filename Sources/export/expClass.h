@@ -10,7 +10,8 @@
 // the section counts); the AU lines; the AR lines; for each RIF sheet its BA (reserved,
 // filled after its modules) then BB (RT, DR, TE), BC (RE), BD/BE (MG); the MA line of
 // the MAT sheet; for each INT sheet its DA (reserved) then DB (UO, UD); then the
-// sections registered with registraSezione (packaging, RAEE, vehicles) in their order.
+// sections registered with registraSezione in their order: 6 packaging, 7 RAEE,
+// 8 vehicles (expSezioni.h, registered by default).
 // Every query ends its ORDER BY with its table's key, so rows that tie keep the order
 // they were added in.
 //

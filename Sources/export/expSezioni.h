@@ -1,0 +1,142 @@
+#pragma once
+// The sections written after the intermediation sheets: the packaging sheet (IA..IF),
+// the RAEE sheets (RA..RF) and the vehicle sheets (VC..VH), each with its MA line.
+//
+// ONE MERGE, THREE DESCRIPTORS
+//   The three families have the same shape: a sheet line reserved first and filled last
+//   with its module counts, then the sheet's waste rows and its modules merged by waste
+//   code, then the sheet's materials line. SezioneUnita holds that shape once: the
+//   reading, the grouping by sheet, the merge, the module lines (RT and TE, DR with its
+//   continuation line, MG with its disposal and recovery lines) and the four module
+//   counters (0 RT, 1 DR, 2 TE, 3 MG; numbered from 1 per sheet and kind). A family is a
+//   Descrittore (tables, keys, order, record types, the counterpart variant of DR) plus
+//   the hooks of its own lines: the sheet line, the row line, the zero row line with its
+//   origin text, the tail of the RT/TE line, the MA line.
+//
+// THE MERGE
+//   Rows and modules both arrive ordered by code (byte order, as the statements ask
+//   with COLLATE BINARY), then by the family's columns, then by the table's key, so rows
+//   that tie keep the order they were stored (or imported) in.
+//   - RAEE and vehicles: a code's first row, then all its modules, then its other rows;
+//     a code with modules and no row gets a zero row line first.
+//   - Packaging: positions 1 to 4 in turn (RC, RX, P1, PP), the RT modules of public
+//     surface after position 1, those of private surface after position 2, the DR, TE
+//     and MG modules after the last; a module group without its row gets a zero line
+//     (RC, RX, or PP when the code has no row and no RT module).
+//   The end of a cursor is a state of its own that sorts after every code, and every
+//   pass of the merge moves a cursor (a pass that would write nothing writes the row),
+//   so no stored code, however odd, is lost or looped on.
+//
+// READING
+//   Three statements per family, prepared once per run and executed once per
+//   declaration: the sheets, the rows of all its sheets, the modules of all its sheets
+//   joined to their country and to their operation rows. A declaration costs the same
+//   number of executions whatever it holds. The classes of the Codici lists (RAEE 21,
+//   22; vehicles 4, 5, 6) are read once per run.
+#include <QByteArray>
+#include <QHash>
+#include <QMap>
+#include <array>
+#include <memory>
+#include <vector>
+#include "expClass.h"
+
+namespace esporta {
+
+// The writers of the sections 6 packaging, 7 RAEE, 8 vehicles, by their order.
+QMap<int, FabbricaSezione> sezioniPredefinite();
+
+// The origin class of a waste code in the Codici lists, one class per list and code.
+class ClassiCodici {
+public:
+    // Keeps the first class met for each list and code: the caller orders the rows.
+    void aggiungi(int lista, const QByteArray &codice, const QByteArray &classe);
+    QByteArray classe(int lista, const QByteArray &codice, const QByteArray &seManca) const;
+    int count() const;
+private:
+    QHash<int, QHash<QByteArray, QByteArray>> liste_;
+};
+
+// RAEE: "PP" above 300, "PR" above 200, else "DR"; vehicles: "PP" above 200, else "RT".
+QByteArray classeRaee(qint64 codNumb);
+QByteArray classeVeicolo(qint64 codNumb);
+
+class SezioneUnita : public SezioneEsportazione {
+public:
+    struct Descrittore {
+        const char *tabSezione, *idSezione, *ordineSezioni;
+        const char *tabRighe, *idRiga;
+        const char *tabModuli, *idModulo;
+        const char *ordineGruppo;            // columns between tipoMod and the key ("" for none)
+        const char *tabOperazioni, *idOperazione;
+        bool unFoglio;                       // only the first sheet (packaging)
+        bool perPosizione;                   // the packaging merge by positions and origin groups
+        int tipoFoglio, tipoRiga, tipoRT, tipoDR, tipoSmalt, tipoRec;
+        int varianteDR;                      // counterpart block of the DR line
+    };
+
+    explicit SezioneUnita(const Descrittore &d) : d_(d) {}
+    bool prepara(Connection &cn, QString *errore) override;
+    void scrivi(expClass &w, qint64 saID) override;
+    int esecuzioni() const override;
+
+protected:
+    // ---- What a family writes of its own ----
+    // Extra per-run reading (the code classes); false with a reason.
+    virtual bool preparaFamiglia(Connection &, QString *) { return true; }
+    // Counts the sheet in contaSezioni and gives the text written after the prefix of
+    // every line of the sheet ("" for packaging).
+    virtual QByteArray apriFoglio(expClass &w, const Rec &foglio) = 0;
+    // The fields of the sheet line after the sheet's text.
+    virtual void campiFoglio(Riga &r, const Rec &foglio, const std::array<int, 4> &conta) = 0;
+    virtual void campiRiga(Riga &r, const Rec &riga) = 0;
+    // `gruppo`: the origin group of the modules that follow (packaging), else unused.
+    virtual void campiRigaVuota(Riga &r, const QByteArray &codice, int gruppo) = 0;
+    // The RT or TE line after its module number.
+    virtual void codaRT(expClass &w, Riga &r, const Rec &m, bool te) = 0;
+    virtual void materiali(expClass &w, const Rec &foglio) = 0;
+
+    const Rec &foglio() const { return foglio_; }
+    Comando *nuovoComando(Connection &cn, const QString &sql, QString *errore);
+
+private:
+    struct Modulo {
+        QByteArray codice;
+        qint64 tipo = 0;
+        qint64 gruppo = 0;       // origin group: mbFlag (Null 0) of an RT module, 4 otherwise
+        int prima = 0, fine = 0; // its rows in the modules table (one per operation row)
+    };
+    struct RigaRif {
+        QByteArray codice;
+        qint64 posizione = 0;    // Null 0
+        int indice = 0;
+    };
+
+    void unisci();
+    void unisciPerPosizione();
+    int confronta() const;                   // current row against current module
+    void scriviRiga();
+    void scriviRigaVuota(const QByteArray &codice, int gruppo);
+    // The modules of the current code from the module cursor on: with `tutti` every one;
+    // else (packaging) for an RT call (`tipo` 1) the RT modules of origin group
+    // `gruppo`, for any other call the modules of the other kinds.
+    void scriviModuli(bool tutti, qint64 gruppo, qint64 tipo);
+    void scriviModulo(const Modulo &m);
+    Riga inizio(int tipo) const;
+
+    Descrittore d_;
+    std::vector<std::unique_ptr<Comando>> istruzioni_;
+    Comando *qFogli_ = nullptr, *qRighe_ = nullptr, *qModuli_ = nullptr;
+
+    // The declaration and sheet being written.
+    expClass *w_ = nullptr;
+    Tabella righeTab_, moduliTab_;
+    Rec foglio_;
+    QByteArray chiave_;
+    std::array<int, 4> conta_{};
+    std::vector<RigaRif> righe_;
+    std::vector<Modulo> moduli_;
+    size_t ir_ = 0, im_ = 0;
+};
+
+} // namespace esporta
