@@ -104,7 +104,19 @@ void Tabella::carica(Comando &ist, const Params &valori)
     if (ist.errore().isError()) throw Rifiuto{erroreDb(ist.errore())};
 }
 
-int Tabella::colonna(const char *nome) const { return colonne_.value(QByteArray(nome).toLower(), -1); }
+int Tabella::colonna(const char *nome) const
+{
+    // Column names are ASCII: lowered into a buffer on the stack, looked up without
+    // allocating (this runs for every field of every row).
+    char buffer[64];
+    const size_t n = qstrlen(nome);
+    if (n >= sizeof buffer) return colonne_.value(QByteArray(nome).toLower(), -1);
+    for (size_t i = 0; i < n; ++i) {
+        const char c = nome[i];
+        buffer[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    }
+    return colonne_.value(QByteArray::fromRawData(buffer, qsizetype(n)), -1);
+}
 
 Value Tabella::valore(int riga, int colonna) const
 {
