@@ -75,6 +75,19 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
         return esito;
     }
 
+    // One read transaction for the whole run: every declaration is read from one
+    // snapshot, and SQLite takes its shared lock once instead of once per statement.
+    // The marks are written in the same transaction; leaving any other way rolls it back.
+    bool lettura = cn.exec(QStringLiteral("BEGIN"));
+    struct FineLettura {
+        Connection &cn;
+        bool &attiva;
+        ~FineLettura()
+        {
+            if (attiva) cn.rollback();
+        }
+    } fineLettura{cn, lettura};
+
     int n = 0;
     try {
         for (qint64 id : rq.ids) {
@@ -112,6 +125,10 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
         esito.esecuzioni = w.esecuzioni();
 
         if (!rq.registra) {
+            if (lettura) {
+                cn.rollback();
+                lettura = false;
+            }
             if (!f.commit()) {
                 esito.messaggio = erroreScrittura(rq.file, f.errorString());
                 return esito;
@@ -122,7 +139,8 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
         }
 
         // The log row and the marks, the rename, then COMMIT.
-        if (!cn.begin()) throw Rifiuto{QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message};
+        if (!lettura && !cn.begin()) throw Rifiuto{QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message};
+        lettura = false;   // from here the writes below commit or roll back themselves
         bool ok = cn.exec(QStringLiteral("INSERT INTO expTab (expData, expSaID, expProv, expDic) VALUES (?, ?, ?, ?)"),
                           {Value(fine), rq.expSaID ? Value(rq.expSaID) : Value(), rq.expSaID ? Value() : Value(rq.expProv),
                            Value(int(esito.scritte.size()))});
