@@ -89,16 +89,49 @@ QByteArray codificaTesto(const Value &v, int n, QList<int> *sostituiti, int base
     return out;
 }
 
+namespace {
+// The digits of a fixed-point value rounded half away from zero to `decimali` (0 or 3)
+// places, as Format does with "000" or "0000000.000": at least `cifre` integer digits,
+// a minus sign only when the rounded value is not zero. Straight integer arithmetic:
+// every quantity and number of the file goes through here.
+QByteArray cifreFisse(Currency c, int cifre, int decimali)
+{
+    const bool negativo = c.raw < 0;
+    const quint64 assoluto = negativo ? quint64(0) - quint64(c.raw) : quint64(c.raw);
+    const quint64 passo = decimali == 3 ? 10u : 10000u;
+    const quint64 arrotondato = (assoluto + passo / 2) / passo;
+    const quint64 intero = decimali == 3 ? arrotondato / 1000u : arrotondato;
+    char buffer[48];
+    int n = 0;
+    if (negativo && arrotondato != 0) buffer[n++] = '-';
+    char cifreIntere[24];
+    int k = 0;
+    quint64 x = intero;
+    do {
+        cifreIntere[k++] = char('0' + x % 10u);
+        x /= 10u;
+    } while (x != 0);
+    for (int z = k; z < cifre && n < 40; ++z) buffer[n++] = '0';
+    while (k > 0) buffer[n++] = cifreIntere[--k];
+    if (decimali == 3) {
+        const quint64 frazione = arrotondato % 1000u;
+        buffer[n++] = ',';
+        buffer[n++] = char('0' + frazione / 100u);
+        buffer[n++] = char('0' + frazione / 10u % 10u);
+        buffer[n++] = char('0' + frazione % 10u);
+    }
+    return QByteArray(buffer, n);
+}
+} // namespace
+
 QByteArray codificaNumero(const Value &v, int n)
 {
-    return itfmt::format(comeQuantita(v), QString(n, QLatin1Char('0'))).toLatin1();
+    return cifreFisse(comeQuantita(v), n, 0);
 }
 
 QByteArray codificaQuantita(const Value &q)
 {
-    QByteArray s = itfmt::format(comeQuantita(q), QStringLiteral("0000000.000")).toLatin1();
-    s.replace('.', ',');
-    return s;
+    return cifreFisse(comeQuantita(q), 7, 3);
 }
 
 QByteArray codificaUnita(const Value &q, const Value &u)

@@ -2,6 +2,7 @@
 // record blocks, on their own.
 #include <QtTest>
 #include "expFormato.h"
+#include "itformat.h"
 
 using namespace esporta;
 
@@ -51,6 +52,25 @@ private slots:
         QFETCH(QByteArray, atteso);
         QFETCH(QByteArray, ottenuto);
         QCOMPARE(ottenuto, atteso);
+    }
+
+    // Quantities and numbers are written by integer arithmetic: the same text as the
+    // general Italian formatter gives with the file's patterns.
+    void cifreComeIlFormato_data()
+    {
+        QTest::addColumn<qint64>("grezzo");   // value x 10000
+        for (qint64 v : {0LL, 1LL, 4LL, 5LL, 6LL, 49LL, 50LL, 4999LL, 5000LL, 5001LL, 12345678LL, 99999995LL,
+                         99999999995LL, 123456789012345LL, -1LL, -5LL, -6LL, -5000LL, -4999LL, -12345678LL,
+                         -99999999995LL})
+            QTest::newRow(qPrintable(QString::number(v))) << v;
+    }
+    void cifreComeIlFormato()
+    {
+        QFETCH(qint64, grezzo);
+        const Currency c = Currency::fromRaw(grezzo);
+        QCOMPARE(codificaQuantita(Value(c)), itfmt::format(c, QStringLiteral("0000000.000")).toLatin1());
+        QCOMPARE(codificaNumero(Value(c), 5), itfmt::format(c, QStringLiteral("00000")).toLatin1());
+        QCOMPARE(codificaNumero(Value(c), 1), itfmt::format(c, QStringLiteral("0")).toLatin1());
     }
 
     void negativiEAmpiAllunganoLaRiga()
