@@ -29,19 +29,27 @@ int unicodeToCp1252(char32_t ch)
 
 QByteArray toCp1252(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // One byte per character at most: written in place, the size fixed at the end.
     const qsizetype n = text.size();
+    QByteArray out(n, Qt::Uninitialized);
+    char *d = out.data();
+    const QChar *s = text.constData();
+    qsizetype k = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        char32_t cp = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(c, text.at(i + 1));
+        const char16_t u = s[i].unicode();
+        if (u < 0x80) {
+            d[k++] = char(u);
+            continue;
+        }
+        char32_t cp = u;
+        if (s[i].isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(s[i], s[i + 1]);
             ++i;
         }
         const int b = unicodeToCp1252(cp);
-        out.append(b < 0 ? '?' : char(b));
+        d[k++] = b < 0 ? '?' : char(b);
     }
+    out.truncate(k);
     return out;
 }
 

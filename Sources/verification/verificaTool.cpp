@@ -23,18 +23,22 @@ int verificaTool(tool::Invocation &inv)
     p.sitoComuni = sitoComuniConfigurato();
     p.annoDichiarazione = inv.settings ? inv.settings->AnnoDichiarazione() : 2025;
 
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    RapportoVerifica rapporto(&buffer);
-    rapporto.scriviBanner();
-    const RisultatoVerifica r = eseguiVerifica(inv.data->qubCnn, rapporto, p);
-    mostraErroreVerifica(r);
-
-    // The report's own bytes (Windows-1252, CR LF) on standard output.
+    // The report's own bytes (Windows-1252, CR LF) go straight to standard output when
+    // it is a file, so a season's report is never held in memory; otherwise (a text
+    // stream without a device) through a buffer.
     inv.out.flush();
-    if (QIODevice *dev = inv.out.device()) {
-        dev->write(buffer.data());
-        if (auto *f = qobject_cast<QFileDevice *>(dev)) f->flush();
+    QIODevice *uscita = inv.out.device();
+    QBuffer buffer;
+    if (!uscita) buffer.open(QIODevice::WriteOnly);
+    RapportoVerifica rapporto(uscita ? uscita : static_cast<QIODevice *>(&buffer));
+    rapporto.scriviBanner();
+    // Nothing is written to the database here: one read transaction, one snapshot.
+    const bool lettura = inv.data->qubCnn.exec(QStringLiteral("BEGIN"));
+    const RisultatoVerifica r = eseguiVerifica(inv.data->qubCnn, rapporto, p);
+    if (lettura) inv.data->qubCnn.rollback();
+    mostraErroreVerifica(r);
+    if (uscita) {
+        if (auto *f = qobject_cast<QFileDevice *>(uscita)) f->flush();
     } else {
         inv.out << fromCp1252(buffer.data());
     }
