@@ -1,3 +1,85 @@
 #include "modRaee.h"
+#include "bandaCodici.h"
+#include "sheetDock.h"
 
-void registraModuliRaee() {}
+namespace moduliRaee {
+
+namespace {
+const codicimod::Famiglia &f() { return codicimod::famigliaRaee(); }
+} // namespace
+
+ModuleDescriptor rt()
+{
+    ModuleDescriptor d = modVeicolo::perFamiglia(RT_VEIC::descrittore(), f(), QStringLiteral("RT-RAEE"));
+    d.codiceFiglio = 31;
+    d.caption = QStringLiteral("Modulo RT-RAEE");
+    d.titolo = QStringLiteral("Modulo RT-RAEE - Rifiuti di apparecchiature elettriche ed elettroniche ricevuti da terzi");
+    d.titoloLista = QStringLiteral("Lista dei moduli RT-RAEE");
+    d.helpId = 0;
+    // 2 marks a distributor, a firm: only -1 is private.
+    d.testPrivati = TestPrivati::MenoUno;
+    d.soggetti = true;
+    d.valoreDistributori = 2;
+    d.controparte.etichettaLati = QStringLiteral("Origine del rifiuto:");
+    // A typed code on a new module is adopted; an emptied foreign code is stored Null.
+    d.controparte.adottaCodiceSuNuovo = true;
+    d.controparte.esteroSvuotatoNull = true;
+    return d;
+}
+
+ModuleDescriptor dr()
+{
+    ModuleDescriptor d = modVeicolo::perFamiglia(DR_VEIC::descrittore(), f(), QStringLiteral("DR-RAEE"));
+    d.codiceFiglio = 32;
+    d.caption = QStringLiteral("Modulo DR-RAEE");
+    d.titolo = QStringLiteral("Modulo DR-RAEE - Rifiuti da apparecchiature elettriche ed elettroniche conferiti a terzi");
+    d.titoloLista = QStringLiteral("Lista dei moduli DR-RAEE");
+    d.helpId = 0;
+    // A typed code on a new module is adopted; an emptied foreign code is stored Null.
+    d.controparte.adottaCodiceSuNuovo = true;
+    d.controparte.esteroSvuotatoNull = true;
+    return d;
+}
+
+ModuleDescriptor te()
+{
+    ModuleDescriptor d = modVeicolo::perFamiglia(TE_VEIC::descrittore(), f(), QStringLiteral("TE-RAEE"));
+    d.codiceFiglio = 33;
+    d.caption = QStringLiteral("Modulo TE-RAEE");
+    d.titolo = QStringLiteral("Modulo TE-RAEE - Rifiuti da apparecchiature elettriche ed elettroniche trasportati da terzi");
+    d.helpId = 95;
+    // A carrier is stored with quantity 0; a code typed on "[Nuovo]" keeps what was
+    // typed below it; a register pick goes on to the name.
+    d.controllaQuantita = false;
+    d.controparte.carrierAzzeraQuantita = false;
+    d.controparte.carrierFuocoQuantita = false;
+    return d;
+}
+
+ModuleDescriptor mg()
+{
+    ModuleDescriptor d = modVeicolo::perFamiglia(MG_VEIC::descrittore(), f(), QStringLiteral("MG-RAEE"));
+    d.codiceFiglio = 34;
+    d.caption = QStringLiteral("Modulo MG-RAEE");
+    d.titolo = QStringLiteral("Modulo MG-RAEE - Gestione rifiuti di apparecchiature elettriche ed elettroniche");
+    d.testoElimina = QStringLiteral("modulo MG-RAEE");
+    d.helpId = 96;
+    return d;
+}
+
+RT_VEIC *nuovoRT(sheetDock *dock, QWidget *parent) { return new RT_VEIC(f(), rt(), dock, parent); }
+DR_VEIC *nuovoDR(sheetDock *dock, QWidget *parent) { return new DR_VEIC(f(), dr(), dock, parent); }
+TE_VEIC *nuovoTE(sheetDock *dock, QWidget *parent) { return new TE_VEIC(f(), te(), dock, parent); }
+MG_VEIC *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_VEIC(f(), mg(), dock, parent); }
+
+} // namespace moduliRaee
+
+void registraModuliRaee()
+{
+    using namespace moduliRaee;
+    const QString tipo = codicimod::famigliaRaee().tipoScheda;
+    sheetDock::registraModulo(tipo, 31, [](sheetDock &d, int) -> QWidget * { return apriModulo<RT_VEIC>(f(), rt(), &d); });
+    sheetDock::registraModulo(tipo, 32, [](sheetDock &d, int) -> QWidget * { return apriModulo<DR_VEIC>(f(), dr(), &d); });
+    sheetDock::registraModulo(tipo, 33, [](sheetDock &d, int) -> QWidget * { return apriModulo<TE_VEIC>(f(), te(), &d); });
+    sheetDock::registraModulo(tipo, 34, [](sheetDock &d, int) -> QWidget * { return apriModulo<MG_VEIC>(f(), mg(), &d); });
+}

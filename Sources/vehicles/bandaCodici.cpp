@@ -21,6 +21,12 @@ QHash<QString, QString> &chiavi()
     static QHash<QString, QString> tab;
     return tab;
 }
+// The item chosen last by each window (its code and group).
+QHash<QString, codicimod::Voce> &scelte()
+{
+    static QHash<QString, codicimod::Voce> tab;
+    return tab;
+}
 QIcon immagine(int n)
 {
     return n > 0 ? img16(n) : QIcon();
@@ -29,10 +35,31 @@ constexpr int altezza = 30;
 } // namespace
 
 QString &bandaCodici::chiave(const QString &nome) { return chiavi()[nome]; }
-void bandaCodici::dimenticaChiavi() { chiavi().clear(); }
+void bandaCodici::dimenticaChiavi()
+{
+    chiavi().clear();
+    scelte().clear();
+}
 
-bandaCodici::bandaCodici(moduleFrame *frame, const QString &nome, int tipoMod, bool ricevuti, QWidget *parent)
-    : slxLabel(QString(), parent), frame_(frame), nome_(nome), tipoMod_(tipoMod), ricevuti_(ricevuti)
+QString bandaCodici::codiceDi(const QString &nome)
+{
+    const QString k = chiavi().value(nome);
+    const auto it = scelte().constFind(nome);
+    if (it != scelte().constEnd() && it->chiave() == k) return it->codice;
+    return k.mid(1);
+}
+
+int bandaCodici::gruppoDi(const QString &nome)
+{
+    const QString k = chiavi().value(nome);
+    const auto it = scelte().constFind(nome);
+    if (it != scelte().constEnd() && it->chiave() == k) return it->gruppo;
+    return 0;
+}
+
+bandaCodici::bandaCodici(moduleFrame *frame, const codicimod::Famiglia &famiglia, const QString &nome, int tipoMod, bool ricevuti,
+                         QWidget *parent)
+    : slxLabel(QString(), parent), frame_(frame), famiglia_(famiglia), nome_(nome), tipoMod_(tipoMod), ricevuti_(ricevuti)
 {
     setObjectName(QStringLiteral("sll1"));
     setAppearance(3);
@@ -64,8 +91,10 @@ void bandaCodici::resizeEvent(QResizeEvent *e)
     int x = 8;
     lblCodice->setGeometry(x, y, 90, h);
     x += 94;
-    cmbRif->setGeometry(x, y, 110, h);
-    x += 118;
+    // Items with their group ("150101 da sup. pubblica") need the wider combo.
+    const int wc = ricevuti_ && !famiglia_.colonnaGruppo.isEmpty() ? 230 : 110;
+    cmbRif->setGeometry(x, y, wc, h);
+    x += wc + 8;
     if (chkAll) {
         chkAll->setGeometry(x, y, 100, h);
         x += 106;
@@ -96,25 +125,24 @@ void bandaCodici::riempi()
     QList<codicimod::Voce> voci;
     if (db) {
         Err().Clear();
+        DbError errore;
+        bool ok = true;
         if (ricevuti_) {
-            QList<codicimod::Codice> ricevuti;
-            QList<codicimod::ConModuli> moduli;
-            codicimod::leggiRicevuti(db->qubCnn, idScheda, ricevuti);
-            codicimod::leggiModuli(db->qubCnn, idScheda, tipoMod_, moduli);
-            QStringList conModuli;
-            for (const auto &m : moduli) conModuli << m.codice;
-            voci = codicimod::listaRicevuti(ricevuti, conModuli);
+            QList<codicimod::Codice> ricevuti, conModuli;
+            ok = codicimod::leggiRicevuti(db->qubCnn, famiglia_, idScheda, ricevuti, &errore);
+            ok = codicimod::leggiConModuli(db->qubCnn, famiglia_, idScheda, tipoMod_, conModuli, &errore) && ok;
+            voci = codicimod::unisciRicevuti(ricevuti, conModuli);
         } else {
             QList<codicimod::Codice> codici;
             QList<codicimod::ConModuli> moduli;
-            DbError errore;
-            bool ok = codicimod::leggiCodici(db->qubCnn, idScheda, tipoScheda, chkAll && chkAll->isChecked(), codici, &errore);
-            ok = codicimod::leggiModuli(db->qubCnn, idScheda, tipoMod_, moduli, &errore) && ok;
-            if (!ok) {
-                setErrFromDb(errore);
-                showErr(QString());
-            }
-            voci = codicimod::unisci(codici, moduli);
+            ok = codicimod::leggiCodici(db->qubCnn, famiglia_, idScheda, famiglia_.codType(tipoScheda), chkAll && chkAll->isChecked(),
+                                        codici, &errore);
+            ok = codicimod::leggiModuli(db->qubCnn, famiglia_, idScheda, tipoMod_, moduli, &errore) && ok;
+            voci = codicimod::unisci(codici, moduli, famiglia_.regola);
+        }
+        if (!ok) {
+            setErrFromDb(errore);
+            showErr(QString());
         }
     }
     voci_ = voci;
@@ -122,7 +150,7 @@ void bandaCodici::riempi()
     {
         const QSignalBlocker b(cmbRif);
         cmbRif->clear();
-        for (const auto &v : voci_) cmbRif->addItem(immagine(v.immagine), v.codice, v.chiave());
+        for (const auto &v : voci_) cmbRif->addItem(immagine(v.immagine), v.testo(), v.chiave());
     }
     const bool piena = !voci_.isEmpty();
     if (piena) {
@@ -155,6 +183,7 @@ void bandaCodici::scelto(int indice)
         return;
     }
     k = v.chiave();
+    scelte()[nome_] = v;
     if (cmbRif->currentIndex() != indice) {
         const QSignalBlocker b(cmbRif);
         cmbRif->setCurrentIndex(indice);
@@ -197,15 +226,14 @@ void bandaCodici::dopoSalvataggio(bool nuovo)
         impostaImmagine(codicimod::immaginePresente);
         return;
     }
-    const Value n = db->qubCnn.scalar(QStringLiteral("SELECT COUNT(*) FROM RecVfu WHERE vfuID = ? AND rifCod = ?"),
-                                      {Value(idScheda), Value(codice())});
-    impostaImmagine(nullToLng(n) > 0 ? codicimod::immaginePresente : codicimod::immagineMancante);
+    impostaImmagine(codicimod::immaginePrimoModulo(db->qubCnn, famiglia_, idScheda, codice()));
 }
 
 void bandaCodici::dopoEliminazione()
 {
     if (!db) return;
-    const Value n = db->qubCnn.scalar(QStringLiteral("SELECT COUNT(*) FROM ModVfu WHERE vfuID = ? AND tipoMod = ? AND rifCod = ?"),
-                                      {Value(idScheda), Value(tipoMod_), Value(codice())});
-    if (nullToLng(n) == 0) impostaImmagine(codicimod::immagineNessuna);
+    const int i = cmbRif->findData(chiaveRifiuto());
+    if (i < 0 || i >= voci_.size()) return;
+    if (codicimod::contaModuli(db->qubCnn, famiglia_, idScheda, tipoMod_, voci_.at(i)) == 0)
+        impostaImmagine(codicimod::immagineNessuna);
 }

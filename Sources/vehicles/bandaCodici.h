@@ -25,9 +25,11 @@ class slxText;
 class bandaCodici : public slxLabel {
     Q_OBJECT
 public:
-    // `nome`: the window ("RT-VEIC", ...), the key of its remembered code; `ricevuti`:
-    // RT-VEIC's list (received codes, built once, no "Tutti i CER").
-    bandaCodici(moduleFrame *frame, const QString &nome, int tipoMod, bool ricevuti, QWidget *parent);
+    // `famiglia`: the tables and rules of the list; `nome`: the window ("RT-VEIC", ...),
+    // the key of its remembered code; `ricevuti`: RT's list (received codes, built once,
+    // no "Tutti i CER").
+    bandaCodici(moduleFrame *frame, const codicimod::Famiglia &famiglia, const QString &nome, int tipoMod, bool ricevuti,
+                QWidget *parent);
 
     QLabel *lblCodice = nullptr;   // "Codice rifiuto"
     QComboBox *cmbRif = nullptr;
@@ -38,8 +40,13 @@ public:
     static QString &chiave(const QString &nome);
     static void dimenticaChiavi();   // tests
     QString chiaveRifiuto() const { return chiave(nome_); }
-    // The code whose modules are shown (the key without its "K").
-    QString codice() const { return chiaveRifiuto().mid(1); }
+    // The code whose modules are shown, and its group (packaging RT; 0 without one).
+    QString codice() const { return codiceDi(nome_); }
+    int gruppo() const { return gruppoDi(nome_); }
+    // The same for a window by name (the descriptors' parent values).
+    static QString codiceDi(const QString &nome);
+    static int gruppoDi(const QString &nome);
+    const codicimod::Famiglia &famiglia() const { return famiglia_; }
 
     // `riempiRifiuti`: builds the list, selects the remembered code (or the first) and
     // loads it; an empty list shows "Nessun rifiuto trovato." and disables the window's
@@ -67,6 +74,7 @@ private:
     void dopoEliminazione();
 
     moduleFrame *frame_;
+    const codicimod::Famiglia &famiglia_;
     QString nome_;
     int tipoMod_;
     bool ricevuti_;

@@ -46,6 +46,112 @@ QList<Voce> unisci(const QList<Codice> &codici, const QList<ConModuli> &moduli, 
     return uniche;
 }
 
+QString Voce::testo() const
+{
+    if (!conGruppo) return codice;
+    return codice + (gruppo == 1 ? QStringLiteral(" da sup. pubblica") : QStringLiteral(" da sup. privata"));
+}
+
+const Famiglia &famigliaVeicoli()
+{
+    static const Famiglia f = [] {
+        Famiglia x;
+        x.tipoScheda = QStringLiteral("VFU");
+        x.tabellaModuli = QStringLiteral("ModVfu");
+        x.chiaveModuli = QStringLiteral("mvID");
+        x.colonnaScheda = QStringLiteral("vfuID");
+        x.tabellaRighe = QStringLiteral("RecVfu");
+        x.tabellaOperazioni = QStringLiteral("RecModVfu");
+        x.chiaveOperazioni = QStringLiteral("rmvID");
+        return x;
+    }();
+    return f;
+}
+
+const Famiglia &famigliaRaee()
+{
+    static const Famiglia f = [] {
+        Famiglia x;
+        x.tipoScheda = QStringLiteral("RAEE");
+        x.tabellaModuli = QStringLiteral("ModRaee");
+        x.chiaveModuli = QStringLiteral("msrID");
+        x.colonnaScheda = QStringLiteral("srID");
+        x.tabellaRighe = QStringLiteral("RecRaee");
+        x.tabellaOperazioni = QStringLiteral("RecModRaee");
+        x.chiaveOperazioni = QStringLiteral("rmrID");
+        x.catalogoConRifiuti = true;
+        x.regola = Regola::Raee;
+        x.regolaPrimo = RegolaPrimo::PrimaQuantita;
+        x.condizioneRicevuti = QStringLiteral("Posizione < 3");
+        x.coloreSfondo = QStringLiteral("#D8E1E8");
+        x.coloreBande = QStringLiteral("#D8E1E8");
+        x.coloreTesto = QStringLiteral("#014C63");
+        x.grigliaSfondo = QStringLiteral("#D8E1E8");
+        x.grigliaTesto = QStringLiteral("#000040");
+        x.grigliaFisso = QStringLiteral("#014C63");
+        x.grigliaTestoFisso = QStringLiteral("#FFFFFF");
+        return x;
+    }();
+    return f;
+}
+
+const Famiglia &famigliaImballaggi()
+{
+    static const Famiglia f = [] {
+        Famiglia x;
+        x.tipoScheda = QStringLiteral("IMB");
+        x.tabellaModuli = QStringLiteral("ModImb");
+        x.chiaveModuli = QStringLiteral("mbID");
+        x.colonnaScheda = QStringLiteral("siID");
+        x.tabellaRighe = QStringLiteral("RecImb");
+        x.tabellaOperazioni = QStringLiteral("RecModImb");
+        x.chiaveOperazioni = QStringLiteral("rmiID");
+        x.codTypeCatalogo = 31;
+        x.catalogoConRifiuti = true;
+        x.condizioneRicevuti = QStringLiteral("Posizione < 3");
+        x.colonnaGruppo = QStringLiteral("mbFlag");
+        x.coloreSfondo = QStringLiteral("#FFFFC0");
+        x.coloreBande = QStringLiteral("#F0E68C");
+        x.coloreTesto = QStringLiteral("#804000");
+        x.grigliaSfondo = QStringLiteral("#FFFFC0");
+        x.grigliaTesto = QStringLiteral("#202020");
+        x.grigliaFisso = QStringLiteral("#F0E68C");
+        x.grigliaTestoFisso = QStringLiteral("#804000");
+        return x;
+    }();
+    return f;
+}
+
+QList<Voce> unisciRicevuti(const QList<Codice> &ricevuti, const QList<Codice> &conModuli)
+{
+    QList<Voce> voci;
+    for (const Codice &c : ricevuti) {
+        Voce v{c.codice, c.descrizione, immagineNessuna};
+        v.conGruppo = c.conGruppo;
+        v.gruppo = c.gruppo;
+        bool doppia = false;
+        for (const Voce &u : voci) doppia = doppia || u.chiave() == v.chiave();
+        if (!doppia) voci.append(v);
+    }
+    for (const Codice &m : conModuli) {
+        Voce cercata{m.codice, QString(), immagineNessuna};
+        cercata.conGruppo = m.conGruppo;
+        cercata.gruppo = m.gruppo;
+        bool trovato = false;
+        for (Voce &v : voci)
+            if (v.chiave() == cercata.chiave()) {
+                if (v.descrizione != testoNonTrovato) v.immagine = immaginePresente;
+                trovato = true;
+            }
+        if (!trovato) {
+            cercata.descrizione = testoNonTrovato;
+            cercata.immagine = immagineMancante;
+            voci.append(cercata);
+        }
+    }
+    return voci;
+}
+
 QList<Voce> listaRicevuti(const QList<Codice> &ricevuti, const QStringList &codiciConModuli)
 {
     QList<Voce> voci;
@@ -116,6 +222,104 @@ bool leggiRicevuti(Connection &cn, int vfuID, QList<Codice> &righe, DbError *err
                                     "ORDER BY RecVfu.rifCod"),
                  {Value(vfuID)}, [&](const Recordset &rs) { righe.append({nullToStr(rs.field(0)), nullToStr(rs.field(1))}); },
                  errore);
+}
+
+bool leggiCodici(Connection &cn, const Famiglia &f, int idScheda, int codType, bool tutti, QList<Codice> &righe,
+                 DbError *errore)
+{
+    if (!f.catalogoConRifiuti) {
+        if (tutti) return leggiCodici(cn, idScheda, codType, true, righe, errore);
+    }
+    righe.clear();
+    const auto prendi = [&](const Recordset &rs) { righe.append({nullToStr(rs.field(0)), nullToStr(rs.field(1))}); };
+    const QString sheet = QStringLiteral("SELECT DISTINCT %1.rifCod AS Codice, Rifiuti.rifDesc FROM %1 INNER JOIN Rifiuti ON "
+                                         "%1.rifCod = Rifiuti.rifCod WHERE %1.%2 = ?")
+                              .arg(f.tabellaRighe, f.colonnaScheda);
+    if (tutti)
+        return leggi(cn, QStringLiteral("SELECT DISTINCT Codici.codAlfa AS Codice, Rifiuti.rifDesc FROM Codici INNER JOIN Rifiuti ON "
+                                        "Codici.codAlfa = Rifiuti.rifCod WHERE Codici.codType = ? UNION ") +
+                             sheet + QStringLiteral(" ORDER BY Codice"),
+                     {Value(codType), Value(idScheda)}, prendi, errore);
+    return leggi(cn, sheet + QStringLiteral(" ORDER BY Codice"), {Value(idScheda)}, prendi, errore);
+}
+
+bool leggiModuli(Connection &cn, const Famiglia &f, int idScheda, int tipoMod, QList<ConModuli> &righe, DbError *errore)
+{
+    righe.clear();
+    const QString sql =
+        QStringLiteral("SELECT M.rifCod, Rifiuti.rifDesc, (SELECT SUM(R.qta) FROM %2 R WHERE R.%3 = M.%3 AND R.rifCod = M.rifCod) "
+                       "AS totQta FROM %1 M LEFT JOIN Rifiuti ON M.rifCod = Rifiuti.rifCod WHERE M.%3 = ? AND M.tipoMod = ? "
+                       "GROUP BY M.rifCod, Rifiuti.rifDesc ORDER BY M.rifCod")
+            .arg(f.tabellaModuli, f.tabellaRighe, f.colonnaScheda);
+    return leggi(cn, sql, {Value(idScheda), Value(tipoMod)},
+                 [&](const Recordset &rs) { righe.append({nullToStr(rs.field(0)), nullToStr(rs.field(1)), rs.field(2)}); }, errore);
+}
+
+bool leggiRicevuti(Connection &cn, const Famiglia &f, int idScheda, QList<Codice> &righe, DbError *errore)
+{
+    righe.clear();
+    const bool gruppi = !f.colonnaGruppo.isEmpty();
+    const QString sql = gruppi ? QStringLiteral("SELECT DISTINCT R.rifCod, Rifiuti.rifDesc, R.Posizione FROM %1 R INNER JOIN Rifiuti ON "
+                                                "R.rifCod = Rifiuti.rifCod WHERE R.%2 = ? AND R.%3 ORDER BY R.rifCod, R.Posizione")
+                               : QStringLiteral("SELECT DISTINCT R.rifCod, Rifiuti.rifDesc FROM %1 R INNER JOIN Rifiuti ON "
+                                                "R.rifCod = Rifiuti.rifCod WHERE R.%2 = ? AND R.%3 ORDER BY R.rifCod");
+    return leggi(cn, sql.arg(f.tabellaRighe, f.colonnaScheda, f.condizioneRicevuti), {Value(idScheda)},
+                 [&](const Recordset &rs) {
+                     Codice c{nullToStr(rs.field(0)), nullToStr(rs.field(1))};
+                     if (gruppi) {
+                         c.conGruppo = true;
+                         c.gruppo = int(nullToLng(rs.field(2)));
+                     }
+                     righe.append(c);
+                 },
+                 errore);
+}
+
+bool leggiConModuli(Connection &cn, const Famiglia &f, int idScheda, int tipoMod, QList<Codice> &righe, DbError *errore)
+{
+    righe.clear();
+    const bool gruppi = !f.colonnaGruppo.isEmpty();
+    const QString sql = gruppi ? QStringLiteral("SELECT rifCod, %3 FROM %1 WHERE %2 = ? AND tipoMod = ? GROUP BY rifCod, %3 "
+                                                "ORDER BY rifCod, %3")
+                                     .arg(f.tabellaModuli, f.colonnaScheda, f.colonnaGruppo)
+                               : QStringLiteral("SELECT rifCod FROM %1 WHERE %2 = ? AND tipoMod = ? GROUP BY rifCod ORDER BY rifCod")
+                                     .arg(f.tabellaModuli, f.colonnaScheda);
+    return leggi(cn, sql, {Value(idScheda), Value(tipoMod)},
+                 [&](const Recordset &rs) {
+                     Codice c{nullToStr(rs.field(0)), QString()};
+                     if (gruppi) {
+                         c.conGruppo = true;
+                         c.gruppo = int(nullToLng(rs.field(1)));
+                     }
+                     righe.append(c);
+                 },
+                 errore);
+}
+
+int immaginePrimoModulo(Connection &cn, const Famiglia &f, int idScheda, const QString &codice)
+{
+    if (f.regolaPrimo == RegolaPrimo::Presenza) {
+        const Value n = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND rifCod = ?").arg(f.tabellaRighe, f.colonnaScheda),
+                                  {Value(idScheda), Value(codice)});
+        return nullToLng(n) > 0 ? immaginePresente : immagineMancante;
+    }
+    Recordset rs;
+    if (!rs.open(cn, QStringLiteral("SELECT qta FROM %1 WHERE %2 = ? AND rifCod = ?").arg(f.tabellaRighe, f.colonnaScheda),
+                 {Value(idScheda), Value(codice)}) ||
+        rs.EOF_())
+        return immagineMancante;
+    return nullToCur(rs.field(0)) > ::Currency() ? immaginePresente : immagineMancante;
+}
+
+qint64 contaModuli(Connection &cn, const Famiglia &f, int idScheda, int tipoMod, const Voce &voce)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND tipoMod = ? AND rifCod = ?").arg(f.tabellaModuli, f.colonnaScheda);
+    Params p{Value(idScheda), Value(tipoMod), Value(voce.codice)};
+    if (voce.conGruppo && !f.colonnaGruppo.isEmpty()) {
+        sql += QStringLiteral(" AND ") + f.colonnaGruppo + QStringLiteral(" = ?");
+        p << Value(voce.gruppo);
+    }
+    return nullToLng(cn.scalar(sql, p));
 }
 
 } // namespace codicimod

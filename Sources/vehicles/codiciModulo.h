@@ -17,10 +17,13 @@ constexpr int immagineMancante = 21;
 extern const QString testoNessunRifiuto;   // "Nessun rifiuto trovato."
 extern const QString testoNonTrovato;      // "*** Rifiuto non trovato o con quantità a zero nella scheda padre ***"
 
-// A row of the code list (code, description).
+// A row of the code list (code, description; with `conGruppo` also the group of the
+// sheet the code stands in, the packaging RT list's second key).
 struct Codice {
     QString codice;
     QString descrizione;
+    bool conGruppo = false;
+    int gruppo = 0;
 };
 // A row of the module list: a code with modules, its description and the sum of the
 // code's quantities on the sheet (Null: the sheet has no row for it).
@@ -30,18 +33,71 @@ struct ConModuli {
     Value somma;
 };
 // An item of the code combo.
+// An item with a group (the packaging RT list) is keyed "K" + group + code and shows
+// the code followed by " da sup. pubblica" (group 1) or " da sup. privata" (any other).
 struct Voce {
     QString codice;
     QString descrizione;   // the Tag shown in the description box
     int immagine = immagineNessuna;
-    QString chiave() const { return QStringLiteral("K") + codice; }
-    bool operator==(const Voce &o) const { return codice == o.codice && descrizione == o.descrizione && immagine == o.immagine; }
+    bool conGruppo = false;
+    int gruppo = 0;
+    QString chiave() const
+    {
+        return conGruppo ? QStringLiteral("K") + QString::number(gruppo) + codice : QStringLiteral("K") + codice;
+    }
+    QString testo() const;
+    bool operator==(const Voce &o) const
+    {
+        return codice == o.codice && descrizione == o.descrizione && immagine == o.immagine && conGruppo == o.conGruppo &&
+               gruppo == o.gruppo;
+    }
 };
 
 enum class Regola {
     Veicoli,   // equal codes: 21 when the sum is Null, else 20
     Raee,      // equal codes: 20 when the sum (Null = 0) is not zero, else 21
 };
+
+// The picture a code gets when its first module is saved (not in RT).
+enum class RegolaPrimo {
+    Presenza,       // 20 when the sheet has a row for the code, else 21
+    PrimaQuantita,  // 20 when the first row read for the code has a quantity above 0
+};
+
+// A family of module windows: the tables it works on and the rules of its code list.
+// The same window classes serve every family; a family is this table plus the
+// windows' descriptors.
+struct Famiglia {
+    QString tipoScheda;          // the sheet kind of the dock ("VFU", "RAEE", "IMB")
+    QString tabellaModuli;       // "ModVfu"
+    QString chiaveModuli;        // "mvID"
+    QString colonnaScheda;       // "vfuID": the sheet key (idScheda)
+    QString tabellaRighe;        // "RecVfu": the sheet's waste rows
+    QString tabellaOperazioni;   // "RecModVfu"
+    QString chiaveOperazioni;    // "rmvID"
+    // The catalogue of "Tutti i CER": Codici of this codType; 0: of tipoScheda.
+    int codTypeCatalogo = 0;
+    // "Tutti i CER" lists the catalogue codes that the waste catalogue holds (their
+    // rifDesc) together with the sheet's codes; false: the catalogue's own rows and
+    // codDesc, without the ditto rows.
+    bool catalogoConRifiuti = false;
+    Regola regola = Regola::Veicoli;
+    RegolaPrimo regolaPrimo = RegolaPrimo::Presenza;
+    // RT: the condition of the sheet's received rows.
+    QString condizioneRicevuti = QStringLiteral("Posizione = 1");
+    // RT: one item per code and group (the column of the module that stores the group).
+    QString colonnaGruppo;
+    // The palette of the windows (#rrggbb; empty: the program's default look).
+    QString coloreSfondo;        // window and panels
+    QString coloreBande;         // title and button bars
+    QString coloreTesto;         // captions of the bands and buttons
+    // The operation grids (#rrggbb; empty: the grids' own colours).
+    QString grigliaSfondo, grigliaTesto, grigliaFisso, grigliaTestoFisso;
+    int codType(int tipoScheda) const { return codTypeCatalogo > 0 ? codTypeCatalogo : tipoScheda; }
+};
+const Famiglia &famigliaVeicoli();
+const Famiglia &famigliaRaee();
+const Famiglia &famigliaImballaggi();
 
 // Merges the two lists, both ordered by code: a code only in the code list has no
 // picture; a code only with modules gets 21, in code order; a code in both is one item
@@ -51,6 +107,9 @@ QList<Voce> unisci(const QList<Codice> &codici, const QList<ConModuli> &moduli, 
 // RT's list: the received codes (no picture), each with modules marked 20, then the
 // module codes missing from them, in code order, with testoNonTrovato and 21.
 QList<Voce> listaRicevuti(const QList<Codice> &ricevuti, const QStringList &codiciConModuli);
+// The same with the codes (and groups) that have modules: an item matches by code and,
+// when it has one, group.
+QList<Voce> unisciRicevuti(const QList<Codice> &ricevuti, const QList<Codice> &conModuli);
 
 // The index of the item to select: the one whose key is `chiave`, else 0 (-1 when the
 // list is empty).
@@ -63,5 +122,22 @@ bool leggiCodici(Connection &cn, int vfuID, int codType, bool tutti, QList<Codic
 bool leggiModuli(Connection &cn, int vfuID, int tipoMod, QList<ConModuli> &righe, DbError *errore = nullptr);
 // RT: the sheet's received codes (Posizione 1).
 bool leggiRicevuti(Connection &cn, int vfuID, QList<Codice> &righe, DbError *errore = nullptr);
+
+// ---- the queries of a family ------------------------------------------------------------
+// The sheet's codes (tutti false) or the catalogue of `codType` ("Tutti i CER").
+bool leggiCodici(Connection &cn, const Famiglia &f, int idScheda, int codType, bool tutti, QList<Codice> &righe,
+                 DbError *errore = nullptr);
+// The codes with modules of kind tipoMod on the sheet, with their sheet sums.
+bool leggiModuli(Connection &cn, const Famiglia &f, int idScheda, int tipoMod, QList<ConModuli> &righe,
+                 DbError *errore = nullptr);
+// RT: the sheet's received codes (with their group when the family keeps one).
+bool leggiRicevuti(Connection &cn, const Famiglia &f, int idScheda, QList<Codice> &righe, DbError *errore = nullptr);
+// RT: the codes (and groups) that have modules of kind tipoMod, in code order.
+bool leggiConModuli(Connection &cn, const Famiglia &f, int idScheda, int tipoMod, QList<Codice> &righe,
+                    DbError *errore = nullptr);
+// The picture of a code after its first module was saved (RegolaPrimo).
+int immaginePrimoModulo(Connection &cn, const Famiglia &f, int idScheda, const QString &codice);
+// The number of modules of kind tipoMod of a code (and group, when `conGruppo`).
+qint64 contaModuli(Connection &cn, const Famiglia &f, int idScheda, int tipoMod, const Voce &voce);
 
 } // namespace codicimod

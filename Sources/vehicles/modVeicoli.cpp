@@ -18,6 +18,9 @@
 #include <QTabBar>
 #include "slxGrid.h"
 #include <QRadioButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
 constexpr int margine = 8;
@@ -28,28 +31,109 @@ constexpr int colQuantita = 240;
 
 // ------------------------------------------------------------------ base
 
-ModuleDescriptor modVeicolo::base(const QString &nome, int tipoMod)
+ModuleDescriptor modVeicolo::base(const codicimod::Famiglia &f, const QString &nome, int tipoMod, bool conGruppo)
 {
     ModuleDescriptor d;
-    d.tipoScheda = QStringLiteral("VFU");
+    d.tipoScheda = f.tipoScheda;
     d.nome = nome;
     d.tipoMod = tipoMod;
-    d.tabella = QStringLiteral("ModVfu");
-    d.chiave = QStringLiteral("mvID");
-    d.colonnePadre = {QStringLiteral("vfuID"), QStringLiteral("rifCod")};
-    d.valoriPadre = [nome] { return Params{Value(idScheda), Value(bandaCodici::chiave(nome).mid(1))}; };
-    d.ordine = QStringLiteral("mvID");
+    d.tabella = f.tabellaModuli;
+    d.chiave = f.chiaveModuli;
+    d.colonnePadre = {f.colonnaScheda, QStringLiteral("rifCod")};
+    if (conGruppo && !f.colonnaGruppo.isEmpty()) {
+        d.colonnePadre << f.colonnaGruppo;
+        d.valoriPadre = [nome] {
+            return Params{Value(idScheda), Value(bandaCodici::codiceDi(nome)), Value(bandaCodici::gruppoDi(nome))};
+        };
+    } else {
+        d.valoriPadre = [nome] { return Params{Value(idScheda), Value(bandaCodici::codiceDi(nome))}; };
+    }
+    d.ordine = f.chiaveModuli;
+    if (!f.tabellaOperazioni.isEmpty()) {
+        d.righe.tabella = f.tabellaOperazioni;
+        d.righe.chiave = f.chiaveOperazioni;
+        d.righe.colonnaModulo = f.chiaveModuli;
+    }
     return d;
 }
 
-modVeicolo::modVeicolo(const ModuleDescriptor &d, sheetDock *dock, bool ricevuti, QWidget *parent)
-    : moduleFrame(d, dock, parent)
+ModuleDescriptor modVeicolo::base(const QString &nome, int tipoMod)
+{
+    ModuleDescriptor d = base(codicimod::famigliaVeicoli(), nome, tipoMod);
+    // Only DR and MG own operation rows; their descriptors name them.
+    d.righe = RigheOperazioni();
+    return d;
+}
+
+ModuleDescriptor modVeicolo::perFamiglia(const ModuleDescriptor &d, const codicimod::Famiglia &f, const QString &nome, bool conGruppo)
+{
+    const ModuleDescriptor b = base(f, nome, d.tipoMod, conGruppo);
+    ModuleDescriptor r = d;
+    r.tipoScheda = b.tipoScheda;
+    r.nome = nome;
+    r.tabella = b.tabella;
+    r.chiave = b.chiave;
+    r.colonnePadre = b.colonnePadre;
+    r.valoriPadre = b.valoriPadre;
+    r.ordine.replace(d.chiave, b.chiave);
+    r.ordineLista.replace(d.chiave, b.chiave);
+    if (!d.righe.tabella.isEmpty()) {
+        r.righe.tabella = b.righe.tabella;
+        r.righe.chiave = b.righe.chiave;
+        r.righe.colonnaModulo = b.righe.colonnaModulo;
+    }
+    return r;
+}
+
+modVeicolo::modVeicolo(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti,
+                       QWidget *parent)
+    : moduleFrame(d, dock, parent), famiglia_(famiglia)
 {
     // Under the title: above the list (ListaSopra) or at the top of the body.
-    banda = new bandaCodici(this, d.nome, d.tipoMod, ricevuti, lv ? static_cast<QWidget *>(this) : corpo);
+    banda = new bandaCodici(this, famiglia, d.nome, d.tipoMod, ricevuti, lv ? static_cast<QWidget *>(this) : corpo);
     banda->abilitaControlli = [this](bool piena) { abilitaLista(piena); };
     pagina = new QWidget(corpo);
     pagina->setObjectName(QStringLiteral("pagina"));
+    applicaPalette();
+}
+
+void modVeicolo::coloraGriglie(const QList<slxGrid *> &griglie) const
+{
+    const codicimod::Famiglia &f = famiglia_;
+    if (f.grigliaSfondo.isEmpty()) return;
+    // The grids take colours as 0x00BBGGRR.
+    const auto vb = [](const QString &testo) {
+        const QColor c(testo);
+        return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+    };
+    for (slxGrid *g : griglie) {
+        if (!g) continue;
+        g->setBackColor(vb(f.grigliaSfondo));
+        g->setBackColorBkg(vb(f.grigliaSfondo));
+        g->setForeColor(vb(f.grigliaTesto));
+        g->setBackColorFixed(vb(f.grigliaFisso));
+        g->setForeColorFixed(vb(f.grigliaTestoFisso));
+    }
+}
+
+void modVeicolo::applicaPalette()
+{
+    const codicimod::Famiglia &f = famiglia_;
+    if (f.coloreSfondo.isEmpty()) return;
+    const QColor sfondo(f.coloreSfondo), bande(f.coloreBande.isEmpty() ? f.coloreSfondo : f.coloreBande);
+    const QColor testo(f.coloreTesto.isEmpty() ? QStringLiteral("#000040") : f.coloreTesto);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, sfondo);
+    p.setColor(QPalette::Button, bande);
+    p.setColor(QPalette::ButtonText, testo);
+    setPalette(p);
+    setAutoFillBackground(true);
+    sllTitolo->setBackColor(bande);
+    sllTitolo->setForeColor(testo);
+    sllBottoni->setBackColor(bande);
+    sllBottoni->setForeColor(testo);
+    banda->setBackColor(sfondo);
+    banda->setForeColor(testo);
 }
 
 void modVeicolo::avviaConCodici()
@@ -80,12 +164,18 @@ void modVeicolo::disponiCorpo(const QSize &size)
 void modVeicolo::abilitaLista(bool piena)
 {
     pagina->setEnabled(piena);
+    if (!piena && avviata()) {
+        // Nothing chosen: the module of the former code must not stay on screen.
+        iniziaNuovo(false);
+        btnNuovo->setEnabled(false);
+    }
 }
 
 // ------------------------------------------------------------------ counterpart modules
 
-modControparteVeicolo::modControparteVeicolo(const ModuleDescriptor &d, sheetDock *dock, bool ricevuti, QWidget *parent)
-    : modVeicolo(d, dock, ricevuti, parent)
+modControparteVeicolo::modControparteVeicolo(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock,
+                                             bool ricevuti, QWidget *parent)
+    : modVeicolo(famiglia, d, dock, ricevuti, parent)
 {
     cp = new counterpart(this, pagina);
     btnLista->setParent(cp->pannelloSoggetto);
@@ -93,7 +183,7 @@ modControparteVeicolo::modControparteVeicolo(const ModuleDescriptor &d, sheetDoc
     sllQuantita = new slxLabel(QString(), pagina);
     sllQuantita->setObjectName(QStringLiteral("sll6"));
     sllQuantita->setAppearance(3);
-    for (const CampoQuantita &q : descrittore().quantita) qta.aggiungi(q, sllQuantita);
+    for (const CampoQuantita &q : moduleFrame::descrittore().quantita) qta.aggiungi(q, sllQuantita);
     cp->azzeraFamiglia = [this](bool) { qta.azzera(); };
     cp->latoApplicato = [this](counterpart::Lato, bool) { disponiPagina(pagina->size()); };
     form()->validate = [this](QWidget *c, bool &cancel) { valida(c, cancel); };
@@ -171,7 +261,7 @@ bool modControparteVeicolo::controllaModulo()
 {
     if (!cp->controlla()) return false;
     slxText *q = qta.campi.front().slt;
-    if (nullToCur(q->value()) == ::Currency()) {
+    if (moduleFrame::descrittore().controllaQuantita && nullToCur(q->value()) == ::Currency()) {
         msgInfo(controparte::msgQuantitaRichiesta);
         recordWindow::fuocoSenzaControllo(q);
         return false;
@@ -239,43 +329,150 @@ ModuleDescriptor RT_VEIC::descrittore()
     d.valorePrivati = -1;
     d.regolaEstero = RegolaEstero::TipoTrattamento;
     d.colonnaTrattamento = QStringLiteral("discDep");
+    // A foreign origin names its Reg. (CE) code as well as the treatment type.
+    d.controparte.regCEConTrattamento = true;
     d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità ricevuta nell'anno:"), true, false}};
     d.altezzaCortaTwips = 7215;
     return d;
 }
 
-RT_VEIC::RT_VEIC(sheetDock *dock, QWidget *parent) : modControparteVeicolo(descrittore(), dock, true, parent)
+RT_VEIC::RT_VEIC(sheetDock *dock, QWidget *parent) : RT_VEIC(codicimod::famigliaVeicoli(), descrittore(), dock, parent) {}
+
+RT_VEIC::RT_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
+    : modControparteVeicolo(famiglia, d, dock, true, parent)
 {
     // After the block's own handling of the click.
     if (cp->optPrivati) connect(cp->optPrivati, &QRadioButton::clicked, this, [this] { sceltaPrivati(); });
+    if (!d.soggetti) return;
+    // The subjects stand in their own strip; the private side is chosen there.
+    sllSoggetto = new slxLabel(QStringLiteral("Soggetto che ha conferito il rifiuto:"), pagina);
+    sllSoggetto->setObjectName(QStringLiteral("sll2"));
+    sllSoggetto->setAppearance(3);
+    const QString testi[3] = {QStringLiteral("Impresa o ente"), QStringLiteral("Privati"), QStringLiteral("Distributori")};
+    for (int i = 0; i < 3; ++i) {
+        optSoggetto[i] = new QRadioButton(testi[i], sllSoggetto);
+        optSoggetto[i]->setObjectName(QStringLiteral("opt%1").arg(i));
+        optSoggetto[i]->setAutoExclusive(false);
+        slxForm::setCausesValidation(optSoggetto[i], false);
+        connect(optSoggetto[i], &QRadioButton::clicked, this, [this, i] { sceltaSoggetto(i); });
+    }
+    optSoggetto[0]->setChecked(true);
+    if (cp->optPrivati) cp->optPrivati->hide();
+    yControparte = altezzaCampo + 8 + gapPannelli;
+}
+
+void RT_VEIC::mostraSoggetto(int indice)
+{
+    soggetto_ = indice;
+    if (!optSoggetto[0]) return;
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker b(optSoggetto[i]);
+        optSoggetto[i]->setChecked(i == indice);
+    }
+}
+
+void RT_VEIC::sceltaSoggetto(int indice)
+{
+    if (!optSoggetto[0] || indice < 0 || indice > 2) return;
+    const int prima = soggetto_;
+    if (indice == prima) {
+        mostraSoggetto(indice);
+        return;
+    }
+    if (caricamento()) {
+        mostraSoggetto(indice);
+        return;
+    }
+    if (indice == 1) {
+        // The private module of the code: the pending changes are asked for first;
+        // Cancel keeps the subject.
+        if (!askSave()) {
+            mostraSoggetto(prima);
+            return;
+        }
+        mostraSoggetto(1);
+        if (cp->optPrivati) {
+            const QSignalBlocker b(cp->optPrivati);
+            cp->scegliLato(counterpart::Lato::Privati, true);
+        }
+        sceltaPrivati();
+        return;
+    }
+    mostraSoggetto(indice);
+    if (cp->lato() == counterpart::Lato::Privati) {
+        // Back from the private layout: "Italia", as a click on it.
+        if (cp->optItalia) {
+            cp->optItalia->setEnabled(true);
+            if (cp->optEstero) cp->optEstero->setEnabled(true);
+            cp->optItalia->click();
+        }
+        if (idModulo() != 0) segnaModifica();
+    } else if (idModulo() != 0) {
+        segnaModifica();
+    }
+}
+
+void RT_VEIC::disponiPagina(const QSize &size)
+{
+    if (sllSoggetto) {
+        sllSoggetto->setGeometry(0, 0, size.width(), altezzaCampo + 8);
+        int x = 300;
+        for (QRadioButton *r : optSoggetto) {
+            r->setGeometry(x, 4, 170, altezzaCampo);
+            x += 180;
+        }
+    }
+    modControparteVeicolo::disponiPagina(size);
+}
+
+bool RT_VEIC::scriviModulo(Recordset &r, bool nuovo)
+{
+    if (!modControparteVeicolo::scriviModulo(r, nuovo)) return false;
+    if (!sllSoggetto || cp->lato() == counterpart::Lato::Privati) return true;
+    return r.setField(QStringLiteral("Privati"), Value(soggetto_ == 2 ? moduleFrame::descrittore().valoreDistributori : 0));
 }
 
 void RT_VEIC::bloccaLati()
 {
-    // A private module stays private: the other origins are closed while it is shown.
-    const bool privato = cp->lato() == counterpart::Lato::Privati && idModulo() != 0;
+    // A private module stays private: the other origins are closed while it is shown
+    // (with the subject strip also on a new one: the subject decides).
+    const bool privato = cp->lato() == counterpart::Lato::Privati && (idModulo() != 0 || sllSoggetto);
     if (cp->optItalia) cp->optItalia->setEnabled(!privato);
     if (cp->optEstero) cp->optEstero->setEnabled(!privato);
 }
 
 void RT_VEIC::mostraModulo(bool conFocus)
 {
-    modControparteVeicolo::mostraModulo(conFocus);
+    if (sllSoggetto) {
+        const qint32 p = nullToLng(rs().field(QStringLiteral("Privati")));
+        mostraSoggetto(p == -1 ? 1 : p == moduleFrame::descrittore().valoreDistributori ? 2 : 0);
+    }
+    modControparteVeicolo::mostraModulo(conFocus && soggetto_ != 2);
+    // A distributor's module, like the private one, takes the focus on its quantity.
+    if (conFocus && soggetto_ == 2) recordWindow::fuocoSenzaControllo(qta.campi.front().slt);
     bloccaLati();
 }
 
 void RT_VEIC::nuovoModulo(bool conFocus)
 {
+    // A new module: a firm or body, "Italia" (a typed code keeps the subject: that way
+    // does not come here; "Privati" sets its own subject afterwards).
     modControparteVeicolo::nuovoModulo(conFocus);
+    mostraSoggetto(0);
     bloccaLati();
 }
 
 void RT_VEIC::sceltaPrivati()
 {
     if (caricamento() || !db) return;
-    const Value id = db->qubCnn.scalar(
-        QStringLiteral("SELECT mvID FROM ModVfu WHERE vfuID = ? AND tipoMod = 1 AND rifCod = ? AND Privati <> 0 ORDER BY mvID"),
-        {Value(idScheda), Value(banda->codice())});
+    const ModuleDescriptor &d = moduleFrame::descrittore();
+    QStringList condizioni;
+    for (const QString &c : d.colonnePadre) condizioni << c + QStringLiteral(" = ?");
+    condizioni << d.colonnaTipo + QStringLiteral(" = ?");
+    condizioni << (d.testPrivati == TestPrivati::MenoUno ? QStringLiteral("Privati = -1") : QStringLiteral("Privati <> 0"));
+    const Value id = db->qubCnn.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1")
+                                           .arg(d.chiave, d.tabella, condizioni.join(QStringLiteral(" AND "))),
+                                       d.parametriModuli());
     azzeraModifica();
     if (!id.isNull()) {
         if (int(nullToLng(id)) == idModulo()) return;
@@ -286,6 +483,8 @@ void RT_VEIC::sceltaPrivati()
     iniziaNuovo(false);
     setCaricamento(true);
     cp->scegliLato(counterpart::Lato::Privati, false);
+    mostraSoggetto(1);
+    bloccaLati();
     setCaricamento(false);
     recordWindow::fuocoSenzaControllo(qta.campi.front().slt);
 }
@@ -340,9 +539,15 @@ const QString DR_VEIC::testoTab[3] = {QStringLiteral("Destinazione del rifiuto")
 DR_VEIC::DR_VEIC(sheetDock *dock, QWidget *parent) : DR_VEIC(descrittore(), dock, parent) {}
 
 DR_VEIC::DR_VEIC(const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
-    : modControparteVeicolo(d, dock, false, parent)
+    : DR_VEIC(codicimod::famigliaVeicoli(), d, dock, parent)
+{
+}
+
+DR_VEIC::DR_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
+    : modControparteVeicolo(famiglia, d, dock, false, parent)
 {
     costruisciPagine();
+    coloraGriglie(ops->griglie());
 }
 
 void DR_VEIC::costruisciPagine()
@@ -355,7 +560,7 @@ void DR_VEIC::costruisciPagine()
     yControparte = ts->sizeHint().height() + gapPannelli;
 
     // The recovery and disposal operations of the descriptor's lists (11 and 12).
-    const RigheOperazioni &r = descrittore().righe;
+    const RigheOperazioni &r = moduleFrame::descrittore().righe;
     ops = new griglieOperazioni(this);
     griglieOperazioni::Aspetto aspetto;
     aspetto.larghezzaDescrizione = 3000;
@@ -372,13 +577,13 @@ void DR_VEIC::costruisciPagine()
         ops->modificaNegata = [this] { return idModulo() == 0; };
     connect(ops, &griglieOperazioni::modificato, this, [this] { segnaModifica(); });
     if (db) ops->caricaCodici(db->qubCnn);
-    ops->setHelpContext(descrittore().helpId);
+    ops->setHelpContext(moduleFrame::descrittore().helpId);
     connect(ts, &QTabBar::currentChanged, this, [this](int i) { mostraPagina(i); });
 }
 
 oprows::Tabella DR_VEIC::tabellaRighe() const
 {
-    const RigheOperazioni &r = descrittore().righe;
+    const RigheOperazioni &r = moduleFrame::descrittore().righe;
     oprows::Tabella t;
     t.tabella = r.tabella;
     t.chiave = r.chiave;
@@ -494,14 +699,23 @@ ModuleDescriptor TE_VEIC::descrittore()
     d.controparte.domandaDuplicato = false;
     d.controparte.livelloRegistro = 0;
     d.controparte.titoloSoggetto = QStringLiteral("Trasportatore");
+    // A code not in the list starts over at 0 "Kg"; a register pick goes on to the
+    // quantity.
+    d.controparte.carrierAzzeraQuantita = true;
+    d.controparte.carrierFuocoQuantita = true;
+    d.testoElimina = QStringLiteral("modulo selezionato");
     d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità trasportata:"), true, false}};
     return d;
 }
 
-TE_VEIC::TE_VEIC(sheetDock *dock, QWidget *parent) : modVeicolo(descrittore(), dock, false, parent)
+TE_VEIC::TE_VEIC(sheetDock *dock, QWidget *parent) : TE_VEIC(codicimod::famigliaVeicoli(), descrittore(), dock, parent) {}
+
+TE_VEIC::TE_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
+    : modVeicolo(famiglia, d, dock, false, parent)
 {
     cp = new counterpart(this, pagina);
-    for (const CampoQuantita &q : descrittore().quantita) qta.aggiungi(q, cp->pannelloSoggetto);
+    for (const CampoQuantita &q : moduleFrame::descrittore().quantita) qta.aggiungi(q, cp->pannelloSoggetto);
+    cp->campoQuantita = qta.campi.front().slt;
     // A tiny field in the panel's colour: the Tab after the unit stops there.
     tappo = new slxText(cp->pannelloSoggetto);
     tappo->setObjectName(QStringLiteral("tappo"));
@@ -571,7 +785,7 @@ bool TE_VEIC::controllaModulo()
 {
     if (!cp->controlla()) return false;
     slxText *q = qta.campi.front().slt;
-    if (nullToCur(q->value()) == ::Currency()) {
+    if (moduleFrame::descrittore().controllaQuantita && nullToCur(q->value()) == ::Currency()) {
         msgInfo(controparte::msgQuantitaRichiesta);
         recordWindow::fuocoSenzaControllo(q);
         return false;
@@ -594,7 +808,8 @@ bool TE_VEIC::scriviCollegati(int, bool nuovo)
 void TE_VEIC::dopoSalvataggio(bool nuovo)
 {
     cp->salvato(nuovo);
-    abilitaCodice(false);
+    // A carrier just added keeps its code field open: another code typed there is
+    // looked up as on "[Nuovo]" (after the question on pending changes).
     if (nuovo) cp->sltCodFisc->setValue(Value(cp->codFiscMostrato));
 }
 
@@ -634,28 +849,39 @@ ModuleDescriptor MG_VEIC::descrittore()
     return d;
 }
 
-mgTabelle MG_VEIC::tabelle()
+mgTabelle MG_VEIC::tabelle() { return tabelle(codicimod::famigliaVeicoli()); }
+
+mgTabelle MG_VEIC::tabelle(const codicimod::Famiglia &f)
 {
     mgTabelle t;
-    t.tabellaModulo = QStringLiteral("ModVfu");
-    t.chiaveModulo = QStringLiteral("mvID");
-    t.colonneGenitore = {QStringLiteral("vfuID"), QStringLiteral("rifCod")};
+    t.tabellaModulo = f.tabellaModuli;
+    t.chiaveModulo = f.chiaveModuli;
+    t.colonneGenitore = {f.colonnaScheda, QStringLiteral("rifCod")};
     t.tipoModulo = 4;
-    t.righe.tabella = QStringLiteral("RecModVfu");
-    t.righe.chiave = QStringLiteral("rmvID");
-    t.righe.colonnaModulo = QStringLiteral("mvID");
+    t.righe.tabella = f.tabellaOperazioni;
+    t.righe.chiave = f.chiaveOperazioni;
+    t.righe.colonnaModulo = f.chiaveModuli;
     return t;
 }
 
-MG_VEIC::MG_VEIC(sheetDock *dock, QWidget *parent) : modVeicolo(descrittore(), dock, false, parent)
+MG_VEIC::MG_VEIC(sheetDock *dock, QWidget *parent) : MG_VEIC(codicimod::famigliaVeicoli(), descrittore(), dock, parent) {}
+
+MG_VEIC::MG_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
+    : modVeicolo(famiglia, d, dock, false, parent)
 {
+    // The window sets its own child code (MG-VEIC 24, MG-RAEE 34; MG-IMB none: the
+    // sheet's 44 stays).
+    if (d.codiceFiglio > 0) formAttivo = d.codiceFiglio;
     // One module per code: neither navigator nor list, nor "Nuovo modulo".
     nav->hide();
     btnLista->hide();
     btnNuovo->hide();
-    body = new mgBody(tabelle(), pagina);
+    body = new mgBody(tabelle(famiglia), pagina);
+    coloraGriglie({body->slg.begin(), body->slg.end()});
     connect(body, &mgBody::modificato, this, [this] { segnaModifica(); });
-    body->setHelpContext(descrittore().helpId);
+    // Enter in the stopper after the last unit moves on like Tab.
+    if (body->tappo) body->tappo->installEventFilter(this);
+    body->setHelpContext(moduleFrame::descrittore().helpId);
     if (db) body->caricaCodici(db->qubCnn);
     form()->validate = [this](QWidget *c, bool &cancel) {
         if (body->valida(c, cancel)) return;
@@ -669,6 +895,18 @@ MG_VEIC *MG_VEIC::apri(sheetDock *dock)
     apriAgganciato(w);
     w->banda->riempi();
     return w;
+}
+
+bool MG_VEIC::eventFilter(QObject *o, QEvent *e)
+{
+    if (body && o == body->tappo && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            slxForm::sendTab(true);
+            return true;
+        }
+    }
+    return modVeicolo::eventFilter(o, e);
 }
 
 void MG_VEIC::disponiPagina(const QSize &size)

@@ -1,28 +1,44 @@
 #pragma once
-// The module windows docked below a vehicle sheet (AUT, ROT, FRA): RT-VEIC (waste
-// received from third parties, child code 21), DR-VEIC (waste delivered to third
-// parties, 22). Each is a family of the one module mechanism over ModVfu, with the
-// modules of one waste code at a time: the code band (bandaCodici) chooses the code,
-// which is part of the modules' parent filter (vfuID, rifCod), and a new code reloads
-// the modules (moduleFrame::ricarica).
+// The module windows docked below a sheet whose modules hang on a waste code: RT
+// (waste received from third parties), DR (delivered to third parties), TE (carriers)
+// and MG (the local unit's own operations). One set of classes serves the vehicle
+// sheets (RT-, DR-, TE-, MG-VEIC over ModVfu), the RAEE sheets (-RAEE over ModRaee)
+// and the packaging sheet (-IMB over ModImb): a family (codicimod::Famiglia: tables,
+// code-list rules, palette) plus a descriptor per window. The modules of one waste
+// code are shown at a time: the code band (bandaCodici) chooses the code (and, in the
+// packaging RT, its group), which is part of the modules' parent filter (sheet key,
+// rifCod[, mbFlag]), and a new code reloads the modules (moduleFrame::ricarica).
 #include "moduleFrame.h"
 #include "counterpart.h"
 #include "mgBody.h"
 #include "opGrids.h"
+#include "codiciModulo.h"
 
 class QTabBar;
+class QRadioButton;
 
 class bandaCodici;
 class slxText;
+class slxGrid;
 
 class modVeicolo : public moduleFrame {
     Q_OBJECT
 public:
-    modVeicolo(const ModuleDescriptor &d, sheetDock *dock, bool ricevuti, QWidget *parent);
+    modVeicolo(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti, QWidget *parent);
 
-    // The descriptor every vehicle module starts from: ModVfu, key mvID, parent (vfuID,
-    // rifCod) from idScheda and the window's chosen code.
-    static ModuleDescriptor base(const QString &nome, int tipoMod);
+    // The descriptor every module of a family starts from: the family's module table and
+    // key, parent (sheet key, rifCod) from idScheda and the window's chosen code (with
+    // the group column too when the family keeps one and `conGruppo`).
+    static ModuleDescriptor base(const codicimod::Famiglia &famiglia, const QString &nome, int tipoMod, bool conGruppo = false);
+    static ModuleDescriptor base(const QString &nome, int tipoMod);   // the vehicles'
+    // A window's descriptor moved onto another family: the same texts and options, the
+    // family's tables and parent filter, named `nome` (its remembered code).
+    static ModuleDescriptor perFamiglia(const ModuleDescriptor &d, const codicimod::Famiglia &famiglia, const QString &nome,
+                                        bool conGruppo = false);
+
+    const codicimod::Famiglia &famiglia() const { return famiglia_; }
+    // Gives the family's grid colours to operation grids.
+    void coloraGriglie(const QList<slxGrid *> &griglie) const;
 
     // Starts the window (avvia) and fills its code list, which chooses a code.
     void avviaConCodici();
@@ -33,8 +49,13 @@ public:
 protected:
     void disponiCorpo(const QSize &size) override;
     virtual void disponiPagina(const QSize &size) = 0;
-    // The controls that follow the code list being empty or not.
+    // The controls that follow the code list being empty or not; an empty list also
+    // clears the edit area (a new, unchanged module), so nothing stale can be saved.
     virtual void abilitaLista(bool piena);
+
+private:
+    void applicaPalette();
+    const codicimod::Famiglia &famiglia_;
 };
 
 // The counterpart module windows RT-VEIC and DR-VEIC: the counterpart block, the
@@ -42,7 +63,8 @@ protected:
 class modControparteVeicolo : public modVeicolo {
     Q_OBJECT
 public:
-    modControparteVeicolo(const ModuleDescriptor &d, sheetDock *dock, bool ricevuti, QWidget *parent);
+    modControparteVeicolo(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti,
+                          QWidget *parent);
 
     counterpart *cp = nullptr;
     slxLabel *sllQuantita = nullptr;   // sll(6)
@@ -67,10 +89,15 @@ protected:
 
 // "Modulo RT-VEIC": the sheet's received codes only; origins "Privati" (one module per
 // code, quantity only, shown first), "Italia", "Estero" (with the treatment type).
+//
+// With the descriptor's `soggetti` (RT-RAEE) a subject strip stands above the origins:
+// "Impresa o ente" (Privati 0), "Privati" (-1) and "Distributori" (2); the origin
+// strip then offers "Italia" and "Estero" only.
 class RT_VEIC : public modControparteVeicolo {
     Q_OBJECT
 public:
     explicit RT_VEIC(sheetDock *dock, QWidget *parent = nullptr);
+    RT_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
     static ModuleDescriptor descrittore();
     static RT_VEIC *apri(sheetDock *dock);
 
@@ -78,13 +105,25 @@ public:
     // new private module (nothing asked about the module that was shown).
     void sceltaPrivati();
 
+    // The subject strip (with `soggetti`): 0 "Impresa o ente", 1 "Privati", 2
+    // "Distributori".
+    slxLabel *sllSoggetto = nullptr;
+    QRadioButton *optSoggetto[3] = {nullptr, nullptr, nullptr};
+    int soggetto() const { return soggetto_; }
+    // A click on a subject, as the user's.
+    void sceltaSoggetto(int indice);
+
 protected:
     void mostraModulo(bool conFocus) override;
     void nuovoModulo(bool conFocus) override;
+    bool scriviModulo(Recordset &rs, bool nuovo) override;
     void dopoSalvataggio(bool nuovo) override;
+    void disponiPagina(const QSize &size) override;
 
 private:
     void bloccaLati();
+    void mostraSoggetto(int indice);
+    int soggetto_ = 0;
 };
 
 // "Modulo DR-VEIC": recipients in Italy or abroad, on three pages: "Destinazione del
@@ -96,6 +135,7 @@ class DR_VEIC : public modControparteVeicolo {
 public:
     explicit DR_VEIC(sheetDock *dock, QWidget *parent = nullptr);
     DR_VEIC(const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
+    DR_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
     static ModuleDescriptor descrittore();
     static DR_VEIC *apri(sheetDock *dock);
 
@@ -126,6 +166,7 @@ class TE_VEIC : public modVeicolo {
     Q_OBJECT
 public:
     explicit TE_VEIC(sheetDock *dock, QWidget *parent = nullptr);
+    TE_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
     static ModuleDescriptor descrittore();
     static TE_VEIC *apri(sheetDock *dock);
 
@@ -156,8 +197,11 @@ class MG_VEIC : public modVeicolo {
     Q_OBJECT
 public:
     explicit MG_VEIC(sheetDock *dock, QWidget *parent = nullptr);
+    MG_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
     static ModuleDescriptor descrittore();
     static mgTabelle tabelle();
+    static mgTabelle tabelle(const codicimod::Famiglia &famiglia);
+
     static MG_VEIC *apri(sheetDock *dock);
 
     mgBody *body = nullptr;
@@ -169,7 +213,19 @@ protected:
     bool scriviModulo(Recordset &rs, bool nuovo) override;
     bool scriviCollegati(int id, bool nuovo) override;
     void disponiPagina(const QSize &size) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 };
+
+// Opens a module window of a family docked below the dock's sheet and fills its code
+// list (the openers of the registrations).
+template <class W>
+W *apriModulo(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock)
+{
+    auto *w = new W(famiglia, d, dock);
+    moduleFrame::apriAgganciato(w);
+    w->banda->riempi();
+    return w;
+}
 
 // Registers the openers of the vehicle modules with the sheet dock (kind "VFU").
 void registraModuliVeicoli();

@@ -112,7 +112,8 @@ bool scrivi(Recordset &rs, const ModuleDescriptor &d, const Dati &x)
         ok = ok && rs.setField(QStringLiteral("nazID"), Value(x.nazID));
         if (d.regolaEstero == RegolaEstero::TipoTrattamento)
             ok = ok && rs.setField(d.colonnaTrattamento, Value(x.trattamento));
-        else if (o.colonnaRegCE) ok = ok && rs.setField(QStringLiteral("regCE"), o.regCE ? strToNull(x.regCE) : Value());
+        if (o.colonnaRegCE && (d.regolaEstero != RegolaEstero::TipoTrattamento || o.regCEConTrattamento))
+            ok = ok && rs.setField(QStringLiteral("regCE"), o.regCE ? strToNull(x.regCE) : Value());
         break;
     case Lato::Privati:
         if (d.privati == TipoPrivati::PerCodice) {
@@ -402,8 +403,14 @@ void counterpart::costruisci(QWidget *parent)
         riempiTrattamenti(cmbTra);
         if (cmbTra->count() > 0) cmbTra->setCurrentIndex(0);
         cmbTra->setEnabled(false);
-        connect(cmbTra, &QComboBox::activated, this, [this] { frame_->segnaModifica(); });
-    } else if (o.regCE) {
+        connect(cmbTra, &QComboBox::activated, this, [this] {
+            trattamentoFuoriLista_ = 0;
+            frame_->segnaModifica();
+        });
+    }
+    // The Reg. (CE) code beside the country; with a treatment type too (by the
+    // descriptor), the type on the next line.
+    if (o.regCE && (!cmbTra || o.regCEConTrattamento)) {
         etichetta(pannelloEstero, QStringLiteral("Codice regolamento (CE) 1013/2006:"))->setObjectName(QStringLiteral("lblRegCE"));
         sltRegCE = testo(pannelloEstero, QStringLiteral("sltRegCE"), QStringLiteral("RegCE"), 6, 10);
         sltRegCE->setEnabled(false);
@@ -423,7 +430,7 @@ int counterpart::altezzaSoggetto() const
     return descrittore().controparte.soloCodiceENome ? altezzaTitolo + 2 * riga + 8 : altezzaTitolo + 3 * riga + 8;
 }
 int counterpart::altezzaItalia() const { return altezzaTitolo + 2 * riga + 8; }
-int counterpart::altezzaEstero() const { return altezzaTitolo + riga + 6; }
+int counterpart::altezzaEstero() const { return altezzaTitolo + (cmbTra && sltRegCE ? 2 : 1) * riga + 6; }
 int counterpart::xDopoCodice() const { return margine + colEtichetta + 170 + 34; }
 
 void counterpart::disponi()
@@ -467,11 +474,14 @@ void counterpart::disponi()
         posiziona(pannelloEstero, "lblNaz", x0, fila(0), colEtichetta - 4);
         cmbNaz->setGeometry(x1, fila(0), 220, altezzaCampo);
         if (sltRegCE) {
-            posiziona(pannelloEstero, "lblRegCE", x1 + 236, fila(0), 280);
-            sltRegCE->setGeometry(x1 + 518, fila(0), 70, altezzaCampo);
-            btnRegCE->setGeometry(x1 + 592, fila(0) - 1, 28, altezzaCampo + 2);
+            posiziona(pannelloEstero, "lblRegCE", x1 + 236, fila(0), 250);
+            sltRegCE->setGeometry(x1 + 488, fila(0), 70, altezzaCampo);
+            btnRegCE->setGeometry(x1 + 562, fila(0) - 1, 28, altezzaCampo + 2);
         }
-        if (cmbTra) {
+        if (cmbTra && sltRegCE) {
+            posiziona(pannelloEstero, "lblTra", x0, fila(1), colEtichetta - 4);
+            cmbTra->setGeometry(x1, fila(1), 260, altezzaCampo);
+        } else if (cmbTra) {
             posiziona(pannelloEstero, "lblTra", x1 + 236, fila(0), 160);
             cmbTra->setGeometry(x1 + 400, fila(0), 260, altezzaCampo);
         }
@@ -511,8 +521,11 @@ void counterpart::mostra(const Recordset &rs)
     if (sltRegCE) sltRegCE->setValue(rs.field(QStringLiteral("regCE")));
     if (cmbTra) {
         const qint32 t = nullToLng(rs.field(d.colonnaTrattamento));
-        // A stored type beyond the list selects nothing.
-        cmbTra->setCurrentIndex(t >= 0 && t < cmbTra->count() ? t : -1);
+        // A stored type beyond the list shows the first entry and keeps its value until
+        // the user chooses one.
+        const bool nellaLista = t >= 0 && t < cmbTra->count();
+        cmbTra->setCurrentIndex(nellaLista ? t : (cmbTra->count() > 0 ? 0 : -1));
+        trattamentoFuoriLista_ = nellaLista ? 0 : t;
     }
     // The side of the row; a side fixed after the first save leaves only its option.
     lato_ = l;
@@ -543,6 +556,7 @@ void counterpart::svuotaItalia()
 
 void counterpart::svuotaEstero()
 {
+    trattamentoFuoriLista_ = 0;
     if (!cmbNaz) return;
     cmbNaz->setValue(Value(0));
     if (sltRegCE) sltRegCE->setValue(Value());
@@ -775,8 +789,7 @@ bool counterpart::validaCodiceFiscale()
             sltCodFisc->SelectAll();
             return false;
         }
-        cercaCarrier(codice);
-        return true;
+        return cercaCarrier(codice);
     }
 
     const TestCodice test = lato_ == Lato::Italia ? d.controparte.testItalia : d.controparte.testEstero;
@@ -787,7 +800,19 @@ bool counterpart::validaCodiceFiscale()
             return false;
         }
     }
-    if (codice.isEmpty()) return true;   // an emptied foreign code changes nothing
+    if (codice.isEmpty()) {
+        // An emptied foreign code: changes nothing, or (by the descriptor) the module is
+        // stored without one.
+        if (d.controparte.esteroSvuotatoNull && lato_ == Lato::Estero && !codFiscMostrato.isEmpty()) {
+            codFiscMostrato.clear();
+            frame_->segnaModifica();
+        }
+        return true;
+    }
+    if (d.controparte.adottaCodiceSuNuovo && frame_->idModulo() == 0 && codFiscMostrato.isEmpty() && !codiceDiAltroModulo(codice)) {
+        adottaCodice(codice);
+        return true;
+    }
     if (!frame_->askSave()) {
         sltCodFisc->setValue(strToNull(codFiscMostrato));
         sltCodFisc->SelectAll();
@@ -829,6 +854,41 @@ void counterpart::cercaCodiceFiscale(const QString &codice)
     nuovoDaCodice();
 }
 
+bool counterpart::codiceDiAltroModulo(const QString &codice)
+{
+    Recordset &rs = frame_->rs();
+    if (!rs.isOpen() || rs.RecordCount() == 0) return false;
+    const Recordset::Bookmark segno = rs.bookmark();
+    bool trovato = false;
+    for (rs.MoveFirst(); !rs.EOF_() && !trovato; rs.MoveNext())
+        trovato = nullToStr(rs.field(QStringLiteral("codFisc"))) == codice;
+    if (segno >= 0) rs.setBookmark(segno);
+    return trovato;
+}
+
+void counterpart::adottaCodice(const QString &codice)
+{
+    // The new module takes the code: what was typed stays, the register fills only the
+    // fields still empty.
+    codFiscMostrato = codice;
+    dittaTrovata = lato_ == Lato::Italia && modal ? modal->getDitta(Value(codice)) : false;
+    if (!dittaTrovata) return;
+    caricamento_ = true;
+    const bool prima = frame_->caricamento();
+    frame_->setCaricamento(true);
+    if (sltNome->isEmpty()) sltNome->setValue(modal->ragioneSociale);
+    if (cmbCom && cmbCom->Value() == 0) {
+        cmbCom->letValue(modal->istatProvincia, modal->istatComune);
+        sltProvincia->setValue(Value(cmbCom->Sigla()));
+        comunePrecedente_ = cmbCom->Value();
+    }
+    if (sltVia && sltVia->isEmpty()) sltVia->setValue(modal->via);
+    if (sltCivico && sltCivico->isEmpty()) sltCivico->setValue(modal->civico);
+    if (sltCap && sltCap->isEmpty()) sltCap->setValue(modal->cap);
+    frame_->setCaricamento(prima);
+    caricamento_ = false;
+}
+
 void counterpart::nuovoDaCodice()
 {
     caricamento_ = true;
@@ -854,7 +914,7 @@ void counterpart::nuovoDaCodice()
     caricamento_ = false;
 }
 
-void counterpart::cercaCarrier(const QString &codice)
+bool counterpart::cercaCarrier(const QString &codice)
 {
     // The listed carriers first: a code already in the list shows that module.
     QTreeWidget *lv = frame_->lv;
@@ -863,9 +923,16 @@ void counterpart::cercaCarrier(const QString &codice)
             QTreeWidgetItem *it = lv->topLevelItem(i);
             if (it->text(0) == codice) {
                 frame_->mostraElemento(it);
-                return;
+                return true;
             }
         }
+    }
+    // A carrier just saved, edited since: its edits are asked for before the new
+    // carrier starts (they would be lost).
+    if (frame_->idModulo() != 0 && frame_->modificato() && !frame_->askSave()) {
+        sltCodFisc->setValue(strToNull(codFiscMostrato));
+        sltCodFisc->SelectAll();
+        return false;
     }
     // None: "[Nuovo]" with the typed code, the name from the register (11 or 16
     // characters) or as typed.
@@ -882,9 +949,11 @@ void counterpart::cercaCarrier(const QString &codice)
     } else {
         dittaTrovata = true;
     }
+    if (descrittore().controparte.carrierAzzeraQuantita && azzeraFamiglia) azzeraFamiglia(true);
     frame_->segnaModifica();
     frame_->btnNuovo->setEnabled(false);
     frame_->btnElimina->setEnabled(false);
+    return true;
 }
 
 // ------------------------------------------------------------------ buttons
@@ -897,7 +966,8 @@ void counterpart::apriDitte()
         if (modal->showDitte(sltCodFisc->value())) {
             sltCodFisc->setValue(modal->Key);
             cercaCarrier(nullToStr(sltCodFisc->value()));
-            recordWindow::fuocoSenzaControllo(sltNome);
+            QWidget *dopo = d.controparte.carrierFuocoQuantita && campoQuantita ? campoQuantita : sltNome;
+            recordWindow::fuocoSenzaControllo(dopo);
         } else {
             recordWindow::fuocoSenzaControllo(sltCodFisc);
         }
@@ -951,7 +1021,8 @@ controparte::Dati counterpart::dati() const
     if (lato_ == Lato::Estero) {
         x.nazID = int(nullToLng(cmbNaz->Value()));
         x.regCE = sltRegCE ? sltRegCE->value() : Value();
-        x.trattamento = cmbTra ? cmbTra->currentIndex() : 0;
+        x.trattamento = cmbTra ? qMax(0, cmbTra->currentIndex()) : 0;
+        if (cmbTra && x.trattamento == 0 && trattamentoFuoriLista_ != 0) x.trattamento = trattamentoFuoriLista_;
     }
     return x;
 }

@@ -177,6 +177,9 @@ public:
     QString codFiscMostrato;     // the code the module is stored under
     bool dittaTrovata = false;   // the code is in the firms register (or stored there)
     int righeTrattamenti() const;
+    // Carriers: the quantity field, where a register pick leaves the focus when the
+    // descriptor says so.
+    QWidget *campoQuantita = nullptr;
 
     // ---- what the family calls -------------------------------------------------------------
     // Fills the block from the current row of the frame's recordset (the side from the
@@ -219,8 +222,10 @@ private:
     void applicaLato();
     bool validaCodiceFiscale();
     void cercaCodiceFiscale(const QString &codice);
-    void cercaCarrier(const QString &codice);
+    bool cercaCarrier(const QString &codice);
     void nuovoDaCodice();
+    bool codiceDiAltroModulo(const QString &codice);
+    void adottaCodice(const QString &codice);
     bool controllaPrivatiComune(int prima, bool &cancel);
     void svuotaItalia();
     void svuotaEstero();
@@ -234,4 +239,5 @@ private:
         Value codFisc, ragSoc, prv, com, via, civico, cap;
     } firmaPrima_;
     bool firmaImpostata_ = false;
+    int trattamentoFuoriLista_ = 0;   // a stored treatment type beyond the list
 };

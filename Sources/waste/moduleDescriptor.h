@@ -103,6 +103,22 @@ struct OpzioniControparte {
     QString titoloSoggetto;            // panel of code and name
     QString titoloItalia;              // panel of the Italian site
     QString titoloEstero;              // panel of the foreign side
+    // Carriers (list above): a typed code that no listed carrier holds puts the
+    // quantity back to 0 "Kg" (false: quantity and unit stay as typed).
+    bool carrierAzzeraQuantita = false;
+    // Carriers: after a pick from the firms register the focus goes to the quantity
+    // (false: to the name).
+    bool carrierFuocoQuantita = false;
+    // A new module whose code was never accepted takes a typed code without the save
+    // question, keeping what was typed (the register fills only the empty fields), unless
+    // another module of the code holds it (then as ever: question, lookup).
+    bool adottaCodiceSuNuovo = false;
+    // A foreign code emptied by the user is stored as Null (false: the module keeps the
+    // code it was shown with).
+    bool esteroSvuotatoNull = false;
+    // With a treatment type (RegolaEstero::TipoTrattamento) the Reg. (CE) code is
+    // offered too, the type on the line below (false: the type takes its place).
+    bool regCEConTrattamento = false;
 };
 
 // The rows of operations that a module owns (MG: RecRif), written after the module row
@@ -172,6 +188,16 @@ struct ModuleDescriptor {
     // Below this height (twips) the window takes its short layout (DR: 8025, 535 px);
     // 0: never.
     int altezzaCortaTwips = 0;
+
+    // ---- later options ---------------------------------------------------------------------
+    // The save refuses a first quantity of 0 with "Attenzione, quantità richiesta."
+    // (the RAEE carriers store a carrier with quantity 0).
+    bool controllaQuantita = true;
+    // RT of the RAEE sheets: the subject strip "Impresa o ente" / "Privati" /
+    // "Distributori" above the origin (Italia / Estero); a distributor is a firm
+    // stored with `Privati` = valoreDistributori.
+    bool soggetti = false;
+    int valoreDistributori = 2;
 
     // ---- helpers ---------------------------------------------------------------------------
     // Whether a stored `Privati` marks a private module.

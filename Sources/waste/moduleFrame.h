@@ -104,6 +104,7 @@ public:
     void segnaModifica();          // enables "Salva modulo" (unless `caricamento`)
     void azzeraModifica();         // disables it: the changes are dropped
     bool corta() const { return corta_; }
+    bool avviata() const { return avviata_; }
     int altezzaTwips() const { return altezzaTwips_; }
 
     // ---- lifecycle -------------------------------------------------------------------------

@@ -58,6 +58,34 @@ private slots:
         }
     }
 
+    // The packaging RT list: items by code and group; a module's group that the sheet
+    // lacks (even one other than 1 and 2) is an orphan item of its own.
+    void ricevutiConGruppo()
+    {
+        const auto codice = [](const char *c, int g, const char *d = "") {
+            Codice x{QString::fromLatin1(c), QString::fromLatin1(d)};
+            x.conGruppo = true;
+            x.gruppo = g;
+            return x;
+        };
+        const QList<Voce> v = unisciRicevuti({codice("150101", 1, "carta"), codice("150101", 2, "carta"), codice("150101", 2, "carta")},
+                                             {codice("150101", 2), codice("150102", 7)});
+        QCOMPARE(v.size(), 3);
+        QCOMPARE(v.at(0).chiave(), QStringLiteral("K1150101"));
+        QCOMPARE(v.at(0).testo(), QStringLiteral("150101 da sup. pubblica"));
+        QCOMPARE(v.at(0).immagine, 0);
+        QCOMPARE(v.at(1).testo(), QStringLiteral("150101 da sup. privata"));
+        QCOMPARE(v.at(1).immagine, 20);
+        QCOMPARE(v.at(2).chiave(), QStringLiteral("K7150102"));
+        QCOMPARE(v.at(2).testo(), QStringLiteral("150102 da sup. privata"));
+        QCOMPARE(v.at(2).descrizione, testoNonTrovato);
+        QCOMPARE(v.at(2).immagine, 21);
+        // Without groups the key and text are the code's.
+        const Voce semplice{QStringLiteral("160104"), QString(), 0};
+        QCOMPARE(semplice.chiave(), QStringLiteral("K160104"));
+        QCOMPARE(semplice.testo(), QStringLiteral("160104"));
+    }
+
     void ricevuti()
     {
         const QList<Voce> v = listaRicevuti({{"160104", "veicoli"}, {"160122", "comp"}}, {"130113", "160122"});

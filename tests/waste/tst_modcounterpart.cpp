@@ -323,11 +323,16 @@ private slots:
             w->cp->cmbTra->setCurrentIndex(2);
             QVERIFY(w->salvaModulo());
             QCOMPARE(conta(db, "SELECT discDep FROM ModRif WHERE tipoMod = 9"), 2);
-            // Shown again, the stored type is selected; one beyond the list selects none.
+            // Shown again, the stored type is selected; one beyond the list shows the first
+            // entry and keeps its value at the next save (never -1, never lost).
             exec(db, "UPDATE ModRif SET discDep = 7 WHERE tipoMod = 9");
             w->rs().Resync();
             w->record()->mostra();
-            QCOMPARE(w->cp->cmbTra->currentIndex(), -1);
+            QCOMPARE(w->cp->cmbTra->currentIndex(), 0);
+            w->qta.campi[0].slt->setValue(Value(6));
+            w->segnaModifica();
+            QVERIFY(w->salvaModulo());
+            QCOMPARE(conta(db, "SELECT discDep FROM ModRif WHERE tipoMod = 9"), 7);
         }
         QCOMPARE(conta(db, "SELECT COUNT(*) FROM Ditte"), 0);
     }

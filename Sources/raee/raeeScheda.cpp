@@ -1,0 +1,888 @@
+#include "raeeScheda.h"
+#include "grigliaCodici.h"
+#include "sheetDock.h"
+#include "rifTree.h"
+#include "slxForm.h"
+#include "slxGrid.h"
+#include "slxText.h"
+#include "slxLabel.h"
+#include "slxButton.h"
+#include "comboKgt.h"
+#include "mainForm.h"
+#include "shellIcons.h"
+#include "modMain.h"
+#include "modFunz.h"
+#include "modalClass.h"
+#include "lookups.h"
+#include "qubClass.h"
+#include "dbClass.h"
+#include "errinfo.h"
+#include "recordset.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableView>
+
+namespace {
+constexpr int margine = 8;
+constexpr int altezzaTitolo = 26;
+constexpr int altezzaCategoria = 34;
+constexpr int altezzaTab = 24;
+constexpr int altezzaBottoni = 38;
+constexpr int altezzaBanda = 34;
+constexpr int altezzaCampo = 21;
+constexpr int passoCampo = 25;
+constexpr int larghezzaQta = 110;
+constexpr int larghezzaUmi = 52;
+constexpr int colonnaChiave = 5;   // hidden: the rsrID of the row's stored RecRaee row
+
+slxLabel *banda(QWidget *parent, const QString &nome, const QString &testo = QString())
+{
+    auto *b = new slxLabel(testo, parent);
+    b->setObjectName(nome);
+    b->setAppearance(3);
+    return b;
+}
+
+slxButton *bottone(QWidget *parent, int indice, const QString &testo)
+{
+    auto *b = new slxButton(testo, parent);
+    b->setObjectName(QStringLiteral("slb%1").arg(indice));
+    return b;
+}
+
+QString testoModulo(int codice)
+{
+    switch (codice) {
+    case raee::moduloRT: return QStringLiteral("Moduli RT-RAEE");
+    case raee::moduloDR: return QStringLiteral("Moduli DR-RAEE");
+    case raee::moduloTE: return QStringLiteral("Moduli TE-RAEE");
+    default: return QStringLiteral("Moduli MG-RAEE");
+    }
+}
+
+constexpr int ruoloSrID = Qt::UserRole + 1;
+constexpr int ruoloCategoria = Qt::UserRole;
+} // namespace
+
+// ---- the rows of one grid, for the shared editing rules -----------------------------------
+
+class raeeScheda::righeGriglia : public griglia::righeCodici {
+public:
+    righeGriglia(raeeScheda *s, int g) : s_(s), g_(g) {}
+    slxGrid *grid() const { return s_->slg[size_t(g_)]; }
+    int numeroRighe() const override { return grid()->Rows(); }
+    QString codice(int r) const override { return grid()->TextMatrix(r, 1).toString(); }
+    QString descrizione(int r) const override { return grid()->TextMatrix(r, 2).toString(); }
+    bool segnaposto(int r) const override { return grid()->rowID(r) > 0 && codice(r) == griglia::testoNuovo; }
+    int sezione(int r) const override { return raee::sezione(grid()->rowID(r)); }
+    bool eliminabile(int r) const override
+    {
+        const int id = grid()->rowID(r);
+        return id > 0 && !segnaposto(r) && !codice(r).trimmed().isEmpty() && id % 100 > s_->t_.sogliaCanc;
+    }
+    void diventaUtente(int r, const QString &cod, const QString &desc) override
+    {
+        slxGrid *g = grid();
+        const int id = g->rowID(r);
+        g->setRow(r);
+        g->setCol(1);
+        g->setCellBackColor(g->BackColor());
+        g->setTextMatrix(r, 2, Value(desc));
+        g->setTextMatrix(r, 3, Value(::Currency()));
+        g->setTextMatrix(r, 4, Value(1));
+        g->setRowID(r, id - 9);
+        Q_UNUSED(cod);
+        s_->aggiungiNuovo(g_, r + 1, id);
+        g->setRow(r);
+        g->setCol(3);
+    }
+
+private:
+    raeeScheda *s_;
+    int g_;
+};
+
+// ---- the window -------------------------------------------------------------------------------
+
+raeeScheda::raeeScheda(const raee::Tipo &tipo, QWidget *parent) : QWidget(parent), t_(tipo)
+{
+    setObjectName(QStringLiteral("raee_") + t_.sigla);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(t_.caption);
+    setWindowIcon(imgMenu(t_.formId));
+    formCorrente = t_.formId;
+    formAttivo = 0;
+    costruisci();
+
+    form_ = new slxForm(this);
+    form_->setSaveButton(slb[0]);
+    form_->save = [this] { return !salvaScheda(); };
+    form_->fieldChanged = [this](QWidget *, bool &) { segnaModifica(); };
+    form_->unload = [this] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) sub->close();
+        showLogo();
+    };
+    // Seen before the form's own close handling (which watches the application):
+    // what is being typed counts.
+    qApp->installEventFilter(this);
+
+    dock_ = new sheetDock(this);
+    dock_->primaBanda = sll[1];
+    dock_->bandaInferiore = sll[2];
+    dock_->pubblica = [this] {
+        idScheda = int(schedaID_);
+        tipoScheda = t_.codType;
+    };
+    dock_->dopoSelettore = [this](int code) {
+        if (code == raee::codiceAlbero) dopoAlbero();
+    };
+    connect(dock_, &sheetDock::ripristinata, this, [this](int) { sll[0]->setCaption(t_.titolo); });
+}
+
+raeeScheda::~raeeScheda()
+{
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+bool raeeScheda::modificata() const { return form_->modified(); }
+
+raeeScheda *raeeScheda::apri(int srTipo)
+{
+    const raee::Tipo *t = raee::tipo(srTipo);
+    if (!t) return nullptr;
+    auto *w = new raeeScheda(*t);
+    if (mainForm *m = mainForm::instance()) {
+        if (QMdiSubWindow *sub = m->mostraFiglio(w)) sub->setWindowIcon(w->windowIcon());
+    } else {
+        w->show();
+    }
+    w->dock()->dimensionaScheda();
+    w->caricaCategorie();
+    return w;
+}
+
+bool raeeScheda::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == this && e->type() == QEvent::Close && chiusuraForms == 0 && !QCoreApplication::closingDown()) {
+        // A value typed and not yet confirmed is committed first, so that the save
+        // question knows of it; a value refused keeps the window open.
+        if (!confermaCampoAttivo()) {
+            e->ignore();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::FocusIn) {
+        for (size_t g = 0; g < slg.size(); ++g)
+            if (o == slg[g]->cellArea()) aggiornaSuggerimento(int(g));
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// ------------------------------------------------------------------ the controls
+
+void raeeScheda::costruisci()
+{
+    sll.assign(3, nullptr);
+    sll[0] = banda(this, QStringLiteral("sll0"), t_.titolo);
+    QFont fb = sll[0]->font();
+    fb.setBold(true);
+    fb.setPointSizeF(11.25);
+    sll[0]->setFont(fb);
+    sll[0]->setForeColor(Qt::white);
+    sll[0]->setBackColor(QColor(0x01, 0x4C, 0x63));
+
+    sll[1] = banda(this, QStringLiteral("sll1"));
+    auto *lblCat = new slxLabel(QStringLiteral("Categoria RAEE"), sll[1]);
+    lblCat->setObjectName(QStringLiteral("lblCat"));
+    lblCat->setGeometry(margine, 7, 110, altezzaCampo);
+    cmbCat = new QComboBox(sll[1]);
+    cmbCat->setObjectName(QStringLiteral("cmbCat"));
+    cmbCat->setEditable(false);
+    cmbCat->setGeometry(margine + 114, 5, 90, 24);
+    for (const CatRaeeItem &c : elencoCatRaee()) {
+        cmbCat->addItem(c.text);
+        cmbCat->setItemData(cmbCat->count() - 1, c.code, ruoloCategoria);
+        cmbCat->setItemData(cmbCat->count() - 1, QVariant(qlonglong(0)), ruoloSrID);
+    }
+    connect(cmbCat, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
+        scegliCategoria(cmbCat->itemData(i, ruoloCategoria).toInt());
+    });
+    chkStima = new QCheckBox(QStringLiteral("la suddivisione in categorie è stata effettuata mediante stima"), sll[1]);
+    chkStima->setObjectName(QStringLiteral("chkStima"));
+    connect(chkStima, &QCheckBox::clicked, this, [this] {
+        if (!caricamento_) segnaModifica();
+    });
+    slxForm::setCausesValidation(cmbCat, false);
+
+    ts = new QTabBar(this);
+    ts->setObjectName(QStringLiteral("ts"));
+    if (t_.dueGriglie) {
+        for (const char *s : {"Rifiuto ricevuto", "Rifiuto prodotto", "Destinazione del rifiuto", "Riepilogo attività"})
+            ts->addTab(QString::fromUtf8(s));
+    } else {
+        ts->addTab(QStringLiteral("Origine del Rifiuto"));
+        ts->addTab(QStringLiteral("Destinazione del rifiuto"));
+    }
+    ts->setExpanding(false);
+    connect(ts, &QTabBar::currentChanged, this, [this](int i) { cambiaTab(i); });
+
+    const int nPannelli = ts->count();
+    pannello.assign(size_t(nPannelli), nullptr);
+    for (int i = 0; i < nPannelli; ++i) {
+        auto *p = new QWidget(this);
+        p->setObjectName(QStringLiteral("pannello%1").arg(i));
+        p->setVisible(i == 0);
+        pannello[size_t(i)] = p;
+    }
+    slb.assign(7, nullptr);
+    const int nGriglie = t_.dueGriglie ? 2 : 1;
+    slg.assign(size_t(nGriglie), nullptr);
+    sllMess.assign(size_t(nGriglie), nullptr);
+    const int n = int(t_.campi.size());
+    slt.assign(size_t(n), nullptr);
+    kgt.assign(size_t(n), nullptr);
+    for (int g = 0; g < nGriglie; ++g) costruisciGriglia(g, pannello[size_t(g)]);
+    costruisciDestinazione(pannello[size_t(nGriglie)]);
+    if (t_.dueGriglie) costruisciRiepilogo(pannello[3]);
+
+    auto *tp = new QLineEdit(pannello.back());
+    tp->setObjectName(QStringLiteral("tappo"));
+    tp->setFrame(false);
+    tp->setGeometry(2, 2, 2, 2);
+    tappo = tp;
+    connect(tp, &QLineEdit::returnPressed, this, [] { slxForm::sendTab(true); });
+    QWidget *prima = nullptr;
+    for (int k = 0; k < n; ++k) {
+        if (prima) QWidget::setTabOrder(prima, slt[size_t(k)]);
+        QWidget::setTabOrder(slt[size_t(k)], kgt[size_t(k)]);
+        prima = kgt[size_t(k)];
+    }
+    if (prima) QWidget::setTabOrder(prima, tappo);
+
+    sll[2] = banda(this, QStringLiteral("sll2"));
+    slb[0] = bottone(sll[2], 0, QStringLiteral("Salva scheda"));
+    slb[1] = bottone(sll[2], 1, QStringLiteral("Elimina scheda"));
+    slb[2] = bottone(sll[2], 2, QStringLiteral("Chiudi"));
+    slb[0]->setPicture(img16(6).pixmap(16, 16));
+    slb[1]->setPicture(img16(7).pixmap(16, 16));
+    slb[2]->setPicture(img16(2).pixmap(16, 16));
+    for (int b = 0; b < 7; ++b) {
+        slxButton *x = slb[size_t(b)];
+        if (b != 2) x->setEnabled(false);
+        connect(x, &slxButton::Click, this, [this, b] { comando(b); });
+    }
+    slxForm::setCausesValidation(slb[1], false);
+    slxForm::setCausesValidation(slb[2], false);
+    resize(1000, 640);
+}
+
+void raeeScheda::costruisciGriglia(int i, QWidget *p)
+{
+    auto *g = new slxGrid(p);
+    g->setObjectName(t_.dueGriglie ? QStringLiteral("slg%1").arg(i) : QStringLiteral("slg"));
+    g->loadSettings({
+        {"Cols", 6},
+        {"Rows", 0},
+        {"ExpandedCol", 2},
+        {"FixedWidth", 0},
+        {"GridLines", 2},
+        {"FocusRect", 0},
+        {"AllowBigSelection", false},
+        {"AllowDelete", true},
+        {"AllowInsert", false},
+        {"AutoTab", 1},
+        {"ScrollBars", 2},
+        {"Col01Caption", QStringLiteral("Cod. CER")},
+        {"Col01Width", 1000},
+        {"Col01hAlign", 4},
+        {"Col01Align", 4},
+        {"Col01Len", 6},
+        {"Col01Edit", true},
+        {"Col02Caption", QStringLiteral("Descrizione")},
+        {"Col02Width", 5000},
+        {"Col02hAlign", 4},
+        {"Col02Align", 1},
+        {"Col03Caption", QStringLiteral("Quantità")},
+        {"Col03Width", 1600},
+        {"Col03hAlign", 4},
+        {"Col03Type", 3},
+        {"Col03Len", 7},
+        {"Col03Dec", 3},
+        {"Col03Mask", QStringLiteral("#,##0.000")},
+        {"Col03Align", 7},
+        {"Col03Edit", true},
+        {"Col04Caption", QStringLiteral("Umi")},
+        {"Col04Width", 800},
+        {"Col04hAlign", 4},
+        {"Col04Type", 5},
+        {"Col04Align", 4},
+        {"Col04Edit", true},
+        {"Col05Caption", QString()},
+        {"Col05Width", 0},
+        {"Col05Visible", false},
+    });
+    g->setHelpContext(t_.helpId);
+    slg[size_t(i)] = g;
+    slxLabel *m = banda(p, t_.dueGriglie ? QStringLiteral("sllMess%1").arg(i) : QStringLiteral("sllMess"));
+    sllMess[size_t(i)] = m;
+    if (i == 0) {
+        // The RT button stands in the band under the first grid (TRA slb(3), CR slb(6)).
+        for (int b = 3; b <= 6; ++b)
+            if (t_.moduli[b - 3] == raee::moduloRT) slb[size_t(b)] = bottone(m, b, testoModulo(raee::moduloRT));
+    }
+
+    g->onRowColChange = [this, i] { aggiornaSuggerimento(i); };
+    g->onRequestEdit = [this, i](bool &cancel, int &, Value &valore) {
+        slxGrid *grid = slg[size_t(i)];
+        righeGriglia righe(this, i);
+        switch (griglia::richiestaModifica(righe, grid->Row(), grid->Col())) {
+        case griglia::Modifica::Rifiutata: cancel = true; break;
+        case griglia::Modifica::Codice:
+            valoreCella_ = valore;
+            valore = Value(QString());
+            sllMess[size_t(i)]->setCaption(QString());
+            break;
+        case griglia::Modifica::Valore: valoreCella_ = valore; break;
+        }
+    };
+    g->onKeyPress = [this, i](int &k) {
+        slxGrid *grid = slg[size_t(i)];
+        if (k == 27 && grid->Editing() && grid->Col() == 1) {
+            // Esc leaves the code: the empty entry puts "[nuovo]" back when the editor closes.
+            if (grid->textEditor()) grid->textEditor()->setValue(Value(QString()));
+            sllMess[size_t(i)]->setCaption(griglia::suggerimentoIns);
+        }
+    };
+    g->onKeyUp = [this, i](int &k, int &) {
+        slxGrid *grid = slg[size_t(i)];
+        if (!griglia::apreAlbero(k, sllMess[size_t(i)]->Caption(), grid->Editing())) return;
+        rigaAlbero_ = grid->Row();
+        grigliaAlbero_ = i;
+        apriModulo(0);
+    };
+    g->onRequestDelete = [this, i](bool &cancel) {
+        cancel = !griglia::confermaCanc(sllMess[size_t(i)]->Caption());
+        if (!cancel) segnaModifica();
+    };
+    g->onValidateEdit = [this, i](bool &cancel, Value &valore) {
+        slxGrid *grid = slg[size_t(i)];
+        const int c = grid->Col();
+        if (c == 1) {
+            righeGriglia righe(this, i);
+            QString cod;
+            switch (griglia::confermaCodice(righe, grid->Row(), valore.toString(), griglia::catalogoProgramma(), &cod)) {
+            case griglia::EsitoCodice::Vuoto:
+                valore = valoreCella_.isNull() ? Value(griglia::testoNuovo) : valoreCella_;
+                sllMess[size_t(i)]->setCaption(griglia::suggerimentoIns);
+                break;
+            case griglia::EsitoCodice::Accettato:
+                valore = Value(cod);
+                segnaModifica();
+                break;
+            default: cancel = true; break;
+            }
+            return;
+        }
+        const bool diverso = c == 4 ? nullToLng(valore) != nullToLng(valoreCella_)
+                                    : nullToCur(valore) != nullToCur(valoreCella_);
+        if (diverso) segnaModifica();
+    };
+}
+
+void raeeScheda::campo(int i, QWidget *p, int x, int y, int larghezzaEtichetta)
+{
+    const raee::CampoScheda &c = t_.campi.at(i);
+    auto *l = new slxLabel(c.etichetta, p);
+    l->setObjectName(QStringLiteral("lblQta%1").arg(i));
+    l->setGeometry(x, y, larghezzaEtichetta, altezzaCampo);
+    if (!t_.dueGriglie && i == 4) {
+        QFont f = l->font();
+        f.setItalic(true);
+        l->setFont(f);
+    }
+    auto *t = new slxText(p);
+    t->setObjectName(QStringLiteral("slt%1").arg(i));
+    t->setAppearance(6);
+    t->setControlType(3);
+    t->setIntDigits(7);
+    t->setDecDigits(3);
+    t->setAlignment(1);
+    t->setField(c.colonnaQta);
+    t->setGeometry(x + larghezzaEtichetta + 4, y, larghezzaQta, altezzaCampo);
+    slt[size_t(i)] = t;
+    auto *u = new comboKgt(p);
+    u->setObjectName(QStringLiteral("kgt%1").arg(i));
+    u->setField(c.colonnaUmi);
+    u->setGeometry(x + larghezzaEtichetta + larghezzaQta + 8, y, larghezzaUmi, altezzaCampo);
+    kgt[size_t(i)] = u;
+}
+
+void raeeScheda::costruisciDestinazione(QWidget *p)
+{
+    auto cornice = [p](const QString &titolo, int y, int h) {
+        auto *g = new QGroupBox(titolo, p);
+        g->setGeometry(margine, y, 600, h);
+        return g;
+    };
+    auto bottoneDi = [this](QWidget *f, int codice, int x, int y) {
+        for (int b = 3; b <= 6; ++b)
+            if (t_.moduli[b - 3] == codice) {
+                slb[size_t(b)] = bottone(f, b, testoModulo(codice));
+                slb[size_t(b)]->setGeometry(x, y, 150, 28);
+            }
+    };
+    const int le = 300;
+    int y = margine;
+    QGroupBox *f0 = cornice(QStringLiteral("Rifiuto consegnato a terzi"), y, 90);
+    f0->setObjectName(QStringLiteral("frmConsegnato"));
+    campo(0, f0, margine, 24, le);
+    bottoneDi(f0, raee::moduloDR, margine, 54);
+    y += 98;
+    QGroupBox *f1 = cornice(QStringLiteral("Vettori che hanno trasportato il rifiuto"), y, 64);
+    bottoneDi(f1, raee::moduloTE, margine, 26);
+    y += 72;
+    QGroupBox *f2 = cornice(QStringLiteral("Attività di recupero e smaltimento svolte nell'Unità locale"), y, 64);
+    if (t_.conUL) {
+        optAtt.assign(2, nullptr);
+        optAtt[1] = new QRadioButton(QStringLiteral("Si"), f2);
+        optAtt[0] = new QRadioButton(QStringLiteral("No"), f2);
+        optAtt[1]->setObjectName(QStringLiteral("optAtt1"));
+        optAtt[0]->setObjectName(QStringLiteral("optAtt0"));
+        optAtt[1]->setGeometry(margine, 30, 50, altezzaCampo);
+        optAtt[0]->setGeometry(margine + 56, 30, 50, altezzaCampo);
+        optAtt[0]->setChecked(true);
+        for (QRadioButton *o : optAtt) connect(o, &QRadioButton::clicked, this, [this] { aggiornaUL(); });
+        bottoneDi(f2, raee::moduloMG, margine + 130, 26);
+    } else {
+        bottoneDi(f2, raee::moduloMG, margine, 26);
+    }
+    y += 72;
+    QGroupBox *f3 = cornice(QStringLiteral("Rifiuto in giacenza al 31/12"), y, 56);
+    campo(1, f3, margine, 24, le);
+    y += 64;
+    if (!t_.dueGriglie) {
+        QGroupBox *f4 = cornice(QStringLiteral("RIEPILOGO ATTIVITA'"), y, 24 + 3 * passoCampo + 4);
+        f4->setObjectName(QStringLiteral("frmRiepilogo"));
+        for (int k = 2; k <= 4; ++k) campo(k, f4, margine, 20 + (k - 2) * passoCampo, le);
+    }
+}
+
+void raeeScheda::costruisciRiepilogo(QWidget *p)
+{
+    auto *f = new QGroupBox(QStringLiteral("Riepilogo attività"), p);
+    f->setObjectName(QStringLiteral("frmRiepilogo"));
+    f->setGeometry(margine, margine, 600, 24 + 4 * passoCampo + 4);
+    for (int k = 2; k <= 5; ++k) campo(k, f, margine, 20 + (k - 2) * passoCampo, 300);
+    auto *m = new QGroupBox(QStringLiteral("Materiali secondari ai sensi dell'art.184-ter del D.Lgs.152/2006"), p);
+    m->setObjectName(QStringLiteral("frmMateriali"));
+    m->setGeometry(margine, f->y() + f->height() + 8, 600, 24 + 7 * passoCampo + 4);
+    for (int k = 6; k <= 12; ++k) campo(k, m, margine, 20 + (k - 6) * passoCampo, 300);
+}
+
+void raeeScheda::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    disponi();
+}
+
+void raeeScheda::disponi()
+{
+    if (!sll[2]) return;
+    const int w = width();
+    sll[0]->setGeometry(0, 0, w, altezzaTitolo);
+    sll[1]->setGeometry(0, altezzaTitolo, w, altezzaCategoria);
+    chkStima->adjustSize();
+    chkStima->setGeometry(qMax(220, w - chkStima->width() - margine), 7, chkStima->width(), altezzaCampo);
+    const int tsTop = altezzaTitolo + altezzaCategoria;
+    ts->setGeometry(0, tsTop, w, altezzaTab);
+    const int top = tsTop + altezzaTab;
+    const int h = qMax(0, height() - top - altezzaBottoni);
+    for (QWidget *p : pannello) p->setGeometry(0, top, w, h);
+    for (size_t g = 0; g < slg.size(); ++g) {
+        sllMess[g]->setGeometry(0, qMax(0, h - altezzaBanda), w, altezzaBanda);
+        slg[g]->setGeometry(0, 0, w, qMax(0, h - altezzaBanda));
+        slg[g]->expandCol(2);
+    }
+    for (int b = 3; b <= 6; ++b)
+        if (t_.moduli[b - 3] == raee::moduloRT) slb[size_t(b)]->setGeometry(w - 150 - margine, 3, 150, 28);
+    sll[2]->setGeometry(0, height() - altezzaBottoni, w, altezzaBottoni);
+    const int bw = 130;
+    slb[0]->setGeometry(margine, 5, bw, 28);
+    slb[1]->setGeometry((w - bw) / 2, 5, bw, 28);
+    slb[2]->setGeometry(w - bw - margine, 5, bw, 28);
+}
+
+void raeeScheda::cambiaTab(int n)
+{
+    if (n == tabCorrente_ || n < 0 || n >= int(pannello.size())) return;
+    pannello[size_t(tabCorrente_)]->setVisible(false);
+    pannello[size_t(n)]->setVisible(true);
+    tabCorrente_ = n;
+}
+
+slxGrid *raeeScheda::grigliaAttiva() const
+{
+    if (tabCorrente_ < int(slg.size())) return slg[size_t(tabCorrente_)];
+    return slg[0];
+}
+
+// ------------------------------------------------------------------ categories and display
+
+int raeeScheda::indiceCategoria(int srRAEE) const
+{
+    for (int i = 0; i < cmbCat->count(); ++i)
+        if (cmbCat->itemData(i, ruoloCategoria).toInt() == srRAEE) return i;
+    return -1;
+}
+
+void raeeScheda::caricaCategorie()
+{
+    QList<raee::SchedaCategoria> schede;
+    DbError e;
+    if (!raee::leggiSchede(db->qubCnn, qub ? qub->Sa1ID : 0, t_.srTipo, schede, &e)) {
+        setErrFromDb(e);
+        showErr(t_.caption);
+    }
+    for (int i = 0; i < cmbCat->count(); ++i) {
+        cmbCat->setItemIcon(i, QIcon());
+        cmbCat->setItemData(i, QVariant(qlonglong(0)), ruoloSrID);
+    }
+    for (const raee::SchedaCategoria &s : schede) {
+        const int i = indiceCategoria(s.srRAEE);
+        if (i < 0) continue;
+        cmbCat->setItemIcon(i, img16(20));
+        cmbCat->setItemData(i, QVariant(qlonglong(s.srID)), ruoloSrID);
+    }
+    categoriaCorrente_ = raee::categoriaIniziale(schede);
+    cmbCat->setCurrentIndex(indiceCategoria(categoriaCorrente_));
+    mostraScheda();
+}
+
+bool raeeScheda::scegliCategoria(int srRAEE)
+{
+    const int nuovo = indiceCategoria(srRAEE);
+    if (nuovo < 0) return false;
+    bool cancel = false;
+    if (chiediSalva(cancel, form_->modified(), slxForm::defaultSavePrompt)) {
+        if (salvaScheda()) cancel = true;
+    }
+    if (cancel) {
+        cmbCat->setCurrentIndex(indiceCategoria(categoriaCorrente_));
+        return false;
+    }
+    cmbCat->setCurrentIndex(nuovo);
+    mostraScheda();
+    return true;
+}
+
+void raeeScheda::mostraScheda()
+{
+    caricamento_ = true;
+    for (slxGrid *g : slg) g->setVisible(false);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Connection &cn = db->qubCnn;
+    DbError e;
+    QList<raee::VoceCodici> voci;
+    if (!raee::leggiCodici(cn, t_.codType, voci, &e)) {
+        setErrFromDb(e);
+        showErr(t_.caption);
+    }
+    raee::Griglie gr = raee::costruisci(t_, voci);
+    const int i = cmbCat->currentIndex();
+    categoriaCorrente_ = cmbCat->itemData(i, ruoloCategoria).toInt();
+    schedaID_ = cmbCat->itemData(i, ruoloSrID).toLongLong();
+    bool ul = false;
+    if (schedaID_ != 0) {
+        Recordset rs;
+        if (!rs.open(cn, QStringLiteral("SELECT * FROM SezRaee WHERE srID = ?"), {Value(schedaID_)})) {
+            setErrFromDb(rs.lastError());
+            showErr(t_.caption);
+            schedaID_ = 0;
+        } else if (rs.EOF_()) {
+            // Gone meanwhile: the category has no sheet.
+            schedaID_ = 0;
+            cmbCat->setItemIcon(i, QIcon());
+            cmbCat->setItemData(i, QVariant(qlonglong(0)), ruoloSrID);
+        } else {
+            form_->loadRecord(rs);
+            chkStima->setChecked(nullToLng(rs.field(QStringLiteral("srStima"))) != 0);
+            ul = nullToLng(rs.field(QStringLiteral("srUL"))) != 0;
+            QList<raee::RigaRec> memorizzate;
+            if (!raee::leggiRecRaee(cn, schedaID_, memorizzate, &e)) {
+                setErrFromDb(e);
+                showErr(t_.caption);
+            }
+            raee::distribuisci(t_, gr, memorizzate);
+        }
+    }
+    if (schedaID_ == 0) {
+        chkStima->setChecked(false);
+        for (slxText *t : slt) t->setValue(Value(0));
+        for (comboKgt *k : kgt) k->setValue(Value(1));
+        // the fields count as shown unchanged
+        form_->loadRecord([this](const QString &campo) {
+            for (const raee::CampoScheda &c : t_.campi) {
+                if (c.colonnaQta == campo) return Value(::Currency());
+                if (c.colonnaUmi == campo) return Value(1);
+            }
+            return Value();
+        });
+    }
+    if (t_.conUL) {
+        optAtt[1]->setChecked(ul);
+        optAtt[0]->setChecked(!ul);
+        for (int k = 2; k <= 4; ++k) {
+            slt[size_t(k)]->setEnabled(ul);
+            kgt[size_t(k)]->setEnabled(ul);
+        }
+    }
+    mostraGriglie(gr);
+    abilitaModuli(schedaID_ != 0);
+    form_->setModified(false);
+    for (slxGrid *g : slg) g->setVisible(true);
+    if (tabCorrente_ != 0) ts->setCurrentIndex(0);
+    for (size_t g = 0; g < slg.size(); ++g) aggiornaSuggerimento(int(g));
+    caricamento_ = false;
+}
+
+int raeeScheda::aggiungiNuovo(int g, int posizione, int rowId)
+{
+    slxGrid *grid = slg[size_t(g)];
+    const int r = grid->addRow(posizione, {Value(griglia::testoNuovo)});
+    grid->setRowID(r, rowId);
+    grid->setRow(r);
+    grid->setCol(1);
+    grid->setCellBackColor(griglia::coloreNuovo);
+    return r;
+}
+
+void raeeScheda::mostraGriglie(const raee::Griglie &gr)
+{
+    for (size_t g = 0; g < slg.size(); ++g) {
+        slxGrid *grid = slg[g];
+        grid->setRows(0);
+        for (const raee::Riga &x : gr.g[g]) {
+            if (raee::rigaSegnaposto(x.rowID)) {
+                aggiungiNuovo(int(g), 0, x.rowID);
+                continue;
+            }
+            QList<Value> celle{Value(x.codice), Value(x.descrizione)};
+            if (x.haValori()) celle << Value(x.qta) << Value(x.umi);
+            else celle << Value() << Value();
+            celle << (x.rsrID ? Value(QString::number(x.rsrID)) : Value());
+            const int r = grid->addRow(0, celle);
+            grid->setRowID(r, x.rowID);
+            if (x.titolo) {
+                grid->setRow(r);
+                grid->setCol(2);
+                grid->setCellFontBold(true);
+                if (x.centrato) grid->setCellAlignment(4);
+            }
+        }
+        if (grid->Rows() >= 3) {
+            grid->setRow(3);
+            grid->setCol(3);
+        }
+    }
+}
+
+raee::Griglie raeeScheda::griglie() const
+{
+    raee::Griglie gr;
+    for (size_t g = 0; g < slg.size(); ++g) {
+        const slxGrid *grid = slg[g];
+        for (int r = 1; r <= grid->Rows(); ++r) {
+            raee::Riga x;
+            x.rowID = grid->rowID(r);
+            x.codice = grid->TextMatrix(r, 1).toString().trimmed();
+            x.descrizione = grid->TextMatrix(r, 2).toString();
+            x.titolo = x.rowID == 0;
+            if (x.haValori()) {
+                x.qta = nullToCur(grid->TextMatrix(r, 3));
+                x.umi = nullToLng(grid->TextMatrix(r, 4)) == 2 ? 2 : 1;
+            }
+            x.rsrID = nullToLng(grid->TextMatrix(r, colonnaChiave));
+            gr.g[g].append(x);
+        }
+    }
+    return gr;
+}
+
+void raeeScheda::aggiornaSuggerimento(int g)
+{
+    slxGrid *grid = slg[size_t(g)];
+    righeGriglia righe(this, g);
+    sllMess[size_t(g)]->setCaption(grid->Rows() > 0 ? griglia::suggerimento(righe, grid->Row(), grid->Col()) : QString());
+}
+
+void raeeScheda::abilitaModuli(bool salvata)
+{
+    slb[1]->setEnabled(salvata);
+    for (int b = 3; b <= 6; ++b) slb[size_t(b)]->setEnabled(salvata);
+    if (t_.conUL) slb[size_t(t_.bottoneMG())]->setEnabled(salvata && optAtt[1]->isChecked());
+}
+
+void raeeScheda::aggiornaUL()
+{
+    const bool si = optAtt[1]->isChecked();
+    for (int k = 2; k <= 4; ++k) {
+        slt[size_t(k)]->setEnabled(si);
+        kgt[size_t(k)]->setEnabled(si);
+    }
+    if (caricamento_) return;
+    if (schedaID_ > 0) slb[size_t(t_.bottoneMG())]->setEnabled(si);
+    segnaModifica();
+}
+
+void raeeScheda::segnaModifica()
+{
+    if (caricamento_) return;
+    if (!form_->modified()) form_->setModified(true);
+}
+
+bool raeeScheda::confermaCampoAttivo()
+{
+    for (slxGrid *g : slg) {
+        if (!g->Editing()) continue;
+        g->setEditing(false);
+        if (g->Editing()) return false;
+    }
+    if (form_->validating()) return true;
+    return form_->validateActive();
+}
+
+// ------------------------------------------------------------------ saving and deleting
+
+bool raeeScheda::salvaScheda()
+{
+    // The sheet accepts every entry: only the database may refuse.
+    if (indiceCategoria(categoriaCorrente_) < 0) return true;
+    raee::Salvataggio s;
+    s.saID = qub ? qub->Sa1ID : 0;
+    s.srRAEE = categoriaCorrente_;
+    s.stima = chkStima->isChecked();
+    s.ul = t_.conUL && optAtt[1]->isChecked();
+    // CR with "No": the three quantities of "RIEPILOGO ATTIVITA'" are stored as 0 "Kg".
+    const bool azzera = t_.conUL && !s.ul;
+    QStringList azzerate;
+    if (azzera)
+        for (int k = 2; k <= 4; ++k) azzerate << t_.campi.at(k).colonnaQta << t_.campi.at(k).colonnaUmi;
+    form_->saveRecord([&](const QString &campo, const Value &v) {
+        if (azzerate.contains(campo)) s.colonne.append({campo, campo.contains(QStringLiteral("Qta"), Qt::CaseInsensitive) ? Value(::Currency()) : Value(1)});
+        else s.colonne.append({campo, v});
+    });
+    raee::Griglie gr = griglie();
+    qint64 id = schedaID_;
+    DbError e;
+    if (!raee::salva(db->qubCnn, t_, id, s, gr, nullptr, &e)) {
+        setErrFromDb(e);
+        showErr(t_.caption);
+        return true;
+    }
+    if (azzera) {
+        caricamento_ = true;
+        for (int k = 2; k <= 4; ++k) {
+            slt[size_t(k)]->setValue(Value(0));
+            kgt[size_t(k)]->setValue(Value(1));
+        }
+        caricamento_ = false;
+    }
+    const bool nuovo = schedaID_ == 0;
+    schedaID_ = id;
+    if (nuovo) {
+        const int i = indiceCategoria(categoriaCorrente_);
+        cmbCat->setItemIcon(i, img16(20));
+        cmbCat->setItemData(i, QVariant(qlonglong(id)), ruoloSrID);
+    }
+    // The rows learn their keys; code rows at 0 lose theirs.
+    for (size_t g = 0; g < slg.size(); ++g)
+        for (int r = 1; r <= slg[g]->Rows() && r <= gr.g[g].size(); ++r)
+            slg[g]->setTextMatrix(r, colonnaChiave, gr.g[g][r - 1].rsrID ? Value(QString::number(gr.g[g][r - 1].rsrID)) : Value());
+    if (slb[2]->isVisible()) slb[2]->setFocus(Qt::OtherFocusReason);
+    form_->setModified(false);
+    abilitaModuli(true);
+    return false;
+}
+
+void raeeScheda::eliminaScheda()
+{
+    if (schedaID_ == 0) return;
+    if (!confermaElimina(t_.caption + QStringLiteral(" categoria RAEE: ") + cmbCat->currentText())) return;
+    DbError e;
+    if (!raee::elimina(db->qubCnn, schedaID_, &e)) {
+        setErrFromDb(e);
+        showErr(t_.caption);
+        return;
+    }
+    const int i = indiceCategoria(categoriaCorrente_);
+    cmbCat->setItemIcon(i, QIcon());
+    cmbCat->setItemData(i, QVariant(qlonglong(0)), ruoloSrID);
+    cmbCat->setCurrentIndex(i);
+    mostraScheda();
+}
+
+// ------------------------------------------------------------------ modules and the tree
+
+bool raeeScheda::apriModulo(int b)
+{
+    if (dock_->apertoFiglio()) return false;
+    sheetDock::Crea crea;
+    int codice = 0;
+    if (b == 0) {
+        codice = raee::codiceAlbero;
+        crea = [](sheetDock &d) -> QWidget * {
+            auto *t = new rifTree(&d);
+            if (mainForm *m = mainForm::instance()) m->mostraFiglio(t);
+            else t->show();
+            t->Visualizza(QString());
+            return t;
+        };
+    } else {
+        if (schedaID_ == 0 || b < 3 || b > 6) return false;
+        codice = t_.moduli[b - 3];
+        const sheetDock::Apertura ap = sheetDock::modulo(QStringLiteral("RAEE"), codice);
+        if (!ap) return false;
+        crea = [ap, codice](sheetDock &d) { return ap(d, codice); };
+    }
+    sll[0]->setCaption(t_.titolo + QStringLiteral(" - Categoria RAEE = ") + cmbCat->currentText());
+    if (!dock_->apri(codice, crea)) {
+        sll[0]->setCaption(t_.titolo);
+        return false;
+    }
+    return true;
+}
+
+void raeeScheda::dopoAlbero()
+{
+    slxGrid *g = grigliaAttiva();
+    g->cellArea()->setFocus(Qt::OtherFocusReason);
+    if (!modal || !modal->Status) return;
+    // The picked code waits in the "[nuovo]" editor for the user's Enter.
+    const int gi = tabCorrente_ < int(slg.size()) ? tabCorrente_ : 0;
+    int r = gi == grigliaAlbero_ ? rigaAlbero_ : 0;
+    righeGriglia righe(this, gi);
+    if (r < 1 || r > g->Rows() || !righe.segnaposto(r)) return;
+    g->setRow(r);
+    g->setCol(1);
+    g->setEditing(true);
+    if (!g->Editing()) return;
+    g->textEditor()->setValue(Value(modal->codiceRifiuto));
+}
+
+void raeeScheda::comando(int b)
+{
+    switch (b) {
+    case 0: salvaScheda(); break;
+    case 1: eliminaScheda(); break;
+    case 2: form_->closeFromCode(); break;
+    default: apriModulo(b); break;
+    }
+}
