@@ -1,3 +1,156 @@
 #include "modImb.h"
+#include "bandaCodici.h"
+#include "sheetDock.h"
+#include "slxForm.h"
+#include "slxLabel.h"
+#include "modFunz.h"
 
-void registraModuliImballaggi() {}
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+const QString DR_IMB::codiceAlluminio = QStringLiteral("150104");
+
+DR_IMB::DR_IMB(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
+    : DR_VEIC(famiglia, d, dock, parent)
+{
+    Alluminio = new QCheckBox(QStringLiteral("Barrare se si tratta di Alluminio"), sllQuantita);
+    Alluminio->setObjectName(QStringLiteral("Alluminio"));
+    // The text to the left of the box.
+    Alluminio->setLayoutDirection(Qt::RightToLeft);
+    Alluminio->hide();
+    Alluminio->installEventFilter(this);
+    connect(Alluminio, &QCheckBox::clicked, this, [this] {
+        if (!caricamento()) segnaModifica();
+    });
+    banda->dopoCaricamento = [this] { aggiornaAlluminio(); };
+}
+
+void DR_IMB::aggiornaAlluminio()
+{
+    Alluminio->setVisible(!banda->vuota() && banda->codice() == codiceAlluminio);
+}
+
+bool DR_IMB::eventFilter(QObject *o, QEvent *e)
+{
+    // Enter on the box moves on like Tab.
+    if (o == Alluminio && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            slxForm::sendTab(true);
+            return true;
+        }
+    }
+    return DR_VEIC::eventFilter(o, e);
+}
+
+void DR_IMB::disponiPagina(const QSize &size)
+{
+    DR_VEIC::disponiPagina(size);
+    if (Alluminio) Alluminio->setGeometry(440, 8, 300, 22);
+}
+
+void DR_IMB::abilitaLista(bool piena)
+{
+    DR_VEIC::abilitaLista(piena);
+    if (!piena) Alluminio->hide();
+}
+
+void DR_IMB::mostraModulo(bool conFocus)
+{
+    DR_VEIC::mostraModulo(conFocus);
+    const QSignalBlocker b(Alluminio);
+    Alluminio->setChecked(nullToLng(rs().field(QStringLiteral("mbFlag"))) != 0);
+}
+
+void DR_IMB::nuovoModulo(bool conFocus)
+{
+    {
+        const QSignalBlocker b(Alluminio);
+        Alluminio->setChecked(false);
+    }
+    DR_VEIC::nuovoModulo(conFocus);
+}
+
+bool DR_IMB::scriviModulo(Recordset &r, bool nuovo)
+{
+    return DR_VEIC::scriviModulo(r, nuovo) && r.setField(QStringLiteral("mbFlag"), Value(Alluminio->isChecked() ? 1 : 0));
+}
+
+namespace moduliImballaggi {
+
+namespace {
+const codicimod::Famiglia &f() { return codicimod::famigliaImballaggi(); }
+} // namespace
+
+ModuleDescriptor rt()
+{
+    ModuleDescriptor d = modVeicolo::perFamiglia(RT_VEIC::descrittore(), f(), QStringLiteral("RT-IMB"), true);
+    d.codiceFiglio = 41;
+    d.caption = QStringLiteral("Modulo RT-IMB");
+    d.titolo = QStringLiteral("Modulo RT-IMB - Rifiuti da imballaggi ricevuti da terzi");
+    d.titoloLista = QStringLiteral("Lista dei moduli RT-IMB");
+    d.helpId = 0;
+    // Always a firm or body: no private side, no Privati column; in order of entry.
+    d.ordine = f().chiaveModuli;
+    d.privati = TipoPrivati::Nessuno;
+    d.controparte.lati = LatoItalia | LatoEstero;
+    d.controparte.etichettaLati = QStringLiteral("Origine del rifiuto:");
+    // A typed code on a new module is adopted; an emptied foreign code is stored Null.
+    d.controparte.adottaCodiceSuNuovo = true;
+    d.controparte.esteroSvuotatoNull = true;
+    return d;
+}
+
+ModuleDescriptor dr()
+{
+    ModuleDescriptor d = modVeicolo::perFamiglia(DR_VEIC::descrittore(), f(), QStringLiteral("DR-IMB"));
+    d.codiceFiglio = 42;
+    d.caption = QStringLiteral("Modulo DR-IMB");
+    d.titolo = QStringLiteral("Modulo DR-IMB - Rifiuti da imballaggi conferiti a terzi");
+    d.titoloLista = QStringLiteral("Lista dei moduli DR-IMB");
+    d.helpId = 55;
+    // A typed code on a new module is adopted; an emptied foreign code is stored Null.
+    d.controparte.adottaCodiceSuNuovo = true;
+    d.controparte.esteroSvuotatoNull = true;
+    return d;
+}
+
+ModuleDescriptor te()
+{
+    ModuleDescriptor d = modVeicolo::perFamiglia(TE_VEIC::descrittore(), f(), QStringLiteral("TE-IMB"));
+    d.codiceFiglio = 43;
+    d.caption = QStringLiteral("Modulo TE-IMB");
+    d.titolo = QStringLiteral("Modulo TE-IMB - Rifiuti di imballaggio trasportati da terzi");
+    d.helpId = 57;
+    return d;
+}
+
+ModuleDescriptor mg()
+{
+    ModuleDescriptor d = modVeicolo::perFamiglia(MG_VEIC::descrittore(), f(), QStringLiteral("MG-IMB"));
+    // The window leaves formAttivo as the sheet set it (44).
+    d.codiceFiglio = 0;
+    d.caption = QStringLiteral("Modulo MG-IMB");
+    d.titolo = QStringLiteral("Modulo MG-IMB - Modulo Gestione Rifiuti di Imballagio");
+    d.testoElimina = QStringLiteral("modulo MG-IMB");
+    d.helpId = 59;
+    return d;
+}
+
+RT_VEIC *nuovoRT(sheetDock *dock, QWidget *parent) { return new RT_VEIC(f(), rt(), dock, parent); }
+DR_IMB *nuovoDR(sheetDock *dock, QWidget *parent) { return new DR_IMB(f(), dr(), dock, parent); }
+TE_VEIC *nuovoTE(sheetDock *dock, QWidget *parent) { return new TE_VEIC(f(), te(), dock, parent); }
+MG_VEIC *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_VEIC(f(), mg(), dock, parent); }
+
+} // namespace moduliImballaggi
+
+void registraModuliImballaggi()
+{
+    using namespace moduliImballaggi;
+    const QString tipo = codicimod::famigliaImballaggi().tipoScheda;
+    sheetDock::registraModulo(tipo, 41, [](sheetDock &d, int) -> QWidget * { return apriModulo<RT_VEIC>(f(), rt(), &d); });
+    sheetDock::registraModulo(tipo, 42, [](sheetDock &d, int) -> QWidget * { return apriModulo<DR_IMB>(f(), dr(), &d); });
+    sheetDock::registraModulo(tipo, 43, [](sheetDock &d, int) -> QWidget * { return apriModulo<TE_VEIC>(f(), te(), &d); });
+    sheetDock::registraModulo(tipo, 44, [](sheetDock &d, int) -> QWidget * { return apriModulo<MG_VEIC>(f(), mg(), &d); });
+}
