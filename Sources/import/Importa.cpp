@@ -400,7 +400,7 @@ void Importa::importaFile()
     };
     EsitoImportazione e;
     if (db && db->qubCnn.isOpen()) {
-        e = importa::importaFile(db->qubCnn, nomeFile_, qub ? qub->AnnoDichiarazione() : 2025, &verifica_, o);
+        e = importa::importaFile(db->qubCnn, nomeFile_, qub ? qub->AnnoDichiarazione() : 2025, &verifica_, o, &cache_);
     } else {
         e.stato = StatoRun::ErroreDb;
         e.messaggio = msgErroreScrittura(0, QStringLiteral("banca dati non aperta"));

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <memory>
 #include <vector>
+#include "impCache.h"
 #include "impVerifica.h"
 
 class QGroupBox;
@@ -57,6 +58,8 @@ private:
     QString cartellaEsportazioni_;
     QString nomeFile_;
     importa::EsitoVerifica verifica_;
+    // Countries, RAEE codes and municipality names: read once while the window is open.
+    importa::CacheImportazione cache_;
     bool verificato_ = false;
     bool inVerifica_ = false;
     bool inImportazione_ = false;

@@ -5,52 +5,12 @@
 #include "comChanged.h"
 #include "expFormato.h"
 #include "impLettore.h"
+#include "impStato.h"
 #include "modFunz.h"
 
 namespace importa {
 
 namespace {
-
-// One prepared statement, reused: bind, step, reset.
-class Comando {
-public:
-    Comando(Connection &cn, const QString &sql) : cn_(cn)
-    {
-        const QByteArray q = sql.toUtf8();
-        if (sqlite3_prepare_v2(cn.handle(), q.constData(), int(q.size()), &st_, nullptr) != SQLITE_OK) {
-            errore_ = QString::fromUtf8(sqlite3_errmsg(cn.handle()));
-            if (st_) sqlite3_finalize(st_);
-            st_ = nullptr;
-        }
-    }
-    ~Comando() { if (st_) sqlite3_finalize(st_); }
-    Comando(const Comando &) = delete;
-    Comando &operator=(const Comando &) = delete;
-
-    bool pronto() const { return st_ != nullptr; }
-    const QString &errore() const { return errore_; }
-
-    // Runs it with the values; `riga` receives the first column of the first row.
-    bool esegui(const Params &valori, Value *riga = nullptr, bool *trovata = nullptr)
-    {
-        if (!st_) return false;
-        sqlite3_reset(st_);
-        sqlite3_clear_bindings(st_);
-        for (int i = 0; i < valori.size(); ++i) bindValue(st_, i + 1, valori[i]);
-        const int rc = sqlite3_step(st_);
-        bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-        if (trovata) *trovata = rc == SQLITE_ROW;
-        if (riga && rc == SQLITE_ROW) *riga = columnValue(st_, 0, ColumnKind::Long);
-        if (!ok) errore_ = QString::fromUtf8(sqlite3_errmsg(cn_.handle()));
-        sqlite3_reset(st_);
-        return ok;
-    }
-
-private:
-    Connection &cn_;
-    sqlite3_stmt *st_ = nullptr;
-    QString errore_;
-};
 
 QString inserimento(const QString &tabella, const QStringList &colonne)
 {
@@ -104,56 +64,166 @@ QString operazioniDaElenco(const QString &elenco, QChar tipo)
     return r;
 }
 
-// The working values of one run, shared by every record reader.
-class StatoImportazione {
-public:
-    StatoImportazione(Connection &cn, int anno, Lettore &l)
-        : cn(cn), anno(anno), l(l), comuni(cn),
-          duplicato(cn, QStringLiteral("SELECT saID FROM SezAnag WHERE codFisc IS ? AND +prvIstat IS ? AND +comIstat IS ? "
-                                       "AND ragSoc IS ? COLLATE ITA AND via IS ? COLLATE ITA "
-                                       "AND civico IS ? COLLATE ITA LIMIT 1")),
-          insAnag(cn, inserimento(QStringLiteral("SezAnag"), ColonneAnag)),
-          insAut(cn, inserimento(QStringLiteral("SaAut"), ColonneAut)),
-          insRic(cn, inserimento(QStringLiteral("SezRic"), colonneRic()))
-    {
-    }
+// ---- The run's state ---------------------------------------------------------------------------
 
-    // The first statement that could not be prepared ("" when all are ready).
-    QString nonPronto() const
-    {
-        if (!comuni.ok()) return comuni.lastError().message;
-        for (const Comando *c : {&duplicato, &insAnag, &insAut, &insRic})
-            if (!c->pronto()) return c->errore();
-        return {};
+Comando::Comando(Connection &cn, const QString &sql) : cn_(cn)
+{
+    const QByteArray q = sql.toUtf8();
+    if (!cn.isOpen() || sqlite3_prepare_v2(cn.handle(), q.constData(), int(q.size()), &st_, nullptr) != SQLITE_OK) {
+        errore_ = cn.isOpen() ? QString::fromUtf8(sqlite3_errmsg(cn.handle())) : QStringLiteral("connessione non aperta");
+        if (st_) sqlite3_finalize(st_);
+        st_ = nullptr;
     }
+}
 
-    Connection &cn;
-    const int anno;
-    Lettore &l;
-    comChanged comuni;
-    Comando duplicato, insAnag, insAut, insRic;
-    qint64 saID = 0;          // current declaration (0: being discarded)
-    qint64 rifID = 0;         // current sheet
-    QByteArray tipoPrecedente;
-    QString errore;           // the database's text of the first failed write
+Comando::~Comando()
+{
+    if (st_) sqlite3_finalize(st_);
+}
 
-    bool fallito(const Comando &c)
-    {
-        errore = c.errore();
-        return false;
+bool Comando::esegui(const Params &valori, Value *riga, bool *trovata)
+{
+    if (!st_) return false;
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    for (int i = 0; i < valori.size(); ++i) bindValue(st_, i + 1, valori[i]);
+    const int rc = sqlite3_step(st_);
+    const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+    if (trovata) *trovata = rc == SQLITE_ROW;
+    if (riga && rc == SQLITE_ROW) *riga = columnValue(st_, 0, ColumnKind::Long);
+    if (!ok) errore_ = QString::fromUtf8(sqlite3_errmsg(cn_.handle()));
+    sqlite3_reset(st_);
+    return ok;
+}
+
+StatoImportazione::StatoImportazione(Connection &cn, int anno, Lettore &l, CacheImportazione &cache)
+    : cn(cn), anno(anno), l(l), cache(cache), comuni(cn),
+      duplicato(cn, QStringLiteral("SELECT saID FROM SezAnag WHERE codFisc IS ? AND +prvIstat IS ? AND +comIstat IS ? "
+                                   "AND ragSoc IS ? COLLATE ITA AND via IS ? COLLATE ITA "
+                                   "AND civico IS ? COLLATE ITA LIMIT 1")),
+      insAnag(cn, inserimento(QStringLiteral("SezAnag"), ColonneAnag)),
+      insAut(cn, inserimento(QStringLiteral("SaAut"), ColonneAut)),
+      insRic(cn, inserimento(QStringLiteral("SezRic"), colonneRic())),
+      cercaDitta(cn, QStringLiteral("SELECT 1 FROM Ditte WHERE codFisc = ?"))
+{
+}
+
+QString StatoImportazione::nonPronto() const
+{
+    if (!comuni.ok()) return comuni.lastError().message;
+    for (const Comando *c : {&duplicato, &insAnag, &insAut, &insRic, &cercaDitta})
+        if (!c->pronto()) return c->errore();
+    return {};
+}
+
+Comando *StatoImportazione::comando(const QByteArray &sql)
+{
+    const std::string k(sql.constData(), size_t(sql.size()));
+    auto it = comandi_.find(k);
+    if (it == comandi_.end()) it = comandi_.emplace(k, std::make_unique<Comando>(cn, QString::fromUtf8(sql))).first;
+    return it->second.get();
+}
+
+bool StatoImportazione::inserisci(const Scrittura &s, qint64 *id)
+{
+    QByteArray sql = "INSERT INTO ";
+    sql += s.tabella;
+    sql += " (";
+    for (int i = 0; i < s.colonne.size(); ++i) {
+        if (i) sql += ',';
+        sql += s.colonne[i];
     }
+    sql += ") VALUES (";
+    for (int i = 0; i < s.colonne.size(); ++i) sql += i ? ",?" : "?";
+    sql += ')';
+    Comando *c = comando(sql);
+    if (!c->pronto() || !c->esegui(s.valori)) return fallito(*c);
+    if (id) *id = cn.lastInsertRowId();
+    return true;
+}
 
-    // AA: the new saID, 0 when already present, -1 on a database error.
-    qint64 importaDichiarazione(QString &codFisc, QString &ragSoc, QString &dichiarante);
-    bool importaAU();
-    bool importaAR();
-    QString leggiOperazioni(QChar tipo) { return operazioniDaElenco(l.leggiTesto(50), tipo); }
-    int leggiClasseDiscarica()
-    {
-        const int c = l.leggiLong(1);
-        return c == 6 || c == 7 || c == 8 ? c : 0;
+bool StatoImportazione::aggiorna(const Scrittura &s, const char *chiave, qint64 id)
+{
+    if (s.colonne.isEmpty()) return true;
+    QByteArray sql = "UPDATE ";
+    sql += s.tabella;
+    sql += " SET ";
+    for (int i = 0; i < s.colonne.size(); ++i) {
+        if (i) sql += ',';
+        sql += s.colonne[i];
+        sql += "=?";
     }
-};
+    sql += " WHERE ";
+    sql += chiave;
+    sql += "=?";
+    Comando *c = comando(sql);
+    Params v = s.valori;
+    v << Value(id);
+    if (!c->pronto() || !c->esegui(v)) return fallito(*c);
+    return true;
+}
+
+QString StatoImportazione::leggiOperazioni(QChar tipo) { return operazioniDaElenco(l.leggiTesto(50), tipo); }
+
+int StatoImportazione::leggiClasseDiscarica()
+{
+    const int c = l.leggiLong(1);
+    return c == 6 || c == 7 || c == 8 ? c : 0;
+}
+
+bool StatoImportazione::importaRecord(const QByteArray &tipo)
+{
+    if (tipo.size() != 2) return true;
+    switch (esporta::numeroTipo(tipo)) {
+    case esporta::AU: return importaAU();
+    case esporta::AR: return importaAR();
+    case esporta::BA: return importaBA();
+    case esporta::BB: return importaBB();
+    case esporta::BC: return importaBC();
+    case esporta::BD: return importaBD();
+    case esporta::BE: return importaBE();
+    case esporta::DA: return importaDA();
+    case esporta::DB: return importaDB();
+    case esporta::MA: return importaMA();
+    case esporta::IA: return importaIA();
+    case esporta::IB: return importaIB();
+    case esporta::IC: return importaIC();
+    case esporta::ID: return moduloDR(FamImballaggi);
+    case esporta::IE: {
+        qint64 id = 0;
+        return cercaModulo(FamImballaggi, id) && bloccoSmaltimento(FamImballaggi, id);
+    }
+    case esporta::IF: {
+        qint64 id = 0;
+        return cercaModulo(FamImballaggi, id) && bloccoRecupero(FamImballaggi, id);
+    }
+    case esporta::RA: return importaRA();
+    case esporta::RB: return importaRB();
+    case esporta::RC: return importaRC();
+    case esporta::RD: return moduloDR(FamRaee);
+    case esporta::RE: {
+        qint64 id = 0;
+        return cercaModulo(FamRaee, id) && bloccoSmaltimento(FamRaee, id);
+    }
+    case esporta::RF: {
+        qint64 id = 0;
+        return cercaModulo(FamRaee, id) && bloccoRecupero(FamRaee, id);
+    }
+    case esporta::VC: return importaVC();
+    case esporta::VD: return importaVD();
+    case esporta::VE: return importaVE();
+    case esporta::VF: return moduloDR(FamVeicoli);
+    case esporta::VG: {
+        qint64 id = 0;
+        return cercaModulo(FamVeicoli, id) && bloccoSmaltimento(FamVeicoli, id);
+    }
+    case esporta::VH: {
+        qint64 id = 0;
+        return cercaModulo(FamVeicoli, id) && bloccoRecupero(FamVeicoli, id);
+    }
+    default: return true;   // AB, XX and any other type: skipped
+    }
+}
 
 qint64 StatoImportazione::importaDichiarazione(QString &codFisc, QString &ragSoc, QString &dichiarante)
 {
@@ -196,7 +266,9 @@ qint64 StatoImportazione::importaDichiarazione(QString &codFisc, QString &ragSoc
     if (!insAnag.esegui(v)) return fallito(insAnag), -1;
     codFisc = cf;
     ragSoc = rs;
+    // Nothing of the declaration before is a parent of this one's rows.
     rifID = 0;
+    sezImb = sezRaee = sezVfu = 0;
     return cn.lastInsertRowId();
 }
 
@@ -228,7 +300,7 @@ bool StatoImportazione::importaAR()
 }
 
 EsitoImportazione importaFile(Connection &cn, const QString &percorso, int anno, const EsitoVerifica *verifica,
-                              const OsservatoreImportazione &oss)
+                              const OsservatoreImportazione &oss, CacheImportazione *cache)
 {
     EsitoImportazione e;
     if (verifica && !QFileInfo::exists(percorso)) {
@@ -244,13 +316,15 @@ EsitoImportazione importaFile(Connection &cn, const QString &percorso, int anno,
         e.stato = StatoRun::ErroreApertura;
         return e;
     }
-    return importaLettore(cn, l, anno, oss);
+    return importaLettore(cn, l, anno, oss, cache);
 }
 
-EsitoImportazione importaLettore(Connection &cn, Lettore &lettore, int anno, const OsservatoreImportazione &oss)
+EsitoImportazione importaLettore(Connection &cn, Lettore &lettore, int anno, const OsservatoreImportazione &oss,
+                                 CacheImportazione *cache)
 {
     EsitoImportazione e;
-    StatoImportazione s(cn, anno, lettore);
+    CacheImportazione propria;
+    StatoImportazione s(cn, anno, lettore, cache ? *cache : propria);
     if (const QString err = s.nonPronto(); !err.isEmpty()) {
         e.stato = StatoRun::ErroreDb;
         e.rigaErrore = 1;
@@ -328,10 +402,7 @@ EsitoImportazione importaLettore(Connection &cn, Lettore &lettore, int anno, con
             }
             if (oss.contatori) oss.contatori(e.importate, e.scartate);
         } else if (s.saID != 0) {
-            bool ok = true;
-            if (tipo == "AU") ok = s.importaAU();
-            else if (tipo == "AR") ok = s.importaAR();
-            if (!ok) return errore();
+            if (!s.importaRecord(tipo)) return errore();
         }
         if (oss.fermare && oss.fermare()) {
             annulla();

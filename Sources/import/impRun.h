@@ -10,9 +10,23 @@
 //   failure ends the run with the line it was reading.
 //
 // THE STATE
-//   StatoImportazione holds the run's working values (reader, current declaration and
-//   sheet, previous record type, the municipality translator, the prepared inserts) for
-//   every record reader; each INSERT is prepared once and reused.
+//   StatoImportazione (impStato.h) holds the run's working values (reader, current
+//   declaration and sheet, previous record type, the current row of each module table,
+//   the municipality translator, the prepared statements) for every record reader; each
+//   INSERT and UPDATE is prepared once and reused.
+//
+// THE RECORDS
+//   Every record type of a declaration has its reader: AA, AU, AR here; the waste
+//   (BA-BE), intermediation (DA, DB) and materials (MA) records in impRifiuti.cpp; the
+//   packaging (IA-IF), RAEE (RA-RF) and vehicle (VC-VH) records in impFamiglie.cpp over
+//   the shared blocks (counterpart, disposal, recovery, operation slots). AB, XX and
+//   unknown types are skipped.
+//   - A counterpart goes to the firms register (Ditte) add-only: nothing without code or
+//     name; a carrier with code and name; any other with its address, and only with a
+//     province and a municipality above 0. A refused firm is a failed write.
+//   - An RT module of private persons is named "<municipality> (<province>)"; a place
+//     missing from Comuni keeps the name as read (Null when blank).
+//   - Countries, RAEE codes and municipality names come from CacheImportazione.
 //
 // THE FILE
 //   The run refuses a file that vanished or changed (size or time) after its check and
@@ -26,6 +40,7 @@
 namespace importa {
 
 class Lettore;
+class CacheImportazione;
 
 enum class StatoRun { Terminata, Interrotta, ErroreDb, ErroreApertura, FileModificato };
 
@@ -50,14 +65,18 @@ struct OsservatoreImportazione {
 };
 
 // `verifica`, when given, is the check of the same file: a vanished or changed file is
-// refused. `anno` is the program's declaration year (the rows' saAnno).
+// refused. `anno` is the program's declaration year (the rows' saAnno). `cache` holds
+// the look-ups (countries, RAEE codes, municipality names) across runs, as the import
+// window keeps them; without one the run loads its own.
 EsitoImportazione importaFile(Connection &cn, const QString &percorso, int anno,
                               const EsitoVerifica *verifica = nullptr,
-                              const OsservatoreImportazione &osservatore = {});
+                              const OsservatoreImportazione &osservatore = {},
+                              CacheImportazione *cache = nullptr);
 
 // The run over a reader already open (the fuzzer feeds it any bytes); it closes it.
 EsitoImportazione importaLettore(Connection &cn, Lettore &lettore, int anno,
-                                 const OsservatoreImportazione &osservatore = {});
+                                 const OsservatoreImportazione &osservatore = {},
+                                 CacheImportazione *cache = nullptr);
 
 // Texts of the closing.
 QString msgTerminata();     // "Operazione terminata"

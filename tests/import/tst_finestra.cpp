@@ -11,6 +11,7 @@
 #include "Importa.h"
 #include "appMain.h"
 #include "appfolder.h"
+#include "impRighe.h"
 #include "impTest.h"
 #include "importInit.h"
 #include "inifile.h"
@@ -83,6 +84,35 @@ private slots:
         QCoreApplication::processEvents();
         setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
         setProgramFolderOverride(QString());
+    }
+
+    // A file whose declarations hold every record type, imported from the window: every
+    // section's rows are written; the same file again discards both declarations.
+    void ogniTipo()
+    {
+        const QString file = dir + "/ogni.000";
+        QVERIFY(it::scrivi(file, ir::conOgniTipo(it::righe(it::leggi(sorgenteFile)))));
+        apri([&](Importa *f) {
+            ScriptedMessages msgs;
+            msgs.fileName(file);
+            sfoglia(f);
+            QCOMPARE(f->labVer->text(), QString::fromUtf8("Il file selezionato è un'esportazione QUB."));
+            f->slb[1]->Click();
+            QCOMPARE(f->labFine->text(), QString("Operazione terminata"));
+            QCOMPARE(f->slt[2]->value().toLong(), 2);
+            f->grab().save("/tmp/import-ogniTipo.png");
+            // Again in the same opening: the look-ups already loaded, both discarded.
+            msgs.fileName(file);
+            sfoglia(f);
+            f->slb[1]->Click();
+            QCOMPARE(f->slt[2]->value().toLong(), 0);
+            QCOMPARE(f->slt[3]->value().toLong(), 2);
+        });
+        for (const char *t : {"SezRif", "ModRif", "RecRif", "SezInt", "ModInt", "SezImb", "RecImb", "ModImb", "RecModImb",
+                              "SezRaee", "RecRaee", "ModRaee", "RecModRaee", "SezVfu", "RecVfu", "ModVfu", "RecModVfu", "Ditte"})
+            QVERIFY2(conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))) > 0, t);
+        QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), 2);
+        QCOMPARE(conta("SELECT COUNT(*) FROM ModVfu"), 24);
     }
 
     void sceltaVerificaImportazione()

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include "impLettore.h"
+#include "impRighe.h"
 #include "impRun.h"
 #include "impTest.h"
 #include "impVerifica.h"
@@ -17,9 +18,15 @@ class TestRobusto : public QObject {
     QTemporaryDir tmp;
 
 private slots:
+    void varianti_data()
+    {
+        QTest::addColumn<bool>("ogniTipo");
+        QTest::newRow("dichiarazioni") << false;
+        QTest::newRow("ogni-tipo") << true;
+    }
     void varianti()
     {
-        const QString d = tmp.filePath("src");
+        const QString d = tmp.filePath(QStringLiteral("src%1").arg(QTest::currentDataTag()));
         QDir().mkpath(d);
         const QString src = et::makeDb(d, QStringLiteral("Qub2025.db"));
         {
@@ -29,10 +36,17 @@ private slots:
             db.insert("SezRic", {{"saID", s}, {"scFraz", 1}});
             db.dichiarazione("02345678901", "BETA SRL", {{"civico", Value()}});
         }
-        const QByteArray valido = it::esporta(src, tmp.filePath("Qub2025.000"));
+        const QByteArray esportato = it::esporta(src, tmp.filePath("Qub2025.000"));
+        QVERIFY(!esportato.isEmpty());
+        // Every record type in each declaration.
+        QFETCH(bool, ogniTipo);
+        const QByteArray valido = ogniTipo ? ir::conOgniTipo(it::righe(esportato)) : esportato;
         QVERIFY(!valido.isEmpty());
+        // The seed of the fuzzer's corpus, when asked for.
+        if (ogniTipo && qEnvironmentVariableIsSet("QUB_IMPORT_CORPUS"))
+            it::scrivi(qEnvironmentVariable("QUB_IMPORT_CORPUS") + QStringLiteral("/ogniTipo.000"), valido);
 
-        const QString dst = tmp.filePath("dst");
+        const QString dst = tmp.filePath(QStringLiteral("dst%1").arg(QTest::currentDataTag()));
         QDir().mkpath(dst);
         Connection cn;
         QVERIFY(cn.open(et::makeDb(dst, QStringLiteral("Qub2025.db")), false));

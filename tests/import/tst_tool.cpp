@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
+#include "impRighe.h"
 #include "impTest.h"
 #include "importaTool.h"
 #include "toolrun.h"
@@ -185,6 +186,66 @@ private slots:
         QCOMPARE(u.rc, 0);
         QVERIFY(u.out.contains(QStringLiteral("Dichiarazioni importate: %1").arg(3 - dich)));
         QCOMPARE(contenuto(db), atteso);
+    }
+
+    // The same on a file whose declarations hold every record type, killed inside the
+    // packaging, the RAEE and the vehicle lines of the second declaration and after the
+    // last line.
+    void uccisioneOgniTipo_data()
+    {
+        QTest::addColumn<QString>("tipo");   // the record type after whose line it dies
+        QTest::addColumn<int>("ordine");     // which line of that type in the file
+        QTest::newRow("ID") << "ID" << 3;
+        QTest::newRow("RD") << "RD" << 5;
+        QTest::newRow("VG") << "VG" << 8;
+        QTest::newRow("AA") << "AA" << 3;
+        QTest::newRow("ultima") << "MA" << 18;
+    }
+    void uccisioneOgniTipo()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(int, ordine);
+        if (!QFile::exists(qubtoolPath())) QSKIP("qubtool not built");
+        const QByteArray ogni = ir::conOgniTipo(righe);
+        const QList<QByteArray> linee = it::righe(ogni);
+        const QString f = tmp.filePath("ogniTipo.000");
+        QVERIFY(it::scrivi(f, ogni));
+        int dopo = 0;
+        for (int i = 1, visti = 0; i < linee.size() && !dopo; ++i)
+            if (linee[i].startsWith(tipo.toLatin1()) && ++visti == ordine) dopo = i;
+        QVERIFY(dopo > 0);
+        const QStringList tabelle = {"SezAnag", "SaAut", "SezRic", "SezRif", "ModRif", "RecRif", "SezInt", "ModInt",
+                                     "SezImb", "RecImb", "ModImb", "RecModImb", "SezRaee", "RecRaee", "ModRaee",
+                                     "RecModRaee", "SezVfu", "RecVfu", "ModVfu", "RecModVfu"};
+        auto conteggi = [&](const QString &db) {
+            QList<qint64> n;
+            for (const QString &t : tabelle) n << conta(db, "SELECT COUNT(*) FROM " + t);
+            return n;
+        };
+        const QString intero = dbVuoto();
+        QCOMPARE(esegui({"import", "--db", intero, f}).rc, 0);
+        const QList<qint64> tutti = conteggi(intero);
+        QCOMPARE(tutti[0], 3);
+        for (int i = 0; i < tabelle.size(); ++i) QVERIFY2(tutti[i] > 0, qPrintable(tabelle[i]));
+
+        const QString db = dbVuoto();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUB_IMPORT_KILL_AFTER_LINE", QString::number(dopo));
+        env.remove("DISPLAY");
+        p.setProcessEnvironment(env);
+        p.start(qubtoolPath(), {"import", "--db", db, f});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        // Whole or absent: every table holds the rows of the declarations present.
+        const QList<qint64> n = conteggi(db);
+        const qint64 dich = n[0];
+        QVERIFY(dich < 3);
+        for (int i = 1; i < tabelle.size(); ++i) QCOMPARE(n[i] * 3, tutti[i] * dich);
+        const Uscita u = esegui({"import", "--db", db, f});
+        QCOMPARE(u.rc, 0);
+        QVERIFY(u.out.contains(QStringLiteral("Dichiarazioni importate: %1").arg(3 - dich)));
+        QCOMPARE(conteggi(db), tutti);
     }
 };
 
