@@ -85,6 +85,7 @@
 #include "value.h"
 
 #include <QString>
+#include <any>
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -243,9 +244,13 @@ public:
     // ---- code grids -------------------------------------------------------------------
     // Prints, on rows `row`, `row` + 1 ... of the block, the grid rows of `posizione`
     // not yet printed (flagColumn 0: none), marking them: code centred on x1, quantity
-    // ending at x2, unit beginning at x3, "Fnt0" at `size`.
-    void stampaCodiciRestanti(prn::GrigliaCodici &griglia, int posizione, int &row, int flagColumn,
-                              float lineStep, float x1, float x2, float x3, float size);
+    // ending at x2, unit beginning at x3, "Fnt0" at `size`. With `massimo` >= 0 at most
+    // that many rows (a page flow prints the rest on its next page); returns the rows
+    // printed.
+    int stampaCodiciRestanti(prn::GrigliaCodici &griglia, int posizione, int &row, int flagColumn,
+                             float lineStep, float x1, float x2, float x3, float size, int massimo = -1);
+    // How many grid rows of `posizione` are not printed yet.
+    static int codiciRestanti(const prn::GrigliaCodici &griglia, int posizione, int flagColumn);
 
     // ---- data ---------------------------------------------------------------------------
     // A read-only snapshot of the query on the current year's database (values bound);
@@ -266,6 +271,15 @@ public:
         QString descrizione;   // codDesc
     };
     const std::vector<Codice> &codici(int codType);
+    // A value derived once per job (a table built from the code lists): `calcola` runs
+    // on the first request of `chiave`, later requests get the kept value.
+    template <class T, class F>
+    const T &perLavoro(const QString &chiave, F calcola)
+    {
+        auto it = memo_.find(chiave);
+        if (it == memo_.end()) it = memo_.emplace(chiave, std::any(T(calcola()))).first;
+        return std::any_cast<const T &>(it->second);
+    }
 
     // ---- measuring ------------------------------------------------------------------
     // Runs `corpo` without drawing anything and returns how many pages it would begin.
@@ -284,6 +298,7 @@ private:
     int pagineMisurate_ = 0;
     std::map<std::pair<QString, int>, std::array<int, 6>> moduli_;
     std::map<int, std::vector<Codice>> codici_;
+    std::map<QString, std::any> memo_;
 };
 
 // Runs one print job from the opening of its file to the viewer:

@@ -324,11 +324,25 @@ void PrintJob::disegnaOggetto(const char *nome)
     pdf().DrawObject(nome);
 }
 
-void PrintJob::stampaCodiciRestanti(prn::GrigliaCodici &griglia, int posizione, int &row, int flagColumn,
-                                    float lineStep, float x1, float x2, float x3, float size)
+int PrintJob::codiciRestanti(const prn::GrigliaCodici &griglia, int posizione, int flagColumn)
+{
+    if (flagColumn <= 0 || flagColumn > 4) return 0;
+    const QString pos = QString::number(posizione);
+    int n = 0;
+    for (const auto &r : griglia.righe) {
+        if (r[1].compare(pos) > 0) break;
+        if (r[1] == pos && r[size_t(flagColumn)] == QLatin1String("0")) ++n;
+    }
+    return n;
+}
+
+int PrintJob::stampaCodiciRestanti(prn::GrigliaCodici &griglia, int posizione, int &row, int flagColumn,
+                                   float lineStep, float x1, float x2, float x3, float size, int massimo)
 {
     const QString pos = QString::number(posizione);
+    int stampate = 0;
     for (auto &r : griglia.righe) {
+        if (massimo >= 0 && stampate >= massimo) break;
         // The grid is ordered by position: the first row of a later position ends the walk.
         if (r[1].compare(pos) > 0) break;
         if (flagColumn <= 0 || flagColumn > 4) continue;
@@ -339,7 +353,9 @@ void PrintJob::stampaCodiciRestanti(prn::GrigliaCodici &griglia, int posizione, 
         scriviCampo(r[2], y, x2, "Fnt0", size, row, lineStep, 1);
         scriviCampo(r[3], y, x3, "Fnt0", size, row, lineStep, 0);
         ++row;
+        ++stampate;
     }
+    return stampate;
 }
 
 Recordset PrintJob::apriRs(const QString &sql, const Params &params)

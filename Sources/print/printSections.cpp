@@ -1,6 +1,7 @@
 #include "printSections.h"
 #include "stampeRegistro.h"
 #include "stampeRifiuti.h"
+#include "stampeComunicazioni.h"
 
 #include "dbClass.h"
 #include "modFunz.h"
@@ -22,7 +23,6 @@ constexpr const char *matPresente =
     " OR " QUB_MS(23) " OR " QUB_MS(24) "))";
 #undef QUB_MS
 
-// Later printouts take their place in the last column.
 const std::array<SezioneStampa, 12> tabella = {{
     {1, "SA1", "Sezione anagrafica", nullptr, &stampaSA1},
     {2, "SA-AUT", "Schede SA-AUT", "EXISTS(SELECT 1 FROM SaAut WHERE saID = ?1)", &stampaSaAut},
@@ -30,12 +30,12 @@ const std::array<SezioneStampa, 12> tabella = {{
     {4, "RIF", "Scheda RIF", "EXISTS(SELECT 1 FROM SezRif WHERE saID = ?1)", &stampaRif},
     {5, "MAT", "Scheda MAT", matPresente, &stampaMat},
     {6, "INT", "Schede INT", "EXISTS(SELECT 1 FROM SezInt WHERE saID = ?1)", &stampaInt},
-    {7, "AUT", "Scheda AUT", "EXISTS(SELECT 1 FROM SezVfu WHERE saID = ?1 AND vfuTipo = 1)", nullptr},
-    {8, "ROT", "Scheda ROT", "EXISTS(SELECT 1 FROM SezVfu WHERE saID = ?1 AND vfuTipo = 2)", nullptr},
-    {9, "FRA", "Scheda FRA", "EXISTS(SELECT 1 FROM SezVfu WHERE saID = ?1 AND vfuTipo = 3)", nullptr},
-    {10, "IMB", "Scheda IMB", "EXISTS(SELECT 1 FROM SezImb WHERE saID = ?1)", nullptr},
-    {11, "TRA-RAEE", "Schede TRA-RAEE", "EXISTS(SELECT 1 FROM SezRaee WHERE saID = ?1 AND srTipo = 1)", nullptr},
-    {12, "CR-RAEE", "Schede CR-RAEE", "EXISTS(SELECT 1 FROM SezRaee WHERE saID = ?1 AND srTipo = 2)", nullptr},
+    {7, "AUT", "Scheda AUT", "EXISTS(SELECT 1 FROM SezVfu WHERE saID = ?1 AND vfuTipo = 1)", &stampaAut},
+    {8, "ROT", "Scheda ROT", "EXISTS(SELECT 1 FROM SezVfu WHERE saID = ?1 AND vfuTipo = 2)", &stampaRot},
+    {9, "FRA", "Scheda FRA", "EXISTS(SELECT 1 FROM SezVfu WHERE saID = ?1 AND vfuTipo = 3)", &stampaFra},
+    {10, "IMB", "Scheda IMB", "EXISTS(SELECT 1 FROM SezImb WHERE saID = ?1)", &stampaImb},
+    {11, "TRA-RAEE", "Schede TRA-RAEE", "EXISTS(SELECT 1 FROM SezRaee WHERE saID = ?1 AND srTipo = 1)", &stampaTraRaee},
+    {12, "CR-RAEE", "Schede CR-RAEE", "EXISTS(SELECT 1 FROM SezRaee WHERE saID = ?1 AND srTipo = 2)", &stampaCrRaee},
 }};
 
 std::map<int, std::function<void(PrintJob &)>> &sostituti()

@@ -215,28 +215,37 @@ Recordset apriModulo(PrintJob &job, const ModuloMG &m)
                                                "ORDER BY ModRif.mrID, R.Posizione, R.Codice, R.rrID"),
                           {Value(m.idScheda), Value(m.idModulo)});
     case FamigliaMG::VeicoliImballaggi:
-        if (imballaggi(m.veicImb))
-            return job.apriRs(
-                QStringLiteral("SELECT ModImb.*") + campiOp.arg(QLatin1String("rmiID"))
-                    + QStringLiteral("FROM SezImb INNER JOIN (ModImb LEFT JOIN RecModImb R ON ModImb.mbID = R.mbID) "
-                                     "ON SezImb.siID = ModImb.siID WHERE SezImb.saID = ? AND ModImb.tipoMod = 4 "
-                                     "AND ModImb.rifCod = ? ORDER BY ModImb.rifCod, R.Posizione, R.Codice, R.rmiID"),
-                {Value(job.prnSaID), Value(m.rifCod)});
-        return job.apriRs(
-            QStringLiteral("SELECT ModVfu.*") + campiOp.arg(QLatin1String("rmvID"))
-                + QStringLiteral("FROM SezVfu INNER JOIN (ModVfu LEFT JOIN RecModVfu R ON ModVfu.mvID = R.mvID) "
-                                 "ON SezVfu.vfuID = ModVfu.vfuID WHERE SezVfu.saID = ? AND SezVfu.vfuTipo = ? "
-                                 "AND ModVfu.tipoMod = 4 AND ModVfu.rifCod = ? "
-                                 "ORDER BY ModVfu.rifCod, R.Posizione, R.Codice, R.rmvID"),
-            {Value(job.prnSaID), Value(int(m.veicImb)), Value(m.rifCod)});
-    case FamigliaMG::Raee:
-        return job.apriRs(
-            QStringLiteral("SELECT ModRaee.*") + campiOp.arg(QLatin1String("rmrID"))
-                + QStringLiteral("FROM SezRaee INNER JOIN (ModRaee LEFT JOIN RecModRaee R ON ModRaee.msrID = R.msrID) "
-                                 "ON SezRaee.srID = ModRaee.srID WHERE SezRaee.saID = ? AND SezRaee.srTipo = ? "
-                                 "AND SezRaee.srRAEE = ? AND ModRaee.tipoMod = 4 AND ModRaee.rifCod = ? "
-                                 "ORDER BY ModRaee.rifCod, R.Posizione, R.Codice, R.rmrID"),
-            {Value(job.prnSaID), Value(m.raee.tipo), Value(m.raee.categoria), Value(m.rifCod)});
+    case FamigliaMG::Raee: {
+        // Outside RIF a module is read by its own key when the caller gives it (two
+        // modules of one code are two modules); by its code otherwise.
+        Params p{Value(job.prnSaID)};
+        QString sql;
+        if (m.famiglia == FamigliaMG::Raee) {
+            sql = QStringLiteral("SELECT ModRaee.*") + campiOp.arg(QLatin1String("rmrID"))
+                  + QStringLiteral("FROM SezRaee INNER JOIN (ModRaee LEFT JOIN RecModRaee R ON ModRaee.msrID = R.msrID) "
+                                   "ON SezRaee.srID = ModRaee.srID WHERE SezRaee.saID = ? AND SezRaee.srTipo = ? "
+                                   "AND SezRaee.srRAEE = ? AND ModRaee.tipoMod = 4 AND ModRaee.%1 = ? "
+                                   "ORDER BY ModRaee.rifCod, ModRaee.msrID, R.Posizione, R.Codice, R.rmrID");
+            p << Value(m.raee.tipo) << Value(m.raee.categoria);
+            sql = sql.arg(m.idModulo != 0 ? QLatin1String("msrID") : QLatin1String("rifCod"));
+        } else if (imballaggi(m.veicImb)) {
+            sql = QStringLiteral("SELECT ModImb.*") + campiOp.arg(QLatin1String("rmiID"))
+                  + QStringLiteral("FROM SezImb INNER JOIN (ModImb LEFT JOIN RecModImb R ON ModImb.mbID = R.mbID) "
+                                   "ON SezImb.siID = ModImb.siID WHERE SezImb.saID = ? AND ModImb.tipoMod = 4 "
+                                   "AND ModImb.%1 = ? ORDER BY ModImb.rifCod, ModImb.mbID, R.Posizione, R.Codice, R.rmiID");
+            sql = sql.arg(m.idModulo != 0 ? QLatin1String("mbID") : QLatin1String("rifCod"));
+        } else {
+            sql = QStringLiteral("SELECT ModVfu.*") + campiOp.arg(QLatin1String("rmvID"))
+                  + QStringLiteral("FROM SezVfu INNER JOIN (ModVfu LEFT JOIN RecModVfu R ON ModVfu.mvID = R.mvID) "
+                                   "ON SezVfu.vfuID = ModVfu.vfuID WHERE SezVfu.saID = ? AND SezVfu.vfuTipo = ? "
+                                   "AND ModVfu.tipoMod = 4 AND ModVfu.%1 = ? "
+                                   "ORDER BY ModVfu.rifCod, ModVfu.mvID, R.Posizione, R.Codice, R.rmvID");
+            p << Value(int(m.veicImb));
+            sql = sql.arg(m.idModulo != 0 ? QLatin1String("mvID") : QLatin1String("rifCod"));
+        }
+        p << (m.idModulo != 0 ? Value(m.idModulo) : Value(m.rifCod));
+        return job.apriRs(sql, p);
+    }
     }
     throw PrintError(QStringLiteral("Famiglia del modulo MG sconosciuta"));
 }

@@ -39,10 +39,10 @@ struct ModuloMG {
     int idModulo = 0;
     int tipoImpianto = 0;
     int ordinale = 0;
-    // vehicles and packaging: the family; the module is found by its code in the
-    // declaration's sheet of that family
+    // vehicles and packaging: the family; RAEE: the sheet kind and category. The module
+    // is read by its key idModulo (mvID, mbID, msrID) when given, else found by its
+    // code in the declaration's sheet of that family.
     FamigliaVeicImb veicImb = FamigliaVeicImb::Aut;
-    // RAEE: the sheet kind and category; the module is found by its code
     SchedaRaee raee;
 };
 

@@ -159,12 +159,12 @@ QString testoConteggio(int n, FormatoConteggio formato)
 
 void disegnaConteggio(PrintJob &job, const BloccoConteggio &b, int n)
 {
-    job.testo(b.xEtichette, b.y, QStringLiteral("Riportare il numero di %1").arg(QLatin1String(b.sigla)), "Fnt1",
-              b.size);
-    const float y2 = b.y - 0.5f;
+    const QString richiesta = b.richiesta ? u(b.richiesta) : QStringLiteral("Riportare il numero di %1");
+    job.testo(b.xEtichette, b.y, richiesta.arg(QLatin1String(b.sigla)), "Fnt1", b.size);
+    const float y2 = b.y - b.passo;
     job.testo(b.xEtichette, y2, QStringLiteral("compilati ed allegati alla presente scheda"), "Fnt1", b.size);
     job.testo(b.xModuli, y2, u("n° Moduli %1").arg(QLatin1String(b.sigla)), "Fnt1", b.size);
-    job.testo(b.xNumero, y2, testoConteggio(n, b.formato), "Fnt0", 10, 1);
+    job.testo(b.xNumero, y2, testoConteggio(n, b.formato), "Fnt0", 10, b.allineaNumero);
 }
 
 const TitoliModulo &titoliModulo(ModuloRif m)
@@ -233,7 +233,7 @@ int stampaElencoVettori(PrintJob &job, Recordset &rs, const DescrittoreTE &d)
     l.chiave = d.chiave;
     l.apriPagina = [&d](PrintJob &j, const Recordset &r, int pagina) {
         d.apriPagina(j, r, pagina);
-        j.titoloSezione(u(d.banda), 22.2f, 0.4f, 8);
+        if (d.banda && *d.banda) j.titoloSezione(u(d.banda), d.yBanda, 0.4f, 8);
         j.topY = d.primoTop;
     };
     l.blocco = [&d](PrintJob &j, const Recordset &r, int indice) {
@@ -245,9 +245,9 @@ int stampaElencoVettori(PrintJob &job, Recordset &rs, const DescrittoreTE &d)
         j.testo(1.6, t - 1.5f, QStringLiteral("Nome o rag. sociale"), "Fnt1", 7);
         j.testo(4.5, t - 1.5f, nullToStr(r.field(QStringLiteral("ragSoc"))), "Fnt0", 10);
         if (d.rigaQuantita) {
-            j.testo(1.6, t - 2.0f, u("Quantità"), "Fnt1", 7);
+            j.testo(1.6, t - 2.0f, u(d.etichettaQuantita), "Fnt1", 7);
             j.scriviCella(cellaUnitaMisura(), r.field(QStringLiteral("qtaMod")), r.field(QStringLiteral("umiMod")),
-                          t - 2.0f, 12, 12.5);
+                          t - 2.0f, d.xQuantita, d.xUnita);
         }
         // The box hangs 0.2 below the last row.
         const float basso = t - (d.rigaQuantita ? 2.2f : 1.7f);

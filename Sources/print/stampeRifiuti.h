@@ -22,6 +22,10 @@ struct BloccoConteggio {
     float xNumero = 12.0f;        // the count ends here
     FormatoConteggio formato = FormatoConteggio::Semplice;
     float size = 7;
+    float passo = 0.5f;                 // the second line lies this much lower
+    int allineaNumero = 1;              // 1: the count ends at xNumero; 0: it begins there
+    // The request line, %1 the sigla; nullptr: "Riportare il numero di %1".
+    const char *richiesta = nullptr;
 };
 QString testoConteggio(int n, FormatoConteggio formato);
 void disegnaConteggio(PrintJob &job, const BloccoConteggio &b, int n);
@@ -70,6 +74,10 @@ struct DescrittoreTE {
     // Opens a page (module number from 1) and draws its heading.
     std::function<void(PrintJob &, const Recordset &, int numModulo)> apriPagina;
     std::function<void(PrintJob &)> chiudiPagina;
+    float yBanda = 22.2f;                                        // lower edge of the band (none when banda is empty)
+    const char *etichettaQuantita = "Quantità";
+    float xQuantita = 12.0f;                                     // the quantity ends here
+    float xUnita = 12.5f;                                        // its unit begins here
 };
 // Prints the carriers of `rs` (columns codFisc, ragSoc, and qtaMod/umiMod when the
 // quantity row is asked); returns the pages drawn.
