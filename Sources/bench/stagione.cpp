@@ -360,14 +360,14 @@ private:
             controparte(s, tra(0, 9) == 0);
             s.i(quantita()).i(unita()).i(0).i(1).i(0).i(1).i(0).i(0);
             break;
-        case 3: // TE: code and name
+        case 3: // TE: a carrier is a code and a name, without quantity
             s.i(0).t(partitaIva(tra(1, 999999999))).t(ragioneSociale()).i(0).i(0).nul().nul().nul().i(0).nul();
-            s.i(quantita()).i(unita()).i(0).i(1).i(0).i(1).i(0).i(0);
+            s.i(0).i(1).i(0).i(1).i(0).i(1).i(0).i(0);
             break;
-        case 4: // MG: landfill and operations
+        case 4: // MG: stock, landfill with its class (6, 7, 8) and operations
             s.i(0);
             senzaControparte(s);
-            s.i(quantita()).i(unita()).i(quantita()).i(2).i(0).i(2).i(1 << tra(0, 2)).i(0);
+            s.i(quantita()).i(unita()).i(quantita()).i(2).i(0).i(2).i(6 + tra(0, 2)).i(0);
             break;
         default: { // RE: a municipality
             const Comune c = comune();
@@ -398,8 +398,8 @@ private:
             if (tipo == 4) senzaControparte(s);
             else if (tipo == 3) s.t(partitaIva(tra(1, 999999999))).t(ragioneSociale()).i(0).i(0).nul().nul().nul().i(0).nul();
             else controparte(s, estero);
-            if (tipo == 4) s.i(quantita()).i(unita()).i(quantita()).i(2).i(0).i(2).i(1 << tra(0, 2)).i(0);
-            else s.i(quantita()).i(unita()).i(0).i(1).i(0).i(1).i(tipo == 1 && estero ? 1 + tra(0, 2) : 0).i(0);
+            if (tipo == 4) s.i(quantita()).i(unita()).i(quantita()).i(2).i(0).i(2).i(6 + tra(0, 2)).i(0);
+            else s.i(quantita()).i(unita()).i(0).i(1).i(0).i(1).i(0).i(0);
             const qint64 id = s.esegui();
             if (id < 0) return conta(false);
             conta(true);
