@@ -125,7 +125,10 @@ void modVeicolo::applicaPalette()
     QPalette p = palette();
     p.setColor(QPalette::Window, sfondo);
     p.setColor(QPalette::Button, bande);
-    p.setColor(QPalette::ButtonText, testo);
+    // Only the enabled states take the family's text colour: a disabled button keeps
+    // the greyed text that tells it apart.
+    p.setColor(QPalette::Active, QPalette::ButtonText, testo);
+    p.setColor(QPalette::Inactive, QPalette::ButtonText, testo);
     setPalette(p);
     setAutoFillBackground(true);
     sllTitolo->setBackColor(bande);
