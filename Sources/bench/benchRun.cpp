@@ -267,26 +267,32 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
     const QString ora = QStringLiteral("2026-02-15T10:00:00");
     const QString erroriFile = lavoro(QStringLiteral("-errori.txt"));
 
-    // Runs a child `ripetizioni` times (prepara runs before each run, untimed).
-    auto misura = [&](const QString &nome, const QString &programma, const std::function<QStringList(int)> &argomenti,
+    // Runs a step `ripetizioni` times: each run is one or more child processes in a row
+    // (`argomenti` gives their argument lists), timed together; `prepara` runs before
+    // each run, untimed.
+    auto misura = [&](const QString &nome, const QString &programma, const std::function<QList<QStringList>(int)> &argomenti,
                       const std::function<bool(int)> &prepara, const QStringList &ambiente = {},
                       const QString &uscita = {}, int okMassimo = 0) {
         Passo p;
         p.nome = nome;
-        for (int k = 0; k < o.ripetizioni; ++k) {
+        for (int k = 0; k < o.ripetizioni && p.ok; ++k) {
             if (prepara && !prepara(k)) {
                 p.ok = false;
                 p.errore = QStringLiteral("preparazione non riuscita");
                 break;
             }
-            const Esito e = lancia(programma, argomenti(k), ambiente, uscita, erroriFile);
-            if (e.codice < 0 || e.codice > okMassimo) {
-                p.ok = false;
-                p.errore = QStringLiteral("uscita %1: %2").arg(e.codice).arg(leggiErrori(erroriFile));
-                break;
+            double secondi = 0;
+            for (const QStringList &a : argomenti(k)) {
+                const Esito e = lancia(programma, a, ambiente, uscita, erroriFile);
+                if (e.codice < 0 || e.codice > okMassimo) {
+                    p.ok = false;
+                    p.errore = QStringLiteral("uscita %1: %2").arg(e.codice).arg(leggiErrori(erroriFile));
+                    break;
+                }
+                secondi += e.secondi;
+                p.memoriaKb = std::max(p.memoriaKb, e.memoriaKb);
             }
-            p.tempi << e.secondi;
-            p.memoriaKb = std::max(p.memoriaKb, e.memoriaKb);
+            if (p.ok) p.tempi << secondi;
         }
         if (!p.ok) {
             tuttoOk = false;
@@ -294,31 +300,62 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
         }
         return p;
     };
-    auto tool = [&](const QStringList &a) { return a; };
+    auto uno = [](const QStringList &a) { return QList<QStringList>{a}; };
+
+    // ---- the season in files ----
+    // A declaration file counts each record type in five digits, so a season is written
+    // in files of at most `perFile` declarations (a few tens of thousands of lines each),
+    // as a consultant sends them a batch at a time.
+    constexpr int perFile = 500;
+    QList<QStringList> lotti;   // the --id options of each file, in saID order
+    {
+        sqlite3 *h = nullptr;
+        sqlite3_stmt *st = nullptr;
+        sqlite3_open_v2(QFile::encodeName(base).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        if (sqlite3_prepare_v2(h, "SELECT saID FROM SezAnag ORDER BY saID", -1, &st, nullptr) == SQLITE_OK) {
+            int i = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                if (i++ % perFile == 0) lotti.append(QStringList());
+                lotti.last() << QStringLiteral("--id") << QString::number(sqlite3_column_int64(st, 0));
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+    }
+    QStringList fileStagione;
+    for (int f = 0; f < lotti.size(); ++f) fileStagione << lavoro(QStringLiteral("-%1.000").arg(f + 1));
+    // The export of the declarations of `db`, file by file; the ids of the k-th file
+    // are those of the k-th batch (an import gives ids in file order).
+    auto esportazioni = [&](const QString &db, const QStringList &file) {
+        QList<QStringList> comandi;
+        for (int f = 0; f < lotti.size(); ++f)
+            comandi << (QStringList{QStringLiteral("export"), QStringLiteral("--db"), db, QStringLiteral("--out"), file.at(f),
+                                    QStringLiteral("--at"), ora} + lotti.at(f));
+        return comandi;
+    };
 
     // ---- export and its baseline ----
-    const QString file1 = lavoro(QStringLiteral(".000"));
-    const Passo esporta = misura(QStringLiteral("esportazione"), o.qubtool, [&](int) {
-        return tool({QStringLiteral("export"), QStringLiteral("--db"), base, QStringLiteral("--out"), file1, QStringLiteral("--at"), ora});
-    }, {});
+    const Passo esporta = misura(QStringLiteral("esportazione"), o.qubtool, [&](int) { return esportazioni(base, fileStagione); }, {});
     const QString testo = lavoro(QStringLiteral("-base.txt"));
     const Passo baseScrittura = misura(QStringLiteral("base: lettura e scrittura"), o.qubtool, [&](int) {
-        return tool({QStringLiteral("bench"), QStringLiteral("--db"), base, QStringLiteral("--n"), n, QStringLiteral("--passo"),
-                     QStringLiteral("scansione-scrittura"), QStringLiteral("--out"), testo});
+        return uno({QStringLiteral("bench"), QStringLiteral("--db"), base, QStringLiteral("--n"), n, QStringLiteral("--passo"),
+                    QStringLiteral("scansione-scrittura"), QStringLiteral("--out"), testo});
     }, {});
 
     // ---- import and its baseline ----
     QStringList importati;
     const Passo importa = misura(QStringLiteral("importazione"), o.qubtool, [&](int k) {
-        return tool({QStringLiteral("import"), QStringLiteral("--db"), importati.at(k), file1});
+        QList<QStringList> comandi;
+        for (const QString &f : fileStagione) comandi << QStringList{QStringLiteral("import"), QStringLiteral("--db"), importati.at(k), f};
+        return comandi;
     }, [&](int k) {
         importati << lavoro(QStringLiteral("-import%1.db").arg(k));
         return esporta.ok && archivioVuoto(o.archivioVuoto, importati.at(k), errore);
     });
     QStringList inseriti;
     const Passo baseInserimento = misura(QStringLiteral("base: inserimento"), o.qubtool, [&](int k) {
-        return tool({QStringLiteral("bench"), QStringLiteral("--db"), inseriti.at(k), QStringLiteral("--n"), n,
-                     QStringLiteral("--passo"), QStringLiteral("inserimento")});
+        return uno({QStringLiteral("bench"), QStringLiteral("--db"), inseriti.at(k), QStringLiteral("--n"), n,
+                    QStringLiteral("--passo"), QStringLiteral("inserimento")});
     }, [&](int k) {
         inseriti << lavoro(QStringLiteral("-base%1.db").arg(k));
         return archivioVuoto(o.archivioVuoto, inseriti.at(k), errore);
@@ -327,25 +364,33 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
     // ---- the round trip: the imported season exported again gives the same bytes ----
     bool andataRitorno = false;
     if (importa.ok && !importati.isEmpty()) {
-        const QString file2 = lavoro(QStringLiteral("-ritorno.000"));
-        const Esito e = lancia(o.qubtool, {QStringLiteral("export"), QStringLiteral("--db"), importati.first(), QStringLiteral("--out"),
-                                           file2, QStringLiteral("--at"), ora}, {}, {}, erroriFile);
-        QFile a(file1), b(file2);
-        if (e.codice == 0 && a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) {
-            andataRitorno = true;
+        QStringList ritorno;
+        for (int f = 0; f < lotti.size(); ++f) ritorno << lavoro(QStringLiteral("-ritorno%1.000").arg(f + 1));
+        andataRitorno = true;
+        for (const QStringList &c : esportazioni(importati.first(), ritorno)) {
+            if (lancia(o.qubtool, c, {}, {}, erroriFile).codice != 0) {
+                err << "qubtool bench: riesportazione non riuscita: " << leggiErrori(erroriFile) << Qt::endl;
+                andataRitorno = false;
+                break;
+            }
+        }
+        for (int f = 0; andataRitorno && f < lotti.size(); ++f) {
+            QFile a(fileStagione.at(f)), b(ritorno.at(f));
+            if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly)) {
+                andataRitorno = false;
+                break;
+            }
             qint64 riga = 1;
             while (!a.atEnd() || !b.atEnd()) {
                 const QByteArray la = a.readLine(), lb = b.readLine();
                 if (la != lb) {
                     andataRitorno = false;
-                    err << "qubtool bench: andata e ritorno diversi alla riga " << riga << ":\n  " << la.trimmed().left(120)
-                        << "\n  " << lb.trimmed().left(120) << Qt::endl;
+                    err << "qubtool bench: andata e ritorno diversi nel file " << f + 1 << " alla riga " << riga << ":\n  "
+                        << la.trimmed().left(120) << "\n  " << lb.trimmed().left(120) << Qt::endl;
                     break;
                 }
                 ++riga;
             }
-        } else {
-            err << "qubtool bench: riesportazione non riuscita: " << leggiErrori(erroriFile) << Qt::endl;
         }
     }
     if (!andataRitorno) tuttoOk = false;
@@ -353,10 +398,10 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
     // ---- verification and its baseline ----
     const QString rapporto = lavoro(QStringLiteral("-verifica.txt"));
     const Passo verifica = misura(QStringLiteral("verifica"), o.qubtool, [&](int) {
-        return tool({QStringLiteral("verify"), QStringLiteral("--db"), base, QStringLiteral("--all")});
+        return uno({QStringLiteral("verify"), QStringLiteral("--db"), base, QStringLiteral("--all")});
     }, {}, {}, rapporto, 1);
     const Passo baseScansione = misura(QStringLiteral("base: lettura"), o.qubtool, [&](int) {
-        return tool({QStringLiteral("bench"), QStringLiteral("--db"), base, QStringLiteral("--n"), n, QStringLiteral("--passo"),
+        return uno({QStringLiteral("bench"), QStringLiteral("--db"), base, QStringLiteral("--n"), n, QStringLiteral("--passo"),
                      QStringLiteral("scansione")});
     }, {});
 
@@ -379,7 +424,7 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
     }
     const QString pdf = lavoro(QStringLiteral("-stampa.pdf"));
     const Passo stampa = misura(QStringLiteral("stampa di una dichiarazione"), o.qubtool, [&](int) {
-        return tool({QStringLiteral("print"), QStringLiteral("--db"), base, QStringLiteral("--id"), QString::number(scelta),
+        return uno({QStringLiteral("print"), QStringLiteral("--db"), base, QStringLiteral("--id"), QString::number(scelta),
                      QStringLiteral("--out"), pdf});
     }, {});
 
@@ -395,7 +440,7 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
             ini.write(QStringLiteral("[PATH]\r\nQub2025=%1\r\n[Qub]\r\nSa1ID=1\r\n").arg(base).toLatin1());
             ini.close();
         }
-        avvio = misura(QStringLiteral("avvio"), o.qub2026, [&](int) { return QStringList(); }, {},
+        avvio = misura(QStringLiteral("avvio"), o.qub2026, [&](int) { return QList<QStringList>{QStringList()}; }, {},
                        {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("QUB_PROGRAM_FOLDER=") + dir,
                         QStringLiteral("QUB_MISURA_AVVIO=1")});
     } else {

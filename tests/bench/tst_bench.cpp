@@ -2,6 +2,7 @@
 // a hundred rows per declaration, every family present) and `qubtool bench` at a tiny N:
 // every step completes and the season exported, imported into an empty database and
 // exported again gives the same bytes. No time is checked here.
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -111,7 +112,8 @@ private slots:
         // The work files are gone; the season stays.
         QVERIFY(QFileInfo::exists(db));
         QVERIFY(!QFileInfo::exists(db + QStringLiteral(".parziale")));
-        QVERIFY(!QFileInfo::exists(db + QStringLiteral(".bench.000")));
+        QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("stagione.db.bench*")}, QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
 
         // An existing file is refused and left as it was.
         const QByteArray prima = contenuto(db);
