@@ -1,7 +1,7 @@
 #include "sezImb.h"
+#include "schedaBase.h"
 #include "grigliaCodici.h"
 #include "sheetDock.h"
-#include "rifTree.h"
 #include "slxForm.h"
 #include "slxGrid.h"
 #include "slxText.h"
@@ -22,40 +22,19 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QTabBar>
 
+using namespace scheda;
+
 namespace {
-constexpr int margine = 8;
 constexpr int altezzaTitolo = 33;     // 495 twips
 constexpr int altezzaTab = 28;        // 420 twips
 constexpr int altezzaBottoni = 33;    // 495 twips
 constexpr int altezzaBanda = 29;      // 435 twips
-constexpr int altezzaCampo = 21;
-constexpr int passoCampo = 25;
 constexpr int larghezzaEtichetta = 200;
-constexpr int larghezzaQta = 110;
-constexpr int larghezzaUmi = 52;
 
 constexpr quint32 sfondoGriglia = 0xC0FFFFu;   // #FFFFC0
 constexpr quint32 marrone = 0x004080u;         // #804000
-
-const char *testiTab[4] = {"Rifiuto ricevuto", "Rifiuto prodotto", "Destinazione del rifiuto", "Riepilogo attività"};
-
-slxLabel *banda(QWidget *parent, const QString &nome, const QString &testo = QString())
-{
-    auto *b = new slxLabel(testo, parent);
-    b->setObjectName(nome);
-    b->setAppearance(3);
-    return b;
-}
-
-slxButton *bottone(QWidget *parent, int indice, const QString &testo)
-{
-    auto *b = new slxButton(testo, parent);
-    b->setObjectName(QStringLiteral("slb%1").arg(indice));
-    return b;
-}
 
 bool stessoValore(const Value &a, const Value &b)
 {
@@ -89,24 +68,11 @@ private:
     slxGrid *grid_;
 };
 
-sezImb::sezImb(QWidget *parent) : QWidget(parent)
+sezImb::sezImb(QWidget *parent) : schedaBase(parent)
 {
-    setObjectName(QStringLiteral("sezImb"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(imb::caption);
-    setWindowIcon(imgMenu(imb::formId));
-    formCorrente = imb::formId;
-    formAttivo = 0;
+    scheda::prepara(this, QStringLiteral("sezImb"), imb::caption, imb::formId);
     costruisci();
-
-    form_ = new slxForm(this);
-    form_->setSaveButton(slb[0]);
-    form_->save = [this] { return !salvaScheda(); };
-    form_->fieldChanged = [this](QWidget *, bool &) { segnaModifica(); };
-    form_->unload = [this] {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) sub->close();
-        showLogo();
-    };
+    creaForm();
     // Installed after the form's (an application filter too): runs first on the close,
     // so that the field being typed is committed before the form decides whether to ask.
     qApp->installEventFilter(this);
@@ -121,17 +87,10 @@ sezImb::sezImb(QWidget *parent) : QWidget(parent)
 
 sezImb::~sezImb() = default;
 
-bool sezImb::modificata() const { return form_->modified(); }
-
 sezImb *sezImb::apri()
 {
     auto *w = new sezImb;
-    if (mainForm *m = mainForm::instance()) {
-        if (QMdiSubWindow *sub = m->mostraFiglio(w)) sub->setWindowIcon(w->windowIcon());
-    } else {
-        w->show();
-    }
-    w->dock()->dimensionaScheda();
+    scheda::mostra(w, w->dock());
     w->carica();
     return w;
 }
@@ -141,43 +100,13 @@ sezImb *sezImb::apri()
 void sezImb::configuraGriglia(int gi)
 {
     slxGrid *g = slg[size_t(gi)];
-    g->loadSettings({
-        {"Cols", 5},
-        {"Rows", 0},
-        {"ExpandedCol", 2},
-        {"FixedWidth", 0},
+    QVariantMap impostazioni = scheda::impostazioniGriglia(1500, 1500, 750);
+    impostazioni.insert({
         {"FixedHeight", 540},
-        {"GridLines", 2},
-        {"FocusRect", 0},
-        {"AllowBigSelection", false},
-        {"ScrollBars", 2},
         {"BackColor", sfondoGriglia},
-        {"Col01Caption", QStringLiteral("Cod. CER")},
-        {"Col01Width", 1500},
-        {"Col01hAlign", 4},
-        {"Col01Align", 4},
-        {"Col01Len", 6},
         {"Col01Edit", true},
-        {"Col02Caption", QStringLiteral("Descrizione")},
-        {"Col02Width", 5000},
-        {"Col02hAlign", 4},
-        {"Col02Align", 1},
-        {"Col03Caption", QStringLiteral("Quantità")},
-        {"Col03Width", 1500},
-        {"Col03hAlign", 4},
-        {"Col03Type", 3},
-        {"Col03Len", 7},
-        {"Col03Dec", 3},
-        {"Col03Mask", QStringLiteral("#,##0.000")},
-        {"Col03Align", 7},
-        {"Col03Edit", true},
-        {"Col04Caption", QStringLiteral("Umi")},
-        {"Col04Width", 750},
-        {"Col04hAlign", 4},
-        {"Col04Type", 5},
-        {"Col04Align", 4},
-        {"Col04Edit", true},
     });
+    g->loadSettings(impostazioni);
     g->setHelpContext(imb::helpId);
     g->AllowDelete = true;
     g->AllowInsert = false;
@@ -250,25 +179,12 @@ void sezImb::configuraGriglia(int gi)
 void sezImb::costruisci()
 {
     sll.assign(2, nullptr);
-    sll[0] = banda(this, QStringLiteral("sll0"), imb::titolo);
+    sll[0] = scheda::titolo(this, imb::titolo);
     sll[0]->setBackColor(QColor(0x80, 0x40, 0x00));
     sll[0]->setForeColor(Qt::white);
     sll[0]->setAlignment(2);
-    QFont fb = sll[0]->font();
-    fb.setBold(true);
-    sll[0]->setFont(fb);
-
-    ts = new QTabBar(this);
-    ts->setObjectName(QStringLiteral("ts"));
-    for (const char *s : testiTab) ts->addTab(QString::fromUtf8(s));
-    ts->setExpanding(false);
-    connect(ts, &QTabBar::currentChanged, this, [this](int i) { cambiaTab(i); });
-
-    sllPan.assign(4, nullptr);
-    for (int i = 0; i < 4; ++i) {
-        sllPan[size_t(i)] = banda(this, QStringLiteral("sllPan%1").arg(i));
-        sllPan[size_t(i)]->setVisible(i == 0);
-    }
+    ts = scheda::schede(this, scheda::testiSchede(), [this](int i) { cambiaTab(i); });
+    sllPan = scheda::pannelli(this, 4);
     slb.assign(7, nullptr);
     slg.assign(2, nullptr);
     for (int g = 0; g < 2; ++g) {
@@ -284,41 +200,14 @@ void sezImb::costruisci()
     kgt.assign(9, nullptr);
     auto campo = [this](int i, QWidget *p, const QString &etichetta, const QString &colQta, const QString &colUmi, int x, int y,
                         int largEtichetta = larghezzaEtichetta) {
-        auto *l = new slxLabel(etichetta, p);
-        l->setObjectName(QStringLiteral("lblQta%1").arg(i));
-        l->setGeometry(x, y, largEtichetta, altezzaCampo);
-        auto *t = new slxText(p);
-        t->setObjectName(QStringLiteral("slt%1").arg(i));
-        t->setAppearance(6);
-        t->setControlType(3);
-        t->setIntDigits(7);
-        t->setDecDigits(3);
-        t->setAlignment(1);
-        t->setField(colQta);
-        t->setGeometry(x + largEtichetta + 4, y, larghezzaQta, altezzaCampo);
-        slt[size_t(i)] = t;
-        auto *u = new comboKgt(p);
-        u->setObjectName(QStringLiteral("kgt%1").arg(i));
-        u->setField(colUmi);
-        u->setGeometry(x + largEtichetta + larghezzaQta + 8, y, larghezzaUmi, altezzaCampo);
-        kgt[size_t(i)] = u;
-    };
-    auto cornice = [](QWidget *p, const QString &titolo, int y, int h, int x = margine, int w = 560) {
-        auto *g = new QGroupBox(titolo, p);
-        g->setGeometry(x, y, w, h);
-        return g;
+        const scheda::CampoQta q = scheda::campoQta(p, i, etichetta, colQta, colUmi, x, y, largEtichetta);
+        slt[size_t(i)] = q.qta;
+        kgt[size_t(i)] = q.umi;
     };
     // "Destinazione del rifiuto"
-    QGroupBox *f0 = cornice(sllPan[2], QStringLiteral("Rifiuto consegnato a terzi"), margine, 90);
-    campo(0, f0, QStringLiteral("Quantità consegnata a terzi"), QStringLiteral("qtaTerzi"), QStringLiteral("umiTerzi"), margine, 24);
-    slb[4] = bottone(f0, 4, QStringLiteral("Moduli DR-IMB"));
-    slb[4]->setGeometry(margine, 54, 140, 28);
-    QGroupBox *f1 = cornice(sllPan[2], QStringLiteral("Vettori che hanno trasportato il rifiuto"), margine + 98, 64);
-    slb[5] = bottone(f1, 5, QStringLiteral("Moduli TE-IMB"));
-    slb[5]->setGeometry(margine, 26, 140, 28);
-    QGroupBox *f2 = cornice(sllPan[2], QStringLiteral("Attività di recupero o smaltimento svolte nell'unità locale"), margine + 170, 64);
-    slb[6] = bottone(f2, 6, QStringLiteral("Moduli MG-IMB"));
-    slb[6]->setGeometry(margine, 26, 140, 28);
+    scheda::destinazione(sllPan[2], QStringLiteral("IMB"), slb, [&](QGroupBox *f0) {
+        campo(0, f0, QStringLiteral("Quantità consegnata a terzi"), QStringLiteral("qtaTerzi"), QStringLiteral("umiTerzi"), margine, 24);
+    });
 
     // "Riepilogo attività"
     QGroupBox *fg = cornice(sllPan[3], QStringLiteral("Rifiuti in giacenza al 31/12"), margine, 56, margine, 400);
@@ -334,41 +223,10 @@ void sezImb::costruisci()
         campo(2 + m, fm, QString::fromUtf8(materiali[m]), QStringLiteral("msQta0%1").arg(m + 1), QStringLiteral("msUmi0%1").arg(m + 1),
               margine, 46 + m * passoCampo, 180);
     // The stopper after the last unit box: out of sight, Enter moves on.
-    tappo = new QLineEdit(fm);
-    tappo->setObjectName(QStringLiteral("tappo"));
-    tappo->setFrame(false);
-    tappo->setGeometry(-40, -40, 2, 2);
-    connect(tappo, &QLineEdit::returnPressed, this, [] { slxForm::sendTab(true); });
-    QWidget *prima = nullptr;
-    for (int k = 0; k < 9; ++k) {
-        if (prima) QWidget::setTabOrder(prima, slt[size_t(k)]);
-        QWidget::setTabOrder(slt[size_t(k)], kgt[size_t(k)]);
-        prima = kgt[size_t(k)];
-    }
-    QWidget::setTabOrder(prima, tappo);
+    tappo = scheda::tappo(fm, QRect(-40, -40, 2, 2), slt, kgt);
 
-    sll[1] = banda(this, QStringLiteral("sll1"));
-    slb[0] = bottone(sll[1], 0, QStringLiteral("Salva scheda"));
-    slb[1] = bottone(sll[1], 1, QStringLiteral("Elimina scheda"));
-    slb[2] = bottone(sll[1], 2, QStringLiteral("Chiudi"));
-    slb[0]->setPicture(img16(6).pixmap(16, 16));
-    slb[1]->setPicture(img16(7).pixmap(16, 16));
-    slb[2]->setPicture(img16(2).pixmap(16, 16));
-    for (int b = 0; b < 7; ++b) {
-        slxButton *x = slb[size_t(b)];
-        if (b != 2) x->setEnabled(false);
-        connect(x, &slxButton::Click, this, [this, b] { comando(b); });
-    }
-    // The buttons that leave (close, delete) do not check the field being left.
-    slxForm::setCausesValidation(slb[1], false);
-    slxForm::setCausesValidation(slb[2], false);
+    sll[1] = scheda::barraBottoni(this, QStringLiteral("sll1"), slb, [this](int b) { comando(b); });
     resize(1000, 640);
-}
-
-void sezImb::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    disponi();
 }
 
 void sezImb::disponi()
@@ -388,19 +246,9 @@ void sezImb::disponi()
     }
     sllRT->setGeometry(0, top + hp, w, altezzaBanda);
     // "Riepilogo attività": the stock on the left half, the materials on the right one.
-    const int meta = w / 2;
-    for (QGroupBox *f : sllPan[3]->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly)) {
-        if (f->objectName() == QStringLiteral("frmMateriali"))
-            f->setGeometry(meta + margine / 2, f->y(), qMax(0, w - meta - margine - margine / 2), f->height());
-        else
-            f->setGeometry(margine, f->y(), qMax(0, meta - margine - margine / 2), f->height());
-    }
+    scheda::disponiRiepilogo(sllPan[3], w);
     slb[3]->setGeometry(w - 150 - margine, 1, 150, altezzaBanda - 2);
-    sll[1]->setGeometry(0, h - altezzaBottoni, w, altezzaBottoni);
-    const int bw = 130;
-    slb[0]->setGeometry(margine, 3, bw, altezzaBottoni - 6);
-    slb[1]->setGeometry((w - bw) / 2, 3, bw, altezzaBottoni - 6);
-    slb[2]->setGeometry(w - bw - margine, 3, bw, altezzaBottoni - 6);
+    scheda::disponiBarra(sll[1], slb, h - altezzaBottoni, w, altezzaBottoni);
 }
 
 void sezImb::cambiaTab(int n)
@@ -617,17 +465,6 @@ void sezImb::carica()
     caricamento_ = false;
 }
 
-void sezImb::abilitaModuli(bool on)
-{
-    for (int b : {1, 3, 4, 5, 6}) slb[size_t(b)]->setEnabled(on);
-}
-
-void sezImb::segnaModifica()
-{
-    if (caricamento_) return;
-    if (!form_->modified()) form_->setModified(true);
-}
-
 bool sezImb::salvaScheda()
 {
     // The sheet accepts what its fields and cells accepted: only the database may refuse.
@@ -653,13 +490,9 @@ bool sezImb::salvaScheda()
 void sezImb::eliminaScheda()
 {
     if (siID_ == 0) return;
-    if (!confermaElimina(imb::caption + QStringLiteral(" e relativi moduli"))) return;
-    DbError e;
-    if (!imb::elimina(db->qubCnn, siID_, &e)) {
-        setErrFromDb(e);
-        showErr(QString());
+    if (!scheda::elimina(imb::caption + QStringLiteral(" e relativi moduli"), QString(),
+                         [this](DbError *e) { return imb::elimina(db->qubCnn, siID_, e); }))
         return;
-    }
     siID_ = 0;
     form_->setModified(false);
     form_->closeFromCode();
@@ -667,12 +500,7 @@ void sezImb::eliminaScheda()
 
 bool sezImb::confermaCampo()
 {
-    for (slxGrid *g : slg) {
-        if (!g->Editing()) continue;
-        g->setEditing(false);
-        if (g->Editing()) return false;
-    }
-    return form_->validateActive();
+    return scheda::confermaGriglie(slg) && form_->validateActive();
 }
 
 bool sezImb::eventFilter(QObject *o, QEvent *e)
@@ -687,31 +515,11 @@ bool sezImb::eventFilter(QObject *o, QEvent *e)
 
 bool sezImb::apriModulo(int indice)
 {
-    auto mostra = [](QWidget *w) {
-        if (mainForm *m = mainForm::instance()) m->mostraFiglio(w);
-        else w->show();
-    };
     if (indice >= 3 && indice <= 6) {
         if (siID_ == 0) return false;
         const int codice = 38 + indice;   // 41 RT, 42 DR, 43 TE, 44 MG
-        const sheetDock::Apertura ap = sheetDock::modulo(QStringLiteral("IMB"), codice);
-        if (!ap) return false;
-        return dock_->apri(codice, [ap, codice](sheetDock &d) { return ap(d, codice); });
+        const sheetDock::Crea crea = scheda::modulo(QStringLiteral("IMB"), codice);
+        return crea && dock_->apri(codice, crea);
     }
-    return dock_->apri(90, [mostra](sheetDock &d) -> QWidget * {
-        auto *t = new rifTree(&d);
-        mostra(t);
-        t->Visualizza(QString());
-        return t;
-    });
-}
-
-void sezImb::comando(int b)
-{
-    switch (b) {
-    case 0: salvaScheda(); break;
-    case 1: eliminaScheda(); break;
-    case 2: form_->closeFromCode(); break;
-    default: apriModulo(b); break;
-    }
+    return dock_->apri(90, scheda::albero());
 }

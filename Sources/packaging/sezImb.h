@@ -18,21 +18,13 @@
 // question comes. The module buttons open RT-IMB (41), DR-IMB (42), TE-IMB (43) and
 // MG-IMB (44) docked below the sheet (sheetDock kind "IMB"), the Ins key the tree (90).
 #include <QStringList>
-#include <QWidget>
 #include <vector>
+#include "schedaBase.h"
 #include "imbCore.h"
 
 class QLineEdit;
-class QTabBar;
-class slxButton;
-class slxForm;
-class slxGrid;
-class slxLabel;
-class slxText;
-class comboKgt;
-class sheetDock;
 
-class sezImb : public QWidget {
+class sezImb : public schedaBase {
     Q_OBJECT
 public:
     explicit sezImb(QWidget *parent = nullptr);
@@ -41,36 +33,26 @@ public:
     // Opens the sheet of the current declaration in the work area (the opener of form 11).
     static sezImb *apri();
 
-    slxForm *form() const { return form_; }
-    sheetDock *dock() const { return dock_; }
     qint64 siID() const { return siID_; }
-    bool modificata() const;
-    int tabCorrente() const { return tabCorrente_; }
     // The stored codes removed since loading or the last save.
     QStringList codiciRimossi() const { return rimossi_; }
 
     // ---- controls, named as in the window's design ----------------------------------
-    std::vector<slxLabel *> sll;       // 0 title band, 1 button band
-    QTabBar *ts = nullptr;
+    // sll: 0 title band, 1 button band; slg: 0 received, 1 produced; slt: 0 qtaTerzi,
+    // 1 qtaGiac, 2 .. 8 msQta01 .. 07 (kgt their units); slb: 3 RT, 4 DR, 5 TE, 6 MG.
     std::vector<QWidget *> sllPan;     // 0 .. 3
-    std::vector<slxGrid *> slg;        // 0 received, 1 produced
     slxLabel *sllRT = nullptr;         // the hint band, with "Moduli RT-IMB"
-    std::vector<slxText *> slt;        // 0 qtaTerzi, 1 qtaGiac, 2 .. 8 msQta01 .. 07
-    std::vector<comboKgt *> kgt;       // their units
-    std::vector<slxButton *> slb;      // 0 save, 1 delete, 2 close, 3 RT, 4 DR, 5 TE, 6 MG
     QLineEdit *tappo = nullptr;
 
     // ---- what the window does -------------------------------------------------------
     void carica();
     // True when refused (nothing written, the sheet as it was), false after a save.
-    bool salvaScheda();
-    void eliminaScheda();
+    bool salvaScheda() override;
+    void eliminaScheda() override;
     // Opens the module of button 3 .. 6, or the catalogue tree for any other index;
     // false when nothing opened.
-    bool apriModulo(int indice);
-    void comando(int bottone);         // the click of slb(bottone)
+    bool apriModulo(int indice) override;
     void cambiaTab(int n);             // the click of tab n + 1
-    void segnaModifica();
     void aggiornaSuggerimento(int g);
     QString suggerimento() const;
     // A code chosen in the catalogue for the "[nuovo]" row r of grid g: through the
@@ -83,25 +65,18 @@ public:
     imb::Griglie griglie() const;
 
 protected:
-    void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     friend class righeGrigliaImb;
     void costruisci();
-    void disponi();
+    void disponi() override;
     void mostraGriglie(const imb::Griglie &gr);
-    void abilitaModuli(bool on);
     int aggiungiNuovo(int g, int indice, int gruppo);
     void diventaAggiunta(int g, int r, const QString &codice, const QString &descrizione);
     void dopoAlbero(int code);
     void configuraGriglia(int g);
 
-    slxForm *form_ = nullptr;
-    sheetDock *dock_ = nullptr;
     qint64 siID_ = 0;
-    int tabCorrente_ = 0;
-    Value valoreCella_;
     QStringList rimossi_;
-    bool caricamento_ = false;
 };

@@ -1,7 +1,7 @@
 #include "raeeScheda.h"
+#include "schedaBase.h"
 #include "grigliaCodici.h"
 #include "sheetDock.h"
-#include "rifTree.h"
 #include "slxForm.h"
 #include "slxGrid.h"
 #include "slxText.h"
@@ -24,39 +24,19 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableView>
 
+using namespace scheda;
+
 namespace {
-constexpr int margine = 8;
 constexpr int altezzaTitolo = 26;
 constexpr int altezzaCategoria = 34;
 constexpr int altezzaTab = 24;
 constexpr int altezzaBottoni = 38;
 constexpr int altezzaBanda = 34;
-constexpr int altezzaCampo = 21;
-constexpr int passoCampo = 25;
-constexpr int larghezzaQta = 110;
-constexpr int larghezzaUmi = 52;
 constexpr int colonnaChiave = 5;   // hidden: the rsrID of the row's stored RecRaee row
-
-slxLabel *banda(QWidget *parent, const QString &nome, const QString &testo = QString())
-{
-    auto *b = new slxLabel(testo, parent);
-    b->setObjectName(nome);
-    b->setAppearance(3);
-    return b;
-}
-
-slxButton *bottone(QWidget *parent, int indice, const QString &testo)
-{
-    auto *b = new slxButton(testo, parent);
-    b->setObjectName(QStringLiteral("slb%1").arg(indice));
-    return b;
-}
 
 QString testoModulo(int codice)
 {
@@ -112,24 +92,11 @@ private:
 
 // ---- the window -------------------------------------------------------------------------------
 
-raeeScheda::raeeScheda(const raee::Tipo &tipo, QWidget *parent) : QWidget(parent), t_(tipo)
+raeeScheda::raeeScheda(const raee::Tipo &tipo, QWidget *parent) : schedaBase(parent), t_(tipo)
 {
-    setObjectName(QStringLiteral("raee_") + t_.sigla);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(t_.caption);
-    setWindowIcon(imgMenu(t_.formId));
-    formCorrente = t_.formId;
-    formAttivo = 0;
+    scheda::prepara(this, QStringLiteral("raee_") + t_.sigla, t_.caption, t_.formId);
     costruisci();
-
-    form_ = new slxForm(this);
-    form_->setSaveButton(slb[0]);
-    form_->save = [this] { return !salvaScheda(); };
-    form_->fieldChanged = [this](QWidget *, bool &) { segnaModifica(); };
-    form_->unload = [this] {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) sub->close();
-        showLogo();
-    };
+    creaForm();
     // Seen before the form's own close handling (which watches the application):
     // what is being typed counts.
     qApp->installEventFilter(this);
@@ -152,19 +119,12 @@ raeeScheda::~raeeScheda()
     if (qApp) qApp->removeEventFilter(this);
 }
 
-bool raeeScheda::modificata() const { return form_->modified(); }
-
 raeeScheda *raeeScheda::apri(int srTipo)
 {
     const raee::Tipo *t = raee::tipo(srTipo);
     if (!t) return nullptr;
     auto *w = new raeeScheda(*t);
-    if (mainForm *m = mainForm::instance()) {
-        if (QMdiSubWindow *sub = m->mostraFiglio(w)) sub->setWindowIcon(w->windowIcon());
-    } else {
-        w->show();
-    }
-    w->dock()->dimensionaScheda();
+    scheda::mostra(w, w->dock());
     w->caricaCategorie();
     return w;
 }
@@ -191,9 +151,8 @@ bool raeeScheda::eventFilter(QObject *o, QEvent *e)
 void raeeScheda::costruisci()
 {
     sll.assign(3, nullptr);
-    sll[0] = banda(this, QStringLiteral("sll0"), t_.titolo);
+    sll[0] = scheda::titolo(this, t_.titolo);
     QFont fb = sll[0]->font();
-    fb.setBold(true);
     fb.setPointSizeF(11.25);
     sll[0]->setFont(fb);
     sll[0]->setForeColor(Qt::white);
@@ -222,17 +181,10 @@ void raeeScheda::costruisci()
     });
     slxForm::setCausesValidation(cmbCat, false);
 
-    ts = new QTabBar(this);
-    ts->setObjectName(QStringLiteral("ts"));
-    if (t_.dueGriglie) {
-        for (const char *s : {"Rifiuto ricevuto", "Rifiuto prodotto", "Destinazione del rifiuto", "Riepilogo attività"})
-            ts->addTab(QString::fromUtf8(s));
-    } else {
-        ts->addTab(QStringLiteral("Origine del Rifiuto"));
-        ts->addTab(QStringLiteral("Destinazione del rifiuto"));
-    }
-    ts->setExpanding(false);
-    connect(ts, &QTabBar::currentChanged, this, [this](int i) { cambiaTab(i); });
+    ts = scheda::schede(this,
+                        t_.dueGriglie ? scheda::testiSchede()
+                                      : QStringList{QStringLiteral("Origine del Rifiuto"), QStringLiteral("Destinazione del rifiuto")},
+                        [this](int i) { cambiaTab(i); });
 
     const int nPannelli = ts->count();
     pannello.assign(size_t(nPannelli), nullptr);
@@ -253,34 +205,9 @@ void raeeScheda::costruisci()
     costruisciDestinazione(pannello[size_t(nGriglie)]);
     if (t_.dueGriglie) costruisciRiepilogo(pannello[3]);
 
-    auto *tp = new QLineEdit(pannello.back());
-    tp->setObjectName(QStringLiteral("tappo"));
-    tp->setFrame(false);
-    tp->setGeometry(2, 2, 2, 2);
-    tappo = tp;
-    connect(tp, &QLineEdit::returnPressed, this, [] { slxForm::sendTab(true); });
-    QWidget *prima = nullptr;
-    for (int k = 0; k < n; ++k) {
-        if (prima) QWidget::setTabOrder(prima, slt[size_t(k)]);
-        QWidget::setTabOrder(slt[size_t(k)], kgt[size_t(k)]);
-        prima = kgt[size_t(k)];
-    }
-    if (prima) QWidget::setTabOrder(prima, tappo);
+    tappo = scheda::tappo(pannello.back(), QRect(2, 2, 2, 2), slt, kgt);
 
-    sll[2] = banda(this, QStringLiteral("sll2"));
-    slb[0] = bottone(sll[2], 0, QStringLiteral("Salva scheda"));
-    slb[1] = bottone(sll[2], 1, QStringLiteral("Elimina scheda"));
-    slb[2] = bottone(sll[2], 2, QStringLiteral("Chiudi"));
-    slb[0]->setPicture(img16(6).pixmap(16, 16));
-    slb[1]->setPicture(img16(7).pixmap(16, 16));
-    slb[2]->setPicture(img16(2).pixmap(16, 16));
-    for (int b = 0; b < 7; ++b) {
-        slxButton *x = slb[size_t(b)];
-        if (b != 2) x->setEnabled(false);
-        connect(x, &slxButton::Click, this, [this, b] { comando(b); });
-    }
-    slxForm::setCausesValidation(slb[1], false);
-    slxForm::setCausesValidation(slb[2], false);
+    sll[2] = scheda::barraBottoni(this, QStringLiteral("sll2"), slb, [this](int b) { comando(b); });
     resize(1000, 640);
 }
 
@@ -288,47 +215,18 @@ void raeeScheda::costruisciGriglia(int i, QWidget *p)
 {
     auto *g = new slxGrid(p);
     g->setObjectName(t_.dueGriglie ? QStringLiteral("slg%1").arg(i) : QStringLiteral("slg"));
-    g->loadSettings({
+    QVariantMap impostazioni = scheda::impostazioniGriglia(1000, 1600, 800);
+    impostazioni.insert({
         {"Cols", 6},
-        {"Rows", 0},
-        {"ExpandedCol", 2},
-        {"FixedWidth", 0},
-        {"GridLines", 2},
-        {"FocusRect", 0},
-        {"AllowBigSelection", false},
         {"AllowDelete", true},
         {"AllowInsert", false},
         {"AutoTab", 1},
-        {"ScrollBars", 2},
-        {"Col01Caption", QStringLiteral("Cod. CER")},
-        {"Col01Width", 1000},
-        {"Col01hAlign", 4},
-        {"Col01Align", 4},
-        {"Col01Len", 6},
         {"Col01Edit", true},
-        {"Col02Caption", QStringLiteral("Descrizione")},
-        {"Col02Width", 5000},
-        {"Col02hAlign", 4},
-        {"Col02Align", 1},
-        {"Col03Caption", QStringLiteral("Quantità")},
-        {"Col03Width", 1600},
-        {"Col03hAlign", 4},
-        {"Col03Type", 3},
-        {"Col03Len", 7},
-        {"Col03Dec", 3},
-        {"Col03Mask", QStringLiteral("#,##0.000")},
-        {"Col03Align", 7},
-        {"Col03Edit", true},
-        {"Col04Caption", QStringLiteral("Umi")},
-        {"Col04Width", 800},
-        {"Col04hAlign", 4},
-        {"Col04Type", 5},
-        {"Col04Align", 4},
-        {"Col04Edit", true},
         {"Col05Caption", QString()},
         {"Col05Width", 0},
         {"Col05Visible", false},
     });
+    g->loadSettings(impostazioni);
     g->setHelpContext(t_.helpId);
     slg[size_t(i)] = g;
     slxLabel *m = banda(p, t_.dueGriglie ? QStringLiteral("sllMess%1").arg(i) : QStringLiteral("sllMess"));
@@ -400,38 +298,19 @@ void raeeScheda::costruisciGriglia(int i, QWidget *p)
 void raeeScheda::campo(int i, QWidget *p, int x, int y, int larghezzaEtichetta)
 {
     const raee::CampoScheda &c = t_.campi.at(i);
-    auto *l = new slxLabel(c.etichetta, p);
-    l->setObjectName(QStringLiteral("lblQta%1").arg(i));
-    l->setGeometry(x, y, larghezzaEtichetta, altezzaCampo);
+    const scheda::CampoQta q = scheda::campoQta(p, i, c.etichetta, c.colonnaQta, c.colonnaUmi, x, y, larghezzaEtichetta);
     if (!t_.dueGriglie && i == 4) {
-        QFont f = l->font();
+        QFont f = q.etichetta->font();
         f.setItalic(true);
-        l->setFont(f);
+        q.etichetta->setFont(f);
     }
-    auto *t = new slxText(p);
-    t->setObjectName(QStringLiteral("slt%1").arg(i));
-    t->setAppearance(6);
-    t->setControlType(3);
-    t->setIntDigits(7);
-    t->setDecDigits(3);
-    t->setAlignment(1);
-    t->setField(c.colonnaQta);
-    t->setGeometry(x + larghezzaEtichetta + 4, y, larghezzaQta, altezzaCampo);
-    slt[size_t(i)] = t;
-    auto *u = new comboKgt(p);
-    u->setObjectName(QStringLiteral("kgt%1").arg(i));
-    u->setField(c.colonnaUmi);
-    u->setGeometry(x + larghezzaEtichetta + larghezzaQta + 8, y, larghezzaUmi, altezzaCampo);
-    kgt[size_t(i)] = u;
+    slt[size_t(i)] = q.qta;
+    kgt[size_t(i)] = q.umi;
 }
 
 void raeeScheda::costruisciDestinazione(QWidget *p)
 {
-    auto cornice = [p](const QString &titolo, int y, int h) {
-        auto *g = new QGroupBox(titolo, p);
-        g->setGeometry(margine, y, 600, h);
-        return g;
-    };
+    auto cornice = [p](const QString &titolo, int y, int h) { return scheda::cornice(p, titolo, y, h, margine, 600); };
     auto bottoneDi = [this](QWidget *f, int codice, int x, int y) {
         for (int b = 3; b <= 6; ++b)
             if (t_.moduli[b - 3] == codice) {
@@ -487,12 +366,6 @@ void raeeScheda::costruisciRiepilogo(QWidget *p)
     for (int k = 6; k <= 12; ++k) campo(k, m, margine, 20 + (k - 6) * passoCampo, 300);
 }
 
-void raeeScheda::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    disponi();
-}
-
 void raeeScheda::disponi()
 {
     if (!sll[2]) return;
@@ -513,11 +386,7 @@ void raeeScheda::disponi()
     }
     for (int b = 3; b <= 6; ++b)
         if (t_.moduli[b - 3] == raee::moduloRT) slb[size_t(b)]->setGeometry(w - 150 - margine, 3, 150, 28);
-    sll[2]->setGeometry(0, height() - altezzaBottoni, w, altezzaBottoni);
-    const int bw = 130;
-    slb[0]->setGeometry(margine, 5, bw, 28);
-    slb[1]->setGeometry((w - bw) / 2, 5, bw, 28);
-    slb[2]->setGeometry(w - bw - margine, 5, bw, 28);
+    scheda::disponiBarra(sll[2], slb, height() - altezzaBottoni, w, altezzaBottoni);
 }
 
 void raeeScheda::cambiaTab(int n)
@@ -725,8 +594,7 @@ void raeeScheda::aggiornaSuggerimento(int g)
 
 void raeeScheda::abilitaModuli(bool salvata)
 {
-    slb[1]->setEnabled(salvata);
-    for (int b = 3; b <= 6; ++b) slb[size_t(b)]->setEnabled(salvata);
+    schedaBase::abilitaModuli(salvata);
     if (t_.conUL) slb[size_t(t_.bottoneMG())]->setEnabled(salvata && optAtt[1]->isChecked());
 }
 
@@ -742,19 +610,9 @@ void raeeScheda::aggiornaUL()
     segnaModifica();
 }
 
-void raeeScheda::segnaModifica()
-{
-    if (caricamento_) return;
-    if (!form_->modified()) form_->setModified(true);
-}
-
 bool raeeScheda::confermaCampoAttivo()
 {
-    for (slxGrid *g : slg) {
-        if (!g->Editing()) continue;
-        g->setEditing(false);
-        if (g->Editing()) return false;
-    }
+    if (!scheda::confermaGriglie(slg)) return false;
     if (form_->validating()) return true;
     return form_->validateActive();
 }
@@ -815,13 +673,9 @@ bool raeeScheda::salvaScheda()
 void raeeScheda::eliminaScheda()
 {
     if (schedaID_ == 0) return;
-    if (!confermaElimina(t_.caption + QStringLiteral(" categoria RAEE: ") + cmbCat->currentText())) return;
-    DbError e;
-    if (!raee::elimina(db->qubCnn, schedaID_, &e)) {
-        setErrFromDb(e);
-        showErr(t_.caption);
+    if (!scheda::elimina(t_.caption + QStringLiteral(" categoria RAEE: ") + cmbCat->currentText(), t_.caption,
+                         [this](DbError *e) { return raee::elimina(db->qubCnn, schedaID_, e); }))
         return;
-    }
     const int i = indiceCategoria(categoriaCorrente_);
     cmbCat->setItemIcon(i, QIcon());
     cmbCat->setItemData(i, QVariant(qlonglong(0)), ruoloSrID);
@@ -838,19 +692,12 @@ bool raeeScheda::apriModulo(int b)
     int codice = 0;
     if (b == 0) {
         codice = raee::codiceAlbero;
-        crea = [](sheetDock &d) -> QWidget * {
-            auto *t = new rifTree(&d);
-            if (mainForm *m = mainForm::instance()) m->mostraFiglio(t);
-            else t->show();
-            t->Visualizza(QString());
-            return t;
-        };
+        crea = scheda::albero();
     } else {
         if (schedaID_ == 0 || b < 3 || b > 6) return false;
         codice = t_.moduli[b - 3];
-        const sheetDock::Apertura ap = sheetDock::modulo(QStringLiteral("RAEE"), codice);
-        if (!ap) return false;
-        crea = [ap, codice](sheetDock &d) { return ap(d, codice); };
+        crea = scheda::modulo(QStringLiteral("RAEE"), codice);
+        if (!crea) return false;
     }
     sll[0]->setCaption(t_.titolo + QStringLiteral(" - Categoria RAEE = ") + cmbCat->currentText());
     if (!dock_->apri(codice, crea)) {
@@ -875,14 +722,4 @@ void raeeScheda::dopoAlbero()
     g->setEditing(true);
     if (!g->Editing()) return;
     g->textEditor()->setValue(Value(modal->codiceRifiuto));
-}
-
-void raeeScheda::comando(int b)
-{
-    switch (b) {
-    case 0: salvaScheda(); break;
-    case 1: eliminaScheda(); break;
-    case 2: form_->closeFromCode(); break;
-    default: apriModulo(b); break;
-    }
 }

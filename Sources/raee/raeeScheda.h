@@ -11,23 +11,15 @@
 // saves them, "Salva scheda" is its changed flag. The rows, their sync with RecRaee and
 // the save in one transaction are raeeCore's; the editing rules of the grids are
 // grigliaCodici's.
-#include <QWidget>
 #include <vector>
+#include "schedaBase.h"
 #include "raeeCore.h"
 
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
-class QTabBar;
-class slxButton;
-class slxForm;
-class slxGrid;
-class slxLabel;
-class slxText;
-class comboKgt;
-class sheetDock;
 
-class raeeScheda : public QWidget {
+class raeeScheda : public schedaBase {
     Q_OBJECT
 public:
     explicit raeeScheda(const raee::Tipo &tipo, QWidget *parent = nullptr);
@@ -37,36 +29,26 @@ public:
     static raeeScheda *apri(int srTipo);
 
     const raee::Tipo &tipo() const { return t_; }
-    slxForm *form() const { return form_; }
-    sheetDock *dock() const { return dock_; }
     qint64 schedaID() const { return schedaID_; }
     int categoriaCorrente() const { return categoriaCorrente_; }
     QString titoloScheda() const { return t_.titolo; }
-    bool modificata() const;
-    int tabCorrente() const { return tabCorrente_; }
 
     // ---- controls, named as in the window's design ----------------------------------
-    std::vector<slxLabel *> sll;       // 0 title band, 1 category band, 2 button band
+    // sll: 0 title band, 1 category band, 2 button band; slg: TRA 0 received,
+    // 1 produced, CR 0 only.
     QComboBox *cmbCat = nullptr;
     QCheckBox *chkStima = nullptr;
-    QTabBar *ts = nullptr;
     std::vector<QWidget *> pannello;
-    std::vector<slxGrid *> slg;        // TRA 0 received, 1 produced; CR 0 only
     std::vector<slxLabel *> sllMess;   // the hint band under each grid
-    std::vector<slxText *> slt;
-    std::vector<comboKgt *> kgt;
-    std::vector<slxButton *> slb;      // 0 save, 1 delete, 2 close, 3-6 modules
     std::vector<QRadioButton *> optAtt; // CR: 0 "No", 1 "Si"
     QWidget *tappo = nullptr;
 
     // ---- what the window does -------------------------------------------------------
     // True when refused (nothing written), false after a save.
-    bool salvaScheda();
-    void eliminaScheda();
+    bool salvaScheda() override;
+    void eliminaScheda() override;
     // Opens module button b (3 .. 6), or the waste tree (0); false when nothing opened.
-    bool apriModulo(int b);
-    void comando(int b);               // the click of slb(b)
-    void segnaModifica();
+    bool apriModulo(int b) override;
     // The user chose the category of this srRAEE in the combo (with the save question).
     bool scegliCategoria(int srRAEE);
     // The grid rows as shown.
@@ -79,7 +61,6 @@ public:
     bool confermaCampoAttivo();
 
 protected:
-    void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
@@ -89,11 +70,11 @@ private:
     void costruisciDestinazione(QWidget *p);
     void costruisciRiepilogo(QWidget *p);
     void campo(int i, QWidget *p, int x, int y, int larghezzaEtichetta);
-    void disponi();
+    void disponi() override;
     void caricaCategorie();
     void mostraScheda();
     void mostraGriglie(const raee::Griglie &gr);
-    void abilitaModuli(bool salvata);
+    void abilitaModuli(bool salvata) override;
     void cambiaTab(int n);
     void aggiornaSuggerimento(int g);
     int aggiungiNuovo(int g, int posizione, int rowId);
@@ -101,13 +82,8 @@ private:
     int indiceCategoria(int srRAEE) const;
 
     const raee::Tipo &t_;
-    slxForm *form_ = nullptr;
-    sheetDock *dock_ = nullptr;
     qint64 schedaID_ = 0;
     int categoriaCorrente_ = 21;
-    int tabCorrente_ = 0;
-    Value valoreCella_;
-    bool caricamento_ = false;
     int rigaAlbero_ = 0;               // the "[nuovo]" row INS was pressed on
     int grigliaAlbero_ = 0;
 };

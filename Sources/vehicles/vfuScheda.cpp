@@ -1,4 +1,5 @@
 #include "vfuScheda.h"
+#include "schedaBase.h"
 #include "sheetDock.h"
 #include "slxForm.h"
 #include "slxGrid.h"
@@ -15,77 +16,22 @@
 #include "errinfo.h"
 
 #include <QGroupBox>
-#include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QTabBar>
 
+using namespace scheda;
+
 namespace {
-constexpr int margine = 8;
 constexpr int altezzaTitolo = 26;
 constexpr int altezzaTab = 24;
 constexpr int altezzaBottoni = 38;
 constexpr int altezzaBanda = 34;
-constexpr int altezzaCampo = 21;
-constexpr int passoCampo = 25;
 constexpr int larghezzaEtichetta = 200;
-constexpr int larghezzaQta = 110;
-constexpr int larghezzaUmi = 52;
-
-const char *testiTab[4] = {"Rifiuto ricevuto", "Rifiuto prodotto", "Destinazione del rifiuto", "Riepilogo attività"};
-
-slxLabel *banda(QWidget *parent, const QString &nome, const QString &testo = QString())
-{
-    auto *b = new slxLabel(testo, parent);
-    b->setObjectName(nome);
-    b->setAppearance(3);
-    return b;
-}
-
-slxButton *bottone(QWidget *parent, int indice, const QString &testo)
-{
-    auto *b = new slxButton(testo, parent);
-    b->setObjectName(QStringLiteral("slb%1").arg(indice));
-    return b;
-}
 
 slxGrid *griglia(QWidget *parent, int indice, int helpId)
 {
     auto *g = new slxGrid(parent);
     g->setObjectName(QStringLiteral("slg%1").arg(indice));
-    g->loadSettings({
-        {"Cols", 5},
-        {"Rows", 0},
-        {"ExpandedCol", 2},
-        {"FixedWidth", 0},
-        {"GridLines", 2},
-        {"FocusRect", 0},
-        {"AllowBigSelection", false},
-        {"ScrollBars", 2},
-        {"Col01Caption", QStringLiteral("Cod. CER")},
-        {"Col01Width", 1000},
-        {"Col01hAlign", 4},
-        {"Col01Align", 4},
-        {"Col01Len", 6},
-        {"Col02Caption", QStringLiteral("Descrizione")},
-        {"Col02Width", 5000},
-        {"Col02hAlign", 4},
-        {"Col02Align", 1},
-        {"Col03Caption", QStringLiteral("Quantità")},
-        {"Col03Width", 1600},
-        {"Col03hAlign", 4},
-        {"Col03Type", 3},
-        {"Col03Len", 7},
-        {"Col03Dec", 3},
-        {"Col03Mask", QStringLiteral("#,##0.000")},
-        {"Col03Align", 7},
-        {"Col03Edit", true},
-        {"Col04Caption", QStringLiteral("Umi")},
-        {"Col04Width", 800},
-        {"Col04hAlign", 4},
-        {"Col04Type", 5},
-        {"Col04Align", 4},
-        {"Col04Edit", true},
-    });
+    g->loadSettings(scheda::impostazioniGriglia(1000, 1600, 800));
     g->setHelpContext(helpId);
     // The rows are the code list's: nothing is added or removed.
     g->onRequestInsert = [](bool &cancel) { cancel = true; };
@@ -99,24 +45,11 @@ bool stessoValore(const Value &a, const Value &b)
 }
 } // namespace
 
-vfuScheda::vfuScheda(const vfu::Tipo &tipo, QWidget *parent) : QWidget(parent), t_(tipo)
+vfuScheda::vfuScheda(const vfu::Tipo &tipo, QWidget *parent) : schedaBase(parent), t_(tipo)
 {
-    setObjectName(QStringLiteral("vfu_") + t_.sigla);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(t_.caption);
-    setWindowIcon(imgMenu(t_.formId));
-    formCorrente = t_.formId;
-    formAttivo = 0;
+    scheda::prepara(this, QStringLiteral("vfu_") + t_.sigla, t_.caption, t_.formId);
     costruisci();
-
-    form_ = new slxForm(this);
-    form_->setSaveButton(slb[0]);
-    form_->save = [this] { return !salvaScheda(); };
-    form_->fieldChanged = [this](QWidget *, bool &) { segnaModifica(); };
-    form_->unload = [this] {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) sub->close();
-        showLogo();
-    };
+    creaForm();
 
     dock_ = new sheetDock(this);
     dock_->primaBanda = ts;
@@ -129,19 +62,12 @@ vfuScheda::vfuScheda(const vfu::Tipo &tipo, QWidget *parent) : QWidget(parent), 
 
 vfuScheda::~vfuScheda() = default;
 
-bool vfuScheda::modificata() const { return form_->modified(); }
-
 vfuScheda *vfuScheda::apri(int vfuTipo)
 {
     const vfu::Tipo *t = vfu::tipo(vfuTipo);
     if (!t) return nullptr;
     auto *w = new vfuScheda(*t);
-    if (mainForm *m = mainForm::instance()) {
-        if (QMdiSubWindow *sub = m->mostraFiglio(w)) sub->setWindowIcon(w->windowIcon());
-    } else {
-        w->show();
-    }
-    w->dock()->dimensionaScheda();
+    scheda::mostra(w, w->dock());
     w->carica();
     return w;
 }
@@ -151,22 +77,9 @@ vfuScheda *vfuScheda::apri(int vfuTipo)
 void vfuScheda::costruisci()
 {
     sll.assign(2, nullptr);
-    sll[0] = banda(this, QStringLiteral("sll0"), t_.titolo);
-    QFont fb = sll[0]->font();
-    fb.setBold(true);
-    sll[0]->setFont(fb);
-
-    ts = new QTabBar(this);
-    ts->setObjectName(QStringLiteral("ts"));
-    for (const char *s : testiTab) ts->addTab(QString::fromUtf8(s));
-    ts->setExpanding(false);
-    connect(ts, &QTabBar::currentChanged, this, [this](int i) { cambiaTab(i); });
-
-    sllPan.assign(4, nullptr);
-    for (int i = 0; i < 4; ++i) {
-        sllPan[size_t(i)] = banda(this, QStringLiteral("sllPan%1").arg(i));
-        sllPan[size_t(i)]->setVisible(i == 0);
-    }
+    sll[0] = scheda::titolo(this, t_.titolo);
+    ts = scheda::schede(this, scheda::testiSchede(), [this](int i) { cambiaTab(i); });
+    sllPan = scheda::pannelli(this, 4);
     slb.assign(7, nullptr);
     slg.assign(2, nullptr);
     slg[0] = griglia(sllPan[0], 0, t_.helpId);
@@ -198,40 +111,11 @@ void vfuScheda::costruisci()
     kgt.assign(size_t(n), nullptr);
     auto campo = [this](int i, QWidget *p, int x, int y) {
         const vfu::CampoScheda &c = t_.campi.at(i);
-        auto *l = new slxLabel(c.etichetta, p);
-        l->setObjectName(QStringLiteral("lblQta%1").arg(i));
-        l->setGeometry(x, y, larghezzaEtichetta, altezzaCampo);
-        auto *t = new slxText(p);
-        t->setObjectName(QStringLiteral("slt%1").arg(i));
-        t->setAppearance(6);
-        t->setControlType(3);
-        t->setIntDigits(7);
-        t->setDecDigits(3);
-        t->setAlignment(1);
-        t->setField(c.colonnaQta);
-        t->setGeometry(x + larghezzaEtichetta + 4, y, larghezzaQta, altezzaCampo);
-        slt[size_t(i)] = t;
-        auto *u = new comboKgt(p);
-        u->setObjectName(QStringLiteral("kgt%1").arg(i));
-        u->setField(c.colonnaUmi);
-        u->setGeometry(x + larghezzaEtichetta + larghezzaQta + 8, y, larghezzaUmi, altezzaCampo);
-        kgt[size_t(i)] = u;
+        const scheda::CampoQta q = scheda::campoQta(p, i, c.etichetta, c.colonnaQta, c.colonnaUmi, x, y, larghezzaEtichetta);
+        slt[size_t(i)] = q.qta;
+        kgt[size_t(i)] = q.umi;
     };
-    auto cornice = [](QWidget *p, const QString &titolo, int y, int h, int x = margine, int w = 560) {
-        auto *g = new QGroupBox(titolo, p);
-        g->setGeometry(x, y, w, h);
-        return g;
-    };
-    QGroupBox *f0 = cornice(sllPan[2], QStringLiteral("Rifiuto consegnato a terzi"), margine, 90);
-    campo(0, f0, margine, 24);
-    slb[4] = bottone(f0, 4, QStringLiteral("Moduli DR-VEIC"));
-    slb[4]->setGeometry(margine, 54, 140, 28);
-    QGroupBox *f1 = cornice(sllPan[2], QStringLiteral("Vettori che hanno trasportato il rifiuto"), margine + 98, 64);
-    slb[5] = bottone(f1, 5, QStringLiteral("Moduli TE-VEIC"));
-    slb[5]->setGeometry(margine, 26, 140, 28);
-    QGroupBox *f2 = cornice(sllPan[2], QStringLiteral("Attività di recupero o smaltimento svolte nell'unità locale"), margine + 170, 64);
-    slb[6] = bottone(f2, 6, QStringLiteral("Moduli MG-VEIC"));
-    slb[6]->setGeometry(margine, 26, 140, 28);
+    scheda::destinazione(sllPan[2], QStringLiteral("VEIC"), slb, [&](QGroupBox *f0) { campo(0, f0, margine, 24); });
 
     // "Riepilogo attività": the frames one below the other on the left, the secondary
     // materials on the right.
@@ -260,43 +144,10 @@ void vfuScheda::costruisci()
             // keep within the frame
         }
     }
-    auto *tp = new QLineEdit(sllPan[3]);
-    tp->setObjectName(QStringLiteral("tappo"));
-    tp->setFrame(false);
-    tp->setGeometry(2, 2, 2, 2);
-    tappo = tp;
-    connect(tp, &QLineEdit::returnPressed, this, [] { slxForm::sendTab(true); });
-    // Tab: each field, then its unit box, in index order; then the stopper.
-    QWidget *prima = nullptr;
-    for (int k = 0; k < n; ++k) {
-        if (prima) QWidget::setTabOrder(prima, slt[size_t(k)]);
-        QWidget::setTabOrder(slt[size_t(k)], kgt[size_t(k)]);
-        prima = kgt[size_t(k)];
-    }
-    if (prima) QWidget::setTabOrder(prima, tappo);
+    tappo = scheda::tappo(sllPan[3], QRect(2, 2, 2, 2), slt, kgt);
 
-    sll[1] = banda(this, QStringLiteral("sll1"));
-    slb[0] = bottone(sll[1], 0, QStringLiteral("Salva scheda"));
-    slb[1] = bottone(sll[1], 1, QStringLiteral("Elimina scheda"));
-    slb[2] = bottone(sll[1], 2, QStringLiteral("Chiudi"));
-    slb[0]->setPicture(img16(6).pixmap(16, 16));
-    slb[1]->setPicture(img16(7).pixmap(16, 16));
-    slb[2]->setPicture(img16(2).pixmap(16, 16));
-    for (int b = 0; b < 7; ++b) {
-        slxButton *x = slb[size_t(b)];
-        if (b != 2) x->setEnabled(false);
-        connect(x, &slxButton::Click, this, [this, b] { comando(b); });
-    }
-    // The buttons that leave (close, delete) do not check the field being left.
-    slxForm::setCausesValidation(slb[1], false);
-    slxForm::setCausesValidation(slb[2], false);
+    sll[1] = scheda::barraBottoni(this, QStringLiteral("sll1"), slb, [this](int b) { comando(b); });
     resize(1000, 640);
-}
-
-void vfuScheda::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    disponi();
 }
 
 void vfuScheda::disponi()
@@ -320,18 +171,8 @@ void vfuScheda::disponi()
     }
     for (slxGrid *g : slg) g->expandCol(2);
     // "Riepilogo attività": the frames fill the left half, the materials the right one.
-    const int meta = w / 2;
-    for (QGroupBox *f : sllPan[3]->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly)) {
-        if (f->objectName() == QStringLiteral("frmMateriali"))
-            f->setGeometry(meta + margine / 2, f->y(), qMax(0, w - meta - margine - margine / 2), f->height());
-        else
-            f->setGeometry(margine, f->y(), qMax(0, meta - margine - margine / 2), f->height());
-    }
-    sll[1]->setGeometry(0, height() - altezzaBottoni, w, altezzaBottoni);
-    const int bw = 130;
-    slb[0]->setGeometry(margine, 5, bw, 28);
-    slb[1]->setGeometry((w - bw) / 2, 5, bw, 28);
-    slb[2]->setGeometry(w - bw - margine, 5, bw, 28);
+    scheda::disponiRiepilogo(sllPan[3], w);
+    scheda::disponiBarra(sll[1], slb, height() - altezzaBottoni, w, altezzaBottoni);
 }
 
 void vfuScheda::cambiaTab(int n)
@@ -406,17 +247,6 @@ void vfuScheda::carica()
     caricamento_ = false;
 }
 
-void vfuScheda::abilitaModuli(bool on)
-{
-    for (int b : {1, 3, 4, 5, 6}) slb[size_t(b)]->setEnabled(on);
-}
-
-void vfuScheda::segnaModifica()
-{
-    if (caricamento_) return;
-    if (!form_->modified()) form_->setModified(true);
-}
-
 bool vfuScheda::salvaScheda()
 {
     // The sheet accepts every entry (controllaScheda): only the database may refuse.
@@ -441,13 +271,9 @@ bool vfuScheda::salvaScheda()
 void vfuScheda::eliminaScheda()
 {
     if (schedaID_ == 0) return;
-    if (!confermaElimina(t_.caption + QStringLiteral(" e relativi moduli"))) return;
-    DbError e;
-    if (!vfu::elimina(db->qubCnn, schedaID_, &e)) {
-        setErrFromDb(e);
-        showErr(QString());
+    if (!scheda::elimina(t_.caption + QStringLiteral(" e relativi moduli"), QString(),
+                         [this](DbError *e) { return vfu::elimina(db->qubCnn, schedaID_, e); }))
         return;
-    }
     schedaID_ = 0;
     form_->setModified(false);
     form_->closeFromCode();
@@ -457,17 +283,6 @@ bool vfuScheda::apriModulo(int b)
 {
     if (schedaID_ == 0 || b < 3 || b > 6) return false;
     const int codice = 18 + b;   // 21 RT, 22 DR, 23 TE, 24 MG
-    const sheetDock::Apertura ap = sheetDock::modulo(QStringLiteral("VFU"), codice);
-    if (!ap) return false;
-    return dock_->apri(codice, [ap, codice](sheetDock &d) { return ap(d, codice); });
-}
-
-void vfuScheda::comando(int b)
-{
-    switch (b) {
-    case 0: salvaScheda(); break;
-    case 1: eliminaScheda(); break;
-    case 2: form_->closeFromCode(); break;
-    default: apriModulo(b); break;
-    }
+    const sheetDock::Crea crea = scheda::modulo(QStringLiteral("VFU"), codice);
+    return crea && dock_->apri(codice, crea);
 }

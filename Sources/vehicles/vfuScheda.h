@@ -10,20 +10,11 @@
 // The quantity fields and unit boxes name their column in Field; one slxForm loads and
 // saves them, "Salva scheda" is its changed flag, Esc and the close question go
 // through it. The grids' rows and their sync with RecVfu are vfuCore's.
-#include <QWidget>
 #include <vector>
+#include "schedaBase.h"
 #include "vfuCore.h"
 
-class QTabBar;
-class slxButton;
-class slxForm;
-class slxGrid;
-class slxLabel;
-class slxText;
-class comboKgt;
-class sheetDock;
-
-class vfuScheda : public QWidget {
+class vfuScheda : public schedaBase {
     Q_OBJECT
 public:
     explicit vfuScheda(const vfu::Tipo &tipo, QWidget *parent = nullptr);
@@ -33,53 +24,33 @@ public:
     static vfuScheda *apri(int vfuTipo);
 
     const vfu::Tipo &tipo() const { return t_; }
-    slxForm *form() const { return form_; }
-    sheetDock *dock() const { return dock_; }
     qint64 schedaID() const { return schedaID_; }
-    bool modificata() const;
 
     // ---- controls, named as in the window's design ----------------------------------
-    std::vector<slxLabel *> sll;       // 0 title band, 1 bottom band
-    QTabBar *ts = nullptr;
+    // sll: 0 title band, 1 bottom band; slg: 0 received, 1 produced.
     std::vector<QWidget *> sllPan;     // 0 .. 3
-    std::vector<slxGrid *> slg;        // 0 received, 1 produced
     slxLabel *sllRT = nullptr;
     slxLabel *sllRot = nullptr;        // FRA only
     slxLabel *sllRottame = nullptr;    // FRA only
-    std::vector<slxText *> slt;
-    std::vector<comboKgt *> kgt;
-    std::vector<slxButton *> slb;      // 0 save, 1 delete, 2 close, 3-6 modules
     QWidget *tappo = nullptr;
-    int tabCorrente() const { return tabCorrente_; }
 
     // ---- what the window does -------------------------------------------------------
     void carica();                     // opening (also after a refused close: nothing)
     // True when refused (nothing written), false after a save.
-    bool salvaScheda();
-    void eliminaScheda();
+    bool salvaScheda() override;
+    void eliminaScheda() override;
     // Opens the module of button 3, 4, 5 or 6; false when nothing opened.
-    bool apriModulo(int bottone);
-    void comando(int bottone);         // the click of slb(bottone)
-    void segnaModifica();
+    bool apriModulo(int bottone) override;
     // The grid rows as shown.
     vfu::Griglie griglie() const;
 
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-
 private:
     void costruisci();
-    void disponi();
+    void disponi() override;
     void mostraGriglie(const vfu::Griglie &gr);
-    void abilitaModuli(bool on);
     void cambiaTab(int n);
 
     const vfu::Tipo &t_;
-    slxForm *form_ = nullptr;
-    sheetDock *dock_ = nullptr;
     vfu::Griglie righe_;               // the rows of the code list
     qint64 schedaID_ = 0;
-    int tabCorrente_ = 0;
-    Value valoreCella_;
-    bool caricamento_ = false;
 };

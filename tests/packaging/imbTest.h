@@ -7,20 +7,19 @@
 #include <QString>
 #include <QList>
 #include "value.h"
+#include "sheetTest.h"
 
 class sezImb;
 
 namespace imbtest {
+// exec, scalar, addDeclaration, setUpCase, tearDown and the typing helpers are the
+// shared ones (sheetTest.h).
+using namespace sheettest;
 // The fixture's list 31, in codNumb order: {codNumb, codAlfa (Null on the row without
 // code), codDesc}.
 QList<QList<Value>> lista31();
 QString makeDb(const QString &dir);
-void exec(const QString &path, const QString &sql, const QList<Value> &params = {});
-Value scalar(const QString &path, const QString &sql, const QList<Value> &params = {});
-int addDeclaration(const QString &path);
 bool start(const QString &folder, const QString &db, int sa1);
 // Opens the sheet from the menu entry "Comunicazione &Imballaggi".
 sezImb *apri();
-void setUpCase();
-void tearDown();
 }

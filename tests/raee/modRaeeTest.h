@@ -5,23 +5,14 @@
 #include <QString>
 #include <QList>
 #include "value.h"
-
-class QWidget;
-class slxText;
-class slxCombo;
+#include "sheetTest.h"
 
 namespace modraeetest {
+// exec, scalar, addDeclaration, setUpCase, tearDown and the typing helpers are the
+// shared ones (sheetTest.h).
+using namespace sheettest;
 QString makeDb(const QString &dir);
-void exec(const QString &path, const QString &sql, const QList<Value> &params = {});
-Value scalar(const QString &path, const QString &sql, const QList<Value> &params = {});
-int addDeclaration(const QString &path);
 // A SezRaee sheet of the declaration (srTipo 1 TRA, 2 CR; category srRAEE).
 int addSheet(const QString &path, int sa, int tipo, int categoria);
 bool start(const QString &folder, const QString &db, int sa1);
-void setUpCase();
-void tearDown();
-// Typing as the user does: the focus into the control, the keys, Tab out.
-void vai(QWidget *w);
-void digita(slxText *t, const QString &testo);
-void digitaPaese(slxCombo *c, const QString &testo);
 }

@@ -1,26 +1,14 @@
 #include "raeeTest.h"
-#include "fixture.h"
+#include "sheetTest.h"
 #include "sqldb.h"
-#include "inifile.h"
-#include "localeinfo.h"
-#include "appMain.h"
-#include "mainForm.h"
-#include "modMain.h"
-#include "modalClass.h"
-#include "dbClass.h"
-#include "sheetDock.h"
 #include "raeeInit.h"
 #include "raeeScheda.h"
-#include <QAction>
-#include <QDialog>
-#include <QtTest>
 
 namespace raeetest {
 
 QString makeDb(const QString &dir)
 {
-    const QString path = fixture::makeDb(dir);
-    exec(path, QStringLiteral("INSERT INTO Setup (codFisc, ragSoc, prvIstat, comIstat) VALUES ('01234567897', 'ACME SRL', 58, 91)"));
+    const QString path = sheettest::makeBaseDb(dir);
     const QList<QList<Value>> codici = {
         {21, 100, Value(), "RAEE domestici"},
         {21, 101, "200121", "tubi fluorescenti ed altri rifiuti contenenti mercurio"},
@@ -57,14 +45,8 @@ QString makeDb(const QString &dir)
     };
     for (const auto &r : codici)
         exec(path, QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (?, ?, ?, ?)"), r);
-    // The operations of the DR modules: recovery R1-R13 (list 11), disposal D1-D15 (12).
-    for (int i = 1; i <= 15; ++i) {
-        if (i <= 13)
-            exec(path, QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (11, ?, ?, ?)"),
-                 {Value(i), Value(QStringLiteral("R%1").arg(i)), Value(QStringLiteral("Recupero R%1").arg(i))});
-        exec(path, QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (12, ?, ?, ?)"),
-             {Value(i), Value(QStringLiteral("D%1").arg(i)), Value(QStringLiteral("Smaltimento D%1").arg(i))});
-    }
+    // The operations of the DR modules.
+    sheettest::addOperazioni(path);
     const QList<QList<Value>> rifiuti = {
         {"160210", "apparecchiature fuori uso contenenti PCB o da essi contaminate", "P"},
         {"160211", "apparecchiature fuori uso, contenenti clorofluorocarburi, HCFC, HFC", "P"},
@@ -81,32 +63,6 @@ QString makeDb(const QString &dir)
     for (const auto &r : rifiuti)
         exec(path, QStringLiteral("INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc, rifClass) VALUES (?, ?, ?)"), r);
     return path;
-}
-
-void exec(const QString &path, const QString &sql, const QList<Value> &params)
-{
-    Connection c;
-    if (!c.open(path, false) || !c.exec(sql, params))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(c.lastError().message));
-}
-
-Value scalar(const QString &path, const QString &sql, const QList<Value> &params)
-{
-    Connection c;
-    if (!c.open(path, true)) qFatal("cannot open %s", qPrintable(path));
-    return c.scalar(sql, params);
-}
-
-int addDeclaration(const QString &path)
-{
-    Connection c;
-    if (!c.open(path, false) ||
-        !c.exec(QStringLiteral("INSERT INTO SezAnag (saAnno, codFisc, ragSoc, REA, attIstat, Addetti, Mesi, prvIstat, comIstat, "
-                               "via, civico, cap, saCognome, saNome, saDataComp, saAnnulla, ExpID) "
-                               "VALUES (2025, 'RSSMRA80A01H501U', 'ROSSI SPA', 123, '381100', 5, 12, 58, 91, 'VIA ROMA', '12', "
-                               "'00118', 'ROSSI', 'MARIO', '2026-01-15', 0, 0)")))
-        qFatal("declaration: %s", qPrintable(c.lastError().message));
-    return int(c.lastInsertRowId());
 }
 
 qint64 addScheda(const QString &path, int saID, int srTipo, int srRAEE, bool srUL)
@@ -145,38 +101,14 @@ qint64 addModulo(const QString &path, qint64 srID, const QString &rifCod, int ti
 
 bool start(const QString &folder, const QString &dbPath, int sa1)
 {
-    const QString ini = folder + QStringLiteral("/qub2026.ini");
-    iniWrite(ini, QStringLiteral("PATH"), QStringLiteral("Qub2025"), dbPath);
-    iniWrite(ini, QStringLiteral("Qub"), QStringLiteral("Sa1ID"), QString::number(sa1));
-    registraFinestreRaee();
-    return Main({}, folder) == -1 && modal && db && db->qubDbOpened();
+    return sheettest::startWith(folder, dbPath, sa1, registraFinestreRaee);
 }
 
 raeeScheda *apri(int formId)
 {
-    mainForm *m = mainForm::instance();
-    if (!m) return nullptr;
-    m->voce(QString::fromLatin1(formId == 9 ? "smTRA" : "smCR"))->trigger();
-    for (QWidget *w : m->formCaricati())
+    for (QWidget *w : sheettest::apriVoce(QString::fromLatin1(formId == 9 ? "smTRA" : "smCR")))
         if (auto *s = qobject_cast<raeeScheda *>(w)) return s;
     return nullptr;
-}
-
-void setUpCase()
-{
-    setRegionalFormatsOverride(italianRegionalFormats());
-    setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
-}
-
-void tearDown()
-{
-    if (mainForm *m = mainForm::instance()) m->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    formCorrente = 0;
-    formAttivo = 0;
-    chiusuraForms = 0;
-    sheetDock::cancellaModuli();
 }
 
 } // namespace raeetest

@@ -13,16 +13,16 @@
 #include <QString>
 #include <QList>
 #include "value.h"
+#include "sheetTest.h"
 
 class raeeScheda;
 
 namespace raeetest {
+// exec, scalar, addDeclaration, setUpCase, tearDown and the typing helpers are the
+// shared ones (sheetTest.h).
+using namespace sheettest;
 // The fixture database in `dir` (Setup holds the firm 01234567897).
 QString makeDb(const QString &dir);
-void exec(const QString &path, const QString &sql, const QList<Value> &params = {});
-Value scalar(const QString &path, const QString &sql, const QList<Value> &params = {});
-// A declaration (SezAnag row); its saID.
-int addDeclaration(const QString &path);
 // A SezRaee row of kind srTipo (1 TRA, 2 CR) and category srRAEE; its srID.
 qint64 addScheda(const QString &path, int saID, int srTipo, int srRAEE, bool srUL = false);
 // A RecRaee row; its rsrID.
@@ -34,6 +34,4 @@ qint64 addModulo(const QString &path, qint64 srID, const QString &rifCod, int ti
 bool start(const QString &folder, const QString &db, int sa1);
 // Opens the sheet of form id 9 (TRA) or 10 (CR) from its menu entry.
 raeeScheda *apri(int formId);
-void setUpCase();
-void tearDown();
 } // namespace raeetest

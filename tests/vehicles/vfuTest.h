@@ -5,17 +5,16 @@
 #include <QString>
 #include <QList>
 #include "value.h"
+#include "sheetTest.h"
 
 class vfuScheda;
 
 namespace vfutest {
+// exec, scalar, addDeclaration, setUpCase, tearDown and the typing helpers are the
+// shared ones (sheetTest.h).
+using namespace sheettest;
 QString makeDb(const QString &dir);
-void exec(const QString &path, const QString &sql, const QList<Value> &params = {});
-Value scalar(const QString &path, const QString &sql, const QList<Value> &params = {});
-int addDeclaration(const QString &path);
 bool start(const QString &folder, const QString &db, int sa1);
 // Opens the sheet of form id 6, 7 or 8 from the menu.
 vfuScheda *apri(int formId);
-void setUpCase();
-void tearDown();
 }

@@ -1,0 +1,37 @@
+#pragma once
+// What the tests of the sheets with code grids and of their modules (vehicles, RAEE,
+// packaging) start from alike: a fixture database with the registered firm, the DR
+// operation lists and a declaration; the program started in this process; a sheet
+// opened from its menu entry; the state cleared between tests; typing as a user does.
+#include <QList>
+#include <QString>
+#include <functional>
+#include "value.h"
+
+class QWidget;
+class slxText;
+class slxCombo;
+
+namespace sheettest {
+// The fixture database in `dir` with Setup holding the firm 01234567897 "ACME SRL".
+QString makeBaseDb(const QString &dir);
+// The operations of the DR modules: recovery R1-R13 (list 11), disposal D1-D15 (12).
+void addOperazioni(const QString &path);
+void exec(const QString &path, const QString &sql, const QList<Value> &params = {});
+Value scalar(const QString &path, const QString &sql, const QList<Value> &params = {});
+// A declaration (SezAnag row of 2025); its saID.
+int addDeclaration(const QString &path);
+// Starts the program in this process on `db` with declaration sa1 current, after
+// registra (the family's windows).
+bool startWith(const QString &folder, const QString &db, int sa1, const std::function<void()> &registra);
+// Triggers the main window's menu entry `voce`; the forms then loaded.
+QList<QWidget *> apriVoce(const QString &voce);
+// Italian formats, every dialog answered "Cancel".
+void setUpCase();
+// Closes the program and clears the forms' state and the docked modules.
+void tearDown();
+// Typing as the user does: the focus into the control, the keys, Tab out.
+void vai(QWidget *w);
+void digita(slxText *t, const QString &testo);
+void digitaPaese(slxCombo *c, const QString &testo);
+} // namespace sheettest
