@@ -232,7 +232,15 @@ void expClass::leggi(Comando &ist, Tabella &t, qint64 saID) { t.carica(ist, {Val
 
 // ---- Lines ------------------------------------------------------------------------------------
 
-Riga expClass::inizia(int tipo) const { return Riga(nomeTipo(tipo) + prefisso_); }
+Riga expClass::inizia(int tipo) const
+{
+    // The line grows to its known length by small appends: room for it is made once.
+    Riga r;
+    r.b.reserve(lunghezzaTipo(tipo) + 8);
+    r.b += nomeTipo(tipo);
+    r.b += prefisso_;
+    return r;
+}
 
 void expClass::controlla(int tipo, const QByteArray &riga) const
 {

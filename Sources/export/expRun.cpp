@@ -89,12 +89,21 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
     } fineLettura{cn, lettura};
 
     int n = 0;
+    QByteArray blocco;
     try {
         for (qint64 id : rq.ids) {
             QList<QByteArray> righe;
             w.dichiarazione(id, adesso(), righe);
-            QByteArray blocco;
-            for (const QByteArray &r : righe) blocco += r + "\r\n";
+            // One buffer for every declaration's block, sized once per block: no
+            // temporary per line and no memory handed back and asked again each time.
+            qsizetype lunghezza = 0;
+            for (const QByteArray &r : righe) lunghezza += r.size() + 2;
+            blocco.resize(0);
+            blocco.reserve(lunghezza);
+            for (const QByteArray &r : righe) {
+                blocco += r;
+                blocco += "\r\n";
+            }
             if (!scrivi(f, blocco)) {
                 esito.messaggio = erroreScrittura(rq.file, f.errorString());
                 f.cancelWriting();
