@@ -428,7 +428,8 @@ private:
 
     bool raee(qint64 sa)
     {
-        static const int categorie[] = {1, 2, 3, 4, 14, 5, 6};
+        // The categories as the sheets store them: "01"-"06" are 21-26, "PF" is 14.
+        static const int categorie[] = {21, 22, 23, 24, 14, 25, 26};
         QSet<int> fatte;
         const int n = 1 + tra(0, 2);
         for (int k = 0; k < n; ++k) {
