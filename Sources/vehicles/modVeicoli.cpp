@@ -297,18 +297,8 @@ void modControparteVeicolo::salvataggioAnnullato(bool)
 void modControparteVeicolo::valida(QWidget *c, bool &cancel)
 {
     if (cp->valida(c, cancel)) return;
-    if (campiQuantita::Campo *q = qta.perControllo(c)) {
-        if (q->kgt && (q->kgt == c || q->kgt->isAncestorOf(c))) {
-            if (q->kgt->Changed()) segnaModifica();
-            return;
-        }
-        bool modificato = false;
-        if (!q->slt->Match(modificato)) {
-            cancel = true;
-            return;
-        }
-        if (modificato) segnaModifica();
-    }
+    bool modificato = false;
+    if (qta.valida(c, cancel, modificato) && modificato && !cancel) segnaModifica();
 }
 
 // ------------------------------------------------------------------ RT-VEIC
@@ -824,18 +814,8 @@ void TE_VEIC::salvataggioAnnullato(bool)
 void TE_VEIC::valida(QWidget *c, bool &cancel)
 {
     if (cp->valida(c, cancel)) return;
-    if (campiQuantita::Campo *q = qta.perControllo(c)) {
-        if (q->kgt && (q->kgt == c || q->kgt->isAncestorOf(c))) {
-            if (q->kgt->Changed()) segnaModifica();
-            return;
-        }
-        bool modificato = false;
-        if (!q->slt->Match(modificato)) {
-            cancel = true;
-            return;
-        }
-        if (modificato) segnaModifica();
-    }
+    bool modificato = false;
+    if (qta.valida(c, cancel, modificato) && modificato && !cancel) segnaModifica();
 }
 
 // ------------------------------------------------------------------ MG-VEIC

@@ -208,6 +208,19 @@ campiQuantita::Campo *campiQuantita::perControllo(QWidget *w)
     return nullptr;
 }
 
+bool campiQuantita::valida(QWidget *w, bool &cancel, bool &modificato)
+{
+    modificato = false;
+    Campo *q = perControllo(w);
+    if (!q) return false;
+    if (q->kgt && (q->kgt == w || q->kgt->isAncestorOf(w))) {
+        modificato = q->kgt->Changed();
+        return true;
+    }
+    if (!q->slt->Match(modificato)) cancel = true;
+    return true;
+}
+
 void campiQuantita::azzera(bool soloEstero)
 {
     for (Campo &c : campi) {

@@ -131,6 +131,10 @@ public:
     controparte::Quantita valore(const QString &colonna) const;
     // The field of a widget (the entry field or the unit box, or a child of them).
     Campo *perControllo(QWidget *w);
+    // The validation of a control being left: false when it is none of the fields.
+    // A unit box reports its change; an entry field is matched (`cancel` when it
+    // refuses the text) and reports whether its value changed.
+    bool valida(QWidget *w, bool &cancel, bool &modificato);
 };
 
 class counterpart : public QObject {

@@ -203,16 +203,6 @@ void DR_SP::salvataggioAnnullato(bool)
 void DR_SP::valida(QWidget *c, bool &cancel)
 {
     if (cp->valida(c, cancel)) return;
-    if (campiQuantita::Campo *q = qta.perControllo(c)) {
-        if (q->kgt && (q->kgt == c || q->kgt->isAncestorOf(c))) {
-            if (q->kgt->Changed()) segnaModifica();
-            return;
-        }
-        bool modificato = false;
-        if (!q->slt->Match(modificato)) {
-            cancel = true;
-            return;
-        }
-        if (modificato) segnaModifica();
-    }
+    bool modificato = false;
+    if (qta.valida(c, cancel, modificato) && modificato && !cancel) segnaModifica();
 }

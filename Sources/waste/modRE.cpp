@@ -249,15 +249,7 @@ void RE_SP::valida(QWidget *c, bool &cancel)
         }
         return;
     }
-    if (campiQuantita::Campo *q = qta.perControllo(c)) {
-        if (q->kgt && (q->kgt == c || q->kgt->isAncestorOf(c))) {
-            if (q->kgt->Changed()) segnaModifica();
-            return;
-        }
-        bool modificato = false;
-        const bool ok = q->slt->Match(modificato);
-        // A change counts also when the field refuses to be left.
-        if (modificato) segnaModifica();
-        cancel = !ok;
-    }
+    // A change counts also when the field refuses to be left.
+    bool modificatoQta = false;
+    if (qta.valida(c, cancel, modificatoQta) && modificatoQta) segnaModifica();
 }

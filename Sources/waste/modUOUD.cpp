@@ -211,16 +211,6 @@ void UO_UD::salvataggioAnnullato(bool)
 void UO_UD::valida(QWidget *c, bool &cancel)
 {
     if (cp->valida(c, cancel)) return;
-    if (campiQuantita::Campo *q = qta.perControllo(c)) {
-        if (q->kgt && (q->kgt == c || q->kgt->isAncestorOf(c))) {
-            if (q->kgt->Changed()) segnaModifica();
-            return;
-        }
-        bool modificato = false;
-        if (!q->slt->Match(modificato)) {
-            cancel = true;
-            return;
-        }
-        if (modificato) segnaModifica();
-    }
+    bool modificato = false;
+    if (qta.valida(c, cancel, modificato) && modificato && !cancel) segnaModifica();
 }
