@@ -17,6 +17,19 @@ QMap<int, FabbricaSezione> &fabbriche()
     return f;
 }
 
+// FNV-1a over the name lowered as it is read (column names are ASCII).
+inline std::uint32_t impronta(const char *nome, size_t *lunghezza)
+{
+    std::uint32_t h = 2166136261u;
+    size_t n = 0;
+    for (; nome[n]; ++n) {
+        const char c = nome[n];
+        h = (h ^ std::uint8_t((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c)) * 16777619u;
+    }
+    *lunghezza = n;
+    return h;
+}
+
 QString erroreDb(const DbError &e) { return QStringLiteral("Esportazione non eseguita: ") + e.message; }
 
 // The slot map of the MAT sheet (columns msQta01..msQta24 of SezAnag).
@@ -45,11 +58,69 @@ bool Comando::prepara(Connection &cn, const QString &sql)
         return false;
     }
     const int n = sqlite3_column_count(st_);
+    tipi_.clear();
+    nomi_.clear();
+    impronte_.clear();
     for (int i = 0; i < n; ++i) {
         tipi_.push_back(columnKindFromDecl(sqlite3_column_decltype(st_, i)));
         nomi_ << QByteArray(sqlite3_column_name(st_, i)).toLower();
+        size_t l;
+        impronte_.push_back(impronta(nomi_.last().constData(), &l));
+    }
+    // At most half full, so a probe ends soon at a free place.
+    size_t dim = 8;
+    while (dim < size_t(n) * 2) dim *= 2;
+    posti_.assign(dim, 0);
+    memo_.fill({});
+    for (int i = 0; i < n; ++i) {
+        if (cerca(nomi_.at(i).constData()) >= 0) continue;   // the first of equal names stays
+        size_t k = impronte_[size_t(i)] & (dim - 1);
+        while (posti_[k]) k = (k + 1) & (dim - 1);
+        posti_[k] = i + 1;
     }
     return true;
+}
+
+int Comando::colonna(const char *nome) const
+{
+    if (posti_.empty() || !nome) return -1;
+    const quintptr p = reinterpret_cast<quintptr>(nome);
+    Memo &m = memo_[(p ^ (p >> 8)) & (memo_.size() - 1)];
+    if (m.nome == nome && m.colonna >= 0) {
+        // The same place may hold another name by now (a name built at run time):
+        // the column's own name decides.
+        const QByteArray &s = nomi_.at(m.colonna);
+        qsizetype j = 0;
+        for (; j < s.size(); ++j) {
+            const char x = nome[j];
+            if (s.at(j) != ((x >= 'A' && x <= 'Z') ? char(x - 'A' + 'a') : x)) break;
+        }
+        if (j == s.size() && nome[j] == '\0') return m.colonna;
+    }
+    const int c = cerca(nome);
+    m.nome = nome;
+    m.colonna = c;
+    return c;
+}
+
+int Comando::cerca(const char *nome) const
+{
+    size_t l;
+    const std::uint32_t h = impronta(nome, &l);
+    const size_t maschera = posti_.size() - 1;
+    for (size_t k = h & maschera; posti_[k]; k = (k + 1) & maschera) {
+        const int c = posti_[k] - 1;
+        if (impronte_[size_t(c)] != h) continue;
+        const QByteArray &s = nomi_.at(c);
+        if (size_t(s.size()) != l) continue;
+        bool uguale = true;
+        for (size_t j = 0; j < l && uguale; ++j) {
+            const char x = nome[j];
+            uguale = s.at(qsizetype(j)) == ((x >= 'A' && x <= 'Z') ? char(x - 'A' + 'a') : x);
+        }
+        if (uguale) return c;
+    }
+    return -1;
 }
 
 bool Comando::esegui(const Params &valori)
@@ -89,40 +160,23 @@ Value Comando::valore(int i) const
 
 void Tabella::carica(Comando &ist, const Params &valori)
 {
-    righe_.clear();
-    if (colonne_.isEmpty())
-        for (int i = 0; i < ist.colonne(); ++i)
-            if (!colonne_.contains(ist.nome(i))) colonne_.insert(ist.nome(i), i);
+    valori_.clear();
+    righe_ = 0;
+    ist_ = &ist;
+    colonne_ = ist.colonne();
     if (!ist.esegui(valori)) throw Rifiuto{erroreDb(ist.errore())};
-    const int n = ist.colonne();
     while (ist.prossima()) {
-        std::vector<Value> riga;
-        riga.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) riga.push_back(ist.valore(i));
-        righe_.push_back(std::move(riga));
+        for (int i = 0; i < colonne_; ++i) valori_.push_back(ist.valore(i));
+        ++righe_;
     }
     if (ist.errore().isError()) throw Rifiuto{erroreDb(ist.errore())};
 }
 
-int Tabella::colonna(const char *nome) const
+const Value &Tabella::valore(int riga, int colonna) const
 {
-    // Column names are ASCII: lowered into a buffer on the stack, looked up without
-    // allocating (this runs for every field of every row).
-    char buffer[64];
-    const size_t n = qstrlen(nome);
-    if (n >= sizeof buffer) return colonne_.value(QByteArray(nome).toLower(), -1);
-    for (size_t i = 0; i < n; ++i) {
-        const char c = nome[i];
-        buffer[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    }
-    return colonne_.value(QByteArray::fromRawData(buffer, qsizetype(n)), -1);
-}
-
-Value Tabella::valore(int riga, int colonna) const
-{
-    if (riga < 0 || riga >= int(righe_.size()) || colonna < 0) return Value();
-    const auto &r = righe_[size_t(riga)];
-    return colonna < int(r.size()) ? r[size_t(colonna)] : Value();
+    static const Value nullo;
+    if (riga < 0 || riga >= righe_ || colonna < 0 || colonna >= colonne_) return nullo;
+    return valori_[size_t(riga) * size_t(colonne_) + size_t(colonna)];
 }
 
 // ---- expClass -------------------------------------------------------------------------------
@@ -202,12 +256,17 @@ bool expClass::prepara(QString *errore)
               "LEFT JOIN Nazioni ON ModRif.nazID = Nazioni.nazID "
               "WHERE SezRif.saID = ? AND ModRif.tipoMod < 4 ORDER BY ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.mrID"))))
         return false;
+    // The RE and MG modules name the columns their lines use: a season holds hundreds of
+    // thousands of them, and every column read costs.
     if (!(qBC_ = prep(QStringLiteral(
-              "SELECT ModRif.* FROM ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID "
+              "SELECT ModRif.mrID, ModRif.RifID, ModRif.Privati, ModRif.prvIstat, ModRif.comIstat, ModRif.qtaMod, ModRif.umiMod "
+              "FROM ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID "
               "WHERE SezRif.saID = ? AND ModRif.tipoMod = 5 ORDER BY ModRif.RifID, ModRif.mrID"))))
         return false;
     if (!(qMG_ = prep(QStringLiteral(
-              "SELECT ModRif.*, RecRif.Posizione, RecRif.Codice, RecRif.qta, RecRif.umi "
+              "SELECT ModRif.mrID, ModRif.RifID, ModRif.Privati, ModRif.qtaMod, ModRif.umiMod, ModRif.qtaDep, ModRif.qtaSmalt, "
+              "ModRif.umiSmalt, ModRif.qta191, ModRif.discDep, ModRif.disc191, "
+              "RecRif.Posizione, RecRif.Codice, RecRif.qta, RecRif.umi "
               "FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) LEFT JOIN RecRif ON ModRif.mrID = RecRif.mrID "
               "WHERE SezRif.saID = ? AND ModRif.tipoMod = 4 "
               "ORDER BY ModRif.RifID, ModRif.mrID, RecRif.Posizione, RecRif.Codice, RecRif.rrID"))))

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -55,14 +56,24 @@ public:
     bool prossima();                        // false at the end or on an error
     int colonne() const { return int(tipi_.size()); }
     QByteArray nome(int i) const { return nomi_.at(i); }
+    // The column of a name, case-insensitive (the first of equal names); -1 when missing.
+    // Built once when prepared: every field of every row looks one up.
+    int colonna(const char *nome) const;
     Value valore(int i) const;
     const DbError &errore() const { return err_; }
     int esecuzioni() const { return esecuzioni_; }
 private:
+    int cerca(const char *nome) const;
     Connection *cn_ = nullptr;
     sqlite3_stmt *st_ = nullptr;
     std::vector<ColumnKind> tipi_;
-    QList<QByteArray> nomi_;
+    QList<QByteArray> nomi_;                 // lowered
+    std::vector<std::uint32_t> impronte_;    // hash of each lowered name
+    std::vector<int> posti_;                 // open addressing: column + 1, 0 free
+    // The names last asked, by the place of their text: a row's fields are asked by the
+    // same names row after row. A hit is checked against the column's own name.
+    struct Memo { const char *nome = nullptr; int colonna = -1; };
+    mutable std::array<Memo, 256> memo_{};
     DbError err_;
     int esecuzioni_ = 0;
 };
@@ -71,20 +82,23 @@ private:
 class Tabella {
 public:
     void carica(Comando &ist, const Params &valori);   // throws Rifiuto
-    int colonna(const char *nome) const;     // -1 when missing
-    int righe() const { return int(righe_.size()); }
-    Value valore(int riga, int colonna) const;
-    Value valore(int riga, const char *nome) const { return valore(riga, colonna(nome)); }
+    int colonna(const char *nome) const { return ist_ ? ist_->colonna(nome) : -1; }   // -1 when missing
+    int righe() const { return righe_; }
+    // A Null value for a row or column out of range.
+    const Value &valore(int riga, int colonna) const;
+    const Value &valore(int riga, const char *nome) const { return valore(riga, colonna(nome)); }
 private:
-    QHash<QByteArray, int> colonne_;
-    std::vector<std::vector<Value>> righe_;
+    const Comando *ist_ = nullptr;           // its column names
+    int colonne_ = 0;
+    int righe_ = 0;
+    std::vector<Value> valori_;              // row by row, `colonne_` each
 };
 
 // A row of a Tabella, read by column name.
 struct Rec {
     const Tabella *t = nullptr;
     int r = 0;
-    Value operator[](const char *nome) const { return t->valore(r, nome); }
+    const Value &operator[](const char *nome) const { return t->valore(r, nome); }
 };
 
 class expClass;

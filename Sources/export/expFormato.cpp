@@ -1,6 +1,8 @@
 #include "expFormato.h"
 #include "cp1252.h"
 #include "itformat.h"
+#include <algorithm>
+#include <cstring>
 
 namespace esporta {
 
@@ -63,38 +65,65 @@ QPair<qint64, qint64> ComuniRinnovati::rinnova(qint64 prv, qint64 com) const
 
 // ---- Encoders ---------------------------------------------------------------------------
 
-QByteArray codificaTesto(const Value &v, int n, QList<int> *sostituiti, int base)
+namespace {
+// Appends `v` as `n` Windows-1252 characters, blanks on the right; characters the code
+// page lacks become "?" and their 1-based positions in `out` are listed.
+void aggiungiTesto(QByteArray &out, const Value &v, int n, QList<int> *sostituiti)
 {
-    QString s = v.isNull() ? QString() : v.toString();
-    s.remove(QLatin1Char('\r'));
-    s.remove(QLatin1Char('\n'));
-    s = s.normalized(QString::NormalizationForm_C);
-    QByteArray out;
-    out.reserve(n);
-    for (int i = 0; i < s.size() && out.size() < n; ++i) {
-        char32_t cp = s.at(i).unicode();
-        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
-            ++i;
+    const qsizetype inizio = out.size();
+    const qsizetype fine = inizio + n;
+    if (!v.isNull()) {
+        const QString s = v.toString();
+        // Latin-1 text without line ends (ASCII and the accented letters of Italian names)
+        // is already composed, since only marks from U+0300 on compose, and maps to the
+        // same bytes: most names, codes and streets of a file take this way, without a copy.
+        const qsizetype k = std::min<qsizetype>(s.size(), n);
+        out.resize(fine);   // the whole field at once
+        char *d = out.data() + inizio;
+        const QChar *c = s.constData();
+        bool semplice = true;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const char16_t u = c[i].unicode();
+            if (u > 0xFF || (u >= 0x80 && u < 0xA0) || u == '\r' || u == '\n') {
+                semplice = false;
+                break;
+            }
+            if (i < k) d[i] = char(u);
         }
-        const int byte = unicodeToCp1252(cp);
-        if (byte < 0) {
-            out += '?';
-            if (sostituiti) sostituiti->append(base + int(out.size()));
-        } else {
-            out += char(byte);
+        if (semplice) {
+            std::memset(d + k, ' ', size_t(n - k));
+            return;
+        }
+        out.resize(inizio);
+        // Anything else: line ends dropped, composed, then mapped one character at a time.
+        QString t = s;
+        t.remove(QLatin1Char('\r'));
+        t.remove(QLatin1Char('\n'));
+        t = t.normalized(QString::NormalizationForm_C);
+        for (qsizetype i = 0; i < t.size() && out.size() < fine; ++i) {
+            char32_t cp = t.at(i).unicode();
+            if (t.at(i).isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
+                cp = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
+                ++i;
+            }
+            const int byte = unicodeToCp1252(cp);
+            if (byte < 0) {
+                out += '?';
+                if (sostituiti) sostituiti->append(int(out.size()));
+            } else {
+                out += char(byte);
+            }
         }
     }
-    if (out.size() < n) out += QByteArray(n - out.size(), ' ');
-    return out;
+    if (out.size() < fine) out.append(fine - out.size(), ' ');
 }
 
-namespace {
-// The digits of a fixed-point value rounded half away from zero to `decimali` (0 or 3)
-// places, as Format does with "000" or "0000000.000": at least `cifre` integer digits,
-// a minus sign only when the rounded value is not zero. Straight integer arithmetic:
-// every quantity and number of the file goes through here.
-QByteArray cifreFisse(Currency c, int cifre, int decimali)
+// Appends the digits of a fixed-point value rounded half away from zero to `decimali`
+// (0 or 3) places, as Format does with "000" or "0000000.000": at least `cifre` integer
+// digits, a minus sign only when the rounded value is not zero. Straight integer
+// arithmetic: every quantity and number of the file goes through here. `dopo`, when
+// given, is the separator that follows.
+void aggiungiCifre(QByteArray &out, Currency c, int cifre, int decimali, char dopo = 0)
 {
     const bool negativo = c.raw < 0;
     const quint64 assoluto = negativo ? quint64(0) - quint64(c.raw) : quint64(c.raw);
@@ -120,37 +149,71 @@ QByteArray cifreFisse(Currency c, int cifre, int decimali)
         buffer[n++] = char('0' + frazione / 10u % 10u);
         buffer[n++] = char('0' + frazione % 10u);
     }
-    return QByteArray(buffer, n);
+    if (dopo) buffer[n++] = dopo;
+    out.append(buffer, n);
+}
+
+// The unit's one character: "0" for a zero or Null quantity or a missing unit.
+void aggiungiUnita(QByteArray &out, Currency q, const Value &u)
+{
+    if (q.isZero() || u.isNull()) {
+        out += '0';
+        return;
+    }
+    if (u.isNumeric()) {
+        const qint64 x = u.toLong();
+        if (x >= 0 && x <= 9 && double(x) == u.toDouble()) {
+            out += char('0' + x);
+            return;
+        }
+    }
+    const QString t = u.toString();
+    if (t.isEmpty()) out += '0';
+    else out += toCp1252(t.left(1));
 }
 } // namespace
 
+QByteArray codificaTesto(const Value &v, int n, QList<int> *sostituiti, int base)
+{
+    QByteArray out;
+    out.reserve(n);
+    QList<int> propri;
+    aggiungiTesto(out, v, n, sostituiti ? &propri : nullptr);
+    if (sostituiti)
+        for (int p : propri) sostituiti->append(base + p);
+    return out;
+}
+
 QByteArray codificaNumero(const Value &v, int n)
 {
-    return cifreFisse(comeQuantita(v), n, 0);
+    QByteArray out;
+    aggiungiCifre(out, comeQuantita(v), n, 0);
+    return out;
 }
 
 QByteArray codificaQuantita(const Value &q)
 {
-    return cifreFisse(comeQuantita(q), 7, 3);
+    QByteArray out;
+    aggiungiCifre(out, comeQuantita(q), 7, 3);
+    return out;
 }
 
 QByteArray codificaUnita(const Value &q, const Value &u)
 {
-    if (comeQuantita(q).isZero() || u.isNull()) return QByteArrayLiteral("0");
-    const QString t = u.toString();
-    return t.isEmpty() ? QByteArrayLiteral("0") : toCp1252(t.left(1));
+    QByteArray out;
+    aggiungiUnita(out, comeQuantita(q), u);
+    return out;
 }
 
 void Riga::testo(const Value &v, int n)
 {
-    b += codificaTesto(v, n, &nonRappresentabili, int(b.size()));
+    aggiungiTesto(b, v, n, &nonRappresentabili);
     b += ';';
 }
 
 void Riga::numero(const Value &v, int n)
 {
-    b += codificaNumero(v, n);
-    b += ';';
+    aggiungiCifre(b, comeQuantita(v), n, 0, ';');
 }
 
 void Riga::flag(const Value &v)
@@ -173,16 +236,15 @@ void Riga::data(const Value &v)
 
 void Riga::quantita(const Value &q, const Value &u)
 {
-    b += codificaQuantita(q);
-    b += ';';
-    b += codificaUnita(q, u);
+    const Currency c = comeQuantita(q);
+    aggiungiCifre(b, c, 7, 3, ';');
+    aggiungiUnita(b, c, u);
     b += ';';
 }
 
 void Riga::quantita(const Value &q)
 {
-    b += codificaQuantita(q);
-    b += ';';
+    aggiungiCifre(b, comeQuantita(q), 7, 3, ';');
 }
 
 void Riga::luogo(const Value &prv, const Value &com, const ComuniRinnovati *rinnovati)

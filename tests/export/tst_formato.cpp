@@ -1,6 +1,7 @@
 // The field encoders, the characters of Windows-1252, the export id and the shared
 // record blocks, on their own.
 #include <QtTest>
+#include "expClass.h"
 #include "expFormato.h"
 #include "itformat.h"
 
@@ -95,6 +96,49 @@ private slots:
         const QString s = QStringLiteral("a\u0219b") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("c");
         QCOMPARE(codificaTesto(Value(s), 6, &sost, 10), QByteArray("a?b?c "));
         QCOMPARE(sost, (QList<int>{12, 14}));
+        // A mark just past the field still composes with the field's last letter.
+        QCOMPARE(codificaTesto(Value(QStringLiteral("abcde\u0301")), 5), QByteArray("abcd\xE9"));
+        QCOMPARE(codificaTesto(Value(QStringLiteral("abcdef\r\n")), 4), QByteArray("abcd"));
+        // Positions of the replaced characters count from the start of the line.
+        Riga r(QByteArray("XX;"));
+        r.testo(Value(QStringLiteral("Rossi")), 6);
+        r.testo(Value(QStringLiteral("\u0219a")), 3);
+        QCOMPARE(r.b, QByteArray("XX;Rossi ;?a ;"));
+        QCOMPARE(r.nonRappresentabili, QList<int>{11});
+    }
+
+    // Columns are found by name whatever the case, the first of two equal names wins, and
+    // a name built at run time in the place of another is not taken for the other.
+    void colonne()
+    {
+        Connection cn;
+        QVERIFY(cn.open(QStringLiteral(":memory:"), false, true));
+        QVERIFY(cn.exec(QStringLiteral("CREATE TABLE T (a INTEGER, Bb TEXT, cc INTEGER)")));
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO T VALUES (1, 'x', 3)")));
+        Comando c;
+        QVERIFY(c.prepara(cn, QStringLiteral("SELECT a, Bb, cc, 9 AS A, a AS altro FROM T")));
+        QCOMPARE(c.colonna("a"), 0);
+        QCOMPARE(c.colonna("A"), 0);
+        QCOMPARE(c.colonna("bB"), 1);
+        QCOMPARE(c.colonna("CC"), 2);
+        QCOMPARE(c.colonna("altro"), 4);
+        QCOMPARE(c.colonna("manca"), -1);
+        QCOMPARE(c.colonna(""), -1);
+        for (int giro = 0; giro < 2; ++giro) {
+            char nome[8];
+            for (const char *n : {"bb", "cc", "b", "ccc", "a"}) {
+                qstrcpy(nome, n);
+                const int atteso = QByteArray(n) == "bb" ? 1 : QByteArray(n) == "cc" ? 2 : QByteArray(n) == "a" ? 0 : -1;
+                QCOMPARE(c.colonna(nome), atteso);
+            }
+        }
+        Tabella t;
+        t.carica(c, {});
+        QCOMPARE(t.righe(), 1);
+        QCOMPARE(t.valore(0, "cc").toLong(), 3);
+        QCOMPARE(t.valore(0, "A").toLong(), 1);
+        QVERIFY(t.valore(0, "manca").isNull());
+        QVERIFY(t.valore(1, "a").isNull());
     }
 
     void idEsportazione_data()
