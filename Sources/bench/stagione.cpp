@@ -4,7 +4,9 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <random>
+#include <vector>
 #include <sqlite3.h>
 
 namespace bench {
@@ -73,6 +75,12 @@ struct Comune {
     int prv = 0;
     int com = 0;
     QString cap;
+};
+
+// A firm of the register the declarants deal with.
+struct Ditta {
+    QString codFisc, ragSoc, via, civico;
+    Comune sede;
 };
 
 // The reference rows the season draws from.
@@ -177,7 +185,23 @@ const QStringList nomi = {QStringLiteral("MARIO"), QStringLiteral("LUCÌA"), QSt
 
 class Generatore {
 public:
-    Generatore(sqlite3 *db, const Riferimenti &r, quint32 seme) : db_(db), r_(r), rng_(seme) {}
+    Generatore(sqlite3 *db, const Riferimenti &r, quint32 seme, int dichiarazioni) : db_(db), r_(r), rng_(seme)
+    {
+        // The firms the declarants deal with: a register of half as many firms as
+        // declarations (at least 50), each with its own name and seat; a firm met as a
+        // counterpart for the first time enters Ditte, as the module windows do.
+        const int quante = std::max(50, dichiarazioni / 2);
+        registro_.reserve(size_t(quante));
+        for (int k = 0; k < quante; ++k) {
+            Ditta d;
+            d.codFisc = partitaIva(3000000000LL + qint64(k) * 104729);
+            d.ragSoc = ragioneSociale();
+            d.sede = comune();
+            d.via = scegli(vie);
+            d.civico = QString::number(tra(1, 99));
+            registro_.push_back(d);
+        }
+    }
 
     bool prepara()
     {
@@ -217,7 +241,8 @@ public:
         recImb_ = std::make_unique<Insert>(db_, "RecImb", QList<QByteArray>{"siID", "rifCod", "Posizione", "allAcc", "qta", "umi"});
         modImb_ = std::make_unique<Insert>(db_, "ModImb", colonneFamiglia("siID", "mbFlag"));
         recModImb_ = std::make_unique<Insert>(db_, "RecModImb", QList<QByteArray>{"mbID", "Posizione", "Codice", "qta", "umi"});
-        for (const auto *p : {&sa_, &aut_, &ric_, &rif_, &modRif_, &recRif_, &int_, &modInt_, &vfu_, &recVfu_, &modVfu_,
+        ditte_ = std::make_unique<Insert>(db_, "Ditte", QList<QByteArray>{"codFisc", "ragSoc", "prvIstat", "comIstat", "via", "civico", "cap"});
+        for (const auto *p : {&ditte_, &sa_, &aut_, &ric_, &rif_, &modRif_, &recRif_, &int_, &modInt_, &vfu_, &recVfu_, &modVfu_,
                               &recModVfu_, &raee_, &recRaee_, &modRaee_, &recModRaee_, &imb_, &recImb_, &modImb_, &recModImb_})
             if (!(*p)->valido()) return false;
         return true;
@@ -280,11 +305,12 @@ public:
                 if (in < 0) return conta(false);
                 conta(true);
                 for (int tipo = 1; tipo <= 2; ++tipo) {
-                    const Comune c = comune();
-                    if (modInt_->i(in).i(tipo).t(partitaIva(tra(1, 999999999))).t(ragioneSociale()).i(c.prv).i(c.com)
-                            .t(scegli(vie)).t(QString::number(tra(1, 99))).t(c.cap).i(0).i(quantita()).i(unita()).esegui() < 0)
+                    const Ditta &d = ditta();
+                    if (modInt_->i(in).i(tipo).t(d.codFisc).t(d.ragSoc).i(d.sede.prv).i(d.sede.com).t(d.via).t(d.civico)
+                            .t(d.sede.cap).i(0).i(quantita()).i(unita()).esegui() < 0)
                         return conta(false);
                     conta(true);
+                    if (!registra(d, false)) return false;
                 }
             }
         }
@@ -321,15 +347,34 @@ private:
         return ok;
     }
 
-    // The counterpart columns of a module (firm in Italy, or abroad), then the rest.
-    void controparte(Insert &s, bool estero, bool conCodice = true)
+    // A firm of the register, for a module's counterpart.
+    const Ditta &ditta() { return registro_[size_t(tra(0, int(registro_.size()) - 1))]; }
+    // Enters a firm in Ditte at its first use: a carrier with its code and name, another
+    // counterpart with its seat too.
+    bool registra(const Ditta &d, bool vettore)
     {
-        const Comune c = comune();
-        if (conCodice) s.t(partitaIva(tra(1, 999999999)));
-        else s.nul();
-        s.t(ragioneSociale());
-        if (estero) s.i(0).i(0).t(QStringLiteral("AVENUE DE L'EUROPE")).t(QString::number(tra(1, 99))).nul().i(scegli(r_.nazioni)).t(scegli(r_.regCE));
-        else s.i(c.prv).i(c.com).t(scegli(vie)).t(QString::number(tra(1, 99))).t(c.cap).i(0).nul();
+        if (registrate_.contains(d.codFisc)) return true;
+        registrate_.insert(d.codFisc);
+        Insert &r = *ditte_;
+        r.t(d.codFisc).t(d.ragSoc);
+        if (vettore) r.nul().nul().nul().nul().nul();
+        else r.i(d.sede.prv).i(d.sede.com).t(d.via).t(d.civico).t(d.sede.cap);
+        if (r.esegui() < 0) return conta(false);
+        return conta(true);
+    }
+
+    // The counterpart columns of a module (a firm of the register in Italy, or a firm
+    // abroad), then the rest; the firm in Italy, to be registered after the module.
+    const Ditta *controparte(Insert &s, bool estero)
+    {
+        if (estero) {
+            s.t(partitaIva(tra(1, 999999999))).t(ragioneSociale());
+            s.i(0).i(0).t(QStringLiteral("AVENUE DE L'EUROPE")).t(QString::number(tra(1, 99))).nul().i(scegli(r_.nazioni)).t(scegli(r_.regCE));
+            return nullptr;
+        }
+        const Ditta &d = ditta();
+        s.t(d.codFisc).t(d.ragSoc).i(d.sede.prv).i(d.sede.com).t(d.via).t(d.civico).t(d.sede.cap).i(0).nul();
+        return &d;
     }
     void senzaControparte(Insert &s) { s.nul().nul().i(0).i(0).nul().nul().nul().i(0).nul(); }
 
@@ -353,17 +398,23 @@ private:
     {
         Insert &s = *modRif_;
         s.i(rif).i(tipo);
+        const Ditta *firma = nullptr;
+        bool vettore = false;
         switch (tipo) {
         case 1: // RT: a firm, sometimes abroad
         case 2: // DR
             s.i(0);
-            controparte(s, tra(0, 9) == 0);
+            firma = controparte(s, tra(0, 9) == 0);
             s.i(quantita()).i(unita()).i(0).i(1).i(0).i(1).i(0).i(0);
             break;
-        case 3: // TE: a carrier is a code and a name, without quantity
-            s.i(0).t(partitaIva(tra(1, 999999999))).t(ragioneSociale()).i(0).i(0).nul().nul().nul().i(0).nul();
+        case 3: { // TE: a carrier is a code and a name, without quantity
+            const Ditta &d = ditta();
+            firma = &d;
+            vettore = true;
+            s.i(0).t(d.codFisc).t(d.ragSoc).i(0).i(0).nul().nul().nul().i(0).nul();
             s.i(0).i(1).i(0).i(1).i(0).i(1).i(0).i(0);
             break;
+        }
         case 4: // MG: stock, landfill with its class (6, 7, 8) and operations
             s.i(0);
             senzaControparte(s);
@@ -379,6 +430,7 @@ private:
         const qint64 id = s.esegui();
         if (id < 0) return conta(false);
         conta(true);
+        if (firma && !registra(*firma, vettore)) return false;
         if (tipo == 4) return righeOperazioni(*recRif_, id, r_.opRecupero, r_.opSmaltimento, true);
         return true;
     }
@@ -395,14 +447,21 @@ private:
             if (tipo == 1) s.i(imballaggi ? gruppoRT : 0);
             else if (tipo == 2 && imballaggi) s.i(cod == QLatin1String("150104") ? -1 : 0);
             else s.i(0);
-            if (tipo == 4) senzaControparte(s);
-            else if (tipo == 3) s.t(partitaIva(tra(1, 999999999))).t(ragioneSociale()).i(0).i(0).nul().nul().nul().i(0).nul();
-            else controparte(s, estero);
+            const Ditta *firma = nullptr;
+            if (tipo == 4) {
+                senzaControparte(s);
+            } else if (tipo == 3) {
+                firma = &ditta();
+                s.t(firma->codFisc).t(firma->ragSoc).i(0).i(0).nul().nul().nul().i(0).nul();
+            } else {
+                firma = controparte(s, estero);
+            }
             if (tipo == 4) s.i(quantita()).i(unita()).i(quantita()).i(2).i(0).i(2).i(6 + tra(0, 2)).i(0);
             else s.i(quantita()).i(unita()).i(0).i(1).i(0).i(1).i(0).i(0);
             const qint64 id = s.esegui();
             if (id < 0) return conta(false);
             conta(true);
+            if (firma && !registra(*firma, tipo == 3)) return false;
             if (tipo == 2 && !righeOperazioni(rec, id, r_.opRecDR, r_.opSmaltDR, false)) return false;
             if (tipo == 4 && !righeOperazioni(rec, id, r_.opRecupero, r_.opSmaltimento, true)) return false;
         }
@@ -472,7 +531,9 @@ private:
     const Riferimenti &r_;
     std::mt19937 rng_;
     qint64 righe_ = 0;
-    std::unique_ptr<Insert> sa_, aut_, ric_, rif_, modRif_, recRif_, int_, modInt_, vfu_, recVfu_, modVfu_, recModVfu_, raee_,
+    std::vector<Ditta> registro_;
+    QSet<QString> registrate_;
+    std::unique_ptr<Insert> ditte_, sa_, aut_, ric_, rif_, modRif_, recRif_, int_, modInt_, vfu_, recVfu_, modVfu_, recModVfu_, raee_,
         recRaee_, modRaee_, recModRaee_, imb_, recImb_, modImb_, recModImb_;
 };
 
@@ -495,7 +556,7 @@ EsitoStagione generaStagione(sqlite3 *db, int n, quint32 seme, const std::functi
     EsitoStagione e;
     Riferimenti r;
     if (!leggiRiferimenti(db, r, e.errore)) return e;
-    Generatore g(db, r, seme);
+    Generatore g(db, r, seme, n);
     if (!g.prepara()) {
         e.errore = ultimoErrore(db);
         return e;

@@ -8,7 +8,9 @@
 // (SA-RIC) for a fifth; 1 to 8 waste sheets, each with 1 to 6 modules of every kind
 // (RT, DR, TE, MG with operation rows, RE); intermediation (INT with UO and UD) and
 // secondary materials for a quarter; vehicle, RAEE and packaging sheets, with their
-// modules, for a tenth each. About a hundred rows per declaration.
+// modules, for a tenth each. About a hundred rows per declaration. The counterparts are
+// firms of a register of N/2 firms (at least 50), each entered in Ditte the first time it
+// is met, as the module windows and the import do.
 #include <QString>
 #include <functional>
 

@@ -4,6 +4,9 @@
 #include <QFile>
 #include "cp1252.h"
 #include "itformat.h"
+#include <algorithm>
+#include <climits>
+#include <cstring>
 
 namespace importa {
 
@@ -41,9 +44,40 @@ QString perParser(const QByteArray &t)
 
 } // namespace
 
+namespace {
+// The file's own numbers ("0001234,500", "00042", "-5"): an optional minus, 1 to 14
+// digits, then optionally a separator and 1 to 4 digits, read exactly without going
+// through text. False for anything else, which the general reader takes.
+bool numeroSemplice(const QByteArray &t, qint64 &intero, qint64 &frazione, int &cifreFrazione, bool &negativo)
+{
+    qsizetype i = 0;
+    negativo = i < t.size() && t.at(i) == '-';
+    if (negativo) ++i;
+    intero = 0;
+    frazione = 0;
+    cifreFrazione = 0;
+    int cifreIntere = 0;
+    for (; i < t.size() && t.at(i) >= '0' && t.at(i) <= '9'; ++i, ++cifreIntere) intero = intero * 10 + (t.at(i) - '0');
+    if (cifreIntere == 0 || cifreIntere > 14) return false;
+    if (i == t.size()) return true;
+    if (t.at(i) != ',' && t.at(i) != '.') return false;
+    for (++i; i < t.size() && t.at(i) >= '0' && t.at(i) <= '9'; ++i, ++cifreFrazione)
+        frazione = frazione * 10 + (t.at(i) - '0');
+    return i == t.size() && cifreFrazione >= 1 && cifreFrazione <= 4;
+}
+} // namespace
+
 std::optional<Currency> leggiNumero(const QByteArray &testo)
 {
     const QByteArray t = togliSpazi(testo);
+    qint64 intero, frazione;
+    int cifre;
+    bool negativo;
+    if (numeroSemplice(t, intero, frazione, cifre, negativo)) {
+        static constexpr qint64 scala[] = {10000, 1000, 100, 10, 1};
+        const qint64 raw = intero * 10000 + frazione * scala[cifre];
+        return Currency::fromRaw(negativo ? -raw : raw);
+    }
     if (!formaNumero(t)) return std::nullopt;
     return itfmt::parseCurrency(perParser(t), false);
 }
@@ -51,6 +85,11 @@ std::optional<Currency> leggiNumero(const QByteArray &testo)
 std::optional<qint32> leggiIntero(const QByteArray &testo)
 {
     const QByteArray t = togliSpazi(testo);
+    qint64 intero, frazione;
+    int cifre;
+    bool negativo;
+    if (numeroSemplice(t, intero, frazione, cifre, negativo) && cifre == 0 && intero <= 999999999)
+        return qint32(negativo ? -intero : intero);
     if (!formaNumero(t)) return std::nullopt;
     return itfmt::parseInt(perParser(t), false);
 }
@@ -123,10 +162,26 @@ QByteArray Lettore::leggiRiga()
     int c = prossimoByte();
     if (c < 0) return {};
     ++numero_;
-    while (c >= 0 && c != '\r') {
-        if (lunghezza_ < LunghezzaMassima) riga_.append(char(c));
-        if (lunghezza_ < INT_MAX) ++lunghezza_;
-        c = prossimoByte();
+    --inBuffer_;   // the first byte is read again with its run
+    for (;;) {
+        if (inBuffer_ >= buffer_.size()) {
+            c = prossimoByte();
+            if (c < 0) break;
+            --inBuffer_;
+        }
+        // The run up to the CR, or to the end of what is buffered, at once.
+        const char *inizio = buffer_.constData() + inBuffer_;
+        const qsizetype resto = buffer_.size() - inBuffer_;
+        const char *cr = static_cast<const char *>(std::memchr(inizio, '\r', size_t(resto)));
+        const qsizetype n = cr ? cr - inizio : resto;
+        if (lunghezza_ < LunghezzaMassima) riga_.append(inizio, std::min<qsizetype>(n, LunghezzaMassima - lunghezza_));
+        lunghezza_ = int(std::min<qint64>(qint64(lunghezza_) + n, INT_MAX));
+        inBuffer_ += n;
+        if (cr) {
+            c = '\r';
+            ++inBuffer_;
+            break;
+        }
     }
     if (c == '\r') {
         // CR LF: the LF belongs to the terminator.
@@ -157,10 +212,18 @@ QByteArray Lettore::grezzo(int posizione, int larghezza) const
 
 QByteArray Lettore::campo(int larghezza)
 {
-    const QByteArray b = grezzo(pos_, larghezza);
+    QByteArray b;
+    if (pos_ >= 1 && larghezza > 0 && pos_ <= riga_.size()) {
+        // Blanks on both sides dropped before the one copy.
+        qsizetype i = pos_ - 1, j = std::min<qsizetype>(riga_.size(), qsizetype(pos_) - 1 + larghezza);
+        const char *d = riga_.constData();
+        while (i < j && d[i] == ' ') ++i;
+        while (j > i && d[j - 1] == ' ') --j;
+        b = QByteArray(d + i, j - i);
+    }
     const qint64 p = qint64(pos_) + qMax(larghezza, 0) + 1;
     pos_ = int(qMin<qint64>(p, INT_MAX / 2));
-    return togliSpazi(b);
+    return b;
 }
 
 QString Lettore::leggiTesto(int larghezza) { return fromCp1252(campo(larghezza)); }

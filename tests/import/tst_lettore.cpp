@@ -4,6 +4,7 @@
 #include <QtTest>
 #include "impLettore.h"
 #include "impTest.h"
+#include "itformat.h"
 
 using importa::Lettore;
 
@@ -178,6 +179,36 @@ private slots:
         l.setPosizione(INT_MAX / 2);
         QCOMPARE(l.leggiTesto(INT_MAX / 2), QString());
         QVERIFY(l.posizione() > 0);
+    }
+
+    // Numbers are read as the general Italian reader reads them, whether the file's own
+    // short forms or anything else a field may hold.
+    void numeri_data()
+    {
+        QTest::addColumn<QByteArray>("testo");
+        for (const char *t : {"0001234,500", "-0001234,500", "0000000,000", "-0", "00042", "42", " 7 ", "2,5", "3,5", "2.5",
+                              "-2,5", "0,0001", "0,00005", "1,23456", "99999999999999,9999", "999999999999999",
+                              "2147483647", "2147483648", "-2147483648", "999999999", "1000000000", ",5", "5,", "+5",
+                              "+0001,000", "1,2,3", "1.2,3", "", " ", "-", "abc", "12a", "0012 3", "0000007,000"})
+            QTest::newRow(t) << QByteArray(t);
+    }
+    void numeri()
+    {
+        QFETCH(QByteArray, testo);
+        const QByteArray t = testo.trimmed();
+        static const QRegularExpression forma(QStringLiteral("^[+-]?[0-9]*[.,]?[0-9]*$"));
+        const bool valida = forma.match(QString::fromLatin1(t)).hasMatch() && t.count(QByteArrayView(".")) + t.count(QByteArrayView(",")) <= 1
+                            && std::any_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        QString generale = QString::fromLatin1(t);
+        generale.replace(QLatin1Char('.'), QLatin1Char(','));
+        const std::optional<Currency> q = valida ? itfmt::parseCurrency(generale, false) : std::nullopt;
+        const std::optional<qint32> n = valida ? itfmt::parseInt(generale, false) : std::nullopt;
+        const auto lq = importa::leggiNumero(testo);
+        const auto ln = importa::leggiIntero(testo);
+        QCOMPARE(lq.has_value(), q.has_value());
+        if (q) QCOMPARE(lq->raw, q->raw);
+        QCOMPARE(ln.has_value(), n.has_value());
+        if (n) QCOMPARE(*ln, *n);
     }
 };
 
