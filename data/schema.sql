@@ -302,7 +302,9 @@ CREATE TABLE ModRif (
     discDep  INTEGER DEFAULT 0,
     disc191  INTEGER DEFAULT 0
 );
-CREATE INDEX ModRif_RifID ON ModRif (RifID, tipoMod);
+-- The modules of a sheet by kind, and the RT modules of private origin together: the
+-- declaration file lists them in this order.
+CREATE INDEX ModRif_RifID ON ModRif (RifID, tipoMod, Privati);
 CREATE INDEX ModRif_codFisc ON ModRif (codFisc);
 
 -- Operation rows of an MG module: Posizione 1 recovery, 2 disposal, 3 disposal under art. 191.

@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "itformat.h"
 #include <sqlite3.h>
+#include <cstring>
 #include <QMap>
 
 namespace esporta {
@@ -86,20 +87,13 @@ int Comando::colonna(const char *nome) const
     if (posti_.empty() || !nome) return -1;
     const quintptr p = reinterpret_cast<quintptr>(nome);
     Memo &m = memo_[(p ^ (p >> 8)) & (memo_.size() - 1)];
-    if (m.nome == nome && m.colonna >= 0) {
-        // The same place may hold another name by now (a name built at run time):
-        // the column's own name decides.
-        const QByteArray &s = nomi_.at(m.colonna);
-        qsizetype j = 0;
-        for (; j < s.size(); ++j) {
-            const char x = nome[j];
-            if (s.at(j) != ((x >= 'A' && x <= 'Z') ? char(x - 'A' + 'a') : x)) break;
-        }
-        if (j == s.size() && nome[j] == '\0') return m.colonna;
-    }
+    if (m.nome == nome && std::strcmp(nome, m.testo) == 0) return m.colonna;
     const int c = cerca(nome);
-    m.nome = nome;
-    m.colonna = c;
+    if (std::strlen(nome) < sizeof m.testo) {
+        m.nome = nome;
+        m.colonna = c;
+        std::strcpy(m.testo, nome);
+    }
     return c;
 }
 
@@ -254,7 +248,10 @@ bool expClass::prepara(QString *errore)
     if (!(qBB_ = prep(QStringLiteral(
               "SELECT ModRif.*, Nazioni.nazDesc FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) "
               "LEFT JOIN Nazioni ON ModRif.nazID = Nazioni.nazID "
-              "WHERE SezRif.saID = ? AND ModRif.tipoMod < 4 ORDER BY ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.mrID"))))
+              "WHERE SezRif.saID = ? AND ModRif.tipoMod < 4 "
+              // Sheets as their index gives them, then the modules in the order of
+              // theirs: rows arrive sorted, nothing to sort.
+              "ORDER BY SezRif.rifCod, SezRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.mrID"))))
         return false;
     // The RE and MG modules name the columns their lines use: a season holds hundreds of
     // thousands of them, and every column read costs.
@@ -326,7 +323,13 @@ void expClass::aggiungi(int tipo, Riga &r)
 
 int expClass::riserva(int tipo)
 {
-    righe_->append(QByteArray(lunghezzaTipo(tipo), ' '));
+    // One shared line of blanks per type, replaced by sostituisci.
+    static const std::array<QByteArray, NumeroTipi> bianche = [] {
+        std::array<QByteArray, NumeroTipi> b;
+        for (int i = 0; i < NumeroTipi; ++i) b[size_t(i)] = QByteArray(lunghezzaTipo(i), ' ');
+        return b;
+    }();
+    righe_->append(tipo >= 0 && tipo < NumeroTipi ? bianche[size_t(tipo)] : QByteArray());
     return int(righe_->size()) - 1;
 }
 
@@ -382,7 +385,7 @@ void expClass::materiali(const Rec &riga, const QByteArray &sezione, const std::
 
 void expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
 {
-    Tabella ana;
+    Tabella &ana = tAna_;
     leggi(*qAna_, ana, saID);
     contaSezioni.fill(0);
     if (ana.righe() == 0) return;
@@ -467,7 +470,7 @@ void expClass::scriviAB(int indice)
 
 void expClass::esportaSaAut(qint64 saID)
 {
-    Tabella t;
+    Tabella &t = tSA_;
     leggi(*qAut_, t, saID);
     for (int i = 0; i < t.righe(); ++i) {
         const Rec s{&t, i};
@@ -508,7 +511,7 @@ void expClass::esportaSaAut(qint64 saID)
 
 void expClass::esportaSezRic(qint64 saID)
 {
-    Tabella t;
+    Tabella &t = tSA_;
     leggi(*qRic_, t, saID);
     for (int i = 0; i < t.righe(); ++i) {
         const Rec s{&t, i};
@@ -529,7 +532,8 @@ void expClass::esportaSezRic(qint64 saID)
 
 void expClass::esportaSezRif(qint64 saID)
 {
-    Tabella fogli, bb, bc, mg;
+    // The tables live as long as the run: their room is made once, not per declaration.
+    Tabella &fogli = tRif_, &bb = tBB_, &bc = tBC_, &mg = tMG_;
     leggi(*qRif_, fogli, saID);
     leggi(*qBB_, bb, saID);
     leggi(*qBC_, bc, saID);
@@ -661,7 +665,7 @@ void expClass::esportaSezRif(qint64 saID)
 
 void expClass::esportaSezInt(qint64 saID)
 {
-    Tabella fogli, mod;
+    Tabella &fogli = tInt_, &mod = tDB_;
     leggi(*qInt_, fogli, saID);
     leggi(*qDB_, mod, saID);
     QHash<qint64, QPair<int, int>> gruppi;

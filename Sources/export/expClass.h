@@ -71,8 +71,13 @@ private:
     std::vector<std::uint32_t> impronte_;    // hash of each lowered name
     std::vector<int> posti_;                 // open addressing: column + 1, 0 free
     // The names last asked, by the place of their text: a row's fields are asked by the
-    // same names row after row. A hit is checked against the column's own name.
-    struct Memo { const char *nome = nullptr; int colonna = -1; };
+    // same names row after row. A hit is checked against the text asked then, since the
+    // place may hold another name by now (a name built at run time).
+    struct Memo {
+        const char *nome = nullptr;
+        int colonna = -1;
+        char testo[24] = {};
+    };
     mutable std::array<Memo, 256> memo_{};
     DbError err_;
     int esecuzioni_ = 0;
@@ -170,6 +175,7 @@ private:
                          *qBC_ = nullptr, *qMG_ = nullptr, *qInt_ = nullptr, *qDB_ = nullptr;
     std::vector<std::unique_ptr<SezioneEsportazione>> sezioni_;
     Tabella mittente_;
+    Tabella tAna_, tSA_, tRif_, tBB_, tBC_, tMG_, tInt_, tDB_;
     std::array<int, NumeroTipi> contatori_{};
     QStringList avvisi_;
     // The declaration being built.

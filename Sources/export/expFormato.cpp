@@ -33,7 +33,13 @@ const std::array<const char *, 13> ElencoD = {"", "D2", "D3", "D4", "D6", "D7", 
 
 QByteArray nomeTipo(int tipo)
 {
-    return tipo >= 0 && tipo < NumeroTipi ? QByteArray(Tipi[tipo].nome) : QByteArray();
+    // Made once and shared: every line of a file starts with one.
+    static const std::array<QByteArray, NumeroTipi> nomi = [] {
+        std::array<QByteArray, NumeroTipi> n;
+        for (int i = 0; i < NumeroTipi; ++i) n[size_t(i)] = QByteArray(Tipi[i].nome);
+        return n;
+    }();
+    return tipo >= 0 && tipo < NumeroTipi ? nomi[size_t(tipo)] : QByteArray();
 }
 
 int numeroTipo(const QByteArray &nome)

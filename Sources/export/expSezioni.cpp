@@ -144,7 +144,7 @@ Riga SezioneUnita::inizio(int tipo) const
 void SezioneUnita::scrivi(expClass &w, qint64 saID)
 {
     w_ = &w;
-    Tabella fogli;
+    Tabella &fogli = fogliTab_;
     fogli.carica(*qFogli_, {Value(saID)});
     righeTab_.carica(*qRighe_, {Value(saID)});
     moduliTab_.carica(*qModuli_, {Value(saID)});

@@ -130,7 +130,7 @@ private:
 
     // The declaration and sheet being written.
     expClass *w_ = nullptr;
-    Tabella righeTab_, moduliTab_;
+    Tabella fogliTab_, righeTab_, moduliTab_;
     Rec foglio_;
     QByteArray chiave_;
     std::array<int, 4> conta_{};
