@@ -304,9 +304,10 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
 
     // ---- the season in files ----
     // A declaration file counts each record type in five digits, so a season is written
-    // in files of at most `perFile` declarations (a few tens of thousands of lines each),
-    // as a consultant sends them a batch at a time.
-    constexpr int perFile = 500;
+    // in files of at most `perFile` declarations, as a consultant sends them a batch at a
+    // time: about 115,000 lines each, the densest type (BB, some 47 lines a declaration)
+    // well under its 99,999.
+    constexpr int perFile = 1000;
     QList<QStringList> lotti;   // the --id options of each file, in saID order
     {
         sqlite3 *h = nullptr;

@@ -340,23 +340,33 @@ void expClass::sostituisci(int indice, int tipo, Riga &r)
     (*righe_)[indice] = righe_->takeLast();
 }
 
-void expClass::soggetto(Riga &r, const Rec &m, int variante) const
+ColonneSoggetto::ColonneSoggetto(const Tabella &t)
+    : codFisc(t.colonna("codFisc")), mbFlag(t.colonna("mbFlag")), privati(t.colonna("Privati")),
+      ragSoc(t.colonna("ragSoc")), prvIstat(t.colonna("prvIstat")), comIstat(t.colonna("comIstat")),
+      via(t.colonna("via")), civico(t.colonna("civico")), cap(t.colonna("cap")), qtaMod(t.colonna("qtaMod")),
+      umiMod(t.colonna("umiMod")), nazDesc(t.colonna("nazDesc")), regCE(t.colonna("regCE"))
 {
-    r.testo(m["codFisc"], 16);
-    if (variante == 1) r.flag(m["mbFlag"]);
+}
+
+void expClass::soggetto(Riga &r, const Rec &m, int variante) const { soggetto(r, *m.t, m.r, ColonneSoggetto(*m.t), variante); }
+
+void expClass::soggetto(Riga &r, const Tabella &t, int i, const ColonneSoggetto &c, int variante) const
+{
+    r.testo(t.valore(i, c.codFisc), 16);
+    if (variante == 1) r.flag(t.valore(i, c.mbFlag));
     if (variante == 2) {
-        const Value privati = m["Privati"];
-        r.testo(!privati.isNull() && privati.toLong() == 0 ? m["ragSoc"] : Value(), 60);
+        const Value &privati = t.valore(i, c.privati);
+        r.testo(!privati.isNull() && privati.toLong() == 0 ? t.valore(i, c.ragSoc) : Value(), 60);
     } else {
-        r.testo(m["ragSoc"], 60);
+        r.testo(t.valore(i, c.ragSoc), 60);
     }
-    r.luogo(m["prvIstat"], m["comIstat"], &rinnovati_);
-    r.testo(m["via"], 30);
-    r.testo(m["civico"], 6);
-    r.testo(m["cap"], 5);
-    r.quantita(m["qtaMod"], m["umiMod"]);
-    r.testo(m["nazDesc"], 20);
-    r.testo(m["regCE"], 6);
+    r.luogo(t.valore(i, c.prvIstat), t.valore(i, c.comIstat), &rinnovati_);
+    r.testo(t.valore(i, c.via), 30);
+    r.testo(t.valore(i, c.civico), 6);
+    r.testo(t.valore(i, c.cap), 5);
+    r.quantita(t.valore(i, c.qtaMod), t.valore(i, c.umiMod));
+    r.testo(t.valore(i, c.nazDesc), 20);
+    r.testo(t.valore(i, c.regCE), 6);
 }
 
 void expClass::materiali(const Rec &riga, const QByteArray &sezione, const std::array<int, 25> &mappa)
@@ -551,6 +561,17 @@ void expClass::esportaSezRif(qint64 saID)
         return g;
     };
     const auto gBB = gruppi(bb), gBC = gruppi(bc), gMG = gruppi(mg);
+    // The RT, DR and TE modules are the season's most numerous rows: their columns are
+    // found once per declaration, not per field.
+    struct {
+        ColonneSoggetto soggetto;
+        int tipoMod;
+        std::array<int, 5> qta, umi;
+        int discDep, disc191;
+    } const cBB{ColonneSoggetto(bb), bb.colonna("tipoMod"),
+                {bb.colonna("qtaSmalt"), bb.colonna("qtaDep"), bb.colonna("qta191"), bb.colonna("qtaInc"), bb.colonna("qtaDisc")},
+                {bb.colonna("umiSmalt"), bb.colonna("umiDep"), bb.colonna("umi191"), bb.colonna("umiInc"), bb.colonna("umiDisc")},
+                bb.colonna("discDep"), bb.colonna("disc191")};
 
     for (int f = 0; f < fogli.righe(); ++f) {
         const Rec foglio{&fogli, f};
@@ -569,24 +590,19 @@ void expClass::esportaSezRif(qint64 saID)
 
         const auto rb = gBB.value(rifID, {0, 0});
         for (int i = rb.first; i < rb.second; ++i) {
-            const Rec m{&bb, i};
-            const qint64 tipoMod = m["tipoMod"].toLong();
+            const qint64 tipoMod = bb.valore(i, cBB.tipoMod).toLong();
             Riga r = chiave(BB);
             int conta;
             if (tipoMod == 1) { conta = ++moduli[0]; r.grezzo("RT;"); }
             else if (tipoMod == 2) { conta = ++moduli[3]; r.grezzo("DR;"); }
             else { conta = ++moduli[2]; r.grezzo("TE;"); }
             r.numero(Value(conta), 5);
-            soggetto(r, m, 2);
-            if (tipoMod == 1) r.flag(m["Privati"]);
+            soggetto(r, bb, i, cBB.soggetto, 2);
+            if (tipoMod == 1) r.flag(bb.valore(i, cBB.soggetto.privati));
             else r.grezzo("0;");
-            r.quantita(m["qtaSmalt"], m["umiSmalt"]);
-            r.quantita(m["qtaDep"], m["umiDep"]);
-            r.quantita(m["qta191"], m["umi191"]);
-            r.quantita(m["qtaInc"], m["umiInc"]);
-            r.quantita(m["qtaDisc"], m["umiDisc"]);
-            r.flag(m["discDep"]);
-            r.flag(m["disc191"]);
+            for (size_t k = 0; k < cBB.qta.size(); ++k) r.quantita(bb.valore(i, cBB.qta[k]), bb.valore(i, cBB.umi[k]));
+            r.flag(bb.valore(i, cBB.discDep));
+            r.flag(bb.valore(i, cBB.disc191));
             aggiungi(BB, r);
         }
 

@@ -108,6 +108,12 @@ struct Rec {
 
 class expClass;
 
+// The columns of a counterpart block in a read table (-1 where the table has none).
+struct ColonneSoggetto {
+    explicit ColonneSoggetto(const Tabella &t);
+    int codFisc, mbFlag, privati, ragSoc, prvIstat, comIstat, via, civico, cap, qtaMod, umiMod, nazDesc, regCE;
+};
+
 // A section writer plugged into the declaration frame (packaging, RAEE, vehicles).
 class SezioneEsportazione {
 public:
@@ -150,6 +156,7 @@ public:
     // The counterpart block: variant 0 as stored, 1 with mbFlag after the fiscal
     // code, 2 with a blank name unless Privati is 0.
     void soggetto(Riga &r, const Rec &m, int variante) const;
+    void soggetto(Riga &r, const Tabella &t, int riga, const ColonneSoggetto &c, int variante) const;
     // The materials record MA of one section, nothing when no mapped column holds a
     // quantity; `mappa` gives for slots 1-25 the column number (0 = not reported).
     void materiali(const Rec &riga, const QByteArray &sezione, const std::array<int, 25> &mappa);
