@@ -267,38 +267,58 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
     const QString ora = QStringLiteral("2026-02-15T10:00:00");
     const QString erroriFile = lavoro(QStringLiteral("-errori.txt"));
 
-    // Runs a step `ripetizioni` times: each run is one or more child processes in a row
-    // (`argomenti` gives their argument lists), timed together; `prepara` runs before
-    // each run, untimed.
+    // A step: each run is one or more child processes in a row (`argomenti` gives their
+    // argument lists), timed together; `prepara` runs before each run, untimed.
+    struct Misura {
+        QString nome;
+        QString programma;
+        std::function<QList<QStringList>(int)> argomenti;
+        std::function<bool(int)> prepara;
+        QStringList ambiente;
+        QString uscita;
+        int okMassimo = 0;
+    };
+    // Runs the steps `ripetizioni` times each, taking turns (the first run of each, then
+    // the second of each, ...), so that a step and its baseline meet the same moments of
+    // a noisy machine.
+    auto misuraInsieme = [&](const QList<Misura> &misure) {
+        QList<Passo> passi(misure.size());
+        for (int m = 0; m < misure.size(); ++m) passi[m].nome = misure.at(m).nome;
+        for (int k = 0; k < o.ripetizioni; ++k) {
+            for (int m = 0; m < misure.size(); ++m) {
+                const Misura &d = misure.at(m);
+                Passo &p = passi[m];
+                if (!p.ok) continue;
+                if (d.prepara && !d.prepara(k)) {
+                    p.ok = false;
+                    p.errore = QStringLiteral("preparazione non riuscita");
+                    continue;
+                }
+                double secondi = 0;
+                for (const QStringList &a : d.argomenti(k)) {
+                    const Esito e = lancia(d.programma, a, d.ambiente, d.uscita, erroriFile);
+                    if (e.codice < 0 || e.codice > d.okMassimo) {
+                        p.ok = false;
+                        p.errore = QStringLiteral("uscita %1: %2").arg(e.codice).arg(leggiErrori(erroriFile));
+                        break;
+                    }
+                    secondi += e.secondi;
+                    p.memoriaKb = std::max(p.memoriaKb, e.memoriaKb);
+                }
+                if (p.ok) p.tempi << secondi;
+            }
+        }
+        for (const Passo &p : passi) {
+            if (p.ok) continue;
+            tuttoOk = false;
+            err << "qubtool bench: " << p.nome << ": " << p.errore << Qt::endl;
+        }
+        return passi;
+    };
     auto misura = [&](const QString &nome, const QString &programma, const std::function<QList<QStringList>(int)> &argomenti,
                       const std::function<bool(int)> &prepara, const QStringList &ambiente = {},
                       const QString &uscita = {}, int okMassimo = 0) {
-        Passo p;
-        p.nome = nome;
-        for (int k = 0; k < o.ripetizioni && p.ok; ++k) {
-            if (prepara && !prepara(k)) {
-                p.ok = false;
-                p.errore = QStringLiteral("preparazione non riuscita");
-                break;
-            }
-            double secondi = 0;
-            for (const QStringList &a : argomenti(k)) {
-                const Esito e = lancia(programma, a, ambiente, uscita, erroriFile);
-                if (e.codice < 0 || e.codice > okMassimo) {
-                    p.ok = false;
-                    p.errore = QStringLiteral("uscita %1: %2").arg(e.codice).arg(leggiErrori(erroriFile));
-                    break;
-                }
-                secondi += e.secondi;
-                p.memoriaKb = std::max(p.memoriaKb, e.memoriaKb);
-            }
-            if (p.ok) p.tempi << secondi;
-        }
-        if (!p.ok) {
-            tuttoOk = false;
-            err << "qubtool bench: " << nome << ": " << p.errore << Qt::endl;
-        }
-        return p;
+        return misuraInsieme({Misura{nome, programma, argomenti, prepara, ambiente, uscita, okMassimo}}).first();
     };
     auto uno = [](const QStringList &a) { return QList<QStringList>{a}; };
 
@@ -336,31 +356,35 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
     };
 
     // ---- export and its baseline ----
-    const Passo esporta = misura(QStringLiteral("esportazione"), o.qubtool, [&](int) { return esportazioni(base, fileStagione); }, {});
     const QString testo = lavoro(QStringLiteral("-base.txt"));
-    const Passo baseScrittura = misura(QStringLiteral("base: lettura e scrittura"), o.qubtool, [&](int) {
-        return uno({QStringLiteral("bench"), QStringLiteral("--db"), base, QStringLiteral("--n"), n, QStringLiteral("--passo"),
-                    QStringLiteral("scansione-scrittura"), QStringLiteral("--out"), testo});
-    }, {});
+    const QList<Passo> coppiaEsporta = misuraInsieme(
+        {Misura{QStringLiteral("esportazione"), o.qubtool, [&](int) { return esportazioni(base, fileStagione); }, {}},
+         Misura{QStringLiteral("base: lettura e scrittura"), o.qubtool, [&](int) {
+                    return uno({QStringLiteral("bench"), QStringLiteral("--db"), base, QStringLiteral("--n"), n,
+                                QStringLiteral("--passo"), QStringLiteral("scansione-scrittura"), QStringLiteral("--out"), testo});
+                }, {}}});
+    const Passo &esporta = coppiaEsporta.at(0), &baseScrittura = coppiaEsporta.at(1);
 
     // ---- import and its baseline ----
-    QStringList importati;
-    const Passo importa = misura(QStringLiteral("importazione"), o.qubtool, [&](int k) {
-        QList<QStringList> comandi;
-        for (const QString &f : fileStagione) comandi << QStringList{QStringLiteral("import"), QStringLiteral("--db"), importati.at(k), f};
-        return comandi;
-    }, [&](int k) {
-        importati << lavoro(QStringLiteral("-import%1.db").arg(k));
-        return esporta.ok && archivioVuoto(o.archivioVuoto, importati.at(k), errore);
-    });
-    QStringList inseriti;
-    const Passo baseInserimento = misura(QStringLiteral("base: inserimento"), o.qubtool, [&](int k) {
-        return uno({QStringLiteral("bench"), QStringLiteral("--db"), inseriti.at(k), QStringLiteral("--n"), n,
-                    QStringLiteral("--passo"), QStringLiteral("inserimento")});
-    }, [&](int k) {
-        inseriti << lavoro(QStringLiteral("-base%1.db").arg(k));
-        return archivioVuoto(o.archivioVuoto, inseriti.at(k), errore);
-    });
+    QStringList importati, inseriti;
+    const QList<Passo> coppiaImporta = misuraInsieme(
+        {Misura{QStringLiteral("importazione"), o.qubtool, [&](int k) {
+                    QList<QStringList> comandi;
+                    for (const QString &f : fileStagione)
+                        comandi << QStringList{QStringLiteral("import"), QStringLiteral("--db"), importati.at(k), f};
+                    return comandi;
+                }, [&](int k) {
+                    importati << lavoro(QStringLiteral("-import%1.db").arg(k));
+                    return esporta.ok && archivioVuoto(o.archivioVuoto, importati.at(k), errore);
+                }},
+         Misura{QStringLiteral("base: inserimento"), o.qubtool, [&](int k) {
+                    return uno({QStringLiteral("bench"), QStringLiteral("--db"), inseriti.at(k), QStringLiteral("--n"), n,
+                                QStringLiteral("--passo"), QStringLiteral("inserimento")});
+                }, [&](int k) {
+                    inseriti << lavoro(QStringLiteral("-base%1.db").arg(k));
+                    return archivioVuoto(o.archivioVuoto, inseriti.at(k), errore);
+                }}});
+    const Passo &importa = coppiaImporta.at(0), &baseInserimento = coppiaImporta.at(1);
 
     // ---- the round trip: the imported season exported again gives the same bytes ----
     bool andataRitorno = false;
@@ -398,13 +422,15 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
 
     // ---- verification and its baseline ----
     const QString rapporto = lavoro(QStringLiteral("-verifica.txt"));
-    const Passo verifica = misura(QStringLiteral("verifica"), o.qubtool, [&](int) {
-        return uno({QStringLiteral("verify"), QStringLiteral("--db"), base, QStringLiteral("--all")});
-    }, {}, {}, rapporto, 1);
-    const Passo baseScansione = misura(QStringLiteral("base: lettura"), o.qubtool, [&](int) {
-        return uno({QStringLiteral("bench"), QStringLiteral("--db"), base, QStringLiteral("--n"), n, QStringLiteral("--passo"),
-                     QStringLiteral("scansione")});
-    }, {});
+    const QList<Passo> coppiaVerifica = misuraInsieme(
+        {Misura{QStringLiteral("verifica"), o.qubtool, [&](int) {
+                    return uno({QStringLiteral("verify"), QStringLiteral("--db"), base, QStringLiteral("--all")});
+                }, {}, {}, rapporto, 1},
+         Misura{QStringLiteral("base: lettura"), o.qubtool, [&](int) {
+                    return uno({QStringLiteral("bench"), QStringLiteral("--db"), base, QStringLiteral("--n"), n,
+                                QStringLiteral("--passo"), QStringLiteral("scansione")});
+                }, {}}});
+    const Passo &verifica = coppiaVerifica.at(0), &baseScansione = coppiaVerifica.at(1);
 
     // ---- the printout of the fullest declaration ----
     qint64 scelta = 0;
