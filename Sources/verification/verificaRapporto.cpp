@@ -60,8 +60,10 @@ void RapportoVerifica::riga(const QString &testo)
         fallito_ = true;
         return;
     }
-    const QByteArray b = toCp1252(testo) + QByteArrayLiteral("\r\n");
-    if (dev_->write(b) != b.size()) fallito_ = true;
+    linea_.resize(0);
+    linea_ += toCp1252(testo);
+    linea_ += "\r\n";
+    if (dev_->write(linea_) != linea_.size()) fallito_ = true;
 }
 
 bool RapportoVerifica::svuota()

@@ -8,6 +8,7 @@
 // The writer works on any QIODevice (the report file, a buffer for qubtool and the
 // tests). A write that fails marks the writer failed; later writes are skipped and the
 // run that owns it stops.
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include "currency.h"
@@ -68,6 +69,7 @@ private:
     void confronto(const QString *etichette, const TestiConfronto &t, int coppie);
 
     QIODevice *dev_;
+    QByteArray linea_;   // the line being written, its room kept from line to line
     const Dichiarazione *corrente_ = nullptr;
     qint64 ultimaIntestazione_ = 0;
     int gravita_ = 0;
