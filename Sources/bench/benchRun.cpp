@@ -488,9 +488,8 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
         const int nk = n0 * f;
         const QString dbk = lavoro(QStringLiteral("-scala%1.db").arg(nk));
         const QString filek = lavoro(QStringLiteral("-scala%1.000").arg(nk));
-        const QString impk = lavoro(QStringLiteral("-scala%1-import.db").arg(nk));
         Punto p{nk, 0, 0, 0, 0};
-        if (!archivioVuoto(o.archivioVuoto, dbk, errore) || !archivioVuoto(o.archivioVuoto, impk, errore)) {
+        if (!archivioVuoto(o.archivioVuoto, dbk, errore)) {
             tuttoOk = false;
             break;
         }
@@ -498,19 +497,38 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
         sqlite3_open_v2(QFile::encodeName(dbk).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
         p.righe = generaStagione(h, nk, o.seme + quint32(f)).righe;
         sqlite3_close(h);
-        const Esito e1 = lancia(o.qubtool, {QStringLiteral("export"), QStringLiteral("--db"), dbk, QStringLiteral("--out"), filek,
-                                            QStringLiteral("--at"), ora}, {}, {}, erroriFile);
-        const Esito e2 = lancia(o.qubtool, {QStringLiteral("import"), QStringLiteral("--db"), impk, filek}, {}, {}, erroriFile);
-        const Esito e3 = lancia(o.qubtool, {QStringLiteral("verify"), QStringLiteral("--db"), dbk, QStringLiteral("--all")}, {},
-                                {}, erroriFile);
-        if (e1.codice != 0 || e2.codice != 0 || e3.codice < 0 || e3.codice > 1) {
+        // Each figure the median of the runs, as for the steps: short runs are the noisiest.
+        QList<double> tEsporta, tImporta, tVerifica;
+        bool riuscito = true;
+        for (int k = 0; k < o.ripetizioni && riuscito; ++k) {
+            const QString impk = lavoro(QStringLiteral("-scala%1-import%2.db").arg(nk).arg(k));
+            if (!archivioVuoto(o.archivioVuoto, impk, errore)) {
+                riuscito = false;
+                break;
+            }
+            const Esito e1 = lancia(o.qubtool, {QStringLiteral("export"), QStringLiteral("--db"), dbk, QStringLiteral("--out"), filek,
+                                                QStringLiteral("--at"), ora}, {}, {}, erroriFile);
+            const Esito e2 = e1.codice == 0 ? lancia(o.qubtool, {QStringLiteral("import"), QStringLiteral("--db"), impk, filek}, {}, {},
+                                                     erroriFile)
+                                            : e1;
+            const Esito e3 = lancia(o.qubtool, {QStringLiteral("verify"), QStringLiteral("--db"), dbk, QStringLiteral("--all")}, {},
+                                    {}, erroriFile);
+            if (e1.codice != 0 || e2.codice != 0 || e3.codice < 0 || e3.codice > 1) {
+                riuscito = false;
+                break;
+            }
+            tEsporta << e1.secondi;
+            tImporta << e2.secondi;
+            tVerifica << e3.secondi;
+        }
+        if (!riuscito) {
             err << "qubtool bench: scala a " << nk << ": " << leggiErrori(erroriFile) << Qt::endl;
             tuttoOk = false;
             break;
         }
-        p.esporta = e1.secondi;
-        p.importa = e2.secondi;
-        p.verifica = e3.secondi;
+        p.esporta = bench::mediana(tEsporta);
+        p.importa = bench::mediana(tImporta);
+        p.verifica = bench::mediana(tVerifica);
         punti << p;
     }
 
