@@ -1,4 +1,5 @@
 #include "verificaCaricatore.h"
+#include <array>
 #include "lookups.h"
 #include "modFunz.h"
 #include <QHash>
@@ -143,7 +144,7 @@ int CaricatoreVerifica::esecuzioni() const
     int n = esecuzioniExtra_;
     for (const auto *p : {&sezRif_, &modRif_, &recRif_, &sezInt_, &modInt_, &saAut_, &sezRic_, &sezImb_, &recImb_, &modImb_,
                           &recModImb_, &sezRaee_, &recRaee_, &modRaee_, &recModRaee_, &sezVfu_, &recVfu_, &modVfu_, &recModVfu_,
-                          &azzera_, &marca_})
+                          &azzera_, &marca_, &testata_})
         if (*p) n += (*p)->esecuzioni();
     return n;
 }
@@ -162,17 +163,23 @@ bool CaricatoreVerifica::fallita(const Istruzione &i)
     return true;
 }
 
-bool CaricatoreVerifica::selezione(const Ambito &ambito, QList<Dichiarazione> &out)
+namespace {
+// The registry row of a declaration with its place and activity; `dove` narrows it.
+QString sqlTestata(const QString &dove)
 {
-    out.clear();
-    err_ = {};
-    QString sql = QStringLiteral(
-        "SELECT SezAnag.*, Comuni.comDesc, Comuni.comCCIAA, Province.prvDesc, Attivita.attCod, "
-        "(Comuni.comIstat IS NOT NULL AND Province.prvIstat IS NOT NULL) AS luogoNoto "
-        "FROM ((SezAnag LEFT JOIN Comuni ON (SezAnag.comIstat = Comuni.comIstat) AND (SezAnag.prvIstat = Comuni.prvIstat)) "
-        "LEFT JOIN Province ON SezAnag.prvIstat = Province.prvIstat) "
-        "LEFT JOIN Attivita ON SezAnag.attIstat = Attivita.attCod ");
-    Params valori;
+    return QStringLiteral(
+               "SELECT SezAnag.*, Comuni.comDesc, Comuni.comCCIAA, Province.prvDesc, Attivita.attCod, "
+               "(Comuni.comIstat IS NOT NULL AND Province.prvIstat IS NOT NULL) AS luogoNoto "
+               "FROM ((SezAnag LEFT JOIN Comuni ON (SezAnag.comIstat = Comuni.comIstat) AND (SezAnag.prvIstat = Comuni.prvIstat)) "
+               "LEFT JOIN Province ON SezAnag.prvIstat = Province.prvIstat) "
+               "LEFT JOIN Attivita ON SezAnag.attIstat = Attivita.attCod ")
+           + dove;
+}
+
+// The WHERE and ORDER BY of a scope, and its values.
+QString dove(const Ambito &ambito, Params &valori)
+{
+    QString sql;
     const QString fine = ambito.includiEsportate ? QStringLiteral(")") : QStringLiteral(" AND SezAnag.ExpID = 0)");
     if (ambito.modo == 1) {
         sql += QStringLiteral("WHERE (Comuni.comCCIAA = ?") + fine;
@@ -183,33 +190,84 @@ bool CaricatoreVerifica::selezione(const Ambito &ambito, QList<Dichiarazione> &o
     } else if (!ambito.includiEsportate) {
         sql += QStringLiteral("WHERE (SezAnag.ExpID = 0)");
     }
-    sql += QStringLiteral(" ORDER BY SezAnag.CodFisc, SezAnag.RagSoc, SezAnag.saID");
+    return sql + QStringLiteral(" ORDER BY SezAnag.CodFisc, SezAnag.RagSoc, SezAnag.saID");
+}
 
+void leggiTestata(Istruzione &sel, Colonne &c, Dichiarazione &d)
+{
+    d.saID = intero(sel, c("saID"));
+    d.codFisc = testo(sel, c("codFisc"));
+    d.ragSoc = testo(sel, c("ragSoc"));
+    d.via = testo(sel, c("via"));
+    d.civico = testo(sel, c("civico"));
+    d.rea = sel.valore(c("REA"));
+    d.comDesc = testo(sel, c("comDesc"));
+    d.prvDesc = testo(sel, c("prvDesc"));
+    d.attCod = testo(sel, c("attCod"));
+    d.luogoNoto = intero(sel, c("luogoNoto")) != 0;
+    static const std::array<QByteArray, 24> mat = [] {
+        std::array<QByteArray, 24> m;
+        for (int i = 0; i < 24; ++i) m[size_t(i)] = QByteArrayLiteral("msQta") + QByteArray::number(i + 1).rightJustified(2, '0');
+        return m;
+    }();
+    for (int i = 0; i < 24; ++i) d.matQta[size_t(i)] = comeMemorizzata(sel, c(mat[size_t(i)].constData()));
+}
+} // namespace
+
+bool CaricatoreVerifica::selezione(const Ambito &ambito, QList<Dichiarazione> &out)
+{
+    out.clear();
+    err_ = {};
+    Params valori;
     Istruzione sel;
-    if (!prepara(sel, sql)) return false;
+    if (!prepara(sel, sqlTestata(dove(ambito, valori)))) return false;
     if (!sel.esegui(valori)) return !fallita(sel);
     ++esecuzioniExtra_;
     Colonne c(sel);
-    const int cSaID = c("saID"), cCodFisc = c("codFisc"), cRagSoc = c("ragSoc"), cVia = c("via"), cCivico = c("civico"),
-              cRea = c("REA"), cComDesc = c("comDesc"), cPrvDesc = c("prvDesc"), cAttCod = c("attCod"), cNoto = c("luogoNoto");
-    int cMat[24];
-    for (int i = 0; i < 24; ++i) cMat[i] = c(QStringLiteral("msQta%1").arg(i + 1, 2, 10, QLatin1Char('0')).toLatin1().constData());
     while (sel.prossima()) {
         Dichiarazione d;
-        d.saID = intero(sel, cSaID);
-        d.codFisc = testo(sel, cCodFisc);
-        d.ragSoc = testo(sel, cRagSoc);
-        d.via = testo(sel, cVia);
-        d.civico = testo(sel, cCivico);
-        d.rea = sel.valore(cRea);
-        d.comDesc = testo(sel, cComDesc);
-        d.prvDesc = testo(sel, cPrvDesc);
-        d.attCod = testo(sel, cAttCod);
-        d.luogoNoto = intero(sel, cNoto) != 0;
-        for (int i = 0; i < 24; ++i) d.matQta[size_t(i)] = comeMemorizzata(sel, cMat[i]);
+        leggiTestata(sel, c, d);
         out << d;
     }
     return !fallita(sel);
+}
+
+bool CaricatoreVerifica::elenco(const Ambito &ambito, QList<qint64> &ids)
+{
+    ids.clear();
+    err_ = {};
+    Params valori;
+    const QString sql = dove(ambito, valori);
+    Istruzione sel;
+    if (!prepara(sel, QStringLiteral("SELECT SezAnag.saID FROM SezAnag LEFT JOIN Comuni ON (SezAnag.comIstat = Comuni.comIstat) "
+                                     "AND (SezAnag.prvIstat = Comuni.prvIstat) ")
+                          + sql))
+        return false;
+    if (!sel.esegui(valori)) return !fallita(sel);
+    ++esecuzioniExtra_;
+    while (sel.prossima()) ids << intero(sel, 0);
+    return !fallita(sel);
+}
+
+bool CaricatoreVerifica::testata(qint64 saID, Dichiarazione &d, bool *trovata)
+{
+    *trovata = false;
+    err_ = {};
+    if (!testata_) {
+        testata_ = std::make_unique<Istruzione>();
+        if (!prepara(*testata_, sqlTestata(QStringLiteral("WHERE SezAnag.saID = ?")))) {
+            testata_.reset();
+            return false;
+        }
+    }
+    if (!testata_->esegui({Value(saID)})) return !fallita(*testata_);
+    Colonne c(*testata_);
+    if (testata_->prossima()) {
+        leggiTestata(*testata_, c, d);
+        *trovata = true;
+        while (testata_->prossima()) {}
+    }
+    return !fallita(*testata_);
 }
 
 bool CaricatoreVerifica::codiciVeicolo(QStringList &out)

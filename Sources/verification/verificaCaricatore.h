@@ -66,6 +66,12 @@ public:
     // registry data; those whose local unit lies in no known municipality or province
     // are listed too, with luogoNoto false.
     bool selezione(const Ambito &ambito, QList<Dichiarazione> &out);
+    // The ids of the same declarations in the same order, without their data: a run
+    // reads each one's registry data with testata when it comes to it, so a season is
+    // never held in memory.
+    bool elenco(const Ambito &ambito, QList<qint64> &ids);
+    // The registry data of one declaration; `trovata` false when there is none.
+    bool testata(qint64 saID, Dichiarazione &d, bool *trovata);
     // Reads the sheets, modules and rows of a selected declaration.
     bool carica(Dichiarazione &d);
     // The distinct codes beginning with "1601" of the vehicle code lists (4, 5, 6), in
@@ -103,7 +109,7 @@ private:
     std::unique_ptr<Istruzione> sezImb_, recImb_, modImb_, recModImb_;
     std::unique_ptr<Istruzione> sezRaee_, recRaee_, modRaee_, recModRaee_;
     std::unique_ptr<Istruzione> sezVfu_, recVfu_, modVfu_, recModVfu_;
-    std::unique_ptr<Istruzione> azzera_, marca_;
+    std::unique_ptr<Istruzione> azzera_, marca_, testata_;
     int esecuzioniExtra_ = 0;
     bool transazione_ = false;
     DbError err_;

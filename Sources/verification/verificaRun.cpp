@@ -73,12 +73,18 @@ RisultatoVerifica eseguiVerifica(Connection &cn, RapportoVerifica &rapporto, con
         if (!caricatore.iniziaTransazione() || !caricatore.azzeraMarche()) return fine(EsitoVerifica::ErroreDatabase);
     }
 
-    QList<Dichiarazione> elenco;
-    if (!caricatore.selezione(parametri.ambito, elenco)) return fine(EsitoVerifica::ErroreDatabase);
+    QList<qint64> elenco;
+    if (!caricatore.elenco(parametri.ambito, elenco)) return fine(EsitoVerifica::ErroreDatabase);
     r.contatori.massimo = int(elenco.size());
     if (progress) progress(r.contatori);
 
-    for (Dichiarazione &d : elenco) {
+    // One declaration in memory at a time; the report keeps pointing at it for the run.
+    Dichiarazione d;
+    for (const qint64 saID : elenco) {
+        d = Dichiarazione();
+        bool trovata = false;
+        if (!caricatore.testata(saID, d, &trovata)) return fine(EsitoVerifica::ErroreDatabase);
+        if (!trovata) continue;   // removed since the list was read
         ++r.contatori.elaborate;
         rapporto.iniziaDichiarazione(d);
         contesto.azzera();
