@@ -6,6 +6,7 @@
 #include "msgservice.h"
 
 #include <QFileInfo>
+#include <sqlite3.h>
 #include <QRegularExpression>
 
 namespace tool {
@@ -102,16 +103,28 @@ int Invocation::usageError(const QString &reason)
 
 int Invocation::requireDeclarations(const QList<qint64> &ids)
 {
+    // One statement for the whole list, stepped once per id: a batch of a thousand
+    // declarations costs one preparation, not a thousand.
+    sqlite3_stmt *st = data && !ids.isEmpty()
+                           ? data->qubCnn.prepare(QStringLiteral("SELECT count(*) FROM SezAnag WHERE saID = ?"), {Value(ids.first())})
+                           : nullptr;
+    int esito = Ok;
     for (qint64 id : ids) {
-        const Value n = data ? data->qubCnn.scalar(QStringLiteral("SELECT count(*) FROM SezAnag WHERE saID = ?"), {Value(id)})
-                             : Value();
-        if (n.isNull() || n.toLong() == 0) {
+        bool esiste = false;
+        if (st) {
+            sqlite3_reset(st);
+            sqlite3_bind_int64(st, 1, id);
+            esiste = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) > 0;
+        }
+        if (!esiste) {
             err << "qubtool: dichiarazione " << id << " inesistente in " << dbPath << "\n";
             err.flush();
-            return Usage;
+            esito = Usage;
+            break;
         }
     }
-    return Ok;
+    if (st) sqlite3_finalize(st);
+    return esito;
 }
 
 QString usageText(const QList<Command> &commands)
