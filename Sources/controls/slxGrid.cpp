@@ -146,8 +146,9 @@ slxGrid::slxGrid(QWidget *parent)
     hfg_->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     hfg_->setWordWrap(false);
     hfg_->setCornerButtonEnabled(false);
+    // Esc on the cells belongs to the window (it closes like "Chiudi"); only an open
+    // editor keeps it.
     hfg_->setProperty("qubNoEnterTab", true);
-    hfg_->setProperty("qubNoEscClose", true);
     QHeaderView *vh = hfg_->verticalHeader();
     vh->setSectionResizeMode(QHeaderView::Fixed);
     vh->setDefaultSectionSize(rowHeightPx());

@@ -92,6 +92,7 @@ sezImb *sezImb::apri()
     auto *w = new sezImb;
     scheda::mostra(w, w->dock());
     w->carica();
+    w->fuocoAllaGriglia();
     return w;
 }
 

@@ -126,6 +126,7 @@ raeeScheda *raeeScheda::apri(int srTipo)
     auto *w = new raeeScheda(*t);
     scheda::mostra(w, w->dock());
     w->caricaCategorie();
+    w->fuocoAllaGriglia();
     return w;
 }
 

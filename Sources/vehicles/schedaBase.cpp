@@ -2,6 +2,7 @@
 #include "rifTree.h"
 #include "slxForm.h"
 #include "slxGrid.h"
+#include <QTableView>
 #include "slxText.h"
 #include "slxLabel.h"
 #include "slxButton.h"
@@ -309,6 +310,13 @@ void schedaBase::segnaModifica()
 {
     if (caricamento_) return;
     if (!form_->modified()) form_->setModified(true);
+}
+
+void schedaBase::fuocoAllaGriglia()
+{
+    if (slg.empty()) return;
+    const size_t g = tabCorrente_ >= 0 && size_t(tabCorrente_) < slg.size() ? size_t(tabCorrente_) : 0;
+    slg[g]->cellArea()->setFocus(Qt::OtherFocusReason);
 }
 
 void schedaBase::abilitaModuli(bool on)

@@ -69,6 +69,7 @@ vfuScheda *vfuScheda::apri(int vfuTipo)
     auto *w = new vfuScheda(*t);
     scheda::mostra(w, w->dock());
     w->carica();
+    w->fuocoAllaGriglia();
     return w;
 }
 

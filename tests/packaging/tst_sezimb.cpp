@@ -190,6 +190,24 @@ private slots:
         QVERIFY(!s->modificata());
     }
 
+    // Opened from the menu, the sheet takes what the user types into its highlighted
+    // cell at once.
+    void digitaAllApertura()
+    {
+        sezImb *s = apriNuova();
+        QVERIFY(s);
+        slxGrid *g0 = s->slg[0];
+        const int r0 = g0->Row();
+        QCOMPARE(g0->TextMatrix(r0, 1).toString(), QStringLiteral("150101"));
+        QCOMPARE(g0->Col(), 3);
+        QCOMPARE(tastieraNellaCella(g0, QStringLiteral("4")), QStringLiteral("4,000"));
+        QVERIFY(s->slb[0]->isEnabled());
+        // Esc on the cells asks as "Chiudi" does; Annulla keeps the sheet and the value.
+        QCOMPARE(esc(vbCancel), QStringList{QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?")});
+        QVERIFY(s->isVisible());
+        QCOMPARE(g0->cellText(r0, 3), QStringLiteral("4,000"));
+    }
+
     // ---- saving ----------------------------------------------------------------------------------
     void salvaSenzaQuantita()
     {

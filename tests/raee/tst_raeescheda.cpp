@@ -160,6 +160,13 @@ private slots:
         QVERIFY(!s->slb[0]->isEnabled());
         for (int b : {1, 3, 4, 5, 6}) QVERIFY(!s->slb[size_t(b)]->isEnabled());
         QCOMPARE(s->schedaID(), qint64(0));
+        // What the user types at once goes into the highlighted cell; Esc anywhere in the
+        // window, the cells included, asks as "Chiudi" does.
+        QCOMPARE(s->slg[0]->Col(), 3);
+        QCOMPARE(tastieraNellaCella(s->slg[0], QStringLiteral("4")), QStringLiteral("4,000"));
+        QVERIFY(s->slb[0]->isEnabled());
+        QCOMPARE(esc(vbCancel), QStringList{QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?")});
+        QVERIFY(s->isVisible());
     }
 
     void aperturaPF()

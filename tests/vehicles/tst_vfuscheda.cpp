@@ -114,6 +114,17 @@ private slots:
             QCOMPARE(s->slt[size_t(i)]->Field(), colonne.at(i));
         }
         QCOMPARE(formCorrente, formId);
+        // What the user types at once goes into the highlighted cell, the first quantity;
+        // Esc on the cells closes the window as "Chiudi" does, the question first.
+        QCOMPARE(s->slg[0]->Row(), 1);
+        QCOMPARE(s->slg[0]->Col(), 3);
+        QCOMPARE(tastieraNellaCella(s->slg[0], QStringLiteral("4")), QStringLiteral("4,000"));
+        QVERIFY(s->slb[0]->isEnabled());
+        QCOMPARE(esc(vbCancel), QStringList{QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?")});
+        QVERIFY(s->isVisible());
+        QPointer<vfuScheda> p(s);
+        QCOMPARE(esc(vbNo), QStringList{QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?")});
+        QVERIFY(p.isNull());
     }
 
     // ---- the sync plan -------------------------------------------------------------------

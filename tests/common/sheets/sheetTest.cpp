@@ -11,6 +11,7 @@
 #include "sheetDock.h"
 #include "slxText.h"
 #include "slxCombo.h"
+#include "slxGrid.h"
 #include "msgservice.h"
 #include <QAction>
 #include <QDialog>
@@ -132,6 +133,43 @@ void digitaPaese(slxCombo *c, const QString &testo)
     QCoreApplication::processEvents();
     QTest::keyClick(e, Qt::Key_Tab);
     QCoreApplication::processEvents();
+}
+
+void tastiera(const QString &testo)
+{
+    if (mainForm *m = mainForm::instance()) {
+        if (!m->isActiveWindow()) {
+            m->activateWindow();
+            (void)QTest::qWaitForWindowActive(m);
+        }
+    }
+    auto premi = [](auto tasto) {
+        QWidget *w = QApplication::focusWidget();
+        if (!w) return;
+        QTest::keyClick(w, tasto);
+        QCoreApplication::processEvents();
+    };
+    for (QChar c : testo) premi(c.toLatin1());
+    premi(Qt::Key_Return);
+}
+
+QString tastieraNellaCella(slxGrid *g, const QString &testo)
+{
+    const int r = g->Row(), c = g->Col();
+    tastiera(testo);
+    return g->cellText(r, c);
+}
+
+QStringList esc(int risposta)
+{
+    ScriptedMessages m;
+    m.answer(risposta);
+    if (QWidget *w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList testi;
+    for (const auto &b : m.boxes()) testi << b.text;
+    return testi;
 }
 
 } // namespace sheettest

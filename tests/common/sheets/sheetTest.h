@@ -11,6 +11,7 @@
 class QWidget;
 class slxText;
 class slxCombo;
+class slxGrid;
 
 namespace sheettest {
 // The fixture database in `dir` with Setup holding the firm 01234567897 "ACME SRL".
@@ -34,4 +35,12 @@ void tearDown();
 void vai(QWidget *w);
 void digita(slxText *t, const QString &testo);
 void digitaPaese(slxCombo *c, const QString &testo);
+// Keys as the keyboard sends them: each to the widget holding the focus of the active
+// main window, then Enter.
+void tastiera(const QString &testo);
+// The keys typed so into the current cell of grid g, then the text that cell shows.
+QString tastieraNellaCella(slxGrid *g, const QString &testo);
+// Esc pressed where the focus is, `risposta` ready for the question it raises; the
+// texts of the boxes shown.
+QStringList esc(int risposta);
 } // namespace sheettest
