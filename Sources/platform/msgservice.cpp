@@ -37,16 +37,18 @@ bool cannotShow()
     return QGuiApplication::platformName() == QLatin1String("offscreen") && !state().showOffscreen;
 }
 
+// The answers that are words carry their initial as access key, as the system's boxes
+// do: S answers "Sì", N "No" (a letter alone, in a box).
 QString buttonText(int answer)
 {
     switch (answer) {
     case vbOK: return QStringLiteral("OK");
     case vbCancel: return QStringLiteral("Annulla");
-    case vbAbort: return QStringLiteral("Interrompi");
-    case vbRetry: return QStringLiteral("Riprova");
-    case vbIgnore: return QStringLiteral("Ignora");
-    case vbYes: return QStringLiteral("Sì");
-    case vbNo: return QStringLiteral("No");
+    case vbAbort: return QStringLiteral("&Interrompi");
+    case vbRetry: return QStringLiteral("&Riprova");
+    case vbIgnore: return QStringLiteral("&Ignora");
+    case vbYes: return QStringLiteral("&Sì");
+    case vbNo: return QStringLiteral("&No");
     }
     return QString();
 }

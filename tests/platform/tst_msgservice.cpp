@@ -168,7 +168,7 @@ private slots:
             for (QAbstractButton *b : box->buttons()) buttons << b->text();
             if (box->defaultButton()) defaultText = box->defaultButton()->text();
             for (QAbstractButton *b : box->buttons())
-                if (b->text() == "No") b->click();
+                if (b->text() == "&No") b->click();
         });
         const int a = msgBox("riga 1\rriga 2\r\nriga 3\nriga 4", vbYesNoCancel + vbQuestion + vbDefaultButton3, "Titolo");
         MsgService::setShowOffscreen(false);
@@ -176,9 +176,34 @@ private slots:
         QCOMPARE(text, QStringLiteral("riga 1\nriga 2\nriga 3\nriga 4"));
         QCOMPARE(title, QStringLiteral("Titolo"));
         buttons.sort();
-        QCOMPARE(buttons, (QStringList{"Annulla", "No", "Sì"}));
+        QCOMPARE(buttons, (QStringList{"&No", "&Sì", "Annulla"}));
         QCOMPARE(defaultText, QStringLiteral("Annulla"));
         QCOMPARE(window.focusWidget(), edit); // focus given back
+    }
+
+    // The initial of a word answers, as in the system's boxes.
+    void realBoxLetterAnswers_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("N") << int(vbYesNoCancel) << int(Qt::Key_N) << int(vbNo);
+        QTest::newRow("S") << int(vbYesNo + vbDefaultButton2) << int(Qt::Key_S) << int(vbYes);
+        QTest::newRow("R") << int(vbRetryCancel) << int(Qt::Key_R) << int(vbRetry);
+    }
+    void realBoxLetterAnswers()
+    {
+        QFETCH(int, style);
+        QFETCH(int, key);
+        QFETCH(int, answer);
+        MsgService::setShowOffscreen(true);
+        QTimer::singleShot(0, [key] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key(key));
+        });
+        const int a = msgBox("?", style, "T");
+        MsgService::setShowOffscreen(false);
+        QCOMPARE(a, answer);
     }
 
     void realBoxEscapeAnswersCancel()
