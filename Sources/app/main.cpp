@@ -2,8 +2,8 @@
 // loop until the main window closes.
 //
 // QUB_PROGRAM_FOLDER (environment): when set, the folder used as the program folder
-// (settings file, databases, exports) instead of the executable's folder; meant for
-// tests and trial runs. QUB_MISURA_AVVIO (environment): when set, the program ends
+// (settings file, databases, report, exports, printouts) instead of the executable's
+// folder; meant for tests and trial runs. QUB_MISURA_AVVIO (environment): when set, the program ends
 // once the home page is up (the season benchmark times the start-up). Nothing else
 // reads the environment.
 //
@@ -11,6 +11,7 @@
 // registers its windows; it is called when the folder's library is linked.
 #include <QApplication>
 #include "appMain.h"
+#include "appfolder.h"
 #ifdef QUB_HAS_QUBREGISTRY
 #include "registryInit.h"
 #endif
@@ -76,7 +77,11 @@ int main(int argc, char **argv)
     registraFinestreStampa();
 #endif
 
-    const int rc = Main(app.arguments().mid(1), qEnvironmentVariable("QUB_PROGRAM_FOLDER"));
+    // Every file of the program folder goes there: settings and databases, and also the
+    // verification report, exports and printouts.
+    const QString cartella = qEnvironmentVariable("QUB_PROGRAM_FOLDER");
+    if (!cartella.isEmpty()) setProgramFolderOverride(cartella);
+    const int rc = Main(app.arguments().mid(1), cartella);
     if (rc >= 0) return rc;
     // The season benchmark measures the start-up up to the home page and ends there.
     if (qEnvironmentVariableIsSet("QUB_MISURA_AVVIO")) {
