@@ -12,25 +12,10 @@ using namespace verifica;
 using Righe = QList<QPair<QString, double>>;
 using Colonne = QList<QPair<QString, Value>>;
 
+using vt::attenzione, vt::errore, vt::contiene, vt::tutte;
+
 namespace {
-const QString attenzione = QStringLiteral("ATTENZIONE Il dato va verificato al fine di essere sicuri della sua correttezza!");
-const QString errore = QStringLiteral("**ERRORE** Se non corretto, impedisce l'esportazione della dichiarazione!");
-
-bool contiene(const QStringList &l, const QStringList &blocco)
-{
-    for (int i = 0; i + blocco.size() <= l.size(); ++i)
-        if (l.mid(i, blocco.size()) == blocco) return true;
-    return false;
-}
 int quante(const QStringList &l, const QString &riga) { return int(l.count(riga)); }
-
-ParametriVerifica tutte(const QString &sito = QString())
-{
-    ParametriVerifica p;
-    p.ambito = {0, 0, true};
-    p.sitoComuni = sito;
-    return p;
-}
 } // namespace
 
 class TestControlli : public QObject {

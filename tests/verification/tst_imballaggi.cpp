@@ -11,25 +11,10 @@ using Colonne = QList<QPair<QString, Value>>;
 using Operazioni = QList<QPair<QString, double>>;   // operation code, kg
 using Posizioni = QList<QPair<int, double>>;        // position, kg
 
+using vt::attenzione, vt::errore, vt::vuota, vt::contiene, vt::tutte;
+
 namespace {
-const QString attenzione = QStringLiteral("ATTENZIONE Il dato va verificato al fine di essere sicuri della sua correttezza!");
-const QString errore = QStringLiteral("**ERRORE** Se non corretto, impedisce l'esportazione della dichiarazione!");
-const QString vuota = QStringLiteral("           ");
-
-bool contiene(const QStringList &l, const QStringList &blocco)
-{
-    for (int i = 0; i + blocco.size() <= l.size(); ++i)
-        if (l.mid(i, blocco.size()) == blocco) return true;
-    return false;
-}
 int posizione(const QStringList &l, const QString &riga) { return int(l.indexOf(riga)); }
-
-ParametriVerifica tutte()
-{
-    ParametriVerifica p;
-    p.ambito = {0, 0, true};
-    return p;
-}
 } // namespace
 
 class TestImballaggi : public QObject {

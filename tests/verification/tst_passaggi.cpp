@@ -7,9 +7,9 @@
 using namespace verifica;
 using Colonne = QList<QPair<QString, Value>>;
 
+using vt::attenzione, vt::errore, vt::tutte;
+
 namespace {
-const QString attenzione = QStringLiteral("ATTENZIONE Il dato va verificato al fine di essere sicuri della sua correttezza!");
-const QString errore = QStringLiteral("**ERRORE** Se non corretto, impedisce l'esportazione della dichiarazione!");
 const QString x1 = QStringLiteral("---------> Scheda MAT e riquadro materiali secondari in scheda TRA-RAEE");
 const QString x2 = QStringLiteral("---------> Scheda MAT e riquadro materiali secondari in scheda IMB");
 const QString d2 = QStringLiteral("           La dichiarazione contiene solo la sezione anagrafica.");
@@ -19,13 +19,6 @@ const QString a11 = QStringLiteral("           Nella scheda SA-AUT è stato indi
 const QString a12 = QStringLiteral("           Nella scheda SA-AUT è stato indicato un impianto di gestione di RAEE");
 const QString r1 = QStringLiteral("           almeno un modulo MG nella sezione IMB con una tra le attività di recupero");
 const QString r4 = QStringLiteral("           E' stata compilata la scheda SA-RIC e non è presente nessun modulo MG");
-
-ParametriVerifica tutte()
-{
-    ParametriVerifica p;
-    p.ambito = {0, 0, true};
-    return p;
-}
 } // namespace
 
 class TestPassaggi : public QObject {

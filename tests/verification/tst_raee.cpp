@@ -10,33 +10,7 @@ using namespace verifica;
 using Colonne = QList<QPair<QString, Value>>;
 using Operazioni = QList<QPair<QString, double>>;   // operation code, kg
 
-namespace {
-const QString attenzione = QStringLiteral("ATTENZIONE Il dato va verificato al fine di essere sicuri della sua correttezza!");
-const QString errore = QStringLiteral("**ERRORE** Se non corretto, impedisce l'esportazione della dichiarazione!");
-const QString vuota = QStringLiteral("           ");
-
-bool contiene(const QStringList &l, const QStringList &blocco)
-{
-    for (int i = 0; i + blocco.size() <= l.size(); ++i)
-        if (l.mid(i, blocco.size()) == blocco) return true;
-    return false;
-}
-
-QStringList titoli(const QStringList &f)
-{
-    QStringList t;
-    for (const QString &l : f)
-        if (l.startsWith("---------> ")) t << l.mid(11);
-    return t;
-}
-
-ParametriVerifica tutte()
-{
-    ParametriVerifica p;
-    p.ambito = {0, 0, true};
-    return p;
-}
-} // namespace
+using vt::attenzione, vt::errore, vt::vuota, vt::contiene, vt::titoli, vt::tutte;
 
 class TestRaee : public QObject {
     Q_OBJECT

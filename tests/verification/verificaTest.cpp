@@ -29,6 +29,33 @@ QString makeDb(const QString &dir, const QString &fileName)
 
 Value q(double v) { return Value(::Currency::fromDouble(v)); }
 
+const QString attenzione = QStringLiteral("ATTENZIONE Il dato va verificato al fine di essere sicuri della sua correttezza!");
+const QString errore = QStringLiteral("**ERRORE** Se non corretto, impedisce l'esportazione della dichiarazione!");
+const QString vuota = QStringLiteral("           ");
+
+bool contiene(const QStringList &righe, const QStringList &blocco)
+{
+    for (int i = 0; i + blocco.size() <= righe.size(); ++i)
+        if (righe.mid(i, blocco.size()) == blocco) return true;
+    return false;
+}
+
+QStringList titoli(const QStringList &righe)
+{
+    QStringList t;
+    for (const QString &l : righe)
+        if (l.startsWith(QStringLiteral("---------> "))) t << l.mid(11);
+    return t;
+}
+
+verifica::ParametriVerifica tutte(const QString &sito)
+{
+    verifica::ParametriVerifica p;
+    p.ambito = {0, 0, true};
+    p.sitoComuni = sito;
+    return p;
+}
+
 Db::Db(const QString &path)
 {
     if (!cn.open(path, false)) qFatal("test database: open");

@@ -77,6 +77,17 @@ private:
 // A quantity as the tests write it: kg (or t) as a fixed-point value.
 Value q(double v);
 
+// The report's two severity lines, and the blank line that closes a finding.
+extern const QString attenzione;
+extern const QString errore;
+extern const QString vuota;
+// True when `blocco` stands in `righe` as consecutive lines.
+bool contiene(const QStringList &righe, const QStringList &blocco);
+// The titles of the findings, "---------> " taken off.
+QStringList titoli(const QStringList &righe);
+// Every declaration, the exported ones too; `sito` the address of the municipal reminder.
+verifica::ParametriVerifica tutte(const QString &sito = QString());
+
 // The interactive run over `path` into a buffer; the bytes written and the result.
 struct Esito {
     QByteArray report;
