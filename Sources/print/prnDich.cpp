@@ -1,5 +1,6 @@
 #include "prnDich.h"
 #include "printSections.h"
+#include "prnFinestra.h"
 
 #include "modFunz.h"
 #include "modMain.h"
@@ -31,21 +32,7 @@ Ricordo &ricordo()
     return r;
 }
 
-const QColor sfondo(0xE0, 0xE0, 0xE0);
-const QColor testo(0x00, 0x00, 0x40);
-
-QRect tw(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
-QFont verdana(double punti, bool grassetto = false)
-{
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(punti);
-    f.setBold(grassetto);
-    return f;
-}
+using prnfinestra::sfondo, prnfinestra::testo, prnfinestra::tw, prnfinestra::verdana;
 
 slxLabel *pannello(QWidget *parent, const QString &caption, const QRect &r, bool grassetto, int appearance)
 {
@@ -63,16 +50,7 @@ slxLabel *pannello(QWidget *parent, const QString &caption, const QRect &r, bool
 prnDich::prnDich(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QStringLiteral("Stampa delle dichiarazioni"));
-    setObjectName(QStringLiteral("prnDich"));
-    formCorrente = 107;
-    setFont(verdana(9.75));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, sfondo);
-    pal.setColor(QPalette::WindowText, testo);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setFixedSize(twipsToPixels(9630), twipsToPixels(4980));
+    prnfinestra::prepara(this, QStringLiteral("Stampa delle dichiarazioni"), QStringLiteral("prnDich"), 107, 9630, 4980);
 
     sll.assign(4, nullptr);
     slb.assign(5, nullptr);

@@ -1,5 +1,6 @@
 #include "prnList.h"
 #include "stampaElenco.h"
+#include "prnFinestra.h"
 
 #include "modFunz.h"
 #include "modMain.h"
@@ -13,37 +14,13 @@
 
 namespace {
 using twips::twipsToPixels;
-
-const QColor sfondo(0xE0, 0xE0, 0xE0);
-const QColor testo(0x00, 0x00, 0x40);
-
-QRect tw(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
-QFont verdana(double punti, bool grassetto = false)
-{
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(punti);
-    f.setBold(grassetto);
-    return f;
-}
+using prnfinestra::sfondo, prnfinestra::tw, prnfinestra::verdana;
 } // namespace
 
 prnList::prnList(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QStringLiteral("Stampa elenco delle dichiarazioni"));
-    setObjectName(QStringLiteral("prnList"));
-    formCorrente = 108;
-    setFont(verdana(9.75));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, sfondo);
-    pal.setColor(QPalette::WindowText, testo);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setFixedSize(twipsToPixels(7650), twipsToPixels(2010));
+    prnfinestra::prepara(this, QStringLiteral("Stampa elenco delle dichiarazioni"), QStringLiteral("prnList"), 108, 7650, 2010);
     form_ = new slxForm(this);
 
     auto *titolo = new QLabel(QStringLiteral("Provincia CCIAA di competenza"), this);
