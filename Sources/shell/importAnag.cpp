@@ -20,7 +20,7 @@ constexpr int larghezza = 480;
 constexpr int margine = 12;
 }
 
-importAnag::importAnag(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+importAnag::importAnag(QWidget *parent) : finestraCorsa(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("Importazione anagrafiche anno precedente"));
     formCorrente = 106;
@@ -82,30 +82,6 @@ importAnag::importAnag(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Custo
 }
 
 importAnag::~importAnag() { formCorrente = 100; }
-
-void importAnag::secondoBottone()
-{
-    if (inCorso_) stop_ = true;
-    else form_->closeFromCode();
-}
-
-void importAnag::reject()
-{
-    // Esc: the same as the second button.
-    secondoBottone();
-}
-
-void importAnag::closeEvent(QCloseEvent *e)
-{
-    // During a run the window stays: a close request (Esc) asks the run to stop.
-    if (inCorso_) {
-        stop_ = true;
-        e->ignore();
-        return;
-    }
-    e->accept();
-    if (isVisible()) QDialog::done(QDialog::Rejected);
-}
 
 TraduciComune importAnag::traduttorePredefinito()
 {

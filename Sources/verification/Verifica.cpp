@@ -40,7 +40,7 @@ QString titolo() { return qub ? qub->Caption() : QString(); }
 void Verifica::setRitardoAvvio(int ms) { ritardoAvvio = ms < 0 ? 250 : ms; }
 
 Verifica::Verifica(modalClass &mc, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mc_(mc)
+    : finestraCorsa(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mc_(mc)
 {
     setWindowTitle(QStringLiteral("Verifica"));
     setObjectName(QStringLiteral("Verifica"));
@@ -206,8 +206,8 @@ void Verifica::mostraContatori(int elaborate, int corrette, int daControllare, i
 bool Verifica::apriFileErrori()
 {
     mostraContatori(0, 0, 0, 0);
-    annullaVerifica_ = false;
-    verificaInCorso_ = true;
+    stop_ = false;
+    inCorso_ = true;
     pb->setValue(0);
     rapporto_.reset();
 
@@ -223,8 +223,8 @@ bool Verifica::apriFileErrori()
     file_.setFileName(verifica::nomeFileErrori());
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         msgBox(verifica::msgErroreAperturaRapporto(), vbCritical, titolo());
-        annullaVerifica_ = true;
-        verificaInCorso_ = false;
+        stop_ = true;
+        inCorso_ = false;
         return false;
     }
     rapporto_ = std::make_unique<verifica::RapportoVerifica>(&file_);
@@ -273,7 +273,7 @@ void Verifica::eseguiVerifica(int modo, qint64 codice, bool includiEsportate, bo
     p.sitoComuni = sitoComuniConfigurato();
     p.annoDichiarazione = qub ? qub->AnnoDichiarazione() : 2025;
 
-    verificaInCorso_ = true;
+    inCorso_ = true;
     RisultatoVerifica r;
     if (db && db->qubCnn.isOpen()) {
         r = verifica::eseguiVerifica(
@@ -284,7 +284,7 @@ void Verifica::eseguiVerifica(int modo, qint64 codice, bool includiEsportate, bo
                 mostraContatori(c.elaborate, c.corrette, c.daControllare, c.errate);
                 QCoreApplication::processEvents();
             },
-            [this] { return annullaVerifica_; });
+            [this] { return stop_; });
     } else {
         r.esito = EsitoVerifica::ErroreDatabase;
         r.errore = {1, QStringLiteral("database non aperto")};
@@ -303,7 +303,7 @@ void Verifica::eseguiVerifica(int modo, qint64 codice, bool includiEsportate, bo
         slb[0]->show();
     }
     slb[1]->setCaption(QStringLiteral("Chiudi"));
-    verificaInCorso_ = false;
+    inCorso_ = false;
     switch (r.esito) {
     case EsitoVerifica::Completata: sll[0]->setCaption(captionTerminata); break;
     case EsitoVerifica::Interrotta: sll[0]->setCaption(captionAnnullata); break;
@@ -327,26 +327,3 @@ void Verifica::primoBottone()
         msgBox(QStringLiteral("Attenzione, impossibile aprire il file notifica errori:\r") + nome, vbExclamation, titolo());
 }
 
-void Verifica::secondoBottone()
-{
-    if (verificaInCorso_) annullaVerifica_ = true;
-    else form_->closeFromCode();
-}
-
-void Verifica::reject()
-{
-    // Esc: the same as the second button.
-    secondoBottone();
-}
-
-void Verifica::closeEvent(QCloseEvent *e)
-{
-    // While a run lasts the window stays: a close request stops the run.
-    if (verificaInCorso_) {
-        annullaVerifica_ = true;
-        e->ignore();
-        return;
-    }
-    e->accept();
-    if (isVisible()) QDialog::done(QDialog::Rejected);
-}

@@ -10,7 +10,7 @@
 //
 // The run itself lives in verificaRun.h; the window opens the report file, drives the
 // run and leaves its outcome in the dialog coordinator (Status, checkOk, checkKo).
-#include <QDialog>
+#include "finestraCorsa.h"
 #include <QFile>
 #include <memory>
 #include <vector>
@@ -29,7 +29,7 @@ namespace verifica {
 class RapportoVerifica;
 }
 
-class Verifica : public QDialog {
+class Verifica : public finestraCorsa {
     Q_OBJECT
 public:
     explicit Verifica(modalClass &mc, QWidget *parent = nullptr);
@@ -43,32 +43,25 @@ public:
     QProgressBar *pb = nullptr;
     std::vector<slxButton *> slb;        // (0) "Verifica" / "Visualizza errori", (1) "Annulla" / "Chiudi"
     QTimer *Timer1 = nullptr;
-    slxForm *form() const { return form_; }
 
     // The interactive start: the scope from the options, then the run.
     void avviaVerifica();
-    bool verificaInCorso() const { return verificaInCorso_; }
+    bool verificaInCorso() const { return inCorso_; }
 
     // Delay before the automatic run starts (250 ms); tests shorten it.
     static void setRitardoAvvio(int ms);
 
 protected:
-    void reject() override;
-    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     bool apriFileErrori();
     void eseguiVerifica(int modo, qint64 codice, bool includiEsportate, bool aggiorna);
     void primoBottone();
-    void secondoBottone();
     void mostraContatori(int elaborate, int corrette, int daControllare, int errate);
 
     modalClass &mc_;
-    slxForm *form_ = nullptr;
     QFile file_;
     std::unique_ptr<verifica::RapportoVerifica> rapporto_;
-    bool annullaVerifica_ = false;
-    bool verificaInCorso_ = false;
     bool formImpostato_ = false;
 };

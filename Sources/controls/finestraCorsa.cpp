@@ -1,0 +1,28 @@
+#include "finestraCorsa.h"
+#include "slxForm.h"
+
+#include <QCloseEvent>
+
+void finestraCorsa::secondoBottone()
+{
+    if (inCorso_) stop_ = true;
+    else if (form_) form_->closeFromCode();
+}
+
+void finestraCorsa::reject()
+{
+    // Esc: the same as the second button.
+    secondoBottone();
+}
+
+void finestraCorsa::closeEvent(QCloseEvent *e)
+{
+    // While the loop runs the window stays: a request to close stops the loop.
+    if (inCorso_) {
+        stop_ = true;
+        e->ignore();
+        return;
+    }
+    e->accept();
+    if (isVisible()) QDialog::done(QDialog::Rejected);
+}
