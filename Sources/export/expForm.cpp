@@ -266,7 +266,8 @@ bool expForm::scegliFileEsportazione()
 {
     const QString nome = QStringLiteral("Qub%1.000").arg(qub ? qub->AnnoDichiarazione() : 2025);
     const QString scelto = getSaveFileName(this, QStringLiteral("Salva file esportazione dichiarazioni Qub"),
-                                           QDir(cartellaEsportazioni).filePath(nome), filtroFile(nome));
+                                           QDir(cartellaEsportazioni).filePath(nome), filtroFile(nome),
+                                           2);   // "Tutti i files .000 (*.000)" shown first
     if (scelto.isEmpty()) return false;
     nomeFile = scelto;
     return true;

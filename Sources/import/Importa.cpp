@@ -259,7 +259,8 @@ bool Importa::scegliFile()
     const QString proposto = nomeFile_.isEmpty() ? QDir(cartellaEsportazioni_).filePath(predefinito) : nomeFile_;
     const QString filtro = QStringLiteral("Esportazione QUB (%1)|%1|Tutti i files .000 (*.000)|*.000|Tutti i files (*.*)|*.*")
                                .arg(predefinito);
-    const QString scelto = getOpenFileName(this, QStringLiteral("Apri file dichiarazioni Qub esportate"), proposto, filtro);
+    // "Tutti i files .000 (*.000)" shown first.
+    const QString scelto = getOpenFileName(this, QStringLiteral("Apri file dichiarazioni Qub esportate"), proposto, filtro, 2);
     if (scelto.isEmpty()) return false;   // cancelled: no check
     nomeFile_ = scelto;
     return true;

@@ -119,7 +119,7 @@ QString nextFileName()
 }
 
 QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
-                   const QString &dir, const QString &filter)
+                   const QString &dir, const QString &filter, int filterIndex = 1)
 {
     State &s = state();
     MsgRecord r;
@@ -127,6 +127,7 @@ QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
     r.title = title;
     r.dir = dir;
     r.filter = filter;
+    r.filterIndex = kind == MsgRecord::Folder ? 0 : filterIndex;
     if (s.sink) {
         s.sink(QStringLiteral("%1: finestra di scelta file non disponibile, annullata").arg(title));
         return QString();
@@ -142,9 +143,12 @@ QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
         return QString();
     }
     const QString f = msgstyle::qtFilter(filter);
+    // The entry shown first; an index outside the list shows the first.
+    const QStringList voci = f.split(QStringLiteral(";;"));
+    QString scelta = filterIndex >= 1 && filterIndex <= voci.size() ? voci.at(filterIndex - 1) : QString();
     switch (kind) {
-    case MsgRecord::OpenFile: return QFileDialog::getOpenFileName(parent, title, dir, f);
-    case MsgRecord::SaveFile: return QFileDialog::getSaveFileName(parent, title, dir, f);
+    case MsgRecord::OpenFile: return QFileDialog::getOpenFileName(parent, title, dir, f, &scelta);
+    case MsgRecord::SaveFile: return QFileDialog::getSaveFileName(parent, title, dir, f, &scelta);
     default: return QFileDialog::getExistingDirectory(parent, title, dir);
     }
 }
@@ -274,15 +278,15 @@ void beep()
 }
 
 QString getOpenFileName(QWidget *parent, const QString &title, const QString &dir,
-                        const QString &filter)
+                        const QString &filter, int filterIndex)
 {
-    return fileDialog(MsgRecord::OpenFile, parent, title, dir, filter);
+    return fileDialog(MsgRecord::OpenFile, parent, title, dir, filter, filterIndex);
 }
 
 QString getSaveFileName(QWidget *parent, const QString &title, const QString &dir,
-                        const QString &filter)
+                        const QString &filter, int filterIndex)
 {
-    return fileDialog(MsgRecord::SaveFile, parent, title, dir, filter);
+    return fileDialog(MsgRecord::SaveFile, parent, title, dir, filter, filterIndex);
 }
 
 QString getExistingDirectory(QWidget *parent, const QString &title, const QString &dir)

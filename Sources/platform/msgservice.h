@@ -60,12 +60,13 @@ void beep();
 // File dialogs. `filter` may be written the Qt way
 // ("Esportazione (*.000);;Tutti i files (*.*)") or the Windows way
 // ("Esportazione (*.000)|*.000|Tutti i files (*.*)|*.*"); the latter is
-// converted. `dir` may be a folder or a proposed file path. The result is the
-// chosen path, "" when cancelled.
+// converted. `dir` may be a folder or a proposed file path. `filterIndex` is the
+// entry of the filter shown first, from 1 as in the system's dialogs. The result is
+// the chosen path, "" when cancelled.
 QString getOpenFileName(QWidget *parent, const QString &title, const QString &dir,
-                        const QString &filter);
+                        const QString &filter, int filterIndex = 1);
 QString getSaveFileName(QWidget *parent, const QString &title, const QString &dir,
-                        const QString &filter);
+                        const QString &filter, int filterIndex = 1);
 // Folder picker; "" when cancelled.
 QString getExistingDirectory(QWidget *parent, const QString &title, const QString &dir);
 
@@ -93,6 +94,7 @@ struct MsgRecord {
     int answer = 0;    // Box: the answer returned
     QString dir;       // file dialogs: `dir` as passed
     QString filter;    // file dialogs: `filter` as passed
+    int filterIndex = 0; // file dialogs: the entry shown first (from 1)
     QString fileName;  // file dialogs: the path returned
 };
 

@@ -68,6 +68,7 @@ private slots:
         QVERIFY(r.dir.endsWith(QStringLiteral("Esportazioni/Qub2025.000")));
         QCOMPARE(r.filter, QStringLiteral("Esportazione QUB (Qub2025.000)|Qub2025.000|Tutti i files .000 (*.000)|*.000|"
                                           "Tutti i files (*.*)|*.*"));
+        QCOMPARE(r.filterIndex, 2);   // "Tutti i files .000 (*.000)" shown first
         msgs.fileName(QStringLiteral("/tmp/x.000"));
         QVERIFY(f.scegliFileEsportazione());
         QCOMPARE(f.nomeFile, QStringLiteral("/tmp/x.000"));

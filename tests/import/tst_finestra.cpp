@@ -133,6 +133,7 @@ private slots:
             QCOMPARE(r.title, QString("Apri file dichiarazioni Qub esportate"));
             QCOMPARE(QDir::cleanPath(r.dir), QDir::cleanPath(dir + "/Esportazioni/Qub2025.000"));
             QVERIFY(r.filter.contains("Tutti i files .000 (*.000)"));
+            QCOMPARE(r.filterIndex, 2);   // that entry shown first
             QVERIFY(f->labVer->text().isEmpty());
 
             msgs.fileName(file);

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QFileDialog>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -98,8 +99,37 @@ private slots:
         QCOMPARE(log[2].dir, QStringLiteral("/tmp/Esportazioni"));
         QCOMPARE(log[2].filter, filter);
         QCOMPARE(log[2].fileName, QStringLiteral("/tmp/Qub2025.000"));
+        QCOMPARE(log[2].filterIndex, 1);
         QCOMPARE(log[3].kind, MsgRecord::OpenFile);
         QCOMPARE(log[4].kind, MsgRecord::Folder);
+    }
+
+    // The real dialog shows first the entry asked for; an index outside the list, the first.
+    void realFileDialogFilterIndex_data()
+    {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("mostrato");
+        QTest::newRow("2") << 2 << "Tutti i files .000 (*.000)";
+        QTest::newRow("1") << 1 << "Esportazione QUB (Qub2025.000)";
+        QTest::newRow("9") << 9 << "Esportazione QUB (Qub2025.000)";
+    }
+    void realFileDialogFilterIndex()
+    {
+        QFETCH(int, indice);
+        QFETCH(QString, mostrato);
+        MsgService::setShowOffscreen(true);
+        QString visto;
+        QTimer::singleShot(0, [&visto] {
+            if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                visto = d->selectedNameFilter();
+                d->reject();
+            }
+        });
+        const QString filtro = "Esportazione QUB (Qub2025.000)|Qub2025.000|Tutti i files .000 (*.000)|*.000|Tutti i files (*.*)|*.*";
+        const QString scelto = getSaveFileName(nullptr, "Salva", QDir::tempPath() + "/Qub2025.000", filtro, indice);
+        MsgService::setShowOffscreen(false);
+        QCOMPARE(scelto, QString());
+        QCOMPARE(visto, mostrato);
     }
 
     void scriptedMessagesRestoresAndClears()
