@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 mode=${1:-run}
 
 pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
-      qpdf poppler-utils xvfb xauth fonts-dejavu-core qt6-tools-dev libqt6opengl6-dev sqlite3)
+      qpdf poppler-utils xvfb xauth fonts-dejavu-core qt6-tools-dev libqt6opengl6-dev sqlite3
+      qt6-translations-l10n)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -79,6 +79,7 @@ int main(int argc, char **argv)
 
     // Every file of the program folder goes there: settings and databases, and also the
     // verification report, exports and printouts.
+    traduciDialoghiStandard();
     const QString cartella = qEnvironmentVariable("QUB_PROGRAM_FOLDER");
     if (!cartella.isEmpty()) setProgramFolderOverride(cartella);
     const int rc = Main(app.arguments().mid(1), cartella);

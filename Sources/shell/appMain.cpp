@@ -1,4 +1,6 @@
 #include "appMain.h"
+#include <QLibraryInfo>
+#include <QTranslator>
 #include "mainForm.h"
 #include "Logo.h"
 #include "Connetti.h"
@@ -53,6 +55,20 @@ int eseguiModale(QDialog *dlg)
 {
     if (g_runner) return g_runner(dlg);
     return dlg->exec();
+}
+
+bool traduciDialoghiStandard()
+{
+    static QTranslator *traduzione = nullptr;
+    if (traduzione) return true;
+    auto *t = new QTranslator(qApp);
+    if (!t->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    traduzione = t;
+    return true;
 }
 
 int Main(const QStringList &argomenti, const QString &cartella)

@@ -14,6 +14,11 @@ class QDialog;
 // instance is running: it has been asked to show its window; nothing was written).
 int Main(const QStringList &argomenti, const QString &cartella = QString());
 
+// The standard dialogs and menus of the toolkit (file dialogs, the entry fields' menu)
+// speak Italian like the rest of the program, whatever the machine's language: loads
+// the toolkit's Italian translation when it is installed. True when loaded.
+bool traduciDialoghiStandard();
+
 // Releases the process-wide objects: the data-access object (closing both
 // connections), then the settings object (writing the current ids into the settings
 // file), then the dialog coordinator. Called when the main window unloads.

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QLabel>
 #include <QDialog>
+#include <QFileDialog>
+#include <QAbstractButton>
 #include "shellTest.h"
 #include "fixture.h"
 #include "appMain.h"
@@ -38,6 +40,21 @@ class TestStartup : public QObject {
     }
 
 private slots:
+    // The toolkit's own dialogs speak Italian: the file dialog's labels and buttons, the
+    // entry fields' menu.
+    void dialoghiStandardInItaliano()
+    {
+        QVERIFY(traduciDialoghiStandard());
+        QVERIFY(traduciDialoghiStandard());   // once is enough; a second call changes nothing
+        QFileDialog d(nullptr, QStringLiteral("Apri"));
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        QStringList testi;
+        for (QLabel *l : d.findChildren<QLabel *>()) testi << l->text();
+        for (QAbstractButton *b : d.findChildren<QAbstractButton *>()) testi << b->text();
+        for (const char *t : {"Cerca in:", "&Nome del file:", "File di tipo:", "Annulla"})
+            QVERIFY2(testi.contains(QString::fromUtf8(t)), t);
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Copia"));
+    }
     void initTestCase()
     {
         // Dialogs opened at start-up are closed at once unless a test says otherwise.
