@@ -351,13 +351,13 @@ private:
     const Ditta &ditta() { return registro_[size_t(tra(0, int(registro_.size()) - 1))]; }
     // Enters a firm in Ditte at its first use: a carrier with its code and name, another
     // counterpart with its seat too.
-    bool registra(const Ditta &d, bool vettore)
+    bool registra(const Ditta &d, bool eVettore)
     {
         if (registrate_.contains(d.codFisc)) return true;
         registrate_.insert(d.codFisc);
         Insert &r = *ditte_;
         r.t(d.codFisc).t(d.ragSoc);
-        if (vettore) r.nul().nul().nul().nul().nul();
+        if (eVettore) r.nul().nul().nul().nul().nul();
         else r.i(d.sede.prv).i(d.sede.com).t(d.via).t(d.civico).t(d.sede.cap);
         if (r.esegui() < 0) return conta(false);
         return conta(true);
@@ -377,6 +377,13 @@ private:
         return &d;
     }
     void senzaControparte(Insert &s) { s.nul().nul().i(0).i(0).nul().nul().nul().i(0).nul(); }
+    // A carrier of the register: its code and name, no place.
+    const Ditta &vettore(Insert &s)
+    {
+        const Ditta &d = ditta();
+        s.t(d.codFisc).t(d.ragSoc).i(0).i(0).nul().nul().nul().i(0).nul();
+        return d;
+    }
 
     bool righeOperazioni(Insert &s, qint64 id, const QStringList &rec, const QStringList &smal, bool art191)
     {
@@ -399,7 +406,7 @@ private:
         Insert &s = *modRif_;
         s.i(rif).i(tipo);
         const Ditta *firma = nullptr;
-        bool vettore = false;
+        bool eVettore = false;
         switch (tipo) {
         case 1: // RT: a firm, sometimes abroad
         case 2: // DR
@@ -407,14 +414,12 @@ private:
             firma = controparte(s, tra(0, 9) == 0);
             s.i(quantita()).i(unita()).i(0).i(1).i(0).i(1).i(0).i(0);
             break;
-        case 3: { // TE: a carrier is a code and a name, without quantity
-            const Ditta &d = ditta();
-            firma = &d;
-            vettore = true;
-            s.i(0).t(d.codFisc).t(d.ragSoc).i(0).i(0).nul().nul().nul().i(0).nul();
+        case 3: // TE: a carrier is a code and a name, without quantity
+            s.i(0);
+            firma = &vettore(s);
+            eVettore = true;
             s.i(0).i(1).i(0).i(1).i(0).i(1).i(0).i(0);
             break;
-        }
         case 4: // MG: stock, landfill with its class (6, 7, 8) and operations
             s.i(0);
             senzaControparte(s);
@@ -430,7 +435,7 @@ private:
         const qint64 id = s.esegui();
         if (id < 0) return conta(false);
         conta(true);
-        if (firma && !registra(*firma, vettore)) return false;
+        if (firma && !registra(*firma, eVettore)) return false;
         if (tipo == 4) return righeOperazioni(*recRif_, id, r_.opRecupero, r_.opSmaltimento, true);
         return true;
     }
@@ -451,8 +456,7 @@ private:
             if (tipo == 4) {
                 senzaControparte(s);
             } else if (tipo == 3) {
-                firma = &ditta();
-                s.t(firma->codFisc).t(firma->ragSoc).i(0).i(0).nul().nul().nul().i(0).nul();
+                firma = &vettore(s);
             } else {
                 firma = controparte(s, estero);
             }

@@ -398,12 +398,6 @@ void raeeScheda::cambiaTab(int n)
     tabCorrente_ = n;
 }
 
-slxGrid *raeeScheda::grigliaAttiva() const
-{
-    if (tabCorrente_ < int(slg.size())) return slg[size_t(tabCorrente_)];
-    return slg[0];
-}
-
 // ------------------------------------------------------------------ categories and display
 
 int raeeScheda::indiceCategoria(int srRAEE) const

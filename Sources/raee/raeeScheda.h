@@ -53,8 +53,6 @@ public:
     bool scegliCategoria(int srRAEE);
     // The grid rows as shown.
     raee::Griglie griglie() const;
-    // The grid of a tab shown (TRA 0/1, CR 0) and its hint.
-    slxGrid *grigliaAttiva() const;
     // After the tree: the picked code waits in the "[nuovo]" editor.
     void dopoAlbero();
     // Commits the field or grid cell being edited; false when it refused its value.

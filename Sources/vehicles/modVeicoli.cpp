@@ -296,9 +296,7 @@ void modControparteVeicolo::salvataggioAnnullato(bool)
 
 void modControparteVeicolo::valida(QWidget *c, bool &cancel)
 {
-    if (cp->valida(c, cancel)) return;
-    bool modificato = false;
-    if (qta.valida(c, cancel, modificato) && modificato && !cancel) segnaModifica();
+    if (validaControparteEQuantita(*cp, qta, c, cancel)) segnaModifica();
 }
 
 // ------------------------------------------------------------------ RT-VEIC
@@ -813,9 +811,7 @@ void TE_VEIC::salvataggioAnnullato(bool)
 
 void TE_VEIC::valida(QWidget *c, bool &cancel)
 {
-    if (cp->valida(c, cancel)) return;
-    bool modificato = false;
-    if (qta.valida(c, cancel, modificato) && modificato && !cancel) segnaModifica();
+    if (validaControparteEQuantita(*cp, qta, c, cancel)) segnaModifica();
 }
 
 // ------------------------------------------------------------------ MG-VEIC

@@ -312,11 +312,15 @@ void schedaBase::segnaModifica()
     if (!form_->modified()) form_->setModified(true);
 }
 
+slxGrid *schedaBase::grigliaAttiva() const
+{
+    if (slg.empty()) return nullptr;
+    return tabCorrente_ >= 0 && size_t(tabCorrente_) < slg.size() ? slg[size_t(tabCorrente_)] : slg[0];
+}
+
 void schedaBase::fuocoAllaGriglia()
 {
-    if (slg.empty()) return;
-    const size_t g = tabCorrente_ >= 0 && size_t(tabCorrente_) < slg.size() ? size_t(tabCorrente_) : 0;
-    slg[g]->cellArea()->setFocus(Qt::OtherFocusReason);
+    if (slxGrid *g = grigliaAttiva()) g->cellArea()->setFocus(Qt::OtherFocusReason);
 }
 
 void schedaBase::abilitaModuli(bool on)

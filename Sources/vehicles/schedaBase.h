@@ -135,6 +135,8 @@ public:
     void comando(int b);
     // Marks the form changed unless the sheet is loading.
     void segnaModifica();
+    // The grid of the tab shown (the first grid on a tab without one).
+    slxGrid *grigliaAttiva() const;
     // The grid of the tab shown takes the focus, so that what the user types goes into
     // its highlighted cell (a sheet just opened).
     void fuocoAllaGriglia();

@@ -214,24 +214,6 @@ void leggiTestata(Istruzione &sel, Colonne &c, Dichiarazione &d)
 }
 } // namespace
 
-bool CaricatoreVerifica::selezione(const Ambito &ambito, QList<Dichiarazione> &out)
-{
-    out.clear();
-    err_ = {};
-    Params valori;
-    Istruzione sel;
-    if (!prepara(sel, sqlTestata(dove(ambito, valori)))) return false;
-    if (!sel.esegui(valori)) return !fallita(sel);
-    ++esecuzioniExtra_;
-    Colonne c(sel);
-    while (sel.prossima()) {
-        Dichiarazione d;
-        leggiTestata(sel, c, d);
-        out << d;
-    }
-    return !fallita(sel);
-}
-
 bool CaricatoreVerifica::elenco(const Ambito &ambito, QList<qint64> &ids)
 {
     ids.clear();

@@ -62,15 +62,13 @@ public:
     explicit CaricatoreVerifica(Connection &cn);
     ~CaricatoreVerifica();
 
-    // The declarations of the scope, in fiscal code, name and id order, with their
-    // registry data; those whose local unit lies in no known municipality or province
-    // are listed too, with luogoNoto false.
-    bool selezione(const Ambito &ambito, QList<Dichiarazione> &out);
-    // The ids of the same declarations in the same order, without their data: a run
+    // The ids of the declarations of the scope, in fiscal code, name and id order; those
+    // whose local unit lies in no known municipality or province are listed too. A run
     // reads each one's registry data with testata when it comes to it, so a season is
     // never held in memory.
     bool elenco(const Ambito &ambito, QList<qint64> &ids);
-    // The registry data of one declaration; `trovata` false when there is none.
+    // The registry data of one declaration (luogoNoto false for an unknown place);
+    // `trovata` false when there is none.
     bool testata(qint64 saID, Dichiarazione &d, bool *trovata);
     // Reads the sheets, modules and rows of a selected declaration.
     bool carica(Dichiarazione &d);

@@ -221,6 +221,13 @@ bool campiQuantita::valida(QWidget *w, bool &cancel, bool &modificato)
     return true;
 }
 
+bool validaControparteEQuantita(counterpart &cp, campiQuantita &qta, QWidget *c, bool &cancel)
+{
+    if (cp.valida(c, cancel)) return false;
+    bool modificato = false;
+    return qta.valida(c, cancel, modificato) && modificato && !cancel;
+}
+
 void campiQuantita::azzera(bool soloEstero)
 {
     for (Campo &c : campi) {

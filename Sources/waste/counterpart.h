@@ -245,3 +245,8 @@ private:
     bool firmaImpostata_ = false;
     int trattamentoFuoriLista_ = 0;   // a stored treatment type beyond the list
 };
+
+// The validation of a counterpart module's control being left: the counterpart block
+// first, then the quantity fields (`cancel` when the field refuses its text). True when
+// the module is to be marked changed.
+bool validaControparteEQuantita(counterpart &cp, campiQuantita &qta, QWidget *c, bool &cancel);

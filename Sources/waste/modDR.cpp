@@ -202,7 +202,5 @@ void DR_SP::salvataggioAnnullato(bool)
 
 void DR_SP::valida(QWidget *c, bool &cancel)
 {
-    if (cp->valida(c, cancel)) return;
-    bool modificato = false;
-    if (qta.valida(c, cancel, modificato) && modificato && !cancel) segnaModifica();
+    if (validaControparteEQuantita(*cp, qta, c, cancel)) segnaModifica();
 }

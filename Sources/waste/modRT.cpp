@@ -312,7 +312,5 @@ void RT_SP::salvataggioAnnullato(bool)
 
 void RT_SP::valida(QWidget *c, bool &cancel)
 {
-    if (cp->valida(c, cancel)) return;
-    bool modificato = false;
-    if (qta.valida(c, cancel, modificato) && modificato && !cancel) segnaModifica();
+    if (validaControparteEQuantita(*cp, qta, c, cancel)) segnaModifica();
 }

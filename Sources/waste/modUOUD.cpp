@@ -210,7 +210,5 @@ void UO_UD::salvataggioAnnullato(bool)
 
 void UO_UD::valida(QWidget *c, bool &cancel)
 {
-    if (cp->valida(c, cancel)) return;
-    bool modificato = false;
-    if (qta.valida(c, cancel, modificato) && modificato && !cancel) segnaModifica();
+    if (validaControparteEQuantita(*cp, qta, c, cancel)) segnaModifica();
 }

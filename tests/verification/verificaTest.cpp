@@ -239,10 +239,11 @@ qint64 Db::recModVfu(qint64 mvID, int posizione, const QString &codice, double q
 verifica::Dichiarazione leggi(Connection &cn, qint64 saID)
 {
     verifica::CaricatoreVerifica c(cn);
-    QList<verifica::Dichiarazione> l;
-    if (!c.selezione({2, saID, true}, l) || l.size() != 1) qFatal("leggi: selection");
-    if (!c.carica(l.first())) qFatal("leggi: %s", qPrintable(c.errore().message));
-    return l.first();
+    verifica::Dichiarazione d;
+    bool trovata = false;
+    if (!c.testata(saID, d, &trovata) || !trovata) qFatal("leggi: declaration %lld", saID);
+    if (!c.carica(d)) qFatal("leggi: %s", qPrintable(c.errore().message));
+    return d;
 }
 
 Chiamata::Chiamata(const verifica::Dichiarazione &d) : buf_(&bytes_), rap_(&buf_), contesto_(rap_)
