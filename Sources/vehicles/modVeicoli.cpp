@@ -344,7 +344,7 @@ RT_VEIC::RT_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d,
         optSoggetto[i] = new QRadioButton(testi[i], sllSoggetto);
         optSoggetto[i]->setObjectName(QStringLiteral("opt%1").arg(i));
         optSoggetto[i]->setAutoExclusive(false);
-        slxForm::setCausesValidation(optSoggetto[i], false);
+        counterpart::opzioneAlClic(optSoggetto[i]);
         connect(optSoggetto[i], &QRadioButton::clicked, this, [this, i] { sceltaSoggetto(i); });
     }
     optSoggetto[0]->setChecked(true);

@@ -338,6 +338,15 @@ counterpart::counterpart(moduleFrame *frame, QWidget *parent) : QObject(parent),
 
 counterpart::~counterpart() = default;
 
+void counterpart::opzioneAlClic(QAbstractButton *opzione)
+{
+    // A click leaves the focus where it is, so it runs no exit check: the empty fiscal
+    // code of a new module, required only on the Italian side, cannot hold a switch to
+    // another side. The field keeps what was typed and is checked when it is left, for
+    // the side then chosen. Tab still reaches the option and checks the field left.
+    opzione->setFocusPolicy(Qt::TabFocus);
+}
+
 const ModuleDescriptor &counterpart::descrittore() const { return frame_->descrittore(); }
 
 void counterpart::costruisci(QWidget *parent)
@@ -369,6 +378,7 @@ void counterpart::costruisci(QWidget *parent)
     auto opzione = [this](const QString &t, const QString &nome, Lato l) {
         auto *r = new QRadioButton(t, pannelloSoggetto);
         r->setObjectName(nome);
+        opzioneAlClic(r);
         connect(r, &QRadioButton::clicked, this, [this, l] { scegliLato(l, true); });
         return r;
     };
@@ -639,8 +649,10 @@ void counterpart::scegliLato(Lato l, bool daUtente)
             if (azzeraFamiglia) azzeraFamiglia(false);
             if (frame_->idModulo() > 0) frame_->segnaModifica();
             else {
-                // The code typed on the foreign side was not tested: it is entered again.
+                // The code typed on the foreign side was not tested: it is entered again,
+                // and the new module waits for it as after "Nuovo modulo".
                 sltCodFisc->setValue(Value());
+                codFiscMostrato.clear();
             }
         }
     }

@@ -27,6 +27,7 @@
 #include "currency.h"
 #include "recordset.h"
 
+class QAbstractButton;
 class QComboBox;
 class QRadioButton;
 class QWidget;
@@ -144,6 +145,11 @@ public:
 
     counterpart(moduleFrame *frame, QWidget *parent);
     ~counterpart() override;
+
+    // The options that choose a side (and a family's own subject options): chosen with
+    // the mouse they do not take the focus, so the field being edited is not checked
+    // first; reached with Tab they are controls like any other.
+    static void opzioneAlClic(QAbstractButton *opzione);
 
     const ModuleDescriptor &descrittore() const;
 

@@ -1,0 +1,302 @@
+// The origin of a new module, chosen with the mouse right after "Nuovo modulo", in one
+// module of every family that has the counterpart block: the waste RT and DR, the
+// intermediation UO and UD, the vehicle, RAEE and packaging RT and DR. The focus sits in
+// the empty fiscal code, which an Italian module requires: the click on "Estero" (or
+// "Privati") must not run that field's exit check, the side changes at once without a
+// message, and a foreign module saves without a fiscal code.
+//
+// Here because the packaging library links every family below it.
+#include <QtTest>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <functional>
+#include "modImbTest.h"
+#include "modImb.h"
+#include "modRaee.h"
+#include "modVeicoli.h"
+#include "modRT.h"
+#include "modDR.h"
+#include "modUOUD.h"
+#include "bandaCodici.h"
+#include "counterpart.h"
+#include "moduleFrame.h"
+#include "slxButton.h"
+#include "slxCombo.h"
+#include "slxText.h"
+#include "msgservice.h"
+#include "modMain.h"
+#include "modFunz.h"
+#include "qubClass.h"
+#include "wasteInit.h"
+#include "wasteModules.h"
+#include "vehiclesInit.h"
+#include "raeeInit.h"
+#include "packagingInit.h"
+
+using namespace modimbtest;
+using Lato = controparte::Lato;
+
+class tst_origine : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString db_;
+    int rif_ = 0, int_ = 0, vfu_ = 0, raee_ = 0, imb_ = 0;
+
+    // A family's window, shown and started over its sheet.
+    struct Famiglia {
+        std::function<moduleFrame *()> crea;
+        std::function<void()> scheda;   // the globals the window reads its sheet from
+        bool conCodici = false;         // a window of the code band (vehicles, RAEE, packaging)
+    };
+    QMap<QString, Famiglia> famiglie_;
+
+    moduleFrame *apri(const QString &nome)
+    {
+        const Famiglia &f = famiglie_.value(nome);
+        f.scheda();
+        moduleFrame *w = f.crea();
+        w->resize(1000, 640);
+        w->show();
+        if (f.conCodici) static_cast<modVeicolo *>(w)->avviaConCodici();
+        else w->avvia();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w)) qWarning("window not active");
+        return w;
+    }
+
+    // One Italian module of the window's sheet (and code), shown: "Nuovo modulo" is then
+    // enabled.
+    void unModulo(moduleFrame *w)
+    {
+        const ModuleDescriptor &d = w->descrittore();
+        QStringList colonne = d.colonnePadre;
+        QList<Value> valori = d.valoriPadre();
+        colonne << d.colonnaTipo << "codFisc" << "ragSoc" << "prvIstat" << "comIstat" << "via";
+        valori << Value(d.tipoMod) << Value("01234567897") << Value("ACME SRL") << Value(58) << Value(91) << Value("VIA ROMA");
+        QStringList segni;
+        for (int i = 0; i < colonne.size(); ++i) segni << "?";
+        exec(db_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d.tabella, colonne.join(','), segni.join(',')), valori);
+        w->ricarica();
+    }
+
+    static void chiudi(moduleFrame *w)
+    {
+        w->azzeraModifica();
+        w->close();
+        delete w;
+    }
+
+    // One row per family, named "<family> <suffix>": the family, then `resto`.
+    template <typename... T> static void righeFamiglie(const QString &suffisso, const T &...resto)
+    {
+        for (const char *f : {"RT", "DR", "UO", "UD", "RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"}) {
+            QTestData &riga = QTest::newRow(qPrintable(QLatin1String(f) + QLatin1Char(' ') + suffisso)) << QString::fromLatin1(f);
+            (riga << ... << resto);
+        }
+    }
+
+    // A click on an option's round mark (beyond its text the option does not answer).
+    static void clic(QRadioButton *r) { QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2)); }
+
+    // The rows of the window's table.
+    int righe(moduleFrame *w)
+    {
+        return int(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(w->descrittore().tabella)).toLong());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setUpCase();
+        moduleFrame::dimensioneSenzaDock = QSize(1000, 640);
+        QVERIFY(dir_.isValid());
+        db_ = makeDb(dir_.path());
+        const int sa = addDeclaration(db_);
+        QVERIFY(sheettest::startWith(dir_.path(), db_, sa, [] {
+            registraFinestreRifiuti();
+            registraModuliRifiuti();
+            registraFinestreVeicoli();
+            registraFinestreRaee();
+            registraFinestreImballaggi();
+        }));
+        const QList<QList<Value>> rifiuti = {{"170504", "terra e rocce"}, {"160104", "veicoli fuori uso"},
+                                             {"160211", "apparecchiature fuori uso contenenti clorofluorocarburi"}};
+        for (const auto &r : rifiuti) exec(db_, "INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES (?, ?)", r);
+        exec(db_, "INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (4, 101, '160104', 'veicoli fuori uso')");
+        exec(db_, "INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (21, 101, '160211', 'apparecchiature')");
+        auto chiave = [this](const char *sql) { return int(scalar(db_, QString::fromLatin1(sql)).toLong()); };
+        exec(db_, "INSERT INTO SezRif (saID, rifCod, sfSolidoP, qtaProd, umiProd, qtaRec, umiRec) VALUES (?, '170504', -1, 10000, 1, 0, 1)",
+             {Value(sa)});
+        rif_ = chiave("SELECT MAX(RifID) FROM SezRif");
+        exec(db_, "INSERT INTO SezInt (saID, rifCod, sfSolidoNP, intQta, intUmi) VALUES (?, '170504', -1, 50000, 1)", {Value(sa)});
+        int_ = chiave("SELECT MAX(IntID) FROM SezInt");
+        exec(db_, "INSERT INTO SezVfu (saID, vfuTipo) VALUES (?, 1)", {Value(sa)});
+        vfu_ = chiave("SELECT MAX(vfuID) FROM SezVfu");
+        exec(db_, "INSERT INTO RecVfu (vfuID, Posizione, rifCod, qta, umi) VALUES (?, 1, '160104', 10000, 1)", {Value(vfu_)});
+        exec(db_, "INSERT INTO SezRaee (saID, srTipo, srRAEE) VALUES (?, 1, 1)", {Value(sa)});
+        raee_ = chiave("SELECT MAX(srID) FROM SezRaee");
+        exec(db_, "INSERT INTO RecRaee (srID, rifCod, Posizione, qta, umi) VALUES (?, '160211', 1, 100000, 1)", {Value(raee_)});
+        imb_ = addSheet(db_, sa);
+        exec(db_, "INSERT INTO RecImb (siID, rifCod, Posizione, allAcc, qta, umi) VALUES (?, '150101', 1, 0, 10000, 1)", {Value(imb_)});
+
+        auto rifiuto = [this] {
+            qub->RifID = rif_;
+            qub->RifCodice = QStringLiteral("170504");
+            qub->RifRecup = ::Currency();
+        };
+        auto intermediazione = [this](int codice) {
+            return [this, codice] {
+                qub->IntID = int_;
+                formAttivo = codice;
+            };
+        };
+        auto scheda = [](const int *id, int tipo) {
+            return [id, tipo] {
+                idScheda = *id;
+                tipoScheda = tipo;
+            };
+        };
+        famiglie_["RT"] = {[] { return new RT_SP(nullptr); }, rifiuto};
+        famiglie_["DR"] = {[] { return new DR_SP(nullptr); }, rifiuto};
+        famiglie_["UO"] = {[] { return new UO_UD(nullptr); }, intermediazione(11)};
+        famiglie_["UD"] = {[] { return new UO_UD(nullptr); }, intermediazione(12)};
+        famiglie_["RT-VEIC"] = {[] { return new RT_VEIC(nullptr); }, scheda(&vfu_, 4), true};
+        famiglie_["DR-VEIC"] = {[] { return new DR_VEIC(nullptr); }, scheda(&vfu_, 4), true};
+        famiglie_["RT-RAEE"] = {[] { return moduliRaee::nuovoRT(nullptr); }, scheda(&raee_, 21), true};
+        famiglie_["DR-RAEE"] = {[] { return moduliRaee::nuovoDR(nullptr); }, scheda(&raee_, 21), true};
+        famiglie_["RT-IMB"] = {[] { return moduliImballaggi::nuovoRT(nullptr); }, scheda(&imb_, 0), true};
+        famiglie_["DR-IMB"] = {[] { return moduliImballaggi::nuovoDR(nullptr); }, scheda(&imb_, 0), true};
+    }
+    void cleanupTestCase() { sheettest::tearDown(); }
+    void init() { bandaCodici::dimenticaChiavi(); }
+
+    // "Nuovo modulo", then a click on the side: no message, the side taken, its fields
+    // open; a foreign module filled in and saved with the mouse has no fiscal code.
+    void latoDopoNuovoModulo_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<QString>("opzione");
+        QTest::addColumn<int>("lato");
+        righeFamiglie(QStringLiteral("estero"), QStringLiteral("optEstero"), int(Lato::Estero));
+        QTest::newRow("RT privati") << "RT" << "optPrivati" << int(Lato::Privati);
+        QTest::newRow("RT-VEIC privati") << "RT-VEIC" << "optPrivati" << int(Lato::Privati);
+        // RT-RAEE chooses private persons in its subject strip.
+        QTest::newRow("RT-RAEE privati") << "RT-RAEE" << "opt1" << int(Lato::Privati);
+    }
+    void latoDopoNuovoModulo()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(QString, opzione);
+        QFETCH(int, lato);
+        moduleFrame *w = apri(famiglia);
+        auto *cp = w->findChild<counterpart *>();
+        QVERIFY(cp);
+        unModulo(w);
+        QVERIFY(w->idModulo() != 0);
+        QVERIFY(w->btnNuovo->isEnabled());
+
+        ScriptedMessages m;
+        QTest::mouseClick(w->btnNuovo, Qt::LeftButton);
+        QCOMPARE(w->idModulo(), 0);
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+        QVERIFY(cp->sltCodFisc->isEmpty());
+
+        auto *scelta = w->findChild<QRadioButton *>(opzione);
+        QVERIFY(scelta && scelta->isVisible());
+        clic(scelta);
+        QCOMPARE(m.boxes().size(), 0);
+        QCOMPARE(int(cp->lato()), lato);
+        QVERIFY(scelta->isChecked());
+        QCOMPARE(w->idModulo(), 0);
+        if (lato != int(Lato::Estero)) {
+            chiudi(w);
+            return;
+        }
+        QVERIFY(cp->cmbNaz->isEnabled());
+        QVERIFY(!cp->sltVia->isEnabled());
+
+        sheettest::digita(cp->sltNome, QStringLiteral("DUPONT SA"));
+        sheettest::digitaPaese(cp->cmbNaz, QStringLiteral("FRANCIA"));
+        if (cp->cmbTra && cp->righeTrattamenti() > 1) {
+            // The list offers treatment types: one is chosen, as with the keyboard.
+            sheettest::vai(cp->cmbTra);
+            QTest::keyClick(cp->cmbTra, Qt::Key_Down);
+        }
+        auto *quantita = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
+        QVERIFY(quantita);
+        sheettest::digita(quantita, QStringLiteral("5"));
+        // Where the foreign side splits the quantity (DR: by the activity at destination),
+        // all of it goes to the first part open.
+        for (slxText *parte : w->findChildren<slxText *>(QRegularExpression(QStringLiteral("^slt_qta(?!Mod)")))) {
+            if (!parte->isEnabled()) continue;
+            sheettest::digita(parte, QStringLiteral("5"));
+            break;
+        }
+        QVERIFY(w->btnSalva->isEnabled());
+        QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+        QCOMPARE(m.lastText(), QString());
+        QVERIFY(w->idModulo() != 0);
+        QVERIFY(!w->btnSalva->isEnabled());
+
+        const ModuleDescriptor &d = w->descrittore();
+        const QString sql = QStringLiteral("SELECT %3 FROM %1 WHERE %2 = ?").arg(d.tabella, d.chiave);
+        auto colonna = [&](const QString &espressione) {
+            return scalar(db_, sql.arg(espressione), {Value(w->idModulo())});
+        };
+        QCOMPARE(colonna("codFisc IS NULL").toLong(), 1);
+        QCOMPARE(colonna("ragSoc").toString(), QStringLiteral("DUPONT SA"));
+        QCOMPARE(colonna("prvIstat").toLong(), 0);
+        QCOMPARE(colonna("comIstat").toLong(), 0);
+        QCOMPARE(colonna("nazID").toLong(), 250);
+        chiudi(w);
+    }
+
+    // Back to "Italia" on the new module: the fiscal code typed abroad is gone, and the
+    // empty field is refused when it is left and at the save. Where a new module adopts
+    // the first code typed (RAEE, packaging), an Italian code then typed is adopted: no
+    // question, the name typed stays.
+    void ritornoInItalia_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        righeFamiglie(QStringLiteral("italia"));
+    }
+    void ritornoInItalia()
+    {
+        QFETCH(QString, famiglia);
+        moduleFrame *w = apri(famiglia);
+        auto *cp = w->findChild<counterpart *>();
+        unModulo(w);
+        const int prima = righe(w);
+        ScriptedMessages m;
+        QTest::mouseClick(w->btnNuovo, Qt::LeftButton);
+        clic(cp->optEstero);
+        sheettest::digita(cp->sltCodFisc, QStringLiteral("FR123"));
+        sheettest::digita(cp->sltNome, QStringLiteral("DUPONT SA"));
+        clic(cp->optItalia);
+        QCOMPARE(m.lastText(), QString());
+        QCOMPARE(cp->lato(), Lato::Italia);
+        QCOMPARE(cp->sltCodFisc->Text(), QString());
+
+        sheettest::digita(cp->sltVia, QStringLiteral("VIA ROMA"));
+        QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+        QCOMPARE(m.lastText(), controparte::msgCodiceRichiesto);
+        QCOMPARE(righe(w), prima);
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(m.boxes().size(), 2);
+        QCOMPARE(m.lastText(), controparte::msgCodiceRichiesto);
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+
+        if (w->descrittore().controparte.adottaCodiceSuNuovo) {
+            sheettest::digita(cp->sltCodFisc, QStringLiteral("12345678903"));
+            QCOMPARE(m.boxes().size(), 2);
+            QCOMPARE(cp->codFiscMostrato, QStringLiteral("12345678903"));
+            QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("DUPONT SA"));
+        }
+        chiudi(w);
+    }
+};
+
+QTEST_MAIN(tst_origine)
+#include "tst_origine.moc"
