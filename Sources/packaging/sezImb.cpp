@@ -483,8 +483,7 @@ bool sezImb::salvaScheda()
     siID_ = id;
     rimossi_.clear();
     if (nuova) abilitaModuli(true);
-    slb[2]->setFocus();
-    form_->setModified(false);
+    salvata();
     return false;
 }
 

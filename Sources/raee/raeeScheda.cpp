@@ -659,8 +659,7 @@ bool raeeScheda::salvaScheda()
     for (size_t g = 0; g < slg.size(); ++g)
         for (int r = 1; r <= slg[g]->Rows() && r <= gr.g[g].size(); ++r)
             slg[g]->setTextMatrix(r, colonnaChiave, gr.g[g][r - 1].rsrID ? Value(QString::number(gr.g[g][r - 1].rsrID)) : Value());
-    if (slb[2]->isVisible()) slb[2]->setFocus(Qt::OtherFocusReason);
-    form_->setModified(false);
+    salvata();
     abilitaModuli(true);
     return false;
 }

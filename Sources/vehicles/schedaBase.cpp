@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QSignalBlocker>
 #include <QTabBar>
 
 namespace scheda {
@@ -146,6 +147,17 @@ CampoQta campoQta(QWidget *parent, int i, const QString &etichetta, const QStrin
     c.umi->setField(colUmi);
     c.umi->setGeometry(x + larghezzaEtichetta + larghezzaQta + 8, y, larghezzaUmi, altezzaCampo);
     return c;
+}
+
+void campoVuoto(slxText *campo)
+{
+    campo->setValue(Value());
+    // The box alone is emptied: the field takes its text back from the box as soon as it
+    // is used.
+    if (QLineEdit *box = campo->lineBox()) {
+        const QSignalBlocker quiete(box);
+        box->clear();
+    }
 }
 
 QLineEdit *tappo(QWidget *parent, const QRect &geometria, const std::vector<slxText *> &slt,
@@ -321,6 +333,13 @@ slxGrid *schedaBase::grigliaAttiva() const
 void schedaBase::fuocoAllaGriglia()
 {
     if (slxGrid *g = grigliaAttiva()) g->cellArea()->setFocus(Qt::OtherFocusReason);
+}
+
+void schedaBase::salvata()
+{
+    // First the focus: "Salva scheda" going off would hand it to the next button.
+    if (slb[2]->isVisible()) slb[2]->setFocus(Qt::OtherFocusReason);
+    form_->setModified(false);
 }
 
 void schedaBase::abilitaModuli(bool on)

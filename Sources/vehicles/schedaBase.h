@@ -75,6 +75,9 @@ struct CampoQta {
 };
 CampoQta campoQta(QWidget *parent, int i, const QString &etichetta, const QString &colQta, const QString &colUmi,
                   int x, int y, int larghezzaEtichetta);
+// A quantity field as a sheet not yet saved shows it: its value 0, no text until it
+// gets the focus or a value.
+void campoVuoto(slxText *campo);
 
 // The stopper "tappo" after the last unit box (out of the way at geometria; Enter moves
 // on) and the Tab order: each field, then its unit box, in index order, then the stopper.
@@ -149,6 +152,9 @@ protected:
     void creaForm();
     // "Elimina scheda" and the module buttons follow whether the sheet is stored.
     virtual void abilitaModuli(bool on);
+    // The end of every save that was written: the focus goes on to "Chiudi" and the sheet
+    // counts as unchanged ("Salva scheda" off).
+    void salvata();
     virtual void disponi() = 0;
     void resizeEvent(QResizeEvent *e) override;
 

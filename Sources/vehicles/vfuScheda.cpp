@@ -223,7 +223,8 @@ void vfuScheda::carica()
         showErr(QString());
     }
     vfu::Griglie gr = righe_;
-    for (slxText *t : slt) t->setValue(Value());
+    // A sheet not yet saved shows every quantity empty, "Kg" in every unit box.
+    for (slxText *t : slt) scheda::campoVuoto(t);
     for (comboKgt *k : kgt) k->setValue(Value(1));
     Recordset rs;
     if (!rs.open(cn, QStringLiteral("SELECT * FROM SezVfu WHERE saID = ? AND vfuTipo = ?"),
@@ -265,7 +266,7 @@ bool vfuScheda::salvaScheda()
     const bool nuovo = schedaID_ == 0;
     schedaID_ = id;
     if (nuovo) abilitaModuli(true);
-    form_->setModified(false);
+    salvata();
     return false;
 }
 

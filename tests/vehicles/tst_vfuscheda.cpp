@@ -224,6 +224,42 @@ private slots:
         QVERIFY(msg.boxes().isEmpty());
     }
 
+    // A sheet not yet saved shows every quantity field empty, its unit "Kg", and counts as
+    // unchanged; saved with the mouse, the fields left empty are stored as 0 and shown so
+    // once the sheet is opened again.
+    void nuovaSchedaVuota_data()
+    {
+        QTest::addColumn<int>("formId");
+        QTest::newRow("AUT") << 6;
+        QTest::newRow("ROT") << 7;
+        QTest::newRow("FRA") << 8;
+    }
+    void nuovaSchedaVuota()
+    {
+        QFETCH(int, formId);
+        exec(db_, "DELETE FROM SezVfu");
+        vfuScheda *s = apriScheda(formId);
+        QVERIFY(s);
+        for (slxText *t : s->slt) QVERIFY2(t->Text().isEmpty(), qPrintable(t->Field() + ": " + t->Text()));
+        for (comboKgt *k : s->kgt) QCOMPARE(k->Text(), QStringLiteral("Kg"));
+        QVERIFY(!s->slb[0]->isEnabled());
+
+        QCOMPARE(tastieraNellaCella(s->slg[0], QStringLiteral("4")), QStringLiteral("4,000"));
+        QTest::mouseClick(s->slb[0], Qt::LeftButton);
+        QVERIFY(s->schedaID() > 0);
+        QVERIFY(!s->slb[0]->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), s->slb[2]);
+        for (slxText *t : s->slt) QVERIFY(t->Text().isEmpty());
+        const QString campo = s->slt[0]->Field();
+        QCOMPARE(scalar(db_, QStringLiteral("SELECT %1 FROM SezVfu WHERE vfuID = ?").arg(campo), {Value(s->schedaID())}).toCurrency(),
+                 ::Currency());
+        QVERIFY(s->form()->closeFromCode());
+        s = apriScheda(formId);
+        QCOMPARE(s->slt[0]->Text(), QStringLiteral("0,000"));
+        QVERIFY(s->form()->closeFromCode());
+        exec(db_, "DELETE FROM SezVfu");
+    }
+
     void annoAUT()
     {
         vfuScheda *s = apriScheda(6);

@@ -1,0 +1,83 @@
+// "Salva scheda" clicked with the mouse in each sheet with code grids (vehicles, RAEE,
+// packaging), on a new sheet and on a stored one: the sheet is saved, "Salva scheda"
+// goes off and the focus goes on to "Chiudi", not to the next button.
+//
+// Here because the packaging library links every family below it.
+#include <QtTest>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include "modImbTest.h"
+#include "schedaBase.h"
+#include "slxButton.h"
+#include "slxText.h"
+#include "msgservice.h"
+#include "vehiclesInit.h"
+#include "raeeInit.h"
+#include "packagingInit.h"
+
+using namespace modimbtest;
+
+class tst_salvascheda : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString db_;
+
+private slots:
+    void initTestCase()
+    {
+        setUpCase();
+        QVERIFY(dir_.isValid());
+        db_ = makeDb(dir_.path());
+        const int sa = addDeclaration(db_);
+        QVERIFY(sheettest::startWith(dir_.path(), db_, sa, [] {
+            registraFinestreVeicoli();
+            registraFinestreRaee();
+            registraFinestreImballaggi();
+        }));
+    }
+    void cleanupTestCase() { sheettest::tearDown(); }
+
+    void fuocoSuChiudi_data()
+    {
+        QTest::addColumn<QString>("voce");
+        QTest::addColumn<QString>("tabella");
+        QTest::newRow("AUT") << "smAUT" << "SezVfu";
+        QTest::newRow("TRA") << "smTRA" << "SezRaee";
+        QTest::newRow("CR") << "smCR" << "SezRaee";
+        QTest::newRow("IMB") << "sms10" << "SezImb";
+    }
+    void fuocoSuChiudi()
+    {
+        QFETCH(QString, voce);
+        QFETCH(QString, tabella);
+        schedaBase *s = nullptr;
+        for (QWidget *w : sheettest::apriVoce(voce))
+            if (auto *b = qobject_cast<schedaBase *>(w)) s = b;
+        QVERIFY(s);
+        s->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s->window()));
+
+        // The first quantity field, on its tab (chosen with the mouse), typed as the user does.
+        slxText *campo = s->slt.front();
+        for (int i = 0; i < s->ts->count() && !campo->isVisible(); ++i)
+            QTest::mouseClick(s->ts, Qt::LeftButton, {}, s->ts->tabRect(i).center());
+        QVERIFY(campo->isVisible());
+        // The first save adds the sheet, the second one (with "Elimina scheda" on) rewrites it.
+        for (const char *quantita : {"7", "8"}) {
+            sheettest::digita(campo, QString::fromLatin1(quantita));
+            QVERIFY(s->slb[0]->isEnabled());
+            ScriptedMessages m;
+            QTest::mouseClick(s->slb[0], Qt::LeftButton);
+            QCOMPARE(m.boxes().size(), 0);
+            QVERIFY(!s->slb[0]->isEnabled());
+            QVERIFY(s->slb[1]->isEnabled());
+            QCOMPARE(QApplication::focusWidget(), s->slb[2]);
+        }
+        QCOMPARE(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toLong(), 1);
+        QVERIFY(s->form()->closeFromCode());
+        exec(db_, QStringLiteral("DELETE FROM %1").arg(tabella));
+    }
+};
+
+QTEST_MAIN(tst_salvascheda)
+#include "tst_salvascheda.moc"
