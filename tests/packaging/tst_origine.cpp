@@ -28,11 +28,6 @@
 #include "modMain.h"
 #include "modFunz.h"
 #include "qubClass.h"
-#include "wasteInit.h"
-#include "wasteModules.h"
-#include "vehiclesInit.h"
-#include "raeeInit.h"
-#include "packagingInit.h"
 
 using namespace modimbtest;
 using Lato = controparte::Lato;
@@ -113,13 +108,7 @@ private slots:
         QVERIFY(dir_.isValid());
         db_ = makeDb(dir_.path());
         const int sa = addDeclaration(db_);
-        QVERIFY(sheettest::startWith(dir_.path(), db_, sa, [] {
-            registraFinestreRifiuti();
-            registraModuliRifiuti();
-            registraFinestreVeicoli();
-            registraFinestreRaee();
-            registraFinestreImballaggi();
-        }));
+        QVERIFY(startTutte(dir_.path(), db_, sa));
         const QList<QList<Value>> rifiuti = {{"170504", "terra e rocce"}, {"160104", "veicoli fuori uso"},
                                              {"160211", "apparecchiature fuori uso contenenti clorofluorocarburi"}};
         for (const auto &r : rifiuti) exec(db_, "INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES (?, ?)", r);
@@ -213,6 +202,8 @@ private slots:
             chiudi(w);
             return;
         }
+        // The click left the focus in the code, which the foreign side does not require.
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
         QVERIFY(cp->cmbNaz->isEnabled());
         QVERIFY(!cp->sltVia->isEnabled());
 

@@ -11,9 +11,6 @@
 #include "slxButton.h"
 #include "slxText.h"
 #include "msgservice.h"
-#include "vehiclesInit.h"
-#include "raeeInit.h"
-#include "packagingInit.h"
 
 using namespace modimbtest;
 
@@ -29,11 +26,7 @@ private slots:
         QVERIFY(dir_.isValid());
         db_ = makeDb(dir_.path());
         const int sa = addDeclaration(db_);
-        QVERIFY(sheettest::startWith(dir_.path(), db_, sa, [] {
-            registraFinestreVeicoli();
-            registraFinestreRaee();
-            registraFinestreImballaggi();
-        }));
+        QVERIFY(startTutte(dir_.path(), db_, sa));
     }
     void cleanupTestCase() { sheettest::tearDown(); }
 
