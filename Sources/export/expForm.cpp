@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 expForm::expForm(modalClass &mc, QWidget *parent) : QDialog(parent), mc_(mc)
@@ -124,8 +125,9 @@ expForm::expForm(modalClass &mc, QWidget *parent) : QDialog(parent), mc_(mc)
     connect(slt[1], &slxText::Change, this, [this] { rifiutata_ = false; });
     connect(slb[0], &QPushButton::clicked, this, [this] {
         if (optExp[1]->isChecked()) {
-            // A check of the field that the click itself just refused stops the click.
-            if (rifiutata_ && slt[1]->hasFocus()) return;
+            // A check of the field that the click itself just refused stops the click (the
+            // focus goes back to the field right after).
+            if (rifiutata_) return;
             const QString sigla = slt[1]->Text().trimmed().toUpper();
             if (!sigla.isEmpty() && sigla != siglaConfermata_ && !validaSigla()) return;
         }
@@ -202,6 +204,14 @@ void expForm::validazioneSigla()
     validando_ = false;
 }
 
+void expForm::tornaAllaSigla()
+{
+    // While the field is still being left, the focus comes back once the field has
+    // finished losing it (else it would stay in its display form and drop what is typed).
+    if (validando_) QTimer::singleShot(0, slt[1], [this] { slt[1]->setFocus(); });
+    else slt[1]->setFocus();
+}
+
 void expForm::lista()
 {
     const int preselezione = dichiarazioneScelta ? dichiarazioneScelta : (qub ? qub->Sa1ID : 0);
@@ -219,7 +229,7 @@ bool expForm::validaSigla()
     const QString sigla = nullToStr(slt[1]->value()).trimmed().toUpper();
     if (sigla.isEmpty()) {
         msgInfo(QStringLiteral("Attenzione, sigla provincia richiesta"));
-        slt[1]->setFocus();
+        tornaAllaSigla();
         return false;
     }
     // Unchanged since the last check: nothing more.
@@ -236,7 +246,7 @@ bool expForm::validaSigla()
     }
     provinciaCCIAA = 0;
     slt[2]->setValue(Value());
-    slt[1]->setFocus();
+    tornaAllaSigla();
     return false;
 }
 

@@ -63,6 +63,7 @@ private:
     void tornaASelezione();
     void chiudiOAnnulla();
     void validazioneSigla();
+    void tornaAllaSigla();
     modalClass &mc_;
     QString siglaConfermata_;
     bool validando_ = false;

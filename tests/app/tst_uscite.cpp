@@ -66,9 +66,12 @@ int dichiarazione(const QString &db, int pagine)
     Connection cn;
     if (!cn.open(db, false)) return 0;
     // The registered user, the sender of an export.
-    cn.exec(QStringLiteral("INSERT INTO Setup (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
-                           "VALUES ('01234567897', 'MITTENTE SRL', 58, 91, 'VIA ROMA', '12', '00118')"));
-    cn.exec(QStringLiteral("INSERT INTO SezAnag (codFisc, ragSoc) VALUES ('RSSMRA85T10A562S', 'ROSSI')"));
+    cn.exec(QStringLiteral("INSERT INTO Setup (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono, email) "
+                           "VALUES ('01234567897', 'MITTENTE SRL', 58, 91, 'VIA ROMA', '12', '00118', '06', '1234567', 'a@b.it')"));
+    cn.exec(QStringLiteral("INSERT INTO SezAnag (saAnno, codFisc, ragSoc, attIstat, REA, Addetti, Mesi, prvIstat, comIstat, "
+                           "via, civico, cap, slPrvIstat, slComIstat, slVia, saCognome, saNome) VALUES (2025, "
+                           "'01234567897', 'ROSSI', '381100', 123456, 12, 12, 58, 91, 'VIA ROMA', '1', '00118', 58, 91, "
+                           "'VIA MILANO', 'ROSSI', 'MARIO')"));
     const int id = int(cn.lastInsertRowId());
     Transaction t(cn);
     for (int i = 0; i < pagine; ++i) cn.exec(QStringLiteral("INSERT INTO SaAut (saID) VALUES (?)"), {Value(id)});
@@ -80,8 +83,8 @@ int dichiarazione(const QString &db, int pagine)
 class TestUscite : public QObject {
     Q_OBJECT
     QTemporaryDir tmp;
-    QString dir, db, vecchio;
-    int id = 0;
+    QString dir, db, vecchio, lungo, molte;
+    int id = 0, grande = 0;
 
 private slots:
     void initTestCase()
@@ -98,6 +101,11 @@ private slots:
         QDir().mkpath(dir + "/sotto");
         QVERIFY(QFile::link(db, dir + "/collegamento.db"));
         QCOMPARE(::mkfifo(QFile::encodeName(dir + "/coda").constData(), 0600), 0);
+        lungo = fixture::makeDb(dir, "lungo.db");
+        grande = dichiarazione(lungo, 3000);
+        QVERIFY(grande > 0);
+        molte = fixture::makeDb(dir, "molte.db");
+        for (int i = 0; i < 300; ++i) QVERIFY(dichiarazione(molte, 0) > 0);
     }
 
     // Export and print, each bad target: exit 1, the reason on standard error, the
@@ -157,9 +165,6 @@ private slots:
     // a complete one; the temporary file of a killed job goes with the next job.
     void stampaUccisa()
     {
-        const QString lungo = fixture::makeDb(dir, "lungo.db");
-        const int grande = dichiarazione(lungo, 3000);
-        QVERIFY(grande > 0);
         const QString cartella = dir + "/stampe";
         QDir().mkpath(cartella);
         const QString pdf = cartella + "/dichiarazione.pdf";
@@ -200,6 +205,41 @@ private slots:
         QVERIFY2(ultimo.rc == 0, qPrintable(ultimo.err));
         QVERIFY(qpdfBuono(pdf));
         QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"dichiarazione.pdf"});
+    }
+
+    // A full disk (a small memory file system, where one can be mounted): export and
+    // print say so, keep the earlier file and leave nothing beside it.
+    void discoPieno_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::newRow("export") << "export";
+        QTest::newRow("print") << "print";
+    }
+    void discoPieno()
+    {
+        QFETCH(QString, comando);
+        QTemporaryDir punto;
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", punto.path()}) != 0)
+            QSKIP("no small file system can be mounted here");
+        struct Smonta {
+            QString p;
+            ~Smonta() { QProcess::execute("umount", {p}); }
+        } smonta{punto.path()};
+        const QString file = punto.path() + "/uscita";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("precedente");
+        }
+        // The export: many declarations; the printout: one of many pages.
+        QStringList args{comando, "--db", lungo, "--out", file};
+        if (comando == "print") args << "--id" << QString::number(grande);
+        else args[2] = molte;
+        const Esito e = qubtool(args);
+        QCOMPARE(e.rc, 1);
+        QVERIFY2(e.err.contains("spazio su disco esaurito"), qPrintable(e.err));
+        QCOMPARE(leggi(file), QByteArray("precedente"));
+        QCOMPARE(QDir(punto.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"uscita"});
     }
 
     // Another program holds a write lock on the database: every subcommand waits a

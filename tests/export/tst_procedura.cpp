@@ -370,7 +370,7 @@ private slots:
             f->slb[0]->click();
             msgs.fileName(file);
             f->slb[4]->click();
-            const QString atteso = QStringLiteral("Errore apertura file di esportazione: ") + QDir::toNativeSeparators(file) + "\r\n";
+            const QString atteso = QStringLiteral("Errore apertura file di esportazione: ") + QDir::toNativeSeparators(file) + "\n";
             QVERIFY2(f->labStatus->text().startsWith(atteso), qPrintable(f->labStatus->text()));
             QVERIFY(f->labStatus->text().size() > atteso.size());
             QCOMPARE(f->slb[5]->text(), QStringLiteral("Chiudi"));
@@ -444,12 +444,12 @@ private slots:
             QVERIFY(f->slt[1]->hasFocus());
             f->slb[0]->setFocus();
             QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione, sigla provincia richiesta"));
-            QVERIFY(f->slt[1]->hasFocus());
+            QVERIFY(QTest::qWaitFor([f] { return f->slt[1]->hasFocus(); }, 2000));
             const int boxes = int(msgs.boxes().size());
             QTest::keyClicks(f->slt[1]->Testo(), "ZZ");
             f->slb[0]->setFocus();
             QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione, sigla provincia digitata errata!"));
-            QVERIFY(f->slt[1]->hasFocus());
+            QVERIFY(QTest::qWaitFor([f] { return f->slt[1]->hasFocus(); }, 2000));
             QVERIFY(f->slt[2]->Text().isEmpty());
             QCOMPARE(f->provinciaCCIAA, 0);
             QCOMPARE(int(msgs.boxes().size()), boxes + 1);

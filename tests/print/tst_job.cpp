@@ -2,7 +2,6 @@
 // deletion of older files, the viewer, the fonts and page-header objects, and what a
 // failure leaves behind (a message, no file, no viewer, the default pointer).
 #include <QtTest>
-#include <QProcess>
 #include <QGuiApplication>
 #include "printTest.h"
 #include "printSections.h"
@@ -336,37 +335,6 @@ private slots:
         f.close();
         const QStringList resto = QDir(s.cartella).entryList({QStringLiteral("*buono*")}, QDir::Files | QDir::Hidden);
         QCOMPARE(resto, QStringList{QStringLiteral("buono.pdf")});
-    }
-
-    // A full disk (a small memory file system, where one can be mounted): said as such,
-    // the earlier file kept, nothing left behind.
-    void discoPieno()
-    {
-        QTemporaryDir punto;
-        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                        QStringLiteral("size=64k"), QStringLiteral("tmpfs"), punto.path()}) != 0)
-            QSKIP("no small file system can be mounted here");
-        struct Smonta {
-            QString p;
-            ~Smonta() { QProcess::execute(QStringLiteral("umount"), {p}); }
-        } smonta{punto.path()};
-        Sessione s;
-        const int id = dichiarazione();
-        for (int i = 0; i < 200; ++i) riga(QStringLiteral("SaAut"), {{QStringLiteral("saID"), id}});
-        const QString pdf = punto.path() + QStringLiteral("/stampa.pdf");
-        {
-            QFile f(pdf);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("precedente");
-        }
-        ScriptedMessages msgs;
-        QCOMPARE(stampaDichiarazione(id, QStringLiteral("X"), QStringLiteral("11"), {}, PrintOutput::file(pdf)),
-                 EsitoStampa::Fallita);
-        QVERIFY2(msgs.lastText().contains(QStringLiteral("spazio su disco esaurito")), qPrintable(msgs.lastText()));
-        QFile f(pdf);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("precedente"));
-        QCOMPARE(QDir(punto.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("stampa.pdf")});
     }
 
     // A device that refuses every write is never an output: refused before anything is
