@@ -1,4 +1,5 @@
 #include "sqldb.h"
+#include "fileSicuri.h"
 #include "vb.h"
 #include <sqlite3.h>
 #include <QByteArray>
@@ -103,6 +104,8 @@ bool Connection::open(const QString &path, bool readOnly, bool create)
         db_ = nullptr;
         session_.reset();
         err_ = e.isError() ? e : DbError{SQLITE_NOTADB, QStringLiteral("file is not a database")};
+        // Another program holding a lock on the file past the wait: say so, it is no damage.
+        if (fileSicuri::fileInUso(err_)) err_.message = fileSicuri::messaggioFileInUso(path);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "modalClass.h"
 #include "modMain.h"
 #include "msgservice.h"
+#include "fileSicuri.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -149,10 +150,13 @@ bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *
     inv.settings = std::make_unique<qubClass>(fi.absolutePath());
     inv.settings->setWriteOnRelease(false);
     inv.data = std::make_unique<dbClass>(*inv.settings);
-    inv.data->oldDbFilename.clear();
+    // The previous year's database linked in the settings file is never opened here,
+    // but stays known: no output of a run may be written over it.
     inv.data->qubDbFilename = fi.absoluteFilePath();
     if (!inv.data->qubCnn.open(fi.absoluteFilePath(), readOnly)) {
-        *reason = QStringLiteral("il file %1 non è un database leggibile").arg(path);
+        *reason = fileSicuri::fileInUso(inv.data->qubCnn.lastError())
+                      ? QStringLiteral("il file %1 è in uso da un altro programma").arg(path)
+                      : QStringLiteral("il file %1 non è un database leggibile").arg(path);
         inv.data.reset();
         return false;
     }

@@ -6,6 +6,8 @@
 #include "modalClass.h"
 #include "msgservice.h"
 #include "qubClass.h"
+#include "fileSicuri.h"
+#include "slxText.h"
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
@@ -13,11 +15,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 expForm::expForm(modalClass &mc, QWidget *parent) : QDialog(parent), mc_(mc)
@@ -39,13 +41,18 @@ expForm::expForm(modalClass &mc, QWidget *parent) : QDialog(parent), mc_(mc)
     optExp[0] = new QRadioButton(QStringLiteral("Singola dichiarazione da selezionare tramite il bottone 'Lista'"), sel);
     optExp[1] = new QRadioButton(QStringLiteral("Multipla: tutte le dichiarazioni destinate alla CCIAA di competenza"), sel);
     optExp[0]->setChecked(true);
-    for (auto *&s : slt) s = new QLineEdit(sel);
-    slt[0]->setReadOnly(true);
-    slt[2]->setReadOnly(true);
+    for (auto *&s : slt) s = new slxText(sel);
+    slt[0]->setLocked(true);
+    slt[2]->setLocked(true);
+    // The abbreviation: two letters in upper case (a lower-case letter typed becomes
+    // upper case), no digits, no automatic move to the next field.
     slt[1]->setEnabled(false);
     slt[1]->setMaxLength(2);
-    slt[1]->setAlignment(Qt::AlignCenter);
-    slt[1]->setMaximumWidth(50);
+    slt[1]->setAlignment(2);
+    slt[1]->setCharacters(34);
+    slt[1]->setAutoTab(false);
+    slt[1]->setFixedWidth(50);
+    for (auto *s : slt) s->setMinimumHeight(s->sizeHint().height());
     slb[2] = new QPushButton(QStringLiteral("Lista"), sel);
     g->addWidget(optExp[0], 0, 0, 1, 3);
     g->addWidget(slt[0], 1, 0, 1, 2);
@@ -112,16 +119,16 @@ expForm::expForm(modalClass &mc, QWidget *parent) : QDialog(parent), mc_(mc)
     for (auto *b : slb) b->setAutoDefault(false);
 
     connect(optExp[0], &QRadioButton::toggled, this, [this] { sceltaAmbito(); });
-    // The abbreviation is checked when the focus leaves it (Return too); "Chiudi" and
-    // the option of one declaration do not check it.
-    slt[1]->installEventFilter(this);
-    connect(slt[1], &QLineEdit::returnPressed, this, [this] { validazioneSigla(); });
-    connect(slt[1], &QLineEdit::textEdited, this, [this] { rifiutata_ = false; });
+    // The abbreviation is checked when the focus leaves it (Enter moves on, so it checks
+    // too); "Chiudi" and the option of one declaration do not check it.
+    slt[1]->Testo()->installEventFilter(this);
+    connect(slt[1], &slxText::Change, this, [this] { rifiutata_ = false; });
     connect(slb[0], &QPushButton::clicked, this, [this] {
         if (optExp[1]->isChecked()) {
-            // A check of the field that the click itself just refused stops the click.
-            if (rifiutata_ && slt[1]->hasFocus()) return;
-            const QString sigla = slt[1]->text().trimmed().toUpper();
+            // A check of the field that the click itself just refused stops the click (the
+            // focus goes back to the field right after).
+            if (rifiutata_) return;
+            const QString sigla = slt[1]->Text().trimmed().toUpper();
             if (!sigla.isEmpty() && sigla != siglaConfermata_ && !validaSigla()) return;
         }
         verificaDichiarazioni();
@@ -162,14 +169,14 @@ QString expForm::filtroFile(const QString &nome)
 void expForm::sceltaAmbito()
 {
     if (optExp[1]->isChecked()) {
-        slt[0]->clear();
+        slt[0]->setValue(Value());
         slt[1]->setEnabled(true);
         slb[2]->setEnabled(false);
         dichiarazioneScelta = 0;
         codiceScelto.clear();
     } else {
-        slt[1]->clear();
-        slt[2]->clear();
+        slt[1]->setValue(Value());
+        slt[2]->setValue(Value());
         slt[1]->setEnabled(false);
         slb[2]->setEnabled(true);
         provinciaCCIAA = 0;
@@ -179,7 +186,7 @@ void expForm::sceltaAmbito()
 
 bool expForm::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == slt[1] && e->type() == QEvent::FocusOut) {
+    if (o == slt[1]->Testo() && e->type() == QEvent::FocusOut) {
         const auto motivo = static_cast<QFocusEvent *>(e)->reason();
         QWidget *nuovo = QApplication::focusWidget();
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && nuovo != slb[1] &&
@@ -197,21 +204,32 @@ void expForm::validazioneSigla()
     validando_ = false;
 }
 
+void expForm::tornaAllaSigla()
+{
+    // While the field is still being left, the focus comes back once the field has
+    // finished losing it (else it would stay in its display form and drop what is typed).
+    if (validando_) QTimer::singleShot(0, slt[1], [this] { slt[1]->setFocus(); });
+    else slt[1]->setFocus();
+}
+
 void expForm::lista()
 {
     const int preselezione = dichiarazioneScelta ? dichiarazioneScelta : (qub ? qub->Sa1ID : 0);
     if (!mc_.showDichiarazioni(preselezione, codiceScelto)) return;
     dichiarazioneScelta = int(mc_.Key.toLong());
     codiceScelto = mc_.Codice.toString();
-    slt[0]->setText(mc_.ragioneSociale.toString());
+    slt[0]->setValue(Value(mc_.ragioneSociale.toString()));
 }
 
 bool expForm::validaSigla()
 {
-    const QString sigla = slt[1]->text().trimmed().toUpper();
+    // The field commits what was typed.
+    bool modificato = false;
+    slt[1]->Match(modificato);
+    const QString sigla = nullToStr(slt[1]->value()).trimmed().toUpper();
     if (sigla.isEmpty()) {
         msgInfo(QStringLiteral("Attenzione, sigla provincia richiesta"));
-        slt[1]->setFocus();
+        tornaAllaSigla();
         return false;
     }
     // Unchanged since the last check: nothing more.
@@ -221,14 +239,14 @@ bool expForm::validaSigla()
     const int prov = cciaaDaSigla(Value(sigla), compSigla, compNome);
     if (prov) {
         provinciaCCIAA = prov;
-        slt[1]->setText(compSigla);
-        slt[2]->setText(compNome);
+        slt[1]->setValue(Value(compSigla));
+        slt[2]->setValue(Value(compNome));
         siglaConfermata_ = compSigla.toUpper();
         return true;
     }
     provinciaCCIAA = 0;
-    slt[2]->clear();
-    slt[1]->setFocus();
+    slt[2]->setValue(Value());
+    tornaAllaSigla();
     return false;
 }
 
@@ -267,8 +285,15 @@ bool expForm::scegliFileEsportazione()
     const QString nome = QStringLiteral("Qub%1.000").arg(qub ? qub->AnnoDichiarazione() : 2025);
     const QString scelto = getSaveFileName(this, QStringLiteral("Salva file esportazione dichiarazioni Qub"),
                                            QDir(cartellaEsportazioni).filePath(nome), filtroFile(nome),
-                                           2);   // "Tutti i files .000 (*.000)" shown first
+                                           2,   // "Tutti i files .000 (*.000)" shown first
+                                           QStringLiteral("000"));
     if (scelto.isEmpty()) return false;
+    // Never the program's database, its journal, a folder or a device: said now, and
+    // the user may choose again.
+    if (const QString motivo = fileSicuri::motivoUscitaVietata(scelto); !motivo.isEmpty()) {
+        msgBox(motivo, vbExclamation, qub ? qub->Caption() : QString());
+        return false;
+    }
     nomeFile = scelto;
     return true;
 }
@@ -308,7 +333,8 @@ void expForm::eseguiEsportazione()
             },
             [this] { return annullaEsportazione; });
     }
-    labStatus->setText(ultimoEsito.messaggio);
+    // The outcome with its line breaks: the file name on a line of its own.
+    labStatus->setText(msgstyle::normalizeLineBreaks(ultimoEsito.messaggio));
 
     esportazioneInCorso = false;
     slb[5]->setText(QStringLiteral("Chiudi"));

@@ -9,7 +9,7 @@
 #include "expRun.h"
 
 class QLabel;
-class QLineEdit;
+class slxText;
 class QPushButton;
 class QRadioButton;
 class QProgressBar;
@@ -41,7 +41,7 @@ public:
     QWidget *passo[2] = {};
     QRadioButton *optExp[2] = {};
     QRadioButton *optInc[2] = {};
-    QLineEdit *slt[3] = {};
+    slxText *slt[3] = {};
     QPushButton *slb[6] = {};
     QLabel *labDic[2] = {};
     QLabel *labStatus = nullptr;
@@ -63,6 +63,7 @@ private:
     void tornaASelezione();
     void chiudiOAnnulla();
     void validazioneSigla();
+    void tornaAllaSigla();
     modalClass &mc_;
     QString siglaConfermata_;
     bool validando_ = false;

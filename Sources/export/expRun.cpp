@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
+#include <cerrno>
+#include "fileSicuri.h"
 
 namespace esporta {
 
@@ -42,7 +43,47 @@ QString erroreScrittura(const QString &file, const QString &testo)
            QStringLiteral("\r\n") + testo;
 }
 
-bool scrivi(QSaveFile &f, const QByteArray &b) { return f.write(b) == b.size(); }
+// The output: written unbuffered into a temporary file beside the target, so that a
+// failed write tells the system's reason (a full disk) at once.
+struct Uscita {
+    fileSicuri::FileTemporaneo tmp;
+    QFile f;
+    QString motivo;   // of the last failure
+    explicit Uscita(const QString &file) : tmp(file) {}
+    bool apri()
+    {
+        if (!tmp.crea(&motivo)) return false;
+        f.setFileName(tmp.percorso());
+        if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return true;
+        motivo = f.errorString();
+        tmp.scarta();
+        return false;
+    }
+    bool scrivi(const QByteArray &b)
+    {
+        errno = 0;
+        if (f.write(b) == b.size()) return true;
+        const int e = errno;
+        motivo = e ? fileSicuri::motivoDiSistema(e) : f.errorString();
+        return false;
+    }
+    bool vaiA(qint64 pos)
+    {
+        if (f.seek(pos)) return true;
+        motivo = f.errorString();
+        return false;
+    }
+    void annulla()
+    {
+        f.close();
+        tmp.scarta();
+    }
+    bool conferma()
+    {
+        f.close();
+        return tmp.conferma(&motivo);
+    }
+};
 } // namespace
 
 EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const std::function<void(int)> &progresso,
@@ -51,6 +92,13 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
     EsitoEsportazione esito;
     const QDateTime oraFissa = rq.ora;
     auto adesso = [&] { return oraFissa.isValid() ? oraFissa : QDateTime::currentDateTime(); };
+
+    // Never over the database or its journal, a folder or a device: refused before
+    // anything is written.
+    if (const QString m = fileSicuri::motivoUscitaVietata(rq.file, {cn.path()}); !m.isEmpty()) {
+        esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + m;
+        return esito;
+    }
 
     expClass w(cn, rq.annoDichiarazione);
     {
@@ -61,17 +109,16 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
         }
     }
 
-    QSaveFile f(rq.file);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) {
+    Uscita f(rq.file);
+    if (!f.apri()) {
         esito.messaggio = QStringLiteral("Errore apertura file di esportazione: ") + QDir::toNativeSeparators(rq.file) +
-                          QStringLiteral("\r\n") + f.errorString();
+                          QStringLiteral("\r\n") + f.motivo;
         return esito;
     }
     // The header's line is reserved now and written last.
-    if (!scrivi(f, QByteArray(LunghezzaTestata, ' ') + "\r\n")) {
-        esito.messaggio = erroreScrittura(rq.file, f.errorString());
-        f.cancelWriting();
+    if (!f.scrivi(QByteArray(LunghezzaTestata, ' ') + "\r\n")) {
+        esito.messaggio = erroreScrittura(rq.file, f.motivo);
+        f.annulla();
         return esito;
     }
 
@@ -104,16 +151,16 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
                 blocco += r;
                 blocco += "\r\n";
             }
-            if (!scrivi(f, blocco)) {
-                esito.messaggio = erroreScrittura(rq.file, f.errorString());
-                f.cancelWriting();
+            if (!f.scrivi(blocco)) {
+                esito.messaggio = erroreScrittura(rq.file, f.motivo);
+                f.annulla();
                 return esito;
             }
             if (!righe.isEmpty()) esito.scritte << id;
             ++n;
             if (progresso) progresso(n);
             if (fermare && fermare()) {
-                f.cancelWriting();
+                f.annulla();
                 esito.stato = Stato::Annullata;
                 esito.messaggio = msgAnnullata();
                 esito.scritte.clear();
@@ -123,9 +170,9 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
         }
         const QDateTime fine = adesso();
         const QByteArray testata = w.testata(fine);
-        if (!f.seek(0) || !scrivi(f, testata)) {
-            esito.messaggio = erroreScrittura(rq.file, f.errorString());
-            f.cancelWriting();
+        if (!f.vaiA(0) || !f.scrivi(testata)) {
+            esito.messaggio = erroreScrittura(rq.file, f.motivo);
+            f.annulla();
             return esito;
         }
         esito.conteggi = w.contatori();
@@ -138,8 +185,8 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
                 cn.rollback();
                 lettura = false;
             }
-            if (!f.commit()) {
-                esito.messaggio = erroreScrittura(rq.file, f.errorString());
+            if (!f.conferma()) {
+                esito.messaggio = erroreScrittura(rq.file, f.motivo);
                 return esito;
             }
             esito.stato = Stato::Completata;
@@ -162,19 +209,19 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
         if (!ok) {
             const QString m = cn.lastError().message;
             cn.rollback();
-            f.cancelWriting();
+            f.annulla();
             esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + m;
             return esito;
         }
-        if (!f.commit()) {
+        if (!f.conferma()) {
             cn.rollback();
-            esito.messaggio = erroreScrittura(rq.file, f.errorString());
+            esito.messaggio = erroreScrittura(rq.file, f.motivo);
             return esito;
         }
         if (!cn.commit()) {
             const QString m = cn.lastError().message;
             cn.rollback();
-            QFile::remove(rq.file);
+            QFile::remove(f.tmp.destinazione());
             esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + m;
             return esito;
         }
@@ -183,7 +230,7 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
         esito.messaggio = msgTerminata(rq.file);
         return esito;
     } catch (const Rifiuto &r) {
-        f.cancelWriting();
+        f.annulla();
         esito.stato = Stato::Errore;
         esito.messaggio = r.messaggio;
         esito.scritte.clear();

@@ -7,7 +7,9 @@
 // exactly the ids written; the file is renamed over the target; then COMMIT (a failed
 // rename rolls back, a failed COMMIT removes the new file). A refused, failed or
 // stopped run leaves no partial file, no log row, no ExpID changed and (failing before
-// the rename) an existing target untouched.
+// the rename) an existing target untouched. A target that may not be an output (the
+// database or its journal, a folder, a device: fileSicuri.h) is refused before
+// anything is written.
 //
 // The wizard passes the ids marked exportable (saExp <> 0) in CodFisc, saID order;
 // `qubtool export` the ids asked for, in the same order, without log or marks.

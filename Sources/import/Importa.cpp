@@ -260,7 +260,8 @@ bool Importa::scegliFile()
     const QString filtro = QStringLiteral("Esportazione QUB (%1)|%1|Tutti i files .000 (*.000)|*.000|Tutti i files (*.*)|*.*")
                                .arg(predefinito);
     // "Tutti i files .000 (*.000)" shown first.
-    const QString scelto = getOpenFileName(this, QStringLiteral("Apri file dichiarazioni Qub esportate"), proposto, filtro, 2);
+    const QString scelto =
+        getOpenFileName(this, QStringLiteral("Apri file dichiarazioni Qub esportate"), proposto, filtro, 2, QStringLiteral("000"));
     if (scelto.isEmpty()) return false;   // cancelled: no check
     nomeFile_ = scelto;
     return true;
@@ -327,7 +328,10 @@ void Importa::verificaFile()
         return;
     }
     labVer->setText(testoEsito(e));
-    if (!e.aperto) return;
+    if (!e.aperto) {
+        labVer2->setText(e.motivo);
+        return;
+    }
     verifica_ = e;
     if (e.superato) {
         colore(labVer, Testo);
@@ -424,6 +428,7 @@ void Importa::importaFile()
         break;
     case StatoRun::ErroreApertura:
         labVer->setText(msgErroreApertura());
+        labVer2->setText(e.messaggio);
         colore(labVer, Rosso);
         return;
     case StatoRun::FileModificato:

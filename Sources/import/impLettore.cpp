@@ -2,6 +2,7 @@
 #include <QBuffer>
 #include <QDate>
 #include <QFile>
+#include "fileSicuri.h"
 #include "cp1252.h"
 #include "itformat.h"
 #include <algorithm>
@@ -111,9 +112,10 @@ Value dataDaTesto(const QByteArray &testo)
 bool Lettore::apriFile(const QString &percorso)
 {
     chiudiFile();
+    motivo_.clear();
     if (percorso.isEmpty()) return false;
-    auto f = std::make_unique<QFile>(percorso);
-    if (!f->open(QIODevice::ReadOnly)) return false;
+    auto f = std::make_unique<QFile>();
+    if (!fileSicuri::apriIngresso(*f, percorso, &motivo_)) return false;
     dev_ = std::move(f);
     fine_ = false;
     numero_ = 0;

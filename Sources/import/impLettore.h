@@ -36,7 +36,10 @@ public:
     Lettore(const Lettore &) = delete;
     Lettore &operator=(const Lettore &) = delete;
 
+    // Only a regular file is opened (never a pipe or a device, which would wait or
+    // never end); `motivo()` then says why not.
     bool apriFile(const QString &percorso);
+    const QString &motivo() const { return motivo_; }
     // The same reading over bytes in memory (the fuzzer and the robustness tests).
     bool apriDati(const QByteArray &dati);
     void chiudiFile();
@@ -73,6 +76,7 @@ private:
     int prossimoByte();                // -1 at the end
 
     std::unique_ptr<QIODevice> dev_;
+    QString motivo_;
     QByteArray buffer_;
     qsizetype inBuffer_ = 0;
     bool fine_ = true;

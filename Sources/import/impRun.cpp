@@ -314,6 +314,7 @@ EsitoImportazione importaFile(Connection &cn, const QString &percorso, int anno,
     Lettore l;
     if (!l.apriFile(percorso)) {
         e.stato = StatoRun::ErroreApertura;
+        e.messaggio = l.motivo();
         return e;
     }
     return importaLettore(cn, l, anno, oss, cache);

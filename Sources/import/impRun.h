@@ -48,7 +48,8 @@ struct EsitoImportazione {
     StatoRun stato = StatoRun::ErroreApertura;
     int importate = 0;              // declarations committed
     int scartate = 0;               // already present
-    QString messaggio;              // ErroreDb: "Errore di scrittura nella banca dati alla riga n. ..."
+    QString messaggio;              // ErroreDb: "Errore di scrittura nella banca dati alla riga n. ...";
+                                    // ErroreApertura: why the file could not be opened
     int rigaErrore = 0;
     qint64 primaImportata = 0;      // saID of the first declaration committed (0: none)
     QString primoCodFisc, primaRagSoc;

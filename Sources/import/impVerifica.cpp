@@ -63,7 +63,11 @@ EsitoVerifica verificaFile(const QString &percorso, int anno, const OsservatoreV
 {
     const QFileInfo prima = info(percorso);
     Lettore l;
-    if (!l.apriFile(percorso)) return {};
+    if (!l.apriFile(percorso)) {
+        EsitoVerifica e;
+        e.motivo = l.motivo();
+        return e;
+    }
     EsitoVerifica e = verificaLettore(l, anno, oss);
     l.chiudiFile();
     e.dimensione = prima.size();

@@ -33,6 +33,7 @@ enum CodiceVerifica {
 
 struct EsitoVerifica {
     bool aperto = false;           // false: "Errore apertura file."
+    QString motivo;                // why it could not be opened
     bool fermata = false;          // a stop request ended it (nothing to report)
     bool superato = false;
     int codice = NessunErrore;     // on failure

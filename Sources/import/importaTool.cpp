@@ -14,6 +14,7 @@ int importaTool(tool::Invocation &inv)
     const EsitoVerifica v = verificaFile(file, anno);
     if (!v.aperto) {
         inv.err << msgErroreApertura() << ' ' << file << Qt::endl;
+        if (!v.motivo.isEmpty()) inv.err << v.motivo << Qt::endl;
         return tool::Usage;
     }
     inv.out << testoEsito(v) << Qt::endl;
@@ -51,6 +52,7 @@ int importaTool(tool::Invocation &inv)
         return tool::Faults;
     case StatoRun::ErroreApertura:
         inv.err << msgErroreApertura() << ' ' << file << Qt::endl;
+        if (!e.messaggio.isEmpty()) inv.err << e.messaggio << Qt::endl;
         return tool::Usage;
     case StatoRun::Interrotta:
         inv.err << msgInterrotta() << Qt::endl;

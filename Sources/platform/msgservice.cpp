@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMessageBox>
@@ -119,7 +120,8 @@ QString nextFileName()
 }
 
 QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
-                   const QString &dir, const QString &filter, int filterIndex = 1)
+                   const QString &dir, const QString &filter, int filterIndex = 1,
+                   const QString &suffix = QString())
 {
     State &s = state();
     MsgRecord r;
@@ -128,12 +130,15 @@ QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
     r.dir = dir;
     r.filter = filter;
     r.filterIndex = kind == MsgRecord::Folder ? 0 : filterIndex;
+    r.defaultSuffix = suffix;
     if (s.sink) {
         s.sink(QStringLiteral("%1: finestra di scelta file non disponibile, annullata").arg(title));
         return QString();
     }
     if (s.testMode) {
         r.fileName = nextFileName();
+        if (!r.fileName.isEmpty() && kind != MsgRecord::Folder)
+            r.fileName = msgstyle::withDefaultSuffix(r.fileName, suffix, kind == MsgRecord::OpenFile);
         s.log.append(r);
         return r.fileName;
     }
@@ -146,11 +151,16 @@ QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
     // The entry shown first; an index outside the list shows the first.
     const QStringList voci = f.split(QStringLiteral(";;"));
     QString scelta = filterIndex >= 1 && filterIndex <= voci.size() ? voci.at(filterIndex - 1) : QString();
-    switch (kind) {
-    case MsgRecord::OpenFile: return QFileDialog::getOpenFileName(parent, title, dir, f, &scelta);
-    case MsgRecord::SaveFile: return QFileDialog::getSaveFileName(parent, title, dir, f, &scelta);
-    default: return QFileDialog::getExistingDirectory(parent, title, dir);
-    }
+    if (kind == MsgRecord::Folder) return QFileDialog::getExistingDirectory(parent, title, dir);
+    // The dialog itself adds the default extension to a typed name without one.
+    QFileDialog dialogo(parent, title, dir, f);
+    dialogo.setAcceptMode(kind == MsgRecord::SaveFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialogo.setFileMode(kind == MsgRecord::SaveFile ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!suffix.isEmpty()) dialogo.setDefaultSuffix(suffix);
+    if (!scelta.isEmpty()) dialogo.selectNameFilter(scelta);
+    if (dialogo.exec() != QDialog::Accepted) return QString();
+    const QStringList scelti = dialogo.selectedFiles();
+    return scelti.isEmpty() ? QString() : scelti.first();
 }
 
 } // namespace
@@ -197,6 +207,14 @@ QString normalizeLineBreaks(const QString &text)
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
+}
+
+QString withDefaultSuffix(const QString &path, const QString &suffix, bool opening)
+{
+    if (suffix.isEmpty() || path.isEmpty()) return path;
+    const QFileInfo fi(path);
+    if (fi.fileName().contains(QLatin1Char('.')) || (opening && fi.exists())) return path;
+    return path + QLatin1Char('.') + suffix;
 }
 
 QString qtFilter(const QString &filter)
@@ -278,15 +296,15 @@ void beep()
 }
 
 QString getOpenFileName(QWidget *parent, const QString &title, const QString &dir,
-                        const QString &filter, int filterIndex)
+                        const QString &filter, int filterIndex, const QString &defaultSuffix)
 {
-    return fileDialog(MsgRecord::OpenFile, parent, title, dir, filter, filterIndex);
+    return fileDialog(MsgRecord::OpenFile, parent, title, dir, filter, filterIndex, defaultSuffix);
 }
 
 QString getSaveFileName(QWidget *parent, const QString &title, const QString &dir,
-                        const QString &filter, int filterIndex)
+                        const QString &filter, int filterIndex, const QString &defaultSuffix)
 {
-    return fileDialog(MsgRecord::SaveFile, parent, title, dir, filter, filterIndex);
+    return fileDialog(MsgRecord::SaveFile, parent, title, dir, filter, filterIndex, defaultSuffix);
 }
 
 QString getExistingDirectory(QWidget *parent, const QString &title, const QString &dir)

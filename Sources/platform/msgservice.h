@@ -62,11 +62,15 @@ void beep();
 // ("Esportazione (*.000)|*.000|Tutti i files (*.*)|*.*"); the latter is
 // converted. `dir` may be a folder or a proposed file path. `filterIndex` is the
 // entry of the filter shown first, from 1 as in the system's dialogs. The result is
-// the chosen path, "" when cancelled.
+// the chosen path, "" when cancelled. `defaultSuffix` (without the dot, "000") is
+// added to a name given without extension (msgstyle::withDefaultSuffix), by the
+// real dialog and by the scripted one alike.
 QString getOpenFileName(QWidget *parent, const QString &title, const QString &dir,
-                        const QString &filter, int filterIndex = 1);
+                        const QString &filter, int filterIndex = 1,
+                        const QString &defaultSuffix = QString());
 QString getSaveFileName(QWidget *parent, const QString &title, const QString &dir,
-                        const QString &filter, int filterIndex = 1);
+                        const QString &filter, int filterIndex = 1,
+                        const QString &defaultSuffix = QString());
 // Folder picker; "" when cancelled.
 QString getExistingDirectory(QWidget *parent, const QString &title, const QString &dir);
 
@@ -79,6 +83,10 @@ QList<int> answers(int style);          // answer codes of the buttons, in order
 int defaultAnswer(int style);           // answer code of the default button
 QString normalizeLineBreaks(const QString &text); // "\r\n" and "\r" -> "\n"
 QString qtFilter(const QString &filter);          // Windows "a|b|c|d" -> Qt "a;;c"
+// The name a file dialog returns for `path` with a default extension: unchanged when
+// the suffix is empty, the file name has an extension (a dot) or, opening, the file
+// exists as named; otherwise `path` + "." + suffix ("name" -> "name.000").
+QString withDefaultSuffix(const QString &path, const QString &suffix, bool opening);
 }
 
 // One recorded call of the service (test mode).
@@ -95,6 +103,7 @@ struct MsgRecord {
     QString dir;       // file dialogs: `dir` as passed
     QString filter;    // file dialogs: `filter` as passed
     int filterIndex = 0; // file dialogs: the entry shown first (from 1)
+    QString defaultSuffix; // file dialogs: the default extension, without the dot
     QString fileName;  // file dialogs: the path returned
 };
 

@@ -1,10 +1,12 @@
 // The print job: the writer and its file, the fonts and page-header objects, the
 // drawing primitives, the data access of the printers and the runner that turns a
-// failure into a message and removes the unfinished file.
+// failure into a message and removes the unfinished file (a printout is written
+// beside its target and renamed over it only when complete).
 #include "PrintMod.h"
 #include "clsPdfWriter.h"
 
 #include "appfolder.h"
+#include "fileSicuri.h"
 #include "dbClass.h"
 #include "modFunz.h"
 #include "modMain.h"
@@ -19,7 +21,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 
 namespace {
@@ -32,30 +33,11 @@ int annoDichiarazione() { return qub ? qub->AnnoDichiarazione() : 2025; }
 
 std::string utf8(const QString &s) { return s.toStdString(); }
 
-// The system's reason for a failed file operation, in Italian where it is a usual one.
-QString motivoDiSistema(const std::system_error &e)
-{
-    switch (e.code().value()) {
-    case EACCES:
-    case EPERM: return QStringLiteral("accesso negato");
-    case ENOENT: return QStringLiteral("percorso inesistente");
-    case ENOTDIR: return QStringLiteral("percorso non valido");
-    case EISDIR: return QStringLiteral("il percorso indica una cartella");
-    case ENOSPC: return QStringLiteral("spazio su disco esaurito");
-    case EROFS: return QStringLiteral("disco di sola lettura");
-    case EMFILE:
-    case ENFILE: return QStringLiteral("troppi file aperti");
-    case ENAMETOOLONG: return QStringLiteral("nome del file troppo lungo");
-    case EIO: return QStringLiteral("errore di scrittura");
-    default: return QString::fromStdString(e.code().message());
-    }
-}
-
 QString descrizione(const std::exception &e, const QString &file)
 {
     if (const auto *pe = dynamic_cast<const PrintError *>(&e)) return pe->testo();
     if (const auto *se = dynamic_cast<const std::system_error *>(&e)) {
-        QString t = motivoDiSistema(*se);
+        QString t = fileSicuri::motivoDiSistema(se->code().value());
         if (!file.isEmpty()) t += QStringLiteral(" (") + QDir::toNativeSeparators(file) + QLatin1Char(')');
         return t;
     }
@@ -420,20 +402,24 @@ EsitoStampa eseguiStampa(const ImpostazioniStampa &imp, const std::function<void
     clsPdfWriter &pdf = *job.pdf_;
 
     const int anno = annoElaborazione();
-    std::string nome;
+    QString nome;
     if (imp.uscita.mode == PrintOutput::ProgramFolder) {
         const QString cartella = programFolder(false);
         cancellaVecchi(cartella, anno, imp.tipo);
         pdf.ProgramFolder(utf8(cartella));
         pdf.ProcessingYear(anno);
-        // The declaration's file is named by the writer; the list's here, with the
-        // writer's stamp.
-        if (imp.tipo == PrintKind::Elenco)
-            nome = utf8(QDir(cartella).filePath(QStringLiteral("qub_%1_lst_%2.pdf")
-                                                    .arg(anno)
-                                                    .arg(QString::fromStdString(clsPdfWriter::FileStamp()))));
+        nome = QDir(cartella).filePath(QStringLiteral("qub_%1_%2_%3.pdf")
+                                           .arg(anno)
+                                           .arg(imp.tipo == PrintKind::Elenco ? "lst" : "prn")
+                                           .arg(QString::fromStdString(clsPdfWriter::FileStamp())));
     } else {
-        nome = utf8(imp.uscita.path);
+        nome = imp.uscita.path;
+    }
+    // Never over the database or its journal, a folder or a device.
+    if (const QString m = fileSicuri::motivoUscitaVietata(nome); !m.isEmpty()) {
+        ripristinaPuntatore();
+        msgBox(m, vbExclamation, titolo);
+        return EsitoStampa::Rifiutata;
     }
 
     pdf.Title(imp.tipo == PrintKind::Elenco ? titoloElenco : titoloDichiarazione);
@@ -442,23 +428,25 @@ EsitoStampa eseguiStampa(const ImpostazioniStampa &imp, const std::function<void
     pdf.Margin(0);
     pdf.Orientation(0);
     pdf.EncodeASCII85(false);
+    // The printout is written beside its target and takes the target's name only when
+    // complete: a failed or interrupted job leaves an earlier file of that name as it was.
+    fileSicuri::FileTemporaneo temporaneo(nome);
     try {
-        pdf.InitPDFFile(nome);
+        QString motivo;
+        if (!temporaneo.crea(&motivo)) throw PrintError(motivo);
+        pdf.InitPDFFile(utf8(temporaneo.percorso()));
     } catch (const std::exception &e) {
+        temporaneo.scarta();
         ripristinaPuntatore();
-        msgBox(QStringLiteral("Errore inizializzazione file PDF:\r") + descrizione(e, QString::fromStdString(nome)),
-               vbCritical, titolo);
+        msgBox(QStringLiteral("Errore inizializzazione file PDF:\r") + descrizione(e, nome), vbCritical, titolo);
         return EsitoStampa::NonAperta;
     }
-    job.pdfFile_ = QString::fromStdString(pdf.FileName());
+    job.pdfFile_ = temporaneo.destinazione();
 
     // From here on a failure leaves no file behind.
-    auto scarta = [&job] {
+    auto scarta = [&job, &temporaneo] {
         job.pdf_.reset();   // closes the unfinished file
-        // Only a file of our own making: never a device or a pipe named as the output.
-        std::error_code ec;
-        const std::filesystem::path p = job.pdfFile_.toStdString();
-        if (std::filesystem::is_regular_file(p, ec)) std::filesystem::remove(p, ec);
+        temporaneo.scarta();
     };
     try {
         registraFont(pdf, imp.tipo);
@@ -472,6 +460,9 @@ EsitoStampa eseguiStampa(const ImpostazioniStampa &imp, const std::function<void
             return EsitoStampa::Vuota;
         }
         pdf.ClosePDFFile();
+        job.pdf_.reset();
+        QString motivo;
+        if (!temporaneo.conferma(&motivo)) throw PrintError(motivo);
         if (pagine) *pagine = n;
     } catch (const std::exception &e) {
         const QString motivo = descrizione(e, job.pdfFile_);
@@ -481,7 +472,6 @@ EsitoStampa eseguiStampa(const ImpostazioniStampa &imp, const std::function<void
         return EsitoStampa::Fallita;
     }
     const QString file = job.pdfFile_;
-    job.pdf_.reset();
     // The printout is done; a desktop without a PDF viewer is told where the file is.
     if (imp.uscita.mode == PrintOutput::ProgramFolder && !apriFile(file)) {
         ripristinaPuntatore();

@@ -1,6 +1,6 @@
 // The wizard's checks, count labels and save dialog, headless.
 #include <QtTest>
-#include <QLineEdit>
+#include "slxText.h"
 #include <QRadioButton>
 #include <QPushButton>
 #include "expForm.h"
@@ -42,6 +42,64 @@ private slots:
         QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione, inserire sigla della provincia"));
         QVERIFY(!f.validaSigla());
         QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione, sigla provincia richiesta"));
+    }
+
+    // The province abbreviation as a keyboard types it: two characters at most, a
+    // lower-case letter in upper case, digits and accented letters refused.
+    void siglaDaTastiera_data()
+    {
+        QTest::addColumn<QList<int>>("tasti");
+        QTest::addColumn<QString>("testi");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("lower case") << QList<int>{Qt::Key_R, Qt::Key_M} << "rm" << "RM";
+        QTest::newRow("digits refused") << QList<int>{Qt::Key_1, Qt::Key_M, Qt::Key_2, Qt::Key_I} << "1m2i" << "MI";
+        QTest::newRow("accent refused") << QList<int>{Qt::Key_Agrave, Qt::Key_B, Qt::Key_A} << QStringLiteral("àba") << "BA";
+        QTest::newRow("three letters") << QList<int>{Qt::Key_R, Qt::Key_O, Qt::Key_M} << "rom" << "RO";
+    }
+    void siglaDaTastiera()
+    {
+        QFETCH(QList<int>, tasti);
+        QFETCH(QString, testi);
+        QFETCH(QString, atteso);
+        modalClass mc;
+        expForm f(mc);
+        ScriptedMessages msgs;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(!f.slt[1]->isEnabled());
+        QTest::mouseClick(f.optExp[1], Qt::LeftButton);
+        QVERIFY(f.optExp[1]->isChecked());
+        QVERIFY(f.slt[1]->isEnabled());
+        QTest::mouseClick(f.slt[1]->Testo(), Qt::LeftButton);
+        QVERIFY(f.slt[1]->hasFocus());
+        for (int i = 0; i < tasti.size(); ++i) QTest::sendKeyEvent(QTest::Click, f.slt[1]->Testo(), Qt::Key(tasti[i]), QString(testi[i]), Qt::NoModifier);
+        QCOMPARE(f.slt[1]->Text(), atteso);
+        // Typing never moves on by itself.
+        QVERIFY(f.slt[1]->hasFocus());
+    }
+
+    // The save dialog's default extension: a name without one gets ".000", the scripted
+    // dialog as the real one.
+    void estensionePredefinita_data()
+    {
+        QTest::addColumn<QString>("scelto");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("no extension") << "/tmp/invio" << "/tmp/invio.000";
+        QTest::newRow("own extension") << "/tmp/invio.txt" << "/tmp/invio.txt";
+        QTest::newRow("000") << "/tmp/Qub2025.000" << "/tmp/Qub2025.000";
+        QTest::newRow("dot in folder only") << "/tmp/a.b/invio" << "/tmp/a.b/invio.000";
+    }
+    void estensionePredefinita()
+    {
+        QFETCH(QString, scelto);
+        QFETCH(QString, atteso);
+        modalClass mc;
+        expForm f(mc);
+        ScriptedMessages msgs;
+        msgs.fileName(scelto);
+        QVERIFY(f.scegliFileEsportazione());
+        QCOMPARE(f.nomeFile, atteso);
+        QCOMPARE(msgs.log().last().defaultSuffix, QStringLiteral("000"));
     }
 
     void verificaAnnullata()

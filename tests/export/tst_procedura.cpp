@@ -2,7 +2,7 @@
 // automatic verification, step 2, "Estrai" with its file dialog, the progress bar,
 // "Annulla" and Esc during the run, the outcome, the log row and the marks.
 #include <QtTest>
-#include <QLineEdit>
+#include "slxText.h"
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,7 +82,7 @@ class TestProcedura : public QObject {
     static void sceltaCamera(expForm *f, const QString &sigla)
     {
         f->optExp[1]->setChecked(true);
-        f->slt[1]->setText(sigla);
+        f->slt[1]->setValue(Value(sigla));
     }
 
     static qint64 conta(et::Db &d, const QString &sql, const Params &p = {})
@@ -139,7 +139,7 @@ private slots:
             QVERIFY(!f->passo[0]->isHidden());
             QVERIFY(f->passo[1]->isHidden());
             f->slb[2]->click();
-            QCOMPARE(f->slt[0]->text(), QStringLiteral("ROSSI SRL"));
+            QCOMPARE(f->slt[0]->Text(), QStringLiteral("ROSSI SRL"));
             QCOMPARE(f->dichiarazioneScelta, int(sa));
             f->slb[0]->click();
             QVERIFY(f->passo[0]->isHidden());
@@ -153,7 +153,7 @@ private slots:
                 durante << f->slb[5]->text() << QString::number(f->slb[3]->isEnabled()) << QString::number(f->slb[4]->isEnabled());
             });
             f->slb[4]->click();
-            QCOMPARE(f->labStatus->text(), terminata + "\r" + QDir::toNativeSeparators(file));
+            QCOMPARE(f->labStatus->text(), terminata + "\n" + QDir::toNativeSeparators(file));
             QCOMPARE(f->pb->value(), f->pb->maximum());
             QCOMPARE(f->pb->maximum(), 1);
             QCOMPARE(f->slb[5]->text(), QStringLiteral("Chiudi"));
@@ -177,6 +177,56 @@ private slots:
         modalClass::setOpener(modalClass::Dialog::Dichiarazioni, {});
     }
 
+    // The save dialog pointed at the program's own database (or given a name without
+    // extension): the database is refused with its reason before anything is written,
+    // the wizard stays ready, and a name without extension gets ".000".
+    void estrazioneSullArchivio()
+    {
+        ScriptedMessages msgs;
+        et::Db d(path);
+        const qint64 sa = buona(d, "01234567897", "ROSSI SRL");
+        d.cn.close();
+        avvia();
+        modalClass::setOpener(modalClass::Dialog::Dichiarazioni, [&](modalClass &mc) {
+            mc.Status = true;
+            mc.Key = Value(sa);
+            mc.Codice = Value("01234567897");
+            mc.ragioneSociale = Value("ROSSI SRL");
+        });
+        QString archivio;
+        guida([&](expForm *f) {
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+            QTest::mouseClick(f->slb[2], Qt::LeftButton);
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QVERIFY(!f->passo[1]->isHidden());
+            // The database as the program opened it, spelled through "..".
+            archivio = QFileInfo(path).absolutePath() + "/Esportazioni/../" + QFileInfo(path).fileName();
+            msgs.fileName(archivio);
+            QTest::mouseClick(f->slb[4], Qt::LeftButton);
+            QCOMPARE(msgs.boxes().size(), 1);
+            QVERIFY2(msgs.lastText().contains(QStringLiteral("è l'archivio del programma: scegliere un altro nome.")),
+                     qPrintable(msgs.lastText()));
+            QVERIFY(msgs.lastText().contains(QDir::toNativeSeparators(archivio)));
+            QVERIFY(f->labStatus->text().isEmpty());
+            QVERIFY(f->slb[4]->isEnabled());
+            // Chosen again: a name without extension becomes name.000.
+            msgs.fileName(dir + "/Esportazioni/invio");
+            QTest::mouseClick(f->slb[4], Qt::LeftButton);
+            QCOMPARE(msgs.log().last().defaultSuffix, QStringLiteral("000"));
+            QCOMPARE(f->nomeFile, dir + "/Esportazioni/invio.000");
+            const QStringList righe = f->labStatus->text().split('\n');
+            QCOMPARE(righe, (QStringList{terminata, QDir::toNativeSeparators(dir + "/Esportazioni/invio.000")}));
+            f->hide();
+        });
+        QCOMPARE(et::controllaFile(leggi(dir + "/Esportazioni/invio.000")), QString());
+        QVERIFY(!QFileInfo::exists(dir + "/Esportazioni/invio"));
+        et::Db dopo(path);
+        QCOMPARE(dopo.cn.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        QCOMPARE(conta(dopo, "SELECT count(*) FROM expTab"), 1);
+        modalClass::setOpener(modalClass::Dialog::Dichiarazioni, {});
+    }
+
     // A chamber: one exportable and two wrong declarations; the log row keeps the
     // province, every exported declaration the new id; then "Torna a selezione" and
     // "Procedi" verify again and "Estrai" is enabled again.
@@ -193,9 +243,9 @@ private slots:
         guida([&](expForm *f) {
             sceltaCamera(f, "rm");
             f->slb[0]->click();
-            QCOMPARE(f->slt[1]->text(), QStringLiteral("RM"));
+            QCOMPARE(f->slt[1]->Text(), QStringLiteral("RM"));
             QCOMPARE(f->provinciaCCIAA, 58);
-            QVERIFY(!f->slt[2]->text().isEmpty());
+            QVERIFY(!f->slt[2]->Text().isEmpty());
             QCOMPARE(f->labDic[0]->text(), QStringLiteral("Una dichiarazione esportabile"));
             QCOMPARE(f->labDic[1]->text(), QStringLiteral("2 dichiarazioni non esportabili perché errate"));
             msgs.fileName(file);
@@ -205,7 +255,7 @@ private slots:
             f->slb[3]->click();
             QVERIFY(!f->passo[0]->isHidden());
             QVERIFY(f->passo[1]->isHidden());
-            QCOMPARE(f->slt[1]->text(), QStringLiteral("RM"));
+            QCOMPARE(f->slt[1]->Text(), QStringLiteral("RM"));
             // Exported now: only with "anche le dichiarazioni già esportate" it comes back.
             f->slb[0]->click();
             QCOMPARE(f->labDic[0]->text(), QStringLiteral("Nessuna dichiarazione esportabile"));
@@ -320,7 +370,7 @@ private slots:
             f->slb[0]->click();
             msgs.fileName(file);
             f->slb[4]->click();
-            const QString atteso = QStringLiteral("Errore apertura file di esportazione: ") + QDir::toNativeSeparators(file) + "\r\n";
+            const QString atteso = QStringLiteral("Errore apertura file di esportazione: ") + QDir::toNativeSeparators(file) + "\n";
             QVERIFY2(f->labStatus->text().startsWith(atteso), qPrintable(f->labStatus->text()));
             QVERIFY(f->labStatus->text().size() > atteso.size());
             QCOMPARE(f->slb[5]->text(), QStringLiteral("Chiudi"));
@@ -394,23 +444,25 @@ private slots:
             QVERIFY(f->slt[1]->hasFocus());
             f->slb[0]->setFocus();
             QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione, sigla provincia richiesta"));
-            QVERIFY(f->slt[1]->hasFocus());
+            QVERIFY(QTest::qWaitFor([f] { return f->slt[1]->hasFocus(); }, 2000));
             const int boxes = int(msgs.boxes().size());
-            QTest::keyClicks(f->slt[1], "ZZ");
+            QTest::keyClicks(f->slt[1]->Testo(), "ZZ");
             f->slb[0]->setFocus();
             QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione, sigla provincia digitata errata!"));
-            QVERIFY(f->slt[1]->hasFocus());
-            QVERIFY(f->slt[2]->text().isEmpty());
+            QVERIFY(QTest::qWaitFor([f] { return f->slt[1]->hasFocus(); }, 2000));
+            QVERIFY(f->slt[2]->Text().isEmpty());
             QCOMPARE(f->provinciaCCIAA, 0);
             QCOMPARE(int(msgs.boxes().size()), boxes + 1);
-            f->slt[1]->clear();
-            QTest::keyClicks(f->slt[1], "mi");
-            QTest::keyClick(f->slt[1], Qt::Key_Return);
-            QCOMPARE(f->slt[1]->text(), QStringLiteral("MI"));
-            QVERIFY(!f->slt[2]->text().isEmpty());
+            f->slt[1]->setValue(Value());
+            QTest::keyClicks(f->slt[1]->Testo(), "mi");
+            QTest::keyClick(f->slt[1]->Testo(), Qt::Key_Return);
+            QVERIFY(QTest::qWaitFor([f] { return !f->slt[1]->hasFocus(); }, 2000));
+            QCOMPARE(f->slt[1]->Text(), QStringLiteral("MI"));
+            QVERIFY(!f->slt[2]->Text().isEmpty());
             QVERIFY(f->provinciaCCIAA > 0);
             // Emptied, then "Chiudi": no question.
-            f->slt[1]->clear();
+            f->slt[1]->setFocus();
+            f->slt[1]->setValue(Value());
             const int prima = int(msgs.boxes().size());
             f->slb[1]->setFocus();
             QCOMPARE(int(msgs.boxes().size()), prima);

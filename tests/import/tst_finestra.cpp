@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QtTest>
+#include <QElapsedTimer>
+#include <sys/stat.h>
 #include "Importa.h"
 #include "appMain.h"
 #include "appfolder.h"
@@ -113,6 +115,35 @@ private slots:
             QVERIFY2(conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))) > 0, t);
         QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), 2);
         QCOMPARE(conta("SELECT COUNT(*) FROM ModVfu"), 24);
+    }
+
+    // The open dialog's default extension: "invio" finds invio.000. A pipe or a device
+    // chosen as the file is refused at once with its reason, never waited on.
+    void estensioneEFileNonOrdinari()
+    {
+        const QString file = dir + "/invio.000";
+        QVERIFY(QFile::copy(sorgenteFile, file));
+        const QString coda = dir + "/coda";
+        QCOMPARE(::mkfifo(QFile::encodeName(coda).constData(), 0600), 0);
+        apri([&](Importa *f) {
+            ScriptedMessages msgs;
+            msgs.fileName(dir + "/invio");
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QCOMPARE(msgs.log().last().defaultSuffix, QStringLiteral("000"));
+            QCOMPARE(f->slt[0]->Text(), file);
+            QCOMPARE(f->labVer->text(), QString::fromUtf8("Il file selezionato è un'esportazione QUB."));
+            QVERIFY(f->slb[1]->isEnabled());
+            for (const QString &p : {coda, QStringLiteral("/dev/zero")}) {
+                QElapsedTimer t;
+                t.start();
+                msgs.fileName(p);
+                QTest::mouseClick(f->slb[0], Qt::LeftButton);
+                QVERIFY(t.elapsed() < 2000);
+                QCOMPARE(f->labVer->text(), QStringLiteral("Errore apertura file."));
+                QVERIFY2(f->labVer2->text().contains(QStringLiteral("non è un file ordinario")), qPrintable(f->labVer2->text()));
+                QVERIFY(!f->slb[1]->isEnabled());
+            }
+        });
     }
 
     void sceltaVerificaImportazione()

@@ -283,14 +283,62 @@ private slots:
         QCOMPARE(stampaDichiarazione(id, QStringLiteral("X"), QStringLiteral("11"), {}, PrintOutput::file(pdf)),
                  EsitoStampa::Fallita);
         QVERIFY(!QFile::exists(pdf));
+        // A device named as the output is refused before anything is written.
         QCOMPARE(stampaDichiarazione(id, QStringLiteral("X"), QStringLiteral("11"), {},
                                      PrintOutput::file(QStringLiteral("/dev/null"))),
-                 EsitoStampa::Fallita);
+                 EsitoStampa::Rifiutata);
+        QVERIFY(msgs.lastText().contains(QStringLiteral("non è un file ordinario")));
         QVERIFY(QFileInfo::exists(QStringLiteral("/dev/null")));
     }
 
-    // A device that refuses every write: the file opens, the set-up (fonts, header
-    // objects) or the closing fails; reported, and the device is left alone.
+    // A job that fails half-way, or is refused, leaves the earlier file of the same
+    // name byte for byte, and no temporary file beside it.
+    void guastoLasciaIlFilePrecedente_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("table missing") << 0;
+        QTest::newRow("printer error after pages") << 1;
+        QTest::newRow("no page") << 2;
+    }
+    void guastoLasciaIlFilePrecedente()
+    {
+        QFETCH(int, tipo);
+        Sessione s;
+        const int id = dichiarazione();
+        for (int i = 0; i < 3; ++i) riga(QStringLiteral("SaAut"), {{QStringLiteral("saID"), id}});
+        const QString pdf = s.percorso(QStringLiteral("buono.pdf"));
+        ScriptedMessages msgs;
+        QCOMPARE(stampaDichiarazione(id, QStringLiteral("X"), QStringLiteral("11"), {}, PrintOutput::file(pdf)),
+                 EsitoStampa::Stampata);
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray prima = f.readAll();
+        f.close();
+        QVERIFY(prima.size() > 1000);
+        EsitoStampa atteso = EsitoStampa::Fallita;
+        QString selezione = QStringLiteral("11");
+        if (tipo == 0) s.exec(QStringLiteral("DROP TABLE SaAut"));
+        if (tipo == 1)
+            sostituisciStampaSezione(2, [](PrintJob &job) {
+                job.beginPage();
+                job.endPage();
+                throw PrintError(QStringLiteral("guasto"));
+            });
+        if (tipo == 2) {
+            selezione = QStringLiteral("2");
+            sostituisciTutte();
+            atteso = EsitoStampa::Vuota;
+        }
+        QCOMPARE(stampaDichiarazione(id, QStringLiteral("X"), selezione, {}, PrintOutput::file(pdf)), atteso);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), prima);
+        f.close();
+        const QStringList resto = QDir(s.cartella).entryList({QStringLiteral("*buono*")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(resto, QStringList{QStringLiteral("buono.pdf")});
+    }
+
+    // A device that refuses every write is never an output: refused before anything is
+    // written, and the device is left alone.
     void scritturaRifiutata()
     {
         if (!QFileInfo::exists(QStringLiteral("/dev/full"))) QSKIP("no /dev/full here");
@@ -299,10 +347,10 @@ private slots:
         ScriptedMessages msgs;
         QCOMPARE(stampaDichiarazione(id, QStringLiteral("X"), QStringLiteral("1"), {},
                                      PrintOutput::file(QStringLiteral("/dev/full"))),
-                 EsitoStampa::Fallita);
+                 EsitoStampa::Rifiutata);
         QCOMPARE(msgs.boxes().size(), 1);
-        QVERIFY2(msgs.lastText().startsWith(QStringLiteral("Errore durante la stampa:\r")), qPrintable(msgs.lastText()));
-        QVERIFY(msgs.lastText().contains(QStringLiteral("spazio su disco esaurito")));
+        QVERIFY2(msgs.lastText().contains(QStringLiteral("non è un file ordinario")), qPrintable(msgs.lastText()));
+        QCOMPARE(msgs.boxes().first().title, QStringLiteral("Stampa dichiarazioni"));
         QVERIFY(QFileInfo::exists(QStringLiteral("/dev/full")));
     }
 };

@@ -1,0 +1,295 @@
+#include "fileSicuri.h"
+#include "dbClass.h"
+#include "sqldb.h"
+#include <sqlite3.h>
+#include "modMain.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fileSicuri {
+
+namespace {
+
+// What the temporary files of the program start with; nothing else in a folder is
+// ever removed as a leftover.
+const QString prefissoTemporaneo = QStringLiteral(".~qub-");
+
+QString nativo(const QString &p) { return QDir::toNativeSeparators(p); }
+
+bool statDi(const QString &p, struct stat &st) { return ::stat(QFile::encodeName(p).constData(), &st) == 0; }
+
+bool stessoFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The folder and the name of a path, the folder as found on disk (a symlinked or
+// ".." spelling gives the same identity).
+struct Posto {
+    bool cartellaTrovata = false;
+    struct stat cartella {};
+    QString nome;
+};
+
+Posto postoDi(const QString &p)
+{
+    Posto r;
+    const QFileInfo fi(p);
+    r.nome = fi.fileName();
+    r.cartellaTrovata = statDi(fi.absolutePath(), r.cartella);
+    return r;
+}
+
+bool stessoPosto(const Posto &a, const Posto &b)
+{
+    return a.cartellaTrovata && b.cartellaTrovata && stessoFile(a.cartella, b.cartella) &&
+           a.nome.compare(b.nome, Qt::CaseInsensitive) == 0;
+}
+
+// A database file to protect and what it is called in the message.
+struct Archivio {
+    QString percorso;
+    bool precedente = false;
+};
+
+QList<Archivio> archiviProtetti(const QStringList &extra)
+{
+    QList<Archivio> r;
+    auto aggiungi = [&r](const QString &p, bool precedente) {
+        if (p.isEmpty()) return;
+        for (const Archivio &a : r)
+            if (a.percorso == p) return;
+        r.append({p, precedente});
+    };
+    for (const QString &p : extra) aggiungi(p, false);
+    if (db) {
+        aggiungi(db->qubCnn.path(), false);
+        aggiungi(db->qubDbFilename, false);
+        aggiungi(db->oldCnn.path(), true);
+        aggiungi(db->oldDbFilename, true);
+    }
+    return r;
+}
+
+QString motivoArchivio(const QString &percorso, const Archivio &a, bool giornale)
+{
+    const QString quale = a.precedente ? QStringLiteral("l'archivio dell'anno precedente")
+                                       : QStringLiteral("l'archivio del programma");
+    if (giornale)
+        return QStringLiteral("Il file %1 è un file di lavoro del%2: scegliere un altro nome.")
+            .arg(nativo(percorso), quale);
+    return QStringLiteral("Il file %1 è %2: scegliere un altro nome.").arg(nativo(percorso), quale);
+}
+
+QString motivoTipo(const QString &percorso, const struct stat &st, bool uscita)
+{
+    if (S_ISDIR(st.st_mode))
+        return uscita ? QStringLiteral("%1 è una cartella: scegliere un nome di file.").arg(nativo(percorso))
+                      : QStringLiteral("%1 è una cartella, non un file.").arg(nativo(percorso));
+    if (!S_ISREG(st.st_mode))
+        return uscita ? QStringLiteral("Il file %1 non è un file ordinario (è un dispositivo o una coda): "
+                                       "scegliere un altro nome.")
+                            .arg(nativo(percorso))
+                      : QStringLiteral("Il file %1 non è un file ordinario (è un dispositivo o una coda): "
+                                       "non può essere letto.")
+                            .arg(nativo(percorso));
+    return QString();
+}
+
+// Removes the temporary files of killed jobs in `cartella`: those no job holds the
+// lock of, and not just created (a job locks its file right after creating it).
+void rimuoviAvanzi(const QString &cartella)
+{
+    const QDir dir(cartella);
+    const QFileInfoList avanzi = dir.entryInfoList({prefissoTemporaneo + QLatin1Char('*')},
+                                                   QDir::Files | QDir::Hidden | QDir::System);
+    const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-1);
+    for (const QFileInfo &fi : avanzi) {
+        if (!fi.isFile() || fi.isSymLink() || fi.lastModified().toUTC() > limite) continue;
+        const QByteArray p = QFile::encodeName(fi.absoluteFilePath());
+        const int fd = ::open(p.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(p.constData());
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+QString motivoDiSistema(int numero)
+{
+    switch (numero) {
+    case EACCES:
+    case EPERM: return QStringLiteral("accesso negato");
+    case ENOENT: return QStringLiteral("percorso inesistente");
+    case ENOTDIR: return QStringLiteral("percorso non valido");
+    case EISDIR: return QStringLiteral("il percorso indica una cartella");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("spazio su disco esaurito");
+    case EROFS: return QStringLiteral("disco di sola lettura");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("troppi file aperti");
+    case ENAMETOOLONG: return QStringLiteral("nome del file troppo lungo");
+    case EFBIG: return QStringLiteral("file troppo grande");
+    case EIO: return QStringLiteral("errore di scrittura");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("file in uso");
+    default: return QString::fromLocal8Bit(std::strerror(numero));
+    }
+}
+
+bool fileInUso(const DbError &e) { return (e.code & 0xff) == SQLITE_BUSY || (e.code & 0xff) == SQLITE_LOCKED; }
+
+QString messaggioFileInUso(const QString &percorso)
+{
+    return QStringLiteral("Il file %1 è in uso da un altro programma: chiudere l'altro programma e riprovare.")
+        .arg(nativo(percorso));
+}
+
+QString motivoUscitaVietata(const QString &percorso, const QStringList &archivi)
+{
+    if (percorso.trimmed().isEmpty()) return QStringLiteral("Nome del file mancante: scegliere un nome.");
+    const QString assoluto = QFileInfo(percorso).absoluteFilePath();
+    struct stat bersaglio {};
+    const bool esiste = statDi(assoluto, bersaglio);
+    // The places the path names: itself, and the end of its symlink chain.
+    QList<Posto> posti{postoDi(assoluto)};
+    const QFileInfo fi(assoluto);
+    if (fi.isSymLink()) {
+        const QString fine = fi.canonicalFilePath().isEmpty() ? fi.symLinkTarget() : fi.canonicalFilePath();
+        if (!fine.isEmpty()) posti.append(postoDi(fine));
+    }
+    static const char *const suffissi[] = {"", "-journal", "-wal", "-shm"};
+    for (const Archivio &a : archiviProtetti(archivi)) {
+        for (const char *s : suffissi) {
+            const QString file = QFileInfo(a.percorso + QLatin1String(s)).absoluteFilePath();
+            const bool giornale = *s != '\0';
+            struct stat st {};
+            if (esiste && statDi(file, st) && stessoFile(st, bersaglio)) return motivoArchivio(percorso, a, giornale);
+            const Posto suo = postoDi(file);
+            for (const Posto &p : posti)
+                if (stessoPosto(p, suo)) return motivoArchivio(percorso, a, giornale);
+        }
+    }
+    if (esiste) return motivoTipo(percorso, bersaglio, true);
+    return QString();
+}
+
+QString motivoIngressoVietato(const QString &percorso)
+{
+    if (percorso.isEmpty()) return QStringLiteral("Nome del file mancante.");
+    struct stat st {};
+    if (!statDi(percorso, st)) return QStringLiteral("Il file %1 non esiste o non è accessibile: %2.")
+                                          .arg(nativo(percorso), motivoDiSistema(errno));
+    return motivoTipo(percorso, st, false);
+}
+
+bool apriIngresso(QFile &file, const QString &percorso, QString *motivo)
+{
+    auto rifiuta = [&](const QString &m) {
+        if (motivo) *motivo = m;
+        return false;
+    };
+    if (const QString m = motivoIngressoVietato(percorso); !m.isEmpty()) return rifiuta(m);
+    // Opened without waiting (a pipe would wait for a writer), then looked at once more:
+    // the path may have changed since the test above.
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return rifiuta(QStringLiteral("Il file %1 non può essere aperto: %2.").arg(nativo(percorso), motivoDiSistema(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return rifiuta(motivoTipo(percorso, st, false));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return rifiuta(QStringLiteral("Il file %1 non può essere aperto: %2.").arg(nativo(percorso), file.errorString()));
+    }
+    return true;
+}
+
+// ============================================================================ FileTemporaneo
+
+FileTemporaneo::FileTemporaneo(const QString &destinazione)
+{
+    // A symlink to a file of the user is followed: the file it points to is replaced.
+    const QFileInfo fi(destinazione);
+    const QString reale = fi.isSymLink() ? fi.canonicalFilePath() : QString();
+    destinazione_ = reale.isEmpty() ? fi.absoluteFilePath() : reale;
+}
+
+FileTemporaneo::~FileTemporaneo() { scarta(); }
+
+bool FileTemporaneo::crea(QString *motivo)
+{
+    scarta();
+    const QFileInfo fi(destinazione_);
+    rimuoviAvanzi(fi.absolutePath());
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        const QString nome = prefissoTemporaneo + fi.fileName() + QLatin1Char('-') +
+                             QString::number(QRandomGenerator::global()->generate(), 36);
+        const QString p = QDir(fi.absolutePath()).filePath(nome);
+        const int fd = ::open(QFile::encodeName(p).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            if (motivo) *motivo = motivoDiSistema(errno) + QStringLiteral(" (") + nativo(destinazione_) + QLatin1Char(')');
+            return false;
+        }
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        blocco_ = fd;
+        temporaneo_ = p;
+        return true;
+    }
+    if (motivo) *motivo = QStringLiteral("impossibile creare un file temporaneo (%1)").arg(nativo(destinazione_));
+    return false;
+}
+
+bool FileTemporaneo::conferma(QString *motivo)
+{
+    if (temporaneo_.isEmpty()) {
+        if (motivo) *motivo = QStringLiteral("nessun file da salvare");
+        return false;
+    }
+    if (const QString m = motivoUscitaVietata(destinazione_); !m.isEmpty()) {
+        if (motivo) *motivo = m;
+        scarta();
+        return false;
+    }
+    // The content on the disk before the name changes, so that the name never shows
+    // an incomplete file.
+    if (::fsync(blocco_) != 0 && errno != EINVAL) {
+        const int e = errno;
+        if (motivo) *motivo = motivoDiSistema(e) + QStringLiteral(" (") + nativo(destinazione_) + QLatin1Char(')');
+        scarta();
+        return false;
+    }
+    if (std::rename(QFile::encodeName(temporaneo_).constData(), QFile::encodeName(destinazione_).constData()) != 0) {
+        const int e = errno;
+        if (motivo) *motivo = motivoDiSistema(e) + QStringLiteral(" (") + nativo(destinazione_) + QLatin1Char(')');
+        scarta();
+        return false;
+    }
+    temporaneo_.clear();
+    ::close(blocco_);
+    blocco_ = -1;
+    return true;
+}
+
+void FileTemporaneo::scarta()
+{
+    if (!temporaneo_.isEmpty()) ::unlink(QFile::encodeName(temporaneo_).constData());
+    temporaneo_.clear();
+    if (blocco_ >= 0) ::close(blocco_);
+    blocco_ = -1;
+}
+
+} // namespace fileSicuri

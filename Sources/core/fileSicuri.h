@@ -1,0 +1,70 @@
+#pragma once
+// The files the program writes for the user (the declaration file, the printouts)
+// and the files it reads (the import): which paths may be used, and an output
+// written whole or not at all.
+//
+// An output never destroys the user's data: the open database, the linked previous
+// year's database and their journals are never an output, whatever the spelling of
+// the path (a symlink, "..", another case of the same name); nor is a folder, a
+// device or a pipe. The comparison is by file identity (device and inode), and by
+// folder identity and name for files that do not exist yet (a journal).
+//
+// An output is written under a temporary name beside its target and renamed over the
+// target only when complete: a failed or interrupted job leaves an earlier file of
+// the same name untouched. The temporary file is locked while its job runs; a file
+// left by a job that was killed is removed by the next job in the same folder.
+#include <QString>
+#include <QStringList>
+
+class QFile;
+struct DbError;
+
+namespace fileSicuri {
+
+// May `percorso` be an output? Empty: yes. Otherwise the reason, in Italian, naming
+// the file. The files of the process-wide data-access object (current and previous
+// year) are protected, and `archivi` besides (further database files in use).
+QString motivoUscitaVietata(const QString &percorso, const QStringList &archivi = {});
+
+// May `percorso` be read as an input? Empty: yes; otherwise why not (missing, a
+// folder, not a regular file).
+QString motivoIngressoVietato(const QString &percorso);
+
+// Opens `percorso` for reading only when it is a regular file, without ever waiting
+// on a pipe or a device. False with the reason in `motivo`.
+bool apriIngresso(QFile &file, const QString &percorso, QString *motivo = nullptr);
+
+// The system's reason for an error number, in Italian for the usual ones
+// ("spazio su disco esaurito" for a full disk).
+QString motivoDiSistema(int numero);
+
+// A database file locked by another program past the wait (SQLite's busy or locked
+// result), and what the user is told then: "Il file ... è in uso da un altro programma".
+bool fileInUso(const DbError &errore);
+QString messaggioFileInUso(const QString &percorso);
+
+// One output written under a temporary name in the folder of its target.
+class FileTemporaneo {
+public:
+    explicit FileTemporaneo(const QString &destinazione);
+    ~FileTemporaneo();   // removes the temporary file of a write not confirmed
+    FileTemporaneo(const FileTemporaneo &) = delete;
+    FileTemporaneo &operator=(const FileTemporaneo &) = delete;
+
+    // Creates the temporary file, empty. False with the reason.
+    bool crea(QString *motivo = nullptr);
+    QString percorso() const { return temporaneo_; }
+    QString destinazione() const { return destinazione_; }
+    // Renames the complete temporary file over the target (checked again first).
+    // False with the reason; the temporary file is then removed.
+    bool conferma(QString *motivo = nullptr);
+    // Drops the temporary file; the target stays as it was.
+    void scarta();
+
+private:
+    QString destinazione_;
+    QString temporaneo_;
+    int blocco_ = -1;   // the descriptor that holds the lock while the job runs
+};
+
+} // namespace fileSicuri

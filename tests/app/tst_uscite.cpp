@@ -1,0 +1,276 @@
+// The outputs of the built qubtool never destroy the user's files: an export or a
+// printout aimed at the database (however spelled), the linked previous year's one,
+// a journal, a folder, a pipe or a device is refused before anything is written; a
+// printout killed at any moment leaves the earlier file or a complete one; a database
+// locked by another program is said to be in use.
+#include <QtTest>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include "fixture.h"
+#include "inifile.h"
+#include "sqldb.h"
+
+namespace {
+QString qubtoolPath() { return qEnvironmentVariable("QUB_BINARY_DIR") + QStringLiteral("/bin/qubtool"); }
+
+QProcessEnvironment ambiente()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return env;
+}
+
+struct Esito {
+    int rc = -1;
+    QString out, err;
+};
+
+Esito qubtool(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessEnvironment(ambiente());
+    p.start(qubtoolPath(), args);
+    if (!p.waitForFinished(120000)) return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray leggi(const QString &p)
+{
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString integrita(const QString &db)
+{
+    Connection cn;
+    if (!cn.open(db, true)) return cn.lastError().message;
+    return cn.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+}
+
+bool qpdfBuono(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A declaration of `pagine` SA-AUT sheets, each a page of its own.
+int dichiarazione(const QString &db, int pagine)
+{
+    Connection cn;
+    if (!cn.open(db, false)) return 0;
+    // The registered user, the sender of an export.
+    cn.exec(QStringLiteral("INSERT INTO Setup (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono, email) "
+                           "VALUES ('01234567897', 'MITTENTE SRL', 58, 91, 'VIA ROMA', '12', '00118', '06', '1234567', 'a@b.it')"));
+    cn.exec(QStringLiteral("INSERT INTO SezAnag (saAnno, codFisc, ragSoc, attIstat, REA, Addetti, Mesi, prvIstat, comIstat, "
+                           "via, civico, cap, slPrvIstat, slComIstat, slVia, saCognome, saNome) VALUES (2025, "
+                           "'01234567897', 'ROSSI', '381100', 123456, 12, 12, 58, 91, 'VIA ROMA', '1', '00118', 58, 91, "
+                           "'VIA MILANO', 'ROSSI', 'MARIO')"));
+    const int id = int(cn.lastInsertRowId());
+    Transaction t(cn);
+    for (int i = 0; i < pagine; ++i) cn.exec(QStringLiteral("INSERT INTO SaAut (saID) VALUES (?)"), {Value(id)});
+    t.commit();
+    return id;
+}
+} // namespace
+
+class TestUscite : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    QString dir, db, vecchio, lungo, molte;
+    int id = 0, grande = 0;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFileInfo::exists(qubtoolPath()));
+        dir = tmp.path();
+        db = fixture::makeDb(dir);
+        id = dichiarazione(db, 2);
+        QVERIFY(id > 0);
+        QDir().mkpath(dir + "/anno2024");
+        vecchio = fixture::makeDb(dir + "/anno2024", "Qub2024.db");
+        // The previous year's database linked in the settings file beside the database.
+        QVERIFY(iniWrite(dir + "/qub2026.ini", "PATH", "Qub2024", vecchio));
+        QDir().mkpath(dir + "/sotto");
+        QVERIFY(QFile::link(db, dir + "/collegamento.db"));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir + "/coda").constData(), 0600), 0);
+        lungo = fixture::makeDb(dir, "lungo.db");
+        grande = dichiarazione(lungo, 3000);
+        QVERIFY(grande > 0);
+        molte = fixture::makeDb(dir, "molte.db");
+        for (int i = 0; i < 300; ++i) QVERIFY(dichiarazione(molte, 0) > 0);
+    }
+
+    // Export and print, each bad target: exit 1, the reason on standard error, the
+    // databases byte for byte as they were and whole, the target left as it was.
+    void bersagliVietati_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("bersaglio");
+        QTest::addColumn<QString>("motivo");
+        const QString d = tmp.path();
+        const struct {
+            const char *nome;
+            QString percorso;
+            const char *motivo;
+        } bersagli[] = {
+            {"database", d + "/Qub2026.db", "è l'archivio del programma"},
+            {"symlink", d + "/collegamento.db", "è l'archivio del programma"},
+            {"dot dot", d + "/sotto/../Qub2026.db", "è l'archivio del programma"},
+            {"previous year", d + "/anno2024/Qub2024.db", "è l'archivio dell'anno precedente"},
+            {"journal", d + "/Qub2026.db-journal", "è un file di lavoro dell'archivio del programma"},
+            {"folder", d + "/sotto", "è una cartella"},
+            {"fifo", d + "/coda", "non è un file ordinario"},
+            {"device", QStringLiteral("/dev/null"), "non è un file ordinario"},
+        };
+        for (const char *comando : {"export", "print"})
+            for (const auto &b : bersagli)
+                QTest::addRow("%s %s", comando, b.nome) << comando << b.percorso << QString::fromUtf8(b.motivo);
+    }
+    void bersagliVietati()
+    {
+        QFETCH(QString, comando);
+        QFETCH(QString, bersaglio);
+        QFETCH(QString, motivo);
+        const QByteArray prima = leggi(db), primaVecchio = leggi(vecchio);
+        QStringList args{comando, "--db", db, "--out", bersaglio};
+        if (comando == "print") args << "--id" << QString::number(id);
+        const Esito e = qubtool(args);
+        QCOMPARE(e.rc, 1);
+        QVERIFY2(e.err.contains(motivo), qPrintable(e.err));
+        QVERIFY2(e.err.contains(QDir::toNativeSeparators(bersaglio)), qPrintable(e.err));
+        QVERIFY(leggi(db) == prima);
+        QVERIFY(leggi(vecchio) == primaVecchio);
+        QCOMPARE(integrita(db), QStringLiteral("ok"));
+        QVERIFY(!QFileInfo::exists(db + "-journal"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(dir + "/coda").constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+        QVERIFY(QFileInfo(dir + "/sotto").isDir());
+        QVERIFY(QFileInfo(dir + "/collegamento.db").isSymLink());
+        // The same database as a good output: nothing was refused by mistake.
+        const Esito buono = qubtool({comando, "--db", db, "--out", dir + "/buono." + (comando == "print" ? "pdf" : "000"),
+                                     "--id", QString::number(id)});
+        QVERIFY2(buono.rc == 0, qPrintable(buono.err));
+    }
+
+    // A printout killed at any moment of a long job: the target is the earlier file or
+    // a complete one; the temporary file of a killed job goes with the next job.
+    void stampaUccisa()
+    {
+        const QString cartella = dir + "/stampe";
+        QDir().mkpath(cartella);
+        const QString pdf = cartella + "/dichiarazione.pdf";
+        const QStringList args{"print", "--db", lungo, "--id", QString::number(grande), "--out", pdf};
+        QElapsedTimer t;
+        t.start();
+        const Esito primo = qubtool(args);
+        QVERIFY2(primo.rc == 0, qPrintable(primo.err));
+        const qint64 durata = t.elapsed();
+        const QByteArray precedente = leggi(pdf);
+        QVERIFY(qpdfBuono(pdf));
+        int uccisi = 0;
+        for (int i = 0; i <= 10; ++i) {
+            QProcess p;
+            p.setProcessEnvironment(ambiente());
+            p.start(qubtoolPath(), args);
+            QVERIFY(p.waitForStarted());
+            if (i == 10) {
+                // Right after the temporary file appears.
+                QVERIFY(QTest::qWaitFor([&] {
+                    return !QDir(cartella).entryList({".~qub-*"}, QDir::Files | QDir::Hidden).isEmpty() ||
+                           p.state() == QProcess::NotRunning;
+                }, 60000));
+            } else {
+                QTest::qWait(int(durata * i / 10));
+            }
+            if (p.state() != QProcess::NotRunning) {
+                p.kill();
+                ++uccisi;
+            }
+            p.waitForFinished(60000);
+            const QByteArray ora = leggi(pdf);
+            QVERIFY2(ora == precedente || qpdfBuono(pdf), qPrintable(QStringLiteral("kill %1").arg(i)));
+        }
+        QVERIFY(uccisi > 3);
+        QTest::qWait(1200);
+        const Esito ultimo = qubtool(args);
+        QVERIFY2(ultimo.rc == 0, qPrintable(ultimo.err));
+        QVERIFY(qpdfBuono(pdf));
+        QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"dichiarazione.pdf"});
+    }
+
+    // A full disk (a small memory file system, where one can be mounted): export and
+    // print say so, keep the earlier file and leave nothing beside it.
+    void discoPieno_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::newRow("export") << "export";
+        QTest::newRow("print") << "print";
+    }
+    void discoPieno()
+    {
+        QFETCH(QString, comando);
+        QTemporaryDir punto;
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", punto.path()}) != 0)
+            QSKIP("no small file system can be mounted here");
+        struct Smonta {
+            QString p;
+            ~Smonta() { QProcess::execute("umount", {p}); }
+        } smonta{punto.path()};
+        const QString file = punto.path() + "/uscita";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("precedente");
+        }
+        // The export: many declarations; the printout: one of many pages.
+        QStringList args{comando, "--db", lungo, "--out", file};
+        if (comando == "print") args << "--id" << QString::number(grande);
+        else args[2] = molte;
+        const Esito e = qubtool(args);
+        QCOMPARE(e.rc, 1);
+        QVERIFY2(e.err.contains("spazio su disco esaurito"), qPrintable(e.err));
+        QCOMPARE(leggi(file), QByteArray("precedente"));
+        QCOMPARE(QDir(punto.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"uscita"});
+    }
+
+    // Another program holds a write lock on the database: every subcommand waits a
+    // moment, then says the file is in use (not damaged), exit 2.
+    void archivioInUso_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::newRow("verify") << "verify";
+        QTest::newRow("export") << "export";
+        QTest::newRow("print") << "print";
+    }
+    void archivioInUso()
+    {
+        QFETCH(QString, comando);
+        sqlite3 *altro = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(db).constData(), &altro), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QStringList args{comando, "--db", db};
+        if (comando == "export") args << "--out" << dir + "/occupato.000";
+        if (comando == "print") args << "--out" << dir + "/occupato.pdf" << "--id" << QString::number(id);
+        if (comando == "verify") args << "--all";
+        const Esito e = qubtool(args);
+        sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(altro);
+        QCOMPARE(e.rc, 2);
+        QVERIFY2(e.err.contains("è in uso da un altro programma"), qPrintable(e.err));
+        QVERIFY(!e.err.contains("non è un database leggibile"));
+        QVERIFY(!QFileInfo::exists(dir + "/occupato.000"));
+        QVERIFY(!QFileInfo::exists(dir + "/occupato.pdf"));
+    }
+};
+
+QTEST_MAIN(TestUscite)
+#include "tst_uscite.moc"

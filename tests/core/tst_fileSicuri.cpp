@@ -1,0 +1,224 @@
+// The program's outputs never destroy the user's files and its inputs never hang: which
+// paths may be written or read, the temporary file renamed over its target only when
+// complete, the system's reasons in Italian, and a database locked by another program.
+#include <QtTest>
+#include <QElapsedTimer>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include "dbClass.h"
+#include "errinfo.h"
+#include "fileSicuri.h"
+#include "fixture.h"
+#include "modMain.h"
+#include "msgservice.h"
+#include "qubClass.h"
+
+using namespace fileSicuri;
+
+namespace {
+QByteArray leggi(const QString &p)
+{
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void scrivi(const QString &p, const QByteArray &b)
+{
+    QFile f(p);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+} // namespace
+
+class TestFileSicuri : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    QString dir, dbPath, vecchio, fifo;
+    std::unique_ptr<qubClass> settings;
+    std::unique_ptr<dbClass> data;
+
+private slots:
+    void initTestCase()
+    {
+        dir = tmp.path();
+        dbPath = fixture::makeDb(dir);
+        QDir().mkpath(dir + "/anno2024");
+        vecchio = fixture::makeDb(dir + "/anno2024", "Qub2024.db");
+        QDir().mkpath(dir + "/sotto");
+        QVERIFY(QFile::link(dbPath, dir + "/collegamento.db"));
+        fifo = dir + "/coda";
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        settings = std::make_unique<qubClass>(dir);
+        settings->setWriteOnRelease(false);
+        data = std::make_unique<dbClass>(*settings);
+        data->qubDbFilename = dbPath;
+        data->oldDbFilename = vecchio;
+        QVERIFY(data->openQubDb());
+        db = data.get();
+    }
+    void cleanupTestCase()
+    {
+        db = nullptr;
+        data.reset();
+    }
+
+    // Every spelling of the databases and their journals, a folder, a pipe and a device
+    // are refused with their reason; new and ordinary files are not.
+    void uscite_data()
+    {
+        QTest::addColumn<QString>("percorso");
+        QTest::addColumn<QString>("motivo");   // a part of the reason; "" = allowed
+        const QString d = tmp.path();
+        QTest::newRow("database") << d + "/Qub2026.db" << "è l'archivio del programma";
+        QTest::newRow("symlink") << d + "/collegamento.db" << "è l'archivio del programma";
+        QTest::newRow("dot dot") << d + "/sotto/../Qub2026.db" << "è l'archivio del programma";
+        QTest::newRow("other case") << d + "/QUB2026.DB" << "è l'archivio del programma";
+        QTest::newRow("previous year") << d + "/anno2024/Qub2024.db" << "è l'archivio dell'anno precedente";
+        QTest::newRow("journal") << d + "/Qub2026.db-journal" << "è un file di lavoro dell'archivio del programma";
+        QTest::newRow("wal of previous") << d + "/sotto/../anno2024/Qub2024.db-wal"
+                                         << "è un file di lavoro dell'archivio dell'anno precedente";
+        QTest::newRow("folder") << d + "/sotto" << "è una cartella";
+        QTest::newRow("fifo") << d + "/coda" << "non è un file ordinario";
+        QTest::newRow("device") << "/dev/null" << "non è un file ordinario";
+        QTest::newRow("new file") << d + "/Qub2025.000" << "";
+        QTest::newRow("new file beside previous") << d + "/anno2024/Qub2024.000" << "";
+    }
+    void uscite()
+    {
+        QFETCH(QString, percorso);
+        QFETCH(QString, motivo);
+        const QString m = motivoUscitaVietata(percorso);
+        if (motivo.isEmpty()) {
+            QVERIFY2(m.isEmpty(), qPrintable(m));
+        } else {
+            QVERIFY2(m.contains(motivo), qPrintable(m));
+            QVERIFY2(m.contains(QDir::toNativeSeparators(percorso)), qPrintable(m));
+        }
+    }
+
+    // An input that is not a regular file is refused at once, never waited on.
+    void ingressi_data()
+    {
+        QTest::addColumn<QString>("percorso");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("fifo") << fifo << "non è un file ordinario";
+        QTest::newRow("zero") << "/dev/zero" << "non è un file ordinario";
+        QTest::newRow("folder") << dir << "è una cartella";
+        QTest::newRow("missing") << dir + "/manca.000" << "non esiste";
+        QTest::newRow("database") << dbPath << "";
+    }
+    void ingressi()
+    {
+        QFETCH(QString, percorso);
+        QFETCH(QString, motivo);
+        QElapsedTimer t;
+        t.start();
+        QFile f;
+        QString m;
+        const bool aperto = apriIngresso(f, percorso, &m);
+        QVERIFY(t.elapsed() < 2000);
+        QCOMPARE(aperto, motivo.isEmpty());
+        QVERIFY2(m.contains(motivo), qPrintable(m));
+        if (aperto) QVERIFY(f.read(16).startsWith("SQLite format 3"));
+    }
+
+    void motivi()
+    {
+        QCOMPARE(motivoDiSistema(ENOSPC), QStringLiteral("spazio su disco esaurito"));
+        QCOMPARE(motivoDiSistema(EACCES), QStringLiteral("accesso negato"));
+        QVERIFY(!motivoDiSistema(EXDEV).isEmpty());
+    }
+
+    // Written beside the target: an unconfirmed write leaves the earlier file byte for
+    // byte and nothing beside it; a confirmed one replaces it whole.
+    void temporaneo()
+    {
+        const QString bersaglio = dir + "/uscita.pdf";
+        scrivi(bersaglio, "precedente");
+        {
+            FileTemporaneo t(bersaglio);
+            QVERIFY(t.crea());
+            QCOMPARE(QFileInfo(t.percorso()).absolutePath(), QFileInfo(bersaglio).absolutePath());
+            scrivi(t.percorso(), "a metà");
+            QCOMPARE(leggi(bersaglio), QByteArray("precedente"));
+        }
+        QCOMPARE(leggi(bersaglio), QByteArray("precedente"));
+        QCOMPARE(QDir(dir).entryList({"*uscita*"}, QDir::Files | QDir::Hidden), QStringList{"uscita.pdf"});
+        FileTemporaneo t(bersaglio);
+        QVERIFY(t.crea());
+        scrivi(t.percorso(), "nuovo");
+        QVERIFY(t.conferma());
+        QCOMPARE(leggi(bersaglio), QByteArray("nuovo"));
+        QCOMPARE(QDir(dir).entryList({"*uscita*"}, QDir::Files | QDir::Hidden), QStringList{"uscita.pdf"});
+    }
+
+    // The file of a killed job (no lock held) is removed by the next job in the folder;
+    // the file of a job still running (locked) is left.
+    void avanziDiUnLavoroUcciso()
+    {
+        const QString cartella = dir + "/avanzi";
+        QDir().mkpath(cartella);
+        const QString morto = cartella + "/.~qub-a.pdf-morto", vivo = cartella + "/.~qub-b.pdf-vivo";
+        scrivi(morto, "x");
+        scrivi(vivo, "y");
+        const int fd = ::open(QFile::encodeName(vivo).constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        QTest::qWait(1200);
+        FileTemporaneo t(cartella + "/c.pdf");
+        QVERIFY(t.crea());
+        QVERIFY(!QFileInfo::exists(morto));
+        QVERIFY(QFileInfo::exists(vivo));
+        ::close(fd);
+    }
+
+    // Confirming re-checks the target: a target that became a folder is refused and the
+    // temporary file removed.
+    void confermaRifiutata()
+    {
+        const QString bersaglio = dir + "/diventa";
+        FileTemporaneo t(bersaglio);
+        QVERIFY(t.crea());
+        const QString p = t.percorso();
+        QVERIFY(QDir().mkdir(bersaglio));
+        QString m;
+        QVERIFY(!t.conferma(&m));
+        QVERIFY2(m.contains("è una cartella"), qPrintable(m));
+        QVERIFY(!QFileInfo::exists(p));
+        QVERIFY(QFileInfo(bersaglio).isDir());
+    }
+
+    // Another program holds a write lock past the wait: the open says the file is in use,
+    // and so does the program's start-up box.
+    void archivioInUso()
+    {
+        sqlite3 *altro = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(dbPath).constData(), &altro), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        Connection cn;
+        QVERIFY(!cn.open(dbPath, true));
+        QVERIFY(fileSicuri::fileInUso(cn.lastError()));
+        QVERIFY2(cn.lastError().message.contains("è in uso da un altro programma"), qPrintable(cn.lastError().message));
+        {
+            ScriptedMessages msgs;
+            qubClass q(dir);
+            q.setWriteOnRelease(false);
+            dbClass d(q);
+            d.qubDbFilename = dbPath;
+            d.oldDbFilename.clear();
+            QVERIFY(!d.openQubDb());
+            QCOMPARE(msgs.boxes().size(), 1);
+            QVERIFY2(msgs.lastText().contains("è in uso da un altro programma"), qPrintable(msgs.lastText()));
+            QVERIFY(msgs.boxes().first().title.startsWith("Connessione database QUB"));
+        }
+        sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(altro);
+        QVERIFY(cn.open(dbPath, true));
+    }
+};
+
+QTEST_MAIN(TestFileSicuri)
+#include "tst_fileSicuri.moc"
