@@ -214,7 +214,8 @@ bool slxForm::chiediPrimaDiChiudere()
     if (!inValidate_ && !validateActive()) return false;
     bool cancel = false;
     // Asked as a close by the window's own code asks it.
-    if (chiediSalvaUscita(cancel, FromCode, modified(), savePrompt)) return save();
+    if (chiediSalvaUscita(cancel, FromCode, modified(), switchPrompt.isEmpty() ? savePrompt : switchPrompt))
+        return save();
     return !cancel;
 }
 

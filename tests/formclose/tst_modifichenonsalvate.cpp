@@ -18,6 +18,7 @@
 #include "wasteModules.h"
 #include "exportInit.h"
 #include "SA_AUT18.h"
+#include "SezAnag.h"
 #include "SezRif.h"
 #include "modRT.h"
 #include "moduleFrame.h"
@@ -28,7 +29,13 @@
 using namespace sheettest;
 
 namespace {
-const QString domanda = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
+// The question of the window that holds the change: SA1 asks as before leaving its
+// declaration for another one.
+QString domandaDi(const QString &finestra)
+{
+    return finestra == QLatin1String("SA1") ? QStringLiteral("Attenzione, anagrafica modificata, vuoi salvarla?")
+                                            : QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
+}
 
 template <typename T> T *aperto()
 {
@@ -65,6 +72,10 @@ class TestModificheNonSalvate : public QObject {
         QDir().mkpath(cartella);
         db_ = makeBaseDb(cartella);
         sa1_ = addDeclaration(db_);
+        // The legal seat too, so that SA1 can be saved as it is.
+        exec(db_, QStringLiteral("UPDATE SezAnag SET slPrvIstat = 58, slComIstat = 91, slVia = 'VIA ROMA', slCivico = '12', "
+                                 "slCap = '00118' WHERE saID = ?"),
+             {Value(sa1_)});
         exec(db_, QStringLiteral("INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES ('170504', 'terra e rocce')"));
         exec(db_, QStringLiteral("INSERT INTO SaAut (saID, suEstremi, suDataRil, suDataScad, suEnte, suTipo, suRecupero, "
                                  "suSmaltimento) VALUES (?, 'AUT 1', ?, ?, 1, 2, '1000000000000', '000000000000000')"),
@@ -94,9 +105,15 @@ class TestModificheNonSalvate : public QObject {
     }
     int giro_ = 0;
 
-    // The window that takes the change: SA-AUT, or the RT module docked below RIF.
+    // The window that takes the change: SA1 (the street), SA-AUT (the reference), or
+    // the RT module docked below RIF (the name).
     slxText *apri(const QString &finestra)
     {
+        if (finestra == QLatin1String("SA1")) {
+            apriVoce(QStringLiteral("sms0"));
+            SezAnag *w = aperto<SezAnag>();
+            return w ? w->slt[4] : nullptr;
+        }
         if (finestra == QLatin1String("SA-AUT")) {
             apriVoce(QStringLiteral("sms1"));
             SA_AUT18 *w = aperto<SA_AUT18>();
@@ -112,6 +129,7 @@ class TestModificheNonSalvate : public QObject {
     }
     QString salvato(const QString &finestra)
     {
+        if (finestra == QLatin1String("SA1")) return scalar(db_, QStringLiteral("SELECT via FROM SezAnag")).toString();
         return finestra == QLatin1String("SA-AUT")
                    ? scalar(db_, QStringLiteral("SELECT suEstremi FROM SaAut")).toString()
                    : scalar(db_, QStringLiteral("SELECT ragSoc FROM ModRif")).toString();
@@ -148,6 +166,7 @@ private slots:
         const struct { const char *finestra, *voce, *altra; } vie[] = {
             {"SA-AUT", "smRIF", "scheda"}, {"SA-AUT", "sme2", "estrazione"}, {"SA-AUT", "sms99", "chiusura"},
             {"RIF+RT", "sms1", "scheda"},  {"RIF+RT", "sme2", "estrazione"}, {"RIF+RT", "sms99", "chiusura"},
+            {"SA1", "sms1", "scheda"},     {"SA1", "sme2", "estrazione"},    {"SA1", "sms99", "chiusura"},
         };
         for (const auto &v : vie) {
             const QString nome = QStringLiteral("%1 %2 ").arg(QLatin1String(v.finestra), QLatin1String(v.altra));
@@ -187,6 +206,7 @@ private slots:
 
         // The question of the window that holds the change, once (a refused save adds
         // its own message after it).
+        const QString domanda = domandaDi(finestra);
         QStringList testi;
         for (const auto &b : sm.boxes()) testi << b.text;
         if (testo.isEmpty()) {
@@ -195,8 +215,10 @@ private slots:
             // name is required): its message, and no question.
             QVERIFY(!testi.isEmpty());
             QVERIFY(testi.last() != domanda);
-            QCOMPARE(testi.count(domanda), finestra == QLatin1String("SA-AUT") ? 1 : 0);
+            if (finestra == QLatin1String("SA-AUT")) QCOMPARE(testi.count(domanda), 1);
+            if (finestra == QLatin1String("RIF+RT")) QCOMPARE(testi.count(domanda), 0);
         } else if (risposta) {
+            QCOMPARE(testi.value(0), domanda);
             QCOMPARE(testi, QStringList{domanda});
             QCOMPARE(sm.boxes().first().buttons, int(vbYesNoCancel));
         } else {
