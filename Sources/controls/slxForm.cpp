@@ -208,6 +208,23 @@ void slxForm::queryUnload(int reason, bool &cancel)
     }
 }
 
+bool slxForm::chiediPrimaDiChiudere()
+{
+    if (!window_ || !save) return true;
+    if (!inValidate_ && !validateActive()) return false;
+    bool cancel = false;
+    // Asked as a close by the window's own code asks it.
+    if (chiediSalvaUscita(cancel, FromCode, modified(), switchPrompt.isEmpty() ? savePrompt : switchPrompt))
+        return save();
+    return !cancel;
+}
+
+QList<slxForm *> slxForm::formsOf(QWidget *w)
+{
+    if (!w) return {};
+    return w->findChildren<slxForm *>();
+}
+
 bool slxForm::closeFromCode()
 {
     if (!window_) return false;

@@ -52,9 +52,9 @@ bool modalClass::apri(Dialog which)
     return true;
 }
 
-void modalClass::cambia(int formId)
+bool modalClass::cambia(int formId)
 {
-    if (registry().cambiaForm) registry().cambiaForm(formId);
+    return !registry().cambiaForm || registry().cambiaForm(formId);
 }
 
 // ---- Firms register and waste catalogue ------------------------------------------
@@ -198,7 +198,7 @@ bool modalClass::showAttEco(const QString &codAttEco)
 void modalClass::showConnect()
 {
     Status = false;
-    cambia(102);
+    if (!cambia(102)) return;
     apri(Dialog::Connect);
     if (Status && qub && qub->Utente.isEmpty()) {
         if (db) {
@@ -222,7 +222,7 @@ void modalClass::showConnect()
 void modalClass::showRegistra()
 {
     Status = false;
-    cambia(103);
+    if (!cambia(103)) return;
     apri(Dialog::Registra);
     if (Status) apri(Dialog::ImportAnag);
 }
@@ -230,14 +230,14 @@ void modalClass::showRegistra()
 void modalClass::showExport()
 {
     Status = false;
-    cambia(104);
+    if (!cambia(104)) return;
     apri(Dialog::Export);
 }
 
 void modalClass::showVerifica(int Modo, int pCodice, bool flagExp)
 {
     Status = false;
-    cambia(101);
+    if (!cambia(101)) return;
     checkMode = Modo;
     checkCode = pCodice;
     checkExp = flagExp;

@@ -33,7 +33,9 @@ public:
     // Registers (or, with an empty function, removes) the window of a dialog.
     static void setOpener(Dialog which, Opener opener);
     static bool hasOpener(Dialog which);
-    // Form switching of the main window (cambiaForm), called before the tool dialogs.
+    // Form switching of the main window (cambiaForm), called before the tool dialogs;
+    // false when the user cancelled the switch (a window kept its unsaved changes):
+    // then the tool does not open.
     static void setCambiaForm(std::function<bool(int)> fn);
     // Refresh of the main window's menus (abilitaMenu), called by showConnect.
     static void setAbilitaMenu(std::function<void()> fn);
@@ -97,5 +99,5 @@ public:
 private:
     bool caricaDitta(const QString &codFisc);
     bool apri(Dialog which);
-    static void cambia(int formId);
+    static bool cambia(int formId);
 };

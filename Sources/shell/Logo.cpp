@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -80,14 +81,35 @@ void Logo::carica()
     Label1[3]->setText(QStringLiteral("Da utilizzarsi per le dichiarazioni con riferimento all'anno:") + QLatin1Char(' ')
                        + QString::number(annoDich));
     setUtente(qub ? qub->Utente : QString());
-    // Centred in the work area.
+    // Centred in the work area, and kept there when the work area takes its size later
+    // (at the first start the main window is still being maximized while the
+    // registration opens over the home page).
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         if (QMdiArea *a = sub->mdiArea()) {
-            const QSize vp = a->viewport()->size();
-            sub->adjustSize();
-            sub->move(std::max(0, (vp.width() - sub->width()) / 2), std::max(0, (vp.height() - sub->height()) / 2));
+            a->viewport()->removeEventFilter(this);
+            a->viewport()->installEventFilter(this);
         }
     }
+    centra();
+}
+
+void Logo::centra()
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *a = sub ? sub->mdiArea() : nullptr;
+    if (!a) return;
+    const QSize vp = a->viewport()->size();
+    sub->adjustSize();
+    sub->move(std::max(0, (vp.width() - sub->width()) / 2), std::max(0, (vp.height() - sub->height()) / 2));
+}
+
+bool Logo::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::Resize && o->isWidgetType()) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        if (sub && sub->mdiArea() && o == sub->mdiArea()->viewport()) centra();
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void Logo::setUtente(const QString &nome)

@@ -14,7 +14,8 @@ public:
     explicit Logo(QWidget *parent = nullptr);
     ~Logo() override;
 
-    // Load: formCorrente := 100, texts filled (the user's name too), centred.
+    // Load: formCorrente := 100, texts filled (the user's name too), centred in the
+    // work area (and kept centred while it is loaded).
     void carica();
 
     std::vector<QLabel *> labQub;   // the title three times (shadow)
@@ -32,7 +33,11 @@ public:
     static bool formatiControllati();
     static void resetControlloFormati();
 
+private:
+    void centra();
+
 protected:
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
 };

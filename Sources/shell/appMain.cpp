@@ -176,7 +176,7 @@ void shellShowImportAnag()
 void registraFinestreCore()
 {
     mainForm::registraForm(106, [] { shellShowImportAnag(); });
-    modalClass::setCambiaForm([](int id) { return cambiaForm(id); });
+    modalClass::setCambiaForm([](int id) { return preparaStrumento(id); });
     modalClass::setAbilitaMenu([] {
         if (mainForm *m = mainForm::instance()) m->abilitaMenu();
     });

@@ -11,6 +11,7 @@
 #include "dbClass.h"
 #include "msgservice.h"
 #include "wheel.h"
+#include "slxForm.h"
 #include "twips.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QApplication>
+#include <QSessionManager>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -77,6 +80,8 @@ mainForm::mainForm(QWidget *parent) : QMainWindow(parent)
         // The wheel turns reaching the frame scroll the grid that has the focus.
         hookWheel(this);
     }
+    // The system ending the session closes the program without questions.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { fineSessione(); });
 }
 
 mainForm::~mainForm()
@@ -222,8 +227,7 @@ void mainForm::menuTool(int id)
         else modal->showExport();
         return;
     }
-    cambiaForm(id);
-    apriForm(id);
+    if (preparaStrumento(id)) apriForm(id);
 }
 
 QString mainForm::titoloForm(int id)
@@ -331,6 +335,18 @@ QList<QWidget *> mainForm::formCaricati() const
     return out;
 }
 
+bool mainForm::chiediSalvaFigli()
+{
+    // The form loaded last first: a module docked below a sheet is asked before it.
+    QList<QWidget *> forms = formCaricati();
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it)
+        for (slxForm *f : slxForm::formsOf(*it))
+            if (!f->chiediPrimaDiChiudere()) return false;
+    return true;
+}
+
+void mainForm::fineSessione() { fineSessione_ = true; }
+
 Logo *mainForm::logo() const { return logo_; }
 void mainForm::setLogo(Logo *l) { logo_ = l; }
 
@@ -355,8 +371,14 @@ void mainForm::closeEvent(QCloseEvent *e)
         e->accept();
         return;
     }
+    // Unsaved changes are asked about first (not when the session ends): a Cancel keeps
+    // the program open.
+    if (!fineSessione_ && !chiediSalvaFigli()) {
+        e->ignore();
+        return;
+    }
     chiuso_ = true;
-    // The child windows close first, without questions about unsaved changes.
+    // The child windows close first; their own questions have been asked.
     chiusuraForms = 2;
     chiudiFigli();
     chiusuraForms = 0;
@@ -385,6 +407,7 @@ bool cambiaForm(int id)
     if (formCorrente == id) return false;
     if (id > 100 && formCorrente == 100) return true;
     mainForm *m = mainForm::instance();
+    if (m && !m->chiediSalvaFigli()) return false;
     chiusuraForms = 2;
     if (m) {
         // While more than one form is loaded (the main window counts as one), close the
@@ -403,6 +426,13 @@ bool cambiaForm(int id)
     chiusuraForms = 0;
     if (id > 100) showLogo();
     return true;
+}
+
+bool preparaStrumento(int id)
+{
+    // false from cambiaForm: the tool is the current form already, or the user
+    // cancelled (the sheet that asked is still the current form).
+    return cambiaForm(id) || formCorrente == id;
 }
 
 void showLogo()

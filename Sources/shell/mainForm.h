@@ -60,6 +60,15 @@ public:
     QMdiSubWindow *mostraFiglio(QWidget *form, bool senzaBordi = false);
     // The loaded child windows, first shown first.
     QList<QWidget *> formCaricati() const;
+    // Before the loaded windows close without their close question (the form switcher,
+    // the program's end): each window holding unsaved changes asks its own question,
+    // the windows docked below a sheet first. True to go on (saved, or changes to be
+    // dropped); false when a question was cancelled or a save refused: then nothing is
+    // to close, and the windows stay as they are (a window saved meanwhile stays saved).
+    bool chiediSalvaFigli();
+    // The operating system ends the session: the close that follows asks nothing.
+    void fineSessione();
+
     // The home page while it is loaded.
     Logo *logo() const;
     void setLogo(Logo *l);
@@ -98,6 +107,7 @@ private:
     QList<QPointer<QMdiSubWindow>> caricati_;
     QPointer<Logo> logo_;
     bool chiuso_ = false;
+    bool fineSessione_ = false;
 };
 
 // ---- Form switching -----------------------------------------------------------
@@ -105,7 +115,13 @@ private:
 // form (`formCorrente`); true otherwise, after closing every loaded form (without
 // questions: `chiusuraForms` is 2 meanwhile) unless `id` is a tool (> 100) asked for
 // over the home page; when a tool follows, the home page is shown again.
+// Before anything closes, the windows with unsaved changes ask their question
+// (mainForm::chiediSalvaFigli); when the user cancels there (or a save is refused)
+// nothing closes and the answer is false: the caller opens nothing.
 bool cambiaForm(int id);
+// cambiaForm before a tool, which opens also when it is the current form already:
+// true when the tool is to be opened, false when the user cancelled the switch.
+bool preparaStrumento(int id);
 // Called by every sheet at the end of its unload: shows the home page again unless
 // cambiaForm is closing the forms.
 void showLogo();

@@ -255,6 +255,27 @@ private slots:
         QVERIFY(!modalClass::hasOpener(modalClass::Dialog::Verifica));
     }
 
+    // The user cancelled the form switch (a window kept its unsaved changes): the
+    // tool does not open.
+    void cancelledSwitchOpensNothing()
+    {
+        modalClass m;
+        QList<int> opened;
+        for (auto d : {modalClass::Dialog::Export, modalClass::Dialog::Verifica, modalClass::Dialog::Registra,
+                       modalClass::Dialog::Connect})
+            modalClass::setOpener(d, [&opened, d](modalClass &mc) { opened << int(d); mc.Status = true; });
+        modalClass::setCambiaForm([](int) { return false; });
+        m.showExport();
+        m.showVerifica(-1, 0, false);
+        m.showRegistra();
+        m.showConnect();
+        QVERIFY(opened.isEmpty());
+        QVERIFY(!m.Status);
+        modalClass::setCambiaForm([](int) { return true; });
+        m.showExport();
+        QCOMPARE(opened, QList<int>({int(modalClass::Dialog::Export)}));
+    }
+
     void showDitte()
     {
         modalClass m;
@@ -283,7 +304,7 @@ private slots:
         int modeAtSwitch = -99;
         int modeAtLoad = -99, codeAtLoad = -99;
         bool expAtLoad = false;
-        modalClass::setCambiaForm([&](int id) { if (id == 101) modeAtSwitch = m.checkMode; return false; });
+        modalClass::setCambiaForm([&](int id) { if (id == 101) modeAtSwitch = m.checkMode; return true; });
         modalClass::setOpener(modalClass::Dialog::Verifica, [&](modalClass &mc) {
             modeAtLoad = mc.checkMode;
             codeAtLoad = mc.checkCode;
