@@ -315,7 +315,8 @@ QString msgValoreFuoriMisura(qint64 saID, const QString &codFisc, int tipo, cons
 {
     const QString spazio = r.decimaliFuori == 3
                                ? QStringLiteral("una quantità del file ha al massimo %1 cifre intere").arg(r.cifreFuori)
-                               : QStringLiteral("il campo ha %1 cifre").arg(r.cifreFuori);
+                               : r.cifreFuori == 1 ? QStringLiteral("il campo ha una cifra")
+                                                   : QStringLiteral("il campo ha %1 cifre").arg(r.cifreFuori);
     return QStringLiteral("Esportazione non eseguita: dichiarazione n. %1 (%2), record %3, campo n. %4 (posizione %5): "
                           "il valore %6 non può essere scritto nel file di esportazione (%7, senza segno).\r\r"
                           "Correggere il dato e verificare la dichiarazione prima di esportarla.")

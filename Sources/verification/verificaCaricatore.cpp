@@ -397,16 +397,12 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
         SchedaRif r;
         r.rifID = intero(s, 0);
         r.rifCod = testo(s, 1);
+        // Quantity and unit pairs from column 2 on, in the order of the statement.
+        static constexpr ::Currency SchedaRif::*quantita[] = {&SchedaRif::qtaProd,    &SchedaRif::qtaTerzi,     &SchedaRif::qtaFuori,
+                                                              &SchedaRif::qtaTras,    &SchedaRif::qtaCons,      &SchedaRif::qtaGiacRec,
+                                                              &SchedaRif::qtaGiacSmalt, &SchedaRif::qtaRec,     &SchedaRif::qtaSmalt};
         bool fuori = false;
-        r.qtaProd = kg(s, 2, 3, fuori);
-        r.qtaTerzi = kg(s, 4, 5, fuori);
-        r.qtaFuori = kg(s, 6, 7, fuori);
-        r.qtaTras = kg(s, 8, 9, fuori);
-        r.qtaCons = kg(s, 10, 11, fuori);
-        r.qtaGiacRec = kg(s, 12, 13, fuori);
-        r.qtaGiacSmalt = kg(s, 14, 15, fuori);
-        r.qtaRec = kg(s, 16, 17, fuori);
-        r.qtaSmalt = kg(s, 18, 19, fuori);
+        for (int k = 0; k < 9; ++k) r.*quantita[k] = kg(s, 2 + 2 * k, 3 + 2 * k, fuori);
         if (fuori) notaQuantita(s, {2, 4, 6, 8, 10, 12, 14, 16, 18}, titoloRif(r, int(d.rif.size()) + 1), d.fuoriMisura);
         schede.insert(r.rifID, int(d.rif.size()));
         d.rif << r;
@@ -424,13 +420,10 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
         mr.tipoMod = intero(m, 2);
         mr.privati = m.valore(3);
         mr.prvIstat = m.valore(4);
+        static constexpr ::Currency ModuloRif::*quantita[] = {&ModuloRif::qtaMod, &ModuloRif::qtaSmalt, &ModuloRif::qtaDep,
+                                                              &ModuloRif::qta191, &ModuloRif::qtaInc,   &ModuloRif::qtaDisc};
         bool fuori = false;
-        mr.qtaMod = kg(m, 5, 6, fuori);
-        mr.qtaSmalt = kg(m, 7, 8, fuori);
-        mr.qtaDep = kg(m, 9, 10, fuori);
-        mr.qta191 = kg(m, 11, 12, fuori);
-        mr.qtaInc = kg(m, 13, 14, fuori);
-        mr.qtaDisc = kg(m, 15, 16, fuori);
+        for (int k = 0; k < 6; ++k) mr.*quantita[k] = kg(m, 5 + 2 * k, 6 + 2 * k, fuori);
         QList<ModuloRif> &lista = d.rif[it.value()].moduli;
         moduli.insert(mr.mrID, {it.value(), int(lista.size())});
         lista << mr;
@@ -648,6 +641,17 @@ QString titoloVfu(const SchedaVfu &s)
     return QStringLiteral("Scheda ") + (s.vfuTipo == 1 ? QStringLiteral("AUT") : s.vfuTipo == 2 ? QStringLiteral("ROT") : QStringLiteral("FRA"));
 }
 
+// The title of a sheet of `schede` by its id (read only when a value does not fit).
+template <class Scheda>
+std::function<QString(qint64)> titoliPerId(const QList<Scheda> &schede, qint64 Scheda::*id, QString (*titolo)(const Scheda &))
+{
+    return [&schede, id, titolo](qint64 x) {
+        for (const Scheda &s : schede)
+            if (s.*id == x) return titolo(s);
+        return QString();
+    };
+}
+
 QString colonneMateriali(int n)
 {
     QStringList c;
@@ -809,13 +813,8 @@ bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
         if (fuori) notaQuantita(s, {3, 5, 7, 8, 9, 10, 11, 12, 13}, titoloRaee(sr), d.fuoriMisura);
     }
     if (fallita(s)) return false;
-    Figli f{recRaee_.get(), modRaee_.get(), recModRaee_.get(), {},
-            [&d](qint64 id) {
-                for (const SchedaRaee &sr : std::as_const(d.raee))
-                    if (sr.srID == id) return titoloRaee(sr);
-                return QString();
-            },
-            "RAEE", &d.fuoriMisura};
+    Figli f{recRaee_.get(), modRaee_.get(), recModRaee_.get(), {}, titoliPerId(d.raee, &SchedaRaee::srID, titoloRaee), "RAEE",
+            &d.fuoriMisura};
     for (SchedaRaee &sr : d.raee) f.schede.insert(sr.srID, {&sr.righe, &sr.moduli});
     return caricaFigli(d.saID, f);
 }
@@ -843,16 +842,11 @@ bool CaricatoreVerifica::caricaVfu(Dichiarazione &d)
         SchedaVfu sv;
         sv.vfuID = intero(s, 0);
         sv.vfuTipo = intero(s, 1);
+        static constexpr ::Currency SchedaVfu::*quantita[] = {&SchedaVfu::qtaTerzi,  &SchedaVfu::qtaSmalt,  &SchedaVfu::qtaRecMat,
+                                                              &SchedaVfu::qtaRecEner, &SchedaVfu::qtaProprio, &SchedaVfu::qtaPost80,
+                                                              &SchedaVfu::qtaPre80,  &SchedaVfu::qtaGiac,   &SchedaVfu::qta104};
         bool fuori = false;
-        sv.qtaTerzi = kg(s, 2, 3, fuori);
-        sv.qtaSmalt = kg(s, 4, 5, fuori);
-        sv.qtaRecMat = kg(s, 6, 7, fuori);
-        sv.qtaRecEner = kg(s, 8, 9, fuori);
-        sv.qtaProprio = kg(s, 10, 11, fuori);
-        sv.qtaPost80 = kg(s, 12, 13, fuori);
-        sv.qtaPre80 = kg(s, 14, 15, fuori);
-        sv.qtaGiac = kg(s, 16, 17, fuori);
-        sv.qta104 = kg(s, 18, 19, fuori);
+        for (int k = 0; k < 9; ++k) sv.*quantita[k] = kg(s, 2 + 2 * k, 3 + 2 * k, fuori);
         for (int k = 0; k < 9; ++k) {
             sv.materiali[size_t(k)] = s.valore(20 + k);
             if (!tracciato::quantitaScrivibile(nullToCur(sv.materiali[size_t(k)]))) fuori = true;
@@ -862,13 +856,8 @@ bool CaricatoreVerifica::caricaVfu(Dichiarazione &d)
             notaQuantita(s, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28}, titoloVfu(sv), d.fuoriMisura);
     }
     if (fallita(s)) return false;
-    Figli f{recVfu_.get(), modVfu_.get(), recModVfu_.get(), {},
-            [&d](qint64 id) {
-                for (const SchedaVfu &sv : std::as_const(d.vfu))
-                    if (sv.vfuID == id) return titoloVfu(sv);
-                return QString();
-            },
-            "VEIC", &d.fuoriMisura};
+    Figli f{recVfu_.get(), modVfu_.get(), recModVfu_.get(), {}, titoliPerId(d.vfu, &SchedaVfu::vfuID, titoloVfu), "VEIC",
+            &d.fuoriMisura};
     for (SchedaVfu &sv : d.vfu) f.schede.insert(sv.vfuID, {&sv.righe, &sv.moduli});
     return caricaFigli(d.saID, f);
 }

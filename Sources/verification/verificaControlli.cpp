@@ -99,7 +99,8 @@ void controllaFuoriMisura(const Dichiarazione &d, ContestoVerifica &c)
                {QStringLiteral("il valore ") + valore + QStringLiteral(" (") + v.colonna
                     + QStringLiteral(") non può essere scritto nel file di esportazione:"),
                 v.quantita ? QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno.").arg(v.cifre)
-                           : QStringLiteral("il campo vi ha %1 cifre e nessun segno.").arg(v.cifre),
+                           : v.cifre == 1 ? QStringLiteral("il campo vi ha una cifra e nessun segno.")
+                                          : QStringLiteral("il campo vi ha %1 cifre e nessun segno.").arg(v.cifre),
                 vuota});
     }
 }
