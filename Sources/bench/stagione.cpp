@@ -126,7 +126,7 @@ bool leggiRiferimenti(sqlite3 *db, Riferimenti &r, QString &errore)
         && leggiColonna(db, "SELECT codAlfa FROM Codici WHERE codType = 6 AND codAlfa <> '\"' ORDER BY codNumb", r.vfu[2])
         && leggiColonna(db, "SELECT codAlfa FROM Codici WHERE codType = 21 ORDER BY codNumb", r.raeeTra)
         && leggiColonna(db, "SELECT codAlfa FROM Codici WHERE codType = 22 ORDER BY codNumb", r.raeeCr)
-        && leggiColonna(db, "SELECT codAlfa FROM Codici WHERE codType = 31 ORDER BY codNumb", r.imb);
+        && leggiColonna(db, "SELECT codAlfa FROM Codici WHERE codType = 31 AND codNumb < 300 ORDER BY codNumb", r.imb);
     sqlite3_stmt *st = nullptr;
     // Municipalities that no renumbering touches, so that a file carries them unchanged.
     if (ok && sqlite3_prepare_v2(db,

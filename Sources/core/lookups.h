@@ -51,6 +51,10 @@ bool isRaee(const QString &code);          // "160210" .. "160216", 200121, 2001
 // Null as ""); riempiTrattamenti appends them to a combo (nothing cleared, no blank).
 QStringList elencoTrattamenti();
 void riempiTrattamenti(QComboBox *combo);
+// Whether a module of foreign origin must name a treatment type, given the rows of
+// that list: its first row stands for none, so only a list with more rows offers a
+// choice. The module windows (at save) and the verification (once per run) ask here.
+constexpr bool trattamentoRichiesto(int righeLista) { return righeLista > 1; }
 
 // The seven RAEE categories: code, key ("K" + code) and text.
 struct CatRaeeItem { int code; QString key; QString text; };

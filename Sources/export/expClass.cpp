@@ -2,6 +2,7 @@
 #include "expSezioni.h"
 #include "cp1252.h"
 #include "itformat.h"
+#include "tracciato.h"
 #include <sqlite3.h>
 #include <cstring>
 #include <QMap>
@@ -309,8 +310,43 @@ void expClass::controlla(int tipo, const QByteArray &riga) const
                           .arg(attesa)};
 }
 
+namespace {
+QString msgValoreFuoriMisura(qint64 saID, const QString &codFisc, int tipo, const Riga &r)
+{
+    const QString spazio = r.decimaliFuori == 3
+                               ? QStringLiteral("una quantità del file ha al massimo %1 cifre intere").arg(r.cifreFuori)
+                               : r.cifreFuori == 1 ? QStringLiteral("il campo ha una cifra")
+                                                   : QStringLiteral("il campo ha %1 cifre").arg(r.cifreFuori);
+    return QStringLiteral("Esportazione non eseguita: dichiarazione n. %1 (%2), record %3, campo n. %4 (posizione %5): "
+                          "il valore %6 non può essere scritto nel file di esportazione (%7, senza segno).\r\r"
+                          "Correggere il dato e verificare la dichiarazione prima di esportarla.")
+        .arg(saID)
+        .arg(codFisc, QString::fromLatin1(nomeTipo(tipo)))
+        .arg(r.campoFuori)
+        .arg(r.posizioneFuori)
+        .arg(itfmt::fixed(r.valoreFuori, r.decimaliFuori), spazio);
+}
+
+QString msgTroppiRecord(int tipo, int righe)
+{
+    return QStringLiteral("Esportazione non eseguita: le dichiarazioni scelte scriverebbero %1 record di tipo %2, "
+                          "ma il file di esportazione ne può contare al massimo %3 per tipo.\r\r"
+                          "Esportare meno dichiarazioni alla volta (quelle di una camera di commercio, o una alla volta).")
+        .arg(itfmt::fixed(Currency::fromInt(righe), 0), QString::fromLatin1(nomeTipo(tipo)),
+             itfmt::fixed(Currency::fromInt(tracciato::MassimoContatore), 0));
+}
+
+} // namespace
+
+void controllaContatori(const std::array<int, NumeroTipi> &contatori)
+{
+    for (int i = 0; i < NumeroTipi; ++i)
+        if (contatori[size_t(i)] > tracciato::MassimoContatore) throw Rifiuto{msgTroppiRecord(i, contatori[size_t(i)])};
+}
+
 void expClass::aggiungi(int tipo, Riga &r)
 {
+    if (r.campoFuori > 0) throw Rifiuto{msgValoreFuoriMisura(saID_, codFisc_, tipo, r)};
     controlla(tipo, r.b);
     for (int p : r.nonRappresentabili)
         avvisi_ << QStringLiteral("Dichiarazione n. %1 (%2), record %3, posizione %4: carattere non rappresentabile sostituito con \"?\".")
@@ -437,16 +473,21 @@ void expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray
     scriviAB(ab);
 
     righe_ = nullptr;
+    // The header counts each record type in five digits: a run that goes beyond stops
+    // here, before its header could be written.
+    std::array<int, NumeroTipi> dopo = contatori_;
+    for (int i = 0; i < NumeroTipi; ++i) dopo[size_t(i)] += contatoriDich_[size_t(i)];
+    controllaContatori(dopo);
     righe += proprie;
-    for (int i = 0; i < NumeroTipi; ++i) contatori_[size_t(i)] += contatoriDich_[size_t(i)];
+    contatori_ = dopo;
 }
 
 void expClass::scriviAA(const Rec &a)
 {
     Riga r = inizia(AA);
     r.testo(a["attIstat"], 6);
-    r.numero(a["REA"], 9);
-    r.numero(a["Addetti"], 5);
+    r.numero(a["REA"], tracciato::CifreREA);
+    r.numero(a["Addetti"], tracciato::CifreAddetti);
     r.testo(a["ragSoc"], 60);
     r.luogo(a["prvIstat"], a["comIstat"], &rinnovati_);
     r.testo(a["via"], 30);
@@ -463,7 +504,7 @@ void expClass::scriviAA(const Rec &a)
     r.testo(a["saCognome"], 25);
     r.testo(a["saNome"], 25);
     r.data(a["saDataComp"]);
-    r.numero(a["Mesi"], 2);
+    r.numero(a["Mesi"], tracciato::CifreMesi);
     r.flag(a["saAnnulla"]);
     r.data(a["saDataPrec"]);
     aggiungi(AA, r);
@@ -490,8 +531,8 @@ void expClass::esportaSaAut(qint64 saID)
         r.testo(s["suEstremi"], 20);
         r.data(s["suDataRil"]);
         r.data(s["suDataScad"]);
-        r.numero(s["suEnte"], 1);
-        r.numero(s["suTipo"], 1);
+        r.numero(s["suEnte"], tracciato::CifreEnte);
+        r.numero(s["suTipo"], tracciato::CifreTipoAut);
         r.flag(s["suRinnovo"]);
         r.testo(Value(elencoOperazioni(s["suRecupero"], QLatin1Char('R'), 13)), 50);
         r.testo(Value(elencoOperazioni(s["suSmaltimento"], QLatin1Char('D'), 15)), 50);
@@ -499,19 +540,19 @@ void expClass::esportaSaAut(qint64 saID)
         r.flag(s["suRAEE"]);
         r.flag(s["suEoW"]);
         r.flag(s["Incenerimento"]);
-        r.numero(s["incQta"], 9);
-        r.numero(s["incRifP"], 9);
-        r.numero(s["incRifNP"], 9);
+        r.numero(s["incQta"], tracciato::CifreQtaAut);
+        r.numero(s["incRifP"], tracciato::CifreQtaAut);
+        r.numero(s["incRifNP"], tracciato::CifreQtaAut);
         r.flag(s["Coincenerimento"]);
-        r.numero(s["conQta"], 9);
-        r.numero(s["conRifP"], 9);
-        r.numero(s["conRifNP"], 9);
-        r.numero(s["crClass1"], 1);
-        r.numero(s["crQta1"], 9);
-        r.numero(s["crClass2"], 1);
-        r.numero(s["crQta2"], 9);
-        r.numero(s["crClass3"], 1);
-        r.numero(s["crQta3"], 9);
+        r.numero(s["conQta"], tracciato::CifreQtaAut);
+        r.numero(s["conRifP"], tracciato::CifreQtaAut);
+        r.numero(s["conRifNP"], tracciato::CifreQtaAut);
+        r.numero(s["crClass1"], tracciato::CifreClasse);
+        r.numero(s["crQta1"], tracciato::CifreQtaAut);
+        r.numero(s["crClass2"], tracciato::CifreClasse);
+        r.numero(s["crQta2"], tracciato::CifreQtaAut);
+        r.numero(s["crClass3"], tracciato::CifreClasse);
+        r.numero(s["crQta3"], tracciato::CifreQtaAut);
         r.data(s["emasData"]);
         r.testo(s["emasNumb"], 9);
         r.data(s["iso14000"]);
@@ -528,7 +569,7 @@ void expClass::esportaSezRic(qint64 saID)
         ++contaSezioni[9];
         Riga r = inizia(AR);
         r.numero(Value(i + 1), 4);
-        r.numero(s["scFraz"], 2);
+        r.numero(s["scFraz"], tracciato::CifreFrazione);
         for (const char *f : {"scR3", "scR4", "scR5", "scR9", "scR12", "scR13"}) r.flag(s[f]);
         for (const char *k : {"Ru", "Ri"})
             for (int n = 1; n <= 5; ++n) {
@@ -735,8 +776,9 @@ QByteArray expClass::testata(const QDateTime &ora) const
     Riga r(QByteArrayLiteral("XX;") + FormatoFile + ";01;");
     r.grezzo(itfmt::formatDateTime(ora, QStringLiteral("yyyymmdd")).toLatin1() + ';');
     r.grezzo(itfmt::formatDateTime(ora, QStringLiteral("hhnnss")).toLatin1() + ';');
-    r.numero(Value(totale()), 8);
-    for (int c : contatori_) r.numero(Value(c), 5);
+    controllaContatori(contatori_);
+    r.numero(Value(totale()), tracciato::CifreTotale);
+    for (int c : contatori_) r.numero(Value(c), tracciato::CifreContatore);
     const Rec m{&mittente_, 0};
     r.testo(m["codFisc"], 16);
     r.testo(m["ragSoc"], 60);

@@ -19,9 +19,12 @@
 // per declaration (joins reach modules and operation rows), so a declaration costs the
 // same number of executions whatever it holds.
 //
-// Failures: a line of the wrong length (a value wider than its field, a negative
-// quantity), a CR or LF inside a line, a database error: the writer throws Rifiuto with
-// the message for the user; the run stops and writes nothing.
+// Failures: a value its field cannot hold (named with its declaration, record, field
+// and value), more lines of one record type than the header can count (99,999), a
+// line of the wrong length, a CR or LF inside a line, a database error: the writer
+// throws Rifiuto with the message for the user; the run stops and writes nothing.
+// The verification reports over-wide values first (tracciato.h), so an export that
+// follows a verification meets none.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -107,6 +110,9 @@ struct Rec {
 };
 
 class expClass;
+
+// Refuses (throws Rifiuto) counts of lines by record type that the header cannot hold.
+void controllaContatori(const std::array<int, NumeroTipi> &contatori);
 
 // The columns of a counterpart block in a read table (-1 where the table has none).
 struct ColonneSoggetto {

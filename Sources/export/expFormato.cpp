@@ -1,6 +1,7 @@
 #include "expFormato.h"
 #include "cp1252.h"
 #include "itformat.h"
+#include "tracciato.h"
 #include <algorithm>
 #include <cstring>
 
@@ -131,14 +132,12 @@ void aggiungiTesto(QByteArray &out, const Value &v, int n, QList<int> *sostituit
 // given, is the separator that follows.
 void aggiungiCifre(QByteArray &out, Currency c, int cifre, int decimali, char dopo = 0)
 {
-    const bool negativo = c.raw < 0;
-    const quint64 assoluto = negativo ? quint64(0) - quint64(c.raw) : quint64(c.raw);
-    const quint64 passo = decimali == 3 ? 10u : 10000u;
-    const quint64 arrotondato = (assoluto + passo / 2) / passo;
+    bool negativo = false;
+    const quint64 arrotondato = tracciato::arrotondato(c, decimali, &negativo);
     const quint64 intero = decimali == 3 ? arrotondato / 1000u : arrotondato;
     char buffer[48];
     int n = 0;
-    if (negativo && arrotondato != 0) buffer[n++] = '-';
+    if (negativo) buffer[n++] = '-';
     char cifreIntere[24];
     int k = 0;
     quint64 x = intero;
@@ -200,7 +199,7 @@ QByteArray codificaNumero(const Value &v, int n)
 QByteArray codificaQuantita(const Value &q)
 {
     QByteArray out;
-    aggiungiCifre(out, comeQuantita(q), 7, 3);
+    aggiungiCifre(out, comeQuantita(q), tracciato::CifreQuantita, 3);
     return out;
 }
 
@@ -217,9 +216,21 @@ void Riga::testo(const Value &v, int n)
     b += ';';
 }
 
+void Riga::fuoriMisura(Currency c, int cifre, int decimali)
+{
+    if (campoFuori > 0) return;   // the first one is enough to name
+    campoFuori = int(b.count(';')) + 1;   // the type is field 1
+    posizioneFuori = int(b.size()) + 1;
+    cifreFuori = cifre;
+    decimaliFuori = decimali;
+    valoreFuori = c;
+}
+
 void Riga::numero(const Value &v, int n)
 {
-    aggiungiCifre(b, comeQuantita(v), n, 0, ';');
+    const Currency c = comeQuantita(v);
+    if (!tracciato::numeroScrivibile(c, n)) fuoriMisura(c, n, 0);
+    aggiungiCifre(b, c, n, 0, ';');
 }
 
 void Riga::flag(const Value &v)
@@ -243,14 +254,17 @@ void Riga::data(const Value &v)
 void Riga::quantita(const Value &q, const Value &u)
 {
     const Currency c = comeQuantita(q);
-    aggiungiCifre(b, c, 7, 3, ';');
+    if (!tracciato::quantitaScrivibile(c)) fuoriMisura(c, tracciato::CifreQuantita, 3);
+    aggiungiCifre(b, c, tracciato::CifreQuantita, 3, ';');
     aggiungiUnita(b, c, u);
     b += ';';
 }
 
 void Riga::quantita(const Value &q)
 {
-    aggiungiCifre(b, comeQuantita(q), 7, 3, ';');
+    const Currency c = comeQuantita(q);
+    if (!tracciato::quantitaScrivibile(c)) fuoriMisura(c, tracciato::CifreQuantita, 3);
+    aggiungiCifre(b, c, tracciato::CifreQuantita, 3, ';');
 }
 
 void Riga::luogo(const Value &prv, const Value &com, const ComuniRinnovati *rinnovati)

@@ -18,7 +18,9 @@
 //                        characters; a character without a byte in Windows-1252 becomes
 //                        "?" and is remembered (nonRappresentabili) for a warning
 //   numero(v, n)    N n  n digits, zeros on the left, halves away from zero; never cut
-//                        (a wider value makes the line longer: the writer refuses it)
+//                        (a wider or negative value is noted in the line, and the
+//                        writer refuses the run naming it; tracciato.h has the test
+//                        the verification uses to report such a value first)
 //   flag(v)         F    "1;" for any non-zero value, "0;" for zero, false, Null
 //   data(v)         D    "yyyymmdd;", Null "        ;"
 //   quantita(q, u)  Q    "0000000,000;U;": seven digits, comma, three decimals; the
@@ -99,6 +101,17 @@ public:
     QByteArray b;
     // 1-based positions in the line of characters replaced with "?".
     QList<int> nonRappresentabili;
+    // The first number or quantity its field cannot hold: the field's ordinal in the
+    // line (the type is field 1), its first position, its digits and the value; 0
+    // when every value fits.
+    int campoFuori = 0;
+    int posizioneFuori = 0;
+    int cifreFuori = 0;
+    int decimaliFuori = 0;
+    Currency valoreFuori;
+
+private:
+    void fuoriMisura(Currency c, int cifre, int decimali);
 };
 
 // Encoders as texts (the tests' table and the header use them).

@@ -2,7 +2,9 @@
 #include <array>
 #include "lookups.h"
 #include "modFunz.h"
+#include "tracciato.h"
 #include <QHash>
+#include <functional>
 #include <sqlite3.h>
 
 namespace verifica {
@@ -37,9 +39,11 @@ bool Istruzione::prepara(Connection &cn, const QString &sql)
     const int n = sqlite3_column_count(st_);
     tipi_.assign(size_t(n), ColumnKind::Auto);
     nomi_.clear();
+    etichette_.clear();
     for (int i = 0; i < n; ++i) {
         tipi_[size_t(i)] = columnKindFromDecl(sqlite3_column_decltype(st_, i));
-        nomi_ << QString::fromUtf8(sqlite3_column_name(st_, i)).toLower();
+        etichette_ << QString::fromUtf8(sqlite3_column_name(st_, i));
+        nomi_ << etichette_.last().toLower();
     }
     return true;
 }
@@ -112,7 +116,76 @@ qint64 intero(const Istruzione &i, int c)
     return v.isNull() ? 0 : v.toLong();
 }
 ::Currency comeMemorizzata(const Istruzione &i, int c) { return nullToCur(i.valore(c)); }
-::Currency kg(const Istruzione &i, int q, int u) { return qtaKg(i.valore(q), i.valore(u)); }
+
+// The value as stored, or in kg, setting `fuori` when the value as stored does not fit
+// its field of the declaration file: the row is then looked at again by notaQuantita,
+// which names it.
+::Currency comeMemorizzata(const Istruzione &i, int c, bool &fuori)
+{
+    const ::Currency v = nullToCur(i.valore(c));
+    if (!tracciato::quantitaScrivibile(v)) fuori = true;
+    return v;
+}
+::Currency kg(const Istruzione &i, int q, int u, bool &fuori)
+{
+    const Value v = i.valore(q);
+    if (!tracciato::quantitaScrivibile(nullToCur(v))) fuori = true;
+    return qtaKg(v, i.valore(u));
+}
+
+// Notes each quantity among `colonne` of the current row that its field cannot hold.
+void notaQuantita(const Istruzione &i, std::initializer_list<int> colonne, const QString &dove, QList<ValoreFuoriMisura> &out)
+{
+    for (const int c : colonne) {
+        const ::Currency v = nullToCur(i.valore(c));
+        if (!tracciato::quantitaScrivibile(v)) out << ValoreFuoriMisura{dove, i.etichetta(c), v, tracciato::CifreQuantita, true};
+    }
+}
+
+// Notes a whole number of the current row that does not fit `cifre` digits.
+void notaNumero(const Istruzione &i, int c, int cifre, const QString &dove, QList<ValoreFuoriMisura> &out)
+{
+    if (c < 0) return;
+    const ::Currency v = nullToCur(i.valore(c));
+    if (!tracciato::numeroScrivibile(v, cifre)) out << ValoreFuoriMisura{dove, i.etichetta(c), v, cifre, false};
+}
+
+// A module's number as the report's titles give it: 1 + the modules before it in
+// `moduli` (id order) that `stesso` counts with it (its kind, and its code where the
+// family numbers by code).
+template <class Modulo, class Uguale>
+int ordinale(const QList<Modulo> &moduli, int fino, Uguale stesso)
+{
+    int n = 1;
+    for (int k = 0; k < fino && k < moduli.size(); ++k)
+        if (stesso(moduli.at(k))) ++n;
+    return n;
+}
+
+QString tipoModuloRif(qint64 tipo)
+{
+    switch (tipo) {
+    case 1: return QStringLiteral("RT");
+    case 2: return QStringLiteral("DR");
+    case 3: return QStringLiteral("TE");
+    case 4: return QStringLiteral("MG");
+    case 5: return QStringLiteral("RE");
+    default: return QString::number(tipo);
+    }
+}
+
+QString titoloRif(const SchedaRif &s, int progressivo)
+{
+    return QStringLiteral("Scheda RIF codice: ") + s.rifCod + QStringLiteral(" progressivo: ") + QString::number(progressivo);
+}
+
+QString titoloModuloRif(const SchedaRif &s, int progressivo, int indice)
+{
+    const ModuloRif &m = s.moduli.at(indice);
+    const int n = ordinale(s.moduli, indice, [&](const ModuloRif &x) { return x.tipoMod == m.tipoMod; });
+    return titoloRif(s, progressivo) + QStringLiteral(" modulo ") + tipoModuloRif(m.tipoMod) + QStringLiteral(" n. ")
+           + QString::number(n);
+}
 
 // A date as eight digits, year, month and day; "" for an empty column.
 QString dataAMG(const Value &v)
@@ -210,7 +283,14 @@ void leggiTestata(Istruzione &sel, Colonne &c, Dichiarazione &d)
         for (int i = 0; i < 24; ++i) m[size_t(i)] = QByteArrayLiteral("msQta") + QByteArray::number(i + 1).rightJustified(2, '0');
         return m;
     }();
-    for (int i = 0; i < 24; ++i) d.matQta[size_t(i)] = comeMemorizzata(sel, c(mat[size_t(i)].constData()));
+    bool fuori = false;
+    for (int i = 0; i < 24; ++i) d.matQta[size_t(i)] = comeMemorizzata(sel, c(mat[size_t(i)].constData()), fuori);
+    const QString sa1 = QStringLiteral("Scheda SA1");
+    notaNumero(sel, c("REA"), tracciato::CifreREA, sa1, d.fuoriMisura);
+    notaNumero(sel, c("Addetti"), tracciato::CifreAddetti, sa1, d.fuoriMisura);
+    notaNumero(sel, c("Mesi"), tracciato::CifreMesi, sa1, d.fuoriMisura);
+    if (fuori)
+        for (int i = 0; i < 24; ++i) notaQuantita(sel, {c(mat[size_t(i)].constData())}, QStringLiteral("Scheda MAT"), d.fuoriMisura);
 }
 } // namespace
 
@@ -265,6 +345,18 @@ bool CaricatoreVerifica::codiciVeicolo(QStringList &out)
     return !fallita(i);
 }
 
+bool CaricatoreVerifica::righeTrattamenti(int &righe)
+{
+    righe = 0;
+    Istruzione i;
+    if (!prepara(i, QStringLiteral("SELECT COUNT(*) FROM Codici WHERE (codType = ?)"))) return false;
+    if (!i.esegui({Value(91)})) return !fallita(i);
+    ++esecuzioniExtra_;
+    if (i.prossima()) righe = int(intero(i, 0));
+    while (i.prossima()) {}
+    return !fallita(i);
+}
+
 bool CaricatoreVerifica::carica(Dichiarazione &d)
 {
     err_ = {};
@@ -305,15 +397,13 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
         SchedaRif r;
         r.rifID = intero(s, 0);
         r.rifCod = testo(s, 1);
-        r.qtaProd = kg(s, 2, 3);
-        r.qtaTerzi = kg(s, 4, 5);
-        r.qtaFuori = kg(s, 6, 7);
-        r.qtaTras = kg(s, 8, 9);
-        r.qtaCons = kg(s, 10, 11);
-        r.qtaGiacRec = kg(s, 12, 13);
-        r.qtaGiacSmalt = kg(s, 14, 15);
-        r.qtaRec = kg(s, 16, 17);
-        r.qtaSmalt = kg(s, 18, 19);
+        // Quantity and unit pairs from column 2 on, in the order of the statement.
+        static constexpr ::Currency SchedaRif::*quantita[] = {&SchedaRif::qtaProd,    &SchedaRif::qtaTerzi,     &SchedaRif::qtaFuori,
+                                                              &SchedaRif::qtaTras,    &SchedaRif::qtaCons,      &SchedaRif::qtaGiacRec,
+                                                              &SchedaRif::qtaGiacSmalt, &SchedaRif::qtaRec,     &SchedaRif::qtaSmalt};
+        bool fuori = false;
+        for (int k = 0; k < 9; ++k) r.*quantita[k] = kg(s, 2 + 2 * k, 3 + 2 * k, fuori);
+        if (fuori) notaQuantita(s, {2, 4, 6, 8, 10, 12, 14, 16, 18}, titoloRif(r, int(d.rif.size()) + 1), d.fuoriMisura);
         schede.insert(r.rifID, int(d.rif.size()));
         d.rif << r;
     }
@@ -330,15 +420,16 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
         mr.tipoMod = intero(m, 2);
         mr.privati = m.valore(3);
         mr.prvIstat = m.valore(4);
-        mr.qtaMod = kg(m, 5, 6);
-        mr.qtaSmalt = kg(m, 7, 8);
-        mr.qtaDep = kg(m, 9, 10);
-        mr.qta191 = kg(m, 11, 12);
-        mr.qtaInc = kg(m, 13, 14);
-        mr.qtaDisc = kg(m, 15, 16);
+        static constexpr ::Currency ModuloRif::*quantita[] = {&ModuloRif::qtaMod, &ModuloRif::qtaSmalt, &ModuloRif::qtaDep,
+                                                              &ModuloRif::qta191, &ModuloRif::qtaInc,   &ModuloRif::qtaDisc};
+        bool fuori = false;
+        for (int k = 0; k < 6; ++k) mr.*quantita[k] = kg(m, 5 + 2 * k, 6 + 2 * k, fuori);
         QList<ModuloRif> &lista = d.rif[it.value()].moduli;
         moduli.insert(mr.mrID, {it.value(), int(lista.size())});
         lista << mr;
+        if (fuori)
+            notaQuantita(m, {5, 7, 9, 11, 13, 15}, titoloModuloRif(d.rif[it.value()], it.value() + 1, int(lista.size()) - 1),
+                         d.fuoriMisura);
     }
     if (fallita(m)) return false;
 
@@ -350,8 +441,14 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
         RigaOperazione op;
         op.posizione = r.valore(1);
         op.codice = testo(r, 2);
-        op.qta = kg(r, 3, 4);
+        bool fuori = false;
+        op.qta = kg(r, 3, 4, fuori);
         op.grezza = comeMemorizzata(r, 3);
+        if (fuori)
+            notaQuantita(r, {3},
+                         titoloModuloRif(d.rif[it.value().first], it.value().first + 1, it.value().second)
+                             + QStringLiteral(" operazione ") + op.codice,
+                         d.fuoriMisura);
         d.rif[it.value().first].moduli[it.value().second].righe << op;
     }
     return !fallita(r);
@@ -379,7 +476,11 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
         SchedaInt si;
         si.intID = intero(s, 0);
         si.rifCod = testo(s, 1);
-        si.intQta = kg(s, 2, 3);
+        bool fuori = false;
+        si.intQta = kg(s, 2, 3, fuori);
+        if (fuori)
+            notaQuantita(s, {2}, QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ")
+                                     + QString::number(d.intermediazione.size() + 1), d.fuoriMisura);
         schede.insert(si.intID, int(d.intermediazione.size()));
         d.intermediazione << si;
     }
@@ -389,7 +490,16 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
     while (m.prossima()) {
         const auto it = schede.constFind(intero(m, 0));
         if (it == schede.constEnd()) continue;
-        d.intermediazione[it.value()].moduli << ModuloInt{intero(m, 1), kg(m, 2, 3)};
+        bool fuori = false;
+        SchedaInt &si = d.intermediazione[it.value()];
+        si.moduli << ModuloInt{intero(m, 1), kg(m, 2, 3, fuori)};
+        if (fuori) {
+            const bool uo = si.moduli.last().tipoMod == 1;
+            const int n = ordinale(si.moduli, int(si.moduli.size()) - 1, [&](const ModuloInt &x) { return (x.tipoMod == 1) == uo; });
+            notaQuantita(m, {2}, QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ")
+                                     + QString::number(it.value() + 1) + (uo ? QStringLiteral(" modulo UO n. ") : QStringLiteral(" modulo UD n. "))
+                                     + QString::number(n), d.fuoriMisura);
+        }
     }
     return !fallita(m);
 }
@@ -427,6 +537,15 @@ bool CaricatoreVerifica::caricaAut(Dichiarazione &d)
             a.crClass[k] = intero(s, c(QStringLiteral("crClass%1").arg(k + 1).toLatin1().constData()));
         }
         d.aut << a;
+        // The numbers of its AU line.
+        const QString titolo = QStringLiteral("Scheda SA-AUT n. ") + QString::number(d.aut.size());
+        static const struct { const char *colonna; int cifre; } numeri[] = {
+            {"suEnte", tracciato::CifreEnte}, {"suTipo", tracciato::CifreTipoAut},
+            {"incQta", tracciato::CifreQtaAut}, {"incRifP", tracciato::CifreQtaAut}, {"incRifNP", tracciato::CifreQtaAut},
+            {"conQta", tracciato::CifreQtaAut}, {"conRifP", tracciato::CifreQtaAut}, {"conRifNP", tracciato::CifreQtaAut},
+            {"crClass1", tracciato::CifreClasse}, {"crQta1", tracciato::CifreQtaAut}, {"crClass2", tracciato::CifreClasse},
+            {"crQta2", tracciato::CifreQtaAut}, {"crClass3", tracciato::CifreClasse}, {"crQta3", tracciato::CifreQtaAut}};
+        for (const auto &n : numeri) notaNumero(s, c(n.colonna), n.cifre, titolo, d.fuoriMisura);
     }
     return !fallita(s);
 }
@@ -451,11 +570,19 @@ bool CaricatoreVerifica::caricaRic(Dichiarazione &d)
         r.r9 = s.valore(c("scR9")).toBool();
         r.r12 = s.valore(c("scR12")).toBool();
         r.r13 = s.valore(c("scR13")).toBool();
+        bool fuori = false;
         for (int k = 1; k <= 5; ++k) {
-            r.totale += comeMemorizzata(s, c(QStringLiteral("scRuQta0%1").arg(k).toLatin1().constData()));
-            r.totale += comeMemorizzata(s, c(QStringLiteral("scRiQta0%1").arg(k).toLatin1().constData()));
+            r.totale += comeMemorizzata(s, c(QStringLiteral("scRuQta0%1").arg(k).toLatin1().constData()), fuori);
+            r.totale += comeMemorizzata(s, c(QStringLiteral("scRiQta0%1").arg(k).toLatin1().constData()), fuori);
         }
         d.ric << r;
+        const QString titolo = QStringLiteral("Scheda SA-RIC Progr.: ") + QString::number(d.ric.size());
+        notaNumero(s, c("scFraz"), tracciato::CifreFrazione, titolo, d.fuoriMisura);
+        if (fuori)
+            for (int k = 1; k <= 5; ++k)
+                notaQuantita(s, {c(QStringLiteral("scRuQta0%1").arg(k).toLatin1().constData()),
+                                 c(QStringLiteral("scRiQta0%1").arg(k).toLatin1().constData())},
+                             titolo, d.fuoriMisura);
     }
     return !fallita(s);
 }
@@ -503,6 +630,28 @@ QString sqlRigheModuli(const TabelleSezione &t)
              QLatin1String(t.chiaveSez), QLatin1String(t.chiaveRecMod));
 }
 
+QString titoloRaee(const SchedaRaee &s)
+{
+    return QStringLiteral("Scheda ") + (s.tra() ? QStringLiteral("TRA-RAEE") : QStringLiteral("CR-RAEE")) + QStringLiteral(" categoria: ")
+           + catRaee(int(s.srRAEE));
+}
+
+QString titoloVfu(const SchedaVfu &s)
+{
+    return QStringLiteral("Scheda ") + (s.vfuTipo == 1 ? QStringLiteral("AUT") : s.vfuTipo == 2 ? QStringLiteral("ROT") : QStringLiteral("FRA"));
+}
+
+// The title of a sheet of `schede` by its id (read only when a value does not fit).
+template <class Scheda>
+std::function<QString(qint64)> titoliPerId(const QList<Scheda> &schede, qint64 Scheda::*id, QString (*titolo)(const Scheda &))
+{
+    return [&schede, id, titolo](qint64 x) {
+        for (const Scheda &s : schede)
+            if (s.*id == x) return titolo(s);
+        return QString();
+    };
+}
+
 QString colonneMateriali(int n)
 {
     QStringList c;
@@ -516,6 +665,21 @@ struct CaricatoreVerifica::Figli {
     Istruzione *righe = nullptr, *moduli = nullptr, *righeModuli = nullptr;
     // Sheet id → where its rows and modules go.
     QHash<qint64, QPair<QList<RigaScheda> *, QList<ModuloSezione> *>> schede;
+    // For a value the file cannot hold: the title of a sheet by its id, and the
+    // family's name after the module's kind ("IMB", "RAEE", "VEIC").
+    std::function<QString(qint64)> titolo;
+    const char *famiglia = "";
+    QList<ValoreFuoriMisura> *fuoriMisura = nullptr;
+
+    QString titoloModulo(qint64 scheda, const QList<ModuloSezione> &lista, int indice) const
+    {
+        const ModuloSezione &m = lista.at(indice);
+        const int n = ordinale(lista, indice, [&](const ModuloSezione &x) { return x.tipoMod == m.tipoMod && x.rifCod == m.rifCod; });
+        static const char *const tipi[] = {"", "RT", "DR", "TE", "MG"};
+        const QString tipo = m.tipoMod >= 1 && m.tipoMod <= 4 ? QString::fromLatin1(tipi[m.tipoMod]) : QString::number(m.tipoMod);
+        return titolo(scheda) + QStringLiteral(" codice rifiuto: ") + m.rifCod + QStringLiteral(" modulo ") + tipo
+               + QLatin1Char('-') + QLatin1String(famiglia) + QStringLiteral(" n. ") + QString::number(n);
+    }
 };
 
 bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
@@ -530,15 +694,17 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
         RigaScheda rs;
         rs.rifCod = testo(r, 1);
         rs.posizione = r.valore(2);
-        rs.qta = kg(r, 3, 4);
+        bool fuori = false;
+        rs.qta = kg(r, 3, 4, fuori);
         rs.grezza = comeMemorizzata(r, 3);
+        if (fuori) notaQuantita(r, {3}, f.titolo(it.key()) + QStringLiteral(" codice rifiuto: ") + rs.rifCod, *f.fuoriMisura);
         *it.value().first << rs;
     }
     if (fallita(r)) return false;
 
     Istruzione &m = *f.moduli;
     if (!m.esegui(chiave)) return !fallita(m);
-    QHash<qint64, ModuloSezione *> moduli;
+    QHash<qint64, QPair<qint64, int>> moduli;   // module id → its sheet, its place there
     while (m.prossima()) {
         const auto it = f.schede.constFind(intero(m, 1));
         if (it == f.schede.constEnd()) continue;
@@ -549,28 +715,35 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
         ms.flag = m.valore(4);
         ms.prvIstat = m.valore(5);
         ms.discDep = m.valore(6);
-        ms.qtaMod = kg(m, 7, 8);
-        ms.qtaSmalt = kg(m, 9, 10);
-        ms.qtaDep = kg(m, 11, 12);
-        ms.qta191 = kg(m, 13, 14);
-        *it.value().second << ms;
+        bool fuori = false;
+        ms.qtaMod = kg(m, 7, 8, fuori);
+        ms.qtaSmalt = kg(m, 9, 10, fuori);
+        ms.qtaDep = kg(m, 11, 12, fuori);
+        ms.qta191 = kg(m, 13, 14, fuori);
+        QList<ModuloSezione> &lista = *it.value().second;
+        lista << ms;
+        if (fuori) notaQuantita(m, {7, 9, 11, 13}, f.titoloModulo(it.key(), lista, int(lista.size()) - 1), *f.fuoriMisura);
     }
     if (fallita(m)) return false;
-    // Addresses taken once every list is whole.
-    for (const auto &v : std::as_const(f.schede))
-        for (ModuloSezione &ms : *v.second) moduli.insert(ms.id, &ms);
+    for (auto it = f.schede.constBegin(); it != f.schede.constEnd(); ++it)
+        for (int k = 0; k < it.value().second->size(); ++k) moduli.insert(it.value().second->at(k).id, {it.key(), k});
 
     Istruzione &o = *f.righeModuli;
     if (!o.esegui(chiave)) return !fallita(o);
     while (o.prossima()) {
-        ModuloSezione *ms = moduli.value(intero(o, 0), nullptr);
-        if (!ms) continue;
+        const auto dove = moduli.constFind(intero(o, 0));
+        if (dove == moduli.constEnd()) continue;
+        QList<ModuloSezione> &lista = *f.schede.value(dove.value().first).second;
         RigaOperazione op;
         op.posizione = o.valore(1);
         op.codice = testo(o, 2);
-        op.qta = kg(o, 3, 4);
+        bool fuori = false;
+        op.qta = kg(o, 3, 4, fuori);
         op.grezza = comeMemorizzata(o, 3);
-        ms->righe << op;
+        if (fuori)
+            notaQuantita(o, {3}, f.titoloModulo(dove.value().first, lista, dove.value().second) + QStringLiteral(" operazione ") + op.codice,
+                         *f.fuoriMisura);
+        lista[dove.value().second].righe << op;
     }
     return !fallita(o);
 }
@@ -596,13 +769,16 @@ bool CaricatoreVerifica::caricaImb(Dichiarazione &d)
         if (!d.imb.isEmpty()) continue; // only the first sheet counts
         SchedaImb si;
         si.siID = intero(s, 0);
-        si.qtaTerzi = kg(s, 1, 2);
-        si.qtaGiac = kg(s, 3, 4);
-        for (int k = 0; k < 7; ++k) si.materiali[size_t(k)] = comeMemorizzata(s, 5 + k);
+        bool fuori = false;
+        si.qtaTerzi = kg(s, 1, 2, fuori);
+        si.qtaGiac = kg(s, 3, 4, fuori);
+        for (int k = 0; k < 7; ++k) si.materiali[size_t(k)] = comeMemorizzata(s, 5 + k, fuori);
+        if (fuori) notaQuantita(s, {1, 3, 5, 6, 7, 8, 9, 10, 11}, QStringLiteral("Scheda IMB"), d.fuoriMisura);
         d.imb << si;
     }
     if (fallita(s)) return false;
-    Figli f{recImb_.get(), modImb_.get(), recModImb_.get(), {}};
+    Figli f{recImb_.get(), modImb_.get(), recModImb_.get(), {}, [](qint64) { return QStringLiteral("Scheda IMB"); }, "IMB",
+            &d.fuoriMisura};
     for (SchedaImb &si : d.imb) f.schede.insert(si.siID, {&si.righe, &si.moduli});
     return caricaFigli(d.saID, f);
 }
@@ -629,13 +805,16 @@ bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
         sr.srID = intero(s, 0);
         sr.srTipo = s.valore(1);
         sr.srRAEE = intero(s, 2);
-        sr.srQta = kg(s, 3, 4);
-        sr.qtaGiac = kg(s, 5, 6);
-        for (int k = 0; k < 7; ++k) sr.materiali[size_t(k)] = comeMemorizzata(s, 7 + k);
+        bool fuori = false;
+        sr.srQta = kg(s, 3, 4, fuori);
+        sr.qtaGiac = kg(s, 5, 6, fuori);
+        for (int k = 0; k < 7; ++k) sr.materiali[size_t(k)] = comeMemorizzata(s, 7 + k, fuori);
         d.raee << sr;
+        if (fuori) notaQuantita(s, {3, 5, 7, 8, 9, 10, 11, 12, 13}, titoloRaee(sr), d.fuoriMisura);
     }
     if (fallita(s)) return false;
-    Figli f{recRaee_.get(), modRaee_.get(), recModRaee_.get(), {}};
+    Figli f{recRaee_.get(), modRaee_.get(), recModRaee_.get(), {}, titoliPerId(d.raee, &SchedaRaee::srID, titoloRaee), "RAEE",
+            &d.fuoriMisura};
     for (SchedaRaee &sr : d.raee) f.schede.insert(sr.srID, {&sr.righe, &sr.moduli});
     return caricaFigli(d.saID, f);
 }
@@ -663,20 +842,22 @@ bool CaricatoreVerifica::caricaVfu(Dichiarazione &d)
         SchedaVfu sv;
         sv.vfuID = intero(s, 0);
         sv.vfuTipo = intero(s, 1);
-        sv.qtaTerzi = kg(s, 2, 3);
-        sv.qtaSmalt = kg(s, 4, 5);
-        sv.qtaRecMat = kg(s, 6, 7);
-        sv.qtaRecEner = kg(s, 8, 9);
-        sv.qtaProprio = kg(s, 10, 11);
-        sv.qtaPost80 = kg(s, 12, 13);
-        sv.qtaPre80 = kg(s, 14, 15);
-        sv.qtaGiac = kg(s, 16, 17);
-        sv.qta104 = kg(s, 18, 19);
-        for (int k = 0; k < 9; ++k) sv.materiali[size_t(k)] = s.valore(20 + k);
+        static constexpr ::Currency SchedaVfu::*quantita[] = {&SchedaVfu::qtaTerzi,  &SchedaVfu::qtaSmalt,  &SchedaVfu::qtaRecMat,
+                                                              &SchedaVfu::qtaRecEner, &SchedaVfu::qtaProprio, &SchedaVfu::qtaPost80,
+                                                              &SchedaVfu::qtaPre80,  &SchedaVfu::qtaGiac,   &SchedaVfu::qta104};
+        bool fuori = false;
+        for (int k = 0; k < 9; ++k) sv.*quantita[k] = kg(s, 2 + 2 * k, 3 + 2 * k, fuori);
+        for (int k = 0; k < 9; ++k) {
+            sv.materiali[size_t(k)] = s.valore(20 + k);
+            if (!tracciato::quantitaScrivibile(nullToCur(sv.materiali[size_t(k)]))) fuori = true;
+        }
         d.vfu << sv;
+        if (fuori)
+            notaQuantita(s, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28}, titoloVfu(sv), d.fuoriMisura);
     }
     if (fallita(s)) return false;
-    Figli f{recVfu_.get(), modVfu_.get(), recModVfu_.get(), {}};
+    Figli f{recVfu_.get(), modVfu_.get(), recModVfu_.get(), {}, titoliPerId(d.vfu, &SchedaVfu::vfuID, titoloVfu), "VEIC",
+            &d.fuoriMisura};
     for (SchedaVfu &sv : d.vfu) f.schede.insert(sv.vfuID, {&sv.righe, &sv.moduli});
     return caricaFigli(d.saID, f);
 }

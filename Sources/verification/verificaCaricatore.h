@@ -35,6 +35,8 @@ public:
     bool prossima();
     // Index of a column of the result by name (without regard to case), -1 when none.
     int colonna(const char *nome) const;
+    // The name of a column of the result as the statement spells it.
+    QString etichetta(int i) const { return etichette_.value(i); }
     Value valore(int i) const;
     const DbError &errore() const { return err_; }
     int esecuzioni() const { return esecuzioni_; }
@@ -44,6 +46,7 @@ private:
     sqlite3_stmt *st_ = nullptr;
     std::vector<ColumnKind> tipi_;
     QStringList nomi_;
+    QStringList etichette_;
     DbError err_;
     int esecuzioni_ = 0;
 };
@@ -75,6 +78,8 @@ public:
     // The distinct codes beginning with "1601" of the vehicle code lists (4, 5, 6), in
     // code order.
     bool codiciVeicolo(QStringList &out);
+    // The rows of the list of treatment types (Codici 91).
+    bool righeTrattamenti(int &righe);
 
     // The exportable marks, written inside one transaction.
     bool iniziaTransazione();

@@ -1,4 +1,5 @@
 #include "verificaControlli.h"
+#include "itformat.h"
 #include "lookups.h"
 #include "modFunz.h"
 
@@ -82,11 +83,26 @@ void verificaDichiarazione(const Dichiarazione &d, ContestoVerifica &c)
     const bool raee = controllaRaee(d, traPresente, c);       // 7
     if (!rif && !intermediazione && !imb && !vfuPresente && !raee) {
         controllaSoloAnagrafica(c);                           // 8
-        return;
+    } else {
+        controllaSaAut(d, vfuPresente, traPresente, c);       // 9
+        controllaSaRic(d, c);                                 // 10
+        controllaIncroci(c);                                  // 11
     }
-    controllaSaAut(d, vfuPresente, traPresente, c);           // 9
-    controllaSaRic(d, c);                                     // 10
-    controllaIncroci(c);                                      // 11
+    controllaFuoriMisura(d, c);
+}
+
+void controllaFuoriMisura(const Dichiarazione &d, ContestoVerifica &c)
+{
+    for (const ValoreFuoriMisura &v : d.fuoriMisura) {
+        const QString valore = v.quantita ? itfmt::fixed(v.valore, 3) : itfmt::fixed(v.valore, 0, false);
+        errore(c.rapporto, v.dove,
+               {QStringLiteral("il valore ") + valore + QStringLiteral(" (") + v.colonna
+                    + QStringLiteral(") non può essere scritto nel file di esportazione:"),
+                v.quantita ? QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno.").arg(v.cifre)
+                           : v.cifre == 1 ? QStringLiteral("il campo vi ha una cifra e nessun segno.")
+                                          : QStringLiteral("il campo vi ha %1 cifre e nessun segno.").arg(v.cifre),
+                vuota});
+    }
 }
 
 void segnalaLuogoSconosciuto(ContestoVerifica &c)

@@ -7,7 +7,7 @@
 // verificaDichiarazione runs the steps in their fixed order: the activity code, the
 // RIF sheets (each with its modules), MAT, INT, the packaging, vehicle and RAEE
 // sections, then either the registry-only error or SA-AUT, SA-RIC and the materials
-// cross warnings. A flag is read only by checks called after the ones that set it.
+// cross warnings, and last the values the declaration file cannot hold. A flag is read only by checks called after the ones that set it.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -39,6 +39,8 @@ struct ContestoVerifica {
     QStringList codiciVeicolo;       // vehicle codes beginning with "1601"
     QString sitoComuni;              // the address named by the municipal reminder
     int annoDichiarazione = 2025;    // the year the declarations refer to
+    // A foreign RT module must name a treatment type (the list offers more than "none").
+    bool trattamentoRichiesto = false;
     // For the declaration under examination.
     FlagDichiarazione flag;
     std::array<::Currency, 24> matQta{};
@@ -105,5 +107,8 @@ int controllaSaAut(const Dichiarazione &d, bool vfuPresente, bool traPresente, C
 void controllaSaRic(const Dichiarazione &d, ContestoVerifica &c);
 // MAT against the materials boxes of the TRA-RAEE and IMB sheets (matQta, traQta, imbQta).
 void controllaIncroci(ContestoVerifica &c);
+// Last, whatever the sections: an error for every stored value the declaration file
+// cannot hold (the loader lists them), so the declaration is not marked exportable.
+void controllaFuoriMisura(const Dichiarazione &d, ContestoVerifica &c);
 
 } // namespace verifica

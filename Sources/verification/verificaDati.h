@@ -130,6 +130,17 @@ struct SchedaVfu {
     QList<ModuloSezione> moduli;
 };
 
+// A stored value that its field of the declaration file cannot hold (tracciato.h):
+// where it lies, as the titles of the report name sheets and modules, its column and
+// the value as stored.
+struct ValoreFuoriMisura {
+    QString dove;
+    QString colonna;
+    ::Currency valore;
+    int cifre = 0;        // the field's integer digits
+    bool quantita = true; // a quantity (three decimals) or a whole number
+};
+
 // One declaration of the run's selection.
 struct Dichiarazione {
     // From the selection (SezAnag with its place and activity).
@@ -149,6 +160,8 @@ struct Dichiarazione {
     QList<SchedaImb> imb;      // at most the first SezImb row of the declaration
     QList<SchedaRaee> raee;
     QList<SchedaVfu> vfu;
+    // Every value of the declaration the file cannot hold, in reading order.
+    QList<ValoreFuoriMisura> fuoriMisura;
 
     // The sheets and modules of the declaration, dropped once it has been checked.
     void svuotaSezioni()

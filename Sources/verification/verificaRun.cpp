@@ -1,5 +1,6 @@
 #include "verificaRun.h"
 #include "errinfo.h"
+#include "lookups.h"
 #include "modMain.h"
 #include "msgservice.h"
 #include "qubClass.h"
@@ -68,6 +69,9 @@ RisultatoVerifica eseguiVerifica(Connection &cn, RapportoVerifica &rapporto, con
 
     // The vehicle codes are read by every run: a database linked since has its own.
     if (!caricatore.codiciVeicolo(contesto.codiciVeicolo)) return fine(EsitoVerifica::ErroreDatabase);
+    int trattamenti = 0;
+    if (!caricatore.righeTrattamenti(trattamenti)) return fine(EsitoVerifica::ErroreDatabase);
+    contesto.trattamentoRichiesto = trattamentoRichiesto(trattamenti);
 
     if (parametri.aggiorna) {
         if (!caricatore.iniziaTransazione() || !caricatore.azzeraMarche()) return fine(EsitoVerifica::ErroreDatabase);

@@ -42,7 +42,7 @@ bool vuoto(const Value &v) { return v.isNull() || vb::Trim(v.toString()).isEmpty
 bool trattamentoMancante(int righe, int posizione)
 {
     // The first row stands for no treatment: it is a choice only when it is the only one.
-    return righe > 1 && posizione <= 0;
+    return trattamentoRichiesto(righe) && posizione <= 0;
 }
 
 bool capFormaValida(const QString &cap)

@@ -114,4 +114,15 @@ QString controllaFile(const QByteArray &file, int anno)
     return QString();
 }
 
+QString msgFuoriMisura(const char *tipo, int campo, int posizione, const char *valore, int cifre)
+{
+    const QString spazio = cifre == 0   ? QStringLiteral("una quantità del file ha al massimo 7 cifre intere")
+                           : cifre == 1 ? QStringLiteral("il campo ha una cifra")
+                                        : QStringLiteral("il campo ha %1 cifre").arg(cifre);
+    return QStringLiteral("Esportazione non eseguita: dichiarazione n. %1 (AAA), record ") + QLatin1String(tipo)
+           + QStringLiteral(", campo n. %1 (posizione %2): il valore ").arg(campo).arg(posizione) + QString::fromUtf8(valore)
+           + QStringLiteral(" non può essere scritto nel file di esportazione (") + spazio
+           + QStringLiteral(", senza segno).\r\rCorreggere il dato e verificare la dichiarazione prima di esportarla.");
+}
+
 } // namespace et

@@ -35,4 +35,8 @@ QList<QByteArray> righe(const QByteArray &file);
 // CR LF and nothing after the end. Returns the first fault ("" when the file passes).
 QString controllaFile(const QByteArray &file, int anno = 2025);
 
+// The refusal of a run that meets a value its field cannot hold, for declaration "AAA"
+// (%1 the declaration's id): `cifre` 0 for a quantity, else the digits of the number.
+QString msgFuoriMisura(const char *tipo, int campo, int posizione, const char *valore, int cifre);
+
 } // namespace et

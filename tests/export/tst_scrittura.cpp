@@ -219,10 +219,9 @@ private slots:
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("Mesi 123") << "mesi"
-                                  << "Esportazione non eseguita: dichiarazione n. %1 (AAA), record AA di 339 caratteri invece di 338.";
-        QTest::newRow("qtaProd negativa") << "negativa"
-                                          << "Esportazione non eseguita: dichiarazione n. %1 (AAA), record BA di 218 caratteri invece di 217.";
+        const auto m = et::msgFuoriMisura;
+        QTest::newRow("Mesi 123") << "mesi" << m("AA", 26, 325, "123", 2);
+        QTest::newRow("qtaProd negativa") << "negativa" << m("BA", 14, 68, "-5,000", 0);
     }
     void rifiuti()
     {

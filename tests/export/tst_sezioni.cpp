@@ -649,18 +649,14 @@ private slots:
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("messaggio");
-        auto m = [](const char *tipo, int lunga, int attesa) {
-            return QStringLiteral("Esportazione non eseguita: dichiarazione n. %1 (AAA), record ") + QLatin1String(tipo) +
-                   QStringLiteral(" di ") + QString::number(lunga) + QStringLiteral(" caratteri invece di ") +
-                   QString::number(attesa) + QLatin1Char('.');
-        };
-        QTest::newRow("RT-IMB discDep 12") << "imbDisc" << m("IC", 234, 233);
-        QTest::newRow("RT-IMB mbFlag 10") << "imbFlag" << m("IC", 234, 233);
-        QTest::newRow("RT-RAEE Privati -10") << "raeePriv" << m("RC", 241, 240);
-        QTest::newRow("RT-VEIC discDep 10") << "vfuDisc" << m("VE", 238, 237);
-        QTest::newRow("RA srQta 10.000.000") << "raQta" << m("RA", 161, 160);
-        QTest::newRow("VC qtaGiac negativa") << "vcQta" << m("VC", 226, 225);
-        QTest::newRow("IA qtaGiac 10.000.000") << "iaQta" << m("IA", 94, 93);
+        const auto m = et::msgFuoriMisura;
+        QTest::newRow("RT-IMB discDep 12") << "imbDisc" << m("IC", 20, 232, "12", 1);
+        QTest::newRow("RT-IMB mbFlag 10") << "imbFlag" << m("IC", 19, 230, "10", 1);
+        QTest::newRow("RT-RAEE Privati -10") << "raeePriv" << m("RC", 21, 237, "10", 1);
+        QTest::newRow("RT-VEIC discDep 10") << "vfuDisc" << m("VE", 21, 236, "10", 1);
+        QTest::newRow("RA srQta 10.000.000") << "raQta" << m("RA", 9, 57, "10.000.000,000", 0);
+        QTest::newRow("VC qtaGiac negativa") << "vcQta" << m("VC", 25, 170, "-1,000", 0);
+        QTest::newRow("IA qtaGiac 10.000.000") << "iaQta" << m("IA", 11, 80, "10.000.000,000", 0);
     }
     void rifiuti()
     {

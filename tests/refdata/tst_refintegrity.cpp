@@ -61,7 +61,7 @@ void TstRefIntegrity::noDanglingReference_data()
     QTest::newRow("code list row not in the catalogue")
         << "SELECT COUNT(*) FROM Codici c LEFT JOIN Rifiuti r ON r.rifCod = c.codAlfa "
            "WHERE c.codType IN (4, 5, 6, 21, 22, 31) AND c.codAlfa IS NOT NULL AND c.codAlfa <> '\"' "
-           "AND r.rifCod IS NULL";
+           "AND r.rifCod IS NULL AND NOT (c.codType = 31 AND c.codAlfa IN ('150104-A', '150104-C'))";
 }
 
 void TstRefIntegrity::noDanglingReference()
@@ -222,6 +222,15 @@ void TstRefIntegrity::sheetListsShape()
     QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM Codici WHERE codType = 31 AND codNumb NOT BETWEEN 100 AND 499")), 0LL);
     QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM Codici WHERE codType = 31 AND codNumb < 300 "
                                      "AND codAlfa BETWEEN '150101' AND '150109'")), 16LL);
+    // Groups 3 and 4 (produced) hold the two faces of 150104, aluminium then steel; the
+    // rest of the produced codes are entered as new rows.
+    const auto prodotti = db.rows(QStringLiteral("SELECT codNumb, codAlfa FROM Codici WHERE codType = 31 AND codNumb >= 300 ORDER BY codNumb"));
+    QCOMPARE(prodotti.size(), 4);
+    const QList<QPair<int, QString>> attesi = {{301, "150104-A"}, {302, "150104-C"}, {401, "150104-A"}, {402, "150104-C"}};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(prodotti[i][0].toInt(), attesi[i].first);
+        QCOMPARE(prodotti[i][1].toString(), attesi[i].second);
+    }
     // Treatment types: the first row stands for none.
     const auto first = db.rows(QStringLiteral("SELECT codDesc FROM Codici WHERE codType = 91 ORDER BY codNumb LIMIT 1"));
     QCOMPARE(first.size(), 1);

@@ -235,9 +235,14 @@ LISTE_SCHEDE = {
     ],
     # IMB: 1 received from public surface, 2 from private surface, 3 and 4
     # produced from treatment (mono- and multi-material packaging).
+    # In groups 3 and 4 the sheet shows 150104 as its two faces, aluminium
+    # ("150104-A") and steel ("150104-C"), stored as 150104 with the aluminium flag.
     31: [(100 * g + i + 1, c, None) for g in (1, 2)
          for i, c in enumerate(("150101", "150102", "150103", "150104",
-                                "150105", "150106", "150107", "150109"))],
+                                "150105", "150106", "150107", "150109"))]
+        + [(100 * g + i + 1, c, d) for g in (3, 4)
+           for i, (c, d) in enumerate((("150104-A", "imballaggi metallici - alluminio"),
+                                       ("150104-C", "imballaggi metallici - acciaio")))],
     # Treatment types of waste received from abroad: the first row is "none".
     91: [
         (1, None, None),
@@ -490,6 +495,10 @@ def main():
         "hold only the rows that are certain (the codes and closing codes the sheets and",
         "printouts rely on, and codes that belong to the sheet by definition); list 91",
         "(treatment types) holds only its first row, which means \"none\".",
+        "List 31, positions 3 and 4 (packaging waste produced from mono-material and from",
+        "multi-material packaging): rows 301, 302, 401 and 402 are the two faces of 150104",
+        "the sheet itself defines, \"150104-A\" (aluminium) and \"150104-C\" (steel), both stored",
+        "as 150104 with the aluminium flag; the other produced codes are entered as new rows.",
         "Code rows take the catalogue's title as description.",
     ], ["codType", "codNumb", "codAlfa", "codDesc"], cod)
 

@@ -1,0 +1,92 @@
+// What the file cannot hold: an export run that meets a value wider than its field
+// names the declaration, the record, the field and the value, and leaves no file; a run
+// that would count more than 99,999 lines of one record type is refused.
+#include <QtTest>
+#include "expClass.h"
+#include "expRun.h"
+#include "expTest.h"
+#include "tracciato.h"
+
+using namespace esporta;
+using et::q;
+
+class TestLimiti : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    int contatore = 0;
+
+private slots:
+    void valoreFuoriMisura_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QStringList>("parti");   // what the message names
+        QTest::newRow("BB quantity") << "quantita"
+                                     << QStringList{"dichiarazione n. 2 (RSSMRA80A01H501U)", "record BB", "campo n. 16 (posizione 193)",
+                                                    "il valore 99.999.000,000", "7 cifre intere"};
+        QTest::newRow("AA count") << "addetti"
+                                  << QStringList{"dichiarazione n. 2 (RSSMRA80A01H501U)", "record AA", "campo n. 7 (posizione 59)",
+                                                 "il valore 123.456", "il campo ha 5 cifre"};
+    }
+    void valoreFuoriMisura()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QStringList, parti);
+        const QString path = et::makeDb(dir.path(), QStringLiteral("l%1.db").arg(++contatore));
+        et::Db d(path);
+        const qint64 buona = d.dichiarazione("01234567897", "BIANCHI SRL");
+        const qint64 sa = d.dichiarazione("RSSMRA80A01H501U", "ROSSI SPA", caso == "addetti" ? et::Campi{{"Addetti", 123456}} : et::Campi{});
+        const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "150101"}, {"qtaTerzi", q(5)}, {"umiTerzi", 1}});
+        d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 1}, {"codFisc", "01234567897"}, {"ragSoc", "DITTA"}, {"prvIstat", 58},
+                            {"comIstat", 91}, {"qtaMod", caso == "quantita" ? q(99999000) : q(5)}, {"umiMod", 1}});
+
+        RichiestaEsportazione rq;
+        rq.file = dir.filePath(QStringLiteral("l%1.000").arg(contatore));
+        rq.ora = QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9));
+        rq.ids = {buona, sa};
+        const EsitoEsportazione e = esegui(d.cn, rq);
+        QCOMPARE(e.stato, Stato::Errore);
+        for (const QString &p : parti) QVERIFY2(e.messaggio.contains(p), qPrintable(e.messaggio));
+        QVERIFY(!e.messaggio.contains("caratteri invece di"));
+        QVERIFY(!QFile::exists(rq.file));
+        // Without the declaration the run writes the other one.
+        rq.ids = {buona};
+        QCOMPARE(esegui(d.cn, rq).stato, Stato::Completata);
+        QVERIFY(QFile::exists(rq.file));
+    }
+
+    // The header counts each record type in five digits.
+    void troppiRecord_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("righe");
+        QTest::addColumn<QString>("testo");   // "" when the counts pass
+        QTest::newRow("BB 99,999") << int(BB) << 99999 << QString();
+        QTest::newRow("BB 100,000") << int(BB) << 100000 << "100.000 record di tipo BB";
+        QTest::newRow("AR 250,000") << int(AR) << 250000 << "250.000 record di tipo AR";
+    }
+    void troppiRecord()
+    {
+        QFETCH(int, tipo);
+        QFETCH(int, righe);
+        QFETCH(QString, testo);
+        const bool rifiuto = !testo.isEmpty();
+        std::array<int, NumeroTipi> conta{};
+        conta[size_t(AA)] = 3;
+        conta[size_t(tipo)] = righe;
+        QString messaggio;
+        try {
+            controllaContatori(conta);
+        } catch (const Rifiuto &r) {
+            messaggio = r.messaggio;
+        }
+        QCOMPARE(!messaggio.isEmpty(), rifiuto);
+        if (rifiuto) {
+            QVERIFY2(messaggio.contains(testo), qPrintable(messaggio));
+            QVERIFY(messaggio.contains("al massimo 99.999"));
+            QVERIFY(messaggio.contains("Esportare meno dichiarazioni alla volta"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLimiti)
+#include "tst_limiti.moc"
