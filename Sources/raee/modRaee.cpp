@@ -10,7 +10,7 @@ const codicimod::Famiglia &f() { return codicimod::famigliaRaee(); }
 
 ModuleDescriptor rt()
 {
-    ModuleDescriptor d = modVeicolo::perFamiglia(RT_VEIC::descrittore(), f(), QStringLiteral("RT-RAEE"));
+    ModuleDescriptor d = modCodice::perFamiglia(RT_CODICE::descrittore(), f(), QStringLiteral("RT-RAEE"));
     d.codiceFiglio = 31;
     d.caption = QStringLiteral("Modulo RT-RAEE");
     d.titolo = QStringLiteral("Modulo RT-RAEE - Rifiuti di apparecchiature elettriche ed elettroniche ricevuti da terzi");
@@ -29,7 +29,7 @@ ModuleDescriptor rt()
 
 ModuleDescriptor dr()
 {
-    ModuleDescriptor d = modVeicolo::perFamiglia(DR_VEIC::descrittore(), f(), QStringLiteral("DR-RAEE"));
+    ModuleDescriptor d = modCodice::perFamiglia(DR_CODICE::descrittore(), f(), QStringLiteral("DR-RAEE"));
     d.codiceFiglio = 32;
     d.caption = QStringLiteral("Modulo DR-RAEE");
     d.titolo = QStringLiteral("Modulo DR-RAEE - Rifiuti da apparecchiature elettriche ed elettroniche conferiti a terzi");
@@ -43,7 +43,7 @@ ModuleDescriptor dr()
 
 ModuleDescriptor te()
 {
-    ModuleDescriptor d = modVeicolo::perFamiglia(TE_VEIC::descrittore(), f(), QStringLiteral("TE-RAEE"));
+    ModuleDescriptor d = modCodice::perFamiglia(TE_CODICE::descrittore(), f(), QStringLiteral("TE-RAEE"));
     d.codiceFiglio = 33;
     d.caption = QStringLiteral("Modulo TE-RAEE");
     d.titolo = QStringLiteral("Modulo TE-RAEE - Rifiuti da apparecchiature elettriche ed elettroniche trasportati da terzi");
@@ -58,7 +58,7 @@ ModuleDescriptor te()
 
 ModuleDescriptor mg()
 {
-    ModuleDescriptor d = modVeicolo::perFamiglia(MG_VEIC::descrittore(), f(), QStringLiteral("MG-RAEE"));
+    ModuleDescriptor d = modCodice::perFamiglia(MG_CODICE::descrittore(), f(), QStringLiteral("MG-RAEE"));
     d.codiceFiglio = 34;
     d.caption = QStringLiteral("Modulo MG-RAEE");
     d.titolo = QStringLiteral("Modulo MG-RAEE - Gestione rifiuti di apparecchiature elettriche ed elettroniche");
@@ -67,10 +67,10 @@ ModuleDescriptor mg()
     return d;
 }
 
-RT_VEIC *nuovoRT(sheetDock *dock, QWidget *parent) { return new RT_VEIC(f(), rt(), dock, parent); }
-DR_VEIC *nuovoDR(sheetDock *dock, QWidget *parent) { return new DR_VEIC(f(), dr(), dock, parent); }
-TE_VEIC *nuovoTE(sheetDock *dock, QWidget *parent) { return new TE_VEIC(f(), te(), dock, parent); }
-MG_VEIC *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_VEIC(f(), mg(), dock, parent); }
+RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent) { return new RT_CODICE(f(), rt(), dock, parent); }
+DR_CODICE *nuovoDR(sheetDock *dock, QWidget *parent) { return new DR_CODICE(f(), dr(), dock, parent); }
+TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent) { return new TE_CODICE(f(), te(), dock, parent); }
+MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_CODICE(f(), mg(), dock, parent); }
 
 } // namespace moduliRaee
 
@@ -78,8 +78,8 @@ void registraModuliRaee()
 {
     using namespace moduliRaee;
     const QString tipo = codicimod::famigliaRaee().tipoScheda;
-    sheetDock::registraModulo(tipo, 31, [](sheetDock &d, int) -> QWidget * { return apriModulo<RT_VEIC>(f(), rt(), &d); });
-    sheetDock::registraModulo(tipo, 32, [](sheetDock &d, int) -> QWidget * { return apriModulo<DR_VEIC>(f(), dr(), &d); });
-    sheetDock::registraModulo(tipo, 33, [](sheetDock &d, int) -> QWidget * { return apriModulo<TE_VEIC>(f(), te(), &d); });
-    sheetDock::registraModulo(tipo, 34, [](sheetDock &d, int) -> QWidget * { return apriModulo<MG_VEIC>(f(), mg(), &d); });
+    sheetDock::registraModulo(tipo, 31, [](sheetDock &d, int) -> QWidget * { return apriModulo<RT_CODICE>(f(), rt(), &d); });
+    sheetDock::registraModulo(tipo, 32, [](sheetDock &d, int) -> QWidget * { return apriModulo<DR_CODICE>(f(), dr(), &d); });
+    sheetDock::registraModulo(tipo, 33, [](sheetDock &d, int) -> QWidget * { return apriModulo<TE_CODICE>(f(), te(), &d); });
+    sheetDock::registraModulo(tipo, 34, [](sheetDock &d, int) -> QWidget * { return apriModulo<MG_CODICE>(f(), mg(), &d); });
 }

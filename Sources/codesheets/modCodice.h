@@ -21,10 +21,10 @@ class bandaCodici;
 class slxText;
 class slxGrid;
 
-class modVeicolo : public moduleFrame {
+class modCodice : public moduleFrame {
     Q_OBJECT
 public:
-    modVeicolo(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti, QWidget *parent);
+    modCodice(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti, QWidget *parent);
 
     // The descriptor every module of a family starts from: the family's module table and
     // key, parent (sheet key, rifCod) from idScheda and the window's chosen code (with
@@ -60,10 +60,10 @@ private:
 
 // The counterpart module windows RT-VEIC and DR-VEIC: the counterpart block, the
 // quantity of the year with its unit, the navigator.
-class modControparteVeicolo : public modVeicolo {
+class modControparteCodice : public modCodice {
     Q_OBJECT
 public:
-    modControparteVeicolo(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti,
+    modControparteCodice(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti,
                           QWidget *parent);
 
     counterpart *cp = nullptr;
@@ -93,13 +93,13 @@ protected:
 // With the descriptor's `soggetti` (RT-RAEE) a subject strip stands above the origins:
 // "Impresa o ente" (Privati 0), "Privati" (-1) and "Distributori" (2); the origin
 // strip then offers "Italia" and "Estero" only.
-class RT_VEIC : public modControparteVeicolo {
+class RT_CODICE : public modControparteCodice {
     Q_OBJECT
 public:
-    explicit RT_VEIC(sheetDock *dock, QWidget *parent = nullptr);
-    RT_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
+    explicit RT_CODICE(sheetDock *dock, QWidget *parent = nullptr);
+    RT_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
     static ModuleDescriptor descrittore();
-    static RT_VEIC *apri(sheetDock *dock);
+    static RT_CODICE *apri(sheetDock *dock);
 
     // "Privati" clicked by the user: the code's private module when it has one, else a
     // new private module (nothing asked about the module that was shown).
@@ -130,14 +130,14 @@ private:
 // rifiuto" (the counterpart block and the quantity), "Operazioni di recupero" and
 // "Operazioni di smaltimento" (the operation grids of the descriptor's lists, stored in
 // its operation table; their cells open once the module has been saved).
-class DR_VEIC : public modControparteVeicolo {
+class DR_CODICE : public modControparteCodice {
     Q_OBJECT
 public:
-    explicit DR_VEIC(sheetDock *dock, QWidget *parent = nullptr);
-    DR_VEIC(const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
-    DR_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
+    explicit DR_CODICE(sheetDock *dock, QWidget *parent = nullptr);
+    DR_CODICE(const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
+    DR_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
     static ModuleDescriptor descrittore();
-    static DR_VEIC *apri(sheetDock *dock);
+    static DR_CODICE *apri(sheetDock *dock);
 
     QTabBar *ts = nullptr;
     griglieOperazioni *ops = nullptr;
@@ -162,13 +162,13 @@ private:
 
 // "Modulo TE-VEIC": the carriers of the code, listed above (by name, "[Nuovo]" last), each
 // a fiscal code, a name and the quantity transported.
-class TE_VEIC : public modVeicolo {
+class TE_CODICE : public modCodice {
     Q_OBJECT
 public:
-    explicit TE_VEIC(sheetDock *dock, QWidget *parent = nullptr);
-    TE_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
+    explicit TE_CODICE(sheetDock *dock, QWidget *parent = nullptr);
+    TE_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
     static ModuleDescriptor descrittore();
-    static TE_VEIC *apri(sheetDock *dock);
+    static TE_CODICE *apri(sheetDock *dock);
 
     counterpart *cp = nullptr;
     campiQuantita qta;        // qtaMod
@@ -193,16 +193,16 @@ private:
 // "Modulo MG-VEIC": the local unit's own recovery and disposal of the code, one module
 // per code: the MG body over ModVfu / RecModVfu. No navigator and no "Nuovo modulo": a
 // code without a module shows an empty one, saved on the first "Salva modulo".
-class MG_VEIC : public modVeicolo {
+class MG_CODICE : public modCodice {
     Q_OBJECT
 public:
-    explicit MG_VEIC(sheetDock *dock, QWidget *parent = nullptr);
-    MG_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
+    explicit MG_CODICE(sheetDock *dock, QWidget *parent = nullptr);
+    MG_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
     static ModuleDescriptor descrittore();
     static mgTabelle tabelle();
     static mgTabelle tabelle(const codicimod::Famiglia &famiglia);
 
-    static MG_VEIC *apri(sheetDock *dock);
+    static MG_CODICE *apri(sheetDock *dock);
 
     mgBody *body = nullptr;
 
