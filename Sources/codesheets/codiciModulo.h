@@ -95,9 +95,6 @@ struct Famiglia {
     QString grigliaSfondo, grigliaTesto, grigliaFisso, grigliaTestoFisso;
     int codType(int tipoScheda) const { return codTypeCatalogo > 0 ? codTypeCatalogo : tipoScheda; }
 };
-const Famiglia &famigliaVeicoli();
-const Famiglia &famigliaRaee();
-const Famiglia &famigliaImballaggi();
 
 // Merges the two lists, both ordered by code: a code only in the code list has no
 // picture; a code only with modules gets 21, in code order; a code in both is one item

@@ -57,34 +57,6 @@ ModuleDescriptor modCodice::base(const codicimod::Famiglia &f, const QString &no
     return d;
 }
 
-ModuleDescriptor modCodice::base(const QString &nome, int tipoMod)
-{
-    ModuleDescriptor d = base(codicimod::famigliaVeicoli(), nome, tipoMod);
-    // Only DR and MG own operation rows; their descriptors name them.
-    d.righe = RigheOperazioni();
-    return d;
-}
-
-ModuleDescriptor modCodice::perFamiglia(const ModuleDescriptor &d, const codicimod::Famiglia &f, const QString &nome, bool conGruppo)
-{
-    const ModuleDescriptor b = base(f, nome, d.tipoMod, conGruppo);
-    ModuleDescriptor r = d;
-    r.tipoScheda = b.tipoScheda;
-    r.nome = nome;
-    r.tabella = b.tabella;
-    r.chiave = b.chiave;
-    r.colonnePadre = b.colonnePadre;
-    r.valoriPadre = b.valoriPadre;
-    r.ordine.replace(d.chiave, b.chiave);
-    r.ordineLista.replace(d.chiave, b.chiave);
-    if (!d.righe.tabella.isEmpty()) {
-        r.righe.tabella = b.righe.tabella;
-        r.righe.chiave = b.righe.chiave;
-        r.righe.colonnaModulo = b.righe.colonnaModulo;
-    }
-    return r;
-}
-
 modCodice::modCodice(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti,
                        QWidget *parent)
     : moduleFrame(d, dock, parent), famiglia_(famiglia)
@@ -299,18 +271,15 @@ void modControparteCodice::valida(QWidget *c, bool &cancel)
     if (validaControparteEQuantita(*cp, qta, c, cancel)) segnaModifica();
 }
 
-// ------------------------------------------------------------------ RT-VEIC
+// ------------------------------------------------------------------ RT
 
-ModuleDescriptor RT_CODICE::descrittore()
+ModuleDescriptor RT_CODICE::descrittore(const codicimod::Famiglia &f, const QString &nome, bool conGruppo)
 {
-    ModuleDescriptor d = base(QStringLiteral("RT-VEIC"), 1);
-    d.codiceFiglio = 21;
-    d.caption = QStringLiteral("Modulo RT-VEIC");
-    d.titolo = QStringLiteral("Modulo RT-VEIC - Rifiuto da veicoli ricevuto da terzi");
-    d.titoloLista = QStringLiteral("Lista dei moduli RT-VEIC");
-    d.helpId = 73;
+    ModuleDescriptor d = base(f, nome, 1, conGruppo);
+    // Only DR keeps operation rows in the descriptor (MG's body has its own tables).
+    d.righe = RigheOperazioni();
     // The private persons' module first, then the others in their order of creation.
-    d.ordine = QStringLiteral("Privati, mvID");
+    d.ordine = QStringLiteral("Privati, ") + f.chiaveModuli;
     d.controparte.lati = LatoPrivati | LatoItalia | LatoEstero;
     d.controparte.etichettaLati = QStringLiteral("Origine del rifiuto:");
     d.controparte.titoloSoggetto = QStringLiteral("Impresa o Ente che ha conferito il rifiuto");
@@ -326,8 +295,6 @@ ModuleDescriptor RT_CODICE::descrittore()
     d.altezzaCortaTwips = 7215;
     return d;
 }
-
-RT_CODICE::RT_CODICE(sheetDock *dock, QWidget *parent) : RT_CODICE(codicimod::famigliaVeicoli(), descrittore(), dock, parent) {}
 
 RT_CODICE::RT_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
     : modControparteCodice(famiglia, d, dock, true, parent)
@@ -480,14 +447,6 @@ void RT_CODICE::sceltaPrivati()
     recordWindow::fuocoSenzaControllo(qta.campi.front().slt);
 }
 
-RT_CODICE *RT_CODICE::apri(sheetDock *dock)
-{
-    auto *w = new RT_CODICE(dock);
-    apriAgganciato(w);
-    w->banda->riempi();
-    return w;
-}
-
 void RT_CODICE::dopoSalvataggio(bool nuovo)
 {
     modControparteCodice::dopoSalvataggio(nuovo);
@@ -499,16 +458,11 @@ void RT_CODICE::dopoSalvataggio(bool nuovo)
     bloccaLati();
 }
 
-// ------------------------------------------------------------------ DR-VEIC
+// ------------------------------------------------------------------ DR
 
-ModuleDescriptor DR_CODICE::descrittore()
+ModuleDescriptor DR_CODICE::descrittore(const codicimod::Famiglia &f, const QString &nome)
 {
-    ModuleDescriptor d = base(QStringLiteral("DR-VEIC"), 2);
-    d.codiceFiglio = 22;
-    d.caption = QStringLiteral("Modulo DR-VEIC");
-    d.titolo = QStringLiteral("Modulo DR-VEIC - Rifiuto destinato a terzi");
-    d.titoloLista = QStringLiteral("Lista dei moduli DR-VEIC");
-    d.helpId = 72;
+    ModuleDescriptor d = base(f, nome, 2);
     d.controparte.lati = LatoItalia | LatoEstero;
     d.controparte.etichettaLati = QStringLiteral("Destinazione del rifiuto:");
     d.controparte.titoloSoggetto = QStringLiteral("Soggetto destinatario del rifiuto");
@@ -516,9 +470,7 @@ ModuleDescriptor DR_CODICE::descrittore()
     d.controparte.titoloEstero = QStringLiteral("Nel caso in cui il rifiuto sia di destinazione non nazionale indicare:");
     d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità conferita nell'anno:"), true, false}};
     d.altezzaCortaTwips = 7710;
-    d.righe.tabella = QStringLiteral("RecModVfu");
-    d.righe.chiave = QStringLiteral("rmvID");
-    d.righe.colonnaModulo = QStringLiteral("mvID");
+    // The operation rows of the family (base), lists 11 and 12.
     d.righe.liste = {11, 12};
     d.righe.celleDopoPrimoSalvataggio = true;
     return d;
@@ -526,13 +478,6 @@ ModuleDescriptor DR_CODICE::descrittore()
 
 const QString DR_CODICE::testoTab[3] = {QStringLiteral("Destinazione del rifiuto"), QStringLiteral("Operazioni di recupero"),
                                       QStringLiteral("Operazioni di smaltimento")};
-
-DR_CODICE::DR_CODICE(sheetDock *dock, QWidget *parent) : DR_CODICE(descrittore(), dock, parent) {}
-
-DR_CODICE::DR_CODICE(const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
-    : DR_CODICE(codicimod::famigliaVeicoli(), d, dock, parent)
-{
-}
 
 DR_CODICE::DR_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
     : modControparteCodice(famiglia, d, dock, false, parent)
@@ -660,23 +605,12 @@ void DR_CODICE::dopoSalvataggio(bool nuovo)
     if (pagina_ > 0) ops->griglie().at(pagina_ - 1)->setFocus();
 }
 
-DR_CODICE *DR_CODICE::apri(sheetDock *dock)
-{
-    auto *w = new DR_CODICE(dock);
-    apriAgganciato(w);
-    w->banda->riempi();
-    return w;
-}
+// ------------------------------------------------------------------ TE
 
-// ------------------------------------------------------------------ TE-VEIC
-
-ModuleDescriptor TE_CODICE::descrittore()
+ModuleDescriptor TE_CODICE::descrittore(const codicimod::Famiglia &f, const QString &nome)
 {
-    ModuleDescriptor d = base(QStringLiteral("TE-VEIC"), 3);
-    d.codiceFiglio = 23;
-    d.caption = QStringLiteral("Modulo TE-VEIC");
-    d.titolo = QStringLiteral("Modulo TE-VEIC - Elenco dei trasportatori cui è stato affidato il rifiuto");
-    d.helpId = 74;
+    ModuleDescriptor d = base(f, nome, 3);
+    d.righe = RigheOperazioni();
     d.ordine = QStringLiteral("ragSoc");
     d.stile = StileLista::ListaSopra;
     d.colonneLista = {QStringLiteral("Codice fiscale"), QStringLiteral("Ragione sociale"), QStringLiteral("N°")};
@@ -699,8 +633,6 @@ ModuleDescriptor TE_CODICE::descrittore()
     return d;
 }
 
-TE_CODICE::TE_CODICE(sheetDock *dock, QWidget *parent) : TE_CODICE(codicimod::famigliaVeicoli(), descrittore(), dock, parent) {}
-
 TE_CODICE::TE_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
     : modCodice(famiglia, d, dock, false, parent)
 {
@@ -720,14 +652,6 @@ TE_CODICE::TE_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor
     banda->dopoCaricamento = [this] {
         if (lv->topLevelItemCount() > 0) mostraElemento(lv->topLevelItem(0));
     };
-}
-
-TE_CODICE *TE_CODICE::apri(sheetDock *dock)
-{
-    auto *w = new TE_CODICE(dock);
-    apriAgganciato(w);
-    w->banda->riempi();
-    return w;
 }
 
 void TE_CODICE::disponiPagina(const QSize &size)
@@ -814,21 +738,16 @@ void TE_CODICE::valida(QWidget *c, bool &cancel)
     if (validaControparteEQuantita(*cp, qta, c, cancel)) segnaModifica();
 }
 
-// ------------------------------------------------------------------ MG-VEIC
+// ------------------------------------------------------------------ MG
 
-ModuleDescriptor MG_CODICE::descrittore()
+ModuleDescriptor MG_CODICE::descrittore(const codicimod::Famiglia &f, const QString &nome)
 {
-    ModuleDescriptor d = base(QStringLiteral("MG-VEIC"), 4);
-    d.codiceFiglio = 24;
-    d.caption = QStringLiteral("Modulo MG-VEIC");
-    d.titolo = QStringLiteral("Modulo MG-VEIC - Attività di gestione dei rifiuti");
-    d.testoElimina = QStringLiteral("modulo MG-VEIC");
-    d.helpId = 71;
+    ModuleDescriptor d = base(f, nome, 4);
+    // The MG body keeps the operation rows itself (tabelle).
+    d.righe = RigheOperazioni();
     d.controparte.presente = false;
     return d;
 }
-
-mgTabelle MG_CODICE::tabelle() { return tabelle(codicimod::famigliaVeicoli()); }
 
 mgTabelle MG_CODICE::tabelle(const codicimod::Famiglia &f)
 {
@@ -842,8 +761,6 @@ mgTabelle MG_CODICE::tabelle(const codicimod::Famiglia &f)
     t.righe.colonnaModulo = f.chiaveModuli;
     return t;
 }
-
-MG_CODICE::MG_CODICE(sheetDock *dock, QWidget *parent) : MG_CODICE(codicimod::famigliaVeicoli(), descrittore(), dock, parent) {}
 
 MG_CODICE::MG_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
     : modCodice(famiglia, d, dock, false, parent)
@@ -866,14 +783,6 @@ MG_CODICE::MG_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor
         if (body->valida(c, cancel)) return;
         form()->defaultValidate(c, cancel);
     };
-}
-
-MG_CODICE *MG_CODICE::apri(sheetDock *dock)
-{
-    auto *w = new MG_CODICE(dock);
-    apriAgganciato(w);
-    w->banda->riempi();
-    return w;
 }
 
 bool MG_CODICE::eventFilter(QObject *o, QEvent *e)
@@ -922,14 +831,4 @@ bool MG_CODICE::scriviCollegati(int id, bool)
         return false;
     }
     return true;
-}
-
-// ------------------------------------------------------------------ registration
-
-void registraModuliVeicoli()
-{
-    sheetDock::registraModulo(QStringLiteral("VFU"), 21, [](sheetDock &d, int) -> QWidget * { return RT_CODICE::apri(&d); });
-    sheetDock::registraModulo(QStringLiteral("VFU"), 22, [](sheetDock &d, int) -> QWidget * { return DR_CODICE::apri(&d); });
-    sheetDock::registraModulo(QStringLiteral("VFU"), 23, [](sheetDock &d, int) -> QWidget * { return TE_CODICE::apri(&d); });
-    sheetDock::registraModulo(QStringLiteral("VFU"), 24, [](sheetDock &d, int) -> QWidget * { return MG_CODICE::apri(&d); });
 }

@@ -79,20 +79,43 @@ bool DR_IMB::scriviModulo(Recordset &r, bool nuovo)
 
 namespace moduliImballaggi {
 
-namespace {
-const codicimod::Famiglia &f() { return codicimod::famigliaImballaggi(); }
-} // namespace
+const codicimod::Famiglia &famiglia()
+{
+    static const codicimod::Famiglia f = [] {
+        codicimod::Famiglia x;
+        x.tipoScheda = QStringLiteral("IMB");
+        x.tabellaModuli = QStringLiteral("ModImb");
+        x.chiaveModuli = QStringLiteral("mbID");
+        x.colonnaScheda = QStringLiteral("siID");
+        x.tabellaRighe = QStringLiteral("RecImb");
+        x.tabellaOperazioni = QStringLiteral("RecModImb");
+        x.chiaveOperazioni = QStringLiteral("rmiID");
+        x.codTypeCatalogo = 31;
+        x.catalogoConRifiuti = true;
+        x.condizioneRicevuti = QStringLiteral("Posizione < 3");
+        x.colonnaGruppo = QStringLiteral("mbFlag");
+        x.coloreSfondo = QStringLiteral("#FFFFC0");
+        x.coloreBande = QStringLiteral("#F0E68C");
+        x.coloreTesto = QStringLiteral("#804000");
+        x.grigliaSfondo = QStringLiteral("#FFFFC0");
+        x.grigliaTesto = QStringLiteral("#202020");
+        x.grigliaFisso = QStringLiteral("#F0E68C");
+        x.grigliaTestoFisso = QStringLiteral("#804000");
+        return x;
+    }();
+    return f;
+}
 
 ModuleDescriptor rt()
 {
-    ModuleDescriptor d = modCodice::perFamiglia(RT_CODICE::descrittore(), f(), QStringLiteral("RT-IMB"), true);
+    ModuleDescriptor d = RT_CODICE::descrittore(famiglia(), QStringLiteral("RT-IMB"), true);
     d.codiceFiglio = 41;
     d.caption = QStringLiteral("Modulo RT-IMB");
     d.titolo = QStringLiteral("Modulo RT-IMB - Rifiuti da imballaggi ricevuti da terzi");
     d.titoloLista = QStringLiteral("Lista dei moduli RT-IMB");
     d.helpId = 0;
     // Always a firm or body: no private side, no Privati column; in order of entry.
-    d.ordine = f().chiaveModuli;
+    d.ordine = famiglia().chiaveModuli;
     d.privati = TipoPrivati::Nessuno;
     d.controparte.lati = LatoItalia | LatoEstero;
     d.controparte.etichettaLati = QStringLiteral("Origine del rifiuto:");
@@ -104,7 +127,7 @@ ModuleDescriptor rt()
 
 ModuleDescriptor dr()
 {
-    ModuleDescriptor d = modCodice::perFamiglia(DR_CODICE::descrittore(), f(), QStringLiteral("DR-IMB"));
+    ModuleDescriptor d = DR_CODICE::descrittore(famiglia(), QStringLiteral("DR-IMB"));
     d.codiceFiglio = 42;
     d.caption = QStringLiteral("Modulo DR-IMB");
     d.titolo = QStringLiteral("Modulo DR-IMB - Rifiuti da imballaggi conferiti a terzi");
@@ -118,7 +141,7 @@ ModuleDescriptor dr()
 
 ModuleDescriptor te()
 {
-    ModuleDescriptor d = modCodice::perFamiglia(TE_CODICE::descrittore(), f(), QStringLiteral("TE-IMB"));
+    ModuleDescriptor d = TE_CODICE::descrittore(famiglia(), QStringLiteral("TE-IMB"));
     d.codiceFiglio = 43;
     d.caption = QStringLiteral("Modulo TE-IMB");
     d.titolo = QStringLiteral("Modulo TE-IMB - Rifiuti di imballaggio trasportati da terzi");
@@ -128,7 +151,7 @@ ModuleDescriptor te()
 
 ModuleDescriptor mg()
 {
-    ModuleDescriptor d = modCodice::perFamiglia(MG_CODICE::descrittore(), f(), QStringLiteral("MG-IMB"));
+    ModuleDescriptor d = MG_CODICE::descrittore(famiglia(), QStringLiteral("MG-IMB"));
     // The window leaves formAttivo as the sheet set it (44).
     d.codiceFiglio = 0;
     d.caption = QStringLiteral("Modulo MG-IMB");
@@ -138,19 +161,19 @@ ModuleDescriptor mg()
     return d;
 }
 
-RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent) { return new RT_CODICE(f(), rt(), dock, parent); }
-DR_IMB *nuovoDR(sheetDock *dock, QWidget *parent) { return new DR_IMB(f(), dr(), dock, parent); }
-TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent) { return new TE_CODICE(f(), te(), dock, parent); }
-MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_CODICE(f(), mg(), dock, parent); }
+RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent) { return new RT_CODICE(famiglia(), rt(), dock, parent); }
+DR_IMB *nuovoDR(sheetDock *dock, QWidget *parent) { return new DR_IMB(famiglia(), dr(), dock, parent); }
+TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent) { return new TE_CODICE(famiglia(), te(), dock, parent); }
+MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_CODICE(famiglia(), mg(), dock, parent); }
 
 } // namespace moduliImballaggi
 
 void registraModuliImballaggi()
 {
     using namespace moduliImballaggi;
-    const QString tipo = codicimod::famigliaImballaggi().tipoScheda;
-    sheetDock::registraModulo(tipo, 41, [](sheetDock &d, int) -> QWidget * { return apriModulo<RT_CODICE>(f(), rt(), &d); });
-    sheetDock::registraModulo(tipo, 42, [](sheetDock &d, int) -> QWidget * { return apriModulo<DR_IMB>(f(), dr(), &d); });
-    sheetDock::registraModulo(tipo, 43, [](sheetDock &d, int) -> QWidget * { return apriModulo<TE_CODICE>(f(), te(), &d); });
-    sheetDock::registraModulo(tipo, 44, [](sheetDock &d, int) -> QWidget * { return apriModulo<MG_CODICE>(f(), mg(), &d); });
+    const QString tipo = famiglia().tipoScheda;
+    sheetDock::registraModulo(tipo, 41, [](sheetDock &d, int) -> QWidget * { return apriModulo<RT_CODICE>(famiglia(), rt(), &d); });
+    sheetDock::registraModulo(tipo, 42, [](sheetDock &d, int) -> QWidget * { return apriModulo<DR_IMB>(famiglia(), dr(), &d); });
+    sheetDock::registraModulo(tipo, 43, [](sheetDock &d, int) -> QWidget * { return apriModulo<TE_CODICE>(famiglia(), te(), &d); });
+    sheetDock::registraModulo(tipo, 44, [](sheetDock &d, int) -> QWidget * { return apriModulo<MG_CODICE>(famiglia(), mg(), &d); });
 }

@@ -40,6 +40,8 @@ private:
 };
 
 namespace moduliImballaggi {
+// The family's tables, code-list rules and palette.
+const codicimod::Famiglia &famiglia();
 ModuleDescriptor rt();
 ModuleDescriptor dr();
 ModuleDescriptor te();

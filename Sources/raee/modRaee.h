@@ -16,6 +16,8 @@
 #include "modCodice.h"
 
 namespace moduliRaee {
+// The family's tables, code-list rules and palette.
+const codicimod::Famiglia &famiglia();
 ModuleDescriptor rt();
 ModuleDescriptor dr();
 ModuleDescriptor te();

@@ -1,7 +1,7 @@
 #include "vehiclesInit.h"
 #include "vfuScheda.h"
 #include "mainForm.h"
-#include "modCodice.h"
+#include "modVfu.h"
 
 void registraFinestreVeicoli()
 {
