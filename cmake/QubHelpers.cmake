@@ -9,7 +9,9 @@ function(qub_library name)
 endfunction()
 
 # qub_tests(DEPS ...): one test executable per tst_*.cpp in the calling folder.
-# Helpers shared by the tests of a folder go in files not named tst_*.
+# Helpers shared by the tests of a folder go in files not named tst_*. A test finds the
+# checkout, the built programs and the folder's data/ through testPaths.h (paths compiled
+# in), never through the current folder or the environment.
 function(qub_tests)
   cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
   file(GLOB tsts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -20,7 +22,8 @@ function(qub_tests)
     get_filename_component(base ${t} NAME_WE)
     set(target ${folder}_${base})
     add_executable(${target} ${t} ${extra})
-    target_link_libraries(${target} PRIVATE Qt6::Test ${Q_DEPS})
+    target_link_libraries(${target} PRIVATE Qt6::Test qubtestpaths ${Q_DEPS})
+    target_compile_definitions(${target} PRIVATE QUB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
     if(NOT "${folder}" STREQUAL "pdf" AND NOT "${folder}" STREQUAL "platform")
       target_link_libraries(${target} PRIVATE qubtestcommon)
       add_dependencies(${target} qubdb)
@@ -28,7 +31,7 @@ function(qub_tests)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/common)
     add_test(NAME ${folder}.${base} COMMAND ${target})
     set_tests_properties(${folder}.${base} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUB_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUB_BINARY_DIR=${CMAKE_BINARY_DIR};QUB_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       TIMEOUT 300)
   endforeach()
 endfunction()

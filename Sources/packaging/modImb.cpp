@@ -12,7 +12,7 @@
 const QString DR_IMB::codiceAlluminio = QStringLiteral("150104");
 
 DR_IMB::DR_IMB(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
-    : DR_VEIC(famiglia, d, dock, parent)
+    : DR_CODICE(famiglia, d, dock, parent)
 {
     Alluminio = new QCheckBox(QStringLiteral("Barrare se si tratta di Alluminio"), sllQuantita);
     Alluminio->setObjectName(QStringLiteral("Alluminio"));
@@ -41,24 +41,24 @@ bool DR_IMB::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
-    return DR_VEIC::eventFilter(o, e);
+    return DR_CODICE::eventFilter(o, e);
 }
 
 void DR_IMB::disponiPagina(const QSize &size)
 {
-    DR_VEIC::disponiPagina(size);
+    DR_CODICE::disponiPagina(size);
     if (Alluminio) Alluminio->setGeometry(440, 8, 300, 22);
 }
 
 void DR_IMB::abilitaLista(bool piena)
 {
-    DR_VEIC::abilitaLista(piena);
+    DR_CODICE::abilitaLista(piena);
     if (!piena) Alluminio->hide();
 }
 
 void DR_IMB::mostraModulo(bool conFocus)
 {
-    DR_VEIC::mostraModulo(conFocus);
+    DR_CODICE::mostraModulo(conFocus);
     const QSignalBlocker b(Alluminio);
     Alluminio->setChecked(nullToLng(rs().field(QStringLiteral("mbFlag"))) != 0);
 }
@@ -69,30 +69,53 @@ void DR_IMB::nuovoModulo(bool conFocus)
         const QSignalBlocker b(Alluminio);
         Alluminio->setChecked(false);
     }
-    DR_VEIC::nuovoModulo(conFocus);
+    DR_CODICE::nuovoModulo(conFocus);
 }
 
 bool DR_IMB::scriviModulo(Recordset &r, bool nuovo)
 {
-    return DR_VEIC::scriviModulo(r, nuovo) && r.setField(QStringLiteral("mbFlag"), Value(Alluminio->isChecked() ? 1 : 0));
+    return DR_CODICE::scriviModulo(r, nuovo) && r.setField(QStringLiteral("mbFlag"), Value(Alluminio->isChecked() ? 1 : 0));
 }
 
 namespace moduliImballaggi {
 
-namespace {
-const codicimod::Famiglia &f() { return codicimod::famigliaImballaggi(); }
-} // namespace
+const codicimod::Famiglia &famiglia()
+{
+    static const codicimod::Famiglia f = [] {
+        codicimod::Famiglia x;
+        x.tipoScheda = QStringLiteral("IMB");
+        x.tabellaModuli = QStringLiteral("ModImb");
+        x.chiaveModuli = QStringLiteral("mbID");
+        x.colonnaScheda = QStringLiteral("siID");
+        x.tabellaRighe = QStringLiteral("RecImb");
+        x.tabellaOperazioni = QStringLiteral("RecModImb");
+        x.chiaveOperazioni = QStringLiteral("rmiID");
+        x.codTypeCatalogo = 31;
+        x.catalogoConRifiuti = true;
+        x.condizioneRicevuti = QStringLiteral("Posizione < 3");
+        x.colonnaGruppo = QStringLiteral("mbFlag");
+        x.coloreSfondo = QStringLiteral("#FFFFC0");
+        x.coloreBande = QStringLiteral("#F0E68C");
+        x.coloreTesto = QStringLiteral("#804000");
+        x.grigliaSfondo = QStringLiteral("#FFFFC0");
+        x.grigliaTesto = QStringLiteral("#202020");
+        x.grigliaFisso = QStringLiteral("#F0E68C");
+        x.grigliaTestoFisso = QStringLiteral("#804000");
+        return x;
+    }();
+    return f;
+}
 
 ModuleDescriptor rt()
 {
-    ModuleDescriptor d = modVeicolo::perFamiglia(RT_VEIC::descrittore(), f(), QStringLiteral("RT-IMB"), true);
+    ModuleDescriptor d = RT_CODICE::descrittore(famiglia(), QStringLiteral("RT-IMB"), true);
     d.codiceFiglio = 41;
     d.caption = QStringLiteral("Modulo RT-IMB");
     d.titolo = QStringLiteral("Modulo RT-IMB - Rifiuti da imballaggi ricevuti da terzi");
     d.titoloLista = QStringLiteral("Lista dei moduli RT-IMB");
     d.helpId = 0;
     // Always a firm or body: no private side, no Privati column; in order of entry.
-    d.ordine = f().chiaveModuli;
+    d.ordine = famiglia().chiaveModuli;
     d.privati = TipoPrivati::Nessuno;
     d.controparte.lati = LatoItalia | LatoEstero;
     d.controparte.etichettaLati = QStringLiteral("Origine del rifiuto:");
@@ -104,7 +127,7 @@ ModuleDescriptor rt()
 
 ModuleDescriptor dr()
 {
-    ModuleDescriptor d = modVeicolo::perFamiglia(DR_VEIC::descrittore(), f(), QStringLiteral("DR-IMB"));
+    ModuleDescriptor d = DR_CODICE::descrittore(famiglia(), QStringLiteral("DR-IMB"));
     d.codiceFiglio = 42;
     d.caption = QStringLiteral("Modulo DR-IMB");
     d.titolo = QStringLiteral("Modulo DR-IMB - Rifiuti da imballaggi conferiti a terzi");
@@ -118,7 +141,7 @@ ModuleDescriptor dr()
 
 ModuleDescriptor te()
 {
-    ModuleDescriptor d = modVeicolo::perFamiglia(TE_VEIC::descrittore(), f(), QStringLiteral("TE-IMB"));
+    ModuleDescriptor d = TE_CODICE::descrittore(famiglia(), QStringLiteral("TE-IMB"));
     d.codiceFiglio = 43;
     d.caption = QStringLiteral("Modulo TE-IMB");
     d.titolo = QStringLiteral("Modulo TE-IMB - Rifiuti di imballaggio trasportati da terzi");
@@ -128,7 +151,7 @@ ModuleDescriptor te()
 
 ModuleDescriptor mg()
 {
-    ModuleDescriptor d = modVeicolo::perFamiglia(MG_VEIC::descrittore(), f(), QStringLiteral("MG-IMB"));
+    ModuleDescriptor d = MG_CODICE::descrittore(famiglia(), QStringLiteral("MG-IMB"));
     // The window leaves formAttivo as the sheet set it (44).
     d.codiceFiglio = 0;
     d.caption = QStringLiteral("Modulo MG-IMB");
@@ -138,19 +161,19 @@ ModuleDescriptor mg()
     return d;
 }
 
-RT_VEIC *nuovoRT(sheetDock *dock, QWidget *parent) { return new RT_VEIC(f(), rt(), dock, parent); }
-DR_IMB *nuovoDR(sheetDock *dock, QWidget *parent) { return new DR_IMB(f(), dr(), dock, parent); }
-TE_VEIC *nuovoTE(sheetDock *dock, QWidget *parent) { return new TE_VEIC(f(), te(), dock, parent); }
-MG_VEIC *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_VEIC(f(), mg(), dock, parent); }
+RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent) { return new RT_CODICE(famiglia(), rt(), dock, parent); }
+DR_IMB *nuovoDR(sheetDock *dock, QWidget *parent) { return new DR_IMB(famiglia(), dr(), dock, parent); }
+TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent) { return new TE_CODICE(famiglia(), te(), dock, parent); }
+MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_CODICE(famiglia(), mg(), dock, parent); }
 
 } // namespace moduliImballaggi
 
 void registraModuliImballaggi()
 {
     using namespace moduliImballaggi;
-    const QString tipo = codicimod::famigliaImballaggi().tipoScheda;
-    sheetDock::registraModulo(tipo, 41, [](sheetDock &d, int) -> QWidget * { return apriModulo<RT_VEIC>(f(), rt(), &d); });
-    sheetDock::registraModulo(tipo, 42, [](sheetDock &d, int) -> QWidget * { return apriModulo<DR_IMB>(f(), dr(), &d); });
-    sheetDock::registraModulo(tipo, 43, [](sheetDock &d, int) -> QWidget * { return apriModulo<TE_VEIC>(f(), te(), &d); });
-    sheetDock::registraModulo(tipo, 44, [](sheetDock &d, int) -> QWidget * { return apriModulo<MG_VEIC>(f(), mg(), &d); });
+    const QString tipo = famiglia().tipoScheda;
+    sheetDock::registraModulo(tipo, 41, [](sheetDock &d, int) -> QWidget * { return apriModulo<RT_CODICE>(famiglia(), rt(), &d); });
+    sheetDock::registraModulo(tipo, 42, [](sheetDock &d, int) -> QWidget * { return apriModulo<DR_IMB>(famiglia(), dr(), &d); });
+    sheetDock::registraModulo(tipo, 43, [](sheetDock &d, int) -> QWidget * { return apriModulo<TE_CODICE>(famiglia(), te(), &d); });
+    sheetDock::registraModulo(tipo, 44, [](sheetDock &d, int) -> QWidget * { return apriModulo<MG_CODICE>(famiglia(), mg(), &d); });
 }

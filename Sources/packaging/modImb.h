@@ -1,8 +1,8 @@
 #pragma once
 // The module windows docked below the packaging sheet IMB: RT-IMB (waste received from
 // third parties), DR-IMB (delivered to third parties), TE-IMB (carriers) and MG-IMB
-// (the local unit's own operations). They are the classes of the vehicle modules
-// (modVeicoli.h) on the packaging family (ModImb, RecModImb, RecImb, catalogue Codici
+// (the local unit's own operations). They are the module windows of a waste
+// code (modCodice.h) on the packaging family (ModImb, RecModImb, RecImb, catalogue Codici
 // 31 always) with the descriptors below; what is truly theirs:
 //   RT-IMB  no subjects (a firm or body, "Italia" or "Estero"); one item per code and
 //           group of the sheet ("<code> da sup. pubblica" / "<code> da sup. privata"),
@@ -12,14 +12,14 @@
 //           the list starts over at 0 "Kg", a register pick focuses the quantity);
 //   MG-IMB  one module per code; formAttivo stays as the sheet set it (44).
 // The sheet publishes idScheda (siID) before opening one; tipoScheda is not read.
-#include "modVeicoli.h"
+#include "modCodice.h"
 
 class QCheckBox;
 
 // "Modulo DR-IMB": DR with the aluminium box in the quantity band, shown only while
 // the code 150104 is chosen; every save writes it to mbFlag (a module of another code
 // keeps the value it was shown with).
-class DR_IMB : public DR_VEIC {
+class DR_IMB : public DR_CODICE {
     Q_OBJECT
 public:
     DR_IMB(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
@@ -40,16 +40,18 @@ private:
 };
 
 namespace moduliImballaggi {
+// The family's tables, code-list rules and palette.
+const codicimod::Famiglia &famiglia();
 ModuleDescriptor rt();
 ModuleDescriptor dr();
 ModuleDescriptor te();
 ModuleDescriptor mg();
 
 // The windows, built and not yet started (tests start them with avviaConCodici).
-RT_VEIC *nuovoRT(sheetDock *dock, QWidget *parent = nullptr);
+RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent = nullptr);
 DR_IMB *nuovoDR(sheetDock *dock, QWidget *parent = nullptr);
-TE_VEIC *nuovoTE(sheetDock *dock, QWidget *parent = nullptr);
-MG_VEIC *nuovoMG(sheetDock *dock, QWidget *parent = nullptr);
+TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent = nullptr);
+MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent = nullptr);
 } // namespace moduliImballaggi
 
 // Registers the openers of the packaging modules with the sheet dock: kind "IMB",

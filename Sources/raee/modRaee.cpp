@@ -4,13 +4,36 @@
 
 namespace moduliRaee {
 
-namespace {
-const codicimod::Famiglia &f() { return codicimod::famigliaRaee(); }
-} // namespace
+const codicimod::Famiglia &famiglia()
+{
+    static const codicimod::Famiglia f = [] {
+        codicimod::Famiglia x;
+        x.tipoScheda = QStringLiteral("RAEE");
+        x.tabellaModuli = QStringLiteral("ModRaee");
+        x.chiaveModuli = QStringLiteral("msrID");
+        x.colonnaScheda = QStringLiteral("srID");
+        x.tabellaRighe = QStringLiteral("RecRaee");
+        x.tabellaOperazioni = QStringLiteral("RecModRaee");
+        x.chiaveOperazioni = QStringLiteral("rmrID");
+        x.catalogoConRifiuti = true;
+        x.regola = codicimod::Regola::Raee;
+        x.regolaPrimo = codicimod::RegolaPrimo::PrimaQuantita;
+        x.condizioneRicevuti = QStringLiteral("Posizione < 3");
+        x.coloreSfondo = QStringLiteral("#D8E1E8");
+        x.coloreBande = QStringLiteral("#D8E1E8");
+        x.coloreTesto = QStringLiteral("#014C63");
+        x.grigliaSfondo = QStringLiteral("#D8E1E8");
+        x.grigliaTesto = QStringLiteral("#000040");
+        x.grigliaFisso = QStringLiteral("#014C63");
+        x.grigliaTestoFisso = QStringLiteral("#FFFFFF");
+        return x;
+    }();
+    return f;
+}
 
 ModuleDescriptor rt()
 {
-    ModuleDescriptor d = modVeicolo::perFamiglia(RT_VEIC::descrittore(), f(), QStringLiteral("RT-RAEE"));
+    ModuleDescriptor d = RT_CODICE::descrittore(famiglia(), QStringLiteral("RT-RAEE"));
     d.codiceFiglio = 31;
     d.caption = QStringLiteral("Modulo RT-RAEE");
     d.titolo = QStringLiteral("Modulo RT-RAEE - Rifiuti di apparecchiature elettriche ed elettroniche ricevuti da terzi");
@@ -29,7 +52,7 @@ ModuleDescriptor rt()
 
 ModuleDescriptor dr()
 {
-    ModuleDescriptor d = modVeicolo::perFamiglia(DR_VEIC::descrittore(), f(), QStringLiteral("DR-RAEE"));
+    ModuleDescriptor d = DR_CODICE::descrittore(famiglia(), QStringLiteral("DR-RAEE"));
     d.codiceFiglio = 32;
     d.caption = QStringLiteral("Modulo DR-RAEE");
     d.titolo = QStringLiteral("Modulo DR-RAEE - Rifiuti da apparecchiature elettriche ed elettroniche conferiti a terzi");
@@ -43,7 +66,7 @@ ModuleDescriptor dr()
 
 ModuleDescriptor te()
 {
-    ModuleDescriptor d = modVeicolo::perFamiglia(TE_VEIC::descrittore(), f(), QStringLiteral("TE-RAEE"));
+    ModuleDescriptor d = TE_CODICE::descrittore(famiglia(), QStringLiteral("TE-RAEE"));
     d.codiceFiglio = 33;
     d.caption = QStringLiteral("Modulo TE-RAEE");
     d.titolo = QStringLiteral("Modulo TE-RAEE - Rifiuti da apparecchiature elettriche ed elettroniche trasportati da terzi");
@@ -58,7 +81,7 @@ ModuleDescriptor te()
 
 ModuleDescriptor mg()
 {
-    ModuleDescriptor d = modVeicolo::perFamiglia(MG_VEIC::descrittore(), f(), QStringLiteral("MG-RAEE"));
+    ModuleDescriptor d = MG_CODICE::descrittore(famiglia(), QStringLiteral("MG-RAEE"));
     d.codiceFiglio = 34;
     d.caption = QStringLiteral("Modulo MG-RAEE");
     d.titolo = QStringLiteral("Modulo MG-RAEE - Gestione rifiuti di apparecchiature elettriche ed elettroniche");
@@ -67,19 +90,19 @@ ModuleDescriptor mg()
     return d;
 }
 
-RT_VEIC *nuovoRT(sheetDock *dock, QWidget *parent) { return new RT_VEIC(f(), rt(), dock, parent); }
-DR_VEIC *nuovoDR(sheetDock *dock, QWidget *parent) { return new DR_VEIC(f(), dr(), dock, parent); }
-TE_VEIC *nuovoTE(sheetDock *dock, QWidget *parent) { return new TE_VEIC(f(), te(), dock, parent); }
-MG_VEIC *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_VEIC(f(), mg(), dock, parent); }
+RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent) { return new RT_CODICE(famiglia(), rt(), dock, parent); }
+DR_CODICE *nuovoDR(sheetDock *dock, QWidget *parent) { return new DR_CODICE(famiglia(), dr(), dock, parent); }
+TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent) { return new TE_CODICE(famiglia(), te(), dock, parent); }
+MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_CODICE(famiglia(), mg(), dock, parent); }
 
 } // namespace moduliRaee
 
 void registraModuliRaee()
 {
     using namespace moduliRaee;
-    const QString tipo = codicimod::famigliaRaee().tipoScheda;
-    sheetDock::registraModulo(tipo, 31, [](sheetDock &d, int) -> QWidget * { return apriModulo<RT_VEIC>(f(), rt(), &d); });
-    sheetDock::registraModulo(tipo, 32, [](sheetDock &d, int) -> QWidget * { return apriModulo<DR_VEIC>(f(), dr(), &d); });
-    sheetDock::registraModulo(tipo, 33, [](sheetDock &d, int) -> QWidget * { return apriModulo<TE_VEIC>(f(), te(), &d); });
-    sheetDock::registraModulo(tipo, 34, [](sheetDock &d, int) -> QWidget * { return apriModulo<MG_VEIC>(f(), mg(), &d); });
+    const QString tipo = famiglia().tipoScheda;
+    sheetDock::registraModulo(tipo, 31, [](sheetDock &d, int) -> QWidget * { return apriModulo<RT_CODICE>(famiglia(), rt(), &d); });
+    sheetDock::registraModulo(tipo, 32, [](sheetDock &d, int) -> QWidget * { return apriModulo<DR_CODICE>(famiglia(), dr(), &d); });
+    sheetDock::registraModulo(tipo, 33, [](sheetDock &d, int) -> QWidget * { return apriModulo<TE_CODICE>(famiglia(), te(), &d); });
+    sheetDock::registraModulo(tipo, 34, [](sheetDock &d, int) -> QWidget * { return apriModulo<MG_CODICE>(famiglia(), mg(), &d); });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The module windows docked below a RAEE sheet (TRA or CR, one category): RT-RAEE
 // (waste received from third parties), DR-RAEE (delivered to third parties), TE-RAEE
-// (carriers) and MG-RAEE (the local unit's own operations). They are the classes of
-// the vehicle modules (modVeicoli.h) on the RAEE family (ModRaee, RecModRaee, RecRaee,
+// (carriers) and MG-RAEE (the local unit's own operations). They are the module
+// windows of a waste code (modCodice.h) on the RAEE family (ModRaee, RecModRaee, RecRaee,
 // catalogue Codici of codType = tipoScheda) with the descriptors below; what is truly
 // theirs is told there:
 //   RT-RAEE  the subject strip "Impresa o ente" / "Privati" / "Distributori"
@@ -13,19 +13,21 @@
 //            quantity and unit typed; a register pick focuses the name;
 //   MG-RAEE  one module per code, formAttivo 34 while open.
 // The sheets publish idScheda (srID) and tipoScheda (21 TRA, 22 CR) before opening one.
-#include "modVeicoli.h"
+#include "modCodice.h"
 
 namespace moduliRaee {
+// The family's tables, code-list rules and palette.
+const codicimod::Famiglia &famiglia();
 ModuleDescriptor rt();
 ModuleDescriptor dr();
 ModuleDescriptor te();
 ModuleDescriptor mg();
 
 // The windows, built and not yet started (tests start them with avviaConCodici).
-RT_VEIC *nuovoRT(sheetDock *dock, QWidget *parent = nullptr);
-DR_VEIC *nuovoDR(sheetDock *dock, QWidget *parent = nullptr);
-TE_VEIC *nuovoTE(sheetDock *dock, QWidget *parent = nullptr);
-MG_VEIC *nuovoMG(sheetDock *dock, QWidget *parent = nullptr);
+RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent = nullptr);
+DR_CODICE *nuovoDR(sheetDock *dock, QWidget *parent = nullptr);
+TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent = nullptr);
+MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent = nullptr);
 } // namespace moduliRaee
 
 // Registers the openers of the RAEE modules with the sheet dock: kind "RAEE", codes

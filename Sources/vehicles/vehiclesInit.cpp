@@ -1,7 +1,7 @@
 #include "vehiclesInit.h"
 #include "vfuScheda.h"
 #include "mainForm.h"
-#include "modVeicoli.h"
+#include "modVfu.h"
 
 void registraFinestreVeicoli()
 {

@@ -10,7 +10,7 @@
 #include "fixture.h"
 
 namespace {
-QString qubtoolPath() { return qEnvironmentVariable("QUB_BINARY_DIR") + QStringLiteral("/bin/qubtool"); }
+QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); }
 
 struct Result {
     int rc = -1;

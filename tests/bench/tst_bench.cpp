@@ -12,9 +12,10 @@
 #include <QtTest>
 #include <sqlite3.h>
 #include "stagione.h"
+#include "testPaths.h"
 
 namespace {
-QString bin(const QString &nome) { return qEnvironmentVariable("QUB_BINARY_DIR") + QStringLiteral("/bin/") + nome; }
+QString bin(const QString &nome) { return fixture::programPath(nome); }
 
 QString copiaVuoto(const QString &dir, const QString &nome)
 {

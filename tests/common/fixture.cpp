@@ -7,12 +7,6 @@
 
 namespace fixture {
 
-QString sourceDir()
-{
-    const QByteArray s = qgetenv("QUB_SOURCE_DIR");
-    return s.isEmpty() ? QStringLiteral(QUB_SOURCE_DIR_DEFAULT) : QString::fromLocal8Bit(s);
-}
-
 QString schemaFile() { return sourceDir() + QStringLiteral("/data/schema.sql"); }
 
 QString makeDb(const QString &dir, const QString &fileName)
@@ -33,12 +27,6 @@ QString makeDb(const QString &dir, const QString &fileName)
         qFatal("fixture database: cannot copy to %s", qPrintable(path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return path;
-}
-
-QString shippedDb()
-{
-    const QByteArray b = qgetenv("QUB_BINARY_DIR");
-    return QString::fromLocal8Bit(b) + QStringLiteral("/bin/Qub2026.db");
 }
 
 } // namespace fixture

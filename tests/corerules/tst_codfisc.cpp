@@ -5,6 +5,7 @@
 #include "modFunz.h"
 #include "msgservice.h"
 #include "env.h"
+#include "testPaths.h"
 
 Q_DECLARE_METATYPE(Value)
 
@@ -79,7 +80,7 @@ private slots:
     // pass silently, "check" codes beep and ask, "form" codes get the error box.
     void corpus()
     {
-        QFile f(qEnvironmentVariable("QUB_TEST_DATA") + QStringLiteral("/codfisc_corpus.csv"));
+        QFile f(fixture::testData(QStringLiteral("codfisc_corpus.csv")));
         QVERIFY2(f.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(f.fileName()));
         int n = 0;
         QHash<QString, int> perLabel;

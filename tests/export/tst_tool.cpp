@@ -6,6 +6,7 @@
 #include "esportaTool.h"
 #include "expTest.h"
 #include "toolrun.h"
+#include "testPaths.h"
 
 namespace {
 QList<tool::Command> comandi()
@@ -28,7 +29,7 @@ Uscita esegui(const QStringList &args)
     return {rc, out, err};
 }
 
-QString qubtoolPath() { return qEnvironmentVariable("QUB_BINARY_DIR") + QStringLiteral("/bin/qubtool"); }
+QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); }
 
 struct Processo { int rc = -1; QString out, err; };
 

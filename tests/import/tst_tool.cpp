@@ -9,6 +9,7 @@
 #include "impTest.h"
 #include "importaTool.h"
 #include "toolrun.h"
+#include "testPaths.h"
 
 namespace {
 QList<tool::Command> comandi()
@@ -29,7 +30,7 @@ Uscita esegui(const QStringList &args)
     return {rc, out, err};
 }
 
-QString qubtoolPath() { return qEnvironmentVariable("QUB_BINARY_DIR") + QStringLiteral("/bin/qubtool"); }
+QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); }
 
 // Every row of the import's tables but the keys, in key order.
 QString contenuto(const QString &db)

@@ -350,8 +350,8 @@ private slots:
             QVERIFY(s->apriModulo(b));
             QCOMPARE(idScheda, int(s->siID()));
             QCOMPARE(formAttivo, 38 + b);
-            modVeicolo *w = nullptr;
-            for (modVeicolo *m : mainForm::instance()->findChildren<modVeicolo *>())
+            modCodice *w = nullptr;
+            for (modCodice *m : mainForm::instance()->findChildren<modCodice *>())
                 if (m->isVisible()) w = m;
             QVERIFY(w);
             QVERIFY(w->descrittore().nome.endsWith(QLatin1String("-IMB")));

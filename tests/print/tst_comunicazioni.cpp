@@ -635,7 +635,7 @@ private slots:
         listeSintetiche();
         listeOperazioniSpedite();
         const int id = completa();
-        const QString exe = qEnvironmentVariable("QUB_BINARY_DIR") + QStringLiteral("/bin/qubtool");
+        const QString exe = fixture::programPath(QStringLiteral("qubtool"));
         QVERIFY(QFileInfo::exists(exe));
         const QString pdf = s.percorso(QStringLiteral("tutto.pdf"));
         const Uscita u = esegui(exe, {QStringLiteral("print"), QStringLiteral("--db"), s.dbPath, QStringLiteral("--id"),

@@ -6,6 +6,7 @@
 #include "stampeRifiuti.h"
 #include "msgservice.h"
 #include "dbClass.h"
+#include "testPaths.h"
 
 using namespace printtest;
 
@@ -371,7 +372,7 @@ private slots:
         moduloInt(i, 1);
         s.data->qubCnn.close();
         const QString out = s.percorso(QStringLiteral("tool.pdf"));
-        const QString exe = QString::fromLocal8Bit(qgetenv("QUB_BINARY_DIR")) + QStringLiteral("/bin/qubtool");
+        const QString exe = fixture::programPath(QStringLiteral("qubtool"));
         if (!QFileInfo::exists(exe)) QSKIP("qubtool non compilato");
         const Uscita u = esegui(exe, {QStringLiteral("print"), QStringLiteral("--db"), s.dbPath, QStringLiteral("--id"),
                                       QString::number(id), QStringLiteral("--out"), out, QStringLiteral("--what"),

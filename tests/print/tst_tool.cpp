@@ -10,6 +10,7 @@
 #include "toolrun.h"
 #include "modMain.h"
 #include "dbClass.h"
+#include "testPaths.h"
 
 using namespace printtest;
 
@@ -146,7 +147,7 @@ private slots:
     // The built program: the same exit codes, the database untouched.
     void programma()
     {
-        const QString exe = qEnvironmentVariable("QUB_BINARY_DIR") + QStringLiteral("/bin/qubtool");
+        const QString exe = fixture::programPath(QStringLiteral("qubtool"));
         QVERIFY(QFileInfo::exists(exe));
         const QByteArray prima = [&] {
             QFile f(a->db);

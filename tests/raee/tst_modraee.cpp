@@ -534,8 +534,8 @@ private slots:
             QVERIFY(s->apriModulo(b));
             QCOMPARE(idScheda, int(s->schedaID()));
             QCOMPARE(tipoScheda, 21);
-            modVeicolo *w = nullptr;
-            for (modVeicolo *m : mainForm::instance()->findChildren<modVeicolo *>())
+            modCodice *w = nullptr;
+            for (modCodice *m : mainForm::instance()->findChildren<modCodice *>())
                 if (m->isVisible()) w = m;
             QVERIFY(w);
             QVERIFY(std::find(std::begin(nomi), std::end(nomi), w->descrittore().nome) != std::end(nomi));

@@ -8,13 +8,14 @@
 #include <QtTest>
 #include <sqlite3.h>
 #include "sqldb.h"
+#include "testPaths.h"
 
 class RefDb
 {
 public:
     RefDb()
     {
-        const QString path = qEnvironmentVariable("QUB_BINARY_DIR") + QStringLiteral("/bin/Qub2026.db");
+        const QString path = fixture::shippedDb();
         if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
             m_error = QStringLiteral("cannot open ") + path;
             sqlite3_close(m_db);

@@ -1,12 +1,13 @@
 #include "schemadb.h"
 #include "sqldb.h"
+#include "testPaths.h"
 #include <sqlite3.h>
 #include <QFile>
 #include <QByteArray>
 
 QString SchemaDb::schemaText()
 {
-    QFile f(qEnvironmentVariable("QUB_SOURCE_DIR") + QStringLiteral("/data/schema.sql"));
+    QFile f(fixture::sourceDir() + QStringLiteral("/data/schema.sql"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll());
 }
@@ -17,7 +18,7 @@ SchemaDb::SchemaDb()
     sqlite3_extended_result_codes(db_, 1);
     registerItaCollation(db_);
     const QString text = schemaText();
-    if (text.isEmpty()) { err_ = QStringLiteral("schema.sql not found (QUB_SOURCE_DIR)"); return; }
+    if (text.isEmpty()) { err_ = QStringLiteral("schema.sql not found in the checkout"); return; }
     char *msg = nullptr;
     if (sqlite3_exec(db_, "PRAGMA foreign_keys=ON", nullptr, nullptr, &msg) != SQLITE_OK
         || sqlite3_exec(db_, text.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {

@@ -4,11 +4,12 @@
 #include <QLocalSocket>
 #include "shellTest.h"
 #include "shellInstance.h"
+#include "testPaths.h"
 
 class TestInstance : public QObject {
     Q_OBJECT
 
-    static QString binary() { return qEnvironmentVariable("QUB_BINARY_DIR") + QStringLiteral("/bin/qub2026"); }
+    static QString binary() { return fixture::programPath(QStringLiteral("qub2026")); }
     static QProcessEnvironment env(const QString &folder)
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();

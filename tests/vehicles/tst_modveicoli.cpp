@@ -14,7 +14,7 @@
 #include "slxForm.h"
 #include <QTemporaryDir>
 #include "vfuTest.h"
-#include "modVeicoli.h"
+#include "modVfu.h"
 #include "bandaCodici.h"
 #include "codiciModulo.h"
 #include "counterpart.h"
@@ -38,9 +38,8 @@ class tst_modveicoli : public QObject {
     int vfu_ = 0;
 
     qint64 n(const QString &sql, const QList<Value> &p = {}) { return scalar(db_, sql, p).toLong(); }
-    template <class W> W *apriFinestra()
+    template <class W> W *apriFinestra(W *w)
     {
-        auto *w = new W(nullptr);
         w->resize(1000, 640);
         w->show();
         w->avviaConCodici();
@@ -83,7 +82,7 @@ private slots:
         // A module of another kind is not DR's.
         exec(db_, "INSERT INTO ModVfu (vfuID, rifCod, tipoMod, codFisc, ragSoc, comIstat) VALUES (?, '160104', 1, 'D', 'RT', 91)", {Value(vfu_)});
         bandaCodici::chiave(QStringLiteral("DR-VEIC")) = QStringLiteral("K160807");
-        auto *w = apriFinestra<DR_VEIC>();
+        auto *w = apriFinestra(moduliVeicoli::nuovoDR(nullptr));
         QCOMPARE(w->banda->cmbRif->count(), 3);
         QCOMPARE(w->banda->cmbRif->itemText(0), QStringLiteral("130113"));
         QCOMPARE(immagini(w->banda), (QList<int>{21, 0, 20}));
@@ -115,7 +114,7 @@ private slots:
     void drCancelSullaScelta()
     {
         exec(db_, "DELETE FROM ModVfu");
-        auto *w = apriFinestra<DR_VEIC>();
+        auto *w = apriFinestra(moduliVeicoli::nuovoDR(nullptr));
         QCOMPARE(w->banda->codice(), QStringLiteral("160104"));
         w->segnaModifica();
         QVERIFY(w->modificato());
@@ -146,7 +145,7 @@ private slots:
         const int prima = idScheda;
         exec(db_, "INSERT INTO SezVfu (saID, vfuTipo) SELECT saID, 1 FROM SezVfu WHERE vfuID = ?", {Value(prima)});
         idScheda = int(n("SELECT MAX(vfuID) FROM SezVfu"));
-        auto *w = apriFinestra<DR_VEIC>();
+        auto *w = apriFinestra(moduliVeicoli::nuovoDR(nullptr));
         QCOMPARE(w->banda->cmbRif->count(), 0);
         QCOMPARE(nullToStr(w->banda->sltRif->value()), codicimod::testoNessunRifiuto);
         QVERIFY(!w->pagina->isEnabled());
@@ -165,7 +164,7 @@ private slots:
     {
         exec(db_, "DELETE FROM ModVfu");
         bandaCodici::chiave(QStringLiteral("DR-VEIC")) = QStringLiteral("K160807");
-        auto *w = apriFinestra<DR_VEIC>();
+        auto *w = apriFinestra(moduliVeicoli::nuovoDR(nullptr));
         QCOMPARE(w->ts->count(), 3);
         QCOMPARE(w->ts->tabText(0), QStringLiteral("Destinazione del rifiuto"));
         QCOMPARE(w->ts->tabText(1), QStringLiteral("Operazioni di recupero"));
@@ -189,7 +188,7 @@ private slots:
                   "VALUES (?, '160807', 2, 'ESTERO', 0, 0, (SELECT MIN(nazID) FROM Nazioni WHERE nazID > 0), 10000, 1)",
              {Value(vfu_)});
         const qint64 mv = n("SELECT MAX(mvID) FROM ModVfu");
-        w = apriFinestra<DR_VEIC>();
+        w = apriFinestra(moduliVeicoli::nuovoDR(nullptr));
         QCOMPARE(w->idModulo(), int(mv));
         QCOMPARE(w->paginaCorrente(), 0);
         rec = w->ops->griglie().at(0);
@@ -238,7 +237,7 @@ private slots:
         w->azzeraModifica();
         w->close();
         delete w;
-        w = apriFinestra<DR_VEIC>();
+        w = apriFinestra(moduliVeicoli::nuovoDR(nullptr));
         QCOMPARE(w->paginaCorrente(), 0);
         rec = w->ops->griglie().at(0);
         smal = w->ops->griglie().at(1);
@@ -261,7 +260,7 @@ private slots:
     {
         exec(db_, "DELETE FROM ModVfu");
         exec(db_, "INSERT INTO ModVfu (vfuID, rifCod, tipoMod, codFisc, ragSoc, comIstat) VALUES (?, '160104', 1, 'A', 'UNO', 91)", {Value(vfu_)});
-        auto *w = apriFinestra<RT_VEIC>();
+        auto *w = apriFinestra(moduliVeicoli::nuovoRT(nullptr));
         // Only the received codes.
         QCOMPARE(w->banda->cmbRif->count(), 1);
         QCOMPARE(immagini(w->banda), QList<int>{20});
@@ -297,7 +296,7 @@ private slots:
         exec(db_, "INSERT INTO ModVfu (vfuID, rifCod, tipoMod, codFisc, ragSoc, qtaMod, umiMod) VALUES (?, '160807', 3, '02', 'ZETA', 10000, 1)", {Value(vfu_)});
         exec(db_, "INSERT INTO ModVfu (vfuID, rifCod, tipoMod, codFisc, ragSoc, qtaMod, umiMod) VALUES (?, '160807', 3, '01', 'ALFA', 20000, 2)", {Value(vfu_)});
         bandaCodici::chiave(QStringLiteral("TE-VEIC")) = QStringLiteral("K160807");
-        auto *w = apriFinestra<TE_VEIC>();
+        auto *w = apriFinestra(moduliVeicoli::nuovoTE(nullptr));
         QVERIFY(w->banda->geometry().bottom() < w->lv->geometry().top());
         QCOMPARE(w->lv->topLevelItemCount(), 3);
         QCOMPARE(w->lv->topLevelItem(0)->text(1), QStringLiteral("ALFA"));
@@ -334,7 +333,7 @@ private slots:
     {
         exec(db_, "DELETE FROM ModVfu");
         bandaCodici::chiave(QStringLiteral("MG-VEIC")) = QStringLiteral("K160807");
-        auto *w = apriFinestra<MG_VEIC>();
+        auto *w = apriFinestra(moduliVeicoli::nuovoMG(nullptr));
         QVERIFY(!w->btnNuovo->isVisible());
         QCOMPARE(w->banda->codice(), QStringLiteral("160807"));
         QCOMPARE(w->idModulo(), 0);
@@ -385,7 +384,7 @@ private slots:
             QVERIFY(!s->salvaScheda());
         }
         s->comando(4);
-        DR_VEIC *w = mainForm::instance()->findChild<DR_VEIC *>();
+        DR_CODICE *w = mainForm::instance()->findChild<DR_CODICE *>();
         QVERIFY(w);
         QCOMPARE(idScheda, int(s->schedaID()));
         QCOMPARE(formAttivo, 22);

@@ -8,6 +8,7 @@
 #include "msgservice.h"
 #include "verificaCaricatore.h"
 #include "verificaTest.h"
+#include "testPaths.h"
 
 using namespace verifica;
 
@@ -78,7 +79,7 @@ private slots:
         vt::Db db(path);
         db.dichiarazione("BIANCHI SRL", "01234567890", {{"via", "VIA DEL CORSO"}, {"civico", "5"}, {"REA", 98765}, {"attIstat", "999999"}});
         const vt::Esito e = vt::run(path, ambito(0, 0, false));
-        QFile f(qEnvironmentVariable("QUB_TEST_DATA") + "/solo_sa1.txt");
+        QFile f(fixture::testData("solo_sa1.txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(e.report, f.readAll());
         QCOMPARE(e.r.contatori.errate, 1);

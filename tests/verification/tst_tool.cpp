@@ -6,9 +6,10 @@
 #include "toolrun.h"
 #include "verificaTool.h"
 #include "verificaTest.h"
+#include "testPaths.h"
 
 namespace {
-QString qubtoolPath() { return qEnvironmentVariable("QUB_BINARY_DIR") + QStringLiteral("/bin/qubtool"); }
+QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); }
 
 struct Uscita {
     int rc = -1;

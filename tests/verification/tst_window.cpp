@@ -25,6 +25,7 @@
 #include "verificaRun.h"
 #include "verificaTest.h"
 #include "verificationInit.h"
+#include "testPaths.h"
 
 namespace {
 const QString terminata = QStringLiteral("Verifica della/e dichiarazioni terminata");
@@ -244,7 +245,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");
         p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("QUB_BINARY_DIR") + "/bin/qubtool", {"verify", "--db", path});
+        p.start(fixture::programPath("qubtool"), {"verify", "--db", path});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 1);
         QCOMPARE(p.readAllStandardOutput(), bytes);

@@ -1,5 +1,5 @@
 #pragma once
-// The waste-code list of the module windows docked below a vehicle or RAEE sheet: the
+// The waste-code list of the module windows docked below a sheet with code grids: the
 // merge of the sheet's codes with the codes that already have modules of the window's
 // kind, each item marked with a picture of img16 (0 none, 20 modules and the code on
 // the sheet, 21 modules but the code missing from the sheet). Window-free.
@@ -95,9 +95,6 @@ struct Famiglia {
     QString grigliaSfondo, grigliaTesto, grigliaFisso, grigliaTestoFisso;
     int codType(int tipoScheda) const { return codTypeCatalogo > 0 ? codTypeCatalogo : tipoScheda; }
 };
-const Famiglia &famigliaVeicoli();
-const Famiglia &famigliaRaee();
-const Famiglia &famigliaImballaggi();
 
 // Merges the two lists, both ordered by code: a code only in the code list has no
 // picture; a code only with modules gets 21, in code order; a code in both is one item

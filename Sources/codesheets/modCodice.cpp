@@ -1,4 +1,4 @@
-#include "modVeicoli.h"
+#include "modCodice.h"
 #include "bandaCodici.h"
 #include "recordWindow.h"
 #include "sheetDock.h"
@@ -31,7 +31,7 @@ constexpr int colQuantita = 240;
 
 // ------------------------------------------------------------------ base
 
-ModuleDescriptor modVeicolo::base(const codicimod::Famiglia &f, const QString &nome, int tipoMod, bool conGruppo)
+ModuleDescriptor modCodice::base(const codicimod::Famiglia &f, const QString &nome, int tipoMod, bool conGruppo)
 {
     ModuleDescriptor d;
     d.tipoScheda = f.tipoScheda;
@@ -57,35 +57,7 @@ ModuleDescriptor modVeicolo::base(const codicimod::Famiglia &f, const QString &n
     return d;
 }
 
-ModuleDescriptor modVeicolo::base(const QString &nome, int tipoMod)
-{
-    ModuleDescriptor d = base(codicimod::famigliaVeicoli(), nome, tipoMod);
-    // Only DR and MG own operation rows; their descriptors name them.
-    d.righe = RigheOperazioni();
-    return d;
-}
-
-ModuleDescriptor modVeicolo::perFamiglia(const ModuleDescriptor &d, const codicimod::Famiglia &f, const QString &nome, bool conGruppo)
-{
-    const ModuleDescriptor b = base(f, nome, d.tipoMod, conGruppo);
-    ModuleDescriptor r = d;
-    r.tipoScheda = b.tipoScheda;
-    r.nome = nome;
-    r.tabella = b.tabella;
-    r.chiave = b.chiave;
-    r.colonnePadre = b.colonnePadre;
-    r.valoriPadre = b.valoriPadre;
-    r.ordine.replace(d.chiave, b.chiave);
-    r.ordineLista.replace(d.chiave, b.chiave);
-    if (!d.righe.tabella.isEmpty()) {
-        r.righe.tabella = b.righe.tabella;
-        r.righe.chiave = b.righe.chiave;
-        r.righe.colonnaModulo = b.righe.colonnaModulo;
-    }
-    return r;
-}
-
-modVeicolo::modVeicolo(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti,
+modCodice::modCodice(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti,
                        QWidget *parent)
     : moduleFrame(d, dock, parent), famiglia_(famiglia)
 {
@@ -97,7 +69,7 @@ modVeicolo::modVeicolo(const codicimod::Famiglia &famiglia, const ModuleDescript
     applicaPalette();
 }
 
-void modVeicolo::coloraGriglie(const QList<slxGrid *> &griglie) const
+void modCodice::coloraGriglie(const QList<slxGrid *> &griglie) const
 {
     const codicimod::Famiglia &f = famiglia_;
     if (f.grigliaSfondo.isEmpty()) return;
@@ -116,7 +88,7 @@ void modVeicolo::coloraGriglie(const QList<slxGrid *> &griglie) const
     }
 }
 
-void modVeicolo::applicaPalette()
+void modCodice::applicaPalette()
 {
     const codicimod::Famiglia &f = famiglia_;
     if (f.coloreSfondo.isEmpty()) return;
@@ -139,13 +111,13 @@ void modVeicolo::applicaPalette()
     banda->setForeColor(testo);
 }
 
-void modVeicolo::avviaConCodici()
+void modCodice::avviaConCodici()
 {
     avvia();
     banda->riempi();
 }
 
-void modVeicolo::disponiCorpo(const QSize &size)
+void modCodice::disponiCorpo(const QSize &size)
 {
     if (!banda) return;
     int y = 0;
@@ -164,7 +136,7 @@ void modVeicolo::disponiCorpo(const QSize &size)
     disponiPagina(pagina->size());
 }
 
-void modVeicolo::abilitaLista(bool piena)
+void modCodice::abilitaLista(bool piena)
 {
     pagina->setEnabled(piena);
     if (!piena && avviata()) {
@@ -176,9 +148,9 @@ void modVeicolo::abilitaLista(bool piena)
 
 // ------------------------------------------------------------------ counterpart modules
 
-modControparteVeicolo::modControparteVeicolo(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock,
+modControparteCodice::modControparteCodice(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock,
                                              bool ricevuti, QWidget *parent)
-    : modVeicolo(famiglia, d, dock, ricevuti, parent)
+    : modCodice(famiglia, d, dock, ricevuti, parent)
 {
     cp = new counterpart(this, pagina);
     btnLista->setParent(cp->pannelloSoggetto);
@@ -192,7 +164,7 @@ modControparteVeicolo::modControparteVeicolo(const codicimod::Famiglia &famiglia
     form()->validate = [this](QWidget *c, bool &cancel) { valida(c, cancel); };
 }
 
-void modControparteVeicolo::disponiPagina(const QSize &size)
+void modControparteCodice::disponiPagina(const QSize &size)
 {
     if (!cp) return;
     const int w = size.width();
@@ -234,12 +206,12 @@ void modControparteVeicolo::disponiPagina(const QSize &size)
     }
 }
 
-void modControparteVeicolo::abilitaLista(bool piena)
+void modControparteCodice::abilitaLista(bool piena)
 {
-    modVeicolo::abilitaLista(piena);
+    modCodice::abilitaLista(piena);
 }
 
-void modControparteVeicolo::mostraModulo(bool conFocus)
+void modControparteCodice::mostraModulo(bool conFocus)
 {
     cp->mostra(rs());
     qta.mostra(rs());
@@ -253,14 +225,14 @@ void modControparteVeicolo::mostraModulo(bool conFocus)
     }
 }
 
-void modControparteVeicolo::nuovoModulo(bool conFocus)
+void modControparteCodice::nuovoModulo(bool conFocus)
 {
     cp->nuovo();
     qta.azzera();
     if (conFocus) recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
 }
 
-bool modControparteVeicolo::controllaModulo()
+bool modControparteCodice::controllaModulo()
 {
     if (!cp->controlla()) return false;
     slxText *q = qta.campi.front().slt;
@@ -272,45 +244,42 @@ bool modControparteVeicolo::controllaModulo()
     return true;
 }
 
-bool modControparteVeicolo::scriviModulo(Recordset &r, bool)
+bool modControparteCodice::scriviModulo(Recordset &r, bool)
 {
     return cp->scrivi(r) && qta.scrivi(r);
 }
 
-bool modControparteVeicolo::scriviCollegati(int, bool nuovo)
+bool modControparteCodice::scriviCollegati(int, bool nuovo)
 {
     return cp->registro(nuovo);
 }
 
-void modControparteVeicolo::dopoSalvataggio(bool nuovo)
+void modControparteCodice::dopoSalvataggio(bool nuovo)
 {
     cp->salvato(nuovo);
     if (cp->lato() == counterpart::Lato::Privati) recordWindow::fuocoSenzaControllo(qta.campi.front().slt);
     else recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
 }
 
-void modControparteVeicolo::salvataggioAnnullato(bool)
+void modControparteCodice::salvataggioAnnullato(bool)
 {
     cp->annullato();
 }
 
-void modControparteVeicolo::valida(QWidget *c, bool &cancel)
+void modControparteCodice::valida(QWidget *c, bool &cancel)
 {
     if (validaControparteEQuantita(*cp, qta, c, cancel)) segnaModifica();
 }
 
-// ------------------------------------------------------------------ RT-VEIC
+// ------------------------------------------------------------------ RT
 
-ModuleDescriptor RT_VEIC::descrittore()
+ModuleDescriptor RT_CODICE::descrittore(const codicimod::Famiglia &f, const QString &nome, bool conGruppo)
 {
-    ModuleDescriptor d = base(QStringLiteral("RT-VEIC"), 1);
-    d.codiceFiglio = 21;
-    d.caption = QStringLiteral("Modulo RT-VEIC");
-    d.titolo = QStringLiteral("Modulo RT-VEIC - Rifiuto da veicoli ricevuto da terzi");
-    d.titoloLista = QStringLiteral("Lista dei moduli RT-VEIC");
-    d.helpId = 73;
+    ModuleDescriptor d = base(f, nome, 1, conGruppo);
+    // Only DR keeps operation rows in the descriptor (MG's body has its own tables).
+    d.righe = RigheOperazioni();
     // The private persons' module first, then the others in their order of creation.
-    d.ordine = QStringLiteral("Privati, mvID");
+    d.ordine = QStringLiteral("Privati, ") + f.chiaveModuli;
     d.controparte.lati = LatoPrivati | LatoItalia | LatoEstero;
     d.controparte.etichettaLati = QStringLiteral("Origine del rifiuto:");
     d.controparte.titoloSoggetto = QStringLiteral("Impresa o Ente che ha conferito il rifiuto");
@@ -327,10 +296,8 @@ ModuleDescriptor RT_VEIC::descrittore()
     return d;
 }
 
-RT_VEIC::RT_VEIC(sheetDock *dock, QWidget *parent) : RT_VEIC(codicimod::famigliaVeicoli(), descrittore(), dock, parent) {}
-
-RT_VEIC::RT_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
-    : modControparteVeicolo(famiglia, d, dock, true, parent)
+RT_CODICE::RT_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
+    : modControparteCodice(famiglia, d, dock, true, parent)
 {
     // After the block's own handling of the click.
     if (cp->optPrivati) connect(cp->optPrivati, &QRadioButton::clicked, this, [this] { sceltaPrivati(); });
@@ -352,7 +319,7 @@ RT_VEIC::RT_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d,
     yControparte = altezzaCampo + 8 + gapPannelli;
 }
 
-void RT_VEIC::mostraSoggetto(int indice)
+void RT_CODICE::mostraSoggetto(int indice)
 {
     soggetto_ = indice;
     if (!optSoggetto[0]) return;
@@ -362,7 +329,7 @@ void RT_VEIC::mostraSoggetto(int indice)
     }
 }
 
-void RT_VEIC::sceltaSoggetto(int indice)
+void RT_CODICE::sceltaSoggetto(int indice)
 {
     if (!optSoggetto[0] || indice < 0 || indice > 2) return;
     const int prima = soggetto_;
@@ -403,7 +370,7 @@ void RT_VEIC::sceltaSoggetto(int indice)
     }
 }
 
-void RT_VEIC::disponiPagina(const QSize &size)
+void RT_CODICE::disponiPagina(const QSize &size)
 {
     if (sllSoggetto) {
         sllSoggetto->setGeometry(0, 0, size.width(), altezzaCampo + 8);
@@ -413,17 +380,17 @@ void RT_VEIC::disponiPagina(const QSize &size)
             x += 180;
         }
     }
-    modControparteVeicolo::disponiPagina(size);
+    modControparteCodice::disponiPagina(size);
 }
 
-bool RT_VEIC::scriviModulo(Recordset &r, bool nuovo)
+bool RT_CODICE::scriviModulo(Recordset &r, bool nuovo)
 {
-    if (!modControparteVeicolo::scriviModulo(r, nuovo)) return false;
+    if (!modControparteCodice::scriviModulo(r, nuovo)) return false;
     if (!sllSoggetto || cp->lato() == counterpart::Lato::Privati) return true;
     return r.setField(QStringLiteral("Privati"), Value(soggetto_ == 2 ? moduleFrame::descrittore().valoreDistributori : 0));
 }
 
-void RT_VEIC::bloccaLati()
+void RT_CODICE::bloccaLati()
 {
     // A private module stays private: the other origins are closed while it is shown
     // (with the subject strip also on a new one: the subject decides).
@@ -432,28 +399,28 @@ void RT_VEIC::bloccaLati()
     if (cp->optEstero) cp->optEstero->setEnabled(!privato);
 }
 
-void RT_VEIC::mostraModulo(bool conFocus)
+void RT_CODICE::mostraModulo(bool conFocus)
 {
     if (sllSoggetto) {
         const qint32 p = nullToLng(rs().field(QStringLiteral("Privati")));
         mostraSoggetto(p == -1 ? 1 : p == moduleFrame::descrittore().valoreDistributori ? 2 : 0);
     }
-    modControparteVeicolo::mostraModulo(conFocus && soggetto_ != 2);
+    modControparteCodice::mostraModulo(conFocus && soggetto_ != 2);
     // A distributor's module, like the private one, takes the focus on its quantity.
     if (conFocus && soggetto_ == 2) recordWindow::fuocoSenzaControllo(qta.campi.front().slt);
     bloccaLati();
 }
 
-void RT_VEIC::nuovoModulo(bool conFocus)
+void RT_CODICE::nuovoModulo(bool conFocus)
 {
     // A new module: a firm or body, "Italia" (a typed code keeps the subject: that way
     // does not come here; "Privati" sets its own subject afterwards).
-    modControparteVeicolo::nuovoModulo(conFocus);
+    modControparteCodice::nuovoModulo(conFocus);
     mostraSoggetto(0);
     bloccaLati();
 }
 
-void RT_VEIC::sceltaPrivati()
+void RT_CODICE::sceltaPrivati()
 {
     if (caricamento() || !db) return;
     const ModuleDescriptor &d = moduleFrame::descrittore();
@@ -480,17 +447,9 @@ void RT_VEIC::sceltaPrivati()
     recordWindow::fuocoSenzaControllo(qta.campi.front().slt);
 }
 
-RT_VEIC *RT_VEIC::apri(sheetDock *dock)
+void RT_CODICE::dopoSalvataggio(bool nuovo)
 {
-    auto *w = new RT_VEIC(dock);
-    apriAgganciato(w);
-    w->banda->riempi();
-    return w;
-}
-
-void RT_VEIC::dopoSalvataggio(bool nuovo)
-{
-    modControparteVeicolo::dopoSalvataggio(nuovo);
+    modControparteCodice::dopoSalvataggio(nuovo);
     if (nuovo && cp->lato() == counterpart::Lato::Privati) {
         // The private module takes its place at the head of the code's modules.
         ricarica();
@@ -499,16 +458,11 @@ void RT_VEIC::dopoSalvataggio(bool nuovo)
     bloccaLati();
 }
 
-// ------------------------------------------------------------------ DR-VEIC
+// ------------------------------------------------------------------ DR
 
-ModuleDescriptor DR_VEIC::descrittore()
+ModuleDescriptor DR_CODICE::descrittore(const codicimod::Famiglia &f, const QString &nome)
 {
-    ModuleDescriptor d = base(QStringLiteral("DR-VEIC"), 2);
-    d.codiceFiglio = 22;
-    d.caption = QStringLiteral("Modulo DR-VEIC");
-    d.titolo = QStringLiteral("Modulo DR-VEIC - Rifiuto destinato a terzi");
-    d.titoloLista = QStringLiteral("Lista dei moduli DR-VEIC");
-    d.helpId = 72;
+    ModuleDescriptor d = base(f, nome, 2);
     d.controparte.lati = LatoItalia | LatoEstero;
     d.controparte.etichettaLati = QStringLiteral("Destinazione del rifiuto:");
     d.controparte.titoloSoggetto = QStringLiteral("Soggetto destinatario del rifiuto");
@@ -516,32 +470,23 @@ ModuleDescriptor DR_VEIC::descrittore()
     d.controparte.titoloEstero = QStringLiteral("Nel caso in cui il rifiuto sia di destinazione non nazionale indicare:");
     d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità conferita nell'anno:"), true, false}};
     d.altezzaCortaTwips = 7710;
-    d.righe.tabella = QStringLiteral("RecModVfu");
-    d.righe.chiave = QStringLiteral("rmvID");
-    d.righe.colonnaModulo = QStringLiteral("mvID");
+    // The operation rows of the family (base), lists 11 and 12.
     d.righe.liste = {11, 12};
     d.righe.celleDopoPrimoSalvataggio = true;
     return d;
 }
 
-const QString DR_VEIC::testoTab[3] = {QStringLiteral("Destinazione del rifiuto"), QStringLiteral("Operazioni di recupero"),
+const QString DR_CODICE::testoTab[3] = {QStringLiteral("Destinazione del rifiuto"), QStringLiteral("Operazioni di recupero"),
                                       QStringLiteral("Operazioni di smaltimento")};
 
-DR_VEIC::DR_VEIC(sheetDock *dock, QWidget *parent) : DR_VEIC(descrittore(), dock, parent) {}
-
-DR_VEIC::DR_VEIC(const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
-    : DR_VEIC(codicimod::famigliaVeicoli(), d, dock, parent)
-{
-}
-
-DR_VEIC::DR_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
-    : modControparteVeicolo(famiglia, d, dock, false, parent)
+DR_CODICE::DR_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
+    : modControparteCodice(famiglia, d, dock, false, parent)
 {
     costruisciPagine();
     coloraGriglie(ops->griglie());
 }
 
-void DR_VEIC::costruisciPagine()
+void DR_CODICE::costruisciPagine()
 {
     ts = new QTabBar(pagina);
     ts->setObjectName(QStringLiteral("ts"));
@@ -572,7 +517,7 @@ void DR_VEIC::costruisciPagine()
     connect(ts, &QTabBar::currentChanged, this, [this](int i) { mostraPagina(i); });
 }
 
-oprows::Tabella DR_VEIC::tabellaRighe() const
+oprows::Tabella DR_CODICE::tabellaRighe() const
 {
     const RigheOperazioni &r = moduleFrame::descrittore().righe;
     oprows::Tabella t;
@@ -582,7 +527,7 @@ oprows::Tabella DR_VEIC::tabellaRighe() const
     return t;
 }
 
-void DR_VEIC::mostraPagina(int indice)
+void DR_CODICE::mostraPagina(int indice)
 {
     if (indice < 0 || indice > 2 || indice == pagina_) return;
     pagina_ = indice;
@@ -590,18 +535,18 @@ void DR_VEIC::mostraPagina(int indice)
     if (pagina_ > 0 && isVisible()) ops->griglie().at(pagina_ - 1)->setFocus();
 }
 
-void DR_VEIC::mostraPrimoTab()
+void DR_CODICE::mostraPrimoTab()
 {
     if (pagina_ == 0) return;
     if (ts->currentIndex() != 0) ts->setCurrentIndex(0);
     else mostraPagina(0);
 }
 
-void DR_VEIC::disponiPagina(const QSize &size)
+void DR_CODICE::disponiPagina(const QSize &size)
 {
     if (!ts) return;
     ts->setGeometry(0, 0, size.width(), ts->sizeHint().height());
-    modControparteVeicolo::disponiPagina(size);
+    modControparteCodice::disponiPagina(size);
     const bool destinazione = pagina_ == 0;
     if (!destinazione) {
         cp->pannelloSoggetto->hide();
@@ -621,10 +566,10 @@ void DR_VEIC::disponiPagina(const QSize &size)
     }
 }
 
-void DR_VEIC::mostraModulo(bool conFocus)
+void DR_CODICE::mostraModulo(bool conFocus)
 {
     mostraPrimoTab();
-    modControparteVeicolo::mostraModulo(conFocus);
+    modControparteCodice::mostraModulo(conFocus);
     if (!db) return;
     DbError e;
     ops->caricamento = true;
@@ -635,16 +580,16 @@ void DR_VEIC::mostraModulo(bool conFocus)
     ops->caricamento = false;
 }
 
-void DR_VEIC::nuovoModulo(bool conFocus)
+void DR_CODICE::nuovoModulo(bool conFocus)
 {
     mostraPrimoTab();
     ops->azzera();
-    modControparteVeicolo::nuovoModulo(conFocus);
+    modControparteCodice::nuovoModulo(conFocus);
 }
 
-bool DR_VEIC::scriviCollegati(int id, bool nuovo)
+bool DR_CODICE::scriviCollegati(int id, bool nuovo)
 {
-    if (!modControparteVeicolo::scriviCollegati(id, nuovo)) return false;
+    if (!modControparteCodice::scriviCollegati(id, nuovo)) return false;
     DbError e;
     if (!oprows::scrivi(db->qubCnn, tabellaRighe(), id, oprows::daSalvare(ops->valori()), &e)) {
         setErrFromDb(e);
@@ -653,30 +598,19 @@ bool DR_VEIC::scriviCollegati(int id, bool nuovo)
     return true;
 }
 
-void DR_VEIC::dopoSalvataggio(bool nuovo)
+void DR_CODICE::dopoSalvataggio(bool nuovo)
 {
-    modControparteVeicolo::dopoSalvataggio(nuovo);
+    modControparteCodice::dopoSalvataggio(nuovo);
     // The focus stays in the operations grid shown.
     if (pagina_ > 0) ops->griglie().at(pagina_ - 1)->setFocus();
 }
 
-DR_VEIC *DR_VEIC::apri(sheetDock *dock)
-{
-    auto *w = new DR_VEIC(dock);
-    apriAgganciato(w);
-    w->banda->riempi();
-    return w;
-}
+// ------------------------------------------------------------------ TE
 
-// ------------------------------------------------------------------ TE-VEIC
-
-ModuleDescriptor TE_VEIC::descrittore()
+ModuleDescriptor TE_CODICE::descrittore(const codicimod::Famiglia &f, const QString &nome)
 {
-    ModuleDescriptor d = base(QStringLiteral("TE-VEIC"), 3);
-    d.codiceFiglio = 23;
-    d.caption = QStringLiteral("Modulo TE-VEIC");
-    d.titolo = QStringLiteral("Modulo TE-VEIC - Elenco dei trasportatori cui è stato affidato il rifiuto");
-    d.helpId = 74;
+    ModuleDescriptor d = base(f, nome, 3);
+    d.righe = RigheOperazioni();
     d.ordine = QStringLiteral("ragSoc");
     d.stile = StileLista::ListaSopra;
     d.colonneLista = {QStringLiteral("Codice fiscale"), QStringLiteral("Ragione sociale"), QStringLiteral("N°")};
@@ -699,10 +633,8 @@ ModuleDescriptor TE_VEIC::descrittore()
     return d;
 }
 
-TE_VEIC::TE_VEIC(sheetDock *dock, QWidget *parent) : TE_VEIC(codicimod::famigliaVeicoli(), descrittore(), dock, parent) {}
-
-TE_VEIC::TE_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
-    : modVeicolo(famiglia, d, dock, false, parent)
+TE_CODICE::TE_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
+    : modCodice(famiglia, d, dock, false, parent)
 {
     cp = new counterpart(this, pagina);
     for (const CampoQuantita &q : moduleFrame::descrittore().quantita) qta.aggiungi(q, cp->pannelloSoggetto);
@@ -722,15 +654,7 @@ TE_VEIC::TE_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d,
     };
 }
 
-TE_VEIC *TE_VEIC::apri(sheetDock *dock)
-{
-    auto *w = new TE_VEIC(dock);
-    apriAgganciato(w);
-    w->banda->riempi();
-    return w;
-}
-
-void TE_VEIC::disponiPagina(const QSize &size)
+void TE_CODICE::disponiPagina(const QSize &size)
 {
     if (!cp) return;
     const int h = cp->altezzaSoggetto() + altezzaCampo + 10;
@@ -745,25 +669,25 @@ void TE_VEIC::disponiPagina(const QSize &size)
     tappo->setGeometry(margine + 356, y + 4, 2, 2);
 }
 
-void TE_VEIC::abilitaCodice(bool on)
+void TE_CODICE::abilitaCodice(bool on)
 {
     cp->sltCodFisc->setEnabled(on);
     cp->btnDitte->setEnabled(on);
 }
 
-QStringList TE_VEIC::testiElemento(const Recordset &r)
+QStringList TE_CODICE::testiElemento(const Recordset &r)
 {
     return {nullToStr(r.field(QStringLiteral("codFisc"))), nullToStr(r.field(QStringLiteral("ragSoc"))), QString()};
 }
 
-void TE_VEIC::mostraModulo(bool)
+void TE_CODICE::mostraModulo(bool)
 {
     cp->mostra(rs());
     qta.mostra(rs());
     abilitaCodice(false);
 }
 
-void TE_VEIC::nuovoModulo(bool conFocus)
+void TE_CODICE::nuovoModulo(bool conFocus)
 {
     cp->nuovo();
     qta.azzera();
@@ -772,7 +696,7 @@ void TE_VEIC::nuovoModulo(bool conFocus)
     if (conFocus) recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
 }
 
-bool TE_VEIC::controllaModulo()
+bool TE_CODICE::controllaModulo()
 {
     if (!cp->controlla()) return false;
     slxText *q = qta.campi.front().slt;
@@ -784,19 +708,19 @@ bool TE_VEIC::controllaModulo()
     return true;
 }
 
-bool TE_VEIC::scriviModulo(Recordset &r, bool nuovo)
+bool TE_CODICE::scriviModulo(Recordset &r, bool nuovo)
 {
     // The code of a saved carrier is never rewritten.
     const bool ok = nuovo ? cp->scrivi(r) : r.setField(QStringLiteral("ragSoc"), strToNull(cp->sltNome->value()));
     return ok && qta.scrivi(r);
 }
 
-bool TE_VEIC::scriviCollegati(int, bool nuovo)
+bool TE_CODICE::scriviCollegati(int, bool nuovo)
 {
     return cp->registro(nuovo);
 }
 
-void TE_VEIC::dopoSalvataggio(bool nuovo)
+void TE_CODICE::dopoSalvataggio(bool nuovo)
 {
     cp->salvato(nuovo);
     // A carrier just added keeps its code field open: another code typed there is
@@ -804,33 +728,28 @@ void TE_VEIC::dopoSalvataggio(bool nuovo)
     if (nuovo) cp->sltCodFisc->setValue(Value(cp->codFiscMostrato));
 }
 
-void TE_VEIC::salvataggioAnnullato(bool)
+void TE_CODICE::salvataggioAnnullato(bool)
 {
     cp->annullato();
 }
 
-void TE_VEIC::valida(QWidget *c, bool &cancel)
+void TE_CODICE::valida(QWidget *c, bool &cancel)
 {
     if (validaControparteEQuantita(*cp, qta, c, cancel)) segnaModifica();
 }
 
-// ------------------------------------------------------------------ MG-VEIC
+// ------------------------------------------------------------------ MG
 
-ModuleDescriptor MG_VEIC::descrittore()
+ModuleDescriptor MG_CODICE::descrittore(const codicimod::Famiglia &f, const QString &nome)
 {
-    ModuleDescriptor d = base(QStringLiteral("MG-VEIC"), 4);
-    d.codiceFiglio = 24;
-    d.caption = QStringLiteral("Modulo MG-VEIC");
-    d.titolo = QStringLiteral("Modulo MG-VEIC - Attività di gestione dei rifiuti");
-    d.testoElimina = QStringLiteral("modulo MG-VEIC");
-    d.helpId = 71;
+    ModuleDescriptor d = base(f, nome, 4);
+    // The MG body keeps the operation rows itself (tabelle).
+    d.righe = RigheOperazioni();
     d.controparte.presente = false;
     return d;
 }
 
-mgTabelle MG_VEIC::tabelle() { return tabelle(codicimod::famigliaVeicoli()); }
-
-mgTabelle MG_VEIC::tabelle(const codicimod::Famiglia &f)
+mgTabelle MG_CODICE::tabelle(const codicimod::Famiglia &f)
 {
     mgTabelle t;
     t.tabellaModulo = f.tabellaModuli;
@@ -843,10 +762,8 @@ mgTabelle MG_VEIC::tabelle(const codicimod::Famiglia &f)
     return t;
 }
 
-MG_VEIC::MG_VEIC(sheetDock *dock, QWidget *parent) : MG_VEIC(codicimod::famigliaVeicoli(), descrittore(), dock, parent) {}
-
-MG_VEIC::MG_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
-    : modVeicolo(famiglia, d, dock, false, parent)
+MG_CODICE::MG_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
+    : modCodice(famiglia, d, dock, false, parent)
 {
     // The window sets its own child code (MG-VEIC 24, MG-RAEE 34; MG-IMB none: the
     // sheet's 44 stays).
@@ -868,15 +785,7 @@ MG_VEIC::MG_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d,
     };
 }
 
-MG_VEIC *MG_VEIC::apri(sheetDock *dock)
-{
-    auto *w = new MG_VEIC(dock);
-    apriAgganciato(w);
-    w->banda->riempi();
-    return w;
-}
-
-bool MG_VEIC::eventFilter(QObject *o, QEvent *e)
+bool MG_CODICE::eventFilter(QObject *o, QEvent *e)
 {
     if (body && o == body->tappo && e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
@@ -885,35 +794,35 @@ bool MG_VEIC::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
-    return modVeicolo::eventFilter(o, e);
+    return modCodice::eventFilter(o, e);
 }
 
-void MG_VEIC::disponiPagina(const QSize &size)
+void MG_CODICE::disponiPagina(const QSize &size)
 {
     if (body) body->setGeometry(0, 0, size.width(), size.height());
 }
 
-void MG_VEIC::mostraModulo(bool)
+void MG_CODICE::mostraModulo(bool)
 {
     if (db) body->mostraModulo(rs(), db->qubCnn);
 }
 
-void MG_VEIC::nuovoModulo(bool)
+void MG_CODICE::nuovoModulo(bool)
 {
     body->nuovoModulo();
 }
 
-bool MG_VEIC::controllaModulo()
+bool MG_CODICE::controllaModulo()
 {
     return body->controlla(idModulo() != 0);
 }
 
-bool MG_VEIC::scriviModulo(Recordset &r, bool)
+bool MG_CODICE::scriviModulo(Recordset &r, bool)
 {
     return body->scriviColonne(r);
 }
 
-bool MG_VEIC::scriviCollegati(int id, bool)
+bool MG_CODICE::scriviCollegati(int id, bool)
 {
     if (!db) return false;
     DbError e;
@@ -922,14 +831,4 @@ bool MG_VEIC::scriviCollegati(int id, bool)
         return false;
     }
     return true;
-}
-
-// ------------------------------------------------------------------ registration
-
-void registraModuliVeicoli()
-{
-    sheetDock::registraModulo(QStringLiteral("VFU"), 21, [](sheetDock &d, int) -> QWidget * { return RT_VEIC::apri(&d); });
-    sheetDock::registraModulo(QStringLiteral("VFU"), 22, [](sheetDock &d, int) -> QWidget * { return DR_VEIC::apri(&d); });
-    sheetDock::registraModulo(QStringLiteral("VFU"), 23, [](sheetDock &d, int) -> QWidget * { return TE_VEIC::apri(&d); });
-    sheetDock::registraModulo(QStringLiteral("VFU"), 24, [](sheetDock &d, int) -> QWidget * { return MG_VEIC::apri(&d); });
 }

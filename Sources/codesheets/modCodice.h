@@ -4,7 +4,8 @@
 // and MG (the local unit's own operations). One set of classes serves the vehicle
 // sheets (RT-, DR-, TE-, MG-VEIC over ModVfu), the RAEE sheets (-RAEE over ModRaee)
 // and the packaging sheet (-IMB over ModImb): a family (codicimod::Famiglia: tables,
-// code-list rules, palette) plus a descriptor per window. The modules of one waste
+// code-list rules, palette) plus a descriptor per window, which starts from the
+// window's own (RT_CODICE::descrittore, ...) and adds the family's texts. The modules of one waste
 // code are shown at a time: the code band (bandaCodici) chooses the code (and, in the
 // packaging RT, its group), which is part of the modules' parent filter (sheet key,
 // rifCod[, mbFlag]), and a new code reloads the modules (moduleFrame::ricarica).
@@ -21,20 +22,15 @@ class bandaCodici;
 class slxText;
 class slxGrid;
 
-class modVeicolo : public moduleFrame {
+class modCodice : public moduleFrame {
     Q_OBJECT
 public:
-    modVeicolo(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti, QWidget *parent);
+    modCodice(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti, QWidget *parent);
 
     // The descriptor every module of a family starts from: the family's module table and
     // key, parent (sheet key, rifCod) from idScheda and the window's chosen code (with
     // the group column too when the family keeps one and `conGruppo`).
     static ModuleDescriptor base(const codicimod::Famiglia &famiglia, const QString &nome, int tipoMod, bool conGruppo = false);
-    static ModuleDescriptor base(const QString &nome, int tipoMod);   // the vehicles'
-    // A window's descriptor moved onto another family: the same texts and options, the
-    // family's tables and parent filter, named `nome` (its remembered code).
-    static ModuleDescriptor perFamiglia(const ModuleDescriptor &d, const codicimod::Famiglia &famiglia, const QString &nome,
-                                        bool conGruppo = false);
 
     const codicimod::Famiglia &famiglia() const { return famiglia_; }
     // Gives the family's grid colours to operation grids.
@@ -58,12 +54,12 @@ private:
     const codicimod::Famiglia &famiglia_;
 };
 
-// The counterpart module windows RT-VEIC and DR-VEIC: the counterpart block, the
+// The counterpart module windows RT and DR: the counterpart block, the
 // quantity of the year with its unit, the navigator.
-class modControparteVeicolo : public modVeicolo {
+class modControparteCodice : public modCodice {
     Q_OBJECT
 public:
-    modControparteVeicolo(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti,
+    modControparteCodice(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti,
                           QWidget *parent);
 
     counterpart *cp = nullptr;
@@ -87,19 +83,19 @@ protected:
     int yControparte = 0;
 };
 
-// "Modulo RT-VEIC": the sheet's received codes only; origins "Privati" (one module per
+// "Modulo RT-...": the sheet's received codes only; origins "Privati" (one module per
 // code, quantity only, shown first), "Italia", "Estero" (with the treatment type).
 //
 // With the descriptor's `soggetti` (RT-RAEE) a subject strip stands above the origins:
 // "Impresa o ente" (Privati 0), "Privati" (-1) and "Distributori" (2); the origin
 // strip then offers "Italia" and "Estero" only.
-class RT_VEIC : public modControparteVeicolo {
+class RT_CODICE : public modControparteCodice {
     Q_OBJECT
 public:
-    explicit RT_VEIC(sheetDock *dock, QWidget *parent = nullptr);
-    RT_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
-    static ModuleDescriptor descrittore();
-    static RT_VEIC *apri(sheetDock *dock);
+    RT_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
+    // The window's descriptor on a family, named `nome`; the family adds its child code,
+    // caption, titles and help.
+    static ModuleDescriptor descrittore(const codicimod::Famiglia &famiglia, const QString &nome, bool conGruppo = false);
 
     // "Privati" clicked by the user: the code's private module when it has one, else a
     // new private module (nothing asked about the module that was shown).
@@ -126,18 +122,15 @@ private:
     int soggetto_ = 0;
 };
 
-// "Modulo DR-VEIC": recipients in Italy or abroad, on three pages: "Destinazione del
+// "Modulo DR-...": recipients in Italy or abroad, on three pages: "Destinazione del
 // rifiuto" (the counterpart block and the quantity), "Operazioni di recupero" and
 // "Operazioni di smaltimento" (the operation grids of the descriptor's lists, stored in
 // its operation table; their cells open once the module has been saved).
-class DR_VEIC : public modControparteVeicolo {
+class DR_CODICE : public modControparteCodice {
     Q_OBJECT
 public:
-    explicit DR_VEIC(sheetDock *dock, QWidget *parent = nullptr);
-    DR_VEIC(const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
-    DR_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
-    static ModuleDescriptor descrittore();
-    static DR_VEIC *apri(sheetDock *dock);
+    DR_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
+    static ModuleDescriptor descrittore(const codicimod::Famiglia &famiglia, const QString &nome);
 
     QTabBar *ts = nullptr;
     griglieOperazioni *ops = nullptr;
@@ -160,15 +153,13 @@ private:
     int pagina_ = 0;
 };
 
-// "Modulo TE-VEIC": the carriers of the code, listed above (by name, "[Nuovo]" last), each
+// "Modulo TE-...": the carriers of the code, listed above (by name, "[Nuovo]" last), each
 // a fiscal code, a name and the quantity transported.
-class TE_VEIC : public modVeicolo {
+class TE_CODICE : public modCodice {
     Q_OBJECT
 public:
-    explicit TE_VEIC(sheetDock *dock, QWidget *parent = nullptr);
-    TE_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
-    static ModuleDescriptor descrittore();
-    static TE_VEIC *apri(sheetDock *dock);
+    TE_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
+    static ModuleDescriptor descrittore(const codicimod::Famiglia &famiglia, const QString &nome);
 
     counterpart *cp = nullptr;
     campiQuantita qta;        // qtaMod
@@ -190,19 +181,15 @@ private:
     void abilitaCodice(bool on);
 };
 
-// "Modulo MG-VEIC": the local unit's own recovery and disposal of the code, one module
-// per code: the MG body over ModVfu / RecModVfu. No navigator and no "Nuovo modulo": a
+// "Modulo MG-...": the local unit's own recovery and disposal of the code, one module
+// per code: the MG body over the family's modules and operation rows. No navigator and no "Nuovo modulo": a
 // code without a module shows an empty one, saved on the first "Salva modulo".
-class MG_VEIC : public modVeicolo {
+class MG_CODICE : public modCodice {
     Q_OBJECT
 public:
-    explicit MG_VEIC(sheetDock *dock, QWidget *parent = nullptr);
-    MG_VEIC(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
-    static ModuleDescriptor descrittore();
-    static mgTabelle tabelle();
+    MG_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
+    static ModuleDescriptor descrittore(const codicimod::Famiglia &famiglia, const QString &nome);
     static mgTabelle tabelle(const codicimod::Famiglia &famiglia);
-
-    static MG_VEIC *apri(sheetDock *dock);
 
     mgBody *body = nullptr;
 
@@ -226,6 +213,3 @@ W *apriModulo(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sh
     w->banda->riempi();
     return w;
 }
-
-// Registers the openers of the vehicle modules with the sheet dock (kind "VFU").
-void registraModuliVeicoli();

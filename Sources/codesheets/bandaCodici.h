@@ -1,5 +1,5 @@
 #pragma once
-// The code band of the vehicle module windows ("Codice rifiuto"): the code combo
+// The code band of the module windows of a waste code ("Codice rifiuto"): the code combo
 // `cmbRif` with the pictures of img16 (20 modules and the code on the sheet, 21 modules
 // but the code missing), the switch "Tutti i CER" (`chkAll`, not in RT-VEIC) and the
 // locked description box. The list itself is built by codicimod (window-free).

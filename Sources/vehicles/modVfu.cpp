@@ -1,0 +1,81 @@
+#include "modVfu.h"
+#include "bandaCodici.h"
+#include "sheetDock.h"
+
+namespace moduliVeicoli {
+
+const codicimod::Famiglia &famiglia()
+{
+    static const codicimod::Famiglia f = [] {
+        codicimod::Famiglia x;
+        x.tipoScheda = QStringLiteral("VFU");
+        x.tabellaModuli = QStringLiteral("ModVfu");
+        x.chiaveModuli = QStringLiteral("mvID");
+        x.colonnaScheda = QStringLiteral("vfuID");
+        x.tabellaRighe = QStringLiteral("RecVfu");
+        x.tabellaOperazioni = QStringLiteral("RecModVfu");
+        x.chiaveOperazioni = QStringLiteral("rmvID");
+        return x;
+    }();
+    return f;
+}
+
+ModuleDescriptor rt()
+{
+    ModuleDescriptor d = RT_CODICE::descrittore(famiglia(), QStringLiteral("RT-VEIC"));
+    d.codiceFiglio = 21;
+    d.caption = QStringLiteral("Modulo RT-VEIC");
+    d.titolo = QStringLiteral("Modulo RT-VEIC - Rifiuto da veicoli ricevuto da terzi");
+    d.titoloLista = QStringLiteral("Lista dei moduli RT-VEIC");
+    d.helpId = 73;
+    return d;
+}
+
+ModuleDescriptor dr()
+{
+    ModuleDescriptor d = DR_CODICE::descrittore(famiglia(), QStringLiteral("DR-VEIC"));
+    d.codiceFiglio = 22;
+    d.caption = QStringLiteral("Modulo DR-VEIC");
+    d.titolo = QStringLiteral("Modulo DR-VEIC - Rifiuto destinato a terzi");
+    d.titoloLista = QStringLiteral("Lista dei moduli DR-VEIC");
+    d.helpId = 72;
+    return d;
+}
+
+ModuleDescriptor te()
+{
+    ModuleDescriptor d = TE_CODICE::descrittore(famiglia(), QStringLiteral("TE-VEIC"));
+    d.codiceFiglio = 23;
+    d.caption = QStringLiteral("Modulo TE-VEIC");
+    d.titolo = QStringLiteral("Modulo TE-VEIC - Elenco dei trasportatori cui è stato affidato il rifiuto");
+    d.helpId = 74;
+    return d;
+}
+
+ModuleDescriptor mg()
+{
+    ModuleDescriptor d = MG_CODICE::descrittore(famiglia(), QStringLiteral("MG-VEIC"));
+    d.codiceFiglio = 24;
+    d.caption = QStringLiteral("Modulo MG-VEIC");
+    d.titolo = QStringLiteral("Modulo MG-VEIC - Attività di gestione dei rifiuti");
+    d.testoElimina = QStringLiteral("modulo MG-VEIC");
+    d.helpId = 71;
+    return d;
+}
+
+RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent) { return new RT_CODICE(famiglia(), rt(), dock, parent); }
+DR_CODICE *nuovoDR(sheetDock *dock, QWidget *parent) { return new DR_CODICE(famiglia(), dr(), dock, parent); }
+TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent) { return new TE_CODICE(famiglia(), te(), dock, parent); }
+MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_CODICE(famiglia(), mg(), dock, parent); }
+
+} // namespace moduliVeicoli
+
+void registraModuliVeicoli()
+{
+    using namespace moduliVeicoli;
+    const QString tipo = famiglia().tipoScheda;
+    sheetDock::registraModulo(tipo, 21, [](sheetDock &d, int) -> QWidget * { return apriModulo<RT_CODICE>(famiglia(), rt(), &d); });
+    sheetDock::registraModulo(tipo, 22, [](sheetDock &d, int) -> QWidget * { return apriModulo<DR_CODICE>(famiglia(), dr(), &d); });
+    sheetDock::registraModulo(tipo, 23, [](sheetDock &d, int) -> QWidget * { return apriModulo<TE_CODICE>(famiglia(), te(), &d); });
+    sheetDock::registraModulo(tipo, 24, [](sheetDock &d, int) -> QWidget * { return apriModulo<MG_CODICE>(famiglia(), mg(), &d); });
+}
