@@ -837,13 +837,13 @@ private slots:
         QCOMPARE(scalar(path, "SELECT ragSoc FROM SezAnag WHERE saID = ?", {Value(a)}).toString(), salvato);
     }
 
-    // Without changes the window closes at once; while the forms are closed together
-    // (a switch from the menu) nothing is asked and the changes are dropped.
+    // Without changes the window closes at once; a switch from the menu asks first, and
+    // No drops the changes.
     void closingWithoutQuestion_data()
     {
         QTest::addColumn<bool>("modificata");
         QTest::newRow("unchanged, Chiudi") << false;
-        QTest::newRow("changed, menu switch") << true;
+        QTest::newRow("changed, menu switch, No") << true;
     }
     void closingWithoutQuestion()
     {
@@ -860,6 +860,7 @@ private slots:
         if (modificata) {
             scrivi(s->slt[1], Value("CAMBIATA"));
             s->form()->setModified(true);
+            msgs.answer(vbNo);
             QVERIFY(cambiaForm(4));
         } else {
             premi(s->tbb[5]);
@@ -867,7 +868,8 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         QVERIFY(guard.isNull());
-        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(msgs.boxes().size(), modificata ? 1 : 0);
+        if (modificata) QCOMPARE(msgs.boxes().at(0).text, SezAnag::msgModificata);
         QCOMPARE(mainForm::instance()->formCaricati().size(), modificata ? 0 : 1);   // the home page after Chiudi
         QCOMPARE(scalar(path, "SELECT ragSoc FROM SezAnag WHERE saID = ?", {Value(a)}).toString(), QStringLiteral("ROSSI SPA"));
         QCOMPARE(chiusuraForms, 0);
