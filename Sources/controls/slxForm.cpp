@@ -214,7 +214,7 @@ bool slxForm::chiediPrimaDiChiudere()
     if (!inValidate_ && !validateActive()) return false;
     bool cancel = false;
     // Asked as a close by the window's own code asks it.
-    if (chiediSalvaUscita(cancel, FromCode, modified(), switchPrompt.isEmpty() ? savePrompt : switchPrompt))
+    if (chiediSalvaUscita(cancel, FromCode, modified(), savePrompt))
         return save();
     return !cancel;
 }

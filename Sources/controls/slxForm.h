@@ -107,14 +107,11 @@ public:
     // The form switcher and the main window close every window without the close
     // question; they ask it of each window first, through this. The value being typed
     // is checked as if the focus left it (a refusal shows its message: false); then,
-    // when the window holds changes, the question (switchPrompt, else the close
-    // question): Yes saves through `save`
+    // when the window holds changes, its close question: Yes saves through `save`
     // (false when the save was refused, its message shown), No gives true and leaves
     // the changes for the close to drop, Cancel gives false. Nothing changed: true,
     // without a question. The window stays open in any case.
     bool chiediPrimaDiChiudere();
-    // The question asked there; empty: savePrompt.
-    QString switchPrompt;
     // The forms of the window `w` and of the windows inside it.
     static QList<slxForm *> formsOf(QWidget *w);
 

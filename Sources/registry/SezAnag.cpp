@@ -357,8 +357,6 @@ void SezAnag::costruisci()
     slxForm *f = rw_->form();
     f->setSaveButton(Salva);
     f->save = [this] { return !salvaScheda(); };
-    // Leaving the declaration for another window asks as leaving it for another record.
-    f->switchPrompt = msgModificata;
     f->validate = [this](QWidget *c, bool &cancel) { validaCampo(c, cancel); };
     Salva->setEnabled(false);
     connect(Salva, &slxButton::Click, this, [this] { salvaScheda(); });

@@ -14,7 +14,7 @@
 #include "sqldb.h"
 
 namespace {
-QString qubtoolPath() { return qEnvironmentVariable("QUB_BINARY_DIR") + QStringLiteral("/bin/qubtool"); }
+QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); }
 
 QProcessEnvironment ambiente()
 {

@@ -29,12 +29,11 @@
 using namespace sheettest;
 
 namespace {
-// The question of the window that holds the change: SA1 asks as before leaving its
-// declaration for another one.
-QString domandaDi(const QString &finestra)
+// The question of the window that holds the change: its own close question, SA1's too
+// (SA1 asks "anagrafica modificata" only when it moves to another record).
+QString domandaDi(const QString &)
 {
-    return finestra == QLatin1String("SA1") ? QStringLiteral("Attenzione, anagrafica modificata, vuoi salvarla?")
-                                            : QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
+    return QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
 }
 
 template <typename T> T *aperto()

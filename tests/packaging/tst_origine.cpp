@@ -5,7 +5,7 @@
 // "Privati") must not run that field's exit check, the side changes at once without a
 // message, and a foreign module saves without a fiscal code.
 //
-// Here because the packaging library links every family below it.
+// Here beside the packaging tests, which link every family.
 #include <QtTest>
 #include <QComboBox>
 #include <QRadioButton>
@@ -14,7 +14,8 @@
 #include "modImbTest.h"
 #include "modImb.h"
 #include "modRaee.h"
-#include "modVeicoli.h"
+#include "modCodice.h"
+#include "modVfu.h"
 #include "modRT.h"
 #include "modDR.h"
 #include "modUOUD.h"
@@ -53,7 +54,7 @@ class tst_origine : public QObject {
         moduleFrame *w = f.crea();
         w->resize(1000, 640);
         w->show();
-        if (f.conCodici) static_cast<modVeicolo *>(w)->avviaConCodici();
+        if (f.conCodici) static_cast<modCodice *>(w)->avviaConCodici();
         else w->avvia();
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w)) qWarning("window not active");
@@ -150,8 +151,8 @@ private slots:
         famiglie_["DR"] = {[] { return new DR_SP(nullptr); }, rifiuto};
         famiglie_["UO"] = {[] { return new UO_UD(nullptr); }, intermediazione(11)};
         famiglie_["UD"] = {[] { return new UO_UD(nullptr); }, intermediazione(12)};
-        famiglie_["RT-VEIC"] = {[] { return new RT_VEIC(nullptr); }, scheda(&vfu_, 4), true};
-        famiglie_["DR-VEIC"] = {[] { return new DR_VEIC(nullptr); }, scheda(&vfu_, 4), true};
+        famiglie_["RT-VEIC"] = {[] { return moduliVeicoli::nuovoRT(nullptr); }, scheda(&vfu_, 4), true};
+        famiglie_["DR-VEIC"] = {[] { return moduliVeicoli::nuovoDR(nullptr); }, scheda(&vfu_, 4), true};
         famiglie_["RT-RAEE"] = {[] { return moduliRaee::nuovoRT(nullptr); }, scheda(&raee_, 21), true};
         famiglie_["DR-RAEE"] = {[] { return moduliRaee::nuovoDR(nullptr); }, scheda(&raee_, 21), true};
         famiglie_["RT-IMB"] = {[] { return moduliImballaggi::nuovoRT(nullptr); }, scheda(&imb_, 0), true};
