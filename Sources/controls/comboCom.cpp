@@ -246,8 +246,11 @@ bool comboCom::eventFilter(QObject *obj, QEvent *ev)
         if (backStyle_ == 0) applyBack(true);
     } else if (obj == cmb_ && ev->type() == QEvent::FocusOut) {
         if (backStyle_ == 0) applyBack(false);
+    } else if (obj == cmb_ && ev->type() == QEvent::InputMethod) {
+        return slxcombo::commitAsKeys(cmb_, static_cast<QInputMethodEvent *>(ev));
     } else if (obj == cmb_ && ev->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(ev);
+        if (slxcombo::shortcutText(ke)) return true;
         const int code = slxcombo::vbKeyAscii(ke);
         if (code >= 128) return true;           // only plain ASCII can be typed
         if (code == 13) {

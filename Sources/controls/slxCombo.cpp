@@ -224,8 +224,11 @@ bool slxCombo::eventFilter(QObject *obj, QEvent *ev)
         if (!refused_) entryIndex_ = sel_;
     } else if ((obj == cmb_ || obj == cmb_->lineEdit()) && ev->type() == QEvent::MouseButtonDblClick) {
         if (onDblClick) onDblClick();
+    } else if (obj == cmb_ && ev->type() == QEvent::InputMethod) {
+        return slxcombo::commitAsKeys(cmb_, static_cast<QInputMethodEvent *>(ev));
     } else if (obj == cmb_ && ev->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(ev);
+        if (slxcombo::shortcutText(ke)) return true;
         int kc = slxcombo::vbKeyCode(ke), sh = slxcombo::vbShift(ke);
         if (kc && onKeyDown) {
             onKeyDown(kc, sh);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPointer>
@@ -103,10 +104,51 @@ int vbKeyAscii(const QKeyEvent *e)
     case Qt::Key_Tab: return 9;
     default: break;
     }
-    if (e->modifiers() & Qt::AltModifier) return 0;
+    return typedChar(e);
+}
+
+namespace {
+bool altShortcut(Qt::KeyboardModifiers m) { return (m & Qt::AltModifier) && !(m & Qt::ControlModifier); }
+}
+
+int typedChar(const QKeyEvent *e)
+{
     const QString t = e->text();
-    if (t.isEmpty()) return 0;
-    return t.at(0).unicode();
+    if (t.isEmpty() || altShortcut(e->modifiers())) return 0;
+    const QList<uint> cp = t.toUcs4();
+    return cp.isEmpty() ? 0 : int(cp.first());
+}
+
+bool shortcutText(const QKeyEvent *e)
+{
+    const QString t = e->text();
+    return altShortcut(e->modifiers()) && !t.isEmpty() && t.at(0).isPrint();
+}
+
+bool commitAsKeys(QWidget *target, QInputMethodEvent *e)
+{
+    const QString commit = e->commitString();
+    if (commit.isEmpty()) return false;
+    QPointer<QWidget> guard(target);
+    for (const uint cp : commit.toUcs4()) {
+        QWidget *to = QApplication::focusWidget();
+        if (!to) to = guard;
+        if (!to) break;
+        const char32_t c = cp;
+        const QString t = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, t);
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, t);
+        QApplication::sendEvent(to, &release);
+    }
+    // What is still being composed (nothing, as a rule: the empty event also
+    // clears what the box showed of the composition).
+    if (guard) {
+        QInputMethodEvent rest(e->preeditString(), e->attributes());
+        QApplication::sendEvent(guard, &rest);
+    }
+    e->accept();
+    return true;
 }
 
 void makeEditable(QComboBox *cmb)

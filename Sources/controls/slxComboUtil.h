@@ -9,6 +9,7 @@
 
 class QWidget;
 class QKeyEvent;
+class QInputMethodEvent;
 class QComboBox;
 
 namespace slxcombo {
@@ -25,15 +26,34 @@ void sendTab(QWidget *w, bool forward = true);
 QColor oleColor(quint32 c);
 
 // Key code of a key event in the old numbering (Enter 13, Esc 27, Del 46,
-// Ins 45, F2 113, arrows 37-40, letters as upper-case codes); 0 when none.
+// Ins 45, F2 113, arrows 37-40, letters as upper-case codes); 0 when the key
+// has no code of its own (@, &, /, the accented letters, a sign typed with
+// AltGr...). Such a key raises no KeyDown: it goes on as the character it
+// types. A KeyDown handler that sets the code to 0 cancels a key; a key
+// without a code is never cancelled that way.
 int vbKeyCode(const QKeyEvent *e);
 int vbKeyCode(int qtKey);
 // Shift state bits of a key event: 1 Shift, 2 Ctrl, 4 Alt.
 int vbShift(const QKeyEvent *e);
 int vbShift(Qt::KeyboardModifiers m);
 // Character code of a key event (Enter 13, Esc 27, Backspace 8, Tab 9,
-// printable characters as their code); 0 when the key types nothing.
+// other characters as typedChar); 0 when the key types nothing.
 int vbKeyAscii(const QKeyEvent *e);
+// The character a key event types, as a whole Unicode code point (control
+// characters of Ctrl+letter included); 0 when it types none: no text, or Alt
+// held without Ctrl (a shortcut). Ctrl+Alt is how some systems report AltGr:
+// its character is typed.
+int typedChar(const QKeyEvent *e);
+// A key that carries a printable text and yet types nothing (Alt held without
+// Ctrl): the control drops it, so that the inner box does not insert the text
+// past the control's own rules.
+bool shortcutText(const QKeyEvent *e);
+// Text committed by an input method (a dead key and a letter, a composed
+// character) is typed as keys: one key event per character, sent to the
+// focused control (`target` when none has the focus), so that it passes the
+// control's own key handling; the text still being composed goes on to
+// `target`. False, with nothing done, when the event commits no text.
+bool commitAsKeys(QWidget *target, QInputMethodEvent *e);
 
 // An editable box that adds no typed entry to its list and completes nothing.
 void makeEditable(QComboBox *cmb);

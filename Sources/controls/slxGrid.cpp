@@ -70,6 +70,11 @@ protected:
         g_->viewKeyRelease(e);
         QTableView::keyReleaseEvent(e);
     }
+    // A character composed with a dead key opens a cell as a typed one does.
+    void inputMethodEvent(QInputMethodEvent *e) override
+    {
+        if (!slxcombo::commitAsKeys(this, e)) QTableView::inputMethodEvent(e);
+    }
     void mousePressEvent(QMouseEvent *e) override
     {
         if (frozen_) {
@@ -123,7 +128,8 @@ void injectChar(QWidget *w, int code)
     else if (code == ',') key = Qt::Key_Comma;
     else if (code == '.') key = Qt::Key_Period;
     else if (code == '-') key = Qt::Key_Minus;
-    const QString t = QString(QChar(char16_t(code)));
+    const char32_t c = char32_t(code);
+    const QString t = QString::fromUcs4(&c, 1);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
@@ -844,7 +850,9 @@ bool slxGrid::viewKeyPress(QKeyEvent *e)
         return true;
     }
     int code = slxcombo::vbKeyAscii(e);
-    if (code > 0 && code != 9 && !(e->modifiers() & Qt::ControlModifier)) {
+    // Ctrl makes a shortcut, unless Alt comes with it (AltGr on Windows).
+    const bool ctrlShortcut = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
+    if (code > 0 && code != 9 && !ctrlShortcut) {
         if (onKeyPress) onKeyPress(code);
         if (code <= 0) return true;
         if (code == 13) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -45,9 +46,7 @@ int vbKeyAscii(const QKeyEvent *ev)
         default: return 0;
         }
     }
-    const QString t = ev->text();
-    if (t.isEmpty() || alt) return 0;
-    const ushort c = t.at(0).unicode();
+    const int c = slxcombo::typedChar(ev);
     if (c < 32 || c == 127) return 0;
     return c;
 }
@@ -348,8 +347,12 @@ bool slxText::handleKey(QKeyEvent *ev)
         afterEngine(before);
         return true;
     }
-    // A key the field leaves to the box (caret moves, Home, End, Ctrl+A...).
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) { afterEngine(before); return true; }
+    // A key the field leaves to the box (caret moves, Home, End, Ctrl+A...);
+    // never a text that would pass the field's rules (Alt and a letter).
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || slxcombo::shortcutText(ev)) {
+        afterEngine(before);
+        return true;
+    }
     syncing_ = true;
     static_cast<QObject *>(testo_)->event(ev);
     syncing_ = false;
@@ -388,9 +391,12 @@ bool slxText::eventFilter(QObject *obj, QEvent *ev)
         return handleKey(static_cast<QKeyEvent *>(ev));
     case QEvent::KeyRelease: {
         auto *k = static_cast<QKeyEvent *>(ev);
-        emit KeyUp(vbKeyCode(k->key()), vbShift(k->modifiers()));
+        if (const int code = vbKeyCode(k->key())) emit KeyUp(code, vbShift(k->modifiers()));
         return false;
     }
+    case QEvent::InputMethod:
+        // A dead key and its letter: the composed character is typed as a key.
+        return slxcombo::commitAsKeys(testo_, static_cast<QInputMethodEvent *>(ev));
     case QEvent::ShortcutOverride: {
         // The field's own editing keys win over window shortcuts.
         auto *k = static_cast<QKeyEvent *>(ev);

@@ -1,4 +1,5 @@
 #include "slxTextEngine.h"
+#include "cp1252.h"
 #include "itformat.h"
 #include "msgservice.h"
 #include "modFunz.h"
@@ -506,6 +507,9 @@ bool slxTextEngine::checkNumber(const QString &candidate, bool autoTab)
 
 bool slxTextEngine::keyDown(int keyCode, int shift)
 {
+    // A key without a code of its own raises no KeyDown and goes on as the
+    // character it types: a handler's 0 means "cancel", never "no code".
+    if (keyCode == 0) return true;
     if (onKeyDown) {
         onKeyDown(keyCode, shift);
         if (keyCode == 0) return false;
@@ -555,6 +559,9 @@ bool slxTextEngine::keyPress(int code)
 {
     if (onKeyPress) onKeyPress(code);
     if (code == 0) return false;
+    // A character that Windows-1252 cannot hold (ł, an emoji...) is refused
+    // in every field: it could be neither stored nor written out as typed.
+    if (code > 127 && unicodeToCp1252(char32_t(code)) < 0) return false;
     if (code == 3) {
         if (selLength_ > 0 && setClipboardText) setClipboardText(selText());
         return false;
@@ -726,5 +733,5 @@ bool slxTextEngine::dateKeyDown(int keyCode)
 
 void slxTextEngine::typeText(const QString &s)
 {
-    for (QChar c : s) keyPress(c.unicode());
+    for (const uint c : s.toUcs4()) keyPress(int(c));
 }

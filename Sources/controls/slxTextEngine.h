@@ -9,10 +9,12 @@
 // tests drive the engine alone.
 //
 // Key handling follows the two-step model of the field: keyDown(keyCode,
-// shift) for keys going down (Delete 46, arrows 37-40) and keyPress(code) for
-// typed characters (8 Backspace, 13 Enter, 3 Ctrl+C, 22 Ctrl+V, 24 Ctrl+X,
-// 26 Ctrl+Z, printable characters as their Unicode code, which equals the
-// Windows-1252 code for the Latin-1 letters). Both return true when the text
+// shift) for keys going down (Delete 46, arrows 37-40; 0 for a key without a
+// code of its own, which raises no KeyDown and goes on to keyPress) and
+// keyPress(code) for typed characters (8 Backspace, 13 Enter, 3 Ctrl+C,
+// 22 Ctrl+V, 24 Ctrl+X, 26 Ctrl+Z, printable characters as their Unicode code
+// point, which equals the Windows-1252 code for the Latin-1 letters; one that
+// Windows-1252 cannot hold is refused in every field). Both return true when the text
 // box should handle the key itself ("let through") for the keys that the
 // engine does not model (caret moves, Home, End...); typed characters that are
 // let through are applied by the engine itself (insertion with the typing

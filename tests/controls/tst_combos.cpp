@@ -11,6 +11,7 @@
 #include "comboKgt.h"
 #include "comboCom.h"
 #include "slxCombo.h"
+#include "tastiera.h"
 
 // A window holding one combo and a line edit after it. Leaving the combo runs
 // its commit, as a data-entry window does in its validation; a refused commit
@@ -340,6 +341,49 @@ private slots:
         QCOMPARE(c.getText(Value("aq")), QString("L'AQUILA"));
         c.setValue(Value());
         QVERIFY(c.Value().isNull());
+    }
+
+    // Typed text: every key of the keyboard reaches the combos (tastiera.h).
+    void comboText_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("municipality");
+        // The query-filled combo changes nothing typed; the municipality
+        // combo takes plain ASCII only, small letters as capitals.
+        QTest::newRow("signs") << int(tastiera::Keys) << "a@b & (r)/2" << "a@b & (r)/2" << "A@B & (R)/2";
+        QTest::newRow("accented") << int(tastiera::Keys) << "forlì è" << "forlì è" << "FORL ";
+        QTest::newRow("dead keys") << int(tastiera::DeadKeys) << "città" << "città" << "CITT";
+        QTest::newRow("AltGr") << int(tastiera::Keys) << "#[x]€" << "#[x]€" << "#[X]";
+        QTest::newRow("Alt held") << int(tastiera::AltHeld) << "ab" << "" << "";
+    }
+    void comboText()
+    {
+        QFETCH(int, route);
+        QFETCH(QString, typed);
+        QFETCH(QString, query);
+        QFETCH(QString, municipality);
+        ScriptedMessages msgs; // the commit when a window closes finds nothing
+        {
+            Host<slxCombo> w;
+            QList<int> pressed;
+            w.box->onKeyPress = [&](int &k) { pressed << k; };
+            w.box->setFocus();
+            QTRY_VERIFY(w.box->comboBox()->hasFocus());
+            tastiera::type(typed, tastiera::Route(route));
+            QCOMPARE(w.box->Text(), query);
+            QList<int> expectedCodes;
+            for (const uint c : query.toUcs4()) expectedCodes << int(c);
+            QCOMPARE(pressed, expectedCodes); // KeyPress for every character typed
+        }
+        {
+            Host<comboCom> w;
+            w.box->setFocus();
+            QTRY_VERIFY(w.box->comboBox()->hasFocus());
+            tastiera::type(typed, tastiera::Route(route));
+            QCOMPARE(w.box->Text(), municipality);
+        }
     }
 
     // ---- municipality combo ----------------------------------------------------

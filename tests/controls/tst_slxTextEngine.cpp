@@ -130,6 +130,9 @@ private slots:
         QTest::newRow("high needs bit 1") << (1 + 4) << QString::fromUtf8("àé") << QString::fromUtf8("àé");
         QTest::newRow("223 is other") << (1 + 2 + 4) << QString::fromUtf8("ß") << "";
         QTest::newRow("247 counts as a letter") << (1 + 2) << QString::fromUtf8("÷") << QString::fromUtf8("×");
+        QTest::newRow("63 refuses what Windows-1252 lacks")
+            << 63 << QString::fromUtf8("ał€😀Šb") << QString::fromUtf8("a€Šb");
+        QTest::newRow("Windows row is other") << (1 + 2 + 32) << QString::fromUtf8("€š") << QString::fromUtf8("€š");
     }
     void characters()
     {
@@ -206,6 +209,7 @@ private slots:
         QTest::newRow("point accepted") << "1.5" << "1.5" << false;
         QTest::newRow("minus refused") << "-1" << "1" << false;
         QTest::newRow("letter refused") << "1a2" << "12" << false;
+        QTest::newRow("no digit beyond 16 bits") << QString::fromUcs4(U"1\U00010032") << "1" << false;
     }
     void decimalTyping()
     {
