@@ -1,5 +1,6 @@
 #include "slxForm.h"
 #include "slxBindable.h"
+#include "slxText.h"
 #include "recordset.h"
 #include "modMain.h"
 #include "modFunz.h"
@@ -211,6 +212,23 @@ void slxForm::queryUnload(int reason, bool &cancel)
 bool slxForm::chiediPrimaDiChiudere()
 {
     if (!window_ || !save) return true;
+    if (!modified()) {
+        // Nothing pending but, perhaps, an entry typed and not yet committed: only that
+        // counts as a change. A field left empty that was never typed into (the empty
+        // code of a sheet just opened) is no reason to ask or to refuse.
+        QWidget *f = QApplication::focusWidget();
+        QWidget *owner = inWindow(f) ? bindableOwner(f, window_) : nullptr;
+        auto *b = dynamic_cast<slxBindable *>(owner);
+        // A blank field holding no value: nothing typed (and its "required" message,
+        // which a commit would show, is not the question asked here).
+        if (auto *t = qobject_cast<slxText *>(owner); t && t->Text().trimmed().isEmpty() && t->boundValue().isNull())
+            return true;
+        bool typed = false;
+        const bool taken = !b || b->matchEntry(typed);
+        if (typed) setModified(true);
+        if (!taken) return false;   // refused as leaving the field refuses it, its message shown
+        if (!typed) return true;
+    }
     if (!inValidate_ && !validateActive()) return false;
     bool cancel = false;
     // Asked as a close by the window's own code asks it.

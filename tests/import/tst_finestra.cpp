@@ -127,8 +127,10 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(coda).constData(), 0600), 0);
         apri([&](Importa *f) {
             ScriptedMessages msgs;
+            QVERIFY(QTest::qWaitForWindowExposed(f));
             msgs.fileName(dir + "/invio");
             QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QVERIFY(!msgs.log().isEmpty());
             QCOMPARE(msgs.log().last().defaultSuffix, QStringLiteral("000"));
             QCOMPARE(f->slt[0]->Text(), file);
             QCOMPARE(f->labVer->text(), QString::fromUtf8("Il file selezionato è un'esportazione QUB."));

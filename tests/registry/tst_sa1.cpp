@@ -869,7 +869,8 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(guard.isNull());
         QCOMPARE(msgs.boxes().size(), modificata ? 1 : 0);
-        if (modificata) QCOMPARE(msgs.boxes().at(0).text, SezAnag::msgModificata);
+        // Leaving the window asks its close question, not the one of moving to another record.
+        if (modificata) QCOMPARE(msgs.boxes().at(0).text, QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
         QCOMPARE(mainForm::instance()->formCaricati().size(), modificata ? 0 : 1);   // the home page after Chiudi
         QCOMPARE(scalar(path, "SELECT ragSoc FROM SezAnag WHERE saID = ?", {Value(a)}).toString(), QStringLiteral("ROSSI SPA"));
         QCOMPARE(chiusuraForms, 0);

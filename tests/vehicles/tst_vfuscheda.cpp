@@ -400,13 +400,15 @@ private slots:
         }
         QCOMPARE(n("SELECT COUNT(*) FROM RecVfu"), righe);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // A menu switch discards without asking.
+        // A menu switch asks the sheet's close question first; No discards.
         s = apriScheda(8);
         quantita(s, 1, 2, 9);
         {
             ScriptedMessages msg;
+            msg.answer(vbNo);
             QVERIFY(apriScheda(7));
-            QVERIFY(msg.boxes().isEmpty());
+            QCOMPARE(msg.boxes().size(), 1);
+            QCOMPARE(msg.boxes().at(0).text, QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
         }
         QCOMPARE(n("SELECT COUNT(*) FROM RecVfu"), righe);
     }

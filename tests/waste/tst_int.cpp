@@ -410,7 +410,8 @@ private slots:
         QCOMPARE(scalar(db_, QStringLiteral("SELECT intQta FROM SezInt")).toDouble(), 5.0);
     }
 
-    void switchOfFormClosesWithoutQuestion()
+    // A switch from the menu asks the sheet's close question first; No drops the change.
+    void switchOfFormAsksFirst()
     {
         SezInt *s = apri({QStringLiteral("170504")});
         QVERIFY(s);
@@ -418,11 +419,13 @@ private slots:
         s->slt[2]->setValue(Value(::Currency::fromInt(77)));
         s->form()->setModified(true);
         ScriptedMessages msg;
+        msg.answer(vbNo);
         mainForm::instance()->voce(QStringLiteral("smRIF"))->trigger();
         pump();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(p.isNull());
-        QVERIFY(msg.boxes().isEmpty());
+        QCOMPARE(msg.boxes().size(), 1);
+        QCOMPARE(msg.boxes().at(0).text, QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
         QCOMPARE(scalar(db_, QStringLiteral("SELECT intQta FROM SezInt")).toDouble(), 5.0);
     }
 

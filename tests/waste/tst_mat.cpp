@@ -257,7 +257,8 @@ private slots:
         QVERIFY(s->slb[0]->isEnabled());
     }
 
-    void switchOfFormClosesWithoutQuestion()
+    // A switch from the menu asks the sheet's close question first; No drops the change.
+    void switchOfFormAsksFirst()
     {
         SA_MAT *s = apri();
         QVERIFY(s);
@@ -265,11 +266,13 @@ private slots:
         s->slt[0]->setValue(Value(::Currency::fromInt(4)));
         s->form()->setModified(true);
         ScriptedMessages sm;
+        sm.answer(vbNo);
         mainForm::instance()->voce(QStringLiteral("smRIF"))->trigger();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(p.isNull());
-        QVERIFY(sm.boxes().isEmpty());
+        QCOMPARE(sm.boxes().size(), 1);
+        QCOMPARE(sm.boxes().at(0).text, QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
         QCOMPARE(col("msQta01").toDouble(), 0.0);
     }
 
