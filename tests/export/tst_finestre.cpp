@@ -9,7 +9,18 @@
 
 class TestFinestre : public QObject {
     Q_OBJECT
+    // Without a settings object the wizard offers the current folder's "Esportazioni":
+    // the tests run in a folder of their own, which they leave behind them.
+    QTemporaryDir cartella_;
+    QString primaCartella_;
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(cartella_.isValid());
+        primaCartella_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cartella_.path()));
+    }
+    void cleanupTestCase() { QDir::setCurrent(primaCartella_); }
     void etichette_data()
     {
         QTest::addColumn<int>("n");
