@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 
 const QString SezInt::titolo = QStringLiteral("Scheda INT");
 const QString SezInt::intestazione =
@@ -159,15 +158,7 @@ void SezInt::disponi()
     slb[7]->setGeometry(w - margine - bw, 6, bw, 28);
     slb[6]->setGeometry(w - margine - 2 * bw - 8, 6, bw, 28);
     y += altezzaQuantita + 1;
-    // The bottom bar: "Salva scheda" at the left margin, "Chiudi" at the same margin
-    // from the right, "Nuova scheda" and "Elimina scheda" at equal gaps between them.
-    sllBottoni->setGeometry(0, y, w, altezzaBottoni);
-    const int gap = (w - 2 * margine - 4 * bw) / 3;
-    const int yb = (altezzaBottoni - 28) / 2;
-    slb[3]->move(margine, yb);
-    slb[4]->move(margine + bw + gap, yb);
-    slb[5]->move(margine + 2 * (bw + gap), yb);
-    slb[2]->move(w - margine - bw, yb);
+    disponiBottoni(sllBottoni, y, w, altezzaBottoni, slb[3], slb[4], slb[5], slb[2]);
 }
 
 void SezInt::resizeEvent(QResizeEvent *e)
@@ -179,13 +170,7 @@ void SezInt::resizeEvent(QResizeEvent *e)
 SezInt *SezInt::apri()
 {
     auto *w = new SezInt;
-    if (mainForm *m = mainForm::instance()) {
-        if (QMdiSubWindow *sub = m->mostraFiglio(w)) sub->setWindowIcon(w->windowIcon());
-    } else {
-        w->show();
-    }
-    w->dock()->dimensionaScheda();
-    w->caricaSchede(qub ? qub->IntID : 0);
+    w->mostraNelFrame(qub ? qub->IntID : 0);
     return w;
 }
 

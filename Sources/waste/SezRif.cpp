@@ -18,7 +18,6 @@
 #include "twips.h"
 
 #include <QCheckBox>
-#include <QMdiSubWindow>
 
 const QString SezRif::titolo = QStringLiteral("Scheda RIF - Rifiuti");
 const QString SezRif::msgNuova = QStringLiteral("Nuova scheda RIF");
@@ -258,16 +257,7 @@ void SezRif::disponi()
     bande[3]->setGeometry(0, y, w, yy + 2 * altezzaRiga + 2);
     y += bande[3]->height() + 1;
 
-    // Bottom band: "Salva scheda" at the left margin, "Chiudi" at the same margin from
-    // the right, the other two at equal gaps between them.
-    sllBottoni->setGeometry(0, y, w, altezzaBottoni);
-    const int bw = slb[7]->width();
-    const int gap = (w - 2 * margine - 4 * bw) / 3;
-    const int yb = (altezzaBottoni - slb[7]->height()) / 2;
-    slb[7]->move(margine, yb);
-    slb[8]->move(margine + bw + gap, yb);
-    slb[9]->move(margine + 2 * (bw + gap), yb);
-    slb[2]->move(w - margine - bw, yb);
+    disponiBottoni(sllBottoni, y, w, altezzaBottoni, slb[7], slb[8], slb[9], slb[2]);
 }
 
 void SezRif::resizeEvent(QResizeEvent *e)
@@ -281,14 +271,7 @@ void SezRif::resizeEvent(QResizeEvent *e)
 SezRif *SezRif::apri()
 {
     auto *w = new SezRif;
-    if (mainForm *m = mainForm::instance()) {
-        // The frame shows the sheet's own picture, not the program's.
-        if (QMdiSubWindow *sub = m->mostraFiglio(w)) sub->setWindowIcon(w->windowIcon());
-    } else {
-        w->show();
-    }
-    w->dock()->dimensionaScheda();
-    w->caricaSchede(qub ? qub->RifID : 0);
+    w->mostraNelFrame(qub ? qub->RifID : 0);
     return w;
 }
 

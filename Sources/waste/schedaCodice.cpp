@@ -19,6 +19,7 @@
 #include "msgservice.h"
 
 #include <QCheckBox>
+#include <QMdiSubWindow>
 #include <QKeyEvent>
 
 const QString schedaCodice::msgCodice = QStringLiteral("Attenzione, codice rifiuto obbligatorio.");
@@ -164,6 +165,31 @@ int schedaCodice::disponiTestata(int y, int w)
     nav->setGeometry(w - 4 - 270, 4, 270, 26);
     slt[1]->setGeometry(margine, 34, w - margine - 4, 34);
     return altezzaTestata;
+}
+
+void schedaCodice::disponiBottoni(QWidget *barra, int y, int w, int altezza, QWidget *primo, QWidget *secondo,
+                                  QWidget *terzo, QWidget *chiudi)
+{
+    barra->setGeometry(0, y, w, altezza);
+    const int bw = primo->width();
+    const int gap = (w - 2 * margine - 4 * bw) / 3;
+    const int yb = (altezza - primo->height()) / 2;
+    primo->move(margine, yb);
+    secondo->move(margine + bw + gap, yb);
+    terzo->move(margine + 2 * (bw + gap), yb);
+    chiudi->move(w - margine - bw, yb);
+}
+
+void schedaCodice::mostraNelFrame(int ricordato)
+{
+    if (mainForm *m = mainForm::instance()) {
+        // The frame shows the sheet's own picture, not the program's.
+        if (QMdiSubWindow *sub = m->mostraFiglio(this)) sub->setWindowIcon(windowIcon());
+    } else {
+        show();
+    }
+    dock()->dimensionaScheda();
+    caricaSchede(ricordato);
 }
 
 int schedaCodice::disponiStato(int y, int w)

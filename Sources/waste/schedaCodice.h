@@ -107,6 +107,14 @@ protected:
     int disponiTestata(int y, int w);
     // Places the states at `y` for width `w`; returns their height.
     int disponiStato(int y, int w);
+    // Places the bottom bar `barra` at `y` for width `w`: the first button (the save) at
+    // the left margin, `chiudi` at the same margin from the right, the other two at equal
+    // gaps between them; the buttons all have the first one's size.
+    void disponiBottoni(QWidget *barra, int y, int w, int altezza, QWidget *primo, QWidget *secondo,
+                        QWidget *terzo, QWidget *chiudi);
+    // Shows the window in the main window's work area with its own picture, sized to its
+    // dock, then opens the sheets of the current declaration on `ricordato`.
+    void mostraNelFrame(int ricordato);
     // Opens the sheets of the current declaration, the remembered one shown.
     void caricaSchede(int ricordato);
     void mostraScheda();
