@@ -1,6 +1,7 @@
 #include "slxForm.h"
 #include "slxBindable.h"
 #include "slxText.h"
+#include "slxGrid.h"
 #include "recordset.h"
 #include "modMain.h"
 #include "modFunz.h"
@@ -212,6 +213,16 @@ void slxForm::queryUnload(int reason, bool &cancel)
 bool slxForm::chiediPrimaDiChiudere()
 {
     if (!window_ || !save) return true;
+    // A cell being typed in a grid is committed first, as when the focus leaves it: the
+    // sheet takes its value (and counts the change) or refuses it with its message.
+    for (QWidget *p = QApplication::focusWidget(); p && inWindow(p); p = p->parentWidget())
+        if (auto *g = qobject_cast<slxGrid *>(p)) {
+            if (g->Editing()) {
+                g->setEditing(false);
+                if (g->Editing()) return false;
+            }
+            break;
+        }
     if (!modified()) {
         // Nothing pending but, perhaps, an entry typed and not yet committed: only that
         // counts as a change. A field left empty that was never typed into (the empty

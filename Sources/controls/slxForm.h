@@ -105,8 +105,8 @@ public:
 
     // ---- before a close that asks nothing --------------------------------------
     // The form switcher and the main window close every window without the close
-    // question; they ask it of each window first, through this. The value being typed
-    // is checked as if the focus left it (a refusal shows its message: false); then,
+    // question; they ask it of each window first, through this. The value being typed (in
+    // a field or a grid's cell) is checked as if the focus left it (a refusal shows its message: false); then,
     // when the window holds changes, its close question: Yes saves through `save`
     // (false when the save was refused, its message shown), No gives true and leaves
     // the changes for the close to drop, Cancel gives false. Nothing changed: true,

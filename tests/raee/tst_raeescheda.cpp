@@ -542,6 +542,48 @@ private slots:
         QCOMPARE(n("SELECT COUNT(*) FROM RecRaee WHERE rifCod = '200123' AND qta = 80000"), 1);
     }
 
+    // A quantity still in the grid's editor when another sheet is chosen from the menu
+    // is a change: the sheet asks first. Yes stores it and the other sheet opens;
+    // Cancel keeps the sheet, with the quantity, and opens nothing.
+    void cambioDaMenuConCellaAperta_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("Sì") << int(vbYes);
+        QTest::newRow("Annulla") << int(vbCancel);
+    }
+    void cambioDaMenuConCellaAperta()
+    {
+        QFETCH(int, risposta);
+        raeeScheda *s = apriScheda(9);
+        slxGrid *g = s->slg[0];
+        const int r = rigaCodice(s, 0, 1, QStringLiteral("200123"));
+        vaiA(s, 0, r, 3);
+        QTest::keyClick(g->cellArea(), '8');
+        QVERIFY(g->Editing());
+        QVERIFY(!s->slb[0]->isEnabled());
+        ScriptedMessages m;
+        m.answer(risposta);
+        const QList<QWidget *> aperti = sheettest::apriVoce(QStringLiteral("smCR"));
+        QCOMPARE(m.boxes().size(), 1);
+        QCOMPARE(m.boxes().at(0).text, domandaSalva);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        if (risposta == vbYes) {
+            QCOMPARE(n("SELECT COUNT(*) FROM RecRaee WHERE rifCod = '200123' AND qta = 80000"), 1);
+            QVERIFY(!s_);
+            raeeScheda *cr = nullptr;
+            for (QWidget *w : aperti)
+                if (auto *x = qobject_cast<raeeScheda *>(w)) cr = x;
+            QVERIFY(cr);
+            s_ = cr;
+        } else {
+            QVERIFY(s_);
+            QCOMPARE(n("SELECT COUNT(*) FROM RecRaee WHERE qta = 80000"), 0);
+            QVERIFY(s->slb[0]->isEnabled());
+            QCOMPARE(g->TextMatrix(r, 3).toCurrency(), ::Currency::fromInt(8));
+        }
+    }
+
     // ---- modules and the tree -------------------------------------------------------------------------
     void moduli()
     {
