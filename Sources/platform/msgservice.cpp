@@ -77,8 +77,9 @@ int showRealBox(const QString &text, int style, const QString &title)
 {
     const QList<int> answers = msgstyle::answers(style);
     QPointer<QWidget> focus = QApplication::focusWidget();
+    QPointer<QWidget> attiva = QApplication::activeWindow();
 
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(attiva);
     box.setWindowTitle(titleOrDefault(title));
     box.setText(msgstyle::normalizeLineBreaks(text));
     box.setTextFormat(Qt::PlainText);
@@ -108,6 +109,11 @@ int showRealBox(const QString &text, int style, const QString &title)
         answer = codes.value(box.clickedButton(), 0);
     else if (escape)
         answer = codes.value(escape, 0);
+    // The window the box was asked from is made active again, so that the next key and
+    // the focus given to a field reach it at once. Desktops usually do this themselves; a
+    // display without a window manager leaves no window active once the box is gone.
+    if (attiva && attiva->isVisible())
+        attiva->activateWindow();
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
     return answer;

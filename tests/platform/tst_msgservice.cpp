@@ -209,6 +209,9 @@ private slots:
         QCOMPARE(buttons, (QStringList{"&No", "&Sì", "Annulla"}));
         QCOMPARE(defaultText, QStringLiteral("Annulla"));
         QCOMPARE(window.focusWidget(), edit); // focus given back
+        // The window asking is active again: what is typed next reaches its field.
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        QCOMPARE(QApplication::focusWidget(), edit);
     }
 
     // The initial of a word answers, as in the system's boxes.
