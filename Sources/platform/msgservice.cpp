@@ -109,11 +109,7 @@ int showRealBox(const QString &text, int style, const QString &title)
         answer = codes.value(box.clickedButton(), 0);
     else if (escape)
         answer = codes.value(escape, 0);
-    // The window the box was asked from is made active again, so that the next key and
-    // the focus given to a field reach it at once. Desktops usually do this themselves; a
-    // display without a window manager leaves no window active once the box is gone.
-    if (attiva && attiva->isVisible())
-        attiva->activateWindow();
+    riattiva(attiva);
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
     return answer;
@@ -157,14 +153,21 @@ QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
     // The entry shown first; an index outside the list shows the first.
     const QStringList voci = f.split(QStringLiteral(";;"));
     QString scelta = filterIndex >= 1 && filterIndex <= voci.size() ? voci.at(filterIndex - 1) : QString();
-    if (kind == MsgRecord::Folder) return QFileDialog::getExistingDirectory(parent, title, dir);
+    QPointer<QWidget> attiva = QApplication::activeWindow();
+    if (kind == MsgRecord::Folder) {
+        const QString cartella = QFileDialog::getExistingDirectory(parent, title, dir);
+        riattiva(attiva);
+        return cartella;
+    }
     // The dialog itself adds the default extension to a typed name without one.
     QFileDialog dialogo(parent, title, dir, f);
     dialogo.setAcceptMode(kind == MsgRecord::SaveFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialogo.setFileMode(kind == MsgRecord::SaveFile ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!suffix.isEmpty()) dialogo.setDefaultSuffix(suffix);
     if (!scelta.isEmpty()) dialogo.selectNameFilter(scelta);
-    if (dialogo.exec() != QDialog::Accepted) return QString();
+    const int esito = dialogo.exec();
+    riattiva(attiva);
+    if (esito != QDialog::Accepted) return QString();
     const QStringList scelti = dialogo.selectedFiles();
     return scelti.isEmpty() ? QString() : scelti.first();
 }
@@ -284,6 +287,11 @@ int msgBox(const QString &text, int style, const QString &title)
         return a;
     }
     return showRealBox(text, style, title);
+}
+
+void riattiva(QWidget *prima)
+{
+    if (prima && prima->isVisible()) prima->activateWindow();
 }
 
 void beep()

@@ -57,6 +57,12 @@ int msgBox(const QString &text, int style = vbOKOnly, const QString &title = QSt
 // The system beep.
 void beep();
 
+// After a modal window (a box, a dialog) has closed: `prima`, the window that was
+// active when it opened, is made active again, so that the next key and the focus given
+// to a field reach it at once. Desktops usually do this themselves; a display without a
+// window manager leaves no window active once the modal one is gone.
+void riattiva(QWidget *prima);
+
 // File dialogs. `filter` may be written the Qt way
 // ("Esportazione (*.000);;Tutti i files (*.*)") or the Windows way
 // ("Esportazione (*.000)|*.000|Tutti i files (*.*)|*.*"); the latter is

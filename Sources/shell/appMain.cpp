@@ -1,5 +1,7 @@
 #include "appMain.h"
+#include <QApplication>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 #include "mainForm.h"
 #include "Logo.h"
@@ -54,7 +56,10 @@ void setModalRunner(ModalRunner runner) { g_runner = std::move(runner); }
 int eseguiModale(QDialog *dlg)
 {
     if (g_runner) return g_runner(dlg);
-    return dlg->exec();
+    QPointer<QWidget> attiva = QApplication::activeWindow();
+    const int esito = dlg->exec();
+    riattiva(attiva);
+    return esito;
 }
 
 bool traduciDialoghiStandard()
