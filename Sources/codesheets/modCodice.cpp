@@ -36,6 +36,7 @@ ModuleDescriptor modCodice::base(const codicimod::Famiglia &f, const QString &no
     ModuleDescriptor d;
     d.tipoScheda = f.tipoScheda;
     d.nome = nome;
+    d.caption = QStringLiteral("Modulo ") + nome;
     d.tipoMod = tipoMod;
     d.tabella = f.tabellaModuli;
     d.chiave = f.chiaveModuli;
@@ -276,6 +277,7 @@ void modControparteCodice::valida(QWidget *c, bool &cancel)
 ModuleDescriptor RT_CODICE::descrittore(const codicimod::Famiglia &f, const QString &nome, bool conGruppo)
 {
     ModuleDescriptor d = base(f, nome, 1, conGruppo);
+    d.titoloLista = QStringLiteral("Lista dei moduli ") + nome;
     // Only DR keeps operation rows in the descriptor (MG's body has its own tables).
     d.righe = RigheOperazioni();
     // The private persons' module first, then the others in their order of creation.
@@ -463,6 +465,7 @@ void RT_CODICE::dopoSalvataggio(bool nuovo)
 ModuleDescriptor DR_CODICE::descrittore(const codicimod::Famiglia &f, const QString &nome)
 {
     ModuleDescriptor d = base(f, nome, 2);
+    d.titoloLista = QStringLiteral("Lista dei moduli ") + nome;
     d.controparte.lati = LatoItalia | LatoEstero;
     d.controparte.etichettaLati = QStringLiteral("Destinazione del rifiuto:");
     d.controparte.titoloSoggetto = QStringLiteral("Soggetto destinatario del rifiuto");
@@ -743,6 +746,7 @@ void TE_CODICE::valida(QWidget *c, bool &cancel)
 ModuleDescriptor MG_CODICE::descrittore(const codicimod::Famiglia &f, const QString &nome)
 {
     ModuleDescriptor d = base(f, nome, 4);
+    d.testoElimina = QStringLiteral("modulo ") + nome;
     // The MG body keeps the operation rows itself (tabelle).
     d.righe = RigheOperazioni();
     d.controparte.presente = false;

@@ -29,7 +29,9 @@ public:
 
     // The descriptor every module of a family starts from: the family's module table and
     // key, parent (sheet key, rifCod) from idScheda and the window's chosen code (with
-    // the group column too when the family keeps one and `conGruppo`).
+    // the group column too when the family keeps one and `conGruppo`), the caption
+    // "Modulo <nome>". RT and DR add their list's title "Lista dei moduli <nome>", MG the
+    // delete question's "modulo <nome>".
     static ModuleDescriptor base(const codicimod::Famiglia &famiglia, const QString &nome, int tipoMod, bool conGruppo = false);
 
     const codicimod::Famiglia &famiglia() const { return famiglia_; }
@@ -212,4 +214,18 @@ W *apriModulo(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sh
     moduleFrame::apriAgganciato(w);
     w->banda->riempi();
     return w;
+}
+
+// Registers the four module windows of a family with the sheets' dock: RT, DR, TE and MG
+// under the codes primo .. primo + 3, each opened with its descriptor. DR is the
+// family's own DR window where it has one.
+template <class DR = DR_CODICE>
+void registraModuliCodice(const codicimod::Famiglia &famiglia, int primo, ModuleDescriptor (*rt)(),
+                          ModuleDescriptor (*dr)(), ModuleDescriptor (*te)(), ModuleDescriptor (*mg)())
+{
+    const codicimod::Famiglia *f = &famiglia;
+    sheetDock::registraModulo(f->tipoScheda, primo, [f, rt](sheetDock &d, int) -> QWidget * { return apriModulo<RT_CODICE>(*f, rt(), &d); });
+    sheetDock::registraModulo(f->tipoScheda, primo + 1, [f, dr](sheetDock &d, int) -> QWidget * { return apriModulo<DR>(*f, dr(), &d); });
+    sheetDock::registraModulo(f->tipoScheda, primo + 2, [f, te](sheetDock &d, int) -> QWidget * { return apriModulo<TE_CODICE>(*f, te(), &d); });
+    sheetDock::registraModulo(f->tipoScheda, primo + 3, [f, mg](sheetDock &d, int) -> QWidget * { return apriModulo<MG_CODICE>(*f, mg(), &d); });
 }

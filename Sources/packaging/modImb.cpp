@@ -110,9 +110,7 @@ ModuleDescriptor rt()
 {
     ModuleDescriptor d = RT_CODICE::descrittore(famiglia(), QStringLiteral("RT-IMB"), true);
     d.codiceFiglio = 41;
-    d.caption = QStringLiteral("Modulo RT-IMB");
     d.titolo = QStringLiteral("Modulo RT-IMB - Rifiuti da imballaggi ricevuti da terzi");
-    d.titoloLista = QStringLiteral("Lista dei moduli RT-IMB");
     d.helpId = 0;
     // Always a firm or body: no private side, no Privati column; in order of entry.
     d.ordine = famiglia().chiaveModuli;
@@ -129,9 +127,7 @@ ModuleDescriptor dr()
 {
     ModuleDescriptor d = DR_CODICE::descrittore(famiglia(), QStringLiteral("DR-IMB"));
     d.codiceFiglio = 42;
-    d.caption = QStringLiteral("Modulo DR-IMB");
     d.titolo = QStringLiteral("Modulo DR-IMB - Rifiuti da imballaggi conferiti a terzi");
-    d.titoloLista = QStringLiteral("Lista dei moduli DR-IMB");
     d.helpId = 55;
     // A typed code on a new module is adopted; an emptied foreign code is stored Null.
     d.controparte.adottaCodiceSuNuovo = true;
@@ -143,7 +139,6 @@ ModuleDescriptor te()
 {
     ModuleDescriptor d = TE_CODICE::descrittore(famiglia(), QStringLiteral("TE-IMB"));
     d.codiceFiglio = 43;
-    d.caption = QStringLiteral("Modulo TE-IMB");
     d.titolo = QStringLiteral("Modulo TE-IMB - Rifiuti di imballaggio trasportati da terzi");
     d.helpId = 57;
     return d;
@@ -154,9 +149,7 @@ ModuleDescriptor mg()
     ModuleDescriptor d = MG_CODICE::descrittore(famiglia(), QStringLiteral("MG-IMB"));
     // The window leaves formAttivo as the sheet set it (44).
     d.codiceFiglio = 0;
-    d.caption = QStringLiteral("Modulo MG-IMB");
     d.titolo = QStringLiteral("Modulo MG-IMB - Modulo Gestione Rifiuti di Imballagio");
-    d.testoElimina = QStringLiteral("modulo MG-IMB");
     d.helpId = 59;
     return d;
 }
@@ -171,9 +164,5 @@ MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_CODICE(fami
 void registraModuliImballaggi()
 {
     using namespace moduliImballaggi;
-    const QString tipo = famiglia().tipoScheda;
-    sheetDock::registraModulo(tipo, 41, [](sheetDock &d, int) -> QWidget * { return apriModulo<RT_CODICE>(famiglia(), rt(), &d); });
-    sheetDock::registraModulo(tipo, 42, [](sheetDock &d, int) -> QWidget * { return apriModulo<DR_IMB>(famiglia(), dr(), &d); });
-    sheetDock::registraModulo(tipo, 43, [](sheetDock &d, int) -> QWidget * { return apriModulo<TE_CODICE>(famiglia(), te(), &d); });
-    sheetDock::registraModulo(tipo, 44, [](sheetDock &d, int) -> QWidget * { return apriModulo<MG_CODICE>(famiglia(), mg(), &d); });
+    registraModuliCodice<DR_IMB>(famiglia(), 41, rt, dr, te, mg);
 }

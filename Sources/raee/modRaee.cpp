@@ -35,9 +35,7 @@ ModuleDescriptor rt()
 {
     ModuleDescriptor d = RT_CODICE::descrittore(famiglia(), QStringLiteral("RT-RAEE"));
     d.codiceFiglio = 31;
-    d.caption = QStringLiteral("Modulo RT-RAEE");
     d.titolo = QStringLiteral("Modulo RT-RAEE - Rifiuti di apparecchiature elettriche ed elettroniche ricevuti da terzi");
-    d.titoloLista = QStringLiteral("Lista dei moduli RT-RAEE");
     d.helpId = 0;
     // 2 marks a distributor, a firm: only -1 is private.
     d.testPrivati = TestPrivati::MenoUno;
@@ -54,9 +52,7 @@ ModuleDescriptor dr()
 {
     ModuleDescriptor d = DR_CODICE::descrittore(famiglia(), QStringLiteral("DR-RAEE"));
     d.codiceFiglio = 32;
-    d.caption = QStringLiteral("Modulo DR-RAEE");
     d.titolo = QStringLiteral("Modulo DR-RAEE - Rifiuti da apparecchiature elettriche ed elettroniche conferiti a terzi");
-    d.titoloLista = QStringLiteral("Lista dei moduli DR-RAEE");
     d.helpId = 0;
     // A typed code on a new module is adopted; an emptied foreign code is stored Null.
     d.controparte.adottaCodiceSuNuovo = true;
@@ -68,7 +64,6 @@ ModuleDescriptor te()
 {
     ModuleDescriptor d = TE_CODICE::descrittore(famiglia(), QStringLiteral("TE-RAEE"));
     d.codiceFiglio = 33;
-    d.caption = QStringLiteral("Modulo TE-RAEE");
     d.titolo = QStringLiteral("Modulo TE-RAEE - Rifiuti da apparecchiature elettriche ed elettroniche trasportati da terzi");
     d.helpId = 95;
     // A carrier is stored with quantity 0; a code typed on "[Nuovo]" keeps what was
@@ -83,9 +78,7 @@ ModuleDescriptor mg()
 {
     ModuleDescriptor d = MG_CODICE::descrittore(famiglia(), QStringLiteral("MG-RAEE"));
     d.codiceFiglio = 34;
-    d.caption = QStringLiteral("Modulo MG-RAEE");
     d.titolo = QStringLiteral("Modulo MG-RAEE - Gestione rifiuti di apparecchiature elettriche ed elettroniche");
-    d.testoElimina = QStringLiteral("modulo MG-RAEE");
     d.helpId = 96;
     return d;
 }
@@ -100,9 +93,5 @@ MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_CODICE(fami
 void registraModuliRaee()
 {
     using namespace moduliRaee;
-    const QString tipo = famiglia().tipoScheda;
-    sheetDock::registraModulo(tipo, 31, [](sheetDock &d, int) -> QWidget * { return apriModulo<RT_CODICE>(famiglia(), rt(), &d); });
-    sheetDock::registraModulo(tipo, 32, [](sheetDock &d, int) -> QWidget * { return apriModulo<DR_CODICE>(famiglia(), dr(), &d); });
-    sheetDock::registraModulo(tipo, 33, [](sheetDock &d, int) -> QWidget * { return apriModulo<TE_CODICE>(famiglia(), te(), &d); });
-    sheetDock::registraModulo(tipo, 34, [](sheetDock &d, int) -> QWidget * { return apriModulo<MG_CODICE>(famiglia(), mg(), &d); });
+    registraModuliCodice(famiglia(), 31, rt, dr, te, mg);
 }

@@ -24,9 +24,7 @@ ModuleDescriptor rt()
 {
     ModuleDescriptor d = RT_CODICE::descrittore(famiglia(), QStringLiteral("RT-VEIC"));
     d.codiceFiglio = 21;
-    d.caption = QStringLiteral("Modulo RT-VEIC");
     d.titolo = QStringLiteral("Modulo RT-VEIC - Rifiuto da veicoli ricevuto da terzi");
-    d.titoloLista = QStringLiteral("Lista dei moduli RT-VEIC");
     d.helpId = 73;
     return d;
 }
@@ -35,9 +33,7 @@ ModuleDescriptor dr()
 {
     ModuleDescriptor d = DR_CODICE::descrittore(famiglia(), QStringLiteral("DR-VEIC"));
     d.codiceFiglio = 22;
-    d.caption = QStringLiteral("Modulo DR-VEIC");
     d.titolo = QStringLiteral("Modulo DR-VEIC - Rifiuto destinato a terzi");
-    d.titoloLista = QStringLiteral("Lista dei moduli DR-VEIC");
     d.helpId = 72;
     return d;
 }
@@ -46,7 +42,6 @@ ModuleDescriptor te()
 {
     ModuleDescriptor d = TE_CODICE::descrittore(famiglia(), QStringLiteral("TE-VEIC"));
     d.codiceFiglio = 23;
-    d.caption = QStringLiteral("Modulo TE-VEIC");
     d.titolo = QStringLiteral("Modulo TE-VEIC - Elenco dei trasportatori cui è stato affidato il rifiuto");
     d.helpId = 74;
     return d;
@@ -56,9 +51,7 @@ ModuleDescriptor mg()
 {
     ModuleDescriptor d = MG_CODICE::descrittore(famiglia(), QStringLiteral("MG-VEIC"));
     d.codiceFiglio = 24;
-    d.caption = QStringLiteral("Modulo MG-VEIC");
     d.titolo = QStringLiteral("Modulo MG-VEIC - Attività di gestione dei rifiuti");
-    d.testoElimina = QStringLiteral("modulo MG-VEIC");
     d.helpId = 71;
     return d;
 }
@@ -73,9 +66,5 @@ MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_CODICE(fami
 void registraModuliVeicoli()
 {
     using namespace moduliVeicoli;
-    const QString tipo = famiglia().tipoScheda;
-    sheetDock::registraModulo(tipo, 21, [](sheetDock &d, int) -> QWidget * { return apriModulo<RT_CODICE>(famiglia(), rt(), &d); });
-    sheetDock::registraModulo(tipo, 22, [](sheetDock &d, int) -> QWidget * { return apriModulo<DR_CODICE>(famiglia(), dr(), &d); });
-    sheetDock::registraModulo(tipo, 23, [](sheetDock &d, int) -> QWidget * { return apriModulo<TE_CODICE>(famiglia(), te(), &d); });
-    sheetDock::registraModulo(tipo, 24, [](sheetDock &d, int) -> QWidget * { return apriModulo<MG_CODICE>(famiglia(), mg(), &d); });
+    registraModuliCodice(famiglia(), 21, rt, dr, te, mg);
 }
