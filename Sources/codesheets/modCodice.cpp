@@ -672,22 +672,16 @@ void TE_CODICE::disponiPagina(const QSize &size)
     tappo->setGeometry(margine + 356, y + 4, 2, 2);
 }
 
-void TE_CODICE::abilitaCodice(bool on)
-{
-    cp->sltCodFisc->setEnabled(on);
-    cp->btnDitte->setEnabled(on);
-}
-
 QStringList TE_CODICE::testiElemento(const Recordset &r)
 {
-    return {nullToStr(r.field(QStringLiteral("codFisc"))), nullToStr(r.field(QStringLiteral("ragSoc"))), QString()};
+    return counterpart::testiTrasportatore(r);
 }
 
 void TE_CODICE::mostraModulo(bool)
 {
     cp->mostra(rs());
     qta.mostra(rs());
-    abilitaCodice(false);
+    cp->abilitaCodice(false);
 }
 
 void TE_CODICE::nuovoModulo(bool conFocus)
@@ -695,7 +689,7 @@ void TE_CODICE::nuovoModulo(bool conFocus)
     cp->nuovo();
     qta.azzera();
     cp->dittaTrovata = true;
-    abilitaCodice(true);
+    cp->abilitaCodice(true);
     if (conFocus) recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
 }
 

@@ -180,7 +180,6 @@ protected:
 
 private:
     void valida(QWidget *c, bool &cancel);
-    void abilitaCodice(bool on);
 };
 
 // "Modulo MG-...": the local unit's own recovery and disposal of the code, one module

@@ -683,6 +683,17 @@ void counterpart::applicaLato()
     Q_UNUSED(d);
 }
 
+void counterpart::abilitaCodice(bool on)
+{
+    sltCodFisc->setEnabled(on);
+    btnDitte->setEnabled(on);
+}
+
+QStringList counterpart::testiTrasportatore(const Recordset &r)
+{
+    return {nullToStr(r.field(QStringLiteral("codFisc"))), nullToStr(r.field(QStringLiteral("ragSoc"))), QString()};
+}
+
 // ------------------------------------------------------------------ validation
 
 bool counterpart::valida(QWidget *c, bool &cancel)

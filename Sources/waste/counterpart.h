@@ -198,6 +198,10 @@ public:
     // "Nuovo modulo": code emptied, dittaTrovata false, "Italia" (all sides enabled),
     // every field empty.
     void nuovo();
+    // Carriers: the code and the register button are open on a new carrier only.
+    void abilitaCodice(bool on);
+    // Carriers: a row of the list, code, name and an empty number column.
+    static QStringList testiTrasportatore(const Recordset &rs);
     // Chooses a side as a click does (with `daUtente` false: only the layout, nothing
     // cleared).
     void scegliLato(Lato lato, bool daUtente);

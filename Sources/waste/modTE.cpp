@@ -66,21 +66,15 @@ void TE_SP::disponiCorpo(const QSize &size)
     tappo->setGeometry(size.width() - 12, 4, 2, 2);
 }
 
-void TE_SP::abilitaCodice(bool on)
-{
-    cp->sltCodFisc->setEnabled(on);
-    cp->btnDitte->setEnabled(on);
-}
-
 QStringList TE_SP::testiElemento(const Recordset &r)
 {
-    return {nullToStr(r.field(QStringLiteral("codFisc"))), nullToStr(r.field(QStringLiteral("ragSoc"))), QString()};
+    return counterpart::testiTrasportatore(r);
 }
 
 void TE_SP::mostraModulo(bool)
 {
     cp->mostra(rs());
-    abilitaCodice(false);
+    cp->abilitaCodice(false);
 }
 
 void TE_SP::nuovoModulo(bool conFocus)
@@ -88,7 +82,7 @@ void TE_SP::nuovoModulo(bool conFocus)
     cp->nuovo();
     // Every item shown counts as known to the register until a look-up fails.
     cp->dittaTrovata = true;
-    abilitaCodice(true);
+    cp->abilitaCodice(true);
     if (conFocus) recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
 }
 
@@ -114,7 +108,7 @@ bool TE_SP::scriviCollegati(int, bool nuovo)
 void TE_SP::dopoSalvataggio(bool nuovo)
 {
     cp->salvato(nuovo);
-    abilitaCodice(false);
+    cp->abilitaCodice(false);
     if (nuovo) cp->sltCodFisc->setValue(Value(cp->codFiscMostrato));
 }
 

@@ -41,5 +41,4 @@ protected:
 
 private:
     void valida(QWidget *c, bool &cancel);
-    void abilitaCodice(bool on);
 };
