@@ -236,12 +236,7 @@ void modControparteCodice::nuovoModulo(bool conFocus)
 bool modControparteCodice::controllaModulo()
 {
     if (!cp->controlla()) return false;
-    slxText *q = qta.campi.front().slt;
-    if (moduleFrame::descrittore().controllaQuantita && nullToCur(q->value()) == ::Currency()) {
-        msgInfo(controparte::msgQuantitaRichiesta);
-        recordWindow::fuocoSenzaControllo(q);
-        return false;
-    }
+    if (moduleFrame::descrittore().controllaQuantita && !qta.primaIndicata()) return false;
     return true;
 }
 
@@ -696,12 +691,7 @@ void TE_CODICE::nuovoModulo(bool conFocus)
 bool TE_CODICE::controllaModulo()
 {
     if (!cp->controlla()) return false;
-    slxText *q = qta.campi.front().slt;
-    if (moduleFrame::descrittore().controllaQuantita && nullToCur(q->value()) == ::Currency()) {
-        msgInfo(controparte::msgQuantitaRichiesta);
-        recordWindow::fuocoSenzaControllo(q);
-        return false;
-    }
+    if (moduleFrame::descrittore().controllaQuantita && !qta.primaIndicata()) return false;
     return true;
 }
 

@@ -228,6 +228,15 @@ bool validaControparteEQuantita(counterpart &cp, campiQuantita &qta, QWidget *c,
     return qta.valida(c, cancel, modificato) && modificato && !cancel;
 }
 
+bool campiQuantita::primaIndicata() const
+{
+    slxText *q = campi.front().slt;
+    if (!nullToCur(q->value()).isZero()) return true;
+    msgInfo(controparte::msgQuantitaRichiesta);
+    recordWindow::fuocoSenzaControllo(q);
+    return false;
+}
+
 void campiQuantita::azzera(bool soloEstero)
 {
     for (Campo &c : campi) {

@@ -125,6 +125,9 @@ public:
     Campo *di(const QString &colonna);
     // Every field 0 and unit 1 ("Kg"); only the foreign ones when `soloEstero`.
     void azzera(bool soloEstero = false);
+    // The check of a save: the first quantity is not 0; otherwise "Attenzione, quantità
+    // richiesta.", the focus on it, and false.
+    bool primaIndicata() const;
     void abilita(bool on, bool soloEstero);
     void mostra(const Recordset &rs);
     bool scrivi(Recordset &rs) const;

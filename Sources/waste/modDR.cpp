@@ -163,12 +163,7 @@ void DR_SP::nuovoModulo(bool conFocus)
 bool DR_SP::controllaModulo()
 {
     if (!cp->controlla()) return false;
-    slxText *modulo = qta.campi.front().slt;
-    if (nullToCur(modulo->value()) == ::Currency()) {
-        msgInfo(controparte::msgQuantitaRichiesta);
-        recordWindow::fuocoSenzaControllo(modulo);
-        return false;
-    }
+    if (!qta.primaIndicata()) return false;
     if (cp->lato() == counterpart::Lato::Estero &&
         controparte::esteroDiverso(qta.valore(QStringLiteral("qtaMod")), qta.estero())) {
         msgInfo(messaggioEstero);

@@ -219,12 +219,7 @@ bool RE_SP::controllaModulo()
             return false;
         }
     }
-    slxText *q = qta.campi.front().slt;
-    if (nullToCur(q->value()).isZero()) {
-        msgInfo(controparte::msgQuantitaRichiesta);
-        recordWindow::fuocoSenzaControllo(q);
-        return false;
-    }
+    if (!qta.primaIndicata()) return false;
     return true;
 }
 

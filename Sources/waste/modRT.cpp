@@ -269,12 +269,7 @@ bool RT_SP::controllaModulo()
         recordWindow::fuocoSenzaControllo(qta.campi[1].slt);
         return false;
     }
-    slxText *q = qta.campi[0].slt;
-    if (nullToCur(q->value()).isZero()) {
-        msgInfo(controparte::msgQuantitaRichiesta);
-        recordWindow::fuocoSenzaControllo(q);
-        return false;
-    }
+    if (!qta.primaIndicata()) return false;
     if (idModulo() == 0) {
         const bool manca = urbano_ ? !optUrbSi->isChecked() && !optUrbNo->isChecked()
                                    : pile_ && !optPileSi->isChecked() && !optPileNo->isChecked();

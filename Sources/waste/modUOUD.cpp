@@ -174,12 +174,7 @@ void UO_UD::nuovoModulo(bool conFocus)
 bool UO_UD::controllaModulo()
 {
     if (!cp->controlla()) return false;
-    slxText *q = qta.campi.front().slt;
-    if (nullToCur(q->value()) == ::Currency()) {
-        msgInfo(controparte::msgQuantitaRichiesta);
-        recordWindow::fuocoSenzaControllo(q);
-        return false;
-    }
+    if (!qta.primaIndicata()) return false;
     return true;
 }
 
