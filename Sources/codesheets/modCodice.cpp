@@ -1,4 +1,5 @@
 #include "modCodice.h"
+#include "modTE.h"
 #include "bandaCodici.h"
 #include "recordWindow.h"
 #include "sheetDock.h"
@@ -610,23 +611,11 @@ ModuleDescriptor TE_CODICE::descrittore(const codicimod::Famiglia &f, const QStr
     ModuleDescriptor d = base(f, nome, 3);
     d.righe = RigheOperazioni();
     d.ordine = QStringLiteral("ragSoc");
-    d.stile = StileLista::ListaSopra;
-    d.colonneLista = {QStringLiteral("Codice fiscale"), QStringLiteral("Ragione sociale"), QStringLiteral("N°")};
-    d.colonnaNumero = 2;
-    d.colonnaAdattata = 2;
-    d.controparte.soloCodiceENome = true;
-    d.controparte.lati = LatoNessuno;
-    d.controparte.regCE = false;
-    d.controparte.capVisibile = false;
-    d.controparte.testItalia = TestCodice::Tollerante;
-    d.controparte.domandaDuplicato = false;
-    d.controparte.livelloRegistro = 0;
-    d.controparte.titoloSoggetto = QStringLiteral("Trasportatore");
+    TE_SP::trasportatori(d);
     // A code not in the list starts over at 0 "Kg"; a register pick goes on to the
     // quantity.
     d.controparte.carrierAzzeraQuantita = true;
     d.controparte.carrierFuocoQuantita = true;
-    d.testoElimina = QStringLiteral("modulo selezionato");
     d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità trasportata:"), true, false}};
     return d;
 }

@@ -13,16 +13,8 @@ namespace {
 constexpr int altezzaCampo = 22;
 }
 
-ModuleDescriptor TE_SP::descrittore()
+void TE_SP::trasportatori(ModuleDescriptor &d)
 {
-    ModuleDescriptor d = moduliRifiuti::base();
-    d.nome = QStringLiteral("TE");
-    d.codiceFiglio = 3;
-    d.tipoMod = 3;
-    d.caption = QStringLiteral("Modulo TE");
-    d.titolo = QStringLiteral("Modulo TE - Rifiuti trasportati da terzi");
-    d.testoElimina = QStringLiteral("modulo selezionato");
-    d.helpId = 8;
     d.stile = StileLista::ListaSopra;
     d.colonneLista = {QStringLiteral("Codice fiscale"), QStringLiteral("Ragione sociale"), QStringLiteral("N°")};
     d.colonnaNumero = 2;
@@ -35,6 +27,19 @@ ModuleDescriptor TE_SP::descrittore()
     d.controparte.domandaDuplicato = false;
     d.controparte.livelloRegistro = 0;
     d.controparte.titoloSoggetto = QStringLiteral("Trasportatore");
+    d.testoElimina = QStringLiteral("modulo selezionato");
+}
+
+ModuleDescriptor TE_SP::descrittore()
+{
+    ModuleDescriptor d = moduliRifiuti::base();
+    d.nome = QStringLiteral("TE");
+    d.codiceFiglio = 3;
+    d.tipoMod = 3;
+    d.caption = QStringLiteral("Modulo TE");
+    d.titolo = QStringLiteral("Modulo TE - Rifiuti trasportati da terzi");
+    d.helpId = 8;
+    trasportatori(d);
     return d;
 }
 

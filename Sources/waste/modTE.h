@@ -23,6 +23,10 @@ public:
     ~TE_SP() override;
 
     static ModuleDescriptor descrittore();
+    // What every carriers' module shares: the list above ("Codice fiscale", "Ragione
+    // sociale", "N°"), the reduced counterpart block titled "Trasportatore", the delete
+    // question on "modulo selezionato".
+    static void trasportatori(ModuleDescriptor &d);
     static TE_SP *apri(sheetDock *dock);
 
     counterpart *cp = nullptr;
