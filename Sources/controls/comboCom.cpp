@@ -36,11 +36,13 @@ comboCom::comboCom(QWidget *parent)
     connect(cmb_->lineEdit(), &QLineEdit::textEdited, this, [this] {
         sel_ = -1;
         modified_ = true;
+        typed_ = true;
     });
     connect(cmb_, &QComboBox::editTextChanged, this, [this] { modified_ = true; });
     connect(cmb_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         sel_ = i;
         modified_ = true;
+        typed_ = true;
     });
 }
 
@@ -124,6 +126,7 @@ int comboCom::letValue(const ::Value &myProv, const ::Value &myCom)
     // A new value starts afresh: the next entry into the field counts from it,
     // even when the last commit had been refused.
     refused_ = false;
+    typed_ = false;
     return result;
 }
 
@@ -185,6 +188,7 @@ bool comboCom::Match(bool &modificato)
 {
     const bool ok = commit(modificato);
     refused_ = !ok;
+    if (ok) typed_ = false;
     return ok;
 }
 
@@ -242,7 +246,9 @@ bool comboCom::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == cmb_ && ev->type() == QEvent::FocusIn) {
         // Back after a refused commit the user is still in the same entry.
-        if (!refused_) modified_ = false;
+        // Back after a refused commit, or with an entry typed and not yet taken in (the
+        // focus went to a control that does not check), the user is still in the same entry.
+        if (!refused_ && !typed_) modified_ = false;
         if (backStyle_ == 0) applyBack(true);
     } else if (obj == cmb_ && ev->type() == QEvent::FocusOut) {
         if (backStyle_ == 0) applyBack(false);

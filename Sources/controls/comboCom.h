@@ -69,6 +69,7 @@ public:
     void setBoundValue(const ::Value &v) override { setValue(v); }
     void clearBoundValue() override { setValue(::Value(0)); }
     bool matchEntry(bool &modificato) override { return Match(modificato); }
+    bool entryPending() override { return typed_ && !locked_; }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -88,6 +89,7 @@ private:
     std::vector<std::array<QString, 4>> details_;  // cap, CCIAA, province name, abbreviation
     QString lastSearch_;
     bool modified_ = false;
+    bool typed_ = false;      // typed or picked since the value was loaded or taken in
     bool warned_ = false;
     bool refused_ = false;
     int backStyle_ = 1;

@@ -24,6 +24,8 @@ fndBar::fndBar(QWidget *parent) : QWidget(parent)
         tbn.push_back(b);
     }
     slt = new slxText(this);
+    // The text searched for finds a record; it is no change of the record shown.
+    slt->setProperty("qubChiave", true);
     // Nothing else commits the text to look for (a search moves the focus to the list
     // it searched): it is committed as the focus leaves, so the field keeps showing it
     // and the next button looks for the same text.

@@ -23,4 +23,7 @@ public:
     // The validation refused the entry and the focus is going back: the
     // control shows again what was typed (text and selection), not the value.
     virtual void cancelFocusLoss() {}
+    // Something typed into the control and not yet taken in by matchEntry (which would
+    // change the value, or refuse what was typed).
+    virtual bool entryPending() { return false; }
 };

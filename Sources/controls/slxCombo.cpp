@@ -22,10 +22,14 @@ slxCombo::slxCombo(QWidget *parent) : QWidget(parent), cmb_(new QComboBox(this))
     cmb_->installEventFilter(this);
     cmb_->lineEdit()->installEventFilter(this);
     // Typing by hand leaves no entry selected.
-    connect(cmb_->lineEdit(), &QLineEdit::textEdited, this, [this] { sel_ = -1; });
+    connect(cmb_->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        sel_ = -1;
+        typed_ = true;
+    });
     connect(cmb_, &QComboBox::editTextChanged, this, [this] { if (onChange) onChange(); });
     connect(cmb_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         sel_ = i;
+        typed_ = true;
         if (onClick) onClick();
     });
 }
@@ -77,6 +81,7 @@ void slxCombo::setValue(const ::Value &v)
     // A new value starts afresh: the next entry into the field counts from it,
     // even when the last commit had been refused.
     refused_ = false;
+    typed_ = false;
     if (keyString_) {
         if (v.isNull()) { selectIndex(-1); return; }
         const QString key = v.toString();
@@ -183,7 +188,14 @@ bool slxCombo::Match(bool &modificato)
 {
     const bool ok = commit(modificato);
     refused_ = !ok;
+    if (ok) typed_ = false;
     return ok;
+}
+
+bool slxCombo::entryPending()
+{
+    if (!typed_ || locked_) return false;
+    return sel_ != entryIndex_ || (sel_ < 0 && !vb::Trim(cmb_->currentText()).isEmpty() && cmb_->count() > 0);
 }
 
 bool slxCombo::commit(bool &modificato)
@@ -221,7 +233,9 @@ bool slxCombo::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == cmb_ && ev->type() == QEvent::FocusIn) {
         // Back after a refused commit the user is still in the same entry.
-        if (!refused_) entryIndex_ = sel_;
+        // Back after a refused commit, or with an entry typed and not yet taken in (the
+        // focus went to a control that does not check), the user is still in the same entry.
+        if (!refused_ && !typed_) entryIndex_ = sel_;
     } else if ((obj == cmb_ || obj == cmb_->lineEdit()) && ev->type() == QEvent::MouseButtonDblClick) {
         if (onDblClick) onDblClick();
     } else if (obj == cmb_ && ev->type() == QEvent::InputMethod) {

@@ -76,6 +76,7 @@ public:
     void setBoundValue(const ::Value &v) override;
     void clearBoundValue() override { setBoundValue(keyString_ ? ::Value() : ::Value(0)); }
     bool matchEntry(bool &modificato) override { return Match(modificato); }
+    bool entryPending() override;
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -91,6 +92,7 @@ private:
     int entryIndex_ = -1;
     bool warned_ = false;
     bool refused_ = false;
+    bool typed_ = false;      // typed or picked since the value was set or taken in
     bool keyString_ = false;
     int matchEntry_ = 0;
     bool locked_ = false;

@@ -135,27 +135,80 @@ void slxForm::defaultValidate(QWidget *control, bool &cancel)
 bool slxForm::validateActive()
 {
     QWidget *f = QApplication::focusWidget();
-    if (!inWindow(f)) return true;
-    QWidget *c = bindableOwner(f, window_);
-    if (!c) c = f;
+    if (inWindow(f)) {
+        QWidget *c = bindableOwner(f, window_);
+        if (!c) c = f;
+        bool cancel = false;
+        inValidate_ = true;
+        if (validate) validate(c, cancel);
+        else defaultValidate(c, cancel);
+        inValidate_ = false;
+        if (cancel) return false;
+    }
+    // An entry left for a control that does not check is taken in now, as it shows.
+    for (QWidget *c : entrateInSospeso(true))
+        if (!convalida(c)) return false;
+    return true;
+}
+
+bool slxForm::convalida(QWidget *control)
+{
+    QPointer<QWidget> guard(control);
     bool cancel = false;
+    const bool was = inValidate_;
     inValidate_ = true;
-    if (validate) validate(c, cancel);
-    else defaultValidate(c, cancel);
-    inValidate_ = false;
-    return !cancel;
+    if (validate) validate(control, cancel);
+    else defaultValidate(control, cancel);
+    inValidate_ = was;
+    if (!cancel) return true;
+    if (guard && !guard->isAncestorOf(QApplication::focusWidget()) && guard != QApplication::focusWidget()) {
+        if (auto *b = dynamic_cast<slxBindable *>(guard.data())) b->cancelFocusLoss();
+        inValidate_ = true;
+        guard->setFocus(Qt::OtherFocusReason);
+        inValidate_ = was;
+    }
+    return false;
+}
+
+QList<QWidget *> slxForm::entrateInSospeso(bool ancheChiave) const
+{
+    QList<QWidget *> out;
+    if (!window_) return out;
+    // Every control that takes an entry, bound to a column or saved by the window itself.
+    for (QWidget *w : window_->findChildren<QWidget *>()) {
+        auto *b = dynamic_cast<slxBindable *>(w);
+        if (!b || !inWindow(w)) continue;
+        // A control disabled by the window itself takes no entry (a sheet disabled
+        // while a module is docked below it still holds what was typed in it).
+        if (w->testAttribute(Qt::WA_ForceDisabled)) continue;
+        // A grid's in-place editor is the grid's: its cell is committed by the grid.
+        bool inGrid = false;
+        for (QWidget *p = w->parentWidget(); p && p != window_ && !inGrid; p = p->parentWidget())
+            inGrid = qobject_cast<slxGrid *>(p) != nullptr;
+        if (inGrid) continue;
+        if (!ancheChiave && propertyUpChain(w, window_, "qubChiave")) continue;
+        if (b->entryPending()) out << w;
+    }
+    return out;
 }
 
 void slxForm::onFocusChanged(QWidget *old, QWidget *now)
 {
     if (inValidate_ || !old || !now || !window_) return;
-    if (!inWindow(old) || !inWindow(now)) return;
+    if (!inWindow(old)) return;
     QWidget *leaving = bindableOwner(old, window_);
     if (!leaving) leaving = old;
     if (leaving == now || leaving->isAncestorOf(now)) return;
-    // The control receiving the focus decides whether the validation runs.
-    for (const QWidget *w = now; w && w != window_; w = w->parentWidget())
-        if (!causesValidation(w)) return;
+    // The control receiving the focus decides whether the validation runs. When it
+    // does not run, what was typed stays (the field shows it) and the window counts
+    // as changed, so that its save button takes it in and every road asks about it.
+    bool checks = inWindow(now);
+    for (const QWidget *w = now; checks && w && w != window_; w = w->parentWidget())
+        if (!causesValidation(w)) checks = false;
+    if (!checks) {
+        if (save && dynamic_cast<slxBindable *>(leaving) && entrateInSospeso().contains(leaving)) setModified(true);
+        return;
+    }
     if (!leaving->isVisible() || !leaving->isEnabled()) return;
 
     bool cancel = false;
@@ -180,7 +233,9 @@ void slxForm::setSaveButton(QWidget *button)
 
 bool slxForm::modified() const
 {
-    return saveButton_ ? saveButton_->isEnabled() : modifiedNoButton_;
+    // The button's own state: a parent disabled (a sheet while a module is docked
+    // below it) does not hide the changes.
+    return saveButton_ ? !saveButton_->testAttribute(Qt::WA_ForceDisabled) : modifiedNoButton_;
 }
 
 void slxForm::setModified(bool on)
@@ -193,26 +248,14 @@ void slxForm::setModified(bool on)
 
 bool slxForm::askSaveBeforeMove()
 {
-    bool cancel = false;
-    if (chiediSalva(cancel, modified(), savePrompt)) {
-        if (!save || !save()) return false;
-        return true;
-    }
-    return !cancel;
+    return primaDiLasciare([this](bool changed, bool &cancel) { return chiediSalva(cancel, changed, savePrompt); })
+           != Uscita::Resta;
 }
 
-// ---------------------------------------------------------------- closing
+// ------------------------------------------------- leaving the record or the window
 
-void slxForm::queryUnload(int reason, bool &cancel)
+bool slxForm::chiudiCellaGriglia()
 {
-    if (chiediSalvaUscita(cancel, reason, modified(), savePrompt)) {
-        if (!save || !save()) cancel = true;
-    }
-}
-
-bool slxForm::chiediPrimaDiChiudere()
-{
-    if (!window_ || !save) return true;
     // A cell being typed in a grid is committed first, as when the focus leaves it: the
     // sheet takes its value (and counts the change) or refuses it with its message.
     for (QWidget *p = QApplication::focusWidget(); p && inWindow(p); p = p->parentWidget())
@@ -223,35 +266,74 @@ bool slxForm::chiediPrimaDiChiudere()
             }
             break;
         }
-    if (!modified()) {
-        // Nothing pending but, perhaps, an entry typed and not yet committed: only that
-        // counts as a change. A field left empty that was never typed into (the empty
-        // code of a sheet just opened) is no reason to ask or to refuse.
-        QWidget *f = QApplication::focusWidget();
-        QWidget *owner = inWindow(f) ? bindableOwner(f, window_) : nullptr;
-        auto *b = dynamic_cast<slxBindable *>(owner);
-        // A blank field holding no value: nothing typed (and its "required" message,
-        // which a commit would show, is not the question asked here).
-        if (auto *t = qobject_cast<slxText *>(owner); t && t->Text().trimmed().isEmpty() && t->boundValue().isNull())
-            return true;
-        bool typed = false;
-        const bool taken = !b || b->matchEntry(typed);
-        if (typed) setModified(true);
-        if (!taken) return false;   // refused as leaving the field refuses it, its message shown
-        if (!typed) return true;
-    }
-    if (!inValidate_ && !validateActive()) return false;
+    return true;
+}
+
+slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)> &domanda)
+{
+    if (!window_) return Uscita::Invariata;
+    // A check run by the answer Yes below may itself lead to another record (a code
+    // typed that names another sheet): the question has been answered already.
+    if (lasciando_) return Uscita::Invariata;
+    if (!chiudiCellaGriglia()) return Uscita::Resta;
+    // What is typed and not yet taken in is a change of the record, without its check:
+    // the question comes first. A window without a save has nothing to ask.
+    const QList<QWidget *> sospese = save ? entrateInSospeso() : QList<QWidget *>();
+    QList<QPointer<QWidget>> digitate;
+    for (QWidget *w : sospese) digitate << w;
+    const bool changed = modified() || !sospese.isEmpty();
     bool cancel = false;
+    const bool si = domanda(changed, cancel);
+    if (si) {
+        lasciando_ = true;
+        bool ok = true;
+        for (const QPointer<QWidget> &w : digitate)
+            if (w && !convalida(w)) { ok = false; break; }
+        ok = ok && save && save();
+        lasciando_ = false;
+        return ok ? Uscita::Salvata : Uscita::Resta;
+    }
+    if (cancel) return Uscita::Resta;
+    // No, or nothing to ask: what was typed goes with the rest of the changes when the
+    // road shows another record or closes the window (another window's Cancel, in a
+    // close of several, still finds it all there).
+    return changed ? Uscita::Scartata : Uscita::Invariata;
+}
+
+// ---------------------------------------------------------------- closing
+
+void slxForm::queryUnload(int reason, bool &cancel)
+{
+    // A close that asks nothing (the form switcher closing every window after its own
+    // questions, the system) takes nothing in either.
+    if (reason + chiusuraForms >= 2) return;
+    cancel = primaDiLasciare([reason, this](bool changed, bool &c) {
+                 return chiediSalvaUscita(c, reason, changed, savePrompt);
+             }) == Uscita::Resta;
+}
+
+bool slxForm::chiediPrimaDiChiudere()
+{
+    if (!window_ || !save) return true;
     // Asked as a close by the window's own code asks it.
-    if (chiediSalvaUscita(cancel, FromCode, modified(), savePrompt))
-        return save();
-    return !cancel;
+    return primaDiLasciare([this](bool changed, bool &cancel) {
+               return chiediSalvaUscita(cancel, FromCode, changed, savePrompt);
+           }) != Uscita::Resta;
 }
 
 QList<slxForm *> slxForm::formsOf(QWidget *w)
 {
     if (!w) return {};
-    return w->findChildren<slxForm *>();
+    QList<slxForm *> forms = w->findChildren<slxForm *>();
+    // The innermost window first: a module docked below a sheet is asked before it.
+    auto profondita = [](const slxForm *f) {
+        int n = 0;
+        for (const QWidget *p = f->window(); p; p = p->parentWidget()) ++n;
+        return n;
+    };
+    std::stable_sort(forms.begin(), forms.end(),
+                     [&](const slxForm *a, const slxForm *b) { return profondita(a) > profondita(b); });
+    return forms;
 }
 
 bool slxForm::closeFromCode()

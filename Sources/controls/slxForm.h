@@ -5,14 +5,18 @@
 // - Binding: loadRecord / saveRecord / blankRecord walk the window's
 //   controls that implement slxBindable and have a Field, copying Value to
 //   and from the column named by Field.
-// - Validation before the focus leaves a control (the old Validate event with
-//   CausesValidation): when the focus moves from a control of the window to
-//   another control of the same window whose causesValidation is true, the
-//   window's validate handler runs for the control being left; on cancel the
-//   focus goes back. A control with causesValidation false (set through
-//   setCausesValidation) does not trigger it. Without a handler of its own,
-//   the default commits bound controls with Match, cancels when Match
-//   refuses, and on a change calls fieldChanged and marks the form modified.
+// - Validation before the focus leaves a control: when the focus moves from a
+//   control of the window to another control of the same window whose
+//   causesValidation is true, the window's validate handler runs for the
+//   control being left; on cancel the focus goes back. A control with
+//   causesValidation false (set through setCausesValidation) does not trigger
+//   it: the control left keeps what was typed into it, on screen and pending,
+//   and the form counts as changed. Without a handler of its own, the default
+//   commits bound controls with Match, cancels when Match refuses, and on a
+//   change calls fieldChanged and marks the form modified.
+// - Leaving the record or the window (primaDiLasciare): whatever road leaves
+//   it, an entry typed and not yet taken in is a change like any other, and
+//   the window's question comes before any check of it.
 // - Enter in a single-line control moves to the next control (the entry
 //   field does it itself); Esc closes the window (reason FromCode).
 // - The close reasons that decide whether "Attenzione, scheda modificata,
@@ -23,6 +27,10 @@
 //   "causesValidation" (bool, default true)
 //   "qubNoEnterTab"    (bool) Enter is left to the control
 //   "qubNoEscClose"    (bool) Esc is left to the control (e.g. an in-place editor)
+//   "qubChiave"        (bool) the control names the record to show (a sheet's code):
+//                      typing another one is a move, not a change of the record
+//                      shown, so an entry not yet confirmed there is dropped by a
+//                      road that leaves, without a question
 #include "value.h"
 #include <QObject>
 #include <QPointer>
@@ -74,13 +82,17 @@ public:
     // The default validation, callable from a window's own handler.
     void defaultValidate(QWidget *control, bool &cancel);
     // Runs the validation of the control that has the focus now, as if the
-    // focus were leaving it (used before saving from a button whose
-    // causesValidation is false). True when not cancelled.
+    // focus were leaving it, then of every other control holding an entry typed
+    // and not yet taken in (used before saving from a button whose
+    // causesValidation is false). True when not cancelled (the focus is then
+    // back on the control refused).
     bool validateActive();
     bool validating() const { return inValidate_; }
 
     // ---- changed flag and saving ----------------------------------------------
-    // The save button: enabled means "modified".
+    // The save button: enabled means "modified". The button's own state counts,
+    // not its parents': a sheet disabled while a module is docked below it still
+    // holds its changes.
     void setSaveButton(QWidget *button);
     QWidget *saveButton() const { return saveButton_; }
     bool modified() const;
@@ -89,8 +101,28 @@ public:
     // The window's save; returns true when the record was saved.
     std::function<bool()> save;
     // Before moving to another record (navigator, new record, a pick):
-    // asks when modified. True: go on (saved or discarded); false: stay.
+    // primaDiLasciare with the move's question. True: go on (saved or
+    // discarded); false: stay.
     bool askSaveBeforeMove();
+
+    // ---- leaving the record or the window ----------------------------------------
+    enum class Uscita { Resta, Salvata, Scartata, Invariata };
+    // Before every road that leaves the record shown or the window (navigator, new
+    // record, a pick from a list, "Chiudi", Esc, the close box, a menu entry, the main
+    // window's close):
+    // 1. a cell being typed in a grid is committed (a value it refuses: Resta);
+    // 2. an entry typed and not yet taken in counts as a change, unchecked;
+    // 3. when the window holds changes, `domanda(changed, cancel)` asks its question
+    //    (true: Yes). Yes checks the entries typed as leaving them would (a refusal
+    //    shows its message and gives the focus back to the field: Resta), then
+    //    saves through `save` (a refused save: Resta); No: Scartata, the road drops
+    //    the changes (it shows another record or closes); Cancel: Resta, nothing
+    //    touched.
+    //    Nothing changed: Invariata, without a question.
+    Uscita primaDiLasciare(const std::function<bool(bool changed, bool &cancel)> &domanda);
+    // The controls holding an entry typed and not yet taken in (the key control
+    // excluded unless `ancheChiave`).
+    QList<QWidget *> entrateInSospeso(bool ancheChiave = false) const;
 
     // ---- closing -------------------------------------------------------------
     // Closes the window from code ("Chiudi", Esc): reason FromCode. Returns
@@ -105,14 +137,13 @@ public:
 
     // ---- before a close that asks nothing --------------------------------------
     // The form switcher and the main window close every window without the close
-    // question; they ask it of each window first, through this. The value being typed (in
-    // a field or a grid's cell) is checked as if the focus left it (a refusal shows its message: false); then,
-    // when the window holds changes, its close question: Yes saves through `save`
-    // (false when the save was refused, its message shown), No gives true and leaves
-    // the changes for the close to drop, Cancel gives false. Nothing changed: true,
-    // without a question. The window stays open in any case.
+    // question; they ask it of each window first, through this: primaDiLasciare with
+    // the close question. True for Yes with the record saved, No (the close drops
+    // the changes) or nothing changed; false to keep everything open. The window
+    // stays open in any case.
     bool chiediPrimaDiChiudere();
-    // The forms of the window `w` and of the windows inside it.
+    // The forms of the window `w` and of the windows inside it, the innermost
+    // (a window docked below a sheet) first.
     static QList<slxForm *> formsOf(QWidget *w);
 
     // ---- keys -----------------------------------------------------------------
@@ -131,6 +162,11 @@ protected:
 
 private:
     void onFocusChanged(QWidget *old, QWidget *now);
+    // Runs the validation of `control` as if the focus left it; on a refusal the
+    // focus goes back to it showing what was typed. True when accepted.
+    bool convalida(QWidget *control);
+    // Commits the cell being typed in a grid that has the focus; false when refused.
+    bool chiudiCellaGriglia();
     bool inWindow(const QWidget *w) const;
     static bool propertyUpChain(const QWidget *w, const QWidget *stop, const char *name);
 
@@ -140,4 +176,5 @@ private:
     bool closingFromCode_ = false;
     int nextReason_ = CloseBox;
     bool modifiedNoButton_ = false;
+    bool lasciando_ = false;
 };

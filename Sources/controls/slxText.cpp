@@ -230,6 +230,12 @@ bool slxText::Match(bool &modificato)
     return ok;
 }
 
+bool slxText::entryPending()
+{
+    if (e_.hasFocus()) syncIn();
+    return e_.entryPending();
+}
+
 QString slxText::Text() const { return boxText(); }
 
 void slxText::SelectAll()

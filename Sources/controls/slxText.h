@@ -142,6 +142,7 @@ public:
     void clearBoundValue() override;
     bool matchEntry(bool &modificato) override { return Match(modificato); }
     void cancelFocusLoss() override { e_.restoreEditOnFocus(); }
+    bool entryPending() override;
 
 signals:
     void Change();

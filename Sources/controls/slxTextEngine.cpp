@@ -246,6 +246,9 @@ void slxTextEngine::setValue(const Value &v)
     requiredWarned_ = false;
     pendingValid_ = false;
     restorePending_ = false;
+    // A value written while the focus is in another window (a pick list) is edited in
+    // its own edit form when the focus comes back, not in the text kept from before.
+    if (!hasFocus_) keepEditText = false;
     settingValue_ = false;
 }
 
@@ -288,16 +291,13 @@ QString slxTextEngine::editText() const
     return multiLine_ != 0 ? oneBreak(value_.toString()) : value_.toString();
 }
 
-bool slxTextEngine::Match(bool &modificato)
+bool slxTextEngine::convert(const QString &src, Value &out) const
 {
-    // After the focus left, the typed text is the one kept at that moment.
-    const bool afterLoss = !hasFocus_ && pendingValid_;
-    const QString src = afterLoss ? pendingText_ : text_;
     const QString t = vb::Trim(src);
     const int k = kindOf(controlType_);
     switch (k) {
     case Testo: {
-        if (t.isEmpty()) { value_ = Value(); break; }
+        if (t.isEmpty()) { out = Value(); break; }
         // A field where Enter makes a new line keeps its line breaks (as LF);
         // every other control character (and, elsewhere, the breaks too) goes.
         const bool keepBreaks = multiLine_ == 2;
@@ -308,22 +308,17 @@ bool slxTextEngine::Match(bool &modificato)
         if (keepBreaks && !clean.isEmpty() && !oldValue.isNull() && oldValue.type() == Value::Type::Text
             && oneBreak(oldValue.toString()) == clean) {
             // The same text with its breaks written CR LF: unchanged.
-            value_ = oldValue;
+            out = oldValue;
             break;
         }
-        value_ = clean.isEmpty() ? Value() : Value(clean);
+        out = clean.isEmpty() ? Value() : Value(clean);
         break;
     }
     case Data: {
-        if (src == emptyDateMask || t.isEmpty()) { value_ = Value(); break; }
+        if (src == emptyDateMask || t.isEmpty()) { out = Value(); break; }
         const QDate d = itfmt::parseDate(t);
-        if (!d.isValid()) {
-            request(ReqBeep);
-            if (afterLoss) { pendingSelStart_ = 0; pendingSelLength_ = int(src.size()); }
-            else selectAll();
-            return false;
-        }
-        value_ = Value(d);
+        if (!d.isValid()) return false;
+        out = Value(d);
         break;
     }
     case Intero: {
@@ -336,16 +331,35 @@ bool slxTextEngine::Match(bool &modificato)
                 n = vb::CLng(d);
             }
         }
-        value_ = Value(int(n));
+        out = Value(int(n));
         break;
     }
     case Valuta:
-        value_ = (!t.isEmpty() && looksNumeric(t)) ? Value(readCurrency(t)) : Value(Currency{});
+        out = (!t.isEmpty() && looksNumeric(t)) ? Value(readCurrency(t)) : Value(Currency{});
         break;
     default:
-        value_ = (!t.isEmpty() && looksNumeric(t)) ? Value(readDouble(t)) : Value(0.0);
+        out = (!t.isEmpty() && looksNumeric(t)) ? Value(readDouble(t)) : Value(0.0);
         break;
     }
+    return true;
+}
+
+bool slxTextEngine::Match(bool &modificato)
+{
+    // After the focus left, the typed text is the one kept at that moment.
+    const bool afterLoss = !hasFocus_ && pendingValid_;
+    const QString src = afterLoss ? pendingText_ : text_;
+    Value v;
+    if (!convert(src, v)) {
+        // Only a date can be refused: a beep and the whole text selected.
+        request(ReqBeep);
+        if (afterLoss) { pendingSelStart_ = 0; pendingSelLength_ = int(src.size()); }
+        else selectAll();
+        return false;
+    }
+    value_ = v;
+    // The text kept at the loss is taken in: the field shows the value from now on.
+    if (afterLoss) restorePending_ = false;
     if (value_.isNull()) modificato = !oldValue.isNull();
     else if (oldValue.isNull()) modificato = true;
     else modificato = !sameValue(value_, oldValue);
@@ -391,8 +405,28 @@ void slxTextEngine::lostFocus(bool windowStillActiveControl)
     pendingValid_ = true;
     setSelection(0, 0);
     limit_ = 0;
-    setText(displayText());
+    // Losing the focus throws nothing away: a text typed and not yet taken in stays on
+    // screen, and comes back to be edited with the focus, until the window takes it in
+    // (Match) or writes another value.
+    if (entryPending()) restorePending_ = true;
+    else setText(displayText());
 }
+
+bool slxTextEngine::entryPending() const
+{
+    QString src;
+    if (hasFocus_) src = text_;
+    else if (pendingValid_) src = pendingText_;
+    else return false;
+    // The value's own text is nothing typed (it may hold more decimals than it shows).
+    if (src == editText() || (!hasFocus_ && src == displayText())) return false;
+    Value v;
+    if (!convert(src, v)) return true;
+    if (v.isNull()) return !value_.isNull();
+    if (value_.isNull()) return true;
+    return !sameValue(v, value_);
+}
+
 
 // ------------------------------------------------------------ text box model
 

@@ -102,6 +102,9 @@ public:
     // default msgBox with vbInformation) and returns false. A date that does
     // not read as one: beep request, all text selected, false.
     bool Match(bool &modificato);
+    // A text typed and not yet taken in: Match would change the value, or refuse the
+    // text (a date that is none). The value's own edit or display text is not one.
+    bool entryPending() const;
     // Without the focus: shows the display form of the value (after a
     // validation that ran once the focus had left).
     void showDisplay() { if (!hasFocus_) { settingValue_ = true; setText(displayText()); settingValue_ = false; } }
@@ -111,12 +114,20 @@ public:
     // ---- focus ----------------------------------------------------------
     bool hasFocus() const { return hasFocus_; }
     void gotFocus();                          // edit form, typing limit, select all
+    // Shows the display form of the value, unless a text typed and not yet taken
+    // in is there: it stays, and comes back with the focus.
     // windowStillActiveControl: the focus went to another window while the
     // field stayed its window's active control: text and selection kept.
     void lostFocus(bool windowStillActiveControl = false);
     // The validation after a focus loss refused the entry: the next
-    // gotFocus shows again the text and selection the field had.
-    void restoreEditOnFocus() { restorePending_ = true; }
+    // gotFocus shows again the text the field had.
+    // The text comes back whole selected, so that what is typed next replaces it.
+    void restoreEditOnFocus()
+    {
+        restorePending_ = true;
+        pendingSelStart_ = 0;
+        pendingSelLength_ = int(pendingText_.size());
+    }
     bool selectOnMouseUp = false;             // first mouse release selects all
     bool keepEditText = false;
 
@@ -160,6 +171,9 @@ public:
 
 private:
     void computeFormats();
+    // The value the text `src` commits to (Match's conversion); false for a date text
+    // that reads as no date.
+    bool convert(const QString &src, Value &out) const;
     void setText(const QString &t);           // raises a change unless settingValue
     void insertTyped(const QString &s);       // replaces the selection, honours the limit
     void afterTextChange();

@@ -126,8 +126,11 @@ expForm::expForm(modalClass &mc, QWidget *parent) : QDialog(parent), mc_(mc)
     connect(slb[0], &QPushButton::clicked, this, [this] {
         if (optExp[1]->isChecked()) {
             // A check of the field that the click itself just refused stops the click (the
-            // focus goes back to the field right after).
-            if (rifiutata_) return;
+            // focus goes back to the field right after); the next click checks again.
+            if (rifiutata_) {
+                rifiutata_ = false;
+                return;
+            }
             const QString sigla = slt[1]->Text().trimmed().toUpper();
             if (!sigla.isEmpty() && sigla != siglaConfermata_ && !validaSigla()) return;
         }
@@ -181,6 +184,7 @@ void expForm::sceltaAmbito()
         slb[2]->setEnabled(true);
         provinciaCCIAA = 0;
         siglaConfermata_.clear();
+        rifiutata_ = false;
     }
 }
 
@@ -232,8 +236,9 @@ bool expForm::validaSigla()
         tornaAllaSigla();
         return false;
     }
-    // Unchanged since the last check: nothing more.
-    if (sigla == siglaConfermata_) return provinciaCCIAA != 0;
+    // Unchanged since the last check that accepted it: nothing more. A wrong one is
+    // refused again, with its message, each time the field is left.
+    if (sigla == siglaConfermata_ && provinciaCCIAA != 0) return true;
     siglaConfermata_ = sigla;
     QString compSigla, compNome;
     const int prov = cciaaDaSigla(Value(sigla), compSigla, compNome);

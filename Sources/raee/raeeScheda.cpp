@@ -434,10 +434,9 @@ bool raeeScheda::scegliCategoria(int srRAEE)
 {
     const int nuovo = indiceCategoria(srRAEE);
     if (nuovo < 0) return false;
-    bool cancel = false;
-    if (chiediSalva(cancel, form_->modified(), slxForm::defaultSavePrompt)) {
-        if (salvaScheda()) cancel = true;
-    }
+    const bool cancel = form_->primaDiLasciare([](bool changed, bool &c) {
+        return chiediSalva(c, changed, slxForm::defaultSavePrompt);
+    }) == slxForm::Uscita::Resta;
     if (cancel) {
         cmbCat->setCurrentIndex(indiceCategoria(categoriaCorrente_));
         return false;

@@ -54,6 +54,11 @@ Anagrafiche::Anagrafiche(modalClass &mc, QWidget *parent)
     dimensiona(820, 460);
     lv->installEventFilter(this);
     form()->validate = [this](QWidget *c, bool &cancel) { validaCampo(c, cancel); };
+    // The firm being edited is the list's changed record: Esc, "Chiudi" and the close box
+    // ask about it as the panel's own "Chiudi" does.
+    form()->setSaveButton(slb[0]);
+    form()->save = [this] { return salvaModificaDitta(); };
+    form()->savePrompt = msgDatiCambiati;
     carica();
 }
 
@@ -326,16 +331,9 @@ bool Anagrafiche::salvaModificaDitta()
 void Anagrafiche::chiudiModifica()
 {
     if (!pannelloAperto()) return;
-    if (!form()->validating() && !form()->validateActive()) return;
-    if (slb[0]->isEnabled()) {
-        bool annulla = false;
-        if (chiediSalva(annulla, true, msgDatiCambiati)) {
-            // A refused save stays in the panel with what was typed.
-            if (!salvaModificaDitta()) return;
-        } else if (annulla) {
-            return;
-        }
-    }
+    // A refused save stays in the panel with what was typed.
+    if (!form()->askSaveBeforeMove()) return;
+    slb[0]->setEnabled(false);
     HelpContextID = 83;
     for (int i = 0; i < 3; ++i) tbb[size_t(i)]->setEnabled(true);
     fb->setEnabled(true);

@@ -358,6 +358,9 @@ void SezAnag::costruisci()
     f->setSaveButton(Salva);
     f->save = [this] { return !salvaScheda(); };
     f->validate = [this](QWidget *c, bool &cancel) { validaCampo(c, cancel); };
+    // The declarant's fiscal code names the declarations shown: another code typed is a
+    // move to them, not a change of the one shown.
+    slt[0]->setProperty("qubChiave", true);
     Salva->setEnabled(false);
     connect(Salva, &slxButton::Click, this, [this] { salvaScheda(); });
 

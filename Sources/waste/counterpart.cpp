@@ -853,9 +853,8 @@ bool counterpart::validaCodiceFiscale()
         }
     }
     if (codice.isEmpty()) {
-        // An emptied foreign code: changes nothing, or (by the descriptor) the module is
-        // stored without one.
-        if (d.controparte.esteroSvuotatoNull && lato_ == Lato::Estero && !codFiscMostrato.isEmpty()) {
+        // An emptied foreign code: the module is stored without one, as the field shows it.
+        if (lato_ == Lato::Estero && !codFiscMostrato.isEmpty()) {
             codFiscMostrato.clear();
             frame_->segnaModifica();
         }
@@ -924,6 +923,8 @@ void counterpart::adottaCodice(const QString &codice)
     // fields still empty.
     codFiscMostrato = codice;
     dittaTrovata = lato_ == Lato::Italia && modal ? modal->getDitta(Value(codice)) : false;
+    // The code and what the register brings with it are the module's changes.
+    frame_->segnaModifica();
     if (!dittaTrovata) return;
     caricamento_ = true;
     const bool prima = frame_->caricamento();
@@ -964,6 +965,9 @@ void counterpart::nuovoDaCodice()
     frame_->btnNuovo->setEnabled(frame_->descrittore().nuovoSempreAbilitato);
     frame_->setCaricamento(false);
     caricamento_ = false;
+    // A new module with the code typed (and what the register brings with it): a change
+    // to save, asked about before it is dropped.
+    frame_->segnaModifica();
 }
 
 bool counterpart::cercaCarrier(const QString &codice)

@@ -350,11 +350,11 @@ void moduleFrame::statoNuovo()
 
 bool moduleFrame::askSave()
 {
-    bool cancel = false;
-    if (chiediSalva(cancel, modificato(), form()->savePrompt)) return salvaModulo();
-    if (cancel) return false;
+    const auto esito = form()->primaDiLasciare(
+        [this](bool changed, bool &cancel) { return chiediSalva(cancel, changed, form()->savePrompt); });
+    if (esito == slxForm::Uscita::Resta) return false;
     // No: the changes are dropped now, so nothing asks about them again.
-    azzeraModifica();
+    if (esito != slxForm::Uscita::Salvata) azzeraModifica();
     return true;
 }
 

@@ -144,6 +144,8 @@ void schedaCodice::costruisciScheda()
         recordWindow::fuocoSenzaControllo(slt[0]);
     };
     form()->save = [this] { return salvaScheda() == Esito::Salvata; };
+    // The waste code names the sheet shown: another code typed is a move to its sheet.
+    slt[0]->setProperty("qubChiave", true);
     form()->validate = [this](QWidget *c, bool &cancel) {
         if (c && (c == slt[0] || slt[0]->isAncestorOf(c))) {
             cancel = !validaCodice();

@@ -1,0 +1,604 @@
+// A value still being typed is never lost, whatever road leaves the record or the
+// window: the navigator, "Nuova scheda"/"Nuovo modulo", "Chiudi", Esc, a menu entry,
+// the main window's close. The keys are typed as the keyboard sends them and the road
+// is taken at once, with the mouse on the real button (which takes the focus from the
+// field without checking it) or with the key; the window's own question comes first:
+// Yes saves what was typed, No drops it and the road goes on, Cancel keeps the window
+// with the text still there. A sheet with a module docked below it asks about its own
+// changes too, after the module.
+#include <QtTest>
+#include <QDialog>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+#include "sheetTest.h"
+#include "mainForm.h"
+#include "appMain.h"
+#include "modMain.h"
+#include "modalClass.h"
+#include "dbClass.h"
+#include "qubClass.h"
+#include "msgservice.h"
+#include "registryInit.h"
+#include "wasteInit.h"
+#include "wasteModules.h"
+#include "exportInit.h"
+#include "vehiclesInit.h"
+#include "packagingInit.h"
+#include "SezRif.h"
+#include "SezInt.h"
+#include "moduleFrame.h"
+#include "schedaBase.h"
+#include "hNav.h"
+#include "recordWindow.h"
+#include "tbButton.h"
+#include "slxText.h"
+#include "slxButton.h"
+#include "slxForm.h"
+#include "Registra.h"
+#include "Anagrafiche.h"
+#include "tbButton.h"
+
+using namespace sheettest;
+
+namespace {
+const QString domanda = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
+
+enum Via { Navigatore, Nuovo, Chiudi, Esc, Menu, ChiusuraProgramma };
+
+template <typename T> T *aperto()
+{
+    if (!mainForm::instance()) return nullptr;
+    for (QWidget *w : mainForm::instance()->formCaricati())
+        if (auto *t = qobject_cast<T *>(w)) return t;
+    return nullptr;
+}
+
+moduleFrame *moduloAperto()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *m = qobject_cast<moduleFrame *>(w); m && m->isVisible()) return m;
+    return nullptr;
+}
+
+// The entry field bound to `colonna` in the window w (not in a window docked in it).
+slxText *campo(QWidget *w, const QString &colonna)
+{
+    for (slxText *t : w->findChildren<slxText *>())
+        if (t->Field() == colonna && t->isVisible()) {
+            const moduleFrame *m = nullptr;
+            for (QWidget *p = t; p && p != w; p = p->parentWidget())
+                if (auto *f = qobject_cast<moduleFrame *>(p)) m = f;
+            if (!m) return t;
+        }
+    return nullptr;
+}
+
+// Keys into the field as the keyboard sends them; the focus stays in it.
+void tasti(slxText *t, const QString &testo)
+{
+    QTest::mouseClick(t->Testo(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QWidget *box = t->Testo();
+    t->SelectAll();
+    for (QChar c : testo) QTest::keyClick(box, c.toLatin1(), Qt::NoModifier);
+    QCoreApplication::processEvents();
+}
+
+void clic(QWidget *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+class TestDigitato : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString db_;
+    int sa1_ = 0, rif1_ = 0, rif2_ = 0, int_ = 0, vfu_ = 0, imb_ = 0;
+    int giro_ = 0;
+    QStringList dialoghi_;
+
+    int id(const QString &sql, const QList<Value> &p = {}) { return int(scalar(db_, sql, p).toLong()); }
+
+    bool avvia()
+    {
+        const QString cartella = dir_.path() + QStringLiteral("/") + QString::number(++giro_);
+        QDir().mkpath(cartella);
+        db_ = makeBaseDb(cartella);
+        addOperazioni(db_);
+        sa1_ = addDeclaration(db_);
+        exec(db_, QStringLiteral("UPDATE SezAnag SET slPrvIstat = 58, slComIstat = 91, slVia = 'VIA ROMA', slCivico = '12', "
+                                 "slCap = '00118' WHERE saID = ?"),
+             {Value(sa1_)});
+        for (const char *c : {"170504", "170904", "150101", "150102"})
+            exec(db_, QStringLiteral("INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES (?, 'rifiuto di prova')"),
+                 {Value(QString::fromLatin1(c))});
+        // Two waste sheets; the second, shown on opening, has two DR modules.
+        exec(db_, QStringLiteral("INSERT INTO SezRif (saID, rifCod, sfSolidoNP, qtaProd, umiProd, qtaRec, umiRec) "
+                                 "VALUES (?, '170504', -1, 10000, 1, 0, 1)"),
+             {Value(sa1_)});
+        rif1_ = id(QStringLiteral("SELECT MAX(rifID) FROM SezRif"));
+        exec(db_, QStringLiteral("INSERT INTO SezRif (saID, rifCod, sfSolidoNP, qtaProd, umiProd, qtaRec, umiRec) "
+                                 "VALUES (?, '170904', -1, 50000, 1, 0, 1)"),
+             {Value(sa1_)});
+        rif2_ = id(QStringLiteral("SELECT MAX(rifID) FROM SezRif"));
+        for (const char *nome : {"ALFA SRL", "BETA SRL"})
+            exec(db_, QStringLiteral("INSERT INTO ModRif (rifID, tipoMod, Privati, codFisc, ragSoc, prvIstat, comIstat, via, "
+                                     "civico, cap, qtaMod, umiMod) VALUES (?, 2, 0, ?, ?, 58, 91, 'VIA ROMA', '1', '00118', ?, 1)"),
+                 {Value(rif2_), Value(QString::fromLatin1(nome).startsWith('A') ? "12345678903" : "00743110157"),
+                  Value(QString::fromLatin1(nome)), Value(::Currency::fromInt(10))});
+        // Intermediation with two UO modules.
+        exec(db_, QStringLiteral("INSERT INTO SezInt (saID, rifCod, sfSolidoNP, intQta, intUmi) VALUES (?, '170504', -1, 50000, 1)"),
+             {Value(sa1_)});
+        int_ = id(QStringLiteral("SELECT MAX(IntID) FROM SezInt"));
+        for (const char *cf : {"12345678903", "00743110157"})
+            exec(db_, QStringLiteral("INSERT INTO ModInt (IntID, tipoMod, codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, "
+                                     "nazID, qtaMod, umiMod) VALUES (?, 1, ?, 'UO SRL', 58, 91, 'VIA ROMA', '1', '00118', 0, ?, 1)"),
+                 {Value(int_), Value(QString::fromLatin1(cf)), Value(::Currency::fromInt(5))});
+        // A dismantler's sheet receiving 160104, with two RT-VEIC modules on it.
+        const QList<QList<Value>> codici = {
+            {4, 101, "160104", "veicoli fuori uso"},
+            {4, 102, "\"", "Anno di produzione precedente al 1980"},
+            {4, 103, "\"", "Anno di produzione successivo al 1980"},
+            {4, 150, "160122", "componenti non specificati altrimenti"},
+            {31, 100, Value(), "Rifiuto ricevuto da superficie pubblica"},
+            {31, 101, "150101", "imballaggi di carta e cartone"},
+            {31, 102, "150102", "imballaggi di plastica"},
+            {31, 201, "150101", "imballaggi di carta e cartone"},
+        };
+        for (const auto &r : codici)
+            exec(db_, QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (?, ?, ?, ?)"), r);
+        exec(db_, QStringLiteral("INSERT INTO SezVfu (saID, vfuTipo) VALUES (?, 1)"), {Value(sa1_)});
+        vfu_ = id(QStringLiteral("SELECT MAX(vfuID) FROM SezVfu"));
+        exec(db_, QStringLiteral("INSERT INTO RecVfu (vfuID, Posizione, rifCod, qta, umi) VALUES (?, 1, '160104', 10000, 1)"),
+             {Value(vfu_)});
+        for (const char *cf : {"12345678903", "00743110157"})
+            exec(db_, QStringLiteral("INSERT INTO ModVfu (vfuID, rifCod, tipoMod, codFisc, ragSoc, prvIstat, comIstat, via, "
+                                     "qtaMod, umiMod) VALUES (?, '160104', 1, ?, 'RT SRL', 58, 91, 'VIA ROMA', ?, 1)"),
+                 {Value(vfu_), Value(QString::fromLatin1(cf)), Value(::Currency::fromInt(3))});
+        // A packaging sheet receiving 150101, with two RT-IMB modules on it.
+        exec(db_, QStringLiteral("INSERT INTO SezImb (saID) VALUES (?)"), {Value(sa1_)});
+        imb_ = id(QStringLiteral("SELECT MAX(siID) FROM SezImb"));
+        exec(db_, QStringLiteral("INSERT INTO RecImb (siID, rifCod, Posizione, allAcc, qta, umi) VALUES (?, '150101', 1, 0, 40000, 1)"),
+             {Value(imb_)});
+        for (const char *cf : {"12345678903", "00743110157"})
+            exec(db_, QStringLiteral("INSERT INTO ModImb (siID, rifCod, tipoMod, mbFlag, codFisc, ragSoc, prvIstat, comIstat, "
+                                     "via, qtaMod, umiMod) VALUES (?, '150101', 1, 1, ?, 'IMB SRL', 58, 91, 'VIA ROMA', ?, 1)"),
+                 {Value(imb_), Value(QString::fromLatin1(cf)), Value(::Currency::fromInt(4))});
+
+        if (!startWith(cartella, db_, sa1_, [] {
+                registraFinestreRegistry();
+                registraFinestreRifiuti();
+                registraModuliRifiuti();
+                registraFinestreVeicoli();
+                registraFinestreImballaggi();
+                registraFinestreEsportazione();
+            }))
+            return false;
+        setModalRunner([this](QDialog *d) {
+            dialoghi_ << d->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        mainForm *m = mainForm::instance();
+        m->resize(1280, 900);
+        m->show();
+        m->activateWindow();
+        return QTest::qWaitForWindowActive(m);
+    }
+
+    // The window taking the typing, opened as the user opens it. `scheda`: the sheet;
+    // `modulo`: the module docked below it (null for a sheet alone).
+    struct Finestra {
+        QPointer<QWidget> scheda;
+        QPointer<moduleFrame> modulo;
+        slxText *campo = nullptr;
+        QString tabella, chiave;   // the row that takes the typed value
+        int id = 0;
+        QString colonna;
+    };
+    Finestra apri(const QString &nome)
+    {
+        Finestra f;
+        auto conModulo = [&](QWidget *s, slxButton *b) {
+            f.scheda = s;
+            clic(b);
+            f.modulo = moduloAperto();
+            if (!f.modulo) return;
+            f.campo = campo(f.modulo, QStringLiteral("qtaMod"));
+            f.tabella = f.modulo->descrittore().tabella;
+            f.chiave = f.modulo->descrittore().chiave;
+            f.id = f.modulo->idModulo();
+            f.colonna = QStringLiteral("qtaMod");
+        };
+        if (nome == QLatin1String("RIF")) {
+            apriVoce(QStringLiteral("smRIF"));
+            auto *s = aperto<SezRif>();
+            if (!s) return f;
+            f.scheda = s;
+            f.campo = campo(s, QStringLiteral("qtaProd"));
+            f.tabella = QStringLiteral("SezRif");
+            f.chiave = QStringLiteral("rifID");
+            f.id = rif2_;
+            f.colonna = QStringLiteral("qtaProd");
+        } else if (nome == QLatin1String("DR")) {
+            apriVoce(QStringLiteral("smRIF"));
+            if (auto *s = aperto<SezRif>()) conModulo(s, s->slb[5]);
+        } else if (nome == QLatin1String("INT+UO")) {
+            apriVoce(QStringLiteral("smINT"));
+            if (auto *s = aperto<SezInt>()) conModulo(s, s->slb[6]);
+        } else if (nome == QLatin1String("AUT+RT-VEIC")) {
+            apriVoce(QStringLiteral("smAUT"));
+            if (auto *s = aperto<schedaBase>()) conModulo(s, s->slb[3]);
+        } else if (nome == QLatin1String("IMB+RT-IMB")) {
+            apriVoce(QStringLiteral("sms10"));
+            if (auto *s = aperto<schedaBase>()) conModulo(s, s->slb[3]);
+        }
+        return f;
+    }
+    Value salvato(const Finestra &f)
+    {
+        return scalar(db_, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(f.colonna, f.tabella, f.chiave), {Value(f.id)});
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        setUpCase();
+        dialoghi_.clear();
+        moduleFrame::dimenticaIdRicordati();
+    }
+    void cleanup()
+    {
+        ScriptedMessages no;
+        for (int i = 0; i < 6; ++i) no.answer(vbNo);
+        tearDown();
+        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+    }
+
+    // Every road out of a sheet or a module with a quantity still being typed.
+    void strade_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<int>("via");
+        QTest::addColumn<int>("risposta");
+        const char *finestre[] = {"RIF", "DR", "INT+UO", "AUT+RT-VEIC", "IMB+RT-IMB"};
+        const struct { Via via; const char *nome; } vie[] = {{Navigatore, "navigatore"}, {Nuovo, "nuovo"},
+                                                             {Chiudi, "Chiudi"},         {Esc, "Esc"},
+                                                             {Menu, "menu"},             {ChiusuraProgramma, "chiusura"}};
+        const struct { int r; const char *nome; } risposte[] = {{vbYes, "Si"}, {vbNo, "No"}, {vbCancel, "Annulla"}};
+        for (const char *f : finestre)
+            for (const auto &v : vie)
+                for (const auto &r : risposte)
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(f), QLatin1String(v.nome),
+                                                                             QLatin1String(r.nome))))
+                        << QString::fromLatin1(f) << int(v.via) << r.r;
+    }
+    void strade()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(int, via);
+        QFETCH(int, risposta);
+        QVERIFY(avvia());
+        Finestra f = apri(finestra);
+        QVERIFY(f.scheda);
+        QVERIFY(f.campo);
+        QVERIFY(f.id > 0);
+        QWidget *finestraStrade = f.modulo ? static_cast<QWidget *>(f.modulo) : f.scheda.data();
+        QPointer<QWidget> guardia(finestraStrade);
+        const Value prima = salvato(f);
+        const QString testo = QStringLiteral("7321");
+        tasti(f.campo, testo);
+
+        ScriptedMessages sm;
+        sm.answer(risposta);
+        QPointer<mainForm> m = mainForm::instance();
+        hNav *nav = finestraStrade->findChild<hNav *>();
+        switch (Via(via)) {
+        case Navigatore:
+            QVERIFY(nav);
+            clic(nav->tbn[nav->Value() > 1 ? 0 : 3]);
+            break;
+        case Nuovo:
+            for (slxButton *b : finestraStrade->findChildren<slxButton *>())
+                if (b->Caption() == QLatin1String("Nuova scheda") || b->Caption() == QLatin1String("Nuovo modulo")) {
+                    clic(b);
+                    break;
+                }
+            break;
+        case Chiudi:
+            for (slxButton *b : finestraStrade->findChildren<slxButton *>())
+                if (b->Caption() == QLatin1String("Chiudi") && b->isVisible()) {
+                    clic(b);
+                    break;
+                }
+            break;
+        case Esc:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            break;
+        case Menu:
+            m->voce(QStringLiteral("sme2"))->trigger();
+            QCoreApplication::processEvents();
+            break;
+        case ChiusuraProgramma:
+            m->close();
+            QCoreApplication::processEvents();
+            break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+
+        QStringList testi;
+        for (const auto &b : sm.boxes()) testi << b.text;
+        // The window's own question, once, and nothing else (a refusal, a required message).
+        QCOMPARE(testi, QStringList{domanda});
+
+        const Value dopo = salvato(f);
+        const qint64 atteso = risposta == vbYes ? 7321LL * 10000 : qint64(prima.toCurrency().raw);
+        QCOMPARE(qint64(dopo.toCurrency().raw), atteso);
+        if (risposta == vbCancel) {
+            // Nothing happened: the window with the text typed, nothing else opened.
+            QVERIFY(guardia);
+            // What was typed, still being typed or taken in by a button that checks it.
+            QVERIFY2(f.campo->Text().remove(QLatin1Char('.')).startsWith(testo), qPrintable(f.campo->Text()));
+            QVERIFY(dialoghi_.isEmpty());
+            QVERIFY(m && m->isVisible());
+            if (f.modulo) QCOMPARE(f.modulo->idModulo(), f.id);
+            return;
+        }
+        // The road went on.
+        switch (Via(via)) {
+        case Navigatore:
+            QVERIFY(guardia);
+            if (f.modulo) QVERIFY(f.modulo->idModulo() != f.id);
+            else QCOMPARE(rw(f.scheda)->nav()->Value(), 1);
+            break;
+        case Nuovo:
+            QVERIFY(guardia);
+            if (f.modulo) QCOMPARE(f.modulo->idModulo(), 0);
+            else QVERIFY(qobject_cast<SezRif *>(f.scheda.data())->slt[0]->Text().isEmpty());
+            break;
+        case Chiudi:
+        case Esc:
+            QVERIFY(!guardia);
+            if (f.modulo) QVERIFY(f.scheda);
+            break;
+        case Menu:
+            QVERIFY(!guardia);
+            QCOMPARE(dialoghi_, QStringList{QStringLiteral("Estrazione delle dichiarazioni")});
+            break;
+        case ChiusuraProgramma:
+            QVERIFY(!db && (!m || !m->isVisible()));
+            break;
+        }
+    }
+
+    // The registration: the e-mail typed, then a road out of it. Tab goes to "Chiudi",
+    // which checks nothing: the e-mail stays on screen and "Registra" saves it.
+    void registrazione_data()
+    {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<int>("risposta");   // 0: no question expected
+        QTest::addColumn<bool>("salvata");
+        QTest::addColumn<bool>("chiusa");
+        QTest::newRow("Tab, Registra") << "Tab" << 0 << true << false;
+        for (const char *v : {"Chiudi", "Esc"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 Si").arg(QLatin1String(v)))) << v << int(vbYes) << true << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 No").arg(QLatin1String(v)))) << v << int(vbNo) << false << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 Annulla").arg(QLatin1String(v)))) << v << int(vbCancel) << false << false;
+        }
+    }
+    void registrazione()
+    {
+        QFETCH(QString, via);
+        QFETCH(int, risposta);
+        QFETCH(bool, salvata);
+        QFETCH(bool, chiusa);
+        QVERIFY(avvia());
+        const QString email = QStringLiteral("mario.rossi@pec.it");
+        QStringList testi;
+        bool aperta = false, registraAbilitato = false;
+        QString mostrato;
+        setModalRunner([&](QDialog *d) {
+            auto *r = qobject_cast<Registra *>(d);
+            if (!r) return int(QDialog::Rejected);
+            r->show();
+            r->activateWindow();
+            if (!QTest::qWaitForWindowActive(r)) qWarning("registration not active");
+            tasti(r->slt[8], email);
+            ScriptedMessages sm;
+            if (risposta) sm.answer(risposta);
+            if (via == QLatin1String("Tab")) {
+                QTest::keyClick(r->slt[8]->Testo(), Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                mostrato = r->slt[8]->Text();
+                registraAbilitato = r->slb[0]->isEnabled();
+                clic(r->slb[0]);
+            } else if (via == QLatin1String("Chiudi")) {
+                clic(r->slb[1]);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QCoreApplication::processEvents();
+            }
+            for (const auto &b : sm.boxes()) testi << b.text;
+            aperta = r->isVisible();
+            if (!aperta) mostrato = r->slt[8]->Text();
+            else if (via != QLatin1String("Tab")) mostrato = r->slt[8]->Text();
+            return int(QDialog::Rejected);
+        });
+        mainForm::instance()->voce(QStringLiteral("smu20"))->trigger();
+        QCoreApplication::processEvents();
+        if (via == QLatin1String("Tab")) {
+            // The text typed is still there, and "Registra" takes it.
+            QCOMPARE(mostrato, email);
+            QVERIFY(registraAbilitato);
+            QCOMPARE(testi, QStringList());
+        } else {
+            QCOMPARE(testi, QStringList{QStringLiteral("Attenzione dati cambiati, vuoi salvarli?")});
+            if (!chiusa) QCOMPARE(mostrato, email);
+        }
+        QCOMPARE(aperta, !chiusa);
+        QCOMPARE(scalar(db_, QStringLiteral("SELECT email FROM Setup")).toString(), salvata ? email : QString());
+    }
+
+    // The register of firms: a firm being edited, "Civico" 54 typed over with 55, then a
+    // road out of the window or of the panel.
+    void registroDitte_data()
+    {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<int>("risposta");
+        const struct { int r; const char *nome; } risposte[] = {{vbYes, "Si"}, {vbNo, "No"}, {vbCancel, "Annulla"}};
+        for (const char *v : {"Esc", "Chiudi", "chiusura", "Chiudi pannello"})
+            for (const auto &r : risposte)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(v), QLatin1String(r.nome)))) << v << r.r;
+    }
+    void registroDitte()
+    {
+        QFETCH(QString, via);
+        QFETCH(int, risposta);
+        QVERIFY(avvia());
+        exec(db_, QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
+                                 "VALUES ('12345678903', 'BETA SRL', 58, 91, 'VIA ROMA', '54', '00118')"));
+        QStringList testi;
+        bool aperta = false, pannello = false;
+        QString mostrato;
+        setModalRunner([&](QDialog *d) {
+            auto *w = qobject_cast<Anagrafiche *>(d);
+            if (!w) return int(QDialog::Rejected);
+            w->show();
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w)) qWarning("register not active");
+            for (int i = 0; i < w->lv->topLevelItemCount(); ++i)
+                if (w->lv->topLevelItem(i)->text(0) == QLatin1String("12345678903")) w->lv->setCurrentItem(w->lv->topLevelItem(i));
+            clic(w->tbb[1]);   // "Modifica"
+            tasti(w->slt[3], QStringLiteral("55"));
+            ScriptedMessages sm;
+            sm.answer(risposta);
+            if (via == QLatin1String("Esc")) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            } else if (via == QLatin1String("Chiudi")) {
+                clic(w->tbb.back());
+            } else if (via == QLatin1String("chiusura")) {
+                w->close();
+            } else {
+                clic(w->slb[1]);
+            }
+            QCoreApplication::processEvents();
+            for (const auto &b : sm.boxes()) testi << b.text;
+            aperta = w->isVisible();
+            pannello = w->pannelloAperto();
+            mostrato = w->slt[3]->Text();
+            return int(QDialog::Rejected);
+        });
+        modal->showDitte(Value());
+        QCOMPARE(testi, QStringList{QStringLiteral("Attenzione dati cambiati, vuoi salvarli?")});
+        QCOMPARE(scalar(db_, QStringLiteral("SELECT civico FROM Ditte WHERE codFisc = '12345678903'")).toString(),
+                 risposta == vbYes ? QStringLiteral("55") : QStringLiteral("54"));
+        if (risposta == vbCancel) {
+            QVERIFY(aperta);
+            QVERIFY(pannello);
+            QCOMPARE(mostrato, QStringLiteral("55"));
+        } else if (via == QLatin1String("Chiudi pannello")) {
+            QVERIFY(aperta);
+            QVERIFY(!pannello);
+        } else {
+            QVERIFY(!aperta);
+        }
+    }
+
+    // A sheet changed, then a window docked below it (a module unchanged or being typed
+    // into, the catalogue tree): a menu entry and the main window's close ask the docked
+    // module first, then the sheet, each its own question.
+    void agganciati_data()
+    {
+        QTest::addColumn<QString>("agganciato");   // "TE", "DR" (typed into), "albero"
+        QTest::addColumn<QString>("via");          // "menu", "chiusura"
+        QTest::addColumn<QList<int>>("risposte");  // in the order asked
+        QTest::addColumn<bool>("moduloSalvato");
+        QTest::addColumn<bool>("schedaSalvata");
+        for (const char *via : {"menu", "chiusura"}) {
+            for (const char *ag : {"TE", "albero"}) {
+                const QString n = QStringLiteral("%1 %2 ").arg(QLatin1String(ag), QLatin1String(via));
+                QTest::newRow(qPrintable(n + "Si")) << ag << via << QList<int>{vbYes} << false << true;
+                QTest::newRow(qPrintable(n + "No")) << ag << via << QList<int>{vbNo} << false << false;
+                QTest::newRow(qPrintable(n + "Annulla")) << ag << via << QList<int>{vbCancel} << false << false;
+            }
+            const QString n = QStringLiteral("DR %1 ").arg(QLatin1String(via));
+            QTest::newRow(qPrintable(n + "Si Si")) << "DR" << via << QList<int>{vbYes, vbYes} << true << true;
+            QTest::newRow(qPrintable(n + "Si No")) << "DR" << via << QList<int>{vbYes, vbNo} << true << false;
+            QTest::newRow(qPrintable(n + "No Si")) << "DR" << via << QList<int>{vbNo, vbYes} << false << true;
+            QTest::newRow(qPrintable(n + "No No")) << "DR" << via << QList<int>{vbNo, vbNo} << false << false;
+            QTest::newRow(qPrintable(n + "Annulla")) << "DR" << via << QList<int>{vbCancel} << false << false;
+            QTest::newRow(qPrintable(n + "No Annulla")) << "DR" << via << QList<int>{vbNo, vbCancel} << false << false;
+        }
+    }
+    void agganciati()
+    {
+        QFETCH(QString, agganciato);
+        QFETCH(QString, via);
+        QFETCH(QList<int>, risposte);
+        QFETCH(bool, moduloSalvato);
+        QFETCH(bool, schedaSalvata);
+        QVERIFY(avvia());
+        apriVoce(QStringLiteral("smRIF"));
+        QPointer<SezRif> s = aperto<SezRif>();
+        QVERIFY(s);
+        // "Rifiuto trasportato dal dichiarante": 9, and Tab ("Salva scheda" enabled).
+        slxText *tras = campo(s, QStringLiteral("qtaTras"));
+        QVERIFY(tras);
+        tasti(tras, QStringLiteral("9"));
+        QTest::keyClick(tras->Testo(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QVERIFY(s->slb[7]->isEnabled());
+        QPointer<moduleFrame> mod;
+        int idModulo = 0;
+        if (agganciato == QLatin1String("albero")) {
+            clic(s->slb[1]);
+        } else {
+            clic(s->slb[agganciato == QLatin1String("TE") ? 4 : 5]);
+            mod = moduloAperto();
+            QVERIFY(mod);
+            idModulo = mod->idModulo();
+            if (agganciato == QLatin1String("DR")) tasti(campo(mod, QStringLiteral("qtaMod")), QStringLiteral("7321"));
+        }
+        const int domande = risposte.size();
+        ScriptedMessages sm;
+        for (int r : risposte) sm.answer(r);
+        QPointer<mainForm> m = mainForm::instance();
+        if (via == QLatin1String("menu")) m->voce(QStringLiteral("sme2"))->trigger();
+        else m->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QStringList testi;
+        for (const auto &b : sm.boxes()) testi << b.text;
+        QCOMPARE(testi, QStringList(domande, domanda));
+        QCOMPARE(scalar(db_, QStringLiteral("SELECT qtaTras FROM SezRif WHERE rifID = ?"), {Value(rif2_)}).toCurrency().raw,
+                 schedaSalvata ? qint64(90000) : qint64(0));
+        if (agganciato == QLatin1String("DR"))
+            QCOMPARE(scalar(db_, QStringLiteral("SELECT qtaMod FROM ModRif WHERE mrID = ?"), {Value(idModulo)}).toCurrency().raw,
+                     moduloSalvato ? qint64(7321) * 10000 : qint64(100000));
+        const bool annullato = risposte.last() == vbCancel;
+        if (annullato) {
+            QVERIFY(s);
+            QVERIFY(s->slb[7]->testAttribute(Qt::WA_ForceDisabled) == false);
+            if (agganciato == QLatin1String("DR")) {
+                QVERIFY(mod);
+                QVERIFY(campo(mod, QStringLiteral("qtaMod"))->Text().remove(QLatin1Char('.')).startsWith(QLatin1String("7321")));
+            }
+            QVERIFY(dialoghi_.isEmpty());
+        } else {
+            QVERIFY(!s);
+            if (via == QLatin1String("menu")) QCOMPARE(dialoghi_, QStringList{QStringLiteral("Estrazione delle dichiarazioni")});
+            else QVERIFY(!db);
+        }
+    }
+
+private:
+    static recordWindow *rw(QWidget *w) { return w->findChild<recordWindow *>(); }
+};
+
+QTEST_MAIN(TestDigitato)
+#include "tst_digitato.moc"
