@@ -209,13 +209,12 @@ private slots:
         QStringList testi;
         for (const auto &b : sm.boxes()) testi << b.text;
         if (testo.isEmpty()) {
-            // Refused: by the save after Yes (SA-AUT: the question, then the missing
-            // items), or already by the exit check of the field being typed (the RT
-            // name is required): its message, and no question.
-            QVERIFY(!testi.isEmpty());
-            QVERIFY(testi.last() != domanda);
-            if (finestra == QLatin1String("SA-AUT")) QCOMPARE(testi.count(domanda), 1);
-            if (finestra == QLatin1String("RIF+RT")) QCOMPARE(testi.count(domanda), 0);
+            // Refused after Yes: the question first, then the check of the field being
+            // typed (the RT name is required) or the save's own (SA-AUT: the missing
+            // items) with its message; the window stays.
+            QVERIFY(testi.size() >= 2);
+            QCOMPARE(testi.first(), domanda);
+            QCOMPARE(testi.count(domanda), 1);
         } else if (risposta) {
             QCOMPARE(testi.value(0), domanda);
             QCOMPARE(testi, QStringList{domanda});

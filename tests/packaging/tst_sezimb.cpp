@@ -606,7 +606,8 @@ private slots:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(n("SELECT count(*) FROM RecImb WHERE siID = (SELECT siID FROM SezImb WHERE saID = ?)", {qub->Sa1ID}), 0);
-        // A wrong code in the editor: its message, and the window closes all the same.
+        // A wrong code in the editor: its message, and the window stays with the cell
+        // being typed; emptied, the window closes.
         s = apriStessa();
         QPointer<sezImb> p(s);
         g = s->slg[0];
@@ -617,9 +618,14 @@ private slots:
         QTest::keyClicks(g->textEditor()->Testo(), "999999");
         {
             ScriptedMessages msg;
-            QVERIFY(s->form()->closeFromCode());
+            QVERIFY(!s->form()->closeFromCode());
             QVERIFY(!msg.boxes().isEmpty());
             QCOMPARE(msg.boxes().at(0).text, QStringLiteral("Attenzione, codice rifiuto errato."));
+            QVERIFY(p);
+            QVERIFY(g->Editing());
+            g->textEditor()->SelectAll();
+            QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Delete);
+            QVERIFY(s->form()->closeFromCode());
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!p);

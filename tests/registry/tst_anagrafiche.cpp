@@ -460,6 +460,7 @@ private slots:
     {
         QFETCH(bool, esc);
         ScriptedMessages msgs;
+        msgs.answer(vbNo);   // the firm's question: the edit is dropped
         bool chiusa = false;
         picktest::quandoAperta<Anagrafiche>([&](Anagrafiche *w) {
             QVERIFY(picktest::mostra(w));
@@ -472,7 +473,7 @@ private slots:
         });
         QVERIFY(!modal->showDitte(Value("D'ANGELO")));
         QVERIFY(chiusa);
-        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(testiBox(msgs), QStringList{QStringLiteral("Attenzione dati cambiati, vuoi salvarli?")});
         QCOMPARE(colonna("D'ANGELO", "ragSoc").toString(), QStringLiteral("DELTA SNC"));
     }
 

@@ -691,7 +691,9 @@ private slots:
         vai(s->slt[10]);
         s->slt[10]->SelectAll();
         QTest::keyClicks(s->slt[10]->Testo(), "100");
-        msgs.answer(vbYes);   // "verificare numero addetti": stay
+        // The navigator checks the field first ("verificare numero addetti": Yes stays);
+        // the toolbar asks its question first (No drops what was typed).
+        msgs.answer(navigatore ? vbYes : vbNo);
         if (navigatore) s->nav->press(0);
         else premi(s->tbb[1]);
         if (navigatore) {
@@ -699,7 +701,7 @@ private slots:
             QCOMPARE(s->nav->labelText(), QStringLiteral("Unità locale 2 di 2"));
             QCOMPARE(s->idMostrato(), b);
         } else {
-            QCOMPARE(msgs.boxes().size(), 0);
+            QCOMPARE(msgs.boxes().size(), 1);
             QCOMPARE(s->nav->labelText(), QStringLiteral("Nuova unità locale"));
             QCOMPARE(s->slt[10]->value().toLong(), 0);
         }
@@ -753,9 +755,9 @@ private slots:
         QCOMPARE(s->nav->labelText(), QStringLiteral("Unità locale 3 di 3"));
     }
 
-    // The toolbar runs no exit check: text typed and not committed is dropped, and
-    // "Nuova dic." asks nothing when nothing else changed.
-    void toolbarDropsUncommittedText()
+    // The toolbar runs no exit check: text typed and not committed is a change all the
+    // same, asked about first; No drops it.
+    void toolbarAsksAboutUncommittedText()
     {
         QTemporaryDir dir;
         ScriptedMessages msgs;
@@ -768,8 +770,9 @@ private slots:
         QVERIFY(attiva());
         vai(s->slt[1]);
         QTest::keyClicks(s->slt[1]->Testo(), "XYZ");
+        msgs.answer(vbNo);
         premi(s->tbb[0]);
-        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(msgs.boxes().size(), 1);
         QCOMPARE(s->nav->labelText(), QStringLiteral("Nuova dichiarazione"));
         for (tbButton *b : s->nav->tbn) QVERIFY(!b->isEnabled());
         QVERIFY(s->slt[0]->value().isNull());

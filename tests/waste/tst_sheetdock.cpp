@@ -198,7 +198,8 @@ private slots:
         QVERIFY(!sheetDock::modulo(QStringLiteral("INT"), 1));
     }
 
-    // A switch of forms closes the sheet with its child, without questions.
+    // A switch of forms closes the sheet with its child; the sheet's own change is asked
+    // about even while the child is docked (it is disabled then), and No drops it.
     void formSwitchClosesSheetAndChild_data()
     {
         QTest::addColumn<int>("bottone");
@@ -211,15 +212,17 @@ private slots:
         SezRif *s = apriConSchede(dir_.path(), {QStringLiteral("170504")}, amb_);
         QVERIFY(s);
         registraModuliFinti();
-        s->chk[4]->setChecked(true);       // a pending change: not asked about
+        s->chk[4]->setChecked(true);       // a pending change
         s->comando(bottone);
         QVERIFY(s->dock()->figlio());
         QPointer<SezRif> guard(s);
         ScriptedMessages msg;
+        msg.answer(vbNo);
         QVERIFY(cambiaForm(1));
         pump();
         QVERIFY(!guard);
-        QVERIFY(msg.boxes().isEmpty());
+        QCOMPARE(msg.boxes().size(), 1);
+        QCOMPARE(msg.boxes().at(0).text, QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
         QVERIFY(mainForm::instance()->formCaricati().isEmpty() || mainForm::instance()->logo());
         QCOMPARE(scalar(amb_.db, QStringLiteral("SELECT sfAeriforme FROM SezRif")).toLong(), 0);
     }
