@@ -23,7 +23,7 @@ QList<Voce> unisci(const QList<Codice> &codici, const QList<ConModuli> &moduli, 
             Voce v{codici.at(i).codice, codici.at(i).descrizione, immagineNessuna};
             if (codici.at(i).codice == moduli.at(j).codice) {
                 const Value &s = moduli.at(j).somma;
-                if (regola == Regola::Veicoli)
+                if (regola == Regola::Presenza)
                     v.immagine = s.isNull() ? immagineMancante : immaginePresente;
                 else
                     v.immagine = nullToCur(s).isZero() ? immagineMancante : immaginePresente;
@@ -119,49 +119,15 @@ bool leggi(Connection &cn, const QString &sql, const Params &p, const std::funct
 }
 } // namespace
 
-bool leggiCodici(Connection &cn, int vfuID, int codType, bool tutti, QList<Codice> &righe, DbError *errore)
-{
-    righe.clear();
-    const auto prendi = [&](const Recordset &rs) { righe.append({nullToStr(rs.field(0)), nullToStr(rs.field(1))}); };
-    if (tutti)
-        return leggi(cn, QStringLiteral("SELECT DISTINCT codAlfa, codDesc FROM Codici WHERE codType = ? AND codAlfa <> ? "
-                                        "AND codAlfa IS NOT NULL AND codAlfa <> '' ORDER BY codAlfa"),
-                     {Value(codType), Value(QStringLiteral("\""))}, prendi, errore);
-    return leggi(cn, QStringLiteral("SELECT DISTINCT RecVfu.rifCod, Rifiuti.rifDesc FROM RecVfu INNER JOIN Rifiuti ON "
-                                    "RecVfu.rifCod = Rifiuti.rifCod WHERE RecVfu.vfuID = ? ORDER BY RecVfu.rifCod"),
-                 {Value(vfuID)}, prendi, errore);
-}
-
-bool leggiModuli(Connection &cn, int vfuID, int tipoMod, QList<ConModuli> &righe, DbError *errore)
-{
-    righe.clear();
-    return leggi(cn,
-                 QStringLiteral("SELECT ModVfu.rifCod, Rifiuti.rifDesc, (SELECT SUM(RecVfu.qta) FROM RecVfu WHERE RecVfu.vfuID = "
-                                "ModVfu.vfuID AND RecVfu.rifCod = ModVfu.rifCod) AS totQta FROM ModVfu LEFT JOIN Rifiuti ON "
-                                "ModVfu.rifCod = Rifiuti.rifCod WHERE ModVfu.vfuID = ? AND ModVfu.tipoMod = ? "
-                                "GROUP BY ModVfu.rifCod, Rifiuti.rifDesc ORDER BY ModVfu.rifCod"),
-                 {Value(vfuID), Value(tipoMod)},
-                 [&](const Recordset &rs) { righe.append({nullToStr(rs.field(0)), nullToStr(rs.field(1)), rs.field(2)}); }, errore);
-}
-
-bool leggiRicevuti(Connection &cn, int vfuID, QList<Codice> &righe, DbError *errore)
-{
-    righe.clear();
-    return leggi(cn, QStringLiteral("SELECT DISTINCT RecVfu.rifCod, Rifiuti.rifDesc FROM RecVfu INNER JOIN Rifiuti ON "
-                                    "RecVfu.rifCod = Rifiuti.rifCod WHERE RecVfu.vfuID = ? AND RecVfu.Posizione = 1 "
-                                    "ORDER BY RecVfu.rifCod"),
-                 {Value(vfuID)}, [&](const Recordset &rs) { righe.append({nullToStr(rs.field(0)), nullToStr(rs.field(1))}); },
-                 errore);
-}
-
 bool leggiCodici(Connection &cn, const Famiglia &f, int idScheda, int codType, bool tutti, QList<Codice> &righe,
                  DbError *errore)
 {
-    if (!f.catalogoConRifiuti) {
-        if (tutti) return leggiCodici(cn, idScheda, codType, true, righe, errore);
-    }
     righe.clear();
     const auto prendi = [&](const Recordset &rs) { righe.append({nullToStr(rs.field(0)), nullToStr(rs.field(1))}); };
+    if (tutti && !f.catalogoConRifiuti)
+        return leggi(cn, QStringLiteral("SELECT DISTINCT codAlfa, codDesc FROM Codici WHERE codType = ? AND codAlfa <> ? "
+                                        "AND codAlfa IS NOT NULL AND codAlfa <> '' ORDER BY codAlfa"),
+                     {Value(codType), Value(QStringLiteral("\""))}, prendi, errore);
     const QString sheet = QStringLiteral("SELECT DISTINCT %1.rifCod AS Codice, Rifiuti.rifDesc FROM %1 INNER JOIN Rifiuti ON "
                                          "%1.rifCod = Rifiuti.rifCod WHERE %1.%2 = ?")
                               .arg(f.tabellaRighe, f.colonnaScheda);
@@ -190,10 +156,11 @@ bool leggiRicevuti(Connection &cn, const Famiglia &f, int idScheda, QList<Codice
     righe.clear();
     const bool gruppi = !f.colonnaGruppo.isEmpty();
     const QString sql = gruppi ? QStringLiteral("SELECT DISTINCT R.rifCod, Rifiuti.rifDesc, R.Posizione FROM %1 R INNER JOIN Rifiuti ON "
-                                                "R.rifCod = Rifiuti.rifCod WHERE R.%2 = ? AND R.%3 ORDER BY R.rifCod, R.Posizione")
+                                                "R.rifCod = Rifiuti.rifCod WHERE R.%2 = ?%3 ORDER BY R.rifCod, R.Posizione")
                                : QStringLiteral("SELECT DISTINCT R.rifCod, Rifiuti.rifDesc FROM %1 R INNER JOIN Rifiuti ON "
-                                                "R.rifCod = Rifiuti.rifCod WHERE R.%2 = ? AND R.%3 ORDER BY R.rifCod");
-    return leggi(cn, sql.arg(f.tabellaRighe, f.colonnaScheda, f.condizioneRicevuti), {Value(idScheda)},
+                                                "R.rifCod = Rifiuti.rifCod WHERE R.%2 = ?%3 ORDER BY R.rifCod");
+    const QString ricevuti = f.condizioneRicevuti.isEmpty() ? QString() : QStringLiteral(" AND R.") + f.condizioneRicevuti;
+    return leggi(cn, sql.arg(f.tabellaRighe, f.colonnaScheda, ricevuti), {Value(idScheda)},
                  [&](const Recordset &rs) {
                      Codice c{nullToStr(rs.field(0)), nullToStr(rs.field(1))};
                      if (gruppi) {

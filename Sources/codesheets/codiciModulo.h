@@ -53,9 +53,10 @@ struct Voce {
     }
 };
 
+// The picture of a code that is both on the sheet and with modules.
 enum class Regola {
-    Veicoli,   // equal codes: 21 when the sum is Null, else 20
-    Raee,      // equal codes: 20 when the sum (Null = 0) is not zero, else 21
+    Presenza,   // 20 when the sheet has a row for the code (its sum is not Null), else 21
+    Quantita,   // 20 when the code's sum on the sheet (Null = 0) is not zero, else 21
 };
 
 // The picture a code gets when its first module is saved (not in RT).
@@ -66,25 +67,26 @@ enum class RegolaPrimo {
 
 // A family of module windows: the tables it works on and the rules of its code list.
 // The same window classes serve every family; a family is this table plus the
-// windows' descriptors.
+// windows' descriptors. Each family names its own tables, rules and received rows.
 struct Famiglia {
-    QString tipoScheda;          // the sheet kind of the dock ("VFU", "RAEE", "IMB")
-    QString tabellaModuli;       // "ModVfu"
-    QString chiaveModuli;        // "mvID"
-    QString colonnaScheda;       // "vfuID": the sheet key (idScheda)
-    QString tabellaRighe;        // "RecVfu": the sheet's waste rows
-    QString tabellaOperazioni;   // "RecModVfu"
-    QString chiaveOperazioni;    // "rmvID"
+    QString tipoScheda;          // the sheet kind of the dock
+    QString tabellaModuli;       // the modules' table
+    QString chiaveModuli;        // its key
+    QString colonnaScheda;       // the column of the sheet key (idScheda), in the modules and the rows
+    QString tabellaRighe;        // the sheet's waste rows (rifCod, Posizione, qta)
+    QString tabellaOperazioni;   // the operation rows of the modules
+    QString chiaveOperazioni;    // their key
     // The catalogue of "Tutti i CER": Codici of this codType; 0: of tipoScheda.
     int codTypeCatalogo = 0;
     // "Tutti i CER" lists the catalogue codes that the waste catalogue holds (their
     // rifDesc) together with the sheet's codes; false: the catalogue's own rows and
     // codDesc, without the ditto rows.
     bool catalogoConRifiuti = false;
-    Regola regola = Regola::Veicoli;
+    Regola regola = Regola::Presenza;
     RegolaPrimo regolaPrimo = RegolaPrimo::Presenza;
-    // RT: the condition of the sheet's received rows.
-    QString condizioneRicevuti = QStringLiteral("Posizione = 1");
+    // RT: the condition on the sheet's rows that picks the received ones (e.g. "Posizione = 1");
+    // empty: every row of the sheet.
+    QString condizioneRicevuti;
     // RT: one item per code and group (the column of the module that stores the group).
     QString colonnaGruppo;
     // The palette of the windows (#rrggbb; empty: the program's default look).
@@ -99,7 +101,7 @@ struct Famiglia {
 // Merges the two lists, both ordered by code: a code only in the code list has no
 // picture; a code only with modules gets 21, in code order; a code in both is one item
 // with the code list's description and the picture by `regola`.
-QList<Voce> unisci(const QList<Codice> &codici, const QList<ConModuli> &moduli, Regola regola = Regola::Veicoli);
+QList<Voce> unisci(const QList<Codice> &codici, const QList<ConModuli> &moduli, Regola regola);
 
 // RT's list: the received codes (no picture), each with modules marked 20, then the
 // module codes missing from them, in code order, with testoNonTrovato and 21.
@@ -112,16 +114,9 @@ QList<Voce> unisciRicevuti(const QList<Codice> &ricevuti, const QList<Codice> &c
 // list is empty).
 int daSelezionare(const QList<Voce> &voci, const QString &chiave);
 
-// ---- the vehicle queries -----------------------------------------------------------------
-// The sheet's codes (tutti false) or the kind's whole list without ditto rows (true).
-bool leggiCodici(Connection &cn, int vfuID, int codType, bool tutti, QList<Codice> &righe, DbError *errore = nullptr);
-// The codes with modules of kind tipoMod on the sheet, with their sheet sums.
-bool leggiModuli(Connection &cn, int vfuID, int tipoMod, QList<ConModuli> &righe, DbError *errore = nullptr);
-// RT: the sheet's received codes (Posizione 1).
-bool leggiRicevuti(Connection &cn, int vfuID, QList<Codice> &righe, DbError *errore = nullptr);
-
 // ---- the queries of a family ------------------------------------------------------------
-// The sheet's codes (tutti false) or the catalogue of `codType` ("Tutti i CER").
+// The sheet's codes (tutti false) or the catalogue of `codType` ("Tutti i CER": see
+// Famiglia::catalogoConRifiuti).
 bool leggiCodici(Connection &cn, const Famiglia &f, int idScheda, int codType, bool tutti, QList<Codice> &righe,
                  DbError *errore = nullptr);
 // The codes with modules of kind tipoMod on the sheet, with their sheet sums.

@@ -92,6 +92,8 @@ const codicimod::Famiglia &famiglia()
         x.chiaveOperazioni = QStringLiteral("rmiID");
         x.codTypeCatalogo = 31;
         x.catalogoConRifiuti = true;
+        x.regola = codicimod::Regola::Presenza;
+        x.regolaPrimo = codicimod::RegolaPrimo::Presenza;
         x.condizioneRicevuti = QStringLiteral("Posizione < 3");
         x.colonnaGruppo = QStringLiteral("mbFlag");
         x.coloreSfondo = QStringLiteral("#FFFFC0");

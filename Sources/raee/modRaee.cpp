@@ -16,7 +16,7 @@ const codicimod::Famiglia &famiglia()
         x.tabellaOperazioni = QStringLiteral("RecModRaee");
         x.chiaveOperazioni = QStringLiteral("rmrID");
         x.catalogoConRifiuti = true;
-        x.regola = codicimod::Regola::Raee;
+        x.regola = codicimod::Regola::Quantita;
         x.regolaPrimo = codicimod::RegolaPrimo::PrimaQuantita;
         x.condizioneRicevuti = QStringLiteral("Posizione < 3");
         x.coloreSfondo = QStringLiteral("#D8E1E8");

@@ -15,6 +15,10 @@ const codicimod::Famiglia &famiglia()
         x.tabellaRighe = QStringLiteral("RecVfu");
         x.tabellaOperazioni = QStringLiteral("RecModVfu");
         x.chiaveOperazioni = QStringLiteral("rmvID");
+        x.regola = codicimod::Regola::Presenza;
+        x.regolaPrimo = codicimod::RegolaPrimo::Presenza;
+        // RT: the vehicles received, section 1 of the sheet.
+        x.condizioneRicevuti = QStringLiteral("Posizione = 1");
         return x;
     }();
     return f;

@@ -2,15 +2,18 @@
 """Regenerates the reference tables under data/ref/ (one CSV file per table).
 
 The build never runs this script: it loads the committed CSV files. The script
-documents how they were made and reproduces them byte for byte:
+documents how they were made and, from a clone of the repository, reproduces them
+byte for byte:
 
-    python3 tools/refdata/make_refdata.py [--npm-dir DIR] [--shared DIR] [--out DIR]
+    python3 tools/refdata/make_refdata.py [--npm-dir DIR] [--sources DIR] [--out DIR]
 
---npm-dir  a folder that already holds the three npm tarballs listed in PACKAGES;
+--npm-dir  a folder that already holds the three npm tarballs listed in PACKAGES
+           (as `npm pack NAME@VERSION` writes them, e.g. i18n-iso-countries-7.14.0.tgz);
            without it the script runs `npm pack NAME@VERSION` in a temporary folder
            (this needs the npm registry).
---shared   the folder with rifiuti.csv and ateco.csv (default: ../shared/data next
-           to the checkout).
+--sources  the folder with the transcribed lists rifiuti.csv, ateco.csv and
+           CodRegCE.csv (default: data/sources of the checkout; their provenance is
+           in data/SOURCES.md).
 --out      output folder (default: data/ref of the checkout).
 
 Every tarball is checked against its pinned sha1 shasum and sha512 integrity before
@@ -317,7 +320,7 @@ def write_table(outdir, table, comments, header, rows):
     print("%-10s %6d rows" % (table, len(rows)))
 
 
-def read_shared(path):
+def read_source(path):
     with open(path, encoding="utf-8", newline="") as f:
         return list(csv.DictReader(f, delimiter=";"))
 
@@ -337,7 +340,7 @@ def comuni_by_code(rows):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--npm-dir")
-    ap.add_argument("--shared", default=os.path.join(os.path.dirname(ROOT), "shared", "data"))
+    ap.add_argument("--sources", default=os.path.join(ROOT, "data", "sources"))
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "ref"))
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
@@ -447,7 +450,7 @@ def main():
     ], ["nazID", "nazDesc"], naz)
 
     # ---- Rifiuti --------------------------------------------------------
-    rif = read_shared(os.path.join(args.shared, "rifiuti.csv"))
+    rif = read_source(os.path.join(args.sources, "rifiuti.csv"))
     rif_rows = [(r["rifCod"], latin1(r["rifDesc"]), r["rifClass"] or None) for r in rif]
     rif_desc = {r[0]: r[1] for r in rif_rows}
     write_table(args.out, "Rifiuti", [
@@ -461,7 +464,7 @@ def main():
     ], ["rifCod", "rifDesc", "rifClass"], rif_rows)
 
     # ---- Attivita -------------------------------------------------------
-    ate = read_shared(os.path.join(args.shared, "ateco.csv"))
+    ate = read_source(os.path.join(args.sources, "ateco.csv"))
     att_rows = [(r["attCod"], latin1(r["attDesc"])) for r in ate]
     write_table(args.out, "Attivita", [
         "ATECO 2025 (ISTAT), levels 2 to 6 (division to sub-category; the level is the",
@@ -503,7 +506,7 @@ def main():
     ], ["codType", "codNumb", "codAlfa", "codDesc"], cod)
 
     # ---- CodRegCE -------------------------------------------------------
-    crc = read_shared(os.path.join(args.shared, "CodRegCE.csv"))
+    crc = read_source(os.path.join(args.sources, "CodRegCE.csv"))
     crc_rows = sorted(((r["crcCod"], latin1(r["crcDesc"])) for r in crc), key=lambda r: r[0])
     if len(crc_rows) != 162 or len({r[0] for r in crc_rows}) != 162:
         fail("CodRegCE: expected 162 distinct codes, found %d" % len(crc_rows))

@@ -1,11 +1,10 @@
 // "Salva scheda" clicked with the mouse in each sheet with code grids (vehicles, RAEE,
 // packaging), on a new sheet and on a stored one: the sheet is saved, "Salva scheda"
 // goes off and the focus goes on to "Chiudi", not to the next button.
-//
-// Here because the packaging library links every family below it.
 #include <QtTest>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include "famiglieTest.h"
 #include "modImbTest.h"
 #include "schedaBase.h"
 #include "slxButton.h"
@@ -26,7 +25,7 @@ private slots:
         QVERIFY(dir_.isValid());
         db_ = makeDb(dir_.path());
         const int sa = addDeclaration(db_);
-        QVERIFY(startTutte(dir_.path(), db_, sa));
+        QVERIFY(famiglietest::start(dir_.path(), db_, sa));
     }
     void cleanupTestCase() { sheettest::tearDown(); }
 

@@ -4,13 +4,12 @@
 // the empty fiscal code, which an Italian module requires: the click on "Estero" (or
 // "Privati") must not run that field's exit check, the side changes at once without a
 // message, and a foreign module saves without a fiscal code.
-//
-// Here beside the packaging tests, which link every family.
 #include <QtTest>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <functional>
+#include "famiglieTest.h"
 #include "modImbTest.h"
 #include "modImb.h"
 #include "modRaee.h"
@@ -109,7 +108,7 @@ private slots:
         QVERIFY(dir_.isValid());
         db_ = makeDb(dir_.path());
         const int sa = addDeclaration(db_);
-        QVERIFY(startTutte(dir_.path(), db_, sa));
+        QVERIFY(famiglietest::start(dir_.path(), db_, sa));
         const QList<QList<Value>> rifiuti = {{"170504", "terra e rocce"}, {"160104", "veicoli fuori uso"},
                                              {"160211", "apparecchiature fuori uso contenenti clorofluorocarburi"}};
         for (const auto &r : rifiuti) exec(db_, "INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES (?, ?)", r);

@@ -15,7 +15,4 @@ QString makeDb(const QString &dir);
 // The SezImb sheet of the declaration.
 int addSheet(const QString &path, int sa);
 bool start(const QString &folder, const QString &db, int sa1);
-// The same with the windows of every family registered (waste, vehicles, RAEE,
-// packaging), for the tests that go through all of them.
-bool startTutte(const QString &folder, const QString &db, int sa1);
 }

@@ -3,10 +3,6 @@
 #include "sqldb.h"
 #include "modImb.h"
 #include "packagingInit.h"
-#include "raeeInit.h"
-#include "vehiclesInit.h"
-#include "wasteInit.h"
-#include "wasteModules.h"
 
 namespace modimbtest {
 
@@ -50,17 +46,6 @@ int addSheet(const QString &path, int sa)
 bool start(const QString &folder, const QString &dbPath, int sa1)
 {
     return sheettest::startWith(folder, dbPath, sa1, registraFinestreImballaggi);
-}
-
-bool startTutte(const QString &folder, const QString &dbPath, int sa1)
-{
-    return sheettest::startWith(folder, dbPath, sa1, [] {
-        registraFinestreRifiuti();
-        registraModuliRifiuti();
-        registraFinestreVeicoli();
-        registraFinestreRaee();
-        registraFinestreImballaggi();
-    });
 }
 
 } // namespace modimbtest
