@@ -27,6 +27,7 @@
 #include "slxCombo.h"
 #include "slxButton.h"
 #include "tbButton.h"
+#include "modFunz.h"
 
 using namespace sheettest;
 
@@ -127,9 +128,11 @@ private slots:
         QTest::mouseClick(t->Testo(), Qt::LeftButton);
         ScriptedMessages sm;
         tasti(rifiutato);
-        QTest::keyClick(t->Testo(), Qt::Key_Tab);
+        // A full field moves on by itself; else Tab.
+        if (sm.boxes().isEmpty()) QTest::keyClick(t->Testo(), Qt::Key_Tab);
         QCoreApplication::processEvents();
         QCOMPARE(sm.lastText(), messaggio);
+        QCOMPARE(sm.boxes().size(), 1);
         QCOMPARE(QApplication::focusWidget(), t->Testo());
         tasti(QStringLiteral("9"));
         QCOMPARE(t->Text(), QStringLiteral("9"));
@@ -174,8 +177,7 @@ private slots:
         QTest::mouseClick(t->Testo(), Qt::LeftButton);
         ScriptedMessages sm;
         t->SelectAll();
-        tasti(QStringLiteral("382199"));
-        QTest::keyClick(t->Testo(), Qt::Key_Tab);
+        tasti(QStringLiteral("382199"));   // six digits: the field moves on by itself
         QCoreApplication::processEvents();
         QCOMPARE(sm.lastText(), QStringLiteral("Attenzione, codice Istat Attività errato."));
         // The list, shown as the user sees it: the focus goes to it, then a code is picked.
@@ -192,7 +194,9 @@ private slots:
         QCOMPARE(nullToStr(t->value()), QStringLiteral("381100"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCoreApplication::processEvents();
-        QCOMPARE(sm.boxes().size(), 1);
+        QStringList t2;
+        for (const auto &b : sm.boxes()) t2 << b.text;
+        QVERIFY2(t2.size() == 1, qPrintable(t2.join(QLatin1Char('|'))));
         QCOMPARE(t->Text(), QStringLiteral("38.11.00"));
         QCOMPARE(nullToStr(t->value()), QStringLiteral("381100"));
     }
@@ -204,7 +208,7 @@ private slots:
     {
         QVERIFY(avvia());
         QStringList testi;
-        QStringList dialoghi;
+        QStringList dialoghi, dopoGiusta;
         bool fuocoSullaSigla = true;
         setModalRunner([&](QDialog *d) {
             dialoghi << d->windowTitle();
@@ -235,7 +239,9 @@ private slots:
             w->slt[1]->SelectAll();
             tasti(QStringLiteral("rm"));
             clic(w->slb[0]);
-            QTest::qWait(20);
+            QTest::qWait(600);
+            for (int i = int(testi.size()); i < int(sm.boxes().size()); ++i) dopoGiusta << sm.boxes().at(i).text;
+            QCoreApplication::processEvents();
             return int(QDialog::Rejected);
         });
         mainForm::instance()->voce(QStringLiteral("sme2"))->trigger();
@@ -244,11 +250,14 @@ private slots:
         QVERIFY2(testi.count(errata) >= 3, qPrintable(testi.join(QLatin1Char('|'))));
         QVERIFY(fuocoSullaSigla);
         // Every click on "Procedi" with the wrong one said something.
-        QCOMPARE(testi.size(), 5);
-        QVERIFY2(dialoghi.size() >= 2, qPrintable(dialoghi.join(QLatin1Char('|'))));
+        QStringList attesi(5, errata);
+        attesi << QStringLiteral("Attenzione, inserire sigla della provincia");
+        QCOMPARE(testi, attesi);
+        // The right one goes on to the verification (here cancelled at once by the test).
+        QCOMPARE(dopoGiusta, QStringList{QStringLiteral("Operazione annullata dall'utente.")});
     }
 
-    // RIF, "Moduli DR", "Nuovo modulo", "Estero": a fiscal code typed, then emptied: the
+    // RIF, "Moduli RT", "Nuovo modulo", "Estero": a fiscal code typed, then emptied: the
     // module is stored without one, as the field shows.
     void esteroSvuotato()
     {
@@ -258,7 +267,7 @@ private slots:
         apriVoce(QStringLiteral("smRIF"));
         SezRif *s = aperto<SezRif>();
         QVERIFY(s);
-        clic(s->slb[5]);
+        clic(s->slb[3]);
         moduleFrame *w = nullptr;
         for (QWidget *x : QApplication::allWidgets())
             if (auto *m = qobject_cast<moduleFrame *>(x); m && m->isVisible()) w = m;
@@ -269,14 +278,16 @@ private slots:
         clic(w->btnNuovo);
         clic(cp->optEstero);
         digita(cp->sltCodFisc, QStringLiteral("xy123"));
+        digita(cp->sltNome, QStringLiteral("DUPONT SA"));
         digita(cp->sltCodFisc, QString());
         QCOMPARE(cp->sltCodFisc->Text(), QString());
-        digita(cp->sltNome, QStringLiteral("DUPONT SA"));
         digitaPaese(cp->cmbNaz, QStringLiteral("BELGIO"));
         for (slxText *t : w->findChildren<slxText *>())
             if (t->Field() == QLatin1String("qtaMod")) digita(t, QStringLiteral("5"));
         clic(w->btnSalva);
-        QCOMPARE(sm.boxes().size(), 0);
+        QStringList testi;
+        for (const auto &b : sm.boxes()) testi << b.text;
+        QVERIFY2(testi.isEmpty(), qPrintable(testi.join(QLatin1Char('|'))));
         QCOMPARE(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM ModRif WHERE ragSoc = 'DUPONT SA'")).toLong(), 1);
         QVERIFY(scalar(db_, QStringLiteral("SELECT codFisc FROM ModRif WHERE ragSoc = 'DUPONT SA'")).isNull());
         // Away and back: still none.
