@@ -596,6 +596,31 @@ private slots:
         }
     }
 
+    // A sheet just opened on a declaration without sheets: its code is empty, never typed
+    // into, and required. A menu entry switches with no message and no question.
+    void schedaNuovaPoiMenu_data()
+    {
+        QTest::addColumn<QString>("voce");
+        QTest::newRow("RIF") << "smRIF";
+        QTest::newRow("INT") << "smINT";
+    }
+    void schedaNuovaPoiMenu()
+    {
+        QFETCH(QString, voce);
+        QVERIFY(avvia());
+        exec(db_, QStringLiteral("DELETE FROM SezRif"));
+        exec(db_, QStringLiteral("DELETE FROM SezInt"));
+        apriVoce(voce);
+        QCOMPARE(mainForm::instance()->formCaricati().size(), 1);
+        QPointer<QWidget> scheda = mainForm::instance()->formCaricati().first();
+        ScriptedMessages sm;
+        mainForm::instance()->voce(QStringLiteral("sme2"))->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(sm.boxes().size(), 0);
+        QVERIFY(!scheda);
+        QCOMPARE(dialoghi_, QStringList{QStringLiteral("Estrazione delle dichiarazioni")});
+    }
+
 private:
     static recordWindow *rw(QWidget *w) { return w->findChild<recordWindow *>(); }
 };
