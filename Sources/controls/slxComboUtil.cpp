@@ -71,7 +71,7 @@ int vbKeyCode(int k)
     case Qt::Key_Down: return 40;
     case Qt::Key_Insert: return 45;
     case Qt::Key_Delete: return 46;
-    // Punctuation keys of the Italian keyboard, as the old codes numbered them.
+    // Punctuation keys of the Italian keyboard, by their Windows virtual-key codes.
     case Qt::Key_Plus: case Qt::Key_Asterisk: return 187;
     case Qt::Key_Comma: case Qt::Key_Semicolon: return 188;
     case Qt::Key_Minus: case Qt::Key_Underscore: return 189;

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the entry field, the combo boxes and the grid: the information box
 // titled with the program caption, the Tab keystroke sent to the focused
-// widget, the old long colour codes, the Windows-style key codes and the
+// widget, the long colour codes (&HBBGGRR), the Windows-style key codes and the
 // set-up of a control built around one inner combo box.
 #include <QColor>
 #include <QString>
@@ -22,10 +22,10 @@ void msgInfo(const QString &text);
 // next control as if the key had been pressed.
 void sendTab(QWidget *w, bool forward = true);
 
-// Colour in the old long form: &HBBGGRR, or a system colour &H800000nn.
+// Colour in the long form the designer properties use: &HBBGGRR, or a system colour &H800000nn.
 QColor oleColor(quint32 c);
 
-// Key code of a key event in the old numbering (Enter 13, Esc 27, Del 46,
+// Key code of a key event in the Windows virtual-key numbering (Enter 13, Esc 27, Del 46,
 // Ins 45, F2 113, arrows 37-40, letters as upper-case codes); 0 when the key
 // has no code of its own (@, &, /, the accented letters, a sign typed with
 // AltGr...). Such a key raises no KeyDown: it goes on as the character it

@@ -1,6 +1,6 @@
 #pragma once
-// The cells of the editable grid. Coordinates are those of the old cell
-// grid: row 0 is the header row and column 0 the row-header column. The view
+// The cells of the editable grid. The grid counts its cells with the headers
+// included: row 0 is the header row and column 0 the row-header column. The view
 // sees only the data cells (row r, column c of the grid is the view's row
 // r - 1, column c - 1); the header texts come through headerData.
 #include <QAbstractTableModel>
@@ -12,7 +12,7 @@
 
 struct slxGridCell {
     QString text;
-    std::optional<quint32> back;   // old long colours
+    std::optional<quint32> back;   // long colours (0x00BBGGRR)
     std::optional<quint32> fore;
     bool bold = false;
     bool italic = false;

@@ -29,7 +29,7 @@ QString tastoAccesso(const QString &caption);
 // shortcut for no key or a space. `shortcutId` gets the new id, 0 for none.
 void grabAccessKey(QWidget *w, const QString &caption, QString &accessKey, int &shortcutId);
 
-// Edge kinds (values of the old DrawEdge).
+// Edge kinds (the values the controls' BorderStyle properties store).
 enum EdgeKind {
     EdgeNone = 0, BdrRaisedOuter = 1, BdrSunkenOuter = 2, BdrRaisedInner = 4, BdrSunkenInner = 8,
     EdgeRaised = 5, EdgeSunken = 10, EdgeEtched = 6, EdgeBump = 9

@@ -19,7 +19,7 @@ namespace {
 using slxcombo::vbKeyCode;
 using slxcombo::vbShift;
 
-// The typed character of a key event, as the old character codes: control
+// The typed character of a key event as the KeyPress handlers see it: control
 // keys 3, 8, 13, 22, 24, 26; printable characters as their code; 0 none.
 int vbKeyAscii(const QKeyEvent *ev)
 {

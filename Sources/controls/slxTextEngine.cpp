@@ -84,8 +84,8 @@ double readDouble(const QString &t)
     return ok ? d2 : 0.0;
 }
 
-// Value comparison as the old variants did it: numbers by value whatever
-// their kind, dates by date, texts exactly.
+// Value comparison for the changed test: numbers by value whatever their kind
+// (an integer 5 equals the currency 5), dates by date, texts exactly.
 bool sameValue(const Value &a, const Value &b)
 {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();

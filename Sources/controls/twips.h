@@ -1,6 +1,6 @@
 #pragma once
-// Screen measures: the old layouts were written in twips (1/1440 inch).
-// At 96 dpi, 15 twips make one pixel.
+// Screen measures: the windows' layouts and the controls' stored sizes are in twips
+// (1/1440 inch). At 96 dpi, 15 twips make one pixel.
 
 namespace twips {
 

@@ -489,8 +489,8 @@ bool Recordset::Update()
                                 .arg(cols_[size_t(i)].name, table_));
             continue;
         }
-        // Text longer than its column is refused, as the old database engine did, rather
-        // than stored beyond the width that the export and the printouts rely on.
+        // Text longer than its column is refused (SQLite would store it) rather than
+        // stored beyond the width that the export and the printouts rely on.
         const int w = widths.value(cols_[size_t(i)].name.toLower(), 0);
         if (w > 0 && v.isText() && v.toString().size() > w)
             return fail(QStringLiteral("Il valore del campo %1 supera la lunghezza massima di %2 caratteri.")

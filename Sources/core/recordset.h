@@ -1,6 +1,6 @@
 #pragma once
-// A static, client-side snapshot of a query, scrollable both ways, in the manner of
-// the old static recordsets: fields by name, Null, bookmarks, Find, Filter, Sort,
+// A static, client-side snapshot of a query, scrollable both ways: fields by name,
+// Null, bookmarks, Find, Filter, Sort,
 // AddNew/Update/Delete of the current row with the autonumber read back.
 //
 // A snapshot is updatable only when it was opened with a table and its key column
@@ -78,8 +78,8 @@ public:
     // Sort: "col1 [ASC|DESC], col2 ..." ; empty text restores the order of the query.
     void Sort(const QString &criteria);
 
-    // Moves, Find, Filter, Sort, setBookmark and AddNew first save a pending edit, as
-    // the old recordsets did. When that save fails the move still happens (so loops
+    // Moves, Find, Filter, Sort, setBookmark and AddNew first save a pending edit, so
+    // that leaving a row never drops what was set on it. When that save fails the move still happens (so loops
     // end), lastError() tells why, and the edit stays pending on its own row: it is
     // shown again when that row becomes current, saved by the next Update, and no
     // other row can be edited until it is saved or cancelled.

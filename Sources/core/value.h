@@ -34,7 +34,7 @@ public:
     bool isNumeric() const { auto t = type(); return t == Type::Bool || t == Type::Long || t == Type::Double || t == Type::Currency; }
     bool isText() const { return type() == Type::Text; }
 
-    // Conversions in the manner of the old runtime:
+    // Conversions, with the rules the program applies everywhere:
     // toLong rounds half to even (CLng); Null gives 0; text is parsed as an Italian number
     // ("1.234,5") and gives 0 when it is not one (check with toLongOk).
     qint64 toLong(bool *ok = nullptr) const;

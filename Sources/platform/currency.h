@@ -1,6 +1,6 @@
 #pragma once
-// Exact fixed-point number with four decimals, the way the old Currency type
-// kept quantities and money: a 64-bit integer scaled by 10 000.
+// Exact fixed-point number with four decimals for quantities and money: a 64-bit
+// integer scaled by 10 000, so that sums and the stored CURRENCY columns never round.
 #include <cstdint>
 #include <compare>
 

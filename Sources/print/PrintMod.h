@@ -200,7 +200,7 @@ public:
     int pagine() const;
     bool misurando() const { return misura_ > 0; }
 
-    // ---- the primitives of the old print module (centimetres, points) -------------
+    // ---- the drawing primitives of the printouts (centimetres, points) -------------
     // The value as nullToStr gives it. With row != 0, y := topY - step * row first (and
     // the caller's y is updated). The caller's x is not changed.
     void scriviCampo(const Value &v, float &y, double x, const char *font, float size, int row = 0,

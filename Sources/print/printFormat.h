@@ -33,7 +33,7 @@ int intero(const Value &v, bool *valido = nullptr);
 
 } // namespace prn
 
-// ---- The formats of the old print module, under their own names --------------------
+// ---- The formats the printouts share, under their own names --------------------
 // "" for Null, a value that is no number, or 0; else the value in "#,##0" followed by
 // `suffisso` (".000" gives "#,##0.000"): formattaNumero(1234.5678, ".000") == "1.234,568".
 QString formattaNumero(const Value &v, const QString &suffisso);

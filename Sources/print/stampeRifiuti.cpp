@@ -9,7 +9,7 @@ namespace {
 
 QString u(const char *t) { return QString::fromUtf8(t); }
 
-// Number and unit as the old formats give them: formattaNumero ".000" (nothing for 0)
+// Number and unit as the printouts show them: formattaNumero ".000" (nothing for 0)
 // and unitaMisura (" Kg", " t", nothing), the unit drawn also without a number.
 const CellaQuantita &cellaUnitaMisura()
 {

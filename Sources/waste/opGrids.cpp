@@ -7,7 +7,7 @@
 #include <QFont>
 
 namespace {
-// Colours of the operation grids (the old BGR long values).
+// Colours of the operation grids (BGR long values, 0x00BBGGRR).
 constexpr quint32 coloreSfondo = 14150898u;
 constexpr quint32 coloreFisso = 11458790u;
 constexpr quint32 coloreTesto = 64u;

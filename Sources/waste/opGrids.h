@@ -19,7 +19,7 @@ class slxGrid;
 class griglieOperazioni : public QObject {
     Q_OBJECT
 public:
-    // How a family's grids look (twips widths; colours as the old BGR long values).
+    // How a family's grids look (twips widths; colours as BGR long values, 0x00BBGGRR).
     struct Aspetto {
         int larghezzaDescrizione = 5000;
         int larghezzaQuantita = 1600;
