@@ -34,6 +34,8 @@
 #include "slxText.h"
 #include "slxButton.h"
 #include "slxForm.h"
+#include "counterpart.h"
+#include "modFunz.h"
 #include "Registra.h"
 #include "Anagrafiche.h"
 #include "tbButton.h"
@@ -619,6 +621,37 @@ private slots:
         QCOMPARE(sm.boxes().size(), 0);
         QVERIFY(!scheda);
         QCOMPARE(dialoghi_, QStringList{QStringLiteral("Estrazione delle dichiarazioni")});
+    }
+
+    // A counterpart's fiscal code typed on a new module, its name and address loaded from
+    // the register of firms: a change of the module, in every family; a menu entry asks.
+    void codiceDalRegistro_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        for (const char *f : {"DR", "INT+UO", "AUT+RT-VEIC", "IMB+RT-IMB"}) QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    void codiceDalRegistro()
+    {
+        QFETCH(QString, finestra);
+        QVERIFY(avvia());
+        exec(db_, QStringLiteral("INSERT OR REPLACE INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
+                                 "VALUES ('01234567897', 'ACME SRL', 58, 91, 'VIA APPIA', '3', '00118')"));
+        Finestra f = apri(finestra);
+        QVERIFY(f.modulo);
+        auto *cp = f.modulo->findChild<counterpart *>();
+        QVERIFY(cp);
+        ScriptedMessages sm;
+        clic(f.modulo->btnNuovo);
+        digita(cp->sltCodFisc, QStringLiteral("01234567897"));
+        QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("ACME SRL"));
+        QVERIFY(f.modulo->btnSalva->isEnabled());
+        sm.answer(vbCancel);
+        mainForm::instance()->voce(QStringLiteral("sme2"))->trigger();
+        QCoreApplication::processEvents();
+        QStringList testi;
+        for (const auto &b : sm.boxes()) testi << b.text;
+        QCOMPARE(testi, QStringList{domanda});
+        QVERIFY(f.modulo);
     }
 
 private:
