@@ -90,6 +90,19 @@ QString motivoArchivio(const QString &percorso, const Archivio &a, bool giornale
     return QStringLiteral("Il file %1 è %2: scegliere un altro nome.").arg(nativo(percorso), quale);
 }
 
+bool scrivibileDa(const struct stat &st)
+{
+    const uid_t utente = ::geteuid();
+    if (utente == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if (st.st_uid == utente) return (st.st_mode & S_IWUSR) != 0;
+    if (st.st_gid == ::getegid()) return (st.st_mode & S_IWGRP) != 0;
+    gid_t gruppi[256];
+    const int n = ::getgroups(256, gruppi);
+    for (int i = 0; i < n; ++i)
+        if (gruppi[i] == st.st_gid) return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
+}
+
 QString motivoTipo(const QString &percorso, const struct stat &st, bool uscita)
 {
     if (S_ISDIR(st.st_mode))
@@ -102,6 +115,8 @@ QString motivoTipo(const QString &percorso, const struct stat &st, bool uscita)
                       : QStringLiteral("Il file %1 non è un file ordinario (è un dispositivo o una coda): "
                                        "non può essere letto.")
                             .arg(nativo(percorso));
+    if (uscita && !scrivibileDa(st))
+        return QStringLiteral("Il file %1 è di sola lettura: scegliere un altro nome.").arg(nativo(percorso));
     return QString();
 }
 
@@ -145,6 +160,12 @@ QString motivoDiSistema(int numero)
     case ETXTBSY: return QStringLiteral("file in uso");
     default: return QString::fromLocal8Bit(std::strerror(numero));
     }
+}
+
+bool scrivibile(const QString &percorso)
+{
+    struct stat st {};
+    return statDi(percorso, st) && scrivibileDa(st);
 }
 
 bool fileInUso(const DbError &e) { return (e.code & 0xff) == SQLITE_BUSY || (e.code & 0xff) == SQLITE_LOCKED; }

@@ -51,6 +51,12 @@ private slots:
         QVERIFY(QFile::link(dbPath, dir + "/collegamento.db"));
         fifo = dir + "/coda";
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        // An earlier output marked read-only (also for the administrator), one that is not,
+        // and a link to the first.
+        scrivi(dir + "/solaLettura.000", "VECCHIO");
+        QCOMPARE(::chmod(QFile::encodeName(dir + "/solaLettura.000").constData(), 0444), 0);
+        scrivi(dir + "/scrivibile.000", "VECCHIO");
+        QVERIFY(QFile::link(dir + "/solaLettura.000", dir + "/versoSolaLettura.000"));
         settings = std::make_unique<qubClass>(dir);
         settings->setWriteOnRelease(false);
         data = std::make_unique<dbClass>(*settings);
@@ -65,8 +71,8 @@ private slots:
         data.reset();
     }
 
-    // Every spelling of the databases and their journals, a folder, a pipe and a device
-    // are refused with their reason; new and ordinary files are not.
+    // Every spelling of the databases and their journals, a folder, a pipe, a device and
+    // a file marked read-only are refused with their reason; new and ordinary files are not.
     void uscite_data()
     {
         QTest::addColumn<QString>("percorso");
@@ -83,6 +89,9 @@ private slots:
         QTest::newRow("folder") << d + "/sotto" << "è una cartella";
         QTest::newRow("fifo") << d + "/coda" << "non è un file ordinario";
         QTest::newRow("device") << "/dev/null" << "non è un file ordinario";
+        QTest::newRow("read-only file") << d + "/solaLettura.000" << "è di sola lettura";
+        QTest::newRow("link to a read-only file") << d + "/versoSolaLettura.000" << "è di sola lettura";
+        QTest::newRow("writable file") << d + "/scrivibile.000" << "";
         QTest::newRow("new file") << d + "/Qub2025.000" << "";
         QTest::newRow("new file beside previous") << d + "/anno2024/Qub2024.000" << "";
     }
