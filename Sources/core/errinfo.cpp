@@ -9,7 +9,9 @@ ErrObject &Err()
 
 void setErrFromDb(const DbError &e, const QString &source)
 {
-    Err().Raise(e.code, e.message, source);
+    // SQLite's own text, when the description is ours, stays on the second line of the
+    // box for the help desk.
+    Err().Raise(e.code, e.message, e.sqlite.isEmpty() ? source : source + QStringLiteral(": ") + e.sqlite);
 }
 
 QString errHex(qint64 n)

@@ -14,7 +14,8 @@ struct ErrObject {
 };
 
 ErrObject &Err();
-// Stores a database error as the current error (the SQLite extended code as number).
+// Stores a database error as the current error (the SQLite extended code as number);
+// SQLite's own text of an error described in Italian follows the source.
 void setErrFromDb(const DbError &e, const QString &source = QStringLiteral("SQLite"));
 
 // The error box: beep, then a box with OK and the error icon. Title: the context,

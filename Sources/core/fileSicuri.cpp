@@ -3,9 +3,11 @@
 #include "sqldb.h"
 #include <sqlite3.h>
 #include "modMain.h"
+#include "qubClass.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -26,7 +28,8 @@ namespace {
 // ever removed as a leftover.
 const QString prefissoTemporaneo = QStringLiteral(".~qub-");
 
-QString nativo(const QString &p) { return QDir::toNativeSeparators(p); }
+// A path as the messages show it: without "." and ".." steps.
+QString nativo(const QString &p) { return QDir::toNativeSeparators(QDir::cleanPath(p)); }
 
 bool statDi(const QString &p, struct stat &st) { return ::stat(QFile::encodeName(p).constData(), &st) == 0; }
 
@@ -49,45 +52,83 @@ Posto postoDi(const QString &p)
     return r;
 }
 
-bool stessoPosto(const Posto &a, const Posto &b)
+// Whether the file system of `cartella` takes another case of a name for the same file:
+// found on an entry of the folder, whose name in another case is looked up.
+bool piegaMaiuscole(const QString &cartella)
 {
-    return a.cartellaTrovata && b.cartellaTrovata && stessoFile(a.cartella, b.cartella) &&
-           a.nome.compare(b.nome, Qt::CaseInsensitive) == 0;
+    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString nome = it.fileName();
+        const QString altro = nome.toUpper() != nome ? nome.toUpper() : nome.toLower();
+        if (altro == nome) continue;
+        struct stat a {}, b {};
+        if (!statDi(QDir(cartella).filePath(nome), a)) continue;
+        return statDi(QDir(cartella).filePath(altro), b) && stessoFile(a, b);
+    }
+    return false;
 }
 
-// A database file to protect and what it is called in the message.
+// The same place: the same folder and the same name, in another case too where the file
+// system takes it for the same file.
+bool stessoPosto(const Posto &a, const Posto &b, const QString &cartella)
+{
+    if (!a.cartellaTrovata || !b.cartellaTrovata || !stessoFile(a.cartella, b.cartella)) return false;
+    if (a.nome == b.nome) return true;
+    return a.nome.compare(b.nome, Qt::CaseInsensitive) == 0 && piegaMaiuscole(cartella);
+}
+
+// A file of the program to protect and what it is called in the message.
 struct Archivio {
+    enum Tipo { Programma, Precedente, Impostazioni };
     QString percorso;
-    bool precedente = false;
+    Tipo tipo = Programma;
 };
 
 QList<Archivio> archiviProtetti(const QStringList &extra)
 {
     QList<Archivio> r;
-    auto aggiungi = [&r](const QString &p, bool precedente) {
+    auto aggiungi = [&r](const QString &p, Archivio::Tipo tipo) {
         if (p.isEmpty()) return;
         for (const Archivio &a : r)
             if (a.percorso == p) return;
-        r.append({p, precedente});
+        r.append({p, tipo});
     };
-    for (const QString &p : extra) aggiungi(p, false);
+    for (const QString &p : extra) aggiungi(p, Archivio::Programma);
     if (db) {
-        aggiungi(db->qubCnn.path(), false);
-        aggiungi(db->qubDbFilename, false);
-        aggiungi(db->oldCnn.path(), true);
-        aggiungi(db->oldDbFilename, true);
+        aggiungi(db->qubCnn.path(), Archivio::Programma);
+        aggiungi(db->qubDbFilename, Archivio::Programma);
+        aggiungi(db->oldCnn.path(), Archivio::Precedente);
+        aggiungi(db->oldDbFilename, Archivio::Precedente);
     }
+    // The settings file: it links the databases and keeps the current declaration.
+    if (qub) aggiungi(qub->iniFileName(), Archivio::Impostazioni);
     return r;
 }
 
 QString motivoArchivio(const QString &percorso, const Archivio &a, bool giornale)
 {
-    const QString quale = a.precedente ? QStringLiteral("l'archivio dell'anno precedente")
-                                       : QStringLiteral("l'archivio del programma");
+    if (a.tipo == Archivio::Impostazioni)
+        return QStringLiteral("Il file %1 è il file delle impostazioni del programma: scegliere un altro nome.").arg(nativo(percorso));
+    const QString quale = a.tipo == Archivio::Precedente ? QStringLiteral("l'archivio dell'anno precedente")
+                                                         : QStringLiteral("l'archivio del programma");
     if (giornale)
         return QStringLiteral("Il file %1 è un file di lavoro del%2: scegliere un altro nome.")
             .arg(nativo(percorso), quale);
     return QStringLiteral("Il file %1 è %2: scegliere un altro nome.").arg(nativo(percorso), quale);
+}
+
+bool scrivibileDa(const struct stat &st)
+{
+    const uid_t utente = ::geteuid();
+    if (utente == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if (st.st_uid == utente) return (st.st_mode & S_IWUSR) != 0;
+    if (st.st_gid == ::getegid()) return (st.st_mode & S_IWGRP) != 0;
+    gid_t gruppi[256];
+    const int n = ::getgroups(256, gruppi);
+    for (int i = 0; i < n; ++i)
+        if (gruppi[i] == st.st_gid) return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
 }
 
 QString motivoTipo(const QString &percorso, const struct stat &st, bool uscita)
@@ -102,6 +143,8 @@ QString motivoTipo(const QString &percorso, const struct stat &st, bool uscita)
                       : QStringLiteral("Il file %1 non è un file ordinario (è un dispositivo o una coda): "
                                        "non può essere letto.")
                             .arg(nativo(percorso));
+    if (uscita && !scrivibileDa(st))
+        return QStringLiteral("Il file %1 è di sola lettura: scegliere un altro nome.").arg(nativo(percorso));
     return QString();
 }
 
@@ -147,6 +190,12 @@ QString motivoDiSistema(int numero)
     }
 }
 
+bool scrivibile(const QString &percorso)
+{
+    struct stat st {};
+    return statDi(percorso, st) && scrivibileDa(st);
+}
+
 bool fileInUso(const DbError &e) { return (e.code & 0xff) == SQLITE_BUSY || (e.code & 0xff) == SQLITE_LOCKED; }
 
 QString messaggioFileInUso(const QString &percorso)
@@ -170,14 +219,16 @@ QString motivoUscitaVietata(const QString &percorso, const QStringList &archivi)
     }
     static const char *const suffissi[] = {"", "-journal", "-wal", "-shm"};
     for (const Archivio &a : archiviProtetti(archivi)) {
+        // A settings file has no journals.
         for (const char *s : suffissi) {
+            if (*s && a.tipo == Archivio::Impostazioni) break;
             const QString file = QFileInfo(a.percorso + QLatin1String(s)).absoluteFilePath();
             const bool giornale = *s != '\0';
             struct stat st {};
             if (esiste && statDi(file, st) && stessoFile(st, bersaglio)) return motivoArchivio(percorso, a, giornale);
             const Posto suo = postoDi(file);
             for (const Posto &p : posti)
-                if (stessoPosto(p, suo)) return motivoArchivio(percorso, a, giornale);
+                if (stessoPosto(p, suo, QFileInfo(file).absolutePath())) return motivoArchivio(percorso, a, giornale);
         }
     }
     if (esiste) return motivoTipo(percorso, bersaglio, true);

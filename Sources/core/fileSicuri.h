@@ -4,10 +4,14 @@
 // written whole or not at all.
 //
 // An output never destroys the user's data: the open database, the linked previous
-// year's database and their journals are never an output, whatever the spelling of
-// the path (a symlink, "..", another case of the same name); nor is a folder, a
-// device or a pipe. The comparison is by file identity (device and inode), and by
-// folder identity and name for files that do not exist yet (a journal).
+// year's database, their journals and the program's settings file are never an
+// output, whatever the spelling of the path (a symlink, "..", another case of the same
+// name where the file system takes it for the same file); nor is a folder, a device, a
+// pipe or a file whose permissions mark it read-only (an output replaces its target).
+// The comparison is by file identity (device and inode), and by folder identity and
+// name for files that do not exist yet (a journal): the name in another case only
+// where the folder's file system does not tell cases apart. Messages show the path
+// without "." and ".." steps.
 //
 // An output is written under a temporary name beside its target and renamed over the
 // target only when complete: a failed or interrupted job leaves an earlier file of
@@ -23,8 +27,14 @@ namespace fileSicuri {
 
 // May `percorso` be an output? Empty: yes. Otherwise the reason, in Italian, naming
 // the file. The files of the process-wide data-access object (current and previous
-// year) are protected, and `archivi` besides (further database files in use).
+// year) and the settings file of the process-wide settings object are protected, and
+// `archivi` besides (further database files in use).
 QString motivoUscitaVietata(const QString &percorso, const QStringList &archivi = {});
+
+// Do the permission bits of the existing file `percorso` let this process write it?
+// Read from the bits alone, so that a file marked read-only stays so for every user
+// (the administrator counts as one who may write only where some write bit is set).
+bool scrivibile(const QString &percorso);
 
 // May `percorso` be read as an input? Empty: yes; otherwise why not (missing, a
 // folder, not a regular file).

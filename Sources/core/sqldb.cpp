@@ -3,6 +3,7 @@
 #include "vb.h"
 #include <sqlite3.h>
 #include <QByteArray>
+#include <QDir>
 #include <cmath>
 
 ColumnKind columnKindFromDecl(const char *d)
@@ -77,7 +78,93 @@ void registerItaCollation(sqlite3 *db)
 
 Connection::~Connection() { close(); }
 
+namespace {
+QString nomeFile(const QString &percorso)
+{
+    return percorso.isEmpty() ? QStringLiteral("(in memoria)") : QDir::toNativeSeparators(percorso);
+}
+
+// The Italian sentence for a failure of the file or a refused row; "" for any other.
+QString messaggioItaliano(int codice, const QString &percorso)
+{
+    const QString f = nomeFile(percorso);
+    switch (codice) {
+    case SQLITE_READONLY_ROLLBACK:
+        return QStringLiteral("Il file %1 è rimasto a metà di un salvataggio interrotto e non può essere ripristinato: "
+                              "non può essere scritto (sola lettura).")
+            .arg(f);
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return QStringLiteral("Dati rifiutati dall'archivio %1: una riga è collegata a una scheda o a un modulo inesistente.").arg(f);
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return QStringLiteral("Dati rifiutati dall'archivio %1: manca un dato obbligatorio.").arg(f);
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return QStringLiteral("Dati rifiutati dall'archivio %1: un dato che non può ripetersi è già presente.").arg(f);
+    case SQLITE_CONSTRAINT_CHECK:
+        return QStringLiteral("Dati rifiutati dall'archivio %1: un valore non è ammesso.").arg(f);
+    default: break;
+    }
+    switch (codice & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Il file %1 è danneggiato o non è un archivio del programma.").arg(f);
+    case SQLITE_FULL:
+        return QStringLiteral("Il file %1 non può essere scritto: spazio su disco esaurito.").arg(f);
+    case SQLITE_READONLY:
+        return QStringLiteral("Il file %1 non può essere scritto (sola lettura).").arg(f);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return fileSicuri::messaggioFileInUso(percorso);
+    case SQLITE_IOERR:
+        return QStringLiteral("Errore di lettura o di scrittura del file %1: il disco non è accessibile.").arg(f);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Il file %1 non può essere aperto.").arg(f);
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Accesso al file %1 negato.").arg(f);
+    case SQLITE_NOMEM:
+        return QStringLiteral("Memoria insufficiente per lavorare sul file %1.").arg(f);
+    default: return QString();
+    }
+}
+} // namespace
+
+DbError erroreArchivio(int codice, const QString &testoSqlite, const QString &percorso)
+{
+    DbError e;
+    e.code = codice ? codice : SQLITE_ERROR;
+    e.message = messaggioItaliano(e.code, percorso);
+    if (e.message.isEmpty()) e.message = testoSqlite;
+    else e.sqlite = testoSqlite;
+    return e;
+}
+
+DbError erroreDi(sqlite3 *h)
+{
+    if (!h) return {SQLITE_MISUSE, QStringLiteral("connessione non aperta")};
+    const char *file = sqlite3_db_filename(h, "main");
+    return erroreArchivio(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)),
+                          file ? QString::fromUtf8(file) : QString());
+}
+
 bool Connection::open(const QString &path, bool readOnly, bool create)
+{
+    close();
+    clearError();
+    if (apri(path, readOnly, create)) return true;
+    // A hot journal: a read-only connection cannot roll it back. A read-write opening
+    // does so at its first read; then the file is read as it was last committed.
+    if (readOnly && err_.code == SQLITE_READONLY_ROLLBACK) {
+        const bool ripristinato = apri(path, false, false);
+        const DbError e = err_;
+        close();
+        if (ripristinato) return apri(path, true, false);
+        err_ = e;
+    }
+    return false;
+}
+
+bool Connection::apri(const QString &path, bool readOnly, bool create)
 {
     close();
     clearError();
@@ -86,7 +173,8 @@ bool Connection::open(const QString &path, bool readOnly, bool create)
     sqlite3 *h = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        setError(h ? sqlite3_extended_errcode(h) : rc, h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        err_ = erroreArchivio(h ? sqlite3_extended_errcode(h) : rc,
+                              h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc)), path);
         sqlite3_close(h);
         return false;
     }
@@ -99,13 +187,15 @@ bool Connection::open(const QString &path, bool readOnly, bool create)
     path_ = path;
     // A file that is not a database only shows itself on the first read.
     if (!exec(QStringLiteral("PRAGMA foreign_keys=ON")) || scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isNull()) {
-        DbError e = err_;
+        const DbError e = err_;
         sqlite3_close(db_);
         db_ = nullptr;
         session_.reset();
-        err_ = e.isError() ? e : DbError{SQLITE_NOTADB, QStringLiteral("file is not a database")};
-        // Another program holding a lock on the file past the wait: say so, it is no damage.
-        if (fileSicuri::fileInUso(err_)) err_.message = fileSicuri::messaggioFileInUso(path);
+        path_.clear();
+        // Named as the caller named it; another program holding a lock on the file past
+        // the wait is said to be in use, which is no damage.
+        err_ = e.isError() ? erroreArchivio(e.code, e.sqlite.isEmpty() ? e.message : e.sqlite, path)
+                           : erroreArchivio(SQLITE_NOTADB, QStringLiteral("file is not a database"), path);
         return false;
     }
     return true;
@@ -123,7 +213,7 @@ void Connection::close()
 
 void Connection::recordError()
 {
-    if (db_) setError(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+    if (db_) err_ = erroreArchivio(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), path_);
 }
 
 void bindValue(sqlite3_stmt *st, int i, const Value &v)
@@ -263,7 +353,7 @@ bool Connection::execScript(const QString &sql)
     if (!db_) { setError(SQLITE_MISUSE, QStringLiteral("connessione non aperta")); return false; }
     char *msg = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
-        setError(sqlite3_extended_errcode(db_), QString::fromUtf8(msg ? msg : sqlite3_errmsg(db_)));
+        err_ = erroreArchivio(sqlite3_extended_errcode(db_), QString::fromUtf8(msg ? msg : sqlite3_errmsg(db_)), path_);
         sqlite3_free(msg);
         return false;
     }

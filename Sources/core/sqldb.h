@@ -14,10 +14,22 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 struct DbError {
+    DbError() = default;
+    DbError(int c, const QString &m, const QString &s = QString()) : code(c), message(m), sqlite(s) {}
     int code = 0;          // SQLite extended result code; 0 = no error
-    QString message;
+    QString message;       // what the user is told
+    QString sqlite;        // SQLite's own text when `message` is ours (for the help desk)
     bool isError() const { return code != 0; }
 };
+
+// The error of the last call on the connection `h`, as the user is told it. A failure
+// of the file itself (damaged or not a database, full disk, read-only, in use, a disk
+// error, not openable) and a row the schema refuses become an Italian sentence that
+// names the file, SQLite's own text kept in `sqlite`; any other keeps SQLite's text
+// (a trigger's own message, a programming error).
+DbError erroreDi(sqlite3 *h);
+// The same from an extended result code and SQLite's text, about the file `percorso`.
+DbError erroreArchivio(int codice, const QString &testoSqlite, const QString &percorso);
 
 // Declared column types of the schema and how their values are converted.
 enum class ColumnKind { Auto, Long, Double, Currency, YesNo, Date, Text };
@@ -30,7 +42,10 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Opens an existing file (never creates one unless create is true).
+    // Opens an existing file (never creates one unless create is true). A read-only
+    // opening of a file left with a hot journal (a writer killed inside a transaction)
+    // lets a read-write opening roll the journal back first, as any writer would, and
+    // then reads the committed state; a file that cannot be written then is refused.
     bool open(const QString &path, bool readOnly, bool create = false);
     void close();
     bool isOpen() const { return db_ != nullptr; }
@@ -66,6 +81,7 @@ public:
     void recordError();
 
 private:
+    bool apri(const QString &path, bool readOnly, bool create);
     sqlite3 *db_ = nullptr;
     std::shared_ptr<int> session_;
     bool readOnly_ = false;

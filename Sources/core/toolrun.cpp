@@ -38,6 +38,9 @@ bool validValue(Arg arg, const QString &v)
     return false;
 }
 
+// A sentence of the program after "qubtool: ": its first letter in lower case.
+QString inFrase(const QString &s) { return s.isEmpty() ? s : s.left(1).toLower() + s.mid(1); }
+
 QString valueName(Arg arg)
 {
     switch (arg) {
@@ -95,6 +98,12 @@ QDateTime Invocation::dateTime(const QString &option) const
     return QDateTime::fromString(value(option), Qt::ISODate);
 }
 
+void Invocation::message(const QString &text)
+{
+    err << msgstyle::normalizeLineBreaks(text) << "\n";
+    err.flush();
+}
+
 int Invocation::usageError(const QString &reason)
 {
     err << "qubtool: " << reason << "\n" << "uso: qubtool " << cmd_.usage << "\n";
@@ -115,7 +124,18 @@ int Invocation::requireDeclarations(const QList<qint64> &ids)
         if (st) {
             sqlite3_reset(st);
             sqlite3_bind_int64(st, 1, id);
-            esiste = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) > 0;
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_ROW) {
+                // A damaged file is no unknown declaration: say what failed.
+                const DbError e = erroreArchivio(sqlite3_extended_errcode(data->qubCnn.handle()), QString(), dbPath);
+                if (!e.message.isEmpty()) {
+                    err << "qubtool: " << inFrase(e.message) << "\n";
+                    err.flush();
+                    esito = Usage;
+                    break;
+                }
+            }
+            esiste = rc == SQLITE_ROW && sqlite3_column_int64(st, 0) > 0;
         }
         if (!esiste) {
             err << "qubtool: dichiarazione " << id << " inesistente in " << dbPath << "\n";
@@ -146,6 +166,13 @@ bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *
         *reason = QStringLiteral("il database %1 non è leggibile").arg(path);
         return false;
     }
+    // A subcommand that writes needs a file it may write: decided by the file's
+    // permissions (the same answer whoever runs it), and by how SQLite could open it.
+    const QString solaLettura = inFrase(erroreArchivio(SQLITE_READONLY, QString(), path).message);
+    if (!readOnly && !fileSicuri::scrivibile(path)) {
+        *reason = solaLettura;
+        return false;
+    }
     // The settings object works in the database's folder and never writes there.
     inv.settings = std::make_unique<qubClass>(fi.absolutePath());
     inv.settings->setWriteOnRelease(false);
@@ -154,9 +181,15 @@ bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *
     // but stays known: no output of a run may be written over it.
     inv.data->qubDbFilename = fi.absoluteFilePath();
     if (!inv.data->qubCnn.open(fi.absoluteFilePath(), readOnly)) {
-        *reason = fileSicuri::fileInUso(inv.data->qubCnn.lastError())
-                      ? QStringLiteral("il file %1 è in uso da un altro programma").arg(path)
-                      : QStringLiteral("il file %1 non è un database leggibile").arg(path);
+        // Said in Italian and naming the file: in use, damaged or not a database, a
+        // journal left by a killed writer that cannot be rolled back.
+        const QString m = erroreArchivio(inv.data->qubCnn.lastError().code, QString(), path).message;
+        *reason = m.isEmpty() ? QStringLiteral("il file %1 non è un database leggibile").arg(path) : inFrase(m);
+        inv.data.reset();
+        return false;
+    }
+    if (!readOnly && sqlite3_db_readonly(inv.data->qubCnn.handle(), "main") == 1) {
+        *reason = solaLettura;
         inv.data.reset();
         return false;
     }

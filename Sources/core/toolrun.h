@@ -92,6 +92,10 @@ public:
     QTextStream &out;
     QTextStream &err;
 
+    // A message of the program on standard error, as one or more lines: the line breaks
+    // of the windows' texts (CR LF, a lone CR) become line feeds, and a line feed ends it.
+    void message(const QString &text);
+
     // A usage error found by the subcommand itself (e.g. two options that exclude
     // each other): the reason and the usage line on standard error; returns Usage.
     int usageError(const QString &reason);

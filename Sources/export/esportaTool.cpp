@@ -20,13 +20,13 @@ int esportaTool(tool::Invocation &inv)
     DbError err;
     rq.ids = dichiarazioniDaEsportare(inv.data->qubCnn, false, richiesti, &err);
     if (err.isError()) {
-        inv.err << QStringLiteral("Esportazione non eseguita: ") << err.message << Qt::endl;
+        inv.message(QStringLiteral("Esportazione non eseguita: ") + err.message);
         return tool::Faults;
     }
     const EsitoEsportazione e = esegui(inv.data->qubCnn, rq);
-    for (const QString &a : e.avvisi) inv.err << a << Qt::endl;
+    for (const QString &a : e.avvisi) inv.message(a);
     if (e.stato != Stato::Completata) {
-        inv.err << QString(e.messaggio).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
+        inv.message(e.messaggio);
         return tool::Faults;
     }
     inv.out << QStringLiteral("dichiarazioni %1").arg(e.scritte.size()) << Qt::endl;

@@ -52,9 +52,7 @@ bool Comando::prepara(Connection &cn, const QString &sql)
     err_ = {};
     const QByteArray q = sql.toUtf8();
     if (!cn.isOpen() || sqlite3_prepare_v2(cn.handle(), q.constData(), int(q.size()), &st_, nullptr) != SQLITE_OK || !st_) {
-        err_ = {cn.isOpen() ? sqlite3_extended_errcode(cn.handle()) : SQLITE_MISUSE,
-                cn.isOpen() ? QString::fromUtf8(sqlite3_errmsg(cn.handle())) : QStringLiteral("connessione non aperta")};
-        if (!err_.code) err_.code = SQLITE_ERROR;
+        err_ = erroreDi(cn.isOpen() ? cn.handle() : nullptr);
         if (st_) sqlite3_finalize(st_);
         st_ = nullptr;
         return false;
@@ -138,8 +136,7 @@ bool Comando::prossima()
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) {
-        err_ = {sqlite3_extended_errcode(cn_->handle()), QString::fromUtf8(sqlite3_errmsg(cn_->handle()))};
-        if (!err_.code) err_.code = rc;
+        err_ = erroreDi(cn_->handle());
     }
     sqlite3_reset(st_);
     return false;
@@ -311,20 +308,25 @@ void expClass::controlla(int tipo, const QByteArray &riga) const
 }
 
 namespace {
-QString msgValoreFuoriMisura(qint64 saID, const QString &codFisc, int tipo, const Riga &r)
+// Where a value lies ("dichiarazione n. 2 (CF), record BB, campo n. 16 (posizione 193): il
+// valore 99.999.000,000") and what its field holds.
+ValoreNonScrivibile valoreNonScrivibile(qint64 saID, const QString &codFisc, int tipo, const Riga &r)
 {
-    const QString spazio = r.decimaliFuori == 3
-                               ? QStringLiteral("una quantità del file ha al massimo %1 cifre intere").arg(r.cifreFuori)
-                               : r.cifreFuori == 1 ? QStringLiteral("il campo ha una cifra")
-                                                   : QStringLiteral("il campo ha %1 cifre").arg(r.cifreFuori);
-    return QStringLiteral("Esportazione non eseguita: dichiarazione n. %1 (%2), record %3, campo n. %4 (posizione %5): "
-                          "il valore %6 non può essere scritto nel file di esportazione (%7, senza segno).\r\r"
-                          "Correggere il dato e verificare la dichiarazione prima di esportarla.")
-        .arg(saID)
-        .arg(codFisc, QString::fromLatin1(nomeTipo(tipo)))
-        .arg(r.campoFuori)
-        .arg(r.posizioneFuori)
-        .arg(itfmt::fixed(r.valoreFuori, r.decimaliFuori), spazio);
+    ValoreNonScrivibile v;
+    const bool codice = !r.codiceFuori.isNull();
+    v.campo = codice ? QStringLiteral("il campo ha %1 caratteri e un codice non può essere accorciato").arg(r.cifreFuori)
+              : r.decimaliFuori == 3 ? QStringLiteral("una quantità del file ha al massimo %1 cifre intere, senza segno").arg(r.cifreFuori)
+              : r.cifreFuori == 1    ? QStringLiteral("il campo ha una cifra, senza segno")
+                                     : QStringLiteral("il campo ha %1 cifre, senza segno").arg(r.cifreFuori);
+    const QString valore = codice ? QStringLiteral("\"") + r.codiceFuori + QLatin1Char('"') : itfmt::fixed(r.valoreFuori, r.decimaliFuori);
+    v.dove = QStringLiteral("dichiarazione n. %1 (%2), record %3, campo n. %4 (posizione %5): il valore %6")
+                 .arg(saID)
+                 .arg(codFisc, QString::fromLatin1(nomeTipo(tipo)))
+                 .arg(r.campoFuori)
+                 .arg(r.posizioneFuori)
+                 .arg(valore);
+    v.messaggio = msgValoriNonScrivibili({v});
+    return v;
 }
 
 QString msgTroppiRecord(int tipo, int righe)
@@ -338,15 +340,34 @@ QString msgTroppiRecord(int tipo, int righe)
 
 } // namespace
 
+QString msgValoriNonScrivibili(const QList<ValoreNonScrivibile> &valori)
+{
+    if (valori.size() == 1)
+        return QStringLiteral("Esportazione non eseguita: ") + valori.first().dove +
+               QStringLiteral(" non può essere scritto nel file di esportazione (") + valori.first().campo +
+               QStringLiteral(").\r\rCorreggere il dato e verificare la dichiarazione prima di esportarla.");
+    QString m = QStringLiteral("Esportazione non eseguita: %1 dichiarazioni hanno valori che non possono essere scritti "
+                               "nel file di esportazione:")
+                    .arg(valori.size());
+    for (const ValoreNonScrivibile &v : valori) m += QStringLiteral("\r- ") + v.dove + QStringLiteral(" (") + v.campo + QStringLiteral(");");
+    m.chop(1);
+    return m + QStringLiteral(".\r\rCorreggere i dati e verificare le dichiarazioni prima di esportarle.");
+}
+
 void controllaContatori(const std::array<int, NumeroTipi> &contatori)
 {
     for (int i = 0; i < NumeroTipi; ++i)
         if (contatori[size_t(i)] > tracciato::MassimoContatore) throw Rifiuto{msgTroppiRecord(i, contatori[size_t(i)])};
 }
 
+void expClass::rifiutaValore(int tipo, const Riga &r) const
+{
+    throw valoreNonScrivibile(saID_, codFisc_, tipo, r);
+}
+
 void expClass::aggiungi(int tipo, Riga &r)
 {
-    if (r.campoFuori > 0) throw Rifiuto{msgValoreFuoriMisura(saID_, codFisc_, tipo, r)};
+    if (r.campoFuori > 0) rifiutaValore(tipo, r);
     controlla(tipo, r.b);
     for (int p : r.nonRappresentabili)
         avvisi_ << QStringLiteral("Dichiarazione n. %1 (%2), record %3, posizione %4: carattere non rappresentabile sostituito con \"?\".")
@@ -388,7 +409,7 @@ void expClass::soggetto(Riga &r, const Rec &m, int variante) const { soggetto(r,
 
 void expClass::soggetto(Riga &r, const Tabella &t, int i, const ColonneSoggetto &c, int variante) const
 {
-    r.testo(t.valore(i, c.codFisc), 16);
+    r.codice(t.valore(i, c.codFisc), 16);
     if (variante == 1) r.flag(t.valore(i, c.mbFlag));
     if (variante == 2) {
         const Value &privati = t.valore(i, c.privati);
@@ -401,8 +422,8 @@ void expClass::soggetto(Riga &r, const Tabella &t, int i, const ColonneSoggetto 
     r.testo(t.valore(i, c.civico), 6);
     r.testo(t.valore(i, c.cap), 5);
     r.quantita(t.valore(i, c.qtaMod), t.valore(i, c.umiMod));
-    r.testo(t.valore(i, c.nazDesc), 20);
-    r.testo(t.valore(i, c.regCE), 6);
+    r.codice(t.valore(i, c.nazDesc), 20);
+    r.codice(t.valore(i, c.regCE), 6);
 }
 
 void expClass::materiali(const Rec &riga, const QByteArray &sezione, const std::array<int, 25> &mappa)
@@ -443,6 +464,12 @@ void expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray
     codFisc_ = a["codFisc"].toString();
     prefisso_ = ';' + QByteArray::number(anno_).rightJustified(4, '0') + ';' +
                 codificaTesto(a["codFisc"], 16, nullptr) + ';' + idEsportazione(saID, ora) + ';';
+    // The fiscal code of the prefix is a code: never cut.
+    if (!tracciato::codiceScrivibile(codFisc_, tracciato::LarghezzaCodiceFiscale)) {
+        Riga r(nomeTipo(AA) + ';' + QByteArray::number(anno_).rightJustified(4, '0') + ';');
+        r.codice(a["codFisc"], tracciato::LarghezzaCodiceFiscale);
+        rifiutaValore(AA, r);
+    }
     // The fiscal code of the prefix is not cleaned: a CR or LF in it refuses the line.
     {
         QString cf = codFisc_.left(16);
@@ -485,7 +512,7 @@ void expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray
 void expClass::scriviAA(const Rec &a)
 {
     Riga r = inizia(AA);
-    r.testo(a["attIstat"], 6);
+    r.codice(a["attIstat"], 6);
     r.numero(a["REA"], tracciato::CifreREA);
     r.numero(a["Addetti"], tracciato::CifreAddetti);
     r.testo(a["ragSoc"], 60);
@@ -625,7 +652,7 @@ void expClass::esportaSezRif(qint64 saID)
         auto chiave = [&](int tipo) {
             Riga r = inizia(tipo);
             r.numero(Value(numero), 4);
-            r.testo(rifCod, 6);
+            r.codice(rifCod, 6);
             return r;
         };
 
@@ -700,7 +727,7 @@ void expClass::esportaSezRif(qint64 saID)
 
         Riga r = inizia(BA);
         r.numero(Value(numero), 4);
-        r.testo(rifCod, 6);
+        r.codice(rifCod, 6);
         for (const char *f : {"sfSolidoP", "sfSolidoNP", "sfFangoso", "sfLiquido", "sfAeriforme", "sfVischioso", "sfAltro"})
             r.flag(foglio[f]);
         r.quantita(foglio["qtaProd"], foglio["umiProd"]);
@@ -745,21 +772,21 @@ void expClass::esportaSezInt(qint64 saID)
             const Rec m{&mod, i};
             Riga r = inizia(DB);
             r.numero(Value(numero), 4);
-            r.testo(rifCod, 6);
+            r.codice(rifCod, 6);
             if (m["tipoMod"].toLong() == 1) { r.grezzo("UO;"); r.numero(Value(++moduli[0]), 5); }
             else { r.grezzo("UD;"); r.numero(Value(++moduli[1]), 5); }
-            r.testo(m["codFisc"], 16);
+            r.codice(m["codFisc"], 16);
             r.testo(m["ragSoc"], 60);
             r.luogo(m["prvIstat"], m["comIstat"], &rinnovati_);
             r.testo(m["via"], 30);
             r.testo(m["civico"], 6);
-            r.testo(m["nazDesc"], 20);
+            r.codice(m["nazDesc"], 20);
             r.quantita(m["qtaMod"], m["umiMod"]);
             aggiungi(DB, r);
         }
         Riga r = inizia(DA);
         r.numero(Value(numero), 4);
-        r.testo(rifCod, 6);
+        r.codice(rifCod, 6);
         for (const char *fl : {"sfSolidoP", "sfSolidoNP", "sfFangoso", "sfLiquido", "sfAeriforme", "sfVischioso", "sfAltro"})
             r.flag(foglio[fl]);
         r.quantita(foglio["intQta"], foglio["intUmi"]);

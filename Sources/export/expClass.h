@@ -20,9 +20,11 @@
 // same number of executions whatever it holds.
 //
 // Failures: a value its field cannot hold (named with its declaration, record, field
-// and value), more lines of one record type than the header can count (99,999), a
-// line of the wrong length, a CR or LF inside a line, a database error: the writer
-// throws Rifiuto with the message for the user; the run stops and writes nothing.
+// and value: ValoreNonScrivibile), more lines of one record type than the header can
+// count (99,999), a line of the wrong length, a CR or LF inside a line, a database
+// error: the writer throws Rifiuto with the message for the user; the run writes
+// nothing (after a value it cannot hold, it reads the other declarations first to name
+// them all).
 // The verification reports over-wide values first (tracciato.h), so an export that
 // follows a verification meets none.
 #include <QByteArray>
@@ -46,6 +48,17 @@ namespace esporta {
 struct Rifiuto {
     QString messaggio;
 };
+
+// A value its field cannot hold, in one declaration: `dove` names the declaration, the
+// record, the field and the value, `campo` what the field holds. The run goes on
+// through the other declarations, so that one refusal names every declaration that
+// holds such a value.
+struct ValoreNonScrivibile : Rifiuto {
+    QString dove;    // "dichiarazione n. 2 (CF), record BB, campo n. 16 (posizione 193): il valore 99.999.000,000"
+    QString campo;   // "una quantità del file ha al massimo 7 cifre intere, senza segno"
+};
+// The refusal of a run that met such values (in one or several declarations).
+QString msgValoriNonScrivibili(const QList<ValoreNonScrivibile> &valori);
 
 // One prepared statement, executed again and again with new values (forward-only).
 class Comando {
@@ -172,6 +185,7 @@ public:
     void controlla(int tipo, const QByteArray &riga) const;
 
 private:
+    [[noreturn]] void rifiutaValore(int tipo, const Riga &r) const;
     void scriviAA(const Rec &a);
     void scriviAB(int indice);
     void esportaSaAut(qint64 saID);

@@ -288,17 +288,20 @@ void expForm::tornaASelezione()
 bool expForm::scegliFileEsportazione()
 {
     const QString nome = QStringLiteral("Qub%1.000").arg(qub ? qub->AnnoDichiarazione() : 2025);
+    // Never the program's database, its journal, its settings file, a folder, a device or
+    // a read-only file: said as soon as it is chosen, before the question about replacing
+    // an existing file, and the dialog is shown again.
+    auto accetta = [](const QString &percorso) {
+        const QString motivo = fileSicuri::motivoUscitaVietata(percorso);
+        if (motivo.isEmpty()) return true;
+        msgBox(motivo, vbExclamation, qub ? qub->Caption() : QString());
+        return false;
+    };
     const QString scelto = getSaveFileName(this, QStringLiteral("Salva file esportazione dichiarazioni Qub"),
                                            QDir(cartellaEsportazioni).filePath(nome), filtroFile(nome),
                                            2,   // "Tutti i files .000 (*.000)" shown first
-                                           QStringLiteral("000"));
+                                           QStringLiteral("000"), accetta);
     if (scelto.isEmpty()) return false;
-    // Never the program's database, its journal, a folder or a device: said now, and
-    // the user may choose again.
-    if (const QString motivo = fileSicuri::motivoUscitaVietata(scelto); !motivo.isEmpty()) {
-        msgBox(motivo, vbExclamation, qub ? qub->Caption() : QString());
-        return false;
-    }
     nomeFile = scelto;
     return true;
 }

@@ -216,6 +216,18 @@ void Riga::testo(const Value &v, int n)
     b += ';';
 }
 
+void Riga::codice(const Value &v, int n)
+{
+    if (!v.isNull() && campoFuori == 0) {
+        const QString s = v.toString();
+        if (!tracciato::codiceScrivibile(s, n)) {
+            fuoriMisura(Currency(), n, 0);
+            codiceFuori = s;
+        }
+    }
+    testo(v, n);
+}
+
 void Riga::fuoriMisura(Currency c, int cifre, int decimali)
 {
     if (campoFuori > 0) return;   // the first one is enough to name

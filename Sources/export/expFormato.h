@@ -17,6 +17,9 @@
 //   testo(v, n)     A n  CR and LF removed, NFC, encoded, then cut or padded to n
 //                        characters; a character without a byte in Windows-1252 becomes
 //                        "?" and is remembered (nonRappresentabili) for a warning
+//   codice(v, n)    A n  a code (waste, fiscal, activity, country, Reg. CE): the same,
+//                        but never cut (cut, it would be another code): a longer value is
+//                        noted like a number too wide
 //   numero(v, n)    N n  n digits, zeros on the left, halves away from zero; never cut
 //                        (a wider or negative value is noted in the line, and the
 //                        writer refuses the run naming it; tracciato.h has the test
@@ -90,6 +93,7 @@ public:
     explicit Riga(const QByteArray &inizio) : b(inizio) {}
 
     void testo(const Value &v, int n);
+    void codice(const Value &v, int n);
     void numero(const Value &v, int n);
     void flag(const Value &v);
     void data(const Value &v);
@@ -101,14 +105,15 @@ public:
     QByteArray b;
     // 1-based positions in the line of characters replaced with "?".
     QList<int> nonRappresentabili;
-    // The first number or quantity its field cannot hold: the field's ordinal in the
-    // line (the type is field 1), its first position, its digits and the value; 0
-    // when every value fits.
+    // The first number, quantity or code its field cannot hold: the field's ordinal in
+    // the line (the type is field 1), its first position, its digits (a code: its
+    // characters) and the value; 0 when every value fits.
     int campoFuori = 0;
     int posizioneFuori = 0;
     int cifreFuori = 0;
     int decimaliFuori = 0;
     Currency valoreFuori;
+    QString codiceFuori;   // the code, when the value is one
 
 private:
     void fuoriMisura(Currency c, int cifre, int decimali);

@@ -137,10 +137,18 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
 
     int n = 0;
     QByteArray blocco;
+    // Declarations holding values their fields cannot hold: once one is met nothing more
+    // is written, but the others are still read, so that the refusal names them all.
+    QList<ValoreNonScrivibile> nonScrivibili;
     try {
         for (qint64 id : rq.ids) {
             QList<QByteArray> righe;
-            w.dichiarazione(id, adesso(), righe);
+            try {
+                w.dichiarazione(id, adesso(), righe);
+            } catch (const ValoreNonScrivibile &v) {
+                nonScrivibili << v;
+            }
+            if (!nonScrivibili.isEmpty()) righe.clear();
             // One buffer for every declaration's block, sized once per block: no
             // temporary per line and no memory handed back and asked again each time.
             qsizetype lunghezza = 0;
@@ -168,6 +176,7 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
                 return esito;
             }
         }
+        if (!nonScrivibili.isEmpty()) throw Rifiuto{msgValoriNonScrivibili(nonScrivibili)};
         const QDateTime fine = adesso();
         const QByteArray testata = w.testata(fine);
         if (!f.vaiA(0) || !f.scrivi(testata)) {

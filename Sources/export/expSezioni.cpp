@@ -298,7 +298,7 @@ void SezioneUnita::scriviModulo(const Modulo &m)
         const bool te = m.tipo == 3;
         const int numero = te ? ++conta_[2] : ++conta_[0];
         Riga r = inizio(d_.tipoRT);
-        r.testo(rifCod, 6);
+        r.codice(rifCod, 6);
         r.grezzo(te ? "TE;" : "RT;");
         r.numero(Value(numero), 5);
         codaRT(*w_, r, rec, te);
@@ -317,7 +317,7 @@ void SezioneUnita::scriviModulo(const Modulo &m)
         bool ancora = true;
         for (int giro = 0; ancora && giro < 2; ++giro) {
             Riga r = inizio(d_.tipoDR);
-            r.testo(rifCod, 6);
+            r.codice(rifCod, 6);
             r.numero(Value(numero), 5);
             w_->soggetto(r, rec, d_.varianteDR);
             ancora = dest.scrivi(r);
@@ -336,7 +336,7 @@ void SezioneUnita::scriviModulo(const Modulo &m)
         const int numero = ++conta_[3];
         auto testa = [&](int tipo) {
             Riga r = inizio(tipo);
-            r.testo(rifCod, 6);
+            r.codice(rifCod, 6);
             r.numero(Value(numero), 5);
             return r;
         };
@@ -388,7 +388,7 @@ protected:
     }
     void campiRiga(Riga &r, const Rec &riga) override
     {
-        r.testo(riga["rifCod"], 6);
+        r.codice(riga["rifCod"], 6);
         r.numero(riga["allAcc"], 1);
         const Value p = riga["Posizione"];
         const char *pos = "PP";   // a missing position counts as "any other"
@@ -401,7 +401,7 @@ protected:
     }
     void campiRigaVuota(Riga &r, const QByteArray &codice, int gruppo) override
     {
-        r.testo(Value(QString::fromUtf8(codice)), 6);
+        r.codice(Value(QString::fromUtf8(codice)), 6);
         r.grezzo("0;");
         r.testo(Value(gruppo == 1 ? "RC" : gruppo == 2 ? "RX" : "PP"), 2);
         quantitaZero(r);
@@ -463,7 +463,7 @@ protected:
     }
     void campiRiga(Riga &r, const Rec &riga) override
     {
-        r.testo(riga["rifCod"], 6);
+        r.codice(riga["rifCod"], 6);
         if (!tra_) {
             r.grezzo("  ;");
         } else {
@@ -475,7 +475,7 @@ protected:
     }
     void campiRigaVuota(Riga &r, const QByteArray &codice, int) override
     {
-        r.testo(Value(QString::fromUtf8(codice)), 6);
+        r.codice(Value(QString::fromUtf8(codice)), 6);
         r.testo(tra_ ? Value(QString::fromLatin1(classi_.classe(21, codice, "DR"))) : Value(), 2);
         quantitaZero(r);
     }
@@ -554,14 +554,14 @@ protected:
     {
         const Value p = riga["Posizione"];
         r.testo(Value(!p.isNull() && p.toLong() == 1 ? "RT" : "PP"), 2);
-        r.testo(riga["rifCod"], 6);
+        r.codice(riga["rifCod"], 6);
         r.quantita(riga["qta"], riga["umi"]);
     }
     void campiRigaVuota(Riga &r, const QByteArray &codice, int) override
     {
         // The sheet's own list: 4 AUT, 5 ROT, 6 FRA; a code not in it is "PP".
         r.testo(Value(QString::fromLatin1(classi_.classe(int(tipo_ + 3), codice, "PP"))), 2);
-        r.testo(Value(QString::fromUtf8(codice)), 6);
+        r.codice(Value(QString::fromUtf8(codice)), 6);
         quantitaZero(r);
     }
     void codaRT(expClass &w, Riga &r, const Rec &m, bool te) override

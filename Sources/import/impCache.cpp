@@ -7,18 +7,18 @@ namespace {
 
 // Runs a query without parameters and hands every row to `riga`.
 template <typename F>
-bool leggiTutto(Connection &cn, const char *sql, F riga, QString *errore)
+bool leggiTutto(Connection &cn, const char *sql, F riga, DbError *errore)
 {
     sqlite3_stmt *st = nullptr;
     if (!cn.isOpen() || sqlite3_prepare_v2(cn.handle(), sql, -1, &st, nullptr) != SQLITE_OK || !st) {
-        if (errore) *errore = cn.isOpen() ? QString::fromUtf8(sqlite3_errmsg(cn.handle())) : QStringLiteral("connessione non aperta");
+        if (errore) *errore = erroreDi(cn.isOpen() ? cn.handle() : nullptr);
         if (st) sqlite3_finalize(st);
         return false;
     }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) riga(st);
     const bool ok = rc == SQLITE_DONE;
-    if (!ok && errore) *errore = QString::fromUtf8(sqlite3_errmsg(cn.handle()));
+    if (!ok && errore) *errore = erroreDi(cn.handle());
     sqlite3_finalize(st);
     return ok;
 }
@@ -42,7 +42,7 @@ void CacheImportazione::svuota()
     comuni_.clear();
 }
 
-bool CacheImportazione::nazione(Connection &cn, const QString &nome, qint64 &nazID, QString *errore)
+bool CacheImportazione::nazione(Connection &cn, const QString &nome, qint64 &nazID, DbError *errore)
 {
     nazID = 0;
     const QString n = nome.trimmed().toUpper();
@@ -65,7 +65,7 @@ bool CacheImportazione::nazione(Connection &cn, const QString &nome, qint64 &naz
     return true;
 }
 
-bool CacheImportazione::codiceRaee(Connection &cn, int tipoScheda, const QString &codice, bool &trovato, QString *errore)
+bool CacheImportazione::codiceRaee(Connection &cn, int tipoScheda, const QString &codice, bool &trovato, DbError *errore)
 {
     trovato = false;
     if (!codiciCaricati_) {
@@ -84,7 +84,7 @@ bool CacheImportazione::codiceRaee(Connection &cn, int tipoScheda, const QString
     return true;
 }
 
-bool CacheImportazione::nomeComune(Connection &cn, qint64 prv, qint64 com, std::optional<QString> &nome, QString *errore)
+bool CacheImportazione::nomeComune(Connection &cn, qint64 prv, qint64 com, std::optional<QString> &nome, DbError *errore)
 {
     nome.reset();
     if (!comuniCaricati_) {

@@ -18,12 +18,12 @@ public:
     // The key of a country name: 0 for "ITALIA" (any case), for a blank name and for a
     // name Nazioni lacks. Names are compared in upper case. False (errore set) when the
     // list cannot be read.
-    bool nazione(Connection &cn, const QString &nome, qint64 &nazID, QString *errore);
+    bool nazione(Connection &cn, const QString &nome, qint64 &nazID, DbError *errore);
     // Whether `codice` is in the list of the sheet kind (1 TRA: list 21; any other: 22),
     // exact text comparison.
-    bool codiceRaee(Connection &cn, int tipoScheda, const QString &codice, bool &trovato, QString *errore);
+    bool codiceRaee(Connection &cn, int tipoScheda, const QString &codice, bool &trovato, DbError *errore);
     // "<comDesc> (<prvSigla>)" of a municipality; nothing when it is not in Comuni.
-    bool nomeComune(Connection &cn, qint64 prv, qint64 com, std::optional<QString> &nome, QString *errore);
+    bool nomeComune(Connection &cn, qint64 prv, qint64 com, std::optional<QString> &nome, DbError *errore);
 
     // Forgets what was loaded (a new database).
     void svuota();

@@ -49,6 +49,15 @@ QString msgErroreScrittura(int riga, const QString &errore)
     return QStringLiteral("Errore di scrittura nella banca dati alla riga n. %1: %2").arg(riga).arg(errore);
 }
 
+QString msgImportatePrima(int importate, int rigaDichiarazione)
+{
+    if (rigaDichiarazione <= 0) return QStringLiteral("Nessuna dichiarazione del file è stata importata.");
+    const QString prima = importate == 0   ? QStringLiteral("Nessuna dichiarazione importata prima dell'errore")
+                          : importate == 1 ? QStringLiteral("Una dichiarazione importata prima dell'errore")
+                                           : QStringLiteral("%1 dichiarazioni importate prima dell'errore").arg(importate);
+    return prima + QStringLiteral("; quella iniziata alla riga n. %1 e le successive non sono state importate.").arg(rigaDichiarazione);
+}
+
 QString operazioniDaElenco(const QString &elenco, QChar tipo)
 {
     const int n = tipo == u'R' ? 13 : 15;
@@ -70,7 +79,7 @@ Comando::Comando(Connection &cn, const QString &sql) : cn_(cn)
 {
     const QByteArray q = sql.toUtf8();
     if (!cn.isOpen() || sqlite3_prepare_v2(cn.handle(), q.constData(), int(q.size()), &st_, nullptr) != SQLITE_OK) {
-        errore_ = cn.isOpen() ? QString::fromUtf8(sqlite3_errmsg(cn.handle())) : QStringLiteral("connessione non aperta");
+        errore_ = erroreDi(cn.isOpen() ? cn.handle() : nullptr);
         if (st_) sqlite3_finalize(st_);
         st_ = nullptr;
     }
@@ -91,7 +100,7 @@ bool Comando::esegui(const Params &valori, Value *riga, bool *trovata)
     const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
     if (trovata) *trovata = rc == SQLITE_ROW;
     if (riga && rc == SQLITE_ROW) *riga = columnValue(st_, 0, ColumnKind::Long);
-    if (!ok) errore_ = QString::fromUtf8(sqlite3_errmsg(cn_.handle()));
+    if (!ok) errore_ = erroreDi(cn_.handle());
     sqlite3_reset(st_);
     return ok;
 }
@@ -112,7 +121,7 @@ QString StatoImportazione::nonPronto() const
 {
     if (!comuni.ok()) return comuni.lastError().message;
     for (const Comando *c : {&duplicato, &insAnag, &insAut, &insRic, &cercaDitta})
-        if (!c->pronto()) return c->errore();
+        if (!c->pronto()) return c->errore().message;
     return {};
 }
 
@@ -329,20 +338,34 @@ EsitoImportazione importaLettore(Connection &cn, Lettore &lettore, int anno, con
     if (const QString err = s.nonPronto(); !err.isEmpty()) {
         e.stato = StatoRun::ErroreDb;
         e.rigaErrore = 1;
-        e.messaggio = msgErroreScrittura(1, err);
+        e.errore = {SQLITE_ERROR, err};
+        e.messaggio = msgErroreScrittura(1, err) + QLatin1Char('\r') + msgImportatePrima(0, 0);
         s.l.chiudiFile();
         return e;
     }
+    // A file that cannot be written now (another program reading it, read-only) is
+    // refused before the first line, not after the first declaration has been read.
+    if (!cn.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+        e.stato = StatoRun::ErroreDb;
+        e.errore = cn.lastError();
+        e.messaggio = e.errore.message + QLatin1Char('\r') + msgImportatePrima(0, 0);
+        s.l.chiudiFile();
+        return e;
+    }
+    cn.exec(QStringLiteral("ROLLBACK"));
 
     std::optional<Transaction> tr;
     bool aperta = false;   // the declaration in the transaction was imported (counted)
+    int rigaAA = 0;        // the AA line of the declaration in progress
     QString cfInCorso, rsInCorso;
     auto chiudi = [&]() -> bool {
         if (!tr) return true;
         const bool ok = tr->commit();
         tr.reset();
         if (!ok) {
-            s.errore = cn.lastError().message;
+            s.errore = cn.lastError();
+            // A COMMIT refused (the file in use, a full disk) leaves the transaction open.
+            cn.rollback();
             return false;
         }
         if (aperta && e.primaImportata == 0) {
@@ -368,7 +391,8 @@ EsitoImportazione importaLettore(Connection &cn, Lettore &lettore, int anno, con
         s.l.chiudiFile();
         e.stato = StatoRun::ErroreDb;
         e.rigaErrore = riga;
-        e.messaggio = msgErroreScrittura(riga, s.errore.isEmpty() ? cn.lastError().message : s.errore);
+        e.errore = s.errore.isError() ? s.errore : cn.lastError();
+        e.messaggio = msgErroreScrittura(riga, e.errore.message) + QLatin1Char('\r') + msgImportatePrima(e.importate, rigaAA);
         return e;
     };
 
@@ -381,11 +405,12 @@ EsitoImportazione importaLettore(Connection &cn, Lettore &lettore, int anno, con
         if (oss.riga) oss.riga(righe);
         if (tipo == "AA") {
             if (!chiudi()) return errore();
+            rigaAA = s.l.numeroRiga();
             QString cf, rs, dichiarante;
             tr.emplace(cn);
             if (!tr->active()) {
                 tr.reset();
-                s.errore = cn.lastError().message;
+                s.errore = cn.lastError();
                 return errore();
             }
             const qint64 id = s.importaDichiarazione(cf, rs, dichiarante);

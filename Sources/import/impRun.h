@@ -7,7 +7,10 @@
 //   test) or at the end of the file. A stop request or a database error rolls back the
 //   declaration in progress, so the database holds every declaration whole or not at
 //   all, and a re-import adds the missing ones whole. Every write is checked; the first
-//   failure ends the run with the line it was reading.
+//   failure ends the run with the line it was reading, the database's reason in Italian
+//   (a full disk, a file in use or read-only, a refused row) and what was imported
+//   before it. A database that cannot be written at the start (another program reading
+//   it, a read-only file) is refused before the first line.
 //
 // THE STATE
 //   StatoImportazione (impStato.h) holds the run's working values (reader, current
@@ -48,9 +51,13 @@ struct EsitoImportazione {
     StatoRun stato = StatoRun::ErroreApertura;
     int importate = 0;              // declarations committed
     int scartate = 0;               // already present
-    QString messaggio;              // ErroreDb: "Errore di scrittura nella banca dati alla riga n. ...";
-                                    // ErroreApertura: why the file could not be opened
-    int rigaErrore = 0;
+    QString messaggio;              // ErroreDb: "Errore di scrittura nella banca dati alla riga n. ...: "
+                                    // and the database's reason, then (after a CR) how many
+                                    // declarations were imported before it and that the rest
+                                    // were not; ErroreApertura: why the file could not be opened
+    int rigaErrore = 0;             // 0: refused before the first line (the database in use,
+                                    // read-only)
+    DbError errore;                 // ErroreDb: the database's error
     qint64 primaImportata = 0;      // saID of the first declaration committed (0: none)
     QString primoCodFisc, primaRagSoc;
 };
@@ -83,6 +90,9 @@ EsitoImportazione importaLettore(Connection &cn, Lettore &lettore, int anno,
 QString msgTerminata();     // "Operazione terminata"
 QString msgInterrotta();    // "Operazione interrotta"
 QString msgErroreScrittura(int riga, const QString &errore);
+// What a failed run leaves: the declarations committed before the failure, and that the
+// one begun at line `rigaDichiarazione` and those after it are not in the database.
+QString msgImportatePrima(int importate, int rigaDichiarazione);
 
 // The field routines of the authorisation record, on a text (exposed for the tests).
 QString operazioniDaElenco(const QString &elenco, QChar tipo);   // "R1,R3" → "1010000000000"

@@ -9,7 +9,7 @@
 //   reset): Scrittura names a table and its columns, and the run keeps one INSERT or
 //   UPDATE per distinct column list. A reader writes only the columns it reads, so the
 //   others keep the database's defaults. Every write is checked; a reader returns false
-//   on the first refusal, with the database's text in `errore`.
+//   on the first refusal, with the database's error in `errore`.
 //
 // THE CURRENT ROW OF A MODULE TABLE
 //   RigaCorrente is the module row written last in a table (key, tipoMod, parent sheet,
@@ -45,14 +45,14 @@ public:
     Comando &operator=(const Comando &) = delete;
 
     bool pronto() const { return st_ != nullptr; }
-    const QString &errore() const { return errore_; }
+    const DbError &errore() const { return errore_; }
     // Runs it with the values; `riga` receives the first column of the first row.
     bool esegui(const Params &valori, Value *riga = nullptr, bool *trovata = nullptr);
 
 private:
     Connection &cn_;
     sqlite3_stmt *st_ = nullptr;
-    QString errore_;
+    DbError errore_;
 };
 
 // The columns of one row to write, in order.
@@ -120,7 +120,7 @@ public:
     RigaCorrente correnti[4];
     QByteArray tipoPrecedente;
     Ditta ditta;
-    QString errore;           // the database's text of the first failed write
+    DbError errore;           // the first failed write
 
     bool fallito(const Comando &c)
     {

@@ -1,6 +1,8 @@
 #include "impVerifica.h"
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include "expFormato.h"
 #include "impLettore.h"
 
@@ -16,6 +18,19 @@ constexpr std::array<int, esporta::NumeroTipi> LunghezzaChiave = {
     0,  37, 37, 49, 49, 49, 49, 37, 49, 37, 44, 44, 44, 44, 44, 37, 41, 41, 41, 41, 41,
     ChiaveImballaggi, ChiaveImballaggi, ChiaveImballaggi, ChiaveImballaggi, ChiaveImballaggi,
     ChiaveImballaggi, ChiaveMateriali, 37, 37};
+
+// The sheet record a child record belongs to (-1: none, the declaration is enough).
+int schedaDi(int slot)
+{
+    switch (slot) {
+    case esporta::BB: case esporta::BC: case esporta::BD: case esporta::BE: return esporta::BA;
+    case esporta::DB: return esporta::DA;
+    case esporta::IB: case esporta::IC: case esporta::ID: case esporta::IE: case esporta::IF: return esporta::IA;
+    case esporta::RB: case esporta::RC: case esporta::RD: case esporta::RE: case esporta::RF: return esporta::RA;
+    case esporta::VD: case esporta::VE: case esporta::VF: case esporta::VG: case esporta::VH: return esporta::VC;
+    default: return -1;
+    }
+}
 
 QFileInfo info(const QString &percorso)
 {
@@ -48,6 +63,8 @@ QString testoCodice(int codice)
     case ChiaveFiglio: return QStringLiteral("Chiave errata record figlio.");
     case ConteggioTipi:
         return QStringLiteral("Il conteggio dei tipi rec. alla riga non corrisponde al valore specificato nel record XX.");
+    case SchedaMancante:
+        return QStringLiteral("Il record alla riga appartiene a una scheda che il file non ha aperto.");
     default: return QString();
     }
 }
@@ -103,6 +120,10 @@ EsitoVerifica verificaLettore(Lettore &l, int anno, const OsservatoreVerifica &o
 
     bool imballaggi = false;
     QByteArray precedente(50, ' ');
+    // The sheets of the declaration being read: the last sheet record (its children
+    // follow it) and the kinds opened so far (a materials record names one of them).
+    int schedaCorrente = -1;
+    bool aperta[esporta::NumeroTipi] = {};
     for (;;) {
         if (oss.fermare && oss.fermare()) {
             e.fermata = true;
@@ -125,6 +146,8 @@ EsitoVerifica verificaLettore(Lettore &l, int anno, const OsservatoreVerifica &o
             ++e.dichiarazioni;
             if (oss.dichiarazione) oss.dichiarazione(e.dichiarazioni);
             imballaggi = false;
+            schedaCorrente = -1;
+            std::fill(std::begin(aperta), std::end(aperta), false);
         } else {
             int k = LunghezzaChiave[size_t(slot)];
             if (k == ChiaveMateriali) {
@@ -148,6 +171,22 @@ EsitoVerifica verificaLettore(Lettore &l, int anno, const OsservatoreVerifica &o
             // The k characters from position 4; a line too short for them differs.
             const QByteArray a = riga.mid(3, k), b = precedente.mid(3, k);
             if (a.size() != k || b.size() != k || a != b) return fallisce(ChiaveFiglio);
+            // Every child record goes to the sheet read last (the run writes it there),
+            // and a materials record to a sheet of its section the declaration holds.
+            const int padre = schedaDi(slot);
+            if (padre >= 0 && schedaCorrente != padre) return fallisce(SchedaMancante);
+            if (slot == esporta::MA) {
+                const QByteArray sezione = riga.mid(41, 3);
+                const int foglio = sezione == "IMB" ? esporta::IA
+                                   : sezione == "TRA" ? esporta::RA
+                                   : (sezione == "AUT" || sezione == "ROT" || sezione == "FRA") ? esporta::VC
+                                                                                                 : -1;
+                if (foglio >= 0 && !aperta[foglio]) return fallisce(SchedaMancante);
+            }
+            if (slot == esporta::BA || slot == esporta::DA || slot == esporta::IA || slot == esporta::RA || slot == esporta::VC) {
+                schedaCorrente = slot;
+                aperta[slot] = true;
+            }
         }
         precedente = riga;
     }

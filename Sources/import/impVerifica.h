@@ -2,7 +2,9 @@
 // The whole-file check of a declaration file, free of windows and of the database:
 // the header, then every line against the table of the 30 record types (type, length,
 // count announced by the header, declaration year, key shared with the line before),
-// then the header's counts. The first fault ends it with its line and code.
+// then the header's counts. The first fault ends it with its line and code. A record
+// of a sheet (a module, a waste row, a materials record) must follow that sheet's own
+// record within its declaration: the run writes it there, and nowhere else.
 //
 // The check value stored in the header (position 462) is compared with the export's
 // own esporta::valoreControllo; a difference only warns, it never blocks.
@@ -29,6 +31,7 @@ enum CodiceVerifica {
     AnnoDichiarazione = 7,
     ChiaveFiglio = 8,
     ConteggioTipi = 9,
+    SchedaMancante = 10,   // a record of a sheet the file has not opened before it
 };
 
 struct EsitoVerifica {

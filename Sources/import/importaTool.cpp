@@ -13,8 +13,8 @@ int importaTool(tool::Invocation &inv)
     const int anno = inv.settings ? inv.settings->AnnoDichiarazione() : 2025;
     const EsitoVerifica v = verificaFile(file, anno);
     if (!v.aperto) {
-        inv.err << msgErroreApertura() << ' ' << file << Qt::endl;
-        if (!v.motivo.isEmpty()) inv.err << v.motivo << Qt::endl;
+        inv.message(msgErroreApertura() + u' ' + file);
+        if (!v.motivo.isEmpty()) inv.message(v.motivo);
         return tool::Usage;
     }
     inv.out << testoEsito(v) << Qt::endl;
@@ -45,17 +45,17 @@ int importaTool(tool::Invocation &inv)
         inv.out << QStringLiteral("Dichiarazioni scartate perché già presenti: %1").arg(e.scartate) << Qt::endl;
         return tool::Ok;
     case StatoRun::ErroreDb:
-        inv.err << e.messaggio << Qt::endl;
+        inv.message(e.messaggio);
         return tool::Faults;
     case StatoRun::FileModificato:
-        inv.err << msgModificato() << Qt::endl;
+        inv.message(msgModificato());
         return tool::Faults;
     case StatoRun::ErroreApertura:
-        inv.err << msgErroreApertura() << ' ' << file << Qt::endl;
-        if (!e.messaggio.isEmpty()) inv.err << e.messaggio << Qt::endl;
+        inv.message(msgErroreApertura() + u' ' + file);
+        if (!e.messaggio.isEmpty()) inv.message(e.messaggio);
         return tool::Usage;
     case StatoRun::Interrotta:
-        inv.err << msgInterrotta() << Qt::endl;
+        inv.message(msgInterrotta());
         return tool::Faults;
     }
     return tool::Faults;

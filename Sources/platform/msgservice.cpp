@@ -121,9 +121,24 @@ QString nextFileName()
     return s.fileNames.isEmpty() ? QString() : s.fileNames.dequeue();
 }
 
+// The question about an existing file chosen for saving; true for Yes.
+bool sostituire(const QString &percorso, const QString &title)
+{
+    return msgBox(QStringLiteral("%1 esiste già.\rVuoi sostituirlo?").arg(QFileInfo(percorso).fileName()),
+                  vbYesNo | vbExclamation | vbDefaultButton2, title) == vbYes;
+}
+
+// A name chosen in a save dialog: judged by `accetta`, then confirmed when it names an
+// existing file. False: the dialog is shown again.
+bool nomeAccettato(const QString &percorso, const QString &title, const std::function<bool(const QString &)> &accetta)
+{
+    if (accetta && !accetta(percorso)) return false;
+    return !QFileInfo::exists(percorso) || sostituire(percorso, title);
+}
+
 QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
                    const QString &dir, const QString &filter, int filterIndex = 1,
-                   const QString &suffix = QString())
+                   const QString &suffix = QString(), const std::function<bool(const QString &)> &accetta = {})
 {
     State &s = state();
     MsgRecord r;
@@ -138,11 +153,14 @@ QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
         return QString();
     }
     if (s.testMode) {
-        r.fileName = nextFileName();
-        if (!r.fileName.isEmpty() && kind != MsgRecord::Folder)
-            r.fileName = msgstyle::withDefaultSuffix(r.fileName, suffix, kind == MsgRecord::OpenFile);
-        s.log.append(r);
-        return r.fileName;
+        for (;;) {
+            r.fileName = nextFileName();
+            if (!r.fileName.isEmpty() && kind != MsgRecord::Folder)
+                r.fileName = msgstyle::withDefaultSuffix(r.fileName, suffix, kind == MsgRecord::OpenFile);
+            s.log.append(r);
+            if (r.fileName.isEmpty() || kind != MsgRecord::SaveFile || nomeAccettato(r.fileName, title, accetta))
+                return r.fileName;
+        }
     }
     if (cannotShow()) {
         qWarning("msgservice: file dialog \"%s\" not shown (no display); answered cancel",
@@ -159,17 +177,28 @@ QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
         riattiva(attiva);
         return cartella;
     }
-    // The dialog itself adds the default extension to a typed name without one.
+    // The dialog itself adds the default extension to a typed name without one. The
+    // question about an existing file is this service's (nomeAccettato), asked after the
+    // name has been judged.
     QFileDialog dialogo(parent, title, dir, f);
     dialogo.setAcceptMode(kind == MsgRecord::SaveFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialogo.setFileMode(kind == MsgRecord::SaveFile ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (kind == MsgRecord::SaveFile) dialogo.setOption(QFileDialog::DontConfirmOverwrite);
     if (!suffix.isEmpty()) dialogo.setDefaultSuffix(suffix);
     if (!scelta.isEmpty()) dialogo.selectNameFilter(scelta);
-    const int esito = dialogo.exec();
-    riattiva(attiva);
-    if (esito != QDialog::Accepted) return QString();
-    const QStringList scelti = dialogo.selectedFiles();
-    return scelti.isEmpty() ? QString() : scelti.first();
+    for (;;) {
+        const int esito = dialogo.exec();
+        if (esito != QDialog::Accepted) {
+            riattiva(attiva);
+            return QString();
+        }
+        const QStringList scelti = dialogo.selectedFiles();
+        const QString scelto = scelti.isEmpty() ? QString() : scelti.first();
+        if (scelto.isEmpty() || kind != MsgRecord::SaveFile || nomeAccettato(scelto, title, accetta)) {
+            riattiva(attiva);
+            return scelto;
+        }
+    }
 }
 
 } // namespace
@@ -316,9 +345,10 @@ QString getOpenFileName(QWidget *parent, const QString &title, const QString &di
 }
 
 QString getSaveFileName(QWidget *parent, const QString &title, const QString &dir,
-                        const QString &filter, int filterIndex, const QString &defaultSuffix)
+                        const QString &filter, int filterIndex, const QString &defaultSuffix,
+                        const std::function<bool(const QString &)> &accetta)
 {
-    return fileDialog(MsgRecord::SaveFile, parent, title, dir, filter, filterIndex, defaultSuffix);
+    return fileDialog(MsgRecord::SaveFile, parent, title, dir, filter, filterIndex, defaultSuffix, accetta);
 }
 
 QString getExistingDirectory(QWidget *parent, const QString &title, const QString &dir)

@@ -74,9 +74,17 @@ void riattiva(QWidget *prima);
 QString getOpenFileName(QWidget *parent, const QString &title, const QString &dir,
                         const QString &filter, int filterIndex = 1,
                         const QString &defaultSuffix = QString());
+//
+// A save dialog judges the chosen name before anything else with `accetta`, when given:
+// false (the function has told the user why, through this service) shows the dialog
+// again, and nothing more is asked of that name. An accepted name of an existing file
+// is then confirmed with the question "<nome> esiste già.\rVuoi sostituirlo?" (Yes/No,
+// No the default), asked through this service; No shows the dialog again. The scripted
+// dialog does the same, each showing taking the next scripted name.
 QString getSaveFileName(QWidget *parent, const QString &title, const QString &dir,
                         const QString &filter, int filterIndex = 1,
-                        const QString &defaultSuffix = QString());
+                        const QString &defaultSuffix = QString(),
+                        const std::function<bool(const QString &)> &accetta = {});
 // Folder picker; "" when cancelled.
 QString getExistingDirectory(QWidget *parent, const QString &title, const QString &dir);
 

@@ -55,7 +55,7 @@ const SezioneStampa *sezionePerNome(const QString &nome)
     return nullptr;
 }
 
-std::array<bool, 12> sezioniConDati(int saID)
+std::array<bool, 12> sezioniConDati(int saID, DbError *errore)
 {
     std::array<bool, 12> r{};
     r[0] = true;
@@ -69,7 +69,11 @@ std::array<bool, 12> sezioniConDati(int saID)
         primo = false;
     }
     Recordset rs;
-    if (!rs.open(db->qubCnn, sql, {Value(saID)}) || rs.EOF_()) return r;
+    if (!rs.open(db->qubCnn, sql, {Value(saID)})) {
+        if (errore) *errore = rs.lastError();
+        return r;
+    }
+    if (rs.EOF_()) return r;
     int c = 0;
     for (const SezioneStampa &s : tabella) {
         if (!s.presenza) continue;

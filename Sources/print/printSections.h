@@ -9,6 +9,7 @@
 #include "PrintMod.h"
 #include <QString>
 #include <array>
+#include "sqldb.h"
 #include <functional>
 
 struct SezioneStampa {
@@ -27,8 +28,9 @@ const std::array<SezioneStampa, 12> &sezioniStampa();
 // The section of a --what name (case ignored), nullptr when none.
 const SezioneStampa *sezionePerNome(const QString &nome);
 // Which sections hold data for the declaration, from one query (index = position - 1).
-// A declaration without its SezAnag row holds nothing but SA1 is still true.
-std::array<bool, 12> sezioniConDati(int saID);
+// A declaration without its SezAnag row holds nothing but SA1 is still true. A query
+// that fails (a damaged file) leaves `errore`, when given, with the database's error.
+std::array<bool, 12> sezioniConDati(int saID, DbError *errore = nullptr);
 // True when the section's printout exists (or a test replaced it).
 bool sezioneStampabile(int posizione);
 

@@ -109,7 +109,13 @@ int stampaTool(tool::Invocation &inv)
     }
 
     // Only the sections that hold data and whose printout exists.
-    const std::array<bool, 12> dati = sezioniConDati(saID);
+    DbError guasto;
+    const std::array<bool, 12> dati = sezioniConDati(saID, &guasto);
+    if (guasto.isError()) {
+        // A damaged file is no declaration without data: say what failed.
+        inv.message(QStringLiteral("qubtool: ") + guasto.message);
+        return tool::Faults;
+    }
     for (const SezioneStampa &s : sezioniStampa()) {
         const int i = s.posizione - 1;
         const bool chiesta = tutte || selezione[i] == QLatin1Char('1');

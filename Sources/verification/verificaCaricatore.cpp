@@ -3,6 +3,7 @@
 #include "lookups.h"
 #include "modFunz.h"
 #include "tracciato.h"
+#include "verificaEtichette.h"
 #include <QHash>
 #include <functional>
 #include <sqlite3.h>
@@ -30,8 +31,7 @@ bool Istruzione::prepara(Connection &cn, const QString &sql)
     }
     const QByteArray q = sql.toUtf8();
     if (sqlite3_prepare_v2(cn.handle(), q.constData(), int(q.size()), &st_, nullptr) != SQLITE_OK || !st_) {
-        err_ = {sqlite3_extended_errcode(cn.handle()), QString::fromUtf8(sqlite3_errmsg(cn.handle()))};
-        if (!err_.code) err_.code = SQLITE_ERROR;
+        err_ = erroreDi(cn.handle());
         if (st_) sqlite3_finalize(st_);
         st_ = nullptr;
         return false;
@@ -72,8 +72,7 @@ bool Istruzione::prossima()
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) {
-        err_ = {sqlite3_extended_errcode(cn_->handle()), QString::fromUtf8(sqlite3_errmsg(cn_->handle()))};
-        if (!err_.code) err_.code = rc;
+        err_ = erroreDi(cn_->handle());
     }
     sqlite3_reset(st_);
     return false;
@@ -118,8 +117,8 @@ qint64 intero(const Istruzione &i, int c)
 ::Currency comeMemorizzata(const Istruzione &i, int c) { return nullToCur(i.valore(c)); }
 
 // The value as stored, or in kg, setting `fuori` when the value as stored does not fit
-// its field of the declaration file: the row is then looked at again by notaQuantita,
-// which names it.
+// its field of the declaration file: the row is then looked at again (Fuori), which
+// names it.
 ::Currency comeMemorizzata(const Istruzione &i, int c, bool &fuori)
 {
     const ::Currency v = nullToCur(i.valore(c));
@@ -133,22 +132,74 @@ qint64 intero(const Istruzione &i, int c)
     return qtaKg(v, i.valore(u));
 }
 
-// Notes each quantity among `colonne` of the current row that its field cannot hold.
-void notaQuantita(const Istruzione &i, std::initializer_list<int> colonne, const QString &dove, QList<ValoreFuoriMisura> &out)
-{
-    for (const int c : colonne) {
-        const ::Currency v = nullToCur(i.valore(c));
-        if (!tracciato::quantitaScrivibile(v)) out << ValoreFuoriMisura{dove, i.etichetta(c), v, tracciato::CifreQuantita, true};
+// The values of the current row that their fields of the declaration file cannot
+// hold, each named by the label of its field; `dove` (the report's title of the sheet
+// or module) is given once a value is found, so rows that fit cost no title.
+class Fuori {
+public:
+    Fuori(const Istruzione &i, Campi campi, qint64 tipo = 0) : i_(i), campi_(campi), tipo_(tipo) {}
+    // Each quantity among `colonne`.
+    Fuori &quantita(std::initializer_list<int> colonne)
+    {
+        for (const int c : colonne) {
+            if (c < 0) continue;
+            const ::Currency v = nullToCur(i_.valore(c));
+            if (!tracciato::quantitaScrivibile(v)) trovati_ << ValoreFuoriMisura{{}, nome(c), v, tracciato::CifreQuantita, true, {}};
+        }
+        return *this;
     }
-}
+    // A whole number of `cifre` digits (its absolute value when `assoluto`).
+    Fuori &numero(int c, int cifre, bool assoluto = false)
+    {
+        if (c < 0) return *this;
+        ::Currency v = nullToCur(i_.valore(c));
+        if (assoluto && v < ::Currency()) v = ::Currency() - v;
+        if (!tracciato::numeroScrivibile(v, cifre)) trovati_ << ValoreFuoriMisura{{}, nome(c), v, cifre, false, {}};
+        return *this;
+    }
+    // A place: province and municipality, three digits each.
+    Fuori &luogo(int prv, int com) { return numero(prv, tracciato::CifreLuogo).numero(com, tracciato::CifreLuogo); }
+    // A code of `larghezza` characters at most.
+    Fuori &codice(int c, int larghezza)
+    {
+        if (c < 0) return *this;
+        const Value v = i_.valore(c);
+        if (v.isNull()) return *this;
+        const QString t = v.toString();
+        if (!tracciato::codiceScrivibile(t, larghezza)) trovati_ << ValoreFuoriMisura{{}, nome(c), {}, larghezza, false, t};
+        return *this;
+    }
+    // The counterpart block of a module: its place and codes.
+    Fuori &soggetto(int prv, int com, int codFisc, int regCE, int nazDesc)
+    {
+        return luogo(prv, com)
+            .codice(codFisc, tracciato::LarghezzaCodiceFiscale)
+            .codice(regCE, tracciato::LarghezzaRegCE)
+            .codice(nazDesc, tracciato::LarghezzaNazione);
+    }
+    bool trovati() const { return !trovati_.isEmpty(); }
+    // Hands what was found to `out` under the title `dove()`.
+    template <class Titolo>
+    void nota(Titolo dove, QList<ValoreFuoriMisura> &out)
+    {
+        if (trovati_.isEmpty()) return;
+        const QString t = dove();
+        for (ValoreFuoriMisura &v : trovati_) v.dove = t;
+        out << trovati_;
+        trovati_.clear();
+    }
+    void nota(const QString &dove, QList<ValoreFuoriMisura> &out)
+    {
+        nota([&] { return dove; }, out);
+    }
 
-// Notes a whole number of the current row that does not fit `cifre` digits.
-void notaNumero(const Istruzione &i, int c, int cifre, const QString &dove, QList<ValoreFuoriMisura> &out)
-{
-    if (c < 0) return;
-    const ::Currency v = nullToCur(i.valore(c));
-    if (!tracciato::numeroScrivibile(v, cifre)) out << ValoreFuoriMisura{dove, i.etichetta(c), v, cifre, false};
-}
+private:
+    QString nome(int c) const { return etichettaCampo(campi_, tipo_, i_.etichetta(c)); }
+    const Istruzione &i_;
+    Campi campi_;
+    qint64 tipo_;
+    QList<ValoreFuoriMisura> trovati_;
+};
 
 // A module's number as the report's titles give it: 1 + the modules before it in
 // `moduli` (id order) that `stesso` counts with it (its kind, and its code where the
@@ -285,12 +336,20 @@ void leggiTestata(Istruzione &sel, Colonne &c, Dichiarazione &d)
     }();
     bool fuori = false;
     for (int i = 0; i < 24; ++i) d.matQta[size_t(i)] = comeMemorizzata(sel, c(mat[size_t(i)].constData()), fuori);
-    const QString sa1 = QStringLiteral("Scheda SA1");
-    notaNumero(sel, c("REA"), tracciato::CifreREA, sa1, d.fuoriMisura);
-    notaNumero(sel, c("Addetti"), tracciato::CifreAddetti, sa1, d.fuoriMisura);
-    notaNumero(sel, c("Mesi"), tracciato::CifreMesi, sa1, d.fuoriMisura);
-    if (fuori)
-        for (int i = 0; i < 24; ++i) notaQuantita(sel, {c(mat[size_t(i)].constData())}, QStringLiteral("Scheda MAT"), d.fuoriMisura);
+    Fuori(sel, Campi::SA1)
+        .codice(c("codFisc"), tracciato::LarghezzaCodiceFiscale)
+        .codice(c("attIstat"), tracciato::LarghezzaAttivita)
+        .numero(c("REA"), tracciato::CifreREA)
+        .numero(c("Addetti"), tracciato::CifreAddetti)
+        .luogo(c("prvIstat"), c("comIstat"))
+        .luogo(c("slPrvIstat"), c("slComIstat"))
+        .numero(c("Mesi"), tracciato::CifreMesi)
+        .nota(QStringLiteral("Scheda SA1"), d.fuoriMisura);
+    if (fuori) {
+        Fuori f(sel, Campi::MAT);
+        for (int i = 0; i < 24; ++i) f.quantita({c(mat[size_t(i)].constData())});
+        f.nota(QStringLiteral("Scheda MAT"), d.fuoriMisura);
+    }
 }
 } // namespace
 
@@ -377,8 +436,9 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
             || !prepara(*modRif_, QStringLiteral(
                 "SELECT ModRif.mrID, ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.prvIstat, "
                 "ModRif.qtaMod, ModRif.umiMod, ModRif.qtaSmalt, ModRif.umiSmalt, ModRif.qtaDep, ModRif.umiDep, "
-                "ModRif.qta191, ModRif.umi191, ModRif.qtaInc, ModRif.umiInc, ModRif.qtaDisc, ModRif.umiDisc "
-                "FROM ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID "
+                "ModRif.qta191, ModRif.umi191, ModRif.qtaInc, ModRif.umiInc, ModRif.qtaDisc, ModRif.umiDisc, "
+                "ModRif.comIstat, ModRif.codFisc, ModRif.regCE, Nazioni.nazDesc, ModRif.discDep, ModRif.disc191 "
+                "FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) LEFT JOIN Nazioni ON ModRif.nazID = Nazioni.nazID "
                 "WHERE (SezRif.saID = ?) ORDER BY ModRif.RifID, ModRif.mrID"))
             || !prepara(*recRif_, QStringLiteral(
                 "SELECT RecRif.mrID, RecRif.Posizione, RecRif.Codice, RecRif.qta, RecRif.umi "
@@ -403,7 +463,10 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
                                                               &SchedaRif::qtaGiacSmalt, &SchedaRif::qtaRec,     &SchedaRif::qtaSmalt};
         bool fuori = false;
         for (int k = 0; k < 9; ++k) r.*quantita[k] = kg(s, 2 + 2 * k, 3 + 2 * k, fuori);
-        if (fuori) notaQuantita(s, {2, 4, 6, 8, 10, 12, 14, 16, 18}, titoloRif(r, int(d.rif.size()) + 1), d.fuoriMisura);
+        Fuori f(s, Campi::RIF);
+        f.codice(1, tracciato::LarghezzaCodiceRifiuto);
+        if (fuori) f.quantita({2, 4, 6, 8, 10, 12, 14, 16, 18});
+        f.nota([&] { return titoloRif(r, int(d.rif.size()) + 1); }, d.fuoriMisura);
         schede.insert(r.rifID, int(d.rif.size()));
         d.rif << r;
     }
@@ -427,9 +490,15 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
         QList<ModuloRif> &lista = d.rif[it.value()].moduli;
         moduli.insert(mr.mrID, {it.value(), int(lista.size())});
         lista << mr;
-        if (fuori)
-            notaQuantita(m, {5, 7, 9, 11, 13, 15}, titoloModuloRif(d.rif[it.value()], it.value() + 1, int(lista.size()) - 1),
-                         d.fuoriMisura);
+        // What each kind writes besides its quantities: RT, DR and TE the counterpart,
+        // RE its place and activity, MG the plant type and the landfill classes.
+        Fuori f(m, Campi::ModuloRif, mr.tipoMod);
+        if (fuori) f.quantita({5, 7, 9, 11, 13, 15});
+        const Value tipo = m.valore(2);
+        if (!tipo.isNull() && mr.tipoMod < 4) f.soggetto(4, 17, 18, 19, 20);
+        if (mr.tipoMod == 5) f.luogo(4, 17).numero(3, 1);
+        if (mr.tipoMod == 4) f.numero(3, 2).numero(21, 1).numero(22, 1);
+        f.nota([&] { return titoloModuloRif(d.rif[it.value()], it.value() + 1, int(lista.size()) - 1); }, d.fuoriMisura);
     }
     if (fallita(m)) return false;
 
@@ -445,10 +514,10 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
         op.qta = kg(r, 3, 4, fuori);
         op.grezza = comeMemorizzata(r, 3);
         if (fuori)
-            notaQuantita(r, {3},
-                         titoloModuloRif(d.rif[it.value().first], it.value().first + 1, it.value().second)
-                             + QStringLiteral(" operazione ") + op.codice,
-                         d.fuoriMisura);
+            Fuori(r, Campi::Operazione).quantita({3}).nota([&] {
+                return titoloModuloRif(d.rif[it.value().first], it.value().first + 1, it.value().second)
+                       + QStringLiteral(" operazione ") + op.codice;
+            }, d.fuoriMisura);
         d.rif[it.value().first].moduli[it.value().second].righe << op;
     }
     return !fallita(r);
@@ -461,8 +530,9 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
         modInt_ = std::make_unique<Istruzione>();
         if (!prepara(*sezInt_, QStringLiteral("SELECT IntID, rifCod, intQta, intUmi FROM SezInt WHERE (saID = ?) ORDER BY rifCod, IntID"))
             || !prepara(*modInt_, QStringLiteral(
-                "SELECT ModInt.IntID, ModInt.tipoMod, ModInt.qtaMod, ModInt.umiMod "
-                "FROM ModInt INNER JOIN SezInt ON ModInt.IntID = SezInt.IntID "
+                "SELECT ModInt.IntID, ModInt.tipoMod, ModInt.qtaMod, ModInt.umiMod, ModInt.prvIstat, ModInt.comIstat, "
+                "ModInt.codFisc, Nazioni.nazDesc "
+                "FROM (ModInt INNER JOIN SezInt ON ModInt.IntID = SezInt.IntID) LEFT JOIN Nazioni ON ModInt.nazID = Nazioni.nazID "
                 "WHERE (SezInt.saID = ?) ORDER BY ModInt.IntID, ModInt.miID"))) {
             sezInt_.reset();
             return false;
@@ -478,9 +548,13 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
         si.rifCod = testo(s, 1);
         bool fuori = false;
         si.intQta = kg(s, 2, 3, fuori);
-        if (fuori)
-            notaQuantita(s, {2}, QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ")
-                                     + QString::number(d.intermediazione.size() + 1), d.fuoriMisura);
+        Fuori f(s, Campi::INT);
+        f.codice(1, tracciato::LarghezzaCodiceRifiuto);
+        if (fuori) f.quantita({2});
+        f.nota([&] {
+            return QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ")
+                   + QString::number(d.intermediazione.size() + 1);
+        }, d.fuoriMisura);
         schede.insert(si.intID, int(d.intermediazione.size()));
         d.intermediazione << si;
     }
@@ -493,13 +567,16 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
         bool fuori = false;
         SchedaInt &si = d.intermediazione[it.value()];
         si.moduli << ModuloInt{intero(m, 1), kg(m, 2, 3, fuori)};
-        if (fuori) {
+        Fuori f(m, Campi::ModuloInt, si.moduli.last().tipoMod);
+        if (fuori) f.quantita({2});
+        f.luogo(4, 5).codice(6, tracciato::LarghezzaCodiceFiscale).codice(7, tracciato::LarghezzaNazione);
+        f.nota([&] {
             const bool uo = si.moduli.last().tipoMod == 1;
             const int n = ordinale(si.moduli, int(si.moduli.size()) - 1, [&](const ModuloInt &x) { return (x.tipoMod == 1) == uo; });
-            notaQuantita(m, {2}, QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ")
-                                     + QString::number(it.value() + 1) + (uo ? QStringLiteral(" modulo UO n. ") : QStringLiteral(" modulo UD n. "))
-                                     + QString::number(n), d.fuoriMisura);
-        }
+            return QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ")
+                   + QString::number(it.value() + 1) + (uo ? QStringLiteral(" modulo UO n. ") : QStringLiteral(" modulo UD n. "))
+                   + QString::number(n);
+        }, d.fuoriMisura);
     }
     return !fallita(m);
 }
@@ -545,7 +622,9 @@ bool CaricatoreVerifica::caricaAut(Dichiarazione &d)
             {"conQta", tracciato::CifreQtaAut}, {"conRifP", tracciato::CifreQtaAut}, {"conRifNP", tracciato::CifreQtaAut},
             {"crClass1", tracciato::CifreClasse}, {"crQta1", tracciato::CifreQtaAut}, {"crClass2", tracciato::CifreClasse},
             {"crQta2", tracciato::CifreQtaAut}, {"crClass3", tracciato::CifreClasse}, {"crQta3", tracciato::CifreQtaAut}};
-        for (const auto &n : numeri) notaNumero(s, c(n.colonna), n.cifre, titolo, d.fuoriMisura);
+        Fuori f(s, Campi::SaAut);
+        for (const auto &n : numeri) f.numero(c(n.colonna), n.cifre);
+        f.nota(titolo, d.fuoriMisura);
     }
     return !fallita(s);
 }
@@ -577,12 +656,13 @@ bool CaricatoreVerifica::caricaRic(Dichiarazione &d)
         }
         d.ric << r;
         const QString titolo = QStringLiteral("Scheda SA-RIC Progr.: ") + QString::number(d.ric.size());
-        notaNumero(s, c("scFraz"), tracciato::CifreFrazione, titolo, d.fuoriMisura);
+        Fuori f(s, Campi::SaRic);
+        f.numero(c("scFraz"), tracciato::CifreFrazione);
         if (fuori)
             for (int k = 1; k <= 5; ++k)
-                notaQuantita(s, {c(QStringLiteral("scRuQta0%1").arg(k).toLatin1().constData()),
-                                 c(QStringLiteral("scRiQta0%1").arg(k).toLatin1().constData())},
-                             titolo, d.fuoriMisura);
+                f.quantita({c(QStringLiteral("scRuQta0%1").arg(k).toLatin1().constData()),
+                            c(QStringLiteral("scRiQta0%1").arg(k).toLatin1().constData())});
+        f.nota(titolo, d.fuoriMisura);
     }
     return !fallita(s);
 }
@@ -615,8 +695,10 @@ QString sqlRighe(const TabelleSezione &t)
 QString sqlModuli(const TabelleSezione &t)
 {
     return QStringLiteral("SELECT %1.%2, %1.%3, %1.rifCod, %1.tipoMod, %1.%4, %1.prvIstat, %1.discDep, %1.qtaMod, %1.umiMod, "
-                          "%1.qtaSmalt, %1.umiSmalt, %1.qtaDep, %1.umiDep, %1.qta191, %1.umi191 "
-                          "FROM %1 INNER JOIN %5 ON %1.%3 = %5.%3 WHERE (%5.saID = ?) ORDER BY %1.%3, %1.%2")
+                          "%1.qtaSmalt, %1.umiSmalt, %1.qtaDep, %1.umiDep, %1.qta191, %1.umi191, "
+                          "%1.comIstat, %1.codFisc, %1.regCE, Nazioni.nazDesc, %1.disc191 "
+                          "FROM (%1 INNER JOIN %5 ON %1.%3 = %5.%3) LEFT JOIN Nazioni ON %1.nazID = Nazioni.nazID "
+                          "WHERE (%5.saID = ?) ORDER BY %1.%3, %1.%2")
         .arg(QLatin1String(t.mod), QLatin1String(t.chiaveMod), QLatin1String(t.chiaveSez), QLatin1String(t.flag),
              QLatin1String(t.sez));
 }
@@ -670,6 +752,10 @@ struct CaricatoreVerifica::Figli {
     std::function<QString(qint64)> titolo;
     const char *famiglia = "";
     QList<ValoreFuoriMisura> *fuoriMisura = nullptr;
+    // The digits of the flag column on an RT line (the packaging's surface, the RAEE's
+    // private persons); 0 where it is a yes/no field. The RAEE line writes its absolute value.
+    int cifreFlag = 0;
+    bool flagAssoluto = false;
 
     QString titoloModulo(qint64 scheda, const QList<ModuloSezione> &lista, int indice) const
     {
@@ -697,7 +783,10 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
         bool fuori = false;
         rs.qta = kg(r, 3, 4, fuori);
         rs.grezza = comeMemorizzata(r, 3);
-        if (fuori) notaQuantita(r, {3}, f.titolo(it.key()) + QStringLiteral(" codice rifiuto: ") + rs.rifCod, *f.fuoriMisura);
+        Fuori v(r, Campi::RigaSezione);
+        v.codice(1, tracciato::LarghezzaCodiceRifiuto);
+        if (fuori) v.quantita({3});
+        v.nota([&] { return f.titolo(it.key()) + QStringLiteral(" codice rifiuto: ") + rs.rifCod; }, *f.fuoriMisura);
         *it.value().first << rs;
     }
     if (fallita(r)) return false;
@@ -722,7 +811,17 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
         ms.qta191 = kg(m, 13, 14, fuori);
         QList<ModuloSezione> &lista = *it.value().second;
         lista << ms;
-        if (fuori) notaQuantita(m, {7, 9, 11, 13}, f.titoloModulo(it.key(), lista, int(lista.size()) - 1), *f.fuoriMisura);
+        // RT, DR and TE write the counterpart, RT its own numbers, MG the landfill classes.
+        Fuori v(m, Campi::ModuloSezione, ms.tipoMod);
+        v.codice(2, tracciato::LarghezzaCodiceRifiuto);
+        if (fuori) v.quantita({7, 9, 11, 13});
+        if (ms.tipoMod >= 1 && ms.tipoMod <= 3) v.soggetto(5, 15, 16, 17, 18);
+        if (ms.tipoMod == 1) {
+            if (f.cifreFlag > 0) v.numero(4, f.cifreFlag, f.flagAssoluto);
+            v.numero(6, 1);
+        }
+        if (ms.tipoMod == 4) v.numero(6, 1).numero(19, 1);
+        v.nota([&] { return f.titoloModulo(it.key(), lista, int(lista.size()) - 1); }, *f.fuoriMisura);
     }
     if (fallita(m)) return false;
     for (auto it = f.schede.constBegin(); it != f.schede.constEnd(); ++it)
@@ -741,8 +840,9 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
         op.qta = kg(o, 3, 4, fuori);
         op.grezza = comeMemorizzata(o, 3);
         if (fuori)
-            notaQuantita(o, {3}, f.titoloModulo(dove.value().first, lista, dove.value().second) + QStringLiteral(" operazione ") + op.codice,
-                         *f.fuoriMisura);
+            Fuori(o, Campi::Operazione).quantita({3}).nota([&] {
+                return f.titoloModulo(dove.value().first, lista, dove.value().second) + QStringLiteral(" operazione ") + op.codice;
+            }, *f.fuoriMisura);
         lista[dove.value().second].righe << op;
     }
     return !fallita(o);
@@ -773,12 +873,12 @@ bool CaricatoreVerifica::caricaImb(Dichiarazione &d)
         si.qtaTerzi = kg(s, 1, 2, fuori);
         si.qtaGiac = kg(s, 3, 4, fuori);
         for (int k = 0; k < 7; ++k) si.materiali[size_t(k)] = comeMemorizzata(s, 5 + k, fuori);
-        if (fuori) notaQuantita(s, {1, 3, 5, 6, 7, 8, 9, 10, 11}, QStringLiteral("Scheda IMB"), d.fuoriMisura);
+        if (fuori) Fuori(s, Campi::IMB).quantita({1, 3, 5, 6, 7, 8, 9, 10, 11}).nota(QStringLiteral("Scheda IMB"), d.fuoriMisura);
         d.imb << si;
     }
     if (fallita(s)) return false;
     Figli f{recImb_.get(), modImb_.get(), recModImb_.get(), {}, [](qint64) { return QStringLiteral("Scheda IMB"); }, "IMB",
-            &d.fuoriMisura};
+            &d.fuoriMisura, 1};
     for (SchedaImb &si : d.imb) f.schede.insert(si.siID, {&si.righe, &si.moduli});
     return caricaFigli(d.saID, f);
 }
@@ -791,7 +891,8 @@ bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
         modRaee_ = std::make_unique<Istruzione>();
         recModRaee_ = std::make_unique<Istruzione>();
         if (!prepara(*sezRaee_, QStringLiteral("SELECT srID, srTipo, srRAEE, srQta, srUmi, qtaGiac, umiGiac, ") + colonneMateriali(7)
-                                    + QStringLiteral(" FROM SezRaee WHERE (saID = ?) ORDER BY srTipo, srRAEE, srID"))
+                                    + QStringLiteral(", qtaSmalt, umiSmalt, qtaRecMat, umiRecMat, qtaAppInt, umiAppInt, "
+                                                     "qtaRecEner, umiRecEner FROM SezRaee WHERE (saID = ?) ORDER BY srTipo, srRAEE, srID"))
             || !prepara(*recRaee_, sqlRighe(tabRaee)) || !prepara(*modRaee_, sqlModuli(tabRaee))
             || !prepara(*recModRaee_, sqlRigheModuli(tabRaee))) {
             sezRaee_.reset();
@@ -810,11 +911,14 @@ bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
         sr.qtaGiac = kg(s, 5, 6, fuori);
         for (int k = 0; k < 7; ++k) sr.materiali[size_t(k)] = comeMemorizzata(s, 7 + k, fuori);
         d.raee << sr;
-        if (fuori) notaQuantita(s, {3, 5, 7, 8, 9, 10, 11, 12, 13}, titoloRaee(sr), d.fuoriMisura);
+        // The quantities of the RA line the checks do not read.
+        Fuori(s, Campi::RAEE, sr.tra() ? 1 : 2)
+            .quantita({3, 5, 7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20})
+            .nota([&] { return titoloRaee(sr); }, d.fuoriMisura);
     }
     if (fallita(s)) return false;
     Figli f{recRaee_.get(), modRaee_.get(), recModRaee_.get(), {}, titoliPerId(d.raee, &SchedaRaee::srID, titoloRaee), "RAEE",
-            &d.fuoriMisura};
+            &d.fuoriMisura, 1, true};
     for (SchedaRaee &sr : d.raee) f.schede.insert(sr.srID, {&sr.righe, &sr.moduli});
     return caricaFigli(d.saID, f);
 }
@@ -853,7 +957,9 @@ bool CaricatoreVerifica::caricaVfu(Dichiarazione &d)
         }
         d.vfu << sv;
         if (fuori)
-            notaQuantita(s, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28}, titoloVfu(sv), d.fuoriMisura);
+            Fuori(s, Campi::VFU, sv.vfuTipo)
+                .quantita({2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28})
+                .nota(titoloVfu(sv), d.fuoriMisura);
     }
     if (fallita(s)) return false;
     Figli f{recVfu_.get(), modVfu_.get(), recModVfu_.get(), {}, titoliPerId(d.vfu, &SchedaVfu::vfuID, titoloVfu), "VEIC",

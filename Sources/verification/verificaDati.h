@@ -131,14 +131,15 @@ struct SchedaVfu {
 };
 
 // A stored value that its field of the declaration file cannot hold (tracciato.h):
-// where it lies, as the titles of the report name sheets and modules, its column and
-// the value as stored.
+// where it lies, as the titles of the report name sheets and modules, the label of its
+// field on the sheet and the value as stored.
 struct ValoreFuoriMisura {
     QString dove;
-    QString colonna;
+    QString campo;        // the field's label (verificaEtichette.h)
     ::Currency valore;
-    int cifre = 0;        // the field's integer digits
+    int cifre = 0;        // the field's integer digits; a code: its characters
     bool quantita = true; // a quantity (three decimals) or a whole number
+    QString codice;       // a code longer than its field (not null: the value is this)
 };
 
 // One declaration of the run's selection.

@@ -153,6 +153,23 @@ void RapportoVerifica::scriviConfrontoQta(const QString &etichetta1, ::Currency 
     confronto(e, formattaConfronto(qta1, qta2, qta3), 3);
 }
 
+void RapportoVerifica::scriviInterruzione(const QString &errore, qint64 saID, const Dichiarazione *d, int verificate,
+                                          int totale)
+{
+    riga(QString());
+    riga(QStringLiteral("************** VERIFICA INCOMPLETA **************"));
+    riga(QStringLiteral("La verifica si è fermata per un errore nella lettura dell'archivio"));
+    if (saID <= 0)
+        riga(QStringLiteral("prima della prima dichiarazione."));
+    else if (d && d->saID == saID)
+        riga(QStringLiteral("alla dichiarazione n. %1 (%2, codice fiscale %3).").arg(saID).arg(d->ragSoc, d->codFisc));
+    else
+        riga(QStringLiteral("alla dichiarazione n. %1.").arg(saID));
+    riga(QStringLiteral("Dichiarazioni verificate: %1 su %2; le altre non sono state verificate.").arg(verificate).arg(totale));
+    riga(errore);
+    riga(QString(50, QLatin1Char('*')));
+}
+
 void RapportoVerifica::avvisoSoloAltro(const QString &titolo)
 {
     scriviAvviso(titolo);

@@ -60,6 +60,11 @@ public:
     void avvisoD15(const QString &titolo);
     void avvisoGiacenze(const QString &titolo);
 
+    // The closing of a run that a database error stopped: the report is incomplete, the
+    // declaration it stopped at (`d`, its id alone when its row could not be read; none
+    // before the first), how many were checked of how many, and the error.
+    void scriviInterruzione(const QString &errore, qint64 saID, const Dichiarazione *d, int verificate, int totale);
+
     // Hands what was written to the device (a file is flushed); false on failure.
     bool svuota();
     bool fallito() const { return fallito_; }

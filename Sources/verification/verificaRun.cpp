@@ -45,10 +45,19 @@ RisultatoVerifica eseguiVerifica(Connection &cn, RapportoVerifica &rapporto, con
     contesto.sitoComuni = parametri.sitoComuni;
     contesto.annoDichiarazione = parametri.annoDichiarazione;
 
+    // Where a database error stops the run: the declaration being read, and what it read.
+    qint64 inCorso = 0;
+    Dichiarazione d;
     auto fine = [&](EsitoVerifica esito) {
         r.esito = esito;
         if (esito == EsitoVerifica::ErroreDatabase || esito == EsitoVerifica::ErroreScrittura) {
-            if (esito == EsitoVerifica::ErroreDatabase) r.errore = caricatore.errore();
+            if (esito == EsitoVerifica::ErroreDatabase) {
+                r.errore = caricatore.errore();
+                // The report says it is incomplete and where it stopped.
+                const ContatoriVerifica &n = r.contatori;
+                rapporto.scriviInterruzione(r.errore.message, inCorso, &d, n.corrette + n.daControllare + n.errate, n.massimo);
+                rapporto.svuota();
+            }
             caricatore.annullaTransazione();
         } else if (parametri.aggiorna && !caricatore.confermaTransazione()) {
             r.esito = EsitoVerifica::ErroreDatabase;
@@ -83,10 +92,10 @@ RisultatoVerifica eseguiVerifica(Connection &cn, RapportoVerifica &rapporto, con
     if (progress) progress(r.contatori);
 
     // One declaration in memory at a time; the report keeps pointing at it for the run.
-    Dichiarazione d;
     for (const qint64 saID : elenco) {
         d = Dichiarazione();
         bool trovata = false;
+        inCorso = saID;
         if (!caricatore.testata(saID, d, &trovata)) return fine(EsitoVerifica::ErroreDatabase);
         if (!trovata) continue;   // removed since the list was read
         ++r.contatori.elaborate;
@@ -110,6 +119,7 @@ RisultatoVerifica eseguiVerifica(Connection &cn, RapportoVerifica &rapporto, con
         }
         // The sheets of a declaration are not needed any more.
         d.svuotaSezioni();
+        inCorso = 0;
         if (!rapporto.svuota()) return fine(EsitoVerifica::ErroreScrittura);
         if (progress) progress(r.contatori);
         if (shouldStop && shouldStop()) return fine(EsitoVerifica::Interrotta);

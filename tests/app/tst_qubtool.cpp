@@ -8,6 +8,7 @@
 #include "modMain.h"
 #include "msgservice.h"
 #include "fixture.h"
+#include "processo.h"
 
 namespace {
 QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); }
@@ -19,16 +20,8 @@ struct Result {
 
 Result runProgram(const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.start(qubtoolPath(), args);
-    if (!p.waitForFinished(60000)) return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    const fixture::Uscita u = fixture::esegui(qubtoolPath(), args, 60000);
+    return {u.rc, QString::fromUtf8(u.out), QString::fromUtf8(u.err)};
 }
 
 Result runInProcess(const QList<tool::Command> &cmds, const QStringList &args)
@@ -81,7 +74,8 @@ private slots:
         QTest::newRow("missing --db") << QStringList{"verify", "--all"} << 2 << "uso: qubtool verify --db FILE";
         QTest::newRow("db not first") << QStringList{"verify", "--all", "--db", "x.db"} << 2 << "con --db FILE";
         QTest::newRow("missing file") << QStringList{"verify", "--db", "/nessuna/cartella/nessuno.db", "--all"} << 2 << "non esiste";
-        QTest::newRow("text file") << QStringList{"verify", "--db", "@TEXT@", "--all"} << 2 << "non è un database leggibile";
+        QTest::newRow("text file") << QStringList{"verify", "--db", "@TEXT@", "--all"} << 2
+                                   << "è danneggiato o non è un archivio del programma";
         QTest::newRow("no program tables") << QStringList{"print", "--db", "@EMPTY@", "--id", "1", "--out", "x.pdf"} << 2 << "mancano le tabelle";
         QTest::newRow("unknown option") << QStringList{"verify", "--db", "@DB@", "--tutto"} << 2 << "opzione sconosciuta: --tutto";
         QTest::newRow("bad id") << QStringList{"verify", "--db", "@DB@", "--id", "abc"} << 2 << "valore non valido per --id";

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include "fixture.h"
+#include "processo.h"
 #include "inifile.h"
 #include "sqldb.h"
 
@@ -32,12 +33,8 @@ struct Esito {
 
 Esito qubtool(const QStringList &args)
 {
-    QProcess p;
-    p.setProcessEnvironment(ambiente());
-    p.start(qubtoolPath(), args);
-    if (!p.waitForFinished(120000)) return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    const fixture::Uscita u = fixture::esegui(qubtoolPath(), args, 120000);
+    return {u.rc, QString::fromUtf8(u.out), QString::fromUtf8(u.err)};
 }
 
 QByteArray leggi(const QString &p)
@@ -126,6 +123,8 @@ private slots:
             {"dot dot", d + "/sotto/../Qub2026.db", "è l'archivio del programma"},
             {"previous year", d + "/anno2024/Qub2024.db", "è l'archivio dell'anno precedente"},
             {"journal", d + "/Qub2026.db-journal", "è un file di lavoro dell'archivio del programma"},
+            {"settings file", d + "/qub2026.ini", "è il file delle impostazioni del programma"},
+            {"settings file through dot dot", d + "/sotto/../qub2026.ini", "è il file delle impostazioni del programma"},
             {"folder", d + "/sotto", "è una cartella"},
             {"fifo", d + "/coda", "non è un file ordinario"},
             {"device", QStringLiteral("/dev/null"), "non è un file ordinario"},
@@ -139,15 +138,19 @@ private slots:
         QFETCH(QString, comando);
         QFETCH(QString, bersaglio);
         QFETCH(QString, motivo);
-        const QByteArray prima = leggi(db), primaVecchio = leggi(vecchio);
+        const QByteArray prima = leggi(db), primaVecchio = leggi(vecchio), primaIni = leggi(dir + "/qub2026.ini");
+        QVERIFY(!primaIni.isEmpty());
         QStringList args{comando, "--db", db, "--out", bersaglio};
         if (comando == "print") args << "--id" << QString::number(id);
         const Esito e = qubtool(args);
         QCOMPARE(e.rc, 1);
         QVERIFY2(e.err.contains(motivo), qPrintable(e.err));
-        QVERIFY2(e.err.contains(QDir::toNativeSeparators(bersaglio)), qPrintable(e.err));
+        // Named without "." and ".." steps.
+        QVERIFY2(e.err.contains(QDir::toNativeSeparators(QDir::cleanPath(bersaglio))), qPrintable(e.err));
+        QVERIFY2(!e.err.contains("/../"), qPrintable(e.err));
         QVERIFY(leggi(db) == prima);
         QVERIFY(leggi(vecchio) == primaVecchio);
+        QVERIFY(leggi(dir + "/qub2026.ini") == primaIni);
         QCOMPARE(integrita(db), QStringLiteral("ok"));
         QVERIFY(!QFileInfo::exists(db + "-journal"));
         struct stat st {};
@@ -159,6 +162,28 @@ private slots:
         const Esito buono = qubtool({comando, "--db", db, "--out", dir + "/buono." + (comando == "print" ? "pdf" : "000"),
                                      "--id", QString::number(id)});
         QVERIFY2(buono.rc == 0, qPrintable(buono.err));
+    }
+
+    // On a file system that tells cases apart, another case of the database's name is
+    // another file: a good output, the database untouched.
+    void altroMaiuscolo_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::newRow("export") << "export";
+        QTest::newRow("print") << "print";
+    }
+    void altroMaiuscolo()
+    {
+        QFETCH(QString, comando);
+        const QString altro = dir + "/QUB2026.DB";
+        QFile::remove(altro);
+        const QByteArray prima = leggi(db);
+        const Esito e = qubtool({comando, "--db", db, "--out", altro, "--id", QString::number(id)});
+        QVERIFY2(e.rc == 0, qPrintable(e.err));
+        QVERIFY(QFileInfo(altro).size() > 0);
+        QVERIFY(leggi(db) == prima);
+        QCOMPARE(integrita(db), QStringLiteral("ok"));
+        QFile::remove(altro);
     }
 
     // A printout killed at any moment of a long job: the target is the earlier file or

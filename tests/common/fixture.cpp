@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "dbbuild.h"
+#include "sqldb.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,6 +28,41 @@ QString makeDb(const QString &dir, const QString &fileName)
         qFatal("fixture database: cannot copy to %s", qPrintable(path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return path;
+}
+
+bool giornaleCaldo(const QString &db, const QString &copia)
+{
+    Connection cn;
+    if (!cn.open(db, false)) return false;
+    // A small page cache: the changes spill into the file before the end.
+    if (!cn.exec(QStringLiteral("PRAGMA cache_size = 5")) || !cn.begin()) return false;
+    if (!cn.exec(QStringLiteral("UPDATE SezAnag SET ragSoc = 'NON CONFERMATA'"))) return false;
+    for (int i = 0; i < 3000; ++i)
+        if (!cn.exec(QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, via) VALUES (?, ?, ?)"),
+                     {Value(QStringLiteral("NC%1").arg(i, 14, 10, QLatin1Char('0'))), Value(QString(60, QLatin1Char('N'))),
+                      Value(QString(30, QLatin1Char('V')))}))
+            return false;
+    QFile::remove(copia);
+    QFile::remove(copia + QStringLiteral("-journal"));
+    const bool copiato = QFile::copy(db, copia) && QFile::copy(db + QStringLiteral("-journal"), copia + QStringLiteral("-journal"));
+    cn.rollback();
+    QFile j(copia + QStringLiteral("-journal"));
+    return copiato && j.open(QIODevice::ReadOnly) && j.read(4) == QByteArray::fromHex("d9d505f9");
+}
+
+bool danneggiaTabella(const QString &db, const QString &tabella)
+{
+    qint64 pagina = 0, dimensione = 0;
+    {
+        Connection cn;
+        if (!cn.open(db, true)) return false;
+        pagina = cn.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?"), {Value(tabella)}).toLong();
+        dimensione = cn.scalar(QStringLiteral("PRAGMA page_size")).toLong();
+    }
+    if (pagina < 2 || dimensione <= 0) return false;
+    QFile f(db);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek((pagina - 1) * dimensione)) return false;
+    return f.write(QByteArray(int(dimensione), '\xA5')) == dimensione;
 }
 
 } // namespace fixture

@@ -10,4 +10,15 @@ QString schemaFile();                // data/schema.sql
 // provinces RM MI AQ PV FG BA BT OR CA NU SS OT, a dozen municipalities (one with an
 // apostrophe, one renumbered), three countries, lists 1, 2 and 91, a few waste codes.
 QString makeDb(const QString &dir, const QString &fileName = QStringLiteral("Qub2026.db"));
+
+// What a writer killed inside a transaction leaves: `copia` and its hot journal are
+// copies of `db` and its journal taken while a transaction is open that adds many firms
+// (so that changed pages reach the file) and renames every declaration "NON
+// CONFERMATA"; the transaction is then rolled back. The committed state of `copia` is
+// that of `db`. False when no hot journal came of it.
+bool giornaleCaldo(const QString &db, const QString &copia);
+
+// Overwrites the first page of the b-tree of `tabella` in the closed database `db`, so
+// that reading that table meets a damaged page. False on failure.
+bool danneggiaTabella(const QString &db, const QString &tabella);
 }

@@ -5,6 +5,7 @@
 #include "inifile.h"
 #include "msgservice.h"
 #include "modMain.h"
+#include "sqldb.h"
 
 class TestDbClass : public QObject {
     Q_OBJECT
@@ -181,6 +182,7 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath("manca.db")));
     }
 
+    // The box at start names the file in Italian; SQLite's own text follows for the help desk.
     void notADatabaseIsRefused()
     {
         ScriptedMessages msgs;
@@ -196,6 +198,89 @@ private slots:
         QVERIFY(!d.openQubDb());
         QVERIFY(!d.qubDbOpened());
         QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].title, QStringLiteral("Connessione database QUB (1A)"));
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Il file %1 è danneggiato o non è un archivio del programma.\r"
+                                                      "SQLite: file is not a database")
+                                           .arg(QDir::toNativeSeparators(f.fileName())));
+    }
+
+    // What SQLite says of a file that is not a database, of a damaged page, of a full
+    // disk, a read-only file, a file in use and a refused row: an Italian sentence that
+    // names the file, SQLite's text kept apart; a trigger's own words stay as they are.
+    void erroriInItaliano_data()
+    {
+        QTest::addColumn<int>("codice");
+        QTest::addColumn<QString>("atteso");   // %1: the file
+        QTest::newRow("not a database") << 26 << "Il file %1 è danneggiato o non è un archivio del programma.";
+        QTest::newRow("damaged page") << 11 << "Il file %1 è danneggiato o non è un archivio del programma.";
+        QTest::newRow("full disk") << 13 << "Il file %1 non può essere scritto: spazio su disco esaurito.";
+        QTest::newRow("read-only") << 8 << "Il file %1 non può essere scritto (sola lettura).";
+        QTest::newRow("in use") << 5 << "Il file %1 è in uso da un altro programma: chiudere l'altro programma e riprovare.";
+        QTest::newRow("journal of a read-only file") << 776
+            << "Il file %1 è rimasto a metà di un salvataggio interrotto e non può essere ripristinato: "
+               "non può essere scritto (sola lettura).";
+        QTest::newRow("foreign key") << 787
+            << "Dati rifiutati dall'archivio %1: una riga è collegata a una scheda o a un modulo inesistente.";
+        QTest::newRow("trigger") << 1811 << "";
+    }
+    void erroriInItaliano()
+    {
+        QFETCH(int, codice);
+        QFETCH(QString, atteso);
+        const DbError e = erroreArchivio(codice, QStringLiteral("testo di SQLite"), QStringLiteral("/dati/Qub2026.db"));
+        QCOMPARE(e.code, codice);
+        if (atteso.isEmpty()) {
+            QCOMPARE(e.message, QStringLiteral("testo di SQLite"));
+            QVERIFY(e.sqlite.isEmpty());
+        } else {
+            QCOMPARE(e.message, atteso.arg(QStringLiteral("/dati/Qub2026.db")));
+            QCOMPARE(e.sqlite, QStringLiteral("testo di SQLite"));
+        }
+    }
+
+    // A damaged page met by a query: the connection's error is the Italian sentence.
+    void paginaDanneggiata()
+    {
+        QTemporaryDir dir;
+        const QString cur = fixture::makeDb(dir.path());
+        QVERIFY(fixture::danneggiaTabella(cur, "Province"));
+        Connection cn;
+        QVERIFY(cn.open(cur, true));
+        QVERIFY(cn.scalar("SELECT group_concat(prvSigla || prvDesc) FROM Province").isNull());
+        QCOMPARE(cn.lastError().code & 0xff, 11);
+        QCOMPARE(cn.lastError().message,
+                 QStringLiteral("Il file %1 è danneggiato o non è un archivio del programma.").arg(QDir::toNativeSeparators(cur)));
+        QCOMPARE(cn.lastError().sqlite, QStringLiteral("database disk image is malformed"));
+    }
+
+    // A writer killed inside a transaction left a hot journal: a read-only opening rolls
+    // it back first and reads the committed state, as a read-write one does.
+    void giornaleCaldo_data()
+    {
+        QTest::addColumn<bool>("solaLettura");
+        QTest::newRow("read-only") << true;
+        QTest::newRow("read-write") << false;
+    }
+    void giornaleCaldo()
+    {
+        QFETCH(bool, solaLettura);
+        QTemporaryDir dir;
+        const QString cur = fixture::makeDb(dir.path());
+        {
+            Connection cn;
+            QVERIFY(cn.open(cur, false));
+            QVERIFY(cn.exec("INSERT INTO SezAnag (codFisc, ragSoc) VALUES ('01234567897', 'ROSSI')"));
+        }
+        const QString copia = dir.filePath("copia.db");
+        QVERIFY(fixture::giornaleCaldo(cur, copia));
+        Connection cn;
+        QVERIFY2(cn.open(copia, solaLettura), qPrintable(cn.lastError().message));
+        QVERIFY(cn.isReadOnly() == solaLettura);
+        QCOMPARE(cn.scalar("SELECT group_concat(ragSoc) FROM SezAnag").toString(), QStringLiteral("ROSSI"));
+        QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Ditte WHERE codFisc LIKE 'NC%'").toLong(), 0);
+        QCOMPARE(cn.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        QFile j(copia + "-journal");
+        QVERIFY(!j.open(QIODevice::ReadOnly) || !j.read(4).startsWith(QByteArray::fromHex("d9d505f9")));
     }
 
     void executeShowsErrorInHex()

@@ -51,6 +51,12 @@ private slots:
         QVERIFY(QFile::link(dbPath, dir + "/collegamento.db"));
         fifo = dir + "/coda";
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        // An earlier output marked read-only (also for the administrator), one that is not,
+        // and a link to the first.
+        scrivi(dir + "/solaLettura.000", "VECCHIO");
+        QCOMPARE(::chmod(QFile::encodeName(dir + "/solaLettura.000").constData(), 0444), 0);
+        scrivi(dir + "/scrivibile.000", "VECCHIO");
+        QVERIFY(QFile::link(dir + "/solaLettura.000", dir + "/versoSolaLettura.000"));
         settings = std::make_unique<qubClass>(dir);
         settings->setWriteOnRelease(false);
         data = std::make_unique<dbClass>(*settings);
@@ -58,15 +64,18 @@ private slots:
         data->oldDbFilename = vecchio;
         QVERIFY(data->openQubDb());
         db = data.get();
+        qub = settings.get();
     }
     void cleanupTestCase()
     {
+        qub = nullptr;
         db = nullptr;
         data.reset();
     }
 
-    // Every spelling of the databases and their journals, a folder, a pipe and a device
-    // are refused with their reason; new and ordinary files are not.
+    // Every spelling of the databases, their journals and the settings file, a folder, a
+    // pipe, a device and a file marked read-only are refused with their reason; new and
+    // ordinary files are not.
     void uscite_data()
     {
         QTest::addColumn<QString>("percorso");
@@ -75,7 +84,13 @@ private slots:
         QTest::newRow("database") << d + "/Qub2026.db" << "è l'archivio del programma";
         QTest::newRow("symlink") << d + "/collegamento.db" << "è l'archivio del programma";
         QTest::newRow("dot dot") << d + "/sotto/../Qub2026.db" << "è l'archivio del programma";
-        QTest::newRow("other case") << d + "/QUB2026.DB" << "è l'archivio del programma";
+        // Another case of the name is another file where the file system tells cases apart.
+        QTest::newRow("other case") << d + "/QUB2026.DB" << "";
+        QTest::newRow("other case of the journal") << d + "/QUB2026.DB-JOURNAL" << "";
+        QTest::newRow("settings file") << d + "/qub2026.ini" << "è il file delle impostazioni del programma";
+        QTest::newRow("settings file through dot dot") << d + "/sotto/../qub2026.ini"
+                                                       << "è il file delle impostazioni del programma";
+        QTest::newRow("settings file's journal name") << d + "/qub2026.ini-journal" << "";
         QTest::newRow("previous year") << d + "/anno2024/Qub2024.db" << "è l'archivio dell'anno precedente";
         QTest::newRow("journal") << d + "/Qub2026.db-journal" << "è un file di lavoro dell'archivio del programma";
         QTest::newRow("wal of previous") << d + "/sotto/../anno2024/Qub2024.db-wal"
@@ -83,6 +98,9 @@ private slots:
         QTest::newRow("folder") << d + "/sotto" << "è una cartella";
         QTest::newRow("fifo") << d + "/coda" << "non è un file ordinario";
         QTest::newRow("device") << "/dev/null" << "non è un file ordinario";
+        QTest::newRow("read-only file") << d + "/solaLettura.000" << "è di sola lettura";
+        QTest::newRow("link to a read-only file") << d + "/versoSolaLettura.000" << "è di sola lettura";
+        QTest::newRow("writable file") << d + "/scrivibile.000" << "";
         QTest::newRow("new file") << d + "/Qub2025.000" << "";
         QTest::newRow("new file beside previous") << d + "/anno2024/Qub2024.000" << "";
     }
@@ -95,7 +113,9 @@ private slots:
             QVERIFY2(m.isEmpty(), qPrintable(m));
         } else {
             QVERIFY2(m.contains(motivo), qPrintable(m));
-            QVERIFY2(m.contains(QDir::toNativeSeparators(percorso)), qPrintable(m));
+            // The path as given, without "." and ".." steps.
+            QVERIFY2(m.contains(QDir::toNativeSeparators(QDir::cleanPath(percorso))), qPrintable(m));
+            QVERIFY2(!m.contains(QStringLiteral("/../")), qPrintable(m));
         }
     }
 

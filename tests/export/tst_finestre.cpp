@@ -6,6 +6,8 @@
 #include "expForm.h"
 #include "modalClass.h"
 #include "msgservice.h"
+#include "modMain.h"
+#include "qubClass.h"
 
 class TestFinestre : public QObject {
     Q_OBJECT
@@ -122,6 +124,71 @@ private slots:
         f.verificaDichiarazioni();   // no verification window registered: Status stays false
         QCOMPARE(msgs.lastText(), QStringLiteral("Operazione annullata dall'utente."));
         QVERIFY(f.passo[1]->isHidden());
+    }
+
+    // A chosen name is judged before the question about replacing an existing file: the
+    // program's settings file and a read-only file are refused and the dialog comes
+    // again, no question asked; an ordinary existing file is asked about (No: the dialog
+    // again; Yes: taken).
+    void sceltaGiudicata_data()
+    {
+        QTest::addColumn<QString>("nome");      // in the program folder
+        QTest::addColumn<int>("risposta");      // to the question; 0: none asked
+        QTest::addColumn<QString>("rifiuto");   // a part of the refusal; "" none
+        QTest::newRow("settings file") << "qub2026.ini" << 0 << "è il file delle impostazioni del programma";
+        QTest::newRow("settings file, other spelling") << "Esportazioni/../qub2026.ini" << 0
+                                                       << "è il file delle impostazioni del programma";
+        QTest::newRow("read-only file") << "solaLettura.000" << 0 << "è di sola lettura";
+        QTest::newRow("existing, Yes") << "vecchio.000" << int(vbYes) << "";
+        QTest::newRow("existing, No") << "vecchio.000" << int(vbNo) << "";
+        QTest::newRow("new file") << "nuovo.000" << 0 << "";
+    }
+    void sceltaGiudicata()
+    {
+        QFETCH(QString, nome);
+        QFETCH(int, risposta);
+        QFETCH(QString, rifiuto);
+        const QString d = cartella_.path();
+        for (const char *f : {"qub2026.ini", "vecchio.000", "solaLettura.000"}) {
+            QFile file(d + "/" + f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("VECCHIO");
+        }
+        QVERIFY(QFile::setPermissions(d + "/solaLettura.000", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        qubClass impostazioni(d);
+        impostazioni.setWriteOnRelease(false);
+        qub = &impostazioni;
+        struct Via {
+            ~Via() { qub = nullptr; }
+        } via;
+        modalClass mc;
+        expForm f(mc);
+        ScriptedMessages msgs;
+        msgs.fileName(d + "/" + nome);
+        if (risposta) msgs.answer(risposta);
+        const bool preso = f.scegliFileEsportazione();
+        QCOMPARE(preso, rifiuto.isEmpty() && risposta != vbNo);
+        int domande = 0;
+        for (const MsgRecord &b : msgs.boxes())
+            if (b.text.contains(QStringLiteral("esiste già"))) {
+                ++domande;
+                QCOMPARE(b.text, QFileInfo(nome).fileName() + QStringLiteral(" esiste già.\rVuoi sostituirlo?"));
+                QCOMPARE(b.style, vbYesNo | vbExclamation | vbDefaultButton2);
+            }
+        QCOMPARE(domande, risposta ? 1 : 0);
+        if (!rifiuto.isEmpty()) {
+            QCOMPARE(msgs.boxes().size(), 1);
+            QVERIFY2(msgs.lastText().contains(rifiuto), qPrintable(msgs.lastText()));
+            QVERIFY(msgs.lastText().contains(QDir::toNativeSeparators(QDir::cleanPath(d + "/" + nome))));
+        }
+        // Refused or not wanted: the dialog comes again (and is cancelled here).
+        int dialoghi = 0;
+        for (const MsgRecord &r : msgs.log()) dialoghi += r.kind == MsgRecord::SaveFile ? 1 : 0;
+        QCOMPARE(dialoghi, preso ? 1 : 2);
+        if (preso) QCOMPARE(f.nomeFile, d + "/" + nome);
+        QFile file(d + "/qub2026.ini");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("VECCHIO"));
     }
 
     void dialogoSalva()

@@ -1,6 +1,7 @@
-// What the file cannot hold: an export run that meets a value wider than its field
-// names the declaration, the record, the field and the value, and leaves no file; a run
-// that would count more than 99,999 lines of one record type is refused.
+// What the file cannot hold: an export run that meets a value wider than its field (a
+// number, a quantity, a code) names the declaration, the record, the field and the value
+// of every declaration that holds one, and leaves no file; a run that would count more
+// than 99,999 lines of one record type is refused.
 #include <QtTest>
 #include "expClass.h"
 #include "expRun.h"
@@ -52,6 +53,40 @@ private slots:
         rq.ids = {buona};
         QCOMPARE(esegui(d.cn, rq).stato, Stato::Completata);
         QVERIFY(QFile::exists(rq.file));
+    }
+
+    // Values their fields cannot hold in several declarations, a number and a code: one
+    // refusal names every declaration (each with its first such value, in file order),
+    // and no file is written; the code is never cut to another code.
+    void piuDichiarazioni()
+    {
+        const QString path = et::makeDb(dir.path(), QStringLiteral("l%1.db").arg(++contatore));
+        et::Db d(path);
+        const qint64 a = d.dichiarazione("01234567897", "BIANCHI SRL", {{"Mesi", 123}});
+        const qint64 b = d.dichiarazione("02345678901", "ROSSI SPA");
+        d.insert("SezRif", {{"saID", b}, {"rifCod", "150101"}, {"qtaTerzi", q(5)}, {"umiTerzi", 1}});
+        const qint64 c = d.dichiarazione("03456789012", "VERDI SRL");
+        d.insert("SezRif", {{"saID", c}, {"rifCod", "1011170"}, {"qtaTerzi", q(5)}, {"umiTerzi", 1}});
+        RichiestaEsportazione rq;
+        rq.file = dir.filePath(QStringLiteral("l%1.000").arg(contatore));
+        rq.ora = QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9));
+        rq.ids = {a, b, c};
+        const EsitoEsportazione e = esegui(d.cn, rq);
+        QCOMPARE(e.stato, Stato::Errore);
+        QCOMPARE(e.messaggio,
+                 QString::fromUtf8("Esportazione non eseguita: 2 dichiarazioni hanno valori che non possono essere scritti nel "
+                                   "file di esportazione:\r"
+                                   "- dichiarazione n. %1 (01234567897), record AA, campo n. 26 (posizione 325): il valore 123 "
+                                   "(il campo ha 2 cifre, senza segno);\r"
+                                   "- dichiarazione n. %2 (03456789012), record BA, campo n. 6 (posizione 47): il valore "
+                                   "\"1011170\" (il campo ha 6 caratteri e un codice non può essere accorciato).\r\r"
+                                   "Correggere i dati e verificare le dichiarazioni prima di esportarle.")
+                     .arg(a)
+                     .arg(c));
+        QVERIFY(!QFile::exists(rq.file));
+        QVERIFY(QDir(dir.path()).entryList({".~qub-*"}, QDir::Files | QDir::Hidden).isEmpty());
+        rq.ids = {b};
+        QCOMPARE(esegui(d.cn, rq).stato, Stato::Completata);
     }
 
     // The header counts each record type in five digits.

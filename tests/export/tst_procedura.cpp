@@ -204,10 +204,15 @@ private slots:
             archivio = QFileInfo(path).absolutePath() + "/Esportazioni/../" + QFileInfo(path).fileName();
             msgs.fileName(archivio);
             QTest::mouseClick(f->slb[4], Qt::LeftButton);
+            // Refused before any question about replacing it, the path shown without "..";
+            // then the dialog again (cancelled here).
             QCOMPARE(msgs.boxes().size(), 1);
             QVERIFY2(msgs.lastText().contains(QStringLiteral("è l'archivio del programma: scegliere un altro nome.")),
                      qPrintable(msgs.lastText()));
-            QVERIFY(msgs.lastText().contains(QDir::toNativeSeparators(archivio)));
+            QVERIFY(msgs.lastText().contains(QDir::toNativeSeparators(QDir::cleanPath(archivio))));
+            QVERIFY(!msgs.lastText().contains(QStringLiteral("..")));
+            QCOMPARE(msgs.log().last().kind, MsgRecord::SaveFile);
+            QCOMPARE(msgs.log().last().fileName, QString());
             QVERIFY(f->labStatus->text().isEmpty());
             QVERIFY(f->slb[4]->isEnabled());
             // Chosen again: a name without extension becomes name.000.
@@ -267,8 +272,11 @@ private slots:
             QVERIFY(f->slb[4]->isEnabled());
             QVERIFY(f->labStatus->text().isEmpty());
             QCOMPARE(f->pb->value(), 0);
+            // The same file again: replaced once the user says so.
             msgs.fileName(file);
+            msgs.answer(vbYes);
             f->slb[4]->click();
+            QCOMPARE(msgs.lastText(), QFileInfo(file).fileName() + QStringLiteral(" esiste già.\rVuoi sostituirlo?"));
             QVERIFY(f->labStatus->text().startsWith(terminata));
         });
         QCOMPARE(conta(d, "SELECT count(*) FROM expTab"), 2);
@@ -349,6 +357,7 @@ private slots:
             sceltaCamera(f, "RM");
             f->slb[0]->click();
             msgs.fileName(file);
+            msgs.answer(vbYes);   // replace it
             QTimer::singleShot(0, f, [f] { f->slb[5]->click(); });
             f->slb[4]->click();
             QCOMPARE(f->labStatus->text(), QStringLiteral("Esportazione annullata dall'utente"));

@@ -6,6 +6,7 @@
 #include "esportaTool.h"
 #include "expTest.h"
 #include "toolrun.h"
+#include "processo.h"
 #include "testPaths.h"
 
 namespace {
@@ -35,16 +36,8 @@ struct Processo { int rc = -1; QString out, err; };
 
 Processo programma(const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.start(qubtoolPath(), args);
-    if (!p.waitForFinished(60000)) return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    const fixture::Uscita u = fixture::esegui(qubtoolPath(), args, 60000);
+    return {u.rc, QString::fromUtf8(u.out), QString::fromUtf8(u.err)};
 }
 
 QByteArray leggi(const QString &p)

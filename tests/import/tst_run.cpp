@@ -216,8 +216,8 @@ private slots:
         }
     }
 
-    // A write the database refuses (a raising trigger): its line named, the declaration
-    // absent, the earlier one whole.
+    // A write the database refuses (a raising trigger): its line named, what was imported
+    // before it and what not, the declaration absent, the earlier one whole.
     void erroreDb()
     {
         const QString a = nuovaCartella(), b = nuovaCartella();
@@ -235,7 +235,14 @@ private slots:
         const EsitoImportazione e = importaFile(cn, a + "/Qub2025.000", 2025);
         QCOMPARE(int(e.stato), int(StatoRun::ErroreDb));
         QCOMPARE(e.rigaErrore, riga);
-        QCOMPARE(e.messaggio, QStringLiteral("Errore di scrittura nella banca dati alla riga n. %1: riga rifiutata").arg(riga));
+        int aa = 0;   // the AA line of the declaration being written
+        for (int i = 0; i < riga; ++i)
+            if (r[i].startsWith("AA")) aa = i + 1;
+        QCOMPARE(e.messaggio, QString::fromUtf8("Errore di scrittura nella banca dati alla riga n. %1: riga rifiutata\r"
+                                                "Una dichiarazione importata prima dell'errore; quella iniziata alla riga n. %2 "
+                                                "e le successive non sono state importate.")
+                                  .arg(riga)
+                                  .arg(aa));
         QCOMPARE(e.importate, 1);
         QCOMPARE(conta(cn, "SELECT COUNT(*) FROM SezAnag"), 1);
         QCOMPARE(conta(cn, "SELECT COUNT(*) FROM SezRic"), 1);

@@ -1,10 +1,12 @@
 // The whole-file check on files written by the export: a valid file, then one change
-// per fault code.
+// per fault code, a record of a sheet the file has not opened among them.
 #include <QTemporaryDir>
 #include <QtTest>
 #include "expFormato.h"
 #include "impVerifica.h"
+#include "impRighe.h"
 #include "impTest.h"
+#include <algorithm>
 
 using namespace importa;
 using Righe = QList<QByteArray>;
@@ -115,6 +117,19 @@ private slots:
         QTest::newRow("righe-piu") << con([](Righe &a) { a.append(a.last()); }) << 0 << -1;
         QTest::newRow("vuota-prima") << con([](Righe &a) { a.insert(3, QByteArray()); a.removeLast(); }) << 0 << 3;
         QTest::newRow("totale-negativo") << con([](Righe &a) { a[0] = it::conTotale(a[0], -1); }) << 0 << 2;
+        // A BB line whose sheet line is gone, the AB line before it made to hold the
+        // part of the key it compares: keys and counts agree, the sheet is missing.
+        QTest::newRow("BB-senza-BA") << con([](Righe &a) {
+            a[2].replace(41, 11, a[4].mid(41, 11));
+            a.removeAt(3);
+            a[0] = it::conTotale(it::conConteggio(a[0], esporta::BA, 1), 7);
+        }) << 10 << 4;
+        // The same in the second declaration: the first one's sheet is not its own.
+        QTest::newRow("BB-senza-BA-seconda") << con([](Righe &a) {
+            a[6].replace(41, 11, a[8].mid(41, 11));
+            a.removeAt(7);
+            a[0] = it::conTotale(it::conConteggio(a[0], esporta::BA, 1), 7);
+        }) << 10 << 8;
     }
     void guasti()
     {
@@ -145,6 +160,31 @@ private slots:
         QCOMPARE(testoCodice(9), QString("Il conteggio dei tipi rec. alla riga non corrisponde al valore specificato nel record XX."));
         QCOMPARE(testoCodice(8), QString("Chiave errata record figlio."));
         QCOMPARE(testoCodice(0), QString());
+    }
+
+    // A waste module line right after an intermediation sheet, its key made to match:
+    // the run would write it under the wrong sheet, so the check refuses the file.
+    void schedaDiAltroTipo()
+    {
+        Righe a = it::righe(ir::conOgniTipo(r));
+        QVERIFY(verificaFile(file(it::unisci(a)), 2025).superato);
+        int da = -1, bb = -1;
+        for (int i = 1; i < a.size() && da < 0; ++i)
+            if (a[i].startsWith("DA")) da = i;
+        for (int i = 1; i < da; ++i)
+            if (a[i].startsWith("BB")) bb = i;
+        QVERIFY(da > 0 && bb > 0);
+        QByteArray estraneo = a[bb];
+        estraneo.replace(41, 11, a[da].mid(41, 11));
+        a.insert(da + 1, estraneo);
+        a[0] = it::conTotale(it::conConteggio(a[0], esporta::BB, int(std::count_if(a.begin() + 1, a.end(), [](const QByteArray &l) {
+                                                 return l.startsWith("BB");
+                                             }))),
+                             int(a.size()) - 1);
+        const EsitoVerifica e = verificaFile(file(it::unisci(a)), 2025);
+        QCOMPARE(e.codice, int(SchedaMancante));
+        QCOMPARE(e.riga, da + 2);
+        QCOMPARE(testoCodice(e.codice), QString::fromUtf8("Il record alla riga appartiene a una scheda che il file non ha aperto."));
     }
 
     // Packaging and materials key rules, on lines made to the table's lengths.

@@ -1,8 +1,8 @@
 // What the verification passes, the export can write: the treatment type of a foreign
 // RT module is asked only when the list of treatment types offers one (the same rule as
 // the module windows), and every stored value that its field of the declaration file
-// cannot hold is an error of its own declaration, which then is not marked while the
-// others are.
+// cannot hold (a number, a quantity, a place, a code) is an error of its own
+// declaration, which then is not marked while the others are.
 #include <QtTest>
 #include "lookups.h"
 #include "tracciato.h"
@@ -85,33 +85,88 @@ private slots:
     }
 
     // Values the file cannot hold, each in its own declaration: an error naming sheet,
-    // module and value; values at the edge of their fields pass.
+    // module, the field by its label and the value; values at the edge of their fields
+    // pass. Places have three digits and no sign; a code longer than its field would be
+    // cut to another code.
     void fuoriMisura_data()
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QStringList>("attese");   // the finding, "" when none
         const QString rt = "---------> Scheda RIF codice: 150101 progressivo: 1 modulo RT n. 1";
+        const QString sa1 = "---------> Scheda SA1";
+        auto valore = [](const char *v, const char *campo) {
+            return QString::fromUtf8("           il valore %1 del campo \"%2\" non può essere scritto nel file di esportazione:")
+                .arg(QString::fromUtf8(v), QString::fromUtf8(campo));
+        };
+        auto codice = [](const char *v, const char *campo) {
+            return QString::fromUtf8("           il codice \"%1\" del campo \"%2\" non può essere scritto nel file di esportazione:")
+                .arg(QString::fromUtf8(v), QString::fromUtf8(campo));
+        };
+        const QString quantita = "           una quantità vi ha al massimo 7 cifre intere e nessun segno.";
+        const QString luogo = "           il campo vi ha 3 cifre e nessun segno.";
+        auto caratteri = [](int n) {
+            return QString::fromUtf8("           il campo vi ha %1 caratteri e un codice non può essere accorciato.").arg(n);
+        };
         QTest::newRow("RT quantity of 99,999,000 kg")
-            << "rt" << QStringList{errore, rt, "           il valore 99.999.000,000 (qtaMod) non può essere scritto nel file di esportazione:",
-                                  "           una quantità vi ha al massimo 7 cifre intere e nessun segno.", vuota};
+            << "rt" << QStringList{errore, rt, valore("99.999.000,000", "Quantità ricevuta nell'anno"), quantita, vuota};
         QTest::newRow("RT quantity of 9,999,999.999 kg") << "rtLimite" << QStringList{};
         QTest::newRow("RT quantity of 99,999 t") << "rtTonnellate" << QStringList{};
         QTest::newRow("SA1, 123456 employees")
-            << "addetti" << QStringList{errore, "---------> Scheda SA1", "           il valore 123456 (Addetti) non può essere scritto nel file di esportazione:",
+            << "addetti" << QStringList{errore, sa1, valore("123456", "Totale addetti unità locale"),
                                        "           il campo vi ha 5 cifre e nessun segno.", vuota};
         QTest::newRow("SA-AUT, negative incineration")
-            << "aut" << QStringList{errore, "---------> Scheda SA-AUT n. 1", "           il valore -5 (incQta) non può essere scritto nel file di esportazione:",
+            << "aut" << QStringList{errore, "---------> Scheda SA-AUT n. 1",
+                                   valore("-5", "Incenerimento: capacità complessiva autorizzata (t/anno)"),
                                    "           il campo vi ha 9 cifre e nessun segno.", vuota};
         QTest::newRow("MG operation row")
             << "operazione"
             << QStringList{errore, "---------> Scheda IMB codice rifiuto: 150101 modulo MG-IMB n. 1 operazione R13",
-                           "           il valore 12.345.678,000 (qta) non può essere scritto nel file di esportazione:",
-                           "           una quantità vi ha al massimo 7 cifre intere e nessun segno.", vuota};
+                           valore("12.345.678,000", "Quantità"), quantita, vuota};
         QTest::newRow("TRA-RAEE materials box")
             << "materiali"
-            << QStringList{errore, "---------> Scheda TRA-RAEE categoria: 1",
-                           "           il valore 10.000.000,000 (msQta03) non può essere scritto nel file di esportazione:",
-                           "           una quantità vi ha al massimo 7 cifre intere e nessun segno.", vuota};
+            << QStringList{errore, "---------> Scheda TRA-RAEE categoria: 1", valore("10.000.000,000", "Rottami di vetro"),
+                           quantita, vuota};
+        QTest::newRow("TRA-RAEE to disposal")
+            << "raeeSmalt"
+            << QStringList{errore, "---------> Scheda TRA-RAEE categoria: 1", valore("10.000.000,000", "Quantità a smaltimento"),
+                           quantita, vuota};
+        QTest::newRow("SA1, office province 1234")
+            << "sedeProvincia" << QStringList{errore, sa1, valore("1234", "Provincia della sede legale"), luogo, vuota};
+        QTest::newRow("SA1, office municipality -5")
+            << "sedeComune" << QStringList{errore, sa1, valore("-5", "Comune della sede legale"), luogo, vuota};
+        QTest::newRow("SA1, office province 999") << "sedeLimite" << QStringList{};
+        QTest::newRow("RT province 1234") << "rtProvincia" << QStringList{errore, rt, valore("1234", "Provincia"), luogo, vuota};
+        QTest::newRow("RT province -99") << "rtNegativa" << QStringList{errore, rt, valore("-99", "Provincia"), luogo, vuota};
+        QTest::newRow("RE municipality 1000")
+            << "reComune"
+            << QStringList{errore, "---------> Scheda RIF codice: 150101 progressivo: 1 modulo RE n. 1", valore("1000", "Comune di"),
+                           luogo, vuota};
+        QTest::newRow("UD province 1234")
+            << "udProvincia"
+            << QStringList{errore, "---------> Scheda INT codice: 150101 progressivo: 1 modulo UD n. 1", valore("1234", "Provincia"),
+                           luogo, vuota};
+        QTest::newRow("waste code of 7 characters")
+            << "codiceRifiuto"
+            << QStringList{errore, "---------> Scheda RIF codice: 1011170 progressivo: 1", codice("1011170", "Codice rifiuto"),
+                           caratteri(6), vuota};
+        QTest::newRow("fiscal code of 17 characters")
+            << "codiceFiscale" << QStringList{errore, rt, codice("01234567897000000", "Codice fiscale"), caratteri(16), vuota};
+        QTest::newRow("fiscal code of 16 characters") << "codiceFiscaleLimite" << QStringList{};
+        QTest::newRow("Reg. CE code of 7 characters")
+            << "regCE" << QStringList{errore, rt, codice("A1010XX", "Codice regolamento (CE) 1013/2006"), caratteri(6), vuota};
+        QTest::newRow("country of 21 characters")
+            << "nazione" << QStringList{errore, rt, codice("REPUBBLICA DOMINICANA", "Paese estero"), caratteri(20), vuota};
+        QTest::newRow("activity code of 7 characters")
+            << "attivita" << QStringList{errore, sa1, codice("3811000", "Codice ISTAT attività prevalente nell'unità locale"),
+                                        caratteri(6), vuota};
+        QTest::newRow("packaging row code")
+            << "rigaImb"
+            << QStringList{errore, "---------> Scheda IMB codice rifiuto: 1501010", codice("1501010", "Codice rifiuto"),
+                           caratteri(6), vuota};
+        QTest::newRow("vehicle module code")
+            << "moduloVfu"
+            << QStringList{errore, "---------> Scheda AUT codice rifiuto: 1601040 modulo RT-VEIC n. 1",
+                           codice("1601040", "Codice rifiuto"), caratteri(6), vuota};
     }
     void fuoriMisura()
     {
@@ -121,14 +176,35 @@ private slots:
         const qint64 buona = db.dichiarazione("BIANCHI SRL", "01234567897");
         const qint64 rb = db.rif(buona, "150101", {{"qtaTerzi", vt::q(5)}, {"qtaRec", vt::q(5)}});
         db.modRif(rb, 1, {{"qtaMod", vt::q(5)}});
-        const qint64 sa = db.dichiarazione("ROSSI SPA", "RSSMRA80A01H501U", caso == "addetti" ? Colonne{{"Addetti", 123456}} : Colonne{});
-        const qint64 rif = db.rif(sa, "150101", {{"qtaTerzi", vt::q(5)}, {"qtaRec", vt::q(5)}});
+        Colonne sa1;
+        if (caso == "addetti") sa1 = {{"Addetti", 123456}};
+        if (caso == "sedeProvincia") sa1 = {{"slPrvIstat", 1234}, {"slComIstat", 91}};
+        if (caso == "sedeComune") sa1 = {{"slPrvIstat", 58}, {"slComIstat", -5}};
+        if (caso == "sedeLimite") sa1 = {{"slPrvIstat", 999}, {"slComIstat", 999}};
+        if (caso == "attivita") sa1 = {{"attIstat", "3811000"}};
+        const qint64 sa = db.dichiarazione("ROSSI SPA", "RSSMRA80A01H501U", sa1);
+        const qint64 rif = db.rif(sa, caso == "codiceRifiuto" ? "1011170" : "150101", {{"qtaTerzi", vt::q(5)}, {"qtaRec", vt::q(5)}});
         Value qta = vt::q(5);
         Value umi = 1;
         if (caso == "rt") qta = vt::q(99999000);
         if (caso == "rtLimite") qta = vt::q(9999999.999);
         if (caso == "rtTonnellate") { qta = vt::q(99999); umi = 2; }
-        db.modRif(rif, 1, {{"qtaMod", qta}, {"umiMod", umi}});
+        Colonne rt = {{"qtaMod", qta}, {"umiMod", umi}, {"codFisc", "01234567897"}};
+        if (caso == "rtProvincia") rt << qMakePair(QStringLiteral("prvIstat"), Value(1234)) << qMakePair(QStringLiteral("comIstat"), Value(91));
+        if (caso == "rtNegativa") rt << qMakePair(QStringLiteral("prvIstat"), Value(-99)) << qMakePair(QStringLiteral("comIstat"), Value(91));
+        if (caso == "codiceFiscale") rt[2].second = "01234567897000000";
+        if (caso == "codiceFiscaleLimite") rt[2].second = "RSSMRA80A01H501U";
+        if (caso == "regCE") rt << qMakePair(QStringLiteral("regCE"), Value("A1010XX"));
+        if (caso == "nazione") {
+            QVERIFY(db.cn.exec(QStringLiteral("UPDATE Nazioni SET nazDesc = 'REPUBBLICA DOMINICANA' WHERE nazID = 250")));
+            rt << qMakePair(QStringLiteral("nazID"), Value(250));
+        }
+        db.modRif(rif, 1, rt);
+        if (caso == "reComune") db.modRif(rif, 5, {{"prvIstat", 58}, {"comIstat", 1000}, {"Privati", 2}, {"qtaMod", vt::q(1)}});
+        if (caso == "udProvincia") {
+            const qint64 in = db.intSheet(sa, "150101", 5);
+            db.insert("ModInt", {{"IntID", in}, {"tipoMod", 2}, {"prvIstat", 1234}, {"comIstat", 91}, {"qtaMod", vt::q(5)}, {"umiMod", 1}});
+        }
         if (caso == "aut") db.saAutCompleta(sa, {{"Incenerimento", -1}, {"incQta", -5}});
         if (caso == "operazione") {
             const qint64 si = db.imb(sa);
@@ -136,7 +212,13 @@ private slots:
             const qint64 mg = db.modImb(si, "150101", 4, {{"qtaMod", vt::q(1)}});
             db.recModImb(mg, 1, "R13", 12345678);
         }
+        if (caso == "rigaImb") db.recImb(db.imb(sa), "1501010", 3, 1);
         if (caso == "materiali") db.raee(sa, 1, 21, {{"msQta03", vt::q(10000000)}, {"msUmi03", 1}});
+        if (caso == "raeeSmalt") db.raee(sa, 1, 21, {{"qtaSmalt", vt::q(10000000)}, {"umiSmalt", 1}});
+        if (caso == "moduloVfu") {
+            const qint64 v = db.vfu(sa, 1);
+            db.modVfu(v, "1601040", 1, {{"qtaMod", vt::q(1)}});
+        }
 
         ParametriVerifica p = tutte();
         p.aggiorna = true;

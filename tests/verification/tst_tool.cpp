@@ -6,6 +6,7 @@
 #include "toolrun.h"
 #include "verificaTool.h"
 #include "verificaTest.h"
+#include "processo.h"
 #include "testPaths.h"
 
 namespace {
@@ -19,16 +20,8 @@ struct Uscita {
 
 Uscita programma(const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.start(qubtoolPath(), args);
-    if (!p.waitForFinished(60000)) return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            QString::fromUtf8(p.readAllStandardError())};
+    const fixture::Uscita u = fixture::esegui(qubtoolPath(), args, 60000);
+    return {u.rc, u.out, QString::fromUtf8(u.err)};
 }
 
 QList<tool::Command> comandi()

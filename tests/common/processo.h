@@ -1,0 +1,18 @@
+#pragma once
+// A built program of the checkout run as a process, without a display: its exit code
+// (-1 when it crashed or did not end in time) and what it wrote on standard output and
+// standard error, as bytes.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace fixture {
+
+struct Uscita {
+    int rc = -1;
+    QByteArray out, err;
+};
+
+Uscita esegui(const QString &programma, const QStringList &args, int attesaMs = 180000);
+
+} // namespace fixture
