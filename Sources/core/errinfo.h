@@ -1,6 +1,6 @@
 #pragma once
-// The current error, as the old runtime's Err object kept it: number, description
-// and source. Database failures are stored here before they are shown by showErr.
+// The current error of the program: number, description and source, kept until it is
+// shown or cleared. Database failures are stored here before they are shown by showErr.
 #include <QString>
 #include "sqldb.h"
 

@@ -27,7 +27,7 @@ int itaCompare(void *, int n1, const void *p1, int n2, const void *p2)
     return compareText(a, b);
 }
 // LIKE with '%' and '_' (and an optional escape character) over folded text, so that
-// "aglie%" finds "AGLIÈ" as the old engine's case-insensitive LIKE did.
+// "aglie%" finds "AGLIÈ": searches ignore case and accents, as users type them.
 bool likeMatch(const QString &p, int pi, const QString &t, int ti, QChar esc)
 {
     while (pi < p.size()) {
