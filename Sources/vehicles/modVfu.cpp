@@ -15,6 +15,8 @@ const codicimod::Famiglia &famiglia()
         x.tabellaRighe = QStringLiteral("RecVfu");
         x.tabellaOperazioni = QStringLiteral("RecModVfu");
         x.chiaveOperazioni = QStringLiteral("rmvID");
+        // The operation grids keep their own colours; the descriptions are dark blue.
+        x.grigliaTestoDescrizione = QStringLiteral("#000040");
         return x;
     }();
     return f;
