@@ -95,6 +95,9 @@ struct Famiglia {
     QString coloreTesto;         // captions of the bands and buttons
     // The operation grids (#rrggbb; empty: the grids' own colours).
     QString grigliaSfondo, grigliaTesto, grigliaFisso, grigliaTestoFisso;
+    // The text of the grids' description cells, which are painted as data on the grid's
+    // own background (#rrggbb; empty: the grids' own).
+    QString grigliaTestoDescrizione;
     int codType(int tipoScheda) const { return codTypeCatalogo > 0 ? codTypeCatalogo : tipoScheda; }
 };
 

@@ -71,23 +71,25 @@ modCodice::modCodice(const codicimod::Famiglia &famiglia, const ModuleDescriptor
     applicaPalette();
 }
 
-void modCodice::coloraGriglie(const QList<slxGrid *> &griglie) const
+void modCodice::coloraGriglie(griglieOperazioni *ops) const
 {
     const codicimod::Famiglia &f = famiglia_;
-    if (f.grigliaSfondo.isEmpty()) return;
     // The grids take colours as 0x00BBGGRR.
     const auto vb = [](const QString &testo) {
         const QColor c(testo);
         return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
     };
-    for (slxGrid *g : griglie) {
-        if (!g) continue;
-        g->setBackColor(vb(f.grigliaSfondo));
-        g->setBackColorBkg(vb(f.grigliaSfondo));
-        g->setForeColor(vb(f.grigliaTesto));
-        g->setBackColorFixed(vb(f.grigliaFisso));
-        g->setForeColorFixed(vb(f.grigliaTestoFisso));
+    if (!f.grigliaSfondo.isEmpty()) {
+        for (slxGrid *g : ops->griglie()) {
+            g->setBackColor(vb(f.grigliaSfondo));
+            g->setBackColorBkg(vb(f.grigliaSfondo));
+            g->setForeColor(vb(f.grigliaTesto));
+            g->setBackColorFixed(vb(f.grigliaFisso));
+            g->setForeColorFixed(vb(f.grigliaTestoFisso));
+        }
     }
+    // The description cells on the grids' own background, in the family's text colour.
+    if (!f.grigliaTestoDescrizione.isEmpty()) ops->coloraDescrizioni(vb(f.grigliaTestoDescrizione));
 }
 
 void modCodice::applicaPalette()
@@ -482,7 +484,7 @@ DR_CODICE::DR_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor
     : modControparteCodice(famiglia, d, dock, false, parent)
 {
     costruisciPagine();
-    coloraGriglie(ops->griglie());
+    coloraGriglie(ops);
 }
 
 void DR_CODICE::costruisciPagine()
@@ -501,7 +503,6 @@ void DR_CODICE::costruisciPagine()
     aspetto.larghezzaDescrizione = 3000;
     aspetto.larghezzaQuantita = 2100;
     aspetto.larghezzaUnita = 1200;
-    aspetto.testoDescrizione = 0x400000u;
     const QString titoli[2] = {testoTab[1], testoTab[2]};
     for (int i = 0; i < 2 && i < r.liste.size(); ++i) {
         slxGrid *g = ops->aggiungi(pagina, titoli[i], r.liste.at(i), i + 1, aspetto);
@@ -750,7 +751,7 @@ MG_CODICE::MG_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor
     btnLista->hide();
     btnNuovo->hide();
     body = new mgBody(tabelle(famiglia), pagina);
-    coloraGriglie({body->slg.begin(), body->slg.end()});
+    coloraGriglie(body->ops);
     connect(body, &mgBody::modificato, this, [this] { segnaModifica(); });
     // Enter in the stopper after the last unit moves on like Tab.
     if (body->tappo) body->tappo->installEventFilter(this);
@@ -772,6 +773,13 @@ bool MG_CODICE::eventFilter(QObject *o, QEvent *e)
         }
     }
     return modCodice::eventFilter(o, e);
+}
+
+void MG_CODICE::disponiCorpo(const QSize &size)
+{
+    modCodice::disponiCorpo(size);
+    // Without "Nuovo modulo" the bar holds three buttons: "Elimina modulo" in the middle.
+    btnElimina->move((sllBottoni->width() - btnElimina->width()) / 2, btnElimina->y());
 }
 
 void MG_CODICE::disponiPagina(const QSize &size)

@@ -35,8 +35,9 @@ public:
     static ModuleDescriptor base(const codicimod::Famiglia &famiglia, const QString &nome, int tipoMod, bool conGruppo = false);
 
     const codicimod::Famiglia &famiglia() const { return famiglia_; }
-    // Gives the family's grid colours to operation grids.
-    void coloraGriglie(const QList<slxGrid *> &griglie) const;
+    // Gives the family's grid colours to operation grids, their description cells too
+    // (also those of rows already there).
+    void coloraGriglie(griglieOperazioni *ops) const;
 
     // Starts the window (avvia) and fills its code list, which chooses a code.
     void avviaConCodici();
@@ -200,6 +201,7 @@ protected:
     bool controllaModulo() override;
     bool scriviModulo(Recordset &rs, bool nuovo) override;
     bool scriviCollegati(int id, bool nuovo) override;
+    void disponiCorpo(const QSize &size) override;
     void disponiPagina(const QSize &size) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 };

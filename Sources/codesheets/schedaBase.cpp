@@ -34,6 +34,9 @@ void prepara(QWidget *finestra, const QString &nome, const QString &caption, int
 
 void mostra(QWidget *finestra, sheetDock *dock)
 {
+    // These sheets take the work area's height however low it is, so that their band of
+    // buttons stays in sight (no minimum that would push it below the status bar).
+    dock->minimoTwips = 0;
     if (mainForm *m = mainForm::instance()) {
         if (QMdiSubWindow *sub = m->mostraFiglio(finestra)) sub->setWindowIcon(finestra->windowIcon());
     } else {

@@ -39,7 +39,8 @@ constexpr int larghezzaUmi = 52;
 // Object name, deleted on close, caption and icon of form id formId; the form becomes
 // the current one (formCorrente), no module active.
 void prepara(QWidget *finestra, const QString &nome, const QString &caption, int formId);
-// Shows the new sheet in the work area (alone without the main window), sized by its dock.
+// Shows the new sheet in the work area (alone without the main window), sized by its dock:
+// the work area's full size, without the minimum height of the waste sheet.
 void mostra(QWidget *finestra, sheetDock *dock);
 // Asks the delete question on `cosa`, then runs cancella; its refusal is shown under
 // titoloErrore. True once deleted.

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcutEvent>
+#include <QTextLayout>
+#include <QtMath>
 
 slxLabel::slxLabel(QWidget *parent) : QWidget(parent)
 {
@@ -46,21 +48,59 @@ int slxLabel::textFlags() const
     return f;
 }
 
+QRect slxLabel::calcolaTextRect() const
+{
+    const QFontMetrics fm(font());
+    const QString plain = QString(caption_).remove(QLatin1Char('&'));
+    if (!multiLine_)
+        return labelTextRect(size(), marginX_, marginY_, alignment_, position_, QSize(fm.horizontalAdvance(plain), fm.height()));
+    const QRect room(QPoint(marginX_, marginY_), QPoint(width() - marginX_ - 2, height() - marginY_ - 2));
+    const int h = fm.boundingRect(room, textFlags(), caption_).height();
+    return labelWrapRect(size(), marginX_, marginY_, position_, h);
+}
+
 void slxLabel::relayout()
 {
-    if (!caption_.isEmpty()) {
-        const QFontMetrics fm(font());
-        const QString plain = QString(caption_).remove(QLatin1Char('&'));
-        if (!multiLine_) {
-            textRect_ = labelTextRect(size(), marginX_, marginY_, alignment_, position_,
-                                      QSize(fm.horizontalAdvance(plain), fm.height()));
-        } else {
-            const QRect room(QPoint(marginX_, marginY_), QPoint(width() - marginX_ - 2, height() - marginY_ - 2));
-            const int h = fm.boundingRect(room, textFlags(), caption_).height();
-            textRect_ = labelWrapRect(size(), marginX_, marginY_, position_, h);
-        }
-    }
+    if (!caption_.isEmpty()) textRect_ = calcolaTextRect();
     update();
+}
+
+QRect slxLabel::rettangoloCaratteri(int inizio, int quanti) const
+{
+    // The caption as the painter shows it: "&&" is one "&", a lone "&" marks the key.
+    QString mostrato;
+    for (int i = 0; i < caption_.size(); ++i) {
+        if (caption_.at(i) == QLatin1Char('&') && ++i >= caption_.size()) break;
+        mostrato.append(caption_.at(i));
+    }
+    if (inizio < 0 || quanti < 0 || inizio + quanti > mostrato.size()) return QRect();
+    const QFontMetrics fm(font());
+    // From the label's size as it is now (a hidden label gets its resize event late).
+    const QRect testo = calcolaTextRect();
+    if (!multiLine_)
+        return QRect(testo.x() + fm.horizontalAdvance(mostrato.left(inizio)), testo.y(),
+                     fm.horizontalAdvance(mostrato.mid(inizio, quanti)), fm.height());
+    // The word wrap of the painter's drawText: lines as wide as the text rectangle, the
+    // font's leading between them, each line starting on a whole pixel.
+    mostrato.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(mostrato, font(), const_cast<slxLabel *>(this));
+    QTextOption opzioni(Qt::Alignment(textFlags() & Qt::AlignHorizontal_Mask));
+    opzioni.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(opzioni);
+    const int leading = fm.leading();
+    qreal y = -leading;
+    layout.beginLayout();
+    for (QTextLine riga = layout.createLine(); riga.isValid(); riga = layout.createLine()) {
+        riga.setLineWidth(testo.width());
+        y = qCeil(y + leading);
+        riga.setPosition(QPointF(0, y));
+        y += riga.height();
+    }
+    layout.endLayout();
+    const QTextLine riga = layout.lineForTextPosition(inizio);
+    if (!riga.isValid()) return QRect();
+    const qreal x0 = riga.cursorToX(inizio), x1 = riga.cursorToX(qMin(inizio + quanti, riga.textStart() + riga.textLength()));
+    return QRectF(testo.x() + x0, testo.y() + riga.y(), x1 - x0, riga.height()).toAlignedRect();
 }
 
 void slxLabel::resizeEvent(QResizeEvent *ev)

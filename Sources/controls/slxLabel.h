@@ -36,6 +36,11 @@ public:
     // The access key given to the container ("" when none) and the text rectangle.
     QString accessKey() const { return accessKey_; }
     QRect textRect() const { return textRect_; }
+    // Where `quanti` characters of the caption from `inizio` are drawn, counted in the
+    // caption as shown (without the access key's "&"), in the label's coordinates; on
+    // a multi-line label, on the line the word wrap puts the first of them. A null
+    // rectangle when the caption has no such characters.
+    QRect rettangoloCaratteri(int inizio, int quanti) const;
     int edgeKind() const { return edgeKind_; }
 
 signals:
@@ -49,6 +54,7 @@ protected:
 
 private:
     void relayout();
+    QRect calcolaTextRect() const;
     int textFlags() const;
 
     int alignment_ = 0;

@@ -97,6 +97,12 @@ expForm::expForm(modalClass &mc, QWidget *parent) : QDialog(parent), mc_(mc)
     labStatus = new QLabel(st);
     labStatus->setWordWrap(true);
     labStatus->setMinimumHeight(60);
+    // Wide enough for the sentence of a completed export on one line: its "file:" stays
+    // with it and the path goes on the line below.
+    const QString frase = esporta::msgTerminata(QString()).section(QLatin1Char('\r'), 0, 0);
+    const QFontMetrics fm(labStatus->font());
+    labStatus->setMinimumWidth(fm.horizontalAdvance(frase) + fm.horizontalAdvance(QLatin1Char('x')) +
+                               2 * labStatus->frameWidth() + 2);
     labStatus->setFrameStyle(QFrame::Box);
     labStatus->setAutoFillBackground(true);
     QPalette p = labStatus->palette();

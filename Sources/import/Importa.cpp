@@ -7,8 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QPainter>
-#include <cmath>
 #include <QProgressBar>
 #include "appMain.h"
 #include "dbClass.h"
@@ -72,25 +70,6 @@ void stileBottone(slxButton *b)
 }
 
 QString titolo() { return QStringLiteral("Importazione dati"); }
-
-// The small yellow star of the declarations list, drawn.
-QPixmap stellina(int lato)
-{
-    QPixmap pm(lato, lato);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPolygonF stella;
-    const double c = lato / 2.0, r1 = lato / 2.0 - 0.5, r2 = r1 * 0.45;
-    for (int i = 0; i < 10; ++i) {
-        const double a = -M_PI / 2 + i * M_PI / 5, r = i % 2 ? r2 : r1;
-        stella << QPointF(c + r * std::cos(a), c + r * std::sin(a));
-    }
-    p.setPen(QColor(0xB0, 0x80, 0x00));
-    p.setBrush(QColor(0xFF, 0xD7, 0x00));
-    p.drawPolygon(stella);
-    return pm;
-}
 
 } // namespace
 
@@ -216,8 +195,7 @@ Importa::Importa(QWidget *parent)
     slxLabel1->hide();
     Image1 = new QLabel(slxLabel1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(stellina(px(240)));
-    Image1->setGeometry(tw(6270, 300, 240, 240));
+    posaStellina();
 
     // Buttons.
     slb.push_back(new slxButton(QStringLiteral("Avvia importazione"), Frame1[2]));
@@ -250,6 +228,19 @@ Importa::Importa(QWidget *parent)
 }
 
 Importa::~Importa() = default;
+
+void Importa::posaStellina()
+{
+    // The star of the declarations list's button, in the gap "(   )" of the hint,
+    // on whichever line the word wrap puts it; no larger than the gap.
+    const int i = slxLabel1->Caption().indexOf(QStringLiteral("(   )"));
+    const QRect spazio = slxLabel1->rettangoloCaratteri(i + 1, 3);
+    const int lato = qMin(px(240), qMin(spazio.width(), spazio.height()));
+    Image1->setPixmap(img16(23).pixmap(lato, lato));
+    QRect r(0, 0, lato, lato);
+    r.moveCenter(spazio.center());
+    Image1->setGeometry(r);
+}
 
 QString Importa::msgTerminataTesto() { return importa::msgTerminata(); }
 

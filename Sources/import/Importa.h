@@ -52,6 +52,7 @@ protected:
 
 private:
     void chiudiORichiedi();
+    void posaStellina();
     void aggiornaAbilitazioni();
     static QString msgTerminataTesto();
 

@@ -103,6 +103,7 @@ const codicimod::Famiglia &famiglia()
         x.grigliaTesto = QStringLiteral("#202020");
         x.grigliaFisso = QStringLiteral("#F0E68C");
         x.grigliaTestoFisso = QStringLiteral("#804000");
+        x.grigliaTestoDescrizione = QStringLiteral("#202020");
         return x;
     }();
     return f;

@@ -26,6 +26,7 @@ const codicimod::Famiglia &famiglia()
         x.grigliaTesto = QStringLiteral("#000040");
         x.grigliaFisso = QStringLiteral("#014C63");
         x.grigliaTestoFisso = QStringLiteral("#FFFFFF");
+        x.grigliaTestoDescrizione = QStringLiteral("#000040");
         return x;
     }();
     return f;

@@ -7,6 +7,7 @@
 #include <QStyleOption>
 #include <QPointer>
 #include <QWidget>
+#include <cmath>
 
 namespace {
 QPixmap tile(int size, const QColor &bg, const QString &text)
@@ -29,6 +30,24 @@ QPixmap tile(int size, const QColor &bg, const QString &text)
 QIcon stdIcon(QStyle::StandardPixmap sp)
 {
     return qApp ? qApp->style()->standardIcon(sp) : QIcon();
+}
+// A five-pointed yellow star with a darker rim, filling a square of `size`.
+QPixmap star(int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPolygonF points;
+    const double c = size / 2.0, outer = size / 2.0 - 0.5, inner = outer * 0.45;
+    for (int i = 0; i < 10; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / 5, r = i % 2 ? inner : outer;
+        points << QPointF(c + r * std::cos(a), c + 0.5 + r * std::sin(a));
+    }
+    p.setPen(QColor(0xB0, 0x80, 0x00));
+    p.setBrush(QColor(0xFF, 0xD7, 0x00));
+    p.drawPolygon(points);
+    return pm;
 }
 }
 
@@ -67,7 +86,11 @@ QIcon img16(int n)
     case 20: return stdIcon(QStyle::SP_FileDialogListView);
     case 21: return stdIcon(QStyle::SP_ComputerIcon);
     case 22: return stdIcon(QStyle::SP_DriveHDIcon);
-    case 23: return stdIcon(QStyle::SP_MessageBoxInformation);
+    case 23: {
+        QIcon i(star(16));
+        i.addPixmap(star(32));
+        return i;
+    }
     case 24: return stdIcon(QStyle::SP_MessageBoxWarning);
     default: return QIcon();
     }

@@ -19,6 +19,8 @@ const codicimod::Famiglia &famiglia()
         x.regolaPrimo = codicimod::RegolaPrimo::Presenza;
         // RT: the vehicles received, section 1 of the sheet.
         x.condizioneRicevuti = QStringLiteral("Posizione = 1");
+        // The operation grids keep their own colours; the descriptions are dark blue.
+        x.grigliaTestoDescrizione = QStringLiteral("#000040");
         return x;
     }();
     return f;

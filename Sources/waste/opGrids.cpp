@@ -88,6 +88,31 @@ slxGrid *griglieOperazioni::aggiungi(QWidget *parent, const QString &titolo, int
     return g;
 }
 
+void griglieOperazioni::dipingiDescrizione(int griglia, int riga)
+{
+    // The description reads as data: only the code column keeps the header's look.
+    slxGrid *grid = griglie_.at(griglia);
+    grid->setRow(riga);
+    grid->setCol(1);
+    grid->setCellBackColor(grid->BackColor());
+    grid->setCellForeColor(coloriDescrizione_.at(griglia));
+    grid->setCellAlignment(1);
+    grid->setCellFontBold(false);
+}
+
+void griglieOperazioni::coloraDescrizioni(quint32 testo)
+{
+    for (int i = 0; i < griglie_.size(); ++i) {
+        coloriDescrizione_[i] = testo;
+        slxGrid *grid = griglie_.at(i);
+        if (grid->Rows() == 0) continue;
+        const int riga = grid->Row(), colonna = grid->Col();
+        for (int r = 1; r <= grid->Rows(); ++r) dipingiDescrizione(i, r);
+        grid->setRow(riga);
+        grid->setCol(colonna);
+    }
+}
+
 bool griglieOperazioni::caricaCodici(Connection &cn)
 {
     QStringList segni;
@@ -120,13 +145,7 @@ bool griglieOperazioni::caricaCodici(Connection &cn)
             slxGrid *grid = griglie_.at(i);
             const int r = grid->addRow(0, {descrizione, Value(0), Value(1)});
             grid->setTextMatrix(r, 0, Value(codice));
-            // The description reads as data: only the code column keeps the header's look.
-            grid->setRow(r);
-            grid->setCol(1);
-            grid->setCellBackColor(grid->BackColor());
-            grid->setCellForeColor(coloriDescrizione_.at(i));
-            grid->setCellAlignment(1);
-            grid->setCellFontBold(false);
+            dipingiDescrizione(i, r);
             schema_[i].righe.append(oprows::Riga{codice, ::Currency(), 1});
         }
     }

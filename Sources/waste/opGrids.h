@@ -55,6 +55,10 @@ public:
     // opRows loads them). False, with `errore`, when they cannot be read.
     bool mostra(Connection &cn, const oprows::Tabella &t, qint64 idModulo, DbError *errore = nullptr);
 
+    // The text colour of the description cells (old BGR value); the rows already there
+    // are painted again, with the grid's back colour as it is now.
+    void coloraDescrizioni(quint32 testo);
+
     void setHelpContext(int id);
     // Whether `control` is one of the grids or inside one.
     bool contiene(const QWidget *control) const;
@@ -77,5 +81,6 @@ private:
     QList<Definizione> definizioni_;
     QList<oprows::Griglia> schema_;
     QList<quint32> coloriDescrizione_;
+    void dipingiDescrizione(int griglia, int riga);
     Value inizioModifica_;
 };

@@ -154,6 +154,23 @@ private slots:
             });
             f->slb[4]->click();
             QCOMPARE(f->labStatus->text(), terminata + "\n" + QDir::toNativeSeparators(file));
+            // As drawn: the whole sentence, its "file:" too, on the first line of text,
+            // the path below it.
+            const QImage img = f->labStatus->grab().toImage();
+            QList<QPair<int, int>> righe;   // per line of text, the leftmost and rightmost stroke
+            bool inRiga = false;
+            for (int y = f->labStatus->frameWidth(); y < img.height() - f->labStatus->frameWidth(); ++y) {
+                int sx = img.width(), dx = -1;
+                for (int x = f->labStatus->frameWidth(); x < img.width() - f->labStatus->frameWidth(); ++x)
+                    if (qGray(img.pixel(x, y)) < 128) sx = qMin(sx, x), dx = qMax(dx, x);
+                if (dx < 0) inRiga = false;
+                else if (!inRiga) inRiga = true, righe.append({sx, dx});
+                else righe.last() = {qMin(righe.last().first, sx), qMax(righe.last().second, dx)};
+            }
+            QVERIFY(righe.size() >= 2);
+            const QFontMetrics fm(f->labStatus->font());
+            QVERIFY(righe.first().second - righe.first().first >
+                    fm.horizontalAdvance(terminata) - fm.horizontalAdvance(QStringLiteral(" file:")) / 2);
             QCOMPARE(f->pb->value(), f->pb->maximum());
             QCOMPARE(f->pb->maximum(), 1);
             QCOMPARE(f->slb[5]->text(), QStringLiteral("Chiudi"));

@@ -14,6 +14,7 @@
 #include "appMain.h"
 #include "appfolder.h"
 #include "impRighe.h"
+#include "immagini.h"
 #include "impTest.h"
 #include "importInit.h"
 #include "inifile.h"
@@ -304,6 +305,43 @@ private slots:
         QCOMPARE(qub->Sa1ID, 1);
         QCOMPARE(qub->CodiceFiscale, QString("01234567897"));
         QVERIFY(mainForm::instance()->panelText(2).startsWith("la prima dich importata ROSSI SRL  << "));
+    }
+
+    // The hint after an import names the yellow star of the list of declarations: the
+    // star stands in the gap between the parentheses, wherever the hint's lines break.
+    void stellaNelSuggerimento()
+    {
+        apri([&](Importa *f) {
+            ScriptedMessages msgs;
+            msgs.fileName(sorgenteFile);
+            sfoglia(f);
+            f->slb[1]->Click();
+            QVERIFY(f->slxLabel1->isVisible());
+            QVERIFY(f->Image1->isVisible());
+            const QRect stella = f->Image1->geometry();
+            QVERIFY(stella.width() >= 8 && stella.height() >= 8);
+            QVERIFY(fixture::quotaGialla(f->Image1->grab().toImage()) > 0.1);
+            // The hint without the star: no stroke of its text where the star stands,
+            // a stroke just left and just right of it (the two parentheses).
+            f->Image1->hide();
+            const QImage testo = f->slxLabel1->grab().toImage();
+            f->Image1->show();
+            const QColor inchiostro = f->slxLabel1->ForeColor();
+            const auto tratti = [&](const QRect &r) {
+                int n = 0;
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x) {
+                        const QColor c = testo.pixelColor(x, y);
+                        // The text's teal, also where its edges are smoothed.
+                        if (c.green() - c.red() > 50 && c.blue() - c.red() > 50) ++n;
+                    }
+                return n;
+            };
+            QCOMPARE(inchiostro, QColor(0, 128, 128));
+            QCOMPARE(tratti(stella), 0);
+            QVERIFY(tratti(QRect(stella.left() - 6, stella.top(), 6, stella.height())) > 0);
+            QVERIFY(tratti(QRect(stella.right() + 1, stella.top(), 6, stella.height())) > 0);
+        });
     }
 
     // The close box during a check: a stop request; the window closes when it ends.

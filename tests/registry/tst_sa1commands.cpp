@@ -23,6 +23,7 @@
 #include "tbButton.h"
 #include "comboCom.h"
 #include "hNav.h"
+#include "immagini.h"
 
 using namespace sa1test;
 
@@ -403,6 +404,21 @@ private slots:
                  spostata ? QStringLiteral("BETA UNO") : (modificata ? QStringLiteral("CAMBIATA") : QStringLiteral("ROSSI SPA")));
         QCOMPARE(s->Salva->isEnabled(), !spostata && modificata);
         QCOMPARE(qub->Sa1ID, spostata ? b1 : a);
+    }
+
+    // The button of the list of declarations shows the yellow star that the import's
+    // hint tells the user to click.
+    void listOfDeclarationsButtonIsTheStar()
+    {
+        QTemporaryDir dir;
+        const QString path = makeDb(dir.path());
+        writeIni(dir.path(), path, QString(), addDeclaration(path));
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        const QImage stella = s->tbb[6]->Picture().toImage();
+        QVERIFY(fixture::quotaGialla(stella) > 0.1);
+        QCOMPARE(fixture::quotaBlu(stella), 0.0);
     }
 
     // The register of firms: the chosen firm's last local unit, or its new declaration
