@@ -76,6 +76,7 @@ QList<Voce> unisciRicevuti(const QList<Codice> &ricevuti, const QList<Codice> &c
         if (!trovato) {
             cercata.descrizione = testoNonTrovato;
             cercata.immagine = immagineMancante;
+            cercata.orfana = true;
             voci.append(cercata);
         }
     }
@@ -93,7 +94,11 @@ QList<Voce> listaRicevuti(const QList<Codice> &ricevuti, const QStringList &codi
                 v.immagine = immaginePresente;
                 trovato = true;
             }
-        if (!trovato) voci.append({m, testoNonTrovato, immagineMancante});
+        if (!trovato) {
+            Voce v{m, testoNonTrovato, immagineMancante};
+            v.orfana = true;
+            voci.append(v);
+        }
     }
     return voci;
 }
@@ -102,7 +107,7 @@ int daSelezionare(const QList<Voce> &voci, const QString &chiave)
 {
     if (voci.isEmpty()) return -1;
     for (int i = 0; i < voci.size(); ++i)
-        if (voci.at(i).chiave() == chiave) return i;
+        if (!voci.at(i).orfana && voci.at(i).chiave() == chiave) return i;
     return 0;
 }
 

@@ -41,6 +41,9 @@ struct Voce {
     int immagine = immagineNessuna;
     bool conGruppo = false;
     int gruppo = 0;
+    // RT: a code (and group) with modules that the sheet no longer receives, listed
+    // after the sheet's codes; a window opened again never goes back to it by itself.
+    bool orfana = false;
     QString chiave() const
     {
         return conGruppo ? QStringLiteral("K") + QString::number(gruppo) + codice : QStringLiteral("K") + codice;
@@ -49,7 +52,7 @@ struct Voce {
     bool operator==(const Voce &o) const
     {
         return codice == o.codice && descrizione == o.descrizione && immagine == o.immagine && conGruppo == o.conGruppo &&
-               gruppo == o.gruppo;
+               gruppo == o.gruppo && orfana == o.orfana;
     }
 };
 
@@ -113,7 +116,8 @@ QList<Voce> listaRicevuti(const QList<Codice> &ricevuti, const QStringList &codi
 // when it has one, group.
 QList<Voce> unisciRicevuti(const QList<Codice> &ricevuti, const QList<Codice> &conModuli);
 
-// The index of the item to select: the one whose key is `chiave`, else 0 (-1 when the
+// The index of the item to select: the one whose key is `chiave` unless it is an orphan
+// (the remembered code is looked up among the sheet's codes only), else 0 (-1 when the
 // list is empty).
 int daSelezionare(const QList<Voce> &voci, const QString &chiave);
 

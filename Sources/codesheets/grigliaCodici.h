@@ -9,7 +9,7 @@
 //
 //   RowColChange / GotFocus:  hint = griglia::suggerimento(righe, Row(), Col())
 //   RequestEdit:              switch (griglia::richiestaModifica(righe, r, c)) ...
-//   KeyPress (27, editing):   hint = griglia::suggerimentoIns (column 1)
+//   KeyPress:                 schedaBase::escNelCodice (Esc drops the code being typed)
 //   KeyUp:                    if (griglia::apreAlbero(keyCode, hint, editing)) open the tree
 //   RequestDelete:            cancel = !griglia::confermaCanc(hint)
 //   ValidateEdit (column 1):  griglia::confermaCodice(righe, r, valore, ...)

@@ -14,6 +14,7 @@
 #include "dbClass.h"
 #include "errinfo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTreeWidget>
 #include <QTabBar>
@@ -166,6 +167,22 @@ modControparteCodice::modControparteCodice(const codicimod::Famiglia &famiglia, 
     cp->azzeraFamiglia = [this](bool) { qta.azzera(); };
     cp->latoApplicato = [this](counterpart::Lato, bool) { disponiPagina(pagina->size()); };
     form()->validate = [this](QWidget *c, bool &cancel) { valida(c, cancel); };
+    // After the block's own handling of the click (connected first), before the
+    // window's (RT's "Privati", connected later, may show a module with its focus).
+    for (QRadioButton *o : {cp->optPrivati, cp->optItalia, cp->optEstero}) {
+        if (!o) continue;
+        connect(o, &QAbstractButton::pressed, this, [this] { fuocoPrimaDelClic_ = QApplication::focusWidget(); });
+        connect(o, &QAbstractButton::clicked, this, [this, o] {
+            fuocoDopoLato(fuocoPrimaDelClic_, o);
+            fuocoPrimaDelClic_.clear();
+        });
+    }
+}
+
+void modControparteCodice::fuocoDopoLato(QWidget *prima, QAbstractButton *opzione)
+{
+    if (!prima || (prima->isEnabled() && prima->isVisible())) return;
+    if (opzione && opzione->isEnabled() && opzione->isVisible()) recordWindow::fuocoSenzaControllo(opzione);
 }
 
 void modControparteCodice::disponiPagina(const QSize &size)
@@ -344,6 +361,7 @@ void RT_CODICE::sceltaSoggetto(int indice)
     if (indice == 1) {
         // The private module of the code: the pending changes are asked for first;
         // Cancel keeps the subject.
+        const QPointer<QWidget> fuoco = QApplication::focusWidget();
         if (!askSave()) {
             mostraSoggetto(prima);
             return;
@@ -353,6 +371,7 @@ void RT_CODICE::sceltaSoggetto(int indice)
             const QSignalBlocker b(cp->optPrivati);
             cp->scegliLato(counterpart::Lato::Privati, true);
         }
+        fuocoDopoLato(fuoco, optSoggetto[1]);
         sceltaPrivati();
         return;
     }
@@ -438,13 +457,13 @@ void RT_CODICE::sceltaPrivati()
         vaiAPosizione(1, false);
         return;
     }
+    // A new private module: the focus stays where the click left it.
     iniziaNuovo(false);
     setCaricamento(true);
     cp->scegliLato(counterpart::Lato::Privati, false);
     mostraSoggetto(1);
     bloccaLati();
     setCaricamento(false);
-    recordWindow::fuocoSenzaControllo(qta.campi.front().slt);
 }
 
 void RT_CODICE::dopoSalvataggio(bool nuovo)

@@ -14,7 +14,9 @@
 #include "mgBody.h"
 #include "opGrids.h"
 #include "codiciModulo.h"
+#include <QPointer>
 
+class QAbstractButton;
 class QTabBar;
 class QRadioButton;
 
@@ -82,8 +84,19 @@ protected:
 
     void valida(QWidget *c, bool &cancel);
 
+    // After a side (or subject) chosen with the mouse, `prima` the control that held the
+    // focus before the click. The options take no focus on a click, so the focus stays
+    // in the field being edited; when the side has closed that field, Qt hands the focus
+    // down the Tab order, as far as the quantity (whose exit check would greet the next
+    // click with "Attenzione, quantità richiesta."), or to nothing: the option clicked
+    // takes it instead, with nothing checked.
+    void fuocoDopoLato(QWidget *prima, QAbstractButton *opzione);
+
     // The top of the counterpart panels in `pagina` (DR: below its tab strip).
     int yControparte = 0;
+
+private:
+    QPointer<QWidget> fuocoPrimaDelClic_;
 };
 
 // "Modulo RT-...": the sheet's received codes only; origins "Privati" (one module per

@@ -1,4 +1,5 @@
 #include "schedaBase.h"
+#include "grigliaCodici.h"
 #include "rifTree.h"
 #include "slxForm.h"
 #include "slxGrid.h"
@@ -325,6 +326,13 @@ void schedaBase::segnaModifica()
 {
     if (caricamento_) return;
     if (!form_->modified()) form_->setModified(true);
+}
+
+void schedaBase::escNelCodice(slxGrid *g, int keyAscii, slxLabel *suggerimento)
+{
+    if (keyAscii != 27 || !g || !g->Editing() || g->Col() != 1) return;
+    if (g->textEditor()) g->textEditor()->setValue(Value(QString()));
+    if (suggerimento) suggerimento->setCaption(griglia::suggerimentoIns);
 }
 
 slxGrid *schedaBase::grigliaAttiva() const

@@ -147,6 +147,11 @@ public:
 
 protected:
     explicit schedaBase(QWidget *parent);
+    // KeyPress of a code grid g: Esc while the code of a "[nuovo]" row is being typed
+    // drops what was typed, so the editor closes on the empty entry ("[nuovo]" back,
+    // nothing changed) instead of checking the code, and `suggerimento` shows the INS
+    // hint again.
+    void escNelCodice(slxGrid *g, int keyAscii, slxLabel *suggerimento);
     // After the controls are built: the form on their fields, "Salva scheda" its changed
     // flag, every field change marks the sheet; closing closes the sub-window and
     // brings the home page back.

@@ -157,9 +157,7 @@ void sezImb::configuraGriglia(int gi)
             break;
         }
     };
-    g->onKeyPress = [this, g](int &keyAscii) {
-        if (keyAscii == 27 && g->Col() == 1 && g->Editing()) sllRT->setCaption(griglia::suggerimentoIns);
-    };
+    g->onKeyPress = [this, g](int &keyAscii) { escNelCodice(g, keyAscii, sllRT); };
     g->onKeyUp = [this, g](int &keyCode, int &) {
         if (griglia::apreAlbero(keyCode, suggerimento(), g->Editing())) apriModulo(0);
     };

@@ -252,14 +252,7 @@ void raeeScheda::costruisciGriglia(int i, QWidget *p)
         case griglia::Modifica::Valore: valoreCella_ = valore; break;
         }
     };
-    g->onKeyPress = [this, i](int &k) {
-        slxGrid *grid = slg[size_t(i)];
-        if (k == 27 && grid->Editing() && grid->Col() == 1) {
-            // Esc leaves the code: the empty entry puts "[nuovo]" back when the editor closes.
-            if (grid->textEditor()) grid->textEditor()->setValue(Value(QString()));
-            sllMess[size_t(i)]->setCaption(griglia::suggerimentoIns);
-        }
-    };
+    g->onKeyPress = [this, i](int &k) { escNelCodice(slg[size_t(i)], k, sllMess[size_t(i)]); };
     g->onKeyUp = [this, i](int &k, int &) {
         slxGrid *grid = slg[size_t(i)];
         if (!griglia::apreAlbero(k, sllMess[size_t(i)]->Caption(), grid->Editing())) return;

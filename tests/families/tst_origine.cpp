@@ -4,8 +4,14 @@
 // the empty fiscal code, which an Italian module requires: the click on "Estero" (or
 // "Privati") must not run that field's exit check, the side changes at once without a
 // message, and a foreign module saves without a fiscal code.
+//
+// In the module windows of a waste code (vehicles, RAEE, packaging) also: a side (or
+// subject) that closes the field holding the focus leaves it on the option clicked, so
+// the next click shows no message of a field the user never entered; and a window
+// opened again never goes back by itself to a code the sheet no longer receives.
 #include <QtTest>
 #include <QComboBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <functional>
@@ -19,7 +25,9 @@
 #include "modDR.h"
 #include "modUOUD.h"
 #include "bandaCodici.h"
+#include "codiciModulo.h"
 #include "counterpart.h"
+#include "hNav.h"
 #include "moduleFrame.h"
 #include "slxButton.h"
 #include "slxCombo.h"
@@ -93,6 +101,17 @@ class tst_origine : public QObject {
 
     // A click on an option's round mark (beyond its text the option does not answer).
     static void clic(QRadioButton *r) { QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2)); }
+    // A click into an entry field.
+    static void clic(slxText *t) { QTest::mouseClick(t->Testo(), Qt::LeftButton, {}, QPoint(8, t->Testo()->height() / 2)); }
+    // Closed with its "Chiudi", nothing pending.
+    static void chiudiConChiudi(moduleFrame *w)
+    {
+        QPointer<moduleFrame> p = w;
+        w->azzeraModifica();
+        QTest::mouseClick(w->btnChiudi, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!p);
+    }
 
     // The rows of the window's table.
     int righe(moduleFrame *w)
@@ -286,6 +305,142 @@ private slots:
             QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("DUPONT SA"));
         }
         chiudi(w);
+    }
+
+    // Starting from a new module (the focus in its empty fiscal code) or from a stored
+    // Italian module (the focus in its street), a click on a side that closes that field
+    // leaves the focus on the option clicked (not in the quantity, nor nowhere); a second
+    // click (back to a firm, or abroad) keeps it there; a click into the name then moves
+    // there without a message.
+    void latoLasciaFuoco_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<bool>("salvato");      // a stored Italian module, the focus in the street
+        QTest::addColumn<QString>("opzione");   // the side or subject clicked
+        QTest::addColumn<QString>("poi");       // then clicked, when not empty
+        QTest::newRow("RT-VEIC privati") << "RT-VEIC" << false << "optPrivati" << "optItalia";
+        QTest::newRow("RT-VEIC privati, estero") << "RT-VEIC" << false << "optPrivati" << "optEstero";
+        QTest::newRow("RT-RAEE privati") << "RT-RAEE" << false << "opt1" << "opt0";
+        QTest::newRow("RT-RAEE privati, distributori") << "RT-RAEE" << false << "opt1" << "opt2";
+        QTest::newRow("RT-VEIC estero") << "RT-VEIC" << true << "optEstero" << "";
+        QTest::newRow("RT-RAEE estero") << "RT-RAEE" << true << "optEstero" << "";
+        QTest::newRow("DR-VEIC estero") << "DR-VEIC" << true << "optEstero" << "";
+        QTest::newRow("RT-IMB estero") << "RT-IMB" << true << "optEstero" << "";
+    }
+    void latoLasciaFuoco()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(bool, salvato);
+        QFETCH(QString, opzione);
+        QFETCH(QString, poi);
+        moduleFrame *w = apri(famiglia);
+        auto *cp = w->findChild<counterpart *>();
+        QVERIFY(cp);
+        ScriptedMessages m;
+        if (salvato) {
+            unModulo(w);
+            QVERIFY(w->idModulo() != 0);
+            clic(cp->sltVia);
+            QCOMPARE(QApplication::focusWidget(), cp->sltVia->Testo());
+        } else {
+            if (w->idModulo() != 0) QTest::mouseClick(w->btnNuovo, Qt::LeftButton);
+            QCOMPARE(w->idModulo(), 0);
+            sheettest::vai(cp->sltCodFisc);
+            QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+        }
+        QCOMPARE(m.boxes().size(), 0);
+
+        auto *scelta = w->findChild<QRadioButton *>(opzione);
+        QVERIFY(scelta && scelta->isVisible());
+        clic(scelta);
+        QVERIFY(scelta->isChecked());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(scelta));
+        if (!poi.isEmpty()) {
+            auto *altra = w->findChild<QRadioButton *>(poi);
+            QVERIFY(altra && altra->isEnabled());
+            clic(altra);
+            QVERIFY(altra->isChecked());
+            QVERIFY(cp->lato() != Lato::Privati);
+        }
+        QVERIFY(cp->sltNome->isEnabled());
+        clic(cp->sltNome);
+        QCOMPARE(m.boxes().size(), 0);
+        QCOMPARE(QApplication::focusWidget(), cp->sltNome->Testo());
+        chiudiConChiudi(w);
+    }
+
+    // Two received codes, the second with RT modules, chosen and the window closed: it
+    // opens on it again. Once the sheet no longer receives it (its quantity set to 0 and
+    // the sheet saved drops its row), the code is still listed after the sheet's codes as
+    // an orphan, but the window opens on the sheet's first code.
+    void orfanaNonRicordata_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<QString>("tabella");   // the sheet's rows
+        QTest::addColumn<QString>("riga");      // the sheet row of the second code
+        QTest::addColumn<QString>("modulo");    // an RT module of the second code
+        QTest::addColumn<QString>("orfana");    // the text of the second code's item
+        QTest::newRow("RT-VEIC") << "RT-VEIC" << "RecVfu"
+                                 << "INSERT INTO RecVfu (vfuID, Posizione, rifCod, qta, umi) VALUES (?, 1, '160807', 5000, 1)"
+                                 << "INSERT INTO ModVfu (vfuID, rifCod, tipoMod, codFisc, ragSoc, comIstat) VALUES (?, '160807', 1, 'A', 'UNO', 91)"
+                                 << "160807";
+        QTest::newRow("RT-RAEE") << "RT-RAEE" << "RecRaee"
+                                 << "INSERT INTO RecRaee (srID, rifCod, Posizione, qta, umi) VALUES (?, '160214', 1, 5000, 1)"
+                                 << "INSERT INTO ModRaee (srID, rifCod, tipoMod, codFisc, ragSoc, comIstat) VALUES (?, '160214', 1, 'A', 'UNO', 91)"
+                                 << "160214";
+        QTest::newRow("RT-IMB") << "RT-IMB" << "RecImb"
+                                << "INSERT INTO RecImb (siID, rifCod, Posizione, allAcc, qta, umi) VALUES (?, '150102', 1, 0, 5000, 1)"
+                                << "INSERT INTO ModImb (siID, rifCod, mbFlag, tipoMod, codFisc, ragSoc, comIstat) VALUES (?, '150102', 1, 1, 'A', 'UNO', 91)"
+                                << "150102 da sup. pubblica";
+    }
+    void orfanaNonRicordata()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(QString, tabella);
+        QFETCH(QString, riga);
+        QFETCH(QString, modulo);
+        QFETCH(QString, orfana);
+        exec(db_, "INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES ('160807', 'catalizzatori esauriti')");
+        famiglie_.value(famiglia).scheda();
+        const Value scheda(idScheda);
+        exec(db_, riga, {scheda});
+        exec(db_, modulo, {scheda});
+        exec(db_, modulo, {scheda});
+
+        moduleFrame *w = apri(famiglia);
+        QComboBox *cmb = static_cast<modCodice *>(w)->banda->cmbRif;
+        QCOMPARE(cmb->count(), 2);
+        const QString primo = cmb->itemText(0);
+        QCOMPARE(cmb->currentIndex(), 0);
+        // The second code, chosen with the keyboard.
+        cmb->setFocus();
+        QTest::keyClick(cmb, Qt::Key_Down);
+        QCOMPARE(cmb->currentText(), orfana);
+        QCOMPARE(w->nav->Max(), 2);
+        chiudiConChiudi(w);
+
+        w = apri(famiglia);
+        QCOMPARE(static_cast<modCodice *>(w)->banda->cmbRif->currentText(), orfana);
+        chiudiConChiudi(w);
+
+        // The sheet saved with the code's quantity at 0 keeps no row for it.
+        exec(db_, QStringLiteral("DELETE FROM %1 WHERE rifCod = ?").arg(tabella), {Value(orfana.left(6))});
+        w = apri(famiglia);
+        bandaCodici *banda = static_cast<modCodice *>(w)->banda;
+        cmb = banda->cmbRif;
+        QCOMPARE(cmb->count(), 2);
+        QCOMPARE(cmb->itemText(1), orfana);
+        QCOMPARE(banda->voci().at(1).descrizione, codicimod::testoNonTrovato);
+        QCOMPARE(cmb->currentIndex(), 0);
+        QCOMPARE(cmb->currentText(), primo);
+        QCOMPARE(nullToStr(banda->sltRif->value()), banda->voci().at(0).descrizione);
+        // Its modules are still there to be browsed.
+        cmb->setFocus();
+        QTest::keyClick(cmb, Qt::Key_Down);
+        QCOMPARE(w->nav->Max(), 2);
+        chiudiConChiudi(w);
+        // The code's modules go, for the tests that follow.
+        exec(db_, QStringLiteral("DELETE FROM %1 WHERE rifCod = ?").arg(modulo.section(' ', 2, 2)), {Value(orfana.left(6))});
     }
 };
 

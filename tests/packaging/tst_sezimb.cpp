@@ -391,6 +391,47 @@ private slots:
         QVERIFY(!s->modificata());
     }
 
+    // Esc while a code is being typed on a "[nuovo]" row drops it, whatever it is: no
+    // message, the editor closed, "[nuovo]" and the INS hint back, nothing changed; the
+    // sheet saved stores no row of it.
+    void escNelCodice_data()
+    {
+        QTest::addColumn<QString>("codice");
+        QTest::newRow("incompleto") << "17040";
+        QTest::newRow("valido") << "150103";
+    }
+    void escNelCodice()
+    {
+        QFETCH(QString, codice);
+        sezImb *s = apriNuova();
+        slxGrid *g = s->slg[0];
+        const int r = nuovo(s, 1);
+        const int righe = g->Rows();
+        s->activateWindow();
+        g->setRow(r);
+        g->setCol(1);
+        g->cellArea()->setFocus();
+        QVERIFY(QTest::qWaitFor([g] { return g->cellArea()->hasFocus(); }, 1000));
+        ScriptedMessages msg;
+        // The first key opens the editor, the others go into it.
+        QTest::keyClick(g->cellArea(), codice.at(0).toLatin1());
+        QVERIFY(g->Editing());
+        QTest::keyClicks(g->textEditor()->Testo(), codice.mid(1));
+        QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCOMPARE(msg.boxes().size(), 0);
+        QVERIFY(!g->Editing());
+        QCOMPARE(g->Rows(), righe);
+        QCOMPARE(g->TextMatrix(r, 1).toString(), griglia::testoNuovo);
+        QCOMPARE(s->sllRT->Caption(), griglia::suggerimentoIns);
+        QVERIFY(!s->modificata());
+        s->segnaModifica();
+        QTest::mouseClick(s->slb[0], Qt::LeftButton);
+        QVERIFY(!s->modificata());
+        QCOMPARE(n("SELECT COUNT(*) FROM RecImb WHERE siID = (SELECT siID FROM SezImb WHERE saID = ?)", {Value(qub->Sa1ID)}), 0);
+        QCOMPARE(n("SELECT COUNT(*) FROM SezImb WHERE saID = ?", {Value(qub->Sa1ID)}), 1);
+    }
+
     void suggerimenti()
     {
         sezImb *s = apriNuova();
