@@ -137,13 +137,7 @@ bool slxForm::validateActive()
     QWidget *f = QApplication::focusWidget();
     if (inWindow(f)) {
         QWidget *c = bindableOwner(f, window_);
-        if (!c) c = f;
-        bool cancel = false;
-        inValidate_ = true;
-        if (validate) validate(c, cancel);
-        else defaultValidate(c, cancel);
-        inValidate_ = false;
-        if (cancel) return false;
+        if (!convalida(c ? c : f)) return false;
     }
     // An entry left for a control that does not check is taken in now, as it shows.
     for (QWidget *c : entrateInSospeso(true))

@@ -120,9 +120,8 @@ ModuleDescriptor rt()
     d.privati = TipoPrivati::Nessuno;
     d.controparte.lati = LatoItalia | LatoEstero;
     d.controparte.etichettaLati = QStringLiteral("Origine del rifiuto:");
-    // A typed code on a new module is adopted; an emptied foreign code is stored Null.
+    // A typed code on a new module is adopted.
     d.controparte.adottaCodiceSuNuovo = true;
-    d.controparte.esteroSvuotatoNull = true;
     return d;
 }
 
@@ -132,9 +131,8 @@ ModuleDescriptor dr()
     d.codiceFiglio = 42;
     d.titolo = QStringLiteral("Modulo DR-IMB - Rifiuti da imballaggi conferiti a terzi");
     d.helpId = 55;
-    // A typed code on a new module is adopted; an emptied foreign code is stored Null.
+    // A typed code on a new module is adopted.
     d.controparte.adottaCodiceSuNuovo = true;
-    d.controparte.esteroSvuotatoNull = true;
     return d;
 }
 

@@ -43,9 +43,8 @@ ModuleDescriptor rt()
     d.soggetti = true;
     d.valoreDistributori = 2;
     d.controparte.etichettaLati = QStringLiteral("Origine del rifiuto:");
-    // A typed code on a new module is adopted; an emptied foreign code is stored Null.
+    // A typed code on a new module is adopted.
     d.controparte.adottaCodiceSuNuovo = true;
-    d.controparte.esteroSvuotatoNull = true;
     return d;
 }
 
@@ -55,9 +54,8 @@ ModuleDescriptor dr()
     d.codiceFiglio = 32;
     d.titolo = QStringLiteral("Modulo DR-RAEE - Rifiuti da apparecchiature elettriche ed elettroniche conferiti a terzi");
     d.helpId = 0;
-    // A typed code on a new module is adopted; an emptied foreign code is stored Null.
+    // A typed code on a new module is adopted.
     d.controparte.adottaCodiceSuNuovo = true;
-    d.controparte.esteroSvuotatoNull = true;
     return d;
 }
 

@@ -113,9 +113,6 @@ struct OpzioniControparte {
     // question, keeping what was typed (the register fills only the empty fields), unless
     // another module of the code holds it (then as ever: question, lookup).
     bool adottaCodiceSuNuovo = false;
-    // A foreign code emptied by the user is stored as Null (false: the module keeps the
-    // code it was shown with).
-    bool esteroSvuotatoNull = false;
     // With a treatment type (RegolaEstero::TipoTrattamento) the Reg. (CE) code is
     // offered too, the type on the line below (false: the type takes its place).
     bool regCEConTrattamento = false;

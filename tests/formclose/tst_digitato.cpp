@@ -169,24 +169,14 @@ class TestDigitato : public QObject {
                                      "via, qtaMod, umiMod) VALUES (?, '150101', 1, 1, ?, 'IMB SRL', 58, 91, 'VIA ROMA', ?, 1)"),
                  {Value(imb_), Value(QString::fromLatin1(cf)), Value(::Currency::fromInt(4))});
 
-        if (!startWith(cartella, db_, sa1_, [] {
+        return startMostrato(cartella, db_, sa1_, [] {
                 registraFinestreRegistry();
                 registraFinestreRifiuti();
                 registraModuliRifiuti();
                 registraFinestreVeicoli();
                 registraFinestreImballaggi();
                 registraFinestreEsportazione();
-            }))
-            return false;
-        setModalRunner([this](QDialog *d) {
-            dialoghi_ << d->windowTitle();
-            return int(QDialog::Rejected);
-        });
-        mainForm *m = mainForm::instance();
-        m->resize(1280, 900);
-        m->show();
-        m->activateWindow();
-        return QTest::qWaitForWindowActive(m);
+            }, &dialoghi_);
     }
 
     // The window taking the typing, opened as the user opens it. `scheda`: the sheet;

@@ -78,16 +78,12 @@ class TestDopoIlRifiuto : public QObject {
         exec(db_, QStringLiteral("INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES ('170504', 'terra e rocce')"));
         exec(db_, QStringLiteral("INSERT INTO SezRif (saID, rifCod, sfSolidoNP, qtaProd, umiProd) VALUES (?, '170504', -1, 10000, 1)"),
              {Value(sa1_)});
-        if (!startWith(cartella, db_, sa1_, [] {
-                registraFinestreRegistry();
-                registraFinestreRifiuti();
-                registraModuliRifiuti();
-                registraFinestreEsportazione();
-            }))
-            return false;
-        mainForm *m = mainForm::instance();
-        m->resize(1280, 900);
-        return mostra(m);
+        return startMostrato(cartella, db_, sa1_, [] {
+            registraFinestreRegistry();
+            registraFinestreRifiuti();
+            registraModuliRifiuti();
+            registraFinestreEsportazione();
+        });
     }
 
 private slots:

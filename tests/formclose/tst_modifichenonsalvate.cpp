@@ -86,21 +86,12 @@ class TestModificheNonSalvate : public QObject {
         exec(db_, QStringLiteral("INSERT INTO ModRif (rifID, tipoMod, Privati, codFisc, ragSoc, prvIstat, comIstat, via, qtaMod) "
                                  "VALUES (?, 1, 0, '12345678903', 'BETA SRL', 58, 91, 'VIA ROMA', ?)"),
              {Value(rif), Value(::Currency::fromInt(100))});
-        if (!startWith(cartella, db_, sa1_, [] {
+        return startMostrato(cartella, db_, sa1_, [] {
                 registraFinestreRegistry();
                 registraFinestreRifiuti();
                 registraModuliRifiuti();
                 registraFinestreEsportazione();
-            }))
-            return false;
-        setModalRunner([this](QDialog *d) {
-            dialoghi_ << d->windowTitle();
-            return int(QDialog::Rejected);
-        });
-        mainForm *m = mainForm::instance();
-        m->resize(1280, 900);
-        m->show();
-        return QTest::qWaitForWindowExposed(m);
+            }, &dialoghi_);
     }
     int giro_ = 0;
 

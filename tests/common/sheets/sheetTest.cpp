@@ -73,6 +73,21 @@ bool startWith(const QString &folder, const QString &dbPath, int sa1, const std:
     return Main({}, folder) == -1 && modal && db && db->qubDbOpened();
 }
 
+bool startMostrato(const QString &folder, const QString &dbPath, int sa1, const std::function<void()> &registra,
+                   QStringList *dialoghi)
+{
+    if (!startWith(folder, dbPath, sa1, registra)) return false;
+    setModalRunner([dialoghi](QDialog *d) {
+        if (dialoghi) *dialoghi << d->windowTitle();
+        return int(QDialog::Rejected);
+    });
+    mainForm *m = mainForm::instance();
+    m->resize(1280, 900);
+    m->show();
+    m->activateWindow();
+    return QTest::qWaitForWindowActive(m);
+}
+
 QList<QWidget *> apriVoce(const QString &voce)
 {
     mainForm *m = mainForm::instance();

@@ -4,6 +4,7 @@
 // operation lists and a declaration; the program started in this process; a sheet
 // opened from its menu entry; the state cleared between tests; typing as a user does.
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <functional>
 #include "value.h"
@@ -25,6 +26,10 @@ int addDeclaration(const QString &path);
 // Starts the program in this process on `db` with declaration sa1 current, after
 // registra (the family's windows).
 bool startWith(const QString &folder, const QString &db, int sa1, const std::function<void()> &registra);
+// startWith, then the main window shown (1280 x 900) and active, as the user has it; each
+// modal window opened afterwards is answered Cancel and, with `dialoghi`, its title recorded.
+bool startMostrato(const QString &folder, const QString &db, int sa1, const std::function<void()> &registra,
+                   QStringList *dialoghi = nullptr);
 // Triggers the main window's menu entry `voce`; the forms then loaded.
 QList<QWidget *> apriVoce(const QString &voce);
 // Italian formats, every dialog answered "Cancel".
