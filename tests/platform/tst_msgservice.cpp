@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include "msgservice.h"
 
 class TestMsgService : public QObject {
@@ -130,6 +131,60 @@ private slots:
         MsgService::setShowOffscreen(false);
         QCOMPARE(scelto, QString());
         QCOMPARE(visto, mostrato);
+    }
+
+    // After a real file dialog, chosen or cancelled, the window that opened it is active
+    // again with its field focused: the next key reaches it.
+    void realFileDialogGivesBackTheWindow_data()
+    {
+        QTest::addColumn<int>("tipo");   // 0 open, 1 save, 2 folder
+        QTest::addColumn<bool>("scelto");
+        QTest::newRow("apri, annullata") << 0 << false;
+        QTest::newRow("apri, scelto") << 0 << true;
+        QTest::newRow("salva, scelto") << 1 << true;
+        QTest::newRow("cartella, annullata") << 2 << false;
+    }
+    void realFileDialogGivesBackTheWindow()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, scelto);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath("dati.000");
+        if (tipo == 0) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        MsgService::setShowOffscreen(true);
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!d) return;
+            visto = true;
+            if (!scelto) {
+                d->reject();
+                return;
+            }
+            d->selectFile(file);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        QString esito;
+        if (tipo == 0) esito = getOpenFileName(&window, "Apri", dir.path(), "Tutti (*.*)");
+        else if (tipo == 1) esito = getSaveFileName(&window, "Salva", dir.path(), "Tutti (*.*)");
+        else esito = getExistingDirectory(&window, "Cartella", dir.path());
+        MsgService::setShowOffscreen(false);
+        QVERIFY(visto);
+        QCOMPARE(esito.isEmpty(), !scelto);
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClicks(QApplication::focusWidget(), "a");
+        QCOMPARE(edit->text(), QStringLiteral("a"));
     }
 
     void scriptedMessagesRestoresAndClears()

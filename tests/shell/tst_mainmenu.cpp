@@ -231,6 +231,39 @@ private slots:
         QVERIFY(m->logo());
     }
 
+    // A modal window opened from the menu, once closed, leaves the main window active
+    // again: the next key reaches it (a display without a window manager would leave no
+    // window active).
+    void mainWindowActiveAfterAModalWindow_data()
+    {
+        QTest::addColumn<int>("voce");
+        QTest::addColumn<QString>("titolo");
+        QTest::newRow("Informazioni su...") << 3 << "Informazioni su QUB  2026";
+        QTest::newRow("Collega archivi") << 21 << "Collega archivi";
+    }
+    void mainWindowActiveAfterAModalWindow()
+    {
+        QFETCH(int, voce);
+        QFETCH(QString, titolo);
+        ScriptedMessages msgs;
+        startWith({});
+        setModalRunner({});
+        mainForm *m = mainForm::instance();
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        QString visto;
+        QTimer::singleShot(0, [&visto] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                visto = w->windowTitle();
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+        });
+        m->voce(voce == 3 ? "smh" : "smu", voce)->trigger();
+        QCOMPARE(visto, titolo);
+        QVERIFY(!QApplication::activeModalWidget());
+        QTRY_COMPARE(QApplication::activeWindow(), m);
+    }
+
     // The help file is handed to the desktop only when it is in the program folder.
     void helpOpensTheFileWhenPresent_data()
     {
