@@ -121,6 +121,65 @@ private slots:
             QVERIFY(messaggio.contains("Esportare meno dichiarazioni alla volta"));
         }
     }
+
+    // The same limit met by a real run: one declaration whose two sheets have that many DR
+    // modules together (a BB line each). At 100,000 the run is refused with the count and the
+    // advice, writes no file (an earlier file of that name stays as it was) and marks
+    // nothing; at 99,999 it completes.
+    void troppiRecordInUnaCorsa_data()
+    {
+        QTest::addColumn<int>("moduli");
+        QTest::newRow("99,999 BB") << 99999;
+        QTest::newRow("100,000 BB") << 100000;
+    }
+    void troppiRecordInUnaCorsa()
+    {
+        QFETCH(int, moduli);
+        const bool rifiuto = moduli > 99999;
+        const QString path = et::makeDb(dir.path(), QStringLiteral("l%1.db").arg(++contatore));
+        et::Db d(path);
+        const qint64 sa = d.dichiarazione("01234567897", "BIANCHI SRL");
+        // Two sheets: a sheet numbers its modules in five digits too.
+        for (const auto &[codice, quanti] : {std::pair{"150101", 50000}, std::pair{"150102", moduli - 50000}}) {
+            const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", codice}, {"qtaTerzi", q(5)}, {"umiTerzi", 1}});
+            QVERIFY(d.cn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                             "INSERT INTO ModRif (RifID, tipoMod, codFisc, ragSoc, prvIstat, comIstat, qtaMod, umiMod) "
+                                             "SELECT ?, 1, '01234567897', 'DITTA', 58, 91, ?, 1 FROM n"),
+                              {Value(quanti), Value(rif), q(5)}));
+        }
+        RichiestaEsportazione rq;
+        rq.file = dir.filePath(QStringLiteral("l%1.000").arg(contatore));
+        {
+            QFile prima(rq.file);
+            QVERIFY(prima.open(QIODevice::WriteOnly));
+            prima.write("file di prima\r\n");
+        }
+        rq.ora = QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9));
+        rq.ids = {sa};
+        rq.registra = true;
+        rq.expSaID = sa;
+        const EsitoEsportazione e = esegui(d.cn, rq);
+        QFile scritto(rq.file);
+        QVERIFY(scritto.open(QIODevice::ReadOnly));
+        const QByteArray contenuto = scritto.readAll();
+        if (rifiuto) {
+            QCOMPARE(e.stato, Stato::Errore);
+            QVERIFY2(e.messaggio.contains("100.000 record di tipo BB"), qPrintable(e.messaggio));
+            QVERIFY(e.messaggio.contains("al massimo 99.999"));
+            QVERIFY(e.messaggio.contains("Esportare meno dichiarazioni alla volta"));
+            QCOMPARE(contenuto, QByteArray("file di prima\r\n"));
+            QVERIFY(QDir(dir.path()).entryList({".~qub-*"}, QDir::Files | QDir::Hidden).isEmpty());
+            QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 0);
+        } else {
+            QCOMPARE(e.stato, Stato::Completata);
+            QCOMPARE(e.conteggi[size_t(BB)], 99999);
+            int bb = 0;
+            for (const QByteArray &r : et::righe(contenuto)) bb += r.startsWith("BB") ? 1 : 0;
+            QCOMPARE(bb, 99999);
+            QCOMPARE(et::controllaFile(contenuto), QString());
+            QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 1);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLimiti)
