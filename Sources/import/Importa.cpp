@@ -23,7 +23,7 @@
 
 namespace {
 
-// A colour written as the old &H00BBGGRR& value.
+// A colour given as 0x00BBGGRR: blue in the high byte, red in the low one.
 QColor vb(unsigned c) { return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)); }
 int px(int t) { return twips::twipsToPixels(t); }
 QRect tw(int x, int y, int w, int h) { return QRect(px(x), px(y), px(w), px(h)); }

@@ -32,7 +32,7 @@ inline bool isZero(const Dec &d)
     return true;
 }
 
-// The double taken at 15 significant digits, as Visual Basic converted it.
+// The double taken at 15 significant digits, as Visual Basic converts it.
 inline Dec fromDouble(double v)
 {
     Dec d;

@@ -26,7 +26,7 @@ enum class Rounding {
 // without a sign of its own; an empty section means the first one. The value
 // is rounded to the decimal places of the pattern before anything else (so
 // 0,004 with "0.00" counts as zero and shows "0,00", never "-0,00").
-// A double is first taken at 15 significant digits, as Visual Basic did, so
+// A double is first taken at 15 significant digits, as Visual Basic does, so
 // 1,005 with "0.00" gives "1,01".
 // Examples: format(1234.5, "#,##0.000") == "1.234,500"; format(7, "00") == "07";
 // format(-1234.5, "#,##0") == "-1.235"; format(0, "#,###") == "";
