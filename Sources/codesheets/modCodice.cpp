@@ -122,6 +122,13 @@ void modCodice::avviaConCodici()
     banda->riempi();
 }
 
+QWidget *modCodice::apriConCodici(modCodice *finestra)
+{
+    moduleFrame::apriAgganciato(finestra);
+    finestra->banda->riempi();
+    return finestra;
+}
+
 void modCodice::disponiCorpo(const QSize &size)
 {
     if (!banda) return;
@@ -155,18 +162,15 @@ void modCodice::abilitaLista(bool piena)
 
 modControparteCodice::modControparteCodice(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock,
                                              bool ricevuti, QWidget *parent)
-    : modCodice(famiglia, d, dock, ricevuti, parent)
+    : moduloControparte(famiglia, d, dock, ricevuti, parent)
 {
-    cp = new counterpart(this, pagina);
-    btnLista->setParent(cp->pannelloSoggetto);
-    nav->setParent(cp->pannelloSoggetto);
+    creaControparte(this, pagina);
     sllQuantita = new slxLabel(QString(), pagina);
     sllQuantita->setObjectName(QStringLiteral("sll6"));
     sllQuantita->setAppearance(3);
     for (const CampoQuantita &q : moduleFrame::descrittore().quantita) qta.aggiungi(q, sllQuantita);
     cp->azzeraFamiglia = [this](bool) { qta.azzera(); };
     cp->latoApplicato = [this](counterpart::Lato, bool) { disponiPagina(pagina->size()); };
-    form()->validate = [this](QWidget *c, bool &cancel) { valida(c, cancel); };
     // After the block's own handling of the click (connected first), before the
     // window's (RT's "Privati", connected later, may show a module with its focus).
     for (QRadioButton *o : {cp->optPrivati, cp->optItalia, cp->optEstero}) {
@@ -189,20 +193,13 @@ void modControparteCodice::disponiPagina(const QSize &size)
 {
     if (!cp) return;
     const int w = size.width();
-    int y = yControparte;
-    cp->pannelloSoggetto->setGeometry(0, y, w, cp->altezzaSoggetto());
-    y += cp->altezzaSoggetto() + gapPannelli;
+    int y = disponiSoggetto(yControparte, w);
     const int hIt = cp->altezzaItalia();
     const int hEst = cp->altezzaEstero() + 4;
     const int hQta = altezzaCampo + 16;
     const bool estero = cp->lato() == counterpart::Lato::Estero;
     if (!corta()) {
-        cp->pannelloItalia->setGeometry(0, y, w, hIt);
-        cp->pannelloItalia->show();
-        y += hIt + gapPannelli;
-        cp->pannelloEstero->setGeometry(0, y, w, hEst);
-        cp->pannelloEstero->show();
-        y += hEst + gapPannelli;
+        y = impilaSedi(y, w, hIt, hEst);
     } else if (estero) {
         // Short room: the two site panels share one place, the chosen side's shown.
         cp->pannelloItalia->hide();
@@ -217,74 +214,12 @@ void modControparteCodice::disponiPagina(const QSize &size)
     }
     sllQuantita->setGeometry(0, y, w, hQta);
     cp->disponi();
-    const int xl = cp->xDopoCodice() + 40;
-    btnLista->setGeometry(xl, 23, 28, altezzaCampo + 2);
-    nav->setGeometry(xl + 32, 22, qMax(120, w - xl - 32 - margine), altezzaCampo + 4);
+    disponiNavigatore(w);
     for (campiQuantita::Campo &c : qta.campi) {
         c.etichetta->setGeometry(margine, 8, colQuantita - 8, altezzaCampo);
         c.slt->setGeometry(margine + colQuantita, 8, 120, altezzaCampo);
         if (c.kgt) c.kgt->setGeometry(margine + colQuantita + 124, 8, 56, altezzaCampo);
     }
-}
-
-void modControparteCodice::abilitaLista(bool piena)
-{
-    modCodice::abilitaLista(piena);
-}
-
-void modControparteCodice::mostraModulo(bool conFocus)
-{
-    cp->mostra(rs());
-    qta.mostra(rs());
-    if (conFocus) {
-        if (cp->lato() == counterpart::Lato::Privati) {
-            recordWindow::fuocoSenzaControllo(qta.campi.front().slt);
-        } else {
-            cp->sltCodFisc->SelectAll();
-            recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
-        }
-    }
-}
-
-void modControparteCodice::nuovoModulo(bool conFocus)
-{
-    cp->nuovo();
-    qta.azzera();
-    if (conFocus) recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
-}
-
-bool modControparteCodice::controllaModulo()
-{
-    if (!cp->controlla()) return false;
-    if (moduleFrame::descrittore().controllaQuantita && !qta.primaIndicata()) return false;
-    return true;
-}
-
-bool modControparteCodice::scriviModulo(Recordset &r, bool)
-{
-    return cp->scrivi(r) && qta.scrivi(r);
-}
-
-bool modControparteCodice::scriviCollegati(int, bool nuovo)
-{
-    return cp->registro(nuovo);
-}
-
-void modControparteCodice::dopoSalvataggio(bool nuovo)
-{
-    cp->salvato(nuovo);
-    if (cp->lato() == counterpart::Lato::Privati) recordWindow::fuocoSenzaControllo(qta.campi.front().slt);
-    else recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
-}
-
-void modControparteCodice::salvataggioAnnullato(bool)
-{
-    cp->annullato();
-}
-
-void modControparteCodice::valida(QWidget *c, bool &cancel)
-{
-    if (validaControparteEQuantita(*cp, qta, c, cancel)) segnaModifica();
 }
 
 // ------------------------------------------------------------------ RT
@@ -308,6 +243,7 @@ ModuleDescriptor RT_CODICE::descrittore(const codicimod::Famiglia &f, const QStr
     d.colonnaTrattamento = QStringLiteral("discDep");
     // A foreign origin names its Reg. (CE) code as well as the treatment type.
     d.controparte.regCEConTrattamento = true;
+    d.controparte.adottaCodiceSuNuovo = f.adottaCodiceSuNuovo;
     d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità ricevuta nell'anno:"), true, false}};
     d.altezzaCortaTwips = 7215;
     return d;
@@ -488,6 +424,7 @@ ModuleDescriptor DR_CODICE::descrittore(const codicimod::Famiglia &f, const QStr
     d.controparte.titoloSoggetto = QStringLiteral("Soggetto destinatario del rifiuto");
     d.controparte.titoloItalia = QStringLiteral("Sede impianto di destinazione (se di provenienza nazionale):");
     d.controparte.titoloEstero = QStringLiteral("Nel caso in cui il rifiuto sia di destinazione non nazionale indicare:");
+    d.controparte.adottaCodiceSuNuovo = f.adottaCodiceSuNuovo;
     d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità conferita nell'anno:"), true, false}};
     d.altezzaCortaTwips = 7710;
     // The operation rows of the family (base), lists 11 and 12.
@@ -636,14 +573,17 @@ ModuleDescriptor TE_CODICE::descrittore(const codicimod::Famiglia &f, const QStr
     // quantity.
     d.controparte.carrierAzzeraQuantita = true;
     d.controparte.carrierFuocoQuantita = true;
+    // A carrier just added keeps its code field open: another code typed there is
+    // looked up as on "[Nuovo]" (after the question on pending changes).
+    d.controparte.codiceApertoDopoInserimento = true;
     d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità trasportata:"), true, false}};
     return d;
 }
 
 TE_CODICE::TE_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
-    : modCodice(famiglia, d, dock, false, parent)
+    : moduloControparte(famiglia, d, dock, false, parent)
 {
-    cp = new counterpart(this, pagina);
+    creaControparte(this, pagina);
     for (const CampoQuantita &q : moduleFrame::descrittore().quantita) qta.aggiungi(q, cp->pannelloSoggetto);
     cp->campoQuantita = qta.campi.front().slt;
     // A tiny field in the panel's colour: the Tab after the unit stops there.
@@ -654,7 +594,6 @@ TE_CODICE::TE_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor
     lv->setColumnWidth(0, 170);
     lv->setColumnWidth(2, 50);
     cp->azzeraFamiglia = [this](bool) { qta.azzera(); };
-    form()->validate = [this](QWidget *c, bool &cancel) { valida(c, cancel); };
     // A code shows its first carrier by name (the new-carrier row when it has none).
     banda->dopoCaricamento = [this] {
         if (lv->topLevelItemCount() > 0) mostraElemento(lv->topLevelItem(0));
@@ -674,64 +613,6 @@ void TE_CODICE::disponiPagina(const QSize &size)
         if (c.kgt) c.kgt->setGeometry(margine + 296, y, 56, altezzaCampo);
     }
     tappo->setGeometry(margine + 356, y + 4, 2, 2);
-}
-
-QStringList TE_CODICE::testiElemento(const Recordset &r)
-{
-    return counterpart::testiTrasportatore(r);
-}
-
-void TE_CODICE::mostraModulo(bool)
-{
-    cp->mostra(rs());
-    qta.mostra(rs());
-    cp->abilitaCodice(false);
-}
-
-void TE_CODICE::nuovoModulo(bool conFocus)
-{
-    cp->nuovo();
-    qta.azzera();
-    cp->dittaTrovata = true;
-    cp->abilitaCodice(true);
-    if (conFocus) recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
-}
-
-bool TE_CODICE::controllaModulo()
-{
-    if (!cp->controlla()) return false;
-    if (moduleFrame::descrittore().controllaQuantita && !qta.primaIndicata()) return false;
-    return true;
-}
-
-bool TE_CODICE::scriviModulo(Recordset &r, bool nuovo)
-{
-    // The code of a saved carrier is never rewritten.
-    const bool ok = nuovo ? cp->scrivi(r) : r.setField(QStringLiteral("ragSoc"), strToNull(cp->sltNome->value()));
-    return ok && qta.scrivi(r);
-}
-
-bool TE_CODICE::scriviCollegati(int, bool nuovo)
-{
-    return cp->registro(nuovo);
-}
-
-void TE_CODICE::dopoSalvataggio(bool nuovo)
-{
-    cp->salvato(nuovo);
-    // A carrier just added keeps its code field open: another code typed there is
-    // looked up as on "[Nuovo]" (after the question on pending changes).
-    if (nuovo) cp->sltCodFisc->setValue(Value(cp->codFiscMostrato));
-}
-
-void TE_CODICE::salvataggioAnnullato(bool)
-{
-    cp->annullato();
-}
-
-void TE_CODICE::valida(QWidget *c, bool &cancel)
-{
-    if (validaControparteEQuantita(*cp, qta, c, cancel)) segnaModifica();
 }
 
 // ------------------------------------------------------------------ MG
@@ -760,7 +641,7 @@ mgTabelle MG_CODICE::tabelle(const codicimod::Famiglia &f)
 }
 
 MG_CODICE::MG_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
-    : modCodice(famiglia, d, dock, false, parent)
+    : moduloMG(famiglia, d, dock, false, parent)
 {
     // The window sets its own child code (MG-VEIC 24, MG-RAEE 34; MG-IMB none: the
     // sheet's 44 stays).
@@ -769,17 +650,12 @@ MG_CODICE::MG_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor
     nav->hide();
     btnLista->hide();
     btnNuovo->hide();
-    body = new mgBody(tabelle(famiglia), pagina);
-    coloraGriglie(body->ops);
-    connect(body, &mgBody::modificato, this, [this] { segnaModifica(); });
+    auto *corpoMG = new mgBody(tabelle(famiglia), pagina);
+    // The family's colours before the code lists fill the grids.
+    coloraGriglie(corpoMG->ops);
+    usaCorpoMG(this, corpoMG);
     // Enter in the stopper after the last unit moves on like Tab.
     if (body->tappo) body->tappo->installEventFilter(this);
-    body->setHelpContext(moduleFrame::descrittore().helpId);
-    if (db) body->caricaCodici(db->qubCnn);
-    form()->validate = [this](QWidget *c, bool &cancel) {
-        if (body->valida(c, cancel)) return;
-        form()->defaultValidate(c, cancel);
-    };
 }
 
 bool MG_CODICE::eventFilter(QObject *o, QEvent *e)
@@ -804,35 +680,4 @@ void MG_CODICE::disponiCorpo(const QSize &size)
 void MG_CODICE::disponiPagina(const QSize &size)
 {
     if (body) body->setGeometry(0, 0, size.width(), size.height());
-}
-
-void MG_CODICE::mostraModulo(bool)
-{
-    if (db) body->mostraModulo(rs(), db->qubCnn);
-}
-
-void MG_CODICE::nuovoModulo(bool)
-{
-    body->nuovoModulo();
-}
-
-bool MG_CODICE::controllaModulo()
-{
-    return body->controlla(idModulo() != 0);
-}
-
-bool MG_CODICE::scriviModulo(Recordset &r, bool)
-{
-    return body->scriviColonne(r);
-}
-
-bool MG_CODICE::scriviCollegati(int id, bool)
-{
-    if (!db) return false;
-    DbError e;
-    if (!body->scriviRighe(db->qubCnn, id, &e)) {
-        setErrFromDb(e);
-        return false;
-    }
-    return true;
 }

@@ -9,9 +9,8 @@
 // code are shown at a time: the code band (bandaCodici) chooses the code (and, in the
 // packaging RT, its group), which is part of the modules' parent filter (sheet key,
 // rifCod[, mbFlag]), and a new code reloads the modules (moduleFrame::ricarica).
-#include "moduleFrame.h"
-#include "counterpart.h"
-#include "mgBody.h"
+#include "moduloControparte.h"
+#include "mgWindow.h"
 #include "opGrids.h"
 #include "codiciModulo.h"
 #include <QPointer>
@@ -43,6 +42,8 @@ public:
 
     // Starts the window (avvia) and fills its code list, which chooses a code.
     void avviaConCodici();
+    // Shows the window below the dock's sheet (apriAgganciato) and fills its code list.
+    static QWidget *apriConCodici(modCodice *finestra);
 
     bandaCodici *banda = nullptr;
     QWidget *pagina = nullptr;   // the family's controls, below the code band
@@ -60,29 +61,17 @@ private:
 };
 
 // The counterpart module windows RT and DR: the counterpart block, the
-// quantity of the year with its unit, the navigator.
-class modControparteCodice : public modCodice {
+// quantity of the year with its unit (qta: qtaMod), the navigator.
+class modControparteCodice : public moduloControparte<modCodice> {
     Q_OBJECT
 public:
     modControparteCodice(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, bool ricevuti,
                           QWidget *parent);
 
-    counterpart *cp = nullptr;
     slxLabel *sllQuantita = nullptr;   // sll(6)
-    campiQuantita qta;                 // qtaMod
 
 protected:
-    void mostraModulo(bool conFocus) override;
-    void nuovoModulo(bool conFocus) override;
-    bool controllaModulo() override;
-    bool scriviModulo(Recordset &rs, bool nuovo) override;
-    bool scriviCollegati(int id, bool nuovo) override;
-    void dopoSalvataggio(bool nuovo) override;
-    void salvataggioAnnullato(bool nuovo) override;
     void disponiPagina(const QSize &size) override;
-    void abilitaLista(bool piena) override;
-
-    void valida(QWidget *c, bool &cancel);
 
     // After a side (or subject) chosen with the mouse, `prima` the control that held the
     // focus before the click. The options take no focus on a click, so the focus stays
@@ -170,76 +159,64 @@ private:
 };
 
 // "Modulo TE-...": the carriers of the code, listed above (by name, "[Nuovo]" last), each
-// a fiscal code, a name and the quantity transported.
-class TE_CODICE : public modCodice {
+// a fiscal code, a name and the quantity transported (qta: qtaMod). A carrier just added
+// keeps its code field open.
+class TE_CODICE : public moduloControparte<modCodice> {
     Q_OBJECT
 public:
     TE_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
     static ModuleDescriptor descrittore(const codicimod::Famiglia &famiglia, const QString &nome);
 
-    counterpart *cp = nullptr;
-    campiQuantita qta;        // qtaMod
     slxText *tappo = nullptr;
 
 protected:
-    void mostraModulo(bool conFocus) override;
-    void nuovoModulo(bool conFocus) override;
-    bool controllaModulo() override;
-    bool scriviModulo(Recordset &rs, bool nuovo) override;
-    bool scriviCollegati(int id, bool nuovo) override;
-    void dopoSalvataggio(bool nuovo) override;
-    void salvataggioAnnullato(bool nuovo) override;
-    QStringList testiElemento(const Recordset &rs) override;
     void disponiPagina(const QSize &size) override;
-
-private:
-    void valida(QWidget *c, bool &cancel);
 };
 
 // "Modulo MG-...": the local unit's own recovery and disposal of the code, one module
 // per code: the MG body over the family's modules and operation rows. No navigator and no "Nuovo modulo": a
 // code without a module shows an empty one, saved on the first "Salva modulo".
-class MG_CODICE : public modCodice {
+class MG_CODICE : public moduloMG<modCodice> {
     Q_OBJECT
 public:
     MG_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
     static ModuleDescriptor descrittore(const codicimod::Famiglia &famiglia, const QString &nome);
     static mgTabelle tabelle(const codicimod::Famiglia &famiglia);
 
-    mgBody *body = nullptr;
-
 protected:
-    void mostraModulo(bool conFocus) override;
-    void nuovoModulo(bool conFocus) override;
-    bool controllaModulo() override;
-    bool scriviModulo(Recordset &rs, bool nuovo) override;
-    bool scriviCollegati(int id, bool nuovo) override;
     void disponiCorpo(const QSize &size) override;
     void disponiPagina(const QSize &size) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 };
 
-// Opens a module window of a family docked below the dock's sheet and fills its code
-// list (the openers of the registrations).
-template <class W>
-W *apriModulo(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock)
-{
-    auto *w = new W(famiglia, d, dock);
-    moduleFrame::apriAgganciato(w);
-    w->banda->riempi();
-    return w;
-}
+// A family's four module windows: its table and the descriptor of each window, the DR
+// window being the family's own where it has one. Each family publishes one, made of its
+// functions (moduliVeicoli::finestre, ...), which both its registration and the tests
+// build the windows with.
+template <class DR = DR_CODICE>
+struct finestreCodice {
+    const codicimod::Famiglia &(*famiglia)();
+    ModuleDescriptor (*rt)();
+    ModuleDescriptor (*dr)();
+    ModuleDescriptor (*te)();
+    ModuleDescriptor (*mg)();
+
+    // The windows, built and not yet started (tests start them with avviaConCodici).
+    RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent = nullptr) const { return new RT_CODICE(famiglia(), rt(), dock, parent); }
+    DR *nuovoDR(sheetDock *dock, QWidget *parent = nullptr) const { return new DR(famiglia(), dr(), dock, parent); }
+    TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent = nullptr) const { return new TE_CODICE(famiglia(), te(), dock, parent); }
+    MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent = nullptr) const { return new MG_CODICE(famiglia(), mg(), dock, parent); }
+};
 
 // Registers the four module windows of a family with the sheets' dock: RT, DR, TE and MG
-// under the codes primo .. primo + 3, each opened with its descriptor. DR is the
-// family's own DR window where it has one.
-template <class DR = DR_CODICE>
-void registraModuliCodice(const codicimod::Famiglia &famiglia, int primo, ModuleDescriptor (*rt)(),
-                          ModuleDescriptor (*dr)(), ModuleDescriptor (*te)(), ModuleDescriptor (*mg)())
+// under the codes primo .. primo + 3, each shown below the sheet with its code list
+// filled.
+template <class DR>
+void registraModuliCodice(const finestreCodice<DR> &f, int primo)
 {
-    const codicimod::Famiglia *f = &famiglia;
-    sheetDock::registraModulo(f->tipoScheda, primo, [f, rt](sheetDock &d, int) -> QWidget * { return apriModulo<RT_CODICE>(*f, rt(), &d); });
-    sheetDock::registraModulo(f->tipoScheda, primo + 1, [f, dr](sheetDock &d, int) -> QWidget * { return apriModulo<DR>(*f, dr(), &d); });
-    sheetDock::registraModulo(f->tipoScheda, primo + 2, [f, te](sheetDock &d, int) -> QWidget * { return apriModulo<TE_CODICE>(*f, te(), &d); });
-    sheetDock::registraModulo(f->tipoScheda, primo + 3, [f, mg](sheetDock &d, int) -> QWidget * { return apriModulo<MG_CODICE>(*f, mg(), &d); });
+    const QString tipo = f.famiglia().tipoScheda;
+    sheetDock::registraModulo(tipo, primo, [f](sheetDock &d, int) { return modCodice::apriConCodici(f.nuovoRT(&d)); });
+    sheetDock::registraModulo(tipo, primo + 1, [f](sheetDock &d, int) { return modCodice::apriConCodici(f.nuovoDR(&d)); });
+    sheetDock::registraModulo(tipo, primo + 2, [f](sheetDock &d, int) { return modCodice::apriConCodici(f.nuovoTE(&d)); });
+    sheetDock::registraModulo(tipo, primo + 3, [f](sheetDock &d, int) { return modCodice::apriConCodici(f.nuovoMG(&d)); });
 }

@@ -95,6 +95,8 @@ const codicimod::Famiglia &famiglia()
         x.regola = codicimod::Regola::Presenza;
         x.regolaPrimo = codicimod::RegolaPrimo::Presenza;
         x.condizioneRicevuti = QStringLiteral("Posizione < 3");
+        // RT and DR: a code typed on a new module is adopted.
+        x.adottaCodiceSuNuovo = true;
         x.colonnaGruppo = QStringLiteral("mbFlag");
         x.coloreSfondo = QStringLiteral("#FFFFC0");
         x.coloreBande = QStringLiteral("#F0E68C");
@@ -109,6 +111,8 @@ const codicimod::Famiglia &famiglia()
     return f;
 }
 
+namespace {
+
 ModuleDescriptor rt()
 {
     ModuleDescriptor d = RT_CODICE::descrittore(famiglia(), QStringLiteral("RT-IMB"), true);
@@ -120,8 +124,6 @@ ModuleDescriptor rt()
     d.privati = TipoPrivati::Nessuno;
     d.controparte.lati = LatoItalia | LatoEstero;
     d.controparte.etichettaLati = QStringLiteral("Origine del rifiuto:");
-    // A typed code on a new module is adopted.
-    d.controparte.adottaCodiceSuNuovo = true;
     return d;
 }
 
@@ -131,8 +133,6 @@ ModuleDescriptor dr()
     d.codiceFiglio = 42;
     d.titolo = QStringLiteral("Modulo DR-IMB - Rifiuti da imballaggi conferiti a terzi");
     d.helpId = 55;
-    // A typed code on a new module is adopted.
-    d.controparte.adottaCodiceSuNuovo = true;
     return d;
 }
 
@@ -155,15 +155,14 @@ ModuleDescriptor mg()
     return d;
 }
 
-RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent) { return new RT_CODICE(famiglia(), rt(), dock, parent); }
-DR_IMB *nuovoDR(sheetDock *dock, QWidget *parent) { return new DR_IMB(famiglia(), dr(), dock, parent); }
-TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent) { return new TE_CODICE(famiglia(), te(), dock, parent); }
-MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_CODICE(famiglia(), mg(), dock, parent); }
+} // namespace
+
+const finestreCodice<DR_IMB> finestre{famiglia, rt, dr, te, mg};
 
 } // namespace moduliImballaggi
 
 void registraModuliImballaggi()
 {
     using namespace moduliImballaggi;
-    registraModuliCodice<DR_IMB>(famiglia(), 41, rt, dr, te, mg);
+    registraModuliCodice(finestre, 41);
 }

@@ -3,7 +3,7 @@
 // third parties), DR-IMB (delivered to third parties), TE-IMB (carriers) and MG-IMB
 // (the local unit's own operations). They are the module windows of a waste
 // code (modCodice.h) on the packaging family (ModImb, RecModImb, RecImb, catalogue Codici
-// 31 always) with the descriptors below; what is truly theirs:
+// 31 always) with descriptors of their own; what is truly theirs:
 //   RT-IMB  no subjects (a firm or body, "Italia" or "Estero"); one item per code and
 //           group of the sheet ("<code> da sup. pubblica" / "<code> da sup. privata"),
 //           the group being part of the modules' filter and stored in mbFlag at insert;
@@ -42,16 +42,8 @@ private:
 namespace moduliImballaggi {
 // The family's tables, code-list rules and palette.
 const codicimod::Famiglia &famiglia();
-ModuleDescriptor rt();
-ModuleDescriptor dr();
-ModuleDescriptor te();
-ModuleDescriptor mg();
-
-// The windows, built and not yet started (tests start them with avviaConCodici).
-RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent = nullptr);
-DR_IMB *nuovoDR(sheetDock *dock, QWidget *parent = nullptr);
-TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent = nullptr);
-MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent = nullptr);
+// Its four windows with their descriptors: finestre.nuovoRT(dock), finestre.rt(), ...
+extern const finestreCodice<DR_IMB> finestre;
 } // namespace moduliImballaggi
 
 // Registers the openers of the packaging modules with the sheet dock: kind "IMB",

@@ -19,6 +19,8 @@ const codicimod::Famiglia &famiglia()
         x.regola = codicimod::Regola::Quantita;
         x.regolaPrimo = codicimod::RegolaPrimo::PrimaQuantita;
         x.condizioneRicevuti = QStringLiteral("Posizione < 3");
+        // RT and DR: a code typed on a new module is adopted.
+        x.adottaCodiceSuNuovo = true;
         x.coloreSfondo = QStringLiteral("#D8E1E8");
         x.coloreBande = QStringLiteral("#D8E1E8");
         x.coloreTesto = QStringLiteral("#014C63");
@@ -32,6 +34,8 @@ const codicimod::Famiglia &famiglia()
     return f;
 }
 
+namespace {
+
 ModuleDescriptor rt()
 {
     ModuleDescriptor d = RT_CODICE::descrittore(famiglia(), QStringLiteral("RT-RAEE"));
@@ -43,8 +47,6 @@ ModuleDescriptor rt()
     d.soggetti = true;
     d.valoreDistributori = 2;
     d.controparte.etichettaLati = QStringLiteral("Origine del rifiuto:");
-    // A typed code on a new module is adopted.
-    d.controparte.adottaCodiceSuNuovo = true;
     return d;
 }
 
@@ -54,8 +56,6 @@ ModuleDescriptor dr()
     d.codiceFiglio = 32;
     d.titolo = QStringLiteral("Modulo DR-RAEE - Rifiuti da apparecchiature elettriche ed elettroniche conferiti a terzi");
     d.helpId = 0;
-    // A typed code on a new module is adopted.
-    d.controparte.adottaCodiceSuNuovo = true;
     return d;
 }
 
@@ -82,15 +82,14 @@ ModuleDescriptor mg()
     return d;
 }
 
-RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent) { return new RT_CODICE(famiglia(), rt(), dock, parent); }
-DR_CODICE *nuovoDR(sheetDock *dock, QWidget *parent) { return new DR_CODICE(famiglia(), dr(), dock, parent); }
-TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent) { return new TE_CODICE(famiglia(), te(), dock, parent); }
-MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_CODICE(famiglia(), mg(), dock, parent); }
+} // namespace
+
+const finestreCodice<> finestre{famiglia, rt, dr, te, mg};
 
 } // namespace moduliRaee
 
 void registraModuliRaee()
 {
     using namespace moduliRaee;
-    registraModuliCodice(famiglia(), 31, rt, dr, te, mg);
+    registraModuliCodice(finestre, 31);
 }

@@ -3,7 +3,7 @@
 // (waste received from third parties), DR-RAEE (delivered to third parties), TE-RAEE
 // (carriers) and MG-RAEE (the local unit's own operations). They are the module
 // windows of a waste code (modCodice.h) on the RAEE family (ModRaee, RecModRaee, RecRaee,
-// catalogue Codici of codType = tipoScheda) with the descriptors below; what is truly
+// catalogue Codici of codType = tipoScheda) with descriptors of their own; what is truly
 // theirs is told there:
 //   RT-RAEE  the subject strip "Impresa o ente" / "Privati" / "Distributori"
 //            (Privati 0, -1, 2; private is Privati = -1), received codes Posizione < 3;
@@ -18,16 +18,8 @@
 namespace moduliRaee {
 // The family's tables, code-list rules and palette.
 const codicimod::Famiglia &famiglia();
-ModuleDescriptor rt();
-ModuleDescriptor dr();
-ModuleDescriptor te();
-ModuleDescriptor mg();
-
-// The windows, built and not yet started (tests start them with avviaConCodici).
-RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent = nullptr);
-DR_CODICE *nuovoDR(sheetDock *dock, QWidget *parent = nullptr);
-TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent = nullptr);
-MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent = nullptr);
+// Its four windows with their descriptors: finestre.nuovoRT(dock), finestre.rt(), ...
+extern const finestreCodice<> finestre;
 } // namespace moduliRaee
 
 // Registers the openers of the RAEE modules with the sheet dock: kind "RAEE", codes

@@ -26,6 +26,8 @@ const codicimod::Famiglia &famiglia()
     return f;
 }
 
+namespace {
+
 ModuleDescriptor rt()
 {
     ModuleDescriptor d = RT_CODICE::descrittore(famiglia(), QStringLiteral("RT-VEIC"));
@@ -62,15 +64,14 @@ ModuleDescriptor mg()
     return d;
 }
 
-RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent) { return new RT_CODICE(famiglia(), rt(), dock, parent); }
-DR_CODICE *nuovoDR(sheetDock *dock, QWidget *parent) { return new DR_CODICE(famiglia(), dr(), dock, parent); }
-TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent) { return new TE_CODICE(famiglia(), te(), dock, parent); }
-MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent) { return new MG_CODICE(famiglia(), mg(), dock, parent); }
+} // namespace
+
+const finestreCodice<> finestre{famiglia, rt, dr, te, mg};
 
 } // namespace moduliVeicoli
 
 void registraModuliVeicoli()
 {
     using namespace moduliVeicoli;
-    registraModuliCodice(famiglia(), 21, rt, dr, te, mg);
+    registraModuliCodice(finestre, 21);
 }

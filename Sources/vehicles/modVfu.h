@@ -3,7 +3,7 @@
 // received from third parties), DR-VEIC (delivered to third parties), TE-VEIC (carriers)
 // and MG-VEIC (the local unit's own operations). They are the module windows of a waste
 // code (modCodice.h) on the vehicle family (ModVfu, RecModVfu, RecVfu, catalogue Codici
-// of codType = tipoScheda) with the descriptors below:
+// of codType = tipoScheda) with descriptors of their own:
 //   RT-VEIC  origins "Privati" (one module per code, shown first), "Italia", "Estero";
 //   DR-VEIC  operation lists 11 and 12, cells open once the module is stored;
 //   TE-VEIC  quantity required, a code not in the list starts over at 0 "Kg";
@@ -14,16 +14,8 @@
 namespace moduliVeicoli {
 // The family's tables, code-list rules and palette.
 const codicimod::Famiglia &famiglia();
-ModuleDescriptor rt();
-ModuleDescriptor dr();
-ModuleDescriptor te();
-ModuleDescriptor mg();
-
-// The windows, built and not yet started (tests start them with avviaConCodici).
-RT_CODICE *nuovoRT(sheetDock *dock, QWidget *parent = nullptr);
-DR_CODICE *nuovoDR(sheetDock *dock, QWidget *parent = nullptr);
-TE_CODICE *nuovoTE(sheetDock *dock, QWidget *parent = nullptr);
-MG_CODICE *nuovoMG(sheetDock *dock, QWidget *parent = nullptr);
+// Its four windows with their descriptors: finestre.nuovoRT(dock), finestre.rt(), ...
+extern const finestreCodice<> finestre;
 } // namespace moduliVeicoli
 
 // Registers the openers of the vehicle modules with the sheet dock: kind "VFU", codes

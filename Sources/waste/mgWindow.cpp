@@ -35,6 +35,26 @@ void registraModuloMG()
     sheetDock::registraModulo(QStringLiteral("RIF"), 4, [](sheetDock &dock, int) -> QWidget * { return MG_SP::apri(&dock); });
 }
 
+// ------------------------------------------------------------------ the body
+
+void parteMG::usaCorpoMG(moduleFrame *finestra, mgBody *corpo)
+{
+    finestra_ = finestra;
+    body = corpo;
+    QObject::connect(body, &mgBody::modificato, finestra, [finestra] { finestra->segnaModifica(); });
+    body->setHelpContext(finestra->descrittore().helpId);
+    if (db) body->caricaCodici(db->qubCnn);
+    finestra->form()->validate = [this](QWidget *c, bool &cancel) {
+        if (body->valida(c, cancel)) return;
+        finestra_->form()->defaultValidate(c, cancel);
+    };
+}
+
+void parteMG::mostraMG()
+{
+    if (db) body->mostraModulo(finestra_->rs(), db->qubCnn);
+}
+
 // ------------------------------------------------------------------ the family
 
 const QList<MG_SP::VoceImpianto> &MG_SP::impianti()
@@ -96,7 +116,7 @@ ModuleDescriptor MG_SP::descrittoreMG()
 // ------------------------------------------------------------------ the window
 
 MG_SP::MG_SP(sheetDock *dock, QWidget *parent)
-    : moduleFrame(descrittoreMG(), dock, parent), tabelle_(mgTabelle::rif())
+    : moduloMG(descrittoreMG(), dock, parent), tabelle_(mgTabelle::rif())
 {
     setObjectName(QStringLiteral("MG_SP"));
     costruisci();
@@ -132,16 +152,7 @@ void MG_SP::costruisci()
 
     btnLista->setToolTip(QStringLiteral("Apre lista dei moduli MG inseriti"));
 
-    body = new mgBody(tabelle_, corpo);
-    connect(body, &mgBody::modificato, this, [this] { segnaModifica(); });
-    body->setHelpContext(descrittore().helpId);
-    if (db) body->caricaCodici(db->qubCnn);
-
-    // The fields of the body are checked by the body; the others as the form says.
-    form()->validate = [this](QWidget *c, bool &cancel) {
-        if (body->valida(c, cancel)) return;
-        form()->defaultValidate(c, cancel);
-    };
+    usaCorpoMG(this, new mgBody(tabelle_, corpo));
 
     // The list panel, hidden until asked for.
     panList = new QFrame(this);
@@ -265,29 +276,24 @@ QString MG_SP::descImpianto(qint64 codice) const
 
 void MG_SP::mostraModulo(bool conFocus)
 {
-    if (db) body->mostraModulo(rs(), db->qubCnn);
+    mostraMG();
     selezionaImpianto(nullToLng(rs().field(QStringLiteral("Privati"))));
     if (conFocus) recordWindow::fuocoSenzaControllo(Impianto);
 }
 
 void MG_SP::nuovoModulo(bool conFocus)
 {
-    body->nuovoModulo();
+    moduloMG::nuovoModulo(conFocus);
     Impianto->setCurrentIndex(0);
     if (conFocus) recordWindow::fuocoSenzaControllo(Impianto);
 }
 
-bool MG_SP::controllaModulo()
+bool MG_SP::scriviModulo(Recordset &r, bool nuovo)
 {
-    return body->controlla(idModulo() != 0);
+    return moduloMG::scriviModulo(r, nuovo) && r.setField(QStringLiteral("Privati"), Value(codiceImpianto()));
 }
 
-bool MG_SP::scriviModulo(Recordset &r, bool)
-{
-    return body->scriviColonne(r) && r.setField(QStringLiteral("Privati"), Value(codiceImpianto()));
-}
-
-bool MG_SP::scriviCollegati(int id, bool)
+bool parteMG::scriviRigheMG(int id)
 {
     if (!db) return false;
     DbError e;

@@ -23,7 +23,45 @@ class QTreeWidgetItem;
 // Registers the opener of the MG module with the waste sheet RIF.
 void registraModuloMG();
 
-class MG_SP : public moduleFrame {
+// The MG body of an MG window (the RIF one and those of a waste code) with the steps
+// the frame's hooks run over it.
+class parteMG {
+public:
+    mgBody *body = nullptr;
+
+protected:
+    parteMG() = default;
+    ~parteMG() = default;
+
+    // Takes `corpo` as the window's body: its changes mark the module changed, it gets
+    // the window's help and its code lists; the form checks its fields first, the other
+    // controls as the form says.
+    void usaCorpoMG(moduleFrame *finestra, mgBody *corpo);
+    void mostraMG();
+    // The operation rows, inside the save's transaction once the module row was written
+    // under `id`: false with the error left in Err(), for the frame to show.
+    bool scriviRigheMG(int id);
+
+private:
+    moduleFrame *finestra_ = nullptr;
+};
+
+// An MG window on a frame: the module is the MG body (shown, new, check, columns,
+// operation rows); the window adds what is its own.
+template <class Cornice>
+class moduloMG : public Cornice, public parteMG {
+public:
+    using Cornice::Cornice;
+
+protected:
+    void mostraModulo(bool) override { mostraMG(); }
+    void nuovoModulo(bool) override { body->nuovoModulo(); }
+    bool controllaModulo() override { return body->controlla(this->idModulo() != 0); }
+    bool scriviModulo(Recordset &rs, bool) override { return body->scriviColonne(rs); }
+    bool scriviCollegati(int id, bool) override { return scriviRigheMG(id); }
+};
+
+class MG_SP : public moduloMG<moduleFrame> {
     Q_OBJECT
 public:
     explicit MG_SP(sheetDock *dock, QWidget *parent = nullptr);
@@ -41,7 +79,6 @@ public:
     // ---- controls -----------------------------------------------------------------------
     slxLabel *lblImpianto = nullptr;
     QComboBox *Impianto = nullptr;
-    mgBody *body = nullptr;
     QFrame *panList = nullptr;          // "Elenco dei moduli MG"
     QTreeWidget *lvMG = nullptr;        // its list: "Tipologia impianto", "Nr."
     slxButton *slbSeleziona = nullptr;  // "Seleziona"
@@ -67,9 +104,7 @@ public:
 protected:
     void mostraModulo(bool conFocus) override;
     void nuovoModulo(bool conFocus) override;
-    bool controllaModulo() override;
     bool scriviModulo(Recordset &rs, bool nuovo) override;
-    bool scriviCollegati(int id, bool nuovo) override;
     void dopoSalvataggio(bool nuovo) override;
     void dopoEliminazione(int idEliminato) override;
     void disponiCorpo(const QSize &size) override;

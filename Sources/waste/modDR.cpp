@@ -1,13 +1,8 @@
 #include "modDR.h"
 #include "wasteModules.h"
-#include "recordWindow.h"
-#include "hNav.h"
-#include "slxForm.h"
 #include "slxText.h"
 #include "slxLabel.h"
-#include "slxButton.h"
 #include "comboKgt.h"
-#include "modFunz.h"
 
 const QString DR_SP::messaggioEstero = QStringLiteral(
     "La quantità conferita all'estero nell'anno dev'essere uguale alla somma delle quantità relative alle attività svolte a destinazione.");
@@ -55,20 +50,17 @@ DR_SP *DR_SP::apri(sheetDock *dock)
     return static_cast<DR_SP *>(apriAgganciato(new DR_SP(dock)));
 }
 
-DR_SP::DR_SP(sheetDock *dock, QWidget *parent) : moduleFrame(descrittore(), dock, parent)
+DR_SP::DR_SP(sheetDock *dock, QWidget *parent) : moduloControparte(descrittore(), dock, parent)
 {
     costruisci();
-    form()->validate = [this](QWidget *c, bool &cancel) { valida(c, cancel); };
 }
 
 DR_SP::~DR_SP() = default;
 
 void DR_SP::costruisci()
 {
-    cp = new counterpart(this, corpo);
     // The navigator and the module list stand on the recipient's panel.
-    btnLista->setParent(cp->pannelloSoggetto);
-    nav->setParent(cp->pannelloSoggetto);
+    creaControparte(this, corpo);
 
     sllQuantita = new slxLabel(QString(), corpo);
     sllQuantita->setObjectName(QStringLiteral("sll5"));
@@ -94,9 +86,7 @@ void DR_SP::disponiCorpo(const QSize &size)
 {
     if (!cp) return;
     const int w = size.width();
-    int y = 0;
-    cp->pannelloSoggetto->setGeometry(0, y, w, cp->altezzaSoggetto());
-    y += cp->altezzaSoggetto() + gapPannelli;
+    int y = disponiSoggetto(0, w);
     const int hIt = cp->altezzaItalia();
     const int hQta = riga + 14;
     const int hEst = cp->altezzaEstero() + 6 * riga + 8;
@@ -125,10 +115,7 @@ void DR_SP::disponiCorpo(const QSize &size)
         sllQuantita->setGeometry(0, y, w, hQta);
     }
     cp->disponi();
-    // Beside the code: the module list and the navigator up to the right edge.
-    const int xl = cp->xDopoCodice() + 40;
-    btnLista->setGeometry(xl, 23, 28, altezzaCampo + 2);
-    nav->setGeometry(xl + 32, 22, qMax(120, w - xl - 32 - margine), altezzaCampo + 4);
+    disponiNavigatore(w);
     // The quantities.
     auto posiziona = [&](campiQuantita::Campo &c, int yy) {
         c.etichetta->setGeometry(margine, yy, colQuantita - 8, altezzaCampo);
@@ -143,59 +130,9 @@ void DR_SP::disponiCorpo(const QSize &size)
 
 // ------------------------------------------------------------------ hooks
 
-void DR_SP::mostraModulo(bool conFocus)
+bool DR_SP::scriviModulo(Recordset &r, bool nuovo)
 {
-    cp->mostra(rs());
-    qta.mostra(rs());
-    if (conFocus) {
-        cp->sltCodFisc->SelectAll();
-        recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
-    }
-}
-
-void DR_SP::nuovoModulo(bool conFocus)
-{
-    cp->nuovo();
-    qta.azzera();
-    if (conFocus) recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
-}
-
-bool DR_SP::controllaModulo()
-{
-    if (!cp->controlla()) return false;
-    if (!qta.primaIndicata()) return false;
-    if (cp->lato() == counterpart::Lato::Estero &&
-        controparte::esteroDiverso(qta.valore(QStringLiteral("qtaMod")), qta.estero())) {
-        msgInfo(messaggioEstero);
-        recordWindow::fuocoSenzaControllo(qta.campi[1].slt);
-        return false;
-    }
-    return true;
-}
-
-bool DR_SP::scriviModulo(Recordset &r, bool)
-{
+    // A recipient in Italy stores no foreign quantities.
     if (cp->lato() != counterpart::Lato::Estero) qta.azzera(true);
-    return cp->scrivi(r) && qta.scrivi(r);
-}
-
-bool DR_SP::scriviCollegati(int, bool nuovo)
-{
-    return cp->registro(nuovo);
-}
-
-void DR_SP::dopoSalvataggio(bool nuovo)
-{
-    cp->salvato(nuovo);
-    recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
-}
-
-void DR_SP::salvataggioAnnullato(bool)
-{
-    cp->annullato();
-}
-
-void DR_SP::valida(QWidget *c, bool &cancel)
-{
-    if (validaControparteEQuantita(*cp, qta, c, cancel)) segnaModifica();
+    return moduloControparte::scriviModulo(r, nuovo);
 }

@@ -8,10 +8,9 @@
 //
 // Below 8025 twips (535 pixels) of height the two address panels share one place and
 // only the one of the chosen side is shown.
-#include "moduleFrame.h"
-#include "counterpart.h"
+#include "moduloControparte.h"
 
-class DR_SP : public moduleFrame {
+class DR_SP : public moduloControparte<moduleFrame> {
     Q_OBJECT
 public:
     explicit DR_SP(sheetDock *dock, QWidget *parent = nullptr);
@@ -23,22 +22,14 @@ public:
 
     static const QString messaggioEstero;
 
-    counterpart *cp = nullptr;
     slxLabel *sllQuantita = nullptr;     // "Quantità conferita nell'anno:"
     slxLabel *lblAttivita = nullptr;     // "Indicare l'attività svolta a destinazione"
-    campiQuantita qta;                   // qtaMod, then the five foreign ones
+    // qta: qtaMod, then the five foreign ones
 
 protected:
-    void mostraModulo(bool conFocus) override;
-    void nuovoModulo(bool conFocus) override;
-    bool controllaModulo() override;
     bool scriviModulo(Recordset &rs, bool nuovo) override;
-    bool scriviCollegati(int id, bool nuovo) override;
-    void dopoSalvataggio(bool nuovo) override;
-    void salvataggioAnnullato(bool nuovo) override;
     void disponiCorpo(const QSize &size) override;
 
 private:
     void costruisci();
-    void valida(QWidget *c, bool &cancel);
 };

@@ -1,11 +1,7 @@
 #include "modRT.h"
 #include "wasteModules.h"
-#include "recordWindow.h"
-#include "hNav.h"
-#include "slxForm.h"
 #include "slxText.h"
 #include "slxLabel.h"
-#include "slxButton.h"
 #include "comboKgt.h"
 #include "modFunz.h"
 #include "modMain.h"
@@ -113,13 +109,12 @@ RT_SP *RT_SP::apri(sheetDock *dock)
     return static_cast<RT_SP *>(apriAgganciato(new RT_SP(dock)));
 }
 
-RT_SP::RT_SP(sheetDock *dock, QWidget *parent) : moduleFrame(descrittore(), dock, parent)
+RT_SP::RT_SP(sheetDock *dock, QWidget *parent) : moduloControparte(descrittore(), dock, parent)
 {
     const QString codice = qub ? qub->RifCodice : QString();
     urbano_ = pannelloUrbano(codice, recup());
     pile_ = pannelloPile(codice, recup());
     costruisci();
-    form()->validate = [this](QWidget *c, bool &cancel) { valida(c, cancel); };
 }
 
 RT_SP::~RT_SP() = default;
@@ -128,10 +123,7 @@ RT_SP::~RT_SP() = default;
 
 void RT_SP::costruisci()
 {
-    cp = new counterpart(this, corpo);
-    btnLista->setParent(cp->pannelloSoggetto);
-    btnLista->setToolTip(QStringLiteral("Apre lista dei moduli inseriti"));
-    nav->setParent(cp->pannelloSoggetto);
+    creaControparte(this, corpo);
 
     sllQuantita = new slxLabel(QString(), corpo);
     sllQuantita->setObjectName(QStringLiteral("sll4"));
@@ -192,9 +184,7 @@ void RT_SP::disponiCorpo(const QSize &size)
 {
     if (!cp) return;
     const int w = size.width();
-    int y = 0;
-    cp->pannelloSoggetto->setGeometry(0, y, w, cp->altezzaSoggetto());
-    y += cp->altezzaSoggetto() + gapPannelli;
+    int y = disponiSoggetto(0, w);
     // The Italian site and the foreign side share one place.
     const int hEst = cp->altezzaEstero() + 2 * 20 + 5 * riga + 6;
     const bool estero = cp->lato() == counterpart::Lato::Estero;
@@ -212,9 +202,7 @@ void RT_SP::disponiCorpo(const QSize &size)
     sllUrbano->setVisible(urbano_);
     sllPile->setVisible(!urbano_ && pile_);
     cp->disponi();
-    const int xl = cp->xDopoCodice() + 40;
-    btnLista->setGeometry(xl, 23, 28, altezzaCampo + 2);
-    nav->setGeometry(xl + 32, 22, qMax(120, w - xl - 32 - margine), altezzaCampo + 4);
+    disponiNavigatore(w);
 
     auto posiziona = [&](campiQuantita::Campo &c, int x, int yy, int wl) {
         c.etichetta->setGeometry(x, yy, wl, altezzaCampo);
@@ -234,9 +222,8 @@ void RT_SP::disponiCorpo(const QSize &size)
 
 void RT_SP::mostraModulo(bool conFocus)
 {
+    moduloControparte::mostraModulo(conFocus);
     const Recordset &r = rs();
-    cp->mostra(r);
-    qta.mostra(r);
     azzeraOpzioni();
     // Stored values other than 0 and 1 select no option.
     const qint32 urb = nullToLng(r.field(QStringLiteral("discDep")));
@@ -245,30 +232,19 @@ void RT_SP::mostraModulo(bool conFocus)
     else if (urb == 0) optUrbNo->setChecked(true);
     if (pil == 1) optPileSi->setChecked(true);
     else if (pil == 0) optPileNo->setChecked(true);
-    if (conFocus) {
-        QWidget *f = cp->lato() == counterpart::Lato::Privati ? static_cast<QWidget *>(qta.campi[0].slt) : cp->sltCodFisc;
-        if (auto *t = qobject_cast<slxText *>(f)) t->SelectAll();
-        recordWindow::fuocoSenzaControllo(f);
-    }
 }
 
 void RT_SP::nuovoModulo(bool conFocus)
 {
-    cp->nuovo();
-    qta.azzera();
+    moduloControparte::nuovoModulo(conFocus);
     azzeraOpzioni();
-    if (conFocus) recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
 }
 
 bool RT_SP::controllaModulo()
 {
     if (!cp->controlla()) return false;
-    if (cp->lato() == counterpart::Lato::Estero && recup() > ::Currency() &&
-        controparte::esteroDiverso(qta.valore(QStringLiteral("qtaMod")), qta.estero())) {
-        msgInfo(messaggioEstero);
-        recordWindow::fuocoSenzaControllo(qta.campi[1].slt);
-        return false;
-    }
+    // Without recovery or disposal on the sheet the treatment quantities stay 0.
+    if (recup() > ::Currency() && !controllaEstero()) return false;
     if (!qta.primaIndicata()) return false;
     if (idModulo() == 0) {
         const bool manca = urbano_ ? !optUrbSi->isChecked() && !optUrbNo->isChecked()
@@ -281,31 +257,9 @@ bool RT_SP::controllaModulo()
     return true;
 }
 
-bool RT_SP::scriviModulo(Recordset &r, bool)
+bool RT_SP::scriviModulo(Recordset &r, bool nuovo)
 {
-    return cp->scrivi(r) && qta.scrivi(r) &&
+    return moduloControparte::scriviModulo(r, nuovo) &&
            r.setField(QStringLiteral("discDep"), Value(optUrbSi->isChecked() ? 1 : 0)) &&
            r.setField(QStringLiteral("disc191"), Value(optPileSi->isChecked() ? 1 : 0));
-}
-
-bool RT_SP::scriviCollegati(int, bool nuovo)
-{
-    return cp->registro(nuovo);
-}
-
-void RT_SP::dopoSalvataggio(bool nuovo)
-{
-    cp->salvato(nuovo);
-    QWidget *f = cp->lato() == counterpart::Lato::Privati ? static_cast<QWidget *>(qta.campi[0].slt) : cp->sltCodFisc;
-    recordWindow::fuocoSenzaControllo(f);
-}
-
-void RT_SP::salvataggioAnnullato(bool)
-{
-    cp->annullato();
-}
-
-void RT_SP::valida(QWidget *c, bool &cancel)
-{
-    if (validaControparteEQuantita(*cp, qta, c, cancel)) segnaModifica();
 }

@@ -14,13 +14,12 @@
 // whether the quantity is waste of urban origin (codes of sub-chapter 1912, 190501,
 // 190503; `discDep`) or portable batteries (160601 to 160605, 200133, 200134;
 // `disc191`); a new module must answer it.
-#include "moduleFrame.h"
-#include "counterpart.h"
+#include "moduloControparte.h"
 
 class QLabel;
 class QRadioButton;
 
-class RT_SP : public moduleFrame {
+class RT_SP : public moduloControparte<moduleFrame> {
     Q_OBJECT
 public:
     explicit RT_SP(sheetDock *dock, QWidget *parent = nullptr);
@@ -36,13 +35,12 @@ public:
     static const QString messaggioEstero;
     static const QString msgOpzione;      // "Attenzione, specificare almeno un'opzione nell'ultimo riquadro."
 
-    counterpart *cp = nullptr;
     slxLabel *sllQuantita = nullptr;      // sll(4): "Quantità ricevuta nell'anno:"
     slxLabel *sllUrbano = nullptr;        // sll(6)
     slxLabel *sllPile = nullptr;          // sll(7)
     QRadioButton *optUrbSi = nullptr, *optUrbNo = nullptr;
     QRadioButton *optPileSi = nullptr, *optPileNo = nullptr;
-    campiQuantita qta;                    // qtaMod, then the five treatment quantities
+    // qta: qtaMod, then the five treatment quantities
 
     bool urbanoDovuto() const { return urbano_; }
     bool pileDovuto() const { return pile_; }
@@ -52,14 +50,10 @@ protected:
     void nuovoModulo(bool conFocus) override;
     bool controllaModulo() override;
     bool scriviModulo(Recordset &rs, bool nuovo) override;
-    bool scriviCollegati(int id, bool nuovo) override;
-    void dopoSalvataggio(bool nuovo) override;
-    void salvataggioAnnullato(bool nuovo) override;
     void disponiCorpo(const QSize &size) override;
 
 private:
     void costruisci();
-    void valida(QWidget *c, bool &cancel);
     void azzeraOpzioni();
     void lato(counterpart::Lato l);
     ::Currency recup() const;

@@ -1,17 +1,9 @@
 #include "modTE.h"
 #include "wasteModules.h"
-#include "recordWindow.h"
-#include "slxForm.h"
 #include "slxText.h"
 #include "slxLabel.h"
-#include "slxButton.h"
-#include "modFunz.h"
 
 #include <QTreeWidget>
-
-namespace {
-constexpr int altezzaCampo = 22;
-}
 
 void TE_SP::trasportatori(ModuleDescriptor &d)
 {
@@ -48,9 +40,9 @@ TE_SP *TE_SP::apri(sheetDock *dock)
     return static_cast<TE_SP *>(apriAgganciato(new TE_SP(dock)));
 }
 
-TE_SP::TE_SP(sheetDock *dock, QWidget *parent) : moduleFrame(descrittore(), dock, parent)
+TE_SP::TE_SP(sheetDock *dock, QWidget *parent) : moduloControparte(descrittore(), dock, parent)
 {
-    cp = new counterpart(this, corpo);
+    creaControparte(this, corpo);
     // A tiny field in the panel's colour: the Tab after the name stops there.
     tappo = new slxText(cp->pannelloSoggetto);
     tappo->setObjectName(QStringLiteral("tappo"));
@@ -58,7 +50,6 @@ TE_SP::TE_SP(sheetDock *dock, QWidget *parent) : moduleFrame(descrittore(), dock
     altezzaCorpo = cp->altezzaSoggetto() + 4;
     lv->setColumnWidth(0, 170);
     lv->setColumnWidth(2, 50);
-    form()->validate = [this](QWidget *c, bool &cancel) { valida(c, cancel); };
 }
 
 TE_SP::~TE_SP() = default;
@@ -69,60 +60,4 @@ void TE_SP::disponiCorpo(const QSize &size)
     cp->pannelloSoggetto->setGeometry(0, 2, size.width(), cp->altezzaSoggetto());
     cp->disponi();
     tappo->setGeometry(size.width() - 12, 4, 2, 2);
-}
-
-QStringList TE_SP::testiElemento(const Recordset &r)
-{
-    return counterpart::testiTrasportatore(r);
-}
-
-void TE_SP::mostraModulo(bool)
-{
-    cp->mostra(rs());
-    cp->abilitaCodice(false);
-}
-
-void TE_SP::nuovoModulo(bool conFocus)
-{
-    cp->nuovo();
-    // Every item shown counts as known to the register until a look-up fails.
-    cp->dittaTrovata = true;
-    cp->abilitaCodice(true);
-    if (conFocus) recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
-}
-
-bool TE_SP::controllaModulo()
-{
-    return cp->controlla();
-}
-
-bool TE_SP::scriviModulo(Recordset &r, bool nuovo)
-{
-    if (!nuovo) {
-        // The code of a saved carrier is never rewritten.
-        return r.setField(QStringLiteral("ragSoc"), strToNull(cp->sltNome->value()));
-    }
-    return cp->scrivi(r);
-}
-
-bool TE_SP::scriviCollegati(int, bool nuovo)
-{
-    return cp->registro(nuovo);
-}
-
-void TE_SP::dopoSalvataggio(bool nuovo)
-{
-    cp->salvato(nuovo);
-    cp->abilitaCodice(false);
-    if (nuovo) cp->sltCodFisc->setValue(Value(cp->codFiscMostrato));
-}
-
-void TE_SP::salvataggioAnnullato(bool)
-{
-    cp->annullato();
-}
-
-void TE_SP::valida(QWidget *c, bool &cancel)
-{
-    cp->valida(c, cancel);
 }

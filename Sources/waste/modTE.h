@@ -11,12 +11,11 @@
 // characters; a new carrier the register lacks is stored there with code and name.
 // The code of a saved carrier cannot be changed. The carrier is stored under the code
 // it was accepted with, whatever the field shows.
-#include "moduleFrame.h"
-#include "counterpart.h"
+#include "moduloControparte.h"
 
 class slxText;
 
-class TE_SP : public moduleFrame {
+class TE_SP : public moduloControparte<moduleFrame> {
     Q_OBJECT
 public:
     explicit TE_SP(sheetDock *dock, QWidget *parent = nullptr);
@@ -29,20 +28,8 @@ public:
     static void trasportatori(ModuleDescriptor &d);
     static TE_SP *apri(sheetDock *dock);
 
-    counterpart *cp = nullptr;
     slxText *tappo = nullptr;
 
 protected:
-    void mostraModulo(bool conFocus) override;
-    void nuovoModulo(bool conFocus) override;
-    bool controllaModulo() override;
-    bool scriviModulo(Recordset &rs, bool nuovo) override;
-    bool scriviCollegati(int id, bool nuovo) override;
-    void dopoSalvataggio(bool nuovo) override;
-    void salvataggioAnnullato(bool nuovo) override;
-    QStringList testiElemento(const Recordset &rs) override;
     void disponiCorpo(const QSize &size) override;
-
-private:
-    void valida(QWidget *c, bool &cancel);
 };

@@ -1,13 +1,8 @@
 #include "modUOUD.h"
-#include "recordWindow.h"
-#include "hNav.h"
-#include "slxForm.h"
 #include "slxText.h"
 #include "slxLabel.h"
-#include "slxButton.h"
 #include "comboKgt.h"
 #include "modMain.h"
-#include "modFunz.h"
 #include "qubClass.h"
 
 namespace {
@@ -73,22 +68,19 @@ void UO_UD::registra()
         sheetDock::registraModulo(QStringLiteral("INT"), code, [](sheetDock &d, int) -> QWidget * { return UO_UD::apri(&d); });
 }
 
-UO_UD::UO_UD(sheetDock *dock, QWidget *parent) : moduleFrame(descrittoreTipo(tipoDaCodice(formAttivo)), dock, parent)
+UO_UD::UO_UD(sheetDock *dock, QWidget *parent) : moduloControparte(descrittoreTipo(tipoDaCodice(formAttivo)), dock, parent)
 {
     HelpContextID = descrittore().helpId;
     setProperty("HelpContextID", HelpContextID);
     costruisci();
-    form()->validate = [this](QWidget *c, bool &cancel) { valida(c, cancel); };
 }
 
 UO_UD::~UO_UD() = default;
 
 void UO_UD::costruisci()
 {
-    cp = new counterpart(this, corpo);
     // The navigator and the module list stand on the counterpart's panel.
-    btnLista->setParent(cp->pannelloSoggetto);
-    nav->setParent(cp->pannelloSoggetto);
+    creaControparte(this, corpo);
 
     const ModuleDescriptor &d = descrittore();
     sllQuantita = new slxLabel(QString(), corpo);
@@ -115,19 +107,12 @@ void UO_UD::disponiCorpo(const QSize &size)
 {
     if (!cp) return;
     const int w = size.width();
-    int y = 0;
-    cp->pannelloSoggetto->setGeometry(0, y, w, cp->altezzaSoggetto());
-    y += cp->altezzaSoggetto() + gapPannelli;
+    int y = disponiSoggetto(0, w);
     const int hIt = cp->altezzaItalia();
     const int hEst = cp->altezzaEstero();
     const bool estero = cp->lato() == counterpart::Lato::Estero;
     if (!corta()) {
-        cp->pannelloItalia->setGeometry(0, y, w, hIt);
-        cp->pannelloItalia->show();
-        y += hIt + gapPannelli;
-        cp->pannelloEstero->setGeometry(0, y, w, hEst);
-        cp->pannelloEstero->show();
-        y += hEst + gapPannelli;
+        y = impilaSedi(y, w, hIt, hEst);
     } else {
         // One place for the address and the foreign country: the side chosen shows.
         const int h = qMax(hIt, hEst);
@@ -139,71 +124,9 @@ void UO_UD::disponiCorpo(const QSize &size)
     }
     sllQuantita->setGeometry(0, y, w, altezzaQuantita);
     cp->disponi();
-    // Beside the code: the module list and the navigator up to the right edge.
-    const int xl = cp->xDopoCodice() + 40;
-    btnLista->setGeometry(xl, 23, 28, altezzaCampo + 2);
-    nav->setGeometry(xl + 32, 22, qMax(120, w - xl - 32 - margine), altezzaCampo + 4);
+    disponiNavigatore(w);
     campiQuantita::Campo &c = qta.campi.front();
     c.etichetta->setGeometry(margine, 9, colQuantita - 8, altezzaCampo);
     c.slt->setGeometry(margine + colQuantita, 9, 120, altezzaCampo);
     c.kgt->setGeometry(margine + colQuantita + 124, 8, 56, altezzaCampo + 2);
-}
-
-// ------------------------------------------------------------------ hooks
-
-void UO_UD::mostraModulo(bool conFocus)
-{
-    cp->mostra(rs());
-    campiQuantita::Campo &c = qta.campi.front();
-    c.slt->setValue(rs().field(QStringLiteral("qtaMod")));
-    const qint32 u = nullToLng(rs().field(QStringLiteral("umiMod")));
-    c.kgt->setValue(Value(u == 2 ? 2 : 1));
-    if (conFocus) {
-        cp->sltCodFisc->SelectAll();
-        recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
-    }
-}
-
-void UO_UD::nuovoModulo(bool conFocus)
-{
-    cp->nuovo();
-    qta.azzera();
-    if (conFocus) recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
-}
-
-bool UO_UD::controllaModulo()
-{
-    if (!cp->controlla()) return false;
-    if (!qta.primaIndicata()) return false;
-    return true;
-}
-
-bool UO_UD::scriviModulo(Recordset &r, bool)
-{
-    const campiQuantita::Campo &c = qta.campi.front();
-    bool ok = cp->scrivi(r);
-    ok = ok && r.setField(QStringLiteral("qtaMod"), Value(nullToCur(c.slt->value())));
-    ok = ok && r.setField(QStringLiteral("umiMod"), Value(c.kgt->Value()));
-    return ok;
-}
-
-bool UO_UD::scriviCollegati(int, bool nuovo)
-{
-    return cp->registro(nuovo);
-}
-
-void UO_UD::dopoSalvataggio(bool nuovo)
-{
-    cp->salvato(nuovo);
-    recordWindow::fuocoSenzaControllo(cp->sltCodFisc);
-}
-
-void UO_UD::salvataggioAnnullato(bool)
-{
-    cp->annullato();
-}
-
-void UO_UD::valida(QWidget *c, bool &cancel)
-{
-    if (validaControparteEQuantita(*cp, qta, c, cancel)) segnaModifica();
 }

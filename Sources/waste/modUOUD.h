@@ -11,10 +11,9 @@
 // firms register. The quantity is required only at the save. Below 6060 twips (404
 // pixels) of height the address and foreign panels share one place, only the one of
 // the chosen side shown, the quantity panel right below.
-#include "moduleFrame.h"
-#include "counterpart.h"
+#include "moduloControparte.h"
 
-class UO_UD : public moduleFrame {
+class UO_UD : public moduloControparte<moduleFrame> {
     Q_OBJECT
 public:
     explicit UO_UD(sheetDock *dock, QWidget *parent = nullptr);
@@ -32,21 +31,12 @@ public:
     int tipo() const { return descrittore().tipoMod; }
     int HelpContextID = 17;
 
-    counterpart *cp = nullptr;
     slxLabel *sllQuantita = nullptr;     // "Quantità acquisita/ceduta nell'anno:"
-    campiQuantita qta;                   // qtaMod, umiMod
+    // qta: qtaMod, umiMod
 
 protected:
-    void mostraModulo(bool conFocus) override;
-    void nuovoModulo(bool conFocus) override;
-    bool controllaModulo() override;
-    bool scriviModulo(Recordset &rs, bool nuovo) override;
-    bool scriviCollegati(int id, bool nuovo) override;
-    void dopoSalvataggio(bool nuovo) override;
-    void salvataggioAnnullato(bool nuovo) override;
     void disponiCorpo(const QSize &size) override;
 
 private:
     void costruisci();
-    void valida(QWidget *c, bool &cancel);
 };

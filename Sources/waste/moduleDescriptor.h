@@ -109,6 +109,9 @@ struct OpzioniControparte {
     // Carriers: after a pick from the firms register the focus goes to the quantity
     // (false: to the name).
     bool carrierFuocoQuantita = false;
+    // Carriers: a carrier just added keeps its code field open, so that another code
+    // typed there is looked up as on "[Nuovo]" (false: the code closes with the save).
+    bool codiceApertoDopoInserimento = false;
     // A new module whose code was never accepted takes a typed code without the save
     // question, keeping what was typed (the register fills only the empty fields), unless
     // another module of the code holds it (then as ever: question, lookup).

@@ -38,10 +38,10 @@ QString rgb(quint32 c)
 modCodice *modulo(const QString &famiglia, bool mg)
 {
     if (famiglia == QLatin1String("VEIC"))
-        return mg ? static_cast<modCodice *>(moduliVeicoli::nuovoMG(nullptr)) : moduliVeicoli::nuovoDR(nullptr);
+        return mg ? static_cast<modCodice *>(moduliVeicoli::finestre.nuovoMG(nullptr)) : moduliVeicoli::finestre.nuovoDR(nullptr);
     if (famiglia == QLatin1String("RAEE"))
-        return mg ? static_cast<modCodice *>(moduliRaee::nuovoMG(nullptr)) : moduliRaee::nuovoDR(nullptr);
-    return mg ? static_cast<modCodice *>(moduliImballaggi::nuovoMG(nullptr)) : moduliImballaggi::nuovoDR(nullptr);
+        return mg ? static_cast<modCodice *>(moduliRaee::finestre.nuovoMG(nullptr)) : moduliRaee::finestre.nuovoDR(nullptr);
+    return mg ? static_cast<modCodice *>(moduliImballaggi::finestre.nuovoMG(nullptr)) : moduliImballaggi::finestre.nuovoDR(nullptr);
 }
 } // namespace
 

@@ -7,8 +7,10 @@
 //
 // In the module windows of a waste code (vehicles, RAEE, packaging) also: a side (or
 // subject) that closes the field holding the focus leaves it on the option clicked, so
-// the next click shows no message of a field the user never entered; and a window
-// opened again never goes back by itself to a code the sheet no longer receives.
+// the next click shows no message of a field the user never entered; a window
+// opened again never goes back by itself to a code the sheet no longer receives; a code
+// typed on a new module is taken at once by the families that adopt it, asked about by
+// the others; and a carrier just added keeps its code field open.
 #include <QtTest>
 #include <QComboBox>
 #include <QPointer>
@@ -169,12 +171,15 @@ private slots:
         famiglie_["DR"] = {[] { return new DR_SP(nullptr); }, rifiuto};
         famiglie_["UO"] = {[] { return new UO_UD(nullptr); }, intermediazione(11)};
         famiglie_["UD"] = {[] { return new UO_UD(nullptr); }, intermediazione(12)};
-        famiglie_["RT-VEIC"] = {[] { return moduliVeicoli::nuovoRT(nullptr); }, scheda(&vfu_, 4), true};
-        famiglie_["DR-VEIC"] = {[] { return moduliVeicoli::nuovoDR(nullptr); }, scheda(&vfu_, 4), true};
-        famiglie_["RT-RAEE"] = {[] { return moduliRaee::nuovoRT(nullptr); }, scheda(&raee_, 21), true};
-        famiglie_["DR-RAEE"] = {[] { return moduliRaee::nuovoDR(nullptr); }, scheda(&raee_, 21), true};
-        famiglie_["RT-IMB"] = {[] { return moduliImballaggi::nuovoRT(nullptr); }, scheda(&imb_, 0), true};
-        famiglie_["DR-IMB"] = {[] { return moduliImballaggi::nuovoDR(nullptr); }, scheda(&imb_, 0), true};
+        famiglie_["RT-VEIC"] = {[] { return moduliVeicoli::finestre.nuovoRT(nullptr); }, scheda(&vfu_, 4), true};
+        famiglie_["DR-VEIC"] = {[] { return moduliVeicoli::finestre.nuovoDR(nullptr); }, scheda(&vfu_, 4), true};
+        famiglie_["RT-RAEE"] = {[] { return moduliRaee::finestre.nuovoRT(nullptr); }, scheda(&raee_, 21), true};
+        famiglie_["DR-RAEE"] = {[] { return moduliRaee::finestre.nuovoDR(nullptr); }, scheda(&raee_, 21), true};
+        famiglie_["RT-IMB"] = {[] { return moduliImballaggi::finestre.nuovoRT(nullptr); }, scheda(&imb_, 0), true};
+        famiglie_["DR-IMB"] = {[] { return moduliImballaggi::finestre.nuovoDR(nullptr); }, scheda(&imb_, 0), true};
+        famiglie_["TE-VEIC"] = {[] { return moduliVeicoli::finestre.nuovoTE(nullptr); }, scheda(&vfu_, 4), true};
+        famiglie_["TE-RAEE"] = {[] { return moduliRaee::finestre.nuovoTE(nullptr); }, scheda(&raee_, 21), true};
+        famiglie_["TE-IMB"] = {[] { return moduliImballaggi::finestre.nuovoTE(nullptr); }, scheda(&imb_, 0), true};
     }
     void cleanupTestCase() { sheettest::tearDown(); }
     void init() { bandaCodici::dimenticaChiavi(); }
@@ -441,6 +446,66 @@ private slots:
         chiudiConChiudi(w);
         // The code's modules go, for the tests that follow.
         exec(db_, QStringLiteral("DELETE FROM %1 WHERE rifCod = ?").arg(modulo.section(' ', 2, 2)), {Value(orfana.left(6))});
+    }
+
+    // A code typed on a new module after its name: the RAEE and packaging windows take it
+    // at once and keep what was typed; the vehicle windows ask the save question first
+    // (Cancel keeps the module as it was, without the code).
+    void codiceSuNuovoModulo_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<bool>("adotta");
+        for (const char *f : {"RT-VEIC", "DR-VEIC"}) QTest::newRow(f) << QString::fromLatin1(f) << false;
+        for (const char *f : {"RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"}) QTest::newRow(f) << QString::fromLatin1(f) << true;
+    }
+    void codiceSuNuovoModulo()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(bool, adotta);
+        const QString codice = QStringLiteral("12345678903");
+        moduleFrame *w = apri(famiglia);
+        auto *cp = w->findChild<counterpart *>();
+        unModulo(w);
+        ScriptedMessages m;
+        QTest::mouseClick(w->btnNuovo, Qt::LeftButton);
+        // The name is there, the focus still in the empty code.
+        cp->sltNome->setValue(Value(QStringLiteral("DIGITATO")));
+        w->segnaModifica();
+        if (!adotta) m.answer(vbCancel);
+        sheettest::digita(cp->sltCodFisc, codice);
+        QCOMPARE(m.boxes().size(), adotta ? 0 : 1);
+        if (!adotta) QCOMPARE(m.lastText(), QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
+        QCOMPARE(MsgService::pendingAnswers(), 0);
+        QCOMPARE(cp->codFiscMostrato, adotta ? codice : QString());
+        QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("DIGITATO"));
+        QVERIFY(w->modificato());
+        chiudi(w);
+    }
+
+    // A carrier of a waste code just added keeps its code field open, showing the code
+    // it was stored under, so that another code can be typed there at once.
+    void trasportatoreAggiunto_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        for (const char *f : {"TE-VEIC", "TE-RAEE", "TE-IMB"}) QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    void trasportatoreAggiunto()
+    {
+        QFETCH(QString, famiglia);
+        const QString codice = QStringLiteral("12345678903");
+        moduleFrame *w = apri(famiglia);
+        auto *cp = w->findChild<counterpart *>();
+        QVERIFY(w->mostraElemento(w->elementoNuovo()));
+        ScriptedMessages m;
+        sheettest::digita(cp->sltCodFisc, codice);
+        sheettest::digita(cp->sltNome, QStringLiteral("VETTORE"));
+        sheettest::digita(w->findChild<slxText *>(QStringLiteral("slt_qtaMod")), QStringLiteral("1"));
+        QVERIFY(w->salvaModulo());
+        QCOMPARE(m.boxes().size(), 0);
+        QVERIFY(w->idModulo() != 0);
+        QVERIFY(cp->sltCodFisc->isEnabled());
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        chiudi(w);
     }
 };
 

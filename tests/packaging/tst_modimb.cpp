@@ -112,7 +112,7 @@ private slots:
     void registrazione()
     {
         for (int code : {41, 42, 43, 44}) QVERIFY(sheetDock::modulo(QStringLiteral("IMB"), code));
-        QCOMPARE(moduliImballaggi::rt().titoloLista, QStringLiteral("Lista dei moduli RT-IMB"));
+        QCOMPARE(moduliImballaggi::finestre.rt().titoloLista, QStringLiteral("Lista dei moduli RT-IMB"));
     }
 
     // RT-IMB: one item per code and group, the group in the modules' filter and in
@@ -124,7 +124,7 @@ private slots:
              {Value(si_)});
         exec(db_, "INSERT INTO ModImb (siID, rifCod, tipoMod, mbFlag, ragSoc, nazID, qtaMod) VALUES (?, '150102', 1, 7, 'STRANO', 250, 10000)",
              {Value(si_)});
-        auto *w = avvia(moduliImballaggi::nuovoRT(nullptr));
+        auto *w = avvia(moduliImballaggi::finestre.nuovoRT(nullptr));
         QCOMPARE(w->sllTitolo->Caption(), QStringLiteral("Modulo RT-IMB - Rifiuti da imballaggi ricevuti da terzi"));
         QCOMPARE(codici(w->banda), (QStringList{"150101 da sup. pubblica", "150101 da sup. privata", "150102 da sup. pubblica",
                                                 "150102 da sup. privata", "150106 da sup. pubblica"}));
@@ -178,7 +178,7 @@ private slots:
     void teCarrier()
     {
         bandaCodici::chiave(QStringLiteral("TE-IMB")) = QStringLiteral("K150101");
-        auto *w = avvia(moduliImballaggi::nuovoTE(nullptr));
+        auto *w = avvia(moduliImballaggi::finestre.nuovoTE(nullptr));
         QCOMPARE(w->sllTitolo->Caption(), QStringLiteral("Modulo TE-IMB - Rifiuti di imballaggio trasportati da terzi"));
         QStringList titoli;
         for (int v = 0; v < w->lv->header()->count(); ++v) titoli << w->lv->headerItem()->text(w->lv->header()->logicalIndex(v));
@@ -229,7 +229,7 @@ private slots:
         for (const char *r : {"ALFA", "BETA", "GAMMA"})
             exec(db_, "INSERT INTO ModImb (siID, rifCod, tipoMod, codFisc, ragSoc, qtaMod) VALUES (?, '150101', 3, ?, ?, 10000)",
                  {Value(si_), Value(QString::fromLatin1(r)), Value(QString::fromLatin1(r))});
-        w = avvia(moduliImballaggi::nuovoTE(nullptr));
+        w = avvia(moduliImballaggi::finestre.nuovoTE(nullptr));
         QCOMPARE(w->lv->topLevelItemCount(), 4);
         w->mostraElemento(w->lv->topLevelItem(1));
         msg.answer(vbYes);
@@ -260,7 +260,7 @@ private slots:
     {
         exec(db_, "INSERT INTO ModImb (siID, rifCod, tipoMod, mbFlag, ragSoc, nazID, qtaMod) VALUES (?, '150102', 2, 1, 'IMPORT', 250, 10000)",
              {Value(si_)});
-        auto *w = avvia(moduliImballaggi::nuovoDR(nullptr));
+        auto *w = avvia(moduliImballaggi::finestre.nuovoDR(nullptr));
         QCOMPARE(w->sllTitolo->Caption(), QStringLiteral("Modulo DR-IMB - Rifiuti da imballaggi conferiti a terzi"));
         QCOMPARE(codici(w->banda), (QStringList{"150101", "150102", "150104", "150106"}));
         // 150102's rows sum to 0: still 20.
@@ -303,7 +303,7 @@ private slots:
     {
         formAttivo = 44;
         bandaCodici::chiave(QStringLiteral("MG-IMB")) = QStringLiteral("K150104");
-        auto *w = avvia(moduliImballaggi::nuovoMG(nullptr));
+        auto *w = avvia(moduliImballaggi::finestre.nuovoMG(nullptr));
         QCOMPARE(formAttivo, 44);
         QCOMPARE(w->sllTitolo->Caption(), QStringLiteral("Modulo MG-IMB - Modulo Gestione Rifiuti di Imballagio"));
         QCOMPARE(codici(w->banda), (QStringList{"150101", "150102", "150104", "150106"}));
@@ -373,17 +373,17 @@ private slots:
     void aspetto()
     {
         bandaCodici::chiave(QStringLiteral("RT-IMB")) = QStringLiteral("K2150101");
-        auto *rt = avvia(moduliImballaggi::nuovoRT(nullptr));
+        auto *rt = avvia(moduliImballaggi::finestre.nuovoRT(nullptr));
         rt->grab().save(QStringLiteral("/tmp/modules-rt-imb.png"));
         chiudi(rt);
         bandaCodici::chiave(QStringLiteral("DR-IMB")) = QStringLiteral("K150104");
-        auto *dr = avvia(moduliImballaggi::nuovoDR(nullptr));
+        auto *dr = avvia(moduliImballaggi::finestre.nuovoDR(nullptr));
         dr->grab().save(QStringLiteral("/tmp/modules-dr-imb.png"));
         chiudi(dr);
-        auto *te = avvia(moduliImballaggi::nuovoTE(nullptr));
+        auto *te = avvia(moduliImballaggi::finestre.nuovoTE(nullptr));
         te->grab().save(QStringLiteral("/tmp/modules-te-imb.png"));
         chiudi(te);
-        auto *mg = avvia(moduliImballaggi::nuovoMG(nullptr));
+        auto *mg = avvia(moduliImballaggi::finestre.nuovoMG(nullptr));
         mg->grab().save(QStringLiteral("/tmp/modules-mg-imb.png"));
         chiudi(mg);
     }

@@ -114,7 +114,7 @@ private slots:
         exec(db_, "INSERT INTO ModRaee (srID, rifCod, tipoMod, codFisc, ragSoc) VALUES (?, '160211', 3, 'A', 'UNO')", {Value(tra_)});
         exec(db_, "INSERT INTO ModRaee (srID, rifCod, tipoMod, codFisc, ragSoc) VALUES (?, '160213', 3, 'B', 'DUE')", {Value(tra_)});
         exec(db_, "INSERT INTO ModRaee (srID, rifCod, tipoMod, codFisc, ragSoc) VALUES (?, '200123', 3, 'C', 'TRE')", {Value(tra_)});
-        auto *w = avvia(moduliRaee::nuovoTE(nullptr));
+        auto *w = avvia(moduliRaee::finestre.nuovoTE(nullptr));
         QCOMPARE(w->windowTitle(), QStringLiteral("Modulo TE-RAEE"));
         QCOMPARE(w->sllTitolo->Caption(),
                  QStringLiteral("Modulo TE-RAEE - Rifiuti da apparecchiature elettriche ed elettroniche trasportati da terzi"));
@@ -140,7 +140,7 @@ private slots:
     void teCarrier()
     {
         bandaCodici::chiave(QStringLiteral("TE-RAEE")) = QStringLiteral("K160213");
-        auto *w = avvia(moduliRaee::nuovoTE(nullptr));
+        auto *w = avvia(moduliRaee::finestre.nuovoTE(nullptr));
         QCOMPARE(w->banda->codice(), QStringLiteral("160213"));
         QCOMPARE(w->idModulo(), 0);
         w->qta.campi.front().slt->setValue(Value(::Currency::fromInt(4)));
@@ -190,7 +190,7 @@ private slots:
     {
         formAttivo = 0;
         bandaCodici::chiave(QStringLiteral("MG-RAEE")) = QStringLiteral("K160211");
-        auto *w = avvia(moduliRaee::nuovoMG(nullptr));
+        auto *w = avvia(moduliRaee::finestre.nuovoMG(nullptr));
         QCOMPARE(formAttivo, 34);
         QCOMPARE(w->sllTitolo->Caption(), QStringLiteral("Modulo MG-RAEE - Gestione rifiuti di apparecchiature elettriche ed elettroniche"));
         QCOMPARE(w->banda->codice(), QStringLiteral("160211"));
@@ -248,7 +248,7 @@ private slots:
              {Value(tra_)});
         exec(db_, "INSERT INTO ModRaee (srID, rifCod, tipoMod, Privati, qtaMod) VALUES (?, '160214', 1, -1, 10000)", {Value(tra_)});
         bandaCodici::chiave(QStringLiteral("RT-RAEE")) = QStringLiteral("K200135");
-        auto *w = avvia(moduliRaee::nuovoRT(nullptr));
+        auto *w = avvia(moduliRaee::finestre.nuovoRT(nullptr));
         QCOMPARE(codici(w->banda), (QStringList{"160211", "160213", "200135", "160214"}));
         QCOMPARE(immagini(w->banda), (QList<int>{0, 0, 20, 21}));
         QCOMPARE(w->banda->voci().last().descrizione, codicimod::testoNonTrovato);
@@ -269,7 +269,7 @@ private slots:
         exec(db_, "INSERT INTO ModRaee (srID, rifCod, tipoMod, Privati, codFisc, ragSoc, comIstat, prvIstat, via, qtaMod) "
                   "VALUES (?, '160211', 1, 2, '01234567897', 'DISTRIBUTORE', 91, 58, 'VIA', 10000)",
              {Value(tra_)});
-        auto *w = avvia(moduliRaee::nuovoRT(nullptr));
+        auto *w = avvia(moduliRaee::finestre.nuovoRT(nullptr));
         QCOMPARE(w->banda->codice(), QStringLiteral("160211"));
         QCOMPARE(w->soggetto(), 2);
         QVERIFY(w->idModulo() != 0);
@@ -337,7 +337,7 @@ private slots:
     {
         QFETCH(QString, caso);
         QFETCH(QString, messaggio);
-        auto *w = avvia(moduliRaee::nuovoRT(nullptr));
+        auto *w = avvia(moduliRaee::finestre.nuovoRT(nullptr));
         QCOMPARE(w->idModulo(), 0);
         ScriptedMessages msg;
         if (caso == QLatin1String("cap")) {
@@ -379,7 +379,7 @@ private slots:
         exec(db_, "DELETE FROM Ditte");
         exec(db_, "INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
                   "VALUES ('01234567897', 'DAL REGISTRO', 58, 91, 'VIA REGISTRO', '1', '00118')");
-        auto *w = avvia(moduliRaee::nuovoRT(nullptr));
+        auto *w = avvia(moduliRaee::finestre.nuovoRT(nullptr));
         QCOMPARE(w->idModulo(), 0);
         ScriptedMessages msg;
         // Without a code the save is refused and the flag stays.
@@ -420,7 +420,7 @@ private slots:
         exec(db_, "INSERT INTO ModRaee (srID, rifCod, tipoMod, Privati, codFisc, ragSoc, nazID, discDep, qtaMod) "
                   "VALUES (?, '160211', 1, 0, 'FR123', 'SOCIETE', 250, 9, 10000)",
              {Value(tra_)});
-        auto *w = avvia(moduliRaee::nuovoRT(nullptr));
+        auto *w = avvia(moduliRaee::finestre.nuovoRT(nullptr));
         QVERIFY(w->idModulo() != 0);
         QCOMPARE(w->cp->lato(), counterpart::Lato::Estero);
         QCOMPARE(w->cp->cmbTra->currentIndex(), 0);
@@ -441,7 +441,7 @@ private slots:
     void drModulo()
     {
         bandaCodici::chiave(QStringLiteral("DR-RAEE")) = QStringLiteral("K160211");
-        auto *w = avvia(moduliRaee::nuovoDR(nullptr));
+        auto *w = avvia(moduliRaee::finestre.nuovoDR(nullptr));
         QCOMPARE(w->sllTitolo->Caption(),
                  QStringLiteral("Modulo DR-RAEE - Rifiuti da apparecchiature elettriche ed elettroniche conferiti a terzi"));
         QCOMPARE(w->ts->count(), 3);
@@ -501,7 +501,7 @@ private slots:
         const int vuota = addSheet(db_, sa_, 1, 2);
         exec(db_, "INSERT INTO ModRaee (srID, rifCod, tipoMod, qtaMod) VALUES (?, '160211', 4, 10000)", {Value(vuota)});
         idScheda = vuota;
-        auto *w = avvia(moduliRaee::nuovoMG(nullptr));
+        auto *w = avvia(moduliRaee::finestre.nuovoMG(nullptr));
         QCOMPARE(w->idModulo(), int(n("SELECT MAX(msrID) FROM ModRaee")));
         ScriptedMessages msg;
         msg.answer(vbYes);
@@ -565,16 +565,16 @@ private slots:
     void aspetto()
     {
         bandaCodici::chiave(QStringLiteral("RT-RAEE")) = QStringLiteral("K160211");
-        auto *rt = avvia(moduliRaee::nuovoRT(nullptr));
+        auto *rt = avvia(moduliRaee::finestre.nuovoRT(nullptr));
         rt->grab().save(QStringLiteral("/tmp/modules-rt-raee.png"));
         chiudi(rt);
-        auto *dr = avvia(moduliRaee::nuovoDR(nullptr));
+        auto *dr = avvia(moduliRaee::finestre.nuovoDR(nullptr));
         dr->grab().save(QStringLiteral("/tmp/modules-dr-raee.png"));
         chiudi(dr);
-        auto *te = avvia(moduliRaee::nuovoTE(nullptr));
+        auto *te = avvia(moduliRaee::finestre.nuovoTE(nullptr));
         te->grab().save(QStringLiteral("/tmp/modules-te-raee.png"));
         chiudi(te);
-        auto *mg = avvia(moduliRaee::nuovoMG(nullptr));
+        auto *mg = avvia(moduliRaee::finestre.nuovoMG(nullptr));
         mg->body->selezionaTab(1);
         mg->grab().save(QStringLiteral("/tmp/modules-mg-raee.png"));
         chiudi(mg);

@@ -82,7 +82,7 @@ private slots:
         // A module of another kind is not DR's.
         exec(db_, "INSERT INTO ModVfu (vfuID, rifCod, tipoMod, codFisc, ragSoc, comIstat) VALUES (?, '160104', 1, 'D', 'RT', 91)", {Value(vfu_)});
         bandaCodici::chiave(QStringLiteral("DR-VEIC")) = QStringLiteral("K160807");
-        auto *w = apriFinestra(moduliVeicoli::nuovoDR(nullptr));
+        auto *w = apriFinestra(moduliVeicoli::finestre.nuovoDR(nullptr));
         QCOMPARE(w->banda->cmbRif->count(), 3);
         QCOMPARE(w->banda->cmbRif->itemText(0), QStringLiteral("130113"));
         QCOMPARE(immagini(w->banda), (QList<int>{21, 0, 20}));
@@ -114,7 +114,7 @@ private slots:
     void drCancelSullaScelta()
     {
         exec(db_, "DELETE FROM ModVfu");
-        auto *w = apriFinestra(moduliVeicoli::nuovoDR(nullptr));
+        auto *w = apriFinestra(moduliVeicoli::finestre.nuovoDR(nullptr));
         QCOMPARE(w->banda->codice(), QStringLiteral("160104"));
         w->segnaModifica();
         QVERIFY(w->modificato());
@@ -145,7 +145,7 @@ private slots:
         const int prima = idScheda;
         exec(db_, "INSERT INTO SezVfu (saID, vfuTipo) SELECT saID, 1 FROM SezVfu WHERE vfuID = ?", {Value(prima)});
         idScheda = int(n("SELECT MAX(vfuID) FROM SezVfu"));
-        auto *w = apriFinestra(moduliVeicoli::nuovoDR(nullptr));
+        auto *w = apriFinestra(moduliVeicoli::finestre.nuovoDR(nullptr));
         QCOMPARE(w->banda->cmbRif->count(), 0);
         QCOMPARE(nullToStr(w->banda->sltRif->value()), codicimod::testoNessunRifiuto);
         QVERIFY(!w->pagina->isEnabled());
@@ -164,7 +164,7 @@ private slots:
     {
         exec(db_, "DELETE FROM ModVfu");
         bandaCodici::chiave(QStringLiteral("DR-VEIC")) = QStringLiteral("K160807");
-        auto *w = apriFinestra(moduliVeicoli::nuovoDR(nullptr));
+        auto *w = apriFinestra(moduliVeicoli::finestre.nuovoDR(nullptr));
         QCOMPARE(w->ts->count(), 3);
         QCOMPARE(w->ts->tabText(0), QStringLiteral("Destinazione del rifiuto"));
         QCOMPARE(w->ts->tabText(1), QStringLiteral("Operazioni di recupero"));
@@ -188,7 +188,7 @@ private slots:
                   "VALUES (?, '160807', 2, 'ESTERO', 0, 0, (SELECT MIN(nazID) FROM Nazioni WHERE nazID > 0), 10000, 1)",
              {Value(vfu_)});
         const qint64 mv = n("SELECT MAX(mvID) FROM ModVfu");
-        w = apriFinestra(moduliVeicoli::nuovoDR(nullptr));
+        w = apriFinestra(moduliVeicoli::finestre.nuovoDR(nullptr));
         QCOMPARE(w->idModulo(), int(mv));
         QCOMPARE(w->paginaCorrente(), 0);
         rec = w->ops->griglie().at(0);
@@ -237,7 +237,7 @@ private slots:
         w->azzeraModifica();
         w->close();
         delete w;
-        w = apriFinestra(moduliVeicoli::nuovoDR(nullptr));
+        w = apriFinestra(moduliVeicoli::finestre.nuovoDR(nullptr));
         QCOMPARE(w->paginaCorrente(), 0);
         rec = w->ops->griglie().at(0);
         smal = w->ops->griglie().at(1);
@@ -260,7 +260,7 @@ private slots:
     {
         exec(db_, "DELETE FROM ModVfu");
         exec(db_, "INSERT INTO ModVfu (vfuID, rifCod, tipoMod, codFisc, ragSoc, comIstat) VALUES (?, '160104', 1, 'A', 'UNO', 91)", {Value(vfu_)});
-        auto *w = apriFinestra(moduliVeicoli::nuovoRT(nullptr));
+        auto *w = apriFinestra(moduliVeicoli::finestre.nuovoRT(nullptr));
         // Only the received codes.
         QCOMPARE(w->banda->cmbRif->count(), 1);
         QCOMPARE(immagini(w->banda), QList<int>{20});
@@ -296,7 +296,7 @@ private slots:
         exec(db_, "INSERT INTO ModVfu (vfuID, rifCod, tipoMod, codFisc, ragSoc, qtaMod, umiMod) VALUES (?, '160807', 3, '02', 'ZETA', 10000, 1)", {Value(vfu_)});
         exec(db_, "INSERT INTO ModVfu (vfuID, rifCod, tipoMod, codFisc, ragSoc, qtaMod, umiMod) VALUES (?, '160807', 3, '01', 'ALFA', 20000, 2)", {Value(vfu_)});
         bandaCodici::chiave(QStringLiteral("TE-VEIC")) = QStringLiteral("K160807");
-        auto *w = apriFinestra(moduliVeicoli::nuovoTE(nullptr));
+        auto *w = apriFinestra(moduliVeicoli::finestre.nuovoTE(nullptr));
         QVERIFY(w->banda->geometry().bottom() < w->lv->geometry().top());
         QCOMPARE(w->lv->topLevelItemCount(), 3);
         QCOMPARE(w->lv->topLevelItem(0)->text(1), QStringLiteral("ALFA"));
@@ -333,7 +333,7 @@ private slots:
     {
         exec(db_, "DELETE FROM ModVfu");
         bandaCodici::chiave(QStringLiteral("MG-VEIC")) = QStringLiteral("K160807");
-        auto *w = apriFinestra(moduliVeicoli::nuovoMG(nullptr));
+        auto *w = apriFinestra(moduliVeicoli::finestre.nuovoMG(nullptr));
         QVERIFY(!w->btnNuovo->isVisible());
         QCOMPARE(w->banda->codice(), QStringLiteral("160807"));
         QCOMPARE(w->idModulo(), 0);
