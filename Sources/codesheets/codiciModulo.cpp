@@ -224,4 +224,24 @@ qint64 contaModuli(Connection &cn, const Famiglia &f, int idScheda, int tipoMod,
     return nullToLng(cn.scalar(sql, p));
 }
 
+bool eliminaScheda(Connection &cn, const Famiglia &f, qint64 idScheda, DbError *errore)
+{
+    // Every table is emptied explicitly rather than left to the relations' cascade: a file
+    // opened without the foreign keys (or made without them) keeps no orphan row.
+    const QString &k = f.colonnaScheda;
+    const QStringList passi{
+        QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT %2 FROM %3 WHERE %4 = ?)")
+            .arg(f.tabellaOperazioni, f.chiaveModuli, f.tabellaModuli, k),
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(f.tabellaModuli, k),
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(f.tabellaRighe, k),
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(f.tabellaSchede, k),
+    };
+    Transaction tr(cn);
+    bool ok = tr.active();
+    for (int i = 0; ok && i < passi.size(); ++i) ok = cn.exec(passi.at(i), {Value(idScheda)});
+    if (ok && tr.commit()) return true;
+    if (errore) *errore = cn.lastError();
+    return false;
+}
+
 } // namespace codicimod

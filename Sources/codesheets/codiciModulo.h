@@ -73,6 +73,7 @@ enum class RegolaPrimo {
 // windows' descriptors. Each family names its own tables, rules and received rows.
 struct Famiglia {
     QString tipoScheda;          // the sheet kind of the dock
+    QString tabellaSchede;       // the sheets' table (its key is colonnaScheda)
     QString tabellaModuli;       // the modules' table
     QString chiaveModuli;        // its key
     QString colonnaScheda;       // the column of the sheet key (idScheda), in the modules and the rows
@@ -141,5 +142,10 @@ bool leggiConModuli(Connection &cn, const Famiglia &f, int idScheda, int tipoMod
 int immaginePrimoModulo(Connection &cn, const Famiglia &f, int idScheda, const QString &codice);
 // The number of modules of kind tipoMod of a code (and group, when `conGruppo`).
 qint64 contaModuli(Connection &cn, const Famiglia &f, int idScheda, int tipoMod, const Voce &voce);
+
+// Deletes a sheet of the family with all that hangs from it, in one transaction: the
+// operation rows of its modules, the modules, its waste rows, then the sheet. False, with
+// the database's error in `errore`, when any step is refused: then nothing is deleted.
+bool eliminaScheda(Connection &cn, const Famiglia &f, qint64 idScheda, DbError *errore = nullptr);
 
 } // namespace codicimod

@@ -1,4 +1,5 @@
 #include "imbCore.h"
+#include "modImb.h"
 #include "recordset.h"
 #include "modFunz.h"
 #include "lookups.h"
@@ -489,17 +490,7 @@ bool salva(Connection &cn, int saID, qint64 &siID, const QList<Colonna> &colonne
 
 bool elimina(Connection &cn, qint64 siID, DbError *errore)
 {
-    Transaction tr(cn);
-    if (!tr.active()) { segnala(cn, errore); return false; }
-    const Params p{Value(siID)};
-    if (!cn.exec(QStringLiteral("DELETE FROM RecModImb WHERE mbID IN (SELECT mbID FROM ModImb WHERE siID = ?)"), p) ||
-        !cn.exec(QStringLiteral("DELETE FROM ModImb WHERE siID = ?"), p) ||
-        !cn.exec(QStringLiteral("DELETE FROM RecImb WHERE siID = ?"), p) ||
-        !cn.exec(QStringLiteral("DELETE FROM SezImb WHERE siID = ?"), p) || !tr.commit()) {
-        segnala(cn, errore);
-        return false;
-    }
-    return true;
+    return codicimod::eliminaScheda(cn, moduliImballaggi::famiglia(), siID, errore);
 }
 
 } // namespace imb

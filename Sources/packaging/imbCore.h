@@ -235,7 +235,7 @@ QStringList colonneScheda();
 bool salva(Connection &cn, int saID, qint64 &siID, const QList<Colonna> &colonne, const Griglie &gr,
            const QStringList &rimossi, DbError *errore = nullptr);
 
-// Deletes the sheet row with its rows and modules, in one transaction.
+// Deletes the sheet with its rows, modules and their operation rows, in one transaction.
 bool elimina(Connection &cn, qint64 siID, DbError *errore = nullptr);
 
 // The declaration's sheet: its siID (0 when none).

@@ -84,6 +84,7 @@ const codicimod::Famiglia &famiglia()
     static const codicimod::Famiglia f = [] {
         codicimod::Famiglia x;
         x.tipoScheda = QStringLiteral("IMB");
+        x.tabellaSchede = QStringLiteral("SezImb");
         x.tabellaModuli = QStringLiteral("ModImb");
         x.chiaveModuli = QStringLiteral("mbID");
         x.colonnaScheda = QStringLiteral("siID");

@@ -156,18 +156,28 @@ void gruppoAut(FlussoPagine &f, int &r, const GruppoAut &g, const std::vector<Pr
     }
 }
 
-// The rows under the code lists of AUT, page 2 (S on).
-void riepilogoAut(FlussoPagine &f, int &r, const Recordset &sez, const std::array<int, 6> &n)
+// What the "DESTINAZIONE DEL RIFIUTO" block of a vehicle sheet says in its own words.
+struct TestiDestinazione {
+    const char *quantita;     // the caption of the quantity delivered to third parties
+    float xQuantita;          // where that quantity is printed
+    const char *attivita;     // the caption above the count of MG modules
+    bool attivitaGrassetto;
+};
+
+// "DESTINAZIONE DEL RIFIUTO" from row r on, with rows of height s: the quantity delivered
+// to third parties and the counts of the DR, TE and MG modules (n by module kind), each
+// part kept whole on a page.
+void destinazione(FlussoPagine &f, int &r, float s, const Recordset &sez, const std::array<int, 6> &n,
+                  const TestiDestinazione &t)
 {
     PrintJob &job = f.job();
-    const float s = passoAut;
     riserva(f, r, 1, s);
     etichetta(job, y(job, r, s), 10.5, "DESTINAZIONE DEL RIFIUTO", true, 2);
     regola(job, r++, s, 0.1f);
     riserva(f, r, 4, s);
     etichetta(job, y(job, r++, s), 1.6, "Rifiuto consegnato a terzi", true);
-    etichetta(job, y(job, r, s), 1.6, "Quantità consegnata a terzi");
-    coppia(job, y(job, r++, s), sez, "qtaTerzi", "umiTerzi", 9.5);
+    etichetta(job, y(job, r, s), 1.6, t.quantita);
+    coppia(job, y(job, r++, s), sez, "qtaTerzi", "umiTerzi", t.xQuantita);
     conteggio(job, r, s, "DR-VEIC", n[2]);
     regola(job, r + 1, s, 0.1f);
     r += 2;
@@ -177,10 +187,19 @@ void riepilogoAut(FlussoPagine &f, int &r, const Recordset &sez, const std::arra
     regola(job, r + 1, s, 0.1f);
     r += 2;
     riserva(f, r, 3, s);
-    etichetta(job, y(job, r++, s), 1.6, "Attività di recupero o smaltimento svolte nell'Unità locale", true);
+    etichetta(job, y(job, r++, s), 1.6, t.attivita, t.attivitaGrassetto);
     conteggio(job, r, s, "MG-VEIC", n[4]);
     regola(job, r + 1, s, 0.1f);
     r += 2;
+}
+
+// The rows under the code lists of AUT, page 2 (S on).
+void riepilogoAut(FlussoPagine &f, int &r, const Recordset &sez, const std::array<int, 6> &n)
+{
+    PrintJob &job = f.job();
+    const float s = passoAut;
+    destinazione(f, r, s, sez, n, {"Quantità consegnata a terzi", 9.5f,
+                                   "Attività di recupero o smaltimento svolte nell'Unità locale", true});
     riserva(f, r, 1, s);
     etichetta(job, y(job, r, s), 10.5, "RIEPILOGO ATTIVITA'", true, 2);
     regola(job, r++, s, 0.1f);
@@ -401,26 +420,7 @@ void stampaRotFra(PrintJob &job, const SchedaRotFra &k)
         parteLista(f, r, s, lista, fineRicevuto, lista.size(), righe, 2);
         regola(job, r - 1, s, 0.1f);
         // destination and summary
-        riserva(f, r, 1, s);
-        etichetta(job, y(job, r, s), 10.5, "DESTINAZIONE DEL RIFIUTO", true, 2);
-        regola(job, r++, s, 0.1f);
-        riserva(f, r, 4, s);
-        etichetta(job, y(job, r++, s), 1.6, "Rifiuto consegnato a terzi", true);
-        etichetta(job, y(job, r, s), 1.6, "Quantità");
-        coppia(job, y(job, r++, s), sez, "qtaTerzi", "umiTerzi", 9.0);
-        conteggio(job, r, s, "DR-VEIC", n[2]);
-        regola(job, r + 1, s, 0.1f);
-        r += 2;
-        riserva(f, r, 3, s);
-        etichetta(job, y(job, r++, s), 1.6, "Vettori che hanno trasportato il rifiuto", true);
-        conteggio(job, r, s, "TE-VEIC", n[3]);
-        regola(job, r + 1, s, 0.1f);
-        r += 2;
-        riserva(f, r, 3, s);
-        etichetta(job, y(job, r++, s), 1.6, k.attivita, k.attivitaGrassetto);
-        conteggio(job, r, s, "MG-VEIC", n[4]);
-        regola(job, r + 1, s, 0.1f);
-        r += 2;
+        destinazione(f, r, s, sez, n, {"Quantità", 9.0f, k.attivita, k.attivitaGrassetto});
         riserva(f, r, 1, s);
         etichetta(job, y(job, r, s), 10.5, "RIEPILOGO ATTIVITA'", true, 2);
         regola(job, r++, s, 0.1f);

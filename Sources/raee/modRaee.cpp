@@ -9,6 +9,7 @@ const codicimod::Famiglia &famiglia()
     static const codicimod::Famiglia f = [] {
         codicimod::Famiglia x;
         x.tipoScheda = QStringLiteral("RAEE");
+        x.tabellaSchede = QStringLiteral("SezRaee");
         x.tabellaModuli = QStringLiteral("ModRaee");
         x.chiaveModuli = QStringLiteral("msrID");
         x.colonnaScheda = QStringLiteral("srID");

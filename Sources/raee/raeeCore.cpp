@@ -1,4 +1,5 @@
 #include "raeeCore.h"
+#include "modRaee.h"
 #include "recordset.h"
 #include "modFunz.h"
 
@@ -475,14 +476,7 @@ bool salva(Connection &cn, const Tipo &t, qint64 &srID, const Salvataggio &s, Gr
 
 bool elimina(Connection &cn, qint64 srID, DbError *errore)
 {
-    Transaction tr(cn);
-    if (!tr.active()) { segnala(cn, errore); return false; }
-    if (!cn.exec(QStringLiteral("DELETE FROM SezRaee WHERE srID = ?"), {Value(srID)})) {
-        segnala(cn, errore);
-        return false;
-    }
-    if (!tr.commit()) { segnala(cn, errore); return false; }
-    return true;
+    return codicimod::eliminaScheda(cn, moduliRaee::famiglia(), srID, errore);
 }
 
 } // namespace raee

@@ -180,7 +180,7 @@ struct Salvataggio {
 bool salva(Connection &cn, const Tipo &t, qint64 &srID, const Salvataggio &s, Griglie &gr,
            QStringList *moduliEliminati = nullptr, DbError *errore = nullptr);
 
-// Deletes the sheet row (rows and modules go through the relations), in one transaction.
+// Deletes the sheet with its rows, modules and their operation rows, in one transaction.
 bool elimina(Connection &cn, qint64 srID, DbError *errore = nullptr);
 
 } // namespace raee

@@ -1,16 +1,10 @@
 #include "SA_AUT18.h"
-#include "hNav.h"
-#include "recordWindow.h"
 #include "slxForm.h"
 #include "slxText.h"
 #include "slxLabel.h"
-#include "slxButton.h"
-#include "mainForm.h"
-#include "shellIcons.h"
-#include "modMain.h"
 #include "modFunz.h"
+#include "modMain.h"
 #include "qubClass.h"
-#include "dbClass.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -24,10 +18,9 @@ const QString SA_AUT18::msgNuova = QStringLiteral("Nuova scheda SA-AUT");
 int SA_AUT18::idRicordato_ = 0;
 
 namespace {
-// Layout in pixels.
+// Layout in pixels (the margin and the height of a field: schedaDichiarazione's).
 constexpr int larghezza = 800;
-constexpr int margine = 12;
-constexpr int altezzaCampo = 22;
+constexpr int altezzaCampo = schedaDichiarazione::altezzaCampo;
 constexpr int campoX = 345;          // the fields of the authorisation block
 constexpr int colonnaOperazioni = 262;
 constexpr int passoOperazioni = 34;
@@ -47,16 +40,6 @@ constexpr Campo campi[15] = {
     {"emasData", 1, 0},   {"emasnumb", 0, 9},  {"iso14000", 1, 0},
 };
 
-slxLabel *etichetta(QWidget *parent, const QString &testo, int x, int y, int w, int h = altezzaCampo)
-{
-    auto *l = new slxLabel(testo, parent);
-    l->setGeometry(x, y, w, h);
-    l->setMarginX(0);
-    l->setMarginY(0);
-    l->setPosition(1);
-    return l;
-}
-
 QCheckBox *casella(QWidget *parent, const QString &nome, const QString &testo, int x, int y, int w, int h = altezzaCampo)
 {
     auto *c = new QCheckBox(testo, parent);
@@ -68,32 +51,16 @@ QCheckBox *casella(QWidget *parent, const QString &nome, const QString &testo, i
 qint64 numero(const slxText *t) { return t->value().toLong(); }
 } // namespace
 
-SA_AUT18::SA_AUT18(QWidget *parent) : QWidget(parent)
+SA_AUT18::SA_AUT18(QWidget *parent)
+    : schedaDichiarazione({2, titolo, QStringLiteral("Scheda SA-AUT - Autorizzazioni e Certificazioni"),
+                           QStringLiteral("Modulo"), msgNuova, QStringLiteral("scheda SA-AUT"), QStringLiteral("SaAut"),
+                           QStringLiteral("suID"), QStringLiteral("suId")},
+                          idRicordato_, parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(titolo);
-    setWindowIcon(imgMenu(2));
-    formCorrente = 2;
-    pannello_ = 0;
     costruisci();
-
-    rw_ = new recordWindow(this, nav);
-    // The navigator does not run the exit check of the field being left: a text typed
-    // and not yet committed is dropped by a move.
-    rw_->navigatorValida = false;
-    slxForm::setCausesValidation(nav, false);
-    rw_->mostra = [this] { mostraScheda(false); };
-    rw_->nuova = [this] { nuovaScheda(false); };
-    rw_->dopoSpostamento = [this] { fuocoEstremi(); };
-    rw_->scarica = [] { showLogo(); };
-    form()->setSaveButton(slb[0]);
-    form()->save = [this] { return salvaScheda(); };
+    avvia();
 }
 
-SA_AUT18::~SA_AUT18() = default;
-
-slxForm *SA_AUT18::form() const { return rw_->form(); }
-bool SA_AUT18::modificata() const { return form()->modified(); }
 int SA_AUT18::idRicordato() { return idRicordato_; }
 void SA_AUT18::azzeraIdRicordato() { idRicordato_ = 0; }
 
@@ -101,22 +68,7 @@ void SA_AUT18::azzeraIdRicordato() { idRicordato_ = 0; }
 
 void SA_AUT18::costruisci()
 {
-    // Header band with the navigator.
-    intestazione = new slxLabel(QStringLiteral("Scheda SA-AUT - Autorizzazioni e Certificazioni"), this);
-    intestazione->setObjectName(QStringLiteral("intestazione"));
-    intestazione->setAppearance(3);
-    intestazione->setPosition(1);
-    intestazione->setMarginX(margine);
-    QFont fb = intestazione->font();
-    fb.setBold(true);
-    fb.setPointSizeF(fb.pointSizeF() + 1);
-    intestazione->setFont(fb);
-    intestazione->setGeometry(0, 0, larghezza, 36);
-    nav = new hNav(intestazione);
-    nav->setObjectName(QStringLiteral("nav"));
-    nav->setText(QStringLiteral("Modulo"));
-    nav->setGeometry(larghezza - 310, 5, 300, 25);
-    nav->setFont(font());   // the header's bold type would not leave room for "Nuova scheda ..."
+    costruisciIntestazione(larghezza);
 
     slt.assign(15, nullptr);
     auto campo = [this](int i, QWidget *parent, int x, int y, int w) {
@@ -333,37 +285,24 @@ void SA_AUT18::costruisci()
     slPan[2]->setVisible(false);
     y += altezzaPannello + 12;
 
-    // ---- the button bar
-    const QString testi[4] = {QStringLiteral("Salva"), QStringLiteral("Nuova"), QStringLiteral("Elimina"),
-                              QStringLiteral("Chiudi")};
-    const int immagini[4] = {6, 15, 7, 2};
-    slb.assign(4, nullptr);
-    for (int i = 0; i < 4; ++i) {
-        auto *b = new slxButton(testi[i], this);
-        b->setObjectName(QStringLiteral("slb%1").arg(i));
-        b->setPicture(img16(immagini[i]).pixmap(16, 16));
-        b->setGeometry(larghezza - margine - (4 - i) * 110 + 10, y, 100, 30);
-        connect(b, &slxButton::Click, this, [this, i] { comando(i); });
-        slb[size_t(i)] = b;
-    }
-    setFixedSize(larghezza, y + 30 + margine);
+    costruisciPulsanti(larghezza, y);
 
     // ---- events
     for (int i = 0; i < 6; ++i)
         connect(chk[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) {
             if (i == 1) coincenerimentoCambiato(on);
-            if (!caricamento_) segnaModifica();
+            segnaModifica();
         });
     for (QCheckBox *c : chkr)
-        connect(c, &QCheckBox::toggled, this, [this] { if (!caricamento_) segnaModifica(); });
+        connect(c, &QCheckBox::toggled, this, [this] { segnaModifica(); });
     for (QCheckBox *c : chkd)
-        connect(c, &QCheckBox::toggled, this, [this] { if (!caricamento_) segnaModifica(); });
+        connect(c, &QCheckBox::toggled, this, [this] { segnaModifica(); });
     for (int i = 0; i < 9; ++i)
         connect(ckc[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) { discaricaCambiata(i, on); });
-    connect(cmb[0], &QComboBox::currentIndexChanged, this, [this] { if (!caricamento_) segnaModifica(); });
+    connect(cmb[0], &QComboBox::currentIndexChanged, this, [this] { segnaModifica(); });
     connect(cmb[1], &QComboBox::currentIndexChanged, this, [this](int i) {
         labAut->setCaption(i >= 0 ? cmb[1]->itemText(i) : QString());
-        if (!caricamento_) segnaModifica();
+        segnaModifica();
     });
     connect(ts, &QTabBar::currentChanged, this, [this](int i) { mostraPannello(i); });
     coincenerimentoCambiato(false);
@@ -374,30 +313,15 @@ void SA_AUT18::costruisci()
 SA_AUT18 *SA_AUT18::apri()
 {
     auto *w = new SA_AUT18;
-    if (mainForm *m = mainForm::instance()) m->mostraFiglio(w);
-    else w->show();
-    centraForm(w);
-    w->carica();
+    w->mostraECarica();
     return w;
-}
-
-void SA_AUT18::carica()
-{
-    if (!db || !qub) {
-        nuovaScheda(false);
-        return;
-    }
-    rw_->carica(db->qubCnn, QStringLiteral("SELECT * FROM SaAut WHERE (saID = ?) ORDER BY suId"), {Value(qub->Sa1ID)},
-                QStringLiteral("SaAut"), QStringLiteral("suID"), idRicordato_ > 0 ? Value(idRicordato_) : Value());
 }
 
 // ------------------------------------------------------------ showing a sheet
 
-void SA_AUT18::mostraScheda(bool focus)
+void SA_AUT18::mostraScheda()
 {
-    caricamento_ = true;
-    const Recordset &rs = rw_->rs;
-    idRicordato_ = int(rw_->chiave().toLong());
+    const Recordset &rs = scheda()->rs;
     for (QCheckBox *c : ckc) c->setChecked(false);
 
     form()->loadRecord(rs);
@@ -428,18 +352,10 @@ void SA_AUT18::mostraScheda(bool focus)
 
     ts->setCurrentIndex(0);
     mostraPannello(0);
-    form()->setModified(false);
-    slb[1]->setEnabled(true);
-    slb[2]->setEnabled(true);
-    if (focus) fuocoEstremi();
-    caricamento_ = false;
 }
 
-void SA_AUT18::nuovaScheda(bool focus)
+void SA_AUT18::nuovaScheda()
 {
-    caricamento_ = true;
-    idRicordato_ = 0;
-    nav->setCaption(msgNuova);
     form()->blankRecord();
     cmb[0]->setCurrentIndex(0);
     cmb[1]->setCurrentIndex(0);
@@ -451,14 +367,9 @@ void SA_AUT18::nuovaScheda(bool focus)
     coincenerimentoCambiato(false);
     ts->setCurrentIndex(0);
     mostraPannello(0);
-    form()->setModified(false);
-    slb[1]->setEnabled(false);
-    slb[2]->setEnabled(false);
-    if (focus) slt[0]->setFocus(Qt::OtherFocusReason);
-    caricamento_ = false;
 }
 
-void SA_AUT18::fuocoEstremi()
+void SA_AUT18::fuocoScheda()
 {
     slt[0]->setFocus(Qt::OtherFocusReason);
     slt[0]->SelectAll();
@@ -495,7 +406,6 @@ bool SA_AUT18::controllaScheda()
 bool SA_AUT18::salvaScheda()
 {
     if (!controllaScheda()) return false;
-    const bool nuovo = idRicordato_ == 0;
 
     // Without co-incineration its capacities are written as 0.
     if (!chk[1]->isChecked())
@@ -509,10 +419,9 @@ bool SA_AUT18::salvaScheda()
                                  ckc[size_t(3 * r + 2)]->isChecked()};
     };
 
-    const bool scritto = rw_->scrivi(nuovo, [&](Recordset &rs) {
+    return scrivi([&](Recordset &rs) {
         bool ok = true;
         auto set = [&](const char *colonna, const Value &v) { ok = rs.setField(QString::fromLatin1(colonna), v) && ok; };
-        if (nuovo) set("saID", Value(qub ? qub->Sa1ID : 0));
         set("Incenerimento", Value(chk[0]->isChecked()));
         set("Coincenerimento", Value(chk[1]->isChecked()));
         ok = form()->saveRecord(rs) && ok;
@@ -529,52 +438,9 @@ bool SA_AUT18::salvaScheda()
         set("suSmaltimento", Value(codificaOperazioni(smaltimenti)));
         return ok;
     });
-    // A write that failed was reported by the record window: the sheet stays changed.
-    if (!scritto) return false;
-
-    if (nuovo) {
-        idRicordato_ = int(rw_->chiave().toLong());
-        rw_->aggiunta();
-    }
-    form()->setModified(false);
-    slb[1]->setEnabled(true);
-    slb[2]->setEnabled(true);
-    return true;
-}
-
-bool SA_AUT18::askSave() { return rw_->askSave(); }
-
-void SA_AUT18::segnaModifica()
-{
-    if (!form()->modified()) form()->setModified(true);
-}
-
-// ---------------------------------------------------------------------- deleting
-
-void SA_AUT18::eliminaScheda()
-{
-    if (!confermaElimina(QStringLiteral("scheda SA-AUT"))) return;
-    switch (rw_->elimina()) {
-    case recordWindow::Eliminazione::Fallita: return;
-    case recordWindow::Eliminazione::NessunaRiga: nuovaScheda(true); return;
-    case recordWindow::Eliminazione::RigaSeguente: mostraScheda(true); return;
-    }
 }
 
 // ------------------------------------------------------------------------ events
-
-void SA_AUT18::comando(int index)
-{
-    switch (index) {
-    case 0: salvaScheda(); break;
-    case 1:
-        if (askSave()) nuovaScheda(true);
-        break;
-    case 2: eliminaScheda(); break;
-    case 3: rw_->chiudi(); break;
-    default: break;
-    }
-}
 
 void SA_AUT18::mostraPannello(int index)
 {

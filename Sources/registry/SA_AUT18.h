@@ -8,11 +8,11 @@
 // co-incineration), the residual capacity of up to three landfill rows and the EMAS /
 // ISO 14000 certifications.
 //
-// Built on recordWindow: the rows in its recordset, the navigator (which does not run
-// the exit check of the field being left), the save question before a move and at the
-// close ("Attenzione, scheda modificata, vuoi salvarla?"), the "Salva" button that is
-// the changed flag. The checks and the encodings are the window-free functions of
-// schedeAutRic.h.
+// Built on schedaDichiarazione (recordWindow.h): the rows in its recordset, the navigator
+// (which does not run the exit check of the field being left), the save question before
+// a move and at the close ("Attenzione, scheda modificata, vuoi salvarla?"), the "Salva"
+// button that is the changed flag. The checks and the encodings are the window-free
+// functions of schedeAutRic.h.
 //
 // Controls (indices as the sheet's layout numbers them):
 //   slt(0) reference, (1) release date, (2) expiry date, (3)..(5) incineration
@@ -23,8 +23,8 @@
 //   (4) RAEE, (5) end of waste; chkr(k-1) = Rk, chkd(k-1) = Dk; ckc(3r)..ckc(3r+2) the
 //   three exclusive boxes of landfill row r+1; ts the tab strip over the panels
 //   slPan(0..2); slb(0) "Salva", (1) "Nuova", (2) "Elimina", (3) "Chiudi".
-#include <QWidget>
 #include <vector>
+#include "recordWindow.h"
 #include "schedeAutRic.h"
 
 class QCheckBox;
@@ -32,17 +32,11 @@ class QComboBox;
 class QLineEdit;
 class QTabBar;
 class slxText;
-class slxLabel;
-class slxButton;
-class hNav;
-class slxForm;
-class recordWindow;
 
-class SA_AUT18 : public QWidget {
+class SA_AUT18 : public schedaDichiarazione {
     Q_OBJECT
 public:
     explicit SA_AUT18(QWidget *parent = nullptr);
-    ~SA_AUT18() override;
 
     // Opens the window in the work area of the main window (the opener of form id 2)
     // on the sheets of the current declaration.
@@ -53,8 +47,6 @@ public:
     static int idRicordato();
     static void azzeraIdRicordato();   // tests
 
-    slxLabel *intestazione = nullptr;
-    hNav *nav = nullptr;
     std::vector<slxText *> slt;        // 0 .. 14
     std::vector<QComboBox *> cmb;      // 0 issuing body, 1 kind
     slxLabel *labAut = nullptr;
@@ -65,37 +57,28 @@ public:
     QTabBar *ts = nullptr;
     std::vector<slxLabel *> slPan;     // 0 .. 2
     std::vector<QLineEdit *> tappo;    // 0 end of the landfill panel, 1 of the capacities
-    std::vector<slxButton *> slb;      // 0 .. 3
 
-    recordWindow *scheda() const { return rw_; }
-    slxForm *form() const;
     // The index of the visible panel.
     int pannelloVisibile() const { return pannello_; }
     // The values of the sheet as the controls hold them (what the check reads).
     datiSchedaAut datiScheda() const;
-    bool modificata() const;
 
     static const QString titolo;        // "Scheda SA-AUT"
     static const QString msgNuova;      // "Nuova scheda SA-AUT"
 
+protected:
+    void mostraScheda() override;
+    void nuovaScheda() override;
+    void fuocoScheda() override;   // the reference, its text selected
+    bool salvaScheda() override;
+
 private:
     void costruisci();
-    void carica();
-    void nuovaScheda(bool focus);
-    void mostraScheda(bool focus);
     bool controllaScheda();
-    bool salvaScheda();          // true: written
-    bool askSave();
-    void eliminaScheda();
-    void segnaModifica();
-    void comando(int index);
     void mostraPannello(int index);
     void coincenerimentoCambiato(bool ticked);
     void discaricaCambiata(int index, bool ticked);
-    void fuocoEstremi();
 
-    recordWindow *rw_ = nullptr;
     int pannello_ = 0;
-    bool caricamento_ = false;
     static int idRicordato_;
 };

@@ -1,6 +1,4 @@
 #include "SA_RIC.h"
-#include "hNav.h"
-#include "recordWindow.h"
 #include "slxForm.h"
 #include "slxText.h"
 #include "slxLabel.h"
@@ -10,10 +8,7 @@
 #include "mainForm.h"
 #include "appMain.h"
 #include "shellIcons.h"
-#include "modMain.h"
 #include "modFunz.h"
-#include "qubClass.h"
-#include "dbClass.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,20 +23,9 @@ const QString SA_RIC::msgNuova = QStringLiteral("Nuova scheda RIC");
 int SA_RIC::idRicordato_ = 0;
 
 namespace {
-constexpr int margine = 12;
-constexpr int altezzaCampo = 22;
+constexpr int margine = schedaDichiarazione::margine;
 constexpr int larghezzaQuantita = 110;
 constexpr int larghezzaUnita = 56;
-
-slxLabel *etichetta(QWidget *parent, const QString &testo, int x, int y, int w, int h = altezzaCampo)
-{
-    auto *l = new slxLabel(testo, parent);
-    l->setGeometry(x, y, w, h);
-    l->setMarginX(0);
-    l->setMarginY(0);
-    l->setPosition(1);
-    return l;
-}
 
 QString colonnaQuantita(int i)
 {
@@ -54,29 +38,16 @@ QString colonnaUnita(int i)
 }
 } // namespace
 
-SA_RIC::SA_RIC(QWidget *parent) : QWidget(parent)
+SA_RIC::SA_RIC(QWidget *parent)
+    : schedaDichiarazione({13, titolo, QStringLiteral("Scheda SA-RIC - Riciclaggio"), QStringLiteral("Scheda"), msgNuova,
+                           QStringLiteral("scheda RIC"), QStringLiteral("SezRic"), QStringLiteral("scID"),
+                           QStringLiteral("scFraz, scId")},
+                          idRicordato_, parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(titolo);
-    setWindowIcon(imgMenu(13));
-    formCorrente = 13;
     costruisci();
-
-    rw_ = new recordWindow(this, nav);
-    rw_->navigatorValida = false;
-    slxForm::setCausesValidation(nav, false);
-    rw_->mostra = [this] { mostraScheda(); };
-    rw_->nuova = [this] { nuovaScheda(); };
-    rw_->dopoSpostamento = [this] { cmbFraz->setFocus(Qt::OtherFocusReason); };
-    rw_->scarica = [] { showLogo(); };
-    form()->setSaveButton(slb[0]);
-    form()->save = [this] { return salvaScheda(); };
+    avvia();
 }
 
-SA_RIC::~SA_RIC() = default;
-
-slxForm *SA_RIC::form() const { return rw_->form(); }
-bool SA_RIC::modificata() const { return form()->modified(); }
 int SA_RIC::idRicordato() { return idRicordato_; }
 void SA_RIC::azzeraIdRicordato() { idRicordato_ = 0; }
 
@@ -94,21 +65,7 @@ void SA_RIC::costruisci()
     const int larghezzaPannello = 10 + colonnaDidascalie + larghezzaQuantita + 6 + larghezzaUnita + 10;
     const int larghezza = std::max(larghezzaPannello + 2 * margine, 640);
 
-    intestazione = new slxLabel(QStringLiteral("Scheda SA-RIC - Riciclaggio"), this);
-    intestazione->setObjectName(QStringLiteral("intestazione"));
-    intestazione->setAppearance(3);
-    intestazione->setPosition(1);
-    intestazione->setMarginX(margine);
-    QFont fb = intestazione->font();
-    fb.setBold(true);
-    fb.setPointSizeF(fb.pointSizeF() + 1);
-    intestazione->setFont(fb);
-    intestazione->setGeometry(0, 0, larghezza, 36);
-    nav = new hNav(intestazione);
-    nav->setObjectName(QStringLiteral("nav"));
-    nav->setText(QStringLiteral("Scheda"));
-    nav->setGeometry(larghezza - 310, 5, 300, 25);
-    nav->setFont(font());   // the header's bold type would not leave room for "Nuova scheda ..."
+    costruisciIntestazione(larghezza);
 
     int y = 48;
     etichetta(this, QStringLiteral("Frazione oggetto della scheda riciclaggio:"), margine, y, 270);
@@ -176,23 +133,10 @@ void SA_RIC::costruisci()
         y += altezzaPannello + 10;
     }
 
-    const QString testi[4] = {QStringLiteral("Salva"), QStringLiteral("Nuova"), QStringLiteral("Elimina"),
-                              QStringLiteral("Chiudi")};
-    const int immagini[4] = {6, 15, 7, 2};
-    slb.assign(4, nullptr);
-    for (int i = 0; i < 4; ++i) {
-        auto *b = new slxButton(testi[i], this);
-        b->setObjectName(QStringLiteral("slb%1").arg(i));
-        b->setPicture(img16(immagini[i]).pixmap(16, 16));
-        b->setGeometry(larghezza - margine - (4 - i) * 110 + 10, y, 100, 30);
-        connect(b, &slxButton::Click, this, [this, i] { comando(i); });
-        slb[size_t(i)] = b;
-    }
-    setFixedSize(larghezza, y + 30 + margine);
+    costruisciPulsanti(larghezza, y);
 
-    for (QCheckBox *c : chk)
-        connect(c, &QCheckBox::toggled, this, [this] { if (!caricamento_) segnaModifica(); });
-    connect(cmbFraz, &QComboBox::currentIndexChanged, this, [this] { if (!caricamento_) segnaModifica(); });
+    for (QCheckBox *c : chk) connect(c, &QCheckBox::toggled, this, [this] { segnaModifica(); });
+    connect(cmbFraz, &QComboBox::currentIndexChanged, this, [this] { segnaModifica(); });
     connect(tbb, &tbButton::Click, this, [this] { mostraHelp(); });
 }
 
@@ -201,56 +145,31 @@ void SA_RIC::costruisci()
 SA_RIC *SA_RIC::apri()
 {
     auto *w = new SA_RIC;
-    if (mainForm *m = mainForm::instance()) m->mostraFiglio(w);
-    else w->show();
-    centraForm(w);
-    w->carica();
+    w->mostraECarica();
     return w;
-}
-
-void SA_RIC::carica()
-{
-    if (!db || !qub) {
-        nuovaScheda();
-        return;
-    }
-    rw_->carica(db->qubCnn, QStringLiteral("SELECT * FROM SezRic WHERE (saID = ?) ORDER BY scFraz, scId"),
-                {Value(qub->Sa1ID)}, QStringLiteral("SezRic"), QStringLiteral("scID"),
-                idRicordato_ > 0 ? Value(idRicordato_) : Value());
 }
 
 // ------------------------------------------------------------ showing a sheet
 
 void SA_RIC::mostraScheda()
 {
-    caricamento_ = true;
-    const Recordset &rs = rw_->rs;
-    idRicordato_ = int(rw_->chiave().toLong());
+    const Recordset &rs = scheda()->rs;
     // A fraction outside the list shows none.
     const int fraz = indiceValido(rs.field(QStringLiteral("scFraz")), int(frazioneRic().size()));
     cmbFraz->setCurrentIndex(fraz - 1);
     for (QCheckBox *c : chk) c->setChecked(rs.field(c->property("DataField").toString()).toBool());
     form()->loadRecord(rs);
-    slb[1]->setEnabled(true);
-    slb[2]->setEnabled(true);
-    form()->setModified(false);
-    caricamento_ = false;
 }
 
 void SA_RIC::nuovaScheda()
 {
-    caricamento_ = true;
-    idRicordato_ = 0;
-    nav->setCaption(msgNuova);
     cmbFraz->setCurrentIndex(-1);
     for (QCheckBox *c : chk) c->setChecked(false);
     // Quantities 0, units "Kg".
     form()->blankRecord();
-    slb[1]->setEnabled(false);
-    slb[2]->setEnabled(false);
-    form()->setModified(false);
-    caricamento_ = false;
 }
+
+void SA_RIC::fuocoScheda() { cmbFraz->setFocus(Qt::OtherFocusReason); }
 
 // ---------------------------------------------------------------- check and save
 
@@ -276,62 +195,16 @@ bool SA_RIC::controllaScheda()
 bool SA_RIC::salvaScheda()
 {
     if (!controllaScheda()) return false;
-    const bool nuovo = idRicordato_ == 0;
-    const bool scritto = rw_->scrivi(nuovo, [&](Recordset &rs) {
-        bool ok = true;
-        if (nuovo) ok = rs.setField(QStringLiteral("saID"), Value(qub ? qub->Sa1ID : 0)) && ok;
-        ok = rs.setField(QStringLiteral("scFraz"), Value(cmbFraz->currentIndex() + 1)) && ok;
+    return scrivi([&](Recordset &rs) {
+        bool ok = rs.setField(QStringLiteral("scFraz"), Value(cmbFraz->currentIndex() + 1));
         // The boxes are Yes/No columns: -1 ticked, 0 not.
         for (const QCheckBox *c : chk) ok = rs.setField(c->property("DataField").toString(), Value(c->isChecked())) && ok;
         ok = form()->saveRecord(rs) && ok;
         return ok;
     });
-    if (!scritto) return false;
-    if (nuovo) {
-        idRicordato_ = int(rw_->chiave().toLong());
-        rw_->aggiunta();
-    }
-    slb[1]->setEnabled(true);
-    slb[2]->setEnabled(true);
-    form()->setModified(false);
-    return true;
-}
-
-bool SA_RIC::askSave() { return rw_->askSave(); }
-
-void SA_RIC::segnaModifica()
-{
-    if (!form()->modified()) form()->setModified(true);
-}
-
-void SA_RIC::eliminaScheda()
-{
-    if (!confermaElimina(QStringLiteral("scheda RIC"))) return;
-    switch (rw_->elimina()) {
-    case recordWindow::Eliminazione::Fallita: return;
-    case recordWindow::Eliminazione::NessunaRiga: nuovaScheda(); break;
-    case recordWindow::Eliminazione::RigaSeguente: mostraScheda(); break;
-    }
-    cmbFraz->setFocus(Qt::OtherFocusReason);
 }
 
 // ------------------------------------------------------------------------ events
-
-void SA_RIC::comando(int index)
-{
-    switch (index) {
-    case 0: salvaScheda(); break;
-    case 1:
-        if (askSave()) {
-            nuovaScheda();
-            cmbFraz->setFocus(Qt::OtherFocusReason);
-        }
-        break;
-    case 2: eliminaScheda(); break;
-    case 3: rw_->chiudi(); break;
-    default: break;
-    }
-}
 
 void SA_RIC::mostraHelp()
 {

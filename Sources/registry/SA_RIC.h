@@ -8,30 +8,25 @@
 // kgt(5..9)). The small button beside the fraction list shows the help table of the
 // fractions and their waste codes (SA_RIC_HELP).
 //
-// Built on recordWindow (recordset, navigator without exit check, save questions,
-// "Salva" as the changed flag); the check is controllaDatiRic of schedeAutRic.h.
+// Built on schedaDichiarazione (recordWindow.h: recordset, navigator without exit check,
+// save questions, "Salva" as the changed flag); the check is controllaDatiRic of
+// schedeAutRic.h.
 #include <QDialog>
-#include <QWidget>
 #include <vector>
+#include "recordWindow.h"
 #include "schedeAutRic.h"
 
 class QCheckBox;
 class QComboBox;
 class QTreeWidget;
 class slxText;
-class slxLabel;
-class slxButton;
 class tbButton;
 class comboKgt;
-class hNav;
-class slxForm;
-class recordWindow;
 
-class SA_RIC : public QWidget {
+class SA_RIC : public schedaDichiarazione {
     Q_OBJECT
 public:
     explicit SA_RIC(QWidget *parent = nullptr);
-    ~SA_RIC() override;
 
     // Opens the window in the work area of the main window (the opener of form id 13)
     // on the sheets of the current declaration.
@@ -41,39 +36,29 @@ public:
     static int idRicordato();
     static void azzeraIdRicordato();   // tests
 
-    slxLabel *intestazione = nullptr;
-    hNav *nav = nullptr;
     QComboBox *cmbFraz = nullptr;
     tbButton *tbb = nullptr;
     std::vector<QCheckBox *> chk;      // R3, R4, R5, R9, R12, R13
     std::vector<slxLabel *> slPan;     // 0 urban origin, 1 packaging
     std::vector<slxText *> slt;        // 0 .. 9
     std::vector<comboKgt *> kgt;       // 0 .. 9
-    std::vector<slxButton *> slb;      // "Salva", "Nuova", "Elimina", "Chiudi"
 
-    recordWindow *scheda() const { return rw_; }
-    slxForm *form() const;
-    bool modificata() const;
     datiSchedaRic datiScheda() const;
 
     static const QString titolo;       // "Scheda SA-RIC"
     static const QString msgNuova;     // "Nuova scheda RIC"
 
+protected:
+    void mostraScheda() override;
+    void nuovaScheda() override;
+    void fuocoScheda() override;   // the fraction list
+    bool salvaScheda() override;
+
 private:
     void costruisci();
-    void carica();
-    void nuovaScheda();
-    void mostraScheda();
     bool controllaScheda();
-    bool salvaScheda();          // true: written
-    bool askSave();
-    void eliminaScheda();
-    void segnaModifica();
-    void comando(int index);
     void mostraHelp();
 
-    recordWindow *rw_ = nullptr;
-    bool caricamento_ = false;
     static int idRicordato_;
 };
 

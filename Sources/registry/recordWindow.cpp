@@ -1,7 +1,15 @@
 #include "recordWindow.h"
 #include "hNav.h"
 #include "slxForm.h"
+#include "slxLabel.h"
+#include "slxButton.h"
 #include "errinfo.h"
+#include "mainForm.h"
+#include "shellIcons.h"
+#include "modMain.h"
+#include "modFunz.h"
+#include "qubClass.h"
+#include "dbClass.h"
 
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -202,4 +210,172 @@ void recordWindow::onUnload()
     if (window_)
         if (auto *sub = qobject_cast<QMdiSubWindow *>(window_->parentWidget())) sub->close();
     if (scarica) scarica();
+}
+
+// ======================================================= sheets of the declaration
+
+schedaDichiarazione::schedaDichiarazione(const Descrittore &d, int &idRicordato, QWidget *parent)
+    : QWidget(parent), d_(d), idRicordato_(idRicordato)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(d_.titolo);
+    setWindowIcon(imgMenu(d_.formId));
+    formCorrente = d_.formId;
+}
+
+schedaDichiarazione::~schedaDichiarazione() = default;
+
+slxForm *schedaDichiarazione::form() const { return rw_->form(); }
+bool schedaDichiarazione::modificata() const { return form()->modified(); }
+
+slxLabel *schedaDichiarazione::etichetta(QWidget *parent, const QString &testo, int x, int y, int w, int h)
+{
+    auto *l = new slxLabel(testo, parent);
+    l->setGeometry(x, y, w, h);
+    l->setMarginX(0);
+    l->setMarginY(0);
+    l->setPosition(1);
+    return l;
+}
+
+void schedaDichiarazione::costruisciIntestazione(int larghezza)
+{
+    intestazione = new slxLabel(d_.intestazione, this);
+    intestazione->setObjectName(QStringLiteral("intestazione"));
+    intestazione->setAppearance(3);
+    intestazione->setPosition(1);
+    intestazione->setMarginX(margine);
+    QFont fb = intestazione->font();
+    fb.setBold(true);
+    fb.setPointSizeF(fb.pointSizeF() + 1);
+    intestazione->setFont(fb);
+    intestazione->setGeometry(0, 0, larghezza, 36);
+    nav = new hNav(intestazione);
+    nav->setObjectName(QStringLiteral("nav"));
+    nav->setText(d_.voceNavigatore);
+    nav->setGeometry(larghezza - 310, 5, 300, 25);
+    nav->setFont(font());   // the header's bold type would not leave room for "Nuova scheda ..."
+}
+
+void schedaDichiarazione::costruisciPulsanti(int larghezza, int y)
+{
+    const QString testi[4] = {QStringLiteral("Salva"), QStringLiteral("Nuova"), QStringLiteral("Elimina"),
+                              QStringLiteral("Chiudi")};
+    const int immagini[4] = {6, 15, 7, 2};
+    slb.assign(4, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new slxButton(testi[i], this);
+        b->setObjectName(QStringLiteral("slb%1").arg(i));
+        b->setPicture(img16(immagini[i]).pixmap(16, 16));
+        b->setGeometry(larghezza - margine - (4 - i) * 110 + 10, y, 100, 30);
+        connect(b, &slxButton::Click, this, [this, i] { comando(i); });
+        slb[size_t(i)] = b;
+    }
+    setFixedSize(larghezza, y + 30 + margine);
+}
+
+void schedaDichiarazione::avvia()
+{
+    rw_ = new recordWindow(this, nav);
+    // The navigator does not run the exit check of the field being left: a text typed
+    // and not yet committed is dropped by a move.
+    rw_->navigatorValida = false;
+    slxForm::setCausesValidation(nav, false);
+    rw_->mostra = [this] { mostra(); };
+    rw_->nuova = [this] { nuova(); };
+    rw_->dopoSpostamento = [this] { fuocoScheda(); };
+    rw_->scarica = [] { showLogo(); };
+    form()->setSaveButton(slb[0]);
+    form()->save = [this] { return salvaScheda(); };
+}
+
+void schedaDichiarazione::mostraECarica()
+{
+    if (mainForm *m = mainForm::instance()) m->mostraFiglio(this);
+    else show();
+    centraForm(this);
+    if (!db || !qub) {
+        nuova();
+        return;
+    }
+    rw_->carica(db->qubCnn, QStringLiteral("SELECT * FROM %1 WHERE (saID = ?) ORDER BY %2").arg(d_.tabella, d_.ordine),
+                {Value(qub->Sa1ID)}, d_.tabella, d_.chiave, idRicordato_ > 0 ? Value(idRicordato_) : Value());
+}
+
+void schedaDichiarazione::mostra()
+{
+    caricamento_ = true;
+    idRicordato_ = int(rw_->chiave().toLong());
+    mostraScheda();
+    form()->setModified(false);
+    abilitaPulsanti(true);
+    caricamento_ = false;
+}
+
+void schedaDichiarazione::nuova()
+{
+    caricamento_ = true;
+    idRicordato_ = 0;
+    nav->setCaption(d_.msgNuova);
+    nuovaScheda();
+    form()->setModified(false);
+    abilitaPulsanti(false);
+    caricamento_ = false;
+}
+
+void schedaDichiarazione::abilitaPulsanti(bool schedaSalvata)
+{
+    slb[1]->setEnabled(schedaSalvata);
+    slb[2]->setEnabled(schedaSalvata);
+}
+
+bool schedaDichiarazione::scrivi(const std::function<bool(Recordset &)> &imposta)
+{
+    const bool nuovo = idRicordato_ == 0;
+    const bool scritto = rw_->scrivi(nuovo, [&](Recordset &rs) {
+        bool ok = !nuovo || rs.setField(QStringLiteral("saID"), Value(qub ? qub->Sa1ID : 0));
+        return imposta(rs) && ok;
+    });
+    // A write that failed was reported by the record window: the sheet stays changed.
+    if (!scritto) return false;
+    if (nuovo) {
+        idRicordato_ = int(rw_->chiave().toLong());
+        rw_->aggiunta();
+    }
+    form()->setModified(false);
+    abilitaPulsanti(true);
+    return true;
+}
+
+void schedaDichiarazione::segnaModifica()
+{
+    if (caricamento_) return;
+    if (!form()->modified()) form()->setModified(true);
+}
+
+void schedaDichiarazione::eliminaScheda()
+{
+    if (!confermaElimina(d_.cosaElimina)) return;
+    switch (rw_->elimina()) {
+    case recordWindow::Eliminazione::Fallita: return;
+    case recordWindow::Eliminazione::NessunaRiga: nuova(); break;
+    case recordWindow::Eliminazione::RigaSeguente: mostra(); break;
+    }
+    fuocoScheda();
+}
+
+void schedaDichiarazione::comando(int index)
+{
+    switch (index) {
+    case 0: salvaScheda(); break;
+    case 1:
+        if (rw_->askSave()) {
+            nuova();
+            fuocoScheda();
+        }
+        break;
+    case 2: eliminaScheda(); break;
+    case 3: rw_->chiudi(); break;
+    default: break;
+    }
 }

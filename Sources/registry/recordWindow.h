@@ -45,12 +45,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
+#include <vector>
 #include "recordset.h"
 #include "hNav.h"
 
-class QWidget;
 class slxForm;
+class slxLabel;
+class slxButton;
 
 class recordWindow : public QObject {
     Q_OBJECT
@@ -137,4 +140,93 @@ private:
     slxForm *form_ = nullptr;
     QString table_, key_;
     bool scaricato_ = false;
+};
+
+// A window in the work area that pages through the sheets of the current declaration
+// kept in one table (saID = the declaration), one sheet at a time, on a recordWindow:
+// the header band with the navigator, the bar "Salva", "Nuova", "Elimina", "Chiudi"
+// ("Nuova" and "Elimina" on only while a stored sheet is shown), the navigator without
+// the exit check of the field being left, the sheet shown last remembered for the next
+// opening in this run. What a window differs in is its Descrittore and the virtuals:
+//
+//   SA_X::SA_X() : schedaDichiarazione(descrittore, idRicordato_) {
+//       costruisciIntestazione(w);  ...its own controls...  costruisciPulsanti(w, y);
+//       avvia();
+//   }
+//   SA_X *SA_X::apri() { auto *w = new SA_X; w->mostraECarica(); return w; }
+class schedaDichiarazione : public QWidget {
+    Q_OBJECT
+public:
+    struct Descrittore {
+        int formId = 0;
+        QString titolo;          // the window's title
+        QString intestazione;    // the text of the header band
+        QString voceNavigatore;  // the navigator's "<Text> n di m"
+        QString msgNuova;        // the navigator's caption on a new sheet
+        QString cosaElimina;     // what the delete question names
+        QString tabella;         // the sheets' table, with the column saID
+        QString chiave;          // its key
+        QString ordine;          // the order of the sheets (ORDER BY)
+    };
+
+    // The layout of these windows, in pixels: the margin of the window's edges and the
+    // height of a field.
+    static constexpr int margine = 12;
+    static constexpr int altezzaCampo = 22;
+
+    slxLabel *intestazione = nullptr;
+    hNav *nav = nullptr;
+    std::vector<slxButton *> slb;      // "Salva", "Nuova", "Elimina", "Chiudi"
+
+    recordWindow *scheda() const { return rw_; }
+    slxForm *form() const;
+    bool modificata() const;
+
+protected:
+    // idRicordato: the window's remembered sheet (0: none, or a new sheet).
+    schedaDichiarazione(const Descrittore &d, int &idRicordato, QWidget *parent = nullptr);
+    ~schedaDichiarazione() override;
+
+    // The header band, `larghezza` wide, with the navigator at its right end.
+    void costruisciIntestazione(int larghezza);
+    // The button bar at `y`, to the right of `larghezza`; the window takes its fixed size.
+    void costruisciPulsanti(int larghezza, int y);
+    // After the controls: the record window over them, its hooks, the save button.
+    void avvia();
+    // Shows the window in the work area (or alone without a main window), centred, on
+    // the remembered sheet of the current declaration (else the last; none: a new one).
+    void mostraECarica();
+
+    // A caption of the window's layout (left-aligned, no margins).
+    static slxLabel *etichetta(QWidget *parent, const QString &testo, int x, int y, int w, int h = altezzaCampo);
+
+    // ---- the window's own parts -------------------------------------------------------
+    // Fill the controls from scheda()->rs (a stored sheet) / blank them (a new sheet);
+    // called with caricamento_ on, the changed flag is cleared afterwards.
+    virtual void mostraScheda() = 0;
+    virtual void nuovaScheda() = 0;
+    // Where the focus goes after a move, "Nuova" and a delete.
+    virtual void fuocoScheda() = 0;
+    // The check and the write (through scrivi); true when written.
+    virtual bool salvaScheda() = 0;
+
+    // Writes the sheet shown (a new one: added with the current declaration's saID), the
+    // columns set by `imposta`; then the sheet counts as saved. False when not written
+    // (the record window showed why): the sheet stays changed.
+    bool scrivi(const std::function<bool(Recordset &)> &imposta);
+    // A control changed by the user (not while the window fills them itself).
+    void segnaModifica();
+
+    bool caricamento_ = false;   // the window is filling its controls itself
+
+private:
+    void mostra();
+    void nuova();
+    void eliminaScheda();
+    void comando(int index);
+    void abilitaPulsanti(bool schedaSalvata);
+
+    const Descrittore d_;
+    int &idRicordato_;
+    recordWindow *rw_ = nullptr;
 };

@@ -9,6 +9,7 @@ const codicimod::Famiglia &famiglia()
     static const codicimod::Famiglia f = [] {
         codicimod::Famiglia x;
         x.tipoScheda = QStringLiteral("VFU");
+        x.tabellaSchede = QStringLiteral("SezVfu");
         x.tabellaModuli = QStringLiteral("ModVfu");
         x.chiaveModuli = QStringLiteral("mvID");
         x.colonnaScheda = QStringLiteral("vfuID");

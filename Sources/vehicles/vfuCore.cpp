@@ -1,4 +1,5 @@
 #include "vfuCore.h"
+#include "modVfu.h"
 #include "recordset.h"
 #include "modFunz.h"
 
@@ -325,19 +326,7 @@ bool salva(Connection &cn, const Tipo &t, int saID, qint64 &vfuID, const QList<C
 
 bool elimina(Connection &cn, qint64 vfuID, DbError *errore)
 {
-    Transaction tr(cn);
-    if (!tr.active()) { segnala(cn, errore); return false; }
-    // The relations cascade, but the rows go explicitly too: a file opened without them
-    // keeps no orphan.
-    const Params p{Value(vfuID)};
-    if (!cn.exec(QStringLiteral("DELETE FROM RecModVfu WHERE mvID IN (SELECT mvID FROM ModVfu WHERE vfuID = ?)"), p) ||
-        !cn.exec(QStringLiteral("DELETE FROM ModVfu WHERE vfuID = ?"), p) ||
-        !cn.exec(QStringLiteral("DELETE FROM RecVfu WHERE vfuID = ?"), p) ||
-        !cn.exec(QStringLiteral("DELETE FROM SezVfu WHERE vfuID = ?"), p) || !tr.commit()) {
-        segnala(cn, errore);
-        return false;
-    }
-    return true;
+    return codicimod::eliminaScheda(cn, moduliVeicoli::famiglia(), vfuID, errore);
 }
 
 } // namespace vfu

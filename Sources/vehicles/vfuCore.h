@@ -130,8 +130,7 @@ void mostraAnno(const Tipo &t, Griglie &gr, const Value &qtaPre80, const Value &
 bool salva(Connection &cn, const Tipo &t, int saID, qint64 &vfuID, const QList<Colonna> &colonne, const Griglie &gr,
            DbError *errore = nullptr);
 
-// Deletes the sheet row (its rows and modules go through the relations), in one
-// transaction.
+// Deletes the sheet with its rows, modules and their operation rows, in one transaction.
 bool elimina(Connection &cn, qint64 vfuID, DbError *errore = nullptr);
 
 } // namespace vfu
