@@ -224,6 +224,46 @@ qint64 contaModuli(Connection &cn, const Famiglia &f, int idScheda, int tipoMod,
     return nullToLng(cn.scalar(sql, p));
 }
 
+bool scriviScheda(Connection &cn, const Famiglia &f, const QString &nome, const ColonneScheda &fisse,
+                  const ColonneScheda &colonne, qint64 &idScheda, DbError *errore)
+{
+    auto rifiutata = [&] {
+        if (errore) *errore = cn.lastError();
+        return false;
+    };
+    if (idScheda == 0) {
+        const QStringList nomi = fisse.nomi + colonne.nomi;
+        const QStringList segni(nomi.size(), QStringLiteral("?"));
+        if (!cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(f.tabellaSchede, nomi.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
+                     fisse.valori + colonne.valori))
+            return rifiutata();
+        idScheda = cn.lastInsertRowId();
+        return true;
+    }
+    int trovate = 0;
+    if (colonne.nomi.isEmpty()) {
+        const Value n = cn.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(f.tabellaSchede, f.colonnaScheda),
+                                  {Value(idScheda)});
+        if (cn.lastError().isError()) return rifiutata();
+        trovate = int(n.toLong());
+    } else {
+        QStringList set;
+        for (const QString &c : colonne.nomi) set << c + QStringLiteral(" = ?");
+        if (!cn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(f.tabellaSchede, set.join(QStringLiteral(", ")), f.colonnaScheda),
+                     colonne.valori + Params{Value(idScheda)}, &trovate))
+            return rifiutata();
+    }
+    if (trovate == 0) {
+        if (errore) {
+            errore->code = 1;
+            errore->message = QStringLiteral("La scheda %1 non esiste più nell'archivio.").arg(nome);
+        }
+        return false;
+    }
+    return true;
+}
+
 bool eliminaScheda(Connection &cn, const Famiglia &f, qint64 idScheda, DbError *errore)
 {
     // Every table is emptied explicitly rather than left to the relations' cascade: a file

@@ -143,6 +143,18 @@ int immaginePrimoModulo(Connection &cn, const Famiglia &f, int idScheda, const Q
 // The number of modules of kind tipoMod of a code (and group, when `conGruppo`).
 qint64 contaModuli(Connection &cn, const Famiglia &f, int idScheda, int tipoMod, const Voce &voce);
 
+// Writes the sheet's own row: a new one (`idScheda` 0, set to the new id) with the fixed
+// columns `fisse` (the declaration, the sheet kind) and `colonne`, else `colonne` over the
+// stored row. Inside the caller's transaction. False, with the database's error in
+// `errore`, when refused; a stored row that is no longer there is refused too, with
+// "La scheda <nome> non esiste più nell'archivio.", so that no row is ever written for it.
+struct ColonneScheda {
+    QStringList nomi;
+    Params valori;
+};
+bool scriviScheda(Connection &cn, const Famiglia &f, const QString &nome, const ColonneScheda &fisse,
+                  const ColonneScheda &colonne, qint64 &idScheda, DbError *errore = nullptr);
+
 // Deletes a sheet of the family with all that hangs from it, in one transaction: the
 // operation rows of its modules, the modules, its waste rows, then the sheet. False, with
 // the database's error in `errore`, when any step is refused: then nothing is deleted.

@@ -424,35 +424,9 @@ bool salva(Connection &cn, int saID, qint64 &siID, const QList<Colonna> &colonne
         if (quantita) valori << Value(nullToCur(c.valore));
         else valori << Value(nullToLng(c.valore) == 2 ? 2 : 1);
     }
-    if (id == 0) {
-        QStringList segni;
-        for (int i = 0; i < nomi.size(); ++i) segni << QStringLiteral("?");
-        Params p{Value(saID)};
-        p += valori;
-        const QString sql = QStringLiteral("INSERT INTO SezImb (saID%1) VALUES (?%2)")
-                                .arg(nomi.isEmpty() ? QString() : QStringLiteral(", ") + nomi.join(QStringLiteral(", ")),
-                                     segni.isEmpty() ? QString() : QStringLiteral(", ") + segni.join(QStringLiteral(", ")));
-        if (!cn.exec(sql, p)) { segnala(cn, errore); return false; }
-        id = cn.lastInsertRowId();
-    } else if (!nomi.isEmpty()) {
-        QStringList set;
-        for (const QString &n : nomi) set << n + QStringLiteral(" = ?");
-        Params p = valori;
-        p << Value(id);
-        int cambiate = 0;
-        if (!cn.exec(QStringLiteral("UPDATE SezImb SET %1 WHERE siID = ?").arg(set.join(QStringLiteral(", "))), p, &cambiate)) {
-            segnala(cn, errore);
-            return false;
-        }
-        if (cambiate == 0) {
-            // The row went away meanwhile: nothing is written.
-            if (errore) {
-                errore->code = 1;
-                errore->message = QStringLiteral("La scheda IMB non esiste più nell'archivio.");
-            }
-            return false;
-        }
-    }
+    if (!codicimod::scriviScheda(cn, moduliImballaggi::famiglia(), QStringLiteral("IMB"), {{QStringLiteral("saID")}, {Value(saID)}},
+                                 {nomi, valori}, id, errore))
+        return false;
     QList<RigaImb> memorizzate;
     if (siID != 0 && !leggiRecImb(cn, id, memorizzate, errore)) return false;
     for (const Azione &a : riscrittura(memorizzate, righeDaMemorizzare(gr))) {

@@ -407,28 +407,9 @@ bool salva(Connection &cn, const Tipo &t, qint64 &srID, const Salvataggio &s, Gr
         if (quantita) valori << Value(nullToCur(c.valore));
         else valori << Value(int(nullToLng(c.valore)) == 2 ? 2 : 1);
     }
-    if (id == 0) {
-        QStringList segni;
-        for (int i = 0; i < nomi.size(); ++i) segni << QStringLiteral("?");
-        Params p{Value(s.saID), Value(t.srTipo)};
-        p += valori;
-        if (!cn.exec(QStringLiteral("INSERT INTO SezRaee (saID, srTipo, %1) VALUES (?, ?, %2)")
-                         .arg(nomi.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
-                     p)) {
-            segnala(cn, errore);
-            return false;
-        }
-        id = cn.lastInsertRowId();
-    } else {
-        QStringList set;
-        for (const QString &n : nomi) set << n + QStringLiteral(" = ?");
-        Params p = valori;
-        p << Value(id);
-        if (!cn.exec(QStringLiteral("UPDATE SezRaee SET %1 WHERE srID = ?").arg(set.join(QStringLiteral(", "))), p)) {
-            segnala(cn, errore);
-            return false;
-        }
-    }
+    if (!codicimod::scriviScheda(cn, moduliRaee::famiglia(), t.sigla, {{QStringLiteral("saID"), QStringLiteral("srTipo")}, {Value(s.saID), Value(t.srTipo)}},
+                                 {nomi, valori}, id, errore))
+        return false;
     QList<RigaRec> memorizzate;
     if (srID != 0 && !leggiRecRaee(cn, id, memorizzate, errore)) return false;
     const Piano piano = pianifica(t, gr, memorizzate);

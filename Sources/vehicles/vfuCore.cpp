@@ -281,26 +281,9 @@ bool salva(Connection &cn, const Tipo &t, int saID, qint64 &vfuID, const QList<C
         else if (quantita) valori << Value(c.valore.toCurrency());
         else valori << Value(int(c.valore.toLong()));
     }
-    if (id == 0) {
-        QStringList segni;
-        for (int i = 0; i < nomi.size(); ++i) segni << QStringLiteral("?");
-        Params p{Value(saID), Value(t.vfuTipo)};
-        p += valori;
-        const QString sql = QStringLiteral("INSERT INTO SezVfu (saID, vfuTipo%1) VALUES (?, ?%2)")
-                                .arg(nomi.isEmpty() ? QString() : QStringLiteral(", ") + nomi.join(QStringLiteral(", ")),
-                                     segni.isEmpty() ? QString() : QStringLiteral(", ") + segni.join(QStringLiteral(", ")));
-        if (!cn.exec(sql, p)) { segnala(cn, errore); return false; }
-        id = cn.lastInsertRowId();
-    } else if (!nomi.isEmpty()) {
-        QStringList set;
-        for (const QString &n : nomi) set << n + QStringLiteral(" = ?");
-        Params p = valori;
-        p << Value(id);
-        if (!cn.exec(QStringLiteral("UPDATE SezVfu SET %1 WHERE vfuID = ?").arg(set.join(QStringLiteral(", "))), p)) {
-            segnala(cn, errore);
-            return false;
-        }
-    }
+    if (!codicimod::scriviScheda(cn, moduliVeicoli::famiglia(), t.sigla, {{QStringLiteral("saID"), QStringLiteral("vfuTipo")}, {Value(saID), Value(t.vfuTipo)}},
+                                 {nomi, valori}, id, errore))
+        return false;
     QList<RigaVfu> memorizzate;
     if (vfuID != 0 && !leggiRecVfu(cn, id, memorizzate, errore)) return false;
     for (const Azione &a : sincronizza(t, gr, memorizzate)) {

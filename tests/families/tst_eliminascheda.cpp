@@ -2,7 +2,8 @@
 // window: the sheet goes with its waste rows, its modules and their operation rows, even
 // on a connection without the foreign keys (nothing is left to the cascade), while the
 // sheet of another declaration keeps all of its rows; a refused delete leaves every row
-// where it was.
+// where it was. A save onto a sheet that is no longer in the archive (gone behind the
+// program's back) is refused, with its message, and writes nothing.
 #include <QtTest>
 #include <QTemporaryDir>
 #include "sheetTest.h"
@@ -78,6 +79,27 @@ QList<qint64> righeTotali(const QString &db, const Tabelle &t)
 }
 
 const QList<qint64> schedaPiena{1, 1, 2, 3};
+
+// The save of the family's sheet onto sheet `id` of declaration sa, with one quantity of
+// the sheet's own (`conColonna`) or none, and no waste rows.
+bool salva(const QString &famiglia, Connection &cn, int sa, qint64 &id, bool conColonna, DbError *e)
+{
+    if (famiglia == QLatin1String("VFU")) {
+        QList<vfu::Colonna> colonne;
+        if (conColonna) colonne << vfu::Colonna{QStringLiteral("qtaTerzi"), Value(Currency::fromDouble(7))};
+        return vfu::salva(cn, *vfu::tipo(1), sa, id, colonne, {}, e);
+    }
+    if (famiglia == QLatin1String("RAEE")) {
+        raee::Salvataggio s;
+        s.saID = sa;
+        s.srRAEE = 21;
+        raee::Griglie gr;
+        return raee::salva(cn, *raee::tipo(1), id, s, gr, nullptr, e);
+    }
+    QList<imb::Colonna> colonne;
+    if (conColonna) colonne << imb::Colonna{QStringLiteral("qtaTerzi"), Value(Currency::fromDouble(7))};
+    return imb::salva(cn, sa, id, colonne, {}, {}, e);
+}
 
 } // namespace
 
@@ -167,6 +189,38 @@ private slots:
         QVERIFY(cn.exec(QStringLiteral("DROP TRIGGER trattieni")));
         QVERIFY(elimina(famiglia, cn, id, &e));
         QCOMPARE(righeDi(db_, t, id), QList<qint64>({0, 0, 0, 0}));
+    }
+
+    void salvataSparita_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<bool>("conColonna");
+        QTest::newRow("AUT, una quantità") << "VFU" << "AUT" << true;
+        QTest::newRow("AUT, nessuna colonna") << "VFU" << "AUT" << false;
+        QTest::newRow("TRA") << "RAEE" << "TRA" << true;
+        QTest::newRow("IMB, una quantità") << "IMB" << "IMB" << true;
+        QTest::newRow("IMB, nessuna colonna") << "IMB" << "IMB" << false;
+    }
+    void salvataSparita()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(QString, sigla);
+        QFETCH(bool, conColonna);
+        const Tabelle t = tabelleDi(famiglia);
+        Connection cn;
+        QVERIFY(cn.open(db_, false));
+        qint64 id = 0;
+        DbError e;
+        QVERIFY2(salva(famiglia, cn, sa1_, id, conColonna, &e), qPrintable(e.message));
+        QVERIFY(id > 0);
+        // Another program deletes it; the window still shows it and saves again.
+        exec(db_, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.schede, t.chiave), {Value(id)});
+        const qint64 mostrata = id;
+        QVERIFY(!salva(famiglia, cn, sa1_, id, conColonna, &e));
+        QCOMPARE(e.message, QStringLiteral("La scheda %1 non esiste più nell'archivio.").arg(sigla));
+        QCOMPARE(id, mostrata);
+        QCOMPARE(righeTotali(db_, t), QList<qint64>({0, 0, 0, 0}));
     }
 };
 

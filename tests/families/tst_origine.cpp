@@ -97,7 +97,7 @@ class tst_origine : public QObject {
     {
         for (const char *f : {"RT", "DR", "UO", "UD", "RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"}) {
             QTestData &riga = QTest::newRow(qPrintable(QLatin1String(f) + QLatin1Char(' ') + suffisso)) << QString::fromLatin1(f);
-            (riga << ... << resto);
+            ((riga << resto), ...);
         }
     }
 
