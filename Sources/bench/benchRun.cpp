@@ -1,4 +1,5 @@
 #include "benchRun.h"
+#include "comando.h"
 #include "stagione.h"
 
 #include <QDir>
@@ -330,18 +331,13 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
     constexpr int perFile = 1000;
     QList<QStringList> lotti;   // the --id options of each file, in saID order
     {
-        sqlite3 *h = nullptr;
-        sqlite3_stmt *st = nullptr;
-        sqlite3_open_v2(QFile::encodeName(base).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-        if (sqlite3_prepare_v2(h, "SELECT saID FROM SezAnag ORDER BY saID", -1, &st, nullptr) == SQLITE_OK) {
-            int i = 0;
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                if (i++ % perFile == 0) lotti.append(QStringList());
-                lotti.last() << QStringLiteral("--id") << QString::number(sqlite3_column_int64(st, 0));
+        Connection cn;
+        Comando c;
+        if (cn.open(base, true) && c.prepara(cn, QStringLiteral("SELECT saID FROM SezAnag ORDER BY saID")) && c.esegui({}))
+            for (int i = 0; c.prossima(); ++i) {
+                if (i % perFile == 0) lotti.append(QStringList());
+                lotti.last() << QStringLiteral("--id") << QString::number(c.valore(0).toLong());
             }
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(h);
     }
     QStringList fileStagione;
     for (int f = 0; f < lotti.size(); ++f) fileStagione << lavoro(QStringLiteral("-%1.000").arg(f + 1));
@@ -435,19 +431,14 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
     // ---- the printout of the fullest declaration ----
     qint64 scelta = 0;
     {
-        sqlite3 *h = nullptr;
-        sqlite3_stmt *st = nullptr;
-        sqlite3_open_v2(QFile::encodeName(base).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-        if (sqlite3_prepare_v2(h,
-                               "SELECT a.saID FROM SezAnag a ORDER BY "
-                               "(EXISTS (SELECT 1 FROM SezVfu v WHERE v.saID = a.saID)) + (EXISTS (SELECT 1 FROM SezRaee r WHERE r.saID = a.saID)) "
-                               "+ (EXISTS (SELECT 1 FROM SezImb i WHERE i.saID = a.saID)) + (EXISTS (SELECT 1 FROM SezInt t WHERE t.saID = a.saID)) DESC, "
-                               "(SELECT COUNT(*) FROM SezRif f WHERE f.saID = a.saID) DESC, a.saID LIMIT 1",
-                               -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW)
-            scelta = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(h);
+        Connection cn;
+        if (cn.open(base, true))
+            scelta = cn.scalar(QStringLiteral(
+                                   "SELECT a.saID FROM SezAnag a ORDER BY "
+                                   "(EXISTS (SELECT 1 FROM SezVfu v WHERE v.saID = a.saID)) + (EXISTS (SELECT 1 FROM SezRaee r WHERE r.saID = a.saID)) "
+                                   "+ (EXISTS (SELECT 1 FROM SezImb i WHERE i.saID = a.saID)) + (EXISTS (SELECT 1 FROM SezInt t WHERE t.saID = a.saID)) DESC, "
+                                   "(SELECT COUNT(*) FROM SezRif f WHERE f.saID = a.saID) DESC, a.saID LIMIT 1"))
+                         .toLong();
     }
     const QString pdf = lavoro(QStringLiteral("-stampa.pdf"));
     const Passo stampa = misura(QStringLiteral("stampa di una dichiarazione"), o.qubtool, [&](int) {

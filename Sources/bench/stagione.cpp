@@ -1,4 +1,5 @@
 #include "stagione.h"
+#include "comando.h"
 
 #include <QByteArray>
 #include <QList>
@@ -97,19 +98,24 @@ struct Riferimenti {
     QStringList imb;                             // Codici 31, distinct
 };
 
+// Runs a query of the reference rows and hands every row to `riga`.
+template <typename F>
+bool leggiRighe(sqlite3 *db, const char *sql, F riga)
+{
+    Comando c;
+    return c.prepara(db, QString::fromUtf8(sql)) && c.perOgniRiga({}, riga);
+}
+
+// The distinct non-empty values of the first column, in the query's order.
 bool leggiColonna(sqlite3 *db, const char *sql, QStringList &out)
 {
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
     QSet<QString> visti;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const QString v = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        if (v.isEmpty() || visti.contains(v)) continue;
+    return leggiRighe(db, sql, [&](const Comando &c) {
+        const QString v = c.valore(0).toString();
+        if (v.isEmpty() || visti.contains(v)) return;
         visti.insert(v);
         out.append(v);
-    }
-    sqlite3_finalize(st);
-    return true;
+    });
 }
 
 bool leggiRiferimenti(sqlite3 *db, Riferimenti &r, QString &errore)
@@ -127,21 +133,15 @@ bool leggiRiferimenti(sqlite3 *db, Riferimenti &r, QString &errore)
         && leggiColonna(db, "SELECT codAlfa FROM Codici WHERE codType = 21 ORDER BY codNumb", r.raeeTra)
         && leggiColonna(db, "SELECT codAlfa FROM Codici WHERE codType = 22 ORDER BY codNumb", r.raeeCr)
         && leggiColonna(db, "SELECT codAlfa FROM Codici WHERE codType = 31 AND codNumb < 300 ORDER BY codNumb", r.imb);
-    sqlite3_stmt *st = nullptr;
     // Municipalities that no renumbering touches, so that a file carries them unchanged.
-    if (ok && sqlite3_prepare_v2(db,
-                                 "SELECT prvIstat, comIstat, comCap FROM Comuni WHERE (newComIstat IS NULL OR newComIstat = '') "
-                                 "AND comCap IS NOT NULL AND length(comCap) = 5 ORDER BY prvIstat, comIstat",
-                                 -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW)
-            r.comuni.append({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1),
-                             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)))});
-        sqlite3_finalize(st);
-    }
-    if (ok && sqlite3_prepare_v2(db, "SELECT nazID FROM Nazioni ORDER BY nazID", -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) r.nazioni.append(sqlite3_column_int(st, 0));
-        sqlite3_finalize(st);
-    }
+    ok = ok && leggiRighe(db,
+                          "SELECT prvIstat, comIstat, comCap FROM Comuni WHERE (newComIstat IS NULL OR newComIstat = '') "
+                          "AND comCap IS NOT NULL AND length(comCap) = 5 ORDER BY prvIstat, comIstat",
+                          [&](const Comando &c) {
+                              r.comuni.append({int(c.valore(0).toLong()), int(c.valore(1).toLong()), c.valore(2).toString()});
+                          })
+         && leggiRighe(db, "SELECT nazID FROM Nazioni ORDER BY nazID",
+                       [&](const Comando &c) { r.nazioni.append(int(c.valore(0).toLong())); });
     if (!ok || r.rifiuti.size() < 8 || r.comuni.isEmpty() || r.nazioni.isEmpty() || r.attivita.isEmpty()
         || r.opRecupero.isEmpty() || r.opSmaltimento.isEmpty() || r.opRecDR.isEmpty() || r.opSmaltDR.isEmpty()
         || r.vfu[0].isEmpty() || r.raeeTra.isEmpty() || r.raeeCr.isEmpty() || r.imb.isEmpty()) {

@@ -3,8 +3,6 @@
 #include "cp1252.h"
 #include "itformat.h"
 #include "tracciato.h"
-#include <sqlite3.h>
-#include <cstring>
 #include <QMap>
 
 namespace esporta {
@@ -19,19 +17,6 @@ QMap<int, FabbricaSezione> &fabbriche()
     return f;
 }
 
-// FNV-1a over the name lowered as it is read (column names are ASCII).
-inline std::uint32_t impronta(const char *nome, size_t *lunghezza)
-{
-    std::uint32_t h = 2166136261u;
-    size_t n = 0;
-    for (; nome[n]; ++n) {
-        const char c = nome[n];
-        h = (h ^ std::uint8_t((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c)) * 16777619u;
-    }
-    *lunghezza = n;
-    return h;
-}
-
 QString erroreDb(const DbError &e) { return QStringLiteral("Esportazione non eseguita: ") + e.message; }
 
 // The slot map of the MAT sheet (columns msQta01..msQta24 of SezAnag).
@@ -39,113 +24,24 @@ constexpr std::array<int, 25> MappaMat = {1,  2,  3,  4,  5,  6,  8,  9,  7,  10
                                           14, 15, 17, 18, 19, 20, 0,  16, 21, 22, 23, 24};
 } // namespace
 
-// ---- Comando --------------------------------------------------------------------------------
+// ---- Comandi -------------------------------------------------------------------------------
 
-Comando::~Comando()
+Comando *Comandi::nuovo(Connection &cn, const QString &sql, QString *errore)
 {
-    if (st_) sqlite3_finalize(st_);
+    auto c = std::make_unique<Comando>();
+    if (!c->prepara(cn, sql)) {
+        if (errore) *errore = c->errore().message;
+        return nullptr;
+    }
+    lista_.push_back(std::move(c));
+    return lista_.back().get();
 }
 
-bool Comando::prepara(Connection &cn, const QString &sql)
+int Comandi::esecuzioni() const
 {
-    cn_ = &cn;
-    err_ = {};
-    const QByteArray q = sql.toUtf8();
-    if (!cn.isOpen() || sqlite3_prepare_v2(cn.handle(), q.constData(), int(q.size()), &st_, nullptr) != SQLITE_OK || !st_) {
-        err_ = erroreDi(cn.isOpen() ? cn.handle() : nullptr);
-        if (st_) sqlite3_finalize(st_);
-        st_ = nullptr;
-        return false;
-    }
-    const int n = sqlite3_column_count(st_);
-    tipi_.clear();
-    nomi_.clear();
-    impronte_.clear();
-    for (int i = 0; i < n; ++i) {
-        tipi_.push_back(columnKindFromDecl(sqlite3_column_decltype(st_, i)));
-        nomi_ << QByteArray(sqlite3_column_name(st_, i)).toLower();
-        size_t l;
-        impronte_.push_back(impronta(nomi_.last().constData(), &l));
-    }
-    // At most half full, so a probe ends soon at a free place.
-    size_t dim = 8;
-    while (dim < size_t(n) * 2) dim *= 2;
-    posti_.assign(dim, 0);
-    memo_.fill({});
-    for (int i = 0; i < n; ++i) {
-        if (cerca(nomi_.at(i).constData()) >= 0) continue;   // the first of equal names stays
-        size_t k = impronte_[size_t(i)] & (dim - 1);
-        while (posti_[k]) k = (k + 1) & (dim - 1);
-        posti_[k] = i + 1;
-    }
-    return true;
-}
-
-int Comando::colonna(const char *nome) const
-{
-    if (posti_.empty() || !nome) return -1;
-    const quintptr p = reinterpret_cast<quintptr>(nome);
-    Memo &m = memo_[(p ^ (p >> 8)) & (memo_.size() - 1)];
-    if (m.nome == nome && std::strcmp(nome, m.testo) == 0) return m.colonna;
-    const int c = cerca(nome);
-    if (std::strlen(nome) < sizeof m.testo) {
-        m.nome = nome;
-        m.colonna = c;
-        std::strcpy(m.testo, nome);
-    }
-    return c;
-}
-
-int Comando::cerca(const char *nome) const
-{
-    size_t l;
-    const std::uint32_t h = impronta(nome, &l);
-    const size_t maschera = posti_.size() - 1;
-    for (size_t k = h & maschera; posti_[k]; k = (k + 1) & maschera) {
-        const int c = posti_[k] - 1;
-        if (impronte_[size_t(c)] != h) continue;
-        const QByteArray &s = nomi_.at(c);
-        if (size_t(s.size()) != l) continue;
-        bool uguale = true;
-        for (size_t j = 0; j < l && uguale; ++j) {
-            const char x = nome[j];
-            uguale = s.at(qsizetype(j)) == ((x >= 'A' && x <= 'Z') ? char(x - 'A' + 'a') : x);
-        }
-        if (uguale) return c;
-    }
-    return -1;
-}
-
-bool Comando::esegui(const Params &valori)
-{
-    err_ = {};
-    if (!st_) {
-        err_ = {SQLITE_MISUSE, QStringLiteral("comando non preparato")};
-        return false;
-    }
-    sqlite3_reset(st_);
-    sqlite3_clear_bindings(st_);
-    for (int i = 0; i < valori.size(); ++i) bindValue(st_, i + 1, valori[i]);
-    ++esecuzioni_;
-    return true;
-}
-
-bool Comando::prossima()
-{
-    if (!st_) return false;
-    const int rc = sqlite3_step(st_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) {
-        err_ = erroreDi(cn_->handle());
-    }
-    sqlite3_reset(st_);
-    return false;
-}
-
-Value Comando::valore(int i) const
-{
-    if (!st_ || i < 0 || i >= int(tipi_.size())) return Value();
-    return columnValue(st_, i, tipi_[size_t(i)]);
+    int n = 0;
+    for (const auto &c : lista_) n += c->esecuzioni();
+    return n;
 }
 
 // ---- Tabella ------------------------------------------------------------------------------
@@ -184,8 +80,7 @@ void expClass::registraSezione(int ordine, FabbricaSezione fabbrica)
 
 int expClass::esecuzioni() const
 {
-    int n = 0;
-    for (const auto &i : istruzioni_) n += i->esecuzioni();
+    int n = istruzioni_.esecuzioni();
     for (const auto &s : sezioni_) n += s->esecuzioni();
     return n;
 }
@@ -199,15 +94,7 @@ int expClass::totale() const
 
 bool expClass::prepara(QString *errore)
 {
-    auto prep = [&](const QString &sql) -> Comando * {
-        auto ist = std::make_unique<Comando>();
-        if (!ist->prepara(cn_, sql)) {
-            if (errore) *errore = ist->errore().message;
-            return nullptr;
-        }
-        istruzioni_.push_back(std::move(ist));
-        return istruzioni_.back().get();
-    };
+    auto prep = [&](const QString &sql) { return istruzioni_.nuovo(cn_, sql, errore); };
     // The sender first: without it no header can be written.
     Comando *qMitt = prep(QStringLiteral(
         "SELECT Setup.*, Province.prvSigla, Comuni.comDesc FROM (Setup INNER JOIN Province ON Setup.prvIstat = Province.prvIstat) "

@@ -33,14 +33,12 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+#include "comando.h"
 #include "expFormato.h"
 #include "sqldb.h"
-
-struct sqlite3_stmt;
 
 namespace esporta {
 
@@ -60,43 +58,16 @@ struct ValoreNonScrivibile : Rifiuto {
 // The refusal of a run that met such values (in one or several declarations).
 QString msgValoriNonScrivibili(const QList<ValoreNonScrivibile> &valori);
 
-// One prepared statement, executed again and again with new values (forward-only).
-class Comando {
+// The statements a writer prepares for its run, kept as long as it lives.
+class Comandi {
 public:
-    Comando() = default;
-    ~Comando();
-    Comando(const Comando &) = delete;
-    Comando &operator=(const Comando &) = delete;
-    bool prepara(Connection &cn, const QString &sql);
-    bool esegui(const Params &valori);
-    bool prossima();                        // false at the end or on an error
-    int colonne() const { return int(tipi_.size()); }
-    QByteArray nome(int i) const { return nomi_.at(i); }
-    // The column of a name, case-insensitive (the first of equal names); -1 when missing.
-    // Built once when prepared: every field of every row looks one up.
-    int colonna(const char *nome) const;
-    Value valore(int i) const;
-    const DbError &errore() const { return err_; }
-    int esecuzioni() const { return esecuzioni_; }
+    // A new statement of `sql`; nullptr with the reason in `errore` when it cannot be
+    // prepared.
+    Comando *nuovo(Connection &cn, const QString &sql, QString *errore);
+    // Their executions so far.
+    int esecuzioni() const;
 private:
-    int cerca(const char *nome) const;
-    Connection *cn_ = nullptr;
-    sqlite3_stmt *st_ = nullptr;
-    std::vector<ColumnKind> tipi_;
-    QList<QByteArray> nomi_;                 // lowered
-    std::vector<std::uint32_t> impronte_;    // hash of each lowered name
-    std::vector<int> posti_;                 // open addressing: column + 1, 0 free
-    // The names last asked, by the place of their text: a row's fields are asked by the
-    // same names row after row. A hit is checked against the text asked then, since the
-    // place may hold another name by now (a name built at run time).
-    struct Memo {
-        const char *nome = nullptr;
-        int colonna = -1;
-        char testo[24] = {};
-    };
-    mutable std::array<Memo, 256> memo_{};
-    DbError err_;
-    int esecuzioni_ = 0;
+    std::vector<std::unique_ptr<Comando>> lista_;
 };
 
 // The rows of one execution of a statement, kept for the declaration being written.
@@ -197,7 +168,7 @@ private:
     Connection &cn_;
     int anno_;
     ComuniRinnovati rinnovati_;
-    std::vector<std::unique_ptr<Comando>> istruzioni_;
+    Comandi istruzioni_;
     Comando *qAna_ = nullptr, *qAut_ = nullptr, *qRic_ = nullptr, *qRif_ = nullptr, *qBB_ = nullptr,
                          *qBC_ = nullptr, *qMG_ = nullptr, *qInt_ = nullptr, *qDB_ = nullptr;
     std::vector<std::unique_ptr<SezioneEsportazione>> sezioni_;

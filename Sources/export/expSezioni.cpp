@@ -90,21 +90,10 @@ bool leggiClassi(Comando &c, ClassiCodici &classi, QByteArray (*classe)(qint64),
 
 Comando *SezioneUnita::nuovoComando(Connection &cn, const QString &sql, QString *errore)
 {
-    auto c = std::make_unique<Comando>();
-    if (!c->prepara(cn, sql)) {
-        if (errore) *errore = c->errore().message;
-        return nullptr;
-    }
-    istruzioni_.push_back(std::move(c));
-    return istruzioni_.back().get();
+    return istruzioni_.nuovo(cn, sql, errore);
 }
 
-int SezioneUnita::esecuzioni() const
-{
-    int n = 0;
-    for (const auto &c : istruzioni_) n += c->esecuzioni();
-    return n;
-}
+int SezioneUnita::esecuzioni() const { return istruzioni_.esecuzioni(); }
 
 bool SezioneUnita::prepara(Connection &cn, QString *errore)
 {

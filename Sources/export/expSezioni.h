@@ -125,7 +125,7 @@ private:
     Riga inizio(int tipo) const;
 
     Descrittore d_;
-    std::vector<std::unique_ptr<Comando>> istruzioni_;
+    Comandi istruzioni_;
     Comando *qFogli_ = nullptr, *qRighe_ = nullptr, *qModuli_ = nullptr;
 
     // The declaration and sheet being written.

@@ -1,5 +1,5 @@
 #include "impCache.h"
-#include <sqlite3.h>
+#include "comando.h"
 
 namespace importa {
 
@@ -9,24 +9,10 @@ namespace {
 template <typename F>
 bool leggiTutto(Connection &cn, const char *sql, F riga, DbError *errore)
 {
-    sqlite3_stmt *st = nullptr;
-    if (!cn.isOpen() || sqlite3_prepare_v2(cn.handle(), sql, -1, &st, nullptr) != SQLITE_OK || !st) {
-        if (errore) *errore = erroreDi(cn.isOpen() ? cn.handle() : nullptr);
-        if (st) sqlite3_finalize(st);
-        return false;
-    }
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) riga(st);
-    const bool ok = rc == SQLITE_DONE;
-    if (!ok && errore) *errore = erroreDi(cn.handle());
-    sqlite3_finalize(st);
-    return ok;
-}
-
-QString testo(sqlite3_stmt *st, int i)
-{
-    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-    return t ? QString::fromUtf8(t) : QString();
+    Comando c;
+    if (c.prepara(cn, QString::fromUtf8(sql)) && c.perOgniRiga({}, riga)) return true;
+    if (errore) *errore = c.errore();
+    return false;
 }
 
 qint64 chiaveComune(qint64 prv, qint64 com) { return prv * 1000 + com; }
@@ -52,9 +38,9 @@ bool CacheImportazione::nazione(Connection &cn, const QString &nome, qint64 &naz
         ++letture_;
         // The first of equal names in name order wins.
         if (!leggiTutto(cn, "SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc, nazID",
-                        [&](sqlite3_stmt *st) {
-                            const QString d = testo(st, 1).toUpper();
-                            if (!h.contains(d)) h.insert(d, sqlite3_column_int64(st, 0));
+                        [&](const Comando &r) {
+                            const QString d = r.valore(1).toString().toUpper();
+                            if (!h.contains(d)) h.insert(d, r.valore(0).toLong());
                         },
                         errore))
             return false;
@@ -73,7 +59,7 @@ bool CacheImportazione::codiceRaee(Connection &cn, int tipoScheda, const QString
         ++letture_;
         if (!leggiTutto(cn, "SELECT DISTINCT codType, codAlfa FROM Codici "
                             "WHERE (codType > 20 AND codType < 23 AND NOT codAlfa IS NULL) ORDER BY codType, codAlfa",
-                        [&](sqlite3_stmt *st) { (sqlite3_column_int64(st, 0) == 21 ? a : b).insert(testo(st, 1)); },
+                        [&](const Comando &r) { (r.valore(0).toLong() == 21 ? a : b).insert(r.valore(1).toString()); },
                         errore))
             return false;
         codici21_ = std::move(a);
@@ -92,9 +78,9 @@ bool CacheImportazione::nomeComune(Connection &cn, qint64 prv, qint64 com, std::
         ++letture_;
         if (!leggiTutto(cn, "SELECT Comuni.prvIstat, Comuni.comIstat, Comuni.comDesc, Province.prvSigla "
                             "FROM Comuni INNER JOIN Province ON Comuni.prvIstat = Province.prvIstat",
-                        [&](sqlite3_stmt *st) {
-                            h.insert(chiaveComune(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1)),
-                                     testo(st, 2) + QStringLiteral(" (") + testo(st, 3) + u')');
+                        [&](const Comando &r) {
+                            h.insert(chiaveComune(r.valore(0).toLong(), r.valore(1).toLong()),
+                                     r.valore(2).toString() + QStringLiteral(" (") + r.valore(3).toString() + u')');
                         },
                         errore))
             return false;

@@ -79,7 +79,7 @@ bool StatoImportazione::salvaDittaImportata(qint64 tipoModulo)
     if (!vettore && !(ditta.prvIstat.toLong() > 0 && ditta.comIstat.toLong() > 0)) return true;
     // Add-only: a firm already in the register is never changed.
     bool esiste = false;
-    if (!cercaDitta.esegui({ditta.codFisc}, nullptr, &esiste)) return fallito(cercaDitta);
+    if (!cercaDitta.eseguiUna({ditta.codFisc}, &esiste)) return fallito(cercaDitta);
     if (esiste) return true;
     Scrittura r("Ditte");
     r("codFisc", ditta.codFisc)("ragSoc", ditta.ragSoc);

@@ -75,36 +75,6 @@ QString operazioniDaElenco(const QString &elenco, QChar tipo)
 
 // ---- The run's state ---------------------------------------------------------------------------
 
-Comando::Comando(Connection &cn, const QString &sql) : cn_(cn)
-{
-    const QByteArray q = sql.toUtf8();
-    if (!cn.isOpen() || sqlite3_prepare_v2(cn.handle(), q.constData(), int(q.size()), &st_, nullptr) != SQLITE_OK) {
-        errore_ = erroreDi(cn.isOpen() ? cn.handle() : nullptr);
-        if (st_) sqlite3_finalize(st_);
-        st_ = nullptr;
-    }
-}
-
-Comando::~Comando()
-{
-    if (st_) sqlite3_finalize(st_);
-}
-
-bool Comando::esegui(const Params &valori, Value *riga, bool *trovata)
-{
-    if (!st_) return false;
-    sqlite3_reset(st_);
-    sqlite3_clear_bindings(st_);
-    for (int i = 0; i < valori.size(); ++i) bindValue(st_, i + 1, valori[i]);
-    const int rc = sqlite3_step(st_);
-    const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-    if (trovata) *trovata = rc == SQLITE_ROW;
-    if (riga && rc == SQLITE_ROW) *riga = columnValue(st_, 0, ColumnKind::Long);
-    if (!ok) errore_ = erroreDi(cn_.handle());
-    sqlite3_reset(st_);
-    return ok;
-}
-
 StatoImportazione::StatoImportazione(Connection &cn, int anno, Lettore &l, CacheImportazione &cache)
     : cn(cn), anno(anno), l(l), cache(cache), comuni(cn),
       duplicato(cn, QStringLiteral("SELECT saID FROM SezAnag WHERE codFisc IS ? AND +prvIstat IS ? AND +comIstat IS ? "
@@ -146,7 +116,7 @@ bool StatoImportazione::inserisci(const Scrittura &s, qint64 *id)
     for (int i = 0; i < s.colonne.size(); ++i) sql += i ? ",?" : "?";
     sql += ')';
     Comando *c = comando(sql);
-    if (!c->pronto() || !c->esegui(s.valori)) return fallito(*c);
+    if (!c->eseguiUna(s.valori)) return fallito(*c);
     if (id) *id = cn.lastInsertRowId();
     return true;
 }
@@ -168,7 +138,7 @@ bool StatoImportazione::aggiorna(const Scrittura &s, const char *chiave, qint64 
     Comando *c = comando(sql);
     Params v = s.valori;
     v << Value(id);
-    if (!c->pronto() || !c->esegui(v)) return fallito(*c);
+    if (!c->eseguiUna(v)) return fallito(*c);
     return true;
 }
 
@@ -254,9 +224,8 @@ qint64 StatoImportazione::importaDichiarazione(QString &codFisc, QString &ragSoc
     const auto luogo = comuni.find(Value(prv), Value(com), cap);
     dichiarante = rs + u' ' + via + u' ' + civico;
 
-    Value trovato;
     bool esiste = false;
-    if (!duplicato.esegui({Value(cf), luogo[0], luogo[1], Value(rs), Value(via), Value(civico)}, &trovato, &esiste))
+    if (!duplicato.eseguiUna({Value(cf), luogo[0], luogo[1], Value(rs), Value(via), Value(civico)}, &esiste))
         return fallito(duplicato), -1;
     if (esiste) return 0;
 
@@ -272,7 +241,7 @@ qint64 StatoImportazione::importaDichiarazione(QString &codFisc, QString &ragSoc
     v << sede[0] << sede[1] << slVia << slCivico << sede[2];
     v << l.leggiTestoNull(5) << l.leggiTestoNull(10) << l.leggiTestoNull(25) << l.leggiTestoNull(25);
     v << l.leggiData() << Value(l.leggiLong(2)) << Value(l.leggiBool()) << l.leggiData();
-    if (!insAnag.esegui(v)) return fallito(insAnag), -1;
+    if (!insAnag.eseguiUna(v)) return fallito(insAnag), -1;
     codFisc = cf;
     ragSoc = rs;
     // Nothing of the declaration before is a parent of this one's rows.
@@ -296,7 +265,7 @@ bool StatoImportazione::importaAU()
         v << intero(l.leggiValuta(9));
     }
     v << l.leggiData() << l.leggiTestoNull(9) << l.leggiData();
-    return insAut.esegui(v) || fallito(insAut);
+    return insAut.eseguiUna(v) || fallito(insAut);
 }
 
 bool StatoImportazione::importaAR()
@@ -305,7 +274,7 @@ bool StatoImportazione::importaAR()
     Params v = {Value(saID), Value(l.leggiLong(2))};
     for (int i = 0; i < 6; ++i) v << Value(l.leggiLong(1) != 0);
     for (int i = 0; i < 10; ++i) v << Value(l.leggiQta()) << Value(l.leggiUmi());
-    return insRic.esegui(v) || fallito(insRic);
+    return insRic.eseguiUna(v) || fallito(insRic);
 }
 
 EsitoImportazione importaFile(Connection &cn, const QString &percorso, int anno, const EsitoVerifica *verifica,

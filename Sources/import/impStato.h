@@ -28,32 +28,12 @@
 #include <unordered_map>
 #include <string>
 #include "comChanged.h"
+#include "comando.h"
 #include "impCache.h"
 #include "impLettore.h"
 #include "sqldb.h"
 
-struct sqlite3_stmt;
-
 namespace importa {
-
-// One prepared statement, reused: bind, step, reset.
-class Comando {
-public:
-    Comando(Connection &cn, const QString &sql);
-    ~Comando();
-    Comando(const Comando &) = delete;
-    Comando &operator=(const Comando &) = delete;
-
-    bool pronto() const { return st_ != nullptr; }
-    const DbError &errore() const { return errore_; }
-    // Runs it with the values; `riga` receives the first column of the first row.
-    bool esegui(const Params &valori, Value *riga = nullptr, bool *trovata = nullptr);
-
-private:
-    Connection &cn_;
-    sqlite3_stmt *st_ = nullptr;
-    DbError errore_;
-};
 
 // The columns of one row to write, in order.
 struct Scrittura {

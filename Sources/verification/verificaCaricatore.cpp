@@ -10,122 +10,35 @@
 
 namespace verifica {
 
-// ---- Istruzione ------------------------------------------------------------------
-
-Istruzione::~Istruzione()
-{
-    if (st_) sqlite3_finalize(st_);
-}
-
-bool Istruzione::prepara(Connection &cn, const QString &sql)
-{
-    cn_ = &cn;
-    if (st_) {
-        sqlite3_finalize(st_);
-        st_ = nullptr;
-    }
-    err_ = {};
-    if (!cn.isOpen()) {
-        err_ = {SQLITE_MISUSE, QStringLiteral("connessione non aperta")};
-        return false;
-    }
-    const QByteArray q = sql.toUtf8();
-    if (sqlite3_prepare_v2(cn.handle(), q.constData(), int(q.size()), &st_, nullptr) != SQLITE_OK || !st_) {
-        err_ = erroreDi(cn.handle());
-        if (st_) sqlite3_finalize(st_);
-        st_ = nullptr;
-        return false;
-    }
-    const int n = sqlite3_column_count(st_);
-    tipi_.assign(size_t(n), ColumnKind::Auto);
-    nomi_.clear();
-    etichette_.clear();
-    for (int i = 0; i < n; ++i) {
-        tipi_[size_t(i)] = columnKindFromDecl(sqlite3_column_decltype(st_, i));
-        etichette_ << QString::fromUtf8(sqlite3_column_name(st_, i));
-        nomi_ << etichette_.last().toLower();
-    }
-    return true;
-}
-
-bool Istruzione::esegui(const Params &valori)
-{
-    err_ = {};
-    if (!st_) {
-        err_ = {SQLITE_MISUSE, QStringLiteral("comando non preparato")};
-        return false;
-    }
-    sqlite3_reset(st_);
-    sqlite3_clear_bindings(st_);
-    if (sqlite3_bind_parameter_count(st_) != valori.size()) {
-        err_ = {SQLITE_RANGE, QStringLiteral("numero di parametri errato")};
-        return false;
-    }
-    for (int i = 0; i < valori.size(); ++i) bindValue(st_, i + 1, valori[i]);
-    ++esecuzioni_;
-    return true;
-}
-
-bool Istruzione::prossima()
-{
-    if (!st_) return false;
-    const int rc = sqlite3_step(st_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) {
-        err_ = erroreDi(cn_->handle());
-    }
-    sqlite3_reset(st_);
-    return false;
-}
-
-int Istruzione::colonna(const char *nome) const
-{
-    return int(nomi_.indexOf(QString::fromLatin1(nome).toLower()));
-}
-
-Value Istruzione::valore(int i) const
-{
-    if (!st_ || i < 0 || i >= int(tipi_.size())) return Value();
-    return columnValue(st_, i, tipi_[size_t(i)]);
-}
-
 // ---- Reading helpers ----------------------------------------------------------------
 
 namespace {
 
-// Column indices of one statement, resolved once.
+// The columns of one statement by name (the statement's own look-up is fast enough
+// for every row).
 struct Colonne {
-    const Istruzione &ist;
-    QHash<QByteArray, int> indici;
-    explicit Colonne(const Istruzione &i) : ist(i) {}
-    int operator()(const char *nome)
-    {
-        auto it = indici.constFind(QByteArray(nome));
-        if (it != indici.constEnd()) return it.value();
-        const int i = ist.colonna(nome);
-        indici.insert(QByteArray(nome), i);
-        return i;
-    }
+    const Comando &ist;
+    int operator()(const char *nome) const { return ist.colonna(nome); }
 };
 
-QString testo(const Istruzione &i, int c) { return nullToStr(i.valore(c)); }
-qint64 intero(const Istruzione &i, int c)
+QString testo(const Comando &i, int c) { return nullToStr(i.valore(c)); }
+qint64 intero(const Comando &i, int c)
 {
     const Value v = i.valore(c);
     return v.isNull() ? 0 : v.toLong();
 }
-::Currency comeMemorizzata(const Istruzione &i, int c) { return nullToCur(i.valore(c)); }
+::Currency comeMemorizzata(const Comando &i, int c) { return nullToCur(i.valore(c)); }
 
 // The value as stored, or in kg, setting `fuori` when the value as stored does not fit
 // its field of the declaration file: the row is then looked at again (Fuori), which
 // names it.
-::Currency comeMemorizzata(const Istruzione &i, int c, bool &fuori)
+::Currency comeMemorizzata(const Comando &i, int c, bool &fuori)
 {
     const ::Currency v = nullToCur(i.valore(c));
     if (!tracciato::quantitaScrivibile(v)) fuori = true;
     return v;
 }
-::Currency kg(const Istruzione &i, int q, int u, bool &fuori)
+::Currency kg(const Comando &i, int q, int u, bool &fuori)
 {
     const Value v = i.valore(q);
     if (!tracciato::quantitaScrivibile(nullToCur(v))) fuori = true;
@@ -137,7 +50,7 @@ qint64 intero(const Istruzione &i, int c)
 // or module) is given once a value is found, so rows that fit cost no title.
 class Fuori {
 public:
-    Fuori(const Istruzione &i, Campi campi, qint64 tipo = 0) : i_(i), campi_(campi), tipo_(tipo) {}
+    Fuori(const Comando &i, Campi campi, qint64 tipo = 0) : i_(i), campi_(campi), tipo_(tipo) {}
     // Each quantity among `colonne`.
     Fuori &quantita(std::initializer_list<int> colonne)
     {
@@ -195,7 +108,7 @@ public:
 
 private:
     QString nome(int c) const { return etichettaCampo(campi_, tipo_, i_.etichetta(c)); }
-    const Istruzione &i_;
+    const Comando &i_;
     Campi campi_;
     qint64 tipo_;
     QList<ValoreFuoriMisura> trovati_;
@@ -273,14 +186,14 @@ int CaricatoreVerifica::esecuzioni() const
     return n;
 }
 
-bool CaricatoreVerifica::prepara(Istruzione &i, const QString &sql)
+bool CaricatoreVerifica::prepara(Comando &i, const QString &sql)
 {
     if (i.prepara(cn_, sql)) return true;
     err_ = i.errore();
     return false;
 }
 
-bool CaricatoreVerifica::fallita(const Istruzione &i)
+bool CaricatoreVerifica::fallita(const Comando &i)
 {
     if (!i.errore().isError()) return false;
     err_ = i.errore();
@@ -317,7 +230,7 @@ QString dove(const Ambito &ambito, Params &valori)
     return sql + QStringLiteral(" ORDER BY SezAnag.CodFisc, SezAnag.RagSoc, SezAnag.saID");
 }
 
-void leggiTestata(Istruzione &sel, Colonne &c, Dichiarazione &d)
+void leggiTestata(Comando &sel, const Colonne &c, Dichiarazione &d)
 {
     d.saID = intero(sel, c("saID"));
     d.codFisc = testo(sel, c("codFisc"));
@@ -359,7 +272,7 @@ bool CaricatoreVerifica::elenco(const Ambito &ambito, QList<qint64> &ids)
     err_ = {};
     Params valori;
     const QString sql = dove(ambito, valori);
-    Istruzione sel;
+    Comando sel;
     if (!prepara(sel, QStringLiteral("SELECT SezAnag.saID FROM SezAnag LEFT JOIN Comuni ON (SezAnag.comIstat = Comuni.comIstat) "
                                      "AND (SezAnag.prvIstat = Comuni.prvIstat) ")
                           + sql))
@@ -375,14 +288,14 @@ bool CaricatoreVerifica::testata(qint64 saID, Dichiarazione &d, bool *trovata)
     *trovata = false;
     err_ = {};
     if (!testata_) {
-        testata_ = std::make_unique<Istruzione>();
+        testata_ = std::make_unique<Comando>();
         if (!prepara(*testata_, sqlTestata(QStringLiteral("WHERE SezAnag.saID = ?")))) {
             testata_.reset();
             return false;
         }
     }
     if (!testata_->esegui({Value(saID)})) return !fallita(*testata_);
-    Colonne c(*testata_);
+    const Colonne c{*testata_};
     if (testata_->prossima()) {
         leggiTestata(*testata_, c, d);
         *trovata = true;
@@ -394,7 +307,7 @@ bool CaricatoreVerifica::testata(qint64 saID, Dichiarazione &d, bool *trovata)
 bool CaricatoreVerifica::codiciVeicolo(QStringList &out)
 {
     out.clear();
-    Istruzione i;
+    Comando i;
     if (!prepara(i, QStringLiteral("SELECT DISTINCT codAlfa FROM Codici WHERE (codType > 3 AND codType < 7 AND codAlfa LIKE ?) "
                                    "ORDER BY codAlfa")))
         return false;
@@ -407,7 +320,7 @@ bool CaricatoreVerifica::codiciVeicolo(QStringList &out)
 bool CaricatoreVerifica::righeTrattamenti(int &righe)
 {
     righe = 0;
-    Istruzione i;
+    Comando i;
     if (!prepara(i, QStringLiteral("SELECT COUNT(*) FROM Codici WHERE (codType = ?)"))) return false;
     if (!i.esegui({Value(91)})) return !fallita(i);
     ++esecuzioniExtra_;
@@ -426,9 +339,9 @@ bool CaricatoreVerifica::carica(Dichiarazione &d)
 bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
 {
     if (!sezRif_) {
-        sezRif_ = std::make_unique<Istruzione>();
-        modRif_ = std::make_unique<Istruzione>();
-        recRif_ = std::make_unique<Istruzione>();
+        sezRif_ = std::make_unique<Comando>();
+        modRif_ = std::make_unique<Comando>();
+        recRif_ = std::make_unique<Comando>();
         if (!prepara(*sezRif_, QStringLiteral(
                 "SELECT RifID, rifCod, qtaProd, umiProd, qtaTerzi, umiTerzi, qtaFuori, umiFuori, qtaTras, umiTras, "
                 "qtaCons, umiCons, qtaGiacRec, umiGiacRec, qtaGiacSmalt, umiGiacSmalt, qtaRec, umiRec, qtaSmalt, umiSmalt "
@@ -450,7 +363,7 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
     }
     const Params chiave{Value(d.saID)};
 
-    Istruzione &s = *sezRif_;
+    Comando &s = *sezRif_;
     if (!s.esegui(chiave)) return !fallita(s);
     QHash<qint64, int> schede;
     while (s.prossima()) {
@@ -472,7 +385,7 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
     }
     if (fallita(s)) return false;
 
-    Istruzione &m = *modRif_;
+    Comando &m = *modRif_;
     if (!m.esegui(chiave)) return !fallita(m);
     QHash<qint64, QPair<int, int>> moduli;
     while (m.prossima()) {
@@ -502,7 +415,7 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
     }
     if (fallita(m)) return false;
 
-    Istruzione &r = *recRif_;
+    Comando &r = *recRif_;
     if (!r.esegui(chiave)) return !fallita(r);
     while (r.prossima()) {
         const auto it = moduli.constFind(intero(r, 0));
@@ -526,8 +439,8 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
 bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
 {
     if (!sezInt_) {
-        sezInt_ = std::make_unique<Istruzione>();
-        modInt_ = std::make_unique<Istruzione>();
+        sezInt_ = std::make_unique<Comando>();
+        modInt_ = std::make_unique<Comando>();
         if (!prepara(*sezInt_, QStringLiteral("SELECT IntID, rifCod, intQta, intUmi FROM SezInt WHERE (saID = ?) ORDER BY rifCod, IntID"))
             || !prepara(*modInt_, QStringLiteral(
                 "SELECT ModInt.IntID, ModInt.tipoMod, ModInt.qtaMod, ModInt.umiMod, ModInt.prvIstat, ModInt.comIstat, "
@@ -539,7 +452,7 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
         }
     }
     const Params chiave{Value(d.saID)};
-    Istruzione &s = *sezInt_;
+    Comando &s = *sezInt_;
     if (!s.esegui(chiave)) return !fallita(s);
     QHash<qint64, int> schede;
     while (s.prossima()) {
@@ -559,7 +472,7 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
         d.intermediazione << si;
     }
     if (fallita(s)) return false;
-    Istruzione &m = *modInt_;
+    Comando &m = *modInt_;
     if (!m.esegui(chiave)) return !fallita(m);
     while (m.prossima()) {
         const auto it = schede.constFind(intero(m, 0));
@@ -584,15 +497,15 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
 bool CaricatoreVerifica::caricaAut(Dichiarazione &d)
 {
     if (!saAut_) {
-        saAut_ = std::make_unique<Istruzione>();
+        saAut_ = std::make_unique<Comando>();
         if (!prepara(*saAut_, QStringLiteral("SELECT * FROM SaAut WHERE (saID = ?) ORDER BY suID"))) {
             saAut_.reset();
             return false;
         }
     }
-    Istruzione &s = *saAut_;
+    Comando &s = *saAut_;
     if (!s.esegui({Value(d.saID)})) return !fallita(s);
-    Colonne c(s);
+    const Colonne c{s};
     while (s.prossima()) {
         SchedaAut a;
         a.estremi = testo(s, c("suEstremi"));
@@ -632,15 +545,15 @@ bool CaricatoreVerifica::caricaAut(Dichiarazione &d)
 bool CaricatoreVerifica::caricaRic(Dichiarazione &d)
 {
     if (!sezRic_) {
-        sezRic_ = std::make_unique<Istruzione>();
+        sezRic_ = std::make_unique<Comando>();
         if (!prepara(*sezRic_, QStringLiteral("SELECT * FROM SezRic WHERE (saID = ?) ORDER BY scID"))) {
             sezRic_.reset();
             return false;
         }
     }
-    Istruzione &s = *sezRic_;
+    Comando &s = *sezRic_;
     if (!s.esegui({Value(d.saID)})) return !fallita(s);
-    Colonne c(s);
+    const Colonne c{s};
     while (s.prossima()) {
         SchedaRic r;
         r.r3 = s.valore(c("scR3")).toBool();
@@ -744,7 +657,7 @@ QString colonneMateriali(int n)
 } // namespace
 
 struct CaricatoreVerifica::Figli {
-    Istruzione *righe = nullptr, *moduli = nullptr, *righeModuli = nullptr;
+    Comando *righe = nullptr, *moduli = nullptr, *righeModuli = nullptr;
     // Sheet id → where its rows and modules go.
     QHash<qint64, QPair<QList<RigaScheda> *, QList<ModuloSezione> *>> schede;
     // For a value the file cannot hold: the title of a sheet by its id, and the
@@ -772,7 +685,7 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
 {
     const Params chiave{Value(saID)};
 
-    Istruzione &r = *f.righe;
+    Comando &r = *f.righe;
     if (!r.esegui(chiave)) return !fallita(r);
     while (r.prossima()) {
         const auto it = f.schede.constFind(intero(r, 0));
@@ -791,7 +704,7 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
     }
     if (fallita(r)) return false;
 
-    Istruzione &m = *f.moduli;
+    Comando &m = *f.moduli;
     if (!m.esegui(chiave)) return !fallita(m);
     QHash<qint64, QPair<qint64, int>> moduli;   // module id → its sheet, its place there
     while (m.prossima()) {
@@ -827,7 +740,7 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
     for (auto it = f.schede.constBegin(); it != f.schede.constEnd(); ++it)
         for (int k = 0; k < it.value().second->size(); ++k) moduli.insert(it.value().second->at(k).id, {it.key(), k});
 
-    Istruzione &o = *f.righeModuli;
+    Comando &o = *f.righeModuli;
     if (!o.esegui(chiave)) return !fallita(o);
     while (o.prossima()) {
         const auto dove = moduli.constFind(intero(o, 0));
@@ -851,10 +764,10 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
 bool CaricatoreVerifica::caricaImb(Dichiarazione &d)
 {
     if (!sezImb_) {
-        sezImb_ = std::make_unique<Istruzione>();
-        recImb_ = std::make_unique<Istruzione>();
-        modImb_ = std::make_unique<Istruzione>();
-        recModImb_ = std::make_unique<Istruzione>();
+        sezImb_ = std::make_unique<Comando>();
+        recImb_ = std::make_unique<Comando>();
+        modImb_ = std::make_unique<Comando>();
+        recModImb_ = std::make_unique<Comando>();
         if (!prepara(*sezImb_, QStringLiteral("SELECT siID, qtaTerzi, umiTerzi, qtaGiac, umiGiac, ") + colonneMateriali(7)
                                    + QStringLiteral(" FROM SezImb WHERE (saID = ?) ORDER BY siID"))
             || !prepara(*recImb_, sqlRighe(tabImb)) || !prepara(*modImb_, sqlModuli(tabImb))
@@ -863,7 +776,7 @@ bool CaricatoreVerifica::caricaImb(Dichiarazione &d)
             return false;
         }
     }
-    Istruzione &s = *sezImb_;
+    Comando &s = *sezImb_;
     if (!s.esegui({Value(d.saID)})) return !fallita(s);
     while (s.prossima()) {
         if (!d.imb.isEmpty()) continue; // only the first sheet counts
@@ -886,10 +799,10 @@ bool CaricatoreVerifica::caricaImb(Dichiarazione &d)
 bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
 {
     if (!sezRaee_) {
-        sezRaee_ = std::make_unique<Istruzione>();
-        recRaee_ = std::make_unique<Istruzione>();
-        modRaee_ = std::make_unique<Istruzione>();
-        recModRaee_ = std::make_unique<Istruzione>();
+        sezRaee_ = std::make_unique<Comando>();
+        recRaee_ = std::make_unique<Comando>();
+        modRaee_ = std::make_unique<Comando>();
+        recModRaee_ = std::make_unique<Comando>();
         if (!prepara(*sezRaee_, QStringLiteral("SELECT srID, srTipo, srRAEE, srQta, srUmi, qtaGiac, umiGiac, ") + colonneMateriali(7)
                                     + QStringLiteral(", qtaSmalt, umiSmalt, qtaRecMat, umiRecMat, qtaAppInt, umiAppInt, "
                                                      "qtaRecEner, umiRecEner FROM SezRaee WHERE (saID = ?) ORDER BY srTipo, srRAEE, srID"))
@@ -899,7 +812,7 @@ bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
             return false;
         }
     }
-    Istruzione &s = *sezRaee_;
+    Comando &s = *sezRaee_;
     if (!s.esegui({Value(d.saID)})) return !fallita(s);
     while (s.prossima()) {
         SchedaRaee sr;
@@ -926,10 +839,10 @@ bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
 bool CaricatoreVerifica::caricaVfu(Dichiarazione &d)
 {
     if (!sezVfu_) {
-        sezVfu_ = std::make_unique<Istruzione>();
-        recVfu_ = std::make_unique<Istruzione>();
-        modVfu_ = std::make_unique<Istruzione>();
-        recModVfu_ = std::make_unique<Istruzione>();
+        sezVfu_ = std::make_unique<Comando>();
+        recVfu_ = std::make_unique<Comando>();
+        modVfu_ = std::make_unique<Comando>();
+        recModVfu_ = std::make_unique<Comando>();
         if (!prepara(*sezVfu_, QStringLiteral("SELECT vfuID, vfuTipo, qtaTerzi, umiTerzi, qtaSmalt, umiSmalt, qtaRecMat, umiRecMat, "
                                               "qtaRecEner, umiRecEner, qtaProprio, umiProprio, qtaPost80, umiPost80, "
                                               "qtaPre80, umiPre80, qtaGiac, umiGiac, qta104, umi104, ")
@@ -940,7 +853,7 @@ bool CaricatoreVerifica::caricaVfu(Dichiarazione &d)
             return false;
         }
     }
-    Istruzione &s = *sezVfu_;
+    Comando &s = *sezVfu_;
     if (!s.esegui({Value(d.saID)})) return !fallita(s);
     while (s.prossima()) {
         SchedaVfu sv;
@@ -1004,7 +917,7 @@ void CaricatoreVerifica::annullaTransazione()
 bool CaricatoreVerifica::azzeraMarche()
 {
     if (!azzera_) {
-        azzera_ = std::make_unique<Istruzione>();
+        azzera_ = std::make_unique<Comando>();
         if (!prepara(*azzera_, QStringLiteral("UPDATE SezAnag SET saExp = 0"))) {
             azzera_.reset();
             return false;
@@ -1018,7 +931,7 @@ bool CaricatoreVerifica::azzeraMarche()
 bool CaricatoreVerifica::marca(qint64 saID)
 {
     if (!marca_) {
-        marca_ = std::make_unique<Istruzione>();
+        marca_ = std::make_unique<Comando>();
         if (!prepara(*marca_, QStringLiteral("UPDATE SezAnag SET saExp = -1 WHERE (saID = ?)"))) {
             marca_.reset();
             return false;

@@ -12,44 +12,11 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <vector>
+#include "comando.h"
 #include "sqldb.h"
 #include "verificaDati.h"
 
-struct sqlite3_stmt;
-
 namespace verifica {
-
-// One prepared statement, executed again and again with new values.
-class Istruzione {
-public:
-    Istruzione() = default;
-    ~Istruzione();
-    Istruzione(const Istruzione &) = delete;
-    Istruzione &operator=(const Istruzione &) = delete;
-
-    bool prepara(Connection &cn, const QString &sql);
-    // Starts a new execution with these values; the rows follow with prossima().
-    bool esegui(const Params &valori);
-    // Moves to the next row; false at the end or on an error (see errore()).
-    bool prossima();
-    // Index of a column of the result by name (without regard to case), -1 when none.
-    int colonna(const char *nome) const;
-    // The name of a column of the result as the statement spells it.
-    QString etichetta(int i) const { return etichette_.value(i); }
-    Value valore(int i) const;
-    const DbError &errore() const { return err_; }
-    int esecuzioni() const { return esecuzioni_; }
-
-private:
-    Connection *cn_ = nullptr;
-    sqlite3_stmt *st_ = nullptr;
-    std::vector<ColumnKind> tipi_;
-    QStringList nomi_;
-    QStringList etichette_;
-    DbError err_;
-    int esecuzioni_ = 0;
-};
 
 // The scope of a run: 0 every declaration, 1 those whose local unit lies in the area
 // of one chamber of commerce (codice: the chamber's province code), any other value
@@ -93,8 +60,8 @@ public:
     int esecuzioni() const;
 
 private:
-    bool prepara(Istruzione &i, const QString &sql);
-    bool fallita(const Istruzione &i);
+    bool prepara(Comando &i, const QString &sql);
+    bool fallita(const Comando &i);
     bool caricaRif(Dichiarazione &d);
     bool caricaInt(Dichiarazione &d);
     bool caricaAut(Dichiarazione &d);
@@ -108,11 +75,11 @@ private:
     bool caricaFigli(qint64 saID, Figli &f);
 
     Connection &cn_;
-    std::unique_ptr<Istruzione> sezRif_, modRif_, recRif_, sezInt_, modInt_, saAut_, sezRic_;
-    std::unique_ptr<Istruzione> sezImb_, recImb_, modImb_, recModImb_;
-    std::unique_ptr<Istruzione> sezRaee_, recRaee_, modRaee_, recModRaee_;
-    std::unique_ptr<Istruzione> sezVfu_, recVfu_, modVfu_, recModVfu_;
-    std::unique_ptr<Istruzione> azzera_, marca_, testata_;
+    std::unique_ptr<Comando> sezRif_, modRif_, recRif_, sezInt_, modInt_, saAut_, sezRic_;
+    std::unique_ptr<Comando> sezImb_, recImb_, modImb_, recModImb_;
+    std::unique_ptr<Comando> sezRaee_, recRaee_, modRaee_, recModRaee_;
+    std::unique_ptr<Comando> sezVfu_, recVfu_, modVfu_, recModVfu_;
+    std::unique_ptr<Comando> azzera_, marca_, testata_;
     int esecuzioniExtra_ = 0;
     bool transazione_ = false;
     DbError err_;

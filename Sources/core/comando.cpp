@@ -1,0 +1,163 @@
+#include "comando.h"
+#include <QByteArray>
+#include <cstdint>
+#include <sqlite3.h>
+
+namespace {
+inline char minuscola(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// FNV-1a over the name lowered as it is read (column names are ASCII).
+inline std::uint32_t impronta(const char *nome, size_t *lunghezza)
+{
+    std::uint32_t h = 2166136261u;
+    size_t n = 0;
+    for (; nome[n]; ++n) h = (h ^ std::uint8_t(minuscola(nome[n]))) * 16777619u;
+    *lunghezza = n;
+    return h;
+}
+} // namespace
+
+// The column names of the statement, lowered, in an open-addressing table: every field
+// of every row of an export is looked up by name.
+struct Comando::Indice {
+    std::vector<QByteArray> nomi;
+    std::vector<std::uint32_t> impronte;
+    std::vector<int> posti;   // column + 1, 0 free
+
+    explicit Indice(sqlite3_stmt *st)
+    {
+        const int n = st ? sqlite3_column_count(st) : 0;
+        for (int i = 0; i < n; ++i) {
+            nomi.push_back(QByteArray(sqlite3_column_name(st, i)).toLower());
+            size_t l;
+            impronte.push_back(impronta(nomi.back().constData(), &l));
+        }
+        // At most half full, so a probe ends soon at a free place.
+        size_t dim = 8;
+        while (dim < size_t(n) * 2) dim *= 2;
+        posti.assign(dim, 0);
+        for (int i = 0; i < n; ++i) {
+            if (cerca(nomi[size_t(i)].constData()) >= 0) continue;   // the first of equal names stays
+            size_t k = impronte[size_t(i)] & (dim - 1);
+            while (posti[k]) k = (k + 1) & (dim - 1);
+            posti[k] = i + 1;
+        }
+    }
+
+    int cerca(const char *nome) const
+    {
+        size_t l;
+        const std::uint32_t h = impronta(nome, &l);
+        const size_t maschera = posti.size() - 1;
+        for (size_t k = h & maschera; posti[k]; k = (k + 1) & maschera) {
+            const int c = posti[k] - 1;
+            if (impronte[size_t(c)] != h) continue;
+            const QByteArray &s = nomi[size_t(c)];
+            if (size_t(s.size()) != l) continue;
+            bool uguale = true;
+            for (size_t j = 0; j < l && uguale; ++j) uguale = s.at(qsizetype(j)) == minuscola(nome[j]);
+            if (uguale) return c;
+        }
+        return -1;
+    }
+};
+
+Comando::Comando() = default;
+
+Comando::Comando(Connection &cn, const QString &sql) { prepara(cn, sql); }
+
+Comando::~Comando()
+{
+    if (st_) sqlite3_finalize(st_);
+}
+
+bool Comando::prepara(Connection &cn, const QString &sql) { return prepara(cn.handle(), sql); }
+
+bool Comando::prepara(sqlite3 *db, const QString &sql)
+{
+    if (st_) sqlite3_finalize(st_);
+    st_ = nullptr;
+    db_ = db;
+    tipi_.clear();
+    indice_.reset();
+    err_ = {};
+    if (!db) {
+        err_ = erroreDi(nullptr);
+        return false;
+    }
+    const QByteArray q = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, q.constData(), int(q.size()), &st_, nullptr) != SQLITE_OK) {
+        err_ = erroreDi(db);
+        if (st_) sqlite3_finalize(st_);
+        st_ = nullptr;
+        return false;
+    }
+    if (!st_) {
+        err_ = {SQLITE_MISUSE, QStringLiteral("comando vuoto")};
+        return false;
+    }
+    const int n = sqlite3_column_count(st_);
+    tipi_.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) tipi_.push_back(columnKindFromDecl(sqlite3_column_decltype(st_, i)));
+    return true;
+}
+
+bool Comando::esegui(const Params &valori)
+{
+    if (!st_) {
+        // A failed preparation keeps its own reason.
+        if (!err_.isError()) err_ = {SQLITE_MISUSE, QStringLiteral("comando non preparato")};
+        return false;
+    }
+    err_ = {};
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    if (sqlite3_bind_parameter_count(st_) != valori.size()) {
+        err_ = {SQLITE_RANGE, QStringLiteral("numero di parametri errato")};
+        return false;
+    }
+    for (int i = 0; i < valori.size(); ++i) bindValue(st_, i + 1, valori[i]);
+    ++esecuzioni_;
+    return true;
+}
+
+bool Comando::prossima()
+{
+    if (!st_) return false;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) err_ = erroreDi(db_);
+    sqlite3_reset(st_);
+    return false;
+}
+
+bool Comando::eseguiUna(const Params &valori, bool *trovata, Value *primo)
+{
+    if (trovata) *trovata = false;
+    if (!esegui(valori)) return false;
+    if (prossima()) {
+        if (trovata) *trovata = true;
+        if (primo) *primo = valore(0);
+        sqlite3_reset(st_);
+    }
+    return !err_.isError();
+}
+
+int Comando::colonna(const char *nome) const
+{
+    if (!st_ || !nome) return -1;
+    if (!indice_) indice_ = std::make_unique<Indice>(st_);
+    return indice_->cerca(nome);
+}
+
+QString Comando::etichetta(int i) const
+{
+    if (!st_ || i < 0 || i >= colonne()) return QString();
+    return QString::fromUtf8(sqlite3_column_name(st_, i));
+}
+
+Value Comando::valore(int i) const
+{
+    if (!st_ || i < 0 || i >= int(tipi_.size())) return Value();
+    return columnValue(st_, i, tipi_[size_t(i)]);
+}

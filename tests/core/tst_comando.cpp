@@ -1,0 +1,200 @@
+#include <QtTest>
+#include <limits>
+#include <sqlite3.h>
+#include "comando.h"
+#include "sqldb.h"
+
+// The prepared statement of the long runs: what a failure leaves for the user, the
+// statement used again after one, a statement that is not ready, and the column
+// look-up by name.
+class TestComando : public QObject {
+    Q_OBJECT
+    Connection cn;
+
+    static Params valori(const QVariantList &l)
+    {
+        Params p;
+        for (const QVariant &v : l) {
+            if (v.isNull()) p << Value();
+            else if (v.typeId() == QMetaType::QString) p << Value(v.toString());
+            else p << Value(qint64(v.toLongLong()));
+        }
+        return p;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(cn.open(QStringLiteral(":memory:"), false, true));
+        QVERIFY(cn.execScript(QStringLiteral(
+            "CREATE TABLE T (id INTEGER PRIMARY KEY, cod TEXT NOT NULL UNIQUE, n INTEGER CHECK (n >= 0));"
+            "CREATE TRIGGER riservato BEFORE INSERT ON T WHEN NEW.cod = 'X' BEGIN SELECT RAISE(ABORT, 'codice riservato'); END;"
+            "INSERT INTO T (cod, n) VALUES ('A', 1), ('B', 2);")));
+    }
+    void cleanup() { cn.close(); }
+
+    // A failed execution, read row by row or run to its first row, says why in the
+    // user's words; the same statement then runs with other values as if nothing had
+    // happened.
+    void errori_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("cattivi");
+        QTest::addColumn<int>("codice");
+        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<QVariantList>("buoni");
+        const QString ins = QStringLiteral("INSERT INTO T (cod, n) VALUES (?, ?)");
+        QTest::newRow("dato obbligatorio") << ins << QVariantList{QVariant(), 1} << SQLITE_CONSTRAINT_NOTNULL
+                                           << QStringLiteral("Dati rifiutati dall'archivio (in memoria): manca un dato obbligatorio.")
+                                           << QVariantList{QStringLiteral("C"), 1};
+        QTest::newRow("dato ripetuto") << ins << QVariantList{QStringLiteral("A"), 1} << SQLITE_CONSTRAINT_UNIQUE
+                                       << QStringLiteral("Dati rifiutati dall'archivio (in memoria): un dato che non può ripetersi è già presente.")
+                                       << QVariantList{QStringLiteral("C"), 1};
+        QTest::newRow("valore non ammesso") << ins << QVariantList{QStringLiteral("C"), -1} << SQLITE_CONSTRAINT_CHECK
+                                            << QStringLiteral("Dati rifiutati dall'archivio (in memoria): un valore non è ammesso.")
+                                            << QVariantList{QStringLiteral("C"), 0};
+        QTest::newRow("testo di un trigger") << ins << QVariantList{QStringLiteral("X"), 1} << SQLITE_CONSTRAINT_TRIGGER
+                                             << QStringLiteral("codice riservato") << QVariantList{QStringLiteral("Y"), 1};
+        QTest::newRow("errore nel calcolo di una riga")
+            << QStringLiteral("SELECT cod, abs(? - n) FROM T ORDER BY id")
+            << QVariantList{std::numeric_limits<qint64>::min() + 1} << SQLITE_ERROR << QStringLiteral("integer overflow")
+            << QVariantList{3};
+        QTest::newRow("valori in meno") << ins << QVariantList{QStringLiteral("C")} << SQLITE_RANGE
+                                        << QStringLiteral("numero di parametri errato") << QVariantList{QStringLiteral("C"), 1};
+    }
+    void errori()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, cattivi);
+        QFETCH(int, codice);
+        QFETCH(QString, messaggio);
+        QFETCH(QVariantList, buoni);
+        Comando c;
+        QVERIFY2(c.prepara(cn, sql), qPrintable(c.errore().message));
+        auto esegui = [&c](const Params &v, bool primaRiga) {
+            if (primaRiga) return c.eseguiUna(v);
+            if (!c.esegui(v)) return false;
+            while (c.prossima()) {}
+            return !c.errore().isError();
+        };
+        for (const bool primaRiga : {false, true, false}) {
+            QVERIFY(!esegui(valori(cattivi), primaRiga));
+            QCOMPARE(c.errore().code, codice);
+            QCOMPARE(c.errore().message, messaggio);
+            QVERIFY2(esegui(valori(buoni), primaRiga), qPrintable(c.errore().message));
+            QVERIFY(!c.errore().isError());
+            QVERIFY(cn.exec(QStringLiteral("DELETE FROM T WHERE id > 2")));
+        }
+    }
+
+    // A statement that is not ready refuses every execution with a reason (its own
+    // preparation's, when there was one) and reads nothing, without a crash.
+    void nonPronto_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("chiusa");
+        QTest::addColumn<int>("codice");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("mai preparato") << QString() << false << SQLITE_MISUSE << QStringLiteral("comando non preparato");
+        QTest::newRow("tabella mancante") << QStringLiteral("SELECT * FROM Manca") << false << SQLITE_ERROR << QStringLiteral("no such table: Manca");
+        QTest::newRow("testo vuoto") << QStringLiteral("  ") << false << SQLITE_MISUSE << QStringLiteral("comando vuoto");
+        QTest::newRow("connessione chiusa") << QStringLiteral("SELECT * FROM T") << true << SQLITE_MISUSE << QStringLiteral("connessione non aperta");
+    }
+    void nonPronto()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, chiusa);
+        QFETCH(int, codice);
+        QFETCH(QString, messaggio);
+        if (chiusa) cn.close();
+        Comando c;
+        if (!sql.isNull()) QVERIFY(!c.prepara(cn, sql));
+        QVERIFY(!c.pronto());
+        for (int giro = 0; giro < 2; ++giro) {
+            QVERIFY(!c.esegui({}));
+            QCOMPARE(c.errore().code, codice);
+            QCOMPARE(c.errore().message, messaggio);
+            QVERIFY(!c.prossima());
+            bool trovata = true;
+            QVERIFY(!c.eseguiUna({}, &trovata));
+            QVERIFY(!trovata);
+            QCOMPARE(c.errore().message, messaggio);
+        }
+        QCOMPARE(c.colonne(), 0);
+        QCOMPARE(c.colonna("cod"), -1);
+        QVERIFY(c.valore(0).isNull());
+        QCOMPARE(c.esecuzioni(), 0);
+    }
+
+    // A column is found by name without regard to case, in the statement prepared last:
+    // what was asked of the one before is forgotten.
+    void colonne_data()
+    {
+        QTest::addColumn<QByteArray>("nome");
+        QTest::addColumn<int>("prima");
+        QTest::addColumn<int>("dopo");
+        QTest::addColumn<QString>("etichetta");
+        QTest::addColumn<QString>("valore");
+        QTest::newRow("stesso caso") << QByteArray("cod") << 0 << 2 << QStringLiteral("cod") << QStringLiteral("A");
+        QTest::newRow("altro caso") << QByteArray("COD") << 0 << 2 << QStringLiteral("cod") << QStringLiteral("A");
+        QTest::newRow("alias") << QByteArray("numero") << 1 << 0 << QStringLiteral("Numero") << QStringLiteral("4");
+        QTest::newRow("il primo di due uguali") << QByteArray("ID") << -1 << 1 << QStringLiteral("id") << QStringLiteral("1");
+        QTest::newRow("nome lungo") << QByteArray("una_colonna_dal_nome_molto_lungo") << -1 << 3
+                                    << QStringLiteral("Una_Colonna_Dal_Nome_Molto_Lungo") << QStringLiteral("7");
+        QTest::newRow("non più") << QByteArray("solo_prima") << 2 << -1 << QString() << QString();
+    }
+    void colonne()
+    {
+        QFETCH(QByteArray, nome);
+        QFETCH(int, prima);
+        QFETCH(int, dopo);
+        QFETCH(QString, etichetta);
+        QFETCH(QString, valore);
+        const char *testo = nome.constData();
+        Comando c;
+        QVERIFY(c.prepara(cn, QStringLiteral("SELECT cod, n AS Numero, 1 AS solo_prima FROM T")));
+        QCOMPARE(c.colonna(testo), prima);
+        QCOMPARE(c.colonna(testo), prima);
+        QVERIFY(c.prepara(cn, QStringLiteral("SELECT n + 3 AS Numero, id, cod, 7 AS Una_Colonna_Dal_Nome_Molto_Lungo, cod AS ID FROM T "
+                                             "ORDER BY id")));
+        QCOMPARE(c.colonna(testo), dopo);
+        QCOMPARE(c.colonna(nome.toUpper().constData()), dopo);
+        QCOMPARE(c.etichetta(dopo), etichetta);
+        QVERIFY(c.esegui({}));
+        QVERIFY(c.prossima());
+        QCOMPARE(c.valore(c.colonna(testo)).toString(), valore);
+    }
+
+    // A look-up run to its first row gives the row and leaves the statement done with:
+    // the table it read can be dropped at once.
+    void rigaUnica_data()
+    {
+        QTest::addColumn<QString>("cod");
+        QTest::addColumn<bool>("trovata");
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("trovata") << QStringLiteral("B") << true << qint64(2);
+        QTest::newRow("assente") << QStringLiteral("Q") << false << qint64(-5);
+    }
+    void rigaUnica()
+    {
+        QFETCH(QString, cod);
+        QFETCH(bool, trovata);
+        QFETCH(qint64, id);
+        Comando c(cn, QStringLiteral("SELECT id FROM T WHERE cod = ? OR ? = 'tutte' ORDER BY id"));
+        QVERIFY(c.pronto());
+        bool t = !trovata;
+        Value primo(qint64(-5));
+        QVERIFY(c.eseguiUna({Value(cod), Value(cod)}, &t, &primo));
+        QCOMPARE(t, trovata);
+        QCOMPARE(primo.toLong(), id);
+        // Many rows: the first only.
+        QVERIFY(c.eseguiUna({Value(cod), Value(QStringLiteral("tutte"))}, &t, &primo));
+        QVERIFY(t);
+        QCOMPARE(primo.toLong(), qint64(1));
+        QCOMPARE(c.esecuzioni(), 2);
+        QVERIFY2(cn.exec(QStringLiteral("DROP TABLE T")), qPrintable(cn.lastError().message));
+    }
+};
+
+QTEST_MAIN(TestComando)
+#include "tst_comando.moc"
