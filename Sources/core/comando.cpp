@@ -1,6 +1,8 @@
 #include "comando.h"
 #include <QByteArray>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -17,12 +19,20 @@ inline std::uint32_t impronta(const char *nome, size_t *lunghezza)
 }
 } // namespace
 
-// The column names of the statement, lowered, in an open-addressing table: every field
-// of every row of an export is looked up by name.
+// The column names of the statement, lowered, in an open-addressing table, and the
+// names asked last by the place of their text: an export asks every field of every row
+// by name, the same names row after row. A memo hit is checked against the text asked
+// then, since the place may hold another name by now (a name built at run time).
 struct Comando::Indice {
     std::vector<QByteArray> nomi;
     std::vector<std::uint32_t> impronte;
     std::vector<int> posti;   // column + 1, 0 free
+    struct Memo {
+        const char *nome = nullptr;
+        int colonna = -1;
+        char testo[24] = {};
+    };
+    std::array<Memo, 256> memo{};
 
     explicit Indice(sqlite3_stmt *st)
     {
@@ -59,6 +69,20 @@ struct Comando::Indice {
             if (uguale) return c;
         }
         return -1;
+    }
+
+    int colonna(const char *nome)
+    {
+        const quintptr p = reinterpret_cast<quintptr>(nome);
+        Memo &m = memo[(p ^ (p >> 8)) & (memo.size() - 1)];
+        if (m.nome == nome && std::strcmp(nome, m.testo) == 0) return m.colonna;
+        const int c = cerca(nome);
+        if (std::strlen(nome) < sizeof m.testo) {
+            m.nome = nome;
+            m.colonna = c;
+            std::strcpy(m.testo, nome);
+        }
+        return c;
     }
 };
 
@@ -147,7 +171,7 @@ int Comando::colonna(const char *nome) const
 {
     if (!st_ || !nome) return -1;
     if (!indice_) indice_ = std::make_unique<Indice>(st_);
-    return indice_->cerca(nome);
+    return indice_->colonna(nome);
 }
 
 QString Comando::etichetta(int i) const

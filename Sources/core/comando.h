@@ -63,7 +63,7 @@ public:
     int colonne() const { return int(tipi_.size()); }
     // The column of a name, without regard to case (the first of equal names); -1 when
     // there is none. Fast enough for every field of every row: a hash of the names,
-    // built at the first look-up.
+    // built at the first look-up, and a memo of the names asked last.
     int colonna(const char *nome) const;
     // The name of a column as the statement spells it.
     QString etichetta(int i) const;
