@@ -14,47 +14,62 @@ namespace bench {
 
 namespace {
 
-// A prepared INSERT with named columns, its values given in column order, reused for
-// every row.
+// A prepared INSERT with named columns, bound by position, reused for every row.
 class Insert {
 public:
     Insert(sqlite3 *db, const char *tabella, const QList<QByteArray> &colonne) : db_(db)
     {
+        QByteArray sql = "INSERT INTO ";
+        sql += tabella;
+        sql += " (";
         QByteArray segni;
-        for (int i = 0; i < colonne.size(); ++i) segni += i ? ",?" : "?";
-        c_.prepara(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(QLatin1String(tabella), QString::fromLatin1(colonne.join(',')), QLatin1String(segni)));
-        valori_.reserve(colonne.size());
+        for (int i = 0; i < colonne.size(); ++i) {
+            if (i) {
+                sql += ',';
+                segni += ',';
+            }
+            sql += colonne.at(i);
+            segni += '?';
+        }
+        sql += ") VALUES (" + segni + ")";
+        if (sqlite3_prepare_v3(db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr) != SQLITE_OK) st_ = nullptr;
     }
+    ~Insert() { sqlite3_finalize(st_); }
+    Insert(const Insert &) = delete;
+    Insert &operator=(const Insert &) = delete;
 
-    bool valido() const { return c_.pronto(); }
+    bool valido() const { return st_ != nullptr; }
     Insert &i(qint64 v)
     {
-        valori_ << Value(v);
+        sqlite3_bind_int64(st_, ++n_, v);
         return *this;
     }
     Insert &t(const QString &v)
     {
-        valori_ << Value(v);
+        const QByteArray u = v.toUtf8();
+        sqlite3_bind_text(st_, ++n_, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         return *this;
     }
     Insert &nul()
     {
-        valori_ << Value();
+        sqlite3_bind_null(st_, ++n_);
         return *this;
     }
     // Runs the row; the new key, or -1.
     qint64 esegui()
     {
-        const bool ok = c_.eseguiUna(valori_);
-        valori_.clear();
-        return ok ? sqlite3_last_insert_rowid(db_) : -1;
+        const int rc = sqlite3_step(st_);
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+        n_ = 0;
+        if (rc != SQLITE_DONE) return -1;
+        return sqlite3_last_insert_rowid(db_);
     }
 
 private:
     sqlite3 *db_;
-    Comando c_;
-    Params valori_;
+    sqlite3_stmt *st_ = nullptr;
+    int n_ = 0;
 };
 
 struct Comune {
