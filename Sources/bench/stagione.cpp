@@ -14,7 +14,9 @@ namespace bench {
 
 namespace {
 
-// A prepared INSERT with named columns, bound by position, reused for every row.
+// A prepared INSERT with named columns, bound by position, reused for every row. Plain
+// SQLite calls on purpose: the generator is also the insertion baseline the benchmark
+// measures the import against.
 class Insert {
 public:
     Insert(sqlite3 *db, const char *tabella, const QList<QByteArray> &colonne) : db_(db)
