@@ -249,10 +249,18 @@ Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind)
     switch (kind) {
     case ColumnKind::Currency:
         if (t == SQLITE_INTEGER) return Value(Currency::fromRaw(sqlite3_column_int64(st, i)));
-        // Not a whole number of ten-thousandths (left by SQL arithmetic such as a
-        // division): still the scaled value, rounded half to even.
-        return Value(Currency::fromRaw(qint64(std::nearbyint(sqlite3_column_double(st, i)))));
-    case ColumnKind::YesNo: return Value(sqlite3_column_int64(st, i) != 0);
+        if (t == SQLITE_FLOAT) {
+            // Not a whole number of ten-thousandths (left by SQL arithmetic such as a
+            // division): still the scaled value, rounded half to even. A value beyond the
+            // range of the fixed point comes back as it is stored, never wrapped round.
+            const double d = std::nearbyint(sqlite3_column_double(st, i));
+            if (std::isfinite(d) && std::fabs(d) < 9.2e18) return Value(Currency::fromRaw(qint64(d)));
+            return Value(sqlite3_column_double(st, i));
+        }
+        break;   // a text (another program's) stays a text: never read as 0
+    case ColumnKind::YesNo:
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return Value(sqlite3_column_int64(st, i) != 0);
+        break;
     case ColumnKind::Date: {
         const QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
         QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));

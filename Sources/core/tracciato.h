@@ -13,8 +13,16 @@
 // (waste, fiscal, activity, country, Reg. CE code) longer than its field would be cut
 // to another code, so the verification reports it and the export refuses it.
 #include <cstdint>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include "currency.h"
+#include "value.h"
+
+class Connection;
+struct DbError;
 
 namespace tracciato {
 
@@ -94,5 +102,136 @@ inline int caratteri(const QString &s)
 
 // Whether a code fits a field of `larghezza` characters.
 inline bool codiceScrivibile(const QString &codice, int larghezza) { return caratteri(codice) <= larghezza; }
+
+// ==== The layout of the declaration file ===========================================
+//
+// Two lists describe the file, and every side of the program reads them:
+//
+//   campi(tipo)  the fields of each record type as they stand in a line: position,
+//                width, form and the values they may hold. The import's whole-file check
+//                refuses a line whose field holds a text the list does not allow, and
+//                the export checks every line it builds against the same list.
+//   colonne()    the stored values the export writes: table, column, form, width and
+//                the values they may hold. The export writes each of them through its
+//                descriptor and refuses what it cannot write exactly; the verification
+//                checks every row of the declaration against the same descriptors, so a
+//                declaration it passes always exports.
+//
+// A value is written exactly or not at all: a text is never cut, a number never
+// rounded into another width, a date never made up, a code never changed into another.
+
+// Record types in the order of the header's counts (0 AA ... 29 AR).
+constexpr int NumeroRecord = 30;
+enum Record {
+    AA = 0, AB, BA, BB, BC, BD, BE, DA, DB, RA, RB, RC, RD, RE, RF,
+    VC, VD, VE, VF, VG, VH, IA, IB, IC, ID, IE, IF, MA, AU, AR
+};
+const char *nomeRecord(int tipo);        // "AA" ... "AR"; "" out of range
+int numeroRecord(const QByteArray &nome); // -1 when unknown
+int lunghezzaRecord(int tipo);           // 338, 257, ...; 0 out of range
+
+// The form of a field in the file (and of the value it is written from).
+enum class Forma : quint8 {
+    Testo,     // A n: a text, blanks on the right; at most n characters of Windows-1252
+    Codice,    // A n: a code: the same, and its list says which codes
+    Numero,    // N n: a whole number of n digits, zeros on the left, no sign
+    Flag,      // F: "1" yes, "0" no
+    Data,      // D: yyyymmdd, or 8 blanks for no date
+    Quantita,  // "0000000,000": seven digits, a comma, three decimals, no sign
+    Unita,     // the unit of the quantity before it: "1" kg, "2" t ("0" beside a zero)
+    Fisso,     // a text the record always holds there (its `valori`)
+};
+
+// What a value may hold beyond its form.
+enum class Dominio : quint8 {
+    Libero,           // any value of its form
+    Valori,           // one of `valori` ("RT|DR|TE", "0|6|7|8")
+    CodiceRifiuto,    // a code of the waste catalogue
+    Nazione,          // stored: 0 or Null (Italy) or a row of Nazioni; in the file a
+                      // country name of Nazioni, "ITALIA" or blanks
+    Trattamento,      // the treatment type: 0 .. the rows of list 91 less one
+    Tonnellate,       // a unit beside a quantity stored in tonnes: 2 when the quantity is not 0
+    OperazioniR,      // stored: "0"/"1" per operation R1..R13; in the file "R1,R3,R13"
+    OperazioniD,      // the same for D1..D15
+    OperazioneDR,     // an operation row of a DR module: R1..R13, D1..D15
+    OperazioneMG,     // an operation row of an MG module: by its Posizione, R1..R13 (1) or
+                      // D2, D3, D4, D6..D11, D13, D14, D15 (2 and 3)
+    CategoriaRaee,    // 14, 21..26
+};
+
+// One field of a record line.
+struct Campo {
+    quint16 posizione = 0;   // its first character (1-based)
+    quint8 numero = 0;       // its ordinal in the line: the type is field 1
+    quint8 larghezza = 0;
+    Forma forma = Forma::Testo;
+    Dominio dominio = Dominio::Libero;
+    const char *valori = nullptr;   // Valori: the texts it may hold; Fisso: its text
+    const char *nome = "";          // what it holds, in Italian, for the messages
+};
+const QList<Campo> &campi(int tipo);
+
+// One stored value the export writes. Its form, width and the values it may hold are
+// those of the field it is written into (`record`, `campo`), so the stored value and
+// its field can never be described apart; a column that chooses what a row writes
+// (a module's kind, a sheet's kind) has no field of its own and lists its values.
+struct Colonna {
+    const char *tabella = "";
+    const char *colonna = "";
+    Forma forma = Forma::Testo;
+    quint8 larghezza = 0;
+    Dominio dominio = Dominio::Libero;
+    const char *valori = nullptr;   // the stored values it may hold ("1|2|3"), when they
+                                    // are not the field's texts
+    quint16 tipi = 0;               // bit k set: written for the rows of kind k (the module's
+                                    // tipoMod, the sheet's vfuTipo or srTipo); 0: every row
+    const char *collegata = nullptr;// Unita, Tonnellate: its quantity; OperazioneMG: the Posizione
+    qint8 record = -1;              // the record type and field it is written into (-1: none)
+    quint8 campo = 0;
+};
+const QList<Colonna> &colonne();
+// The descriptors of one table that apply to a row of kind `tipo` (every kind's with
+// `tipo` 0), in list order.
+QList<const Colonna *> colonneDi(const char *tabella, qint64 tipo = 0);
+// The columns of a table the export writes, as a SELECT list "T.a, T.b, ..." (each once).
+QString elencoColonne(const char *tabella);
+
+// The reference lists a value is checked against, read once per run.
+struct Riferimenti {
+    QSet<QString> rifiuti;            // the waste catalogue
+    QHash<QString, qint64> nazioni;   // country names (upper case) → nazID
+    QSet<qint64> idNazioni;
+    int trattamenti = 1;              // rows of list 91 (at least its first, "none")
+    bool caricati = false;
+    // Reads them; false with the reason in *errore.
+    bool carica(Connection &cn, DbError *errore);
+};
+
+// Why a value cannot be written or read exactly: the value as found (a text for the
+// messages) and the reason, in Italian ("non è una data valida").
+struct Difetto {
+    QString valore;
+    QString motivo;
+};
+
+// Whether `v`, stored in column `c`, can be written exactly in its field; `collegato` is
+// the value of `c.collegata` in the same row. On refusal *d tells why.
+bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d);
+
+// A field of a line that its list does not allow.
+struct DifettoCampo {
+    int numero = 0;        // the field's ordinal
+    int posizione = 0;
+    int larghezza = 0;
+    QByteArray testo;      // the field's characters as found
+    QString motivo;        // why, in Italian
+    QString nome;          // what the field holds
+};
+// Checks every field of a line of record type `tipo` (the whole line, its length
+// already checked) against campi(tipo); false with the first field refused.
+bool rigaAmmessa(int tipo, const QByteArray &riga, const Riferimenti &rif, DifettoCampo *d);
+// The sentence that names a refused field: "record BB, campo n. 16 (posizione 193,
+// quantità del modulo): testo "X007216,756": non è una quantità ...".
+QString descriviDifetto(int tipo, const DifettoCampo &d);
 
 } // namespace tracciato

@@ -1,0 +1,1034 @@
+#include "tracciato.h"
+#include <QDate>
+#include <QDateTime>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include "comando.h"
+#include "cp1252.h"
+#include "itformat.h"
+#include "sqldb.h"
+
+namespace tracciato {
+
+// ---- Record types -------------------------------------------------------------------------
+
+namespace {
+struct DefRecord { const char *nome; int lunghezza; };
+constexpr DefRecord Record_[NumeroRecord] = {
+    {"AA", 338}, {"AB", 257}, {"BA", 217}, {"BB", 310}, {"BC", 83},  {"BD", 245}, {"BE", 268},
+    {"DA", 93},  {"DB", 221}, {"RA", 160}, {"RB", 72},  {"RC", 240}, {"RD", 469}, {"RE", 245},
+    {"RF", 271}, {"VC", 225}, {"VD", 69},  {"VE", 237}, {"VF", 466}, {"VG", 242}, {"VH", 268},
+    {"IA", 93},  {"IB", 67},  {"IC", 233}, {"ID", 464}, {"IE", 238}, {"IF", 264}, {"MA", 398},
+    {"AU", 327}, {"AR", 201}};
+} // namespace
+
+const char *nomeRecord(int tipo) { return tipo >= 0 && tipo < NumeroRecord ? Record_[tipo].nome : ""; }
+
+int numeroRecord(const QByteArray &nome)
+{
+    if (nome.size() != 2) return -1;
+    for (int i = 0; i < NumeroRecord; ++i)
+        if (nome.at(0) == Record_[i].nome[0] && nome.at(1) == Record_[i].nome[1]) return i;
+    return -1;
+}
+
+int lunghezzaRecord(int tipo) { return tipo >= 0 && tipo < NumeroRecord ? Record_[tipo].lunghezza : 0; }
+
+// ---- The fields of each record and the columns written into them -------------------------
+
+namespace {
+
+// Kinds of rows, as bits of Colonna::tipi.
+constexpr quint16 K1 = 1u << 1, K2 = 1u << 2, K3 = 1u << 3, K4 = 1u << 4, K5 = 1u << 5;
+constexpr quint16 RT = K1, DR = K2, TE = K3, MG = K4, FUORI = K5;   // module kinds (tipoMod); RE: FUORI
+constexpr quint16 UO = K1, UD = K2;                              // intermediation modules
+constexpr quint16 AUT = K1, ROT = K2, FRA = K3;                  // vehicle sheets (vfuTipo)
+constexpr quint16 TRA = K1;                                      // RAEE treatment sheets (srTipo)
+
+struct Tracciato {
+    std::array<QList<Campo>, NumeroRecord> campi;
+    QList<Colonna> colonne;
+};
+
+// Appends the fields of a line in order, each with its ";" after it, and the stored
+// columns written into them (`da` names the source of the field added last).
+class Linea {
+public:
+    Linea(Tracciato &t, int tipo) : t_(t), tipo_(tipo)
+    {
+        aggiungi(2, Forma::Fisso, Dominio::Libero, nomeRecord(tipo), "tipo record");
+        numero(4, "anno della dichiarazione");
+        testo(16, "codice fiscale del dichiarante");
+        testo(15, "identificativo dell'esportazione");
+    }
+    ~Linea()
+    {
+        Q_ASSERT(pos_ - 1 == lunghezzaRecord(tipo_));
+        t_.campi[size_t(tipo_)] = campi_;
+    }
+
+    // The table (and the kinds of its rows) the next sources belong to.
+    Linea &fonte(const char *tabella, quint16 tipi = 0)
+    {
+        tabella_ = tabella;
+        tipi_ = tipi;
+        return *this;
+    }
+    // The field added last comes from `colonna`; a quantity with its unit from both.
+    Linea &da(const char *colonna, const char *unita = nullptr, quint16 tipi = 0)
+    {
+        const int ultimo = int(campi_.size()) - 1;
+        if (unita) {
+            sorgente(ultimo - 1, colonna, nullptr, tipi);
+            sorgente(ultimo, unita, colonna, tipi);
+        } else {
+            sorgente(ultimo, colonna, nullptr, tipi);
+        }
+        return *this;
+    }
+    // The same field also written from `colonna` for the rows of kinds `tipi`; `valori`
+    // are the stored values when they are not the field's texts.
+    Linea &anche(int numero, const char *colonna, quint16 tipi, const char *valori = nullptr, const char *collegata = nullptr)
+    {
+        sorgente(numero - 1, colonna, collegata, tipi, valori);
+        return *this;
+    }
+    int ultimo() const { return int(campi_.size()); }
+
+    Linea &testo(int n, const char *nome) { return aggiungi(n, Forma::Testo, Dominio::Libero, nullptr, nome); }
+    Linea &codice(int n, Dominio d, const char *nome) { return aggiungi(n, Forma::Codice, d, nullptr, nome); }
+    Linea &valori(int n, const char *valori, const char *nome) { return aggiungi(n, Forma::Codice, Dominio::Valori, valori, nome); }
+    Linea &numero(int n, const char *nome, const char *valori = nullptr)
+    {
+        return aggiungi(n, Forma::Numero, valori ? Dominio::Valori : Dominio::Libero, valori, nome);
+    }
+    Linea &numero(int n, Dominio d, const char *nome) { return aggiungi(n, Forma::Numero, d, nullptr, nome); }
+    Linea &flag(const char *nome) { return aggiungi(1, Forma::Flag, Dominio::Libero, nullptr, nome); }
+    Linea &data(const char *nome) { return aggiungi(8, Forma::Data, Dominio::Libero, nullptr, nome); }
+    Linea &fisso(const char *testo, const char *nome) { return aggiungi(int(qstrlen(testo)), Forma::Fisso, Dominio::Libero, testo, nome); }
+    // A quantity with its unit (two fields).
+    Linea &quantita(const char *nome)
+    {
+        aggiungi(11, Forma::Quantita, Dominio::Libero, nullptr, nome);
+        return aggiungi(1, Forma::Unita, Dominio::Libero, nullptr, nome);
+    }
+    Linea &quantitaSola(const char *nome) { return aggiungi(11, Forma::Quantita, Dominio::Libero, nullptr, nome); }
+    Linea &luogo(const char *provincia, const char *comune) { return numero(3, provincia).numero(3, comune); }
+
+    // The counterpart block of the current source; `alluminio`: the packaging DR's flag
+    // after the fiscal code.
+    Linea &soggetto(bool alluminio = false)
+    {
+        testo(16, "codice fiscale").da("codFisc");
+        if (alluminio) flag("alluminio").da("mbFlag");
+        testo(60, "ragione sociale").da("ragSoc");
+        numero(3, "provincia").da("prvIstat").numero(3, "comune").da("comIstat");
+        testo(30, "indirizzo").da("via").testo(6, "numero civico").da("civico").testo(5, "C.A.P.").da("cap");
+        quantita("quantità del modulo").da("qtaMod", "umiMod");
+        codice(20, Dominio::Nazione, "paese estero").da("nazID");
+        return testo(6, "codice regolamento (CE) 1013/2006").da("regCE");
+    }
+    // The disposal block of an MG module: kind, landfill class, landfill quantity (stored
+    // in tonnes, written without a unit) and twelve D quantities from its operation rows.
+    Linea &smaltimento()
+    {
+        valori(1, "0|1", "tipo di smaltimento (0 discarica, 1 art. 191)");
+        numero(1, "classe della discarica", "0|6|7|8").da("discDep", nullptr, MG);
+        const int classe = ultimo();
+        anche(classe, "disc191", MG);
+        quantitaSola("quantità in discarica").da("qtaDep", nullptr, MG);
+        anche(ultimo(), "qta191", MG);
+        // Their units have no field: the file takes these two quantities in tonnes.
+        t_.colonne << proprio("umiDep", Forma::Unita, Dominio::Tonnellate, MG, "qtaDep", 0, nullptr, 1);
+        t_.colonne << proprio("umi191", Forma::Unita, Dominio::Tonnellate, MG, "qta191", 0, nullptr, 1);
+        for (const char *d : {"D2", "D3", "D4", "D6", "D7", "D8", "D9", "D10", "D11", "D13", "D14", "D15"})
+            quantita(nomeOperazione(QByteArray("quantità ") + d));
+        return *this;
+    }
+    // The recovery block of an MG module: thirteen R quantities and the two stocks.
+    Linea &recupero()
+    {
+        for (int n = 1; n <= 13; ++n) quantita(nomeOperazione("quantità R" + QByteArray::number(n)));
+        quantita("giacenza al 31/12 da avviare a recupero").da("qtaMod", "umiMod", MG);
+        return quantita("giacenza al 31/12 da avviare a smaltimento").da("qtaSmalt", "umiSmalt", MG);
+    }
+    // The fifteen slots of a DR module's operations.
+    Linea &operazioni()
+    {
+        for (int n = 1; n <= 15; ++n) {
+            quantita(nomeOperazione("quantità dell'operazione n. " + QByteArray::number(n)));
+            if (n <= 13) valori(1, "R|D| ", "lettera dell'operazione");
+        }
+        return *this;
+    }
+    Linea &sezioneVeicoli() { return valori(3, "AUT|ROT|FRA", "sezione della scheda veicoli"); }
+    Linea &sezioneRaee() { return valori(3, "TRA|CRR", "sezione della scheda RAEE").numero(2, Dominio::CategoriaRaee, "categoria RAEE"); }
+
+    // A stored column with no field of its own (it chooses what the row writes, or goes
+    // into a block through the row that holds it).
+    Colonna proprio(const char *colonna, Forma forma, Dominio dominio, quint16 tipi, const char *collegata = nullptr,
+                    int campo = 0, const char *valori = nullptr, int larghezza = 0) const
+    {
+        Colonna c;
+        c.tabella = tabella_;
+        c.colonna = colonna;
+        c.forma = forma;
+        c.larghezza = quint8(larghezza);
+        c.dominio = dominio;
+        c.valori = valori;
+        c.tipi = tipi;
+        c.collegata = collegata;
+        c.record = qint8(tipo_);
+        c.campo = quint8(campo);
+        return c;
+    }
+    Tracciato &tracciato() { return t_; }
+
+private:
+    static const char *nomeOperazione(const QByteArray &testo)
+    {
+        static QHash<QByteArray, QByteArray> nomi;   // made once, kept for the program's life
+        auto it = nomi.find(testo);
+        if (it == nomi.end()) it = nomi.insert(testo, testo);
+        return it->constData();
+    }
+    Linea &aggiungi(int n, Forma f, Dominio d, const char *valori, const char *nome)
+    {
+        Campo c;
+        c.posizione = quint16(pos_);
+        c.numero = quint8(campi_.size() + 1);
+        c.larghezza = quint8(n);
+        c.forma = f;
+        c.dominio = d;
+        c.valori = valori;
+        c.nome = nome;
+        campi_ << c;
+        pos_ += n + 1;
+        return *this;
+    }
+    void sorgente(int indice, const char *colonna, const char *collegata, quint16 tipi, const char *valori = nullptr)
+    {
+        const Campo &f = campi_.at(indice);
+        Colonna c;
+        c.tabella = tabella_;
+        c.colonna = colonna;
+        c.forma = f.forma;
+        c.larghezza = f.larghezza;
+        c.dominio = f.dominio;
+        c.valori = valori ? valori : f.valori;
+        c.tipi = tipi ? tipi : tipi_;
+        c.collegata = collegata;
+        c.record = qint8(tipo_);
+        c.campo = f.numero;
+        // A place or a count is a number; a Valori field of texts ("RT|DR|TE") keeps
+        // its stored values in `valori`.
+        t_.colonne << c;
+    }
+
+    Tracciato &t_;
+    int tipo_;
+    QList<Campo> campi_;
+    int pos_ = 1;
+    const char *tabella_ = "";
+    quint16 tipi_ = 0;
+};
+
+constexpr const char *StatiFisici[7][2] = {{"sfSolidoP", "stato fisico: in polvere o polverulento"},
+                                           {"sfSolidoNP", "stato fisico: solido"},
+                                           {"sfFangoso", "stato fisico: fangoso"},
+                                           {"sfLiquido", "stato fisico: liquido"},
+                                           {"sfAeriforme", "stato fisico: aeriforme"},
+                                           {"sfVischioso", "stato fisico: vischioso sciropposo"},
+                                           {"sfAltro", "stato fisico: altro"}};
+
+// The column names "msQta01".."msQta24" and "msUmi01".."msUmi24", made once.
+const char *materiale(bool quantita, int n)
+{
+    static const auto nomi = [] {
+        std::array<std::array<QByteArray, 25>, 2> a;
+        for (int k = 1; k <= 24; ++k) {
+            const QByteArray num = QByteArray::number(k).rightJustified(2, '0');
+            a[0][size_t(k)] = "msUmi" + num;
+            a[1][size_t(k)] = "msQta" + num;
+        }
+        return a;
+    }();
+    return nomi[quantita ? 1 : 0][size_t(n)].constData();
+}
+
+// The operation rows of an MG module (and of a DR module of the families): they fill
+// the slots of the disposal, recovery and operation blocks.
+void righeOperazioni(Linea &l, const char *tabella, quint16 tipiDR)
+{
+    Tracciato &t = l.tracciato();
+    l.fonte(tabella, MG);
+    t.colonne << l.proprio("Posizione", Forma::Numero, Dominio::Valori, MG, nullptr, 0, "1|2|3", 1);
+    t.colonne << l.proprio("Codice", Forma::Codice, Dominio::OperazioneMG, MG, "Posizione", 0, nullptr, 3);
+    t.colonne << l.proprio("qta", Forma::Quantita, Dominio::Libero, MG, nullptr, 0, nullptr, 11);
+    t.colonne << l.proprio("umi", Forma::Unita, Dominio::Libero, MG, "qta", 0, nullptr, 1);
+    if (tipiDR) {
+        l.fonte(tabella, tipiDR);
+        t.colonne << l.proprio("Codice", Forma::Codice, Dominio::OperazioneDR, tipiDR, nullptr, 0, nullptr, 3);
+        t.colonne << l.proprio("qta", Forma::Quantita, Dominio::Libero, tipiDR, nullptr, 0, nullptr, 11);
+        t.colonne << l.proprio("umi", Forma::Unita, Dominio::Libero, tipiDR, "qta", 0, nullptr, 1);
+    }
+}
+
+Tracciato costruisci()
+{
+    Tracciato t;
+    {
+        Linea l(t, AA);
+        l.fonte("SezAnag").anche(3, "codFisc", 0);
+        l.testo(6, "codice ISTAT dell'attività").da("attIstat").numero(9, "numero REA").da("REA")
+            .numero(5, "addetti").da("Addetti").testo(60, "ragione sociale").da("ragSoc")
+            .numero(3, "provincia dell'unità locale").da("prvIstat").numero(3, "comune dell'unità locale").da("comIstat")
+            .testo(30, "indirizzo dell'unità locale").da("via").testo(6, "numero civico dell'unità locale").da("civico")
+            .testo(5, "C.A.P. dell'unità locale").da("cap").testo(5, "prefisso telefonico dell'unità locale").da("prefTel")
+            .testo(10, "telefono dell'unità locale").da("telefono")
+            .numero(3, "provincia della sede legale").da("slPrvIstat").numero(3, "comune della sede legale").da("slComIstat")
+            .testo(30, "indirizzo della sede legale").da("slVia").testo(6, "numero civico della sede legale").da("slCivico")
+            .testo(5, "C.A.P. della sede legale").da("slCap").testo(5, "prefisso telefonico della sede legale").da("slPrefTel")
+            .testo(10, "telefono della sede legale").da("slTelefono")
+            .testo(25, "cognome del legale rappresentante").da("saCognome")
+            .testo(25, "nome del legale rappresentante").da("saNome").data("data di compilazione").da("saDataComp")
+            .numero(2, "mesi di attività").da("Mesi").flag("annulla e sostituisce").da("saAnnulla")
+            .data("data della dichiarazione precedente").da("saDataPrec");
+    }
+    {
+        Linea l(t, AB);
+        for (int n : {6, 6, 1, 1, 1, 2, 2, 1, 2, 2}) l.numero(n, "numero di schede di una sezione");
+        l.testo(181, "riservato");
+    }
+    {
+        Linea l(t, AU);
+        l.fonte("SaAut");
+        l.numero(4, "numero progressivo").testo(20, "estremi dell'autorizzazione").da("suEstremi")
+            .data("data di rilascio").da("suDataRil").data("data di scadenza").da("suDataScad")
+            .numero(1, "ente che ha rilasciato l'autorizzazione", "0|1|2|3").da("suEnte")
+            .numero(1, "tipo di autorizzazione").da("suTipo").flag("rinnovo").da("suRinnovo")
+            .codice(50, Dominio::OperazioniR, "operazioni di recupero autorizzate").da("suRecupero")
+            .codice(50, Dominio::OperazioniD, "operazioni di smaltimento autorizzate").da("suSmaltimento")
+            .flag("veicoli fuori uso").da("suVFU").flag("RAEE").da("suRAEE").flag("end of waste").da("suEoW")
+            .flag("incenerimento").da("Incenerimento").numero(9, "capacità di incenerimento").da("incQta")
+            .numero(9, "incenerimento di rifiuti pericolosi").da("incRifP")
+            .numero(9, "incenerimento di rifiuti non pericolosi").da("incRifNP").flag("coincenerimento").da("Coincenerimento")
+            .numero(9, "capacità di coincenerimento").da("conQta").numero(9, "coincenerimento di rifiuti pericolosi").da("conRifP")
+            .numero(9, "coincenerimento di rifiuti non pericolosi").da("conRifNP");
+        for (const auto &c : {std::array<const char *, 2>{"crClass1", "crQta1"}, std::array<const char *, 2>{"crClass2", "crQta2"},
+                              std::array<const char *, 2>{"crClass3", "crQta3"}})
+            l.numero(1, "classe della discarica", "0|6|7|8").da(c[0]).numero(9, "capacità residua della discarica").da(c[1]);
+        l.data("data di registrazione EMAS").da("emasData").testo(9, "numero di registrazione EMAS").da("emasNumb")
+            .data("data di certificazione ISO 14000").da("iso14000");
+    }
+    {
+        Linea l(t, AR);
+        l.fonte("SezRic");
+        l.numero(4, "numero progressivo").numero(2, "frazione", "01|02|03|04|05|06|07|08|09|10|11").da("scFraz");
+        for (const char *f : {"scR3", "scR4", "scR5", "scR9", "scR12", "scR13"}) l.flag("operazione di riciclaggio").da(f);
+        static constexpr const char *quantita[10][2] = {
+            {"scRuQta01", "scRuUmi01"}, {"scRuQta02", "scRuUmi02"}, {"scRuQta03", "scRuUmi03"}, {"scRuQta04", "scRuUmi04"},
+            {"scRuQta05", "scRuUmi05"}, {"scRiQta01", "scRiUmi01"}, {"scRiQta02", "scRiUmi02"}, {"scRiQta03", "scRiUmi03"},
+            {"scRiQta04", "scRiUmi04"}, {"scRiQta05", "scRiUmi05"}};
+        for (const auto &q : quantita) l.quantita("quantità").da(q[0], q[1]);
+    }
+    {
+        Linea l(t, BA);
+        l.fonte("SezRif");
+        l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto").da("rifCod");
+        for (const auto &s : StatiFisici) l.flag(s[1]).da(s[0]);
+        l.quantita("rifiuto prodotto nell'unità locale").da("qtaProd", "umiProd")
+            .quantita("rifiuto ricevuto da terzi").da("qtaTerzi", "umiTerzi").numero(5, "numero di moduli RT")
+            .quantita("rifiuto prodotto fuori dall'unità locale").da("qtaFuori", "umiFuori").numero(5, "numero di moduli RE")
+            .quantita("rifiuto trasportato").da("qtaTras", "umiTras").numero(5, "numero di moduli TE")
+            .quantita("rifiuto consegnato a terzi").da("qtaCons", "umiCons").numero(5, "numero di moduli DR")
+            .quantita("giacenza da avviare a recupero").da("qtaGiacRec", "umiGiacRec")
+            .quantita("giacenza da avviare a smaltimento").da("qtaGiacSmalt", "umiGiacSmalt")
+            .quantita("quantità avviata a recupero").da("qtaRec", "umiRec")
+            .quantita("quantità avviata a smaltimento").da("qtaSmalt", "umiSmalt");
+    }
+    {
+        Linea l(t, BB);
+        l.fonte("ModRif");
+        t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4|5", 1);
+        l.fonte("ModRif", RT | DR | TE);
+        l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto")
+            .valori(2, "RT|DR|TE", "tipo di modulo").numero(5, "numero del modulo").soggetto()
+            .flag("provenienza da privati").da("Privati", nullptr, RT);
+        l.quantita("quantità ad altre operazioni di smaltimento").da("qtaSmalt", "umiSmalt")
+            .quantita("quantità a recupero di materia").da("qtaDep", "umiDep")
+            .quantita("quantità a recupero di energia").da("qta191", "umi191")
+            .quantita("quantità a incenerimento").da("qtaInc", "umiInc")
+            .quantita("quantità in discarica").da("qtaDisc", "umiDisc")
+            .flag("rifiuto di origine urbana").da("discDep").flag("pile e accumulatori portatili").da("disc191");
+    }
+    {
+        Linea l(t, BC);
+        l.fonte("ModRif", FUORI);
+        l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto").numero(5, "numero del modulo")
+            .numero(3, "provincia").da("prvIstat").numero(3, "comune").da("comIstat")
+            .numero(1, "attività", "0|2|4|5|6").da("Privati").quantita("quantità prodotta fuori dall'unità locale").da("qtaMod", "umiMod");
+    }
+    {
+        Linea l(t, BD);
+        l.fonte("ModRif", MG);
+        l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto").numero(4, "numero del modulo MG")
+            .numero(2, "tipo di impianto", "00|21|22|23|24|25|26|27|29|30|31|32|33|34").da("Privati").smaltimento();
+    }
+    {
+        Linea l(t, BE);
+        l.fonte("ModRif", MG);
+        l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto").numero(4, "numero del modulo MG")
+            .recupero();
+        righeOperazioni(l, "RecRif", 0);
+    }
+    {
+        Linea l(t, DA);
+        l.fonte("SezInt");
+        l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto").da("rifCod");
+        for (const auto &s : StatiFisici) l.flag(s[1]).da(s[0]);
+        l.quantita("quantità intermediata").da("intQta", "intUmi").numero(5, "numero di moduli UO").numero(5, "numero di moduli UD");
+    }
+    {
+        Linea l(t, DB);
+        l.fonte("ModInt");
+        t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2", 1);
+        l.fonte("ModInt", UO | UD);
+        l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto")
+            .valori(2, "UO|UD", "tipo di modulo").numero(5, "numero del modulo").testo(16, "codice fiscale").da("codFisc")
+            .testo(60, "ragione sociale").da("ragSoc").numero(3, "provincia").da("prvIstat").numero(3, "comune").da("comIstat")
+            .testo(30, "indirizzo").da("via").testo(6, "numero civico").da("civico")
+            .codice(20, Dominio::Nazione, "paese estero").da("nazID").quantita("quantità del modulo").da("qtaMod", "umiMod");
+    }
+    {
+        Linea l(t, RA);
+        l.fonte("SezRaee");
+        t.colonne << l.proprio("srTipo", Forma::Numero, Dominio::Valori, 0, nullptr, 5, "1|2", 1);
+        l.sezioneRaee().da("srRAEE").flag("ripartizione stimata").da("srStima").numero(5, "numero di moduli RT")
+            .quantita("quantità consegnata").da("srQta", "srUmi").numero(5, "numero di moduli DR").numero(5, "numero di moduli TE")
+            .flag("attività nell'unità locale").da("srUL").numero(5, "numero di moduli MG")
+            .quantita("giacenza al 31/12").da("qtaGiac", "umiGiac").quantita("quantità a smaltimento").da("qtaSmalt", "umiSmalt")
+            .quantita("quantità a recupero di materia").da("qtaRecMat", "umiRecMat")
+            .quantita("quantità a preparazione per il riutilizzo").da("qtaAppInt", "umiAppInt")
+            .quantita("quantità a recupero di energia").da("qtaRecEner", "umiRecEner");
+    }
+    {
+        Linea l(t, RB);
+        l.fonte("RecRaee");
+        l.sezioneRaee().codice(6, Dominio::CodiceRifiuto, "codice rifiuto").da("rifCod")
+            .valori(2, "DR|PR|PP|  ", "posizione").anche(8, "Posizione", TRA, "1|2|3").quantita("quantità").da("qta", "umi");
+    }
+    for (int tipo : {RC, RD, RE, RF}) {
+        Linea l(t, tipo);
+        l.fonte("ModRaee", tipo == RC ? quint16(RT | TE) : tipo == RD ? DR : MG);
+        l.sezioneRaee().codice(6, Dominio::CodiceRifiuto, "codice rifiuto");
+        if (tipo != RF) l.da("rifCod");   // the MG modules' code once
+        if (tipo == RC) {
+            l.valori(2, "RT|TE", "tipo di modulo").numero(5, "numero del modulo").soggetto().numero(1, "provenienza", "0|1|2");
+            l.anche(l.ultimo(), "Privati", RT, "0|-1|2");
+            l.numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
+            t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4", 1);
+        } else if (tipo == RD) {
+            l.numero(5, "numero del modulo").soggetto().operazioni();
+        } else if (tipo == RE) {
+            l.numero(5, "numero del modulo MG").smaltimento();
+        } else {
+            l.numero(5, "numero del modulo MG").recupero();
+            righeOperazioni(l, "RecModRaee", DR);
+        }
+    }
+    {
+        Linea l(t, VC);
+        l.fonte("SezVfu");
+        t.colonne << l.proprio("vfuTipo", Forma::Numero, Dominio::Valori, 0, nullptr, 5, "1|2|3", 1);
+        l.sezioneVeicoli().quantita("quantità consegnata a terzi").da("qtaTerzi", "umiTerzi").numero(5, "numero di moduli RT")
+            .numero(5, "numero di moduli DR").numero(5, "numero di moduli TE").numero(5, "numero di moduli MG")
+            .fisso("0", "riservato")
+            .quantita("quantità a smaltimento in proprio").da("qtaProprio", "umiProprio", FRA)
+            .quantita("quantità a recupero di materia in proprio").da("qtaPost80", "umiPost80", FRA)
+            .quantita("quantità a reimpiego in proprio").da("qtaProprio", "umiProprio", AUT | ROT)
+            .quantita("quantità a smaltimento presso terzi").da("qtaSmalt", "umiSmalt")
+            .quantita("quantità a recupero di materia presso terzi").da("qtaRecMat", "umiRecMat")
+            .quantita("quantità a recupero di energia presso terzi").da("qtaRecEner", "umiRecEner")
+            .quantita("giacenza al 31/12").da("qtaGiac", "umiGiac")
+            .quantita("veicoli immatricolati prima del 1980").da("qtaPre80", "umiPre80", AUT)
+            .quantita("veicoli immatricolati dal 1980").da("qtaPost80", "umiPost80", AUT)
+            .quantita("rifiuto 160104 in giacenza").da("qta104", "umi104", AUT);
+    }
+    {
+        Linea l(t, VD);
+        l.fonte("RecVfu");
+        l.sezioneVeicoli().valori(2, "RT|PP", "origine").anche(6, "Posizione", 0, "1|2")
+            .codice(6, Dominio::CodiceRifiuto, "codice rifiuto").da("rifCod").quantita("quantità").da("qta", "umi");
+    }
+    for (int tipo : {VE, VF, VG, VH}) {
+        Linea l(t, tipo);
+        l.fonte("ModVfu", tipo == VE ? quint16(RT | TE) : tipo == VF ? DR : MG);
+        l.sezioneVeicoli().codice(6, Dominio::CodiceRifiuto, "codice rifiuto");
+        if (tipo != VH) l.da("rifCod");   // the MG modules' code once
+        if (tipo == VE) {
+            l.valori(2, "RT|TE", "tipo di modulo").numero(5, "numero del modulo")
+                .flag("provenienza da privati").da("Privati", nullptr, RT).soggetto()
+                .numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
+            t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4", 1);
+        } else if (tipo == VF) {
+            l.numero(5, "numero del modulo").soggetto().operazioni();
+        } else if (tipo == VG) {
+            l.numero(5, "numero del modulo MG").smaltimento();
+        } else {
+            l.numero(5, "numero del modulo MG").recupero();
+            righeOperazioni(l, "RecModVfu", DR);
+        }
+    }
+    {
+        Linea l(t, IA);
+        l.fonte("SezImb");
+        l.quantita("quantità consegnata a terzi").da("qtaTerzi", "umiTerzi").numero(5, "numero di moduli RT")
+            .numero(5, "numero di moduli DR").numero(5, "numero di moduli TE").numero(5, "numero di moduli MG")
+            .quantita("giacenza al 31/12").da("qtaGiac", "umiGiac");
+    }
+    {
+        Linea l(t, IB);
+        l.fonte("RecImb");
+        l.codice(6, Dominio::CodiceRifiuto, "codice rifiuto").da("rifCod").numero(1, "alluminio o acciaio", "0|1").da("allAcc")
+            .valori(2, "RC|RX|P1|PP", "posizione").anche(7, "Posizione", 0, "1|2|3|4").quantita("quantità").da("qta", "umi");
+    }
+    for (int tipo : {IC, ID, IE, IF}) {
+        Linea l(t, tipo);
+        l.fonte("ModImb", tipo == IC ? quint16(RT | TE) : tipo == ID ? DR : MG);
+        l.codice(6, Dominio::CodiceRifiuto, "codice rifiuto");
+        if (tipo != IF) l.da("rifCod");   // the MG modules' code once
+        if (tipo == IC) {
+            l.valori(2, "RT|TE", "tipo di modulo").numero(5, "numero del modulo").soggetto()
+                .numero(1, "superficie pubblica o privata", "0|1|2");
+            l.anche(l.ultimo(), "mbFlag", RT, "1|2");
+            l.numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
+            t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4", 1);
+        } else if (tipo == ID) {
+            l.numero(5, "numero del modulo").soggetto(true).operazioni();
+        } else if (tipo == IE) {
+            l.numero(5, "numero del modulo MG").smaltimento();
+        } else {
+            l.numero(5, "numero del modulo MG").recupero();
+            righeOperazioni(l, "RecModImb", DR);
+        }
+    }
+    {
+        // Materials: the 25 slots of each section, by its map of columns.
+        Linea l(t, MA);
+        l.valori(3, "RIF|IMB|TRA|AUT|ROT|FRA", "sezione").numero(2, "categoria");
+        for (int k = 0; k < 25; ++k) l.quantita("quantità di materiale");
+        struct Mappa { const char *tabella; quint16 tipi; std::array<int, 25> colonne; };
+        static constexpr Mappa mappe[] = {
+            {"SezAnag", 0, {1, 2, 3, 4, 5, 6, 8, 9, 7, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 0, 16, 21, 22, 23, 24}},
+            {"SezImb", 0, {0, 0, 0, 0, 0, 0, 2, 1, 3, 0, 4, 5, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 7}},
+            {"SezRaee", TRA, {0, 0, 0, 0, 0, 0, 3, 1, 2, 4, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 7}},
+            {"SezVfu", AUT | ROT | FRA, {0, 0, 0, 0, 0, 0, 3, 1, 2, 4, 0, 5, 0, 0, 7, 0, 0, 0, 0, 0, 6, 0, 0, 0, 8}},
+            {"SezVfu", ROT | FRA, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0}}};
+        for (const Mappa &m : mappe) {
+            l.fonte(m.tabella, m.tipi);
+            for (int k = 0; k < 25; ++k)
+                if (const int n = m.colonne[size_t(k)]) {
+                    const int campo = 7 + 2 * k;   // after type, prefix, section and category
+                    l.anche(campo, materiale(true, n), m.tipi).anche(campo + 1, materiale(false, n), m.tipi, nullptr, materiale(true, n));
+                }
+        }
+    }
+    return t;
+}
+
+const Tracciato &tracciato()
+{
+    static const Tracciato t = costruisci();
+    return t;
+}
+
+} // namespace
+
+const QList<Campo> &campi(int tipo)
+{
+    static const QList<Campo> nessuno;
+    return tipo >= 0 && tipo < NumeroRecord ? tracciato().campi[size_t(tipo)] : nessuno;
+}
+
+const QList<Colonna> &colonne() { return tracciato().colonne; }
+
+QList<const Colonna *> colonneDi(const char *tabella, qint64 tipo)
+{
+    QList<const Colonna *> out;
+    for (const Colonna &c : colonne()) {
+        if (qstricmp(c.tabella, tabella) != 0) continue;
+        if (tipo != 0 && c.tipi != 0 && !(tipo >= 0 && tipo < 16 && (c.tipi & (1u << tipo)))) continue;
+        out << &c;
+    }
+    return out;
+}
+
+QString elencoColonne(const char *tabella)
+{
+    QStringList nomi;
+    for (const Colonna &c : colonne()) {
+        if (qstricmp(c.tabella, tabella) != 0) continue;
+        const QString n = QString::fromLatin1(tabella) + QLatin1Char('.') + QString::fromLatin1(c.colonna);
+        if (!nomi.contains(n, Qt::CaseInsensitive)) nomi << n;
+    }
+    return nomi.join(QStringLiteral(", "));
+}
+
+// ---- Reference lists ----------------------------------------------------------------------
+
+bool Riferimenti::carica(Connection &cn, DbError *errore)
+{
+    caricati = false;
+    rifiuti.clear();
+    nazioni.clear();
+    idNazioni.clear();
+    trattamenti = 1;
+    auto leggi = [&](const char *sql, auto riga) {
+        Comando c;
+        if (c.prepara(cn, QString::fromLatin1(sql)) && c.perOgniRiga({}, riga)) return true;
+        if (errore) *errore = c.errore();
+        return false;
+    };
+    if (!leggi("SELECT rifCod FROM Rifiuti", [&](const Comando &r) { rifiuti.insert(r.valore(0).toString()); })) return false;
+    // The first of equal names in name order, as the import finds a country by its name.
+    if (!leggi("SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc, nazID", [&](const Comando &r) {
+            const qint64 id = r.valore(0).toLong();
+            idNazioni.insert(id);
+            const QString n = r.valore(1).toString().trimmed().toUpper();
+            if (!n.isEmpty() && !nazioni.contains(n)) nazioni.insert(n, id);
+        }))
+        return false;
+    int righe = 0;
+    if (!leggi("SELECT COUNT(*) FROM Codici WHERE codType = 91", [&](const Comando &r) { righe = int(r.valore(0).toLong()); }))
+        return false;
+    trattamenti = qMax(righe, 1);
+    caricati = true;
+    return true;
+}
+
+// ---- Values -------------------------------------------------------------------------------
+
+namespace {
+
+const QString &testoValori(const char *valori)
+{
+    static QHash<const char *, QString> cache;
+    auto it = cache.find(valori);
+    if (it == cache.end()) {
+        QString t = QString::fromUtf8(valori);
+        t.replace(QLatin1Char('|'), QStringLiteral(", "));
+        it = cache.insert(valori, t);
+    }
+    return *it;
+}
+
+// Whether `testo` is one of the values "a|b|c".
+bool tra(const char *valori, const QByteArray &testo)
+{
+    if (!valori) return true;
+    const char *p = valori;
+    for (;;) {
+        const char *fine = std::strchr(p, '|');
+        const qsizetype n = fine ? fine - p : qsizetype(std::strlen(p));
+        if (n == testo.size() && std::memcmp(p, testo.constData(), size_t(n)) == 0) return true;
+        if (!fine) return false;
+        p = fine + 1;
+    }
+}
+
+QString comeTesto(const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Null: return QStringLiteral("(vuoto)");
+    case Value::Type::Currency: return itfmt::fixed(v.toCurrency(), 4, false);
+    case Value::Type::Double: return QString::number(v.toDouble(), 'g', 17);
+    case Value::Type::Date: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+    default: return v.toString();
+    }
+}
+
+bool rifiuta(Difetto *d, const Value &v, const QString &motivo)
+{
+    if (d) {
+        d->valore = comeTesto(v);
+        d->motivo = motivo;
+    }
+    return false;
+}
+
+// A whole number as stored: false for a text, a date, or a double that is not finite or
+// beyond the range of the fixed-point values. A fractional value rounds half away from
+// zero, as the number fields of the file are written.
+bool intero(const Value &v, qint64 *out)
+{
+    switch (v.type()) {
+    case Value::Type::Null: *out = 0; return true;
+    case Value::Type::Bool: *out = v.toBool() ? 1 : 0; return true;
+    case Value::Type::Long: *out = v.toLong(); return true;
+    case Value::Type::Currency: {
+        bool negativo = false;
+        const quint64 r = arrotondato(v.toCurrency(), 0, &negativo);
+        *out = negativo ? -qint64(r) : qint64(r);
+        return true;
+    }
+    case Value::Type::Double: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) > 9.0e14) return false;
+        *out = qint64(d < 0 ? -std::floor(-d + 0.5) : std::floor(d + 0.5));
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// The characters of a text that the file cannot hold (outside Windows-1252), and its
+// length in the file.
+bool testoScrivibile(const QString &s, int larghezza, QString *motivo)
+{
+    if (caratteri(s) > larghezza) {
+        *motivo = QStringLiteral("è più lungo dei %1 caratteri del campo e non può essere accorciato").arg(larghezza);
+        return false;
+    }
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.unicode() < 0x80) continue;
+        char32_t cp = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) cp = QChar::surrogateToUcs4(c, s.at(++i));
+        if (unicodeToCp1252(cp) < 0) {
+            // A letter with a mark that composes into one of the code page is fine.
+            const QString composto = s.normalized(QString::NormalizationForm_C);
+            bool ok = true;
+            for (const QChar k : composto)
+                if (k.unicode() >= 0x80 && unicodeToCp1252(k.unicode()) < 0 && k != QLatin1Char('\r') && k != QLatin1Char('\n')) ok = false;
+            if (ok) return true;
+            *motivo = QStringLiteral("contiene il carattere \"%1\", che il file non può rappresentare").arg(QString::fromUcs4(&cp, 1));
+            return false;
+        }
+    }
+    return true;
+}
+
+const char *const OperazioniR = "R1|R2|R3|R4|R5|R6|R7|R8|R9|R10|R11|R12|R13";
+const char *const OperazioniDMG = "D2|D3|D4|D6|D7|D8|D9|D10|D11|D13|D14|D15";
+const char *const OperazioniD = "D1|D2|D3|D4|D5|D6|D7|D8|D9|D10|D11|D12|D13|D14|D15";
+const char *const CategorieRaee = "14|21|22|23|24|25|26";
+
+} // namespace
+
+bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d)
+{
+    // The unit of a quantity matters only beside a quantity that is not zero (a zero is
+    // written with the unit "0").
+    if (c.forma == Forma::Unita) {
+        bool zero = collegato.isNull();
+        if (!zero) {
+            const Value::Type t = collegato.type();
+            if (t == Value::Type::Currency) zero = collegato.toCurrency().isZero();
+            else if (t == Value::Type::Long || t == Value::Type::Bool) zero = collegato.toLong() == 0;
+        }
+        if (zero) return true;
+        qint64 u = 0;
+        const bool numero = !v.isNull() && intero(v, &u) && (v.type() != Value::Type::Double || double(u) == v.toDouble())
+                            && (v.type() != Value::Type::Currency || v.toCurrency().raw % Currency::Scale == 0);
+        if (c.dominio == Dominio::Tonnellate) {
+            if (numero && u == 2) return true;
+            return rifiuta(d, v, QStringLiteral("la quantità è memorizzata in tonnellate e la sua unità deve essere 2 (t)"));
+        }
+        if (numero && (u == 1 || u == 2)) return true;
+        return rifiuta(d, v, QStringLiteral("l'unità di misura di una quantità diversa da zero è 1 (kg) o 2 (t)"));
+    }
+
+    switch (c.dominio) {
+    case Dominio::Valori: {
+        // A stored value of a list is a number (a module's kind, a position, a class).
+        qint64 x = 0;
+        if (!intero(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero"));
+        const QByteArray n = QByteArray::number(x);
+        if (tra(c.valori, n) || tra(c.valori, n.rightJustified(c.larghezza, '0'))) return true;
+        return rifiuta(d, v, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(c.valori)));
+    }
+    case Dominio::Nazione: {
+        qint64 id = 0;
+        if (!intero(v, &id)) return rifiuta(d, v, QStringLiteral("non è il numero di un paese"));
+        if (id == 0 || rif.idNazioni.contains(id)) return true;
+        return rifiuta(d, v, QStringLiteral("non è un paese dell'elenco dei paesi esteri"));
+    }
+    case Dominio::CodiceRifiuto: {
+        const QString t = v.isNull() ? QString() : v.toString();
+        if (t.isEmpty()) return rifiuta(d, v, QStringLiteral("manca il codice del rifiuto"));
+        if (rif.rifiuti.contains(t)) return true;
+        return rifiuta(d, v, QStringLiteral("non è un codice del catalogo dei rifiuti"));
+    }
+    case Dominio::OperazioniR:
+    case Dominio::OperazioniD: {
+        if (v.isNull()) return true;
+        if (!v.isText()) return rifiuta(d, v, QStringLiteral("non è un elenco di operazioni"));
+        const QString t = v.toString();
+        const int quante = c.dominio == Dominio::OperazioniR ? 13 : 15;
+        for (const QChar k : t)
+            if (k != QLatin1Char('0') && k != QLatin1Char('1'))
+                return rifiuta(d, v, QStringLiteral("l'elenco delle operazioni autorizzate ammette solo 0 e 1"));
+        if (t.size() > quante)
+            return rifiuta(d, v, QStringLiteral("l'elenco ha più delle %1 operazioni previste").arg(quante));
+        return true;
+    }
+    case Dominio::OperazioneDR:
+    case Dominio::OperazioneMG: {
+        if (!v.isText()) return rifiuta(d, v, QStringLiteral("non è un codice di operazione"));
+        const QByteArray t = v.toString().toLatin1();
+        if (c.dominio == Dominio::OperazioneDR) {
+            if (tra(OperazioniR, t) || tra(OperazioniD, t)) return true;
+            return rifiuta(d, v, QStringLiteral("le operazioni ammesse sono R1-R13 e D1-D15"));
+        }
+        qint64 posizione = 0;
+        if (!intero(collegato, &posizione) || posizione < 1 || posizione > 3) return true;   // the Posizione is refused on its own
+        if (posizione == 1 ? tra(OperazioniR, t) : tra(OperazioniDMG, t)) return true;
+        return rifiuta(d, v, posizione == 1 ? QStringLiteral("le operazioni di recupero ammesse sono R1-R13")
+                                            : QStringLiteral("le operazioni di smaltimento ammesse sono D2, D3, D4, D6-D11, D13, D14 e "
+                                                             "D15 (D1, D5 e D12 sono la quantità in discarica)"));
+    }
+    default: break;
+    }
+
+    switch (c.forma) {
+    case Forma::Testo:
+    case Forma::Codice: {
+        if (v.isNull()) return true;
+        if (v.type() == Value::Type::Date || v.type() == Value::Type::Double) return rifiuta(d, v, QStringLiteral("non è un testo"));
+        QString motivo;
+        if (!testoScrivibile(v.toString(), c.larghezza, &motivo)) return rifiuta(d, v, motivo);
+        return true;
+    }
+    case Forma::Flag: {
+        qint64 x = 0;
+        if (!intero(v, &x)) return rifiuta(d, v, QStringLiteral("non è un valore sì/no"));
+        return true;
+    }
+    case Forma::Data: {
+        if (v.isNull()) return true;
+        if (v.type() == Value::Type::Date) {
+            const QDate g = v.toDateTime().date();
+            if (g.isValid() && g.year() >= 1 && g.year() <= 9999) return true;
+        }
+        if (v.isText() && v.toString().trimmed().isEmpty()) return true;
+        return rifiuta(d, v, QStringLiteral("non è una data valida"));
+    }
+    case Forma::Quantita: {
+        Currency q;
+        switch (v.type()) {
+        case Value::Type::Null: return true;
+        case Value::Type::Currency: q = v.toCurrency(); break;
+        case Value::Type::Long:
+        case Value::Type::Bool: {
+            const qint64 x = v.toLong();
+            if (x > 999999999999LL || x < -999999999999LL) return rifiuta(d, v, QStringLiteral("è troppo grande per il campo"));
+            q = Currency::fromInt(x);
+            break;
+        }
+        case Value::Type::Double:
+            return rifiuta(d, v, QStringLiteral("non è una quantità che il programma possa leggere esattamente"));
+        default: return rifiuta(d, v, QStringLiteral("non è una quantità"));
+        }
+        if (q.raw < 0) return rifiuta(d, v, QStringLiteral("una quantità non può essere negativa"));
+        if (q.raw % 10 != 0) return rifiuta(d, v, QStringLiteral("una quantità ha al più tre decimali"));
+        if (!quantitaScrivibile(q))
+            return rifiuta(d, v, QStringLiteral("una quantità ha al massimo %1 cifre intere").arg(CifreQuantita));
+        return true;
+    }
+    case Forma::Numero: {
+        qint64 x = 0;
+        if (!intero(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero"));
+        if (c.dominio == Dominio::Trattamento) {
+            if (x >= 0 && x < rif.trattamenti) return true;
+            return rifiuta(d, v, QStringLiteral("non è una tipologia di trattamento dell'elenco"));
+        }
+        if (c.dominio == Dominio::CategoriaRaee) {
+            if (tra(CategorieRaee, QByteArray::number(x))) return true;
+            return rifiuta(d, v, QStringLiteral("non è una categoria RAEE"));
+        }
+        if (x < 0) return rifiuta(d, v, QStringLiteral("il campo non ha posto per il segno"));
+        if (x >= qint64(dieciAlla(c.larghezza)))
+            return rifiuta(d, v, c.larghezza == 1 ? QStringLiteral("il campo ha una sola cifra")
+                                                  : QStringLiteral("il campo ha %1 cifre").arg(c.larghezza));
+        return true;
+    }
+    default: return true;
+    }
+}
+
+// ---- Lines --------------------------------------------------------------------------------
+
+namespace {
+
+bool soloCifre(const QByteArray &t)
+{
+    if (t.isEmpty()) return false;
+    for (const char c : t)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool quantitaNelFile(const QByteArray &t)
+{
+    if (t.size() != 11 || t.at(7) != ',') return false;
+    for (int i = 0; i < 11; ++i)
+        if (i != 7 && (t.at(i) < '0' || t.at(i) > '9')) return false;
+    return true;
+}
+
+bool zeroNelFile(const QByteArray &t) { return t == "0000000,000"; }
+
+QByteArray senzaSpazi(const QByteArray &t)
+{
+    qsizetype i = 0, j = t.size();
+    while (i < j && t.at(i) == ' ') ++i;
+    while (j > i && t.at(j - 1) == ' ') --j;
+    return t.mid(i, j - i);
+}
+
+QString motivoForma(const Campo &c)
+{
+    switch (c.forma) {
+    case Forma::Numero:
+        return c.larghezza == 1 ? QStringLiteral("non è una cifra") : QStringLiteral("non è un numero di %1 cifre").arg(c.larghezza);
+    case Forma::Flag: return QStringLiteral("un valore sì/no è 1 o 0");
+    case Forma::Quantita: return QStringLiteral("una quantità è scritta con sette cifre, la virgola e tre decimali");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+bool rigaAmmessa(int tipo, const QByteArray &riga, const Riferimenti &rif, DifettoCampo *d)
+{
+    const QList<Campo> &lista = campi(tipo);
+    auto testoDi = [&](const Campo &c) { return riga.mid(c.posizione - 1, c.larghezza); };
+    auto rifiuto = [&](const Campo &c, const QString &motivo) {
+        if (d) {
+            d->numero = c.numero;
+            d->posizione = c.posizione;
+            d->larghezza = c.larghezza;
+            d->testo = testoDi(c);
+            d->motivo = motivo;
+            d->nome = QString::fromUtf8(c.nome);
+        }
+        return false;
+    };
+    // Fields that depend on another of the same line.
+    const QByteArray tipoModulo = (tipo == IC || tipo == RC || tipo == VE)
+                                      ? testoDi(lista.at(tipo == IC ? 5 : tipo == RC ? 7 : 6))
+                                      : QByteArray();
+    const QByteArray sezione = (tipo >= RA && tipo <= RF) || tipo == MA ? testoDi(lista.at(4)) : QByteArray();
+    QByteArray quantita;   // the quantity before a unit
+    for (int i = 1; i < lista.size(); ++i) {   // the type was looked up already
+        const Campo &c = lista.at(i);
+        if (c.posizione - 1 + c.larghezza > riga.size()) break;   // a shorter record of its type (AB)
+        const QByteArray t = testoDi(c);
+        if (i < 4) {
+            // The year and the key of the declaration: the year is checked on AA; the
+            // fiscal code and the export's id are the key, compared line by line.
+            if (i == 1 && !soloCifre(t)) return rifiuto(c, motivoForma(c));
+            continue;
+        }
+        switch (c.forma) {
+        case Forma::Fisso:
+            if (t != c.valori) return rifiuto(c, QStringLiteral("il campo vale sempre \"%1\"").arg(QString::fromLatin1(c.valori)));
+            break;
+        case Forma::Testo: break;
+        case Forma::Numero:
+            if (!soloCifre(t)) return rifiuto(c, motivoForma(c));
+            if (c.dominio == Dominio::CategoriaRaee || (tipo == MA && i == 5)) {
+                // The category of a RAEE sheet; "00" for the other sections of MA.
+                const bool raee = tipo != MA || sezione == "TRA";
+                if (raee && !tra(CategorieRaee, t)) return rifiuto(c, QStringLiteral("non è una categoria RAEE"));
+                if (!raee && t != "00") return rifiuto(c, QStringLiteral("la categoria di questa sezione è 00"));
+            } else if (c.dominio == Dominio::Trattamento) {
+                if (t.toInt() >= rif.trattamenti) return rifiuto(c, QStringLiteral("non è una tipologia di trattamento dell'elenco"));
+                if (tipoModulo == "TE" && t != "0") return rifiuto(c, QStringLiteral("un modulo TE vi ha 0"));
+            } else if (c.dominio == Dominio::Valori) {
+                const char *valori = c.valori;
+                if (!tipoModulo.isEmpty() && tipoModulo != "RT") valori = "0";   // TE lines hold "0;0;"
+                else if (tipo == IC) valori = "1|2";                              // the surface of an RT module
+                if (!tra(valori, t))
+                    return rifiuto(c, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(valori)));
+            }
+            break;
+        case Forma::Flag:
+            if (t != "0" && t != "1") return rifiuto(c, motivoForma(c));
+            if (!tipoModulo.isEmpty() && tipoModulo != "RT" && t != "0") return rifiuto(c, QStringLiteral("un modulo TE vi ha 0"));
+            break;
+        case Forma::Data: {
+            if (t == "        " || t == "00000000") break;
+            const QDate g = soloCifre(t) ? QDate(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt()) : QDate();
+            if (!g.isValid() || g.year() < 1)
+                return rifiuto(c, QStringLiteral("non è una data valida (anno, mese e giorno: aaaammgg, o spazi)"));
+            break;
+        }
+        case Forma::Quantita:
+            if (!quantitaNelFile(t)) return rifiuto(c, motivoForma(c));
+            quantita = t;
+            break;
+        case Forma::Unita:
+            if (t != "0" && t != "1" && t != "2")
+                return rifiuto(c, QStringLiteral("l'unità di misura è 1 (kg), 2 (t) o 0 accanto a una quantità zero"));
+            if (t == "0" && !zeroNelFile(quantita))
+                return rifiuto(c, QStringLiteral("una quantità diversa da zero ha l'unità 1 (kg) o 2 (t)"));
+            break;
+        case Forma::Codice:
+            switch (c.dominio) {
+            case Dominio::CodiceRifiuto:
+                if (!rif.rifiuti.contains(QString::fromLatin1(t))) {
+                    return rifiuto(c, senzaSpazi(t).isEmpty() ? QStringLiteral("manca il codice del rifiuto")
+                                                              : QStringLiteral("non è un codice del catalogo dei rifiuti"));
+                }
+                break;
+            case Dominio::Nazione: {
+                const QString n = fromCp1252(senzaSpazi(t)).toUpper();
+                if (n.isEmpty() || n == QLatin1String("ITALIA") || rif.nazioni.contains(n)) break;
+                return rifiuto(c, QStringLiteral("non è un paese dell'elenco dei paesi esteri"));
+            }
+            case Dominio::OperazioniR:
+            case Dominio::OperazioniD: {
+                const QByteArray elenco = senzaSpazi(t);
+                if (elenco.isEmpty()) break;
+                const bool r = c.dominio == Dominio::OperazioniR;
+                QSet<QByteArray> viste;
+                for (const QByteArray &op : elenco.split(',')) {
+                    if (!tra(r ? OperazioniR : OperazioniD, op))
+                        return rifiuto(c, r ? QStringLiteral("le operazioni di recupero sono R1-R13, separate da virgole")
+                                            : QStringLiteral("le operazioni di smaltimento sono D1-D15, separate da virgole"));
+                    if (viste.contains(op)) return rifiuto(c, QStringLiteral("l'operazione %1 è ripetuta").arg(QString::fromLatin1(op)));
+                    viste.insert(op);
+                }
+                break;
+            }
+            case Dominio::Valori: {
+                const char *valori = c.valori;
+                if (tipo == RB && c.numero == 8) valori = sezione == "TRA" ? "DR|PR|PP" : "  ";
+                if (c.larghezza == 1 && qstrcmp(c.valori, "R|D| ") == 0 && !zeroNelFile(quantita)) valori = "R|D";
+                if (!tra(valori, t)) {
+                    if (qstrcmp(valori, "  ") == 0) return rifiuto(c, QStringLiteral("sulle schede CR il campo è vuoto"));
+                    return rifiuto(c, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(valori)));
+                }
+                break;
+            }
+            default: break;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+QString descriviDifetto(int tipo, const DifettoCampo &d)
+{
+    return QStringLiteral("Record %1, campo n. %2 (posizione %3, %4): trovato \"%5\": %6.")
+        .arg(QString::fromLatin1(nomeRecord(tipo)))
+        .arg(d.numero)
+        .arg(d.posizione)
+        .arg(d.nome, fromCp1252(d.testo), d.motivo);
+}
+
+} // namespace tracciato

@@ -1,0 +1,332 @@
+#include <QtTest>
+#include <QTemporaryDir>
+#include "comando.h"
+#include "fixture.h"
+#include "sqldb.h"
+#include "tracciato.h"
+
+using namespace tracciato;
+
+// The layout of the declaration file as one list: every record's fields fill its
+// length; every stored value the export writes names a real column; a value is
+// accepted only when the file can carry it exactly, and a line only when every field
+// holds a text its layout allows.
+class TestTracciato : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    Connection cn;
+    Riferimenti rif;
+
+    // A line of `tipo` whose every field holds a text its layout allows: zeros, blanks,
+    // the first of its values, the catalogue code 150101, the category 21.
+    static QByteArray rigaNeutra(int tipo)
+    {
+        QByteArray r;
+        const QList<Campo> &l = campi(tipo);
+        for (const Campo &c : l) {
+            QByteArray t;
+            switch (c.forma) {
+            case Forma::Fisso: t = c.valori; break;
+            case Forma::Numero:
+                t = QByteArray(c.larghezza, '0');
+                if (c.dominio == Dominio::CategoriaRaee) t = "21";
+                else if (c.dominio == Dominio::Valori) t = QByteArray(c.valori).split('|').value(0);
+                if (tipo == IC && c.dominio == Dominio::Valori) t = "1";
+                break;
+            case Forma::Flag: t = "0"; break;
+            case Forma::Data: t = "20250307"; break;
+            case Forma::Quantita: t = "0000012,500"; break;
+            case Forma::Unita: t = "1"; break;
+            case Forma::Codice:
+                if (c.dominio == Dominio::CodiceRifiuto) t = "150101";
+                else if (c.dominio == Dominio::Valori) t = QByteArray(c.valori).split('|').value(0);
+                else t = QByteArray(c.larghezza, ' ');
+                break;
+            case Forma::Testo: t = QByteArray(c.larghezza, 'x'); break;
+            }
+            r += t.leftJustified(c.larghezza, ' ') + ';';
+        }
+        return r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        const QString db = fixture::makeDb(dir.path());
+        QVERIFY(cn.open(db, false));
+        DbError e;
+        QVERIFY2(rif.carica(cn, &e), qPrintable(e.message));
+        QVERIFY(rif.rifiuti.contains(QStringLiteral("150101")));
+    }
+
+    // Every record's fields follow one another and end with its length.
+    void campiRiempionoIlRecord()
+    {
+        for (int tipo = 0; tipo < NumeroRecord; ++tipo) {
+            const QList<Campo> &l = campi(tipo);
+            QVERIFY2(!l.isEmpty(), nomeRecord(tipo));
+            int pos = 1;
+            for (int i = 0; i < l.size(); ++i) {
+                QCOMPARE(int(l.at(i).numero), i + 1);
+                QCOMPARE(int(l.at(i).posizione), pos);
+                pos += l.at(i).larghezza + 1;
+            }
+            QVERIFY2(pos - 1 == lunghezzaRecord(tipo), nomeRecord(tipo));
+            QCOMPARE(rigaNeutra(tipo).size(), qsizetype(lunghezzaRecord(tipo)));
+            DifettoCampo d;
+            QVERIFY2(rigaAmmessa(tipo, rigaNeutra(tipo), rif, &d), qPrintable(descriviDifetto(tipo, d)));
+        }
+    }
+
+    // Every stored value the export writes is a column of the schema, and so is the
+    // quantity its unit stands beside.
+    void colonneDelloSchema()
+    {
+        QHash<QString, QSet<QString>> schema;
+        for (const QString &t : cn.tableNames()) {
+            Comando c;
+            QVERIFY(c.prepara(cn, QStringLiteral("SELECT name FROM pragma_table_info(?)")));
+            QVERIFY(c.perOgniRiga({Value(t)}, [&](const Comando &r) { schema[t.toLower()].insert(r.valore(0).toString().toLower()); }));
+        }
+        QVERIFY(colonne().size() > 300);
+        for (const Colonna &c : colonne()) {
+            const QString t = QString::fromLatin1(c.tabella).toLower();
+            QVERIFY2(schema.value(t).contains(QString::fromLatin1(c.colonna).toLower()), qPrintable(t + u'.' + c.colonna));
+            if (c.collegata)
+                QVERIFY2(schema.value(t).contains(QString::fromLatin1(c.collegata).toLower()), qPrintable(t + u'.' + c.collegata));
+            if (c.record >= 0 && c.campo > 0) {
+                // Its form is its field's, unless it stores the numbers of the field's texts.
+                const Campo &f = campi(c.record).at(c.campo - 1);
+                if (c.valori == f.valori) QCOMPARE(f.forma, c.forma);
+            }
+            QVERIFY(!elencoColonne(c.tabella).isEmpty());
+        }
+        // One descriptor per column and kind of row.
+        QHash<QString, quint16> visti;
+        for (const Colonna &c : colonne()) {
+            const QString k = QString::fromLatin1(c.tabella) + u'.' + c.colonna;
+            const quint16 tipi = c.tipi ? c.tipi : quint16(0xFFFF);
+            QVERIFY2(!(visti.value(k) & tipi), qPrintable(k));
+            visti[k] |= tipi;
+        }
+    }
+
+    // Stored values: what the file carries exactly passes, the rest is refused.
+    void valori_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QVariant>("valore");   // invalid: Null
+        QTest::addColumn<QVariant>("collegato");
+        QTest::addColumn<bool>("ammesso");
+        auto riga = [](const char *n, const char *t, const char *c, int tipo, const QVariant &v, const QVariant &coll, bool ok) {
+            QTest::newRow(n) << QString::fromLatin1(t) << QString::fromLatin1(c) << tipo << v << coll << ok;
+        };
+        const QVariant nullo;
+        riga("testo nella misura", "SezAnag", "ragSoc", 0, QString(60, u'a'), nullo, true);
+        riga("testo lungo", "SezAnag", "ragSoc", 0, QString(61, u'a'), nullo, false);
+        riga("codice lungo", "SaAut", "emasNumb", 0, QStringLiteral("1234567890"), nullo, false);
+        riga("carattere fuori codifica", "SezAnag", "via", 0, QStringLiteral("Łódź"), nullo, false);
+        riga("lettere accentate", "SezAnag", "via", 0, QStringLiteral("Via Città €"), nullo, true);
+        riga("numero", "SezAnag", "REA", 0, 123456789, nullo, true);
+        riga("numero largo", "SezAnag", "REA", 0, 1234567890LL, nullo, false);
+        riga("numero negativo", "SezAnag", "Addetti", 0, -1, nullo, false);
+        riga("lettere in un numero", "SezAnag", "slPrvIstat", 0, QStringLiteral("1x"), nullo, false);
+        riga("numero nullo", "SezAnag", "Mesi", 0, nullo, nullo, true);
+        riga("data", "SezAnag", "saDataComp", 0, QDate(2025, 3, 7), nullo, true);
+        riga("data impossibile", "SezAnag", "saDataComp", 0, QStringLiteral("2025-13-45"), nullo, false);
+        riga("data di testo", "SaAut", "suDataRil", 0, QStringLiteral("abc"), nullo, false);
+        riga("data vuota", "SezAnag", "saDataPrec", 0, nullo, nullo, true);
+        riga("quantità", "SezRif", "qtaProd", 0, 12.5, nullo, true);
+        riga("quantità di testo", "SezRif", "qtaProd", 0, QStringLiteral("abc"), nullo, false);
+        riga("quantità negativa", "SezRif", "qtaProd", 0, -1.0, nullo, false);
+        riga("quantità enorme", "SezRif", "qtaProd", 0, 10000000.0, nullo, false);
+        riga("quarto decimale", "SezRif", "qtaProd", 0, 1.0005, nullo, false);
+        riga("unità kg", "SezRif", "umiProd", 0, 1, 5.0, true);
+        riga("unità t", "SezRif", "umiProd", 0, 2, 5.0, true);
+        riga("unità -1", "SezRif", "umiProd", 0, -1, 5.0, false);
+        riga("unità 7", "SezRif", "umiProd", 0, 7, 5.0, false);
+        riga("unità mancante", "SezRif", "umiProd", 0, nullo, 5.0, false);
+        riga("unità di uno zero", "SezRif", "umiProd", 0, 7, 0.0, true);
+        riga("discarica in kg", "ModRif", "umiDep", 4, 1, 3.0, false);
+        riga("discarica in t", "ModRif", "umiDep", 4, 2, 3.0, true);
+        riga("modulo RIF di tipo 9", "ModRif", "tipoMod", 0, 9, nullo, false);
+        riga("modulo RIF senza tipo", "ModRif", "tipoMod", 0, nullo, nullo, false);
+        riga("scheda veicoli 99", "SezVfu", "vfuTipo", 0, 99, nullo, false);
+        riga("categoria RAEE", "SezRaee", "srRAEE", 0, 21, nullo, true);
+        riga("categoria RAEE 999", "SezRaee", "srRAEE", 0, 999, nullo, false);
+        riga("alluminio 12", "RecImb", "allAcc", 0, 12, nullo, false);
+        riga("impianto 28", "ModRif", "Privati", 4, 28, nullo, false);
+        riga("impianto 21", "ModRif", "Privati", 4, 21, nullo, true);
+        riga("attività RE 3", "ModRif", "Privati", 5, 3, nullo, false);
+        riga("privati RT", "ModRif", "Privati", 1, -1, nullo, true);
+        riga("privati RAEE -1", "ModRaee", "Privati", 1, -1, nullo, true);
+        riga("privati RAEE 1", "ModRaee", "Privati", 1, 1, nullo, false);
+        riga("flag di testo", "SezRif", "sfAltro", 0, QStringLiteral("abc"), nullo, false);
+        riga("paese noto", "ModRif", "nazID", 2, 756, nullo, true);
+        riga("paese sconosciuto", "ModRif", "nazID", 2, 999, nullo, false);
+        riga("italia", "ModRif", "nazID", 2, 0, nullo, true);
+        riga("codice rifiuto", "SezRif", "rifCod", 0, QStringLiteral("150101"), nullo, true);
+        riga("codice inventato", "SezRif", "rifCod", 0, QStringLiteral("ABCDEF"), nullo, false);
+        riga("codice con spazio", "SezRif", "rifCod", 0, QStringLiteral("15010 "), nullo, false);
+        riga("codice mancante", "SezRif", "rifCod", 0, nullo, nullo, false);
+        riga("operazione R13", "RecRif", "Codice", 4, QStringLiteral("R13"), 1, true);
+        riga("operazione R14", "RecRif", "Codice", 4, QStringLiteral("R14"), 1, false);
+        riga("operazione r2", "RecRif", "Codice", 4, QStringLiteral("r2"), 1, false);
+        riga("operazione D1 in MG", "RecRif", "Codice", 4, QStringLiteral("D1"), 2, false);
+        riga("operazione D15 in MG", "RecRif", "Codice", 4, QStringLiteral("D15"), 3, true);
+        riga("operazione D1 in DR", "RecModImb", "Codice", 2, QStringLiteral("D1"), nullo, true);
+        riga("operazione X1 in DR", "RecModImb", "Codice", 2, QStringLiteral("X1"), nullo, false);
+        riga("posizione 7", "RecRif", "Posizione", 4, 7, nullo, false);
+        riga("recupero autorizzato", "SaAut", "suRecupero", 0, QStringLiteral("0010000000001"), nullo, true);
+        riga("recupero con un 2", "SaAut", "suRecupero", 0, QStringLiteral("0020000000001"), nullo, false);
+        riga("recupero di 14", "SaAut", "suRecupero", 0, QStringLiteral("00100000000011"), nullo, false);
+        riga("trattamento 0", "ModVfu", "discDep", 1, 0, nullo, true);
+        riga("trattamento 2", "ModVfu", "discDep", 1, 2, nullo, true);   // the fixture's list 91 has three rows
+        riga("trattamento 3", "ModVfu", "discDep", 1, 3, nullo, false);
+        riga("frazione 11", "SezRic", "scFraz", 0, 11, nullo, true);
+        riga("frazione 12", "SezRic", "scFraz", 0, 12, nullo, false);
+    }
+    void valori()
+    {
+        QFETCH(QString, tabella);
+        QFETCH(QString, colonna);
+        QFETCH(int, tipo);
+        QFETCH(QVariant, valore);
+        QFETCH(QVariant, collegato);
+        QFETCH(bool, ammesso);
+        auto comeValue = [](const QVariant &v) -> Value {
+            if (!v.isValid()) return Value();
+            switch (v.typeId()) {
+            case QMetaType::QString: return Value(v.toString());
+            case QMetaType::Double: return Value(Currency::fromDouble(v.toDouble()));
+            case QMetaType::QDate: return Value(v.toDate());
+            default: return Value(qint64(v.toLongLong()));
+            }
+        };
+        const QByteArray t = tabella.toLatin1(), c = colonna.toLatin1();
+        const Colonna *col = nullptr;
+        for (const Colonna *x : colonneDi(t.constData(), tipo))
+            if (colonna.compare(QLatin1String(x->colonna), Qt::CaseInsensitive) == 0) col = x;
+        QVERIFY2(col, c.constData());
+        Difetto d;
+        QCOMPARE(valoreAmmesso(*col, comeValue(valore), comeValue(collegato), rif, &d), ammesso);
+        if (!ammesso) QVERIFY(!d.motivo.isEmpty());
+    }
+
+    // A value beyond the fixed point's range is never wrapped round, and a text in a
+    // quantity column is never read as 0.
+    void valoriDelFileIntatti()
+    {
+        QVERIFY(cn.exec(QStringLiteral("CREATE TABLE Prova (q CURRENCY, f YESNO)")));
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO Prova VALUES (1e20, 'abc'), ('abc', 1)")));
+        Comando c;
+        QVERIFY(c.prepara(cn, QStringLiteral("SELECT q, f FROM Prova ORDER BY rowid")));
+        QVERIFY(c.esegui({}));
+        QVERIFY(c.prossima());
+        QCOMPARE(c.valore(0).type(), Value::Type::Double);
+        QCOMPARE(c.valore(1).type(), Value::Type::Text);
+        QVERIFY(c.prossima());
+        QCOMPARE(c.valore(0).type(), Value::Type::Text);
+        QCOMPARE(c.valore(1).toBool(), true);
+        const Colonna *q = colonneDi("SezRif").at(8);
+        QCOMPARE(QByteArray(q->colonna), QByteArray("qtaProd"));
+        QVERIFY(!valoreAmmesso(*q, Value(1e20), Value(), rif, nullptr));
+    }
+
+    // Every field of every record refuses the texts its layout does not allow, with its
+    // own number.
+    void campiRifiutati()
+    {
+        int provati = 0;
+        for (int tipo = 0; tipo < NumeroRecord; ++tipo) {
+            const QByteArray base = rigaNeutra(tipo);
+            for (const Campo &c : campi(tipo)) {
+                if (c.numero <= 4) continue;
+                QList<QByteArray> cattivi;
+                switch (c.forma) {
+                case Forma::Numero: cattivi << QByteArray(c.larghezza - 1, '0') + 'x' << QByteArray(c.larghezza, ' '); break;
+                case Forma::Flag: cattivi << "2" << " "; break;
+                case Forma::Data: cattivi << "20251345" << "2025013 " << "abcdefgh"; break;
+                case Forma::Quantita:
+                    cattivi << "X007216,756" << "0006c45,352" << "\xC4" "001244,172" << "0000 12,500" << "-000012,500" << "0000012.500";
+                    break;
+                case Forma::Unita: cattivi << "7" << "-" << "0" << " "; break;
+                case Forma::Codice:
+                    if (c.dominio == Dominio::CodiceRifiuto) cattivi << "ABCDEF" << "-10111" << "999999" << "10111 " << "      ";
+                    else if (c.dominio == Dominio::Nazione) cattivi << QByteArray("BOLInIA").leftJustified(20, ' ');
+                    else if (c.dominio == Dominio::OperazioniR) cattivi << QByteArray("R1,R14").leftJustified(50, ' ');
+                    else if (c.dominio == Dominio::OperazioniD) cattivi << QByteArray("D1,d2").leftJustified(50, ' ');
+                    else if (c.dominio == Dominio::Valori) cattivi << QByteArray("+0-E").left(c.larghezza);
+                    break;
+                case Forma::Fisso: cattivi << QByteArray(c.larghezza, '9'); break;
+                case Forma::Testo: break;
+                }
+                for (const QByteArray &cattivo : cattivi) {
+                    QByteArray riga = base;
+                    riga.replace(c.posizione - 1, c.larghezza, cattivo.leftJustified(c.larghezza, ' ').left(c.larghezza));
+                    if (riga == base) continue;
+                    DifettoCampo d;
+                    const QByteArray descr = QByteArray(nomeRecord(tipo)) + " campo " + QByteArray::number(c.numero) + " \"" + cattivo + '"';
+                    QVERIFY2(!rigaAmmessa(tipo, riga, rif, &d), descr.constData());
+                    QVERIFY2(d.numero == c.numero, descr.constData());
+                    QVERIFY(descriviDifetto(tipo, d).contains(QStringLiteral("campo n. %1").arg(c.numero)));
+                    ++provati;
+                }
+            }
+        }
+        QVERIFY(provati > 500);
+    }
+
+    // Fields that depend on another of their line.
+    void campiLegati()
+    {
+        // A zero quantity keeps the unit 0; a TE module writes 0 where an RT writes its own.
+        QByteArray ib = rigaNeutra(IB);
+        ib.replace(campi(IB).at(7).posizione - 1, 11, "0000000,000");
+        ib.replace(campi(IB).at(8).posizione - 1, 1, "0");
+        QVERIFY(rigaAmmessa(IB, ib, rif, nullptr));
+        QByteArray ic = rigaNeutra(IC);
+        ic.replace(49 - 1, 2, "TE");
+        DifettoCampo d;
+        QVERIFY(!rigaAmmessa(IC, ic, rif, &d));   // the surface "1" on a TE line
+        QCOMPARE(d.numero, 19);
+        ic.replace(230 - 1, 1, "0");
+        QVERIFY(rigaAmmessa(IC, ic, rif, &d));
+        // A CR sheet's rows leave the position blank; a TRA sheet's give it.
+        QByteArray rb = rigaNeutra(RB);
+        QVERIFY(rigaAmmessa(RB, rb, rif, nullptr));   // "DR" on TRA
+        rb.replace(42 - 1, 3, "CRR");
+        QVERIFY(!rigaAmmessa(RB, rb, rif, nullptr));
+        rb.replace(56 - 1, 2, "  ");
+        QVERIFY(rigaAmmessa(RB, rb, rif, nullptr));
+        // An operation slot with a quantity names its letter.
+        QByteArray rd = rigaNeutra(RD);
+        const Campo lettera = campi(RD).at(21);
+        QCOMPARE(QByteArray(lettera.valori), QByteArray("R|D| "));
+        rd.replace(lettera.posizione - 1, 1, " ");
+        QVERIFY(!rigaAmmessa(RD, rd, rif, &d));
+        QCOMPARE(d.numero, int(lettera.numero));
+        // The materials of a RAEE sheet carry its category, the others 00.
+        QByteArray ma = rigaNeutra(MA);
+        QVERIFY(rigaAmmessa(MA, ma, rif, nullptr));
+        ma.replace(46 - 1, 2, "21");
+        QVERIFY(!rigaAmmessa(MA, ma, rif, nullptr));
+        ma.replace(42 - 1, 3, "TRA");
+        QVERIFY(rigaAmmessa(MA, ma, rif, nullptr));
+        // Dates: a real day or blanks.
+        QByteArray aa = rigaNeutra(AA);
+        aa.replace(316 - 1, 8, "        ");
+        QVERIFY(rigaAmmessa(AA, aa, rif, nullptr));
+        aa.replace(316 - 1, 8, "20250229");
+        QVERIFY(!rigaAmmessa(AA, aa, rif, &d));
+        QCOMPARE(d.numero, 25);
+        aa.replace(316 - 1, 8, "20240229");
+        QVERIFY(rigaAmmessa(AA, aa, rif, nullptr));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTracciato)
+#include "tst_tracciato.moc"
