@@ -214,6 +214,7 @@ slxText::~slxText() = default;
 
 void slxText::setValue(const Value &v)
 {
+    daControllare_ = false;
     e_.setValue(v);
     syncOut();
     if (alignment_ != 0 && !e_.hasFocus()) relayout();
@@ -223,11 +224,22 @@ bool slxText::Match(bool &modificato)
 {
     syncIn();
     const bool ok = e_.Match(modificato);
+    if (modificato) daControllare_ = false;
     e_.showDisplay();
     const int r = e_.takeRequests();
     if (r & slxTextEngine::ReqBeep) beep();
     syncOut();
     return ok;
+}
+
+bool slxText::controllaPreso(bool (*controllo)(const Value &))
+{
+    if (!daControllare_) return true;
+    // Once, as for a value typed and left: checked again only when it changes.
+    daControllare_ = false;
+    if (controllo(value())) return true;
+    SelectAll();
+    return false;
 }
 
 bool slxText::entryPending()

@@ -60,6 +60,16 @@ public:
     Value &oldValue() { return e_.oldValue; }
     bool Match(bool &modificato);
     bool isEmpty() const { return e_.isEmpty(); }
+    // A value the window put in on the user's behalf (taken from the firms register)
+    // that has not passed the checks a typed value passes when the field is left: the
+    // window checks it at its save, once. setValue and a changed value committed by
+    // Match (the user's own, checked on leaving) clear the mark.
+    bool daControllare() const { return daControllare_; }
+    void setDaControllare(bool on) { daControllare_ = on; }
+    // At the save: a value still to be checked goes through `controllo` (which shows its
+    // own message), once; refused, its text is selected (the caller gives the focus)
+    // and the result is false. Any other value passes.
+    bool controllaPreso(bool (*controllo)(const Value &));
     QString Text() const;
     void SelectAll();
     void Refresh() { update(); }
@@ -194,6 +204,7 @@ private:
     QLineEdit *line_ = nullptr;
     QPlainTextEdit *plain_ = nullptr;
     bool forwarding_ = false;
+    bool daControllare_ = false;
     bool syncing_ = false;
     int alignment_ = 0;
     int appearance_ = 0;

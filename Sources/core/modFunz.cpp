@@ -258,3 +258,20 @@ int adattaColonna(QTreeView *list, int column, int visibleRows, bool itemAdded, 
     }
     return visibleRows;
 }
+
+// ---------------------------------------------------------------- postcode
+
+const QString msgCapErrato = QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.");
+
+bool capFormaValida(const QString &cap)
+{
+    const QString t = vb::Trim(cap);
+    return t.isEmpty() || t.size() == 5;
+}
+
+bool controllaCap(const Value &cap)
+{
+    if (capFormaValida(nullToStr(cap))) return true;
+    msgInfo(msgCapErrato);
+    return false;
+}

@@ -2,7 +2,8 @@
 // The free functions every window uses: null-safe conversions between database
 // values and plain values, the hourglass pointer, centring a child window, Enter as
 // Tab, the message and question boxes with their fixed texts, the column fitting of
-// list views, the duplicate-module question and the fiscal-code check.
+// list views, the duplicate-module question and the checks of the values that more
+// than one window stores (the fiscal code, the postcode).
 //
 // Every box goes through the message service (msgservice.h) and is titled with
 // Caption() of the settings object (empty when there is none yet).
@@ -91,3 +92,14 @@ bool controllaCodFisc(const Value &value, bool allowEmpty, bool lenient);
 // The pure parts of the check, without messages.
 bool codFiscFormaValida(const QString &normalized);     // 11 digits or the 16-character pattern
 bool codFiscControlloValido(const QString &normalized); // check character right (form assumed valid)
+
+// ---- Postcode (C.A.P.) ---------------------------------------------------------------
+// The one rule of every field that stores a postcode (SA1, the counterpart of the
+// modules, the firms register): empty, or exactly five characters, as it is stored
+// (without leading and trailing blanks).
+extern const QString msgCapErrato;   // "Attenzione, C.A.P. digitato formalmente errato."
+bool capFormaValida(const QString &cap);
+// The check of a postcode field: a value of the wrong form shows msgCapErrato
+// (information box) and gives false. The windows ask it when the field is left with a
+// changed value, and at the save for a value they took from the firms register.
+bool controllaCap(const Value &cap);

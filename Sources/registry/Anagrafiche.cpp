@@ -284,7 +284,16 @@ void Anagrafiche::validaCampo(QWidget *control, bool &cancel)
         cancel = true;
         return;
     }
-    if (cambiato && !slb[0]->isEnabled()) slb[0]->setEnabled(true);
+    if (!cambiato) return;
+    // The postcode follows the rule of every window that stores one (SA1, the modules),
+    // on every road that takes it in: leaving the field, "Salva", the Yes of a question.
+    // Refused once for a value, as there: leaving again unchanged keeps it.
+    if (t == slt[7] && !controllaCap(t->value())) {
+        t->SelectAll();
+        cancel = true;
+        return;
+    }
+    if (!slb[0]->isEnabled()) slb[0]->setEnabled(true);
 }
 
 bool Anagrafiche::salvaModificaDitta()

@@ -9,9 +9,12 @@
 // firm's fiscal code (the coordinator then loads its row).
 //
 // An edit or a delete forgets the firm the coordinator holds when it is that firm,
-// so the next getDitta reads the table again. A save refused (empty name, failed
-// write) keeps the panel open with what was typed, also when asked from the panel's
-// "Chiudi". Esc and the window's "Chiudi" close the whole window at once, also while
+// so the next getDitta reads the table again. The panel's fields refuse what SA1 and
+// the module windows refuse in the same values: a postcode of the wrong form
+// (controllaCap) when the field is left with it, and so at "Salva" and at the Yes of
+// a question, which take in the field being typed first. A save refused (a postcode
+// refused, empty name, failed write) keeps the panel open with what was typed, also
+// when asked from the panel's "Chiudi". Esc and the window's "Chiudi" close the whole window at once, also while
 // the panel is open, and write nothing of it.
 #include "pickList.h"
 #include "recordset.h"

@@ -469,6 +469,7 @@ void SezAnag::nuovaScheda(bool unitaLocale)
             slt[13]->setValue(modal->via);
             slt[14]->setValue(modal->civico);
             slt[15]->setValue(modal->cap);
+            slt[15]->setDaControllare(true);
             slt[16]->setValue(modal->prefisso);
             slt[17]->setValue(modal->telefono);
         } else {
@@ -489,6 +490,7 @@ void SezAnag::nuovaScheda(bool unitaLocale)
         slt[4]->setValue(modal->via);
         slt[5]->setValue(modal->civico);
         slt[6]->setValue(modal->cap);
+        slt[6]->setDaControllare(true);
         slt[7]->setValue(modal->prefisso);
         slt[8]->setValue(modal->telefono);
     } else {
@@ -605,14 +607,9 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
             cancel = true;
         break;
     case 6:
-    case 15: {
-        const QString cap = nullToStr(t->value());
-        if (!cap.isEmpty() && cap.size() != 5) {
-            msgInfo(QStringLiteral("Attenzione, C.A.P. digitato formalmente errato."));
-            cancel = true;
-        }
+    case 15:
+        if (!controllaCap(t->value())) cancel = true;
         break;
-    }
     default:
         break;
     }
@@ -638,6 +635,13 @@ bool SezAnag::controllaScheda()
         comboCom *c = cmbCom[size_t(i)];
         return c->Value() == 0 ? !manca(c, c->MsgRequired) : false;
     };
+    // A postcode taken from the firms register is checked once, as leaving the field
+    // checks a typed one.
+    for (int i : {6, 15}) {
+        if (slt[size_t(i)]->controllaPreso(controllaCap)) continue;
+        slt[size_t(i)]->setFocus();
+        return false;
+    }
     if (vuoto(1) || senzaComune(0) || vuoto(4) || vuoto(9) || vuoto(10) || vuoto(11) || senzaComune(1) || vuoto(13)
         || vuoto(18) || vuoto(19) || vuoto(20))
         return false;
@@ -907,5 +911,9 @@ void SezAnag::eliminaScheda()
 void SezAnag::copiaUnitaLocale()
 {
     cmbCom[1]->setValue(Value(cmbCom[0]->Value()));
-    for (int i = 0; i < 6; ++i) slt[size_t(12 + i)]->setValue(slt[size_t(3 + i)]->value());
+    for (int i = 0; i < 6; ++i) {
+        slt[size_t(12 + i)]->setValue(slt[size_t(3 + i)]->value());
+        // A postcode of the register not yet checked is still to be checked in its copy.
+        slt[size_t(12 + i)]->setDaControllare(slt[size_t(3 + i)]->daControllare());
+    }
 }

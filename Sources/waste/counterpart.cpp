@@ -29,7 +29,6 @@ const QString msgNomeRichiesto = QStringLiteral("Attenzione, campo nome o ragion
 const QString msgComuneRichiesto = QStringLiteral("Attenzione, campo comune richiesto.");
 const QString msgIndirizzoRichiesto = QStringLiteral("Attenzione, campo indirizzo richiesto.");
 const QString msgPaeseRichiesto = QStringLiteral("Attenzione, Paese estero richiesto.");
-const QString msgCapErrato = QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.");
 const QString msgRegCEErrato = QStringLiteral("Attenzione, Codice regolamento (CE) 1013/2006 errato.");
 const QString msgTrattamento = QStringLiteral("Attenzione, tipologia di trattamento richiesta.");
 const QString msgQuantitaRichiesta = QStringLiteral("Attenzione, quantità richiesta.");
@@ -43,11 +42,6 @@ bool trattamentoMancante(int righe, int posizione)
 {
     // The first row stands for no treatment: it is a choice only when it is the only one.
     return trattamentoRichiesto(righe) && posizione <= 0;
-}
-
-bool capFormaValida(const QString &cap)
-{
-    return cap.isEmpty() || cap.size() == 5;
 }
 
 QString nomePrivati(const QString &comune, const QString &sigla)
@@ -729,9 +723,8 @@ bool counterpart::valida(QWidget *c, bool &cancel)
             return true;
         }
         if (!modificato) return true;
-        if (!controparte::capFormaValida(nullToStr(sltCap->value()))) {
+        if (!controllaCap(sltCap->value())) {
             // Once for a value: it stays committed, so leaving again accepts it.
-            msgInfo(controparte::msgCapErrato);
             sltCap->SelectAll();
             cancel = true;
             return true;
@@ -937,9 +930,24 @@ void counterpart::adottaCodice(const QString &codice)
     }
     if (sltVia && sltVia->isEmpty()) sltVia->setValue(modal->via);
     if (sltCivico && sltCivico->isEmpty()) sltCivico->setValue(modal->civico);
-    if (sltCap && sltCap->isEmpty()) sltCap->setValue(modal->cap);
+    if (sltCap && sltCap->isEmpty()) capDalRegistro(modal->cap);
     frame_->setCaricamento(prima);
     caricamento_ = false;
+}
+
+void counterpart::capDalRegistro(const Value &cap)
+{
+    if (!sltCap) return;
+    if (descrittore().controparte.capNascosto) {
+        // Nobody types a postcode here: one of the register in a form the field refuses
+        // gives way to the municipality's own, as choosing the municipality gives it.
+        sltCap->setValue(capFormaValida(nullToStr(cap)) ? cap : strToNull(cmbCom->cap()));
+        return;
+    }
+    sltCap->setValue(cap);
+    // Taken from the register, not typed: the save checks it as leaving the field
+    // checks a typed one.
+    sltCap->setDaControllare(true);
 }
 
 void counterpart::nuovoDaCodice()
@@ -950,9 +958,9 @@ void counterpart::nuovoDaCodice()
         sltNome->setValue(modal->ragioneSociale);
         sltVia->setValue(modal->via);
         sltCivico->setValue(modal->civico);
-        if (sltCap) sltCap->setValue(modal->cap);
         cmbCom->letValue(modal->istatProvincia, modal->istatComune);
         sltProvincia->setValue(Value(cmbCom->Sigla()));
+        capDalRegistro(modal->cap);
     } else {
         sltNome->setValue(Value());
         svuotaItalia();
@@ -1085,6 +1093,11 @@ controparte::Dati counterpart::dati() const
 
 bool counterpart::controlla()
 {
+    // A postcode taken from the register: once, as a typed one when its field is left.
+    if (sltCap && !sltCap->controllaPreso(controllaCap)) {
+        if (sltCap->isEnabled()) recordWindow::fuocoSenzaControllo(sltCap);
+        return false;
+    }
     controparte::Dati x = dati();
     // An empty field refuses, and so does a module that no accepted code started.
     if (sltCodFisc->isEmpty()) x.codFisc.clear();

@@ -7,12 +7,19 @@
 //
 // Two halves:
 // - window-free (namespace controparte): the checks in their order, the storage of a
-//   counterpart by side, the postcode form, the foreign-quantity and treatment rules;
+//   counterpart by side, the foreign-quantity and treatment rules (the postcode's
+//   form is the shared rule of modFunz.h: capFormaValida, controllaCap);
 // - the block itself (class counterpart): three panels that the family places, the
 //   fiscal code entry (controllaCodFisc by the descriptor's test, the duplicate
 //   question, the register look-up), the side switch, the municipality, the country,
 //   the postcode and the Reg. (CE) code, the checks that open controllaModulo, the
 //   columns of the module row and the register step of the first save.
+//
+// What a code found in the register brings in (name, site) is the user's to check as
+// if typed: the postcode, the one value of the block with a check of its own when its
+// field is left, is checked at the save (once, as a typed one), unless the field is
+// never typed into (INT UO/UD), where one in the wrong form gives way to the
+// municipality's own.
 //
 // The code a module is stored under is the one it was shown or started with
 // (codFiscMostrato), never the text of the field: a code typed over a module starts
@@ -52,7 +59,6 @@ extern const QString msgNomeRichiesto;      // "Attenzione, campo nome o ragione
 extern const QString msgComuneRichiesto;    // "Attenzione, campo comune richiesto."
 extern const QString msgIndirizzoRichiesto; // "Attenzione, campo indirizzo richiesto."
 extern const QString msgPaeseRichiesto;     // "Attenzione, Paese estero richiesto."
-extern const QString msgCapErrato;          // "Attenzione, C.A.P. digitato formalmente errato."
 extern const QString msgRegCEErrato;        // "Attenzione, Codice regolamento (CE) 1013/2006 errato."
 extern const QString msgTrattamento;        // "Attenzione, tipologia di trattamento richiesta."
 extern const QString msgQuantitaRichiesta;  // "Attenzione, quantità richiesta."
@@ -84,8 +90,6 @@ Esito controlla(const ModuleDescriptor &d, const Dati &dati, int righeTrattament
 // A treatment type is missing: the list offers more than its first row ("none") and
 // the first row is chosen (or none).
 bool trattamentoMancante(int righeTrattamenti, int posizione);
-// A postcode may be stored: empty or exactly 5 characters.
-bool capFormaValida(const QString &cap);
 // The name of a private module: "<comune> (<sigla>)".
 QString nomePrivati(const QString &comune, const QString &sigla);
 // Sets the counterpart columns of a module row by side (Italian: the site, nazID 0,
@@ -211,7 +215,9 @@ public:
     // The frame's Validate for a control of the block; false when the control is not
     // one of the block (the family handles it).
     bool valida(QWidget *control, bool &cancel);
-    // The checks of the block (message, focus); false refuses the save.
+    // The checks of the block (message, focus); false refuses the save. A postcode
+    // taken from the firms register is checked first, once, as a typed one is when its
+    // field is left (capFormaValida, msgCapErrato of modFunz.h).
     bool controlla();
     controparte::Dati dati() const;
     // The counterpart columns of the row being written.
@@ -241,6 +247,8 @@ private:
     void cercaCodiceFiscale(const QString &codice);
     bool cercaCarrier(const QString &codice);
     void nuovoDaCodice();
+    // The postcode of the firm found in the register (the municipality already set).
+    void capDalRegistro(const Value &cap);
     bool codiceDiAltroModulo(const QString &codice);
     void adottaCodice(const QString &codice);
     bool controllaPrivatiComune(int prima, bool &cancel);

@@ -19,6 +19,7 @@
 #include "mgRecords.h"
 #include "modFunz.h"
 #include "modMain.h"
+#include "modalClass.h"
 #include "msgservice.h"
 #include "recordset.h"
 #include "dbClass.h"
@@ -330,7 +331,7 @@ private slots:
         QTest::newRow("paese") << "paese" << controparte::msgPaeseRichiesto;
         QTest::newRow("trattamento") << "trattamento" << controparte::msgTrattamento;
         QTest::newRow("quantita") << "quantita" << controparte::msgQuantitaRichiesta;
-        QTest::newRow("cap") << "cap" << controparte::msgCapErrato;
+        QTest::newRow("cap") << "cap" << msgCapErrato;
         QTest::newRow("regce") << "regce" << controparte::msgRegCEErrato;
     }
     void rtControlli()
@@ -410,6 +411,45 @@ private slots:
         msg.answer(vbNo);
         digita(w->cp->sltCodFisc, QStringLiteral("01234567897"));
         QVERIFY(msg.boxes().size() >= prima + 2);
+        chiudi(w);
+    }
+
+    // The code adopted on a new RT-RAEE module fills the empty fields from the register:
+    // a C.A.P. there in a form the field refuses is checked at the save as if typed (the
+    // message, the focus on the C.A.P., nothing written); one of five is saved.
+    void rtCapDalRegistro_data()
+    {
+        QTest::addColumn<QString>("cap");
+        QTest::newRow("201") << "201";
+        QTest::newRow("00118") << "00118";
+    }
+    void rtCapDalRegistro()
+    {
+        QFETCH(QString, cap);
+        exec(db_, "DELETE FROM Ditte");
+        exec(db_, "INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
+                  "VALUES ('01234567897', 'DAL REGISTRO', 58, 91, 'VIA REGISTRO', '1', ?)",
+             {Value(cap)});
+        // The coordinator keeps the firm it read last: the row written here is read anew.
+        modal->CodiceFiscale = Value();
+        auto *w = avvia(moduliRaee::finestre.nuovoRT(nullptr));
+        QCOMPARE(w->idModulo(), 0);
+        ScriptedMessages msg;
+        digita(w->cp->sltCodFisc, QStringLiteral("01234567897"));
+        QCOMPARE(w->cp->sltCap->Text(), cap);
+        digita(w->qta.campi.front().slt, QStringLiteral("2"));
+        QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (cap.size() == 5) {
+            QCOMPARE(msg.boxes().size(), 0);
+            QCOMPARE(n("SELECT COUNT(*) FROM ModRaee WHERE codFisc = '01234567897' AND cap = ?", {Value(cap)}), 1);
+        } else {
+            QCOMPARE(msg.boxes().size(), 1);
+            QCOMPARE(msg.lastText(), msgCapErrato);
+            QCOMPARE(n("SELECT COUNT(*) FROM ModRaee"), 0);
+            QVERIFY(w->cp->sltCap->Testo()->hasFocus());
+            QVERIFY(w->modificato());
+        }
         chiudi(w);
     }
 

@@ -21,6 +21,7 @@
 namespace {
 const QString msgRagSoc = QStringLiteral("Attenzione, campo Ragione sociale richiesto.");
 const QString msgCambiati = QStringLiteral("Attenzione dati cambiati, vuoi salvarli?");
+const QString msgCap = QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.");
 
 QStringList testiBox(const ScriptedMessages &msgs)
 {
@@ -248,6 +249,87 @@ private slots:
         QCOMPARE(colonna("11111111111", "cap").toString(), QStringLiteral("00118"));
         QCOMPARE(conta(), 4);
         QCOMPARE(msgs.boxes().size(), 0);
+    }
+
+    // The register's C.A.P. follows the rule of SA1 and the modules on every road that
+    // takes it in: leaving the field, a click on "Salva", the Yes of the question that
+    // Esc asks. Refused: the message, the focus back in the field, nothing written (the
+    // name changed before is not written either); a C.A.P. of five is written.
+    void postcodeRule_data()
+    {
+        QTest::addColumn<QString>("strada");
+        QTest::addColumn<QString>("cap");
+        for (const char *strada : {"Tab", "Salva", "Esc, Si"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, 201").arg(QLatin1String(strada)))) << strada << "201";
+            QTest::newRow(qPrintable(QStringLiteral("%1, 2012").arg(QLatin1String(strada)))) << strada << "2012";
+            QTest::newRow(qPrintable(QStringLiteral("%1, 00100").arg(QLatin1String(strada)))) << strada << "00100";
+        }
+    }
+    void postcodeRule()
+    {
+        QFETCH(QString, strada);
+        QFETCH(QString, cap);
+        const bool valido = cap.size() == 5;
+        ScriptedMessages msgs;
+        if (strada.startsWith("Esc")) msgs.answer(vbYes);
+        bool nelCampo = false, pannello = false, chiusa = false;
+        QString mostrato;
+        picktest::quandoAperta<Anagrafiche>([&](Anagrafiche *w) {
+            QVERIFY(picktest::mostra(w));
+            QTest::keyClick(w->lv, Qt::Key_F2);
+            QVERIFY(w->pannelloAperto());
+            picktest::digita(w->slt[1], "beta nuova");
+            scrivi(w->slt[7], cap);
+            if (strada == "Tab") {
+                QTest::keyClick(w->slt[7]->Testo(), Qt::Key_Tab);
+                if (valido) QTest::mouseClick(w->slb[0], Qt::LeftButton);
+            } else if (strada == "Salva") {
+                QTest::mouseClick(w->slb[0], Qt::LeftButton);
+            } else {
+                QTest::keyClick(w->slt[7]->Testo(), Qt::Key_Escape);
+            }
+            QCoreApplication::processEvents();
+            nelCampo = w->slt[7]->Testo()->hasFocus();
+            mostrato = w->slt[7]->Text();
+            pannello = w->pannelloAperto();
+            chiusa = w->chiusa();
+        });
+        modal->showDitte(Value("11111111111"));
+        QStringList attesi;
+        if (strada.startsWith("Esc")) attesi << msgCambiati;
+        if (!valido) attesi << msgCap;
+        QCOMPARE(testiBox(msgs), attesi);
+        if (!valido) {
+            QVERIFY(nelCampo);
+            QCOMPARE(mostrato, cap);
+            QVERIFY(pannello);
+            QVERIFY(!chiusa);
+            QCOMPARE(colonna("11111111111", "cap").toString(), QStringLiteral("20121"));
+            QCOMPARE(colonna("11111111111", "ragSoc").toString(), QStringLiteral("BETA SRL"));
+        } else {
+            QCOMPARE(colonna("11111111111", "cap").toString(), cap);
+            QCOMPARE(colonna("11111111111", "ragSoc").toString(), QStringLiteral("BETA NUOVA"));
+        }
+    }
+
+    // As in SA1 and the modules, the refusal is given once for a value: leaving the field
+    // again without changing it keeps the value.
+    void postcodeRefusedOnce()
+    {
+        ScriptedMessages msgs;
+        bool nelCampo = true;
+        picktest::quandoAperta<Anagrafiche>([&](Anagrafiche *w) {
+            QVERIFY(picktest::mostra(w));
+            QTest::keyClick(w->lv, Qt::Key_F2);
+            scrivi(w->slt[7], "1234");
+            QTest::keyClick(w->slt[7]->Testo(), Qt::Key_Tab);
+            QVERIFY(w->slt[7]->Testo()->hasFocus());
+            QTest::keyClick(w->slt[7]->Testo(), Qt::Key_Tab);
+            nelCampo = w->slt[7]->Testo()->hasFocus();
+        });
+        modal->showDitte(Value("11111111111"));
+        QCOMPARE(testiBox(msgs), QStringList{msgCap});
+        QVERIFY(!nelCampo);
     }
 
     // An empty name is refused at "Salva": nothing is written and the panel keeps

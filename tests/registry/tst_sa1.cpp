@@ -159,6 +159,44 @@ private slots:
         QCOMPARE(qub->Sa1ID, id);
     }
 
+    // A firm of the register whose C.A.P. has a form the fields refuse (written there by
+    // another tool) prefills both postcodes of a new declaration: "Salva" checks each
+    // one as if typed, once (the message, the focus on it, nothing written); the save
+    // after both were warned keeps them.
+    void postcodeFromTheRegisterCheckedAtTheSave()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        addDitta(path, cfBeta, "BETA SNC", 15, 146, "VIA DANTE", "4", "201", "02", "555111");
+        writeIni(dir.path(), path);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QVERIFY(attiva());
+        digita(s->slt[0], cfBeta);
+        QCOMPARE(s->slt[6]->Text(), QStringLiteral("201"));
+        QCOMPARE(s->slt[15]->Text(), QStringLiteral("201"));
+        digita(s->slt[9], "381100");
+        digita(s->slt[10], "7");
+        digita(s->slt[18], "BIANCHI");
+        digita(s->slt[19], "LUCA");
+        QCOMPARE(msgs.boxes().size(), 0);
+        const QString cap = QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.");
+        for (int campo : {6, 15}) {
+            QTest::mouseClick(s->Salva, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(testi(msgs), QStringList(campo == 6 ? 1 : 2, cap));
+            QVERIFY(s->slt[size_t(campo)]->Testo()->hasFocus());
+            QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag").toLong(), 0);
+            QVERIFY(s->Salva->isEnabled());
+        }
+        QTest::mouseClick(s->Salva, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(msgs.boxes().size(), 2);
+        QCOMPARE(scalar(path, "SELECT cap || '|' || slCap FROM SezAnag").toString(), QStringLiteral("201|201"));
+    }
+
     // The exit checks of the fields, step by step: what is typed ("<tab>": the field
     // left again unchanged), the message of each step ("" none), the answer to a
     // question and whether the focus stays in the field.

@@ -162,10 +162,10 @@ private slots:
 
     void capENomePrivati()
     {
-        QVERIFY(controparte::capFormaValida(QString()));
-        QVERIFY(controparte::capFormaValida(QStringLiteral("00118")));
-        QVERIFY(!controparte::capFormaValida(QStringLiteral("1234")));
-        QVERIFY(!controparte::capFormaValida(QStringLiteral("123456")));
+        QVERIFY(capFormaValida(QString()));
+        QVERIFY(capFormaValida(QStringLiteral("00118")));
+        QVERIFY(!capFormaValida(QStringLiteral("1234")));
+        QVERIFY(!capFormaValida(QStringLiteral("123456")));
         QCOMPARE(controparte::nomePrivati(QStringLiteral("L'AQUILA"), QStringLiteral("AQ")), QStringLiteral("L'AQUILA (AQ)"));
     }
 

@@ -142,6 +142,60 @@ private slots:
         QCOMPARE(moduli(), 1);
     }
 
+    // A firm of the register whose C.A.P. has a form the field refuses (written there by
+    // another tool): the module filled from the register by its code checks it at its
+    // save as if typed, whatever road saves (the button, the Yes of the closing
+    // question): the message, the focus on the C.A.P., nothing written. Once, as a typed
+    // value: the next save keeps it. A C.A.P. of five is saved at once.
+    void capDalRegistro_data()
+    {
+        QTest::addColumn<QString>("cap");
+        QTest::addColumn<bool>("chiudendo");   // "Chiudi", Yes to the question
+        QTest::newRow("201, Salva modulo") << "201" << false;
+        QTest::newRow("201, Chiudi e Si") << "201" << true;
+        QTest::newRow("2012, Salva modulo") << "2012" << false;
+        QTest::newRow("70121, Salva modulo") << "70121" << false;
+        QTest::newRow("70121, Chiudi e Si") << "70121" << true;
+    }
+    void capDalRegistro()
+    {
+        QFETCH(QString, cap);
+        QFETCH(bool, chiudendo);
+        const QString capErrato = QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.");
+        const QString domanda = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
+        avvia();
+        exec(db_, QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
+                                 "VALUES (?, 'GAMMA SPA', 72, 6, 'VIA BARI', '3', ?)"),
+             {Value(cfGamma), Value(cap)});
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<DR_SP>();
+        mostra(w);
+        digita(w->cp->sltCodFisc, QString::fromLatin1(cfGamma));
+        QCOMPARE(w->cp->sltCap->Text(), cap);
+        digita(w->qta.campi[0].slt, QStringLiteral("10"));
+        if (chiudendo) sm.answer(vbYes);
+        QTest::mouseClick(chiudendo ? w->btnChiudi : w->btnSalva, Qt::LeftButton);
+        pump();
+        if (cap.size() == 5) {
+            QCOMPARE(messaggi(), chiudendo ? QStringList{domanda} : QStringList{});
+            QCOMPARE(moduli(), 1);
+            QCOMPARE(scalar(db_, "SELECT cap FROM ModRif").toString(), cap);
+            return;
+        }
+        QCOMPARE(messaggi(), chiudendo ? (QStringList{domanda, capErrato}) : QStringList{capErrato});
+        QCOMPARE(moduli(), 0);
+        QVERIFY(w->isVisible());
+        QVERIFY(w->btnSalva->isEnabled());
+        QVERIFY(w->cp->sltCap->Testo()->hasFocus());
+        // Once for the value: saving again keeps it, without a second message.
+        QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+        pump();
+        QCOMPARE(messaggi().count(capErrato), 1);
+        QCOMPARE(moduli(), 1);
+        QCOMPARE(scalar(db_, "SELECT cap FROM ModRif").toString(), cap);
+    }
+
     void esteroMaiNelRegistro()
     {
         avvia();

@@ -187,6 +187,37 @@ private slots:
                  1);
     }
 
+    // The hidden postcode is never typed: one of the register in a form the field
+    // refuses gives way to the municipality's own; one of five is taken as it is.
+    void hiddenPostcodeFromTheRegister_data()
+    {
+        QTest::addColumn<QString>("cap");
+        QTest::addColumn<bool>("delComune");
+        QTest::newRow("201") << "201" << true;
+        QTest::newRow("70100") << "70100" << false;
+    }
+    void hiddenPostcodeFromTheRegister()
+    {
+        QFETCH(QString, cap);
+        QFETCH(bool, delComune);
+        QVERIFY(parti(11));
+        exec(db_, QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
+                                 "VALUES (?, 'GAMMA SPA', 72, 6, 'VIA BARI', '3', ?)"),
+             {Value(cfGamma), Value(cap)});
+        ScriptedMessages sm;
+        auto *w = apri<UO_UD>();
+        mostra(w);
+        digita(w->cp->sltCodFisc, QString::fromLatin1(cfGamma));
+        const QString capComune = w->cp->cmbCom->cap();
+        QVERIFY(!capComune.isEmpty() && capComune != QStringLiteral("70100"));
+        digita(w->qta.campi[0].slt, QStringLiteral("10"));
+        QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+        pump();
+        QVERIFY2(sm.boxes().isEmpty(), qPrintable(messaggi().join('|')));
+        QCOMPARE(moduli(1), 1);
+        QCOMPARE(col("cap", w->idModulo()).toString(), delComune ? capComune : cap);
+    }
+
     void foreignModuleStoresNameAndCountryOnly()
     {
         QVERIFY(parti(11));
