@@ -126,7 +126,9 @@ bool leggiRiferimenti(sqlite3 *db, Riferimenti &r, QString &errore)
         && leggiColonna(db, "SELECT attCod FROM Attivita WHERE length(attCod) = 6 ORDER BY attCod", r.attivita)
         && leggiColonna(db, "SELECT crcCod FROM CodRegCE ORDER BY crcCod", r.regCE)
         && leggiColonna(db, "SELECT codAlfa FROM Codici WHERE codType = 1 ORDER BY codNumb", r.opRecupero)
-        && leggiColonna(db, "SELECT codAlfa FROM Codici WHERE codType = 2 ORDER BY codNumb", r.opSmaltimento)
+        // An MG module's landfill (D1, D5, D12) is its own quantity, not an operation row.
+        && leggiColonna(db, "SELECT codAlfa FROM Codici WHERE codType = 2 AND codAlfa NOT IN ('D1', 'D5', 'D12') ORDER BY codNumb",
+                        r.opSmaltimento)
         && leggiColonna(db, "SELECT codAlfa FROM Codici WHERE codType = 11 ORDER BY codNumb", r.opRecDR)
         && leggiColonna(db, "SELECT codAlfa FROM Codici WHERE codType = 12 ORDER BY codNumb", r.opSmaltDR)
         && leggiColonna(db, "SELECT codAlfa FROM Codici WHERE codType = 4 AND codAlfa <> '\"' ORDER BY codNumb", r.vfu[0])
@@ -272,7 +274,7 @@ public:
 
         if (tra(0, 4) == 0) {
             if (aut_->i(sa).t(QStringLiteral("AUT/%1").arg(indice)).t(QStringLiteral("2021-03-15")).t(QStringLiteral("2031-03-14"))
-                    .i(1 + tra(0, 3)).i(1 + tra(0, 5)).t(QStringLiteral("1010000000001")).t(QStringLiteral("000000000000001"))
+                    .i(1 + tra(0, 2)).i(1 + tra(0, 5)).t(QStringLiteral("1010000000001")).t(QStringLiteral("000000000000001"))
                     .t(QStringLiteral("IT-%1").arg(indice % 1000000, 6, 10, QLatin1Char('0'))).esegui() < 0)
                 return conta(false);
             conta(true);

@@ -59,7 +59,7 @@ public:
     {
         aggiungi(2, Forma::Fisso, Dominio::Libero, nomeRecord(tipo), "tipo record");
         numero(4, "anno della dichiarazione");
-        testo(16, "codice fiscale del dichiarante");
+        codice(16, Dominio::Libero, "codice fiscale del dichiarante");
         testo(15, "identificativo dell'esportazione");
     }
     ~Linea()
@@ -120,14 +120,14 @@ public:
     // after the fiscal code.
     Linea &soggetto(bool alluminio = false)
     {
-        testo(16, "codice fiscale").da("codFisc");
+        codice(16, Dominio::Libero, "codice fiscale").da("codFisc");
         if (alluminio) flag("alluminio").da("mbFlag");
         testo(60, "ragione sociale").da("ragSoc");
         numero(3, "provincia").da("prvIstat").numero(3, "comune").da("comIstat");
         testo(30, "indirizzo").da("via").testo(6, "numero civico").da("civico").testo(5, "C.A.P.").da("cap");
         quantita("quantità del modulo").da("qtaMod", "umiMod");
         codice(20, Dominio::Nazione, "paese estero").da("nazID");
-        return testo(6, "codice regolamento (CE) 1013/2006").da("regCE");
+        return codice(6, Dominio::Libero, "codice regolamento (CE) 1013/2006").da("regCE");
     }
     // The disposal block of an MG module: kind, landfill class, landfill quantity (stored
     // in tonnes, written without a unit) and twelve D quantities from its operation rows.
@@ -281,7 +281,7 @@ Tracciato costruisci()
     {
         Linea l(t, AA);
         l.fonte("SezAnag").anche(3, "codFisc", 0);
-        l.testo(6, "codice ISTAT dell'attività").da("attIstat").numero(9, "numero REA").da("REA")
+        l.codice(6, Dominio::Libero, "codice ISTAT dell'attività").da("attIstat").numero(9, "numero REA").da("REA")
             .numero(5, "addetti").da("Addetti").testo(60, "ragione sociale").da("ragSoc")
             .numero(3, "provincia dell'unità locale").da("prvIstat").numero(3, "comune dell'unità locale").da("comIstat")
             .testo(30, "indirizzo dell'unità locale").da("via").testo(6, "numero civico dell'unità locale").da("civico")
@@ -319,7 +319,7 @@ Tracciato costruisci()
         for (const auto &c : {std::array<const char *, 2>{"crClass1", "crQta1"}, std::array<const char *, 2>{"crClass2", "crQta2"},
                               std::array<const char *, 2>{"crClass3", "crQta3"}})
             l.numero(1, "classe della discarica", "0|6|7|8").da(c[0]).numero(9, "capacità residua della discarica").da(c[1]);
-        l.data("data di registrazione EMAS").da("emasData").testo(9, "numero di registrazione EMAS").da("emasNumb")
+        l.data("data di registrazione EMAS").da("emasData").codice(9, Dominio::Libero, "numero di registrazione EMAS").da("emasNumb")
             .data("data di certificazione ISO 14000").da("iso14000");
     }
     {
@@ -396,7 +396,7 @@ Tracciato costruisci()
         t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2", 1);
         l.fonte("ModInt", UO | UD);
         l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto")
-            .valori(2, "UO|UD", "tipo di modulo").numero(5, "numero del modulo").testo(16, "codice fiscale").da("codFisc")
+            .valori(2, "UO|UD", "tipo di modulo").numero(5, "numero del modulo").codice(16, Dominio::Libero, "codice fiscale").da("codFisc")
             .testo(60, "ragione sociale").da("ragSoc").numero(3, "provincia").da("prvIstat").numero(3, "comune").da("comIstat")
             .testo(30, "indirizzo").da("via").testo(6, "numero civico").da("civico")
             .codice(20, Dominio::Nazione, "paese estero").da("nazID").quantita("quantità del modulo").da("qtaMod", "umiMod");
@@ -584,6 +584,7 @@ bool Riferimenti::carica(Connection &cn, DbError *errore)
     rifiuti.clear();
     nazioni.clear();
     idNazioni.clear();
+    nomiNazioni.clear();
     trattamenti = 1;
     auto leggi = [&](const char *sql, auto riga) {
         Comando c;
@@ -596,6 +597,7 @@ bool Riferimenti::carica(Connection &cn, DbError *errore)
     if (!leggi("SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc, nazID", [&](const Comando &r) {
             const qint64 id = r.valore(0).toLong();
             idNazioni.insert(id);
+            nomiNazioni.insert(id, r.valore(1).toString().trimmed());
             const QString n = r.valore(1).toString().trimmed().toUpper();
             if (!n.isEmpty() && !nazioni.contains(n)) nazioni.insert(n, id);
         }))
@@ -638,21 +640,28 @@ bool tra(const char *valori, const QByteArray &testo)
     }
 }
 
-QString comeTesto(const Value &v)
+QString comeTesto(const Value &v, Forma forma)
 {
     switch (v.type()) {
     case Value::Type::Null: return QStringLiteral("(vuoto)");
-    case Value::Type::Currency: return itfmt::fixed(v.toCurrency(), 4, false);
+    case Value::Type::Currency: {
+        // As the sheets show it: a quantity with three decimals (four when it has them),
+        // a number without any.
+        const Currency c = v.toCurrency();
+        if (forma == Forma::Quantita) return itfmt::fixed(c, c.raw % 10 ? 4 : 3);
+        return itfmt::fixed(c, c.raw % Currency::Scale ? 4 : 0, false);
+    }
     case Value::Type::Double: return QString::number(v.toDouble(), 'g', 17);
     case Value::Type::Date: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
     default: return v.toString();
     }
 }
 
-bool rifiuta(Difetto *d, const Value &v, const QString &motivo)
+bool rifiuta(Difetto *d, const Value &v, const QString &motivo, Forma forma = Forma::Testo)
 {
     if (d) {
-        d->valore = comeTesto(v);
+        d->testo = v.isText();
+        d->valore = comeTesto(v, forma);
         d->motivo = motivo;
     }
     return false;
@@ -685,10 +694,12 @@ bool intero(const Value &v, qint64 *out)
 
 // The characters of a text that the file cannot hold (outside Windows-1252), and its
 // length in the file.
-bool testoScrivibile(const QString &s, int larghezza, QString *motivo)
+bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *motivo)
 {
     if (caratteri(s) > larghezza) {
-        *motivo = QStringLiteral("è più lungo dei %1 caratteri del campo e non può essere accorciato").arg(larghezza);
+        *motivo = QStringLiteral("il campo vi ha %1 caratteri e %2 non può essere accorciato")
+                      .arg(larghezza)
+                      .arg(codice ? QStringLiteral("un codice") : QStringLiteral("il testo"));
         return false;
     }
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -752,8 +763,20 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
     case Dominio::Nazione: {
         qint64 id = 0;
         if (!intero(v, &id)) return rifiuta(d, v, QStringLiteral("non è il numero di un paese"));
-        if (id == 0 || rif.idNazioni.contains(id)) return true;
-        return rifiuta(d, v, QStringLiteral("non è un paese dell'elenco dei paesi esteri"));
+        if (id == 0) return true;
+        const auto nome = rif.nomiNazioni.constFind(id);
+        if (nome == rif.nomiNazioni.constEnd()) return rifiuta(d, v, QStringLiteral("non è un paese dell'elenco dei paesi esteri"));
+        // The file carries the country's name from the list: it must fit its field.
+        QString motivo;
+        if (!testoScrivibile(*nome, c.larghezza, true, &motivo)) {
+            if (d) {
+                d->testo = true;
+                d->valore = *nome;
+                d->motivo = motivo;
+            }
+            return false;
+        }
+        return true;
     }
     case Dominio::CodiceRifiuto: {
         const QString t = v.isNull() ? QString() : v.toString();
@@ -798,7 +821,7 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
         if (v.isNull()) return true;
         if (v.type() == Value::Type::Date || v.type() == Value::Type::Double) return rifiuta(d, v, QStringLiteral("non è un testo"));
         QString motivo;
-        if (!testoScrivibile(v.toString(), c.larghezza, &motivo)) return rifiuta(d, v, motivo);
+        if (!testoScrivibile(v.toString(), c.larghezza, c.forma == Forma::Codice, &motivo)) return rifiuta(d, v, motivo);
         return true;
     }
     case Forma::Flag: {
@@ -823,18 +846,18 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
         case Value::Type::Long:
         case Value::Type::Bool: {
             const qint64 x = v.toLong();
-            if (x > 999999999999LL || x < -999999999999LL) return rifiuta(d, v, QStringLiteral("è troppo grande per il campo"));
+            if (x > 999999999999LL || x < -999999999999LL) return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita));
             q = Currency::fromInt(x);
             break;
         }
         case Value::Type::Double:
-            return rifiuta(d, v, QStringLiteral("non è una quantità che il programma possa leggere esattamente"));
+            return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita));
         default: return rifiuta(d, v, QStringLiteral("non è una quantità"));
         }
-        if (q.raw < 0) return rifiuta(d, v, QStringLiteral("una quantità non può essere negativa"));
-        if (q.raw % 10 != 0) return rifiuta(d, v, QStringLiteral("una quantità ha al più tre decimali"));
         if (!quantitaScrivibile(q))
-            return rifiuta(d, v, QStringLiteral("una quantità ha al massimo %1 cifre intere").arg(CifreQuantita));
+            return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita),
+                           Forma::Quantita);
+        if (q.raw % 10 != 0) return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo tre decimali"), Forma::Quantita);
         return true;
     }
     case Forma::Numero: {
@@ -848,14 +871,48 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
             if (tra(CategorieRaee, QByteArray::number(x))) return true;
             return rifiuta(d, v, QStringLiteral("non è una categoria RAEE"));
         }
-        if (x < 0) return rifiuta(d, v, QStringLiteral("il campo non ha posto per il segno"));
-        if (x >= qint64(dieciAlla(c.larghezza)))
-            return rifiuta(d, v, c.larghezza == 1 ? QStringLiteral("il campo ha una sola cifra")
-                                                  : QStringLiteral("il campo ha %1 cifre").arg(c.larghezza));
+        if (x < 0 || x >= qint64(dieciAlla(c.larghezza)))
+            return rifiuta(d, v, c.larghezza == 1 ? QStringLiteral("il campo vi ha una cifra e nessun segno")
+                                                  : QStringLiteral("il campo vi ha %1 cifre e nessun segno").arg(c.larghezza),
+                           Forma::Numero);
         return true;
     }
     default: return true;
     }
+}
+
+// ---- The rows of a statement ------------------------------------------------------------
+
+int ControlloRighe::aggiungi(const Comando &c, const char *tabella, const char *prefisso, const char *chiave, quint16 tipi)
+{
+    Gruppo g;
+    if (chiave) g.chiave = c.colonna(chiave);
+    auto indice = [&](const char *nome) {
+        if (!nome) return -1;
+        const QByteArray n = QByteArray(prefisso) + nome;
+        return c.colonna(n.constData());
+    };
+    for (const Colonna &col : colonne()) {
+        if (qstricmp(col.tabella, tabella) != 0) continue;
+        if (col.tipi != 0 && !(col.tipi & tipi)) continue;
+        const Voce v{&col, indice(col.colonna), indice(col.collegata)};
+        if (v.indice < 0 || (col.collegata && v.collegata < 0)) {
+            const QString n = QString::fromLatin1(tabella) + QLatin1Char('.') + QString::fromLatin1(v.indice < 0 ? col.colonna : col.collegata);
+            if (!g.mancanti.contains(n)) g.mancanti << n;
+            continue;
+        }
+        for (int k = 0; k < 16; ++k)
+            if (col.tipi == 0 || (k > 0 && (col.tipi & (1u << k)))) g.perTipo[size_t(k)].push_back(v);
+    }
+    gruppi_.push_back(std::move(g));
+    return int(gruppi_.size()) - 1;
+}
+
+QStringList ControlloRighe::mancanti() const
+{
+    QStringList m;
+    for (const Gruppo &g : gruppi_) m << g.mancanti;
+    return m;
 }
 
 // ---- Lines --------------------------------------------------------------------------------

@@ -18,9 +18,12 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <array>
+#include <vector>
 #include "currency.h"
 #include "value.h"
 
+class Comando;
 class Connection;
 struct DbError;
 
@@ -201,6 +204,7 @@ struct Riferimenti {
     QSet<QString> rifiuti;            // the waste catalogue
     QHash<QString, qint64> nazioni;   // country names (upper case) → nazID
     QSet<qint64> idNazioni;
+    QHash<qint64, QString> nomiNazioni; // nazID → its name as the file writes it
     int trattamenti = 1;              // rows of list 91 (at least its first, "none")
     bool caricati = false;
     // Reads them; false with the reason in *errore.
@@ -212,11 +216,80 @@ struct Riferimenti {
 struct Difetto {
     QString valore;
     QString motivo;
+    bool testo = false;   // the value is a text (the messages quote it)
 };
 
 // Whether `v`, stored in column `c`, can be written exactly in its field; `collegato` is
 // the value of `c.collegata` in the same row. On refusal *d tells why.
 bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d);
+
+// The stored values of one statement's rows, checked against colonne(): the columns of
+// the tables it reads are found once, by name, when the statement is ready; each row
+// then costs one look at each value the export writes.
+class ControlloRighe {
+public:
+    // Adds a group: the list's columns of `tabella` that the statement returns, named as in
+    // the table or with `prefisso` in front ("opCodice"); `chiave`, when given, is a
+    // column whose Null tells a row without that table (the other side of a left join).
+    // Returns the group's number.
+    // Only the columns written for rows of the kinds in `tipi` (bit k: kind k) count: a
+    // statement that selects one kind of module need not return the others' columns.
+    int aggiungi(const Comando &c, const char *tabella, const char *prefisso = "", const char *chiave = nullptr,
+                 quint16 tipi = 0xFFFF);
+    // The list's columns of the groups that the statement does not return ("ModRif.umiDep").
+    QStringList mancanti() const;
+    bool vuoto() const { return gruppi_.empty(); }
+
+    // Checks the current row: `valore(i)` gives column i of the statement, `tipo` the
+    // row's kind (a module's tipoMod, a sheet's vfuTipo or srTipo; 0 when the table has
+    // none). `gruppo` -1 checks every group. False with the first value refused: its
+    // descriptor in *colonna and why in *d.
+    template <class Valore>
+    bool controlla(const Valore &valore, qint64 tipo, const Riferimenti &rif, const Colonna **colonna, Difetto *d,
+                   int gruppo = -1) const
+    {
+        for (size_t g = 0; g < gruppi_.size(); ++g) {
+            if (gruppo >= 0 && size_t(gruppo) != g) continue;
+            const Gruppo &gr = gruppi_[g];
+            if (gr.chiave >= 0 && valore(gr.chiave).isNull()) continue;
+            for (const Voce &v : gr.perTipo[tipo > 0 && tipo < 16 ? size_t(tipo) : 0]) {
+                static const Value nullo;
+                if (valoreAmmesso(*v.c, valore(v.indice), v.collegata >= 0 ? valore(v.collegata) : nullo, rif, d)) continue;
+                if (colonna) *colonna = v.c;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The same, handing every value refused to `rifiutato(colonna, difetto)`.
+    template <class Valore, class Rifiutato>
+    void controllaTutti(const Valore &valore, qint64 tipo, const Riferimenti &rif, Rifiutato rifiutato) const
+    {
+        static const Value nullo;
+        for (const Gruppo &gr : gruppi_) {
+            if (gr.chiave >= 0 && valore(gr.chiave).isNull()) continue;
+            for (const Voce &v : gr.perTipo[tipo > 0 && tipo < 16 ? size_t(tipo) : 0]) {
+                Difetto d;
+                if (!valoreAmmesso(*v.c, valore(v.indice), v.collegata >= 0 ? valore(v.collegata) : nullo, rif, &d))
+                    rifiutato(*v.c, d);
+            }
+        }
+    }
+
+private:
+    struct Voce {
+        const Colonna *c;
+        int indice;
+        int collegata;
+    };
+    struct Gruppo {
+        int chiave = -1;
+        std::array<std::vector<Voce>, 16> perTipo;   // [0]: the rows without a kind of their own
+        QStringList mancanti;
+    };
+    std::vector<Gruppo> gruppi_;
+};
 
 // A field of a line that its list does not allow.
 struct DifettoCampo {

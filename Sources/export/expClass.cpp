@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "itformat.h"
 #include "tracciato.h"
+#include "verificaEtichette.h"
 #include <QMap>
 
 namespace esporta {
@@ -60,6 +61,48 @@ void Tabella::carica(Comando &ist, const Params &valori)
     if (ist.errore().isError()) throw Rifiuto{erroreDb(ist.errore())};
 }
 
+void Tabella::carica(Comando &ist, const Params &valori, const ControlloLettura &controllo, const tracciato::Riferimenti &rif,
+                     Scartato *scartato)
+{
+    valori_.clear();
+    righe_ = 0;
+    ist_ = &ist;
+    colonne_ = ist.colonne();
+    if (!ist.esegui(valori)) throw Rifiuto{erroreDb(ist.errore())};
+    Value padrePrima;
+    while (ist.prossima()) {
+        const size_t base = valori_.size();
+        for (int i = 0; i < colonne_; ++i) valori_.push_back(ist.valore(i));
+        ++righe_;
+        if (scartato->colonna) continue;   // the first one is enough to name
+        auto valore = [&](int i) -> const Value & { return valori_[base + size_t(i)]; };
+        qint64 tipo = controllo.tipo;
+        if (controllo.colonnaTipo >= 0) {
+            const Value &t = valore(controllo.colonnaTipo);
+            tipo = t.isNull() || !t.isNumeric() ? 0 : t.toLong();
+        }
+        // A parent repeated over its children's rows is checked on its first row.
+        bool ripetuto = false;
+        if (controllo.ripetuto >= 0 && controllo.colonnaPadre >= 0) {
+            const Value &padre = valore(controllo.colonnaPadre);
+            ripetuto = righe_ > 1 && padre == padrePrima;
+            padrePrima = padre;
+        }
+        // (two groups: the parent's and the child's; on a repeated row only the child's)
+        const int solo = ripetuto ? 1 - controllo.ripetuto : -1;
+        if (!controllo.righe.controlla(valore, tipo, rif, &scartato->colonna, &scartato->difetto, solo)) scartato->tipo = tipo;
+    }
+    if (ist.errore().isError()) throw Rifiuto{erroreDb(ist.errore())};
+}
+
+bool ControlloLettura::completo(QString *errore) const
+{
+    const QStringList m = righe.mancanti();
+    if (m.isEmpty()) return true;
+    if (errore) *errore = QStringLiteral("la lettura non riporta le colonne ") + m.join(QStringLiteral(", "));
+    return false;
+}
+
 const Value &Tabella::valore(int riga, int colonna) const
 {
     static const Value nullo;
@@ -111,6 +154,30 @@ bool expClass::prepara(QString *errore)
         if (errore) *errore = QStringLiteral("dati dell'utente registrato (mittente) non trovati.");
         return false;
     }
+    // The sender's texts go into the header as they are: never cut, never a character
+    // changed into another.
+    {
+        struct Campo { const char *colonna; int larghezza; bool codice; const char *etichetta; };
+        static constexpr Campo campi[] = {
+            {"codFisc", 16, true, "Codice fiscale"}, {"ragSoc", 60, false, "Nome o ragione sociale"}, {"via", 30, false, "Via"},
+            {"civico", 10, false, "Civico"},         {"cap", 5, true, "C.A.P."},                     {"comDesc", 30, false, "Comune"},
+            {"prvSigla", 2, true, "Prov."},          {"prefTel", 5, false, "Prefisso telefonico"},  {"telefono", 10, false, "N° telefonico"},
+            {"email", 60, false, "E-Mail"}};
+        tracciato::Riferimenti nessuno;
+        for (const Campo &c : campi) {
+            tracciato::Colonna col;
+            col.forma = c.codice ? tracciato::Forma::Codice : tracciato::Forma::Testo;
+            col.larghezza = quint8(c.larghezza);
+            tracciato::Difetto d;
+            if (tracciato::valoreAmmesso(col, mittente_.valore(0, c.colonna), Value(), nessuno, &d)) continue;
+            if (errore)
+                *errore = QStringLiteral("dati dell'utente registrato (mittente), campo \"%1\": il valore \"%2\" non può essere scritto "
+                                         "nel file di esportazione (%3).\r\rCorreggere i dati dell'utente registrato e ripetere "
+                                         "l'esportazione.")
+                              .arg(QString::fromUtf8(c.etichetta), d.valore, d.motivo);
+            return false;
+        }
+    }
     // Renumbered municipalities.
     Comando *qCom = prep(QStringLiteral(
         "SELECT prvIstat, comIstat, newComIstat FROM Comuni WHERE NOT newComIstat IS NULL ORDER BY prvIstat, comIstat"));
@@ -133,7 +200,9 @@ bool expClass::prepara(QString *errore)
     if (!(qBB_ = prep(QStringLiteral(
               "SELECT ModRif.*, Nazioni.nazDesc FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) "
               "LEFT JOIN Nazioni ON ModRif.nazID = Nazioni.nazID "
-              "WHERE SezRif.saID = ? AND ModRif.tipoMod < 4 "
+              // Every module that is not RE or MG: a module of no known kind is read
+              // here too, and refused by its kind's check instead of being left out.
+              "WHERE SezRif.saID = ? AND IFNULL(ModRif.tipoMod, 0) NOT IN (4, 5) "
               // Sheets as their index gives them, then the modules in the order of
               // theirs: rows arrive sorted, nothing to sort.
               "ORDER BY SezRif.rifCod, SezRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.mrID"))))
@@ -141,14 +210,15 @@ bool expClass::prepara(QString *errore)
     // The RE and MG modules name the columns their lines use: a season holds hundreds of
     // thousands of them, and every column read costs.
     if (!(qBC_ = prep(QStringLiteral(
-              "SELECT ModRif.mrID, ModRif.RifID, ModRif.Privati, ModRif.prvIstat, ModRif.comIstat, ModRif.qtaMod, ModRif.umiMod "
+              "SELECT ModRif.mrID, ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.prvIstat, ModRif.comIstat, "
+              "ModRif.qtaMod, ModRif.umiMod "
               "FROM ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID "
               "WHERE SezRif.saID = ? AND ModRif.tipoMod = 5 ORDER BY ModRif.RifID, ModRif.mrID"))))
         return false;
     if (!(qMG_ = prep(QStringLiteral(
-              "SELECT ModRif.mrID, ModRif.RifID, ModRif.Privati, ModRif.qtaMod, ModRif.umiMod, ModRif.qtaDep, ModRif.qtaSmalt, "
-              "ModRif.umiSmalt, ModRif.qta191, ModRif.discDep, ModRif.disc191, "
-              "RecRif.Posizione, RecRif.Codice, RecRif.qta, RecRif.umi "
+              "SELECT ModRif.mrID, ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.qtaMod, ModRif.umiMod, ModRif.qtaDep, "
+              "ModRif.umiDep, ModRif.qtaSmalt, ModRif.umiSmalt, ModRif.qta191, ModRif.umi191, ModRif.discDep, ModRif.disc191, "
+              "RecRif.rrID, RecRif.Posizione, RecRif.Codice, RecRif.qta, RecRif.umi "
               "FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) LEFT JOIN RecRif ON ModRif.mrID = RecRif.mrID "
               "WHERE SezRif.saID = ? AND ModRif.tipoMod = 4 "
               "ORDER BY ModRif.RifID, ModRif.mrID, RecRif.Posizione, RecRif.Codice, RecRif.rrID"))))
@@ -160,6 +230,45 @@ bool expClass::prepara(QString *errore)
               "WHERE SezInt.saID = ? ORDER BY ModInt.IntID, ModInt.tipoMod, ModInt.miID"))))
         return false;
 
+    // The stored values every statement reads, checked against the list of what the
+    // file can hold; the reference lists they are checked against.
+    {
+        DbError e;
+        if (!rif_.carica(cn_, &e)) {
+            if (errore) *errore = e.message;
+            return false;
+        }
+    }
+    constexpr quint16 tuttiTranne45 = quint16(~((1u << 4) | (1u << 5)));
+    struct Impianto {
+        ControlloLettura &c;
+        Comando *ist;
+        const char *tabella;
+        const char *tipo;       // the column of the row's kind
+        qint64 fisso;           // or the one kind the statement reads
+        quint16 tipi;
+        const char *operazioni; // the operation rows joined to it (ModRif MG)
+    };
+    for (const Impianto &i : {Impianto{cAna_, qAna_, "SezAnag", nullptr, 0, 0xFFFF, nullptr},
+                              Impianto{cAut_, qAut_, "SaAut", nullptr, 0, 0xFFFF, nullptr},
+                              Impianto{cRic_, qRic_, "SezRic", nullptr, 0, 0xFFFF, nullptr},
+                              Impianto{cRif_, qRif_, "SezRif", nullptr, 0, 0xFFFF, nullptr},
+                              Impianto{cBB_, qBB_, "ModRif", "tipoMod", 0, tuttiTranne45, nullptr},
+                              Impianto{cBC_, qBC_, "ModRif", nullptr, 5, 1u << 5, nullptr},
+                              Impianto{cMG_, qMG_, "ModRif", nullptr, 4, 1u << 4, "RecRif"},
+                              Impianto{cInt_, qInt_, "SezInt", nullptr, 0, 0xFFFF, nullptr},
+                              Impianto{cDB_, qDB_, "ModInt", "tipoMod", 0, 0xFFFF, nullptr}}) {
+        i.c.righe.aggiungi(*i.ist, i.tabella, "", nullptr, i.tipi);
+        if (i.tipo) i.c.colonnaTipo = i.ist->colonna(i.tipo);
+        i.c.tipo = i.fisso;
+        if (i.operazioni) {
+            i.c.righe.aggiungi(*i.ist, i.operazioni, "", "rrID", i.tipi);
+            i.c.ripetuto = 0;
+            i.c.colonnaPadre = i.ist->colonna("mrID");
+        }
+        if (!i.c.completo(errore)) return false;
+    }
+
     for (auto it = fabbriche().constBegin(); it != fabbriche().constEnd(); ++it) {
         auto s = it.value()();
         if (!s) continue;
@@ -169,7 +278,43 @@ bool expClass::prepara(QString *errore)
     return true;
 }
 
-void expClass::leggi(Comando &ist, Tabella &t, qint64 saID) { t.carica(ist, {Value(saID)}); }
+void expClass::leggi(Comando &ist, Tabella &t, qint64 saID, const ControlloLettura &controllo)
+{
+    Scartato scartato;
+    t.carica(ist, {Value(saID)}, controllo, rif_, &scartato);
+    rifiuta(scartato);
+}
+
+void expClass::rifiuta(const Scartato &s) const
+{
+    if (!s.colonna) return;
+    const tracciato::Colonna &c = *s.colonna;
+    ValoreNonScrivibile v;
+    QString campo;
+    if (c.record >= 0 && c.campo > 0) {
+        const tracciato::Campo &f = tracciato::campi(c.record).at(c.campo - 1);
+        campo = QStringLiteral(", campo n. %1 (posizione %2)").arg(f.numero).arg(f.posizione);
+    }
+    const QString valore = s.difetto.testo ? QLatin1Char('"') + s.difetto.valore + QLatin1Char('"') : s.difetto.valore;
+    v.dove = QStringLiteral("dichiarazione n. %1 (%2), record %3%4, \"%5\": il valore %6")
+                 .arg(saID_)
+                 .arg(codFisc_, QString::fromLatin1(c.record >= 0 ? tracciato::nomeRecord(c.record) : "?"), campo,
+                      verifica::etichettaColonna(c, s.tipo), valore);
+    v.campo = s.difetto.motivo;
+    v.messaggio = msgValoriNonScrivibili({v});
+    throw v;
+}
+
+void expClass::rifiutaDichiarazione(int tipo, const QString &cosa, const QString &motivo) const
+{
+    ValoreNonScrivibile v;
+    v.dove = QStringLiteral("dichiarazione n. %1 (%2), record %3, %4")
+                 .arg(saID_)
+                 .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)), cosa);
+    v.campo = motivo;
+    v.messaggio = msgValoriNonScrivibili({v});
+    throw v;
+}
 
 // ---- Lines ------------------------------------------------------------------------------------
 
@@ -201,10 +346,10 @@ ValoreNonScrivibile valoreNonScrivibile(qint64 saID, const QString &codFisc, int
 {
     ValoreNonScrivibile v;
     const bool codice = !r.codiceFuori.isNull();
-    v.campo = codice ? QStringLiteral("il campo ha %1 caratteri e un codice non può essere accorciato").arg(r.cifreFuori)
-              : r.decimaliFuori == 3 ? QStringLiteral("una quantità del file ha al massimo %1 cifre intere, senza segno").arg(r.cifreFuori)
-              : r.cifreFuori == 1    ? QStringLiteral("il campo ha una cifra, senza segno")
-                                     : QStringLiteral("il campo ha %1 cifre, senza segno").arg(r.cifreFuori);
+    v.campo = codice ? QStringLiteral("il campo vi ha %1 caratteri e un codice non può essere accorciato").arg(r.cifreFuori)
+              : r.decimaliFuori == 3 ? QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(r.cifreFuori)
+              : r.cifreFuori == 1    ? QStringLiteral("il campo vi ha una cifra e nessun segno")
+                                     : QStringLiteral("il campo vi ha %1 cifre e nessun segno").arg(r.cifreFuori);
     const QString valore = codice ? QStringLiteral("\"") + r.codiceFuori + QLatin1Char('"') : itfmt::fixed(r.valoreFuori, r.decimaliFuori);
     v.dove = QStringLiteral("dichiarazione n. %1 (%2), record %3, campo n. %4 (posizione %5): il valore %6")
                  .arg(saID)
@@ -340,7 +485,8 @@ void expClass::materiali(const Rec &riga, const QByteArray &sezione, const std::
 void expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
 {
     Tabella &ana = tAna_;
-    leggi(*qAna_, ana, saID);
+    Scartato scartato;
+    ana.carica(*qAna_, {Value(saID)}, cAna_, rif_, &scartato);
     contaSezioni.fill(0);
     if (ana.righe() == 0) return;
     QList<QByteArray> proprie;
@@ -349,6 +495,7 @@ void expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray
     saID_ = saID;
     const Rec a{&ana, 0};
     codFisc_ = a["codFisc"].toString();
+    rifiuta(scartato);
     prefisso_ = ';' + QByteArray::number(anno_).rightJustified(4, '0') + ';' +
                 codificaTesto(a["codFisc"], 16, nullptr) + ';' + idEsportazione(saID, ora) + ';';
     // The fiscal code of the prefix is a code: never cut.
@@ -436,7 +583,7 @@ void expClass::scriviAB(int indice)
 void expClass::esportaSaAut(qint64 saID)
 {
     Tabella &t = tSA_;
-    leggi(*qAut_, t, saID);
+    leggi(*qAut_, t, saID, cAut_);
     for (int i = 0; i < t.righe(); ++i) {
         const Rec s{&t, i};
         ++contaSezioni[8];
@@ -477,7 +624,7 @@ void expClass::esportaSaAut(qint64 saID)
 void expClass::esportaSezRic(qint64 saID)
 {
     Tabella &t = tSA_;
-    leggi(*qRic_, t, saID);
+    leggi(*qRic_, t, saID, cRic_);
     for (int i = 0; i < t.righe(); ++i) {
         const Rec s{&t, i};
         ++contaSezioni[9];
@@ -499,10 +646,10 @@ void expClass::esportaSezRif(qint64 saID)
 {
     // The tables live as long as the run: their room is made once, not per declaration.
     Tabella &fogli = tRif_, &bb = tBB_, &bc = tBC_, &mg = tMG_;
-    leggi(*qRif_, fogli, saID);
-    leggi(*qBB_, bb, saID);
-    leggi(*qBC_, bc, saID);
-    leggi(*qMG_, mg, saID);
+    leggi(*qRif_, fogli, saID, cRif_);
+    leggi(*qBB_, bb, saID, cBB_);
+    leggi(*qBC_, bc, saID, cBC_);
+    leggi(*qMG_, mg, saID, cMG_);
     // Module rows grouped by sheet (each query is ordered by sheet first).
     auto gruppi = [](const Tabella &t) {
         QHash<qint64, QPair<int, int>> g;
@@ -586,6 +733,10 @@ void expClass::esportaSezRif(qint64 saID)
                 const Rec o{&mg, i};
                 g.operazione(o["Posizione"], o["Codice"], o["qta"], o["umi"]);
             }
+            if (!g.ripetuta().isEmpty())
+                rifiutaDichiarazione(BE, QStringLiteral("scheda RIF n. %1 (%2), modulo MG n. %3").arg(numero).arg(rifCod.toString()).arg(numeroMG),
+                                     QStringLiteral("l'operazione %1 vi è indicata più volte e il file la riporta una volta sola")
+                                         .arg(g.ripetuta()));
             if (!g.haQuantita()) continue;
             auto inizioMG = [&](int tipo) {
                 Riga r = chiave(tipo);
@@ -637,8 +788,8 @@ void expClass::esportaSezRif(qint64 saID)
 void expClass::esportaSezInt(qint64 saID)
 {
     Tabella &fogli = tInt_, &mod = tDB_;
-    leggi(*qInt_, fogli, saID);
-    leggi(*qDB_, mod, saID);
+    leggi(*qInt_, fogli, saID, cInt_);
+    leggi(*qDB_, mod, saID, cDB_);
     QHash<qint64, QPair<int, int>> gruppi;
     const int c = mod.colonna("IntID");
     for (int i = 0; i < mod.righe(); ++i) {

@@ -39,6 +39,7 @@
 #include "comando.h"
 #include "expFormato.h"
 #include "sqldb.h"
+#include "tracciato.h"
 
 namespace esporta {
 
@@ -70,10 +71,37 @@ private:
     std::vector<std::unique_ptr<Comando>> lista_;
 };
 
+// How the rows a statement reads are checked against the stored values the export
+// writes (tracciato::colonne()), set up once per run: the groups of columns it returns
+// (a table, the operation rows of a left join), where each row's kind comes from, and a
+// group that the rows of one parent repeat (a module over its operation rows: checked
+// once per module).
+struct ControlloLettura {
+    tracciato::ControlloRighe righe;
+    int colonnaTipo = -1;   // the row's kind: a column of the statement
+    qint64 tipo = 0;        // or one kind for every row (the statement selects it)
+    int ripetuto = -1;
+    int colonnaPadre = -1;
+    // True when the statement returns every column of the list its groups name; else
+    // false with them in *errore (a fault of the writer's own statement).
+    bool completo(QString *errore) const;
+};
+
+// The first stored value of a declaration that its field cannot hold exactly.
+struct Scartato {
+    const tracciato::Colonna *colonna = nullptr;
+    tracciato::Difetto difetto;
+    qint64 tipo = 0;
+};
+
 // The rows of one execution of a statement, kept for the declaration being written.
 class Tabella {
 public:
     void carica(Comando &ist, const Params &valori);   // throws Rifiuto
+    // The same, checking every row with `controllo`: the first value refused lands in
+    // *scartato (its colonna stays nullptr when every value is written exactly).
+    void carica(Comando &ist, const Params &valori, const ControlloLettura &controllo, const tracciato::Riferimenti &rif,
+                Scartato *scartato);
     int colonna(const char *nome) const { return ist_ ? ist_->colonna(nome) : -1; }   // -1 when missing
     int righe() const { return righe_; }
     // A Null value for a row or column out of range.
@@ -154,6 +182,14 @@ public:
     std::array<int, 10> contaSezioni{};
     // The fixed-length check of a finished line (throws Rifiuto).
     void controlla(int tipo, const QByteArray &riga) const;
+    // The reference lists the stored values are checked against (read by prepara).
+    const tracciato::Riferimenti &riferimenti() const { return rif_; }
+    // Refuses the declaration for a stored value its field cannot hold (throws
+    // ValoreNonScrivibile); nothing when *scartato holds none.
+    void rifiuta(const Scartato &scartato) const;
+    // The same for a fault of a whole module or sheet (an operation named twice, a
+    // second packaging sheet): `dove` names the record, `motivo` says why.
+    [[noreturn]] void rifiutaDichiarazione(int tipo, const QString &cosa, const QString &motivo) const;
 
 private:
     [[noreturn]] void rifiutaValore(int tipo, const Riga &r) const;
@@ -163,9 +199,11 @@ private:
     void esportaSezRic(qint64 saID);
     void esportaSezRif(qint64 saID);
     void esportaSezInt(qint64 saID);
-    void leggi(Comando &ist, Tabella &t, qint64 saID);
+    void leggi(Comando &ist, Tabella &t, qint64 saID, const ControlloLettura &controllo);
 
     Connection &cn_;
+    tracciato::Riferimenti rif_;
+    ControlloLettura cAna_, cAut_, cRic_, cRif_, cBB_, cBC_, cMG_, cInt_, cDB_;
     int anno_;
     ComuniRinnovati rinnovati_;
     Comandi istruzioni_;

@@ -326,6 +326,8 @@ void Gestione::azzera(const Value &qtaMod, const Value &umiMod, const Value &qta
 {
     for (auto &r : qta_) r.fill(Currency());
     for (auto &r : umi_) r.fill(Value(0));
+    for (auto &r : preso_) r.fill(false);
+    ripetuta_.clear();
     qta_[0][0] = comeQuantita(qtaMod);
     umi_[0][0] = umiMod;
     qta_[1][0] = comeQuantita(qtaDep);
@@ -353,6 +355,11 @@ bool Gestione::operazione(const Value &posizione, const Value &codice, const Val
             if (cod == QLatin1String(ElencoD[size_t(i)])) { slot = i; break; }
     }
     if (slot < 0) return false;
+    if (preso_[size_t(riga)][size_t(slot)]) {
+        if (ripetuta_.isEmpty()) ripetuta_ = cod;
+        return false;
+    }
+    preso_[size_t(riga)][size_t(slot)] = true;
     const Currency q = comeQuantita(qta);
     qta_[size_t(riga)][size_t(slot)] = q;
     umi_[size_t(riga)][size_t(slot)] = umi;
@@ -388,6 +395,8 @@ void Destinazione::azzera()
 {
     for (auto &r : qta_) r.fill(Currency());
     for (auto &r : umi_) r.fill(Value(0));
+    for (auto &r : preso_) r.fill(false);
+    ripetuta_.clear();
 }
 
 bool Destinazione::operazione(const Value &codice, const Value &qta, const Value &umi)
@@ -403,6 +412,11 @@ bool Destinazione::operazione(const Value &codice, const Value &qta, const Value
     if (lettera == QLatin1Char('R') && n >= 1 && n <= 13) riga = 0;
     else if (lettera == QLatin1Char('D') && n >= 1 && n <= 15) riga = 1;
     else return false;
+    if (preso_[size_t(riga)][size_t(n)]) {
+        if (ripetuta_.isEmpty()) ripetuta_ = cod;
+        return false;
+    }
+    preso_[size_t(riga)][size_t(n)] = true;
     qta_[size_t(riga)][size_t(n)] = comeQuantita(qta);
     umi_[size_t(riga)][size_t(n)] = umi;
     return true;

@@ -149,6 +149,9 @@ public:
     // ignored (no slot, no total). True when it was taken.
     bool operazione(const Value &posizione, const Value &codice, const Value &qta, const Value &umi);
     bool haQuantita() const;                 // the three totals add up to more than 0
+    // The first operation that two rows of the module name ("" when none): the file has
+    // one slot for it, so the module cannot be written.
+    const QString &ripetuta() const { return ripetuta_; }
     Currency totale(int riga) const { return tot_[size_t(riga)]; }
     // Disposal block (184 characters): kind 1 landfill, 2 art. 191.
     void smaltimento(Riga &r, int tipo, const Value &classe) const;
@@ -158,6 +161,8 @@ private:
     std::array<std::array<Currency, 15>, 3> qta_{};
     std::array<std::array<Value, 15>, 3> umi_{};
     std::array<Currency, 3> tot_{};
+    std::array<std::array<bool, 15>, 3> preso_{};
+    QString ripetuta_;
     Currency giacSmalt_;
     Value umiGiacSmalt_;
 };
@@ -171,9 +176,13 @@ public:
     // Operations block (236 characters), emptying what it writes; true when a
     // continuation line is needed (a slot held both an R and a D quantity).
     bool scrivi(Riga &r);
+    // The first operation two rows of the module name ("" when none).
+    const QString &ripetuta() const { return ripetuta_; }
 private:
     std::array<std::array<Currency, 16>, 2> qta_{};
     std::array<std::array<Value, 16>, 2> umi_{};
+    std::array<std::array<bool, 16>, 2> preso_{};
+    QString ripetuta_;
 };
 
 } // namespace esporta

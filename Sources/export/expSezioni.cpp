@@ -103,24 +103,44 @@ bool SezioneUnita::prepara(Connection &cn, QString *errore)
     qFogli_ = nuovoComando(cn, QStringLiteral("SELECT * FROM %1 WHERE saID = ? ORDER BY %2").arg(S, QLatin1String(d_.ordineSezioni)),
                       errore);
     if (!qFogli_) return false;
+    // A row's kind is its sheet's (a RAEE row writes its position on TRA sheets only).
+    const QString tipoFoglio = d_.colonnaTipo ? QStringLiteral(", %1.%2 AS tipoFoglio").arg(S, QLatin1String(d_.colonnaTipo)) : QString();
     qRighe_ = nuovoComando(cn,
-                      QStringLiteral("SELECT %1.* FROM %1 INNER JOIN %2 ON %1.%3 = %2.%3 WHERE %2.saID = ? "
+                      QStringLiteral("SELECT %1.*%5 FROM %1 INNER JOIN %2 ON %1.%3 = %2.%3 WHERE %2.saID = ? "
                                      "ORDER BY %1.%3, %1.rifCod COLLATE BINARY, %1.Posizione, %1.%4")
-                          .arg(R, S, sid, QLatin1String(d_.idRiga)),
+                          .arg(R, S, sid, QLatin1String(d_.idRiga), tipoFoglio),
                       errore);
     if (!qRighe_) return false;
     QString gruppo = QLatin1String(d_.ordineGruppo);
     if (!gruppo.isEmpty()) gruppo += QLatin1String(", ");
     qModuli_ = nuovoComando(cn,
-                       QStringLiteral("SELECT %1.*, Nazioni.nazDesc, %2.Posizione AS opPosizione, %2.Codice AS opCodice, "
-                                      "%2.qta AS opQta, %2.umi AS opUmi "
+                       QStringLiteral("SELECT %1.*, Nazioni.nazDesc, %2.%7 AS opChiave, %2.Posizione AS opPosizione, "
+                                      "%2.Codice AS opCodice, %2.qta AS opQta, %2.umi AS opUmi "
                                       "FROM ((%1 INNER JOIN %3 ON %1.%4 = %3.%4) LEFT JOIN Nazioni ON %1.nazID = Nazioni.nazID) "
                                       "LEFT JOIN %2 ON %1.%5 = %2.%5 WHERE %3.saID = ? "
                                       "ORDER BY %1.%4, %1.rifCod COLLATE BINARY, %1.tipoMod, %6%1.%5, %2.%7")
                            .arg(M, O, S, sid, mid, gruppo, QLatin1String(d_.idOperazione)),
                        errore);
     if (!qModuli_) return false;
+    // The stored values each statement reads, checked against the list of the file.
+    cFogli_.righe.aggiungi(*qFogli_, d_.tabSezione);
+    if (d_.colonnaTipo) cFogli_.colonnaTipo = qFogli_->colonna(d_.colonnaTipo);
+    cRighe_.righe.aggiungi(*qRighe_, d_.tabRighe);
+    if (d_.colonnaTipo) cRighe_.colonnaTipo = qRighe_->colonna("tipoFoglio");
+    cModuli_.righe.aggiungi(*qModuli_, d_.tabModuli);
+    cModuli_.righe.aggiungi(*qModuli_, d_.tabOperazioni, "op", "opChiave");
+    cModuli_.colonnaTipo = qModuli_->colonna("tipoMod");
+    cModuli_.ripetuto = 0;
+    cModuli_.colonnaPadre = qModuli_->colonna(d_.idModulo);
+    for (const ControlloLettura *c : {&cFogli_, &cRighe_, &cModuli_})
+        if (!c->completo(errore)) return false;
     return preparaFamiglia(cn, errore);
+}
+
+void SezioneUnita::rifiutaRipetuta(int tipo, const Value &codice, int numero, const QString &modulo, const QString &operazione) const
+{
+    w_->rifiutaDichiarazione(tipo, QStringLiteral("codice rifiuto %1, modulo %2 n. %3").arg(codice.toString(), modulo).arg(numero),
+                             QStringLiteral("l'operazione %1 vi è indicata più volte e il file la riporta una volta sola").arg(operazione));
 }
 
 Riga SezioneUnita::inizio(int tipo) const
@@ -134,9 +154,15 @@ void SezioneUnita::scrivi(expClass &w, qint64 saID)
 {
     w_ = &w;
     Tabella &fogli = fogliTab_;
-    fogli.carica(*qFogli_, {Value(saID)});
-    righeTab_.carica(*qRighe_, {Value(saID)});
-    moduliTab_.carica(*qModuli_, {Value(saID)});
+    Scartato scartato;
+    fogli.carica(*qFogli_, {Value(saID)}, cFogli_, w.riferimenti(), &scartato);
+    righeTab_.carica(*qRighe_, {Value(saID)}, cRighe_, w.riferimenti(), &scartato);
+    moduliTab_.carica(*qModuli_, {Value(saID)}, cModuli_, w.riferimenti(), &scartato);
+    w.rifiuta(scartato);
+    // One packaging sheet per declaration: a second would be left out of the file.
+    if (d_.unFoglio && fogli.righe() > 1)
+        w.rifiutaDichiarazione(d_.tipoFoglio, QStringLiteral("scheda IMB"),
+                               QStringLiteral("la dichiarazione ha %1 schede IMB e il file ne riporta una sola").arg(fogli.righe()));
     const auto gRighe = perFoglio(righeTab_, d_.idSezione);
     const auto gModuli = perFoglio(moduliTab_, d_.idSezione);
     const int cCodR = righeTab_.colonna("rifCod"), cPos = righeTab_.colonna("Posizione");
@@ -302,6 +328,7 @@ void SezioneUnita::scriviModulo(const Modulo &m)
             const Rec o{&moduliTab_, i};
             dest.operazione(o["opCodice"], o["opQta"], o["opUmi"]);
         }
+        if (!dest.ripetuta().isEmpty()) rifiutaRipetuta(d_.tipoDR, rifCod, numero, QStringLiteral("DR"), dest.ripetuta());
         // A slot with both an R and a D quantity needs one continuation line.
         bool ancora = true;
         for (int giro = 0; ancora && giro < 2; ++giro) {
@@ -321,6 +348,7 @@ void SezioneUnita::scriviModulo(const Modulo &m)
             const Rec o{&moduliTab_, i};
             g.operazione(o["opPosizione"], o["opCodice"], o["opQta"], o["opUmi"]);
         }
+        if (!g.ripetuta().isEmpty()) rifiutaRipetuta(d_.tipoRec, rifCod, conta_[3] + 1, QStringLiteral("MG"), g.ripetuta());
         if (!g.haQuantita()) break;   // no line and no number
         const int numero = ++conta_[3];
         auto testa = [&](int tipo) {
@@ -360,7 +388,7 @@ class SezioneImballaggi : public SezioneUnita {
 public:
     SezioneImballaggi()
         : SezioneUnita({"SezImb", "siID", "siID", "RecImb", "riID", "ModImb", "mbID", "IFNULL(ModImb.mbFlag, 0)", "RecModImb",
-                        "rmiID", true, true, IA, IB, IC, ID, IE, IF, 1})
+                        "rmiID", true, true, IA, IB, IC, ID, IE, IF, 1, nullptr})
     {}
 
 protected:
@@ -419,7 +447,7 @@ class SezioneRaee : public SezioneUnita {
 public:
     SezioneRaee()
         : SezioneUnita({"SezRaee", "srID", "srTipo, srRAEE, srID", "RecRaee", "rsrID", "ModRaee", "msrID", "", "RecModRaee",
-                        "rmrID", false, false, RA, RB, RC, RD, RE, RF, 0})
+                        "rmrID", false, false, RA, RB, RC, RD, RE, RF, 0, "srTipo"})
     {}
 
 protected:
@@ -499,7 +527,7 @@ class SezioneVeicoli : public SezioneUnita {
 public:
     SezioneVeicoli()
         : SezioneUnita({"SezVfu", "vfuID", "vfuTipo, vfuID", "RecVfu", "rvID", "ModVfu", "mvID", "", "RecModVfu", "rmvID",
-                        false, false, VC, VD, VE, VF, VG, VH, 0})
+                        false, false, VC, VD, VE, VF, VG, VH, 0, "vfuTipo"})
     {}
 
 protected:

@@ -73,6 +73,7 @@ public:
         bool perPosizione;                   // the packaging merge by positions and origin groups
         int tipoFoglio, tipoRiga, tipoRT, tipoDR, tipoSmalt, tipoRec;
         int varianteDR;                      // counterpart block of the DR line
+        const char *colonnaTipo;             // the sheet's kind column (vfuTipo, srTipo), nullptr for none
     };
 
     explicit SezioneUnita(const Descrittore &d) : d_(d) {}
@@ -123,10 +124,13 @@ private:
     void scriviModuli(bool tutti, qint64 gruppo, qint64 tipo);
     void scriviModulo(const Modulo &m);
     Riga inizio(int tipo) const;
+    [[noreturn]] void rifiutaRipetuta(int tipo, const Value &codice, int numero, const QString &modulo,
+                                      const QString &operazione) const;
 
     Descrittore d_;
     Comandi istruzioni_;
     Comando *qFogli_ = nullptr, *qRighe_ = nullptr, *qModuli_ = nullptr;
+    ControlloLettura cFogli_, cRighe_, cModuli_;
 
     // The declaration and sheet being written.
     expClass *w_ = nullptr;

@@ -29,90 +29,16 @@ qint64 intero(const Comando &i, int c)
 }
 ::Currency comeMemorizzata(const Comando &i, int c) { return nullToCur(i.valore(c)); }
 
-// The value as stored, or in kg, setting `fuori` when the value as stored does not fit
-// its field of the declaration file: the row is then looked at again (Fuori), which
-// names it.
-::Currency comeMemorizzata(const Comando &i, int c, bool &fuori)
-{
-    const ::Currency v = nullToCur(i.valore(c));
-    if (!tracciato::quantitaScrivibile(v)) fuori = true;
-    return v;
-}
-::Currency kg(const Comando &i, int q, int u, bool &fuori)
-{
-    const Value v = i.valore(q);
-    if (!tracciato::quantitaScrivibile(nullToCur(v))) fuori = true;
-    return qtaKg(v, i.valore(u));
-}
+// The value in kg.
+::Currency kg(const Comando &i, int q, int u) { return qtaKg(i.valore(q), i.valore(u)); }
 
-// The values of the current row that their fields of the declaration file cannot
-// hold, each named by the label of its field; `dove` (the report's title of the sheet
-// or module) is given once a value is found, so rows that fit cost no title.
-class Fuori {
-public:
-    Fuori(const Comando &i, Campi campi, qint64 tipo = 0) : i_(i), campi_(campi), tipo_(tipo) {}
-    // Each quantity among `colonne`.
-    Fuori &quantita(std::initializer_list<int> colonne)
-    {
-        for (const int c : colonne) {
-            if (c < 0) continue;
-            const ::Currency v = nullToCur(i_.valore(c));
-            if (!tracciato::quantitaScrivibile(v)) trovati_ << ValoreFuoriMisura{{}, nome(c), v, tracciato::CifreQuantita, true, {}};
-        }
-        return *this;
-    }
-    // A whole number of `cifre` digits (its absolute value when `assoluto`).
-    Fuori &numero(int c, int cifre, bool assoluto = false)
-    {
-        if (c < 0) return *this;
-        ::Currency v = nullToCur(i_.valore(c));
-        if (assoluto && v < ::Currency()) v = ::Currency() - v;
-        if (!tracciato::numeroScrivibile(v, cifre)) trovati_ << ValoreFuoriMisura{{}, nome(c), v, cifre, false, {}};
-        return *this;
-    }
-    // A place: province and municipality, three digits each.
-    Fuori &luogo(int prv, int com) { return numero(prv, tracciato::CifreLuogo).numero(com, tracciato::CifreLuogo); }
-    // A code of `larghezza` characters at most.
-    Fuori &codice(int c, int larghezza)
-    {
-        if (c < 0) return *this;
-        const Value v = i_.valore(c);
-        if (v.isNull()) return *this;
-        const QString t = v.toString();
-        if (!tracciato::codiceScrivibile(t, larghezza)) trovati_ << ValoreFuoriMisura{{}, nome(c), {}, larghezza, false, t};
-        return *this;
-    }
-    // The counterpart block of a module: its place and codes.
-    Fuori &soggetto(int prv, int com, int codFisc, int regCE, int nazDesc)
-    {
-        return luogo(prv, com)
-            .codice(codFisc, tracciato::LarghezzaCodiceFiscale)
-            .codice(regCE, tracciato::LarghezzaRegCE)
-            .codice(nazDesc, tracciato::LarghezzaNazione);
-    }
-    bool trovati() const { return !trovati_.isEmpty(); }
-    // Hands what was found to `out` under the title `dove()`.
-    template <class Titolo>
-    void nota(Titolo dove, QList<ValoreFuoriMisura> &out)
-    {
-        if (trovati_.isEmpty()) return;
-        const QString t = dove();
-        for (ValoreFuoriMisura &v : trovati_) v.dove = t;
-        out << trovati_;
-        trovati_.clear();
-    }
-    void nota(const QString &dove, QList<ValoreFuoriMisura> &out)
-    {
-        nota([&] { return dove; }, out);
-    }
-
-private:
-    QString nome(int c) const { return etichettaCampo(campi_, tipo_, i_.etichetta(c)); }
-    const Comando &i_;
-    Campi campi_;
-    qint64 tipo_;
-    QList<ValoreFuoriMisura> trovati_;
-};
+// The columns the export writes of a table, added to a statement's own: "a, b" becomes
+// "a, b, T.x, T.y, ..." before its FROM.
+QString conColonne(const QString &sql, const char *tabella)
+{
+    const qsizetype da = sql.indexOf(QLatin1String(" FROM "));
+    return sql.left(da) + QStringLiteral(", ") + tracciato::elencoColonne(tabella) + sql.mid(da);
+}
 
 // A module's number as the report's titles give it: 1 + the modules before it in
 // `moduli` (id order) that `stesso` counts with it (its kind, and its code where the
@@ -165,6 +91,25 @@ QString dataAMG(const Value &v)
     return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : s;
 }
 
+// An operation that two rows of one module name: the file has one slot for it, so
+// the export cannot write the module. `viste` holds the slots of the module so far.
+// A DR module's slots are its codes; an MG module's, its rows (Posizione) and codes.
+template <class Titolo>
+void operazioneRipetuta(QSet<QString> &viste, const RigaOperazione &op, bool perCodice, Titolo dove, QList<ValoreFuoriMisura> &out)
+{
+    const QString slot = perCodice ? op.codice : op.posizione.toString() + QLatin1Char('|') + op.codice;
+    if (!viste.contains(slot)) {
+        viste.insert(slot);
+        return;
+    }
+    tracciato::Difetto d;
+    d.valore = op.codice;
+    d.testo = true;
+    d.motivo = QStringLiteral("l'operazione vi è indicata più volte e il file la riporta una volta sola");
+    static const tracciato::Colonna nessuna;
+    out << ValoreFuoriMisura{dove(nessuna), etichettaCampo(Campi::Operazione, 0, QStringLiteral("Codice")), d, tracciato::Forma::Codice};
+}
+
 } // namespace
 
 // ---- CaricatoreVerifica ----------------------------------------------------------
@@ -198,6 +143,36 @@ bool CaricatoreVerifica::fallita(const Comando &i)
     if (!i.errore().isError()) return false;
     err_ = i.errore();
     return true;
+}
+
+bool CaricatoreVerifica::riferimenti()
+{
+    if (rif_.caricati) return true;
+    if (!rif_.carica(cn_, &err_)) return false;
+    esecuzioniExtra_ += 3;   // the catalogue, the countries, the treatment list
+    return true;
+}
+
+bool CaricatoreVerifica::preparaControllo(tracciato::ControlloRighe &c, const Comando &i, const char *tabella, quint16 tipi)
+{
+    c = tracciato::ControlloRighe();
+    c.aggiungi(i, tabella, "", nullptr, tipi);
+    const QStringList m = c.mancanti();
+    if (m.isEmpty()) return true;
+    err_ = {SQLITE_ERROR, QStringLiteral("la lettura della verifica non riporta le colonne ") + m.join(QStringLiteral(", "))};
+    return false;
+}
+
+template <class Titolo>
+void CaricatoreVerifica::controlla(const Comando &i, const tracciato::ControlloRighe &c, qint64 tipo, Titolo dove,
+                                   QList<ValoreFuoriMisura> &out) const
+{
+    QString titolo;
+    c.controllaTutti([&](int k) { return i.valore(k); }, tipo, rif_,
+                     [&](const tracciato::Colonna &col, const tracciato::Difetto &d) {
+                         if (titolo.isEmpty()) titolo = dove(col);
+                         out << ValoreFuoriMisura{titolo, etichettaColonna(col, tipo), d, col.forma};
+                     });
 }
 
 namespace {
@@ -247,22 +222,7 @@ void leggiTestata(Comando &sel, const Colonne &c, Dichiarazione &d)
         for (int i = 0; i < 24; ++i) m[size_t(i)] = QByteArrayLiteral("msQta") + QByteArray::number(i + 1).rightJustified(2, '0');
         return m;
     }();
-    bool fuori = false;
-    for (int i = 0; i < 24; ++i) d.matQta[size_t(i)] = comeMemorizzata(sel, c(mat[size_t(i)].constData()), fuori);
-    Fuori(sel, Campi::SA1)
-        .codice(c("codFisc"), tracciato::LarghezzaCodiceFiscale)
-        .codice(c("attIstat"), tracciato::LarghezzaAttivita)
-        .numero(c("REA"), tracciato::CifreREA)
-        .numero(c("Addetti"), tracciato::CifreAddetti)
-        .luogo(c("prvIstat"), c("comIstat"))
-        .luogo(c("slPrvIstat"), c("slComIstat"))
-        .numero(c("Mesi"), tracciato::CifreMesi)
-        .nota(QStringLiteral("Scheda SA1"), d.fuoriMisura);
-    if (fuori) {
-        Fuori f(sel, Campi::MAT);
-        for (int i = 0; i < 24; ++i) f.quantita({c(mat[size_t(i)].constData())});
-        f.nota(QStringLiteral("Scheda MAT"), d.fuoriMisura);
-    }
+    for (int i = 0; i < 24; ++i) d.matQta[size_t(i)] = comeMemorizzata(sel, c(mat[size_t(i)].constData()));
 }
 } // namespace
 
@@ -287,9 +247,10 @@ bool CaricatoreVerifica::testata(qint64 saID, Dichiarazione &d, bool *trovata)
 {
     *trovata = false;
     err_ = {};
+    if (!riferimenti()) return false;
     if (!testata_) {
         testata_ = std::make_unique<Comando>();
-        if (!prepara(*testata_, sqlTestata(QStringLiteral("WHERE SezAnag.saID = ?")))) {
+        if (!prepara(*testata_, sqlTestata(QStringLiteral("WHERE SezAnag.saID = ?"))) || !preparaControllo(cTestata_, *testata_, "SezAnag")) {
             testata_.reset();
             return false;
         }
@@ -298,6 +259,10 @@ bool CaricatoreVerifica::testata(qint64 saID, Dichiarazione &d, bool *trovata)
     const Colonne c{*testata_};
     if (testata_->prossima()) {
         leggiTestata(*testata_, c, d);
+        // The values of AA and of the MAT sheet's MA line.
+        controlla(*testata_, cTestata_, 0, [](const tracciato::Colonna &col) {
+            return campiDi(col.tabella, col.colonna) == Campi::MAT ? QStringLiteral("Scheda MAT") : QStringLiteral("Scheda SA1");
+        }, d.fuoriMisura);
         *trovata = true;
         while (testata_->prossima()) {}
     }
@@ -342,21 +307,22 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
         sezRif_ = std::make_unique<Comando>();
         modRif_ = std::make_unique<Comando>();
         recRif_ = std::make_unique<Comando>();
-        if (!prepara(*sezRif_, QStringLiteral(
+        if (!prepara(*sezRif_, conColonne(QStringLiteral(
                 "SELECT RifID, rifCod, qtaProd, umiProd, qtaTerzi, umiTerzi, qtaFuori, umiFuori, qtaTras, umiTras, "
                 "qtaCons, umiCons, qtaGiacRec, umiGiacRec, qtaGiacSmalt, umiGiacSmalt, qtaRec, umiRec, qtaSmalt, umiSmalt "
-                "FROM SezRif WHERE (saID = ?) ORDER BY rifCod, RifID"))
-            || !prepara(*modRif_, QStringLiteral(
+                "FROM SezRif WHERE (saID = ?) ORDER BY rifCod, RifID"), "SezRif"))
+            || !prepara(*modRif_, conColonne(QStringLiteral(
                 "SELECT ModRif.mrID, ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.prvIstat, "
                 "ModRif.qtaMod, ModRif.umiMod, ModRif.qtaSmalt, ModRif.umiSmalt, ModRif.qtaDep, ModRif.umiDep, "
-                "ModRif.qta191, ModRif.umi191, ModRif.qtaInc, ModRif.umiInc, ModRif.qtaDisc, ModRif.umiDisc, "
-                "ModRif.comIstat, ModRif.codFisc, ModRif.regCE, Nazioni.nazDesc, ModRif.discDep, ModRif.disc191 "
-                "FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) LEFT JOIN Nazioni ON ModRif.nazID = Nazioni.nazID "
-                "WHERE (SezRif.saID = ?) ORDER BY ModRif.RifID, ModRif.mrID"))
-            || !prepara(*recRif_, QStringLiteral(
+                "ModRif.qta191, ModRif.umi191, ModRif.qtaInc, ModRif.umiInc, ModRif.qtaDisc, ModRif.umiDisc "
+                "FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) "
+                "WHERE (SezRif.saID = ?) ORDER BY ModRif.RifID, ModRif.mrID"), "ModRif"))
+            || !prepara(*recRif_, conColonne(QStringLiteral(
                 "SELECT RecRif.mrID, RecRif.Posizione, RecRif.Codice, RecRif.qta, RecRif.umi "
                 "FROM (RecRif INNER JOIN ModRif ON RecRif.mrID = ModRif.mrID) INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID "
-                "WHERE (SezRif.saID = ?) ORDER BY RecRif.mrID, RecRif.rrID"))) {
+                "WHERE (SezRif.saID = ?) ORDER BY RecRif.mrID, RecRif.rrID"), "RecRif"))
+            || !preparaControllo(cSezRif_, *sezRif_, "SezRif") || !preparaControllo(cModRif_, *modRif_, "ModRif")
+            || !preparaControllo(cRecRif_, *recRif_, "RecRif")) {
             sezRif_.reset();
             return false;
         }
@@ -374,12 +340,9 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
         static constexpr ::Currency SchedaRif::*quantita[] = {&SchedaRif::qtaProd,    &SchedaRif::qtaTerzi,     &SchedaRif::qtaFuori,
                                                               &SchedaRif::qtaTras,    &SchedaRif::qtaCons,      &SchedaRif::qtaGiacRec,
                                                               &SchedaRif::qtaGiacSmalt, &SchedaRif::qtaRec,     &SchedaRif::qtaSmalt};
-        bool fuori = false;
-        for (int k = 0; k < 9; ++k) r.*quantita[k] = kg(s, 2 + 2 * k, 3 + 2 * k, fuori);
-        Fuori f(s, Campi::RIF);
-        f.codice(1, tracciato::LarghezzaCodiceRifiuto);
-        if (fuori) f.quantita({2, 4, 6, 8, 10, 12, 14, 16, 18});
-        f.nota([&] { return titoloRif(r, int(d.rif.size()) + 1); }, d.fuoriMisura);
+        for (int k = 0; k < 9; ++k) r.*quantita[k] = kg(s, 2 + 2 * k, 3 + 2 * k);
+        const int progressivo = int(d.rif.size()) + 1;
+        controlla(s, cSezRif_, 0, [&](const tracciato::Colonna &) { return titoloRif(r, progressivo); }, d.fuoriMisura);
         schede.insert(r.rifID, int(d.rif.size()));
         d.rif << r;
     }
@@ -398,40 +361,39 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
         mr.prvIstat = m.valore(4);
         static constexpr ::Currency ModuloRif::*quantita[] = {&ModuloRif::qtaMod, &ModuloRif::qtaSmalt, &ModuloRif::qtaDep,
                                                               &ModuloRif::qta191, &ModuloRif::qtaInc,   &ModuloRif::qtaDisc};
-        bool fuori = false;
-        for (int k = 0; k < 6; ++k) mr.*quantita[k] = kg(m, 5 + 2 * k, 6 + 2 * k, fuori);
+        for (int k = 0; k < 6; ++k) mr.*quantita[k] = kg(m, 5 + 2 * k, 6 + 2 * k);
         QList<ModuloRif> &lista = d.rif[it.value()].moduli;
         moduli.insert(mr.mrID, {it.value(), int(lista.size())});
         lista << mr;
-        // What each kind writes besides its quantities: RT, DR and TE the counterpart,
-        // RE its place and activity, MG the plant type and the landfill classes.
-        Fuori f(m, Campi::ModuloRif, mr.tipoMod);
-        if (fuori) f.quantita({5, 7, 9, 11, 13, 15});
         const Value tipo = m.valore(2);
-        if (!tipo.isNull() && mr.tipoMod < 4) f.soggetto(4, 17, 18, 19, 20);
-        if (mr.tipoMod == 5) f.luogo(4, 17).numero(3, 1);
-        if (mr.tipoMod == 4) f.numero(3, 2).numero(21, 1).numero(22, 1);
-        f.nota([&] { return titoloModuloRif(d.rif[it.value()], it.value() + 1, int(lista.size()) - 1); }, d.fuoriMisura);
+        controlla(m, cModRif_, tipo.isNumeric() ? mr.tipoMod : 0, [&](const tracciato::Colonna &) {
+            return titoloModuloRif(d.rif[it.value()], it.value() + 1, int(lista.size()) - 1);
+        }, d.fuoriMisura);
     }
     if (fallita(m)) return false;
 
     Comando &r = *recRif_;
     if (!r.esegui(chiave)) return !fallita(r);
+    QSet<QString> viste;   // the operations of the module being read (mrID and slot)
+    qint64 moduloVisto = -1;
     while (r.prossima()) {
         const auto it = moduli.constFind(intero(r, 0));
         if (it == moduli.constEnd()) continue;
         RigaOperazione op;
         op.posizione = r.valore(1);
         op.codice = testo(r, 2);
-        bool fuori = false;
-        op.qta = kg(r, 3, 4, fuori);
+        op.qta = kg(r, 3, 4);
         op.grezza = comeMemorizzata(r, 3);
-        if (fuori)
-            Fuori(r, Campi::Operazione).quantita({3}).nota([&] {
-                return titoloModuloRif(d.rif[it.value().first], it.value().first + 1, it.value().second)
-                       + QStringLiteral(" operazione ") + op.codice;
-            }, d.fuoriMisura);
-        d.rif[it.value().first].moduli[it.value().second].righe << op;
+        ModuloRif &mr = d.rif[it.value().first].moduli[it.value().second];
+        auto titolo = [&](const tracciato::Colonna &) {
+            return titoloModuloRif(d.rif[it.value().first], it.value().first + 1, it.value().second) + QStringLiteral(" operazione ")
+                   + op.codice;
+        };
+        controlla(r, cRecRif_, mr.tipoMod, titolo, d.fuoriMisura);
+        if (moduloVisto != mr.mrID) viste.clear();
+        moduloVisto = mr.mrID;
+        operazioneRipetuta(viste, op, false, titolo, d.fuoriMisura);
+        mr.righe << op;
     }
     return !fallita(r);
 }
@@ -441,12 +403,13 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
     if (!sezInt_) {
         sezInt_ = std::make_unique<Comando>();
         modInt_ = std::make_unique<Comando>();
-        if (!prepara(*sezInt_, QStringLiteral("SELECT IntID, rifCod, intQta, intUmi FROM SezInt WHERE (saID = ?) ORDER BY rifCod, IntID"))
-            || !prepara(*modInt_, QStringLiteral(
-                "SELECT ModInt.IntID, ModInt.tipoMod, ModInt.qtaMod, ModInt.umiMod, ModInt.prvIstat, ModInt.comIstat, "
-                "ModInt.codFisc, Nazioni.nazDesc "
-                "FROM (ModInt INNER JOIN SezInt ON ModInt.IntID = SezInt.IntID) LEFT JOIN Nazioni ON ModInt.nazID = Nazioni.nazID "
-                "WHERE (SezInt.saID = ?) ORDER BY ModInt.IntID, ModInt.miID"))) {
+        if (!prepara(*sezInt_, conColonne(QStringLiteral("SELECT IntID, rifCod, intQta, intUmi FROM SezInt WHERE (saID = ?) ORDER BY rifCod, IntID"),
+                                          "SezInt"))
+            || !prepara(*modInt_, conColonne(QStringLiteral(
+                "SELECT ModInt.IntID, ModInt.tipoMod, ModInt.qtaMod, ModInt.umiMod "
+                "FROM (ModInt INNER JOIN SezInt ON ModInt.IntID = SezInt.IntID) "
+                "WHERE (SezInt.saID = ?) ORDER BY ModInt.IntID, ModInt.miID"), "ModInt"))
+            || !preparaControllo(cSezInt_, *sezInt_, "SezInt") || !preparaControllo(cModInt_, *modInt_, "ModInt")) {
             sezInt_.reset();
             return false;
         }
@@ -459,14 +422,10 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
         SchedaInt si;
         si.intID = intero(s, 0);
         si.rifCod = testo(s, 1);
-        bool fuori = false;
-        si.intQta = kg(s, 2, 3, fuori);
-        Fuori f(s, Campi::INT);
-        f.codice(1, tracciato::LarghezzaCodiceRifiuto);
-        if (fuori) f.quantita({2});
-        f.nota([&] {
-            return QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ")
-                   + QString::number(d.intermediazione.size() + 1);
+        si.intQta = kg(s, 2, 3);
+        const int progressivo = int(d.intermediazione.size()) + 1;
+        controlla(s, cSezInt_, 0, [&](const tracciato::Colonna &) {
+            return QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ") + QString::number(progressivo);
         }, d.fuoriMisura);
         schede.insert(si.intID, int(d.intermediazione.size()));
         d.intermediazione << si;
@@ -477,13 +436,10 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
     while (m.prossima()) {
         const auto it = schede.constFind(intero(m, 0));
         if (it == schede.constEnd()) continue;
-        bool fuori = false;
         SchedaInt &si = d.intermediazione[it.value()];
-        si.moduli << ModuloInt{intero(m, 1), kg(m, 2, 3, fuori)};
-        Fuori f(m, Campi::ModuloInt, si.moduli.last().tipoMod);
-        if (fuori) f.quantita({2});
-        f.luogo(4, 5).codice(6, tracciato::LarghezzaCodiceFiscale).codice(7, tracciato::LarghezzaNazione);
-        f.nota([&] {
+        si.moduli << ModuloInt{intero(m, 1), kg(m, 2, 3)};
+        const qint64 tipo = m.valore(1).isNumeric() ? si.moduli.last().tipoMod : 0;
+        controlla(m, cModInt_, tipo, [&](const tracciato::Colonna &) {
             const bool uo = si.moduli.last().tipoMod == 1;
             const int n = ordinale(si.moduli, int(si.moduli.size()) - 1, [&](const ModuloInt &x) { return (x.tipoMod == 1) == uo; });
             return QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ")
@@ -498,7 +454,8 @@ bool CaricatoreVerifica::caricaAut(Dichiarazione &d)
 {
     if (!saAut_) {
         saAut_ = std::make_unique<Comando>();
-        if (!prepara(*saAut_, QStringLiteral("SELECT * FROM SaAut WHERE (saID = ?) ORDER BY suID"))) {
+        if (!prepara(*saAut_, QStringLiteral("SELECT * FROM SaAut WHERE (saID = ?) ORDER BY suID"))
+            || !preparaControllo(cSaAut_, *saAut_, "SaAut")) {
             saAut_.reset();
             return false;
         }
@@ -527,17 +484,8 @@ bool CaricatoreVerifica::caricaAut(Dichiarazione &d)
             a.crClass[k] = intero(s, c(QStringLiteral("crClass%1").arg(k + 1).toLatin1().constData()));
         }
         d.aut << a;
-        // The numbers of its AU line.
         const QString titolo = QStringLiteral("Scheda SA-AUT n. ") + QString::number(d.aut.size());
-        static const struct { const char *colonna; int cifre; } numeri[] = {
-            {"suEnte", tracciato::CifreEnte}, {"suTipo", tracciato::CifreTipoAut},
-            {"incQta", tracciato::CifreQtaAut}, {"incRifP", tracciato::CifreQtaAut}, {"incRifNP", tracciato::CifreQtaAut},
-            {"conQta", tracciato::CifreQtaAut}, {"conRifP", tracciato::CifreQtaAut}, {"conRifNP", tracciato::CifreQtaAut},
-            {"crClass1", tracciato::CifreClasse}, {"crQta1", tracciato::CifreQtaAut}, {"crClass2", tracciato::CifreClasse},
-            {"crQta2", tracciato::CifreQtaAut}, {"crClass3", tracciato::CifreClasse}, {"crQta3", tracciato::CifreQtaAut}};
-        Fuori f(s, Campi::SaAut);
-        for (const auto &n : numeri) f.numero(c(n.colonna), n.cifre);
-        f.nota(titolo, d.fuoriMisura);
+        controlla(s, cSaAut_, 0, [&](const tracciato::Colonna &) { return titolo; }, d.fuoriMisura);
     }
     return !fallita(s);
 }
@@ -546,7 +494,8 @@ bool CaricatoreVerifica::caricaRic(Dichiarazione &d)
 {
     if (!sezRic_) {
         sezRic_ = std::make_unique<Comando>();
-        if (!prepara(*sezRic_, QStringLiteral("SELECT * FROM SezRic WHERE (saID = ?) ORDER BY scID"))) {
+        if (!prepara(*sezRic_, QStringLiteral("SELECT * FROM SezRic WHERE (saID = ?) ORDER BY scID"))
+            || !preparaControllo(cSezRic_, *sezRic_, "SezRic")) {
             sezRic_.reset();
             return false;
         }
@@ -562,20 +511,13 @@ bool CaricatoreVerifica::caricaRic(Dichiarazione &d)
         r.r9 = s.valore(c("scR9")).toBool();
         r.r12 = s.valore(c("scR12")).toBool();
         r.r13 = s.valore(c("scR13")).toBool();
-        bool fuori = false;
         for (int k = 1; k <= 5; ++k) {
-            r.totale += comeMemorizzata(s, c(QStringLiteral("scRuQta0%1").arg(k).toLatin1().constData()), fuori);
-            r.totale += comeMemorizzata(s, c(QStringLiteral("scRiQta0%1").arg(k).toLatin1().constData()), fuori);
+            r.totale += comeMemorizzata(s, c(QStringLiteral("scRuQta0%1").arg(k).toLatin1().constData()));
+            r.totale += comeMemorizzata(s, c(QStringLiteral("scRiQta0%1").arg(k).toLatin1().constData()));
         }
         d.ric << r;
         const QString titolo = QStringLiteral("Scheda SA-RIC Progr.: ") + QString::number(d.ric.size());
-        Fuori f(s, Campi::SaRic);
-        f.numero(c("scFraz"), tracciato::CifreFrazione);
-        if (fuori)
-            for (int k = 1; k <= 5; ++k)
-                f.quantita({c(QStringLiteral("scRuQta0%1").arg(k).toLatin1().constData()),
-                            c(QStringLiteral("scRiQta0%1").arg(k).toLatin1().constData())});
-        f.nota(titolo, d.fuoriMisura);
+        controlla(s, cSezRic_, 0, [&](const tracciato::Colonna &) { return titolo; }, d.fuoriMisura);
     }
     return !fallita(s);
 }
@@ -600,29 +542,31 @@ const TabelleSezione tabVfu{"SezVfu", "vfuID", "RecVfu", "rvID", "ModVfu", "mvID
 
 QString sqlRighe(const TabelleSezione &t)
 {
-    return QStringLiteral("SELECT %1.%2, %1.rifCod, %1.Posizione, %1.qta, %1.umi FROM %1 INNER JOIN %3 ON %1.%2 = %3.%2 "
-                          "WHERE (%3.saID = ?) ORDER BY %1.%2, %1.%4")
-        .arg(QLatin1String(t.rec), QLatin1String(t.chiaveSez), QLatin1String(t.sez), QLatin1String(t.chiaveRec));
+    return conColonne(QStringLiteral("SELECT %1.%2, %1.rifCod, %1.Posizione, %1.qta, %1.umi FROM %1 INNER JOIN %3 ON %1.%2 = %3.%2 "
+                                     "WHERE (%3.saID = ?) ORDER BY %1.%2, %1.%4")
+                          .arg(QLatin1String(t.rec), QLatin1String(t.chiaveSez), QLatin1String(t.sez), QLatin1String(t.chiaveRec)),
+                      t.rec);
 }
 
 QString sqlModuli(const TabelleSezione &t)
 {
-    return QStringLiteral("SELECT %1.%2, %1.%3, %1.rifCod, %1.tipoMod, %1.%4, %1.prvIstat, %1.discDep, %1.qtaMod, %1.umiMod, "
-                          "%1.qtaSmalt, %1.umiSmalt, %1.qtaDep, %1.umiDep, %1.qta191, %1.umi191, "
-                          "%1.comIstat, %1.codFisc, %1.regCE, Nazioni.nazDesc, %1.disc191 "
-                          "FROM (%1 INNER JOIN %5 ON %1.%3 = %5.%3) LEFT JOIN Nazioni ON %1.nazID = Nazioni.nazID "
-                          "WHERE (%5.saID = ?) ORDER BY %1.%3, %1.%2")
-        .arg(QLatin1String(t.mod), QLatin1String(t.chiaveMod), QLatin1String(t.chiaveSez), QLatin1String(t.flag),
-             QLatin1String(t.sez));
+    return conColonne(QStringLiteral("SELECT %1.%2, %1.%3, %1.rifCod, %1.tipoMod, %1.%4, %1.prvIstat, %1.discDep, %1.qtaMod, %1.umiMod, "
+                                     "%1.qtaSmalt, %1.umiSmalt, %1.qtaDep, %1.umiDep, %1.qta191, %1.umi191 "
+                                     "FROM (%1 INNER JOIN %5 ON %1.%3 = %5.%3) "
+                                     "WHERE (%5.saID = ?) ORDER BY %1.%3, %1.%2")
+                          .arg(QLatin1String(t.mod), QLatin1String(t.chiaveMod), QLatin1String(t.chiaveSez), QLatin1String(t.flag),
+                               QLatin1String(t.sez)),
+                      t.mod);
 }
 
 QString sqlRigheModuli(const TabelleSezione &t)
 {
-    return QStringLiteral("SELECT %1.%2, %1.Posizione, %1.Codice, %1.qta, %1.umi "
-                          "FROM (%1 INNER JOIN %3 ON %1.%2 = %3.%2) INNER JOIN %4 ON %3.%5 = %4.%5 "
-                          "WHERE (%4.saID = ?) ORDER BY %1.%2, %1.%6")
-        .arg(QLatin1String(t.recMod), QLatin1String(t.chiaveMod), QLatin1String(t.mod), QLatin1String(t.sez),
-             QLatin1String(t.chiaveSez), QLatin1String(t.chiaveRecMod));
+    return conColonne(QStringLiteral("SELECT %1.%2, %1.Posizione, %1.Codice, %1.qta, %1.umi "
+                                     "FROM (%1 INNER JOIN %3 ON %1.%2 = %3.%2) INNER JOIN %4 ON %3.%5 = %4.%5 "
+                                     "WHERE (%4.saID = ?) ORDER BY %1.%2, %1.%6")
+                          .arg(QLatin1String(t.recMod), QLatin1String(t.chiaveMod), QLatin1String(t.mod), QLatin1String(t.sez),
+                               QLatin1String(t.chiaveSez), QLatin1String(t.chiaveRecMod)),
+                      t.recMod);
 }
 
 QString titoloRaee(const SchedaRaee &s)
@@ -665,10 +609,10 @@ struct CaricatoreVerifica::Figli {
     std::function<QString(qint64)> titolo;
     const char *famiglia = "";
     QList<ValoreFuoriMisura> *fuoriMisura = nullptr;
-    // The digits of the flag column on an RT line (the packaging's surface, the RAEE's
-    // private persons); 0 where it is a yes/no field. The RAEE line writes its absolute value.
-    int cifreFlag = 0;
-    bool flagAssoluto = false;
+    // The checks of the rows, modules and module rows against what the export writes.
+    const tracciato::ControlloRighe *cRighe = nullptr, *cModuli = nullptr, *cRigheModuli = nullptr;
+    // The kind of a sheet by its id (a RAEE row writes its position on TRA sheets only).
+    std::function<qint64(qint64)> tipoScheda = [](qint64) { return qint64(0); };
 
     QString titoloModulo(qint64 scheda, const QList<ModuloSezione> &lista, int indice) const
     {
@@ -693,13 +637,11 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
         RigaScheda rs;
         rs.rifCod = testo(r, 1);
         rs.posizione = r.valore(2);
-        bool fuori = false;
-        rs.qta = kg(r, 3, 4, fuori);
+        rs.qta = kg(r, 3, 4);
         rs.grezza = comeMemorizzata(r, 3);
-        Fuori v(r, Campi::RigaSezione);
-        v.codice(1, tracciato::LarghezzaCodiceRifiuto);
-        if (fuori) v.quantita({3});
-        v.nota([&] { return f.titolo(it.key()) + QStringLiteral(" codice rifiuto: ") + rs.rifCod; }, *f.fuoriMisura);
+        controlla(r, *f.cRighe, f.tipoScheda(it.key()), [&](const tracciato::Colonna &) {
+            return f.titolo(it.key()) + QStringLiteral(" codice rifiuto: ") + rs.rifCod;
+        }, *f.fuoriMisura);
         *it.value().first << rs;
     }
     if (fallita(r)) return false;
@@ -717,24 +659,15 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
         ms.flag = m.valore(4);
         ms.prvIstat = m.valore(5);
         ms.discDep = m.valore(6);
-        bool fuori = false;
-        ms.qtaMod = kg(m, 7, 8, fuori);
-        ms.qtaSmalt = kg(m, 9, 10, fuori);
-        ms.qtaDep = kg(m, 11, 12, fuori);
-        ms.qta191 = kg(m, 13, 14, fuori);
+        ms.qtaMod = kg(m, 7, 8);
+        ms.qtaSmalt = kg(m, 9, 10);
+        ms.qtaDep = kg(m, 11, 12);
+        ms.qta191 = kg(m, 13, 14);
         QList<ModuloSezione> &lista = *it.value().second;
         lista << ms;
-        // RT, DR and TE write the counterpart, RT its own numbers, MG the landfill classes.
-        Fuori v(m, Campi::ModuloSezione, ms.tipoMod);
-        v.codice(2, tracciato::LarghezzaCodiceRifiuto);
-        if (fuori) v.quantita({7, 9, 11, 13});
-        if (ms.tipoMod >= 1 && ms.tipoMod <= 3) v.soggetto(5, 15, 16, 17, 18);
-        if (ms.tipoMod == 1) {
-            if (f.cifreFlag > 0) v.numero(4, f.cifreFlag, f.flagAssoluto);
-            v.numero(6, 1);
-        }
-        if (ms.tipoMod == 4) v.numero(6, 1).numero(19, 1);
-        v.nota([&] { return f.titoloModulo(it.key(), lista, int(lista.size()) - 1); }, *f.fuoriMisura);
+        controlla(m, *f.cModuli, m.valore(3).isNumeric() ? ms.tipoMod : 0, [&](const tracciato::Colonna &) {
+            return f.titoloModulo(it.key(), lista, int(lista.size()) - 1);
+        }, *f.fuoriMisura);
     }
     if (fallita(m)) return false;
     for (auto it = f.schede.constBegin(); it != f.schede.constEnd(); ++it)
@@ -742,21 +675,28 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
 
     Comando &o = *f.righeModuli;
     if (!o.esegui(chiave)) return !fallita(o);
+    QSet<QString> viste;
+    qint64 moduloVisto = -1;
     while (o.prossima()) {
-        const auto dove = moduli.constFind(intero(o, 0));
+        const qint64 id = intero(o, 0);
+        const auto dove = moduli.constFind(id);
         if (dove == moduli.constEnd()) continue;
         QList<ModuloSezione> &lista = *f.schede.value(dove.value().first).second;
+        ModuloSezione &ms = lista[dove.value().second];
         RigaOperazione op;
         op.posizione = o.valore(1);
         op.codice = testo(o, 2);
-        bool fuori = false;
-        op.qta = kg(o, 3, 4, fuori);
+        op.qta = kg(o, 3, 4);
         op.grezza = comeMemorizzata(o, 3);
-        if (fuori)
-            Fuori(o, Campi::Operazione).quantita({3}).nota([&] {
-                return f.titoloModulo(dove.value().first, lista, dove.value().second) + QStringLiteral(" operazione ") + op.codice;
-            }, *f.fuoriMisura);
-        lista[dove.value().second].righe << op;
+        auto titolo = [&](const tracciato::Colonna &) {
+            return f.titoloModulo(dove.value().first, lista, dove.value().second) + QStringLiteral(" operazione ") + op.codice;
+        };
+        controlla(o, *f.cRigheModuli, ms.tipoMod, titolo, *f.fuoriMisura);
+        if (moduloVisto != id) viste.clear();
+        moduloVisto = id;
+        // Only the DR and MG modules write their operation rows.
+        if (ms.tipoMod == 2 || ms.tipoMod == 4) operazioneRipetuta(viste, op, ms.tipoMod == 2, titolo, *f.fuoriMisura);
+        ms.righe << op;
     }
     return !fallita(o);
 }
@@ -768,30 +708,40 @@ bool CaricatoreVerifica::caricaImb(Dichiarazione &d)
         recImb_ = std::make_unique<Comando>();
         modImb_ = std::make_unique<Comando>();
         recModImb_ = std::make_unique<Comando>();
-        if (!prepara(*sezImb_, QStringLiteral("SELECT siID, qtaTerzi, umiTerzi, qtaGiac, umiGiac, ") + colonneMateriali(7)
-                                   + QStringLiteral(" FROM SezImb WHERE (saID = ?) ORDER BY siID"))
+        if (!prepara(*sezImb_, conColonne(QStringLiteral("SELECT siID, qtaTerzi, umiTerzi, qtaGiac, umiGiac, ") + colonneMateriali(7)
+                                              + QStringLiteral(" FROM SezImb WHERE (saID = ?) ORDER BY siID"),
+                                          "SezImb"))
             || !prepara(*recImb_, sqlRighe(tabImb)) || !prepara(*modImb_, sqlModuli(tabImb))
-            || !prepara(*recModImb_, sqlRigheModuli(tabImb))) {
+            || !prepara(*recModImb_, sqlRigheModuli(tabImb)) || !preparaControllo(cSezImb_, *sezImb_, "SezImb")
+            || !preparaControllo(cRecImb_, *recImb_, "RecImb") || !preparaControllo(cModImb_, *modImb_, "ModImb")
+            || !preparaControllo(cRecModImb_, *recModImb_, "RecModImb")) {
             sezImb_.reset();
             return false;
         }
     }
     Comando &s = *sezImb_;
     if (!s.esegui({Value(d.saID)})) return !fallita(s);
+    int schede = 0;
     while (s.prossima()) {
-        if (!d.imb.isEmpty()) continue; // only the first sheet counts
+        if (++schede > 1) continue;   // only the first sheet counts: the file carries one
         SchedaImb si;
         si.siID = intero(s, 0);
-        bool fuori = false;
-        si.qtaTerzi = kg(s, 1, 2, fuori);
-        si.qtaGiac = kg(s, 3, 4, fuori);
-        for (int k = 0; k < 7; ++k) si.materiali[size_t(k)] = comeMemorizzata(s, 5 + k, fuori);
-        if (fuori) Fuori(s, Campi::IMB).quantita({1, 3, 5, 6, 7, 8, 9, 10, 11}).nota(QStringLiteral("Scheda IMB"), d.fuoriMisura);
+        si.qtaTerzi = kg(s, 1, 2);
+        si.qtaGiac = kg(s, 3, 4);
+        for (int k = 0; k < 7; ++k) si.materiali[size_t(k)] = comeMemorizzata(s, 5 + k);
+        controlla(s, cSezImb_, 0, [](const tracciato::Colonna &) { return QStringLiteral("Scheda IMB"); }, d.fuoriMisura);
         d.imb << si;
     }
     if (fallita(s)) return false;
+    if (schede > 1) {
+        tracciato::Difetto x;
+        x.valore = QString::number(schede);
+        x.motivo = QStringLiteral("la dichiarazione ha %1 schede IMB e il file ne riporta una sola").arg(schede);
+        d.fuoriMisura << ValoreFuoriMisura{QStringLiteral("Scheda IMB"), QStringLiteral("Schede IMB della dichiarazione"), x,
+                                           tracciato::Forma::Numero};
+    }
     Figli f{recImb_.get(), modImb_.get(), recModImb_.get(), {}, [](qint64) { return QStringLiteral("Scheda IMB"); }, "IMB",
-            &d.fuoriMisura, 1};
+            &d.fuoriMisura, &cRecImb_, &cModImb_, &cRecModImb_};
     for (SchedaImb &si : d.imb) f.schede.insert(si.siID, {&si.righe, &si.moduli});
     return caricaFigli(d.saID, f);
 }
@@ -803,11 +753,14 @@ bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
         recRaee_ = std::make_unique<Comando>();
         modRaee_ = std::make_unique<Comando>();
         recModRaee_ = std::make_unique<Comando>();
-        if (!prepara(*sezRaee_, QStringLiteral("SELECT srID, srTipo, srRAEE, srQta, srUmi, qtaGiac, umiGiac, ") + colonneMateriali(7)
-                                    + QStringLiteral(", qtaSmalt, umiSmalt, qtaRecMat, umiRecMat, qtaAppInt, umiAppInt, "
-                                                     "qtaRecEner, umiRecEner FROM SezRaee WHERE (saID = ?) ORDER BY srTipo, srRAEE, srID"))
+        if (!prepara(*sezRaee_, conColonne(QStringLiteral("SELECT srID, srTipo, srRAEE, srQta, srUmi, qtaGiac, umiGiac, ") + colonneMateriali(7)
+                                               + QStringLiteral(", qtaSmalt, umiSmalt, qtaRecMat, umiRecMat, qtaAppInt, umiAppInt, "
+                                                                "qtaRecEner, umiRecEner FROM SezRaee WHERE (saID = ?) ORDER BY srTipo, srRAEE, srID"),
+                                           "SezRaee"))
             || !prepara(*recRaee_, sqlRighe(tabRaee)) || !prepara(*modRaee_, sqlModuli(tabRaee))
-            || !prepara(*recModRaee_, sqlRigheModuli(tabRaee))) {
+            || !prepara(*recModRaee_, sqlRigheModuli(tabRaee)) || !preparaControllo(cSezRaee_, *sezRaee_, "SezRaee")
+            || !preparaControllo(cRecRaee_, *recRaee_, "RecRaee") || !preparaControllo(cModRaee_, *modRaee_, "ModRaee")
+            || !preparaControllo(cRecModRaee_, *recModRaee_, "RecModRaee")) {
             sezRaee_.reset();
             return false;
         }
@@ -819,19 +772,21 @@ bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
         sr.srID = intero(s, 0);
         sr.srTipo = s.valore(1);
         sr.srRAEE = intero(s, 2);
-        bool fuori = false;
-        sr.srQta = kg(s, 3, 4, fuori);
-        sr.qtaGiac = kg(s, 5, 6, fuori);
-        for (int k = 0; k < 7; ++k) sr.materiali[size_t(k)] = comeMemorizzata(s, 7 + k, fuori);
+        sr.srQta = kg(s, 3, 4);
+        sr.qtaGiac = kg(s, 5, 6);
+        for (int k = 0; k < 7; ++k) sr.materiali[size_t(k)] = comeMemorizzata(s, 7 + k);
         d.raee << sr;
-        // The quantities of the RA line the checks do not read.
-        Fuori(s, Campi::RAEE, sr.tra() ? 1 : 2)
-            .quantita({3, 5, 7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20})
-            .nota([&] { return titoloRaee(sr); }, d.fuoriMisura);
+        controlla(s, cSezRaee_, sr.srTipo.isNumeric() ? sr.srTipo.toLong() : 0, [&](const tracciato::Colonna &) { return titoloRaee(sr); },
+                  d.fuoriMisura);
     }
     if (fallita(s)) return false;
     Figli f{recRaee_.get(), modRaee_.get(), recModRaee_.get(), {}, titoliPerId(d.raee, &SchedaRaee::srID, titoloRaee), "RAEE",
-            &d.fuoriMisura, 1, true};
+            &d.fuoriMisura, &cRecRaee_, &cModRaee_, &cRecModRaee_};
+    f.tipoScheda = [&d](qint64 id) {
+        for (const SchedaRaee &sr : d.raee)
+            if (sr.srID == id) return sr.srTipo.isNumeric() ? sr.srTipo.toLong() : qint64(0);
+        return qint64(0);
+    };
     for (SchedaRaee &sr : d.raee) f.schede.insert(sr.srID, {&sr.righe, &sr.moduli});
     return caricaFigli(d.saID, f);
 }
@@ -843,12 +798,15 @@ bool CaricatoreVerifica::caricaVfu(Dichiarazione &d)
         recVfu_ = std::make_unique<Comando>();
         modVfu_ = std::make_unique<Comando>();
         recModVfu_ = std::make_unique<Comando>();
-        if (!prepara(*sezVfu_, QStringLiteral("SELECT vfuID, vfuTipo, qtaTerzi, umiTerzi, qtaSmalt, umiSmalt, qtaRecMat, umiRecMat, "
-                                              "qtaRecEner, umiRecEner, qtaProprio, umiProprio, qtaPost80, umiPost80, "
-                                              "qtaPre80, umiPre80, qtaGiac, umiGiac, qta104, umi104, ")
-                                   + colonneMateriali(9) + QStringLiteral(" FROM SezVfu WHERE (saID = ?) ORDER BY vfuTipo, vfuID"))
+        if (!prepara(*sezVfu_, conColonne(QStringLiteral("SELECT vfuID, vfuTipo, qtaTerzi, umiTerzi, qtaSmalt, umiSmalt, qtaRecMat, umiRecMat, "
+                                                         "qtaRecEner, umiRecEner, qtaProprio, umiProprio, qtaPost80, umiPost80, "
+                                                         "qtaPre80, umiPre80, qtaGiac, umiGiac, qta104, umi104, ")
+                                              + colonneMateriali(9) + QStringLiteral(" FROM SezVfu WHERE (saID = ?) ORDER BY vfuTipo, vfuID"),
+                                          "SezVfu"))
             || !prepara(*recVfu_, sqlRighe(tabVfu)) || !prepara(*modVfu_, sqlModuli(tabVfu))
-            || !prepara(*recModVfu_, sqlRigheModuli(tabVfu))) {
+            || !prepara(*recModVfu_, sqlRigheModuli(tabVfu)) || !preparaControllo(cSezVfu_, *sezVfu_, "SezVfu")
+            || !preparaControllo(cRecVfu_, *recVfu_, "RecVfu") || !preparaControllo(cModVfu_, *modVfu_, "ModVfu")
+            || !preparaControllo(cRecModVfu_, *recModVfu_, "RecModVfu")) {
             sezVfu_.reset();
             return false;
         }
@@ -862,21 +820,15 @@ bool CaricatoreVerifica::caricaVfu(Dichiarazione &d)
         static constexpr ::Currency SchedaVfu::*quantita[] = {&SchedaVfu::qtaTerzi,  &SchedaVfu::qtaSmalt,  &SchedaVfu::qtaRecMat,
                                                               &SchedaVfu::qtaRecEner, &SchedaVfu::qtaProprio, &SchedaVfu::qtaPost80,
                                                               &SchedaVfu::qtaPre80,  &SchedaVfu::qtaGiac,   &SchedaVfu::qta104};
-        bool fuori = false;
-        for (int k = 0; k < 9; ++k) sv.*quantita[k] = kg(s, 2 + 2 * k, 3 + 2 * k, fuori);
-        for (int k = 0; k < 9; ++k) {
-            sv.materiali[size_t(k)] = s.valore(20 + k);
-            if (!tracciato::quantitaScrivibile(nullToCur(sv.materiali[size_t(k)]))) fuori = true;
-        }
+        for (int k = 0; k < 9; ++k) sv.*quantita[k] = kg(s, 2 + 2 * k, 3 + 2 * k);
+        for (int k = 0; k < 9; ++k) sv.materiali[size_t(k)] = s.valore(20 + k);
         d.vfu << sv;
-        if (fuori)
-            Fuori(s, Campi::VFU, sv.vfuTipo)
-                .quantita({2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28})
-                .nota(titoloVfu(sv), d.fuoriMisura);
+        controlla(s, cSezVfu_, s.valore(1).isNumeric() ? sv.vfuTipo : 0, [&](const tracciato::Colonna &) { return titoloVfu(sv); },
+                  d.fuoriMisura);
     }
     if (fallita(s)) return false;
     Figli f{recVfu_.get(), modVfu_.get(), recModVfu_.get(), {}, titoliPerId(d.vfu, &SchedaVfu::vfuID, titoloVfu), "VEIC",
-            &d.fuoriMisura};
+            &d.fuoriMisura, &cRecVfu_, &cModVfu_, &cRecModVfu_};
     for (SchedaVfu &sv : d.vfu) f.schede.insert(sv.vfuID, {&sv.righe, &sv.moduli});
     return caricaFigli(d.saID, f);
 }

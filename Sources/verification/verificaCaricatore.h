@@ -14,6 +14,7 @@
 #include <memory>
 #include "comando.h"
 #include "sqldb.h"
+#include "tracciato.h"
 #include "verificaDati.h"
 
 namespace verifica {
@@ -60,6 +61,14 @@ public:
     int esecuzioni() const;
 
 private:
+    // The reference lists the stored values are checked against, read once.
+    bool riferimenti();
+    // The check of a statement's rows against the values the export writes; false (a
+    // fault of the loader's own statement) when the statement lacks one of them.
+    bool preparaControllo(tracciato::ControlloRighe &c, const Comando &i, const char *tabella, quint16 tipi = 0xFFFF);
+    // Every value of the current row of `i` the file cannot hold, under the title `dove()`.
+    template <class Titolo>
+    void controlla(const Comando &i, const tracciato::ControlloRighe &c, qint64 tipo, Titolo dove, QList<ValoreFuoriMisura> &out) const;
     bool prepara(Comando &i, const QString &sql);
     bool fallita(const Comando &i);
     bool caricaRif(Dichiarazione &d);
@@ -80,6 +89,10 @@ private:
     std::unique_ptr<Comando> sezRaee_, recRaee_, modRaee_, recModRaee_;
     std::unique_ptr<Comando> sezVfu_, recVfu_, modVfu_, recModVfu_;
     std::unique_ptr<Comando> azzera_, marca_, testata_;
+    tracciato::Riferimenti rif_;
+    tracciato::ControlloRighe cTestata_, cSezRif_, cModRif_, cRecRif_, cSezInt_, cModInt_, cSaAut_, cSezRic_;
+    tracciato::ControlloRighe cSezImb_, cRecImb_, cModImb_, cRecModImb_, cSezRaee_, cRecRaee_, cModRaee_, cRecModRaee_;
+    tracciato::ControlloRighe cSezVfu_, cRecVfu_, cModVfu_, cRecModVfu_;
     int esecuzioniExtra_ = 0;
     bool transazione_ = false;
     DbError err_;

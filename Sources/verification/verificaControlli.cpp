@@ -95,19 +95,15 @@ void controllaFuoriMisura(const Dichiarazione &d, ContestoVerifica &c)
 {
     for (const ValoreFuoriMisura &v : d.fuoriMisura) {
         const QString campo = QStringLiteral(" del campo \"") + v.campo + QLatin1Char('"');
-        if (!v.codice.isNull()) {
-            errore(c.rapporto, v.dove,
-                   {QStringLiteral("il codice \"") + v.codice + QLatin1Char('"') + campo
-                        + QStringLiteral(" non può essere scritto nel file di esportazione:"),
-                    QStringLiteral("il campo vi ha %1 caratteri e un codice non può essere accorciato.").arg(v.cifre), vuota});
-            continue;
-        }
-        const QString valore = v.quantita ? itfmt::fixed(v.valore, 3) : itfmt::fixed(v.valore, 0, false);
+        const bool testo = v.difetto.testo;
+        const QString valore = !testo ? QStringLiteral("il valore ") + v.difetto.valore
+                               : v.forma == tracciato::Forma::Testo
+                                   ? QStringLiteral("il testo \"") + v.difetto.valore + QLatin1Char('"')
+                                   : v.forma == tracciato::Forma::Codice
+                                         ? QStringLiteral("il codice \"") + v.difetto.valore + QLatin1Char('"')
+                                         : QStringLiteral("il valore \"") + v.difetto.valore + QLatin1Char('"');
         errore(c.rapporto, v.dove,
-               {QStringLiteral("il valore ") + valore + campo + QStringLiteral(" non può essere scritto nel file di esportazione:"),
-                v.quantita ? QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno.").arg(v.cifre)
-                           : v.cifre == 1 ? QStringLiteral("il campo vi ha una cifra e nessun segno.")
-                                          : QStringLiteral("il campo vi ha %1 cifre e nessun segno.").arg(v.cifre),
+               {valore + campo + QStringLiteral(" non può essere scritto nel file di esportazione:"), v.difetto.motivo + QLatin1Char('.'),
                 vuota});
     }
 }

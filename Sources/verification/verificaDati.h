@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include "currency.h"
+#include "tracciato.h"
 #include "value.h"
 
 namespace verifica {
@@ -130,16 +131,14 @@ struct SchedaVfu {
     QList<ModuloSezione> moduli;
 };
 
-// A stored value that its field of the declaration file cannot hold (tracciato.h):
-// where it lies, as the titles of the report name sheets and modules, the label of its
-// field on the sheet and the value as stored.
+// A stored value that its field of the declaration file cannot hold exactly
+// (tracciato.h): where it lies, as the titles of the report name sheets and modules,
+// the label of its field on the sheet, the value as stored and why.
 struct ValoreFuoriMisura {
     QString dove;
-    QString campo;        // the field's label (verificaEtichette.h)
-    ::Currency valore;
-    int cifre = 0;        // the field's integer digits; a code: its characters
-    bool quantita = true; // a quantity (three decimals) or a whole number
-    QString codice;       // a code longer than its field (not null: the value is this)
+    QString campo;                 // the field's label (verificaEtichette.h)
+    tracciato::Difetto difetto;    // the value as found and the reason
+    tracciato::Forma forma = tracciato::Forma::Testo;
 };
 
 // One declaration of the run's selection.

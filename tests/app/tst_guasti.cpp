@@ -389,10 +389,11 @@ private slots:
         QVERIFY2(righe.size() >= 5, qPrintable(e.errore()));
         QCOMPARE(righe[0], QString::fromUtf8("Esportazione non eseguita: 2 dichiarazioni hanno valori che non possono essere "
                                              "scritti nel file di esportazione:"));
-        QVERIFY2(righe[1].startsWith("- dichiarazione n. 1 (00000000001), record AA, campo n. 26 (posizione 325): il valore 123 "),
-                 qPrintable(righe[1]));
-        QVERIFY2(righe[2].startsWith("- dichiarazione n. 3 (00000000003), record AA, campo n. 26 (posizione 325): il valore 123 "),
-                 qPrintable(righe[2]));
+        for (int k : {1, 2})
+            QVERIFY2(righe[k].startsWith(QStringLiteral("- dichiarazione n. %1 (0000000000%1), record AA, campo n. 26 (posizione 325), \"")
+                                             .arg(2 * k - 1))
+                         && righe[k].contains(QStringLiteral("\": il valore 123 (")),
+                     qPrintable(righe[k]));
         QVERIFY(e.errore().endsWith("Correggere i dati e verificare le dichiarazioni prima di esportarle.\n"));
         QVERIFY(!QFileInfo::exists(d + "/uscita.000"));
     }

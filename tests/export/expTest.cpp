@@ -1,4 +1,6 @@
 #include "expTest.h"
+#include "tracciato.h"
+#include "verificaEtichette.h"
 #include "currency.h"
 #include "fixture.h"
 #include <QMap>
@@ -114,15 +116,28 @@ QString controllaFile(const QByteArray &file, int anno)
     return QString();
 }
 
-QString msgFuoriMisura(const char *tipo, int campo, int posizione, const char *valore, int cifre)
+QString msgRifiuto(const char *tipo, int campo, int posizione, const QString &etichetta, const QString &valore,
+                   const QString &motivo)
 {
-    const QString spazio = cifre == 0   ? QStringLiteral("una quantità del file ha al massimo 7 cifre intere")
-                           : cifre == 1 ? QStringLiteral("il campo ha una cifra")
-                                        : QStringLiteral("il campo ha %1 cifre").arg(cifre);
     return QStringLiteral("Esportazione non eseguita: dichiarazione n. %1 (AAA), record ") + QLatin1String(tipo)
-           + QStringLiteral(", campo n. %1 (posizione %2): il valore ").arg(campo).arg(posizione) + QString::fromUtf8(valore)
-           + QStringLiteral(" non può essere scritto nel file di esportazione (") + spazio
-           + QStringLiteral(", senza segno).\r\rCorreggere il dato e verificare la dichiarazione prima di esportarla.");
+           + QStringLiteral(", campo n. %1 (posizione %2), \"").arg(campo).arg(posizione) + etichetta + QStringLiteral("\": il valore ")
+           + valore + QStringLiteral(" non può essere scritto nel file di esportazione (") + motivo
+           + QStringLiteral(").\r\rCorreggere il dato e verificare la dichiarazione prima di esportarla.");
+}
+
+QString msgFuoriMisura(const char *tipo, int campo, int posizione, const QString &etichetta, const char *valore, int cifre)
+{
+    const QString spazio = cifre == 0   ? QStringLiteral("una quantità vi ha al massimo 7 cifre intere e nessun segno")
+                           : cifre == 1 ? QStringLiteral("il campo vi ha una cifra e nessun segno")
+                                        : QStringLiteral("il campo vi ha %1 cifre e nessun segno").arg(cifre);
+    return msgRifiuto(tipo, campo, posizione, etichetta, QString::fromUtf8(valore), spazio);
+}
+
+QString etichetta(const char *tabella, const char *colonna, qint64 tipo)
+{
+    for (const tracciato::Colonna *c : tracciato::colonneDi(tabella, tipo))
+        if (qstricmp(c->colonna, colonna) == 0) return verifica::etichettaColonna(*c, tipo);
+    return QString::fromLatin1(colonna);
 }
 
 } // namespace et

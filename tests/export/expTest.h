@@ -35,8 +35,14 @@ QList<QByteArray> righe(const QByteArray &file);
 // CR LF and nothing after the end. Returns the first fault ("" when the file passes).
 QString controllaFile(const QByteArray &file, int anno = 2025);
 
-// The refusal of a run that meets a value its field cannot hold, for declaration "AAA"
-// (%1 the declaration's id): `cifre` 0 for a quantity, else the digits of the number.
-QString msgFuoriMisura(const char *tipo, int campo, int posizione, const char *valore, int cifre);
+// The refusal of a run that meets a stored value its field cannot hold, for declaration
+// "AAA" (%1 the declaration's id): the record, the field and its position, the field's
+// label, the value and why.
+QString msgRifiuto(const char *tipo, int campo, int posizione, const QString &etichetta, const QString &valore,
+                   const QString &motivo);
+// The same for a number or quantity too wide: `cifre` 0 for a quantity, else the digits.
+QString msgFuoriMisura(const char *tipo, int campo, int posizione, const QString &etichetta, const char *valore, int cifre);
+// The label the refusal gives a stored value (a column of `tabella`, on a row of kind `tipo`).
+QString etichetta(const char *tabella, const char *colonna, qint64 tipo = 0);
 
 } // namespace et

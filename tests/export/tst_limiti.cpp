@@ -26,7 +26,7 @@ private slots:
                                                     "il valore 99.999.000,000", "7 cifre intere"};
         QTest::newRow("AA count") << "addetti"
                                   << QStringList{"dichiarazione n. 2 (RSSMRA80A01H501U)", "record AA", "campo n. 7 (posizione 59)",
-                                                 "il valore 123.456", "il campo ha 5 cifre"};
+                                                 "il valore 123456", "il campo vi ha 5 cifre"};
     }
     void valoreFuoriMisura()
     {
@@ -76,13 +76,14 @@ private slots:
         QCOMPARE(e.messaggio,
                  QString::fromUtf8("Esportazione non eseguita: 2 dichiarazioni hanno valori che non possono essere scritti nel "
                                    "file di esportazione:\r"
-                                   "- dichiarazione n. %1 (01234567897), record AA, campo n. 26 (posizione 325): il valore 123 "
-                                   "(il campo ha 2 cifre, senza segno);\r"
-                                   "- dichiarazione n. %2 (03456789012), record BA, campo n. 6 (posizione 47): il valore "
-                                   "\"1011170\" (il campo ha 6 caratteri e un codice non può essere accorciato).\r\r"
+                                   "- dichiarazione n. %1 (01234567897), record AA, campo n. 26 (posizione 325), \"%3\": il valore 123 "
+                                   "(il campo vi ha 2 cifre e nessun segno);\r"
+                                   "- dichiarazione n. %2 (03456789012), record BA, campo n. 6 (posizione 47), \"%4\": il valore "
+                                   "\"1011170\" (non è un codice del catalogo dei rifiuti).\r\r"
                                    "Correggere i dati e verificare le dichiarazioni prima di esportarle.")
                      .arg(a)
-                     .arg(c));
+                     .arg(c)
+                     .arg(et::etichetta("SezAnag", "Mesi"), et::etichetta("SezRif", "rifCod")));
         QVERIFY(!QFile::exists(rq.file));
         QVERIFY(QDir(dir.path()).entryList({".~qub-*"}, QDir::Files | QDir::Hidden).isEmpty());
         rq.ids = {b};

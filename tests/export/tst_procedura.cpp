@@ -432,27 +432,30 @@ private slots:
 
     // Characters the file cannot hold: "?" in the file and, after the run, one
     // information box that lists the replacements.
-    void avvisiDopoLaCorsa()
+    // A sender's name with a character the file's code page lacks: the run writes no
+    // file and says which field of the registered user to correct (the character is
+    // never written as another).
+    void mittenteNonRappresentabile()
     {
         ScriptedMessages msgs;
         et::Db d(path);
-        const qint64 sa = buona(d, "01234567897", QString::fromUtf8("DITTA \u0219RL"));
+        QVERIFY(d.cn.exec(QStringLiteral("UPDATE Setup SET ragSoc = ?"), {Value(QString::fromUtf8("STUDIO \u0219RL"))}));
+        const qint64 sa = buona(d, "01234567897", QStringLiteral("DITTA SRL"));
         avvia();
-        const QString file = dir + "/avvisi.000";
+        const QString file = dir + "/mittente.000";
         guida([&](expForm *f) {
             f->dichiarazioneScelta = int(sa);
             f->slb[0]->click();
             msgs.fileName(file);
             f->slb[4]->click();
-            QVERIFY(f->labStatus->text().startsWith(terminata));
+            QVERIFY2(f->labStatus->text().startsWith(QString::fromUtf8("Esportazione non eseguita: dati dell'utente registrato "
+                                                                       "(mittente), campo \"Nome o ragione sociale\": il valore "
+                                                                       "\"STUDIO \u0219RL\"")),
+                     qPrintable(f->labStatus->text()));
         });
-        QCOMPARE(msgs.boxes().size(), 1);
-        const MsgRecord box = msgs.boxes().last();
-        QCOMPARE(box.icon, vbInformation);
-        QVERIFY2(box.text.contains(QStringLiteral("Dichiarazione n. %1 (01234567897), record AA").arg(sa)), qPrintable(box.text));
-        QVERIFY(box.text.contains(QStringLiteral("carattere non rappresentabile sostituito con \"?\".")));
-        QVERIFY(leggi(file).contains("DITTA ?RL"));
-        QCOMPARE(conta(d, "SELECT count(*) FROM expTab"), 1);
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(conta(d, "SELECT count(*) FROM expTab"), 0);
+        QVERIFY(d.cn.exec(QStringLiteral("UPDATE Setup SET ragSoc = 'STUDIO SRL'")));
     }
 
     // The province abbreviation is checked when the focus leaves its field: empty,

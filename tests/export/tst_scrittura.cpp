@@ -59,9 +59,9 @@ class TestScrittura : public QObject {
         d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 2}, {"codFisc", "X"}, {"nazID", 250}});
         d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 3}, {"codFisc", "TRASP"}, {"ragSoc", "TRASPORTI"}});
         d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 5}, {"prvIstat", 58}, {"comIstat", 91}, {"Privati", 2}, {"qtaMod", q(1)}});
-        const qint64 mg1 = d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 4}, {"qtaDep", q(2)}, {"discDep", 7}});
+        const qint64 mg1 = d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 4}, {"qtaDep", q(2)}, {"umiDep", 2}, {"discDep", 7}});
         d.insert("RecRif", {{"mrID", mg1}, {"Posizione", 1}, {"Codice", "R3"}, {"qta", q(4)}, {"umi", 1}});
-        const qint64 mg2 = d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 4}, {"qta191", q(1)}, {"disc191", 3}});
+        const qint64 mg2 = d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 4}, {"qta191", q(1)}, {"umi191", 2}, {"disc191", 8}});
         Q_UNUSED(mg2);
         const qint64 in = d.insert("SezInt", {{"saID", sa}, {"rifCod", "170101"}, {"intQta", q(9)}});
         d.insert("ModInt", {{"IntID", in}, {"tipoMod", 2}, {"codFisc", "B"}, {"qtaMod", q(1)}});
@@ -115,7 +115,7 @@ private slots:
             {11, 42, "0001;150101;00001;058;091;2;0000001,000;1;"},
             // MG 1: landfill then recovery; MG 2: art. 191 only
             {12, 42, "0001;150101;0001;00;0;7;0000002,000;"}, {13, 42, "0001;150101;0001;"}, {13, 87, "0000004,000;1;"},
-            {14, 42, "0002;00;1;3;0000001,000;"},
+            {14, 42, "0002;00;1;8;0000001,000;"},
             // MA of the MAT sheet
             {15, 42, "RIF;00;"}, {15, 133, "0000005,000;2;"}, {15, 161, "0000001,000;1;"}, {15, 315, "0000000,000;0;"},
             {15, 329, "0000002,000;1;"},
@@ -129,7 +129,7 @@ private slots:
                 QCOMPARE(campo(r, 42, 5), QByteArray("0001;"));
                 QCOMPARE(campo(r, 54, 5), QByteArray("0002;"));
                 QCOMPARE(campo(r, 59, 3), QByteArray("00;"));
-                QCOMPARE(campo(r, 62, 16), QByteArray("1;3;0000001,000;"));
+                QCOMPARE(campo(r, 62, 16), QByteArray("1;8;0000001,000;"));
                 continue;
             }
             QCOMPARE(campo(r, c.pos, c.atteso.size()), c.atteso);
@@ -202,10 +202,8 @@ private slots:
         const qint64 sa = d.dichiarazione("AAA", "PRIMA");
         const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "150101"}});
         d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 4}});
-        const qint64 m2 = d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 4}, {"qtaDep", q(1)}, {"qta191", q(1)}});
-        Q_UNUSED(m2);
-        const qint64 m3 = d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 4}});
-        d.insert("RecRif", {{"mrID", m3}, {"Posizione", 1}, {"Codice", "R14"}, {"qta", q(5)}, {"umi", 1}});
+        d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 4}, {"qtaDep", q(1)}, {"umiDep", 2}, {"qta191", q(1)}, {"umi191", 2}});
+        d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 4}});
         const QString file = dir.filePath("mg.000");
         QCOMPARE(esporta(d.cn, file).stato, Stato::Completata);
         const QList<QByteArray> l = et::righe(leggi(file));
@@ -220,8 +218,8 @@ private slots:
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("messaggio");
         const auto m = et::msgFuoriMisura;
-        QTest::newRow("Mesi 123") << "mesi" << m("AA", 26, 325, "123", 2);
-        QTest::newRow("qtaProd negativa") << "negativa" << m("BA", 14, 68, "-5,000", 0);
+        QTest::newRow("Mesi 123") << "mesi" << m("AA", 26, 325, et::etichetta("SezAnag", "Mesi"), "123", 2);
+        QTest::newRow("qtaProd negativa") << "negativa" << m("BA", 14, 68, et::etichetta("SezRif", "qtaProd"), "-5,000", 0);
     }
     void rifiuti()
     {
@@ -322,14 +320,20 @@ private slots:
         QCOMPARE(d.cn.scalar("SELECT ExpID FROM SezAnag WHERE saID = ?", {c}).toLong(), 0);
     }
 
+    // A character the file's code page lacks would be written as another: the
+    // declaration is refused, naming the field, and no file is written.
     void caratteriNonRappresentabili()
     {
         const QString path = nuovoDb();
         et::Db d(path);
         const qint64 sa = d.dichiarazione("AAA", QStringLiteral("ROSSI \u0219 SPA"));
-        const EsitoEsportazione e = esporta(d.cn, dir.filePath("car.000"));
-        QCOMPARE(e.avvisi, QStringList{QStringLiteral("Dichiarazione n. %1 (AAA), record AA, posizione 71: carattere non "
-                                                      "rappresentabile sostituito con \"?\".").arg(sa)});
+        const QString file = dir.filePath("car.000");
+        const EsitoEsportazione e = esporta(d.cn, file);
+        QCOMPARE(e.stato, Stato::Errore);
+        QCOMPARE(e.messaggio, et::msgRifiuto("AA", 8, 65, et::etichetta("SezAnag", "ragSoc"), QStringLiteral("\"ROSSI \u0219 SPA\""),
+                                            QStringLiteral("contiene il carattere \"\u0219\", che il file non può rappresentare"))
+                                  .arg(sa));
+        QVERIFY(!QFile::exists(file));
     }
 
     void stesseEsecuzioni()
@@ -342,7 +346,7 @@ private slots:
         for (int s = 0; s < 30; ++s) {
             const qint64 rif = d.insert("SezRif", {{"saID", grande}, {"rifCod", "150101"}, {"qtaProd", q(1)}});
             for (int m = 1; m <= 5; ++m) {
-                const qint64 mr = d.insert("ModRif", {{"RifID", rif}, {"tipoMod", m}, {"qtaMod", q(1)}, {"qtaDep", q(1)}});
+                const qint64 mr = d.insert("ModRif", {{"RifID", rif}, {"tipoMod", m}, {"qtaMod", q(1)}, {"qtaDep", q(1)}, {"umiDep", 2}});
                 d.insert("RecRif", {{"mrID", mr}, {"Posizione", 1}, {"Codice", "R1"}, {"qta", q(1)}, {"umi", 1}});
             }
         }

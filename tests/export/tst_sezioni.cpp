@@ -34,9 +34,9 @@ QByteArray campo(const QByteArray &riga, int pos, int larghezza) { return riga.m
 void codici(et::Db &d)
 {
     const QList<std::tuple<int, int, const char *>> righe = {
-        {21, 206, "160216"}, {21, 101, "200121"}, {21, 350, "999001"}, {21, 250, "999001"}, {22, 206, "160216"},
-        {4, 101, "160104"},  {4, 102, "\""},      {4, 103, "\""},      {4, 250, "160807"}, {4, 150, "999002"},
-        {4, 250, "999002"},  {5, 101, "160106"},  {6, 201, "191001"}};
+        {21, 206, "160216"}, {21, 101, "200121"}, {21, 350, "200123"}, {21, 250, "200123"}, {22, 206, "160216"},
+        {4, 101, "160104"},  {4, 102, "\""},      {4, 103, "\""},      {4, 250, "160807"}, {4, 150, "200136"},
+        {4, 250, "200136"},  {5, 101, "160106"},  {6, 201, "191001"}};
     for (const auto &[t, n, a] : righe) d.insert("Codici", {{"codType", t}, {"codNumb", n}, {"codAlfa", a}});
 }
 } // namespace
@@ -90,8 +90,8 @@ class TestSezioni : public QObject {
         d.insert("RecImb", {{"siID", si}, {"rifCod", "150101"}, {"Posizione", 3}, {"qta", q(2)}, {"umi", 1}});
         d.insert("RecImb", {{"siID", si}, {"rifCod", "150101"}, {"Posizione", 1}, {"qta", q(5)}, {"umi", 2}});
         const qint64 mg = d.insert("ModImb", {{"siID", si}, {"rifCod", "150101"}, {"tipoMod", 4}, {"qtaMod", q(2)}, {"umiMod", 1},
-                                              {"qtaSmalt", q(1)}, {"umiSmalt", 2}, {"qtaDep", q(1)}, {"qta191", q(0.5)},
-                                              {"discDep", 7}, {"disc191", 3}});
+                                              {"qtaSmalt", q(1)}, {"umiSmalt", 2}, {"qtaDep", q(1)}, {"umiDep", 2}, {"qta191", q(0.5)},
+                                              {"umi191", 2}, {"discDep", 7}, {"disc191", 8}});
         d.insert("RecModImb", {{"mbID", mg}, {"Posizione", 1}, {"Codice", "R13"}, {"qta", q(1)}, {"umi", 1}});
         d.insert("RecModImb", {{"mbID", mg}, {"Posizione", 2}, {"Codice", "D9"}, {"qta", q(0.25)}, {"umi", 2}});
         d.insert("ModImb", {{"siID", si}, {"rifCod", "150101"}, {"tipoMod", 3}, {"codFisc", "TRASP"}, {"ragSoc", "TRASPORTI"},
@@ -102,9 +102,9 @@ class TestSezioni : public QObject {
         d.insert("RecModImb", {{"mbID", dr}, {"Codice", "D14"}, {"qta", q(0.5)}, {"umi", 2}});
         d.insert("ModImb", {{"siID", si}, {"rifCod", "150101"}, {"tipoMod", 1}, {"mbFlag", 1}, {"codFisc", "01234567897"},
                             {"ragSoc", "DITTA SRL"}, {"prvIstat", 90}, {"comIstat", 1}, {"via", "VIA PO"}, {"civico", "3"},
-                            {"cap", "00100"}, {"qtaMod", q(5)}, {"umiMod", 2}, {"regCE", "AB12"}, {"discDep", 3}});
+                            {"cap", "00100"}, {"qtaMod", q(5)}, {"umiMod", 2}, {"regCE", "AB12"}, {"discDep", 2}});
         // RAEE: the CR sheet first in the table, the TRA sheet first in the file.
-        const qint64 cr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 2}, {"srRAEE", 3}, {"srUL", -1}, {"msQta01", q(5)}});
+        const qint64 cr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 2}, {"srRAEE", 23}, {"srUL", -1}, {"msQta01", q(5)}});
         d.insert("RecRaee", {{"srID", cr}, {"rifCod", "200123"}, {"Posizione", 1}, {"qta", q(3)}, {"umi", 1}});
         d.insert("ModRaee", {{"srID", cr}, {"rifCod", "160216"}, {"tipoMod", 1}, {"codFisc", "Y"}});
         const qint64 tra = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 21}, {"srStima", -1}, {"srQta", q(7)},
@@ -112,7 +112,7 @@ class TestSezioni : public QObject {
                                                 {"qtaAppInt", q(4)}, {"qtaRecEner", q(5)}, {"msQta03", q(6)}, {"msUmi03", 2}});
         d.insert("RecRaee", {{"srID", tra}, {"rifCod", "200121"}, {"Posizione", 2}, {"qta", q(2)}, {"umi", 1}});
         d.insert("RecRaee", {{"srID", tra}, {"rifCod", "200121"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 1}});
-        const qint64 rmg = d.insert("ModRaee", {{"srID", tra}, {"rifCod", "200121"}, {"tipoMod", 4}, {"qta191", q(1)}, {"disc191", 4}});
+        const qint64 rmg = d.insert("ModRaee", {{"srID", tra}, {"rifCod", "200121"}, {"tipoMod", 4}, {"qta191", q(1)}, {"umi191", 2}, {"disc191", 6}});
         Q_UNUSED(rmg);
         d.insert("ModRaee", {{"srID", tra}, {"rifCod", "200121"}, {"tipoMod", 3}, {"codFisc", "TR"}});
         const qint64 rdr = d.insert("ModRaee", {{"srID", tra}, {"rifCod", "200121"}, {"tipoMod", 2}, {"codFisc", "DR2"}});
@@ -126,7 +126,7 @@ class TestSezioni : public QObject {
                                                {"msQta09", q(1)}, {"msUmi09", 2}, {"msQta08", q(2)}, {"msUmi08", 1}});
         d.insert("RecVfu", {{"vfuID", fra}, {"rifCod", "191001"}, {"Posizione", 2}, {"qta", q(4)}, {"umi", 2}});
         d.insert("ModVfu", {{"vfuID", fra}, {"rifCod", "191001"}, {"tipoMod", 4}, {"qtaMod", q(1)}, {"umiMod", 1}, {"qtaDep", q(1)},
-                            {"discDep", 5}, {"qta191", q(2)}, {"disc191", 1}});
+                            {"umiDep", 2}, {"discDep", 6}, {"qta191", q(2)}, {"umi191", 2}, {"disc191", 7}});
         const qint64 aut = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", 1}, {"qtaTerzi", q(1)}, {"umiTerzi", 2}, {"qtaProprio", q(2)},
                                                {"umiProprio", 2}, {"qtaPre80", q(3)}, {"umiPre80", 2}, {"qtaPost80", q(4)},
                                                {"umiPost80", 2}, {"qta104", q(5)}, {"umi104", 2}, {"qtaSmalt", q(6)},
@@ -191,7 +191,7 @@ private slots:
             {4, 42, "150101;"}, {4, 49, "RT;"}, {4, 52, "00001;"}, {4, 58, "01234567897     ;"},
             {4, 75, "DITTA SRL" + QByteArray(51, ' ') + ";"}, {4, 136, "113;001;"}, {4, 144, "VIA PO" + QByteArray(24, ' ') + ";"},
             {4, 175, "3     ;"}, {4, 182, "00100;"}, {4, 188, "0000005,000;2;"}, {4, 202, QByteArray(20, ' ') + ";"},
-            {4, 223, "AB12  ;"}, {4, 230, "1;"}, {4, 232, "3;"},
+            {4, 223, "AB12  ;"}, {4, 230, "1;"}, {4, 232, "2;"},
             {5, 42, "150101;0;P1;0000002,000;1;"},
             // ID: the counterpart with the aluminium flag, the operations
             {6, 42, "150101;"}, {6, 49, "00001;"}, {6, 55, "DR1             ;"}, {6, 72, "1;"}, {6, 74, "RECUPERI"},
@@ -201,7 +201,7 @@ private slots:
             {7, 42, "150101;TE;00001;TRASP"}, {7, 75, "TRASPORTI"}, {7, 230, "0;0;"},
             // IE landfill (class 7, qtaDep, D9 in the 7th slot), IE art. 191, IF
             {8, 42, "150101;00001;"}, {8, 55, "0;7;0000001,000;"}, {8, 71, z}, {8, 155, "0000000,250;2;"}, {8, 225, z},
-            {9, 42, "150101;00001;"}, {9, 55, "1;3;0000000,500;"}, {9, 155, z},
+            {9, 42, "150101;00001;"}, {9, 55, "1;8;0000000,500;"}, {9, 155, z},
             {10, 42, "150101;00001;"}, {10, 55, z}, {10, 223, "0000001,000;1;"}, {10, 237, "0000002,000;1;"},
             {10, 251, "0000001,000;2;"},
             // IB of 150104, aluminium
@@ -222,14 +222,14 @@ private slots:
             {18, 49, "200121;00001;DR2"}, {18, 234, "0000000,000;0; ;"}, {18, 266, "0000001,000;2;R;"},
             {19, 49, "200121;00001;DR2"}, {19, 266, "0000002,000;2;D;"}, {19, 234, "0000000,000;0; ;"},
             {20, 49, "200121;TE;00001;TR"}, {20, 237, "0;0;"},
-            {21, 49, "200121;00001;"}, {21, 62, "1;4;0000001,000;"}, {21, 78, z},
+            {21, 49, "200121;00001;"}, {21, 62, "1;6;0000001,000;"}, {21, 78, z},
             {22, 42, "TRA;21;200121;PR;0000002,000;1;"},
             // MA of the TRA sheet
             {23, 42, "TRA;21;"}, {23, 133, "0000006,000;2;"}, {23, 147, z},
             // CR sheet: no materials line although msQta01 holds a quantity
-            {24, 42, "CRR;03;0;00001;"}, {24, 83, "1;00000;"},
-            {25, 42, "CRR;03;160216;  ;0000000,000;0;"}, {26, 42, "CRR;03;160216;RT;00001;Y"},
-            {27, 42, "CRR;03;200123;  ;0000003,000;1;"},
+            {24, 42, "CRR;23;0;00001;"}, {24, 83, "1;00000;"},
+            {25, 42, "CRR;23;160216;  ;0000000,000;0;"}, {26, 42, "CRR;23;160216;RT;00001;Y"},
+            {27, 42, "CRR;23;200123;  ;0000003,000;1;"},
             // VC of the AUT sheet
             {28, 42, "AUT;"}, {28, 46, "0000001,000;2;"}, {28, 60, "00002;"}, {28, 66, "00001;"}, {28, 72, "00001;"},
             {28, 78, "00001;"}, {28, 84, "0;"}, {28, 86, z}, {28, 100, z}, {28, 114, "0000002,000;2;"},
@@ -248,7 +248,7 @@ private slots:
             {37, 42, "FRA;"}, {37, 60, "00000;00000;00000;00001;0;"}, {37, 86, "0000002,000;1;"}, {37, 100, "0000003,000;1;"},
             {37, 114, z}, {37, 184, z}, {37, 198, z}, {37, 212, z},
             {38, 42, "FRA;PP;191001;0000004,000;2;"},
-            {39, 42, "FRA;191001;00001;0;5;0000001,000;"}, {40, 42, "FRA;191001;00001;1;1;0000002,000;"},
+            {39, 42, "FRA;191001;00001;0;6;0000001,000;"}, {40, 42, "FRA;191001;00001;1;7;0000002,000;"},
             {41, 42, "FRA;191001;00001;"}, {41, 241, "0000001,000;1;"},
             // MA of the FRA sheet: slot 24 (msQta09) and 25 (msQta08)
             {42, 42, "FRA;00;"}, {42, 371, "0000001,000;2;"}, {42, 385, "0000002,000;1;"}, {42, 357, z},
@@ -320,7 +320,7 @@ private slots:
              {"IA 00000;00000;00001;00000;", "IB 150103;0;PP;0000000,000;0;", "IC 150103;TE;00001;|0;0;"}},
             {"RT pubblico e MG senza righe",
              [&](et::Db &d, qint64 si) {
-                 mod(d, si, "150104", 4, 0, {{"qtaDep", q(1)}});
+                 mod(d, si, "150104", 4, 0, {{"qtaDep", q(1)}, {"umiDep", 2}});
                  mod(d, si, "150104", 1, 1);
              },
              {"IA 00001;00000;00000;00001;", "IB 150104;0;RC;0000000,000;0;", "IC 150104;RT;00001;|1;0;", "IE 150104;00001;0;"}},
@@ -358,18 +358,18 @@ private slots:
             {"MG con discarica, art. 191 e recupero",
              [&](et::Db &d, qint64 si) {
                  riga(d, si, "150107", 3);
-                 const qint64 m = mod(d, si, "150107", 4, 0, {{"qtaDep", q(1)}, {"qta191", q(1)}});
+                 const qint64 m = mod(d, si, "150107", 4, 0, {{"qtaDep", q(1)}, {"umiDep", 2}, {"qta191", q(1)}, {"umi191", 2}});
                  d.insert("RecModImb", {{"mbID", m}, {"Posizione", 1}, {"Codice", "R3"}, {"qta", q(1)}, {"umi", 1}});
              },
              {"IA 00000;00000;00000;00001;", "IB 150107;0;P1;0000001,000;1;", "IE 150107;00001;0;", "IE 150107;00001;1;",
               "IF 150107;00001;"}},
             {"MG tutto zero",
              [&](et::Db &d, qint64 si) {
-                 riga(d, si, "150108", 4);
-                 mod(d, si, "150108", 4, 0);
-                 mod(d, si, "150108", 4, 0, {{"qtaSmalt", q(1)}});
+                 riga(d, si, "150109", 4);
+                 mod(d, si, "150109", 4, 0);
+                 mod(d, si, "150109", 4, 0, {{"qtaSmalt", q(1)}});
              },
-             {"IA 00000;00000;00000;00001;", "IB 150108;0;PP;0000001,000;1;", "IF 150108;00001;"}},
+             {"IA 00000;00000;00000;00001;", "IB 150109;0;PP;0000001,000;1;", "IF 150109;00001;"}},
         };
         for (const Caso &c : casi) {
             et::Db d(nuovoDb());
@@ -392,7 +392,8 @@ private slots:
     void imballaggiDatiErrati()
     {
         // A row of position 5 and RT modules of mbFlag 0 and Null on one code: no group
-        // meets a position. The run must end and write the row and both modules.
+        // would meet a position. The run ends at once, refusing the declaration with the
+        // first of them, and writes no file.
         et::Db d(nuovoDb());
         const qint64 sa = d.dichiarazione("AAA", "A");
         const qint64 si = d.insert("SezImb", {{"saID", sa}});
@@ -408,14 +409,17 @@ private slots:
             qCritical("l'esportazione non termina");
             std::_Exit(1);
         }
-        QCOMPARE(futuro.get().stato, Stato::Completata);
-        QList<QByteArray> s;
-        for (const QByteArray &r : et::righe(leggi(file)))
-            if (r.startsWith("IB")) s << campo(r, 42, 26);
-            else if (r.startsWith("IC")) s << campo(r, 42, 16) + campo(r, 58, 5) + "|" + r.right(4);
-        QCOMPARE(s, (QList<QByteArray>{"150101;0;PP;0000001,000;1;", "150101;0;PP;0000000,000;0;", "150101;RT;00001;NULLO|0;0;",
-                                       "150101;RT;00002;ZERO |0;0;", "150102;0;RC;0000002,000;1;"}));
-        QCOMPARE(et::controllaFile(leggi(file)), QString());
+        const EsitoEsportazione e = futuro.get();
+        QCOMPARE(e.stato, Stato::Errore);
+        QCOMPARE(e.messaggio, et::msgRifiuto("IB", 7, 51, et::etichetta("RecImb", "Posizione"), QStringLiteral("5"),
+                                            QStringLiteral("non è tra i valori ammessi (1, 2, 3, 4)"))
+                                  .arg(sa));
+        QVERIFY(!QFile::exists(file));
+        // Without the row, the module of mbFlag 0 is the first refused.
+        d.cn.exec("DELETE FROM RecImb WHERE Posizione = 5");
+        const EsitoEsportazione e2 = esporta(d.cn, file, {sa});
+        QCOMPARE(e2.stato, Stato::Errore);
+        QVERIFY2(e2.messaggio.contains(QStringLiteral("record IC, campo n. 19")), qPrintable(e2.messaggio));
     }
 
     void raee()
@@ -438,13 +442,13 @@ private slots:
              {"RB 160216;PR;0000000,000;0;", "RC 160216;RT;00001;|0;0;"}},
             {"160216 solo in un RT, CR", 2, [&](et::Db &d, qint64 sr) { mod(d, sr, "160216", 1); },
              {"RB 160216;  ;0000000,000;0;", "RC 160216;RT;00001;|0;0;"}},
-            {"codice fuori elenco e codice doppio", 1,
+            {"codice doppio nell'elenco e codice fuori elenco", 1,
              [&](et::Db &d, qint64 sr) {
-                 mod(d, sr, "999001", 3);
-                 mod(d, sr, "999999", 3);
+                 mod(d, sr, "200123", 3);
+                 mod(d, sr, "200301", 3);
              },
-             {"RB 999001;PR;0000000,000;0;", "RC 999001;TE;00001;|0;0;", "RB 999999;DR;0000000,000;0;",
-              "RC 999999;TE;00002;|0;0;"}},
+             {"RB 200123;PR;0000000,000;0;", "RC 200123;TE;00001;|0;0;", "RB 200301;DR;0000000,000;0;",
+              "RC 200301;TE;00002;|0;0;"}},
             {"righe 1 e 2 e un DR", 1,
              [&](et::Db &d, qint64 sr) {
                  riga(d, sr, "200121", 2);
@@ -455,11 +459,11 @@ private slots:
             {"riga di un codice, moduli di un altro", 1,
              [&](et::Db &d, qint64 sr) {
                  riga(d, sr, "200121", 3);
-                 mod(d, sr, "200123", 3);
+                 mod(d, sr, "200133", 3);
              },
-             {"RB 200121;PP;0000001,000;1;", "RB 200123;DR;0000000,000;0;", "RC 200123;TE;00001;|0;0;"}},
-            {"RT di privati", 1, [&](et::Db &d, qint64 sr) { mod(d, sr, "200121", 1, {{"Privati", -1}, {"discDep", 4}}); },
-             {"RB 200121;DR;0000000,000;0;", "RC 200121;RT;00001;|1;4;"}},
+             {"RB 200121;PP;0000001,000;1;", "RB 200133;DR;0000000,000;0;", "RC 200133;TE;00001;|0;0;"}},
+            {"RT di privati", 1, [&](et::Db &d, qint64 sr) { mod(d, sr, "200121", 1, {{"Privati", -1}, {"discDep", 2}}); },
+             {"RB 200121;DR;0000000,000;0;", "RC 200121;RT;00001;|1;2;"}},
             {"RT di distributori", 1, [&](et::Db &d, qint64 sr) { mod(d, sr, "200121", 1, {{"Privati", 2}}); },
              {"RB 200121;DR;0000000,000;0;", "RC 200121;RT;00001;|2;0;"}},
             {"DR con R3 e D3", 1,
@@ -475,11 +479,11 @@ private slots:
             {"MG con il solo art. 191, MG tutto zero, MG con giacenza", 1,
              [&](et::Db &d, qint64 sr) {
                  riga(d, sr, "200121", 1);
-                 mod(d, sr, "200121", 4, {{"qta191", q(1)}, {"disc191", 2}});
+                 mod(d, sr, "200121", 4, {{"qta191", q(1)}, {"umi191", 2}, {"disc191", 6}});
                  mod(d, sr, "200121", 4);
                  mod(d, sr, "200121", 4, {{"qtaMod", q(1)}});
              },
-             {"RB 200121;DR;0000001,000;1;", "RE 200121;00001;|1;2;", "RF 200121;00002;"}},
+             {"RB 200121;DR;0000001,000;1;", "RE 200121;00001;|1;6;", "RF 200121;00002;"}},
         };
         for (const Caso &c : casi) {
             et::Db d(nuovoDb());
@@ -510,11 +514,11 @@ private slots:
         et::Db d(nuovoDb());
         const qint64 sa = d.dichiarazione("AAA", "A");
         d.insert("SezRaee", {{"saID", sa}, {"srTipo", 2}, {"srRAEE", 14}, {"msQta01", q(5)}, {"msQta07", q(1)}});
-        d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 3}, {"msQta07", q(1)}, {"msUmi07", 2}});
+        d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 23}, {"msQta07", q(1)}, {"msUmi07", 2}});
         QList<QByteArray> s;
         for (const QByteArray &r : righeDi(d, sa))
             if (r.startsWith("RA") || r.startsWith("MA")) s << r.left(2) + campo(r, 42, 7);
-        QCOMPARE(s, (QList<QByteArray>{"RATRA;03;", "MATRA;03;", "RACRR;14;"}));
+        QCOMPARE(s, (QList<QByteArray>{"RATRA;23;", "MATRA;23;", "RACRR;14;"}));
     }
 
     void veicoli()
@@ -538,12 +542,10 @@ private slots:
                  mod(d, v, "160104", 3);
                  mod(d, v, "160807", 3);
                  mod(d, v, "170101", 3);
-                 mod(d, v, "999002", 3);
-                 mod(d, v, "\"", 3);
+                 mod(d, v, "200136", 3);
              },
-             {"VC 00000;00000;00005;00000;", "VD \"     ;PP;", "VE \"     ;TE;00001;", "VD 160104;RT;", "VE 160104;TE;00002;",
-              "VD 160807;PP;", "VE 160807;TE;00003;", "VD 170101;PP;", "VE 170101;TE;00004;", "VD 999002;PP;",
-              "VE 999002;TE;00005;"}},
+             {"VC 00000;00000;00004;00000;", "VD 160104;RT;", "VE 160104;TE;00001;", "VD 160807;PP;", "VE 160807;TE;00002;",
+              "VD 170101;PP;", "VE 170101;TE;00003;", "VD 200136;PP;", "VE 200136;TE;00004;"}},
             {"classe dall'elenco della scheda", 3, [&](et::Db &d, qint64 v) { mod(d, v, "160104", 3); },
              {"VC 00000;00000;00001;00000;", "VD 160104;PP;", "VE 160104;TE;00001;"}},
             {"righe RT e PP con un RT", 1,
@@ -592,57 +594,61 @@ private slots:
 
     void veicoliMateriali()
     {
-        // msQta09 alone: nothing on an AUT sheet, slot 24 on ROT and FRA (and on a sheet
-        // of another kind, which is written "FRA;").
+        // msQta09 alone: nothing on an AUT sheet, slot 24 on ROT and FRA.
         et::Db d(nuovoDb());
         const qint64 sa = d.dichiarazione("AAA", "A");
-        for (int tipo : {1, 2, 3, 4})
+        for (int tipo : {1, 2, 3})
             d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", tipo}, {"msQta09", q(1)}, {"msUmi09", 2}, {"qtaProprio", q(2)}, {"umiProprio", 1}});
         QList<QByteArray> s;
         const QList<QByteArray> l = righeDi(d, sa);
         for (const QByteArray &r : l)
             if (r.startsWith("VC")) s << "VC" + campo(r, 42, 4);
             else if (r.startsWith("MA")) s << "MA" + campo(r, 42, 7) + campo(r, 371, 14);
-        QCOMPARE(s, (QList<QByteArray>{"VCAUT;", "VCROT;", "MAROT;00;0000001,000;2;", "VCFRA;", "MAFRA;00;0000001,000;2;",
-                                       "VCFRA;", "MAFRA;00;0000001,000;2;"}));
-        QCOMPARE(l[1].mid(41, 34), QByteArray("000000;000000;1;1;2;00;00;0;00;00;"));
-        // qtaProprio: at 114 on AUT and ROT, at 86 on FRA; the fourth sheet, of another
-        // kind, takes the ROT layout under the text "FRA;".
+        QCOMPARE(s, (QList<QByteArray>{"VCAUT;", "VCROT;", "MAROT;00;0000001,000;2;", "VCFRA;", "MAFRA;00;0000001,000;2;"}));
+        QCOMPARE(l[1].mid(41, 34), QByteArray("000000;000000;1;1;1;00;00;0;00;00;"));
+        // qtaProprio: at 114 on AUT and ROT, at 86 on FRA.
         QList<QByteArray> proprio;
         for (const QByteArray &r : l)
             if (r.startsWith("VC")) proprio << campo(r, 42, 4) + campo(r, 86, 14) + campo(r, 114, 14);
         QCOMPARE(proprio, (QList<QByteArray>{"AUT;0000000,000;0;0000002,000;1;", "ROT;0000000,000;0;0000002,000;1;",
-                                             "FRA;0000002,000;1;0000000,000;0;", "FRA;0000000,000;0;0000002,000;1;"}));
+                                             "FRA;0000002,000;1;0000000,000;0;"}));
     }
 
     void codiciOltreLaFine()
     {
-        // Codes that sort after "ZZZZZZ" in byte order, in rows and modules of every
-        // family: written once each, in byte order, and the run ends.
-        et::Db d(nuovoDb());
-        const qint64 sa = d.dichiarazione("AAA", "A");
-        const qint64 si = d.insert("SezImb", {{"saID", sa}});
-        d.insert("RecImb", {{"siID", si}, {"rifCod", "zz0001"}, {"Posizione", 3}, {"qta", q(1)}, {"umi", 1}});
-        d.insert("ModImb", {{"siID", si}, {"rifCod", "ZZZZZZ"}, {"tipoMod", 3}});
-        d.insert("ModImb", {{"siID", si}, {"rifCod", "zz0002"}, {"tipoMod", 3}});
-        const qint64 sr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 1}});
-        d.insert("RecRaee", {{"srID", sr}, {"rifCod", "zz0001"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 1}});
-        d.insert("ModRaee", {{"srID", sr}, {"rifCod", "zz0001"}, {"tipoMod", 3}});
-        d.insert("ModRaee", {{"srID", sr}, {"rifCod", "\xc3\xa9"}, {"tipoMod", 3}});
-        const qint64 v = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", 2}});
-        d.insert("RecVfu", {{"vfuID", v}, {"rifCod", "ZZZZZZ"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 1}});
-        d.insert("RecVfu", {{"vfuID", v}, {"rifCod", "zz0001"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 1}});
-        d.insert("ModVfu", {{"vfuID", v}, {"rifCod", "zz0001"}, {"tipoMod", 3}});
-        QList<QByteArray> s;
-        for (const QByteArray &r : righeDi(d, sa)) {
-            const QByteArray t = r.left(2);
-            if (t == "IB" || t == "IC") s << t + campo(r, 42, 6);
-            else if (t == "RB" || t == "RC") s << t + campo(r, 49, 6);
-            else if (t == "VD") s << t + campo(r, 49, 6);
-            else if (t == "VE") s << t + campo(r, 46, 6);
+        // Codes that are no code of the catalogue (some sorting after "ZZZZZZ" in byte
+        // order), in rows and modules of every family: each refused with its record and
+        // field, the run ends and writes no file.
+        struct Caso {
+            const char *tabella;
+            const char *codice;
+            const char *record;
+        };
+        const QList<Caso> casi = {{"RecImb", "zz0001", "IB"}, {"ModImb", "ZZZZZZ", "IC"}, {"RecRaee", "zz0001", "RB"},
+                                  {"ModRaee", "\xc3\xa9", "RC"}, {"RecVfu", "ZZZZZZ", "VD"}, {"ModVfu", "zz0001", "VE"}};
+        for (const Caso &c : casi) {
+            et::Db d(nuovoDb());
+            const qint64 sa = d.dichiarazione("AAA", "A");
+            const qint64 si = d.insert("SezImb", {{"saID", sa}});
+            const qint64 sr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 21}});
+            const qint64 v = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", 2}});
+            const QString t = QString::fromLatin1(c.tabella);
+            const Value codice(QString::fromUtf8(c.codice));
+            if (t == "RecImb") d.insert(t, {{"siID", si}, {"rifCod", codice}, {"Posizione", 3}, {"qta", q(1)}, {"umi", 1}});
+            if (t == "ModImb") d.insert(t, {{"siID", si}, {"rifCod", codice}, {"tipoMod", 3}});
+            if (t == "RecRaee") d.insert(t, {{"srID", sr}, {"rifCod", codice}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 1}});
+            if (t == "ModRaee") d.insert(t, {{"srID", sr}, {"rifCod", codice}, {"tipoMod", 3}});
+            if (t == "RecVfu") d.insert(t, {{"vfuID", v}, {"rifCod", codice}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 1}});
+            if (t == "ModVfu") d.insert(t, {{"vfuID", v}, {"rifCod", codice}, {"tipoMod", 3}});
+            const QString file = dir.filePath(QStringLiteral("oltre%1.000").arg(++contatore));
+            const EsitoEsportazione e = esporta(d.cn, file, {sa});
+            QCOMPARE(e.stato, Stato::Errore);
+            QVERIFY2(e.messaggio.contains(QStringLiteral("record %1, campo n. ").arg(QLatin1String(c.record)))
+                         && e.messaggio.contains(QStringLiteral("il valore \"%1\"").arg(codice.toString()))
+                         && e.messaggio.contains(QStringLiteral("non è un codice del catalogo dei rifiuti")),
+                     qPrintable(e.messaggio));
+            QVERIFY(!QFile::exists(file));
         }
-        QCOMPARE(s, (QList<QByteArray>{"IBZZZZZZ", "ICZZZZZZ", "IBzz0001", "IBzz0002", "ICzz0002", "RBzz0001", "RCzz0001",
-                                       "RB\xe9     ", "RC\xe9     ", "VDZZZZZZ", "VDzz0001", "VEzz0001"}));
     }
 
     void rifiuti_data()
@@ -650,13 +656,17 @@ private slots:
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("messaggio");
         const auto m = et::msgFuoriMisura;
-        QTest::newRow("RT-IMB discDep 12") << "imbDisc" << m("IC", 20, 232, "12", 1);
-        QTest::newRow("RT-IMB mbFlag 10") << "imbFlag" << m("IC", 19, 230, "10", 1);
-        QTest::newRow("RT-RAEE Privati -10") << "raeePriv" << m("RC", 21, 237, "10", 1);
-        QTest::newRow("RT-VEIC discDep 10") << "vfuDisc" << m("VE", 21, 236, "10", 1);
-        QTest::newRow("RA srQta 10.000.000") << "raQta" << m("RA", 9, 57, "10.000.000,000", 0);
-        QTest::newRow("VC qtaGiac negativa") << "vcQta" << m("VC", 25, 170, "-1,000", 0);
-        QTest::newRow("IA qtaGiac 10.000.000") << "iaQta" << m("IA", 11, 80, "10.000.000,000", 0);
+        const auto r = et::msgRifiuto;
+        const QString trattamento = QStringLiteral("non è una tipologia di trattamento dell'elenco");
+        QTest::newRow("RT-IMB discDep 12") << "imbDisc" << r("IC", 20, 232, et::etichetta("ModImb", "discDep", 1), "12", trattamento);
+        QTest::newRow("RT-IMB mbFlag 10") << "imbFlag" << r("IC", 19, 230, et::etichetta("ModImb", "mbFlag", 1), "10",
+                                                            QStringLiteral("non è tra i valori ammessi (1, 2)"));
+        QTest::newRow("RT-RAEE Privati -10") << "raeePriv" << r("RC", 21, 237, et::etichetta("ModRaee", "Privati", 1), "-10",
+                                                                QStringLiteral("non è tra i valori ammessi (0, -1, 2)"));
+        QTest::newRow("RT-VEIC discDep 10") << "vfuDisc" << r("VE", 21, 236, et::etichetta("ModVfu", "discDep", 1), "10", trattamento);
+        QTest::newRow("RA srQta 10.000.000") << "raQta" << m("RA", 9, 57, et::etichetta("SezRaee", "srQta", 1), "10.000.000,000", 0);
+        QTest::newRow("VC qtaGiac negativa") << "vcQta" << m("VC", 25, 170, et::etichetta("SezVfu", "qtaGiac", 1), "-1,000", 0);
+        QTest::newRow("IA qtaGiac 10.000.000") << "iaQta" << m("IA", 11, 80, et::etichetta("SezImb", "qtaGiac"), "10.000.000,000", 0);
     }
     void rifiuti()
     {
@@ -667,7 +677,7 @@ private slots:
         const qint64 si = d.insert("SezImb", {{"saID", sa}, {"qtaGiac", caso == "iaQta" ? q(10000000) : q(0)}});
         d.insert("ModImb", {{"siID", si}, {"rifCod", "150101"}, {"tipoMod", 1}, {"mbFlag", caso == "imbFlag" ? 10 : 1},
                             {"discDep", caso == "imbDisc" ? 12 : 1}});
-        const qint64 sr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 1}, {"srQta", caso == "raQta" ? q(10000000) : q(1)}});
+        const qint64 sr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 21}, {"srQta", caso == "raQta" ? q(10000000) : q(1)}});
         d.insert("ModRaee", {{"srID", sr}, {"rifCod", "200121"}, {"tipoMod", 1}, {"Privati", caso == "raeePriv" ? -10 : -1}});
         const qint64 v = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", 1}, {"qtaGiac", caso == "vcQta" ? q(-1) : q(1)}});
         d.insert("ModVfu", {{"vfuID", v}, {"rifCod", "160104"}, {"tipoMod", 1}, {"discDep", caso == "vfuDisc" ? 10 : 1}});
@@ -693,22 +703,22 @@ private slots:
         const qint64 b = completa(d, "BBB");
         const qint64 c = completa(d, "CCC");
         // The first one with every other section too.
-        d.cn.exec("UPDATE SezAnag SET msQta05 = 1 WHERE saID = ?", {a});
+        d.cn.exec("UPDATE SezAnag SET msQta05 = 10000 WHERE saID = ?", {a});   // 1, stored times 10000
         d.insert("SaAut", {{"saID", a}, {"suEstremi", "AUT 1"}});
         d.insert("SezRic", {{"saID", a}, {"scFraz", 3}});
         const qint64 rif = d.insert("SezRif", {{"saID", a}, {"rifCod", "150101"}, {"qtaProd", q(1)}});
         d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 1}, {"Privati", 0}, {"codFisc", "X"}});
         d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 5}, {"qtaMod", q(1)}});
-        d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 4}, {"qtaMod", q(1)}, {"qtaDep", q(1)}});
+        d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 4}, {"qtaMod", q(1)}, {"qtaDep", q(1)}, {"umiDep", 2}});
         const qint64 tra = d.cn.scalar("SELECT srID FROM SezRaee WHERE saID = ? AND srTipo = 1", {a}).toLong();
         d.insert("ModRaee", {{"srID", tra}, {"rifCod", "200121"}, {"tipoMod", 4}, {"qtaSmalt", q(1)}});
         const qint64 in = d.insert("SezInt", {{"saID", a}, {"rifCod", "170101"}, {"intQta", q(1)}});
         d.insert("ModInt", {{"IntID", in}, {"tipoMod", 1}, {"codFisc", "A"}});
         d.insert("SezVfu", {{"saID", b}, {"vfuTipo", 2}, {"msQta09", q(1)}});
-        d.insert("SezRaee", {{"saID", c}, {"srTipo", 1}, {"srRAEE", 5}});
+        d.insert("SezRaee", {{"saID", c}, {"srTipo", 1}, {"srRAEE", 25}});
         const QString file = dir.filePath("tre.000");
         const EsitoEsportazione e = esporta(d.cn, file, {a, b, c});
-        QCOMPARE(e.stato, Stato::Completata);
+        QVERIFY2(e.stato == Stato::Completata, qPrintable(e.messaggio));
         const QByteArray bytes = leggi(file);
         QCOMPARE(et::controllaFile(bytes), QString());
         const QList<QByteArray> l = et::righe(bytes);
@@ -744,13 +754,13 @@ private slots:
         codici(d);
         const qint64 piccola = d.dichiarazione("AAA", "A");
         d.insert("SezImb", {{"saID", piccola}});
-        d.insert("SezRaee", {{"saID", piccola}, {"srTipo", 1}, {"srRAEE", 1}});
+        d.insert("SezRaee", {{"saID", piccola}, {"srTipo", 1}, {"srRAEE", 21}});
         d.insert("SezVfu", {{"saID", piccola}, {"vfuTipo", 1}});
         const qint64 grande = completa(d, "BBB");
         // Every family's sheets full of modules with operation rows.
         const qint64 si = d.cn.scalar("SELECT siID FROM SezImb WHERE saID = ?", {grande}).toLong();
         for (int cat = 1; cat <= 6; ++cat) {
-            const qint64 sr = d.insert("SezRaee", {{"saID", grande}, {"srTipo", 2}, {"srRAEE", cat}});
+            const qint64 sr = d.insert("SezRaee", {{"saID", grande}, {"srTipo", 2}, {"srRAEE", 20 + cat}});
             for (int m = 1; m <= 4; ++m) {
                 const qint64 id = d.insert("ModRaee", {{"srID", sr}, {"rifCod", "200121"}, {"tipoMod", m}, {"qtaMod", q(1)}});
                 d.insert("RecModRaee", {{"msrID", id}, {"Posizione", 1}, {"Codice", "R4"}, {"qta", q(1)}, {"umi", 1}});
@@ -758,7 +768,9 @@ private slots:
             }
         }
         for (int k = 0; k < 20; ++k) {
-            const qint64 id = d.insert("ModImb", {{"siID", si}, {"rifCod", QStringLiteral("1501%1").arg(k, 2, 10, QLatin1Char('0'))},
+            static const char *const codici[] = {"150101", "150102", "150103", "150104", "150105",
+                                                 "150106", "150107", "150109", "150110"};
+            const qint64 id = d.insert("ModImb", {{"siID", si}, {"rifCod", codici[k % 9]},
                                                   {"tipoMod", 1 + k % 4}, {"mbFlag", 1 + k % 2}, {"qtaMod", q(1)}});
             d.insert("RecModImb", {{"mbID", id}, {"Posizione", 1}, {"Codice", "R3"}, {"qta", q(1)}, {"umi", 1}});
         }

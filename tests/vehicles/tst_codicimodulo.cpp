@@ -152,7 +152,7 @@ private slots:
         const QString db = vfutest::makeDb(dir.path());
         const int sa = vfutest::addDeclaration(db);
         const QString codice = QStringLiteral("16'104");
-        vfutest::exec(db, "INSERT INTO Rifiuti (rifCod, rifDesc) VALUES (?, 'l''auto')", {Value(codice)});
+        vfutest::exec(db, "INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES (?, 'l''auto')", {Value(codice)});
         vfutest::exec(db, "INSERT INTO SezVfu (saID, vfuTipo) VALUES (?, 1)", {Value(sa)});
         const int id = int(vfutest::scalar(db, "SELECT MAX(vfuID) FROM SezVfu").toLong());
         vfutest::exec(db, "INSERT INTO RecVfu (vfuID, Posizione, rifCod, qta, umi) VALUES (?, 1, ?, 10000, 1)", {Value(id), Value(codice)});

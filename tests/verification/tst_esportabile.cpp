@@ -104,6 +104,7 @@ private slots:
         };
         const QString quantita = "           una quantità vi ha al massimo 7 cifre intere e nessun segno.";
         const QString luogo = "           il campo vi ha 3 cifre e nessun segno.";
+        const QString catalogo = "           non è un codice del catalogo dei rifiuti.";
         auto caratteri = [](int n) {
             return QString::fromUtf8("           il campo vi ha %1 caratteri e un codice non può essere accorciato.").arg(n);
         };
@@ -148,7 +149,7 @@ private slots:
         QTest::newRow("waste code of 7 characters")
             << "codiceRifiuto"
             << QStringList{errore, "---------> Scheda RIF codice: 1011170 progressivo: 1", codice("1011170", "Codice rifiuto"),
-                           caratteri(6), vuota};
+                           catalogo, vuota};
         QTest::newRow("fiscal code of 17 characters")
             << "codiceFiscale" << QStringList{errore, rt, codice("01234567897000000", "Codice fiscale"), caratteri(16), vuota};
         QTest::newRow("fiscal code of 16 characters") << "codiceFiscaleLimite" << QStringList{};
@@ -162,11 +163,11 @@ private slots:
         QTest::newRow("packaging row code")
             << "rigaImb"
             << QStringList{errore, "---------> Scheda IMB codice rifiuto: 1501010", codice("1501010", "Codice rifiuto"),
-                           caratteri(6), vuota};
+                           catalogo, vuota};
         QTest::newRow("vehicle module code")
             << "moduloVfu"
             << QStringList{errore, "---------> Scheda AUT codice rifiuto: 1601040 modulo RT-VEIC n. 1",
-                           codice("1601040", "Codice rifiuto"), caratteri(6), vuota};
+                           codice("1601040", "Codice rifiuto"), catalogo, vuota};
     }
     void fuoriMisura()
     {

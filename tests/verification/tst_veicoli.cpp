@@ -407,9 +407,12 @@ private slots:
         QVERIFY(db.cn.begin());
         for (int i = 0; i < 150; ++i) {
             const QString codice = QString::number(170000 + i);
+            // Codes of this test's own catalogue: the file carries only catalogue codes.
+            db.cn.exec(QStringLiteral("INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES (?, 'prova')"), {Value(codice)});
             db.recVfu(v, codice, 1, 10);
             db.modVfu(v, codice, 1, {{"qtaMod", vt::q(i == 149 ? 20 : 10)}});
         }
+        db.cn.exec(QStringLiteral("INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES ('100000', 'prova')"));
         db.modVfu(v, "100000", 1, {{"qtaMod", vt::q(1)}});
         QVERIFY(db.cn.commit());
         const QStringList f = findings();

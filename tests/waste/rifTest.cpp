@@ -21,6 +21,8 @@
 
 namespace riftest {
 
+bool catalogoRidotto = false;
+
 namespace {
 QPointer<FakeModulo> ultimo;
 int aperti = 0;
@@ -33,8 +35,11 @@ QString makeDb(const QString &dir)
     for (const auto &r : QList<QStringList>{{"170000", "RIFIUTI DELLE OPERAZIONI DI COSTRUZIONE E DEMOLIZIONE", ""},
                                             {"170500", "terra (compresa quella proveniente da siti contaminati)", ""},
                                             {"170504", "terra e rocce, diverse da quelle di cui alla voce 17 05 03", ""}})
-        exec(path, QStringLiteral("INSERT INTO Rifiuti (rifCod, rifDesc, rifClass) VALUES (?, ?, ?)"),
+        exec(path, QStringLiteral("INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc, rifClass) VALUES (?, ?, ?)"),
              {Value(r[0]), Value(r[1]), r[2].isEmpty() ? Value() : Value(r[2])});
+    if (catalogoRidotto)
+        exec(path, QStringLiteral("DELETE FROM Rifiuti WHERE rifCod NOT IN ('150000', '150100', '150101', '150102', '150110', "
+                                  "'160000', '160200', '160213', '160214', '200000', '200100', '200121', '170000', '170500', '170504')"));
     return path;
 }
 

@@ -14,6 +14,9 @@ class sheetDock;
 
 namespace riftest {
 QString makeDb(const QString &dir);
+// When set, makeDb leaves in the catalogue only chapters 15, 16 (two codes each), 17 and 20
+// (the rows the tree's tests count); the others keep the fixture's whole catalogue.
+extern bool catalogoRidotto;
 void exec(const QString &path, const QString &sql, const QList<Value> &params = {});
 qint64 insert(const QString &path, const QString &sql, const QList<Value> &params = {});
 Value scalar(const QString &path, const QString &sql, const QList<Value> &params = {});

@@ -68,6 +68,7 @@ class TestRifTree : public QObject {
     }
 
 private slots:
+    void initTestCase() { catalogoRidotto = true; }
     void init()
     {
         QVERIFY(dir_.isValid());
@@ -490,7 +491,7 @@ private slots:
         QVERIFY(!t->nodo(QStringLiteral("K150103")));
         t->annulla();
         pump();
-        exec(amb_.db, QStringLiteral("INSERT INTO Rifiuti (rifCod, rifDesc) VALUES ('150103', 'imballaggi in legno')"));
+        exec(amb_.db, QStringLiteral("INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES ('150103', 'imballaggi in legno')"));
         t = apriAlbero(s);
         QVERIFY(t);
         QTreeWidgetItem *it = t->nodo(QStringLiteral("K150103"));
