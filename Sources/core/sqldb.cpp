@@ -139,6 +139,24 @@ DbError erroreArchivio(int codice, const QString &testoSqlite, const QString &pe
     return e;
 }
 
+bool guastoDelFile(const DbError &e)
+{
+    switch (e.code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_NOMEM: return true;
+    default: return false;
+    }
+}
+
 DbError erroreDi(sqlite3 *h)
 {
     if (!h) return {SQLITE_MISUSE, QStringLiteral("connessione non aperta")};

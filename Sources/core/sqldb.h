@@ -30,6 +30,10 @@ struct DbError {
 DbError erroreDi(sqlite3 *h);
 // The same from an extended result code and SQLite's text, about the file `percorso`.
 DbError erroreArchivio(int codice, const QString &testoSqlite, const QString &percorso);
+// True when the error is a failure of the file itself (damaged or not a database, a disk
+// error, in use, full, read-only, not openable, out of memory), not of the statement (a
+// missing table or column, a refused row).
+bool guastoDelFile(const DbError &e);
 
 // Declared column types of the schema and how their values are converted.
 enum class ColumnKind { Auto, Long, Double, Currency, YesNo, Date, Text };
