@@ -49,7 +49,10 @@ public:
     // Opens an existing file (never creates one unless create is true). A read-only
     // opening of a file left with a hot journal (a writer killed inside a transaction)
     // lets a read-write opening roll the journal back first, as any writer would, and
-    // then reads the committed state; a file that cannot be written then is refused.
+    // then reads the committed state. A file whose permission bits mark it read-only is
+    // refused with a hot journal beside it, by every opening and for every user (the
+    // administrator too), and the file and its journal are left untouched: the error is
+    // SQLITE_READONLY_ROLLBACK, told as a save left half done that cannot be undone.
     bool open(const QString &path, bool readOnly, bool create = false);
     void close();
     bool isOpen() const { return db_ != nullptr; }
