@@ -284,4 +284,28 @@ bool eliminaScheda(Connection &cn, const Famiglia &f, qint64 idScheda, DbError *
     return false;
 }
 
+bool eliminaModuliCodice(Connection &cn, const Famiglia &f, qint64 idScheda, const QString &rifCod, DbError *errore)
+{
+    // Explicit, as eliminaScheda: a file opened without the foreign keys keeps no orphan
+    // operation row.
+    const QString &k = f.colonnaScheda;
+    const QStringList passi{
+        QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT %2 FROM %3 WHERE %4 = ? AND rifCod = ?)")
+            .arg(f.tabellaOperazioni, f.chiaveModuli, f.tabellaModuli, k),
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND rifCod = ?").arg(f.tabellaModuli, k),
+    };
+    const Params valori{Value(idScheda), Value(rifCod)};
+    // A savepoint nests in the save's transaction and is a transaction of its own
+    // outside one: either way a refused step takes back the steps before it.
+    const QString punto = QStringLiteral("moduliCodice");
+    bool ok = cn.exec(QStringLiteral("SAVEPOINT ") + punto);
+    for (int i = 0; ok && i < passi.size(); ++i) ok = cn.exec(passi.at(i), valori);
+    if (ok && cn.exec(QStringLiteral("RELEASE ") + punto)) return true;
+    const DbError e = cn.lastError();
+    cn.exec(QStringLiteral("ROLLBACK TO ") + punto);
+    cn.exec(QStringLiteral("RELEASE ") + punto);
+    if (errore) *errore = e;
+    return false;
+}
+
 } // namespace codicimod

@@ -160,4 +160,13 @@ bool scriviScheda(Connection &cn, const Famiglia &f, const QString &nome, const 
 // the database's error in `errore`, when any step is refused: then nothing is deleted.
 bool eliminaScheda(Connection &cn, const Famiglia &f, qint64 idScheda, DbError *errore = nullptr);
 
+// Deletes the modules of one waste code of a sheet of the family (a code the user
+// removed from the sheet's grids) with their operation rows; the sheet's other codes
+// keep theirs. Each table is emptied explicitly, as the sheet's delete does. All or
+// nothing: a part of the caller's transaction (the sheet's save) when one is open, a
+// transaction of its own otherwise. False, with the database's error in `errore`, when
+// any step is refused: then none of its rows is deleted.
+bool eliminaModuliCodice(Connection &cn, const Famiglia &f, qint64 idScheda, const QString &rifCod,
+                         DbError *errore = nullptr);
+
 } // namespace codicimod

@@ -21,20 +21,33 @@ bool dbClass::openQubDb()
 {
     if (qubDbFilename.isEmpty()) return false;
     closeAll();
-    if (!qubCnn.open(qubDbFilename, false)) {
-        setErrFromDb(qubCnn.lastError());
+    const auto nonAperto = [this](const DbError &e) {
+        setErrFromDb(e);
         showErr(QStringLiteral("Connessione database QUB"));
+        closeAll();
         return false;
-    }
+    };
+    if (!qubCnn.open(qubDbFilename, false)) return nonAperto(qubCnn.lastError());
     {
         Recordset cfg;
-        // A missing table, row or column leaves the values as they were.
-        if (cfg.open(qubCnn, QStringLiteral("SELECT * FROM Config")) && !cfg.EOF_()) {
-            if (cfg.hasField(QStringLiteral("CnfDbVer")))
+        // A missing table, row or column leaves the values as they were; a failure of the
+        // file while reading it (a damaged page) is a file that does not open.
+        if (cfg.open(qubCnn, QStringLiteral("SELECT * FROM Config"))) {
+            if (!cfg.EOF_() && cfg.hasField(QStringLiteral("CnfDbVer")))
                 qubDbVersion = cfg.field(QStringLiteral("CnfDbVer")).toString();
-            if (cfg.hasField(QStringLiteral("CnfType")))
+            if (!cfg.EOF_() && cfg.hasField(QStringLiteral("CnfType")))
                 qub_.qubType = int(cfg.field(QStringLiteral("CnfType")).toLong());
+        } else if (guastoDelFile(cfg.lastError())) {
+            return nonAperto(cfg.lastError());
         }
+    }
+    {
+        // The registered user, which the start-up and the linking read next: a table the
+        // file cannot read is a damaged file, never a file without a user (whose
+        // registration could not be saved). A missing table is the caller's to judge.
+        Recordset utente;
+        if (!utente.open(qubCnn, QStringLiteral("SELECT RagSoc FROM Setup")) && guastoDelFile(utente.lastError()))
+            return nonAperto(utente.lastError());
     }
     if (!oldDbFilename.isEmpty()) {
         if (!oldCnn.open(oldDbFilename, true)) {

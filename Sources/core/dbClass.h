@@ -27,7 +27,10 @@ public:
     bool qubDbOpened() const { return qubCnn.isOpen(); }
     bool oldDbOpened() const { return oldCnn.isOpen(); }
 
-    // Opens both files; true when the current one is open. Shows its own messages.
+    // Opens both files; true when the current one is open. Shows its own messages. The
+    // current file counts as open only when the tables read at every opening (Config,
+    // Setup) can be read: a damaged page there is told as a damaged file
+    // ("Connessione database QUB") and leaves both files closed; a missing table does not.
     bool openQubDb();
 
     // Runs one command on the current database; on error shows the error box and

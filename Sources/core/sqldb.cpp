@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
 #include <cmath>
 
 ColumnKind columnKindFromDecl(const char *d)
@@ -139,6 +140,24 @@ DbError erroreArchivio(int codice, const QString &testoSqlite, const QString &pe
     return e;
 }
 
+bool guastoDelFile(const DbError &e)
+{
+    switch (e.code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_NOMEM: return true;
+    default: return false;
+    }
+}
+
 DbError erroreDi(sqlite3 *h)
 {
     if (!h) return {SQLITE_MISUSE, QStringLiteral("connessione non aperta")};
@@ -151,10 +170,22 @@ bool Connection::open(const QString &path, bool readOnly, bool create)
 {
     close();
     clearError();
+    // A file whose permission bits mark it read-only is never written, whoever opens it:
+    // the administrator, whom the system would let write, is refused what any other user
+    // is refused. A hot journal beside such a file (a writer killed inside a transaction)
+    // is not rolled back: a read-only opening meets it at its first read and stops there,
+    // leaving the file and the journal as they are; a read-write opening asks the same
+    // first. Without a journal the file opens as asked.
+    const bool protetto = QFileInfo(path).isFile() && !fileSicuri::scrivibile(path);
+    if (protetto) {
+        if (!apri(path, true, false)) return false;
+        if (readOnly) return true;
+        close();
+    }
     if (apri(path, readOnly, create)) return true;
     // A hot journal: a read-only connection cannot roll it back. A read-write opening
     // does so at its first read; then the file is read as it was last committed.
-    if (readOnly && err_.code == SQLITE_READONLY_ROLLBACK) {
+    if (readOnly && !protetto && err_.code == SQLITE_READONLY_ROLLBACK) {
         const bool ripristinato = apri(path, false, false);
         const DbError e = err_;
         close();

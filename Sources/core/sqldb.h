@@ -30,6 +30,10 @@ struct DbError {
 DbError erroreDi(sqlite3 *h);
 // The same from an extended result code and SQLite's text, about the file `percorso`.
 DbError erroreArchivio(int codice, const QString &testoSqlite, const QString &percorso);
+// True when the error is a failure of the file itself (damaged or not a database, a disk
+// error, in use, full, read-only, not openable, out of memory), not of the statement (a
+// missing table or column, a refused row).
+bool guastoDelFile(const DbError &e);
 
 // Declared column types of the schema and how their values are converted.
 enum class ColumnKind { Auto, Long, Double, Currency, YesNo, Date, Text };
@@ -45,7 +49,10 @@ public:
     // Opens an existing file (never creates one unless create is true). A read-only
     // opening of a file left with a hot journal (a writer killed inside a transaction)
     // lets a read-write opening roll the journal back first, as any writer would, and
-    // then reads the committed state; a file that cannot be written then is refused.
+    // then reads the committed state. A file whose permission bits mark it read-only is
+    // refused with a hot journal beside it, by every opening and for every user (the
+    // administrator too), and the file and its journal are left untouched: the error is
+    // SQLITE_READONLY_ROLLBACK, told as a save left half done that cannot be undone.
     bool open(const QString &path, bool readOnly, bool create = false);
     void close();
     bool isOpen() const { return db_ != nullptr; }

@@ -5,6 +5,7 @@
 #include "modMain.h"
 #include "msgservice.h"
 #include "fileSicuri.h"
+#include "comando.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -113,39 +114,30 @@ int Invocation::usageError(const QString &reason)
 
 int Invocation::requireDeclarations(const QList<qint64> &ids)
 {
-    // One statement for the whole list, stepped once per id: a batch of a thousand
+    if (ids.isEmpty()) return Ok;
+    // One statement for the whole list, executed once per id: a batch of a thousand
     // declarations costs one preparation, not a thousand.
-    sqlite3_stmt *st = data && !ids.isEmpty()
-                           ? data->qubCnn.prepare(QStringLiteral("SELECT count(*) FROM SezAnag WHERE saID = ?"), {Value(ids.first())})
-                           : nullptr;
-    int esito = Ok;
+    Comando conta;
+    if (data) conta.prepara(data->qubCnn, QStringLiteral("SELECT count(*) FROM SezAnag WHERE saID = ?"));
     for (qint64 id : ids) {
-        bool esiste = false;
-        if (st) {
-            sqlite3_reset(st);
-            sqlite3_bind_int64(st, 1, id);
-            const int rc = sqlite3_step(st);
-            if (rc != SQLITE_ROW) {
-                // A damaged file is no unknown declaration: say what failed.
-                const DbError e = erroreArchivio(sqlite3_extended_errcode(data->qubCnn.handle()), QString(), dbPath);
-                if (!e.message.isEmpty()) {
-                    err << "qubtool: " << inFrase(e.message) << "\n";
-                    err.flush();
-                    esito = Usage;
-                    break;
-                }
+        Value quante;
+        if (!conta.eseguiUna({Value(id)}, nullptr, &quante)) {
+            // A damaged file is no unknown declaration: say what failed, naming the file
+            // as the command line did.
+            const DbError e = erroreArchivio(conta.errore().code, QString(), dbPath);
+            if (!e.message.isEmpty()) {
+                err << "qubtool: " << inFrase(e.message) << "\n";
+                err.flush();
+                return Usage;
             }
-            esiste = rc == SQLITE_ROW && sqlite3_column_int64(st, 0) > 0;
         }
-        if (!esiste) {
+        if (quante.toLong() <= 0) {
             err << "qubtool: dichiarazione " << id << " inesistente in " << dbPath << "\n";
             err.flush();
-            esito = Usage;
-            break;
+            return Usage;
         }
     }
-    if (st) sqlite3_finalize(st);
-    return esito;
+    return Ok;
 }
 
 QString usageText(const QList<Command> &commands)

@@ -447,16 +447,9 @@ bool salva(Connection &cn, int saID, qint64 &siID, const QList<Colonna> &colonne
         }
         if (!ok) { segnala(cn, errore); return false; }
     }
-    // The modules of the codes the user removed and that no longer stand in the grids
-    // (their operation rows first: a file opened without the relations keeps no orphan).
-    for (const QString &cod : codiciDaEliminare(rimossi, gr)) {
-        const Params p{Value(id), Value(cod)};
-        if (!cn.exec(QStringLiteral("DELETE FROM RecModImb WHERE mbID IN (SELECT mbID FROM ModImb WHERE siID = ? AND rifCod = ?)"), p) ||
-            !cn.exec(QStringLiteral("DELETE FROM ModImb WHERE siID = ? AND rifCod = ?"), p)) {
-            segnala(cn, errore);
-            return false;
-        }
-    }
+    // The modules of the codes the user removed and that no longer stand in the grids.
+    for (const QString &cod : codiciDaEliminare(rimossi, gr))
+        if (!codicimod::eliminaModuliCodice(cn, moduliImballaggi::famiglia(), id, cod, errore)) return false;
     if (!tr.commit()) { segnala(cn, errore); return false; }
     siID = id;
     return true;

@@ -442,12 +442,8 @@ bool salva(Connection &cn, const Tipo &t, qint64 &srID, const Salvataggio &s, Gr
         }
     }
     const QStringList codici = codiciSenzaRiga(piano.rimossi, gr);
-    for (const QString &c : codici) {
-        if (!cn.exec(QStringLiteral("DELETE FROM ModRaee WHERE srID = ? AND rifCod = ?"), {Value(id), Value(c)})) {
-            segnala(cn, errore);
-            return false;
-        }
-    }
+    for (const QString &c : codici)
+        if (!codicimod::eliminaModuliCodice(cn, moduliRaee::famiglia(), id, c, errore)) return false;
     if (!tr.commit()) { segnala(cn, errore); return false; }
     srID = id;
     gr = nuove;

@@ -174,9 +174,10 @@ struct Salvataggio {
     QList<Colonna> colonne;  // the quantity fields and unit boxes
 };
 // Saves the sheet in one transaction: the SezRaee row (added when srID is 0), its rows
-// by the plan, the modules of the removed codes. On success srID holds the key and the
-// grids carry the new keys (code rows at 0 lose theirs); `moduliEliminati` gets the
-// codes whose modules were deleted. On failure nothing is written and nothing changed.
+// by the plan, the modules of the removed codes with their operation rows. On success
+// srID holds the key and the grids carry the new keys (code rows at 0 lose theirs);
+// `moduliEliminati` gets the codes whose modules were deleted. On failure nothing is
+// written and nothing changed.
 bool salva(Connection &cn, const Tipo &t, qint64 &srID, const Salvataggio &s, Griglie &gr,
            QStringList *moduliEliminati = nullptr, DbError *errore = nullptr);
 

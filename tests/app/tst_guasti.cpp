@@ -206,6 +206,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(d + "/uscita.pdf"));
     }
 
+    // The declarations asked for by id, on a file whose SezAnag meets a damaged page: the
+    // file is said to be damaged, naming it as the command line did, not the declaration
+    // unknown.
+    void dichiarazioniIlleggibili_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("verify") << QStringList{"verify", "--id", "1"};
+        QTest::newRow("export") << QStringList{"export", "--id", "2", "--id", "1", "--out", "@OUT@.000"};
+        QTest::newRow("print") << QStringList{"print", "--id", "1", "--out", "@OUT@.pdf"};
+    }
+    void dichiarazioniIlleggibili()
+    {
+        QFETCH(QStringList, args);
+        const QString d = cartella();
+        const QString guasto = d + "/Qub2026.db";
+        QVERIFY(QFile::copy(db, guasto));
+        QVERIFY(fixture::danneggiaTabella(guasto, "SezAnag"));
+        args.replaceInStrings("@OUT@", d + "/uscita");
+        args.insert(1, "--db");
+        args.insert(2, guasto);
+        const Esito e = qubtool(args);
+        QCOMPARE(e.rc, 2);
+        QCOMPARE(e.errore(), QString::fromUtf8("qubtool: il file %1 è danneggiato o non è un archivio del programma.\n")
+                                 .arg(QDir::toNativeSeparators(guasto)));
+        QVERIFY(!QFileInfo::exists(d + "/uscita.000"));
+        QVERIFY(!QFileInfo::exists(d + "/uscita.pdf"));
+    }
+
     // The disk fills during the run: the declarations before stay whole, the message
     // names the file, says what was imported and that the rest was not.
     void importaDiscoPieno()

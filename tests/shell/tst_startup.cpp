@@ -276,6 +276,38 @@ private slots:
         QCOMPARE(enabledEntries(topMenu("&Schede")), QStringList{"&Chiudi"});
     }
 
+    // A file whose Setup or Config (the tables read at every start) meets a damaged page
+    // is a damaged file, told as any other: the box of a file that does not open, then
+    // the linking window; no registration is offered (its save could not be written).
+    void damagedStartTableFallsBackToLinking_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("Setup") << "Setup";
+        QTest::newRow("Config") << "Config";
+    }
+    void damagedStartTableFallsBackToLinking()
+    {
+        QFETCH(QString, table);
+        QTemporaryDir dir;
+        const QString path = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        QVERIFY(fixture::danneggiaTabella(path, table));
+        ScriptedMessages msgs;
+        shelltest::writeIni(dir.path(), path);
+        QStringList shown;
+        setModalRunner([&](QDialog *d) { shown << d->windowTitle(); return int(QDialog::Rejected); });
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY2(msgs.boxes()[0].title.startsWith(QStringLiteral("Connessione database QUB (")), qPrintable(msgs.boxes()[0].title));
+        QVERIFY2(msgs.boxes()[0].text.startsWith(QStringLiteral("Il file %1 è danneggiato o non è un archivio del programma.\r")
+                                                     .arg(QDir::toNativeSeparators(path))),
+                 qPrintable(msgs.boxes()[0].text));
+        QCOMPARE(msgs.boxes()[0].icon, vbCritical);
+        QCOMPARE(shown, QStringList{"Collega archivi"});
+        QVERIFY(!db->qubDbOpened());
+        QVERIFY(qub->Utente.isEmpty());
+        QCOMPARE(enabledEntries(topMenu("&Schede")), QStringList{"&Chiudi"});
+    }
+
     void wasteFilterFromLength_data()
     {
         QTest::addColumn<QString>("value");
