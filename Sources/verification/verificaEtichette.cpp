@@ -311,4 +311,27 @@ QString etichettaCampo(Campi campi, qint64 tipo, const QString &colonna)
     return colonna;
 }
 
+Campi campiDi(const char *tabella, const char *colonna)
+{
+    const QByteArray t(tabella);
+    if (t == "SezAnag") return qstrnicmp(colonna, "msQta", 5) == 0 || qstrnicmp(colonna, "msUmi", 5) == 0 ? Campi::MAT : Campi::SA1;
+    if (t == "SezRif") return Campi::RIF;
+    if (t == "ModRif") return Campi::ModuloRif;
+    if (t == "SezInt") return Campi::INT;
+    if (t == "ModInt") return Campi::ModuloInt;
+    if (t == "SaAut") return Campi::SaAut;
+    if (t == "SezRic") return Campi::SaRic;
+    if (t == "SezImb") return Campi::IMB;
+    if (t == "SezRaee") return Campi::RAEE;
+    if (t == "SezVfu") return Campi::VFU;
+    if (t == "RecImb" || t == "RecRaee" || t == "RecVfu") return Campi::RigaSezione;
+    if (t == "ModImb" || t == "ModRaee" || t == "ModVfu") return Campi::ModuloSezione;
+    return Campi::Operazione;   // RecRif, RecModImb, RecModRaee, RecModVfu
+}
+
+QString etichettaColonna(const tracciato::Colonna &c, qint64 tipo)
+{
+    return etichettaCampo(campiDi(c.tabella, c.colonna), tipo, QString::fromLatin1(c.colonna));
+}
+
 } // namespace verifica
