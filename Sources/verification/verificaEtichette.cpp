@@ -214,7 +214,7 @@ const Tabella &moduloRE()
     static const Tabella t = tabella({
         {"qtamod", "Quantità prodotta fuori dell'unità locale"},
         {"prvistat", "Provincia di"},
-        {"comistat", "Comune"},
+        {"comistat", "Comune di"},
         {"privati", "Attività che ha originato il rifiuto"},
     });
     return t;
