@@ -29,6 +29,10 @@ enum class Campi {
 // The label of `colonna` on a sheet of kind `campi`; `tipo` is the kind of module or
 // sheet where it matters. A column without a label of its own is named as it is.
 QString etichettaCampo(Campi campi, qint64 tipo, const QString &colonna);
+// The sheet or module whose fields a table's rows hold.
+Campi campiDi(const char *tabella, const char *colonna);
+// The label of a stored value the export writes, on a row of kind `tipo`.
+QString etichettaColonna(const tracciato::Colonna &c, qint64 tipo);
 
 // The sheet or module whose fields a table's rows hold.
 Campi campiDi(const char *tabella, const char *colonna);
