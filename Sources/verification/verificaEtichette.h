@@ -34,9 +34,4 @@ Campi campiDi(const char *tabella, const char *colonna);
 // The label of a stored value the export writes, on a row of kind `tipo`.
 QString etichettaColonna(const tracciato::Colonna &c, qint64 tipo);
 
-// The sheet or module whose fields a table's rows hold.
-Campi campiDi(const char *tabella, const char *colonna);
-// The label of a stored value the export writes, on a row of kind `tipo`.
-QString etichettaColonna(const tracciato::Colonna &c, qint64 tipo);
-
 } // namespace verifica
