@@ -77,8 +77,8 @@ private slots:
         QDir().mkpath(dir);
         const QString file = dir + "/valori.000";
         QVERIFY(it::scrivi(file, it::unisci(r)));
-        const EsitoVerifica v = verificaFile(file, 2025);
-        QVERIFY2(v.superato, qPrintable(testoEsito(v)));
+        const EsitoVerifica v = verificaFile(file, 2025, it::riferimenti());
+        QVERIFY2(v.superato, qPrintable(testoEsito(v) + u' ' + testoDettaglio(v)));
         Connection cn;
         QVERIFY(cn.open(et::makeDb(dir, "Qub2026.db"), false));
         const EsitoImportazione e = importaFile(cn, file, 2025, &v);
