@@ -882,6 +882,14 @@ bool traVista(const char *valori, Vista testo)
     }
 }
 
+// Whether a field holds exactly the text `s` (compared without measuring the literal
+// again: this runs for most fields of every line).
+template <size_t N>
+bool uguale(Vista t, const char (&s)[N])
+{
+    return t.size() == qsizetype(N - 1) && std::memcmp(t.data(), s, N - 1) == 0;
+}
+
 bool soloCifre(Vista t)
 {
     if (t.isEmpty()) return false;
@@ -900,13 +908,15 @@ int valoreCifre(Vista t)
 
 bool quantitaNelFile(Vista t)
 {
-    if (t.size() != 11 || t.at(7) != ',') return false;
+    if (t.size() != 11) return false;
+    const char *d = t.data();
+    if (d[7] != ',') return false;
     for (int i = 0; i < 11; ++i)
-        if (i != 7 && (t.at(i) < '0' || t.at(i) > '9')) return false;
+        if (i != 7 && unsigned(d[i] - '0') > 9u) return false;
     return true;
 }
 
-bool zeroNelFile(Vista t) { return t == Vista("0000000,000"); }
+bool zeroNelFile(Vista t) { return uguale(t, "0000000,000"); }
 
 Vista senzaSpazi(Vista t)
 {
@@ -991,7 +1001,7 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
     };
     const Vista tipoModulo = (tipo == IC || tipo == RC || tipo == VE) ? campoSePresente(tipo == IC ? 5 : tipo == RC ? 7 : 6) : Vista();
     const Vista sezione = (tipo >= RA && tipo <= RF) || tipo == MA ? campoSePresente(4) : Vista();
-    const bool moduloTE = !tipoModulo.isEmpty() && tipoModulo != Vista("RT");
+    const bool moduloTE = !tipoModulo.isEmpty() && !uguale(tipoModulo, "RT");
     Vista quantita;   // the quantity before a unit
     for (int i = 1; i < lista.size(); ++i) {   // the type was looked up already
         const Campo &c = lista.at(i);
@@ -1012,13 +1022,13 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
             if (!soloCifre(t)) return rifiuto(c, motivoForma(c));
             if (c.dominio == Dominio::CategoriaRaee || (tipo == MA && i == 5)) {
                 // The category of a RAEE sheet; "00" for the other sections of MA.
-                const bool raee = tipo != MA || sezione == Vista("TRA");
+                const bool raee = tipo != MA || uguale(sezione, "TRA");
                 if (raee && !traVista(CategorieRaee, t)) return rifiuto(c, QStringLiteral("non è una categoria RAEE"));
-                if (!raee && t != Vista("00")) return rifiuto(c, QStringLiteral("la categoria di questa sezione è 00"));
+                if (!raee && !uguale(t, "00")) return rifiuto(c, QStringLiteral("la categoria di questa sezione è 00"));
             } else if (c.dominio == Dominio::Trattamento) {
                 if (valoreCifre(t) >= rif.trattamenti)
                     return rifiuto(c, QStringLiteral("non è una tipologia di trattamento dell'elenco"));
-                if (moduloTE && t != Vista("0")) return rifiuto(c, QStringLiteral("un modulo TE vi ha 0"));
+                if (moduloTE && !uguale(t, "0")) return rifiuto(c, QStringLiteral("un modulo TE vi ha 0"));
             } else if (c.dominio == Dominio::Valori) {
                 const char *valori = c.valori;
                 if (moduloTE) valori = "0";              // TE lines hold "0;0;"
@@ -1028,11 +1038,11 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
             }
             break;
         case Forma::Flag:
-            if (t != Vista("0") && t != Vista("1")) return rifiuto(c, motivoForma(c));
-            if (moduloTE && t != Vista("0")) return rifiuto(c, QStringLiteral("un modulo TE vi ha 0"));
+            if (!uguale(t, "0") && !uguale(t, "1")) return rifiuto(c, motivoForma(c));
+            if (moduloTE && !uguale(t, "0")) return rifiuto(c, QStringLiteral("un modulo TE vi ha 0"));
             break;
         case Forma::Data: {
-            if (t == Vista("        ") || t == Vista("00000000")) break;
+            if (uguale(t, "        ") || uguale(t, "00000000")) break;
             // A real day of the years the import reads (100-9999; the year of a date is
             // written with four digits).
             const QDate g = soloCifre(t) ? QDate(valoreCifre(t.first(4)), valoreCifre(t.sliced(4, 2)), valoreCifre(t.sliced(6, 2)))
@@ -1046,9 +1056,9 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
             quantita = t;
             break;
         case Forma::Unita:
-            if (t != Vista("0") && t != Vista("1") && t != Vista("2"))
+            if (!uguale(t, "0") && !uguale(t, "1") && !uguale(t, "2"))
                 return rifiuto(c, QStringLiteral("l'unità di misura è 1 (kg), 2 (t) o 0 accanto a una quantità zero"));
-            if (t == Vista("0") && !zeroNelFile(quantita))
+            if (uguale(t, "0") && !zeroNelFile(quantita))
                 return rifiuto(c, QStringLiteral("una quantità diversa da zero ha l'unità 1 (kg) o 2 (t)"));
             break;
         case Forma::Codice:
@@ -1082,7 +1092,7 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
             }
             case Dominio::Valori: {
                 const char *valori = c.valori;
-                if (tipo == RB && c.numero == 8) valori = sezione == Vista("TRA") ? "DR|PR|PP" : "  ";
+                if (tipo == RB && c.numero == 8) valori = uguale(sezione, "TRA") ? "DR|PR|PP" : "  ";
                 if (c.larghezza == 1 && qstrcmp(c.valori, "R|D| ") == 0 && !zeroNelFile(quantita)) valori = "R|D";
                 if (!traVista(valori, t)) {
                     if (qstrcmp(valori, "  ") == 0) return rifiuto(c, QStringLiteral("sulle schede CR il campo è vuoto"));
