@@ -274,7 +274,7 @@ public:
 
         if (tra(0, 4) == 0) {
             if (aut_->i(sa).t(QStringLiteral("AUT/%1").arg(indice)).t(QStringLiteral("2021-03-15")).t(QStringLiteral("2031-03-14"))
-                    .i(1 + tra(0, 2)).i(1 + tra(0, 5)).t(QStringLiteral("1010000000001")).t(QStringLiteral("000000000000001"))
+                    .i(tra(0, 3)).i(1 + tra(0, 5)).t(QStringLiteral("1010000000001")).t(QStringLiteral("000000000000001"))
                     .t(QStringLiteral("IT-%1").arg(indice % 1000000, 6, 10, QLatin1Char('0'))).esegui() < 0)
                 return conta(false);
             conta(true);

@@ -916,10 +916,38 @@ QStringList ControlloRighe::mancanti() const
 }
 
 // ---- Lines --------------------------------------------------------------------------------
+//
+// The import's whole-file check reads every line through here once: the fields are
+// looked at where they stand in the line (views, no copies), and a text is made only
+// for a refusal, for a country name that is not blank and for the operation lists.
 
 namespace {
 
-bool soloCifre(const QByteArray &t)
+using Vista = QByteArrayView;
+
+// Whether `testo` is one of the values "a|b|c".
+bool traVista(const char *valori, Vista testo)
+{
+    if (!valori) return true;
+    const char *p = valori;
+    for (;;) {
+        const char *fine = std::strchr(p, '|');
+        const qsizetype n = fine ? fine - p : qsizetype(std::strlen(p));
+        if (n == testo.size() && std::memcmp(p, testo.data(), size_t(n)) == 0) return true;
+        if (!fine) return false;
+        p = fine + 1;
+    }
+}
+
+// Whether a field holds exactly the text `s` (compared without measuring the literal
+// again: this runs for most fields of every line).
+template <size_t N>
+bool uguale(Vista t, const char (&s)[N])
+{
+    return t.size() == qsizetype(N - 1) && std::memcmp(t.data(), s, N - 1) == 0;
+}
+
+bool soloCifre(Vista t)
 {
     if (t.isEmpty()) return false;
     for (const char c : t)
@@ -927,22 +955,66 @@ bool soloCifre(const QByteArray &t)
     return true;
 }
 
-bool quantitaNelFile(const QByteArray &t)
+// The value of a text of digits (soloCifre).
+int valoreCifre(Vista t)
 {
-    if (t.size() != 11 || t.at(7) != ',') return false;
+    int v = 0;
+    for (const char c : t) v = v * 10 + (c - '0');
+    return v;
+}
+
+bool quantitaNelFile(Vista t)
+{
+    if (t.size() != 11) return false;
+    const char *d = t.data();
+    if (d[7] != ',') return false;
     for (int i = 0; i < 11; ++i)
-        if (i != 7 && (t.at(i) < '0' || t.at(i) > '9')) return false;
+        if (i != 7 && unsigned(d[i] - '0') > 9u) return false;
     return true;
 }
 
-bool zeroNelFile(const QByteArray &t) { return t == "0000000,000"; }
+bool zeroNelFile(Vista t) { return uguale(t, "0000000,000"); }
 
-QByteArray senzaSpazi(const QByteArray &t)
+Vista senzaSpazi(Vista t)
 {
     qsizetype i = 0, j = t.size();
     while (i < j && t.at(i) == ' ') ++i;
     while (j > i && t.at(j - 1) == ' ') --j;
-    return t.mid(i, j - i);
+    return t.sliced(i, j - i);
+}
+
+// Whether a code is in the waste catalogue, the field compared as it stands (a code
+// is six characters, none of them blank), without a copy of it.
+bool nelCatalogo(const QSet<QString> &rifiuti, Vista t)
+{
+    if (t.size() > LarghezzaCodiceRifiuto) return false;
+    char16_t testo[LarghezzaCodiceRifiuto];
+    for (qsizetype i = 0; i < t.size(); ++i) testo[i] = char16_t(static_cast<unsigned char>(t.at(i)));
+    return rifiuti.contains(QString::fromRawData(reinterpret_cast<const QChar *>(testo), t.size()));
+}
+
+// Whether a list of operations ("R1,R3,R13": the letter, then 1 to `ultima` without
+// zeros on the left, separated by commas) is well formed; on refusal *ripetuta names
+// an operation given twice (empty when the list is malformed).
+bool elencoOperazioni(Vista elenco, char lettera, int ultima, QByteArray *ripetuta)
+{
+    quint32 viste = 0;
+    qsizetype i = 0;
+    for (;;) {
+        const qsizetype inizio = i;
+        while (i < elenco.size() && elenco.at(i) != ',') ++i;
+        const Vista op = elenco.sliced(inizio, i - inizio);
+        if (op.size() < 2 || op.size() > 3 || op.at(0) != lettera || op.at(1) == '0' || !soloCifre(op.sliced(1))) return false;
+        const int n = valoreCifre(op.sliced(1));
+        if (n < 1 || n > ultima) return false;
+        if (viste & (1u << n)) {
+            *ripetuta = op.toByteArray();
+            return false;
+        }
+        viste |= 1u << n;
+        if (i == elenco.size()) return true;
+        ++i;   // the comma
+    }
 }
 
 QString motivoForma(const Campo &c)
@@ -958,31 +1030,40 @@ QString motivoForma(const Campo &c)
 
 } // namespace
 
-bool rigaAmmessa(int tipo, const QByteArray &riga, const Riferimenti &rif, DifettoCampo *d)
+bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif, DifettoCampo *d)
 {
     const QList<Campo> &lista = campi(tipo);
-    auto testoDi = [&](const Campo &c) { return riga.mid(c.posizione - 1, c.larghezza); };
+    const Vista riga(rigaIntera);
+    auto testoDi = [&](const Campo &c) {
+        const qsizetype inizio = qMin<qsizetype>(c.posizione - 1, riga.size());
+        return riga.sliced(inizio, qMin<qsizetype>(c.larghezza, riga.size() - inizio));
+    };
     auto rifiuto = [&](const Campo &c, const QString &motivo) {
         if (d) {
             d->numero = c.numero;
             d->posizione = c.posizione;
             d->larghezza = c.larghezza;
-            d->testo = testoDi(c);
+            d->testo = testoDi(c).toByteArray();
             d->motivo = motivo;
             d->nome = QString::fromUtf8(c.nome);
         }
         return false;
     };
+    if (lista.isEmpty()) return true;
     // Fields that depend on another of the same line.
-    const QByteArray tipoModulo = (tipo == IC || tipo == RC || tipo == VE)
-                                      ? testoDi(lista.at(tipo == IC ? 5 : tipo == RC ? 7 : 6))
-                                      : QByteArray();
-    const QByteArray sezione = (tipo >= RA && tipo <= RF) || tipo == MA ? testoDi(lista.at(4)) : QByteArray();
-    QByteArray quantita;   // the quantity before a unit
+    auto campoSePresente = [&](int indice) {
+        return indice < lista.size() && lista.at(indice).posizione - 1 + lista.at(indice).larghezza <= riga.size()
+                   ? testoDi(lista.at(indice))
+                   : Vista();
+    };
+    const Vista tipoModulo = (tipo == IC || tipo == RC || tipo == VE) ? campoSePresente(tipo == IC ? 5 : tipo == RC ? 7 : 6) : Vista();
+    const Vista sezione = (tipo >= RA && tipo <= RF) || tipo == MA ? campoSePresente(4) : Vista();
+    const bool moduloTE = !tipoModulo.isEmpty() && !uguale(tipoModulo, "RT");
+    Vista quantita;   // the quantity before a unit
     for (int i = 1; i < lista.size(); ++i) {   // the type was looked up already
         const Campo &c = lista.at(i);
         if (c.posizione - 1 + c.larghezza > riga.size()) break;   // a shorter record of its type (AB)
-        const QByteArray t = testoDi(c);
+        const Vista t = riga.sliced(c.posizione - 1, c.larghezza);
         if (i < 4) {
             // The year and the key of the declaration: the year is checked on AA; the
             // fiscal code and the export's id are the key, compared line by line.
@@ -991,35 +1072,39 @@ bool rigaAmmessa(int tipo, const QByteArray &riga, const Riferimenti &rif, Difet
         }
         switch (c.forma) {
         case Forma::Fisso:
-            if (t != c.valori) return rifiuto(c, QStringLiteral("il campo vale sempre \"%1\"").arg(QString::fromLatin1(c.valori)));
+            if (t != Vista(c.valori)) return rifiuto(c, QStringLiteral("il campo vale sempre \"%1\"").arg(QString::fromLatin1(c.valori)));
             break;
         case Forma::Testo: break;
         case Forma::Numero:
             if (!soloCifre(t)) return rifiuto(c, motivoForma(c));
             if (c.dominio == Dominio::CategoriaRaee || (tipo == MA && i == 5)) {
                 // The category of a RAEE sheet; "00" for the other sections of MA.
-                const bool raee = tipo != MA || sezione == "TRA";
-                if (raee && !tra(CategorieRaee, t)) return rifiuto(c, QStringLiteral("non è una categoria RAEE"));
-                if (!raee && t != "00") return rifiuto(c, QStringLiteral("la categoria di questa sezione è 00"));
+                const bool raee = tipo != MA || uguale(sezione, "TRA");
+                if (raee && !traVista(CategorieRaee, t)) return rifiuto(c, QStringLiteral("non è una categoria RAEE"));
+                if (!raee && !uguale(t, "00")) return rifiuto(c, QStringLiteral("la categoria di questa sezione è 00"));
             } else if (c.dominio == Dominio::Trattamento) {
-                if (t.toInt() >= rif.trattamenti) return rifiuto(c, QStringLiteral("non è una tipologia di trattamento dell'elenco"));
-                if (tipoModulo == "TE" && t != "0") return rifiuto(c, QStringLiteral("un modulo TE vi ha 0"));
+                if (valoreCifre(t) >= rif.trattamenti)
+                    return rifiuto(c, QStringLiteral("non è una tipologia di trattamento dell'elenco"));
+                if (moduloTE && !uguale(t, "0")) return rifiuto(c, QStringLiteral("un modulo TE vi ha 0"));
             } else if (c.dominio == Dominio::Valori) {
                 const char *valori = c.valori;
-                if (!tipoModulo.isEmpty() && tipoModulo != "RT") valori = "0";   // TE lines hold "0;0;"
-                else if (tipo == IC) valori = "1|2";                              // the surface of an RT module
-                if (!tra(valori, t))
+                if (moduloTE) valori = "0";              // TE lines hold "0;0;"
+                else if (tipo == IC) valori = "1|2";     // the surface of an RT module
+                if (!traVista(valori, t))
                     return rifiuto(c, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(valori)));
             }
             break;
         case Forma::Flag:
-            if (t != "0" && t != "1") return rifiuto(c, motivoForma(c));
-            if (!tipoModulo.isEmpty() && tipoModulo != "RT" && t != "0") return rifiuto(c, QStringLiteral("un modulo TE vi ha 0"));
+            if (!uguale(t, "0") && !uguale(t, "1")) return rifiuto(c, motivoForma(c));
+            if (moduloTE && !uguale(t, "0")) return rifiuto(c, QStringLiteral("un modulo TE vi ha 0"));
             break;
         case Forma::Data: {
-            if (t == "        " || t == "00000000") break;
-            const QDate g = soloCifre(t) ? QDate(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt()) : QDate();
-            if (!g.isValid() || g.year() < 1)
+            if (uguale(t, "        ") || uguale(t, "00000000")) break;
+            // A real day of the years the import reads (100-9999; the year of a date is
+            // written with four digits).
+            const QDate g = soloCifre(t) ? QDate(valoreCifre(t.first(4)), valoreCifre(t.sliced(4, 2)), valoreCifre(t.sliced(6, 2)))
+                                         : QDate();
+            if (!g.isValid() || g.year() < 100)
                 return rifiuto(c, QStringLiteral("non è una data valida (anno, mese e giorno: aaaammgg, o spazi)"));
             break;
         }
@@ -1028,44 +1113,45 @@ bool rigaAmmessa(int tipo, const QByteArray &riga, const Riferimenti &rif, Difet
             quantita = t;
             break;
         case Forma::Unita:
-            if (t != "0" && t != "1" && t != "2")
+            if (!uguale(t, "0") && !uguale(t, "1") && !uguale(t, "2"))
                 return rifiuto(c, QStringLiteral("l'unità di misura è 1 (kg), 2 (t) o 0 accanto a una quantità zero"));
-            if (t == "0" && !zeroNelFile(quantita))
+            if (uguale(t, "0") && !zeroNelFile(quantita))
                 return rifiuto(c, QStringLiteral("una quantità diversa da zero ha l'unità 1 (kg) o 2 (t)"));
             break;
         case Forma::Codice:
             switch (c.dominio) {
             case Dominio::CodiceRifiuto:
-                if (!rif.rifiuti.contains(QString::fromLatin1(t))) {
+                if (!nelCatalogo(rif.rifiuti, t)) {
                     return rifiuto(c, senzaSpazi(t).isEmpty() ? QStringLiteral("manca il codice del rifiuto")
                                                               : QStringLiteral("non è un codice del catalogo dei rifiuti"));
                 }
                 break;
             case Dominio::Nazione: {
-                const QString n = fromCp1252(senzaSpazi(t)).toUpper();
-                if (n.isEmpty() || n == QLatin1String("ITALIA") || rif.nazioni.contains(n)) break;
+                const Vista nome = senzaSpazi(t);
+                if (nome.isEmpty()) break;   // Italy
+                const QString n = fromCp1252(nome.toByteArray()).toUpper();
+                if (n == QLatin1String("ITALIA") || rif.nazioni.contains(n)) break;
                 return rifiuto(c, QStringLiteral("non è un paese dell'elenco dei paesi esteri"));
             }
             case Dominio::OperazioniR:
             case Dominio::OperazioniD: {
-                const QByteArray elenco = senzaSpazi(t);
+                const Vista elenco = senzaSpazi(t);
                 if (elenco.isEmpty()) break;
                 const bool r = c.dominio == Dominio::OperazioniR;
-                QSet<QByteArray> viste;
-                for (const QByteArray &op : elenco.split(',')) {
-                    if (!tra(r ? OperazioniR : OperazioniD, op))
-                        return rifiuto(c, r ? QStringLiteral("le operazioni di recupero sono R1-R13, separate da virgole")
-                                            : QStringLiteral("le operazioni di smaltimento sono D1-D15, separate da virgole"));
-                    if (viste.contains(op)) return rifiuto(c, QStringLiteral("l'operazione %1 è ripetuta").arg(QString::fromLatin1(op)));
-                    viste.insert(op);
+                QByteArray ripetuta;
+                if (!elencoOperazioni(elenco, r ? 'R' : 'D', r ? 13 : 15, &ripetuta)) {
+                    if (!ripetuta.isEmpty())
+                        return rifiuto(c, QStringLiteral("l'operazione %1 è ripetuta").arg(QString::fromLatin1(ripetuta)));
+                    return rifiuto(c, r ? QStringLiteral("le operazioni di recupero sono R1-R13, separate da virgole")
+                                        : QStringLiteral("le operazioni di smaltimento sono D1-D15, separate da virgole"));
                 }
                 break;
             }
             case Dominio::Valori: {
                 const char *valori = c.valori;
-                if (tipo == RB && c.numero == 8) valori = sezione == "TRA" ? "DR|PR|PP" : "  ";
+                if (tipo == RB && c.numero == 8) valori = uguale(sezione, "TRA") ? "DR|PR|PP" : "  ";
                 if (c.larghezza == 1 && qstrcmp(c.valori, "R|D| ") == 0 && !zeroNelFile(quantita)) valori = "R|D";
-                if (!tra(valori, t)) {
+                if (!traVista(valori, t)) {
                     if (qstrcmp(valori, "  ") == 0) return rifiuto(c, QStringLiteral("sulle schede CR il campo è vuoto"));
                     return rifiuto(c, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(valori)));
                 }

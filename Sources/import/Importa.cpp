@@ -147,7 +147,10 @@ Importa::Importa(QWidget *parent)
 
     // Check outcome.
     labVer = etichetta(Frame1[3], QString(), tw(180, 300, 8595, 255), Testo);
+    // The fault's text; a refused field is named in a sentence that may take the room
+    // of labCheck below it (shown only for a file that passed).
     labVer2 = etichetta(Frame1[3], QString(), tw(180, 540, 8595, 255), Rosso);
+    labVer2->setWordWrap(true);
     labCheck = etichetta(Frame1[3], importa::msgNonGenerato(), tw(180, 840, 8595, 255), Rosso, true, Qt::AlignCenter);
     labCheck->hide();
 
@@ -292,10 +295,24 @@ void Importa::verificaFile()
     labVer->setText(msgVerificaInCorso());
     colore(labVer, Rosso);
     labVer->repaint();
-    labVer2->clear();
+    mostraDettaglio(QString());
     labLoading->clear();
     labFine->hide();
     QCoreApplication::processEvents();
+
+    // The reference lists the fields are checked against: read once per opening, from
+    // the database the file goes into.
+    DbError erroreRif;
+    const tracciato::Riferimenti *rif = db && db->qubCnn.isOpen() ? cache_.riferimenti(db->qubCnn, &erroreRif) : nullptr;
+    if (!rif) {
+        QApplication::restoreOverrideCursor();
+        inVerifica_ = false;
+        aggiornaAbilitazioni();
+        labVer->setText(QStringLiteral("Il file non può essere verificato."));
+        mostraDettaglio(msgErroreRiferimenti(db && db->qubCnn.isOpen() ? erroreRif.message : QStringLiteral("banca dati non aperta")));
+        if (chiusuraRichiesta_) close();
+        return;
+    }
 
     OsservatoreVerifica o;
     o.testata = [this](int totale) { pb->setMaximum(qMax(totale, 1)); };
@@ -308,7 +325,7 @@ void Importa::verificaFile()
         QCoreApplication::processEvents();
         return fermare_;
     };
-    const EsitoVerifica e = importa::verificaFile(nomeFile_, qub ? qub->AnnoDichiarazione() : 2025, o);
+    const EsitoVerifica e = importa::verificaFile(nomeFile_, qub ? qub->AnnoDichiarazione() : 2025, *rif, o);
     QApplication::restoreOverrideCursor();
     pb->setValue(0);
     inVerifica_ = false;
@@ -320,7 +337,7 @@ void Importa::verificaFile()
     }
     labVer->setText(testoEsito(e));
     if (!e.aperto) {
-        labVer2->setText(e.motivo);
+        mostraDettaglio(e.motivo);
         return;
     }
     verifica_ = e;
@@ -331,7 +348,7 @@ void Importa::verificaFile()
         verificato_ = true;
     } else {
         colore(labVer, Rosso);
-        labVer2->setText(testoCodice(e.codice));
+        mostraDettaglio(testoDettaglio(e));
     }
     if (chiusuraRichiesta_) {
         close();
@@ -368,6 +385,9 @@ void Importa::importaFile()
     slb[2]->setCaption(QStringLiteral("Annulla"));
     slb[1]->setEnabled(false);
     labFine->hide();
+    // The hint speaks of this run: it comes back only when this one imports something.
+    slxLabel1->hide();
+    Frame1[4]->show();
     QCoreApplication::processEvents();
 
     OsservatoreImportazione o;
@@ -415,11 +435,16 @@ void Importa::importaFile()
         break;
     case StatoRun::ErroreDb:
         labFine->setText(msgInterrotta());
-        labVer2->setText(e.messaggio);
+        mostraDettaglio(e.messaggio);
         break;
     case StatoRun::ErroreApertura:
         labVer->setText(msgErroreApertura());
-        labVer2->setText(e.messaggio);
+        mostraDettaglio(e.messaggio);
+        colore(labVer, Rosso);
+        return;
+    case StatoRun::FileRifiutato:
+        labVer->setText(testoEsito(e.verifica));
+        mostraDettaglio(testoDettaglio(e.verifica));
         colore(labVer, Rosso);
         return;
     case StatoRun::FileModificato:
@@ -432,6 +457,16 @@ void Importa::importaFile()
     }
     labFine->show();
     if (chiusuraRichiesta_) close();
+}
+
+void Importa::mostraDettaglio(const QString &testo)
+{
+    // One line high, or down to the bottom of the frame when the text needs more lines
+    // (labCheck, in that room, is shown only for a file that passed).
+    labVer2->setText(testo);
+    const int largo = labVer2->width();
+    const int alto = testo.isEmpty() ? px(255) : labVer2->heightForWidth(largo);
+    labVer2->resize(largo, qBound(px(255), alto, Frame1[3]->height() - labVer2->y() - px(45)));
 }
 
 void Importa::chiudiORichiedi()

@@ -53,6 +53,8 @@ protected:
 private:
     void chiudiORichiedi();
     void posaStellina();
+    // labVer2: the fault's text, as many lines as it takes within its frame.
+    void mostraDettaglio(const QString &testo);
     void aggiornaAbilitazioni();
     static QString msgTerminataTesto();
 

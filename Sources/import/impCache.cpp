@@ -21,11 +21,26 @@ qint64 chiaveComune(qint64 prv, qint64 com) { return prv * 1000 + com; }
 
 void CacheImportazione::svuota()
 {
-    nazioniCaricate_ = codiciCaricati_ = comuniCaricati_ = false;
-    nazioni_.clear();
+    codiciCaricati_ = comuniCaricati_ = false;
+    riferimenti_ = tracciato::Riferimenti();
     codici21_.clear();
     codici22_.clear();
     comuni_.clear();
+}
+
+const tracciato::Riferimenti *CacheImportazione::riferimenti(Connection &cn, DbError *errore)
+{
+    if (!riferimenti_.caricati) {
+        ++letture_;
+        if (!riferimenti_.carica(cn, errore)) return nullptr;
+    }
+    return &riferimenti_;
+}
+
+void CacheImportazione::impostaRiferimenti(const tracciato::Riferimenti &r)
+{
+    riferimenti_ = r;
+    riferimenti_.caricati = true;
 }
 
 bool CacheImportazione::nazione(Connection &cn, const QString &nome, qint64 &nazID, DbError *errore)
@@ -33,21 +48,9 @@ bool CacheImportazione::nazione(Connection &cn, const QString &nome, qint64 &naz
     nazID = 0;
     const QString n = nome.trimmed().toUpper();
     if (n.isEmpty() || n == QLatin1String("ITALIA")) return true;
-    if (!nazioniCaricate_) {
-        QHash<QString, qint64> h;
-        ++letture_;
-        // The first of equal names in name order wins.
-        if (!leggiTutto(cn, "SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc, nazID",
-                        [&](const Comando &r) {
-                            const QString d = r.valore(1).toString().toUpper();
-                            if (!h.contains(d)) h.insert(d, r.valore(0).toLong());
-                        },
-                        errore))
-            return false;
-        nazioni_ = std::move(h);
-        nazioniCaricate_ = true;
-    }
-    nazID = nazioni_.value(n, 0);
+    const tracciato::Riferimenti *r = riferimenti(cn, errore);
+    if (!r) return false;
+    nazID = r->nazioni.value(n, 0);
     return true;
 }
 

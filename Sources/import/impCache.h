@@ -1,23 +1,32 @@
 #pragma once
 // The lookups of the declaration import, each read from the database once and then
-// searched in memory: the countries (Nazioni), the waste codes of the RAEE sheets
-// (Codici lists 21 TRA and 22 CR) and the municipality names with their province
-// abbreviation (Comuni joined to Province). The import window keeps one for as long as
-// it is open; a run without a window (qubtool) makes its own. Each list is loaded at
-// its first use; a failed load is reported and tried again at the next use.
+// searched in memory: the reference lists of the whole-file check (the waste catalogue,
+// the countries of Nazioni, the treatment list: tracciato::Riferimenti), the waste codes
+// of the RAEE sheets (Codici lists 21 TRA and 22 CR) and the municipality names with
+// their province abbreviation (Comuni joined to Province). The import window keeps one
+// for as long as it is open; a run without a window (qubtool) makes its own. Each list
+// is loaded at its first use; a failed load is reported and tried again at the next use.
+//
+// The countries the run stores are looked up in the same list the check accepted them
+// from, so a country name that passed the check is never stored as another.
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <optional>
 #include "sqldb.h"
+#include "tracciato.h"
 
 namespace importa {
 
 class CacheImportazione {
 public:
+    // The reference lists of the check; nullptr (errore set) when they cannot be read.
+    const tracciato::Riferimenti *riferimenti(Connection &cn, DbError *errore);
+    // Lists given outright instead of read (the fuzzer, which has no reference rows).
+    void impostaRiferimenti(const tracciato::Riferimenti &r);
     // The key of a country name: 0 for "ITALIA" (any case), for a blank name and for a
-    // name Nazioni lacks. Names are compared in upper case. False (errore set) when the
-    // list cannot be read.
+    // name the list lacks (which the check refuses). Names are compared trimmed, in
+    // upper case. False (errore set) when the list cannot be read.
     bool nazione(Connection &cn, const QString &nome, qint64 &nazID, DbError *errore);
     // Whether `codice` is in the list of the sheet kind (1 TRA: list 21; any other: 22),
     // exact text comparison.
@@ -31,8 +40,7 @@ public:
     int letture() const { return letture_; }
 
 private:
-    bool nazioniCaricate_ = false;
-    QHash<QString, qint64> nazioni_;
+    tracciato::Riferimenti riferimenti_;
     bool codiciCaricati_ = false;
     QSet<QString> codici21_, codici22_;
     bool comuniCaricati_ = false;

@@ -143,6 +143,22 @@ void Lettore::chiudiFile()
     fine_ = true;
 }
 
+bool Lettore::riavvolgi()
+{
+    if (!dev_ || !dev_->isOpen() || !dev_->seek(0)) {
+        motivo_ = dev_ ? dev_->errorString() : QString();
+        return false;
+    }
+    buffer_.clear();
+    inBuffer_ = 0;
+    fine_ = false;
+    riga_.clear();
+    lunghezza_ = 0;
+    numero_ = 0;
+    pos_ = 4;
+    return true;
+}
+
 int Lettore::prossimoByte()
 {
     if (inBuffer_ >= buffer_.size()) {

@@ -43,6 +43,9 @@ public:
     // The same reading over bytes in memory (the fuzzer and the robustness tests).
     bool apriDati(const QByteArray &dati);
     void chiudiFile();
+    // Back to the start of what is open, as just opened (the run reads again the
+    // file it has just checked); false when it cannot go back.
+    bool riavvolgi();
     bool aperto() const { return dev_ && dev_->isOpen(); }
 
     // The record type of the next line (its first two characters) and read position 4;

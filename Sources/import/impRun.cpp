@@ -58,6 +58,13 @@ QString msgImportatePrima(int importate, int rigaDichiarazione)
     return prima + QStringLiteral("; quella iniziata alla riga n. %1 e le successive non sono state importate.").arg(rigaDichiarazione);
 }
 
+QString msgErroreRiferimenti(const QString &errore)
+{
+    return QStringLiteral("Impossibile leggere dalla banca dati il catalogo dei rifiuti e l'elenco dei paesi esteri "
+                          "con cui si verifica il file: %1")
+        .arg(errore);
+}
+
 QString operazioniDaElenco(const QString &elenco, QChar tipo)
 {
     const int n = tipo == u'R' ? 13 : 15;
@@ -277,6 +284,52 @@ bool StatoImportazione::importaAR()
     return insRic.eseguiUna(v) || fallito(insRic);
 }
 
+namespace {
+
+// The whole-file check of a file given to the run without one, with the cache's
+// reference lists; true when it passed and the reader is back at its start.
+bool verificaPrima(Connection &cn, Lettore &l, int anno, CacheImportazione &cache, const OsservatoreImportazione &oss,
+                   EsitoImportazione &e)
+{
+    DbError err;
+    const tracciato::Riferimenti *rif = cache.riferimenti(cn, &err);
+    if (!rif) {
+        e.stato = StatoRun::ErroreDb;
+        e.errore = err;
+        e.messaggio = msgErroreRiferimenti(err.message) + QLatin1Char('\r') + msgImportatePrima(0, 0);
+        l.chiudiFile();
+        return false;
+    }
+    OsservatoreVerifica ov;
+    ov.fermare = oss.fermare;
+    const EsitoVerifica v = verificaLettore(l, anno, *rif, ov);
+    if (v.fermata) {
+        e.stato = StatoRun::Interrotta;
+        l.chiudiFile();
+        return false;
+    }
+    if (!v.superato) {
+        e.stato = StatoRun::FileRifiutato;
+        e.verifica = v;
+        e.messaggio = testoEsito(v);
+        if (const QString d = testoDettaglio(v); !d.isEmpty()) e.messaggio += QLatin1Char('\r') + d;
+        l.chiudiFile();
+        return false;
+    }
+    if (!l.riavvolgi()) {
+        e.stato = StatoRun::ErroreApertura;
+        e.messaggio = l.motivo();
+        l.chiudiFile();
+        return false;
+    }
+    return true;
+}
+
+EsitoImportazione esegui(Connection &cn, Lettore &lettore, int anno, const OsservatoreImportazione &oss,
+                         CacheImportazione &cache);
+
+} // namespace
+
 EsitoImportazione importaFile(Connection &cn, const QString &percorso, int anno, const EsitoVerifica *verifica,
                               const OsservatoreImportazione &oss, CacheImportazione *cache)
 {
@@ -289,13 +342,22 @@ EsitoImportazione importaFile(Connection &cn, const QString &percorso, int anno,
         e.stato = StatoRun::FileModificato;
         return e;
     }
+    if (verifica && !verifica->superato) {
+        e.stato = StatoRun::FileRifiutato;
+        e.verifica = *verifica;
+        e.messaggio = testoEsito(*verifica);
+        return e;
+    }
     Lettore l;
     if (!l.apriFile(percorso)) {
         e.stato = StatoRun::ErroreApertura;
         e.messaggio = l.motivo();
         return e;
     }
-    return importaLettore(cn, l, anno, oss, cache);
+    CacheImportazione propria;
+    CacheImportazione &c = cache ? *cache : propria;
+    if (!verifica && !verificaPrima(cn, l, anno, c, oss, e)) return e;
+    return esegui(cn, l, anno, oss, c);
 }
 
 EsitoImportazione importaLettore(Connection &cn, Lettore &lettore, int anno, const OsservatoreImportazione &oss,
@@ -303,7 +365,18 @@ EsitoImportazione importaLettore(Connection &cn, Lettore &lettore, int anno, con
 {
     EsitoImportazione e;
     CacheImportazione propria;
-    StatoImportazione s(cn, anno, lettore, cache ? *cache : propria);
+    CacheImportazione &c = cache ? *cache : propria;
+    if (!verificaPrima(cn, lettore, anno, c, oss, e)) return e;
+    return esegui(cn, lettore, anno, oss, c);
+}
+
+namespace {
+
+EsitoImportazione esegui(Connection &cn, Lettore &lettore, int anno, const OsservatoreImportazione &oss,
+                         CacheImportazione &cache)
+{
+    EsitoImportazione e;
+    StatoImportazione s(cn, anno, lettore, cache);
     if (const QString err = s.nonPronto(); !err.isEmpty()) {
         e.stato = StatoRun::ErroreDb;
         e.rigaErrore = 1;
@@ -412,5 +485,7 @@ EsitoImportazione importaLettore(Connection &cn, Lettore &lettore, int anno, con
     e.stato = StatoRun::Terminata;
     return e;
 }
+
+} // namespace
 
 } // namespace importa

@@ -32,8 +32,11 @@
 //   - Countries, RAEE codes and municipality names come from CacheImportazione.
 //
 // THE FILE
-//   The run refuses a file that vanished or changed (size or time) after its check and
-//   writes nothing then.
+//   Nothing is written from a file that has not passed the whole-file check: a run
+//   given no check (or a reader) checks the file itself first, with the reference lists
+//   of the cache, and refuses it whole (FileRifiutato) at its first fault. The run
+//   refuses a file that vanished or changed (size or time) after its check and writes
+//   nothing then.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -45,7 +48,7 @@ namespace importa {
 class Lettore;
 class CacheImportazione;
 
-enum class StatoRun { Terminata, Interrotta, ErroreDb, ErroreApertura, FileModificato };
+enum class StatoRun { Terminata, Interrotta, ErroreDb, ErroreApertura, FileModificato, FileRifiutato };
 
 struct EsitoImportazione {
     StatoRun stato = StatoRun::ErroreApertura;
@@ -54,12 +57,15 @@ struct EsitoImportazione {
     QString messaggio;              // ErroreDb: "Errore di scrittura nella banca dati alla riga n. ...: "
                                     // and the database's reason, then (after a CR) how many
                                     // declarations were imported before it and that the rest
-                                    // were not; ErroreApertura: why the file could not be opened
+                                    // were not; ErroreApertura: why the file could not be opened;
+                                    // FileRifiutato: the check's outcome and, after a CR, its
+                                    // fault
     int rigaErrore = 0;             // 0: refused before the first line (the database in use,
                                     // read-only)
     DbError errore;                 // ErroreDb: the database's error
     qint64 primaImportata = 0;      // saID of the first declaration committed (0: none)
     QString primoCodFisc, primaRagSoc;
+    EsitoVerifica verifica;         // FileRifiutato: the check that refused the file
 };
 
 struct OsservatoreImportazione {
@@ -73,15 +79,17 @@ struct OsservatoreImportazione {
 };
 
 // `verifica`, when given, is the check of the same file: a vanished or changed file is
-// refused. `anno` is the program's declaration year (the rows' saAnno). `cache` holds
-// the look-ups (countries, RAEE codes, municipality names) across runs, as the import
+// refused, and so is a file it did not pass; without it the file is checked first.
+// `anno` is the program's declaration year (the rows' saAnno). `cache` holds the
+// look-ups (reference lists, RAEE codes, municipality names) across runs, as the import
 // window keeps them; without one the run loads its own.
 EsitoImportazione importaFile(Connection &cn, const QString &percorso, int anno,
                               const EsitoVerifica *verifica = nullptr,
                               const OsservatoreImportazione &osservatore = {},
                               CacheImportazione *cache = nullptr);
 
-// The run over a reader already open (the fuzzer feeds it any bytes); it closes it.
+// The run over a reader already open (the fuzzer feeds it any bytes): the whole-file
+// check first, then, when it passed, the run over the same reader rewound; it closes it.
 EsitoImportazione importaLettore(Connection &cn, Lettore &lettore, int anno,
                                  const OsservatoreImportazione &osservatore = {},
                                  CacheImportazione *cache = nullptr);
@@ -93,6 +101,8 @@ QString msgErroreScrittura(int riga, const QString &errore);
 // What a failed run leaves: the declarations committed before the failure, and that the
 // one begun at line `rigaDichiarazione` and those after it are not in the database.
 QString msgImportatePrima(int importate, int rigaDichiarazione);
+// The reference lists of the check could not be read from the database.
+QString msgErroreRiferimenti(const QString &errore);
 
 // The field routines of the authorisation record, on a text (exposed for the tests).
 QString operazioniDaElenco(const QString &elenco, QChar tipo);   // "R1,R3" → "1010000000000"

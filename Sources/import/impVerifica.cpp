@@ -8,6 +8,12 @@
 
 namespace importa {
 
+// The layout numbers its records as the export's slots.
+static_assert(esporta::NumeroTipi == tracciato::NumeroRecord);
+static_assert(int(esporta::AA) == int(tracciato::AA) && int(esporta::BB) == int(tracciato::BB) &&
+              int(esporta::MA) == int(tracciato::MA) && int(esporta::AU) == int(tracciato::AU) &&
+              int(esporta::AR) == int(tracciato::AR));
+
 namespace {
 
 constexpr int ChiaveImballaggi = -1;   // 37 or 64 by the packaging rule
@@ -65,8 +71,16 @@ QString testoCodice(int codice)
         return QStringLiteral("Il conteggio dei tipi rec. alla riga non corrisponde al valore specificato nel record XX.");
     case SchedaMancante:
         return QStringLiteral("Il record alla riga appartiene a una scheda che il file non ha aperto.");
+    case CampoNonAmmesso: return QStringLiteral("Un campo del record alla riga contiene un testo che il tracciato non ammette.");
     default: return QString();
     }
+}
+
+QString testoDettaglio(const EsitoVerifica &e)
+{
+    if (e.superato || !e.aperto) return QString();
+    if (e.codice == CampoNonAmmesso && !e.dettaglio.isEmpty()) return e.dettaglio;
+    return testoCodice(e.codice);
 }
 
 QString testoEsito(const EsitoVerifica &e)
@@ -76,7 +90,7 @@ QString testoEsito(const EsitoVerifica &e)
     return QStringLiteral("Il file selezionato NON è un'esportazione QUB (riga n. %1 codice %2)").arg(e.riga).arg(e.codice);
 }
 
-EsitoVerifica verificaFile(const QString &percorso, int anno, const OsservatoreVerifica &oss)
+EsitoVerifica verificaFile(const QString &percorso, int anno, const tracciato::Riferimenti &rif, const OsservatoreVerifica &oss)
 {
     const QFileInfo prima = info(percorso);
     Lettore l;
@@ -85,14 +99,14 @@ EsitoVerifica verificaFile(const QString &percorso, int anno, const OsservatoreV
         e.motivo = l.motivo();
         return e;
     }
-    EsitoVerifica e = verificaLettore(l, anno, oss);
+    EsitoVerifica e = verificaLettore(l, anno, rif, oss);
     l.chiudiFile();
     e.dimensione = prima.size();
     e.modificato = prima.lastModified();
     return e;
 }
 
-EsitoVerifica verificaLettore(Lettore &l, int anno, const OsservatoreVerifica &oss)
+EsitoVerifica verificaLettore(Lettore &l, int anno, const tracciato::Riferimenti &rif, const OsservatoreVerifica &oss)
 {
     EsitoVerifica e;
     e.aperto = true;
@@ -187,6 +201,13 @@ EsitoVerifica verificaLettore(Lettore &l, int anno, const OsservatoreVerifica &o
                 schedaCorrente = slot;
                 aperta[slot] = true;
             }
+        }
+        // Every field as its layout writes it (the record numbers of the layout are the
+        // export's slots).
+        if (!tracciato::rigaAmmessa(slot, riga, rif, &e.difetto)) {
+            e.tipoRecord = slot;
+            e.dettaglio = tracciato::descriviDifetto(slot, e.difetto);
+            return fallisce(CampoNonAmmesso);
         }
         precedente = riga;
     }

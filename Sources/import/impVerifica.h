@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include "tracciato.h"
 
 namespace importa {
 
@@ -32,6 +33,7 @@ enum CodiceVerifica {
     ChiaveFiglio = 8,
     ConteggioTipi = 9,
     SchedaMancante = 10,   // a record of a sheet the file has not opened before it
+    CampoNonAmmesso = 11,  // a field holds a text its layout does not allow
 };
 
 struct EsitoVerifica {
@@ -48,6 +50,11 @@ struct EsitoVerifica {
     bool controlloDiverso = false; // stored and computed check values differ
     qint64 dimensione = -1;        // the file as checked
     QDateTime modificato;
+    // Code 11: the field refused, its record type and the sentence that names them
+    // ("Record BB, campo n. 16 (posizione 193, ...): trovato "...": ...").
+    int tipoRecord = -1;
+    tracciato::DifettoCampo difetto;
+    QString dettaglio;
 };
 
 struct OsservatoreVerifica {
@@ -57,14 +64,17 @@ struct OsservatoreVerifica {
     std::function<bool()> fermare;                        // asked once a line
 };
 
-EsitoVerifica verificaFile(const QString &percorso, int annoDichiarazione,
+// `riferimenti`: the waste catalogue, the countries and the treatment list the fields
+// are checked against (read once from the database the file goes into).
+EsitoVerifica verificaFile(const QString &percorso, int annoDichiarazione, const tracciato::Riferimenti &riferimenti,
                            const OsservatoreVerifica &osservatore = {});
 // The same on a reader already open (the fuzzer feeds it any bytes).
-EsitoVerifica verificaLettore(Lettore &lettore, int annoDichiarazione,
+EsitoVerifica verificaLettore(Lettore &lettore, int annoDichiarazione, const tracciato::Riferimenti &riferimenti,
                               const OsservatoreVerifica &osservatore = {});
 
 // Texts of the outcome.
-QString testoCodice(int codice);                  // labVer2
+QString testoCodice(int codice);                  // the text of a code
+QString testoDettaglio(const EsitoVerifica &esito); // labVer2: the refused field (code 11), else the code's text
 QString testoEsito(const EsitoVerifica &esito);   // labVer
 QString msgVerificaInCorso();                     // "Verifica del file in corso...."
 QString msgErroreApertura();                      // "Errore apertura file."

@@ -1,6 +1,7 @@
 #include "importaTool.h"
 #include <csignal>
 #include "dbClass.h"
+#include "impCache.h"
 #include "impRun.h"
 #include "impVerifica.h"
 #include "qubClass.h"
@@ -11,7 +12,16 @@ int importaTool(tool::Invocation &inv)
     using namespace importa;
     const QString file = inv.operands.value(0);
     const int anno = inv.settings ? inv.settings->AnnoDichiarazione() : 2025;
-    const EsitoVerifica v = verificaFile(file, anno);
+    // The reference lists the fields are checked against, read once; the run looks its
+    // countries up in the same lists.
+    CacheImportazione cache;
+    DbError errore;
+    const tracciato::Riferimenti *rif = cache.riferimenti(inv.data->qubCnn, &errore);
+    if (!rif) {
+        inv.message(msgErroreRiferimenti(errore.message));
+        return tool::Faults;
+    }
+    const EsitoVerifica v = verificaFile(file, anno, *rif);
     if (!v.aperto) {
         inv.message(msgErroreApertura() + u' ' + file);
         if (!v.motivo.isEmpty()) inv.message(v.motivo);
@@ -19,7 +29,7 @@ int importaTool(tool::Invocation &inv)
     }
     inv.out << testoEsito(v) << Qt::endl;
     if (!v.superato) {
-        if (!testoCodice(v.codice).isEmpty()) inv.out << testoCodice(v.codice) << Qt::endl;
+        if (const QString d = testoDettaglio(v); !d.isEmpty()) inv.out << d << Qt::endl;
         if (v.controlloDiverso) inv.out << msgNonGenerato() << Qt::endl;
         return tool::Faults;
     }
@@ -38,13 +48,14 @@ int importaTool(tool::Invocation &inv)
             if (righe == uccidi) std::raise(SIGKILL);
             return false;
         };
-    const EsitoImportazione e = importaFile(inv.data->qubCnn, file, anno, &v, o);
+    const EsitoImportazione e = importaFile(inv.data->qubCnn, file, anno, &v, o, &cache);
     switch (e.stato) {
     case StatoRun::Terminata:
         inv.out << QStringLiteral("Dichiarazioni importate: %1").arg(e.importate) << Qt::endl;
         inv.out << QStringLiteral("Dichiarazioni scartate perché già presenti: %1").arg(e.scartate) << Qt::endl;
         return tool::Ok;
     case StatoRun::ErroreDb:
+    case StatoRun::FileRifiutato:
         inv.message(e.messaggio);
         return tool::Faults;
     case StatoRun::FileModificato:

@@ -345,11 +345,11 @@ private slots:
         r.removeLast();
         QCOMPARE(r.size(), 5);   // XX AA AB BA BB
         QVERIFY(r[3].startsWith("BA") && r[4].startsWith("BB"));
-        // Without its BA line; the AB line holds what the BB line's key compares.
-        r[2].replace(41, 11, r[4].mid(41, 11));
-        r.removeAt(3);
-        r[0].replace(30, 8, "00000003");
+        // Without its BA line: an intermediation sheet of the same number and code in
+        // its place, so that the BB line's key and the counts agree.
+        r[3] = "DA" + r[3].mid(2, 51) + "0;0;0;0;0;0;0;0000001,000;1;00000;00000;";
         r[0].replace(39 + 6 * 2, 5, "00000");
+        r[0].replace(39 + 6 * 7, 5, "00001");
         QFile out(f);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(r.join("\r\n") + "\r\n");
@@ -357,7 +357,7 @@ private slots:
         const QString dest = vuoto();
         const Esito e = qubtool({"import", "--db", dest, f});
         QCOMPARE(e.rc, 1);
-        QVERIFY2(e.testo().contains(QString::fromUtf8("Il file selezionato NON è un'esportazione QUB (riga n. 4 codice 10)")),
+        QVERIFY2(e.testo().contains(QString::fromUtf8("Il file selezionato NON è un'esportazione QUB (riga n. 5 codice 10)")),
                  qPrintable(e.testo()));
         QVERIFY(e.testo().contains(QString::fromUtf8("Il record alla riga appartiene a una scheda che il file non ha aperto.")));
         QCOMPARE(conta(dest, "SELECT COUNT(*) FROM SezAnag"), 0);

@@ -325,6 +325,23 @@ private slots:
         QCOMPARE(d.numero, 25);
         aa.replace(316 - 1, 8, "20240229");
         QVERIFY(rigaAmmessa(AA, aa, rif, nullptr));
+        // The import reads the years 100-9999: a year before is refused, never read as
+        // no date.
+        aa.replace(316 - 1, 8, "00500101");
+        QVERIFY(!rigaAmmessa(AA, aa, rif, &d));
+        QCOMPARE(d.numero, 25);
+        aa.replace(316 - 1, 8, "01000101");
+        QVERIFY(rigaAmmessa(AA, aa, rif, nullptr));
+        // Operation lists: each once, without zeros on the left.
+        QByteArray au = rigaNeutra(AU);
+        const Campo r = campi(AU).at(11);
+        QCOMPARE(r.dominio, Dominio::OperazioniR);
+        for (const auto &[elenco, ammesso] : {std::pair{"R1,R3,R13", true}, std::pair{"R13", true}, std::pair{"R1,R1", false},
+                                              std::pair{"R01", false}, std::pair{"R1,", false}, std::pair{",R1", false},
+                                              std::pair{"R1, R3", false}, std::pair{"R0", false}, std::pair{"D1", false}}) {
+            au.replace(r.posizione - 1, r.larghezza, QByteArray(elenco).leftJustified(r.larghezza, ' '));
+            QVERIFY2(rigaAmmessa(AU, au, rif, nullptr) == ammesso, elenco);
+        }
     }
 };
 

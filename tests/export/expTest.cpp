@@ -15,6 +15,21 @@ QString makeDb(const QString &dir, const QString &fileName)
     cn.exec(QStringLiteral("INSERT INTO Setup (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono, email) "
                            "VALUES ('01234567897', 'MITTENTE SRL', 58, 91, 'VIA ROMA', '12', '00118', '06', '1234567', 'a@b.it')"));
     cn.exec(QStringLiteral("UPDATE Comuni SET newComIstat = '058091' WHERE prvIstat = 113 AND comIstat = 1"));
+    // The waste codes the declaration files of these tests hold, real codes of the
+    // catalogue (data/ref/Rifiuti.csv): the import's check accepts no other.
+    cn.exec(QStringLiteral(
+        "INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc, rifClass) VALUES "
+        "('150104', 'imballaggi metallici', NULL), ('150105', 'imballaggi compositi', NULL), "
+        "('150106', 'imballaggi in materiali misti', NULL), ('160104', 'veicoli fuori uso', 'P'), "
+        "('160106', 'veicoli fuori uso, non contenenti liquidi né altre componenti pericolose', NULL), "
+        "('160107', 'filtri dell''olio', 'P'), ('160108', 'componenti contenenti mercurio', 'P'), "
+        "('160601', 'batterie al piombo', 'P'), ('160602', 'batterie al nichel-cadmio', 'P'), "
+        "('160603', 'batterie contenenti mercurio', 'P'), "
+        "('170504', 'terra e rocce, diverse da quelle di cui alla voce 17 05 03', NULL), "
+        "('170601', 'materiali isolanti, contenenti amianto', 'P'), "
+        "('200123', 'apparecchiature fuori uso contenenti clorofluorocarburi', 'P'), "
+        "('200135', 'apparecchiature elettriche ed elettroniche fuori uso, diverse da quelle di cui alla voce 20 01 21 "
+        "e 20 01 23, contenenti componenti pericolosi', 'P')"));
     return path;
 }
 

@@ -1,5 +1,6 @@
 #include "impRighe.h"
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 #include "expFormato.h"
@@ -263,15 +264,20 @@ QByteArray conOgniTipo(const QList<QByteArray> &file)
         out << file[i];
     }
     if (!aaCorrente.isEmpty()) aggiungi(aaCorrente);
-    QByteArray testata = out[0];
+    return conTestata(out);
+}
+
+QByteArray conTestata(QList<QByteArray> file)
+{
+    if (file.isEmpty()) return {};
+    QByteArray testata = file[0];
     for (int t = 0; t < esporta::NumeroTipi; ++t) {
         int n = 0;
-        for (int i = 1; i < out.size(); ++i) n += out[i].left(2) == esporta::nomeTipo(t) ? 1 : 0;
+        for (int i = 1; i < file.size(); ++i) n += file[i].left(2) == esporta::nomeTipo(t) ? 1 : 0;
         testata = it::conConteggio(testata, t, n, false);
     }
-    testata = it::conTotale(testata, int(out.size()) - 1, true);
-    out[0] = testata;
-    return it::unisci(out);
+    file[0] = it::conTotale(testata, int(file.size()) - 1, true);
+    return it::unisci(file);
 }
 
 QString destinazione(const QString &dir)
@@ -286,18 +292,45 @@ QString destinazione(const QString &dir)
     return db;
 }
 
-bool importa(const QString &db, const QList<QByteArray> &righe, QString *messaggio)
+importa::EsitoImportazione esito(const QString &db, const QList<QByteArray> &righe)
 {
+    importa::EsitoImportazione e;
     QList<QByteArray> tutte = base();
     for (const QByteArray &r : righe) {
-        if (r.isEmpty()) return false;   // a line of the wrong length
+        if (r.isEmpty()) {   // a line of the wrong length
+            e.messaggio = QStringLiteral("riga di lunghezza errata");
+            return e;
+        }
         tutte << r;
     }
     Connection cn;
-    if (!cn.open(db, false)) return false;
+    if (!cn.open(db, false)) return e;
     importa::Lettore l;
-    l.apriDati(it::unisci(tutte));
-    const importa::EsitoImportazione e = importa::importaLettore(cn, l, 2025);
+    l.apriDati(conTestata(tutte));
+    return importa::importaLettore(cn, l, 2025);
+}
+
+QString rifiutata(const QString &dir, const QList<QByteArray> &righe, int campo, int codice)
+{
+    const QString db = destinazione(dir);
+    QFile f(db);
+    const QByteArray prima = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    f.close();
+    const importa::EsitoImportazione e = esito(db, righe);
+    const int riga = int(base().size() + righe.size());
+    QStringList guasti;
+    if (e.stato != importa::StatoRun::FileRifiutato) guasti << QStringLiteral("stato %1").arg(int(e.stato));
+    if (e.verifica.codice != codice) guasti << QStringLiteral("codice %1").arg(e.verifica.codice);
+    if (e.verifica.riga != riga) guasti << QStringLiteral("riga %1 invece di %2").arg(e.verifica.riga).arg(riga);
+    if (codice == importa::CampoNonAmmesso && e.verifica.difetto.numero != campo)
+        guasti << QStringLiteral("campo %1 invece di %2").arg(e.verifica.difetto.numero).arg(campo);
+    if (!f.open(QIODevice::ReadOnly) || f.readAll() != prima) guasti << QStringLiteral("banca dati cambiata");
+    return guasti.isEmpty() ? QString() : guasti.join(QStringLiteral(", ")) + QStringLiteral(": ") + e.messaggio;
+}
+
+bool importa(const QString &db, const QList<QByteArray> &righe, QString *messaggio)
+{
+    const importa::EsitoImportazione e = esito(db, righe);
     if (messaggio) *messaggio = e.messaggio;
     if (e.stato != importa::StatoRun::Terminata) qWarning("import: %s", qPrintable(e.messaggio));
     return e.stato == importa::StatoRun::Terminata && e.importate >= 1;

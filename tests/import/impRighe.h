@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <memory>
+#include "impRun.h"
 #include "sqldb.h"
 
 namespace ir {
@@ -68,6 +69,9 @@ QString righePerDichiarazione();
 // A whole file (lines without CR LF) with ogniTipo() added to each declaration, its
 // header counts, total and check value made right.
 QByteArray conOgniTipo(const QList<QByteArray> &file);
+// The file of these lines (the header first, lines without CR LF), its header's
+// counts, total and check value made right.
+QByteArray conTestata(QList<QByteArray> file);
 // A file holding one declaration (header, AA, AB), exported from a fixture database.
 QList<QByteArray> base();
 
@@ -75,7 +79,14 @@ QList<QByteArray> base();
 // 200135, 200123) and, when given, a firm already registered.
 QString destinazione(const QString &dir);
 
-// base() followed by the lines, imported into `db`; false with a warning on failure.
+// base() followed by the lines, its header made right, given to the run on `db` (the
+// whole-file check first): its outcome.
+importa::EsitoImportazione esito(const QString &db, const QList<QByteArray> &righe);
+// The same on a fresh destination() in `dir`, for lines whose last one the check
+// refuses: "" when it is refused at its field `campo` with `codice` and the database
+// is left as it was (its bytes), else what happened instead.
+QString rifiutata(const QString &dir, const QList<QByteArray> &righe, int campo, int codice = importa::CampoNonAmmesso);
+// The same as esito(); false with a warning when it did not end importing.
 bool importa(const QString &db, const QList<QByteArray> &righe, QString *messaggio = nullptr);
 
 // The values of the first row of a query, "|" between them (Null as "N"); quantities

@@ -1,5 +1,6 @@
 #include "impTest.h"
 #include <QFile>
+#include <QTemporaryDir>
 #include "expFormato.h"
 #include "expRun.h"
 
@@ -31,6 +32,24 @@ QByteArray esporta(const QString &db, const QString &file)
         return {};
     }
     return leggi(file);
+}
+
+tracciato::Riferimenti riferimenti(const QString &db)
+{
+    tracciato::Riferimenti r;
+    Connection cn;
+    DbError e;
+    if (!cn.open(db, true) || !r.carica(cn, &e)) qWarning("reference lists of %s: %s", qPrintable(db), qPrintable(e.message));
+    return r;
+}
+
+const tracciato::Riferimenti &riferimenti()
+{
+    static const tracciato::Riferimenti r = [] {
+        QTemporaryDir dir;
+        return riferimenti(et::makeDb(dir.path(), QStringLiteral("rif.db")));
+    }();
+    return r;
 }
 
 QByteArray leggi(const QString &file)

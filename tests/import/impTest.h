@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include "expTest.h"
+#include "tracciato.h"
 
 namespace it {
 
@@ -13,6 +14,11 @@ namespace it {
 QString dbConDueDichiarazioni(const QString &dir, const QString &nome = QStringLiteral("Qub2025.db"));
 // The export of every declaration of the database to `file` (fixed clock); the bytes.
 QByteArray esporta(const QString &db, const QString &file);
+
+// The reference lists of the whole-file check, read from the database at `db` (the one
+// the file goes into); those of a fixture database when none is named.
+tracciato::Riferimenti riferimenti(const QString &db);
+const tracciato::Riferimenti &riferimenti();
 
 QByteArray leggi(const QString &file);
 bool scrivi(const QString &file, const QByteArray &dati);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include "impRighe.h"
+#include "tracciato.h"
 
 using ir::Linea;
 using ir::Op;
@@ -94,6 +95,14 @@ QByteArray MGr(const Fam &f, const QString &cod, const ir::Ops &r, double giacRe
     l.b += f.testa;
     return l.t(cod, 6).n(1, 5).recupero(r, giacRec, giacSmalt, giacRec ? '2' : '0', giacSmalt ? '2' : '0').fine();
 }
+// The number of a field of a record type: the `quale`-th (from 0) named `nome`.
+int campo(const char *tipo, const char *nome, int quale = 0)
+{
+    for (const tracciato::Campo &c : tracciato::campi(tracciato::numeroRecord(tipo)))
+        if (qstrcmp(c.nome, nome) == 0 && quale-- == 0) return c.numero;
+    return -1;
+}
+
 // A line of another kind of the family, in between (a row of the sheet).
 QByteArray altra(const Fam &f, const QString &cod)
 {
@@ -123,6 +132,11 @@ class TestFamiglie : public QObject {
         cn_->open(db, false);
         return *cn_;
     }
+    // Lines whose last one the check refuses at `campo`: nothing written.
+    QString rifiutata(const QList<QByteArray> &righe, int campo)
+    {
+        return ir::rifiutata(tmp.filePath(QString::number(++n_)), righe, campo);
+    }
 
     static void tabellaFamiglie()
     {
@@ -150,33 +164,41 @@ private slots:
         rt.com = 1;
         rt.cap = "";
         Connection &cn = importa({IA(), IB("150101", 0, "PP", 1.5), IB("150102", 0, "RC", 0), IB("150104", 1, "RX", 2, '1'),
-                                  IB("150105", 7, "P1", 1), IB("150106", 0, "ZZ", 1),
-                                  IC("150101", "TE", te), IC("150102", "RT", rt, 2, 3), IC("150103", "XY", te)});
+                                  IB("150105", 1, "P1", 1), IB("150106", 0, "PP", 1),
+                                  IC("150101", "TE", te), IC("150102", "RT", rt, 2, 2)});
         QCOMPARE(ir::riga(cn, "SELECT saID = (SELECT saID FROM SezAnag), qtaTerzi, umiTerzi, qtaGiac, umiGiac FROM SezImb"),
                  QStringLiteral("1|30000|2|5000|1"));
         QCOMPARE(ir::righe(cn, "SELECT rifCod, Posizione, allAcc, qta, umi, siID = (SELECT siID FROM SezImb) FROM RecImb ORDER BY riID"),
-                 QStringLiteral("150101|4|0|15000|2|1\n150104|2|1|20000|1|1\n150105|3|7|10000|2|1\n150106|4|0|10000|2|1"));
+                 QStringLiteral("150101|4|0|15000|2|1\n150104|2|1|20000|1|1\n150105|3|1|10000|2|1\n150106|4|0|10000|2|1"));
         QCOMPARE(ir::righe(cn, "SELECT rifCod, tipoMod, codFisc, ragSoc, prvIstat, comIstat, via, cap, qtaMod, umiMod, nazID, "
                                "regCE, mbFlag, discDep FROM ModImb ORDER BY mbID"),
                  QStringLiteral("150101|3|11111111111|VETTORE SRL|58|91|VIA ROMA|00118|25000|2|276|AB0102|0|0\n"
-                                "150102|1|01234567897|ALFA SRL|113|1|VIA ROMA|07020|10000|1|0|N|2|3\n"
-                                "150103|3|11111111111|VETTORE SRL|58|91|VIA ROMA|00118|25000|2|276|AB0102|0|0"));
-        // The carrier with code and name only (offered twice, added once); the RT firm
+                                "150102|1|01234567897|ALFA SRL|113|1|VIA ROMA|07020|10000|1|0|N|2|2"));
+        // The carrier with code and name only; the RT firm
         // with its address.
         QCOMPARE(ir::righe(cn, "SELECT codFisc, ragSoc, prvIstat, comIstat, cap FROM Ditte ORDER BY codFisc"),
                  QStringLiteral("01234567897|ALFA SRL|113|1|07020\n11111111111|VETTORE SRL|N|N|N"));
+        // What the layout does not allow is refused, never stored as another value: an
+        // aluminium flag 7, a position "ZZ", a module kind "XY", a treatment beyond the
+        // list, an RT module without its surface.
+        QVERIFY2(rifiutata({IA(), IB("150105", 7, "P1", 1)}, 6).isEmpty(), "IB 7");
+        QVERIFY2(rifiutata({IA(), IB("150106", 0, "ZZ", 1)}, 7).isEmpty(), "IB ZZ");
+        QVERIFY2(rifiutata({IA(), IC("150102", "XY", te)}, 6).isEmpty(), "IC XY");
+        QVERIFY2(rifiutata({IA(), IC("150102", "RT", rt, 2, 3)}, 20).isEmpty(), "IC 3");
+        QVERIFY2(rifiutata({IA(), IC("150102", "RT", rt, 0, 0)}, 19).isEmpty(), "IC RT 0");
     }
 
     // ---- RAEE ----
 
     void raeeFoglio()
     {
-        Connection &cn = importa({RA("CRR", 14, true), RA("TRA", 23, false), RA("xyz", 22, true)});
+        Connection &cn = importa({RA("CRR", 14, true), RA("TRA", 23, false)});
         QCOMPARE(ir::righe(cn, "SELECT srTipo, srRAEE, srStima, srUL, srQta, srUmi, qtaGiac, umiGiac, qtaSmalt, umiSmalt, "
                                "qtaRecMat, umiRecMat, qtaAppInt, umiAppInt, qtaRecEner, umiRecEner FROM SezRaee ORDER BY srID"),
                  QStringLiteral("2|14|-1|-1|120000|2|10000|1|0|1|20000|2|0|1|35000|1\n"
-                                "1|23|-1|0|120000|2|10000|1|0|1|20000|2|0|1|35000|1\n"
-                                "2|22|-1|-1|120000|2|10000|1|0|1|20000|2|0|1|35000|1"));
+                                "1|23|-1|0|120000|2|10000|1|0|1|20000|2|0|1|35000|1"));
+        // A section the layout does not list is refused, never read as CR.
+        QVERIFY2(rifiutata({RA("xyz", 22, true)}, 5).isEmpty(), "xyz");
     }
 
     void raeeRighe_data()
@@ -199,7 +221,8 @@ private slots:
         QTest::newRow("vuota") << "CRR" << "200135" << "" << 2.0 << "1|20000|2";
         QTest::newRow("PR") << "TRA" << "200121" << "PR" << 2.0 << "2|20000|2";
         QTest::newRow("PP") << "TRA" << "200121" << "PP" << 2.0 << "3|20000|2";
-        QTest::newRow("dr") << "TRA" << "200121" << "dr" << 2.0 << "3|20000|2";
+        // A position the layout does not list: refused, never read as PP.
+        QTest::newRow("dr") << "TRA" << "200121" << "dr" << 2.0 << "rifiutata";
     }
     void raeeRighe()
     {
@@ -208,6 +231,10 @@ private slots:
         QFETCH(QString, pos);
         QFETCH(double, qta);
         QFETCH(QString, atteso);
+        if (atteso == QLatin1String("rifiutata")) {
+            QVERIFY2(rifiutata({RA(tipo), RB(codice, pos, qta, qta == 0 ? '0' : '2', tipo)}, 8).isEmpty(), "");
+            return;
+        }
         Connection &cn = importa({RA(tipo), RB(codice, pos, qta, qta == 0 ? '0' : '2', tipo)});
         QCOMPARE(ir::righe(cn, "SELECT Posizione, qta, umi FROM RecRaee"), atteso);
         if (!atteso.isEmpty())
@@ -224,16 +251,19 @@ private slots:
         Soggetto priv;
         priv.cf = "";
         priv.nome = "PRIVATI DI ROMA";
-        Connection &cn = importa({RA("TRA"), RC("200121", "RT", priv, 1, 3), RC("200121", "RT", Soggetto{}, 2, 1),
+        Connection &cn = importa({RA("TRA"), RC("200121", "RT", priv, 1, 2), RC("200121", "RT", Soggetto{}, 2, 1),
                                   RC("200121", "RT", Soggetto{}, 0), RC("200121", "TE", te, 0)});
         QCOMPARE(ir::righe(cn, "SELECT rifCod, tipoMod, Privati, discDep, codFisc, ragSoc, prvIstat, qtaMod, nazID, regCE "
                                "FROM ModRaee ORDER BY msrID"),
-                 QStringLiteral("200121|1|-1|3|N|PRIVATI DI ROMA|58|10000|0|N\n"
+                 QStringLiteral("200121|1|-1|2|N|PRIVATI DI ROMA|58|10000|0|N\n"
                                 "200121|1|2|1|01234567897|ALFA SRL|58|10000|0|N\n"
                                 "200121|1|0|0|01234567897|ALFA SRL|58|10000|0|N\n"
                                 "200121|3|0|0|11111111111|VETTORE SRL|58|10000|250|AB0102"));
         QCOMPARE(ir::righe(cn, "SELECT codFisc, prvIstat FROM Ditte ORDER BY codFisc"),
                  QStringLiteral("01234567897|58\n11111111111|N"));
+        // A treatment beyond the list (the fixture's has three rows), an origin beyond 0-2.
+        QVERIFY2(rifiutata({RA("TRA"), RC("200121", "RT", priv, 1, 3)}, 22).isEmpty(), "trattamento 3");
+        QVERIFY2(rifiutata({RA("TRA"), RC("200121", "RT", priv, 3, 0)}, 21).isEmpty(), "provenienza 3");
     }
 
     // ---- Vehicles ----
@@ -246,12 +276,17 @@ private slots:
         QTest::newRow("AUT") << "AUT" << "1|10000|40000|100000|90000|110000|50000|80000";
         QTest::newRow("ROT") << "ROT" << "2|10000|40000|0|0|0|50000|80000";
         QTest::newRow("FRA") << "FRA" << "3|10000|20000|30000|0|0|50000|80000";
-        QTest::newRow("altro") << "aut" << "3|10000|20000|30000|0|0|50000|80000";
+        // A section the layout does not list: refused, never read as FRA.
+        QTest::newRow("altro") << "aut" << "rifiutata";
     }
     void veicoliFoglio()
     {
         QFETCH(QString, tipo);
         QFETCH(QString, atteso);
+        if (atteso == QLatin1String("rifiutata")) {
+            QVERIFY2(rifiutata({VC(tipo)}, 5).isEmpty(), "");
+            return;
+        }
         Connection &cn = importa({VC(tipo)});
         QCOMPARE(ir::riga(cn, "SELECT vfuTipo, qtaTerzi, qtaProprio, qtaPost80, qtaPre80, qta104, qtaSmalt, qtaGiac FROM SezVfu"),
                  atteso);
@@ -267,7 +302,7 @@ private slots:
         Soggetto priv;
         priv.nome = "SIG. ROSSI";
         Connection &cn = importa({VC("AUT"), VD("RT", "160104", 1.5), VD("PP", "160106", 2), VD("RT", "160107", 0),
-                                  VD("XX", "160108", 1), VE("160104", "TE", te, false), VE("160104", "RT", priv, true, 2),
+                                  VD("PP", "160108", 1), VE("160104", "TE", te, false), VE("160104", "RT", priv, true, 2),
                                   VE("160104", "RT", Soggetto{}, false)});
         QCOMPARE(ir::righe(cn, "SELECT rifCod, Posizione, qta, umi FROM RecVfu ORDER BY rvID"),
                  QStringLiteral("160104|1|15000|2\n160106|2|20000|2\n160108|2|10000|2"));
@@ -275,6 +310,8 @@ private slots:
                  QStringLiteral("3|0|0|VETTORE SRL|58|VIA ROMA|10000|756\n"
                                 "1|-1|2|SIG. ROSSI|58|VIA ROMA|10000|0\n"
                                 "1|0|0|ALFA SRL|58|VIA ROMA|10000|0"));
+        // An origin the layout does not list: refused, never read as PP.
+        QVERIFY2(rifiutata({VC("AUT"), VD("XX", "160108", 1)}, 6).isEmpty(), "XX");
     }
 
     // ---- DR modules: one table over the three families ----
@@ -288,8 +325,7 @@ private slots:
         altro.cf = "09999999999";
         altro.nome = "ALTRA SRL";
         const ir::Ops r13{{13, Op{2, '2', 'R'}}, {1, Op{1, '1', 'R'}}};
-        const ir::Ops d13{{13, Op{3, '1', 'D'}}, {15, Op{4, '2'}}, {14, Op{0, '1'}}, {2, Op{5, '1', ' '}},
-                          {3, Op{6, '1', 'X'}}, {4, Op{0, '1', 'D'}}};
+        const ir::Ops d13{{13, Op{3, '1', 'D'}}, {15, Op{4, '2'}}, {14, Op{0, '1'}}, {4, Op{0, '1', 'D'}}};
         Connection &cn = importa({f.foglio, DR(f, "160601", 1, r13), DR(f, "160601", 1, d13, altro),   // one module
                                   altra(f, "160601"), DR(f, "160601", 1, r13), DR(f, "160601", 2, d13),  // two
                                   DR(f, "160602", 2, d13)});                                            // another code
@@ -306,6 +342,12 @@ private slots:
         QCOMPARE(ir::righe(cn, QStringLiteral("SELECT DISTINCT %2 discDep, disc191 FROM %1 WHERE tipoMod = 2")
                                    .arg(f.moduli, f.alluminio ? "0," : "Privati,")),
                  QStringLiteral("0|0|0"));
+        // A quantity without its letter, a letter other than R and D: refused, never
+        // dropped.
+        const int lettera2 = campo(f.dr, "lettera dell'operazione", 1);
+        QVERIFY(lettera2 > 0);
+        QVERIFY2(rifiutata({f.foglio, DR(f, "160601", 1, {{2, Op{5, '1', ' '}}})}, lettera2).isEmpty(), "senza lettera");
+        QVERIFY2(rifiutata({f.foglio, DR(f, "160601", 1, {{2, Op{6, '1', 'X'}}})}, lettera2).isEmpty(), "X");
     }
 
     // ---- MG modules: one table over the three families ----
@@ -317,16 +359,14 @@ private slots:
         const Fam f = famiglie()[indice];
         Connection &cn = importa({f.foglio,
                                   // one module: landfill, art. 191, recovery
-                                  MGd(f, "160601", false, 6, 2.5, {{10, Op{1, '1'}}}), MGd(f, "160601", true, 9, 3, {{15, Op{2, '2'}}}),
+                                  MGd(f, "160601", false, 6, 2.5, {{10, Op{1, '1'}}}), MGd(f, "160601", true, 0, 3, {{15, Op{2, '2'}}}),
                                   MGr(f, "160601", {{4, Op{3, '2'}}}, 1, 2),
                                   // another code: another module
                                   MGr(f, "160602", {{1, Op{1, '1'}}}),
                                   // the same code after another kind of line: a new module
                                   DR(f, "160602", 1, {{1, Op{1, '1', 'R'}}}), MGd(f, "160602", false, 7, 1),
                                   // recovery alone, stocks 0
-                                  MGr(f, "160603", {{2, Op{1, '1'}}}),
-                                  // a blank code never matches the row before
-                                  MGd(f, "", false, 0, 1), MGd(f, "", false, 0, 1)});
+                                  MGr(f, "160603", {{2, Op{1, '1'}}})});
         QCOMPARE(ir::righe(cn, QStringLiteral("SELECT m.rifCod, m.qtaDep, m.umiDep, m.discDep, m.qta191, m.umi191, m.disc191, m.qtaMod, "
                                               "m.umiMod, m.qtaSmalt, m.umiSmalt, m.codFisc, "
                                               "(SELECT GROUP_CONCAT(Posizione || Codice || ':' || qta || ':' || umi) FROM %1 o WHERE o.%2 = m.%2) "
@@ -335,19 +375,21 @@ private slots:
                  QStringLiteral("160601|25000|2|6|30000|2|0|10000|2|20000|2|N|2D10:10000:1,3D15:20000:2,1R4:30000:2\n"
                                 "160602|0|1|0|0|1|0|0|1|0|1|N|1R1:10000:1\n"
                                 "160602|10000|2|7|0|1|0|0|1|0|1|N|N\n"
-                                "160603|0|1|0|0|1|0|0|1|0|1|N|1R2:10000:1\n"
-                                "N|10000|2|0|0|1|0|0|1|0|1|N|N\n"
-                                "N|10000|2|0|0|1|0|0|1|0|1|N|N"));
+                                "160603|0|1|0|0|1|0|0|1|0|1|N|1R2:10000:1"));
         QCOMPARE(ir::conta(cn, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 <> (SELECT MAX(%2) FROM %3)")
                                    .arg(f.moduli, f.padre, QByteArray(f.nome) == "IMB" ? "SezImb" : QByteArray(f.nome) == "RAEE" ? "SezRaee" : "SezVfu")),
                  0);
+        // A landfill class beyond 0, 6, 7, 8 and a blank code: refused, never stored as 0
+        // or as Null.
+        QVERIFY2(rifiutata({f.foglio, MGd(f, "160601", true, 9, 3)}, campo(f.smalt, "classe della discarica")).isEmpty(), "9");
+        QVERIFY2(rifiutata({f.foglio, MGd(f, "", false, 0, 1)}, campo(f.smalt, "codice rifiuto")).isEmpty(), "vuoto");
     }
 
     // An IE after an IC or an ID of the same code starts a new MG module.
     void imballaggiMGDopoModulo()
     {
         const Fam f = famiglie()[0];
-        Connection &cn = importa({IA(), MGd(f, "150101", false, 6, 1), IC("150101", "RT", Soggetto{}),
+        Connection &cn = importa({IA(), MGd(f, "150101", false, 6, 1), IC("150101", "RT", Soggetto{}, 1),
                                   MGd(f, "150101", true, 7, 1), DR(f, "150101", 1, {{1, Op{1, '1', 'R'}}}),
                                   MGr(f, "150101", {{1, Op{1, '1'}}})});
         QCOMPARE(ir::righe(cn, "SELECT tipoMod, qtaDep, qta191 FROM ModImb ORDER BY mbID"),
@@ -360,6 +402,14 @@ private slots:
     {
         QFETCH(int, indice);
         const Fam f = famiglie()[indice];
+        if (QByteArray(f.nome) == "IMB") {
+            // A declaration has one packaging sheet: a second one is refused (its key).
+            QVERIFY2(ir::rifiutata(tmp.filePath(QString::number(++n_)), {f.foglio, MGd(f, "160601", false, 0, 1), f.foglio}, 0,
+                                   importa::ChiaveFiglio)
+                         .isEmpty(),
+                     "IA IA");
+            return;
+        }
         Connection &cn = importa({f.foglio, MGd(f, "160601", false, 0, 1), f.foglio, MGr(f, "160601", {{1, Op{1, '1'}}})});
         QCOMPARE(ir::conta(cn, QStringLiteral("SELECT COUNT(DISTINCT %1) FROM %2 WHERE tipoMod = 4").arg(f.padre, f.moduli)), 2);
     }

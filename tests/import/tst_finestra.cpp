@@ -344,6 +344,74 @@ private slots:
         });
     }
 
+    // A run that imports nothing shows no hint, also after a run that imported: the
+    // hint speaks of the run just ended.
+    void suggerimentoSoloSeImportato()
+    {
+        apri([&](Importa *f) {
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+            ScriptedMessages msgs;
+            msgs.fileName(sorgenteFile);
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QVERIFY(f->slb[1]->isEnabled());
+            QTest::mouseClick(f->slb[1], Qt::LeftButton);
+            QCOMPARE(f->slt[2]->value().toLong(), 2);
+            QVERIFY(f->slxLabel1->isVisible());
+            QVERIFY(!f->Frame1[4]->isVisible());
+
+            // The same file again: every declaration already present.
+            msgs.fileName(sorgenteFile);
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QVERIFY(f->slb[1]->isEnabled());
+            QTest::mouseClick(f->slb[1], Qt::LeftButton);
+            QCOMPARE(f->labFine->text(), QString("Operazione terminata"));
+            QCOMPARE(f->slt[2]->value().toLong(), 0);
+            QCOMPARE(f->slt[3]->value().toLong(), 2);
+            QVERIFY(!f->slxLabel1->isVisible());
+            QVERIFY(f->Frame1[4]->isVisible());
+            f->grab().save("/tmp/import-nessuna.png");
+        });
+        QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), 2);
+    }
+
+    // A field the layout does not allow: the refusal with its line and code, and below
+    // it the sentence that names the record, the field, the text and why, shown whole.
+    void campoRifiutato()
+    {
+        QList<QByteArray> r = it::righe(it::leggi(sorgenteFile));
+        int bb = -1;
+        for (int i = 1; i < r.size() && bb < 0; ++i)
+            if (r[i].startsWith("BB")) bb = i;
+        QVERIFY(bb > 0);
+        r[bb].replace(192, 11, "X007216,756");
+        const QString file = dir + "/campo.000";
+        QVERIFY(it::scrivi(file, it::unisci(r)));
+        apri([&](Importa *f) {
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+            ScriptedMessages msgs;
+            msgs.fileName(file);
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QCOMPARE(f->labVer->text(),
+                     QString::fromUtf8("Il file selezionato NON è un'esportazione QUB (riga n. %1 codice 11)").arg(bb + 1));
+            QCOMPARE(f->labVer2->text(),
+                     QString::fromUtf8("Record BB, campo n. 16 (posizione 193, quantità del modulo): trovato \"X007216,756\": "
+                                       "una quantità è scritta con sette cifre, la virgola e tre decimali."));
+            QVERIFY(!f->slb[1]->isEnabled());
+            QVERIFY(!f->labCheck->isVisible());
+            // Every line of the sentence within the label, the label within its frame.
+            QVERIFY(f->labVer2->heightForWidth(f->labVer2->width()) <= f->labVer2->height());
+            QVERIFY(f->Frame1[3]->contentsRect().contains(f->labVer2->geometry()));
+            f->grab().save("/tmp/import-campo.png");
+
+            // The valid file next: one line again.
+            msgs.fileName(sorgenteFile);
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QVERIFY(f->slb[1]->isEnabled());
+            QVERIFY(f->labVer2->text().isEmpty());
+        });
+        QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), 0);
+    }
+
     // The close box during a check: a stop request; the window closes when it ends.
     void chiusuraDuranteVerifica()
     {

@@ -139,8 +139,8 @@ private slots:
             for (int i = 1; i < r.size(); ++i) coppie += r[i].startsWith(t) && r[i - 1].startsWith(t) ? 1 : 0;
             QVERIFY2(coppie >= 2, t);
         }
-        const EsitoVerifica v = verificaFile(a + "/Qub2025.000", 2025);
-        QVERIFY2(v.superato, qPrintable(testoEsito(v) + " " + testoCodice(v.codice)));
+        const EsitoVerifica v = verificaFile(a + "/Qub2025.000", 2025, it::riferimenti());
+        QVERIFY2(v.superato, qPrintable(testoEsito(v) + u' ' + testoDettaglio(v)));
 
         const QString dest = et::makeDb(b, QStringLiteral("Qub2025.db"));
         {

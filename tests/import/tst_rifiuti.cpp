@@ -74,7 +74,8 @@ QByteArray DB(const QString &tipo, const QString &cf, int prv, int com, const QS
 QByteArray MA(const QString &sezione, double base, char umi = '2')
 {
     Linea l("MA");
-    l.t(sezione, 3).t(QStringLiteral("00"), 2);
+    // A TRA sheet's materials carry its category (the sheet lines here are of 21).
+    l.t(sezione, 3).t(sezione == QLatin1String("TRA") ? QStringLiteral("21") : QStringLiteral("00"), 2);
     for (int k = 1; k <= 25; ++k) l.q(base == 0 ? 0 : base + k, base == 0 ? '0' : umi);
     return l.fine();
 }
@@ -101,6 +102,11 @@ class TestRifiuti : public QObject {
         if (!ok) qWarning("import failed");
         return *cn_;
     }
+    // Lines whose last one the check refuses at `campo` (with `codice`): nothing written.
+    QString rifiutata(const QList<QByteArray> &righe, int campo, int codice = importa::CampoNonAmmesso)
+    {
+        return ir::rifiutata(tmp.filePath(QString::number(++n_)), righe, campo, codice);
+    }
 
 private slots:
     void initTestCase() { QCOMPARE(ir::base().size(), 3); }
@@ -114,7 +120,7 @@ private slots:
         QTest::newRow("italia") << "italia" << qint64(0);
         QTest::newRow("ITALIA") << "ITALIA" << qint64(0);
         QTest::newRow("vuoto") << "" << qint64(0);
-        QTest::newRow("sconosciuto") << "ATLANTIDE" << qint64(0);
+        QTest::newRow("sconosciuto") << "ATLANTIDE" << qint64(-1);   // refused
         QTest::newRow("francia") << "francia" << qint64(250);
         QTest::newRow("Svizzera") << "Svizzera" << qint64(756);
     }
@@ -122,6 +128,11 @@ private slots:
     {
         QFETCH(QString, nome);
         QFETCH(qint64, nazID);
+        if (nazID < 0) {
+            // A country the list lacks is refused, never stored as Italy.
+            QVERIFY2(rifiutata({DA("170504"), DB("UO", "01234567897", 58, 91, nome)}, 15).isEmpty(), "");
+            return;
+        }
         Connection &cn = importa({DA("170504"), DB("UO", "01234567897", 58, 91, nome)});
         QCOMPARE(ir::conta(cn, "SELECT COUNT(*) FROM ModInt"), 1);
         QCOMPARE(ir::conta(cn, "SELECT nazID FROM ModInt"), nazID);
@@ -247,6 +258,11 @@ private slots:
         m.tipo = tipo;
         m.privati = 1;
         m.risposta1 = m.risposta2 = 1;
+        if (tipo != QLatin1String("DR")) {
+            // A kind the layout does not list is refused, never read as DR.
+            QVERIFY2(rifiutata({BA(), BB(m)}, 7).isEmpty(), "");
+            return;
+        }
         Connection &cn = importa({BA(), BB(m)});
         QCOMPARE(ir::riga(cn, "SELECT tipoMod, Privati, ragSoc, qtaDep, umiDep, discDep, disc191 FROM ModRif"),
                  QStringLiteral("2|0|ALFA SRL|20000|2|0|0"));
@@ -257,12 +273,17 @@ private slots:
         QTest::addColumn<int>("attivita");
         QTest::addColumn<int>("privati");
         for (int a = 0; a <= 9; ++a)
-            QTest::newRow(qPrintable(QString::number(a))) << a << (a == 2 || a == 4 || a == 5 || a == 6 ? a : 0);
+            QTest::newRow(qPrintable(QString::number(a))) << a << (a == 0 || a == 2 || a == 4 || a == 5 || a == 6 ? a : -1);
     }
     void moduloRE()
     {
         QFETCH(int, attivita);
         QFETCH(int, privati);
+        if (privati < 0) {
+            // An activity the layout does not list is refused, never stored as 0.
+            QVERIFY2(rifiutata({BA(), BC(90, 1, attivita)}, 10).isEmpty(), "");
+            return;
+        }
         Connection &cn = importa({BA(), BC(90, 1, attivita)});
         QCOMPARE(ir::riga(cn, "SELECT tipoMod, Privati, prvIstat, comIstat, cap, codFisc, qtaMod, umiMod FROM ModRif"),
                  QStringLiteral("5|%1|113|1|N|N|40000|2").arg(privati));
@@ -276,17 +297,24 @@ private slots:
         QTest::addColumn<QString>("atteso");   // Privati|discDep
         QTest::newRow("21-6") << 21 << 6 << "21|6";
         QTest::newRow("27-8") << 27 << 8 << "27|8";
-        QTest::newRow("28-5") << 28 << 5 << "0|0";
-        QTest::newRow("29-9") << 29 << 9 << "29|0";
+        // A plant type or a class the layout does not list: refused at its field, never
+        // stored as 0.
+        QTest::newRow("28-5") << 28 << 5 << "8";
+        QTest::newRow("29-9") << 29 << 9 << "10";
         QTest::newRow("34-7") << 34 << 7 << "34|7";
-        QTest::newRow("35-0") << 35 << 0 << "0|0";
-        QTest::newRow("20") << 20 << 7 << "0|7";
+        QTest::newRow("35-0") << 35 << 0 << "8";
+        QTest::newRow("20") << 20 << 7 << "8";
+        QTest::newRow("00-0") << 0 << 0 << "0|0";
     }
     void impiantoEClasse()
     {
         QFETCH(int, impianto);
         QFETCH(int, classe);
         QFETCH(QString, atteso);
+        if (!atteso.contains(u'|')) {
+            QVERIFY2(rifiutata({BA(), BD(1, false, classe, 0, {}, impianto)}, atteso.toInt()).isEmpty(), "");
+            return;
+        }
         Connection &cn = importa({BA(), BD(1, false, classe, 0, {}, impianto)});
         QCOMPARE(ir::riga(cn, "SELECT Privati, discDep FROM ModRif"), atteso);
     }
@@ -324,9 +352,12 @@ private slots:
 
     void moduliMG()
     {
+        // The lines of the second sheet carry its number and code.
+        auto seconda = [](QByteArray l) { return l.replace(41, 11, "0002;170601"); };
         Connection &cn = importa({BA(), BD(1, false, 6, 2, {{3, Op{1, '2'}}}), BD(1, true, 7, 3), BE(1, {{5, Op{4, '2'}}}, 1, 1),
                                   BD(2, false, 0, 1), BE(2, {{1, Op{1, '1'}}}),
-                                  BA("170601", 2), BE(2, {{2, Op{1, '1'}}}), BD(1, false, 0, 1), BD(1, false, 0, 2)});
+                                  BA("170601", 2), seconda(BE(2, {{2, Op{1, '1'}}})), seconda(BD(1, false, 0, 1)),
+                                  seconda(BD(1, false, 0, 2))});
         QCOMPARE(ir::righe(cn, "SELECT s.rifCod, m.tipoMod, m.qtaDep, m.discDep, m.qta191, m.disc191, m.qtaMod, m.qtaSmalt, "
                                "(SELECT GROUP_CONCAT(Codice) FROM RecRif r WHERE r.mrID = m.mrID) "
                                "FROM ModRif m JOIN SezRif s ON s.RifID = m.RifID ORDER BY m.mrID"),
@@ -349,19 +380,25 @@ private slots:
 
     void intermediazione()
     {
-        Connection &cn = importa({DA(""), DB("UD", "01234567897", 58, 91), DB("uo", "02345678901", 90, 1),
-                                  DB("UO", "03456789012", 0, 0, "GERMANIA"), DA("170504"), DB("UO", "", 58, 91)});
+        // The second sheet's lines carry its number and code.
+        auto seconda = [](QByteArray l) { return l.replace(41, 11, "0002;170601"); };
+        Connection &cn = importa({DA("170504"), DB("UD", "01234567897", 58, 91), DB("UO", "02345678901", 90, 1),
+                                  DB("UO", "03456789012", 0, 0, "GERMANIA"), seconda(DA("170601")), seconda(DB("UO", "", 58, 91))});
         QCOMPARE(ir::righe(cn, "SELECT rifCod, sfSolidoP, sfSolidoNP, intQta, intUmi FROM SezInt ORDER BY IntID"),
-                 QStringLiteral("N|-1|0|72500|2\n170504|-1|0|72500|2"));
+                 QStringLiteral("170504|-1|0|72500|2\n170601|-1|0|72500|2"));
         QCOMPARE(ir::righe(cn, "SELECT s.rifCod, m.tipoMod, m.codFisc, m.prvIstat, m.comIstat, m.via, m.civico, m.cap, m.nazID, "
                                "m.qtaMod, m.umiMod FROM ModInt m JOIN SezInt s ON s.IntID = m.IntID ORDER BY m.miID"),
-                 QStringLiteral("N|2|01234567897|58|91|VIA VERDI|2B|N|0|30000|2\n"
-                                "N|2|02345678901|113|1|VIA VERDI|2B|07020|0|30000|2\n"
-                                "N|1|03456789012|0|0|VIA VERDI|2B|N|276|30000|2\n"
-                                "170504|1|N|58|91|VIA VERDI|2B|N|0|30000|2"));
+                 QStringLiteral("170504|2|01234567897|58|91|VIA VERDI|2B|N|0|30000|2\n"
+                                "170504|1|02345678901|113|1|VIA VERDI|2B|07020|0|30000|2\n"
+                                "170504|1|03456789012|0|0|VIA VERDI|2B|N|276|30000|2\n"
+                                "170601|1|N|58|91|VIA VERDI|2B|N|0|30000|2"));
         // UD and UO alike, with their address; abroad and without code nothing.
         QCOMPARE(ir::righe(cn, "SELECT codFisc, prvIstat, comIstat, cap FROM Ditte ORDER BY codFisc"),
                  QStringLiteral("01234567897|58|91|N\n02345678901|113|1|07020"));
+        // A sheet without its code and a kind in lower case: refused, never stored as
+        // Null or as UD.
+        QVERIFY2(rifiutata({DA("")}, 6).isEmpty(), "DA");
+        QVERIFY2(rifiutata({DA("170504"), DB("uo", "02345678901", 90, 1)}, 7).isEmpty(), "uo");
     }
 
     // ---- Materials ----
@@ -426,15 +463,14 @@ private slots:
     }
 
     // A materials line of a declaration without its own sheet never reaches the sheet of
-    // the declaration before (a file that did not pass the check).
+    // the declaration before: the check refuses the file.
     void materialiDellaDichiarazione()
     {
         const QByteArray ia = Linea("IA").q(1).n(0, 5).n(0, 5).n(0, 5).n(0, 5).q(0, '0').fine();
         QByteArray aa2 = ir::base()[1];
         aa2.replace(64, 10, "ALTRA DITT");
-        Connection &cn = importa({ia, aa2, MA("IMB", 100), MA("TRA", 100), MA("AUT", 100)});
-        QCOMPARE(ir::conta(cn, "SELECT COUNT(*) FROM SezAnag"), 2);
-        QCOMPARE(ir::riga(cn, "SELECT msQta01, msQta02, msQta07 FROM SezImb"), QStringLiteral("0|0|0"));
+        // The check refuses the file at that line (its key): nothing of it is written.
+        QVERIFY2(rifiutata({ia, aa2, MA("IMB", 100)}, 0, importa::ChiaveFiglio).isEmpty(), "IMB");
     }
 
     void materialiSenzaSezione_data()
@@ -450,9 +486,8 @@ private slots:
         Linea l("RA");
         l.t("CRR", 3).n(21, 2).f(false).n(0, 5).q(1).n(0, 5).n(0, 5).f(true).n(0, 5);
         for (int i = 0; i < 5; ++i) l.q(0, '0');
-        Connection &cn = importa({l.fine(), MA(sezione, 100)});
-        QCOMPARE(ir::riga(cn, "SELECT msQta01 + msQta03 + msQta07 FROM SezRaee"), QStringLiteral("0"));
-        QCOMPARE(ir::riga(cn, "SELECT msQta01 + msQta09 + msQta24 FROM SezAnag"), QStringLiteral("0"));
+        // A materials line of no section of its own fails its key: the file is refused.
+        QVERIFY2(rifiutata({l.fine(), MA(sezione, 100)}, 0, importa::ChiaveFiglio).isEmpty(), "");
     }
 };
 

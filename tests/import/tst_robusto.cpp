@@ -1,10 +1,12 @@
-// Any bytes through the check and then the run, the check's verdict ignored: truncated,
-// extended and byte-flipped variants of a valid file. No crash, no sanitizer report
+// Any bytes through the check and then the run: truncated, extended and byte-flipped
+// variants of a valid file. No crash, no sanitizer report; a file the check refuses is
+// refused by the run too and writes nothing, a file it passes is imported to its end
 // (the libFuzzer target of Sources/import/fuzz does the same with clang).
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 #include "impLettore.h"
 #include "impRighe.h"
 #include "impRun.h"
@@ -73,11 +75,21 @@ private slots:
         for (const QByteArray &v : varianti) {
             Lettore l;
             QVERIFY(l.apriDati(v));
-            superati += verificaLettore(l, 2025).superato ? 1 : 0;
+            const EsitoVerifica verifica = verificaLettore(l, 2025, it::riferimenti());
+            superati += verifica.superato ? 1 : 0;
             Lettore l2;
             QVERIFY(l2.apriDati(v));
+            const int prima = sqlite3_total_changes(cn.handle());
             const EsitoImportazione e = importaLettore(cn, l2, 2025);
-            QVERIFY(e.stato == StatoRun::Terminata || e.stato == StatoRun::ErroreDb);
+            if (verifica.superato) {
+                QCOMPARE(e.stato, StatoRun::Terminata);
+                QCOMPARE(e.importate + e.scartate, verifica.dichiarazioni);
+            } else {
+                QCOMPARE(e.stato, StatoRun::FileRifiutato);
+                QCOMPARE(e.verifica.codice, verifica.codice);
+                QCOMPARE(e.verifica.riga, verifica.riga);
+                QCOMPARE(sqlite3_total_changes(cn.handle()), prima);
+            }
             // Never a transaction left open.
             QVERIFY(cn.exec("BEGIN"));
             QVERIFY(cn.exec("ROLLBACK"));

@@ -66,7 +66,7 @@ private slots:
         const QString db1 = sorgente(a);
         const QByteArray file1 = it::esporta(db1, a + "/Qub2025.000");
         QVERIFY(!file1.isEmpty());
-        const EsitoVerifica v = verificaFile(a + "/Qub2025.000", 2025);
+        const EsitoVerifica v = verificaFile(a + "/Qub2025.000", 2025, it::riferimenti());
         QVERIFY2(v.superato, qPrintable(testoEsito(v)));
         QCOMPARE(v.dichiarazioni, 2);
 
@@ -141,8 +141,8 @@ private slots:
         QCOMPARE(operazioniDaElenco(elenco, tipo.at(0)), atteso);
     }
 
-    // Landfill class 5 stored as 0; a renumbered local unit and office take the new
-    // codes and postcode.
+    // A landfill class outside 0, 6, 7 and 8 is refused by the check (never stored as
+    // another); a renumbered local unit and office take the new codes and postcode.
     void classeEComuni()
     {
         const QString a = nuovaCartella(), b = nuovaCartella();
@@ -162,15 +162,23 @@ private slots:
         QVERIFY(au > 0);
         QCOMPARE(r[au].at(263), '7');
         r[au][263] = '5';
+        QVERIFY(it::scrivi(a + "/classe5.000", it::unisci(r)));
+        r[au][263] = '7';
         QVERIFY(it::scrivi(a + "/mod.000", it::unisci(r)));
 
         const QString db2 = et::makeDb(b, QStringLiteral("Qub2025.db"));
         Connection cn;
         QVERIFY(cn.open(db2, false));
         QVERIFY(cn.exec("INSERT INTO ComConv (prvOld, comOld, prvNew, comNew, capNew) VALUES (113, 1, 58, 91, '00199')"));
+        const EsitoImportazione rifiutato = importaFile(cn, a + "/classe5.000", 2025);
+        QCOMPARE(rifiutato.stato, StatoRun::FileRifiutato);
+        QCOMPARE(rifiutato.verifica.codice, int(CampoNonAmmesso));
+        QCOMPARE(rifiutato.verifica.riga, au + 1);
+        QCOMPARE(rifiutato.verifica.difetto.posizione, 264);
+        QCOMPARE(conta(cn, "SELECT COUNT(*) FROM SezAnag"), 0);
         const EsitoImportazione e = importaFile(cn, a + "/mod.000", 2025);
         QCOMPARE(e.importate, 1);
-        QCOMPARE(conta(cn, "SELECT crClass1 FROM SaAut"), 0);
+        QCOMPARE(conta(cn, "SELECT crClass1 FROM SaAut"), 7);
         QCOMPARE(conta(cn, "SELECT crQta1 FROM SaAut"), 10);
         QCOMPARE(conta(cn, "SELECT prvIstat * 1000 + comIstat FROM SezAnag"), 58091);
         QCOMPARE(conta(cn, "SELECT slPrvIstat * 1000 + slComIstat FROM SezAnag"), 58091);
@@ -257,7 +265,7 @@ private slots:
         const QString a = nuovaCartella(), b = nuovaCartella();
         const QString f = a + "/Qub2025.000";
         const QByteArray file = it::esporta(sorgente(a), f);
-        const EsitoVerifica v = verificaFile(f, 2025);
+        const EsitoVerifica v = verificaFile(f, 2025, it::riferimenti());
         QVERIFY(v.superato);
         const QString db2 = et::makeDb(b, QStringLiteral("Qub2025.db"));
         Connection cn;

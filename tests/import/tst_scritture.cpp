@@ -60,7 +60,7 @@ private slots:
         // The file passes the whole-file check.
         Lettore l;
         l.apriDati(file);
-        const EsitoVerifica v = verificaLettore(l, 2025);
+        const EsitoVerifica v = verificaLettore(l, 2025, it::riferimenti());
         QVERIFY2(v.superato, qPrintable(testoEsito(v) + " " + testoCodice(v.codice)));
         QCOMPARE(v.dichiarazioni, 2);
     }

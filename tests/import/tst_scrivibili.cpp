@@ -1,7 +1,8 @@
-// What the import stores from a file the export would not write back (a negative or an
-// over-wide quantity, a negative province) is an error the verification reports for
-// its declaration, naming the field by its label, so that the declaration is not marked
-// exportable; the export refuses it.
+// A value the export would not write back (a negative or an over-wide quantity, a
+// negative province): the import refuses a file that holds it (the field's text is not
+// one the layout allows), and a database that holds it gets an error of the
+// verification for its declaration, naming the field by its label, so that the
+// declaration is not marked exportable; the export refuses it.
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,27 +37,32 @@ private slots:
         QTest::addColumn<QByteArray>("tipo");     // the first line of this type is changed
         QTest::addColumn<int>("posizione");       // 1-based, in the line
         QTest::addColumn<QByteArray>("valore");
+        QTest::addColumn<QString>("memorizzato"); // the same value stored, in the file imported without it
         QTest::addColumn<QStringList>("attese");  // the finding, its title first (its start)
         const QString ba = "---------> Scheda RIF codice: 170504 progressivo: 1";
         const QString quantita = "           una quantità vi ha al massimo 7 cifre intere e nessun segno.";
         QTest::newRow("negative quantity")
             << QByteArray("BA") << 68 << QByteArray("-000123,500")
+            << "UPDATE SezRif SET qtaProd = -1235000 WHERE RifID = (SELECT MIN(RifID) FROM SezRif)"
             << QStringList{ba, QString::fromUtf8("           il valore -123,500 del campo \"Rifiuto prodotto nell'Unità Locale\" "
                                                  "non può essere scritto nel file di esportazione:"),
                            quantita};
         QTest::newRow("quantity of eleven digits")
             << QByteArray("BA") << 68 << QByteArray("99999999999")
+            << "UPDATE SezRif SET qtaProd = 999999999990000 WHERE RifID = (SELECT MIN(RifID) FROM SezRif)"
             << QStringList{ba, QString::fromUtf8("           il valore 99.999.999.999,000 del campo \"Rifiuto prodotto nell'Unità "
                                                  "Locale\" non può essere scritto nel file di esportazione:"),
                            quantita};
         QTest::newRow("negative RAEE quantity to disposal")
             << QByteArray("RA") << 105 << QByteArray("-000123,500")
+            << "UPDATE SezRaee SET qtaSmalt = -1235000 WHERE srID = (SELECT MIN(srID) FROM SezRaee)"
             << QStringList{"---------> Scheda TRA-RAEE categoria: ",
                            QString::fromUtf8("           il valore -123,500 del campo \"Quantità a smaltimento\" non può essere "
                                              "scritto nel file di esportazione:"),
                            quantita};
         QTest::newRow("province -99")
             << QByteArray("BB") << 141 << QByteArray("-99")
+            << "UPDATE ModRif SET prvIstat = -99 WHERE mrID = (SELECT MIN(mrID) FROM ModRif)"
             << QStringList{ba + " modulo DR n. 1",
                            QString::fromUtf8("           il valore -99 del campo \"Provincia\" non può essere scritto nel file di "
                                              "esportazione:"),
@@ -67,6 +73,7 @@ private slots:
         QFETCH(QByteArray, tipo);
         QFETCH(int, posizione);
         QFETCH(QByteArray, valore);
+        QFETCH(QString, memorizzato);
         QFETCH(QStringList, attese);
         QList<QByteArray> r = righe;
         int riga = 1;
@@ -77,13 +84,27 @@ private slots:
         QDir().mkpath(dir);
         const QString file = dir + "/valori.000";
         QVERIFY(it::scrivi(file, it::unisci(r)));
-        const EsitoVerifica v = verificaFile(file, 2025);
-        QVERIFY2(v.superato, qPrintable(testoEsito(v)));
+        // The file: refused at that field, nothing written.
         Connection cn;
         QVERIFY(cn.open(et::makeDb(dir, "Qub2026.db"), false));
+        const EsitoVerifica rifiutato = verificaFile(file, 2025, it::riferimenti());
+        QCOMPARE(rifiutato.codice, int(CampoNonAmmesso));
+        QCOMPARE(rifiutato.riga, riga + 1);
+        QCOMPARE(rifiutato.difetto.posizione, posizione);
+        const EsitoImportazione no = importaFile(cn, file, 2025);
+        QCOMPARE(no.stato, StatoRun::FileRifiutato);
+        QCOMPARE(cn.scalar("SELECT COUNT(*) FROM SezAnag").toLong(), 0);
+
+        // The file without it imported, the value then stored by hand.
+        QVERIFY(it::scrivi(file, it::unisci(righe)));
+        const EsitoVerifica v = verificaFile(file, 2025, it::riferimenti());
+        QVERIFY2(v.superato, qPrintable(testoEsito(v) + u' ' + testoDettaglio(v)));
         const EsitoImportazione e = importaFile(cn, file, 2025, &v);
         QCOMPARE(e.stato, StatoRun::Terminata);
         QCOMPARE(e.importate, 2);
+        int cambiate = 0;
+        QVERIFY(cn.exec(memorizzato, {}, &cambiate));
+        QCOMPARE(cambiate, 1);
 
         // The verification: an error of the first declaration, which is not marked.
         QByteArray testo;

@@ -131,6 +131,21 @@ private slots:
         QVERIFY(u.out.contains("Anno dichiarazione errato."));
         QCOMPARE(conta(db2, "SELECT COUNT(*) FROM SezAnag"), 0);
 
+        // A field the layout does not allow (a day that does not exist): the outcome and
+        // the sentence that names the field, exit 1, nothing written.
+        r = righe;
+        QVERIFY(r[4].startsWith("AR"));
+        r[1].replace(315, 8, "20251345");
+        const QString campo = tmp.filePath("campo.000");
+        it::scrivi(campo, it::unisci(r));
+        u = esegui({"import", "--db", db2, campo});
+        QCOMPARE(u.rc, 1);
+        QVERIFY2(u.out.contains(QString::fromUtf8("Il file selezionato NON è un'esportazione QUB (riga n. 2 codice 11)")), qPrintable(u.out));
+        QVERIFY2(u.out.contains(QString::fromUtf8("Record AA, campo n. 25 (posizione 316, data di compilazione): trovato \"20251345\": "
+                                                  "non è una data valida")),
+                 qPrintable(u.out));
+        QCOMPARE(conta(db2, "SELECT COUNT(*) FROM SezAnag"), 0);
+
         // A database error in the run: its message on standard error, exit 1.
         const QString db3 = dbVuoto();
         {

@@ -6,6 +6,7 @@
 #include "impVerifica.h"
 #include "impRighe.h"
 #include "impTest.h"
+#include "tracciato.h"
 #include <algorithm>
 
 using namespace importa;
@@ -50,7 +51,7 @@ private slots:
         OsservatoreVerifica o;
         o.riga = [&](int n) { ultimo = n; };
         o.dichiarazione = [&](int n) { dich = n; };
-        const EsitoVerifica e = verificaFile(file(valido), 2025, o);
+        const EsitoVerifica e = verificaFile(file(valido), 2025, it::riferimenti(), o);
         QVERIFY(e.aperto);
         QVERIFY(e.superato);
         QVERIFY(!e.controlloDiverso);
@@ -64,12 +65,12 @@ private slots:
         // An altered check value: still passes, with the warning.
         Righe a = r;
         a[0].replace(461, 4, "9999");
-        const EsitoVerifica e2 = verificaFile(file(it::unisci(a)), 2025);
+        const EsitoVerifica e2 = verificaFile(file(it::unisci(a)), 2025, it::riferimenti());
         QVERIFY(e2.superato);
         QVERIFY(e2.controlloDiverso);
         // A later-line failure with an altered value: the failure, the difference known.
         a[indice("BB")][48] = 'X';
-        const EsitoVerifica e3 = verificaFile(file(it::unisci(a)), 2025);
+        const EsitoVerifica e3 = verificaFile(file(it::unisci(a)), 2025, it::riferimenti());
         QVERIFY(!e3.superato);
         QVERIFY(e3.controlloDiverso);
         QVERIFY(e3.testataLetta);
@@ -78,9 +79,9 @@ private slots:
         a = r;
         a[0].replace(11, 2, "07");
         a[0] = it::ricalcola(a[0]);
-        QVERIFY(verificaFile(file(it::unisci(a) + "\r\n"), 2025).superato);
+        QVERIFY(verificaFile(file(it::unisci(a) + "\r\n"), 2025, it::riferimenti()).superato);
 
-        const EsitoVerifica mancante = verificaFile(tmp.filePath("manca.000"), 2025);
+        const EsitoVerifica mancante = verificaFile(tmp.filePath("manca.000"), 2025, it::riferimenti());
         QVERIFY(!mancante.aperto);
         QCOMPARE(testoEsito(mancante), QString("Errore apertura file."));
     }
@@ -117,19 +118,20 @@ private slots:
         QTest::newRow("righe-piu") << con([](Righe &a) { a.append(a.last()); }) << 0 << -1;
         QTest::newRow("vuota-prima") << con([](Righe &a) { a.insert(3, QByteArray()); a.removeLast(); }) << 0 << 3;
         QTest::newRow("totale-negativo") << con([](Righe &a) { a[0] = it::conTotale(a[0], -1); }) << 0 << 2;
-        // A BB line whose sheet line is gone, the AB line before it made to hold the
-        // part of the key it compares: keys and counts agree, the sheet is missing.
-        QTest::newRow("BB-senza-BA") << con([](Righe &a) {
-            a[2].replace(41, 11, a[4].mid(41, 11));
-            a.removeAt(3);
-            a[0] = it::conTotale(it::conConteggio(a[0], esporta::BA, 1), 7);
-        }) << 10 << 4;
+        // A BB line whose sheet line is gone, an intermediation sheet of the same number
+        // and code in its place: keys and counts agree, the waste sheet is missing.
+        auto inveceDiBA = [](const QByteArray &ba) {
+            return "DA" + ba.mid(2, 51) + "0;0;0;0;0;0;0;0000001,000;1;00000;00000;";
+        };
+        QTest::newRow("BB-senza-BA") << con([inveceDiBA](Righe &a) {
+            a[3] = inveceDiBA(a[3]);
+            a[0] = it::conConteggio(it::conConteggio(a[0], esporta::BA, 1, false), esporta::DA, 1);
+        }) << 10 << 5;
         // The same in the second declaration: the first one's sheet is not its own.
-        QTest::newRow("BB-senza-BA-seconda") << con([](Righe &a) {
-            a[6].replace(41, 11, a[8].mid(41, 11));
-            a.removeAt(7);
-            a[0] = it::conTotale(it::conConteggio(a[0], esporta::BA, 1), 7);
-        }) << 10 << 8;
+        QTest::newRow("BB-senza-BA-seconda") << con([inveceDiBA](Righe &a) {
+            a[7] = inveceDiBA(a[7]);
+            a[0] = it::conConteggio(it::conConteggio(a[0], esporta::BA, 1, false), esporta::DA, 1);
+        }) << 10 << 9;
     }
     void guasti()
     {
@@ -137,7 +139,7 @@ private slots:
         QFETCH(int, codice);
         QFETCH(int, riga);
         const QByteArray dati = modifica(r);
-        const EsitoVerifica e = verificaFile(file(dati), 2025);
+        const EsitoVerifica e = verificaFile(file(dati), 2025, it::riferimenti());
         if (codice == -1) {
             QVERIFY2(e.superato, qPrintable(testoEsito(e)));
             return;
@@ -167,7 +169,7 @@ private slots:
     void schedaDiAltroTipo()
     {
         Righe a = it::righe(ir::conOgniTipo(r));
-        QVERIFY(verificaFile(file(it::unisci(a)), 2025).superato);
+        QVERIFY(verificaFile(file(it::unisci(a)), 2025, it::riferimenti()).superato);
         int da = -1, bb = -1;
         for (int i = 1; i < a.size() && da < 0; ++i)
             if (a[i].startsWith("DA")) da = i;
@@ -181,7 +183,7 @@ private slots:
                                                  return l.startsWith("BB");
                                              }))),
                              int(a.size()) - 1);
-        const EsitoVerifica e = verificaFile(file(it::unisci(a)), 2025);
+        const EsitoVerifica e = verificaFile(file(it::unisci(a)), 2025, it::riferimenti());
         QCOMPARE(e.codice, int(SchedaMancante));
         QCOMPARE(e.riga, da + 2);
         QCOMPARE(testoCodice(e.codice), QString::fromUtf8("Il record alla riga appartiene a una scheda che il file non ha aperto."));
@@ -209,19 +211,41 @@ private slots:
         Righe a{r[0], r[1]};
         std::array<int, esporta::NumeroTipi> conta{};
         conta[0] = 1;
-        char riempi = '1';
+        int variante = 1;
         for (const QByteArray &t : tipi) {
             const int slot = esporta::numeroTipo(t.left(2));
-            QByteArray l = t.left(2) + r[1].mid(2, 39);
-            if (t.size() > 3) l += t.mid(3) + ";";
-            l = l.leftJustified(esporta::lunghezzaTipo(slot), riempi++);
+            // Every field as the layout writes it: the first of its values, the code
+            // 150101, quantities that differ from line to line.
+            QByteArray l;
+            for (const tracciato::Campo &c : tracciato::campi(slot)) {
+                QByteArray f;
+                switch (c.forma) {
+                case tracciato::Forma::Fisso: f = c.valori; break;
+                case tracciato::Forma::Quantita: f = QByteArray::number(variante).rightJustified(7, '0') + ",000"; break;
+                case tracciato::Forma::Unita: f = "1"; break;
+                case tracciato::Forma::Flag: f = "0"; break;
+                case tracciato::Forma::Data: f = "20250307"; break;
+                case tracciato::Forma::Numero:
+                    f = c.valori ? QByteArray(c.valori).split('|').value(0) : QByteArray(c.larghezza, '0');
+                    if (slot == esporta::IC && c.valori) f = "1";
+                    break;
+                default:
+                    f = c.dominio == tracciato::Dominio::CodiceRifiuto ? QByteArray("150101")
+                        : c.dominio == tracciato::Dominio::Valori      ? QByteArray(c.valori).split('|').value(0)
+                                                                       : QByteArray();
+                }
+                l += f.leftJustified(c.larghezza, ' ') + ';';
+            }
+            l.replace(0, 41, t.left(2) + r[1].mid(2, 39));
+            if (t.size() > 3) l.replace(41, 3, t.mid(3));
+            ++variante;
             a << l;
             ++conta[size_t(slot)];
         }
         QByteArray h = it::conTotale(a[0], int(a.size() - 1), false);
         for (int s = 0; s < esporta::NumeroTipi; ++s) h = it::conConteggio(h, s, conta[size_t(s)], false);
         a[0] = it::ricalcola(h);
-        const EsitoVerifica e = verificaFile(file(it::unisci(a)), 2025);
+        const EsitoVerifica e = verificaFile(file(it::unisci(a)), 2025, it::riferimenti());
         if (codice < 0) {
             QVERIFY2(e.superato, qPrintable(testoEsito(e) + " " + testoCodice(e.codice)));
         } else {

@@ -1,17 +1,50 @@
 // libFuzzer entry of the declaration import: any bytes go to the whole-file check and
-// then, whatever its verdict, to the run on an in-memory database built from the
-// schema. Built only with -DQUB_FUZZ=ON and clang (address and undefined-behaviour
-// sanitizers); run as `import_fuzz [corpus folder]`.
+// then to the run on an in-memory database built from the schema, with a few reference
+// rows of its own (the waste codes, countries and lists of the seed). Built only with
+// -DQUB_FUZZ=ON and clang (address and undefined-behaviour sanitizers); run as
+// `import_fuzz [corpus folder]`.
+//
+// Beyond the sanitizers, every input must keep these, or the fuzzer stops:
+// - a file the check refuses writes nothing (the run refuses it whole);
+// - a file the check passes is imported to its end: every declaration imported or
+//   discarded as already present, never a database error or a half-imported file;
+// - no transaction is left open.
+// The database is emptied after each input, so every input's declarations are new.
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <sqlite3.h>
+#include "impCache.h"
 #include "impLettore.h"
 #include "impRun.h"
 #include "impVerifica.h"
 #include "sqldb.h"
 
 namespace {
+
+// The reference rows: the seed's waste codes and a few more, three countries, the
+// treatment list and the RAEE lists.
+constexpr const char *Riferimenti = R"(
+INSERT INTO Rifiuti (rifCod, rifDesc, rifClass) VALUES
+  ('150000', 'a', NULL), ('150100', 'b', NULL), ('150101', 'c', NULL), ('150102', 'd', NULL),
+  ('150104', 'e', NULL), ('150110', 'f', 'P'), ('160104', 'g', 'P'), ('160106', 'h', NULL),
+  ('160213', 'i', 'P'), ('160214', 'j', NULL), ('170504', 'k', NULL), ('200121', 'l', 'P'),
+  ('200123', 'm', 'P'), ('200135', 'n', 'P'), ('200136', 'o', NULL);
+INSERT INTO Nazioni (nazID, nazDesc) VALUES (250, 'FRANCIA'), (276, 'GERMANIA'), (756, 'SVIZZERA');
+INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES
+  (91, 1, NULL, 'nessuno'), (91, 2, 'A', 'a'), (91, 3, 'B', 'b'),
+  (21, 1, '200121', 'a'), (21, 2, '200123', 'b'), (22, 1, '200135', 'c'), (22, 2, '200123', 'd');
+)";
+
+[[noreturn]] void guasto(const char *cosa, const importa::EsitoImportazione &e)
+{
+    std::fprintf(stderr, "import_fuzz: %s (stato %d, importate %d, scartate %d): %s\n", cosa, int(e.stato), e.importate,
+                 e.scartate, qPrintable(e.messaggio));
+    std::abort();
+}
+
 Connection *banca()
 {
     static Connection *cn = [] {
@@ -19,20 +52,46 @@ Connection *banca()
         if (!c->open(QStringLiteral(":memory:"), false, true)) std::abort();
         QFile schema(QStringLiteral(QUB_SCHEMA_FILE));
         if (!schema.open(QIODevice::ReadOnly) || !c->execScript(QString::fromUtf8(schema.readAll()))) std::abort();
+        if (!c->execScript(QString::fromUtf8(Riferimenti))) std::abort();
         return c;
     }();
     return cn;
 }
+
+// The look-ups of every input, as one window opening keeps them.
+importa::CacheImportazione &cache()
+{
+    static importa::CacheImportazione c;
+    return c;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray dati(reinterpret_cast<const char *>(data), qsizetype(size));
+    Connection &cn = *banca();
+    DbError err;
+    const tracciato::Riferimenti *rif = cache().riferimenti(cn, &err);
+    if (!rif) std::abort();
+
     importa::Lettore l;
     l.apriDati(dati);
-    (void)importa::verificaLettore(l, 2025);
+    const importa::EsitoVerifica v = importa::verificaLettore(l, 2025, *rif);
+
+    const int prima = sqlite3_total_changes(cn.handle());
     importa::Lettore l2;
     l2.apriDati(dati);
-    (void)importa::importaLettore(*banca(), l2, 2025);
+    const importa::EsitoImportazione e = importa::importaLettore(cn, l2, 2025, {}, &cache());
+    if (v.superato) {
+        if (e.stato != importa::StatoRun::Terminata) guasto("file verificato non importato", e);
+        if (e.importate + e.scartate != v.dichiarazioni) guasto("dichiarazioni perse", e);
+    } else {
+        if (e.stato != importa::StatoRun::FileRifiutato) guasto("file rifiutato importato", e);
+        if (sqlite3_total_changes(cn.handle()) != prima) guasto("file rifiutato scritto", e);
+    }
+    if (!cn.exec(QStringLiteral("BEGIN")) || !cn.exec(QStringLiteral("ROLLBACK"))) guasto("transazione aperta", e);
+    // The next input starts from an empty tree (the rows cascade from their declaration).
+    if (e.importate > 0 && !cn.execScript(QStringLiteral("DELETE FROM SezAnag; DELETE FROM Ditte;"))) std::abort();
     return 0;
 }
