@@ -103,7 +103,9 @@ RisultatoVerifica eseguiVerifica(Connection &cn, RapportoVerifica &rapporto, con
         contesto.azzera();
         if (!d.luogoNoto) {
             // Neither checked nor marked: its place cannot be written in a declaration file.
+            // The values of its registry section that the file cannot hold are named too.
             segnalaLuogoSconosciuto(contesto);
+            controllaFuoriMisura(d, contesto);
         } else {
             if (!caricatore.carica(d)) return fine(EsitoVerifica::ErroreDatabase);
             verificaDichiarazione(d, contesto);

@@ -1,0 +1,314 @@
+// Every stored value the export writes, taken from the layout's own list: a bad value
+// written into a valid declaration by SQL (too wide, negative, letters, an impossible
+// date, a value outside its list, a key that names no row) is an error of that
+// declaration in the verification, naming the field by its label, and the export
+// refuses it naming the declaration and the field; no case writes a file.
+#include <QtTest>
+#include <QBuffer>
+#include <QTemporaryDir>
+#include "cp1252.h"
+#include "expRun.h"
+#include "expTest.h"
+#include "tracciato.h"
+#include "verificaEtichette.h"
+#include "verificaRun.h"
+
+using namespace esporta;
+using et::q;
+using tracciato::Colonna;
+using tracciato::Dominio;
+using tracciato::Forma;
+
+namespace {
+
+// The rows of the valid declaration, by table and kind of row (0 for a table without
+// kinds): the row each case spoils.
+using Righe = QHash<QString, QHash<int, qint64>>;
+
+struct Caso {
+    const Colonna *colonna = nullptr;
+    int tipo = 0;
+    Value valore;
+    QList<QPair<QString, Value>> prima;   // columns set first in the same row (a quantity beside its unit)
+    QString nome;
+};
+
+QString chiaveDi(const QString &tabella)
+{
+    static const QHash<QString, QString> chiavi = {
+        {"SezAnag", "saID"},     {"SaAut", "suID"},     {"SezRic", "scID"},      {"SezRif", "RifID"},      {"ModRif", "mrID"},
+        {"RecRif", "rrID"},      {"SezInt", "IntID"},   {"ModInt", "miID"},      {"SezImb", "siID"},       {"RecImb", "riID"},
+        {"ModImb", "mbID"},      {"RecModImb", "rmiID"}, {"SezRaee", "srID"},    {"RecRaee", "rsrID"},     {"ModRaee", "msrID"},
+        {"RecModRaee", "rmrID"}, {"SezVfu", "vfuID"},   {"RecVfu", "rvID"},      {"ModVfu", "mvID"},       {"RecModVfu", "rmvID"}};
+    return chiavi.value(tabella);
+}
+
+} // namespace
+
+class TestCampiScritti : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString base;
+    qint64 sa = 0;
+    Righe righe;
+    int contatore = 0;
+
+    // One declaration with a row of every table and kind the export writes, which the
+    // verification passes without a value its field cannot hold and the export writes.
+    void costruisci(et::Db &d)
+    {
+        sa = d.dichiarazione("AAA", "ROSSI SPA",
+                             {{"saDataComp", QDate(2026, 2, 1)}, {"saDataPrec", QDate(2025, 2, 1)}, {"Mesi", 12}, {"REA", 1234},
+                              {"Addetti", 5}, {"msQta01", q(1)}, {"msUmi01", 1}, {"slPrvIstat", 58}, {"slComIstat", 91}});
+        righe["SezAnag"][0] = sa;
+        righe["SaAut"][0] = d.insert("SaAut", {{"saID", sa}, {"suEstremi", "AUT 1"}, {"suDataRil", QDate(2021, 3, 15)},
+                                               {"suDataScad", QDate(2031, 3, 14)}, {"suEnte", 1}, {"suTipo", 1},
+                                               {"suRecupero", "0010000000001"}, {"suSmaltimento", "000000000000001"},
+                                               {"Incenerimento", -1}, {"incQta", 10}, {"crClass1", 6}, {"crQta1", 100},
+                                               {"emasNumb", "IT-1"}, {"emasData", QDate(2020, 1, 1)}, {"iso14000", QDate(2020, 1, 1)}});
+        righe["SezRic"][0] = d.insert("SezRic", {{"saID", sa}, {"scFraz", 3}, {"scR3", -1}, {"scRuQta01", q(10)}, {"scRuUmi01", 1}});
+        const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "150101"}, {"qtaProd", q(10)}, {"umiProd", 1}});
+        righe["SezRif"][0] = rif;
+        const et::Campi soggetto = {{"codFisc", "01234567897"}, {"ragSoc", "DITTA SRL"}, {"prvIstat", 58}, {"comIstat", 91},
+                                    {"via", "VIA PO"},          {"civico", "3"},         {"cap", "00100"},  {"qtaMod", q(5)},
+                                    {"umiMod", 1},              {"nazID", 0},            {"regCE", "A1010"}};
+        righe["ModRif"][1] = d.insert("ModRif", et::Campi{{"RifID", rif}, {"tipoMod", 1}, {"Privati", 0}} + soggetto);
+        righe["ModRif"][2] = d.insert("ModRif", et::Campi{{"RifID", rif}, {"tipoMod", 2}} + soggetto);
+        righe["ModRif"][3] = d.insert("ModRif", et::Campi{{"RifID", rif}, {"tipoMod", 3}} + soggetto);
+        const qint64 mg = d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 4}, {"Privati", 21}, {"qtaMod", q(1)}, {"umiMod", 1},
+                                              {"qtaSmalt", q(1)}, {"umiSmalt", 1}, {"qtaDep", q(1)}, {"umiDep", 2}, {"discDep", 6},
+                                              {"qta191", q(1)}, {"umi191", 2}, {"disc191", 7}});
+        righe["ModRif"][4] = mg;
+        righe["ModRif"][5] = d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 5}, {"prvIstat", 58}, {"comIstat", 91}, {"Privati", 2},
+                                                 {"qtaMod", q(1)}, {"umiMod", 1}});
+        righe["RecRif"][4] = d.insert("RecRif", {{"mrID", mg}, {"Posizione", 1}, {"Codice", "R3"}, {"qta", q(1)}, {"umi", 1}});
+        d.insert("RecRif", {{"mrID", mg}, {"Posizione", 2}, {"Codice", "D9"}, {"qta", q(1)}, {"umi", 1}});
+        const qint64 in = d.insert("SezInt", {{"saID", sa}, {"rifCod", "150101"}, {"intQta", q(5)}, {"intUmi", 1}});
+        righe["SezInt"][0] = in;
+        for (int k : {1, 2})
+            righe["ModInt"][k] = d.insert("ModInt", {{"IntID", in}, {"tipoMod", k}, {"codFisc", "01234567897"}, {"ragSoc", "DITTA"},
+                                                     {"prvIstat", 58}, {"comIstat", 91}, {"via", "VIA PO"}, {"civico", "1"},
+                                                     {"nazID", 0}, {"qtaMod", q(1)}, {"umiMod", 1}});
+        // Packaging, RAEE (TRA and CR), vehicles (AUT, ROT, FRA): sheets, rows, modules of
+        // every kind and their operation rows.
+        const qint64 imb = d.insert("SezImb", {{"saID", sa}, {"qtaTerzi", q(1)}, {"umiTerzi", 1}, {"qtaGiac", q(1)}, {"umiGiac", 1},
+                                               {"msQta01", q(1)}, {"msUmi01", 1}});
+        righe["SezImb"][0] = imb;
+        righe["RecImb"][0] = d.insert("RecImb", {{"siID", imb}, {"rifCod", "150101"}, {"Posizione", 1}, {"allAcc", 0}, {"qta", q(1)}, {"umi", 1}});
+        const qint64 tra = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 21}, {"srQta", q(1)}, {"srUmi", 1},
+                                                {"msQta01", q(1)}, {"msUmi01", 1}});
+        righe["SezRaee"][1] = tra;
+        righe["SezRaee"][2] = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 2}, {"srRAEE", 22}, {"srQta", q(1)}, {"srUmi", 1}});
+        righe["RecRaee"][1] = d.insert("RecRaee", {{"srID", tra}, {"rifCod", "200121"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 1}});
+        righe["RecRaee"][2] = d.insert("RecRaee", {{"srID", righe["SezRaee"][2]}, {"rifCod", "200123"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 1}});
+        qint64 vfu[4] = {};
+        for (int k : {1, 2, 3}) {
+            vfu[k] = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", k}, {"qtaTerzi", q(1)}, {"umiTerzi", 1}, {"qtaProprio", q(1)},
+                                         {"umiProprio", 1}, {"qtaPost80", q(1)}, {"umiPost80", 1}, {"qtaPre80", q(1)}, {"umiPre80", 1},
+                                         {"qta104", q(1)}, {"umi104", 1}, {"msQta01", q(1)}, {"msUmi01", 1}, {"msQta09", q(1)}, {"msUmi09", 1}});
+            righe["SezVfu"][k] = vfu[k];
+        }
+        righe["RecVfu"][0] = d.insert("RecVfu", {{"vfuID", vfu[1]}, {"rifCod", "160104"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 1}});
+        struct Moduli {
+            const char *tabella, *padre, *chiave, *operazioni;
+            qint64 foglio;
+            const char *codice;
+            const char *flag;
+        };
+        for (const Moduli &m : {Moduli{"ModImb", "siID", "mbID", "RecModImb", imb, "150101", "mbFlag"},
+                                Moduli{"ModRaee", "srID", "msrID", "RecModRaee", tra, "200121", "Privati"},
+                                Moduli{"ModVfu", "vfuID", "mvID", "RecModVfu", vfu[1], "160104", "Privati"}}) {
+            for (int k : {1, 2, 3, 4}) {
+                et::Campi c = {{m.padre, m.foglio}, {"rifCod", m.codice}, {"tipoMod", k}};
+                if (k != 4) c += soggetto;
+                if (k == 1) c += et::Campi{{m.flag, QByteArray(m.flag) == "mbFlag" ? 1 : 0}, {"discDep", 0}};
+                if (k == 4)
+                    c += et::Campi{{"qtaMod", q(1)}, {"umiMod", 1}, {"qtaSmalt", q(1)}, {"umiSmalt", 1}, {"qtaDep", q(1)},
+                                   {"umiDep", 2},    {"discDep", 6}, {"qta191", q(1)},  {"umi191", 2},   {"disc191", 7}};
+                const qint64 id = d.insert(m.tabella, c);
+                righe[m.tabella][k] = id;
+                if (k == 2) righe[m.operazioni][2] = d.insert(m.operazioni, {{m.chiave, id}, {"Posizione", 1}, {"Codice", "R4"}, {"qta", q(1)}, {"umi", 1}});
+                if (k == 4) righe[m.operazioni][4] = d.insert(m.operazioni, {{m.chiave, id}, {"Posizione", 1}, {"Codice", "R4"}, {"qta", q(1)}, {"umi", 1}});
+            }
+        }
+    }
+
+    // The report of a verification of the declaration, decoded.
+    QString verifica(Connection &cn)
+    {
+        QByteArray report;
+        QBuffer b(&report);
+        b.open(QIODevice::WriteOnly);
+        verifica::RapportoVerifica rapporto(&b);
+        verifica::ParametriVerifica p;
+        p.ambito.modo = 2;
+        p.ambito.codice = sa;
+        p.ambito.includiEsportate = true;
+        const verifica::RisultatoVerifica r = verifica::eseguiVerifica(cn, rapporto, p);
+        b.close();
+        if (r.esito != verifica::EsitoVerifica::Completata) return QStringLiteral("(verifica non completata: %1)").arg(r.errore.message);
+        return fromCp1252(report);
+    }
+
+    EsitoEsportazione esporta(Connection &cn, const QString &file)
+    {
+        RichiestaEsportazione rq;
+        rq.file = file;
+        rq.ora = QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9));
+        rq.ids = {sa};
+        return esegui(cn, rq);
+    }
+
+    // The bad values of a stored value, by its form and the values it may hold.
+    static QList<Caso> casiDi(const Colonna &c, int tipo)
+    {
+        QList<Caso> out;
+        auto caso = [&](const QString &nome, const Value &v, QList<QPair<QString, Value>> prima = {}) {
+            Caso k;
+            k.colonna = &c;
+            k.tipo = tipo;
+            k.valore = v;
+            k.prima = prima;
+            k.nome = nome;
+            out << k;
+        };
+        const QString collegata = c.collegata ? QString::fromLatin1(c.collegata) : QString();
+        switch (c.dominio) {
+        case Dominio::CodiceRifiuto:
+            caso("codice fuori catalogo", QStringLiteral("ABCDEF"));
+            caso("codice con spazio", QStringLiteral("15010 "));
+            return out;
+        case Dominio::Nazione: caso("paese senza riga", 999); return out;
+        case Dominio::OperazioniR:
+        case Dominio::OperazioniD:
+            caso("elenco con un 2", QStringLiteral("2"));
+            caso("elenco troppo lungo", QString(16, QLatin1Char('1')));
+            return out;
+        case Dominio::OperazioneMG:
+            caso("operazione R14", QStringLiteral("R14"), {{collegata, 1}});
+            caso("operazione D1 nello smaltimento", QStringLiteral("D1"), {{collegata, 2}});
+            caso("operazione r2", QStringLiteral("r2"), {{collegata, 1}});
+            return out;
+        case Dominio::OperazioneDR:
+            caso("operazione X1", QStringLiteral("X1"));
+            caso("operazione R130", QStringLiteral("R130"));
+            return out;
+        case Dominio::Trattamento: caso("trattamento fuori elenco", 97); return out;
+        case Dominio::CategoriaRaee: caso("categoria 999", 999); return out;
+        case Dominio::Valori: caso("valore fuori elenco", 97); caso("lettere", QStringLiteral("1x")); return out;
+        case Dominio::Tonnellate: caso("discarica in kg", 1, {{collegata, q(5)}}); return out;
+        default: break;
+        }
+        switch (c.forma) {
+        case Forma::Testo:
+        case Forma::Codice:
+            caso("testo troppo lungo", QString(c.larghezza + 1, QLatin1Char('A')));
+            caso("carattere fuori codifica", QStringLiteral("\u0141X"));
+            break;
+        case Forma::Numero:
+            caso("numero troppo largo", qint64(tracciato::dieciAlla(c.larghezza)));
+            caso("numero negativo", -1);
+            caso("lettere in un numero", QStringLiteral("1x"));
+            break;
+        case Forma::Flag: caso("lettere in un sì/no", QStringLiteral("abc")); break;
+        case Forma::Data:
+            caso("data impossibile", QStringLiteral("2025-13-45"));
+            caso("data di testo", QStringLiteral("abc"));
+            caso("anno di cinque cifre", QStringLiteral("99999-01-01"));
+            break;
+        case Forma::Quantita:
+            caso("quantità troppo larga", q(10000000));
+            caso("quantità negativa", q(-1));
+            caso("lettere in una quantità", QStringLiteral("abc"));
+            caso("reale enorme", 1e20);
+            break;
+        case Forma::Unita:
+            caso("unità 7", 7, {{collegata, q(5)}});
+            caso("unità -1", -1, {{collegata, q(5)}});
+            break;
+        case Forma::Fisso: break;
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        base = et::makeDb(dir.path(), QStringLiteral("base.db"));
+        et::Db d(base);
+        costruisci(d);
+        const QString rapporto = verifica(d.cn);
+        QVERIFY2(!rapporto.contains(QStringLiteral("non può essere scritto nel file di esportazione")), qPrintable(rapporto));
+        const QString file = dir.filePath(QStringLiteral("base.000"));
+        const EsitoEsportazione e = esporta(d.cn, file);
+        QVERIFY2(e.stato == Stato::Completata, qPrintable(e.messaggio));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(et::controllaFile(f.readAll()), QString());
+    }
+
+    void ognunoNominatoERifiutato()
+    {
+        int casi = 0;
+        QStringList colonneProvate;
+        for (const Colonna &c : tracciato::colonne()) {
+            // The kind of row the value is written for (the first its bits name).
+            int tipo = 0;
+            for (int k = 1; k < 16 && c.tipi; ++k)
+                if (c.tipi & (1u << k)) {
+                    tipo = k;
+                    break;
+                }
+            const QString tabella = QString::fromLatin1(c.tabella);
+            const QHash<int, qint64> &perTipo = righe.value(tabella);
+            // A table without kinds of its own gives 0; a value of every kind of a table
+            // with kinds is tried on each of its kinds' rows.
+            QList<int> tipi = {tipo};
+            if (tipo == 0 && !perTipo.contains(0)) {
+                tipi = perTipo.keys();
+                std::sort(tipi.begin(), tipi.end());
+            }
+            for (const int t : tipi) {
+            const qint64 id = perTipo.value(t);
+            QVERIFY2(id != 0, qPrintable(tabella + u'.' + c.colonna));
+            const QString etichetta = verifica::etichettaColonna(c, t);
+            for (const Caso &k : casiDi(c, t)) {
+                const QString descr = tabella + u'.' + QString::fromLatin1(c.colonna) + QStringLiteral(" (tipo %1): ").arg(t) + k.nome;
+                const QString copia = dir.filePath(QStringLiteral("c%1.db").arg(++contatore));
+                QVERIFY(QFile::copy(base, copia));
+                Connection cn;
+                QVERIFY(cn.open(copia, false));
+                const QString chiave = chiaveDi(tabella);
+                for (const auto &p : k.prima)
+                    QVERIFY2(cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tabella, p.first, chiave), {p.second, Value(id)}),
+                             qPrintable(descr));
+                QVERIFY2(cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tabella, QString::fromLatin1(c.colonna), chiave),
+                                 {k.valore, Value(id)}),
+                         qPrintable(descr));
+                // The verification: an error of this declaration naming the field.
+                const QString rapporto = verifica(cn);
+                const QString riga = QStringLiteral(" del campo \"%1\" non può essere scritto nel file di esportazione:").arg(etichetta);
+                QVERIFY2(rapporto.contains(riga), qPrintable(descr + u'\n' + rapporto));
+                QVERIFY2(rapporto.contains(QStringLiteral("**ERRORE**")), qPrintable(descr));
+                // The export: refused, naming the declaration and the field; no file.
+                const QString file = dir.filePath(QStringLiteral("c%1.000").arg(contatore));
+                const EsitoEsportazione e = esporta(cn, file);
+                QVERIFY2(e.stato == Stato::Errore, qPrintable(descr + u'\n' + e.messaggio));
+                QVERIFY2(e.messaggio.contains(QStringLiteral("dichiarazione n. %1 (").arg(sa)), qPrintable(descr + u'\n' + e.messaggio));
+                QVERIFY2(e.messaggio.contains(QLatin1Char('"') + etichetta + QLatin1Char('"')), qPrintable(descr + u'\n' + e.messaggio));
+                QVERIFY2(!QFile::exists(file), qPrintable(descr));
+                cn.close();
+                QFile::remove(copia);
+                ++casi;
+            }
+            }
+            colonneProvate << tabella + u'.' + QString::fromLatin1(c.colonna);
+        }
+        QVERIFY(casi > 600);
+        QCOMPARE(colonneProvate.size(), tracciato::colonne().size());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCampiScritti)
+#include "tst_campiscritti.moc"
