@@ -185,3 +185,20 @@ Value Comando::valore(int i) const
     if (!st_ || i < 0 || i >= int(tipi_.size())) return Value();
     return columnValue(st_, i, tipi_[size_t(i)]);
 }
+
+Comando::Grezzo Comando::grezzo(int i) const
+{
+    Grezzo g;
+    if (!st_ || i < 0 || i >= int(tipi_.size())) return g;
+    g.tipo = tipi_[size_t(i)];
+    // One call into the statement; the value is read at once (one thread, as always).
+    sqlite3_value *v = sqlite3_column_value(st_, i);
+    g.classe = sqlite3_value_type(v);
+    if (g.classe == SQLITE_INTEGER) {
+        g.intero = sqlite3_value_int64(v);
+    } else if (g.classe == SQLITE_TEXT) {
+        g.testo = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        g.byte = sqlite3_value_bytes(v);
+    }
+    return g;
+}

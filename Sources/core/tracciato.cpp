@@ -3,11 +3,13 @@
 #include <QDateTime>
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include "comando.h"
 #include "cp1252.h"
 #include "itformat.h"
 #include "sqldb.h"
+#include <sqlite3.h>
 
 namespace tracciato {
 
@@ -535,6 +537,19 @@ Tracciato costruisci()
                 }
         }
     }
+    // The quick test of a list of small whole numbers.
+    for (Colonna &c : t.colonne) {
+        if (c.dominio != Dominio::Valori || !c.valori) continue;
+        quint64 m = 0;
+        bool piccoli = true;
+        for (const QByteArray &v : QByteArray(c.valori).split('|')) {
+            bool ok = false;
+            const int n = v.toInt(&ok);
+            if (!ok || n < -1 || n > 62) piccoli = false;
+            else m |= quint64(1) << (n + 1);
+        }
+        if (piccoli) c.piccoli = m;
+    }
     return t;
 }
 
@@ -582,6 +597,7 @@ bool Riferimenti::carica(Connection &cn, DbError *errore)
 {
     caricati = false;
     rifiuti.clear();
+    rifiutiNumerici.clear();
     nazioni.clear();
     idNazioni.clear();
     nomiNazioni.clear();
@@ -592,7 +608,14 @@ bool Riferimenti::carica(Connection &cn, DbError *errore)
         if (errore) *errore = c.errore();
         return false;
     };
-    if (!leggi("SELECT rifCod FROM Rifiuti", [&](const Comando &r) { rifiuti.insert(r.valore(0).toString()); })) return false;
+    if (!leggi("SELECT rifCod FROM Rifiuti", [&](const Comando &r) {
+            const QString c = r.valore(0).toString();
+            rifiuti.insert(c);
+            bool numero = c.size() == 6;
+            for (const QChar k : c) numero = numero && k >= QLatin1Char('0') && k <= QLatin1Char('9');
+            if (numero) rifiutiNumerici.insert(c.toInt());
+        }))
+        return false;
     // The first of equal names in name order, as the import finds a country by its name.
     if (!leggi("SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc, nazID", [&](const Comando &r) {
             const qint64 id = r.valore(0).toLong();
@@ -728,8 +751,191 @@ const char *const CategorieRaee = "14|21|22|23|24|25|26";
 
 } // namespace
 
+namespace {
+
+// A stored value as the quick judgement sees it: its kind, a whole number (a
+// fixed-point quantity in ten-thousandths), or the characters of a text.
+struct Osservato {
+    enum Classe { Nulla, Intera, Testuale, Altra } classe = Altra;
+    qint64 intero = 0;
+    bool scalata = false;            // a quantity in ten-thousandths
+    const char *byte = nullptr;      // a text, as UTF-8 bytes ...
+    const QChar *car = nullptr;      // ... or as characters
+    int n = 0;
+    int at(int i) const { return byte ? static_cast<unsigned char>(byte[i]) : car[i].unicode(); }
+};
+
+Osservato osservato(const Comando::Grezzo &g)
+{
+    Osservato v;
+    switch (g.classe) {
+    case 5: v.classe = Osservato::Nulla; break;
+    case 1:
+        v.classe = Osservato::Intera;
+        v.intero = g.intero;
+        v.scalata = g.tipo == ColumnKind::Currency;
+        break;
+    case 3:
+        v.classe = Osservato::Testuale;
+        v.byte = g.testo;
+        v.n = g.byte;
+        break;
+    default: break;
+    }
+    return v;
+}
+
+Osservato osservato(const Value &x)
+{
+    Osservato v;
+    const auto &s = x.storage();
+    switch (s.index()) {
+    case 0: v.classe = Osservato::Nulla; break;
+    case 1: v.classe = Osservato::Intera; v.intero = std::get<bool>(s) ? 1 : 0; break;
+    case 2: v.classe = Osservato::Intera; v.intero = std::get<qint64>(s); break;
+    case 4:
+        v.classe = Osservato::Intera;
+        v.intero = std::get<Currency>(s).raw;
+        v.scalata = true;
+        break;
+    case 5:
+        v.classe = Osservato::Testuale;
+        v.car = std::get<QString>(s).constData();
+        v.n = int(std::get<QString>(s).size());
+        break;
+    default: break;
+    }
+    return v;
+}
+
+// A whole number of the kind its column stores (a quantity's ten-thousandths must make
+// a whole number): false when it is not one.
+bool intera(const Osservato &v, qint64 *x)
+{
+    if (v.classe != Osservato::Intera) return false;
+    if (!v.scalata) {
+        *x = v.intero;
+        return true;
+    }
+    if (v.intero % Currency::Scale != 0) return false;
+    *x = v.intero / Currency::Scale;
+    return true;
+}
+
+bool zero(const Osservato &v) { return v.classe == Osservato::Nulla || (v.classe == Osservato::Intera && v.intero == 0); }
+
+// A text of plain ASCII without line ends of at most `n` characters.
+bool asciiEntro(const Osservato &v, int n)
+{
+    if (v.classe != Osservato::Testuale || v.n > n) return false;
+    for (int i = 0; i < v.n; ++i) {
+        const int b = v.at(i);
+        if (b >= 0x80 || b == '\r' || b == '\n') return false;
+    }
+    return true;
+}
+
+// An operation code "R1".."R13", "D1".."D15": its letter and number, 0 when it is not one.
+int operazione(const Osservato &v, char *lettera)
+{
+    if (v.classe != Osservato::Testuale || v.n < 2 || v.n > 3) return 0;
+    *lettera = char(v.at(0));
+    if (*lettera != 'R' && *lettera != 'D') return 0;
+    int n = 0;
+    for (int i = 1; i < v.n; ++i) {
+        const int b = v.at(i);
+        if (b < '0' || b > '9' || (i == 1 && b == '0')) return 0;
+        n = n * 10 + (b - '0');
+    }
+    return n;
+}
+
+// Judges a stored value quickly when that is sure: true written exactly, false not
+// sure (the whole check decides). Never says a bad value is good.
+bool giudizio(const Colonna &c, const Osservato &v, const Osservato &collegato, const Riferimenti &rif)
+{
+    switch (c.dominio) {
+    case Dominio::Valori: {
+        qint64 x = 0;
+        if (!c.piccoli || (v.classe != Osservato::Nulla && !intera(v, &x))) return false;   // Null counts as 0
+        return x >= -1 && x <= 62 && (c.piccoli >> (x + 1)) & 1;
+    }
+    case Dominio::Nazione: return zero(v);
+    case Dominio::Trattamento: {
+        qint64 x = 0;
+        return (v.classe == Osservato::Nulla || intera(v, &x)) && x >= 0 && x < rif.trattamenti;
+    }
+    case Dominio::CategoriaRaee: {
+        qint64 x = 0;
+        return intera(v, &x) && (x == 14 || (x >= 21 && x <= 26));
+    }
+    case Dominio::CodiceRifiuto: {
+        if (v.classe != Osservato::Testuale || v.n != 6) return false;
+        int n = 0;
+        for (int i = 0; i < 6; ++i) {
+            const int b = v.at(i);
+            if (b < '0' || b > '9') return false;
+            n = n * 10 + (b - '0');
+        }
+        return rif.rifiutiNumerici.contains(n);
+    }
+    case Dominio::OperazioneDR: {
+        char l = 0;
+        const int n = operazione(v, &l);
+        return n >= 1 && n <= (l == 'R' ? 13 : 15);
+    }
+    case Dominio::OperazioneMG: {
+        char l = 0;
+        const int n = operazione(v, &l);
+        qint64 p = 0;
+        if (!intera(collegato, &p)) return false;
+        if (p == 1) return l == 'R' && n >= 1 && n <= 13;
+        if (p == 2 || p == 3) return l == 'D' && n >= 2 && n <= 15 && n != 5 && n != 12;
+        return false;
+    }
+    case Dominio::OperazioniR:
+    case Dominio::OperazioniD: {
+        if (v.classe == Osservato::Nulla) return true;
+        if (v.classe != Osservato::Testuale || v.n > (c.dominio == Dominio::OperazioniR ? 13 : 15)) return false;
+        for (int i = 0; i < v.n; ++i)
+            if (v.at(i) != '0' && v.at(i) != '1') return false;
+        return true;
+    }
+    case Dominio::Tonnellate: {
+        qint64 u = 0;
+        return zero(collegato) || (intera(v, &u) && u == 2);
+    }
+    default: break;
+    }
+    switch (c.forma) {
+    case Forma::Unita: {
+        qint64 u = 0;
+        return zero(collegato) || (intera(v, &u) && (u == 1 || u == 2));
+    }
+    case Forma::Quantita: {
+        if (v.classe == Osservato::Nulla) return true;
+        if (v.classe != Osservato::Intera || !v.scalata) return false;
+        return v.intero >= 0 && v.intero < qint64(dieciAlla(CifreQuantita + 4)) && v.intero % 10 == 0;
+    }
+    case Forma::Numero: {
+        if (v.classe == Osservato::Nulla) return true;
+        qint64 x = 0;
+        return intera(v, &x) && x >= 0 && x < qint64(dieciAlla(c.larghezza));
+    }
+    case Forma::Flag: return v.classe == Osservato::Nulla || v.classe == Osservato::Intera;
+    case Forma::Testo:
+    case Forma::Codice: return v.classe == Osservato::Nulla || asciiEntro(v, c.larghezza);
+    case Forma::Data: return v.classe == Osservato::Nulla;
+    default: return false;
+    }
+}
+
+} // namespace
+
 bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d)
 {
+    if (rif.caricati && giudizio(c, osservato(v), osservato(collegato), rif)) return true;
+
     // The unit of a quantity matters only beside a quantity that is not zero (a zero is
     // written with the unit "0").
     if (c.forma == Forma::Unita) {
@@ -833,7 +1039,9 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
         if (v.isNull()) return true;
         if (v.type() == Value::Type::Date) {
             const QDate g = v.toDateTime().date();
-            if (g.isValid() && g.year() >= 1 && g.year() <= 9999) return true;
+            // The file's dates have four digits of year, and the import reads a year
+            // before 100 as no date.
+            if (g.isValid() && g.year() >= 100 && g.year() <= 9999) return true;
         }
         if (v.isText() && v.toString().trimmed().isEmpty()) return true;
         return rifiuta(d, v, QStringLiteral("non è una data valida"));
@@ -901,11 +1109,29 @@ int ControlloRighe::aggiungi(const Comando &c, const char *tabella, const char *
             if (!g.mancanti.contains(n)) g.mancanti << n;
             continue;
         }
+        maxIndice_ = std::max({maxIndice_, v.indice, v.collegata, g.chiave});
         for (int k = 0; k < 16; ++k)
             if (col.tipi == 0 || (k > 0 && (col.tipi & (1u << k)))) g.perTipo[size_t(k)].push_back(v);
     }
     gruppi_.push_back(std::move(g));
     return int(gruppi_.size()) - 1;
+}
+
+bool giudizioGrezzo(const Colonna &c, const Comando::Grezzo &g, const Comando::Grezzo &collegato, const Riferimenti &rif)
+{
+    return giudizio(c, osservato(g), osservato(collegato), rif);
+}
+
+void ControlloRighe::nuovaRiga() const
+{
+    if (segno_.size() < size_t(maxIndice_ + 1)) {
+        segno_.assign(size_t(maxIndice_ + 1), 0);
+        letti_.resize(size_t(maxIndice_ + 1));
+    }
+    if (++riga_ == 0) {   // the marks went round: start them again
+        std::fill(segno_.begin(), segno_.end(), 0);
+        riga_ = 1;
+    }
 }
 
 QStringList ControlloRighe::mancanti() const

@@ -19,11 +19,12 @@
 #include <QSet>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
+#include "comando.h"
 #include "currency.h"
 #include "value.h"
 
-class Comando;
 class Connection;
 struct DbError;
 
@@ -191,6 +192,7 @@ struct Colonna {
     const char *collegata = nullptr;// Unita, Tonnellate: its quantity; OperazioneMG: the Posizione
     qint8 record = -1;              // the record type and field it is written into (-1: none)
     quint8 campo = 0;
+    quint64 piccoli = 0;            // Valori of whole numbers from -1 to 62: bit v + 1 set for v
 };
 const QList<Colonna> &colonne();
 // The descriptors of one table that apply to a row of kind `tipo` (every kind's with
@@ -202,6 +204,7 @@ QString elencoColonne(const char *tabella);
 // The reference lists a value is checked against, read once per run.
 struct Riferimenti {
     QSet<QString> rifiuti;            // the waste catalogue
+    QSet<int> rifiutiNumerici;        // its codes of six digits, as numbers (the quick look-up)
     QHash<QString, qint64> nazioni;   // country names (upper case) → nazID
     QSet<qint64> idNazioni;
     QHash<qint64, QString> nomiNazioni; // nazID → its name as the file writes it
@@ -222,6 +225,118 @@ struct Difetto {
 // Whether `v`, stored in column `c`, can be written exactly in its field; `collegato` is
 // the value of `c.collegata` in the same row. On refusal *d tells why.
 bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d);
+
+// The quick look at the commonest values, inline: a quantity, its unit, a whole number,
+// a yes/no, an ASCII text within its width. True when surely written exactly; false
+// when not sure (the whole check decides).
+namespace rapido {
+constexpr qint64 LimiteQuantita = 100000000000LL;   // 10^7 with four decimals of the fixed point
+constexpr qint64 limite(int cifre)
+{
+    qint64 p = 1;
+    for (int i = 0; i < cifre; ++i) p *= 10;
+    return p;
+}
+inline bool valore(const Colonna &c, const Value &v, const Value &collegato)
+{
+    const auto &x = v.storage();
+    switch (c.dominio) {
+    case Dominio::Libero: break;
+    case Dominio::Valori: {
+        // A small whole number of the list (Null counts as 0).
+        const qint64 *n = std::get_if<qint64>(&x);
+        const qint64 y = n ? *n : 0;
+        return c.piccoli && (n || x.index() == 0) && y >= -1 && y <= 62 && ((c.piccoli >> (y + 1)) & 1);
+    }
+    case Dominio::Nazione: {
+        const qint64 *n = std::get_if<qint64>(&x);
+        return x.index() == 0 || (n && *n == 0);
+    }
+    case Dominio::Tonnellate: {
+        const auto &k = collegato.storage();
+        const Currency *q = std::get_if<Currency>(&k);
+        if (k.index() == 0 || (q && q->raw == 0)) return true;
+        const qint64 *u = std::get_if<qint64>(&x);
+        return u && *u == 2;
+    }
+    default: return false;
+    }
+    switch (c.forma) {
+    case Forma::Quantita: {
+        if (x.index() == 0) return true;
+        const Currency *q = std::get_if<Currency>(&x);
+        return q && q->raw >= 0 && q->raw < LimiteQuantita && q->raw % 10 == 0;
+    }
+    case Forma::Unita: {
+        const auto &k = collegato.storage();
+        const Currency *q = std::get_if<Currency>(&k);
+        if (k.index() == 0 || (q && q->raw == 0)) return true;
+        const qint64 *u = std::get_if<qint64>(&x);
+        return u && (*u == 1 || *u == 2);
+    }
+    case Forma::Numero: {
+        if (x.index() == 0) return true;
+        const qint64 *n = std::get_if<qint64>(&x);
+        return n && *n >= 0 && *n < limite(c.larghezza);
+    }
+    case Forma::Flag: return x.index() == 0 || std::holds_alternative<qint64>(x) || std::holds_alternative<bool>(x);
+    case Forma::Testo:
+    case Forma::Codice: {
+        if (x.index() == 0) return true;
+        const QString *t = std::get_if<QString>(&x);
+        if (!t || t->size() > c.larghezza) return false;
+        for (const QChar k : *t)
+            if (k.unicode() >= 0x80 || k.unicode() == '\r' || k.unicode() == '\n') return false;
+        return true;
+    }
+    default: return false;
+    }
+}
+inline bool grezzo(const Colonna &c, const Comando::Grezzo &g, const Comando::Grezzo &collegato)
+{
+    constexpr int Intero = 1, Testo = 3, Nullo = 5;
+    switch (c.dominio) {
+    case Dominio::Libero: break;
+    case Dominio::Valori: {
+        const bool intero = g.classe == Intero && g.tipo != ColumnKind::Currency;
+        const qint64 y = intero ? g.intero : 0;
+        return c.piccoli && (intero || g.classe == Nullo) && y >= -1 && y <= 62 && ((c.piccoli >> (y + 1)) & 1);
+    }
+    case Dominio::Nazione: return g.classe == Nullo || (g.classe == Intero && g.intero == 0);
+    case Dominio::Tonnellate:
+        if (collegato.classe == Nullo || (collegato.classe == Intero && collegato.intero == 0)) return true;
+        return g.classe == Intero && g.intero == 2;
+    default: return false;
+    }
+    switch (c.forma) {
+    case Forma::Quantita:
+        return g.classe == Nullo
+               || (g.classe == Intero && g.tipo == ColumnKind::Currency && g.intero >= 0 && g.intero < LimiteQuantita && g.intero % 10 == 0);
+    case Forma::Unita:
+        if (collegato.classe == Nullo || (collegato.classe == Intero && collegato.intero == 0)) return true;
+        return g.classe == Intero && (g.intero == 1 || g.intero == 2);
+    case Forma::Numero:
+        return g.classe == Nullo || (g.classe == Intero && g.tipo != ColumnKind::Currency && g.intero >= 0 && g.intero < limite(c.larghezza));
+    case Forma::Flag: return g.classe == Nullo || g.classe == Intero;
+    case Forma::Testo:
+    case Forma::Codice: {
+        if (g.classe == Nullo) return true;
+        if (g.classe != Testo || g.byte > c.larghezza) return false;
+        for (int i = 0; i < g.byte; ++i) {
+            const unsigned char b = static_cast<unsigned char>(g.testo[i]);
+            if (b >= 0x80 || b == '\r' || b == '\n') return false;
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+} // namespace rapido
+
+// Whether a stored value, seen by its bytes, is surely written exactly (true); false
+// when it is not sure, and the whole check (valoreAmmesso) decides. `collegato` is the
+// stored quantity of a unit.
+bool giudizioGrezzo(const Colonna &c, const Comando::Grezzo &g, const Comando::Grezzo &collegato, const Riferimenti &rif);
 
 // The stored values of one statement's rows, checked against colonne(): the columns of
 // the tables it reads are found once, by name, when the statement is ready; each row
@@ -254,12 +369,36 @@ public:
             if (gr.chiave >= 0 && valore(gr.chiave).isNull()) continue;
             for (const Voce &v : gr.perTipo[tipo > 0 && tipo < 16 ? size_t(tipo) : 0]) {
                 static const Value nullo;
-                if (valoreAmmesso(*v.c, valore(v.indice), v.collegata >= 0 ? valore(v.collegata) : nullo, rif, d)) continue;
+                const Value &x = valore(v.indice);
+                const Value &k = v.collegata >= 0 ? valore(v.collegata) : nullo;
+                if (rapido::valore(*v.c, x, k) || valoreAmmesso(*v.c, x, k, rif, d)) continue;
                 if (colonna) *colonna = v.c;
                 return false;
             }
         }
         return true;
+    }
+
+    // Every value of the current row of `c` refused, handed to `rifiutato(colonna,
+    // difetto)`: the stored bytes are looked at first, and most values are judged
+    // without making a Value.
+    template <class Rifiutato>
+    void controllaRiga(const Comando &c, qint64 tipo, const Riferimenti &rif, Rifiutato rifiutato) const
+    {
+        nuovaRiga();
+        static const Value nullo;
+        static const Comando::Grezzo nessuno;
+        for (const Gruppo &gr : gruppi_) {
+            if (gr.chiave >= 0 && letto(c, gr.chiave).classe == 5) continue;
+            for (const Voce &v : gr.perTipo[tipo > 0 && tipo < 16 ? size_t(tipo) : 0]) {
+                const Comando::Grezzo &g = letto(c, v.indice);
+                const Comando::Grezzo &k = v.collegata >= 0 ? letto(c, v.collegata) : nessuno;
+                if (rapido::grezzo(*v.c, g, k) || giudizioGrezzo(*v.c, g, k, rif)) continue;
+                Difetto d;
+                if (!valoreAmmesso(*v.c, c.valore(v.indice), v.collegata >= 0 ? c.valore(v.collegata) : nullo, rif, &d))
+                    rifiutato(*v.c, d);
+            }
+        }
     }
 
     // The same, handing every value refused to `rifiutato(colonna, difetto)`.
@@ -288,6 +427,21 @@ private:
         std::array<std::vector<Voce>, 16> perTipo;   // [0]: the rows without a kind of their own
         QStringList mancanti;
     };
+    int maxIndice_ = -1;   // the highest column a group reads
+    // The columns of the row being checked, each read once: a column is read for this
+    // row when its mark equals the row's.
+    mutable std::vector<unsigned> segno_;
+    mutable std::vector<Comando::Grezzo> letti_;
+    mutable unsigned riga_ = 0;
+    void nuovaRiga() const;
+    const Comando::Grezzo &letto(const Comando &c, int i) const
+    {
+        if (segno_[size_t(i)] != riga_) {
+            letti_[size_t(i)] = c.grezzo(i);
+            segno_[size_t(i)] = riga_;
+        }
+        return letti_[size_t(i)];
+    }
     std::vector<Gruppo> gruppi_;
 };
 

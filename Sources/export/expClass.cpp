@@ -200,9 +200,9 @@ bool expClass::prepara(QString *errore)
     if (!(qBB_ = prep(QStringLiteral(
               "SELECT ModRif.*, Nazioni.nazDesc FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) "
               "LEFT JOIN Nazioni ON ModRif.nazID = Nazioni.nazID "
-              // Every module that is not RE or MG: a module of no known kind is read
-              // here too, and refused by its kind's check instead of being left out.
-              "WHERE SezRif.saID = ? AND IFNULL(ModRif.tipoMod, 0) NOT IN (4, 5) "
+              // A module of no known kind is read here or with the RE modules, and
+              // refused by its kind's check instead of being left out.
+              "WHERE SezRif.saID = ? AND (ModRif.tipoMod < 4 OR ModRif.tipoMod IS NULL) "
               // Sheets as their index gives them, then the modules in the order of
               // theirs: rows arrive sorted, nothing to sort.
               "ORDER BY SezRif.rifCod, SezRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.mrID"))))
@@ -213,7 +213,7 @@ bool expClass::prepara(QString *errore)
               "SELECT ModRif.mrID, ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.prvIstat, ModRif.comIstat, "
               "ModRif.qtaMod, ModRif.umiMod "
               "FROM ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID "
-              "WHERE SezRif.saID = ? AND ModRif.tipoMod = 5 ORDER BY ModRif.RifID, ModRif.mrID"))))
+              "WHERE SezRif.saID = ? AND ModRif.tipoMod >= 5 ORDER BY ModRif.RifID, ModRif.mrID"))))
         return false;
     if (!(qMG_ = prep(QStringLiteral(
               "SELECT ModRif.mrID, ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.qtaMod, ModRif.umiMod, ModRif.qtaDep, "
@@ -239,7 +239,7 @@ bool expClass::prepara(QString *errore)
             return false;
         }
     }
-    constexpr quint16 tuttiTranne45 = quint16(~((1u << 4) | (1u << 5)));
+    constexpr quint16 finoA3 = quint16((1u << 0) | (1u << 1) | (1u << 2) | (1u << 3));
     struct Impianto {
         ControlloLettura &c;
         Comando *ist;
@@ -253,8 +253,8 @@ bool expClass::prepara(QString *errore)
                               Impianto{cAut_, qAut_, "SaAut", nullptr, 0, 0xFFFF, nullptr},
                               Impianto{cRic_, qRic_, "SezRic", nullptr, 0, 0xFFFF, nullptr},
                               Impianto{cRif_, qRif_, "SezRif", nullptr, 0, 0xFFFF, nullptr},
-                              Impianto{cBB_, qBB_, "ModRif", "tipoMod", 0, tuttiTranne45, nullptr},
-                              Impianto{cBC_, qBC_, "ModRif", nullptr, 5, 1u << 5, nullptr},
+                              Impianto{cBB_, qBB_, "ModRif", "tipoMod", 0, finoA3, nullptr},
+                              Impianto{cBC_, qBC_, "ModRif", nullptr, 5, quint16(~0x1Fu), nullptr},
                               Impianto{cMG_, qMG_, "ModRif", nullptr, 4, 1u << 4, "RecRif"},
                               Impianto{cInt_, qInt_, "SezInt", nullptr, 0, 0xFFFF, nullptr},
                               Impianto{cDB_, qDB_, "ModInt", "tipoMod", 0, 0xFFFF, nullptr}}) {

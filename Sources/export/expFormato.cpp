@@ -20,6 +20,7 @@ constexpr DefTipo Tipi[NumeroTipi] = {
 
 Currency comeQuantita(const Value &v)
 {
+    if (const Currency *c = std::get_if<Currency>(&v.storage())) return *c;   // the commonest
     if (v.isNull()) return Currency();
     bool ok = true;
     const Currency c = v.toCurrency(&ok);
@@ -263,11 +264,46 @@ void Riga::data(const Value &v)
     b += ';';
 }
 
+namespace {
+// "ddddddd,ddd;" of a quantity the field holds (0 to 9,999,999.999, whole thousandths
+// after rounding) into `d`: the commonest field of the file, written without a loop over
+// its padding and appended once with what follows it.
+void cifreQuantita(char *d, quint64 millesimi)
+{
+    for (int i = 10; i >= 8; --i) {
+        d[i] = char('0' + millesimi % 10u);
+        millesimi /= 10u;
+    }
+    d[7] = ',';
+    for (int i = 6; i >= 0; --i) {
+        d[i] = char('0' + millesimi % 10u);
+        millesimi /= 10u;
+    }
+    d[11] = ';';
+}
+} // namespace
+
 void Riga::quantita(const Value &q, const Value &u)
 {
     const Currency c = comeQuantita(q);
-    if (!tracciato::quantitaScrivibile(c)) fuoriMisura(c, tracciato::CifreQuantita, 3);
-    aggiungiCifre(b, c, tracciato::CifreQuantita, 3, ';');
+    if (!tracciato::quantitaScrivibile(c)) {
+        fuoriMisura(c, tracciato::CifreQuantita, 3);
+        aggiungiCifre(b, c, tracciato::CifreQuantita, 3, ';');
+        aggiungiUnita(b, c, u);
+        b += ';';
+        return;
+    }
+    char d[14];
+    cifreQuantita(d, tracciato::arrotondato(c, 3, nullptr));
+    // The unit: "1" or "2" as stored, "0" beside a zero quantity or for none.
+    const qint64 *unita = std::get_if<qint64>(&u.storage());
+    if (unita && *unita >= 0 && *unita <= 9 && !c.isZero()) {
+        d[12] = char('0' + *unita);
+        d[13] = ';';
+        b.append(d, 14);
+        return;
+    }
+    b.append(d, 12);
     aggiungiUnita(b, c, u);
     b += ';';
 }
@@ -275,8 +311,14 @@ void Riga::quantita(const Value &q, const Value &u)
 void Riga::quantita(const Value &q)
 {
     const Currency c = comeQuantita(q);
-    if (!tracciato::quantitaScrivibile(c)) fuoriMisura(c, tracciato::CifreQuantita, 3);
-    aggiungiCifre(b, c, tracciato::CifreQuantita, 3, ';');
+    if (!tracciato::quantitaScrivibile(c)) {
+        fuoriMisura(c, tracciato::CifreQuantita, 3);
+        aggiungiCifre(b, c, tracciato::CifreQuantita, 3, ';');
+        return;
+    }
+    char d[12];
+    cifreQuantita(d, tracciato::arrotondato(c, 3, nullptr));
+    b.append(d, 12);
 }
 
 void Riga::luogo(const Value &prv, const Value &com, const ComuniRinnovati *rinnovati)

@@ -5,6 +5,7 @@
 #include "tracciato.h"
 #include "verificaEtichette.h"
 #include <QHash>
+#include <QSet>
 #include <functional>
 #include <sqlite3.h>
 
@@ -37,7 +38,17 @@ qint64 intero(const Comando &i, int c)
 QString conColonne(const QString &sql, const char *tabella)
 {
     const qsizetype da = sql.indexOf(QLatin1String(" FROM "));
-    return sql.left(da) + QStringLiteral(", ") + tracciato::elencoColonne(tabella) + sql.mid(da);
+    // Only those the statement does not read already (each column costs every row).
+    const QString scelte = sql.left(da);
+    QSet<QString> gia;
+    for (QString c : scelte.mid(scelte.indexOf(QLatin1Char(' ')) + 1).split(QLatin1Char(','))) {
+        c = c.trimmed();
+        gia.insert(c.mid(c.lastIndexOf(QLatin1Char('.')) + 1).toLower());
+    }
+    QStringList aggiunte;
+    for (const QString &c : tracciato::elencoColonne(tabella).split(QStringLiteral(", ")))
+        if (!gia.contains(c.mid(c.indexOf(QLatin1Char('.')) + 1).toLower())) aggiunte << c;
+    return aggiunte.isEmpty() ? sql : scelte + QStringLiteral(", ") + aggiunte.join(QStringLiteral(", ")) + sql.mid(da);
 }
 
 // A module's number as the report's titles give it: 1 + the modules before it in
@@ -168,8 +179,7 @@ void CaricatoreVerifica::controlla(const Comando &i, const tracciato::ControlloR
                                    QList<ValoreFuoriMisura> &out) const
 {
     QString titolo;
-    c.controllaTutti([&](int k) { return i.valore(k); }, tipo, rif_,
-                     [&](const tracciato::Colonna &col, const tracciato::Difetto &d) {
+    c.controllaRiga(i, tipo, rif_, [&](const tracciato::Colonna &col, const tracciato::Difetto &d) {
                          if (titolo.isEmpty()) titolo = dove(col);
                          out << ValoreFuoriMisura{titolo, etichettaColonna(col, tipo), d, col.forma};
                      });
