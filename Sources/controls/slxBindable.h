@@ -26,4 +26,17 @@ public:
     // Something typed into the control and not yet taken in by matchEntry (which would
     // change the value, or refuse what was typed).
     virtual bool entryPending() { return false; }
+
+    // What the control holds before the window checks what was typed: the value, the
+    // value of the last commit, and the count of the writes of the value.
+    struct Tenuto {
+        Value valore;
+        Value vecchio;
+        int scritture = -1;
+    };
+    virtual Tenuto tenuto() const { return {}; }
+    // The window's check refused what matchEntry took in: the control holds again what
+    // it held before (unless the window wrote another value meanwhile), and what was
+    // typed stays on screen, a change not yet taken in that the next check sees again.
+    virtual void rifiutato(const Tenuto &) {}
 };

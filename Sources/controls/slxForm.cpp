@@ -145,14 +145,27 @@ bool slxForm::validateActive()
     return true;
 }
 
+bool slxForm::esegui(QWidget *control)
+{
+    // What the control held: a refusal puts it back, so that a value the check refused
+    // is never held, nor saved by a later road, and the text typed stays a change not
+    // yet taken in, asked about and checked again on every road.
+    auto *b = dynamic_cast<slxBindable *>(control);
+    const slxBindable::Tenuto prima = b ? b->tenuto() : slxBindable::Tenuto{};
+    QPointer<QWidget> guard(control);
+    bool cancel = false;
+    if (validate) validate(control, cancel);
+    else defaultValidate(control, cancel);
+    if (cancel && guard && b) b->rifiutato(prima);
+    return !cancel;
+}
+
 bool slxForm::convalida(QWidget *control)
 {
     QPointer<QWidget> guard(control);
-    bool cancel = false;
     const bool was = inValidate_;
     inValidate_ = true;
-    if (validate) validate(control, cancel);
-    else defaultValidate(control, cancel);
+    const bool cancel = !esegui(control);
     inValidate_ = was;
     if (!cancel) return true;
     if (guard && !guard->isAncestorOf(QApplication::focusWidget()) && guard != QApplication::focusWidget()) {
@@ -186,8 +199,17 @@ QList<QWidget *> slxForm::entrateInSospeso(bool ancheChiave) const
     return out;
 }
 
+bool slxForm::campoDiImmissione(QWidget *w) const
+{
+    if (!inWindow(w)) return false;
+    for (QWidget *p = w; p && p != window_; p = p->parentWidget())
+        if (dynamic_cast<slxBindable *>(p) || qobject_cast<slxGrid *>(p)) return true;
+    return false;
+}
+
 void slxForm::onFocusChanged(QWidget *old, QWidget *now)
 {
+    if (now && campoDiImmissione(now)) ultimoCampo_ = now;
     if (inValidate_ || !old || !now || !window_) return;
     if (!inWindow(old)) return;
     QWidget *leaving = bindableOwner(old, window_);
@@ -205,12 +227,10 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
     }
     if (!leaving->isVisible() || !leaving->isEnabled()) return;
 
-    bool cancel = false;
     inValidate_ = true;
     QPointer<QWidget> guardOld = old;
     QPointer<QWidget> guardLeaving = leaving;
-    if (validate) validate(leaving, cancel);
-    else defaultValidate(leaving, cancel);
+    const bool cancel = !esegui(leaving);
     if (cancel && guardLeaving && guardOld) {
         if (auto *b = dynamic_cast<slxBindable *>(guardLeaving.data())) b->cancelFocusLoss();
         guardOld->setFocus(Qt::OtherFocusReason);
@@ -240,10 +260,15 @@ void slxForm::setModified(bool on)
     if (was != on) emit modifiedChanged(on);
 }
 
-bool slxForm::askSaveBeforeMove()
+bool slxForm::askSaveBeforeMove(const QString &domanda)
 {
-    return primaDiLasciare([this](bool changed, bool &cancel) { return chiediSalva(cancel, changed, savePrompt); })
-           != Uscita::Resta;
+    return primaDiSpostare(domanda) != Uscita::Resta;
+}
+
+slxForm::Uscita slxForm::primaDiSpostare(const QString &domanda)
+{
+    const QString testo = domanda.isEmpty() ? savePrompt : domanda;
+    return primaDiLasciare([&testo](bool changed, bool &cancel) { return chiediSalva(cancel, changed, testo); });
 }
 
 // ------------------------------------------------- leaving the record or the window
@@ -269,6 +294,16 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
     // A check run by the answer Yes below may itself lead to another record (a code
     // typed that names another sheet): the question has been answered already.
     if (lasciando_) return Uscita::Invariata;
+    // The control that has the focus when the road starts (a cell being typed in a grid
+    // is closed below): Cancel gives the focus back to it.
+    QPointer<QWidget> fuoco = QApplication::focusWidget();
+    if (!campoDiImmissione(fuoco)) fuoco = ultimoCampo_;
+    QPointer<slxGrid> griglia;
+    for (QWidget *p = QApplication::focusWidget(); p && inWindow(p); p = p->parentWidget())
+        if (auto *g = qobject_cast<slxGrid *>(p)) {
+            if (g->Editing()) griglia = g;
+            break;
+        }
     if (!chiudiCellaGriglia()) return Uscita::Resta;
     // What is typed and not yet taken in is a change of the record, without its check:
     // the question comes first. A window without a save has nothing to ask.
@@ -287,11 +322,52 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         lasciando_ = false;
         return ok ? Uscita::Salvata : Uscita::Resta;
     }
-    if (cancel) return Uscita::Resta;
+    if (cancel) {
+        restituisciFuoco(fuoco, griglia);
+        return Uscita::Resta;
+    }
     // No, or nothing to ask: what was typed goes with the rest of the changes when the
     // road shows another record or closes the window (another window's Cancel, in a
     // close of several, still finds it all there).
     return changed ? Uscita::Scartata : Uscita::Invariata;
+}
+
+void slxForm::restituisciFuoco(QWidget *fuoco, slxGrid *griglia)
+{
+    // A cell closed by the road opens again for editing, when the grid offers it.
+    if (griglia && griglia->isVisible() && griglia->isEnabled()) {
+        if (griglia->metaObject()->indexOfMethod("riprendiCella()") >= 0
+            && QMetaObject::invokeMethod(griglia, "riprendiCella"))
+            return;
+        fuoco = griglia;
+    }
+    if (!fuoco || !fuoco->isVisible() || !fuoco->isEnabled()) return;
+    if (QApplication::focusWidget() == fuoco) return;
+    // Back where it was, without the check of the control the road left the focus on
+    // (a button): what was typed is still there, not yet taken in.
+    const bool was = inValidate_;
+    inValidate_ = true;
+    fuoco->setFocus(Qt::OtherFocusReason);
+    inValidate_ = was;
+}
+
+void slxForm::primoCampo()
+{
+    if (!window_ || !window_->isVisible()) return;
+    if (QWidget *f = QApplication::focusWidget(); f && f != window_ && window_->isAncestorOf(f)) return;
+    // The first control of the tab order that takes an entry.
+    QWidget *w = window_;
+    for (int giri = 0; giri < 2000; ++giri) {
+        w = w->nextInFocusChain();
+        if (!w || w == window_) return;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) continue;
+        if (!campoDiImmissione(w)) continue;
+        const bool was = inValidate_;
+        inValidate_ = true;
+        w->setFocus(Qt::TabFocusReason);
+        inValidate_ = was;
+        return;
+    }
 }
 
 // ---------------------------------------------------------------- closing
@@ -350,8 +426,19 @@ void slxForm::sendTab(bool forward)
     }, Qt::QueuedConnection);
 }
 
+bool slxForm::chiave(const QWidget *w)
+{
+    return propertyUpChain(w, nullptr, "qubChiave");
+}
+
 bool slxForm::eventFilter(QObject *obj, QEvent *ev)
 {
+    if (obj == window_ && ev->type() == QEvent::Show && !mostrata_) {
+        // A window that opens puts the focus on its first field, unless its own code
+        // has put it somewhere inside it already.
+        mostrata_ = true;
+        QMetaObject::invokeMethod(this, [this] { primoCampo(); }, Qt::QueuedConnection);
+    }
     if (obj == window_ && ev->type() == QEvent::Close) {
         auto *ce = static_cast<QCloseEvent *>(ev);
         int reason = nextReason_;

@@ -30,7 +30,17 @@
 //   "qubChiave"        (bool) the control names the record to show (a sheet's code):
 //                      typing another one is a move, not a change of the record
 //                      shown, so an entry not yet confirmed there is dropped by a
-//                      road that leaves, without a question
+//                      road that leaves, without a question; and the field never
+//                      moves on by itself when its entry is complete (AutoTab): the
+//                      code is confirmed with Enter or Tab, and only then checked
+//
+// A check that refuses what was typed (the window's validate cancelling) leaves the
+// control holding the value it held before: the text typed stays on screen, a change
+// not yet taken in, asked about on every road and checked again by every Yes.
+//
+// When the window is shown the first time, the focus goes to its first field (the
+// first control of the tab order that takes an entry), unless the window's own code
+// has placed it inside the window already.
 #include "value.h"
 #include <QObject>
 #include <QPointer>
@@ -40,6 +50,7 @@
 
 class Recordset;
 class slxBindable;
+class slxGrid;
 
 class slxForm : public QObject {
     Q_OBJECT
@@ -103,7 +114,8 @@ public:
     // Before moving to another record (navigator, new record, a pick):
     // primaDiLasciare with the move's question. True: go on (saved or
     // discarded); false: stay.
-    bool askSaveBeforeMove();
+    // `domanda`: the question's text, when not the form's savePrompt.
+    bool askSaveBeforeMove(const QString &domanda = QString());
 
     // ---- leaving the record or the window ----------------------------------------
     enum class Uscita { Resta, Salvata, Scartata, Invariata };
@@ -117,9 +129,15 @@ public:
     //    shows its message and gives the focus back to the field: Resta), then
     //    saves through `save` (a refused save: Resta); No: Scartata, the road drops
     //    the changes (it shows another record or closes); Cancel: Resta, nothing
-    //    touched.
+    //    touched, and the focus goes back to the control that had it (a grid's cell
+    //    opens again for editing when the grid offers `riprendiCella()`, an invokable
+    //    method; else the grid takes the focus).
     //    Nothing changed: Invariata, without a question.
     Uscita primaDiLasciare(const std::function<bool(bool changed, bool &cancel)> &domanda);
+    // primaDiLasciare with the question of a move (`domanda`, else savePrompt): what
+    // askSaveBeforeMove asks, with the way the road went (a window that must drop the
+    // changes itself on Scartata).
+    Uscita primaDiSpostare(const QString &domanda = QString());
     // The controls holding an entry typed and not yet taken in (the key control
     // excluded unless `ancheChiave`).
     QList<QWidget *> entrateInSospeso(bool ancheChiave = false) const;
@@ -146,6 +164,9 @@ public:
     // (a window docked below a sheet) first.
     static QList<slxForm *> formsOf(QWidget *w);
 
+    // Whether w (or a parent of it) carries "qubChiave": it names the record to show.
+    static bool chiave(const QWidget *w);
+
     // ---- keys -----------------------------------------------------------------
     bool enterToTab = true;
     bool escCloses = true;
@@ -165,6 +186,14 @@ private:
     // Runs the validation of `control` as if the focus left it; on a refusal the
     // focus goes back to it showing what was typed. True when accepted.
     bool convalida(QWidget *control);
+    // The window's validation of `control`; a refusal puts back what it held. True when
+    // accepted.
+    bool esegui(QWidget *control);
+    // A control of this window that takes an entry (a bound control, a grid or a part
+    // of them).
+    bool campoDiImmissione(QWidget *w) const;
+    void restituisciFuoco(QWidget *fuoco, slxGrid *griglia);
+    void primoCampo();
     // Commits the cell being typed in a grid that has the focus; false when refused.
     bool chiudiCellaGriglia();
     bool inWindow(const QWidget *w) const;
@@ -177,4 +206,6 @@ private:
     int nextReason_ = CloseBox;
     bool modifiedNoButton_ = false;
     bool lasciando_ = false;
+    bool mostrata_ = false;
+    QPointer<QWidget> ultimoCampo_;   // the last control taking an entry that had the focus
 };

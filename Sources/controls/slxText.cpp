@@ -225,7 +225,9 @@ bool slxText::Match(bool &modificato)
     syncIn();
     const bool ok = e_.Match(modificato);
     if (modificato) daControllare_ = false;
-    e_.showDisplay();
+    // A text refused (a date that is none) stays on screen, selected, to be corrected;
+    // one taken in shows the value's display form once the focus has left.
+    if (ok) e_.showDisplay();
     const int r = e_.takeRequests();
     if (r & slxTextEngine::ReqBeep) beep();
     syncOut();
@@ -240,6 +242,18 @@ bool slxText::controllaPreso(bool (*controllo)(const Value &))
     if (controllo(value())) return true;
     SelectAll();
     return false;
+}
+
+slxBindable::Tenuto slxText::tenuto() const
+{
+    return {e_.value(), e_.oldValue, e_.scritture()};
+}
+
+void slxText::rifiutato(const Tenuto &prima)
+{
+    // A value the window wrote itself meanwhile stays.
+    if (prima.scritture != e_.scritture()) return;
+    e_.riprendiValore(prima.valore, prima.vecchio);
 }
 
 bool slxText::entryPending()
@@ -345,6 +359,10 @@ void slxText::afterEngine(int changesBefore)
     for (int i = 0; i < changes; ++i) emit Change();
     const int r = e_.takeRequests();
     if (r & slxTextEngine::ReqBeep) beep();
+    // A field that names the record to show does not move on by itself when its entry
+    // is complete: the code is confirmed with Enter or Tab, and only then is it checked
+    // (and its question asked), never while the user may still be typing.
+    if ((r & slxTextEngine::ReqAutoTab) && slxForm::chiave(this)) return;
     if (r & slxTextEngine::ReqTab) slxForm::sendTab(true);
     else if (r & slxTextEngine::ReqBackTab) slxForm::sendTab(false);
 }

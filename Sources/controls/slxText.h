@@ -153,6 +153,8 @@ public:
     bool matchEntry(bool &modificato) override { return Match(modificato); }
     void cancelFocusLoss() override { e_.restoreEditOnFocus(); }
     bool entryPending() override;
+    Tenuto tenuto() const override;
+    void rifiutato(const Tenuto &prima) override;
 
 signals:
     void Change();

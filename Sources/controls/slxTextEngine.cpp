@@ -246,6 +246,7 @@ void slxTextEngine::setValue(const Value &v)
     requiredWarned_ = false;
     pendingValid_ = false;
     restorePending_ = false;
+    ++scritture_;
     // A value written while the focus is in another window (a pick list) is edited in
     // its own edit form when the focus comes back, not in the text kept from before.
     if (!hasFocus_) keepEditText = false;
@@ -412,14 +413,22 @@ void slxTextEngine::lostFocus(bool windowStillActiveControl)
     else setText(displayText());
 }
 
+void slxTextEngine::riprendiValore(const Value &valore, const Value &vecchio)
+{
+    value_ = valore;
+    oldValue = vecchio;
+}
+
 bool slxTextEngine::entryPending() const
 {
     QString src;
-    if (hasFocus_) src = text_;
+    // With the focus, or while another window (a question, a pick list) has it for a
+    // moment: the text on screen is the one being typed.
+    if (hasFocus_ || keepEditText) src = text_;
     else if (pendingValid_) src = pendingText_;
     else return false;
     // The value's own text is nothing typed (it may hold more decimals than it shows).
-    if (src == editText() || (!hasFocus_ && src == displayText())) return false;
+    if (src == editText() || (!hasFocus_ && !keepEditText && src == displayText())) return false;
     Value v;
     if (!convert(src, v)) return true;
     if (v.isNull()) return !value_.isNull();
@@ -479,7 +488,7 @@ void slxTextEngine::insertTyped(const QString &in)
 void slxTextEngine::afterTextChange()
 {
     if (kindOf(controlType_) != Testo) return;
-    if (!settingValue_ && autoTab_ && limit_ > 0 && selStart_ == limit_) request(ReqTab);
+    if (!settingValue_ && autoTab_ && limit_ > 0 && selStart_ == limit_) request(ReqTab | ReqAutoTab);
 }
 
 int slxTextEngine::takeRequests()
@@ -535,7 +544,7 @@ bool slxTextEngine::checkNumber(const QString &candidate, bool autoTab)
     if (intCount > intDigits_) return false;
     if (decCount > qMax(0, decDigits_)) return false;
     if (autoTab && ((decDigits_ > 0 && decCount == decDigits_) || (decDigits_ <= 0 && intCount == intDigits_)))
-        request(ReqTab);
+        request(ReqTab | ReqAutoTab);
     return true;
 }
 
@@ -695,7 +704,7 @@ bool slxTextEngine::dateKeyPress(int code)
         if (t != text_) { text_ = t; ++changeCount_; }
         if (s == 9 && autoTab_) {
             setSelection(10, 0);
-            request(ReqTab);
+            request(ReqTab | ReqAutoTab);
         } else {
             setSelection((s == 1 || s == 4) ? s + 2 : s + 1, 1);
         }

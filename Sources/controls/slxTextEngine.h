@@ -21,7 +21,8 @@
 // limit, Backspace, Delete, cut, paste).
 //
 // Requests to the host are collected and taken with takeRequests(): send Tab,
-// send Shift+Tab, beep.
+// send Shift+Tab, beep. A Tab the field asks by itself because the entry is complete
+// (AutoTab) carries ReqAutoTab as well, so that the host can tell it from Enter.
 #include "value.h"
 #include <QString>
 #include <functional>
@@ -32,7 +33,7 @@ public:
     enum KeyCodes { vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyDelete = 46 };
     enum ShiftBits { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
     // Requests raised while handling a key.
-    enum Request { ReqNone = 0, ReqTab = 1, ReqBackTab = 2, ReqBeep = 4 };
+    enum Request { ReqNone = 0, ReqTab = 1, ReqBackTab = 2, ReqBeep = 4, ReqAutoTab = 8 };
 
     static const QString emptyDateMask; // "  /  /    "
     static const QString defaultMsgRequired; // "Attenzione, campo richiesto!"
@@ -105,6 +106,12 @@ public:
     // A text typed and not yet taken in: Match would change the value, or refuse the
     // text (a date that is none). The value's own edit or display text is not one.
     bool entryPending() const;
+    // The window's check refused what Match took in: the value and the value of the last
+    // commit go back to `valore` and `vecchio`, the text stays as typed (a change not yet
+    // taken in, checked again by the next Match).
+    void riprendiValore(const Value &valore, const Value &vecchio);
+    // Grows at every write of the value (setValue).
+    int scritture() const { return scritture_; }
     // Without the focus: shows the display form of the value (after a
     // validation that ran once the focus had left).
     void showDisplay() { if (!hasFocus_) { settingValue_ = true; setText(displayText()); settingValue_ = false; } }
@@ -226,4 +233,5 @@ private:
     int pendingSelLength_ = 0;
     bool pendingValid_ = false;
     bool restorePending_ = false;
+    int scritture_ = 0;
 };

@@ -99,7 +99,8 @@ datiStampaRiepilogo SA2::datiStampa() const
 
 void SA2::stampa()
 {
-    // The printout comes with the print engine; until then the button does nothing.
+    // The printout is the print engine's, registered when its library is linked (a
+    // program without it does nothing here).
     if (const StampaRiepilogo &fn = stampaRiepilogo()) fn(datiStampa());
 }
 

@@ -781,8 +781,15 @@ void SezAnag::nuovaDichiarazione()
 
 void SezAnag::nuovaUnitaLocale()
 {
-    if (!askSave()) return;
+    bool scartata = false;
+    if (!rw_->askSave(&scartata)) return;
+    // The new unit keeps the declarant's fields, the registered office and the legal
+    // representative of the unit shown: after No they are the stored ones, not what was
+    // typed and dropped.
+    if (scartata && id_ != 0) mostraScheda();
     nuovaScheda(true);
+    // The new unit comes after the stored ones: the navigator leads back to them.
+    rw_->dopoLUltima();
     recordWindow::fuocoSenzaControllo(slt[1]);
 }
 

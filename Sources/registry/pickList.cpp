@@ -227,8 +227,8 @@ void pickList::reject()
 
 void pickList::closeEvent(QCloseEvent *e)
 {
-    // The close question of the form (none: the lists have no changed flag) has been
-    // asked before this point.
+    // The form's close question (asked where a list keeps a changed flag: the firm
+    // being edited in the register of firms) has been asked before this point.
     if (!chiusa_) {
         chiusa_ = true;
         Timer1->stop();

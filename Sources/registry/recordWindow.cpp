@@ -76,15 +76,22 @@ Value recordWindow::chiave() const
 
 // ----------------------------------------------------------------- moving
 
-bool recordWindow::askSave()
+bool recordWindow::askSave(bool *scartata)
 {
-    if (movePrompt.isEmpty()) return form_->askSaveBeforeMove();
-    // The form asks with its savePrompt: the text of a move for this question only.
-    const QString closing = form_->savePrompt;
-    form_->savePrompt = movePrompt;
-    const bool goOn = form_->askSaveBeforeMove();
-    form_->savePrompt = closing;
-    return goOn;
+    // The question of a move, when the window has one of its own (else the form's).
+    const slxForm::Uscita u = form_->primaDiSpostare(movePrompt);
+    if (scartata) *scartata = u == slxForm::Uscita::Scartata;
+    return u != slxForm::Uscita::Resta;
+}
+
+void recordWindow::dopoLUltima()
+{
+    if (!nav_ || !rs.isOpen() || rs.RecordCount() == 0) return;
+    const QString caption = nav_->Caption();
+    rs.MoveLast();
+    rs.MoveNext();
+    nav_->setValue(nav_->Max() + 1);
+    nav_->setCaption(caption);
 }
 
 bool recordWindow::sposta(int bottone)
@@ -269,6 +276,10 @@ void schedaDichiarazione::costruisciPulsanti(int larghezza, int y)
         b->setPicture(img16(immagini[i]).pixmap(16, 16));
         b->setGeometry(larghezza - margine - (4 - i) * 110 + 10, y, 100, 30);
         connect(b, &slxButton::Click, this, [this, i] { comando(i); });
+        // "Nuova", "Elimina" and "Chiudi" leave the sheet shown: what was typed is asked
+        // about by their own question first (a value the field refuses included), so
+        // that No always lets the user out; "Salva" checks the field being left.
+        if (i > 0) slxForm::setCausesValidation(b, false);
         slb[size_t(i)] = b;
     }
     setFixedSize(larghezza, y + 30 + margine);
@@ -278,7 +289,8 @@ void schedaDichiarazione::avvia()
 {
     rw_ = new recordWindow(this, nav);
     // The navigator does not run the exit check of the field being left: a text typed
-    // and not yet committed is dropped by a move.
+    // and not yet committed is a change of the sheet, asked about before the move (Yes
+    // checks it, then saves).
     rw_->navigatorValida = false;
     slxForm::setCausesValidation(nav, false);
     rw_->mostra = [this] { mostra(); };

@@ -98,8 +98,14 @@ public:
 
     // ---- moving ---------------------------------------------------------------------
     // The save question before leaving the entry shown: true to go on (saved or
-    // dropped, or nothing to save), false to stay.
-    bool askSave();
+    // dropped, or nothing to save), false to stay. `scartata`: set to whether the
+    // answer No dropped changes (a window whose road keeps some of the values shown
+    // puts back the stored ones).
+    bool askSave(bool *scartata = nullptr);
+    // The entry shown is a new one placed after the stored rows: the recordset goes past
+    // the last row, so that the navigator's first and previous buttons lead back to the
+    // rows (previous: the last row); next and last are off; its caption stays.
+    void dopoLUltima();
     // Moves as navigator button `bottone` does (0 first, 1 previous, 2 next, 3 last):
     // exit check, askSave, move, `mostra`, `dopoSpostamento`. False when it stayed.
     bool sposta(int bottone);

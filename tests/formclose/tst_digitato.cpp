@@ -441,15 +441,22 @@ private slots:
     {
         QTest::addColumn<QString>("via");
         QTest::addColumn<int>("risposta");
+        // Typed and committed with Tab first: the panel's changed flag alone asks.
+        QTest::addColumn<bool>("tab");
         const struct { int r; const char *nome; } risposte[] = {{vbYes, "Si"}, {vbNo, "No"}, {vbCancel, "Annulla"}};
-        for (const char *v : {"Esc", "Chiudi", "chiusura", "Chiudi pannello"})
-            for (const auto &r : risposte)
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(v), QLatin1String(r.nome)))) << v << r.r;
+        for (bool tab : {false, true})
+            for (const char *v : {"Esc", "Chiudi", "chiusura", "Chiudi pannello"})
+                for (const auto &r : risposte)
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2%3").arg(QLatin1String(v), QLatin1String(r.nome),
+                                                                          tab ? QStringLiteral(" after Tab") : QString())))
+                        << v << r.r << tab;
     }
     void registroDitte()
     {
         QFETCH(QString, via);
         QFETCH(int, risposta);
+        QFETCH(bool, tab);
+        bool pendente = false, salva = true;
         QVERIFY(avvia());
         exec(db_, QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
                                  "VALUES ('12345678903', 'BETA SRL', 58, 91, 'VIA ROMA', '54', '00118')"));
@@ -466,6 +473,12 @@ private slots:
                 if (w->lv->topLevelItem(i)->text(0) == QLatin1String("12345678903")) w->lv->setCurrentItem(w->lv->topLevelItem(i));
             clic(w->tbb[1]);   // "Modifica"
             tasti(w->slt[3], QStringLiteral("55"));
+            if (tab) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                pendente = w->slt[3]->entryPending();
+                salva = w->slb[0]->isEnabled();
+            }
             ScriptedMessages sm;
             sm.answer(risposta);
             if (via == QLatin1String("Esc")) {
@@ -485,6 +498,9 @@ private slots:
             return int(QDialog::Rejected);
         });
         modal->showDitte(Value());
+        // After Tab the number is taken in and the panel counts as changed.
+        QVERIFY(!pendente);
+        QVERIFY(salva);
         QCOMPARE(testi, QStringList{QStringLiteral("Attenzione dati cambiati, vuoi salvarli?")});
         QCOMPARE(scalar(db_, QStringLiteral("SELECT civico FROM Ditte WHERE codFisc = '12345678903'")).toString(),
                  risposta == vbYes ? QStringLiteral("55") : QStringLiteral("54"));

@@ -530,8 +530,8 @@ private slots:
         QCOMPARE(testiBox(msgs), (QStringList{msgCambiati}));
     }
 
-    // Esc, and the window's "Chiudi", close the whole window while the panel is open,
-    // without a question and without writing.
+    // Esc, and the window's "Chiudi", close the whole window while the panel is open:
+    // the firm's question comes first, and No closes without writing.
     void closingTheWindowFromThePanel_data()
     {
         QTest::addColumn<bool>("esc");

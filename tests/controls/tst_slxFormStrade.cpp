@@ -1,0 +1,261 @@
+// The form's roads out of a record with the entry fields: a field that names the record
+// never moves on by itself; a value the window's check refuses is never held, and stays
+// a change asked about and checked again; the question's own box takes the focus and
+// gives it back without losing the text typed; Cancel gives the focus back to the
+// control that had it; a window that opens puts the focus on its first field.
+#include <QtTest>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+#include "slxForm.h"
+#include "slxText.h"
+#include "msgservice.h"
+#include "modFunz.h"
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+}
+
+// While a box is up, a window of its own has the focus, as the real message box does;
+// afterwards the window that had it is active again and its control has the focus back.
+void domandeComeVere()
+{
+    MsgService::setAnswerHook([](const MsgRecord &) {
+        QPointer<QWidget> fuoco = QApplication::focusWidget();
+        QPointer<QWidget> attiva = QApplication::activeWindow();
+        {
+            QDialog box;
+            box.show();
+            box.activateWindow();
+            if (!QTest::qWaitForWindowActive(&box)) qWarning("box not active");
+        }
+        if (attiva) {
+            attiva->activateWindow();
+            if (!QTest::qWaitForWindowActive(attiva)) qWarning("window not active again");
+        }
+        if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
+        return 0;
+    });
+}
+
+// A record of two fields and a "Chiudi" button that leaves it (the button takes the
+// focus without checking the field left), with the form's validation.
+struct Finestra {
+    QWidget w;
+    slxForm form{&w};
+    slxText *a = new slxText(&w);
+    slxText *b = new slxText(&w);
+    QPushButton *chiudi = new QPushButton(QStringLiteral("Chiudi"), &w);
+    int salvataggi = 0;
+    int uscite = 0;
+    explicit Finestra(bool mostra = true)
+    {
+        a->setGeometry(10, 10, 200, 24);
+        b->setGeometry(10, 40, 200, 24);
+        chiudi->setGeometry(10, 70, 100, 24);
+        slxForm::setCausesValidation(chiudi, false);
+        form.save = [this] { ++salvataggi; form.setModified(false); return true; };
+        QObject::connect(chiudi, &QPushButton::clicked, &w, [this] {
+            if (form.primaDiLasciare([](bool changed, bool &cancel) {
+                    return chiediSalva(cancel, changed, slxForm::defaultSavePrompt);
+                }) != slxForm::Uscita::Resta)
+                ++uscite;
+        });
+        w.resize(240, 110);
+        if (mostra) apri();
+    }
+    void apri()
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        if (!QTest::qWaitForWindowActive(&w)) qWarning("window not active");
+        settle();
+    }
+    void clic(QWidget *x)
+    {
+        QTest::mouseClick(x, Qt::LeftButton);
+        settle();
+    }
+    void tasti(slxText *t, const QString &testo)
+    {
+        clic(t->Testo());
+        QTest::keyClicks(t->Testo(), testo);
+        settle();
+    }
+};
+
+} // namespace
+
+class TestFormStrade : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { MsgService::setAnswerHook({}); }
+    void cleanup() { MsgService::setAnswerHook({}); }
+
+    // A full entry moves on by itself, except in a field that names the record to show:
+    // there only Enter (or Tab) confirms it.
+    void chiaveNonProsegueDaSola_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<bool>("chiave");
+        for (bool chiave : {false, true}) {
+            const char *n = chiave ? "key" : "plain";
+            QTest::newRow(qPrintable(QStringLiteral("text %1").arg(QLatin1String(n)))) << 0 << "ABCDEF" << chiave;
+            QTest::newRow(qPrintable(QStringLiteral("integer %1").arg(QLatin1String(n)))) << 2 << "123456" << chiave;
+            QTest::newRow(qPrintable(QStringLiteral("date %1").arg(QLatin1String(n)))) << 1 << "01022025" << chiave;
+        }
+    }
+    void chiaveNonProsegueDaSola()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, testo);
+        QFETCH(bool, chiave);
+        ScriptedMessages sm;
+        Finestra f(false);
+        f.a->setControlType(tipo);
+        if (tipo == 0) f.a->setMaxLength(6);
+        if (tipo == 2) f.a->setIntDigits(6);
+        if (chiave) f.a->setProperty("qubChiave", true);
+        f.apri();
+        f.tasti(f.a, testo);
+        QCOMPARE(f.a->Testo()->hasFocus(), chiave);
+        if (!chiave) return;
+        QTest::keyClick(f.a->Testo(), Qt::Key_Return);
+        settle();
+        QVERIFY(f.b->Testo()->hasFocus());
+        QVERIFY(!f.a->value().isNull());
+    }
+
+    // The window's check refuses the text typed: the field keeps holding the value it
+    // had, the text stays on screen as a change not yet taken in, and every later exit,
+    // road and Yes checks it again; No drops it.
+    void rifiutoNonTrattenuto_data()
+    {
+        QTest::addColumn<QString>("strada");   // "Tab" (leaving the field), "Chiudi"
+        QTest::newRow("Tab") << "Tab";
+        QTest::newRow("Chiudi") << "Chiudi";
+    }
+    void rifiutoNonTrattenuto()
+    {
+        QFETCH(QString, strada);
+        ScriptedMessages sm;
+        domandeComeVere();
+        Finestra f;
+        f.a->setValue(Value("00118"));
+        int controlli = 0;
+        f.form.fieldChanged = [&](QWidget *c, bool &cancel) {
+            if (c != f.a) return;
+            ++controlli;
+            if (!capFormaValida(nullToStr(f.a->value()))) {
+                msgInfo(QStringLiteral("rifiutato"));
+                cancel = true;
+            }
+        };
+        f.tasti(f.a, QStringLiteral("99"));
+        for (int giro = 1; giro <= 2; ++giro) {
+            if (strada == QLatin1String("Tab")) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                settle();
+            } else {
+                sm.answer(vbYes);
+                f.clic(f.chiudi);
+            }
+            QCOMPARE(controlli, giro);
+            QCOMPARE(f.a->value().toString(), QStringLiteral("00118"));
+            QCOMPARE(f.a->Text(), QStringLiteral("99"));
+            QVERIFY(f.a->Testo()->hasFocus());
+            QVERIFY(f.a->entryPending());
+            QCOMPARE(f.uscite, 0);
+            QCOMPARE(f.salvataggi, 0);
+        }
+        // No drops it: the road goes on, nothing saved.
+        sm.answer(vbNo);
+        f.clic(f.chiudi);
+        QCOMPARE(f.uscite, 1);
+        QCOMPARE(f.salvataggi, 0);
+        QCOMPARE(f.a->value().toString(), QStringLiteral("00118"));
+    }
+
+    // A date that is none, and the question's Yes: the text typed stays on screen,
+    // selected, with the focus in the field, and counts as a change for the next road.
+    void dataRifiutataResta()
+    {
+        ScriptedMessages sm;
+        domandeComeVere();
+        Finestra f;
+        f.a->setControlType(slxTextEngine::Data);
+        f.a->setValue(Value(QDate(2021, 3, 15)));
+        f.tasti(f.a, QStringLiteral("31022021"));   // moves on by itself, refused
+        QVERIFY(f.a->Testo()->hasFocus());
+        QCOMPARE(f.a->Text(), QStringLiteral("31/02/2021"));
+        sm.answer(vbYes);
+        f.clic(f.chiudi);
+        QCOMPARE(sm.boxes().size(), 1);
+        QCOMPARE(f.uscite, 0);
+        QCOMPARE(f.a->Text(), QStringLiteral("31/02/2021"));
+        QCOMPARE(f.a->SelLength(), 10);
+        QVERIFY(f.a->Testo()->hasFocus());
+        QCOMPARE(f.a->value().toDate(), QDate(2021, 3, 15));
+        sm.answer(vbNo);
+        f.clic(f.chiudi);
+        QCOMPARE(sm.boxes().size(), 2);
+        QCOMPARE(f.uscite, 1);
+    }
+
+    // Cancel gives the focus back to the field that had it, with its text: the next key
+    // typed and Esc reach it.
+    void annullaRestituisceIlFuoco()
+    {
+        ScriptedMessages sm;
+        domandeComeVere();
+        Finestra f;
+        f.tasti(f.b, QStringLiteral("12"));
+        sm.answer(vbCancel);
+        f.clic(f.chiudi);
+        QCOMPARE(sm.boxes().size(), 1);
+        QCOMPARE(QApplication::focusWidget(), f.b->Testo());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+        settle();
+        QCOMPARE(f.b->Text(), QStringLiteral("123"));
+        sm.answer(vbNo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        QCOMPARE(sm.boxes().size(), 2);
+        QVERIFY(!f.w.isVisible());
+    }
+
+    // A window that opens inside another (a module below its sheet) puts the focus on
+    // its first field, not on a button before it nor left on the other window.
+    void primoCampoAllApertura()
+    {
+        QWidget scheda;
+        auto *pulsante = new QPushButton(QStringLiteral("Modulo"), &scheda);
+        pulsante->setGeometry(0, 0, 100, 24);
+        scheda.resize(320, 200);
+        scheda.show();
+        QApplication::setActiveWindow(&scheda);
+        QVERIFY(QTest::qWaitForWindowActive(&scheda));
+        pulsante->setFocus();
+        settle();
+        auto *modulo = new QWidget(&scheda);
+        modulo->setGeometry(0, 30, 320, 160);
+        new slxForm(modulo);
+        auto *elimina = new QPushButton(QStringLiteral("Elimina"), modulo);
+        elimina->setGeometry(0, 0, 100, 24);
+        auto *primo = new slxText(modulo);
+        primo->setGeometry(0, 30, 200, 24);
+        auto *secondo = new slxText(modulo);
+        secondo->setGeometry(0, 60, 200, 24);
+        modulo->show();
+        settle();
+        QCOMPARE(QApplication::focusWidget(), primo->Testo());
+    }
+};
+
+QTEST_MAIN(TestFormStrade)
+#include "tst_slxFormStrade.moc"
