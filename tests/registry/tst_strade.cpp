@@ -60,10 +60,22 @@ void finestraModale(bool restituisci = true)
     if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
 }
 
+// The box answers as the real one does: it asks the window system to make the main
+// window active again and gives the focus back to the control that had it, and the
+// activation comes a moment later (as under X).
 void domandeComeVere()
 {
     MsgService::setAnswerHook([](const MsgRecord &) {
-        finestraModale();
+        // A box that comes while the window is not active again yet is the window's
+        // all the same: the window system gives the activation back to it afterwards.
+        static QPointer<QWidget> ultima;
+        QPointer<QWidget> fuoco = QApplication::focusWidget();
+        QPointer<QWidget> attiva = QApplication::activeWindow();
+        if (attiva) ultima = attiva;
+        else attiva = ultima;
+        finestraModale(false);
+        if (attiva) attiva->activateWindow();
+        if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
         return 0;
     });
 }
