@@ -353,7 +353,10 @@ void slxForm::restituisciFuoco(QWidget *fuoco, slxGrid *griglia)
 
 void slxForm::primoCampo()
 {
-    if (!window_ || !window_->isVisible()) return;
+    // A window of its own gets the focus from the window system on activation; this is
+    // for a window shown inside another (a child of the work area, a module docked below
+    // its sheet), which no activation reaches.
+    if (!window_ || !window_->isVisible() || window_->isWindow()) return;
     if (QWidget *f = QApplication::focusWidget(); f && f != window_ && window_->isAncestorOf(f)) return;
     // The first control of the tab order that takes an entry.
     QWidget *w = window_;

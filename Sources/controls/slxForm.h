@@ -38,9 +38,10 @@
 // control holding the value it held before: the text typed stays on screen, a change
 // not yet taken in, asked about on every road and checked again by every Yes.
 //
-// When the window is shown the first time, the focus goes to its first field (the
-// first control of the tab order that takes an entry), unless the window's own code
-// has placed it inside the window already.
+// When a window shown inside another (a child of the work area, a module docked below
+// its sheet) is shown the first time, the focus goes to its first field (the first
+// control of the tab order that takes an entry), unless the window's own code has
+// placed it inside the window already.
 #include "value.h"
 #include <QObject>
 #include <QPointer>

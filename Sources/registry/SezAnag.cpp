@@ -826,7 +826,9 @@ void SezAnag::listaAttivita()
     const QString mostrato = nullToStr(slt[9]->value());
     if (modal && modal->showAttEco(mostrato)) {
         const QString scelto = nullToStr(modal->Key);
-        if (scelto != mostrato) {
+        // A code typed and refused is still on screen over the value held: the pick
+        // replaces it even when it is the value held.
+        if (scelto != mostrato || slt[9]->entryPending()) {
             slt[9]->setValue(testoONull(scelto));
             segnaModifica();
         }

@@ -312,24 +312,28 @@ private slots:
         }
     }
 
-    // As in SA1 and the modules, the refusal is given once for a value: leaving the field
-    // again without changing it keeps the value.
-    void postcodeRefusedOnce()
+    // As in SA1 and the modules, a postcode refused is refused again every time the field
+    // is left, and the field keeps holding the stored one meanwhile.
+    void postcodeRefusedEveryTime()
     {
         ScriptedMessages msgs;
-        bool nelCampo = true;
+        bool nelCampo = false;
+        Value tenuto;
         picktest::quandoAperta<Anagrafiche>([&](Anagrafiche *w) {
             QVERIFY(picktest::mostra(w));
             QTest::keyClick(w->lv, Qt::Key_F2);
+            tenuto = w->slt[7]->value();
             scrivi(w->slt[7], "1234");
             QTest::keyClick(w->slt[7]->Testo(), Qt::Key_Tab);
             QVERIFY(w->slt[7]->Testo()->hasFocus());
             QTest::keyClick(w->slt[7]->Testo(), Qt::Key_Tab);
-            nelCampo = w->slt[7]->Testo()->hasFocus();
+            nelCampo = w->slt[7]->Testo()->hasFocus() && w->slt[7]->Text() == QLatin1String("1234");
+            if (w->slt[7]->value() != tenuto) tenuto = Value("changed");
         });
         modal->showDitte(Value("11111111111"));
-        QCOMPARE(testiBox(msgs), QStringList{msgCap});
-        QVERIFY(!nelCampo);
+        QCOMPARE(testiBox(msgs), (QStringList{msgCap, msgCap}));
+        QVERIFY(nelCampo);
+        QVERIFY(tenuto != Value("changed"));
     }
 
     // An empty name is refused at "Salva": nothing is written and the panel keeps

@@ -214,26 +214,27 @@ private slots:
         const QString att = "Attenzione, codice Istat Attività errato.";
         QTest::newRow("months 13, every exit") << 11 << QStringList{"13", "<tab>", "<tab>"} << QStringList{mesi, mesi, mesi}
                                                << QList<int>{} << QList<bool>{true, true, true};
-        QTest::newRow("months 13 then 0 passes") << 11 << QStringList{"13", "0"} << QStringList{mesi, ""}
-                                                 << QList<int>{} << QList<bool>{true, false};
-        QTest::newRow("months 0 typed") << 11 << QStringList{"0", "<tab>"} << QStringList{mesi, ""}
-                                        << QList<int>{} << QList<bool>{true, false};
+        QTest::newRow("months 13 then 0, both refused") << 11 << QStringList{"13", "0"} << QStringList{mesi, mesi}
+                                                        << QList<int>{} << QList<bool>{true, true};
+        QTest::newRow("months 0 typed, every exit") << 11 << QStringList{"0", "<tab>"} << QStringList{mesi, mesi}
+                                                    << QList<int>{} << QList<bool>{true, true};
         QTest::newRow("months 11") << 11 << QStringList{"11"} << QStringList{""} << QList<int>{} << QList<bool>{false};
         QTest::newRow("employees 99") << 10 << QStringList{"99"} << QStringList{""} << QList<int>{} << QList<bool>{false};
         QTest::newRow("employees 100, No accepts, asked once") << 10 << QStringList{"100", "<tab>"} << QStringList{addetti, ""}
                                                                << QList<int>{vbNo} << QList<bool>{false, false};
-        QTest::newRow("employees 100, Yes stays") << 10 << QStringList{"100", "<tab>"} << QStringList{addetti, ""}
-                                                  << QList<int>{vbYes} << QList<bool>{true, false};
+        QTest::newRow("employees 100, Yes stays, asked again") << 10 << QStringList{"100", "<tab>"}
+                                                               << QStringList{addetti, addetti} << QList<int>{vbYes, vbNo}
+                                                               << QList<bool>{true, false};
         QTest::newRow("date in the declaration year") << 20 << QStringList{"10022025", "<tab>"} << QStringList{data, ""}
                                                       << QList<int>{vbNo} << QList<bool>{false, false};
         QTest::newRow("date in the declaration year, Yes stays") << 20 << QStringList{"10022025"} << QStringList{data}
                                                                  << QList<int>{vbYes} << QList<bool>{true};
         QTest::newRow("date in the processing year") << 20 << QStringList{"10022026"} << QStringList{""}
                                                      << QList<int>{} << QList<bool>{false};
-        QTest::newRow("postcode of four, once") << 6 << QStringList{"1234", "<tab>"} << QStringList{cap, ""}
-                                                << QList<int>{} << QList<bool>{true, false};
-        QTest::newRow("postcode of the office, once") << 15 << QStringList{"123", "<tab>"} << QStringList{cap, ""}
-                                                      << QList<int>{} << QList<bool>{true, false};
+        QTest::newRow("postcode of four, every exit") << 6 << QStringList{"1234", "<tab>"} << QStringList{cap, cap}
+                                                      << QList<int>{} << QList<bool>{true, true};
+        QTest::newRow("postcode of the office, every exit") << 15 << QStringList{"123", "<tab>"} << QStringList{cap, cap}
+                                                            << QList<int>{} << QList<bool>{true, true};
         QTest::newRow("postcode of five") << 6 << QStringList{"00100"} << QStringList{""} << QList<int>{} << QList<bool>{false};
         QTest::newRow("activity unknown, every exit") << 9 << QStringList{"999999", "<tab>"} << QStringList{att, att}
                                                       << QList<int>{} << QList<bool>{true, true};
@@ -288,9 +289,9 @@ private slots:
         QCOMPARE(scalar(path, "SELECT attIstat FROM SezAnag WHERE saID = ?", {Value(id)}).toString(), QStringLiteral("381100"));
     }
 
-    // A field refused and then left through: the value that passed marks the window
-    // changed; months 0 stop the save with the entry field's own text.
-    void monthsZeroStopsTheSave()
+    // Months refused are never held: 13 and then 0 are refused, the window is unchanged
+    // and holds the stored months; 11 passes, marks the window changed and is saved.
+    void monthsRefusedNeverHeld()
     {
         QTemporaryDir dir;
         ScriptedMessages msgs;
@@ -304,16 +305,18 @@ private slots:
         digita(s->slt[11], "13");
         QVERIFY(s->slt[11]->Testo()->hasFocus());
         digita(s->slt[11], "0");
+        QVERIFY(s->slt[11]->Testo()->hasFocus());
+        QCOMPARE(s->slt[11]->value().toLong(), 12);
+        QVERIFY(!s->Salva->isEnabled());
+        QCOMPARE(testi(msgs), (QStringList{"Attenzione, mesi di attività errati.", "Attenzione, mesi di attività errati."}));
+        digita(s->slt[11], "11");
         QVERIFY(!s->slt[11]->Testo()->hasFocus());
-        QVERIFY(!s->Salva->isEnabled());   // 0 counts as unchanged after the refusal
-        digita(s->slt[19], "PAOLO");
-        QVERIFY(s->Salva->isEnabled());
-        const int prima = msgs.boxes().size();
-        premi(s->Salva);
-        QCOMPARE(testi(msgs, prima), QStringList{"Attenzione, campo richiesto!"});
-        QTRY_VERIFY(s->slt[11]->Testo()->hasFocus());
         QVERIFY(s->Salva->isEnabled());
         QCOMPARE(scalar(path, "SELECT Mesi FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), 12);
+        QTest::mouseClick(s->Salva, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(testi(msgs).size(), 2);
+        QCOMPARE(scalar(path, "SELECT Mesi FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), 11);
     }
 
     // The check before saving: the first empty control in the order of the window
