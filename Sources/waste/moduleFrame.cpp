@@ -3,6 +3,7 @@
 #include "recordWindow.h"
 #include "hNav.h"
 #include "slxForm.h"
+#include "slxGrid.h"
 #include "slxLabel.h"
 #include "slxButton.h"
 #include "tbButton.h"
@@ -16,6 +17,7 @@
 #include "itformat.h"
 #include "twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMdiSubWindow>
@@ -350,9 +352,30 @@ void moduleFrame::statoNuovo()
 
 bool moduleFrame::askSave()
 {
-    const auto esito = form()->primaDiLasciare(
-        [this](bool changed, bool &cancel) { return chiediSalva(cancel, changed, form()->savePrompt); });
-    if (esito == slxForm::Uscita::Resta) return false;
+    // Where the user stood: a cell being typed is committed before the question, and
+    // Cancel gives it back (the editor with its text), as any other control.
+    const QPointer<QWidget> fuoco = QApplication::focusWidget();
+    QPointer<slxGrid> griglia;
+    for (QWidget *p = fuoco; p && p != this; p = p->parentWidget())
+        if (auto *g = qobject_cast<slxGrid *>(p)) {
+            if (g->Editing()) griglia = g;
+            break;
+        }
+    bool annullato = false;
+    const auto esito = form()->primaDiLasciare([this, &annullato](bool changed, bool &cancel) {
+        const bool si = chiediSalva(cancel, changed, form()->savePrompt);
+        annullato = cancel;
+        return si;
+    });
+    if (esito == slxForm::Uscita::Resta) {
+        // A refused save has put the focus on the field concerned; Cancel puts it back.
+        if (annullato) {
+            if (griglia && !griglia->Editing()) griglia->riprendiModifica();
+            else if (fuoco && QApplication::focusWidget() != fuoco && fuoco->isVisible() && fuoco->isEnabled())
+                fuoco->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
     // No: the changes are dropped now, so nothing asks about them again.
     if (esito != slxForm::Uscita::Salvata) azzeraModifica();
     return true;
