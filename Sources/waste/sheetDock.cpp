@@ -145,7 +145,8 @@ bool sheetDock::apri(int code, const Crea &crea)
     for (const auto &w : daDisabilitare)
         if (w) w->setEnabled(false);
     // Nothing of the sheet acts while the child is open but its frame's close box,
-    // which closes both.
+    // which closes both. The control that had the focus gets it back afterwards.
+    fuocoPrima_ = sheet_->focusWidget();
     sheet_->setEnabled(false);
     collegaAttivazione();
     return true;
@@ -229,6 +230,7 @@ void sheetDock::ripristina()
         if (QMdiArea *a = sub->mdiArea()) a->setActiveSubWindow(sub);
     const int code = formAttivo;
     if (!codiciSelettori.contains(code)) {
+        if (fuocoPrima_ && fuocoPrima_->isVisible() && fuocoPrima_->isEnabled()) fuocoPrima_->setFocus(Qt::OtherFocusReason);
         emit ripristinata(codice_);
         return;
     }

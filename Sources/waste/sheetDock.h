@@ -125,6 +125,7 @@ private:
     void chiudiEntrambi();
     void collegaAttivazione();
     bool attivazioneCollegata_ = false;
+    QPointer<QWidget> fuocoPrima_;   // the sheet's control that had the focus
     QPointer<QWidget> sheet_;
     QPointer<QWidget> figlio_;
     int codice_ = 0;
