@@ -4,6 +4,7 @@
 #include "modMain.h"
 #include "twips.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
@@ -25,12 +26,7 @@ QString chiaveModulo(const QString &tipo, int code)
 }
 } // namespace
 
-sheetDock::sheetDock(QWidget *sheet) : QObject(sheet), sheet_(sheet)
-{
-    // After the sheet's form: the close box of a sheet with a child open is seen here
-    // first.
-    if (sheet) sheet->installEventFilter(this);
-}
+sheetDock::sheetDock(QWidget *sheet) : QObject(sheet), sheet_(sheet) {}
 
 sheetDock::~sheetDock() = default;
 
@@ -121,6 +117,10 @@ bool sheetDock::apri(int code, const Crea &crea)
 {
     if (formAttivo == code || !sheet_ || !crea) return false;
     QWidget *c = cornice();
+    // The control that has the focus gets it back when the child closes: taken now, as
+    // the child takes the keyboard as soon as it shows.
+    QWidget *fuoco = QApplication::focusWidget();
+    fuocoPrima_ = fuoco && sheet_->isAncestorOf(fuoco) ? fuoco : sheet_->focusWidget();
     if (bandaInferiore) bandaInferiore->hide();
     altezzaTestata_ = altezzaTestata();
     c->resize(c->width(), altezzaTestata_);
@@ -145,9 +145,11 @@ bool sheetDock::apri(int code, const Crea &crea)
     for (const auto &w : daDisabilitare)
         if (w) w->setEnabled(false);
     // Nothing of the sheet acts while the child is open but its frame's close box,
-    // which closes both. The control that had the focus gets it back afterwards.
-    fuocoPrima_ = sheet_->focusWidget();
+    // which closes both.
     sheet_->setEnabled(false);
+    // The close box: its close event reaches the frame before the sheet and the sheet's
+    // own question (a frame of the work area hands it on to the sheet).
+    c->installEventFilter(this);
     collegaAttivazione();
     return true;
 }
@@ -171,7 +173,7 @@ void sheetDock::collegaAttivazione()
 
 bool sheetDock::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == sheet_ && e->type() == QEvent::Close && figlio_ && chiusuraForms == 0) {
+    if (o == cornice() && e->type() == QEvent::Close && figlio_ && chiusuraForms == 0) {
         e->ignore();
         chiudiConFiglio();
         return true;

@@ -80,7 +80,21 @@ class TestModDock : public QObject {
         opt.rect = QRect(0, 0, sub->width(), alto);
         const QRect r = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
         QVERIFY(r.isValid());
-        QTest::mouseClick(sub, Qt::LeftButton, {}, r.center());
+        // Through the main window, as the pointer of a user: it hovers the button first
+        // (the title bar acts on the button it hovers), then presses and releases there.
+        QWindow *finestra = sub->window()->windowHandle();
+        QVERIFY(finestra);
+        const QPoint p = sub->mapTo(sub->window(), r.center());
+        // From below the frame onto the button, a step at a time (a pointer left there
+        // by an earlier click would not move; the title bar takes the button hovered at
+        // the second step over it).
+        QTest::mouseMove(finestra, sub->mapTo(sub->window(), QPoint(r.center().x(), sub->height() + 20)));
+        pump();
+        QTest::mouseMove(finestra, p + QPoint(0, 2));
+        pump();
+        QTest::mouseMove(finestra, p);
+        pump();
+        QTest::mouseClick(finestra, Qt::LeftButton, {}, p);
         pump();
     }
 
