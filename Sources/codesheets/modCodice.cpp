@@ -170,7 +170,7 @@ modControparteCodice::modControparteCodice(const codicimod::Famiglia &famiglia, 
     sllQuantita->setAppearance(3);
     for (const CampoQuantita &q : moduleFrame::descrittore().quantita) qta.aggiungi(q, sllQuantita);
     cp->azzeraFamiglia = [this](bool) { qta.azzera(); };
-    cp->latoApplicato = [this](counterpart::Lato, bool) { disponiPagina(pagina->size()); };
+    cp->latoApplicato = [this](counterpart::Lato, bool) { ridisponi(); };
     // After the block's own handling of the click (connected first), before the
     // window's (RT's "Privati", connected later, may show a module with its focus).
     for (QRadioButton *o : {cp->optPrivati, cp->optItalia, cp->optEstero}) {
@@ -493,7 +493,7 @@ void DR_CODICE::mostraPagina(int indice)
 {
     if (indice < 0 || indice > 2 || indice == pagina_) return;
     pagina_ = indice;
-    disponiPagina(pagina->size());
+    ridisponi();
     if (pagina_ > 0 && isVisible()) ops->griglie().at(pagina_ - 1)->setFocus();
 }
 

@@ -203,8 +203,11 @@ void sheetDock::chiudiEntrambi()
         if (auto *sub = qobject_cast<QMdiSubWindow *>(figlio->parentWidget())) sub->close();
         else figlio->close();
     }
-    if (c) c->close();
+    const bool chiusa = !c || c->close();
     chiusuraForms = prima;
+    // The sheet gone, the home page comes back as after any close of a sheet (which
+    // does not show it while the forms are being closed without questions).
+    if (chiusa && chiusuraForms == 0) showLogo();
 }
 
 void sheetDock::figlioChiuso(bool modulo)
