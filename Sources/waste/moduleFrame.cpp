@@ -329,16 +329,29 @@ void moduleFrame::avvia()
     rw_->apri(db->qubCnn, d_.sqlModuli(), d_.parametriModuli(), d_.tabella, d_.chiave);
     if (lv) {
         caricaLista();
-        return;
-    }
-    if (rs().RecordCount() == 0) {
+    } else if (rs().RecordCount() == 0) {
         nav->setValue(0);
         iniziaNuovo(false);
+    } else {
+        rs().MoveLast();
+        nav->setValue(nav->Max());
+        mostraCorrente(false);
+    }
+    // Docked below its sheet, the window takes the keyboard: what is typed goes into its
+    // first field, never nowhere.
+    if (dock_) fuocoAlPrimoCampo();
+}
+
+void moduleFrame::fuocoAlPrimoCampo()
+{
+    QWidget *ora = QApplication::focusWidget();
+    if (ora && isAncestorOf(ora)) return;
+    for (QWidget *x = nextInFocusChain(); x && x != this; x = x->nextInFocusChain()) {
+        if (!corpo->isAncestorOf(x) || !x->isVisibleTo(this) || !x->isEnabled() || x->focusProxy()) continue;
+        if (!(x->focusPolicy() & Qt::TabFocus)) continue;
+        x->setFocus(Qt::OtherFocusReason);
         return;
     }
-    rs().MoveLast();
-    nav->setValue(nav->Max());
-    mostraCorrente(false);
 }
 
 void moduleFrame::ricarica()

@@ -234,6 +234,9 @@ private:
 
     // A field that takes the focus is scrolled into sight.
     void mostraCampo(QWidget *campo);
+    // The focus on the first field of the body (in the Tab order) unless the window
+    // holds it already.
+    void fuocoAlPrimoCampo();
 
     QScrollArea *scorrimento_ = nullptr;   // around `corpo`
     QMetaObject::Connection fuocoSeguito_;

@@ -194,6 +194,8 @@ private slots:
         for (QWidget *x = w->nextInFocusChain(); x && x != w && !primo; x = x->nextInFocusChain())
             if (campi.contains(x)) primo = x;
         QVERIFY(primo);
+        // The window just opened has the keyboard, on its first field.
+        if (lato.isEmpty()) QCOMPARE(QApplication::focusWidget(), primo);
         QTest::mouseClick(primo, Qt::LeftButton, {}, QPoint(4, primo->height() / 2));
         QCoreApplication::processEvents();
         QSet<QWidget *> raggiunti;
