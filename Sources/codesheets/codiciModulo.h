@@ -93,9 +93,6 @@ struct Famiglia {
     QString condizioneRicevuti;
     // RT: one item per code and group (the column of the module that stores the group).
     QString colonnaGruppo;
-    // RT and DR: a new module whose code was never accepted takes a typed code without
-    // the save question (OpzioniControparte::adottaCodiceSuNuovo).
-    bool adottaCodiceSuNuovo = false;
     // The palette of the windows (#rrggbb; empty: the program's default look).
     QString coloreSfondo;        // window and panels
     QString coloreBande;         // title and button bars

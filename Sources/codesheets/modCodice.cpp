@@ -170,7 +170,7 @@ modControparteCodice::modControparteCodice(const codicimod::Famiglia &famiglia, 
     sllQuantita->setAppearance(3);
     for (const CampoQuantita &q : moduleFrame::descrittore().quantita) qta.aggiungi(q, sllQuantita);
     cp->azzeraFamiglia = [this](bool) { qta.azzera(); };
-    cp->latoApplicato = [this](counterpart::Lato, bool) { disponiPagina(pagina->size()); };
+    cp->latoApplicato = [this](counterpart::Lato, bool) { ridisponi(); };
     // After the block's own handling of the click (connected first), before the
     // window's (RT's "Privati", connected later, may show a module with its focus).
     for (QRadioButton *o : {cp->optPrivati, cp->optItalia, cp->optEstero}) {
@@ -243,7 +243,6 @@ ModuleDescriptor RT_CODICE::descrittore(const codicimod::Famiglia &f, const QStr
     d.colonnaTrattamento = QStringLiteral("discDep");
     // A foreign origin names its Reg. (CE) code as well as the treatment type.
     d.controparte.regCEConTrattamento = true;
-    d.controparte.adottaCodiceSuNuovo = f.adottaCodiceSuNuovo;
     d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità ricevuta nell'anno:"), true, false}};
     d.altezzaCortaTwips = 7215;
     return d;
@@ -254,7 +253,12 @@ RT_CODICE::RT_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor
 {
     // After the block's own handling of the click.
     if (cp->optPrivati) connect(cp->optPrivati, &QRadioButton::clicked, this, [this] { sceltaPrivati(); });
-    if (!d.soggetti) return;
+    if (!d.soggetti) {
+        // "Privati" shows the private module of the code (or starts it): the module shown
+        // is asked about first.
+        cp->lasciaModulo = [](counterpart::Lato l) { return l == counterpart::Lato::Privati; };
+        return;
+    }
     // The subjects stand in their own strip; the private side is chosen there.
     sllSoggetto = new slxLabel(QStringLiteral("Soggetto che ha conferito il rifiuto:"), pagina);
     sllSoggetto->setObjectName(QStringLiteral("sll2"));
@@ -377,7 +381,8 @@ void RT_CODICE::nuovoModulo(bool conFocus)
 
 void RT_CODICE::sceltaPrivati()
 {
-    if (caricamento() || !db) return;
+    // Cancel at the module's question left the side as it was.
+    if (caricamento() || !db || cp->lato() != counterpart::Lato::Privati) return;
     const ModuleDescriptor &d = moduleFrame::descrittore();
     QStringList condizioni;
     for (const QString &c : d.colonnePadre) condizioni << c + QStringLiteral(" = ?");
@@ -400,6 +405,8 @@ void RT_CODICE::sceltaPrivati()
     mostraSoggetto(1);
     bloccaLati();
     setCaricamento(false);
+    // The private module of the code is a change to save, as any other.
+    segnaModifica();
 }
 
 void RT_CODICE::dopoSalvataggio(bool nuovo)
@@ -424,7 +431,6 @@ ModuleDescriptor DR_CODICE::descrittore(const codicimod::Famiglia &f, const QStr
     d.controparte.titoloSoggetto = QStringLiteral("Soggetto destinatario del rifiuto");
     d.controparte.titoloItalia = QStringLiteral("Sede impianto di destinazione (se di provenienza nazionale):");
     d.controparte.titoloEstero = QStringLiteral("Nel caso in cui il rifiuto sia di destinazione non nazionale indicare:");
-    d.controparte.adottaCodiceSuNuovo = f.adottaCodiceSuNuovo;
     d.quantita = {{QStringLiteral("qtaMod"), QStringLiteral("umiMod"), QStringLiteral("Quantità conferita nell'anno:"), true, false}};
     d.altezzaCortaTwips = 7710;
     // The operation rows of the family (base), lists 11 and 12.
@@ -487,7 +493,7 @@ void DR_CODICE::mostraPagina(int indice)
 {
     if (indice < 0 || indice > 2 || indice == pagina_) return;
     pagina_ = indice;
-    disponiPagina(pagina->size());
+    ridisponi();
     if (pagina_ > 0 && isVisible()) ops->griglie().at(pagina_ - 1)->setFocus();
 }
 

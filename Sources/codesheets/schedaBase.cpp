@@ -242,6 +242,8 @@ QVariantMap impostazioniGriglia(int larghezzaCodice, int larghezzaQuantita, int 
         {"Col01hAlign", 4},
         {"Col01Align", 4},
         {"Col01Len", 6},
+        // A code typed in full waits for Enter or Tab: its check may ask a question.
+        {"Col01AutoTab", false},
         {"Col02Caption", QStringLiteral("Descrizione")},
         {"Col02Width", 5000},
         {"Col02hAlign", 4},
@@ -344,6 +346,32 @@ slxGrid *schedaBase::grigliaAttiva() const
 void schedaBase::fuocoAllaGriglia()
 {
     if (slxGrid *g = grigliaAttiva()) g->cellArea()->setFocus(Qt::OtherFocusReason);
+}
+
+void schedaBase::fuocoNelPannello(QWidget *pannello)
+{
+    if (!pannello) return;
+    for (slxGrid *g : slg)
+        if (g && pannello->isAncestorOf(g) && g->isVisibleTo(this) && g->isEnabled()) {
+            g->cellArea()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    // The first control of the panel in the Tab order.
+    for (QWidget *x = nextInFocusChain(); x && x != this; x = x->nextInFocusChain()) {
+        if (!pannello->isAncestorOf(x) || !x->isVisibleTo(this) || !x->isEnabled()) continue;
+        if (!(x->focusPolicy() & Qt::TabFocus)) continue;
+        x->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
+void schedaBase::mostraPannello(QWidget *vecchio, QWidget *nuovo)
+{
+    // The new panel and its focus first: hiding the one that held the focus would
+    // otherwise pass it on to the next control of the window, a button of the bar.
+    if (nuovo) nuovo->setVisible(true);
+    fuocoNelPannello(nuovo);
+    if (vecchio && vecchio != nuovo) vecchio->setVisible(false);
 }
 
 void schedaBase::salvata()

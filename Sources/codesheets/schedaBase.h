@@ -144,6 +144,11 @@ public:
     // The grid of the tab shown takes the focus, so that what the user types goes into
     // its highlighted cell (a sheet just opened).
     void fuocoAllaGriglia();
+    // Shows tab n's panel `nuovo` in place of `vecchio` with the focus on its first field
+    // (its grid's cells, else the first control Tab reaches there): the panel hidden
+    // never hands the focus on to a button of the bar below ("Elimina scheda").
+    void mostraPannello(QWidget *vecchio, QWidget *nuovo);
+    void fuocoNelPannello(QWidget *pannello);
 
 protected:
     explicit schedaBase(QWidget *parent);

@@ -11,6 +11,10 @@ public:
     int CaptionAlign = 4;     // alignment code of the header cell
     int comboIndex = 0;       // which unit combo edits a Combo column (always 0)
     bool Editable = false;
+    // The cell's editor moves on by itself when it is full (the column's FieldLen typed);
+    // false for a column whose check may ask a question (a code): the key that confirms
+    // the cell is then never taken as the answer. Stored as "ColNNAutoTab".
+    bool AutoTab = true;
     int FieldAlign = 1;       // alignment code of the data cells
     int FieldDec = 0;         // decimals of a Decimale column
     QString FieldFormat;      // display mask ("#,##0.000", "dd/mm/yyyy"...)

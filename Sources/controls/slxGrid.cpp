@@ -966,8 +966,38 @@ void slxGrid::setEditing(bool on)
     if (on) {
         if (!editing_ && canEdit()) startEdit(0);
     } else if (editing_) {
+        const gridColumn *col = ColumnHeader(editCol_);
+        const bool combo = col && col->FieldType == gridColumn::Combo;
+        const Ripresa r{true, editRow_, editCol_, combo ? QString() : slt_->Text()};
         hfg_->setFocus(Qt::OtherFocusReason);
+        // Committed: kept, so that a cancelled road can open the editor on it again.
+        if (!editing_) ripresa_ = r;
     }
+}
+
+bool slxGrid::riprendiModifica()
+{
+    if (!ripresa_.valida || editing_) return false;
+    const Ripresa r = ripresa_;
+    ripresa_ = Ripresa();
+    if (r.riga < 1 || r.riga > rows_ || r.colonna < 1 || r.colonna > Cols() || !isVisible() || !isEnabled())
+        return false;
+    setRow(r.riga);
+    setCol(r.colonna);
+    if (!canEdit()) return false;
+    startEdit(0);
+    if (!editing_) return false;
+    const gridColumn *col = ColumnHeader(editCol_);
+    if (col && col->FieldType != gridColumn::Combo) {
+        // The text as it stood, not the committed value written back in its format.
+        if (slt_->Text() != r.testo) {
+            slt_->setValue(r.testo.isEmpty() ? Value() : Value(r.testo));
+            if (slt_->Text() != r.testo) slt_->setValue(TextMatrix(editRow_, editCol_));
+        }
+        slt_->setSelStart(slt_->Text().size());
+        slt_->setSelLength(0);
+    }
+    return true;
 }
 
 void slxGrid::placeEditor(QWidget *w)
@@ -990,6 +1020,7 @@ void slxGrid::startEdit(int keyAscii)
     const gridColumn *col = ColumnHeader(editCol_);
     if (!col) return;
     editing_ = true;
+    ripresa_ = Ripresa();
     lastKey_ = 0;
     clickArmed_ = false;
     if (col->FieldType == gridColumn::Combo) {
@@ -1026,6 +1057,7 @@ void slxGrid::startEdit(int keyAscii)
         break;
     default: break;
     }
+    slt_->setAutoTab(col->AutoTab);
     slt_->setValue(valore);
     placeEditor(slt_);
     slt_->show();
@@ -1246,6 +1278,7 @@ void slxGrid::loadSettings(const QVariantMap &bag)
         c->FieldDec = bagValue(bag, colKey(i, "Dec"), 0).toInt();
         c->FieldAlign = bagValue(bag, colKey(i, "Align"), 9).toInt();
         c->Editable = bagValue(bag, colKey(i, "Edit"), false).toBool();
+        c->AutoTab = bagValue(bag, colKey(i, "AutoTab"), true).toBool();
         colList_.push_back(std::move(c));
     }
     Refresh();
@@ -1308,6 +1341,7 @@ QVariantMap slxGrid::saveSettings() const
         put(colKey(i, "Dec"), c.FieldDec, 0);
         put(colKey(i, "Align"), c.FieldAlign, 9);
         put(colKey(i, "Edit"), c.Editable, false);
+        put(colKey(i, "AutoTab"), c.AutoTab, true);
     }
     return bag;
 }

@@ -137,7 +137,15 @@ public:
     void setHelpContext(int id) { helpContext_ = id; }
     int helpContext() const { return helpContext_; }
     bool Editing() const { return editing_; }
+    // Off: the cell being typed is committed (its value checked and written, or refused
+    // with the editor kept open); the focus goes to the cells.
     void setEditing(bool on);
+    // A cell committed by setEditing(false) for a road that leaves the record (the
+    // window's question before a move or a close) and then stays, the question
+    // cancelled: the editor opens on that cell again with the text it showed, the caret
+    // at its end, so the user goes on typing where the question found him. False when
+    // no cell was committed so since the last edit began, or it can no longer be edited.
+    bool riprendiModifica();
 
     // Settings of the cell area kept under their usual names, defaults and
     // stored keys. The table view applies what it has an equivalent for:
@@ -269,5 +277,10 @@ private:
     bool clickArmed_ = false;
     bool afterDblClick_ = false;
     int editRow_ = 0, editCol_ = 0, editType_ = 0;
+    struct Ripresa {
+        bool valida = false;
+        int riga = 0, colonna = 0;
+        QString testo;
+    } ripresa_;
     int lastKey_ = 0;
 };

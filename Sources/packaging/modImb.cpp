@@ -96,8 +96,6 @@ const codicimod::Famiglia &famiglia()
         x.regola = codicimod::Regola::Presenza;
         x.regolaPrimo = codicimod::RegolaPrimo::Presenza;
         x.condizioneRicevuti = QStringLiteral("Posizione < 3");
-        // RT and DR: a code typed on a new module is adopted.
-        x.adottaCodiceSuNuovo = true;
         x.colonnaGruppo = QStringLiteral("mbFlag");
         x.coloreSfondo = QStringLiteral("#FFFFC0");
         x.coloreBande = QStringLiteral("#F0E68C");

@@ -253,21 +253,16 @@ void sezImb::disponi()
 void sezImb::cambiaTab(int n)
 {
     if (n == tabCorrente_ || n < 0 || n > 3) return;
-    sllPan[size_t(tabCorrente_)]->setVisible(false);
-    sllPan[size_t(n)]->setVisible(true);
+    const int prima = tabCorrente_;
     tabCorrente_ = n;
     if (ts->currentIndex() != n) {
         const QSignalBlocker b(ts);
         ts->setCurrentIndex(n);
     }
     slb[3]->setVisible(n == 0);
-    if (n < 2) {
-        slg[size_t(n)]->setFocus();
-        aggiornaSuggerimento(n);
-    } else {
-        slt[n == 2 ? 0 : 1]->setFocus();
-        sllRT->setCaption(QString());
-    }
+    mostraPannello(sllPan[size_t(prima)], sllPan[size_t(n)]);
+    if (n < 2) aggiornaSuggerimento(n);
+    else sllRT->setCaption(QString());
 }
 
 // ------------------------------------------------------------------ the grids

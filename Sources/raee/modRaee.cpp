@@ -20,8 +20,6 @@ const codicimod::Famiglia &famiglia()
         x.regola = codicimod::Regola::Quantita;
         x.regolaPrimo = codicimod::RegolaPrimo::PrimaQuantita;
         x.condizioneRicevuti = QStringLiteral("Posizione < 3");
-        // RT and DR: a code typed on a new module is adopted.
-        x.adottaCodiceSuNuovo = true;
         x.coloreSfondo = QStringLiteral("#D8E1E8");
         x.coloreBande = QStringLiteral("#D8E1E8");
         x.coloreTesto = QStringLiteral("#014C63");

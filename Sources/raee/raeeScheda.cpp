@@ -386,9 +386,9 @@ void raeeScheda::disponi()
 void raeeScheda::cambiaTab(int n)
 {
     if (n == tabCorrente_ || n < 0 || n >= int(pannello.size())) return;
-    pannello[size_t(tabCorrente_)]->setVisible(false);
-    pannello[size_t(n)]->setVisible(true);
+    const int prima = tabCorrente_;
     tabCorrente_ = n;
+    mostraPannello(pannello[size_t(prima)], pannello[size_t(n)]);
 }
 
 // ------------------------------------------------------------------ categories and display

@@ -179,9 +179,9 @@ void vfuScheda::disponi()
 void vfuScheda::cambiaTab(int n)
 {
     if (n == tabCorrente_ || n < 0 || n > 3) return;
-    sllPan[size_t(tabCorrente_)]->setVisible(false);
-    sllPan[size_t(n)]->setVisible(true);
+    const int prima = tabCorrente_;
     tabCorrente_ = n;
+    mostraPannello(sllPan[size_t(prima)], sllPan[size_t(n)]);
 }
 
 // ------------------------------------------------------------------ data

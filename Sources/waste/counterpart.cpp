@@ -359,6 +359,10 @@ void counterpart::costruisci(QWidget *parent)
     sltCodFisc = testo(pannelloSoggetto, QStringLiteral("sltCodFisc"), QStringLiteral("CodFisc"), 16, 10);
     sltCodFisc->setRequired(2);
     sltCodFisc->setMsgRequired(controparte::msgCodiceRichiesto);
+    // Leaving the code may ask (the check character, the module's changes, a module
+    // already holding the code): a full code waits for Enter or Tab, so the key that
+    // confirms it is never taken as the answer of a question not yet seen.
+    sltCodFisc->setAutoTab(false);
     btnDitte = new slxButton(QString(), pannelloSoggetto);
     btnDitte->setObjectName(QStringLiteral("slbDitte"));
     btnDitte->setPicture(img16(3).pixmap(16, 16));
@@ -623,6 +627,22 @@ void counterpart::scegliLato(Lato l, bool daUtente)
 {
     const ModuleDescriptor &d = descrittore();
     if (d.controparte.soloCodiceENome) return;
+    if (daUtente && l != lato_ && !caricamento_ && !frame_->caricamento()
+        && (d.controparte.latoFissoDopoSalvataggio || (lasciaModulo && lasciaModulo(l)))) {
+        // The change leaves the module shown (all of it cleared, or another module
+        // shown): its changes are asked about first. Cancel, or a save refused, puts
+        // the option back.
+        if (!frame_->askSave()) {
+            QRadioButton *prima = lato_ == Lato::Privati ? optPrivati : lato_ == Lato::Italia ? optItalia : optEstero;
+            if (prima) {
+                const QSignalBlocker b(prima);
+                prima->setChecked(true);
+            }
+            return;
+        }
+        // Saved: the side chosen starts the next module (a saved one keeps its side).
+        if (d.controparte.latoFissoDopoSalvataggio && frame_->idModulo() != 0) frame_->iniziaNuovo(false);
+    }
     const bool cambia = l != lato_;
     lato_ = l;
     QRadioButton *r = l == Lato::Privati ? optPrivati : l == Lato::Italia ? optItalia : optEstero;
@@ -853,10 +873,7 @@ bool counterpart::validaCodiceFiscale()
         }
         return true;
     }
-    if (d.controparte.adottaCodiceSuNuovo && frame_->idModulo() == 0 && codFiscMostrato.isEmpty() && !codiceDiAltroModulo(codice)) {
-        adottaCodice(codice);
-        return true;
-    }
+    if (frame_->idModulo() == 0 && codFiscMostrato.isEmpty()) return codiceSuNuovo(codice);
     if (!frame_->askSave()) {
         sltCodFisc->setValue(strToNull(codFiscMostrato));
         sltCodFisc->SelectAll();
@@ -898,16 +915,49 @@ void counterpart::cercaCodiceFiscale(const QString &codice)
     nuovoDaCodice();
 }
 
-bool counterpart::codiceDiAltroModulo(const QString &codice)
+int counterpart::posizioneDi(const QString &codice)
 {
     Recordset &rs = frame_->rs();
-    if (!rs.isOpen() || rs.RecordCount() == 0) return false;
-    const Recordset::Bookmark segno = rs.bookmark();
-    bool trovato = false;
-    for (rs.MoveFirst(); !rs.EOF_() && !trovato; rs.MoveNext())
-        trovato = nullToStr(rs.field(QStringLiteral("codFisc"))) == codice;
+    hNav *nav = frame_->nav;
+    if (!rs.isOpen() || rs.RecordCount() == 0) return 0;
+    const int ultima = nav ? nav->Max() : int(rs.RecordCount());
+    int i = 1;
+    for (rs.MoveFirst(); !rs.EOF_() && i <= ultima; rs.MoveNext(), ++i)
+        if (nullToStr(rs.field(QStringLiteral("codFisc"))) == codice) return i;
+    return 0;
+}
+
+bool counterpart::codiceSuNuovo(const QString &codice)
+{
+    // A new module that no code has started yet takes the typed code as its own,
+    // whatever was typed before it: the search for a module of the same code still
+    // comes first, with its question.
+    const ModuleDescriptor &d = descrittore();
+    Recordset &rs = frame_->rs();
+    const Recordset::Bookmark segno = rs.isOpen() ? rs.bookmark() : Recordset::Bookmark(-1);
+    const int posizione = posizioneDi(codice);
+    // Yes to the question (another module for the code): this one, with what was typed.
+    if (posizione == 0 || (d.controparte.domandaDuplicato && !chiediDuplicato(rs))) {
+        if (segno >= 0) rs.setBookmark(segno);
+        adottaCodice(codice);
+        return true;
+    }
     if (segno >= 0) rs.setBookmark(segno);
-    return trovato;
+    // No: that module is shown. What was typed here is asked about first, stored under
+    // the code typed when the user saves it; Cancel keeps it, the code not taken.
+    codFiscMostrato = codice;
+    const bool trovataPrima = dittaTrovata;
+    dittaTrovata = lato_ == Lato::Italia && modal ? modal->getDitta(Value(codice)) : false;
+    if (!frame_->askSave()) {
+        codFiscMostrato.clear();
+        dittaTrovata = trovataPrima;
+        sltCodFisc->setValue(Value());
+        sltCodFisc->SelectAll();
+        return false;
+    }
+    frame_->azzeraModifica();
+    frame_->vaiAPosizione(posizione, false);
+    return true;
 }
 
 void counterpart::adottaCodice(const QString &codice)
@@ -1040,7 +1090,11 @@ void counterpart::apriDitte()
     const bool scelta = modal->showDitte(sltCodFisc->value());
     if (scelta) {
         const QString codice = nullToStr(modal->CodiceFiscale);
-        if (!codice.isEmpty() && codice != sltCodFisc->Text() && frame_->askSave()) {
+        if (!codice.isEmpty() && codice != sltCodFisc->Text() && frame_->idModulo() == 0 && codFiscMostrato.isEmpty()) {
+            // A new module takes the firm picked as a code typed there.
+            sltCodFisc->setValue(Value(codice));
+            if (!codiceSuNuovo(codice)) sltCodFisc->setValue(Value());
+        } else if (!codice.isEmpty() && codice != sltCodFisc->Text() && frame_->askSave()) {
             sltCodFisc->setValue(Value(codice));
             cercaCodiceFiscale(codice);
         }

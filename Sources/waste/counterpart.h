@@ -239,6 +239,10 @@ public:
     std::function<void(bool tutto)> azzeraFamiglia;
     // After a side was applied (enabling, panels); `pulisci` when its values were cleared.
     std::function<void(Lato lato, bool pulisci)> latoApplicato;
+    // Whether the side chosen by the user leaves the module shown (another module is
+    // shown, or a new one started): the module's question comes first. A side that
+    // clears all of a new module (latoFissoDopoSalvataggio) always does.
+    std::function<bool(Lato lato)> lasciaModulo;
 
 private:
     void costruisci(QWidget *parent);
@@ -249,7 +253,11 @@ private:
     void nuovoDaCodice();
     // The postcode of the firm found in the register (the municipality already set).
     void capDalRegistro(const Value &cap);
-    bool codiceDiAltroModulo(const QString &codice);
+    // The position (from 1, in the navigator's order) of the first module holding the
+    // code; 0 when none. The recordset is left where the scan stopped.
+    int posizioneDi(const QString &codice);
+    // A code typed (or a firm picked) on a new module that no code started yet.
+    bool codiceSuNuovo(const QString &codice);
     void adottaCodice(const QString &codice);
     bool controllaPrivatiComune(int prima, bool &cancel);
     void svuotaItalia();

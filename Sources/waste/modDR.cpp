@@ -78,7 +78,7 @@ void DR_SP::costruisci()
     cp->latoApplicato = [this](counterpart::Lato l, bool) {
         qta.abilita(l == counterpart::Lato::Estero, true);
         lblAttivita->setEnabled(l == counterpart::Lato::Estero);
-        disponiCorpo(corpo->size());
+        ridisponi();
     };
 }
 

@@ -177,7 +177,7 @@ void RT_SP::lato(counterpart::Lato l)
     }
     qta.abilita(conTrattamento, true);
     for (QLabel *n : noteEstero_) n->setEnabled(conTrattamento);
-    disponiCorpo(corpo->size());
+    ridisponi();
 }
 
 void RT_SP::disponiCorpo(const QSize &size)

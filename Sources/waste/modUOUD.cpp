@@ -100,7 +100,7 @@ void UO_UD::costruisci()
     }
 
     cp->azzeraFamiglia = [this](bool) { qta.azzera(); };
-    cp->latoApplicato = [this](counterpart::Lato, bool) { disponiCorpo(corpo->size()); };
+    cp->latoApplicato = [this](counterpart::Lato, bool) { ridisponi(); };
 }
 
 void UO_UD::disponiCorpo(const QSize &size)

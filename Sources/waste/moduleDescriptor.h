@@ -112,10 +112,6 @@ struct OpzioniControparte {
     // Carriers: a carrier just added keeps its code field open, so that another code
     // typed there is looked up as on "[Nuovo]" (false: the code closes with the save).
     bool codiceApertoDopoInserimento = false;
-    // A new module whose code was never accepted takes a typed code without the save
-    // question, keeping what was typed (the register fills only the empty fields), unless
-    // another module of the code holds it (then as ever: question, lookup).
-    bool adottaCodiceSuNuovo = false;
     // With a treatment type (RegolaEstero::TipoTrattamento) the Reg. (CE) code is
     // offered too, the type on the line below (false: the type takes its place).
     bool regCEConTrattamento = false;

@@ -3,6 +3,7 @@
 #include "recordWindow.h"
 #include "hNav.h"
 #include "slxForm.h"
+#include "slxGrid.h"
 #include "slxLabel.h"
 #include "slxButton.h"
 #include "tbButton.h"
@@ -16,10 +17,13 @@
 #include "itformat.h"
 #include "twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTreeWidget>
 
 // ------------------------------------------------------------------ descriptor
@@ -99,7 +103,11 @@ moduleFrame::moduleFrame(const ModuleDescriptor &descrittore, sheetDock *dock, Q
     }
 }
 
-moduleFrame::~moduleFrame() = default;
+moduleFrame::~moduleFrame()
+{
+    // The controls going with the window move the focus: nothing scrolls any more.
+    disconnect(fuocoSeguito_);
+}
 
 slxForm *moduleFrame::form() const { return rw_->form(); }
 Recordset &moduleFrame::rs() { return rw_->rs; }
@@ -116,8 +124,21 @@ void moduleFrame::costruisci()
     sllTitolo->setBackColor(QColor(0x1F, 0x4E, 0x79));
     sllTitolo->setForeColor(Qt::white);
 
-    corpo = new QWidget(this);
+    // The body scrolls when the room left to it is lower than its fields need (a small
+    // screen): every field stays reachable, and the one that takes the focus is brought
+    // into sight.
+    scorrimento_ = new QScrollArea(this);
+    scorrimento_->setObjectName(QStringLiteral("scorrimentoCorpo"));
+    scorrimento_->setFrameShape(QFrame::NoFrame);
+    scorrimento_->setWidgetResizable(false);
+    scorrimento_->setFocusPolicy(Qt::NoFocus);
+    scorrimento_->viewport()->setAutoFillBackground(false);
+    corpo = new QWidget;
     corpo->setObjectName(QStringLiteral("corpo"));
+    scorrimento_->setWidget(corpo);
+    // The body takes the window's background (setWidget would fill it with its own).
+    corpo->setAutoFillBackground(false);
+    fuocoSeguito_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) { mostraCampo(ora); });
 
     if (d_.stile == StileLista::ListaSopra) {
         lv = new QTreeWidget(this);
@@ -209,16 +230,65 @@ void moduleFrame::disponi()
     if (lv) {
         const int hc = altezzaCorpo > 0 ? altezzaCorpo : (sotto - altezzaTitolo) / 2;
         const int topCorpo = qMax(altezzaTitolo, sotto - hc);
-        corpo->setGeometry(0, topCorpo, w, sotto - topCorpo);
+        scorrimento_->setGeometry(0, topCorpo, w, sotto - topCorpo);
         const int gapLista = 4;
         lv->setGeometry(0, altezzaTitolo + 2, w, qMax(0, topCorpo - gapLista - altezzaTitolo - 2));
     } else {
-        corpo->setGeometry(0, altezzaTitolo, w, qMax(0, sotto - altezzaTitolo));
+        scorrimento_->setGeometry(0, altezzaTitolo, w, qMax(0, sotto - altezzaTitolo));
     }
-    disponiCorpo(corpo->size());
+    ridisponi();
 }
 
 void moduleFrame::disponiCorpo(const QSize &) {}
+
+namespace {
+// The lowest edge of what `w` shows, in its own coordinates: a child that reaches the
+// bottom of `w` (a panel that fills it) counts by what it holds, any other by its own
+// edge, so a field laid out beyond its panel is found too.
+int estensione(const QWidget *w)
+{
+    int fondo = 0;
+    for (const QObject *o : w->children()) {
+        const auto *c = qobject_cast<const QWidget *>(o);
+        if (!c || c->isWindow() || c->isHidden()) continue;
+        const QRect g = c->geometry();
+        int b = g.y() + g.height();
+        if (b >= w->height()) b = g.y() + qMin(g.height(), estensione(c));
+        fondo = qMax(fondo, b);
+    }
+    return fondo;
+}
+} // namespace
+
+void moduleFrame::ridisponi()
+{
+    if (!scorrimento_) return;
+    const QSize vista = scorrimento_->size();
+    corpo->resize(vista);
+    disponiCorpo(vista);
+    const int margineSotto = 6;
+    const int serve = estensione(corpo) + margineSotto;
+    if (serve > vista.height()) {
+        // Taller than the room: the body as high as its fields, beside the scroll bar.
+        const int barra = scorrimento_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scorrimento_);
+        QSize alta(qMax(0, vista.width() - barra), serve);
+        corpo->resize(alta);
+        disponiCorpo(alta);
+        alta.setHeight(qMax(alta.height(), estensione(corpo) + margineSotto));
+        corpo->resize(alta);
+    }
+    mostraCampo(QApplication::focusWidget());
+}
+
+void moduleFrame::mostraCampo(QWidget *campo)
+{
+    if (!campo || !scorrimento_ || !corpo->isAncestorOf(campo)) return;
+    // The whole field, not the editor inside it.
+    QWidget *intero = campo;
+    while (intero->parentWidget() && intero->parentWidget() != corpo && intero->parentWidget()->focusProxy() == intero)
+        intero = intero->parentWidget();
+    scorrimento_->ensureWidgetVisible(intero, 4, 4);
+}
 
 // ------------------------------------------------------------------ opening
 
@@ -259,16 +329,29 @@ void moduleFrame::avvia()
     rw_->apri(db->qubCnn, d_.sqlModuli(), d_.parametriModuli(), d_.tabella, d_.chiave);
     if (lv) {
         caricaLista();
-        return;
-    }
-    if (rs().RecordCount() == 0) {
+    } else if (rs().RecordCount() == 0) {
         nav->setValue(0);
         iniziaNuovo(false);
+    } else {
+        rs().MoveLast();
+        nav->setValue(nav->Max());
+        mostraCorrente(false);
+    }
+    // Docked below its sheet, the window takes the keyboard: what is typed goes into its
+    // first field, never nowhere.
+    if (dock_) fuocoAlPrimoCampo();
+}
+
+void moduleFrame::fuocoAlPrimoCampo()
+{
+    QWidget *ora = QApplication::focusWidget();
+    if (ora && isAncestorOf(ora)) return;
+    for (QWidget *x = nextInFocusChain(); x && x != this; x = x->nextInFocusChain()) {
+        if (!corpo->isAncestorOf(x) || !x->isVisibleTo(this) || !x->isEnabled() || x->focusProxy()) continue;
+        if (!(x->focusPolicy() & Qt::TabFocus)) continue;
+        x->setFocus(Qt::OtherFocusReason);
         return;
     }
-    rs().MoveLast();
-    nav->setValue(nav->Max());
-    mostraCorrente(false);
 }
 
 void moduleFrame::ricarica()
@@ -350,9 +433,30 @@ void moduleFrame::statoNuovo()
 
 bool moduleFrame::askSave()
 {
-    const auto esito = form()->primaDiLasciare(
-        [this](bool changed, bool &cancel) { return chiediSalva(cancel, changed, form()->savePrompt); });
-    if (esito == slxForm::Uscita::Resta) return false;
+    // Where the user stood: a cell being typed is committed before the question, and
+    // Cancel gives it back (the editor with its text), as any other control.
+    const QPointer<QWidget> fuoco = QApplication::focusWidget();
+    QPointer<slxGrid> griglia;
+    for (QWidget *p = fuoco; p && p != this; p = p->parentWidget())
+        if (auto *g = qobject_cast<slxGrid *>(p)) {
+            if (g->Editing()) griglia = g;
+            break;
+        }
+    bool annullato = false;
+    const auto esito = form()->primaDiLasciare([this, &annullato](bool changed, bool &cancel) {
+        const bool si = chiediSalva(cancel, changed, form()->savePrompt);
+        annullato = cancel;
+        return si;
+    });
+    if (esito == slxForm::Uscita::Resta) {
+        // A refused save has put the focus on the field concerned; Cancel puts it back.
+        if (annullato) {
+            if (griglia && !griglia->Editing()) griglia->riprendiModifica();
+            else if (fuoco && QApplication::focusWidget() != fuoco && fuoco->isVisible() && fuoco->isEnabled())
+                fuoco->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
     // No: the changes are dropped now, so nothing asks about them again.
     if (esito != slxForm::Uscita::Salvata) azzeraModifica();
     return true;

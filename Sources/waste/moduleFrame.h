@@ -18,7 +18,9 @@
 // What the frame does:
 // - Window: the title band `sllTitolo` (descriptor's `titolo`), the body `corpo`, the
 //   bottom bar with "Salva modulo", "Nuovo modulo", "Elimina modulo" and "Chiudi"
-//   (spread with equal gaps), and one slxForm (through the record window) whose save
+//   (spread with equal gaps; the body above them scrolls when the window is lower than
+//   its fields need, and a field that takes the focus is scrolled into sight), and one
+//   slxForm (through the record window) whose save
 //   button is the changed flag. Esc, "Chiudi" and the close box ask "Attenzione,
 //   scheda modificata, vuoi salvarla?" when the module has changes (not while the
 //   forms are all being closed); Yes saves and a refused save keeps the window open.
@@ -56,6 +58,7 @@
 #include "recordset.h"
 #include "sheetDock.h"
 
+class QScrollArea;
 class QTreeWidget;
 class QTreeWidgetItem;
 class hNav;
@@ -193,8 +196,13 @@ protected:
     // number column is filled by the frame) and its tag (RE: the duplicate key).
     virtual QStringList testiElemento(const Recordset &rs);
     virtual QString etichettaElemento(const Recordset &rs);
-    // Lays out the family's controls in `corpo` (its size in pixels).
+    // Lays out the family's controls in `corpo` (its size in pixels). The frame calls it
+    // with the room the body has; when the fields reach lower than that, again with the
+    // body as high as they need (it then scrolls).
     virtual void disponiCorpo(const QSize &size);
+    // Lays the body out again (the family's panels changed, a side shown or hidden):
+    // through disponiCorpo, the body scrolling when its fields need more room.
+    void ridisponi();
     // Whether the row at the recordset's current position is listed (ListaSopra); RE
     // lists every row.
     virtual bool elencabile(const Recordset &rs);
@@ -224,6 +232,14 @@ private:
     bool ripristinaDopoErrore(const Value &chiavePrima, int navMax, int navValue, const QString &navCaption);
     void onUnload();
 
+    // A field that takes the focus is scrolled into sight.
+    void mostraCampo(QWidget *campo);
+    // The focus on the first field of the body (in the Tab order) unless the window
+    // holds it already.
+    void fuocoAlPrimoCampo();
+
+    QScrollArea *scorrimento_ = nullptr;   // around `corpo`
+    QMetaObject::Connection fuocoSeguito_;
     ModuleDescriptor d_;
     QPointer<sheetDock> dock_;
     recordWindow *rw_ = nullptr;

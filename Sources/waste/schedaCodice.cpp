@@ -145,7 +145,10 @@ void schedaCodice::costruisciScheda()
     };
     form()->save = [this] { return salvaScheda() == Esito::Salvata; };
     // The waste code names the sheet shown: another code typed is a move to its sheet.
+    // Its check may ask the sheet's question: the code never moves on by itself at its
+    // sixth digit, so the key that confirms it (Enter, Tab) is not taken as the answer.
     slt[0]->setProperty("qubChiave", true);
+    slt[0]->setAutoTab(false);
     form()->validate = [this](QWidget *c, bool &cancel) {
         if (c && (c == slt[0] || slt[0]->isAncestorOf(c))) {
             cancel = !validaCodice();

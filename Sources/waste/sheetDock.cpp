@@ -1,9 +1,12 @@
 #include "sheetDock.h"
 #include "mainForm.h"
+#include "slxForm.h"
 #include "modMain.h"
 #include "twips.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -114,6 +117,10 @@ bool sheetDock::apri(int code, const Crea &crea)
 {
     if (formAttivo == code || !sheet_ || !crea) return false;
     QWidget *c = cornice();
+    // The control that has the focus gets it back when the child closes: taken now, as
+    // the child takes the keyboard as soon as it shows.
+    QWidget *fuoco = QApplication::focusWidget();
+    fuocoPrima_ = fuoco && sheet_->isAncestorOf(fuoco) ? fuoco : sheet_->focusWidget();
     if (bandaInferiore) bandaInferiore->hide();
     altezzaTestata_ = altezzaTestata();
     c->resize(c->width(), altezzaTestata_);
@@ -137,16 +144,77 @@ bool sheetDock::apri(int code, const Crea &crea)
     figlio_ = child;
     for (const auto &w : daDisabilitare)
         if (w) w->setEnabled(false);
-    // The whole window, its frame too: nothing of the sheet (not even its close box)
-    // acts while the child is open.
-    c->setEnabled(false);
+    // Nothing of the sheet acts while the child is open but its frame's close box,
+    // which closes both.
+    sheet_->setEnabled(false);
+    // The close box: its close event reaches the frame before the sheet and the sheet's
+    // own question (a frame of the work area hands it on to the sheet).
+    c->installEventFilter(this);
+    collegaAttivazione();
     return true;
+}
+
+void sheetDock::collegaAttivazione()
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(cornice());
+    if (attivazioneCollegata_ || !sub || !sub->mdiArea()) return;
+    attivazioneCollegata_ = true;
+    // A click on the sheet's frame would leave the keyboard with a window that takes
+    // nothing: the child stays the active window.
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *attiva) {
+        if (!attiva || attiva != cornice() || !figlio_) return;
+        QMetaObject::invokeMethod(this, [this] {
+            auto *sub = qobject_cast<QMdiSubWindow *>(cornice());
+            if (!sub || !figlio_ || sub->mdiArea()->activeSubWindow() != sub) return;
+            if (auto *f = qobject_cast<QMdiSubWindow *>(figlio_->parentWidget())) sub->mdiArea()->setActiveSubWindow(f);
+        }, Qt::QueuedConnection);
+    });
+}
+
+bool sheetDock::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == cornice() && e->type() == QEvent::Close && figlio_ && chiusuraForms == 0) {
+        e->ignore();
+        chiudiConFiglio();
+        return true;
+    }
+    return QObject::eventFilter(o, e);
+}
+
+bool sheetDock::chiudiConFiglio()
+{
+    // The docked window first, then the sheet, each with its question.
+    for (slxForm *f : slxForm::formsOf(figlio_))
+        if (!f->chiediPrimaDiChiudere()) return false;
+    for (slxForm *f : slxForm::formsOf(sheet_))
+        if (!f->chiediPrimaDiChiudere()) return false;
+    // Both close once this close event is over, their questions answered.
+    QMetaObject::invokeMethod(this, [this] { chiudiEntrambi(); }, Qt::QueuedConnection);
+    return true;
+}
+
+void sheetDock::chiudiEntrambi()
+{
+    const int prima = chiusuraForms;
+    chiusuraForms = 2;
+    QPointer<QWidget> figlio = figlio_;
+    QPointer<QWidget> c = cornice();
+    if (figlio) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(figlio->parentWidget())) sub->close();
+        else figlio->close();
+    }
+    const bool chiusa = !c || c->close();
+    chiusuraForms = prima;
+    // The sheet gone, the home page comes back as after any close of a sheet (which
+    // does not show it while the forms are being closed without questions).
+    if (chiusa && chiusuraForms == 0) showLogo();
 }
 
 void sheetDock::figlioChiuso(bool modulo)
 {
     if (modulo) formAttivo = 0;
     figlio_ = nullptr;
+    if (sheet_) sheet_->setEnabled(true);
     if (QWidget *c = cornice()) c->setEnabled(true);
     // The sheet restores itself once the child has gone.
     QMetaObject::invokeMethod(this, [this] { ripristina(); }, Qt::QueuedConnection);
@@ -167,6 +235,7 @@ void sheetDock::ripristina()
         if (QMdiArea *a = sub->mdiArea()) a->setActiveSubWindow(sub);
     const int code = formAttivo;
     if (!codiciSelettori.contains(code)) {
+        if (fuocoPrima_ && fuocoPrima_->isVisible() && fuocoPrima_->isEnabled()) fuocoPrima_->setFocus(Qt::OtherFocusReason);
         emit ripristinata(codice_);
         return;
     }

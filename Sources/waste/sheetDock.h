@@ -16,8 +16,11 @@
 // bottom band is hidden; the sheet shrinks to its header (the top of the first band
 // plus the frame of its window); pending events are let through once; `pubblica` runs;
 // formAttivo becomes the code; `crea` builds and shows the child (which places itself
-// with colloca()); the listed controls and then the sheet's whole frame in the work
-// area are disabled (its close box too).
+// with colloca()); the listed controls and then the sheet itself are disabled. Its frame
+// in the work area stays enabled for its close box, which closes both windows as the
+// main window's close does: the docked window's question first, then the sheet's (a
+// Cancel, or a save refused, keeps both open), then both close without asking again.
+// Activating the sheet's frame while a child is open hands the keyboard to the child.
 //
 // The child gets the dock as an explicit pointer. When it unloads it calls
 // figlioChiuso(): a module first sets formAttivo to 0 (figlioChiuso(true) does it), a
@@ -113,7 +116,16 @@ signals:
     // The sheet has been restored after its child closed (code of the child).
     void ripristinata(int code);
 
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
 private:
+    // The close box of the sheet with a child open: both asked, then both closed.
+    bool chiudiConFiglio();
+    void chiudiEntrambi();
+    void collegaAttivazione();
+    bool attivazioneCollegata_ = false;
+    QPointer<QWidget> fuocoPrima_;   // the sheet's control that had the focus
     QPointer<QWidget> sheet_;
     QPointer<QWidget> figlio_;
     int codice_ = 0;

@@ -9,8 +9,8 @@
 // subject) that closes the field holding the focus leaves it on the option clicked, so
 // the next click shows no message of a field the user never entered; a window
 // opened again never goes back by itself to a code the sheet no longer receives; a code
-// typed on a new module is taken at once by the families that adopt it, asked about by
-// the others; and a carrier just added keeps its code field open.
+// typed on a new module is taken at once, what was typed kept; and a carrier just added
+// keeps its code field open.
 #include <QtTest>
 #include <QComboBox>
 #include <QPointer>
@@ -268,9 +268,9 @@ private slots:
     }
 
     // Back to "Italia" on the new module: the fiscal code typed abroad is gone, and the
-    // empty field is refused when it is left and at the save. Where a new module adopts
-    // the first code typed (RAEE, packaging), an Italian code then typed is adopted: no
-    // question, the name typed stays.
+    // empty field is refused when it is left and at the save. A new module adopts the
+    // first code typed: an Italian code then typed brings no question, the name typed
+    // stays.
     void ritornoInItalia_data()
     {
         QTest::addColumn<QString>("famiglia");
@@ -288,8 +288,13 @@ private slots:
         clic(cp->optEstero);
         sheettest::digita(cp->sltCodFisc, QStringLiteral("FR123"));
         sheettest::digita(cp->sltNome, QStringLiteral("DUPONT SA"));
+        // Where every change of side clears the whole new module (RIF RT), the module
+        // typed is asked about first: No drops it.
+        const bool cancellaTutto = w->descrittore().controparte.latoFissoDopoSalvataggio;
+        if (cancellaTutto) m.answer(vbNo);
         clic(cp->optItalia);
-        QCOMPARE(m.lastText(), QString());
+        QCOMPARE(m.lastText(), cancellaTutto ? QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?") : QString());
+        if (cancellaTutto) MsgService::clear();
         QCOMPARE(cp->lato(), Lato::Italia);
         QCOMPARE(cp->sltCodFisc->Text(), QString());
 
@@ -303,12 +308,57 @@ private slots:
         QCOMPARE(m.lastText(), controparte::msgCodiceRichiesto);
         QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
 
-        if (w->descrittore().controparte.adottaCodiceSuNuovo) {
-            sheettest::digita(cp->sltCodFisc, QStringLiteral("12345678903"));
-            QCOMPARE(m.boxes().size(), 2);
-            QCOMPARE(cp->codFiscMostrato, QStringLiteral("12345678903"));
-            QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("DUPONT SA"));
-        }
+        sheettest::digita(cp->sltCodFisc, QStringLiteral("12345678903"));
+        QCOMPARE(m.boxes().size(), 2);
+        QCOMPARE(cp->codFiscMostrato, QStringLiteral("12345678903"));
+        QCOMPARE(nullToStr(cp->sltNome->value()), cancellaTutto ? QString() : QStringLiteral("DUPONT SA"));
+        chiudi(w);
+    }
+
+    // A new module filled before its fiscal code (the window opened on a new module, the
+    // name clicked and typed first): the code typed last becomes the module's own with
+    // no question, what was typed kept; the register fills nothing typed over.
+    void codiceDopoIDati_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<QString>("codice");
+        for (const char *f : {"RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"})
+            for (const char *c : {"12345678903", "01234567897"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), QLatin1String(c))))
+                    << QString::fromLatin1(f) << QString::fromLatin1(c);
+    }
+    void codiceDopoIDati()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(QString, codice);
+        moduleFrame *w = apri(famiglia);
+        auto *cp = w->findChild<counterpart *>();
+        QVERIFY(cp);
+        // The sheet without modules: the window stands on a new one.
+        const ModuleDescriptor &d = w->descrittore();
+        QStringList filtro;
+        for (const QString &c : d.colonnePadre) filtro << c + QStringLiteral(" = ?");
+        filtro << d.colonnaTipo + QStringLiteral(" = ?");
+        QList<Value> valori = d.valoriPadre();
+        valori << Value(d.tipoMod);
+        exec(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.tabella, filtro.join(QStringLiteral(" AND "))), valori);
+        w->ricarica();
+        QCOMPARE(w->idModulo(), 0);
+        const int prima = righe(w);
+        ScriptedMessages m;
+        clic(cp->sltNome);
+        QCOMPARE(QApplication::focusWidget(), cp->sltNome->Testo());
+        sheettest::digita(cp->sltNome, QStringLiteral("ZETA SRL"));
+        QCOMPARE(m.lastText(), QString());
+        QVERIFY(w->btnSalva->isEnabled());
+        sheettest::digita(cp->sltCodFisc, codice);
+        QCOMPARE(m.lastText(), QString());
+        QCOMPARE(w->idModulo(), 0);
+        QCOMPARE(cp->codFiscMostrato, codice);
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("ZETA SRL"));
+        QVERIFY(w->btnSalva->isEnabled());
+        QCOMPARE(righe(w), prima);
         chiudi(w);
     }
 
@@ -448,20 +498,17 @@ private slots:
         exec(db_, QStringLiteral("DELETE FROM %1 WHERE rifCod = ?").arg(modulo.section(' ', 2, 2)), {Value(orfana.left(6))});
     }
 
-    // A code typed on a new module after its name: the RAEE and packaging windows take it
-    // at once and keep what was typed; the vehicle windows ask the save question first
-    // (Cancel keeps the module as it was, without the code).
+    // A code typed on a new module after its name: every window takes it at once and
+    // keeps what was typed, without the save question (the code is the module's own).
     void codiceSuNuovoModulo_data()
     {
         QTest::addColumn<QString>("famiglia");
-        QTest::addColumn<bool>("adotta");
-        for (const char *f : {"RT-VEIC", "DR-VEIC"}) QTest::newRow(f) << QString::fromLatin1(f) << false;
-        for (const char *f : {"RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"}) QTest::newRow(f) << QString::fromLatin1(f) << true;
+        for (const char *f : {"RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"})
+            QTest::newRow(f) << QString::fromLatin1(f);
     }
     void codiceSuNuovoModulo()
     {
         QFETCH(QString, famiglia);
-        QFETCH(bool, adotta);
         const QString codice = QStringLiteral("12345678903");
         moduleFrame *w = apri(famiglia);
         auto *cp = w->findChild<counterpart *>();
@@ -471,12 +518,9 @@ private slots:
         // The name is there, the focus still in the empty code.
         cp->sltNome->setValue(Value(QStringLiteral("DIGITATO")));
         w->segnaModifica();
-        if (!adotta) m.answer(vbCancel);
         sheettest::digita(cp->sltCodFisc, codice);
-        QCOMPARE(m.boxes().size(), adotta ? 0 : 1);
-        if (!adotta) QCOMPARE(m.lastText(), QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
-        QCOMPARE(MsgService::pendingAnswers(), 0);
-        QCOMPARE(cp->codFiscMostrato, adotta ? codice : QString());
+        QCOMPARE(m.boxes().size(), 0);
+        QCOMPARE(cp->codFiscMostrato, codice);
         QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("DIGITATO"));
         QVERIFY(w->modificato());
         chiudi(w);

@@ -747,7 +747,7 @@ private slots:
         QCOMPARE(formAttivo, codice);
         QVERIFY(s->dock()->ridotta());
         QVERIFY(s->dock()->cornice()->height() < alta);
-        QVERIFY(!s->dock()->cornice()->isEnabled());
+        QVERIFY(!s->isEnabled());
         figlio->close();
         s->dock()->figlioChiuso(true);
         s->dock()->ripristina();

@@ -613,7 +613,7 @@ private slots:
         QCOMPARE(s->sll[0]->Caption(), QStringLiteral("Scheda TRA-RAEE - Trattamento - Categoria RAEE = 01"));
         QVERIFY(s->dock()->ridotta());
         QVERIFY(s->dock()->cornice()->height() < alta);
-        QVERIFY(!s->dock()->cornice()->isEnabled());
+        QVERIFY(!s->isEnabled());
         figlio->close();
         s->dock()->figlioChiuso(true);
         s->dock()->ripristina();

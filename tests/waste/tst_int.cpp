@@ -152,6 +152,47 @@ private slots:
 
     // The road of Part of the code entry: a changed new sheet of code A receives code B;
     // Yes stores the row with A (the accepted code), then a new sheet for B.
+    // From the keyboard: a quantity typed, the code field clicked, a code typed to its
+    // sixth digit. Nothing is asked while the code is typed; the Enter that confirms it
+    // brings the save question, whose answer the database shows.
+    void typedCodeAsksOnlyAfterEnter_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<double>("qtaSalvata");
+        QTest::newRow("Yes") << int(vbYes) << 77.0;
+        QTest::newRow("No") << int(vbNo) << 5.0;
+    }
+    void typedCodeAsksOnlyAfterEnter()
+    {
+        QFETCH(int, risposta);
+        QFETCH(double, qtaSalvata);
+        SezInt *s = apri({QStringLiteral("170504")});
+        QVERIFY(s);
+        QVERIFY(attiva());
+        ScriptedMessages msg;
+        s->slt[2]->setFocus();
+        QCoreApplication::processEvents();
+        s->slt[2]->SelectAll();
+        QTest::keyClicks(s->slt[2]->Testo(), QStringLiteral("77"));
+        QTest::mouseClick(s->slt[0]->Testo(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(s->slt[0]->Testo()->hasFocus());
+        QVERIFY(s->modificata());
+        s->slt[0]->SelectAll();
+        QTest::keyClicks(s->slt[0]->Testo(), QStringLiteral("150101"));
+        QCoreApplication::processEvents();
+        QVERIFY(msg.boxes().isEmpty());
+        QVERIFY(s->slt[0]->Testo()->hasFocus());
+        msg.answer(risposta);
+        QTest::keyClick(s->slt[0]->Testo(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(msg.boxes().size(), 1);
+        QCOMPARE(norm(msg.boxes().first().text), QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
+        QCOMPARE(scalar(db_, QStringLiteral("SELECT intQta FROM SezInt WHERE rifCod = '170504'")).toDouble(), qtaSalvata);
+        QCOMPARE(s->codIntCorrente(), QStringLiteral("150101"));
+        QCOMPARE(s->idIntCorrente(), 0);
+    }
+
     void changedNewSheetThenAnotherCodeStoresTheAcceptedOne()
     {
         SezInt *s = apri();

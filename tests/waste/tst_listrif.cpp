@@ -94,7 +94,9 @@ private slots:
         QCOMPARE(sub->y(), c->y() + c->height());
         QCOMPARE(sub->width(), mainForm::instance()->area()->viewport()->width());
         QCOMPARE(sub->height(), mainForm::instance()->area()->viewport()->height() - c->height());
-        QVERIFY(!c->isEnabled());
+        // The sheet waits disabled; its frame keeps the close box, which closes both.
+        QVERIFY(!s->isEnabled());
+        QVERIFY(c->isEnabled());
         QVERIFY(!modal->Status);
     }
 

@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyleOption>
 #include "modTest.h"
 #include "SezRif.h"
 #include "sheetDock.h"
@@ -64,6 +65,37 @@ class TestModDock : public QObject {
         if (cartella.isEmpty()) return;
         pump();
         mainForm::instance()->grab().save(cartella + QStringLiteral("/") + nome + QStringLiteral(".png"));
+    }
+
+    // A click on the close box in the title bar of a frame of the work area.
+    static void clicChiusura(QMdiSubWindow *sub)
+    {
+        QStyleOptionTitleBar opt;
+        opt.initFrom(sub);
+        opt.subControls = QStyle::SC_All;
+        opt.titleBarFlags = sub->windowFlags();
+        opt.titleBarState = int(sub->windowState());
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) opt.titleBarState |= QStyle::State_Active;
+        const int alto = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+        opt.rect = QRect(0, 0, sub->width(), alto);
+        const QRect r = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
+        QVERIFY(r.isValid());
+        // Through the main window, as the pointer of a user: it hovers the button first
+        // (the title bar acts on the button it hovers), then presses and releases there.
+        QWindow *finestra = sub->window()->windowHandle();
+        QVERIFY(finestra);
+        const QPoint p = sub->mapTo(sub->window(), r.center());
+        // From below the frame onto the button, a step at a time (a pointer left there
+        // by an earlier click would not move; the title bar takes the button hovered at
+        // the second step over it).
+        QTest::mouseMove(finestra, sub->mapTo(sub->window(), QPoint(r.center().x(), sub->height() + 20)));
+        pump();
+        QTest::mouseMove(finestra, p + QPoint(0, 2));
+        pump();
+        QTest::mouseMove(finestra, p);
+        pump();
+        QTest::mouseClick(finestra, Qt::LeftButton, {}, p);
+        pump();
     }
 
 private slots:
@@ -158,6 +190,70 @@ private slots:
         QVERIFY(!p);
         QCOMPARE(formAttivo, 0);
         QVERIFY(s->isEnabled());
+    }
+
+    // The sheet's close box while a module is docked below it: the module's question
+    // first, then the sheet's, and both windows close (Cancel at either keeps both
+    // open with what was typed).
+    void closeBoxClosesSheetAndModule_data()
+    {
+        QTest::addColumn<bool>("schedaCambiata");
+        QTest::addColumn<QList<int>>("risposte");
+        QTest::addColumn<bool>("chiuse");
+        QTest::addColumn<QString>("nomeSalvato");
+        QTest::addColumn<double>("qtaSalvata");
+        QTest::newRow("module Yes") << false << QList<int>{vbYes} << true << "BETA SRLX" << 5.0;
+        QTest::newRow("module No") << false << QList<int>{vbNo} << true << "BETA SRL" << 5.0;
+        QTest::newRow("module Cancel") << false << QList<int>{vbCancel} << false << "BETA SRL" << 5.0;
+        QTest::newRow("both changed, No, Yes") << true << QList<int>{vbNo, vbYes} << true << "BETA SRL" << 9.0;
+        QTest::newRow("both changed, Yes, Cancel") << true << QList<int>{vbYes, vbCancel} << false << "BETA SRLX" << 5.0;
+    }
+    void closeBoxClosesSheetAndModule()
+    {
+        QFETCH(bool, schedaCambiata);
+        QFETCH(QList<int>, risposte);
+        QFETCH(bool, chiuse);
+        QFETCH(QString, nomeSalvato);
+        QFETCH(double, qtaSalvata);
+        SezRif *s = apriScheda(QStringLiteral("191204"), 5);
+        QVERIFY(s);
+        mainForm::instance()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainForm::instance()));
+        ScriptedMessages sm;
+        if (schedaCambiata) {
+            s->slt[9]->setFocus();
+            pump();
+            s->slt[9]->SelectAll();
+            QTest::keyClicks(s->slt[9]->Testo(), QStringLiteral("9"));
+            QTest::keyClick(s->slt[9]->Testo(), Qt::Key_Tab);
+            pump();
+            QVERIFY(s->slb[7]->isEnabled());
+        }
+        s->comando(5);
+        pump();
+        moduleFrame *w = figlio<moduleFrame>();
+        QVERIFY(w);
+        auto *cp = w->findChild<counterpart *>();
+        QVERIFY(cp);
+        QTest::mouseClick(cp->sltNome->Testo(), Qt::LeftButton);
+        pump();
+        QTest::keyClick(cp->sltNome->Testo(), Qt::Key_End);
+        QTest::keyClicks(cp->sltNome->Testo(), QStringLiteral("X"));
+        QVERIFY(sm.boxes().isEmpty());
+        for (int r : risposte) sm.answer(r);
+        clicChiusura(qobject_cast<QMdiSubWindow *>(s->dock()->cornice()));
+        pump();
+        QCOMPARE(sm.boxes().size(), risposte.size());
+        for (const MsgRecord &b : sm.boxes())
+            QCOMPARE(b.text, QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
+        QCOMPARE(figlio<SezRif>() == nullptr, chiuse);
+        QCOMPARE(figlio<moduleFrame>() == nullptr, chiuse);
+        QCOMPARE(scalar(db_, QStringLiteral("SELECT ragSoc FROM ModRif WHERE tipoMod = 2")).toString(), nomeSalvato);
+        QCOMPARE(scalar(db_, QStringLiteral("SELECT qtaRec FROM SezRif")).toDouble(), qtaSalvata);
+        if (!chiuse) {
+            QCOMPARE(cp->sltNome->Text(), QStringLiteral("BETA SRLX"));
+            QCOMPARE(formAttivo, 2);
+        }
     }
 };
 

@@ -273,13 +273,13 @@ private slots:
         QVERIFY(!w->salvaModulo());
         QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, Codice fiscale richiesto."));
         QVERIFY(w->btnSalva->isEnabled());
-        // A code typed over it: the pending module (no code) is dropped with No.
-        sm.answer(vbNo);
+        // A code typed then: the new module takes it as its own, without a question,
+        // and keeps the quantity typed before it.
+        const qsizetype prima = messaggi().size();
         digita(w->cp->sltCodFisc, QString::fromLatin1(cfBeta));
-        QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
-        // The new code started a new module: the quantity went.
-        QCOMPARE(nullToCur(w->qta.campi[0].slt->value()), ::Currency());
-        digita(w->qta.campi[0].slt, QStringLiteral("5"));
+        QCOMPARE(messaggi().size(), prima);
+        QCOMPARE(w->cp->sltCodFisc->Text(), QString::fromLatin1(cfBeta));
+        QCOMPARE(nullToCur(w->qta.campi[0].slt->value()), ::Currency::fromInt(5));
         QVERIFY(!w->salvaModulo());
         QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, campo nome o ragione sociale richiesto."));
         digita(w->cp->sltNome, QStringLiteral("BETA"));

@@ -280,7 +280,10 @@ private slots:
         mostra(w);
         digita(w->cp->sltCodFisc, QString::fromLatin1(cfBeta));
         digita(w->cp->sltNome, QStringLiteral("BETA"));
+        // The module typed is asked about before the change clears it: No drops it.
+        sm.answer(vbNo);
         w->cp->optEstero->click();
+        QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
         QVERIFY(w->cp->sltCodFisc->Text().isEmpty());
         QVERIFY(w->cp->sltNome->Text().isEmpty());
         QVERIFY(w->cp->codFiscMostrato.isEmpty());
@@ -289,7 +292,7 @@ private slots:
         // On the foreign side the code is not tested.
         digita(w->cp->sltCodFisc, QStringLiteral("FR123"));
         QCOMPARE(w->cp->codFiscMostrato, QStringLiteral("FR123"));
-        QCOMPARE(sm.boxes().size(), 0);
+        QCOMPARE(sm.boxes().size(), 1);   // the module's question above, nothing since
     }
 };
 

@@ -50,8 +50,11 @@ private slots:
         QVERIFY(s);
         QVERIFY(attiva());
         ScriptedMessages msg;
-        // The full code moves on by itself to the physical states, which check it.
+        // The full code waits for Enter, which checks it and moves on to the states.
         digita(s->slt[0], QStringLiteral("150101"));
+        QVERIFY(s->slt[0]->Testo()->hasFocus());
+        QTest::keyClick(s->slt[0]->Testo(), Qt::Key_Return);
+        QCoreApplication::processEvents();
         QVERIFY(s->chk[0]->hasFocus());
         QCOMPARE(s->codRifCorrente(), QStringLiteral("150101"));
         QCOMPARE(s->slt[1]->Text(), QStringLiteral("imballaggi di carta e cartone"));
@@ -101,6 +104,58 @@ private slots:
         ScriptedMessages msg;
         premi(s->slb[7]);
         QCOMPARE(scalar(amb_.db, QStringLiteral("SELECT umiSmalt FROM SezRif")).toLong(), 2);
+    }
+
+    // A quantity typed, then a code typed to its sixth digit: the code stays where it is
+    // (it does not move on by itself into its check), so no question opens while the
+    // user is still typing; the Enter that confirms the code brings the question, and
+    // its answer decides what the database holds. A code that has its sheet then asks
+    // its own question too.
+    void codeWaitsForEnterBeforeAsking_data()
+    {
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<double>("qtaSalvata");
+        QTest::newRow("new code, Yes") << "150101" << int(vbYes) << 77.0;
+        QTest::newRow("new code, No") << "150101" << int(vbNo) << 1.0;
+        QTest::newRow("code with a sheet, Yes") << "150102" << int(vbYes) << 77.0;
+        QTest::newRow("code with a sheet, No") << "150102" << int(vbNo) << 1.0;
+    }
+    void codeWaitsForEnterBeforeAsking()
+    {
+        QFETCH(QString, codice);
+        QFETCH(int, risposta);
+        QFETCH(double, qtaSalvata);
+        SezRif *s = apriConSchede(dir_.path(), {QStringLiteral("150102"), QStringLiteral("170504")}, amb_);
+        QVERIFY(s);
+        QVERIFY(attiva());
+        QCOMPARE(s->codRifCorrente(), QStringLiteral("170504"));
+        ScriptedMessages msg;
+        digita(s->slt[2], QStringLiteral("77"));
+        QTest::mouseClick(s->slt[0]->Testo(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(s->slt[0]->Testo()->hasFocus());
+        QVERIFY(s->slb[7]->isEnabled());
+        s->slt[0]->SelectAll();
+        QTest::keyClicks(s->slt[0]->Testo(), codice);
+        QCoreApplication::processEvents();
+        // Typed in full: nothing asked yet, the code still being typed.
+        QVERIFY(msg.boxes().isEmpty());
+        QVERIFY(s->slt[0]->Testo()->hasFocus());
+        QCOMPARE(s->slt[0]->Text(), codice);
+
+        const bool esiste = codice == QStringLiteral("150102");
+        msg.answer(risposta);
+        if (esiste) msg.answer(vbNo);   // no second sheet: the existing one is shown
+        QTest::keyClick(s->slt[0]->Testo(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(msg.boxes().size(), esiste ? 2 : 1);
+        QCOMPARE(msg.boxes().first().text, QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
+        if (esiste) QVERIFY(msg.boxes().at(1).text.contains(QStringLiteral("già presente")));
+        QCOMPARE(scalar(amb_.db, QStringLiteral("SELECT qtaProd FROM SezRif WHERE rifCod = '170504'")).toDouble(),
+                 qtaSalvata);
+        QCOMPARE(s->codRifCorrente(), codice);
+        QCOMPARE(s->idRifCorrente(), esiste ? amb_.ids.first() : 0);
     }
 
     // An empty code cannot be left for a control that checks it.

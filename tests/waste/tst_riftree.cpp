@@ -210,7 +210,9 @@ private slots:
         QCOMPARE(c->height(), s->dock()->altezzaTestata());
         QCOMPARE(sub->y(), c->y() + c->height());
         QCOMPARE(sub->height(), mainForm::instance()->area()->viewport()->height() - c->height());
-        QVERIFY(!c->isEnabled());
+        // The sheet waits disabled; its frame keeps the close box, which closes both.
+        QVERIFY(!s->isEnabled());
+        QVERIFY(c->isEnabled());
         // The sheet's code is preselected and shown in the lower frame.
         QCOMPARE(t->codiceIniziale(), QStringLiteral("150101"));
         QCOMPARE(t->tv->currentItem(), t->nodo(QStringLiteral("K150101")));

@@ -98,7 +98,8 @@ private slots:
         QCOMPARE(c->height(), s->sllStato->y() + telaio);
         QVERIFY(s->dock()->ridotta());
         QVERIFY(s->sllBottoni->isHidden());
-        QVERIFY(!c->isEnabled());          // the frame too: its close box does nothing
+        QVERIFY(!s->isEnabled());
+        QVERIFY(c->isEnabled());           // the frame's close box closes both windows
         QVERIFY(!s->slb[0]->isEnabled() && !s->slb[1]->isEnabled() && !s->nav->isEnabled());
         FakeModulo *f = ultimoModulo();
         QVERIFY(f);
