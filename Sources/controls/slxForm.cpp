@@ -334,11 +334,9 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
 
 void slxForm::restituisciFuoco(QWidget *fuoco, slxGrid *griglia)
 {
-    // A cell closed by the road opens again for editing, when the grid offers it.
+    // A cell closed by the road opens again for editing, with the text it showed.
     if (griglia && griglia->isVisible() && griglia->isEnabled()) {
-        if (griglia->metaObject()->indexOfMethod("riprendiCella()") >= 0
-            && QMetaObject::invokeMethod(griglia, "riprendiCella"))
-            return;
+        if (griglia->Editing() || griglia->riprendiModifica()) return;
         fuoco = griglia;
     }
     if (!fuoco || !fuoco->isVisible() || !fuoco->isEnabled()) return;

@@ -131,8 +131,7 @@ public:
     //    saves through `save` (a refused save: Resta); No: Scartata, the road drops
     //    the changes (it shows another record or closes); Cancel: Resta, nothing
     //    touched, and the focus goes back to the control that had it (a grid's cell
-    //    opens again for editing when the grid offers `riprendiCella()`, an invokable
-    //    method; else the grid takes the focus).
+    //    being typed opens again for editing with its text: slxGrid::riprendiModifica).
     //    Nothing changed: Invariata, without a question.
     Uscita primaDiLasciare(const std::function<bool(bool changed, bool &cancel)> &domanda);
     // primaDiLasciare with the question of a move (`domanda`, else savePrompt): what

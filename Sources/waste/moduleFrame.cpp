@@ -433,30 +433,10 @@ void moduleFrame::statoNuovo()
 
 bool moduleFrame::askSave()
 {
-    // Where the user stood: a cell being typed is committed before the question, and
-    // Cancel gives it back (the editor with its text), as any other control.
-    const QPointer<QWidget> fuoco = QApplication::focusWidget();
-    QPointer<slxGrid> griglia;
-    for (QWidget *p = fuoco; p && p != this; p = p->parentWidget())
-        if (auto *g = qobject_cast<slxGrid *>(p)) {
-            if (g->Editing()) griglia = g;
-            break;
-        }
-    bool annullato = false;
-    const auto esito = form()->primaDiLasciare([this, &annullato](bool changed, bool &cancel) {
-        const bool si = chiediSalva(cancel, changed, form()->savePrompt);
-        annullato = cancel;
-        return si;
-    });
-    if (esito == slxForm::Uscita::Resta) {
-        // A refused save has put the focus on the field concerned; Cancel puts it back.
-        if (annullato) {
-            if (griglia && !griglia->Editing()) griglia->riprendiModifica();
-            else if (fuoco && QApplication::focusWidget() != fuoco && fuoco->isVisible() && fuoco->isEnabled())
-                fuoco->setFocus(Qt::OtherFocusReason);
-        }
-        return false;
-    }
+    // The form commits a cell being typed before the question; Cancel gives the focus
+    // back where the user stood (the cell's editor with its text, as any other control).
+    const auto esito = form()->primaDiSpostare();
+    if (esito == slxForm::Uscita::Resta) return false;
     // No: the changes are dropped now, so nothing asks about them again.
     if (esito != slxForm::Uscita::Salvata) azzeraModifica();
     return true;

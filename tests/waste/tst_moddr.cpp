@@ -334,10 +334,14 @@ private slots:
         digita(w->cp->sltCap, QStringLiteral("1234"));
         QCOMPARE(messaggi().count(QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.")), 1);
         QVERIFY(w->cp->sltCap->Testo()->hasFocus());
-        // Leaving again accepts it.
+        // Leaving again refuses it again: a refused value is never taken in.
         QTest::keyClick(w->cp->sltCap->Testo(), Qt::Key_Tab);
         pump();
-        QCOMPARE(messaggi().count(QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.")), 1);
+        QCOMPARE(messaggi().count(QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.")), 2);
+        QVERIFY(w->cp->sltCap->Testo()->hasFocus());
+        // A right one goes on.
+        digita(w->cp->sltCap, QStringLiteral("20121"));
+        QCOMPARE(messaggi().count(QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.")), 2);
         QVERIFY(!w->cp->sltCap->Testo()->hasFocus());
 
         w->cp->optEstero->click();
