@@ -323,6 +323,9 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         return ok ? Uscita::Salvata : Uscita::Resta;
     }
     if (cancel) {
+        // What was typed stays, still to be taken in: the window counts as changed, so
+        // that its save button is there for it.
+        if (!sospese.isEmpty()) setModified(true);
         restituisciFuoco(fuoco, griglia);
         return Uscita::Resta;
     }

@@ -989,9 +989,13 @@ bool slxGrid::riprendiModifica()
     if (!editing_) return false;
     const gridColumn *col = ColumnHeader(editCol_);
     if (col && col->FieldType != gridColumn::Combo) {
-        // The text as it stood, not the committed value written back in its format.
+        // The text as it stood, not the committed value written back in its format: a
+        // number typed "5" comes back "5", not "5,000", so that the next key goes on from
+        // what the user typed.
         if (slt_->Text() != r.testo) {
             slt_->setValue(r.testo.isEmpty() ? Value() : Value(r.testo));
+            if (auto *riga = qobject_cast<QLineEdit *>(slt_->Testo()); riga && slt_->Text() != r.testo)
+                riga->setText(r.testo);
             if (slt_->Text() != r.testo) slt_->setValue(TextMatrix(editRow_, editCol_));
         }
         slt_->setSelStart(slt_->Text().size());

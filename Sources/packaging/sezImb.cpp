@@ -498,11 +498,8 @@ bool sezImb::confermaCampo()
 
 bool sezImb::eventFilter(QObject *o, QEvent *e)
 {
-    // The field or cell being typed is committed before the close is decided, so that
-    // a change still in the editor counts; a refused entry (its message shown) does not
-    // hold the window, which closes through the usual question.
-    if (o == this && e->type() == QEvent::Close && chiusuraForms == 0 && !QCoreApplication::closingDown())
-        confermaCampo();
+    // The field or cell being typed at a close is the form's: it commits the cell and
+    // counts a typed value before its question, and Cancel gives the cell back as typed.
     return QWidget::eventFilter(o, e);
 }
 

@@ -132,14 +132,8 @@ raeeScheda *raeeScheda::apri(int srTipo)
 
 bool raeeScheda::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == this && e->type() == QEvent::Close && chiusuraForms == 0 && !QCoreApplication::closingDown()) {
-        // A value typed and not yet confirmed is committed first, so that the save
-        // question knows of it; a value refused keeps the window open.
-        if (!confermaCampoAttivo()) {
-            e->ignore();
-            return true;
-        }
-    }
+    // A value typed and not yet confirmed at a close is the form's: it commits the cell
+    // (a value refused keeps the window open) and asks, and Cancel gives the cell back.
     if (e->type() == QEvent::FocusIn) {
         for (size_t g = 0; g < slg.size(); ++g)
             if (o == slg[g]->cellArea()) aggiornaSuggerimento(int(g));

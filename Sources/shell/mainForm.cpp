@@ -319,6 +319,11 @@ QMdiSubWindow *mainForm::mostraFiglio(QWidget *form, bool senzaBordi)
 {
     QMdiSubWindow *sub = area_->addSubWindow(form, senzaBordi ? Qt::FramelessWindowHint : Qt::WindowFlags());
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame never takes the focus itself: a click on its title bar or on a control of
+    // the form that takes no focus (a navigator's button) leaves it in the field being
+    // typed, which a question's Cancel then finds still there. Activating the frame still
+    // gives the focus to the form's own control.
+    sub->setFocusPolicy(Qt::NoFocus);
     caricati_.append(sub);
     connect(sub, &QObject::destroyed, this, [this] {
         caricati_.removeAll(QPointer<QMdiSubWindow>());

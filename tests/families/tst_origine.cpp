@@ -9,8 +9,9 @@
 // subject) that closes the field holding the focus leaves it on the option clicked, so
 // the next click shows no message of a field the user never entered; a window
 // opened again never goes back by itself to a code the sheet no longer receives; a code
-// typed on a new module is taken at once, what was typed kept; and a carrier just added
-// keeps its code field open.
+// typed on a new module is taken at once, what was typed kept; "Privati" over a module
+// with typed values asks the module's question first; and a carrier just added keeps its
+// code field open.
 #include <QtTest>
 #include <QComboBox>
 #include <QPointer>
@@ -113,6 +114,19 @@ class tst_origine : public QObject {
         QTest::mouseClick(w->btnChiudi, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!p);
+    }
+
+    // The modules of the window's sheet (and code) gone: the window stands on a new one.
+    void svuotaScheda(moduleFrame *w)
+    {
+        const ModuleDescriptor &d = w->descrittore();
+        QStringList filtro;
+        for (const QString &c : d.colonnePadre) filtro << c + QStringLiteral(" = ?");
+        filtro << d.colonnaTipo + QStringLiteral(" = ?");
+        QList<Value> valori = d.valoriPadre();
+        valori << Value(d.tipoMod);
+        exec(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.tabella, filtro.join(QStringLiteral(" AND "))), valori);
+        w->ricarica();
     }
 
     // The rows of the window's table.
@@ -334,15 +348,7 @@ private slots:
         moduleFrame *w = apri(famiglia);
         auto *cp = w->findChild<counterpart *>();
         QVERIFY(cp);
-        // The sheet without modules: the window stands on a new one.
-        const ModuleDescriptor &d = w->descrittore();
-        QStringList filtro;
-        for (const QString &c : d.colonnePadre) filtro << c + QStringLiteral(" = ?");
-        filtro << d.colonnaTipo + QStringLiteral(" = ?");
-        QList<Value> valori = d.valoriPadre();
-        valori << Value(d.tipoMod);
-        exec(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.tabella, filtro.join(QStringLiteral(" AND "))), valori);
-        w->ricarica();
+        svuotaScheda(w);
         QCOMPARE(w->idModulo(), 0);
         const int prima = righe(w);
         ScriptedMessages m;
@@ -523,6 +529,139 @@ private slots:
         QCOMPARE(cp->codFiscMostrato, codice);
         QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("DIGITATO"));
         QVERIFY(w->modificato());
+        chiudi(w);
+    }
+
+    // "Privati" clicked with the mouse on a stored module whose name was typed (with Tab)
+    // and whose quantity is still being typed (no Tab): the private module replaces the
+    // one shown, so the module's question comes first. Yes saves what was typed, No drops
+    // it (the private side shown), Cancel puts the option back with the typed values on
+    // screen, still to be saved, and nothing written.
+    void privatiSuModuloDigitato_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<QString>("privati");   // the option of private persons
+        QTest::addColumn<QString>("prima");     // the option it replaces
+        QTest::addColumn<int>("risposta");
+        const struct {
+            const char *famiglia, *privati, *prima;
+        } finestre[] = {{"RT-VEIC", "optPrivati", "optItalia"}, {"RT-RAEE", "opt1", "opt0"}};
+        const struct {
+            const char *nome;
+            int risposta;
+        } risposte[] = {{"Si", vbYes}, {"No", vbNo}, {"Annulla", vbCancel}};
+        for (const auto &f : finestre)
+            for (const auto &r : risposte)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f.famiglia), QLatin1String(r.nome))))
+                    << QString::fromLatin1(f.famiglia) << QString::fromLatin1(f.privati) << QString::fromLatin1(f.prima)
+                    << r.risposta;
+    }
+    void privatiSuModuloDigitato()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(QString, privati);
+        QFETCH(QString, prima);
+        QFETCH(int, risposta);
+        moduleFrame *w = apri(famiglia);
+        auto *cp = w->findChild<counterpart *>();
+        QVERIFY(cp);
+        svuotaScheda(w);
+        unModulo(w);
+        const int id = w->idModulo();
+        QVERIFY(id != 0);
+        const int righePrima = righe(w);
+        const ModuleDescriptor &d = w->descrittore();
+        auto colonna = [&](const QString &c) {
+            return scalar(db_, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(c, d.tabella, d.chiave), {Value(id)});
+        };
+
+        const ::Currency qtaPrima = nullToCur(colonna("qtaMod"));
+        QVERIFY(qtaPrima != ::Currency::fromInt(7));
+        ScriptedMessages m;
+        clic(cp->sltNome);
+        sheettest::digita(cp->sltNome, QStringLiteral("ZETA SRL"));
+        auto *quantita = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
+        QVERIFY(quantita && quantita->isEnabled());
+        clic(quantita);
+        QCOMPARE(QApplication::focusWidget(), quantita->Testo());
+        QTest::keyClicks(quantita->Testo(), QStringLiteral("7"));
+        QCOMPARE(m.boxes().size(), 0);
+
+        m.answer(risposta);
+        auto *opzione = w->findChild<QRadioButton *>(privati);
+        auto *precedente = w->findChild<QRadioButton *>(prima);
+        QVERIFY(opzione && opzione->isVisible() && precedente);
+        clic(opzione);
+        QCOMPARE(m.boxes().size(), 1);
+        QCOMPARE(m.lastText(), QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
+
+        if (risposta == vbCancel) {
+            QVERIFY(precedente->isChecked());
+            QVERIFY(!opzione->isChecked());
+            QCOMPARE(cp->lato(), Lato::Italia);
+            QCOMPARE(w->idModulo(), id);
+            QCOMPARE(cp->sltNome->Text(), QStringLiteral("ZETA SRL"));
+            QCOMPARE(quantita->Text(), QStringLiteral("7"));
+            QVERIFY(w->btnSalva->isEnabled());
+            QCOMPARE(colonna("ragSoc").toString(), QStringLiteral("ACME SRL"));
+            QCOMPARE(nullToCur(colonna("qtaMod")), qtaPrima);
+            QCOMPARE(righe(w), righePrima);
+            chiudi(w);
+            return;
+        }
+        // The private side is shown, the module left saved or untouched.
+        QVERIFY(opzione->isChecked());
+        QCOMPARE(cp->lato(), Lato::Privati);
+        if (risposta == vbYes) {
+            QCOMPARE(colonna("ragSoc").toString(), QStringLiteral("ZETA SRL"));
+            QCOMPARE(nullToCur(colonna("qtaMod")), ::Currency::fromInt(7));
+        } else {
+            QCOMPARE(colonna("ragSoc").toString(), QStringLiteral("ACME SRL"));
+            QCOMPARE(nullToCur(colonna("qtaMod")), qtaPrima);
+        }
+        QCOMPARE(righe(w), righePrima);
+        QVERIFY(cp->sltNome->Text() != QStringLiteral("ZETA SRL"));
+        QCOMPARE(m.boxes().size(), 1);
+        chiudi(w);
+    }
+
+    // "Privati" clicked on a new module, nothing typed: the private module is a change,
+    // "Salva modulo" comes on; with its quantity it saves a private module.
+    void privatiSuNuovoModulo_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<QString>("privati");
+        QTest::newRow("RT-RAEE") << "RT-RAEE" << "opt1";
+        QTest::newRow("RT-VEIC") << "RT-VEIC" << "optPrivati";
+    }
+    void privatiSuNuovoModulo()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(QString, privati);
+        moduleFrame *w = apri(famiglia);
+        svuotaScheda(w);
+        unModulo(w);
+        ScriptedMessages m;
+        QTest::mouseClick(w->btnNuovo, Qt::LeftButton);
+        QCOMPARE(w->idModulo(), 0);
+        QVERIFY(!w->btnSalva->isEnabled());
+        const int righePrima = righe(w);
+        clic(w->findChild<QRadioButton *>(privati));
+        QCOMPARE(m.boxes().size(), 0);
+        QCOMPARE(w->findChild<counterpart *>()->lato(), Lato::Privati);
+        QVERIFY(w->btnSalva->isEnabled());
+        // Saved once its quantity is typed.
+        auto *quantita = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
+        QVERIFY(quantita && quantita->isEnabled());
+        clic(quantita);
+        QTest::keyClicks(quantita->Testo(), QStringLiteral("3"));
+        QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+        QCOMPARE(m.lastText(), QString());
+        QCOMPARE(righe(w), righePrima + 1);
+        QVERIFY(w->idModulo() != 0);
+        const ModuleDescriptor &d = w->descrittore();
+        QVERIFY(scalar(db_, QStringLiteral("SELECT Privati FROM %1 WHERE %2 = ?").arg(d.tabella, d.chiave), {Value(w->idModulo())})
+                    .toLong() != 0);
         chiudi(w);
     }
 

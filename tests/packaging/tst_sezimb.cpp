@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QPointer>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTableView>
 #include "imbTest.h"
 #include "imbCore.h"
@@ -188,6 +189,66 @@ private slots:
         s->ts->setCurrentIndex(0);
         QVERIFY(!s->slb[3]->isHidden());
         QVERIFY(!s->modificata());
+    }
+
+    // Opened from its menu and at each tab, the sheet has the focus on the first field of
+    // the panel shown, never on "Elimina scheda" (a Space there asks nothing).
+    void fuocoSulPrimoCampo()
+    {
+        sezImb *s = apriNuova();
+        QVERIFY(s);
+        ScriptedMessages msg;
+        fuocoNeiPannelli(s, s->ts, s->sllPan);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(msg.boxes().size(), 0);
+    }
+
+    // A value being typed (an entry field, a grid cell), then the sheet's close box and
+    // Cancel: the focus is back where the user typed, and the next key goes on from
+    // what was typed.
+    void annullaRidaIlFuoco_data()
+    {
+        QTest::addColumn<bool>("cella");
+        QTest::newRow("field") << false;
+        QTest::newRow("grid cell") << true;
+    }
+    void annullaRidaIlFuoco()
+    {
+        QFETCH(bool, cella);
+        sezImb *s = apriNuova();
+        QVERIFY(s);
+        QLineEdit *editor = nullptr;
+        if (cella) {
+            slxGrid *g = s->slg[0];
+            g->setRow(riga(s, 0, 1, "150101"));
+            g->setCol(3);
+            g->cellArea()->setFocus();
+            QVERIFY(QTest::qWaitFor([g] { return g->cellArea()->hasFocus(); }, 1000));
+            QTest::keyClick(g->cellArea(), '1');
+            QVERIFY(g->Editing());
+            editor = qobject_cast<QLineEdit *>(g->textEditor()->Testo());
+        } else {
+            QTest::mouseClick(s->ts, Qt::LeftButton, {}, s->ts->tabRect(2).center());
+            editor = qobject_cast<QLineEdit *>(s->slt[0]->Testo());
+            QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(8, editor->height() / 2));
+            QTest::keyClicks(editor, "1");
+        }
+        QVERIFY(editor);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+        QCOMPARE(editor->text(), QStringLiteral("1"));
+        ScriptedMessages msg;
+        msg.answer(vbCancel);
+        QPointer<sezImb> p(s);
+        clicChiusura(qobject_cast<QMdiSubWindow *>(s->dock()->cornice()));
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(msg.boxes().size(), 1);
+        QCOMPARE(msg.lastText(), QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
+        QVERIFY(p);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+        QCOMPARE(editor->text(), QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), '2');
+        QCOMPARE(editor->text(), QStringLiteral("12"));
+        QCOMPARE(n("SELECT count(*) FROM SezImb WHERE saID = ?", {qub->Sa1ID}), 0);
     }
 
     // Opened from the menu, the sheet takes what the user types into its highlighted

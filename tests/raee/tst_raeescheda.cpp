@@ -169,6 +169,20 @@ private slots:
         QVERIFY(s->isVisible());
     }
 
+    // Opened from its menu and at each tab, the sheet has the focus on the first field of
+    // the panel shown, never on "Elimina scheda" (a Space there asks nothing).
+    void fuocoSulPrimoCampo()
+    {
+        raeeScheda *s = apriScheda(9);
+        QVERIFY(s);
+        mainForm::instance()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainForm::instance()));
+        ScriptedMessages msg;
+        fuocoNeiPannelli(s, s->ts, s->pannello);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(msg.boxes().size(), 0);
+    }
+
     void aperturaPF()
     {
         addScheda(db_, sa1_, 1, 23);

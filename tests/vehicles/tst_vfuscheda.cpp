@@ -224,6 +224,21 @@ private slots:
         QVERIFY(msg.boxes().isEmpty());
     }
 
+    // Opened from its menu and at each tab, the sheet has the focus on the first field of
+    // the panel shown, never on "Elimina scheda" (a Space there asks nothing).
+    void fuocoSulPrimoCampo()
+    {
+        vfuScheda *s = apriScheda(6);
+        QVERIFY(s);
+        mainForm::instance()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainForm::instance()));
+        ScriptedMessages msg;
+        fuocoNeiPannelli(s, s->ts, s->sllPan);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(msg.boxes().size(), 0);
+        QVERIFY(s->form()->closeFromCode());
+    }
+
     // A sheet not yet saved shows every quantity field empty, its unit "Kg", and counts as
     // unchanged; saved with the mouse, the fields left empty are stored as 0 and shown so
     // once the sheet is opened again.

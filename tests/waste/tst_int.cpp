@@ -261,6 +261,63 @@ private slots:
         QVERIFY(s->sllBottoni->isVisible());
     }
 
+    // "Moduli UO" / "Moduli UD" clicked: the module docked below the sheet has the focus
+    // in its first field, the fiscal code, at once (on a new module and on a stored one);
+    // a key typed goes there, and Esc asks (Cancel: the focus back there), then closes.
+    void moduleOpensWithFocusOnItsFirstField_data()
+    {
+        QTest::addColumn<int>("bottone");
+        QTest::addColumn<bool>("conModulo");
+        QTest::newRow("UO new") << 6 << false;
+        QTest::newRow("UD new") << 7 << false;
+        QTest::newRow("UO stored") << 6 << true;
+        QTest::newRow("UD stored") << 7 << true;
+    }
+    void moduleOpensWithFocusOnItsFirstField()
+    {
+        QFETCH(int, bottone);
+        QFETCH(bool, conModulo);
+        QList<int> ids;
+        SezInt *s = apri({QStringLiteral("150101")}, &ids);
+        QVERIFY(s);
+        if (conModulo)
+            insert(db_, QStringLiteral("INSERT INTO ModInt (IntID, tipoMod, codFisc, ragSoc, prvIstat, comIstat) "
+                                       "VALUES (?, ?, '01234567897', 'ACME SRL', 58, 91)"),
+                   {Value(ids.first()), Value(bottone == 6 ? 1 : 2)});
+        mainForm::instance()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainForm::instance()));
+        QVERIFY(s->slb[size_t(bottone)]->isEnabled());
+        ScriptedMessages msg;
+        QTest::mouseClick(s->slb[size_t(bottone)], Qt::LeftButton);
+        pump();
+        auto *m = qobject_cast<UO_UD *>(s->dock()->figlio());
+        QVERIFY(m);
+        QCOMPARE(m->idModulo() != 0, conModulo);
+        QWidget *campo = m->cp->sltCodFisc->Testo();
+        QCOMPARE(QApplication::focusWidget(), campo);
+        const QString prima = m->cp->sltCodFisc->Text();
+        QTest::keyClick(QApplication::focusWidget(), '1');
+        QVERIFY(m->cp->sltCodFisc->Text() != prima);
+        QVERIFY(m->cp->sltCodFisc->Text().contains(QLatin1Char('1')));
+        QCOMPARE(msg.boxes().size(), 0);
+
+        QPointer<UO_UD> p(m);
+        msg.answer(vbCancel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        pump();
+        QCOMPARE(msg.boxes().size(), 1);
+        QCOMPARE(norm(msg.lastText()), QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
+        QVERIFY(p);
+        QCOMPARE(QApplication::focusWidget(), campo);
+        msg.answer(vbNo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        pump();
+        QCOMPARE(msg.boxes().size(), 2);
+        QVERIFY(!p);
+        QCOMPARE(formAttivo, 0);
+        QCOMPARE(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM ModInt")).toLong(), conModulo ? 1 : 0);
+    }
+
     void restoredHeightHasNoMinimum()
     {
         SezInt *s = apri({QStringLiteral("150101")});

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -557,6 +558,53 @@ private slots:
             QCOMPARE(w->body->slt[2]->value().toDouble(), 2.0);
         }
     }
+    // A quantity being typed in a grid cell (no Enter), then the navigator's first button
+    // clicked and Cancel answered: the cell's editor has the focus again with what was
+    // typed, the next key goes on from there, and Esc asks again.
+    void annullaRidaLaCella()
+    {
+        QList<int> ids;
+        MG_SP *w = apri([&] { ids = treModuli(); });
+        QVERIFY(w);
+        const QString modulo = mgtest::rigaModulo(db_, ids.last());
+        slxGrid *g = w->body->slg[0];
+        const int r = mgtest::riga(g, QStringLiteral("R2"));
+        QVERIFY(r > 0);
+        g->setRow(r);
+        g->setCol(2);
+        g->cellArea()->setFocus();
+        QVERIFY(QTest::qWaitFor([g] { return g->cellArea()->hasFocus(); }, 1000));
+        QTest::keyClick(g->cellArea(), '5');
+        QVERIFY(g->Editing());
+        auto *editor = qobject_cast<QLineEdit *>(g->textEditor()->Testo());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("5"));
+
+        ScriptedMessages msg;
+        msg.answer(vbCancel);
+        QTest::mouseClick(w->nav->tbn[0], Qt::LeftButton);
+        pump();
+        QCOMPARE(msg.boxes().size(), 1);
+        QCOMPARE(norm(msg.lastText()), domanda);
+        QCOMPARE(w->idModulo(), ids.last());
+        QVERIFY(g->Editing());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+        QCOMPARE(editor->text(), QStringLiteral("5"));
+
+        QTest::keyClick(QApplication::focusWidget(), '0');
+        QCOMPARE(editor->text(), QStringLiteral("50"));
+
+        msg.answer(vbCancel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        pump();
+        QCOMPARE(msg.boxes().size(), 2);
+        QCOMPARE(norm(msg.lastText()), domanda);
+        QVERIFY(fuocoIn(w));
+        // Nothing written.
+        QCOMPARE(mgtest::rigaModulo(db_, ids.last()), modulo);
+        QVERIFY(mgtest::chiaviRighe(db_, ids.last()).isEmpty());
+    }
+
     void nuovoModuloChiedePrima()
     {
         QList<int> ids;

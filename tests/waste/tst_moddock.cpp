@@ -5,8 +5,8 @@
 #include <QtTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStyleOption>
 #include "modTest.h"
+#include "sheetTest.h"
 #include "SezRif.h"
 #include "sheetDock.h"
 #include "moduleFrame.h"
@@ -65,37 +65,6 @@ class TestModDock : public QObject {
         if (cartella.isEmpty()) return;
         pump();
         mainForm::instance()->grab().save(cartella + QStringLiteral("/") + nome + QStringLiteral(".png"));
-    }
-
-    // A click on the close box in the title bar of a frame of the work area.
-    static void clicChiusura(QMdiSubWindow *sub)
-    {
-        QStyleOptionTitleBar opt;
-        opt.initFrom(sub);
-        opt.subControls = QStyle::SC_All;
-        opt.titleBarFlags = sub->windowFlags();
-        opt.titleBarState = int(sub->windowState());
-        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) opt.titleBarState |= QStyle::State_Active;
-        const int alto = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
-        opt.rect = QRect(0, 0, sub->width(), alto);
-        const QRect r = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
-        QVERIFY(r.isValid());
-        // Through the main window, as the pointer of a user: it hovers the button first
-        // (the title bar acts on the button it hovers), then presses and releases there.
-        QWindow *finestra = sub->window()->windowHandle();
-        QVERIFY(finestra);
-        const QPoint p = sub->mapTo(sub->window(), r.center());
-        // From below the frame onto the button, a step at a time (a pointer left there
-        // by an earlier click would not move; the title bar takes the button hovered at
-        // the second step over it).
-        QTest::mouseMove(finestra, sub->mapTo(sub->window(), QPoint(r.center().x(), sub->height() + 20)));
-        pump();
-        QTest::mouseMove(finestra, p + QPoint(0, 2));
-        pump();
-        QTest::mouseMove(finestra, p);
-        pump();
-        QTest::mouseClick(finestra, Qt::LeftButton, {}, p);
-        pump();
     }
 
 private slots:
@@ -241,7 +210,7 @@ private slots:
         QTest::keyClicks(cp->sltNome->Testo(), QStringLiteral("X"));
         QVERIFY(sm.boxes().isEmpty());
         for (int r : risposte) sm.answer(r);
-        clicChiusura(qobject_cast<QMdiSubWindow *>(s->dock()->cornice()));
+        sheettest::clicChiusura(qobject_cast<QMdiSubWindow *>(s->dock()->cornice()));
         pump();
         QCOMPARE(sm.boxes().size(), risposte.size());
         for (const MsgRecord &b : sm.boxes())

@@ -16,6 +16,12 @@
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTabBar>
+#include <QMdiSubWindow>
+#include <QStyleOption>
 #include <QtTest>
 
 namespace sheettest {
@@ -185,6 +191,75 @@ QStringList esc(int risposta)
     QStringList testi;
     for (const auto &b : m.boxes()) testi << b.text;
     return testi;
+}
+
+void clicChiusura(QMdiSubWindow *sub)
+{
+    auto pompa = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    QVERIFY(sub);
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = int(sub->windowState());
+    if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) opt.titleBarState |= QStyle::State_Active;
+    const int alto = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+    opt.rect = QRect(0, 0, sub->width(), alto);
+    const QRect r = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
+    QVERIFY(r.isValid());
+    QWindow *finestra = sub->window()->windowHandle();
+    QVERIFY(finestra);
+    const QPoint p = sub->mapTo(sub->window(), r.center());
+    // From below the frame onto the button, a step at a time (a pointer left there by an
+    // earlier click would not move; the title bar takes the button hovered at the second
+    // step over it).
+    QTest::mouseMove(finestra, sub->mapTo(sub->window(), QPoint(r.center().x(), sub->height() + 20)));
+    pompa();
+    QTest::mouseMove(finestra, p + QPoint(0, 2));
+    pompa();
+    QTest::mouseMove(finestra, p);
+    pompa();
+    QTest::mouseClick(finestra, Qt::LeftButton, {}, p);
+    pompa();
+}
+
+void fuocoNeiPannelli(QWidget *scheda, QTabBar *schede, const std::vector<QWidget *> &pannelli)
+{
+    QPointer<QWidget> aperta(scheda);
+    QCoreApplication::processEvents();
+    auto controlla = [&](int tab) {
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY2(f, qPrintable(QStringLiteral("tab %1: no focus").arg(tab)));
+        const QString dove = QStringLiteral("tab %1: the focus on %2 \"%3\"").arg(tab).arg(QLatin1String(f->metaObject()->className()), f->objectName());
+        QVERIFY2(pannelli[size_t(tab)]->isAncestorOf(f), qPrintable(dove));
+        QVERIFY2(!qobject_cast<QAbstractButton *>(f) && !f->inherits("slxButton"), qPrintable(dove));
+        const auto prima = MsgService::boxes().size();
+        QTest::keyClick(f, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        const auto dopo = MsgService::boxes();
+        QVERIFY2(dopo.size() == prima, qPrintable(dove + QStringLiteral(": ") + (dopo.isEmpty() ? QString() : dopo.last().text)));
+        QVERIFY2(aperta, qPrintable(dove));
+        // A cell the Space opened for editing is left as it was.
+        if (QWidget *g = QApplication::focusWidget(); g && g != f) {
+            QTest::keyClick(g, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(aperta, qPrintable(dove));
+    };
+    controlla(schede->currentIndex());
+    if (QTest::currentTestFailed()) return;
+    for (int i = 1; i <= schede->count(); ++i) {
+        const int tab = i % schede->count();
+        QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(tab).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(schede->currentIndex(), tab);
+        controlla(tab);
+        if (QTest::currentTestFailed()) return;
+    }
 }
 
 } // namespace sheettest

@@ -7,12 +7,15 @@
 #include <QStringList>
 #include <QString>
 #include <functional>
+#include <vector>
 #include "value.h"
 
 class QWidget;
 class slxText;
 class slxCombo;
 class slxGrid;
+class QMdiSubWindow;
+class QTabBar;
 
 namespace sheettest {
 // The fixture database in `dir` with Setup holding the firm 01234567897 "ACME SRL".
@@ -48,4 +51,12 @@ QString tastieraNellaCella(slxGrid *g, const QString &testo);
 // Esc pressed where the focus is, `risposta` ready for the question it raises; the
 // texts of the boxes shown.
 QStringList esc(int risposta);
+// A click on the close box in the title bar of a frame of the work area, through the
+// main window as the pointer of a user: it hovers the button, then presses and releases.
+void clicChiusura(QMdiSubWindow *sub);
+// A sheet just opened, then each of its tabs clicked with the pointer (the first one
+// last): each time the focus is on a field of the panel shown (pannelli[tab]: a grid's
+// cells, an entry field), never on a button of the bar, and a Space typed there shows
+// no message and leaves the sheet open.
+void fuocoNeiPannelli(QWidget *scheda, QTabBar *schede, const std::vector<QWidget *> &pannelli);
 } // namespace sheettest
