@@ -7,6 +7,8 @@
 #include "itformat.h"
 #include "vb.h"
 #include <QApplication>
+#include <QPointer>
+#include <memory>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -988,18 +990,33 @@ bool slxGrid::riprendiModifica()
     startEdit(0);
     if (!editing_) return false;
     const gridColumn *col = ColumnHeader(editCol_);
-    if (col && col->FieldType != gridColumn::Combo) {
-        // The text as it stood, not the committed value written back in its format: a
-        // number typed "5" comes back "5", not "5,000", so that the next key goes on from
-        // what the user typed.
-        if (slt_->Text() != r.testo) {
-            slt_->setValue(r.testo.isEmpty() ? Value() : Value(r.testo));
-            if (auto *riga = qobject_cast<QLineEdit *>(slt_->Testo()); riga && slt_->Text() != r.testo)
-                riga->setText(r.testo);
-            if (slt_->Text() != r.testo) slt_->setValue(TextMatrix(editRow_, editCol_));
+    if (!col || col->FieldType == gridColumn::Combo) return true;
+    // The text as it stood, not the committed value written back in its format: a
+    // number typed "5" comes back "5", not "5,000", so that the next key goes on from
+    // what the user typed.
+    const auto rimetti = [this, testo = r.testo] {
+        if (slt_->Text() != testo) {
+            slt_->setValue(testo.isEmpty() ? Value() : Value(testo));
+            if (auto *riga = qobject_cast<QLineEdit *>(slt_->Testo()); riga && slt_->Text() != testo)
+                riga->setText(testo);
+            if (slt_->Text() != testo) slt_->setValue(TextMatrix(editRow_, editCol_));
         }
         slt_->setSelStart(slt_->Text().size());
         slt_->setSelLength(0);
+    };
+    rimetti();
+    if (!slt_->Testo()->hasFocus()) {
+        // The question's box has just closed and the window is not active again yet: the
+        // editor gets the focus when it is, and entering a field selects its whole text,
+        // which the next key would replace. The text and the caret are put back then.
+        QPointer<QWidget> riga = slt_->Testo();
+        auto legame = std::make_shared<QMetaObject::Connection>();
+        *legame = connect(qApp, &QApplication::focusChanged, this,
+                          [this, riga, legame, rimetti](QWidget *, QWidget *ora) {
+                              if (!ora) return;
+                              QObject::disconnect(*legame);
+                              if (ora == riga && editing_) rimetti();
+                          });
     }
     return true;
 }

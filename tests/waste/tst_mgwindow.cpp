@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -561,8 +562,19 @@ private slots:
     // A quantity being typed in a grid cell (no Enter), then the navigator's first button
     // clicked and Cancel answered: the cell's editor has the focus again with what was
     // typed, the next key goes on from there, and Esc asks again.
+    void annullaRidaLaCella_data()
+    {
+        QTest::addColumn<bool>("comeSottoX");
+        QTest::newRow("box scriptato") << false;
+        // The box takes the activation, and the window gets it back only after the
+        // answer, a moment later, as under X: the editor's focus then arrives with the
+        // window's activation.
+        QTest::newRow("box che prende il fuoco") << true;
+    }
+
     void annullaRidaLaCella()
     {
+        QFETCH(bool, comeSottoX);
         QList<int> ids;
         MG_SP *w = apri([&] { ids = treModuli(); });
         QVERIFY(w);
@@ -582,8 +594,25 @@ private slots:
 
         ScriptedMessages msg;
         msg.answer(vbCancel);
+        if (comeSottoX)
+            MsgService::setAnswerHook([](const MsgRecord &) {
+                QPointer<QWidget> attiva = QApplication::activeWindow();
+                {
+                    QDialog box;
+                    box.show();
+                    box.activateWindow();
+                    if (!QTest::qWaitForWindowActive(&box)) qWarning("box not active");
+                }
+                if (attiva) attiva->activateWindow();
+                return 0;
+            });
         QTest::mouseClick(w->nav->tbn[0], Qt::LeftButton);
         pump();
+        if (comeSottoX) {
+            MsgService::setAnswerHook({});
+            QVERIFY(QTest::qWaitForWindowActive(w->window()));
+            pump();
+        }
         QCOMPARE(msg.boxes().size(), 1);
         QCOMPARE(norm(msg.lastText()), domanda);
         QCOMPARE(w->idModulo(), ids.last());
