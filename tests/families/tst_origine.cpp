@@ -336,15 +336,19 @@ private slots:
     {
         QTest::addColumn<QString>("famiglia");
         QTest::addColumn<QString>("codice");
+        QTest::addColumn<int>("risposta");
         for (const char *f : {"RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"})
             for (const char *c : {"12345678903", "01234567897"})
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), QLatin1String(c))))
-                    << QString::fromLatin1(f) << QString::fromLatin1(c);
+                for (const int r : {vbYes, vbNo})
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(f), QLatin1String(c),
+                                                                            r == vbYes ? QStringLiteral("Sì") : QStringLiteral("No"))))
+                        << QString::fromLatin1(f) << QString::fromLatin1(c) << r;
     }
     void codiceDopoIDati()
     {
         QFETCH(QString, famiglia);
         QFETCH(QString, codice);
+        QFETCH(int, risposta);
         moduleFrame *w = apri(famiglia);
         auto *cp = w->findChild<counterpart *>();
         QVERIFY(cp);
@@ -365,6 +369,27 @@ private slots:
         QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("ZETA SRL"));
         QVERIFY(w->btnSalva->isEnabled());
         QCOMPARE(righe(w), prima);
+
+        // Then a road that leaves the module (Esc): its question. Sì checks the module with
+        // the code typed (the municipality is still missing here: refused, the code and
+        // the name still on screen, nothing written); No closes it, nothing written.
+        const QString tabella = w->descrittore().tabella;
+        QPointer<moduleFrame> finestra = w;
+        const QStringList testi = sheettest::esc(risposta);
+        QVERIFY(!testi.isEmpty());
+        QCOMPARE(testi.first(), QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
+        QCOMPARE(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toLong(), qint64(prima));
+        if (risposta == vbYes) {
+            QCOMPARE(testi.size(), 2);
+            QVERIFY(testi.last() != controparte::msgCodiceRichiesto);
+            QVERIFY(finestra && finestra->isVisible());
+            QCOMPARE(cp->sltCodFisc->Text(), codice);
+            QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("ZETA SRL"));
+        } else {
+            QCOMPARE(testi.size(), 1);
+            QVERIFY(!finestra || !finestra->isVisible());
+        }
+        if (!finestra) return;
         chiudi(w);
     }
 
