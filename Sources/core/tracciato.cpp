@@ -244,20 +244,6 @@ constexpr const char *StatiFisici[7][2] = {{"sfSolidoP", "stato fisico: in polve
                                            {"sfVischioso", "stato fisico: vischioso sciropposo"},
                                            {"sfAltro", "stato fisico: altro"}};
 
-// The column names "msQta01".."msQta24" and "msUmi01".."msUmi24", made once.
-const char *materiale(bool quantita, int n)
-{
-    static const auto nomi = [] {
-        std::array<std::array<QByteArray, 25>, 2> a;
-        for (int k = 1; k <= 24; ++k) {
-            const QByteArray num = QByteArray::number(k).rightJustified(2, '0');
-            a[0][size_t(k)] = "msUmi" + num;
-            a[1][size_t(k)] = "msQta" + num;
-        }
-        return a;
-    }();
-    return nomi[quantita ? 1 : 0][size_t(n)].constData();
-}
 
 // The operation rows of an MG module (and of a DR module of the families): they fill
 // the slots of the disposal, recovery and operation blocks.
@@ -533,7 +519,7 @@ Tracciato costruisci()
             for (int k = 0; k < 25; ++k)
                 if (const int n = m.colonne[size_t(k)]) {
                     const int campo = 7 + 2 * k;   // after type, prefix, section and category
-                    l.anche(campo, materiale(true, n), m.tipi).anche(campo + 1, materiale(false, n), m.tipi, nullptr, materiale(true, n));
+                    l.anche(campo, colonnaMateriale(true, n), m.tipi).anche(campo + 1, colonnaMateriale(false, n), m.tipi, nullptr, colonnaMateriale(true, n));
                 }
         }
     }
@@ -1398,6 +1384,21 @@ QString descriviDifetto(int tipo, const DifettoCampo &d)
         .arg(d.numero)
         .arg(d.posizione)
         .arg(d.nome, fromCp1252(d.testo), d.motivo);
+}
+
+// The column names "msQta01".."msQta24" and "msUmi01".."msUmi24", made once.
+const char *colonnaMateriale(bool quantita, int n)
+{
+    static const auto nomi = [] {
+        std::array<std::array<QByteArray, 25>, 2> a;
+        for (int k = 1; k <= 24; ++k) {
+            const QByteArray num = QByteArray::number(k).rightJustified(2, '0');
+            a[0][size_t(k)] = "msUmi" + num;
+            a[1][size_t(k)] = "msQta" + num;
+        }
+        return a;
+    }();
+    return nomi[quantita ? 1 : 0][size_t(n)].constData();
 }
 
 } // namespace tracciato

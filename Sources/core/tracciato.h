@@ -195,6 +195,9 @@ struct Colonna {
     quint64 piccoli = 0;            // Valori of whole numbers from -1 to 62: bit v + 1 set for v
 };
 const QList<Colonna> &colonne();
+// The stored column of the n-th material of a CR sheet (1..24): "msQta01".. with `quantita`,
+// else "msUmi01"..; kept for the life of the program.
+const char *colonnaMateriale(bool quantita, int n);
 // The descriptors of one table that apply to a row of kind `tipo` (every kind's with
 // `tipo` 0), in list order.
 QList<const Colonna *> colonneDi(const char *tabella, qint64 tipo = 0);

@@ -460,11 +460,11 @@ void expClass::soggetto(Riga &r, const Tabella &t, int i, const ColonneSoggetto 
 
 void expClass::materiali(const Rec &riga, const QByteArray &sezione, const std::array<int, 25> &mappa)
 {
-    auto colonna = [](const char *base, int n) { return QByteArray(base) + (n < 10 ? "0" : "") + QByteArray::number(n); };
+    using tracciato::colonnaMateriale;
     bool scrivi = false;
     for (int n : mappa) {
         if (n == 0) continue;
-        const Value v = riga[colonna("msQta", n).constData()];
+        const Value v = riga[colonnaMateriale(true, n)];
         if (!v.isNull() && !v.toCurrency().isZero()) {
             scrivi = true;
             break;
@@ -475,7 +475,7 @@ void expClass::materiali(const Rec &riga, const QByteArray &sezione, const std::
     r.grezzo(sezione);
     for (int n : mappa) {
         if (n == 0) r.grezzo("0000000,000;0;");
-        else r.quantita(riga[colonna("msQta", n).constData()], riga[colonna("msUmi", n).constData()]);
+        else r.quantita(riga[colonnaMateriale(true, n)], riga[colonnaMateriale(false, n)]);
     }
     aggiungi(MA, r);
 }

@@ -3,6 +3,7 @@
 // secondary materials (MA).
 #include <array>
 #include "impStato.h"
+#include "tracciato.h"
 
 namespace importa {
 
@@ -34,20 +35,6 @@ constexpr std::array<int, 25> MappaTra = {0, 0, 0, 0, 0, 0, 3, 1, 2, 4, 0, 5, 0,
 constexpr std::array<int, 25> MappaAut = {0, 0, 0, 0, 0, 0, 3, 1, 2, 4, 0, 5, 0, 0, 7, 0, 0, 0, 0, 0, 6, 0, 0, 0, 8};
 constexpr std::array<int, 25> MappaRotFra = {0, 0, 0, 0, 0, 0, 3, 1, 2, 4, 0, 5, 0, 0, 7, 0, 0, 0, 0, 0, 6, 0, 0, 9, 8};
 
-// Column names "msQta01".."msQta24", "msUmi01".."msUmi24", kept for the life of the program.
-const char *colonnaMateriali(bool quantita, int n)
-{
-    static const auto nomi = [] {
-        std::array<std::array<QByteArray, 25>, 2> a;
-        for (int k = 1; k <= 24; ++k) {
-            const QByteArray num = QByteArray::number(k).rightJustified(2, '0');
-            a[0][size_t(k)] = "msUmi" + num;
-            a[1][size_t(k)] = "msQta" + num;
-        }
-        return a;
-    }();
-    return nomi[quantita ? 1 : 0][size_t(n)].constData();
-}
 
 } // namespace
 
@@ -386,7 +373,7 @@ bool StatoImportazione::importaMA()
         const Currency q = l.leggiQta();
         const int u = l.leggiUmi();
         const int n = (*mappa)[size_t(k)];
-        if (n > 0) r(colonnaMateriali(true, n), Value(q))(colonnaMateriali(false, n), Value(u));
+        if (n > 0) r(tracciato::colonnaMateriale(true, n), Value(q))(tracciato::colonnaMateriale(false, n), Value(u));
     }
     return aggiorna(r, chiave, id);
 }

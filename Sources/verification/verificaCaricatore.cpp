@@ -227,12 +227,7 @@ void leggiTestata(Comando &sel, const Colonne &c, Dichiarazione &d)
     d.prvDesc = testo(sel, c("prvDesc"));
     d.attCod = testo(sel, c("attCod"));
     d.luogoNoto = intero(sel, c("luogoNoto")) != 0;
-    static const std::array<QByteArray, 24> mat = [] {
-        std::array<QByteArray, 24> m;
-        for (int i = 0; i < 24; ++i) m[size_t(i)] = QByteArrayLiteral("msQta") + QByteArray::number(i + 1).rightJustified(2, '0');
-        return m;
-    }();
-    for (int i = 0; i < 24; ++i) d.matQta[size_t(i)] = comeMemorizzata(sel, c(mat[size_t(i)].constData()));
+    for (int i = 0; i < 24; ++i) d.matQta[size_t(i)] = comeMemorizzata(sel, c(tracciato::colonnaMateriale(true, i + 1)));
 }
 } // namespace
 
