@@ -4,6 +4,7 @@
 // gives it back without losing the text typed; Cancel gives the focus back to the
 // control that had it; a window that opens puts the focus on its first field.
 #include <QtTest>
+#include "domande.h"
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -20,31 +21,7 @@ void settle()
     for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
 }
 
-// While a box is up, a window of its own has the focus, as the real message box does.
-// It answers as the real one does: it asks the window system to make the window that
-// had the focus active again and gives the focus back to its control; the activation
-// comes a moment later (as under X).
-void domandeComeVere()
-{
-    MsgService::setAnswerHook([](const MsgRecord &) {
-        // A box that comes while the window is not active again yet is the window's
-        // all the same: the window system gives the activation back to it afterwards.
-        static QPointer<QWidget> ultima;
-        QPointer<QWidget> fuoco = QApplication::focusWidget();
-        QPointer<QWidget> attiva = QApplication::activeWindow();
-        if (attiva) ultima = attiva;
-        else attiva = ultima;
-        {
-            QDialog box;
-            box.show();
-            box.activateWindow();
-            if (!QTest::qWaitForWindowActive(&box)) qWarning("box not active");
-        }
-        if (attiva) attiva->activateWindow();
-        if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
-        return 0;
-    });
-}
+void domandeComeVere() { domande::comeVere(); }
 
 // A record of two fields and a "Chiudi" button that leaves it (the button takes the
 // focus without checking the field left), with the form's validation.

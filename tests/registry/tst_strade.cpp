@@ -5,6 +5,7 @@
 // move on by itself, the list of declarations asks about a value typed without Tab,
 // "Nuova U.L." with No drops what was typed, and the navigator leaves a new local unit.
 #include <QtTest>
+#include "domande.h"
 #include <QApplication>
 #include <QDialog>
 #include <QMdiSubWindow>
@@ -38,47 +39,8 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// A window of its own takes the focus while a box is up, as the real message box does;
-// then (`restituisci`) the main window is active again and the control that had the
-// focus gets it back, as the message box does before it answers. A list window answers
-// before the main window is active again.
-void finestraModale(bool restituisci = true)
-{
-    QPointer<QWidget> fuoco = QApplication::focusWidget();
-    QPointer<QWidget> attiva = QApplication::activeWindow();
-    {
-        QDialog box;
-        box.show();
-        box.activateWindow();
-        if (!QTest::qWaitForWindowActive(&box)) qWarning("box not active");
-    }
-    if (!restituisci) return;
-    if (attiva) {
-        attiva->activateWindow();
-        if (!QTest::qWaitForWindowActive(attiva)) qWarning("main window not active again");
-    }
-    if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
-}
-
-// The box answers as the real one does: it asks the window system to make the main
-// window active again and gives the focus back to the control that had it, and the
-// activation comes a moment later (as under X).
-void domandeComeVere()
-{
-    MsgService::setAnswerHook([](const MsgRecord &) {
-        // A box that comes while the window is not active again yet is the window's
-        // all the same: the window system gives the activation back to it afterwards.
-        static QPointer<QWidget> ultima;
-        QPointer<QWidget> fuoco = QApplication::focusWidget();
-        QPointer<QWidget> attiva = QApplication::activeWindow();
-        if (attiva) ultima = attiva;
-        else attiva = ultima;
-        finestraModale(false);
-        if (attiva) attiva->activateWindow();
-        if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
-        return 0;
-    });
-}
+using domande::finestraModale;
+void domandeComeVere() { domande::comeVere(); }
 
 void clic(QWidget *w)
 {
