@@ -59,10 +59,10 @@ class Linea {
 public:
     Linea(Tracciato &t, int tipo) : t_(t), tipo_(tipo)
     {
-        aggiungi(2, Forma::Fisso, Dominio::Libero, nomeRecord(tipo), "tipo record");
-        numero(4, "anno della dichiarazione");
-        codice(16, Dominio::Libero, "codice fiscale del dichiarante");
-        testo(15, "identificativo dell'esportazione");
+        aggiungi(2, Forma::Fisso, Dominio::Libero, nomeRecord(tipo), "tipo record").ruolo(Ruolo::Tipo);
+        numero(4, "anno della dichiarazione").ruolo(Ruolo::Anno);
+        codice(16, Dominio::Libero, "codice fiscale del dichiarante").ruolo(Ruolo::Dichiarante);
+        testo(15, "identificativo dell'esportazione").ruolo(Ruolo::Esportazione);
     }
     ~Linea()
     {
@@ -91,12 +91,31 @@ public:
     }
     // The same field also written from `colonna` for the rows of kinds `tipi`; `valori`
     // are the stored values when they are not the field's texts.
-    Linea &anche(int numero, const char *colonna, quint16 tipi, const char *valori = nullptr, const char *collegata = nullptr)
+    Linea &anche(int numero, const char *colonna, quint16 tipi, const char *valori = nullptr, const char *collegata = nullptr,
+                 const char *testi = nullptr)
     {
-        sorgente(numero - 1, colonna, collegata, tipi, valori);
+        sorgente(numero - 1, colonna, collegata, tipi, valori, testi);
         return *this;
     }
     int ultimo() const { return int(campi_.size()); }
+    // The role of the field added last.
+    Linea &ruolo(Ruolo r)
+    {
+        campi_.last().ruolo = r;
+        return *this;
+    }
+    // The field added last counts the objects of record `tipo` (of kind `genere`).
+    Linea &conta(int tipo, const char *genere = nullptr)
+    {
+        campi_.last().ruolo = Ruolo::Conteggio;
+        campi_.last().conta = qint8(tipo);
+        campi_.last().contaGenere = genere;
+        return *this;
+    }
+    // The running number of the line's object, of its sheet, the line's kind.
+    Linea &numeroProprio(int n, const char *nome) { return numero(n, nome).ruolo(Ruolo::Numero); }
+    Linea &numeroScheda() { return numero(4, "numero della scheda").ruolo(Ruolo::Scheda); }
+    Linea &genere(int n, const char *valori, const char *nome) { return this->valori(n, valori, nome).ruolo(Ruolo::Genere); }
 
     Linea &testo(int n, const char *nome) { return aggiungi(n, Forma::Testo, Dominio::Libero, nullptr, nome); }
     Linea &codice(int n, Dominio d, const char *nome) { return aggiungi(n, Forma::Codice, d, nullptr, nome); }
@@ -116,7 +135,11 @@ public:
         return aggiungi(1, Forma::Unita, Dominio::Libero, nullptr, nome);
     }
     Linea &quantitaSola(const char *nome) { return aggiungi(11, Forma::Quantita, Dominio::Libero, nullptr, nome); }
-    Linea &luogo(const char *provincia, const char *comune) { return numero(3, provincia).numero(3, comune); }
+    Linea &luogo(const char *provincia, const char *comune)
+    {
+        aggiungi(3, Forma::Numero, Dominio::Provincia, nullptr, provincia);
+        return aggiungi(3, Forma::Numero, Dominio::Comune, nullptr, comune);
+    }
 
     // The counterpart block of the current source; `alluminio`: the packaging DR's flag
     // after the fiscal code.
@@ -125,7 +148,8 @@ public:
         codice(16, Dominio::Libero, "codice fiscale").da("codFisc");
         if (alluminio) flag("alluminio").da("mbFlag");
         testo(60, "ragione sociale").da("ragSoc");
-        numero(3, "provincia").da("prvIstat").numero(3, "comune").da("comIstat");
+        luogo("provincia", "comune");
+        anche(ultimo() - 1, "prvIstat", 0).anche(ultimo(), "comIstat", 0);
         testo(30, "indirizzo").da("via").testo(6, "numero civico").da("civico").testo(5, "C.A.P.").da("cap");
         quantita("quantità del modulo").da("qtaMod", "umiMod");
         codice(20, Dominio::Nazione, "paese estero").da("nazID");
@@ -135,7 +159,7 @@ public:
     // in tonnes, written without a unit) and twelve D quantities from its operation rows.
     Linea &smaltimento()
     {
-        valori(1, "0|1", "tipo di smaltimento (0 discarica, 1 art. 191)");
+        genere(1, "0|1", "tipo di smaltimento (0 discarica, 1 art. 191)");
         numero(1, "classe della discarica", "0|6|7|8").da("discDep", nullptr, MG);
         const int classe = ultimo();
         anche(classe, "disc191", MG);
@@ -164,8 +188,15 @@ public:
         }
         return *this;
     }
-    Linea &sezioneVeicoli() { return valori(3, "AUT|ROT|FRA", "sezione della scheda veicoli"); }
-    Linea &sezioneRaee() { return valori(3, "TRA|CRR", "sezione della scheda RAEE").numero(2, Dominio::CategoriaRaee, "categoria RAEE"); }
+    // The section of a vehicle or RAEE sheet: the kind of the sheet on its own line, the
+    // sheet the line belongs to on the others.
+    Linea &sezioneVeicoli(Ruolo r = Ruolo::Scheda) { return valori(3, "AUT|ROT|FRA", "sezione della scheda veicoli").ruolo(r); }
+    Linea &sezioneRaee(Ruolo r = Ruolo::Scheda)
+    {
+        valori(3, "TRA|CRR", "sezione della scheda RAEE").ruolo(r);
+        numero(2, Dominio::CategoriaRaee, "categoria RAEE");
+        return r == Ruolo::Scheda ? ruolo(Ruolo::Scheda) : *this;
+    }
 
     // A stored column with no field of its own (it chooses what the row writes, or goes
     // into a block through the row that holds it).
@@ -209,7 +240,8 @@ private:
         pos_ += n + 1;
         return *this;
     }
-    void sorgente(int indice, const char *colonna, const char *collegata, quint16 tipi, const char *valori = nullptr)
+    void sorgente(int indice, const char *colonna, const char *collegata, quint16 tipi, const char *valori = nullptr,
+                  const char *testi = nullptr)
     {
         const Campo &f = campi_.at(indice);
         Colonna c;
@@ -219,6 +251,7 @@ private:
         c.larghezza = f.larghezza;
         c.dominio = f.dominio;
         c.valori = valori ? valori : f.valori;
+        c.testi = testi;
         c.tipi = tipi ? tipi : tipi_;
         c.collegata = collegata;
         c.record = qint8(tipo_);
@@ -271,11 +304,15 @@ Tracciato costruisci()
         l.fonte("SezAnag").anche(3, "codFisc", 0);
         l.codice(6, Dominio::Libero, "codice ISTAT dell'attività").da("attIstat").numero(9, "numero REA").da("REA")
             .numero(5, "addetti").da("Addetti").testo(60, "ragione sociale").da("ragSoc")
-            .numero(3, "provincia dell'unità locale").da("prvIstat").numero(3, "comune dell'unità locale").da("comIstat")
+            .luogo("provincia dell'unità locale", "comune dell'unità locale");
+        l.anche(l.ultimo() - 1, "prvIstat", 0).anche(l.ultimo(), "comIstat", 0);
+        l
             .testo(30, "indirizzo dell'unità locale").da("via").testo(6, "numero civico dell'unità locale").da("civico")
             .testo(5, "C.A.P. dell'unità locale").da("cap").testo(5, "prefisso telefonico dell'unità locale").da("prefTel")
             .testo(10, "telefono dell'unità locale").da("telefono")
-            .numero(3, "provincia della sede legale").da("slPrvIstat").numero(3, "comune della sede legale").da("slComIstat")
+            .luogo("provincia della sede legale", "comune della sede legale");
+        l.anche(l.ultimo() - 1, "slPrvIstat", 0).anche(l.ultimo(), "slComIstat", 0);
+        l
             .testo(30, "indirizzo della sede legale").da("slVia").testo(6, "numero civico della sede legale").da("slCivico")
             .testo(5, "C.A.P. della sede legale").da("slCap").testo(5, "prefisso telefonico della sede legale").da("slPrefTel")
             .testo(10, "telefono della sede legale").da("slTelefono")
@@ -286,13 +323,17 @@ Tracciato costruisci()
     }
     {
         Linea l(t, AB);
-        for (int n : {6, 6, 1, 1, 1, 2, 2, 1, 2, 2}) l.numero(n, "numero di schede di una sezione");
-        l.testo(181, "riservato");
+        l.numero(6, "numero di schede RIF").conta(BA).numero(6, "numero di schede INT").conta(DA)
+            .numero(1, "numero di schede AUT").conta(VC, "AUT").numero(1, "numero di schede ROT").conta(VC, "ROT")
+            .numero(1, "numero di schede FRA").conta(VC, "FRA").numero(2, "numero di schede TRA").conta(RA, "TRA")
+            .numero(2, "numero di schede CR").conta(RA, "CRR").numero(1, "numero di schede IMB").conta(IA)
+            .numero(2, "numero di schede SA-AUT").conta(AU).numero(2, "numero di schede SA-RIC").conta(AR);
+        l.testo(181, "riservato").ruolo(Ruolo::Riservato);
     }
     {
         Linea l(t, AU);
         l.fonte("SaAut");
-        l.numero(4, "numero progressivo").testo(20, "estremi dell'autorizzazione").da("suEstremi")
+        l.numeroProprio(4, "numero progressivo").testo(20, "estremi dell'autorizzazione").da("suEstremi")
             .data("data di rilascio").da("suDataRil").data("data di scadenza").da("suDataScad")
             .numero(1, "ente che ha rilasciato l'autorizzazione", "0|1|2|3").da("suEnte")
             .numero(1, "tipo di autorizzazione").da("suTipo").flag("rinnovo").da("suRinnovo")
@@ -313,7 +354,7 @@ Tracciato costruisci()
     {
         Linea l(t, AR);
         l.fonte("SezRic");
-        l.numero(4, "numero progressivo").numero(2, "frazione", "01|02|03|04|05|06|07|08|09|10|11").da("scFraz");
+        l.numeroProprio(4, "numero progressivo").numero(2, "frazione", "01|02|03|04|05|06|07|08|09|10|11").da("scFraz");
         for (const char *f : {"scR3", "scR4", "scR5", "scR9", "scR12", "scR13"}) l.flag("operazione di riciclaggio").da(f);
         static constexpr const char *quantita[10][2] = {
             {"scRuQta01", "scRuUmi01"}, {"scRuQta02", "scRuUmi02"}, {"scRuQta03", "scRuUmi03"}, {"scRuQta04", "scRuUmi04"},
@@ -324,13 +365,13 @@ Tracciato costruisci()
     {
         Linea l(t, BA);
         l.fonte("SezRif");
-        l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto").da("rifCod");
+        l.numeroProprio(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto").da("rifCod");
         for (const auto &s : StatiFisici) l.flag(s[1]).da(s[0]);
         l.quantita("rifiuto prodotto nell'unità locale").da("qtaProd", "umiProd")
-            .quantita("rifiuto ricevuto da terzi").da("qtaTerzi", "umiTerzi").numero(5, "numero di moduli RT")
-            .quantita("rifiuto prodotto fuori dall'unità locale").da("qtaFuori", "umiFuori").numero(5, "numero di moduli RE")
-            .quantita("rifiuto trasportato").da("qtaTras", "umiTras").numero(5, "numero di moduli TE")
-            .quantita("rifiuto consegnato a terzi").da("qtaCons", "umiCons").numero(5, "numero di moduli DR")
+            .quantita("rifiuto ricevuto da terzi").da("qtaTerzi", "umiTerzi").numero(5, "numero di moduli RT").conta(BB, "RT")
+            .quantita("rifiuto prodotto fuori dall'unità locale").da("qtaFuori", "umiFuori").numero(5, "numero di moduli RE").conta(BC)
+            .quantita("rifiuto trasportato").da("qtaTras", "umiTras").numero(5, "numero di moduli TE").conta(BB, "TE")
+            .quantita("rifiuto consegnato a terzi").da("qtaCons", "umiCons").numero(5, "numero di moduli DR").conta(BB, "DR")
             .quantita("giacenza da avviare a recupero").da("qtaGiacRec", "umiGiacRec")
             .quantita("giacenza da avviare a smaltimento").da("qtaGiacSmalt", "umiGiacSmalt")
             .quantita("quantità avviata a recupero").da("qtaRec", "umiRec")
@@ -341,8 +382,8 @@ Tracciato costruisci()
         l.fonte("ModRif");
         t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4|5", 1);
         l.fonte("ModRif", RT | DR | TE);
-        l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto")
-            .valori(2, "RT|DR|TE", "tipo di modulo").numero(5, "numero del modulo").soggetto()
+        l.numeroScheda().codice(6, Dominio::CodiceRifiuto, "codice rifiuto")
+            .genere(2, "RT|DR|TE", "tipo di modulo").numeroProprio(5, "numero del modulo").soggetto()
             .flag("provenienza da privati").da("Privati", nullptr, RT);
         l.quantita("quantità ad altre operazioni di smaltimento").da("qtaSmalt", "umiSmalt")
             .quantita("quantità a recupero di materia").da("qtaDep", "umiDep")
@@ -354,48 +395,53 @@ Tracciato costruisci()
     {
         Linea l(t, BC);
         l.fonte("ModRif", FUORI);
-        l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto").numero(5, "numero del modulo")
-            .numero(3, "provincia").da("prvIstat").numero(3, "comune").da("comIstat")
+        l.numeroScheda().codice(6, Dominio::CodiceRifiuto, "codice rifiuto").numeroProprio(5, "numero del modulo")
+            .luogo("provincia", "comune");
+        l.anche(l.ultimo() - 1, "prvIstat", 0).anche(l.ultimo(), "comIstat", 0);
+        l
             .numero(1, "attività", "0|2|4|5|6").da("Privati").quantita("quantità prodotta fuori dall'unità locale").da("qtaMod", "umiMod");
     }
     {
         Linea l(t, BD);
         l.fonte("ModRif", MG);
-        l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto").numero(4, "numero del modulo MG")
+        l.numeroScheda().codice(6, Dominio::CodiceRifiuto, "codice rifiuto").numeroProprio(4, "numero del modulo MG")
             .numero(2, "tipo di impianto", "00|21|22|23|24|25|26|27|29|30|31|32|33|34").da("Privati").smaltimento();
     }
     {
         Linea l(t, BE);
         l.fonte("ModRif", MG);
-        l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto").numero(4, "numero del modulo MG")
+        l.numeroScheda().codice(6, Dominio::CodiceRifiuto, "codice rifiuto").numeroProprio(4, "numero del modulo MG")
             .recupero();
         righeOperazioni(l, "RecRif", 0);
     }
     {
         Linea l(t, DA);
         l.fonte("SezInt");
-        l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto").da("rifCod");
+        l.numeroProprio(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto").da("rifCod");
         for (const auto &s : StatiFisici) l.flag(s[1]).da(s[0]);
-        l.quantita("quantità intermediata").da("intQta", "intUmi").numero(5, "numero di moduli UO").numero(5, "numero di moduli UD");
+        l.quantita("quantità intermediata").da("intQta", "intUmi").numero(5, "numero di moduli UO").conta(DB, "UO")
+            .numero(5, "numero di moduli UD").conta(DB, "UD");
     }
     {
         Linea l(t, DB);
         l.fonte("ModInt");
         t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2", 1);
         l.fonte("ModInt", UO | UD);
-        l.numero(4, "numero della scheda").codice(6, Dominio::CodiceRifiuto, "codice rifiuto")
-            .valori(2, "UO|UD", "tipo di modulo").numero(5, "numero del modulo").codice(16, Dominio::Libero, "codice fiscale").da("codFisc")
-            .testo(60, "ragione sociale").da("ragSoc").numero(3, "provincia").da("prvIstat").numero(3, "comune").da("comIstat")
-            .testo(30, "indirizzo").da("via").testo(6, "numero civico").da("civico")
+        l.numeroScheda().codice(6, Dominio::CodiceRifiuto, "codice rifiuto")
+            .genere(2, "UO|UD", "tipo di modulo").numeroProprio(5, "numero del modulo").codice(16, Dominio::Libero, "codice fiscale").da("codFisc")
+            .testo(60, "ragione sociale").da("ragSoc").luogo("provincia", "comune");
+        l.anche(l.ultimo() - 1, "prvIstat", 0).anche(l.ultimo(), "comIstat", 0);
+        l.testo(30, "indirizzo").da("via").testo(6, "numero civico").da("civico")
             .codice(20, Dominio::Nazione, "paese estero").da("nazID").quantita("quantità del modulo").da("qtaMod", "umiMod");
     }
     {
         Linea l(t, RA);
         l.fonte("SezRaee");
         t.colonne << l.proprio("srTipo", Forma::Numero, Dominio::Valori, 0, nullptr, 5, "1|2", 1);
-        l.sezioneRaee().da("srRAEE").flag("ripartizione stimata").da("srStima").numero(5, "numero di moduli RT")
-            .quantita("quantità consegnata").da("srQta", "srUmi").numero(5, "numero di moduli DR").numero(5, "numero di moduli TE")
-            .flag("attività nell'unità locale").da("srUL").numero(5, "numero di moduli MG")
+        l.sezioneRaee(Ruolo::Genere).da("srRAEE").flag("ripartizione stimata").da("srStima").numero(5, "numero di moduli RT").conta(RC, "RT")
+            .quantita("quantità consegnata").da("srQta", "srUmi").numero(5, "numero di moduli DR").conta(RD)
+            .numero(5, "numero di moduli TE").conta(RC, "TE")
+            .flag("attività nell'unità locale").da("srUL").numero(5, "numero di moduli MG").conta(RE)
             .quantita("giacenza al 31/12").da("qtaGiac", "umiGiac").quantita("quantità a smaltimento").da("qtaSmalt", "umiSmalt")
             .quantita("quantità a recupero di materia").da("qtaRecMat", "umiRecMat")
             .quantita("quantità a preparazione per il riutilizzo").da("qtaAppInt", "umiAppInt")
@@ -405,7 +451,7 @@ Tracciato costruisci()
         Linea l(t, RB);
         l.fonte("RecRaee");
         l.sezioneRaee().codice(6, Dominio::CodiceRifiuto, "codice rifiuto").da("rifCod")
-            .valori(2, "DR|PR|PP|  ", "posizione").anche(8, "Posizione", TRA, "1|2|3").quantita("quantità").da("qta", "umi");
+            .valori(2, "DR|PR|PP|  ", "posizione").anche(8, "Posizione", TRA, "1|2|3", nullptr, "DR|PR|PP").quantita("quantità").da("qta", "umi");
     }
     for (int tipo : {RC, RD, RE, RF}) {
         Linea l(t, tipo);
@@ -413,16 +459,16 @@ Tracciato costruisci()
         l.sezioneRaee().codice(6, Dominio::CodiceRifiuto, "codice rifiuto");
         if (tipo != RF) l.da("rifCod");   // the MG modules' code once
         if (tipo == RC) {
-            l.valori(2, "RT|TE", "tipo di modulo").numero(5, "numero del modulo").soggetto().numero(1, "provenienza", "0|1|2");
-            l.anche(l.ultimo(), "Privati", RT, "0|-1|2");
+            l.genere(2, "RT|TE", "tipo di modulo").numeroProprio(5, "numero del modulo").soggetto().numero(1, "provenienza", "0|1|2");
+            l.anche(l.ultimo(), "Privati", RT, "0|-1|2", nullptr, "0|1|2");
             l.numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
             t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4", 1);
         } else if (tipo == RD) {
-            l.numero(5, "numero del modulo").soggetto().operazioni();
+            l.numeroProprio(5, "numero del modulo").soggetto().operazioni();
         } else if (tipo == RE) {
-            l.numero(5, "numero del modulo MG").smaltimento();
+            l.numeroProprio(5, "numero del modulo MG").smaltimento();
         } else {
-            l.numero(5, "numero del modulo MG").recupero();
+            l.numeroProprio(5, "numero del modulo MG").recupero();
             righeOperazioni(l, "RecModRaee", DR);
         }
     }
@@ -430,9 +476,10 @@ Tracciato costruisci()
         Linea l(t, VC);
         l.fonte("SezVfu");
         t.colonne << l.proprio("vfuTipo", Forma::Numero, Dominio::Valori, 0, nullptr, 5, "1|2|3", 1);
-        l.sezioneVeicoli().quantita("quantità consegnata a terzi").da("qtaTerzi", "umiTerzi").numero(5, "numero di moduli RT")
-            .numero(5, "numero di moduli DR").numero(5, "numero di moduli TE").numero(5, "numero di moduli MG")
-            .fisso("0", "riservato")
+        l.sezioneVeicoli(Ruolo::Genere).quantita("quantità consegnata a terzi").da("qtaTerzi", "umiTerzi")
+            .numero(5, "numero di moduli RT").conta(VE, "RT").numero(5, "numero di moduli DR").conta(VF)
+            .numero(5, "numero di moduli TE").conta(VE, "TE").numero(5, "numero di moduli MG").conta(VG)
+            .fisso("0", "riservato").ruolo(Ruolo::Riservato)
             .quantita("quantità a smaltimento in proprio").da("qtaProprio", "umiProprio", FRA)
             .quantita("quantità a recupero di materia in proprio").da("qtaPost80", "umiPost80", FRA)
             .quantita("quantità a reimpiego in proprio").da("qtaProprio", "umiProprio", AUT | ROT)
@@ -447,7 +494,7 @@ Tracciato costruisci()
     {
         Linea l(t, VD);
         l.fonte("RecVfu");
-        l.sezioneVeicoli().valori(2, "RT|PP", "origine").anche(6, "Posizione", 0, "1|2")
+        l.sezioneVeicoli().valori(2, "RT|PP", "origine").anche(6, "Posizione", 0, "1|2", nullptr, "RT|PP")
             .codice(6, Dominio::CodiceRifiuto, "codice rifiuto").da("rifCod").quantita("quantità").da("qta", "umi");
     }
     for (int tipo : {VE, VF, VG, VH}) {
@@ -456,31 +503,31 @@ Tracciato costruisci()
         l.sezioneVeicoli().codice(6, Dominio::CodiceRifiuto, "codice rifiuto");
         if (tipo != VH) l.da("rifCod");   // the MG modules' code once
         if (tipo == VE) {
-            l.valori(2, "RT|TE", "tipo di modulo").numero(5, "numero del modulo")
+            l.genere(2, "RT|TE", "tipo di modulo").numeroProprio(5, "numero del modulo")
                 .flag("provenienza da privati").da("Privati", nullptr, RT).soggetto()
                 .numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
             t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4", 1);
         } else if (tipo == VF) {
-            l.numero(5, "numero del modulo").soggetto().operazioni();
+            l.numeroProprio(5, "numero del modulo").soggetto().operazioni();
         } else if (tipo == VG) {
-            l.numero(5, "numero del modulo MG").smaltimento();
+            l.numeroProprio(5, "numero del modulo MG").smaltimento();
         } else {
-            l.numero(5, "numero del modulo MG").recupero();
+            l.numeroProprio(5, "numero del modulo MG").recupero();
             righeOperazioni(l, "RecModVfu", DR);
         }
     }
     {
         Linea l(t, IA);
         l.fonte("SezImb");
-        l.quantita("quantità consegnata a terzi").da("qtaTerzi", "umiTerzi").numero(5, "numero di moduli RT")
-            .numero(5, "numero di moduli DR").numero(5, "numero di moduli TE").numero(5, "numero di moduli MG")
-            .quantita("giacenza al 31/12").da("qtaGiac", "umiGiac");
+        l.quantita("quantità consegnata a terzi").da("qtaTerzi", "umiTerzi").numero(5, "numero di moduli RT").conta(IC, "RT")
+            .numero(5, "numero di moduli DR").conta(ID).numero(5, "numero di moduli TE").conta(IC, "TE")
+            .numero(5, "numero di moduli MG").conta(IE).quantita("giacenza al 31/12").da("qtaGiac", "umiGiac");
     }
     {
         Linea l(t, IB);
         l.fonte("RecImb");
         l.codice(6, Dominio::CodiceRifiuto, "codice rifiuto").da("rifCod").numero(1, "alluminio o acciaio", "0|1").da("allAcc")
-            .valori(2, "RC|RX|P1|PP", "posizione").anche(7, "Posizione", 0, "1|2|3|4").quantita("quantità").da("qta", "umi");
+            .valori(2, "RC|RX|P1|PP", "posizione").anche(7, "Posizione", 0, "1|2|3|4", nullptr, "RC|RX|P1|PP").quantita("quantità").da("qta", "umi");
     }
     for (int tipo : {IC, ID, IE, IF}) {
         Linea l(t, tipo);
@@ -488,24 +535,24 @@ Tracciato costruisci()
         l.codice(6, Dominio::CodiceRifiuto, "codice rifiuto");
         if (tipo != IF) l.da("rifCod");   // the MG modules' code once
         if (tipo == IC) {
-            l.valori(2, "RT|TE", "tipo di modulo").numero(5, "numero del modulo").soggetto()
+            l.genere(2, "RT|TE", "tipo di modulo").numeroProprio(5, "numero del modulo").soggetto()
                 .numero(1, "superficie pubblica o privata", "0|1|2");
             l.anche(l.ultimo(), "mbFlag", RT, "1|2");
             l.numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
             t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4", 1);
         } else if (tipo == ID) {
-            l.numero(5, "numero del modulo").soggetto(true).operazioni();
+            l.numeroProprio(5, "numero del modulo").soggetto(true).operazioni();
         } else if (tipo == IE) {
-            l.numero(5, "numero del modulo MG").smaltimento();
+            l.numeroProprio(5, "numero del modulo MG").smaltimento();
         } else {
-            l.numero(5, "numero del modulo MG").recupero();
+            l.numeroProprio(5, "numero del modulo MG").recupero();
             righeOperazioni(l, "RecModImb", DR);
         }
     }
     {
         // Materials: the 25 slots of each section, by its map of columns.
         Linea l(t, MA);
-        l.valori(3, "RIF|IMB|TRA|AUT|ROT|FRA", "sezione").numero(2, "categoria");
+        l.genere(3, "RIF|IMB|TRA|AUT|ROT|FRA", "sezione").numero(2, "categoria").ruolo(Ruolo::Scheda);
         for (int k = 0; k < 25; ++k) l.quantita("quantità di materiale");
         struct Mappa { const char *tabella; quint16 tipi; std::array<int, 25> colonne; };
         static constexpr Mappa mappe[] = {
@@ -554,6 +601,72 @@ const QList<Campo> &campi(int tipo)
 }
 
 const QList<Colonna> &colonne() { return tracciato().colonne; }
+
+const Campo *campoDi(int tipo, Ruolo ruolo)
+{
+    for (const Campo &c : campi(tipo))
+        if (c.ruolo == ruolo) return &c;
+    return nullptr;
+}
+
+int classeOggetto(int tipo)
+{
+    switch (tipo) {
+    case BE: return BD;
+    case RF: return RE;
+    case VH: return VG;
+    case IF: return IE;
+    default: return tipo;
+    }
+}
+
+int schedaDi(int tipo)
+{
+    switch (tipo) {
+    case BB: case BC: case BD: case BE: return BA;
+    case DB: return DA;
+    case IB: case IC: case ID: case IE: case IF: return IA;
+    case RB: case RC: case RD: case RE: case RF: return RA;
+    case VD: case VE: case VF: case VG: case VH: return VC;
+    default: return -1;
+    }
+}
+
+const Colonna *sorgente(int tipo, int campo, const char *tabella, qint64 genere)
+{
+    // One look over the list per record, table and kind: the callers keep what they find.
+    for (const Colonna &c : colonne()) {
+        if (c.record != tipo || c.campo != campo || qstricmp(c.tabella, tabella) != 0) continue;
+        if (c.tipi != 0 && !(genere > 0 && genere < 16 && (c.tipi & (1u << genere)))) continue;
+        return &c;
+    }
+    return nullptr;
+}
+
+int campoDellaColonna(int tipo, const char *tabella, const char *colonna)
+{
+    for (const Colonna &c : colonne())
+        if (c.record == tipo && c.campo > 0 && qstricmp(c.tabella, tabella) == 0 && qstricmp(c.colonna, colonna) == 0)
+            return c.campo;
+    return 0;
+}
+
+const char *testoDi(const Colonna &c, qint64 valore)
+{
+    if (!c.testi || !c.valori) return nullptr;
+    // The texts are kept for the life of the program, one per value.
+    static QHash<QPair<const char *, qint64>, QByteArray> cache;
+    const auto k = qMakePair(c.testi, valore);
+    auto it = cache.constFind(k);
+    if (it == cache.constEnd()) {
+        const QList<QByteArray> v = QByteArray(c.valori).split('|'), t = QByteArray(c.testi).split('|');
+        QByteArray trovato;
+        for (int i = 0; i < v.size() && i < t.size(); ++i)
+            if (v.at(i).toLongLong() == valore && !v.at(i).isEmpty()) trovato = t.at(i);
+        it = cache.insert(k, trovato);
+    }
+    return it->isEmpty() ? nullptr : it->constData();
+}
 
 QList<const Colonna *> colonneDi(const char *tabella, qint64 tipo)
 {
@@ -1079,12 +1192,18 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
 
 int ControlloRighe::aggiungi(const Comando &c, const char *tabella, const char *prefisso, const char *chiave, quint16 tipi)
 {
+    return aggiungi([&](const char *nome) { return c.colonna(nome); }, tabella, prefisso, chiave, tipi);
+}
+
+int ControlloRighe::aggiungi(const std::function<int(const char *)> &colonna, const char *tabella, const char *prefisso,
+                             const char *chiave, quint16 tipi)
+{
     Gruppo g;
-    if (chiave) g.chiave = c.colonna(chiave);
+    if (chiave) g.chiave = colonna(chiave);
     auto indice = [&](const char *nome) {
         if (!nome) return -1;
         const QByteArray n = QByteArray(prefisso) + nome;
-        return c.colonna(n.constData());
+        return colonna(n.constData());
     };
     for (const Colonna &col : colonne()) {
         if (qstricmp(col.tabella, tabella) != 0) continue;
@@ -1262,6 +1381,28 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
         return false;
     };
     if (lista.isEmpty()) return true;
+    // Every field holds text, and a ";" follows it.
+    for (const Campo &c : lista) {
+        if (c.posizione - 1 + c.larghezza > riga.size()) break;
+        const Vista t = riga.sliced(c.posizione - 1, c.larghezza);
+        for (const char k : t) {
+            const auto b = static_cast<unsigned char>(k);
+            if (b < 32 || b == 127)
+                return rifiuto(c, QStringLiteral("contiene un carattere di controllo (codice %1), che nessun campo ammette").arg(int(b)));
+        }
+        const qsizetype dopo = c.posizione - 1 + c.larghezza;
+        if (dopo < riga.size() && riga.at(dopo) != ';') {
+            if (d) {
+                d->numero = c.numero;
+                d->posizione = int(dopo) + 1;
+                d->larghezza = 1;
+                d->testo = riga.sliced(dopo, 1).toByteArray();
+                d->motivo = QStringLiteral("dopo ogni campo il tracciato vuole il separatore \";\"");
+                d->nome = QStringLiteral("separatore dopo il campo: ") + QString::fromUtf8(c.nome);
+            }
+            return false;
+        }
+    }
     // Fields that depend on another of the same line.
     auto campoSePresente = [&](int indice) {
         return indice < lista.size() && lista.at(indice).posizione - 1 + lista.at(indice).larghezza <= riga.size()
@@ -1399,6 +1540,318 @@ const char *colonnaMateriale(bool quantita, int n)
         return a;
     }();
     return nomi[quantita ? 1 : 0][size_t(n)].constData();
+}
+
+} // namespace tracciato
+
+// ---- The normal forms -----------------------------------------------------------------------
+
+namespace tracciato {
+
+namespace {
+
+QByteArray aLarghezza(QByteArray s, int n)
+{
+    if (s.size() < n) s.append(n - s.size(), ' ');
+    return s;
+}
+
+// An operation list in order of its numbers, without blanks; as found when it is not one.
+QByteArray elencoNormale(QByteArrayView t, int larghezza)
+{
+    QList<QPair<int, QByteArray>> voci;
+    for (const QByteArray &v : t.toByteArray().split(',')) {
+        const QByteArray x = v.trimmed();
+        if (x.isEmpty()) {
+            if (voci.isEmpty() && t.trimmed().isEmpty()) break;
+            return t.toByteArray();
+        }
+        bool ok = false;
+        const int n = x.mid(1).toInt(&ok);
+        if (!ok || x.size() < 2) return t.toByteArray();
+        voci << qMakePair(n, x);
+    }
+    std::stable_sort(voci.begin(), voci.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QByteArray s;
+    for (const auto &v : voci) {
+        if (!s.isEmpty()) s += ',';
+        s += v.second;
+    }
+    return s.size() <= larghezza ? aLarghezza(s, larghezza) : t.toByteArray();
+}
+
+QByteArray maiuscolo(QByteArrayView t)
+{
+    const QString s = fromCp1252(t.toByteArray());
+    QString u;
+    for (const QChar c : s) {
+        const QString k = QString(c).toUpper();
+        u += k.size() == 1 ? k : QString(c);
+    }
+    const QByteArray b = toCp1252(u);
+    return b.size() == t.size() ? b : t.toByteArray();
+}
+
+} // namespace
+
+QByteArray campoNormale(const Campo &c, QByteArrayView t)
+{
+    if (c.ruolo == Ruolo::Esportazione) return QByteArray(t.size(), ' ');
+    switch (c.forma) {
+    case Forma::Data:
+        if (t == QByteArrayView("00000000")) return QByteArray(8, ' ');
+        break;
+    case Forma::Testo:
+    case Forma::Codice: {
+        if (c.dominio == Dominio::OperazioniR || c.dominio == Dominio::OperazioniD) return elencoNormale(t, int(t.size()));
+        qsizetype i = 0;
+        while (i < t.size() && t.at(i) == ' ') ++i;
+        QByteArray s = aLarghezza(t.sliced(i).toByteArray(), int(t.size()));
+        if (c.dominio == Dominio::Nazione) s = maiuscolo(s);
+        return s;
+    }
+    default: break;
+    }
+    return t.toByteArray();
+}
+
+namespace {
+
+struct RigaLetta {
+    QByteArray testo;   // fields in their normal form
+    int tipo = -1;
+    int origine = -1;
+};
+
+// The fields of a line in their normal form (a line of another length stays as it is).
+RigaLetta lineaNormale(const QByteArray &riga, int origine)
+{
+    RigaLetta l;
+    l.origine = origine;
+    l.testo = riga;
+    l.tipo = riga.size() >= 2 ? numeroRecord(riga.left(2)) : -1;
+    if (l.tipo < 0 || riga.size() != lunghezzaRecord(l.tipo)) return l;
+    QByteArrayView quantita;
+    for (const Campo &c : campi(l.tipo)) {
+        const int p = c.posizione - 1;
+        const QByteArrayView t(riga.constData() + p, c.larghezza);
+        QByteArray n;
+        if (c.forma == Forma::Unita && quantita == QByteArrayView("0000000,000")) n = "0";
+        else n = campoNormale(c, t);
+        if (c.forma == Forma::Quantita) quantita = t;
+        std::memcpy(l.testo.data() + p, n.constData(), size_t(c.larghezza));
+    }
+    return l;
+}
+
+QByteArrayView campoDiLinea(const RigaLetta &l, const Campo *c)
+{
+    if (!c || c->posizione - 1 + c->larghezza > l.testo.size()) return {};
+    return QByteArrayView(l.testo.constData() + c->posizione - 1, c->larghezza);
+}
+
+void scriviNumero(RigaLetta &l, const Campo *c, qint64 n)
+{
+    if (!c || c->posizione - 1 + c->larghezza > l.testo.size()) return;
+    const QByteArray t = QByteArray::number(n).rightJustified(c->larghezza, '0', true);
+    std::memcpy(l.testo.data() + c->posizione - 1, t.constData(), size_t(c->larghezza));
+}
+
+// The field of a record giving the kind of its module (before its number), nullptr when
+// the record has none.
+const Campo *genereModulo(int tipo)
+{
+    const Campo *g = campoDi(tipo, Ruolo::Genere), *n = campoDi(tipo, Ruolo::Numero);
+    return g && n && g->numero < n->numero ? g : nullptr;
+}
+
+// The waste code a line is about (its first waste code field), empty when none.
+QByteArrayView codiceDiLinea(const RigaLetta &l)
+{
+    if (l.tipo < 0) return {};
+    for (const Campo &c : campi(l.tipo))
+        if (c.dominio == Dominio::CodiceRifiuto) return campoDiLinea(l, &c);
+    return {};
+}
+
+// A group of lines that sorts as one: an object (a module with its lines) or a sheet.
+struct Gruppo {
+    QList<RigaLetta> righe;
+    QByteArray chiave;   // what the group is (class, kind, code): only groups of one key sort
+    bool ordinabile = false;
+    QByteArray confronto() const
+    {
+        QByteArray t;
+        for (const RigaLetta &l : righe) t += l.testo + '\n';
+        return t;
+    }
+};
+
+// The numbers of a line blanked to zeros (so that groups compare by what they hold).
+void azzeraNumero(RigaLetta &l)
+{
+    if (l.tipo >= 0) scriviNumero(l, campoDi(l.tipo, Ruolo::Numero), 0);
+}
+
+// Sorts the runs of consecutive groups of one key by their text.
+void ordinaGruppi(QList<Gruppo> &g)
+{
+    int i = 0;
+    while (i < g.size()) {
+        int j = i + 1;
+        if (g[i].ordinabile)
+            while (j < g.size() && g[j].ordinabile && g[j].chiave == g[i].chiave) ++j;
+        if (j - i > 1)
+            std::stable_sort(g.begin() + i, g.begin() + j, [](const Gruppo &a, const Gruppo &b) { return a.confronto() < b.confronto(); });
+        i = j;
+    }
+}
+
+// The lines of a sheet (its own line first, then its children): its modules in order and
+// renumbered.
+QList<RigaLetta> schedaNormale(QList<RigaLetta> righe)
+{
+    if (righe.isEmpty()) return righe;
+    QList<Gruppo> gruppi;
+    Gruppo testa;
+    testa.righe << righe.first();
+    gruppi << testa;
+    for (int i = 1; i < righe.size(); ++i) {
+        RigaLetta l = righe[i];
+        const Campo *numero = l.tipo >= 0 ? campoDi(l.tipo, Ruolo::Numero) : nullptr;
+        if (!numero || l.testo.size() != lunghezzaRecord(l.tipo)) {
+            Gruppo g;
+            g.righe << l;
+            gruppi << g;
+            continue;
+        }
+        const int classe = classeOggetto(l.tipo);
+        const Campo *genere = genereModulo(l.tipo);
+        QByteArray chiave = QByteArray::number(classe) + '|' + campoDi(l.tipo, Ruolo::Numero)->nome + '|' +
+                            campoDiLinea(l, genere).toByteArray() + '|' + codiceDiLinea(l).toByteArray();
+        const QByteArray numeroTesto = campoDiLinea(l, numero).toByteArray();
+        // The lines of one object follow each other with the same number.
+        if (!gruppi.isEmpty() && gruppi.last().ordinabile && gruppi.last().chiave == chiave) {
+            const RigaLetta &prima = gruppi.last().righe.first();
+            if (campoDiLinea(prima, campoDi(prima.tipo, Ruolo::Numero)).toByteArray() == numeroTesto) {
+                gruppi.last().righe << l;
+                continue;
+            }
+        }
+        Gruppo g;
+        g.chiave = chiave;
+        g.ordinabile = true;
+        g.righe << l;
+        gruppi << g;
+    }
+    // Compared without their numbers, then numbered again by class and kind.
+    for (Gruppo &g : gruppi)
+        if (g.ordinabile)
+            for (RigaLetta &l : g.righe) azzeraNumero(l);
+    ordinaGruppi(gruppi);
+    QHash<QByteArray, qint64> contatori;
+    QList<RigaLetta> out;
+    for (Gruppo &g : gruppi) {
+        if (g.ordinabile) {
+            const RigaLetta &p = g.righe.first();
+            const QByteArray k = QByteArray::number(classeOggetto(p.tipo)) + '|' + campoDiLinea(p, genereModulo(p.tipo)).toByteArray();
+            const qint64 n = ++contatori[k];
+            for (RigaLetta &l : g.righe) scriviNumero(l, campoDi(l.tipo, Ruolo::Numero), n);
+        }
+        out << g.righe;
+    }
+    return out;
+}
+
+// The lines of one declaration (from its AA line).
+QList<RigaLetta> dichiarazioneNormale(const QList<RigaLetta> &righe)
+{
+    // Declaration-level lines and sheets (a sheet line with the lines that follow it and
+    // belong to it).
+    QList<Gruppo> gruppi;
+    for (const RigaLetta &l : righe) {
+        const int scheda = l.tipo >= 0 ? schedaDi(l.tipo) : -1;
+        bool figlia = false;
+        if (!gruppi.isEmpty() && gruppi.last().ordinabile) {
+            const int aperta = gruppi.last().righe.first().tipo;
+            if (scheda >= 0) {
+                figlia = scheda == aperta;
+            } else if (l.tipo == MA) {
+                const QByteArray sezione = l.testo.mid(41, 3);
+                figlia = (sezione == "IMB" && aperta == IA) || (sezione == "TRA" && aperta == RA) ||
+                         ((sezione == "AUT" || sezione == "ROT" || sezione == "FRA") && aperta == VC);
+            }
+        }
+        if (figlia) {
+            gruppi.last().righe << l;
+            continue;
+        }
+        Gruppo g;
+        g.righe << l;
+        if (l.tipo == BA || l.tipo == DA || l.tipo == IA || l.tipo == RA || l.tipo == VC || l.tipo == AU || l.tipo == AR) {
+            g.ordinabile = true;
+            g.chiave = QByteArray::number(l.tipo);
+        }
+        gruppi << g;
+    }
+    // Each sheet with its modules in their normal form, then compared without the sheet's
+    // own number (the same on its children).
+    for (Gruppo &g : gruppi) {
+        if (!g.ordinabile) continue;
+        g.righe = schedaNormale(g.righe);
+        scriviNumero(g.righe.first(), campoDi(g.righe.first().tipo, Ruolo::Numero), 0);
+        for (int i = 1; i < g.righe.size(); ++i) {
+            const Campo *s = campoDi(g.righe[i].tipo, Ruolo::Scheda);
+            if (s && s->forma == Forma::Numero && s->larghezza == 4) scriviNumero(g.righe[i], s, 0);
+        }
+    }
+    ordinaGruppi(gruppi);
+    QHash<int, qint64> contatori;
+    QList<RigaLetta> out;
+    for (Gruppo &g : gruppi) {
+        if (g.ordinabile) {
+            const int tipo = g.righe.first().tipo;
+            const qint64 n = ++contatori[tipo];
+            // The sheet's own number, and the sheet's number on its children; the
+            // modules keep theirs.
+            scriviNumero(g.righe.first(), campoDi(tipo, Ruolo::Numero), n);
+            for (int i = 1; i < g.righe.size(); ++i) {
+                const Campo *s = campoDi(g.righe[i].tipo, Ruolo::Scheda);
+                if (s && s->forma == Forma::Numero && s->larghezza == 4) scriviNumero(g.righe[i], s, n);
+            }
+        }
+        out << g.righe;
+    }
+    return out;
+}
+
+} // namespace
+
+QList<RigaNormale> formaNormale(const QList<QByteArray> &righe)
+{
+    QList<RigaNormale> out;
+    int i = 0;
+    if (!righe.isEmpty() && righe.first().startsWith("XX")) {
+        // The header: its tag and record version, and the sender (positions 220-457).
+        QByteArray t = righe.first();
+        if (t.size() >= 457) {
+            for (int k = 14; k < 219 && k < t.size(); ++k) t[k] = ' ';
+            for (int k = 457; k < t.size(); ++k) t[k] = ' ';
+        }
+        out << RigaNormale{t, 0};
+        i = 1;
+    }
+    while (i < righe.size()) {
+        QList<RigaLetta> dichiarazione;
+        int j = i;
+        do {
+            dichiarazione << lineaNormale(righe.at(j), j);
+            ++j;
+        } while (j < righe.size() && !righe.at(j).startsWith("AA"));
+        for (const RigaLetta &l : dichiarazioneNormale(dichiarazione)) out << RigaNormale{l.testo, l.origine};
+        i = j;
+    }
+    return out;
 }
 
 } // namespace tracciato

@@ -161,6 +161,25 @@ enum class Dominio : quint8 {
     OperazioneMG,     // an operation row of an MG module: by its Posizione, R1..R13 (1) or
                       // D2, D3, D4, D6..D11, D13, D14, D15 (2 and 3)
     CategoriaRaee,    // 14, 21..26
+    Provincia,        // the province of a place (N3): the municipality follows it, and the
+    Comune,           // pair is written renumbered (Comuni.newComIstat)
+};
+
+// What a field of a line is to the line and to its neighbours.
+enum class Ruolo : quint8 {
+    Dato,          // a stored value (colonne() names its column), or a slot of a block the
+                   // family's code fills (MG and DR operations)
+    Tipo,          // field 1, the record type
+    Anno,          // field 2, the declaration year
+    Dichiarante,   // field 3, the declarant's fiscal code
+    Esportazione,  // field 4, the export's id
+    Genere,        // the kind of row the line writes: one of `valori` ("RT|DR|TE")
+    Scheda,        // the running number of the sheet the line belongs to (its sheet line's Numero)
+    Numero,        // the running number of the line's own object (a sheet, a module, an
+                   // authorisation): numbered from 1 within its sheet and kind
+    Conteggio,     // how many objects of record `conta` (of kind `contaGenere`) the
+                   // line's sheet (or, on AB, the declaration) holds
+    Riservato,     // always its empty text
 };
 
 // One field of a record line.
@@ -172,8 +191,21 @@ struct Campo {
     Dominio dominio = Dominio::Libero;
     const char *valori = nullptr;   // Valori: the texts it may hold; Fisso: its text
     const char *nome = "";          // what it holds, in Italian, for the messages
+    Ruolo ruolo = Ruolo::Dato;
+    qint8 conta = -1;               // Conteggio: the record type whose objects it counts
+    const char *contaGenere = nullptr; // ... of this kind (its Genere text), nullptr: every kind
 };
 const QList<Campo> &campi(int tipo);
+// The field of a record with a role (the first), nullptr when it has none.
+const Campo *campoDi(int tipo, Ruolo ruolo);
+
+// Lines of one object share its number: the record types whose lines are the lines of one
+// MG module (BD and BE, RE and RF, VG and VH, IE and IF) name the first of the pair; every
+// other record type names itself.
+int classeOggetto(int tipo);
+// The record type of the sheet a record belongs to (BA for BB-BE, DA for DB, IA, RA, VC
+// for theirs), -1 for the records of the declaration itself.
+int schedaDi(int tipo);
 
 // One stored value the export writes. Its form, width and the values it may hold are
 // those of the field it is written into (`record`, `campo`), so the stored value and
@@ -189,6 +221,8 @@ struct Colonna {
                                     // are not the field's texts
     quint16 tipi = 0;               // bit k set: written for the rows of kind k (the module's
                                     // tipoMod, the sheet's vfuTipo or srTipo); 0: every row
+    const char *testi = nullptr;    // the texts the field shows for `valori`, in the same order
+                                    // ("1|2|3" written "DR|PR|PP"), when they are not the numbers
     const char *collegata = nullptr;// Unita, Tonnellate: its quantity; OperazioneMG: the Posizione
     qint8 record = -1;              // the record type and field it is written into (-1: none)
     quint8 campo = 0;
@@ -198,6 +232,15 @@ const QList<Colonna> &colonne();
 // The stored column of the n-th material of a CR sheet (1..24): "msQta01".. with `quantita`,
 // else "msUmi01"..; kept for the life of the program.
 const char *colonnaMateriale(bool quantita, int n);
+// The stored column the layout writes into field `campo` (ordinal) of record `tipo` for a
+// row of table `tabella` of kind `genere`; nullptr when none.
+const Colonna *sorgente(int tipo, int campo, const char *tabella, qint64 genere);
+// The ordinal of the field of record `tipo` that the layout writes from column `colonna`
+// of `tabella` (the first), 0 when none.
+int campoDellaColonna(int tipo, const char *tabella, const char *colonna);
+// The text a stored whole number shows in the field of `c` (its `testi`), nullptr when the
+// column has no texts of its own or the value is not one of its `valori`.
+const char *testoDi(const Colonna &c, qint64 valore);
 // The descriptors of one table that apply to a row of kind `tipo` (every kind's with
 // `tipo` 0), in list order.
 QList<const Colonna *> colonneDi(const char *tabella, qint64 tipo = 0);
@@ -244,7 +287,9 @@ inline bool valore(const Colonna &c, const Value &v, const Value &collegato)
 {
     const auto &x = v.storage();
     switch (c.dominio) {
-    case Dominio::Libero: break;
+    case Dominio::Libero:
+    case Dominio::Provincia:
+    case Dominio::Comune: break;
     case Dominio::Valori: {
         // A small whole number of the list (Null counts as 0).
         const qint64 *n = std::get_if<qint64>(&x);
@@ -299,7 +344,9 @@ inline bool grezzo(const Colonna &c, const Comando::Grezzo &g, const Comando::Gr
 {
     constexpr int Intero = 1, Testo = 3, Nullo = 5;
     switch (c.dominio) {
-    case Dominio::Libero: break;
+    case Dominio::Libero:
+    case Dominio::Provincia:
+    case Dominio::Comune: break;
     case Dominio::Valori: {
         const bool intero = g.classe == Intero && g.tipo != ColumnKind::Currency;
         const qint64 y = intero ? g.intero : 0;
@@ -352,6 +399,9 @@ public:
     // Returns the group's number.
     // Only the columns written for rows of the kinds in `tipi` (bit k: kind k) count: a
     // statement that selects one kind of module need not return the others' columns.
+    // The same with the columns found by `colonna(nome)` (-1 when missing).
+    int aggiungi(const std::function<int(const char *)> &colonna, const char *tabella, const char *prefisso = "",
+                 const char *chiave = nullptr, quint16 tipi = 0xFFFF);
     int aggiungi(const Comando &c, const char *tabella, const char *prefisso = "", const char *chiave = nullptr,
                  quint16 tipi = 0xFFFF);
     // The list's columns of the groups that the statement does not return ("ModRif.umiDep").
@@ -463,5 +513,37 @@ bool rigaAmmessa(int tipo, const QByteArray &riga, const Riferimenti &rif, Difet
 // The sentence that names a refused field: "record BB, campo n. 16 (posizione 193,
 // quantità del modulo): testo "X007216,756": non è una quantità ...".
 QString descriviDifetto(int tipo, const DifettoCampo &d);
+
+} // namespace tracciato
+
+namespace tracciato {
+
+// ==== The normal forms of a declaration file ========================================
+//
+// Two files that differ only in what a file may hold either way are the same file to
+// the program: the import reads them into the same rows, and the export writes those
+// rows back in one way. formaNormale writes a file (or the lines of a declaration) that
+// way, so that two files are compared through it:
+//   - the header line: only its format tag, record version and sender stay (time
+//     stamp, counts and check value are the export's own);
+//   - the export id of every line (field 4) is blanked;
+//   - a date of no day, "00000000", is written as blanks;
+//   - a text or a code loses its leading blanks;
+//   - a foreign country's name is in capitals;
+//   - an operation list ("R13, R1") is in order, without blanks ("R1,R13");
+//   - the unit beside a zero quantity is "0";
+//   - the sheets of one kind and the modules of one kind within a sheet (each with the
+//     lines it shares its number with) are in order of their text, and every running
+//     number (AU, AR, sheets, modules of a kind, MG modules) counts from 1 in that order.
+// Nothing else is changed: two files are the same when their normal forms are equal.
+struct RigaNormale {
+    QByteArray testo;
+    int origine = -1;    // its index in the lines given (-1: none)
+};
+// The lines of a file, the header first (or of one declaration without it).
+QList<RigaNormale> formaNormale(const QList<QByteArray> &righe);
+// One field's text in its normal form (the unit beside a zero quantity aside); `testo`
+// is the field's characters.
+QByteArray campoNormale(const Campo &c, QByteArrayView testo);
 
 } // namespace tracciato

@@ -1,13 +1,21 @@
 #include "expClass.h"
 #include "expSezioni.h"
+#include "comando.h"
 #include "cp1252.h"
 #include "itformat.h"
 #include "tracciato.h"
 #include "verificaEtichette.h"
 #include <QMap>
+#include <algorithm>
+#include <cmath>
 
 namespace esporta {
 
+using modello::Dichiarazione;
+using modello::Tabella;
+using tracciato::Campo;
+using tracciato::Dominio;
+using tracciato::Ruolo;
 
 namespace {
 // The sections after the intermediation sheets: packaging, RAEE, vehicles, unless a
@@ -20,97 +28,133 @@ QMap<int, FabbricaSezione> &fabbriche()
 
 QString erroreDb(const DbError &e) { return QStringLiteral("Esportazione non eseguita: ") + e.message; }
 
-// The slot map of the MAT sheet (columns msQta01..msQta24 of SezAnag).
-constexpr std::array<int, 25> MappaMat = {1,  2,  3,  4,  5,  6,  8,  9,  7,  10, 11, 12, 13,
-                                          14, 15, 17, 18, 19, 20, 0,  16, 21, 22, 23, 24};
+// The sender's columns, in the order of the header.
+struct CampoMittente { const char *colonna; int larghezza; bool codice; const char *etichetta; };
+constexpr CampoMittente CampiMittente[10] = {
+    {"codFisc", 16, true, "Codice fiscale"}, {"ragSoc", 60, false, "Nome o ragione sociale"}, {"via", 30, false, "Via"},
+    {"civico", 10, false, "Civico"},         {"cap", 5, true, "C.A.P."},                     {"comDesc", 30, false, "Comune"},
+    {"prvSigla", 2, true, "Prov."},          {"prefTel", 5, false, "Prefisso telefonico"},  {"telefono", 10, false, "N° telefonico"},
+    {"email", 60, false, "E-Mail"}};
+
+// SQLite's order of two stored values: Null, then numbers, then texts (dates are texts).
+int rango(const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Null: return 0;
+    case Value::Type::Text:
+    case Value::Type::Date: return 2;
+    default: return 1;
+    }
+}
+// A number as the database holds it (a quantity in ten-thousandths, a yes/no as -1/0).
+long double numeroMemorizzato(const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Bool: return v.toBool() ? -1 : 0;
+    case Value::Type::Long: return v.toLong();
+    case Value::Type::Currency: return v.toCurrency().raw;
+    case Value::Type::Double: return v.toDouble();
+    default: return 0;
+    }
+}
+QByteArray testoMemorizzato(const Value &v, bool maiuscole)
+{
+    QByteArray b;
+    if (v.type() == Value::Type::Date) {
+        const QDateTime dt = v.toDateTime();
+        b = (dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))).toUtf8();
+    } else {
+        b = v.toString().toUtf8();
+    }
+    if (maiuscole)
+        for (char &c : b)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return b;
+}
+int confronta(const Value &a, const Value &b, bool maiuscole)
+{
+    const int ra = rango(a), rb = rango(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    if (ra == 0) return 0;
+    if (ra == 1) {
+        const long double x = numeroMemorizzato(a), y = numeroMemorizzato(b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    // Texts: the commonest are plain ASCII and need no copy.
+    if (a.type() == Value::Type::Text && b.type() == Value::Type::Text && !maiuscole) {
+        const QString &x = std::get<QString>(a.storage()), &y = std::get<QString>(b.storage());
+        bool ascii = true;
+        for (const QChar c : x) ascii = ascii && c.unicode() < 0x80;
+        for (const QChar c : y) ascii = ascii && c.unicode() < 0x80;
+        if (ascii) {
+            const int k = QString::compare(x, y, Qt::CaseSensitive);
+            return k < 0 ? -1 : k > 0 ? 1 : 0;
+        }
+    }
+    const QByteArray x = testoMemorizzato(a, maiuscole), y = testoMemorizzato(b, maiuscole);
+    const int k = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
+    if (k != 0) return k < 0 ? -1 : 1;
+    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
 } // namespace
 
-// ---- Comandi -------------------------------------------------------------------------------
+// ---- Rows in order ---------------------------------------------------------------------------
 
-Comando *Comandi::nuovo(Connection &cn, const QString &sql, QString *errore)
+std::vector<int> tutte(const Tabella &t)
 {
-    auto c = std::make_unique<Comando>();
-    if (!c->prepara(cn, sql)) {
-        if (errore) *errore = c->errore().message;
-        return nullptr;
-    }
-    lista_.push_back(std::move(c));
-    return lista_.back().get();
+    std::vector<int> r(size_t(t.righe()));
+    for (int i = 0; i < t.righe(); ++i) r[size_t(i)] = i;
+    return r;
 }
 
-int Comandi::esecuzioni() const
+std::vector<int> ordina(const Tabella &t, std::initializer_list<Ordine> ordine, const std::vector<int> &righe)
 {
-    int n = 0;
-    for (const auto &c : lista_) n += c->esecuzioni();
-    return n;
-}
-
-// ---- Tabella ------------------------------------------------------------------------------
-
-void Tabella::carica(Comando &ist, const Params &valori)
-{
-    valori_.clear();
-    righe_ = 0;
-    ist_ = &ist;
-    colonne_ = ist.colonne();
-    if (!ist.esegui(valori)) throw Rifiuto{erroreDb(ist.errore())};
-    while (ist.prossima()) {
-        for (int i = 0; i < colonne_; ++i) valori_.push_back(ist.valore(i));
-        ++righe_;
-    }
-    if (ist.errore().isError()) throw Rifiuto{erroreDb(ist.errore())};
-}
-
-void Tabella::carica(Comando &ist, const Params &valori, const ControlloLettura &controllo, const tracciato::Riferimenti &rif,
-                     Scartato *scartato)
-{
-    valori_.clear();
-    righe_ = 0;
-    ist_ = &ist;
-    colonne_ = ist.colonne();
-    if (!ist.esegui(valori)) throw Rifiuto{erroreDb(ist.errore())};
-    Value padrePrima;
-    while (ist.prossima()) {
-        const size_t base = valori_.size();
-        for (int i = 0; i < colonne_; ++i) valori_.push_back(ist.valore(i));
-        ++righe_;
-        if (scartato->colonna) continue;   // the first one is enough to name
-        auto valore = [&](int i) -> const Value & { return valori_[base + size_t(i)]; };
-        qint64 tipo = controllo.tipo;
-        if (controllo.colonnaTipo >= 0) {
-            const Value &t = valore(controllo.colonnaTipo);
-            tipo = t.isNull() || !t.isNumeric() ? 0 : t.toLong();
+    std::vector<int> r = righe;
+    const std::vector<Ordine> o(ordine);
+    const int chiave = t.schema().chiave;
+    std::stable_sort(r.begin(), r.end(), [&](int a, int b) {
+        static const Value zero(0);
+        for (const Ordine &k : o) {
+            const Value &x = t.valore(a, k.colonna), &y = t.valore(b, k.colonna);
+            const int c = confronta(k.nulloZero && x.isNull() ? zero : x, k.nulloZero && y.isNull() ? zero : y, k.maiuscole);
+            if (c != 0) return c < 0;
         }
-        // A parent repeated over its children's rows is checked on its first row.
-        bool ripetuto = false;
-        if (controllo.ripetuto >= 0 && controllo.colonnaPadre >= 0) {
-            const Value &padre = valore(controllo.colonnaPadre);
-            ripetuto = righe_ > 1 && padre == padrePrima;
-            padrePrima = padre;
-        }
-        // (two groups: the parent's and the child's; on a repeated row only the child's)
-        const int solo = ripetuto ? 1 - controllo.ripetuto : -1;
-        if (!controllo.righe.controlla(valore, tipo, rif, &scartato->colonna, &scartato->difetto, solo)) scartato->tipo = tipo;
+        return confronta(t.valore(a, chiave), t.valore(b, chiave), false) < 0;
+    });
+    return r;
+}
+
+QHash<qint64, std::vector<int>> perPadre(const Tabella &figli)
+{
+    QHash<qint64, std::vector<int>> g;
+    for (int i = 0; i < figli.righe(); ++i) g[figli.padre(i)].push_back(i);
+    return g;
+}
+
+qint64 genereDi(const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Long: return v.toLong();
+    case Value::Type::Bool: return v.toBool() ? -1 : 0;
+    case Value::Type::Currency: {
+        const Currency c = v.toCurrency();
+        return c.raw % Currency::Scale == 0 ? c.raw / Currency::Scale : -1;
     }
-    if (ist.errore().isError()) throw Rifiuto{erroreDb(ist.errore())};
+    case Value::Type::Double: {
+        const double d = v.toDouble();
+        return std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15 ? qint64(d) : -1;
+    }
+    default: return -1;
+    }
 }
 
-bool ControlloLettura::completo(QString *errore) const
-{
-    const QStringList m = righe.mancanti();
-    if (m.isEmpty()) return true;
-    if (errore) *errore = QStringLiteral("la lettura non riporta le colonne ") + m.join(QStringLiteral(", "));
-    return false;
-}
+// ---- expClass ---------------------------------------------------------------------------------
 
-const Value &Tabella::valore(int riga, int colonna) const
-{
-    static const Value nullo;
-    if (riga < 0 || riga >= righe_ || colonna < 0 || colonna >= colonne_) return nullo;
-    return valori_[size_t(riga) * size_t(colonne_) + size_t(colonna)];
-}
-
-// ---- expClass -------------------------------------------------------------------------------
+struct expClass::Piano {
+    std::vector<int> colonna;                            // by field (0-based), -1: no column
+    std::vector<const tracciato::Colonna *> sorgente;
+};
 
 expClass::expClass(Connection &cn, int annoDichiarazione) : cn_(cn), anno_(annoDichiarazione) {}
 expClass::~expClass() = default;
@@ -121,12 +165,7 @@ void expClass::registraSezione(int ordine, FabbricaSezione fabbrica)
     else fabbriche().remove(ordine);
 }
 
-int expClass::esecuzioni() const
-{
-    int n = istruzioni_.esecuzioni();
-    for (const auto &s : sezioni_) n += s->esecuzioni();
-    return n;
-}
+int expClass::esecuzioni() const { return caricatore_.esecuzioni(); }
 
 int expClass::totale() const
 {
@@ -137,101 +176,81 @@ int expClass::totale() const
 
 bool expClass::prepara(QString *errore)
 {
-    auto prep = [&](const QString &sql) { return istruzioni_.nuovo(cn_, sql, errore); };
     // The sender first: without it no header can be written.
-    Comando *qMitt = prep(QStringLiteral(
-        "SELECT Setup.*, Province.prvSigla, Comuni.comDesc FROM (Setup INNER JOIN Province ON Setup.prvIstat = Province.prvIstat) "
-        "INNER JOIN Comuni ON (Setup.comIstat = Comuni.comIstat) AND (Province.prvIstat = Comuni.prvIstat) "
-        "ORDER BY Setup.rowid LIMIT 1"));
-    if (!qMitt) return false;
-    try {
-        mittente_.carica(*qMitt, {});
-    } catch (const Rifiuto &r) {
-        if (errore) *errore = qMitt->errore().message;
+    Comando qMitt;
+    if (!qMitt.prepara(cn_, QStringLiteral("SELECT Setup.*, Province.prvSigla, Comuni.comDesc FROM (Setup INNER JOIN Province "
+                                           "ON Setup.prvIstat = Province.prvIstat) INNER JOIN Comuni ON (Setup.comIstat = "
+                                           "Comuni.comIstat) AND (Province.prvIstat = Comuni.prvIstat) ORDER BY Setup.rowid LIMIT 1")) ||
+        !qMitt.esegui({})) {
+        if (errore) *errore = qMitt.errore().message;
         return false;
     }
-    if (mittente_.righe() == 0) {
-        if (errore) *errore = QStringLiteral("dati dell'utente registrato (mittente) non trovati.");
+    if (!qMitt.prossima()) {
+        if (errore)
+            *errore = qMitt.errore().isError() ? qMitt.errore().message
+                                              : QStringLiteral("dati dell'utente registrato (mittente) non trovati.");
         return false;
     }
+    for (int i = 0; i < 10; ++i) mittente_[i] = qMitt.valore(qMitt.colonna(CampiMittente[i].colonna));
+    while (qMitt.prossima()) {}
     // The sender's texts go into the header as they are: never cut, never a character
     // changed into another.
-    {
-        struct Campo { const char *colonna; int larghezza; bool codice; const char *etichetta; };
-        static constexpr Campo campi[] = {
-            {"codFisc", 16, true, "Codice fiscale"}, {"ragSoc", 60, false, "Nome o ragione sociale"}, {"via", 30, false, "Via"},
-            {"civico", 10, false, "Civico"},         {"cap", 5, true, "C.A.P."},                     {"comDesc", 30, false, "Comune"},
-            {"prvSigla", 2, true, "Prov."},          {"prefTel", 5, false, "Prefisso telefonico"},  {"telefono", 10, false, "N° telefonico"},
-            {"email", 60, false, "E-Mail"}};
-        tracciato::Riferimenti nessuno;
-        for (const Campo &c : campi) {
-            tracciato::Colonna col;
-            col.forma = c.codice ? tracciato::Forma::Codice : tracciato::Forma::Testo;
-            col.larghezza = quint8(c.larghezza);
-            tracciato::Difetto d;
-            if (tracciato::valoreAmmesso(col, mittente_.valore(0, c.colonna), Value(), nessuno, &d)) continue;
-            if (errore)
-                *errore = QStringLiteral("dati dell'utente registrato (mittente), campo \"%1\": il valore \"%2\" non può essere scritto "
-                                         "nel file di esportazione (%3).\r\rCorreggere i dati dell'utente registrato e ripetere "
-                                         "l'esportazione.")
-                              .arg(QString::fromUtf8(c.etichetta), d.valore, d.motivo);
-            return false;
-        }
+    tracciato::Riferimenti nessuno;
+    for (int i = 0; i < 10; ++i) {
+        const CampoMittente &c = CampiMittente[i];
+        tracciato::Colonna col;
+        col.forma = c.codice ? tracciato::Forma::Codice : tracciato::Forma::Testo;
+        col.larghezza = quint8(c.larghezza);
+        tracciato::Difetto d;
+        if (tracciato::valoreAmmesso(col, mittente_[i], Value(), nessuno, &d)) continue;
+        if (errore)
+            *errore = QStringLiteral("dati dell'utente registrato (mittente), campo \"%1\": il valore \"%2\" non può essere scritto "
+                                     "nel file di esportazione (%3).\r\rCorreggere i dati dell'utente registrato e ripetere "
+                                     "l'esportazione.")
+                          .arg(QString::fromUtf8(c.etichetta), d.valore, d.motivo);
+        return false;
     }
+    conMittente_ = true;
+    return preparaLetture(errore);
+}
+
+bool expClass::preparaSenzaMittente(QString *errore)
+{
+    conMittente_ = false;
+    return preparaLetture(errore);
+}
+
+bool expClass::preparaLetture(QString *errore)
+{
     // Renumbered municipalities.
-    Comando *qCom = prep(QStringLiteral(
-        "SELECT prvIstat, comIstat, newComIstat FROM Comuni WHERE NOT newComIstat IS NULL ORDER BY prvIstat, comIstat"));
-    if (!qCom) return false;
-    if (!qCom->esegui({})) {
-        if (errore) *errore = qCom->errore().message;
+    Comando qCom;
+    if (!qCom.prepara(cn_, QStringLiteral("SELECT prvIstat, comIstat, newComIstat FROM Comuni WHERE NOT newComIstat IS NULL "
+                                          "ORDER BY prvIstat, comIstat")) ||
+        !qCom.esegui({})) {
+        if (errore) *errore = qCom.errore().message;
         return false;
     }
-    while (qCom->prossima())
-        rinnovati_.aggiungi(qCom->valore(0).toLong(), qCom->valore(1).toLong(), qCom->valore(2).toString());
-    if (qCom->errore().isError()) {
-        if (errore) *errore = qCom->errore().message;
+    while (qCom.prossima()) rinnovati_.aggiungi(qCom.valore(0).toLong(), qCom.valore(1).toLong(), qCom.valore(2).toString());
+    if (qCom.errore().isError()) {
+        if (errore) *errore = qCom.errore().message;
         return false;
     }
-
-    if (!(qAna_ = prep(QStringLiteral("SELECT * FROM SezAnag WHERE saID = ?")))) return false;
-    if (!(qAut_ = prep(QStringLiteral("SELECT * FROM SaAut WHERE saID = ? ORDER BY suID")))) return false;
-    if (!(qRic_ = prep(QStringLiteral("SELECT * FROM SezRic WHERE saID = ? ORDER BY scFraz, scID")))) return false;
-    if (!(qRif_ = prep(QStringLiteral("SELECT * FROM SezRif WHERE saID = ? ORDER BY rifCod, RifID")))) return false;
-    if (!(qBB_ = prep(QStringLiteral(
-              "SELECT ModRif.*, Nazioni.nazDesc FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) "
-              "LEFT JOIN Nazioni ON ModRif.nazID = Nazioni.nazID "
-              // A module of no known kind is read here or with the RE modules, and
-              // refused by its kind's check instead of being left out.
-              "WHERE SezRif.saID = ? AND (ModRif.tipoMod < 4 OR ModRif.tipoMod IS NULL) "
-              // Sheets as their index gives them, then the modules in the order of
-              // theirs: rows arrive sorted, nothing to sort.
-              "ORDER BY SezRif.rifCod, SezRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.mrID"))))
+    // The countries' names as the file writes them.
+    Comando qNaz;
+    if (!qNaz.prepara(cn_, QStringLiteral("SELECT nazID, nazDesc FROM Nazioni ORDER BY nazID")) || !qNaz.esegui({})) {
+        if (errore) *errore = qNaz.errore().message;
         return false;
-    // The RE and MG modules name the columns their lines use: a season holds hundreds of
-    // thousands of them, and every column read costs.
-    if (!(qBC_ = prep(QStringLiteral(
-              "SELECT ModRif.mrID, ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.prvIstat, ModRif.comIstat, "
-              "ModRif.qtaMod, ModRif.umiMod "
-              "FROM ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID "
-              "WHERE SezRif.saID = ? AND ModRif.tipoMod >= 5 ORDER BY ModRif.RifID, ModRif.mrID"))))
+    }
+    while (qNaz.prossima()) {
+        const qint64 id = qNaz.valore(0).toLong();
+        if (!nazioni_.contains(id)) nazioni_.insert(id, qNaz.valore(1));
+    }
+    if (qNaz.errore().isError()) {
+        if (errore) *errore = qNaz.errore().message;
         return false;
-    if (!(qMG_ = prep(QStringLiteral(
-              "SELECT ModRif.mrID, ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.qtaMod, ModRif.umiMod, ModRif.qtaDep, "
-              "ModRif.umiDep, ModRif.qtaSmalt, ModRif.umiSmalt, ModRif.qta191, ModRif.umi191, ModRif.discDep, ModRif.disc191, "
-              "RecRif.rrID, RecRif.Posizione, RecRif.Codice, RecRif.qta, RecRif.umi "
-              "FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) LEFT JOIN RecRif ON ModRif.mrID = RecRif.mrID "
-              "WHERE SezRif.saID = ? AND ModRif.tipoMod = 4 "
-              "ORDER BY ModRif.RifID, ModRif.mrID, RecRif.Posizione, RecRif.Codice, RecRif.rrID"))))
-        return false;
-    if (!(qInt_ = prep(QStringLiteral("SELECT * FROM SezInt WHERE saID = ? ORDER BY rifCod, IntID")))) return false;
-    if (!(qDB_ = prep(QStringLiteral(
-              "SELECT ModInt.*, Nazioni.nazDesc FROM (ModInt INNER JOIN SezInt ON ModInt.IntID = SezInt.IntID) "
-              "LEFT JOIN Nazioni ON ModInt.nazID = Nazioni.nazID "
-              "WHERE SezInt.saID = ? ORDER BY ModInt.IntID, ModInt.tipoMod, ModInt.miID"))))
-        return false;
-
-    // The stored values every statement reads, checked against the list of what the
-    // file can hold; the reference lists they are checked against.
+    }
+    // The stored values are checked against the list of what the file can hold, with
+    // the reference lists they are checked against.
     {
         DbError e;
         if (!rif_.carica(cn_, &e)) {
@@ -239,36 +258,19 @@ bool expClass::prepara(QString *errore)
             return false;
         }
     }
-    constexpr quint16 finoA3 = quint16((1u << 0) | (1u << 1) | (1u << 2) | (1u << 3));
-    struct Impianto {
-        ControlloLettura &c;
-        Comando *ist;
-        const char *tabella;
-        const char *tipo;       // the column of the row's kind
-        qint64 fisso;           // or the one kind the statement reads
-        quint16 tipi;
-        const char *operazioni; // the operation rows joined to it (ModRif MG)
-    };
-    for (const Impianto &i : {Impianto{cAna_, qAna_, "SezAnag", nullptr, 0, 0xFFFF, nullptr},
-                              Impianto{cAut_, qAut_, "SaAut", nullptr, 0, 0xFFFF, nullptr},
-                              Impianto{cRic_, qRic_, "SezRic", nullptr, 0, 0xFFFF, nullptr},
-                              Impianto{cRif_, qRif_, "SezRif", nullptr, 0, 0xFFFF, nullptr},
-                              Impianto{cBB_, qBB_, "ModRif", "tipoMod", 0, finoA3, nullptr},
-                              Impianto{cBC_, qBC_, "ModRif", nullptr, 5, quint16(~0x1Fu), nullptr},
-                              Impianto{cMG_, qMG_, "ModRif", nullptr, 4, 1u << 4, "RecRif"},
-                              Impianto{cInt_, qInt_, "SezInt", nullptr, 0, 0xFFFF, nullptr},
-                              Impianto{cDB_, qDB_, "ModInt", "tipoMod", 0, 0xFFFF, nullptr}}) {
-        i.c.righe.aggiungi(*i.ist, i.tabella, "", nullptr, i.tipi);
-        if (i.tipo) i.c.colonnaTipo = i.ist->colonna(i.tipo);
-        i.c.tipo = i.fisso;
-        if (i.operazioni) {
-            i.c.righe.aggiungi(*i.ist, i.operazioni, "", "rrID", i.tipi);
-            i.c.ripetuto = 0;
-            i.c.colonnaPadre = i.ist->colonna("mrID");
+    if (!schemi_.carica(cn_, errore)) return false;
+    if (!caricatore_.prepara(cn_, schemi_, errore)) return false;
+    letta_.imposta(schemi_);
+    for (int t = 0; t < modello::NumeroTavole; ++t) {
+        const modello::Schema &s = schemi_[t];
+        controlli_[size_t(t)] = tracciato::ControlloRighe();
+        controlli_[size_t(t)].aggiungi([&s](const char *n) { return s.colonna(n); }, modello::defTavola(t).nome);
+        const QStringList m = controlli_[size_t(t)].mancanti();
+        if (!m.isEmpty()) {
+            if (errore) *errore = QStringLiteral("la banca dati non ha le colonne ") + m.join(QStringLiteral(", "));
+            return false;
         }
-        if (!i.c.completo(errore)) return false;
     }
-
     for (auto it = fabbriche().constBegin(); it != fabbriche().constEnd(); ++it) {
         auto s = it.value()();
         if (!s) continue;
@@ -278,11 +280,73 @@ bool expClass::prepara(QString *errore)
     return true;
 }
 
-void expClass::leggi(Comando &ist, Tabella &t, qint64 saID, const ControlloLettura &controllo)
+const expClass::Piano &expClass::piano(int tipo, int tavola, qint64 genere) const
 {
-    Scartato scartato;
-    t.carica(ist, {Value(saID)}, controllo, rif_, &scartato);
-    rifiuta(scartato);
+    const quint64 k = quint64(tipo) | (quint64(tavola) << 8) | (quint64(genere + 1) << 16);
+    auto it = piani_.constFind(k);
+    if (it != piani_.constEnd()) return **it;
+    auto p = std::make_shared<Piano>();
+    const QList<Campo> &campi = tracciato::campi(tipo);
+    const char *nome = modello::defTavola(tavola).nome;
+    const modello::Schema &s = schemi_[tavola];
+    p->colonna.assign(size_t(campi.size()), -1);
+    p->sorgente.assign(size_t(campi.size()), nullptr);
+    for (const Campo &c : campi) {
+        const tracciato::Colonna *src = tracciato::sorgente(tipo, c.numero, nome, genere);
+        if (!src) continue;
+        p->colonna[size_t(c.numero - 1)] = s.colonna(src->colonna);
+        p->sorgente[size_t(c.numero - 1)] = src;
+    }
+    piani_.insert(k, p);
+    return *p;
+}
+
+void expClass::riempi(Riga &r, int tavola, const Tabella &t, int riga, qint64 genere, int fino) const
+{
+    const Piano &p = piano(r.tipo(), tavola, genere);
+    while (const Campo *c = r.campo()) {
+        if (fino > 0 && c->numero >= fino) break;
+        const size_t i = size_t(c->numero - 1);
+        if (c->ruolo == Ruolo::Conteggio) {
+            r << Value(contati(c->conta, c->contaGenere));
+            continue;
+        }
+        const int col = p.colonna[i];
+        if (col < 0) {
+            r.vuoto();
+            continue;
+        }
+        const Value &v = t.valore(riga, col);
+        switch (c->dominio) {
+        case Dominio::Provincia: {
+            // The municipality follows: the pair is renumbered together.
+            r.luogo(v, i + 1 < p.colonna.size() ? t.valore(riga, p.colonna[i + 1]) : Value(), &rinnovati_);
+            continue;
+        }
+        case Dominio::Nazione: {
+            const qint64 id = v.isNull() ? 0 : v.toLong();
+            r << nazioni_.value(id);
+            continue;
+        }
+        case Dominio::OperazioniR: r << Value(elencoOperazioni(v, QLatin1Char('R'), 13)); continue;
+        case Dominio::OperazioniD: r << Value(elencoOperazioni(v, QLatin1Char('D'), 15)); continue;
+        default: break;
+        }
+        if (p.sorgente[i]->testi) {
+            const char *testo = v.isNull() ? nullptr : tracciato::testoDi(*p.sorgente[i], genereDi(v));
+            r << (testo ? Value(QString::fromLatin1(testo)) : Value());
+            continue;
+        }
+        r << v;
+    }
+}
+
+void expClass::riempiConteggi(Riga &r, int fino) const
+{
+    while (const Campo *c = r.campo()) {
+        if ((fino > 0 && c->numero >= fino) || c->ruolo != Ruolo::Conteggio) break;
+        r << Value(contati(c->conta, c->contaGenere));
+    }
 }
 
 void expClass::rifiuta(const Scartato &s) const
@@ -292,7 +356,7 @@ void expClass::rifiuta(const Scartato &s) const
     ValoreNonScrivibile v;
     QString campo;
     if (c.record >= 0 && c.campo > 0) {
-        const tracciato::Campo &f = tracciato::campi(c.record).at(c.campo - 1);
+        const Campo &f = tracciato::campi(c.record).at(c.campo - 1);
         campo = QStringLiteral(", campo n. %1 (posizione %2)").arg(f.numero).arg(f.posizione);
     }
     const QString valore = s.difetto.testo ? QLatin1Char('"') + s.difetto.valore + QLatin1Char('"') : s.difetto.valore;
@@ -317,16 +381,6 @@ void expClass::rifiutaDichiarazione(int tipo, const QString &cosa, const QString
 }
 
 // ---- Lines ------------------------------------------------------------------------------------
-
-Riga expClass::inizia(int tipo) const
-{
-    // The line grows to its known length by small appends: room for it is made once.
-    Riga r;
-    r.b.reserve(lunghezzaTipo(tipo) + 8);
-    r.b += nomeTipo(tipo);
-    r.b += prefisso_;
-    return r;
-}
 
 void expClass::controlla(int tipo, const QByteArray &riga) const
 {
@@ -392,10 +446,7 @@ void controllaContatori(const std::array<int, NumeroTipi> &contatori)
         if (contatori[size_t(i)] > tracciato::MassimoContatore) throw Rifiuto{msgTroppiRecord(i, contatori[size_t(i)])};
 }
 
-void expClass::rifiutaValore(int tipo, const Riga &r) const
-{
-    throw valoreNonScrivibile(saID_, codFisc_, tipo, r);
-}
+void expClass::rifiutaValore(int tipo, const Riga &r) const { throw valoreNonScrivibile(saID_, codFisc_, tipo, r); }
 
 void expClass::aggiungi(int tipo, Riga &r)
 {
@@ -429,42 +480,16 @@ void expClass::sostituisci(int indice, int tipo, Riga &r)
     (*righe_)[indice] = righe_->takeLast();
 }
 
-ColonneSoggetto::ColonneSoggetto(const Tabella &t)
-    : codFisc(t.colonna("codFisc")), mbFlag(t.colonna("mbFlag")), privati(t.colonna("Privati")),
-      ragSoc(t.colonna("ragSoc")), prvIstat(t.colonna("prvIstat")), comIstat(t.colonna("comIstat")),
-      via(t.colonna("via")), civico(t.colonna("civico")), cap(t.colonna("cap")), qtaMod(t.colonna("qtaMod")),
-      umiMod(t.colonna("umiMod")), nazDesc(t.colonna("nazDesc")), regCE(t.colonna("regCE"))
+void expClass::materiali(int tavola, const Tabella &t, int riga, qint64 genere, const QByteArray &sezione, const Value &categoria)
 {
-}
-
-void expClass::soggetto(Riga &r, const Rec &m, int variante) const { soggetto(r, *m.t, m.r, ColonneSoggetto(*m.t), variante); }
-
-void expClass::soggetto(Riga &r, const Tabella &t, int i, const ColonneSoggetto &c, int variante) const
-{
-    r.codice(t.valore(i, c.codFisc), 16);
-    if (variante == 1) r.flag(t.valore(i, c.mbFlag));
-    if (variante == 2) {
-        const Value &privati = t.valore(i, c.privati);
-        r.testo(!privati.isNull() && privati.toLong() == 0 ? t.valore(i, c.ragSoc) : Value(), 60);
-    } else {
-        r.testo(t.valore(i, c.ragSoc), 60);
-    }
-    r.luogo(t.valore(i, c.prvIstat), t.valore(i, c.comIstat), &rinnovati_);
-    r.testo(t.valore(i, c.via), 30);
-    r.testo(t.valore(i, c.civico), 6);
-    r.testo(t.valore(i, c.cap), 5);
-    r.quantita(t.valore(i, c.qtaMod), t.valore(i, c.umiMod));
-    r.codice(t.valore(i, c.nazDesc), 20);
-    r.codice(t.valore(i, c.regCE), 6);
-}
-
-void expClass::materiali(const Rec &riga, const QByteArray &sezione, const std::array<int, 25> &mappa)
-{
-    using tracciato::colonnaMateriale;
+    // Written only when a slot the layout maps for this section holds a quantity.
+    const Piano &p = piano(MA, tavola, genere);
+    const QList<Campo> &campi = tracciato::campi(MA);
     bool scrivi = false;
-    for (int n : mappa) {
-        if (n == 0) continue;
-        const Value v = riga[colonnaMateriale(true, n)];
+    for (const Campo &c : campi) {
+        const int col = p.colonna[size_t(c.numero - 1)];
+        if (c.forma != tracciato::Forma::Quantita || col < 0) continue;
+        const Value &v = t.valore(riga, col);
         if (!v.isNull() && !v.toCurrency().isZero()) {
             scrivi = true;
             break;
@@ -472,11 +497,8 @@ void expClass::materiali(const Rec &riga, const QByteArray &sezione, const std::
     }
     if (!scrivi) return;
     Riga r = inizia(MA);
-    r.grezzo(sezione);
-    for (int n : mappa) {
-        if (n == 0) r.grezzo("0000000,000;0;");
-        else r.quantita(riga[colonnaMateriale(true, n)], riga[colonnaMateriale(false, n)]);
-    }
+    r << Value(QString::fromLatin1(sezione)) << categoria;
+    riempi(r, tavola, t, riga, genere);
     aggiungi(MA, r);
 }
 
@@ -484,30 +506,72 @@ void expClass::materiali(const Rec &riga, const QByteArray &sezione, const std::
 
 void expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
 {
-    Tabella &ana = tAna_;
-    Scartato scartato;
-    ana.carica(*qAna_, {Value(saID)}, cAna_, rif_, &scartato);
+    DbError e;
+    if (!caricatore_.carica(saID, letta_, &e)) throw Rifiuto{erroreDb(e)};
     contaSezioni.fill(0);
+    if (letta_[modello::SezAnag].righe() == 0) return;
+    scrivi(letta_, saID, ora, righe);
+}
+
+void expClass::controllaValori(const Dichiarazione &d)
+{
+    using namespace modello;
+    // The kind of each row: a module's tipoMod, a sheet's vfuTipo or srTipo; the rows of a
+    // sheet and the operation rows of a module take their parent's.
+    auto generi = [&](int tavola, const char *colonna) {
+        QHash<qint64, qint64> g;
+        const Tabella &t = d[tavola];
+        const int c = t.colonna(colonna);
+        for (int i = 0; i < t.righe(); ++i) g.insert(t.chiave(i), qMax<qint64>(genereDi(t.valore(i, c)), 0));
+        return g;
+    };
+    QHash<qint64, qint64> perTavola[NumeroTavole];
+    for (int t : {ModRif, ModInt, ModImb, ModRaee, ModVfu}) perTavola[t] = generi(t, "tipoMod");
+    perTavola[SezRaee] = generi(SezRaee, "srTipo");
+    perTavola[SezVfu] = generi(SezVfu, "vfuTipo");
+    Scartato scartato;
+    for (int t = 0; t < NumeroTavole; ++t) {
+        const Tabella &tab = d[t];
+        const int padre = defTavola(t).tavolaPadre;
+        const bool proprio = !perTavola[t].isEmpty() || t == ModRif || t == ModInt || t == ModImb || t == ModRaee || t == ModVfu ||
+                             t == SezRaee || t == SezVfu;
+        const bool delPadre = !proprio && padre >= 0 && !perTavola[padre].isEmpty();
+        for (int i = 0; i < tab.righe(); ++i) {
+            const qint64 tipo = proprio ? perTavola[t].value(tab.chiave(i)) : delPadre ? perTavola[padre].value(tab.padre(i)) : 0;
+            auto valore = [&](int c) -> const Value & { return tab.valore(i, c); };
+            if (!controlli_[size_t(t)].controlla(valore, tipo, rif_, &scartato.colonna, &scartato.difetto)) {
+                scartato.tipo = tipo;
+                rifiuta(scartato);
+            }
+        }
+    }
+}
+
+void expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
+{
+    const Tabella &ana = d[modello::SezAnag];
+    contaSezioni.fill(0);
+    conteggi_.clear();
     if (ana.righe() == 0) return;
     QList<QByteArray> proprie;
     righe_ = &proprie;
     contatoriDich_.fill(0);
     saID_ = saID;
-    const Rec a{&ana, 0};
-    codFisc_ = a["codFisc"].toString();
-    rifiuta(scartato);
-    prefisso_ = ';' + QByteArray::number(anno_).rightJustified(4, '0') + ';' +
-                codificaTesto(a["codFisc"], 16, nullptr) + ';' + idEsportazione(saID, ora) + ';';
+    const Value cf = ana.valore(0, "codFisc");
+    codFisc_ = cf.toString();
+    controllaValori(d);
+    prefisso_ = ';' + QByteArray::number(anno_).rightJustified(4, '0') + ';' + codificaTesto(cf, 16, nullptr) + ';' +
+                idEsportazione(saID, ora) + ';';
     // The fiscal code of the prefix is a code: never cut.
     if (!tracciato::codiceScrivibile(codFisc_, tracciato::LarghezzaCodiceFiscale)) {
         Riga r(nomeTipo(AA) + ';' + QByteArray::number(anno_).rightJustified(4, '0') + ';');
-        r.codice(a["codFisc"], tracciato::LarghezzaCodiceFiscale);
+        r.codice(cf, tracciato::LarghezzaCodiceFiscale);
         rifiutaValore(AA, r);
     }
     // The fiscal code of the prefix is not cleaned: a CR or LF in it refuses the line.
     {
-        QString cf = codFisc_.left(16);
-        if (cf.contains(QLatin1Char('\r')) || cf.contains(QLatin1Char('\n'))) {
+        const QString c = codFisc_.left(16);
+        if (c.contains(QLatin1Char('\r')) || c.contains(QLatin1Char('\n'))) {
             Riga r = inizia(AA);
             r.grezzo(QByteArray(1, '\r'));
             controlla(AA, r.b);
@@ -515,7 +579,7 @@ void expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray
     }
     {
         QList<int> sostituiti;
-        codificaTesto(a["codFisc"], 16, &sostituiti, 8);
+        codificaTesto(cf, 16, &sostituiti, 8);
         for (int p : sostituiti)
             avvisi_ << QStringLiteral("Dichiarazione n. %1 (%2), record AA, posizione %3: carattere non rappresentabile sostituito con \"?\".")
                            .arg(saID)
@@ -523,14 +587,14 @@ void expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray
                            .arg(p);
     }
 
-    scriviAA(a);
+    scriviAA(d);
     const int ab = riserva(AB);
-    esportaSaAut(saID);
-    esportaSezRic(saID);
-    esportaSezRif(saID);
-    materiali(a, "RIF;00;", MappaMat);
-    esportaSezInt(saID);
-    for (auto &s : sezioni_) s->scrivi(*this, saID);
+    esportaSaAut(d);
+    esportaSezRic(d);
+    esportaSezRif(d);
+    materiali(modello::SezAnag, ana, 0, 0, "RIF", Value(0));
+    esportaSezInt(d);
+    for (auto &s : sezioni_) s->scrivi(*this, d);
     scriviAB(ab);
 
     righe_ = nullptr;
@@ -543,196 +607,106 @@ void expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray
     contatori_ = dopo;
 }
 
-void expClass::scriviAA(const Rec &a)
+void expClass::scriviAA(const Dichiarazione &d)
 {
     Riga r = inizia(AA);
-    r.codice(a["attIstat"], 6);
-    r.numero(a["REA"], tracciato::CifreREA);
-    r.numero(a["Addetti"], tracciato::CifreAddetti);
-    r.testo(a["ragSoc"], 60);
-    r.luogo(a["prvIstat"], a["comIstat"], &rinnovati_);
-    r.testo(a["via"], 30);
-    r.testo(a["civico"], 6);
-    r.testo(a["cap"], 5);
-    r.testo(a["prefTel"], 5);
-    r.testo(a["telefono"], 10);
-    r.luogo(a["slPrvIstat"], a["slComIstat"], &rinnovati_);
-    r.testo(a["slVia"], 30);
-    r.testo(a["slCivico"], 6);
-    r.testo(a["slCap"], 5);
-    r.testo(a["slPrefTel"], 5);
-    r.testo(a["slTelefono"], 10);
-    r.testo(a["saCognome"], 25);
-    r.testo(a["saNome"], 25);
-    r.data(a["saDataComp"]);
-    r.numero(a["Mesi"], tracciato::CifreMesi);
-    r.flag(a["saAnnulla"]);
-    r.data(a["saDataPrec"]);
+    riempi(r, modello::SezAnag, d[modello::SezAnag], 0, 0);
     aggiungi(AA, r);
 }
 
 void expClass::scriviAB(int indice)
 {
-    static constexpr int larghezze[10] = {6, 6, 1, 1, 1, 2, 2, 1, 2, 2};
     Riga r = inizia(AB);
-    for (int i = 0; i < 10; ++i) r.numero(Value(contaSezioni[size_t(i)]), larghezze[i]);
-    r.testo(Value(), 181);
+    for (int n : contaSezioni) r << Value(n);
+    r.vuoto();
     sostituisci(indice, AB, r);
 }
 
-void expClass::esportaSaAut(qint64 saID)
+void expClass::esportaSaAut(const Dichiarazione &d)
 {
-    Tabella &t = tSA_;
-    leggi(*qAut_, t, saID, cAut_);
-    for (int i = 0; i < t.righe(); ++i) {
-        const Rec s{&t, i};
+    const Tabella &t = d[modello::SaAut];
+    const std::vector<int> ordine = ordina(t, {}, tutte(t));
+    for (size_t n = 0; n < ordine.size(); ++n) {
         ++contaSezioni[8];
         Riga r = inizia(AU);
-        r.numero(Value(i + 1), 4);
-        r.testo(s["suEstremi"], 20);
-        r.data(s["suDataRil"]);
-        r.data(s["suDataScad"]);
-        r.numero(s["suEnte"], tracciato::CifreEnte);
-        r.numero(s["suTipo"], tracciato::CifreTipoAut);
-        r.flag(s["suRinnovo"]);
-        r.testo(Value(elencoOperazioni(s["suRecupero"], QLatin1Char('R'), 13)), 50);
-        r.testo(Value(elencoOperazioni(s["suSmaltimento"], QLatin1Char('D'), 15)), 50);
-        r.flag(s["suVFU"]);
-        r.flag(s["suRAEE"]);
-        r.flag(s["suEoW"]);
-        r.flag(s["Incenerimento"]);
-        r.numero(s["incQta"], tracciato::CifreQtaAut);
-        r.numero(s["incRifP"], tracciato::CifreQtaAut);
-        r.numero(s["incRifNP"], tracciato::CifreQtaAut);
-        r.flag(s["Coincenerimento"]);
-        r.numero(s["conQta"], tracciato::CifreQtaAut);
-        r.numero(s["conRifP"], tracciato::CifreQtaAut);
-        r.numero(s["conRifNP"], tracciato::CifreQtaAut);
-        r.numero(s["crClass1"], tracciato::CifreClasse);
-        r.numero(s["crQta1"], tracciato::CifreQtaAut);
-        r.numero(s["crClass2"], tracciato::CifreClasse);
-        r.numero(s["crQta2"], tracciato::CifreQtaAut);
-        r.numero(s["crClass3"], tracciato::CifreClasse);
-        r.numero(s["crQta3"], tracciato::CifreQtaAut);
-        r.data(s["emasData"]);
-        r.testo(s["emasNumb"], 9);
-        r.data(s["iso14000"]);
+        r << Value(qint64(n + 1));
+        riempi(r, modello::SaAut, t, ordine[n], 0);
         aggiungi(AU, r);
     }
 }
 
-void expClass::esportaSezRic(qint64 saID)
+void expClass::esportaSezRic(const Dichiarazione &d)
 {
-    Tabella &t = tSA_;
-    leggi(*qRic_, t, saID, cRic_);
-    for (int i = 0; i < t.righe(); ++i) {
-        const Rec s{&t, i};
+    const Tabella &t = d[modello::SezRic];
+    const std::vector<int> ordine = ordina(t, {{t.colonna("scFraz")}}, tutte(t));
+    for (size_t n = 0; n < ordine.size(); ++n) {
         ++contaSezioni[9];
         Riga r = inizia(AR);
-        r.numero(Value(i + 1), 4);
-        r.numero(s["scFraz"], tracciato::CifreFrazione);
-        for (const char *f : {"scR3", "scR4", "scR5", "scR9", "scR12", "scR13"}) r.flag(s[f]);
-        for (const char *k : {"Ru", "Ri"})
-            for (int n = 1; n <= 5; ++n) {
-                const QByteArray q = QByteArray("sc") + k + "Qta0" + QByteArray::number(n);
-                const QByteArray u = QByteArray("sc") + k + "Umi0" + QByteArray::number(n);
-                r.quantita(s[q.constData()], s[u.constData()]);
-            }
+        r << Value(qint64(n + 1));
+        riempi(r, modello::SezRic, t, ordine[n], 0);
         aggiungi(AR, r);
     }
 }
 
-void expClass::esportaSezRif(qint64 saID)
+void expClass::esportaSezRif(const Dichiarazione &d)
 {
-    // The tables live as long as the run: their room is made once, not per declaration.
-    Tabella &fogli = tRif_, &bb = tBB_, &bc = tBC_, &mg = tMG_;
-    leggi(*qRif_, fogli, saID, cRif_);
-    leggi(*qBB_, bb, saID, cBB_);
-    leggi(*qBC_, bc, saID, cBC_);
-    leggi(*qMG_, mg, saID, cMG_);
-    // Module rows grouped by sheet (each query is ordered by sheet first).
-    auto gruppi = [](const Tabella &t) {
-        QHash<qint64, QPair<int, int>> g;
-        const int c = t.colonna("RifID");
-        for (int i = 0; i < t.righe(); ++i) {
-            const qint64 id = t.valore(i, c).toLong();
-            auto it = g.find(id);
-            if (it == g.end()) g.insert(id, {i, i + 1});
-            else it->second = i + 1;
-        }
-        return g;
-    };
-    const auto gBB = gruppi(bb), gBC = gruppi(bc), gMG = gruppi(mg);
-    // The RT, DR and TE modules are the season's most numerous rows: their columns are
-    // found once per declaration, not per field.
-    struct {
-        ColonneSoggetto soggetto;
-        int tipoMod;
-        std::array<int, 5> qta, umi;
-        int discDep, disc191;
-    } const cBB{ColonneSoggetto(bb), bb.colonna("tipoMod"),
-                {bb.colonna("qtaSmalt"), bb.colonna("qtaDep"), bb.colonna("qta191"), bb.colonna("qtaInc"), bb.colonna("qtaDisc")},
-                {bb.colonna("umiSmalt"), bb.colonna("umiDep"), bb.colonna("umi191"), bb.colonna("umiInc"), bb.colonna("umiDisc")},
-                bb.colonna("discDep"), bb.colonna("disc191")};
+    const Tabella &fogli = d[modello::SezRif], &mod = d[modello::ModRif], &ops = d[modello::RecRif];
+    const auto moduliDi = perPadre(mod);
+    const auto righeDi = perPadre(ops);
+    const int cTipo = mod.colonna("tipoMod"), cPrivati = mod.colonna("Privati"), cRagSoc = mod.colonna("ragSoc");
+    const int campoRagSoc = tracciato::campoDellaColonna(BB, "ModRif", "ragSoc");
+    const int campoImpianto = tracciato::campoDellaColonna(BD, "ModRif", "Privati") + 1;
+    const int oPos = ops.colonna("Posizione"), oCod = ops.colonna("Codice"), oQta = ops.colonna("qta"), oUmi = ops.colonna("umi");
 
-    for (int f = 0; f < fogli.righe(); ++f) {
-        const Rec foglio{&fogli, f};
+    for (const int f : ordina(fogli, {{fogli.colonna("rifCod"), true}}, tutte(fogli))) {
         ++contaSezioni[0];
         const int numero = contaSezioni[0];
         const int ba = riserva(BA);
-        const qint64 rifID = foglio["RifID"].toLong();
-        const Value rifCod = foglio["rifCod"];
-        std::array<int, 4> moduli{};   // 0 RT, 1 RE, 2 TE, 3 DR
+        const Value rifCod = fogli.valore(f, "rifCod");
+        azzeraConteggi();
+        // The modules of the sheet by kind: 1-3 on BB lines, 5 on BC, 4 on BD/BE. Every
+        // kind was checked against its list: no other reaches here.
+        std::vector<int> bb, bc, mg;
+        for (int i : moduliDi.value(fogli.chiave(f))) {
+            const qint64 k = genereDi(mod.valore(i, cTipo));
+            (k >= 1 && k <= 3 ? bb : k == 5 ? bc : mg).push_back(i);
+        }
         auto chiave = [&](int tipo) {
             Riga r = inizia(tipo);
-            r.numero(Value(numero), 4);
-            r.codice(rifCod, 6);
+            r << Value(numero) << rifCod;
             return r;
         };
 
-        const auto rb = gBB.value(rifID, {0, 0});
-        for (int i = rb.first; i < rb.second; ++i) {
-            const qint64 tipoMod = bb.valore(i, cBB.tipoMod).toLong();
+        for (const int i : ordina(mod, {{cTipo}, {cPrivati}}, bb)) {
+            const qint64 tipoMod = genereDi(mod.valore(i, cTipo));
+            const char *testo = tipoMod == 1 ? "RT" : tipoMod == 2 ? "DR" : "TE";
+            conta(BB, testo);
             Riga r = chiave(BB);
-            int conta;
-            if (tipoMod == 1) { conta = ++moduli[0]; r.grezzo("RT;"); }
-            else if (tipoMod == 2) { conta = ++moduli[3]; r.grezzo("DR;"); }
-            else { conta = ++moduli[2]; r.grezzo("TE;"); }
-            r.numero(Value(conta), 5);
-            soggetto(r, bb, i, cBB.soggetto, 2);
-            if (tipoMod == 1) r.flag(bb.valore(i, cBB.soggetto.privati));
-            else r.grezzo("0;");
-            for (size_t k = 0; k < cBB.qta.size(); ++k) r.quantita(bb.valore(i, cBB.qta[k]), bb.valore(i, cBB.umi[k]));
-            r.flag(bb.valore(i, cBB.discDep));
-            r.flag(bb.valore(i, cBB.disc191));
+            r << Value(testo) << Value(contati(BB, testo));
+            riempi(r, modello::ModRif, mod, i, tipoMod, campoRagSoc);
+            // An RT module of private persons goes without its name.
+            const Value &privati = mod.valore(i, cPrivati);
+            r << (!privati.isNull() && privati.toLong() == 0 ? mod.valore(i, cRagSoc) : Value());
+            riempi(r, modello::ModRif, mod, i, tipoMod);
             aggiungi(BB, r);
         }
 
-        const auto rc = gBC.value(rifID, {0, 0});
-        for (int i = rc.first; i < rc.second; ++i) {
-            const Rec m{&bc, i};
+        for (const int i : ordina(mod, {}, bc)) {
+            conta(BC, {});
             Riga r = chiave(BC);
-            r.numero(Value(++moduli[1]), 5);
-            r.luogo(m["prvIstat"], m["comIstat"], &rinnovati_);
-            r.numero(m["Privati"], 1);
-            r.quantita(m["qtaMod"], m["umiMod"]);
+            r << Value(contati(BC, nullptr));
+            riempi(r, modello::ModRif, mod, i, 5);
             aggiungi(BC, r);
         }
 
-        const auto rm = gMG.value(rifID, {0, 0});
         int numeroMG = 0;
-        const int cMr = mg.colonna("mrID");
-        for (int i = rm.first; i < rm.second;) {
-            const Rec m{&mg, i};
+        for (const int i : ordina(mod, {}, mg)) {
             ++numeroMG;
-            const qint64 mrID = m["mrID"].toLong();
             Gestione g;
-            g.azzera(m["qtaMod"], m["umiMod"], m["qtaDep"], m["qtaSmalt"], m["umiSmalt"], m["qta191"]);
-            const Value discDep = m["discDep"], disc191 = m["disc191"], privati = m["Privati"];
-            for (; i < rm.second && mg.valore(i, cMr).toLong() == mrID; ++i) {
-                const Rec o{&mg, i};
-                g.operazione(o["Posizione"], o["Codice"], o["qta"], o["umi"]);
-            }
+            g.azzera(mod.valore(i, "qtaMod"), mod.valore(i, "umiMod"), mod.valore(i, "qtaDep"), mod.valore(i, "qtaSmalt"),
+                     mod.valore(i, "umiSmalt"), mod.valore(i, "qta191"));
+            for (const int o : ordina(ops, {{oPos}, {oCod, true}}, righeDi.value(mod.chiave(i))))
+                g.operazione(ops.valore(o, oPos), ops.valore(o, oCod), ops.valore(o, oQta), ops.valore(o, oUmi));
             if (!g.ripetuta().isEmpty())
                 rifiutaDichiarazione(BE, QStringLiteral("scheda RIF n. %1 (%2), modulo MG n. %3").arg(numero).arg(rifCod.toString()).arg(numeroMG),
                                      QStringLiteral("l'operazione %1 vi è indicata più volte e il file la riporta una volta sola")
@@ -740,20 +714,20 @@ void expClass::esportaSezRif(qint64 saID)
             if (!g.haQuantita()) continue;
             auto inizioMG = [&](int tipo) {
                 Riga r = chiave(tipo);
-                r.numero(Value(numeroMG), 4);
+                r << Value(numeroMG);
                 return r;
             };
             const Currency zero;
             if (g.totale(2) == zero || g.totale(1) > zero) {
                 Riga r = inizioMG(BD);
-                r.numero(privati, 2);
-                g.smaltimento(r, 1, discDep);
+                riempi(r, modello::ModRif, mod, i, 4, campoImpianto);
+                g.smaltimento(r, 1, mod.valore(i, "discDep"));
                 aggiungi(BD, r);
             }
             if (g.totale(2) > zero) {
                 Riga r = inizioMG(BD);
-                r.numero(privati, 2);
-                g.smaltimento(r, 2, disc191);
+                riempi(r, modello::ModRif, mod, i, 4, campoImpianto);
+                g.smaltimento(r, 2, mod.valore(i, "disc191"));
                 aggiungi(BD, r);
             }
             if (g.totale(0) > zero) {
@@ -764,74 +738,39 @@ void expClass::esportaSezRif(qint64 saID)
         }
 
         Riga r = inizia(BA);
-        r.numero(Value(numero), 4);
-        r.codice(rifCod, 6);
-        for (const char *f : {"sfSolidoP", "sfSolidoNP", "sfFangoso", "sfLiquido", "sfAeriforme", "sfVischioso", "sfAltro"})
-            r.flag(foglio[f]);
-        r.quantita(foglio["qtaProd"], foglio["umiProd"]);
-        r.quantita(foglio["qtaTerzi"], foglio["umiTerzi"]);
-        r.numero(Value(moduli[0]), 5);
-        r.quantita(foglio["qtaFuori"], foglio["umiFuori"]);
-        r.numero(Value(moduli[1]), 5);
-        r.quantita(foglio["qtaTras"], foglio["umiTras"]);
-        r.numero(Value(moduli[2]), 5);
-        r.quantita(foglio["qtaCons"], foglio["umiCons"]);
-        r.numero(Value(moduli[3]), 5);
-        r.quantita(foglio["qtaGiacRec"], foglio["umiGiacRec"]);
-        r.quantita(foglio["qtaGiacSmalt"], foglio["umiGiacSmalt"]);
-        r.quantita(foglio["qtaRec"], foglio["umiRec"]);
-        r.quantita(foglio["qtaSmalt"], foglio["umiSmalt"]);
+        r << Value(numero);
+        riempi(r, modello::SezRif, fogli, f, 0);
         sostituisci(ba, BA, r);
     }
+    azzeraConteggi();
 }
 
-void expClass::esportaSezInt(qint64 saID)
+void expClass::esportaSezInt(const Dichiarazione &d)
 {
-    Tabella &fogli = tInt_, &mod = tDB_;
-    leggi(*qInt_, fogli, saID, cInt_);
-    leggi(*qDB_, mod, saID, cDB_);
-    QHash<qint64, QPair<int, int>> gruppi;
-    const int c = mod.colonna("IntID");
-    for (int i = 0; i < mod.righe(); ++i) {
-        const qint64 id = mod.valore(i, c).toLong();
-        auto it = gruppi.find(id);
-        if (it == gruppi.end()) gruppi.insert(id, {i, i + 1});
-        else it->second = i + 1;
-    }
-    for (int f = 0; f < fogli.righe(); ++f) {
-        const Rec foglio{&fogli, f};
+    const Tabella &fogli = d[modello::SezInt], &mod = d[modello::ModInt];
+    const auto moduliDi = perPadre(mod);
+    const int cTipo = mod.colonna("tipoMod");
+    for (const int f : ordina(fogli, {{fogli.colonna("rifCod"), true}}, tutte(fogli))) {
         ++contaSezioni[1];
         const int numero = contaSezioni[1];
         const int da = riserva(DA);
-        const Value rifCod = foglio["rifCod"];
-        std::array<int, 2> moduli{};
-        const auto g = gruppi.value(foglio["IntID"].toLong(), {0, 0});
-        for (int i = g.first; i < g.second; ++i) {
-            const Rec m{&mod, i};
+        const Value rifCod = fogli.valore(f, "rifCod");
+        azzeraConteggi();
+        for (const int i : ordina(mod, {{cTipo}}, moduliDi.value(fogli.chiave(f)))) {
+            const qint64 tipoMod = genereDi(mod.valore(i, cTipo));
+            const char *testo = tipoMod == 1 ? "UO" : "UD";
+            conta(DB, testo);
             Riga r = inizia(DB);
-            r.numero(Value(numero), 4);
-            r.codice(rifCod, 6);
-            if (m["tipoMod"].toLong() == 1) { r.grezzo("UO;"); r.numero(Value(++moduli[0]), 5); }
-            else { r.grezzo("UD;"); r.numero(Value(++moduli[1]), 5); }
-            r.codice(m["codFisc"], 16);
-            r.testo(m["ragSoc"], 60);
-            r.luogo(m["prvIstat"], m["comIstat"], &rinnovati_);
-            r.testo(m["via"], 30);
-            r.testo(m["civico"], 6);
-            r.codice(m["nazDesc"], 20);
-            r.quantita(m["qtaMod"], m["umiMod"]);
+            r << Value(numero) << rifCod << Value(testo) << Value(contati(DB, testo));
+            riempi(r, modello::ModInt, mod, i, tipoMod);
             aggiungi(DB, r);
         }
         Riga r = inizia(DA);
-        r.numero(Value(numero), 4);
-        r.codice(rifCod, 6);
-        for (const char *fl : {"sfSolidoP", "sfSolidoNP", "sfFangoso", "sfLiquido", "sfAeriforme", "sfVischioso", "sfAltro"})
-            r.flag(foglio[fl]);
-        r.quantita(foglio["intQta"], foglio["intUmi"]);
-        r.numero(Value(moduli[0]), 5);
-        r.numero(Value(moduli[1]), 5);
+        r << Value(numero);
+        riempi(r, modello::SezInt, fogli, f, 0);
         sostituisci(da, DA, r);
     }
+    azzeraConteggi();
 }
 
 // ---- The header -------------------------------------------------------------------------------
@@ -844,17 +783,7 @@ QByteArray expClass::testata(const QDateTime &ora) const
     controllaContatori(contatori_);
     r.numero(Value(totale()), tracciato::CifreTotale);
     for (int c : contatori_) r.numero(Value(c), tracciato::CifreContatore);
-    const Rec m{&mittente_, 0};
-    r.testo(m["codFisc"], 16);
-    r.testo(m["ragSoc"], 60);
-    r.testo(m["via"], 30);
-    r.testo(m["civico"], 10);
-    r.testo(m["cap"], 5);
-    r.testo(m["comDesc"], 30);
-    r.testo(m["prvSigla"], 2);
-    r.testo(m["prefTel"], 5);
-    r.testo(m["telefono"], 10);
-    r.testo(m["email"], 60);
+    for (int i = 0; i < 10; ++i) r.testo(mittente_[i], CampiMittente[i].larghezza);
     const int controllo = valoreControllo(r.b);
     r.testo(Value(QStringLiteral("0000") + QString::number(controllo).rightJustified(4, QLatin1Char('0'))), 30);
     if (r.b.size() != LunghezzaTestata)

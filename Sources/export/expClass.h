@@ -1,34 +1,40 @@
 #pragma once
-// The writer of the declaration file: one declaration at a time, built in memory.
+// The writer of the declaration file: one declaration at a time, from its rows in memory.
 //
 //   expClass w(cn, anno);
-//   if (!w.prepara(&errore)) ...            // lookups, statements, the sender row
+//   if (!w.prepara(&errore)) ...            // lookups, the reader of the rows, the sender
 //   for (id : ids) w.dichiarazione(id, ora, righe);   // lines without CR LF
 //   w.testata(ora);                          // the header, from the counts so far
 //
-// A declaration is written in this order: AA; AB (a reserved line, filled last with
-// the section counts); the AU lines; the AR lines; for each RIF sheet its BA (reserved,
-// filled after its modules) then BB (RT, DR, TE), BC (RE), BD/BE (MG); the MA line of
-// the MAT sheet; for each INT sheet its DA (reserved) then DB (UO, UD); then the
-// sections registered with registraSezione in their order: 6 packaging, 7 RAEE,
-// 8 vehicles (expSezioni.h, registered by default).
-// Every query ends its ORDER BY with its table's key, so rows that tie keep the order
-// they were added in.
+// `dichiarazione` reads the rows of one declaration (modello.h) and hands them to
+// `scrivi`, which writes lines from rows alone: the import's check hands it the rows it
+// read from a file, and compares what comes out with the file's own lines.
 //
-// Reading: every table is read by a statement prepared once per run and executed once
-// per declaration (joins reach modules and operation rows), so a declaration costs the
-// same number of executions whatever it holds.
+// A declaration is written in this order: AA; AB (a reserved line, filled last with the
+// section counts); the AU lines; the AR lines; for each RIF sheet its BA (reserved, filled
+// after its modules) then BB (RT, DR, TE), BC (RE), BD/BE (MG); the MA line of the MAT
+// sheet; for each INT sheet its DA (reserved) then DB (UO, UD); then the sections
+// registered with registraSezione in their order: 6 packaging, 7 RAEE, 8 vehicles
+// (expSezioni.h, registered by default). Rows are sorted as the file lists them, the
+// table's key last, so rows that tie keep the order they were added in.
+//
+// The fields of a line follow the layout's list (tracciato.h): every field whose value the
+// list takes from a stored column is filled from the row (riempi), with the layout's own
+// conversions (a place renumbered, a country's name, a list of operations, a stored number
+// shown as its text); a count, a running number or the kind's text is the writer's; a field
+// with neither is written empty.
 //
 // Failures: a value its field cannot hold (named with its declaration, record, field
 // and value: ValoreNonScrivibile), more lines of one record type than the header can
 // count (99,999), a line of the wrong length, a CR or LF inside a line, a database
 // error: the writer throws Rifiuto with the message for the user; the run writes
 // nothing (after a value it cannot hold, it reads the other declarations first to name
-// them all).
-// The verification reports over-wide values first (tracciato.h), so an export that
-// follows a verification meets none.
+// them all). Every stored value of the declaration is checked against the layout's list
+// before the first line (the verification checks the same list, so an export that
+// follows a verification meets none).
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,8 +42,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include "comando.h"
 #include "expFormato.h"
+#include "modello.h"
 #include "sqldb.h"
 #include "tracciato.h"
 
@@ -59,33 +65,8 @@ struct ValoreNonScrivibile : Rifiuto {
 // The refusal of a run that met such values (in one or several declarations).
 QString msgValoriNonScrivibili(const QList<ValoreNonScrivibile> &valori);
 
-// The statements a writer prepares for its run, kept as long as it lives.
-class Comandi {
-public:
-    // A new statement of `sql`; nullptr with the reason in `errore` when it cannot be
-    // prepared.
-    Comando *nuovo(Connection &cn, const QString &sql, QString *errore);
-    // Their executions so far.
-    int esecuzioni() const;
-private:
-    std::vector<std::unique_ptr<Comando>> lista_;
-};
-
-// How the rows a statement reads are checked against the stored values the export
-// writes (tracciato::colonne()), set up once per run: the groups of columns it returns
-// (a table, the operation rows of a left join), where each row's kind comes from, and a
-// group that the rows of one parent repeat (a module over its operation rows: checked
-// once per module).
-struct ControlloLettura {
-    tracciato::ControlloRighe righe;
-    int colonnaTipo = -1;   // the row's kind: a column of the statement
-    qint64 tipo = 0;        // or one kind for every row (the statement selects it)
-    int ripetuto = -1;
-    int colonnaPadre = -1;
-    // True when the statement returns every column of the list its groups name; else
-    // false with them in *errore (a fault of the writer's own statement).
-    bool completo(QString *errore) const;
-};
+// Refuses (throws Rifiuto) counts of lines by record type that the header cannot hold.
+void controllaContatori(const std::array<int, NumeroTipi> &contatori);
 
 // The first stored value of a declaration that its field cannot hold exactly.
 struct Scartato {
@@ -94,53 +75,31 @@ struct Scartato {
     qint64 tipo = 0;
 };
 
-// The rows of one execution of a statement, kept for the declaration being written.
-class Tabella {
-public:
-    void carica(Comando &ist, const Params &valori);   // throws Rifiuto
-    // The same, checking every row with `controllo`: the first value refused lands in
-    // *scartato (its colonna stays nullptr when every value is written exactly).
-    void carica(Comando &ist, const Params &valori, const ControlloLettura &controllo, const tracciato::Riferimenti &rif,
-                Scartato *scartato);
-    int colonna(const char *nome) const { return ist_ ? ist_->colonna(nome) : -1; }   // -1 when missing
-    int righe() const { return righe_; }
-    // A Null value for a row or column out of range.
-    const Value &valore(int riga, int colonna) const;
-    const Value &valore(int riga, const char *nome) const { return valore(riga, colonna(nome)); }
-private:
-    const Comando *ist_ = nullptr;           // its column names
-    int colonne_ = 0;
-    int righe_ = 0;
-    std::vector<Value> valori_;              // row by row, `colonne_` each
+// The rows of a table in the order the file lists them: the indices of the rows, sorted by
+// columns (each ascending, as SQLite orders: Null, numbers, texts; a text without regard
+// to case where the column compares so), the key last.
+struct Ordine {
+    int colonna;
+    bool maiuscole = false;   // compare texts without regard to case (COLLATE NOCASE)
+    bool nulloZero = false;   // a Null counts as 0 (IFNULL(colonna, 0))
 };
-
-// A row of a Tabella, read by column name.
-struct Rec {
-    const Tabella *t = nullptr;
-    int r = 0;
-    const Value &operator[](const char *nome) const { return t->valore(r, nome); }
-};
+std::vector<int> ordina(const modello::Tabella &t, std::initializer_list<Ordine> ordine, const std::vector<int> &righe);
+std::vector<int> tutte(const modello::Tabella &t);
+// The rows of `figli` grouped by their parent's key, each group in row order.
+QHash<qint64, std::vector<int>> perPadre(const modello::Tabella &figli);
+// A stored kind (tipoMod, vfuTipo, srTipo): its whole number, -1 when it is not one.
+qint64 genereDi(const Value &v);
 
 class expClass;
-
-// Refuses (throws Rifiuto) counts of lines by record type that the header cannot hold.
-void controllaContatori(const std::array<int, NumeroTipi> &contatori);
-
-// The columns of a counterpart block in a read table (-1 where the table has none).
-struct ColonneSoggetto {
-    explicit ColonneSoggetto(const Tabella &t);
-    int codFisc, mbFlag, privati, ragSoc, prvIstat, comIstat, via, civico, cap, qtaMod, umiMod, nazDesc, regCE;
-};
 
 // A section writer plugged into the declaration frame (packaging, RAEE, vehicles).
 class SezioneEsportazione {
 public:
     virtual ~SezioneEsportazione() = default;
-    // Prepares its statements; false with a reason when it cannot.
+    // Reads what it looks up once a run (the code classes); false with a reason.
     virtual bool prepara(Connection &cn, QString *errore) = 0;
     // Writes its lines for one declaration through the writer.
-    virtual void scrivi(expClass &w, qint64 saID) = 0;
-    virtual int esecuzioni() const { return 0; }
+    virtual void scrivi(expClass &w, const modello::Dichiarazione &d) = 0;
 };
 using FabbricaSezione = std::function<std::unique_ptr<SezioneEsportazione>()>;
 
@@ -152,32 +111,54 @@ public:
     // Order 6 packaging, 7 RAEE, 8 vehicles (after the intermediation sheets).
     static void registraSezione(int ordine, FabbricaSezione fabbrica);
 
-    // Loads the lookups, prepares the statements and reads the sender; false with the
-    // reason (without the "Esportazione non eseguita: " in front).
+    // Loads the lookups, prepares the reading and reads the sender; false with the reason
+    // (without the "Esportazione non eseguita: " in front).
     bool prepara(QString *errore);
+    // The same without a sender (no header will be written): the import's check.
+    bool preparaSenzaMittente(QString *errore);
     // Every line of one declaration, appended to `righe`; nothing for an unknown id.
     // Throws Rifiuto.
     void dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe);
+    // The lines of a declaration held in memory (its SezAnag row first). Throws Rifiuto.
+    void scrivi(const modello::Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe);
     // The header (488 characters) from the counts of the lines built so far.
     QByteArray testata(const QDateTime &ora) const;
 
     const std::array<int, NumeroTipi> &contatori() const { return contatori_; }
+    // Starts the counts of the header again (a writer that writes declarations one at a
+    // time, for the import's check).
+    void azzeraContatori()
+    {
+        contatori_.fill(0);
+        avvisi_.clear();
+    }
     int totale() const;
     const QStringList &avvisi() const { return avvisi_; }
     int esecuzioni() const;
+    const modello::Schemi &schemi() const { return schemi_; }
 
     // ---- For the section writers ----
-    Riga inizia(int tipo) const;                    // type and prefix
+    Riga inizia(int tipo) const { return Riga(tipo, prefisso_); }
     void aggiungi(int tipo, Riga &r);               // checks and appends a line
     int riserva(int tipo);                          // a blank line; returns its index
     void sostituisci(int indice, int tipo, Riga &r);
-    // The counterpart block: variant 0 as stored, 1 with mbFlag after the fiscal
-    // code, 2 with a blank name unless Privati is 0.
-    void soggetto(Riga &r, const Rec &m, int variante) const;
-    void soggetto(Riga &r, const Tabella &t, int riga, const ColonneSoggetto &c, int variante) const;
-    // The materials record MA of one section, nothing when no mapped column holds a
-    // quantity; `mappa` gives for slots 1-25 the column number (0 = not reported).
-    void materiali(const Rec &riga, const QByteArray &sezione, const std::array<int, 25> &mappa);
+    // The next fields of `r` from row `riga` of table `tavola` (of kind `genere`), as the
+    // layout takes them from its stored columns, up to field `fino` (its ordinal; 0 to the
+    // end of the line); a field the list fills from no column of the table is written
+    // empty, unless it is one of `r`'s own (a count, a number, the kind) before `fino`.
+    void riempi(Riga &r, int tavola, const modello::Tabella &t, int riga, qint64 genere, int fino = 0) const;
+    // The materials record MA of one section from its sheet's row: nothing when no slot
+    // the layout maps holds a quantity. `sezione` is the section's text, `categoria` the
+    // RAEE category (0 for the others).
+    void materiali(int tavola, const modello::Tabella &t, int riga, qint64 genere, const QByteArray &sezione,
+                   const Value &categoria);
+    // The objects written so far in the current sheet (or declaration, for AB), by record
+    // type and kind text: what the count fields write.
+    void conta(int tipo, const QByteArray &genere) { ++conteggi_[qMakePair(tipo, genere)]; }
+    int contati(int tipo, const char *genere) const { return conteggi_.value(qMakePair(tipo, QByteArray(genere)), 0); }
+    void azzeraConteggi() { conteggi_.clear(); }
+    // The count fields of a sheet line: what conta() counted.
+    void riempiConteggi(Riga &r, int fino = 0) const;
     const ComuniRinnovati &rinnovati() const { return rinnovati_; }
     std::array<int, 10> contaSezioni{};
     // The fixed-length check of a finished line (throws Rifiuto).
@@ -192,28 +173,34 @@ public:
     [[noreturn]] void rifiutaDichiarazione(int tipo, const QString &cosa, const QString &motivo) const;
 
 private:
+    struct Piano;
+    const Piano &piano(int tipo, int tavola, qint64 genere) const;
+    bool preparaLetture(QString *errore);
     [[noreturn]] void rifiutaValore(int tipo, const Riga &r) const;
-    void scriviAA(const Rec &a);
+    void controllaValori(const modello::Dichiarazione &d);
+    void scriviAA(const modello::Dichiarazione &d);
     void scriviAB(int indice);
-    void esportaSaAut(qint64 saID);
-    void esportaSezRic(qint64 saID);
-    void esportaSezRif(qint64 saID);
-    void esportaSezInt(qint64 saID);
-    void leggi(Comando &ist, Tabella &t, qint64 saID, const ControlloLettura &controllo);
+    void esportaSaAut(const modello::Dichiarazione &d);
+    void esportaSezRic(const modello::Dichiarazione &d);
+    void esportaSezRif(const modello::Dichiarazione &d);
+    void esportaSezInt(const modello::Dichiarazione &d);
 
     Connection &cn_;
-    tracciato::Riferimenti rif_;
-    ControlloLettura cAna_, cAut_, cRic_, cRif_, cBB_, cBC_, cMG_, cInt_, cDB_;
     int anno_;
+    tracciato::Riferimenti rif_;
+    QHash<qint64, Value> nazioni_;   // nazID → its name as the table holds it
     ComuniRinnovati rinnovati_;
-    Comandi istruzioni_;
-    Comando *qAna_ = nullptr, *qAut_ = nullptr, *qRic_ = nullptr, *qRif_ = nullptr, *qBB_ = nullptr,
-                         *qBC_ = nullptr, *qMG_ = nullptr, *qInt_ = nullptr, *qDB_ = nullptr;
+    modello::Schemi schemi_;
+    modello::Caricatore caricatore_;
+    modello::Dichiarazione letta_;
+    std::array<tracciato::ControlloRighe, modello::NumeroTavole> controlli_;
     std::vector<std::unique_ptr<SezioneEsportazione>> sezioni_;
-    Tabella mittente_;
-    Tabella tAna_, tSA_, tRif_, tBB_, tBC_, tMG_, tInt_, tDB_;
+    mutable QHash<quint64, std::shared_ptr<Piano>> piani_;
+    Value mittente_[10];
+    bool conMittente_ = false;
     std::array<int, NumeroTipi> contatori_{};
     QStringList avvisi_;
+    QHash<QPair<int, QByteArray>, int> conteggi_;
     // The declaration being built.
     QList<QByteArray> *righe_ = nullptr;
     QByteArray prefisso_;

@@ -10,14 +10,6 @@ namespace esporta {
 const char *const FormatoFile = "6.04/25";
 
 namespace {
-struct DefTipo { const char *nome; int lunghezza; };
-constexpr DefTipo Tipi[NumeroTipi] = {
-    {"AA", 338}, {"AB", 257}, {"BA", 217}, {"BB", 310}, {"BC", 83},  {"BD", 245}, {"BE", 268},
-    {"DA", 93},  {"DB", 221}, {"RA", 160}, {"RB", 72},  {"RC", 240}, {"RD", 469}, {"RE", 245},
-    {"RF", 271}, {"VC", 225}, {"VD", 69},  {"VE", 237}, {"VF", 466}, {"VG", 242}, {"VH", 268},
-    {"IA", 93},  {"IB", 67},  {"IC", 233}, {"ID", 464}, {"IE", 238}, {"IF", 264}, {"MA", 398},
-    {"AU", 327}, {"AR", 201}};
-
 Currency comeQuantita(const Value &v)
 {
     if (const Currency *c = std::get_if<Currency>(&v.storage())) return *c;   // the commonest
@@ -38,20 +30,11 @@ QByteArray nomeTipo(int tipo)
     // Made once and shared: every line of a file starts with one.
     static const std::array<QByteArray, NumeroTipi> nomi = [] {
         std::array<QByteArray, NumeroTipi> n;
-        for (int i = 0; i < NumeroTipi; ++i) n[size_t(i)] = QByteArray(Tipi[i].nome);
+        for (int i = 0; i < NumeroTipi; ++i) n[size_t(i)] = QByteArray(tracciato::nomeRecord(i));
         return n;
     }();
     return tipo >= 0 && tipo < NumeroTipi ? nomi[size_t(tipo)] : QByteArray();
 }
-
-int numeroTipo(const QByteArray &nome)
-{
-    for (int i = 0; i < NumeroTipi; ++i)
-        if (nome == Tipi[i].nome) return i;
-    return -1;
-}
-
-int lunghezzaTipo(int tipo) { return tipo >= 0 && tipo < NumeroTipi ? Tipi[tipo].lunghezza : 0; }
 
 // ---- Renumbered municipalities --------------------------------------------------------
 
@@ -211,10 +194,63 @@ QByteArray codificaUnita(const Value &q, const Value &u)
     return out;
 }
 
+Riga::Riga(int tipo, const QByteArray &prefisso) : tipo_(tipo)
+{
+    b.reserve(lunghezzaTipo(tipo) + 8);
+    b += nomeTipo(tipo);
+    grezzo(prefisso);
+}
+
+const tracciato::Campo *Riga::campo() const
+{
+    if (tipo_ < 0) return nullptr;
+    const QList<tracciato::Campo> &c = tracciato::campi(tipo_);
+    return campi_ < c.size() ? &c.at(campi_) : nullptr;
+}
+
+Riga &Riga::operator<<(const Value &v)
+{
+    using tracciato::Forma;
+    const tracciato::Campo *c = campo();
+    Q_ASSERT(c);
+    if (!c) return *this;
+    switch (c->forma) {
+    case Forma::Testo: testo(v, c->larghezza); break;
+    case Forma::Codice: codice(v, c->larghezza); break;
+    case Forma::Numero: numero(v, c->larghezza); break;
+    case Forma::Flag: flag(v); break;
+    case Forma::Data: data(v); break;
+    case Forma::Quantita: quantita(v); break;
+    case Forma::Unita:
+        aggiungiUnita(b, ultima_, v);
+        b += ';';
+        ++campi_;
+        break;
+    case Forma::Fisso: grezzo(QByteArray(c->valori) + ';'); break;
+    }
+    return *this;
+}
+
+Riga &Riga::vuoto()
+{
+    using tracciato::Forma;
+    const tracciato::Campo *c = campo();
+    Q_ASSERT(c);
+    if (!c) return *this;
+    switch (c->forma) {
+    case Forma::Quantita: return *this << Value(Currency());
+    case Forma::Unita: return *this << Value(0);
+    case Forma::Numero:
+    case Forma::Flag: return *this << Value(0);
+    default: return *this << Value();
+    }
+}
+
 void Riga::testo(const Value &v, int n)
 {
     aggiungiTesto(b, v, n, &nonRappresentabili);
     b += ';';
+    ++campi_;
 }
 
 void Riga::codice(const Value &v, int n)
@@ -232,7 +268,7 @@ void Riga::codice(const Value &v, int n)
 void Riga::fuoriMisura(Currency c, int cifre, int decimali)
 {
     if (campoFuori > 0) return;   // the first one is enough to name
-    campoFuori = int(b.count(';')) + 1;   // the type is field 1
+    campoFuori = campi_ + 1;   // the type is field 1
     posizioneFuori = int(b.size()) + 1;
     cifreFuori = cifre;
     decimaliFuori = decimali;
@@ -244,6 +280,7 @@ void Riga::numero(const Value &v, int n)
     const Currency c = comeQuantita(v);
     if (!tracciato::numeroScrivibile(c, n)) fuoriMisura(c, n, 0);
     aggiungiCifre(b, c, n, 0, ';');
+    ++campi_;
 }
 
 void Riga::flag(const Value &v)
@@ -251,11 +288,13 @@ void Riga::flag(const Value &v)
     bool vero = false;
     if (!v.isNull()) vero = v.isNumeric() ? v.toDouble() != 0 : v.toBool();
     b += vero ? "1;" : "0;";
+    ++campi_;
 }
 
 void Riga::data(const Value &v)
 {
     const QDateTime dt = v.isNull() ? QDateTime() : v.toDateTime();
+    ++campi_;
     if (!dt.isValid()) {
         b += "        ;";
         return;
@@ -286,8 +325,10 @@ void cifreQuantita(char *d, quint64 millesimi)
 void Riga::quantita(const Value &q, const Value &u)
 {
     const Currency c = comeQuantita(q);
+    ultima_ = c;
+    if (!tracciato::quantitaScrivibile(c)) fuoriMisura(c, tracciato::CifreQuantita, 3);
+    campi_ += 2;
     if (!tracciato::quantitaScrivibile(c)) {
-        fuoriMisura(c, tracciato::CifreQuantita, 3);
         aggiungiCifre(b, c, tracciato::CifreQuantita, 3, ';');
         aggiungiUnita(b, c, u);
         b += ';';
@@ -311,8 +352,10 @@ void Riga::quantita(const Value &q, const Value &u)
 void Riga::quantita(const Value &q)
 {
     const Currency c = comeQuantita(q);
+    ultima_ = c;
+    if (!tracciato::quantitaScrivibile(c)) fuoriMisura(c, tracciato::CifreQuantita, 3);
+    ++campi_;
     if (!tracciato::quantitaScrivibile(c)) {
-        fuoriMisura(c, tracciato::CifreQuantita, 3);
         aggiungiCifre(b, c, tracciato::CifreQuantita, 3, ';');
         return;
     }

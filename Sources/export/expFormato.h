@@ -54,24 +54,22 @@
 #include <QString>
 #include <array>
 #include "currency.h"
+#include "tracciato.h"
 #include "value.h"
 
 namespace esporta {
 
-constexpr int NumeroTipi = 30;
+constexpr int NumeroTipi = tracciato::NumeroRecord;
 constexpr int LunghezzaTestata = 488;
 constexpr int LunghezzaPrefisso = 41;
 extern const char *const FormatoFile;   // "6.04/25"
 
-// Record types in type-number order (the order of the header counts).
+// Record types in type-number order (the order of the header counts): the layout's own.
 QByteArray nomeTipo(int tipo);                 // 0 → "AA" ... 29 → "AR"
-int numeroTipo(const QByteArray &nome);        // -1 when unknown
-int lunghezzaTipo(int tipo);                   // 338, 257, 217, ...
-
-enum Tipo {
-    AA = 0, AB, BA, BB, BC, BD, BE, DA, DB, RA, RB, RC, RD, RE, RF,
-    VC, VD, VE, VF, VG, VH, IA, IB, IC, ID, IE, IF, MA, AU, AR
-};
+inline int numeroTipo(const QByteArray &nome) { return tracciato::numeroRecord(nome); }   // -1 when unknown
+inline int lunghezzaTipo(int tipo) { return tracciato::lunghezzaRecord(tipo); }          // 338, 257, 217, ...
+using Tipo = tracciato::Record;
+using enum tracciato::Record;
 
 // Renumbered municipalities: old pair → new pair, the first entry of an old pair wins;
 // the new pair is never looked up again.
@@ -86,11 +84,17 @@ private:
     QHash<QPair<qint64, qint64>, QPair<qint64, qint64>> mappa_;
 };
 
-// One line being built (without its CR LF).
+// One line being built (without its CR LF). A line of a record type (Riga(tipo, ...))
+// follows the layout's list of its fields: each encoder appends one field with its ";",
+// and `<<` writes the next field of the list from a value by the field's own form and
+// width (a text, a code, a number, a flag, a date, a quantity, its unit, a fixed text).
+// A free line (Riga()) is the header's or a test's: the encoders alone.
 class Riga {
 public:
     Riga() = default;
-    explicit Riga(const QByteArray &inizio) : b(inizio) {}
+    explicit Riga(const QByteArray &inizio) : b(inizio), campi_(int(inizio.count(';'))) {}
+    // The type and the declaration's prefix (";AAAA;CODICEFISCALE...;IDESPORTAZIONE.;").
+    Riga(int tipo, const QByteArray &prefisso);
 
     void testo(const Value &v, int n);
     void codice(const Value &v, int n);
@@ -100,7 +104,27 @@ public:
     void quantita(const Value &q, const Value &u);
     void quantita(const Value &q);
     void luogo(const Value &prv, const Value &com, const ComuniRinnovati *rinnovati = nullptr);
-    void grezzo(const QByteArray &s) { b += s; }
+    void grezzo(const QByteArray &s)
+    {
+        b += s;
+        campi_ += int(s.count(';'));
+    }
+
+    // The next field of the layout from a value.
+    Riga &operator<<(const Value &v);
+    // The next field of the layout with nothing in it: blanks, zeros, "0", its fixed text.
+    Riga &vuoto();
+    // The next `n` fields empty.
+    Riga &vuoti(int n)
+    {
+        for (int i = 0; i < n; ++i) vuoto();
+        return *this;
+    }
+    // The ordinal of the next field (the type is field 1) and the field itself (nullptr
+    // past the last, or on a free line).
+    int prossimo() const { return campi_ + 1; }
+    const tracciato::Campo *campo() const;
+    int tipo() const { return tipo_; }
 
     QByteArray b;
     // 1-based positions in the line of characters replaced with "?".
@@ -117,6 +141,9 @@ public:
 
 private:
     void fuoriMisura(Currency c, int cifre, int decimali);
+    int tipo_ = -1;
+    int campi_ = 0;        // fields written so far
+    Currency ultima_;      // the quantity written last (its unit follows)
 };
 
 // Encoders as texts (the tests' table and the header use them).

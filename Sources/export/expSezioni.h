@@ -6,17 +6,17 @@
 //   The three families have the same shape: a sheet line reserved first and filled last
 //   with its module counts, then the sheet's waste rows and its modules merged by waste
 //   code, then the sheet's materials line. SezioneUnita holds that shape once: the
-//   reading, the grouping by sheet, the merge, the module lines (RT and TE, DR with its
-//   continuation line, MG with its disposal and recovery lines) and the four module
-//   counters (0 RT, 1 DR, 2 TE, 3 MG; numbered from 1 per sheet and kind). A family is a
-//   Descrittore (tables, keys, order, record types, the counterpart variant of DR) plus
-//   the hooks of its own lines: the sheet line, the row line, the zero row line with its
-//   origin text, the tail of the RT/TE line, the MA line.
+//   grouping by sheet, the merge, the module lines (RT and TE, DR with its continuation
+//   line, MG with its disposal and recovery lines) and the counts of the four kinds of
+//   module (numbered from 1 per sheet and kind). A family is a Descrittore (tables, order,
+//   record types) plus the hooks of its own lines: the text that opens every line of a
+//   sheet, the zero row line with its origin text, the MA line. Every other field comes
+//   from the layout's list (expClass::riempi).
 //
 // THE MERGE
-//   Rows and modules both arrive ordered by code (byte order, as the statements ask
-//   with COLLATE BINARY), then by the family's columns, then by the table's key, so rows
-//   that tie keep the order they were stored (or imported) in.
+//   Rows and modules both go in order of code (byte order), then by the family's
+//   columns, then by the table's key, so rows that tie keep the order they were stored
+//   (or imported) in.
 //   - RAEE and vehicles: a code's first row, then all its modules, then its other rows;
 //     a code with modules and no row gets a zero row line first.
 //   - Packaging: positions 1 to 4 in turn (RC, RX, P1, PP), the RT modules of public
@@ -28,11 +28,8 @@
 //   so no stored code, however odd, is lost or looped on.
 //
 // READING
-//   Three statements per family, prepared once per run and executed once per
-//   declaration: the sheets, the rows of all its sheets, the modules of all its sheets
-//   joined to their country and to their operation rows. A declaration costs the same
-//   number of executions whatever it holds. The classes of the Codici lists (RAEE 21,
-//   22; vehicles 4, 5, 6) are read once per run.
+//   The rows come from the declaration in memory (modello.h); the classes of the Codici
+//   lists (RAEE 21, 22; vehicles 4, 5, 6) are read once per run.
 #include <QByteArray>
 #include <QHash>
 #include <QMap>
@@ -64,48 +61,39 @@ QByteArray classeVeicolo(qint64 codNumb);
 class SezioneUnita : public SezioneEsportazione {
 public:
     struct Descrittore {
-        const char *tabSezione, *idSezione, *ordineSezioni;
-        const char *tabRighe, *idRiga;
-        const char *tabModuli, *idModulo;
-        const char *ordineGruppo;            // columns between tipoMod and the key ("" for none)
-        const char *tabOperazioni, *idOperazione;
+        int tavolaSezione, tavolaRighe, tavolaModuli, tavolaOperazioni;
         bool unFoglio;                       // only the first sheet (packaging)
         bool perPosizione;                   // the packaging merge by positions and origin groups
         int tipoFoglio, tipoRiga, tipoRT, tipoDR, tipoSmalt, tipoRec;
-        int varianteDR;                      // counterpart block of the DR line
         const char *colonnaTipo;             // the sheet's kind column (vfuTipo, srTipo), nullptr for none
+        std::array<const char *, 2> ordineSezioni;   // the sheets' order, before the key (nullptr: none)
     };
 
     explicit SezioneUnita(const Descrittore &d) : d_(d) {}
     bool prepara(Connection &cn, QString *errore) override;
-    void scrivi(expClass &w, qint64 saID) override;
-    int esecuzioni() const override;
+    void scrivi(expClass &w, const modello::Dichiarazione &d) override;
 
 protected:
     // ---- What a family writes of its own ----
     // Extra per-run reading (the code classes); false with a reason.
     virtual bool preparaFamiglia(Connection &, QString *) { return true; }
-    // Counts the sheet in contaSezioni and gives the text written after the prefix of
-    // every line of the sheet ("" for packaging).
-    virtual QByteArray apriFoglio(expClass &w, const Rec &foglio) = 0;
-    // The fields of the sheet line after the sheet's text.
-    virtual void campiFoglio(Riga &r, const Rec &foglio, const std::array<int, 4> &conta) = 0;
-    virtual void campiRiga(Riga &r, const Rec &riga) = 0;
-    // `gruppo`: the origin group of the modules that follow (packaging), else unused.
+    // Counts the sheet in contaSezioni and gives the values of the fields written at the
+    // start of every line of the sheet (the section and the category; none for packaging).
+    virtual QList<Value> apriFoglio(expClass &w, const modello::Tabella &fogli, int foglio) = 0;
+    // The fields of a zero row line after those of apriFoglio: the code's row for a code
+    // with modules and no row of its own. `gruppo`: the origin group of the modules that
+    // follow (packaging), else unused.
     virtual void campiRigaVuota(Riga &r, const QByteArray &codice, int gruppo) = 0;
-    // The RT or TE line after its module number.
-    virtual void codaRT(expClass &w, Riga &r, const Rec &m, bool te) = 0;
-    virtual void materiali(expClass &w, const Rec &foglio) = 0;
+    virtual void materiali(expClass &w, const modello::Tabella &fogli, int foglio) = 0;
 
-    const Rec &foglio() const { return foglio_; }
-    Comando *nuovoComando(Connection &cn, const QString &sql, QString *errore);
+    qint64 genereFoglio() const { return genere_; }
 
 private:
     struct Modulo {
         QByteArray codice;
         qint64 tipo = 0;
         qint64 gruppo = 0;       // origin group: mbFlag (Null 0) of an RT module, 4 otherwise
-        int prima = 0, fine = 0; // its rows in the modules table (one per operation row)
+        int riga = 0;            // its row in the modules table
     };
     struct RigaRif {
         QByteArray codice;
@@ -128,16 +116,13 @@ private:
                                       const QString &operazione) const;
 
     Descrittore d_;
-    Comandi istruzioni_;
-    Comando *qFogli_ = nullptr, *qRighe_ = nullptr, *qModuli_ = nullptr;
-    ControlloLettura cFogli_, cRighe_, cModuli_;
 
     // The declaration and sheet being written.
     expClass *w_ = nullptr;
-    Tabella fogliTab_, righeTab_, moduliTab_;
-    Rec foglio_;
-    QByteArray chiave_;
-    std::array<int, 4> conta_{};
+    const modello::Dichiarazione *dich_ = nullptr;
+    QList<Value> apertura_;
+    qint64 genere_ = 0;
+    QHash<qint64, std::vector<int>> operazioni_;
     std::vector<RigaRif> righe_;
     std::vector<Modulo> moduli_;
     size_t ir_ = 0, im_ = 0;

@@ -300,16 +300,13 @@ void Importa::verificaFile()
     labFine->hide();
     QCoreApplication::processEvents();
 
-    // The reference lists the fields are checked against: read once per opening, from
-    // the database the file goes into.
-    DbError erroreRif;
-    const tracciato::Riferimenti *rif = db && db->qubCnn.isOpen() ? cache_.riferimenti(db->qubCnn, &erroreRif) : nullptr;
-    if (!rif) {
+    // The check reads the look-ups of the database the file goes into: once per opening.
+    if (!db || !db->qubCnn.isOpen()) {
         QApplication::restoreOverrideCursor();
         inVerifica_ = false;
         aggiornaAbilitazioni();
         labVer->setText(QStringLiteral("Il file non può essere verificato."));
-        mostraDettaglio(msgErroreRiferimenti(db && db->qubCnn.isOpen() ? erroreRif.message : QStringLiteral("banca dati non aperta")));
+        mostraDettaglio(msgErroreRiferimenti(QStringLiteral("banca dati non aperta")));
         if (chiusuraRichiesta_) close();
         return;
     }
@@ -325,13 +322,19 @@ void Importa::verificaFile()
         QCoreApplication::processEvents();
         return fermare_;
     };
-    const EsitoVerifica e = importa::verificaFile(nomeFile_, qub ? qub->AnnoDichiarazione() : 2025, *rif, o);
+    const EsitoVerifica e = importa::verificaFile(db->qubCnn, nomeFile_, qub ? qub->AnnoDichiarazione() : 2025, cache_, o);
     QApplication::restoreOverrideCursor();
     pb->setValue(0);
     inVerifica_ = false;
     aggiornaAbilitazioni();
     if (e.fermata) {
         labVer->clear();
+        if (chiusuraRichiesta_) close();
+        return;
+    }
+    if (!e.erroreRiferimenti.isEmpty()) {
+        labVer->setText(testoEsito(e));
+        mostraDettaglio(testoDettaglio(e));
         if (chiusuraRichiesta_) close();
         return;
     }

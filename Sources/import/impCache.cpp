@@ -22,6 +22,8 @@ qint64 chiaveComune(qint64 prv, qint64 com) { return prv * 1000 + com; }
 void CacheImportazione::svuota()
 {
     codiciCaricati_ = comuniCaricati_ = false;
+    giro.reset();
+    giroDi = nullptr;
     riferimenti_ = tracciato::Riferimenti();
     codici21_.clear();
     codici22_.clear();

@@ -12,11 +12,14 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <memory>
 #include <optional>
 #include "sqldb.h"
 #include "tracciato.h"
 
 namespace importa {
+
+class Giro;   // the check's reading and writing back of declarations (impVerifica.cpp)
 
 class CacheImportazione {
 public:
@@ -36,6 +39,12 @@ public:
 
     // Forgets what was loaded (a new database).
     void svuota();
+
+    // What the whole-file check prepares once for a database (its schemas, the reader of
+    // a declaration, the export's writer), kept with the look-ups for the next check.
+    std::shared_ptr<Giro> giro;
+    const void *giroDi = nullptr;   // the SQLite handle it was prepared on
+    int giroAnno = 0;
     // How many times a list was read from the database (for the tests).
     int letture() const { return letture_; }
 

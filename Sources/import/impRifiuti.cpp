@@ -61,18 +61,9 @@ bool StatoImportazione::leggiNazione(qint64 &nazID)
 
 bool StatoImportazione::salvaDittaImportata(qint64 tipoModulo)
 {
-    if (ditta.codFisc.isNull() || ditta.ragSoc.isNull()) return true;
-    const bool vettore = tipoModulo == 3;
-    if (!vettore && !(ditta.prvIstat.toLong() > 0 && ditta.comIstat.toLong() > 0)) return true;
-    // Add-only: a firm already in the register is never changed.
-    bool esiste = false;
-    if (!cercaDitta.eseguiUna({ditta.codFisc}, &esiste)) return fallito(cercaDitta);
-    if (esiste) return true;
-    Scrittura r("Ditte");
-    r("codFisc", ditta.codFisc)("ragSoc", ditta.ragSoc);
-    if (!vettore)
-        r("prvIstat", ditta.prvIstat)("comIstat", ditta.comIstat)("via", ditta.via)("civico", ditta.civico)("cap", ditta.cap);
-    return inserisci(r);
+    // Offered to the firms register when the declaration is written (impRun.cpp).
+    offerte << Offerta{ditta, tipoModulo, riga};
+    return true;
 }
 
 void StatoImportazione::leggiCodiceNome(Scrittura &r, bool alluminio)

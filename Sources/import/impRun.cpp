@@ -5,38 +5,15 @@
 #include "comChanged.h"
 #include "expFormato.h"
 #include "impLettore.h"
+#include "impDecodifica.h"
 #include "impStato.h"
+#include <unordered_map>
+#include <string>
 #include "modFunz.h"
 
 namespace importa {
 
 namespace {
-
-QString inserimento(const QString &tabella, const QStringList &colonne)
-{
-    QStringList segni;
-    for (int i = 0; i < colonne.size(); ++i) segni << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), segni.join(u','));
-}
-
-const QStringList ColonneAnag = {
-    "saAnno", "codFisc", "ragSoc", "REA", "prvIstat", "comIstat", "cap", "via", "civico", "attIstat", "Addetti",
-    "prefTel", "telefono", "slPrvIstat", "slComIstat", "slVia", "slCivico", "slCap", "slPrefTel", "slTelefono",
-    "saCognome", "saNome", "saDataComp", "Mesi", "saAnnulla", "saDataPrec"};
-const QStringList ColonneAut = {
-    "saID", "suEstremi", "suDataRil", "suDataScad", "suEnte", "suTipo", "suRinnovo", "suRecupero", "suSmaltimento",
-    "suVFU", "suRAEE", "suEoW", "Incenerimento", "incQta", "incRifP", "incRifNP", "Coincenerimento", "conQta",
-    "conRifP", "conRifNP", "crClass1", "crQta1", "crClass2", "crQta2", "crClass3", "crQta3", "emasData", "emasNumb",
-    "iso14000"};
-QStringList colonneRic()
-{
-    QStringList c = {"saID", "scFraz", "scR3", "scR4", "scR5", "scR9", "scR12", "scR13"};
-    for (const char *p : {"scRu", "scRi"})
-        for (int i = 1; i <= 5; ++i)
-            c << QStringLiteral("%1Qta%2").arg(QLatin1String(p)).arg(i, 2, 10, QLatin1Char('0'))
-              << QStringLiteral("%1Umi%2").arg(QLatin1String(p)).arg(i, 2, 10, QLatin1Char('0'));
-    return c;
-}
 
 Value intero(Currency c) { return Value(Value(c).toLong()); }
 
@@ -80,72 +57,37 @@ QString operazioniDaElenco(const QString &elenco, QChar tipo)
     return r;
 }
 
-// ---- The run's state ---------------------------------------------------------------------------
+// ---- The readers' state --------------------------------------------------------------------------
 
-StatoImportazione::StatoImportazione(Connection &cn, int anno, Lettore &l, CacheImportazione &cache)
-    : cn(cn), anno(anno), l(l), cache(cache), comuni(cn),
-      duplicato(cn, QStringLiteral("SELECT saID FROM SezAnag WHERE codFisc IS ? AND +prvIstat IS ? AND +comIstat IS ? "
-                                   "AND ragSoc IS ? COLLATE ITA AND via IS ? COLLATE ITA "
-                                   "AND civico IS ? COLLATE ITA LIMIT 1")),
-      insAnag(cn, inserimento(QStringLiteral("SezAnag"), ColonneAnag)),
-      insAut(cn, inserimento(QStringLiteral("SaAut"), ColonneAut)),
-      insRic(cn, inserimento(QStringLiteral("SezRic"), colonneRic())),
-      cercaDitta(cn, QStringLiteral("SELECT 1 FROM Ditte WHERE codFisc = ?"))
+StatoImportazione::StatoImportazione(Connection &cn, int anno, Lettore &l, CacheImportazione &cache, modello::Dichiarazione &d)
+    : cn(cn), anno(anno), l(l), cache(cache), dich(d), comuni(cn)
 {
 }
 
-QString StatoImportazione::nonPronto() const
-{
-    if (!comuni.ok()) return comuni.lastError().message;
-    for (const Comando *c : {&duplicato, &insAnag, &insAut, &insRic, &cercaDitta})
-        if (!c->pronto()) return c->errore().message;
-    return {};
-}
-
-Comando *StatoImportazione::comando(const QByteArray &sql)
-{
-    const std::string k(sql.constData(), size_t(sql.size()));
-    auto it = comandi_.find(k);
-    if (it == comandi_.end()) it = comandi_.emplace(k, std::make_unique<Comando>(cn, QString::fromUtf8(sql))).first;
-    return it->second.get();
-}
+QString StatoImportazione::nonPronto() const { return comuni.ok() ? QString() : comuni.lastError().message; }
 
 bool StatoImportazione::inserisci(const Scrittura &s, qint64 *id)
 {
-    QByteArray sql = "INSERT INTO ";
-    sql += s.tabella;
-    sql += " (";
-    for (int i = 0; i < s.colonne.size(); ++i) {
-        if (i) sql += ',';
-        sql += s.colonne[i];
-    }
-    sql += ") VALUES (";
-    for (int i = 0; i < s.colonne.size(); ++i) sql += i ? ",?" : "?";
-    sql += ')';
-    Comando *c = comando(sql);
-    if (!c->eseguiUna(s.valori)) return fallito(*c);
-    if (id) *id = cn.lastInsertRowId();
+    const int t = modello::tavolaDi(s.tabella);
+    if (t < 0) return true;
+    modello::Tabella &tab = dich[t];
+    const int r = tab.aggiungi();
+    for (int i = 0; i < s.colonne.size(); ++i) tab.scrivi(r, s.colonne[i], s.valori[i]);
+    origini[size_t(t)].push_back(riga);
+    if (id) *id = tab.chiave(r);
     return true;
 }
 
-bool StatoImportazione::aggiorna(const Scrittura &s, const char *chiave, qint64 id)
+bool StatoImportazione::aggiorna(const Scrittura &s, const char *, qint64 id)
 {
-    if (s.colonne.isEmpty()) return true;
-    QByteArray sql = "UPDATE ";
-    sql += s.tabella;
-    sql += " SET ";
-    for (int i = 0; i < s.colonne.size(); ++i) {
-        if (i) sql += ',';
-        sql += s.colonne[i];
-        sql += "=?";
-    }
-    sql += " WHERE ";
-    sql += chiave;
-    sql += "=?";
-    Comando *c = comando(sql);
-    Params v = s.valori;
-    v << Value(id);
-    if (!c->eseguiUna(v)) return fallito(*c);
+    const int t = modello::tavolaDi(s.tabella);
+    if (t < 0) return true;
+    modello::Tabella &tab = dich[t];
+    // The rows read from a file are numbered 1, 2, ... in the order they were added.
+    const int r = int(id - 1);
+    if (r < 0 || r >= tab.righe() || tab.chiave(r) != id) return true;
+    for (int i = 0; i < s.colonne.size(); ++i) tab.scrivi(r, s.colonne[i], s.valori[i]);
+    if (!s.colonne.isEmpty() && size_t(r) < origini[size_t(t)].size()) origini[size_t(t)][size_t(r)] = riga;
     return true;
 }
 
@@ -211,10 +153,8 @@ bool StatoImportazione::importaRecord(const QByteArray &tipo)
     }
 }
 
-qint64 StatoImportazione::importaDichiarazione(QString &codFisc, QString &ragSoc, QString &dichiarante)
+bool StatoImportazione::importaDichiarazione(QString &dichiarante)
 {
-    codFisc.clear();
-    ragSoc.clear();
     l.setPosizione(4);
     l.leggiTesto(4);
     const QString cf = l.leggiTesto(16);
@@ -231,57 +171,62 @@ qint64 StatoImportazione::importaDichiarazione(QString &codFisc, QString &ragSoc
     const auto luogo = comuni.find(Value(prv), Value(com), cap);
     dichiarante = rs + u' ' + via + u' ' + civico;
 
-    bool esiste = false;
-    if (!duplicato.eseguiUna({Value(cf), luogo[0], luogo[1], Value(rs), Value(via), Value(civico)}, &esiste))
-        return fallito(duplicato), -1;
-    if (esiste) return 0;
-
-    Params v = {Value(anno), Value(cf), Value(rs), Value(rea), luogo[0], luogo[1], luogo[2], Value(via),
-                strToNull(civico), strToNull(att), Value(addetti)};
-    v << l.leggiTestoNull(5) << l.leggiTestoNull(10);
+    Scrittura r("SezAnag");
+    r("saAnno", Value(anno))("codFisc", Value(cf))("ragSoc", Value(rs))("REA", Value(rea))("prvIstat", luogo[0])
+        ("comIstat", luogo[1])("cap", luogo[2])("via", Value(via))("civico", strToNull(civico))("attIstat", strToNull(att))
+        ("Addetti", Value(addetti));
+    r("prefTel", l.leggiTestoNull(5))("telefono", l.leggiTestoNull(10));
     const qint32 slPrv = l.leggiLong(3);
     const qint32 slCom = l.leggiLong(3);
     const Value slVia = l.leggiTestoNull(30);
     const Value slCivico = l.leggiTestoNull(6);
     const Value slCap = l.leggiTestoNull(5);
     const auto sede = comuni.find(Value(slPrv), Value(slCom), slCap);
-    v << sede[0] << sede[1] << slVia << slCivico << sede[2];
-    v << l.leggiTestoNull(5) << l.leggiTestoNull(10) << l.leggiTestoNull(25) << l.leggiTestoNull(25);
-    v << l.leggiData() << Value(l.leggiLong(2)) << Value(l.leggiBool()) << l.leggiData();
-    if (!insAnag.eseguiUna(v)) return fallito(insAnag), -1;
-    codFisc = cf;
-    ragSoc = rs;
+    r("slPrvIstat", sede[0])("slComIstat", sede[1])("slVia", slVia)("slCivico", slCivico)("slCap", sede[2]);
+    r("slPrefTel", l.leggiTestoNull(5))("slTelefono", l.leggiTestoNull(10))("saCognome", l.leggiTestoNull(25))
+        ("saNome", l.leggiTestoNull(25));
+    r("saDataComp", l.leggiData())("Mesi", Value(l.leggiLong(2)))("saAnnulla", Value(l.leggiBool()))("saDataPrec", l.leggiData());
     // Nothing of the declaration before is a parent of this one's rows.
     rifID = 0;
     sezImb = sezRaee = sezVfu = 0;
-    return cn.lastInsertRowId();
+    return inserisci(r, &saID);
 }
 
 bool StatoImportazione::importaAU()
 {
     l.setPosizione(47);
-    Params v = {Value(saID), l.leggiTestoNull(20), l.leggiData(), l.leggiData(), Value(l.leggiLong(1)),
-                Value(l.leggiLong(1)), Value(l.leggiBool())};
-    v << Value(leggiOperazioni(u'R')) << Value(leggiOperazioni(u'D'));
-    for (int i = 0; i < 4; ++i) v << Value(l.leggiBool());
-    v << intero(l.leggiValuta(9)) << intero(l.leggiValuta(9)) << intero(l.leggiValuta(9));
-    v << Value(l.leggiBool());
-    v << intero(l.leggiValuta(9)) << intero(l.leggiValuta(9)) << intero(l.leggiValuta(9));
-    for (int i = 0; i < 3; ++i) {
-        v << Value(leggiClasseDiscarica());
-        v << intero(l.leggiValuta(9));
+    Scrittura r("SaAut");
+    r("saID", Value(saID))("suEstremi", l.leggiTestoNull(20))("suDataRil", l.leggiData())("suDataScad", l.leggiData())
+        ("suEnte", Value(l.leggiLong(1)))("suTipo", Value(l.leggiLong(1)))("suRinnovo", Value(l.leggiBool()));
+    r("suRecupero", Value(leggiOperazioni(u'R')))("suSmaltimento", Value(leggiOperazioni(u'D')));
+    for (const char *c : {"suVFU", "suRAEE", "suEoW", "Incenerimento"}) r(c, Value(l.leggiBool()));
+    for (const char *c : {"incQta", "incRifP", "incRifNP"}) r(c, intero(l.leggiValuta(9)));
+    r("Coincenerimento", Value(l.leggiBool()));
+    for (const char *c : {"conQta", "conRifP", "conRifNP"}) r(c, intero(l.leggiValuta(9)));
+    static constexpr const char *discariche[3][2] = {{"crClass1", "crQta1"}, {"crClass2", "crQta2"}, {"crClass3", "crQta3"}};
+    for (const auto &c : discariche) {
+        r(c[0], Value(leggiClasseDiscarica()));
+        r(c[1], intero(l.leggiValuta(9)));
     }
-    v << l.leggiData() << l.leggiTestoNull(9) << l.leggiData();
-    return insAut.eseguiUna(v) || fallito(insAut);
+    r("emasData", l.leggiData())("emasNumb", l.leggiTestoNull(9))("iso14000", l.leggiData());
+    return inserisci(r);
 }
 
 bool StatoImportazione::importaAR()
 {
     l.setPosizione(47);
-    Params v = {Value(saID), Value(l.leggiLong(2))};
-    for (int i = 0; i < 6; ++i) v << Value(l.leggiLong(1) != 0);
-    for (int i = 0; i < 10; ++i) v << Value(l.leggiQta()) << Value(l.leggiUmi());
-    return insRic.eseguiUna(v) || fallito(insRic);
+    Scrittura r("SezRic");
+    r("saID", Value(saID))("scFraz", Value(l.leggiLong(2)));
+    for (const char *c : {"scR3", "scR4", "scR5", "scR9", "scR12", "scR13"}) r(c, Value(l.leggiLong(1) != 0));
+    static constexpr const char *quantita[10][2] = {
+        {"scRuQta01", "scRuUmi01"}, {"scRuQta02", "scRuUmi02"}, {"scRuQta03", "scRuUmi03"}, {"scRuQta04", "scRuUmi04"},
+        {"scRuQta05", "scRuUmi05"}, {"scRiQta01", "scRiUmi01"}, {"scRiQta02", "scRiUmi02"}, {"scRiQta03", "scRiUmi03"},
+        {"scRiQta04", "scRiUmi04"}, {"scRiQta05", "scRiUmi05"}};
+    for (const auto &q : quantita) {
+        const Currency x = l.leggiQta();
+        r(q[0], Value(x))(q[1], Value(l.leggiUmi()));
+    }
+    return inserisci(r);
 }
 
 namespace {
@@ -291,18 +236,16 @@ namespace {
 bool verificaPrima(Connection &cn, Lettore &l, int anno, CacheImportazione &cache, const OsservatoreImportazione &oss,
                    EsitoImportazione &e)
 {
-    DbError err;
-    const tracciato::Riferimenti *rif = cache.riferimenti(cn, &err);
-    if (!rif) {
+    OsservatoreVerifica ov;
+    ov.fermare = oss.fermare;
+    const EsitoVerifica v = verificaLettore(cn, l, anno, cache, ov);
+    if (!v.erroreRiferimenti.isEmpty()) {
         e.stato = StatoRun::ErroreDb;
-        e.errore = err;
-        e.messaggio = msgErroreRiferimenti(err.message) + QLatin1Char('\r') + msgImportatePrima(0, 0);
+        e.errore = {SQLITE_ERROR, v.erroreRiferimenti};
+        e.messaggio = msgErroreRiferimenti(v.erroreRiferimenti) + QLatin1Char('\r') + msgImportatePrima(0, 0);
         l.chiudiFile();
         return false;
     }
-    OsservatoreVerifica ov;
-    ov.fermare = oss.fermare;
-    const EsitoVerifica v = verificaLettore(l, anno, *rif, ov);
     if (v.fermata) {
         e.stato = StatoRun::Interrotta;
         l.chiudiFile();
@@ -372,116 +315,251 @@ EsitoImportazione importaLettore(Connection &cn, Lettore &lettore, int anno, con
 
 namespace {
 
+// Writes the rows of a declaration read from a file into the database, parents first,
+// each table's rows in the order they were read (so the keys the database gives follow
+// the file), then offers its counterparts to the firms register. Each statement is
+// prepared once for the run.
+class Inserimento {
+public:
+    explicit Inserimento(Connection &cn)
+        : cn_(cn),
+          duplicato_(cn, QStringLiteral("SELECT saID FROM SezAnag WHERE codFisc IS ? AND +prvIstat IS ? AND +comIstat IS ? "
+                                        "AND ragSoc IS ? COLLATE ITA AND via IS ? COLLATE ITA "
+                                        "AND civico IS ? COLLATE ITA LIMIT 1")),
+          cercaDitta_(cn, QStringLiteral("SELECT 1 FROM Ditte WHERE codFisc = ?"))
+    {
+    }
+    QString nonPronto() const
+    {
+        for (const Comando *c : {&duplicato_, &cercaDitta_})
+            if (!c->pronto()) return c->errore().message;
+        return {};
+    }
+    // Whether the declaration (its code, place, name and address) is in the database.
+    bool esiste(const modello::Dichiarazione &d, bool *trovata, DbError *errore)
+    {
+        const modello::Tabella &a = d[modello::SezAnag];
+        if (!duplicato_.eseguiUna({a.valore(0, "codFisc"), a.valore(0, "prvIstat"), a.valore(0, "comIstat"), a.valore(0, "ragSoc"),
+                                   a.valore(0, "via"), a.valore(0, "civico")},
+                                  trovata)) {
+            *errore = duplicato_.errore();
+            return false;
+        }
+        return true;
+    }
+    // The rows and the counterparts; on a refusal the line that gave what was refused in
+    // *riga and the database's error in *errore. The new declaration's key in *saID.
+    bool scrivi(const modello::Dichiarazione &d, const Origini &origini, const QList<Offerta> &offerte, qint64 *saID, int *riga,
+                DbError *errore)
+    {
+        std::array<std::vector<qint64>, modello::NumeroTavole> chiavi;
+        for (int t = 0; t < modello::NumeroTavole; ++t) {
+            const modello::Tabella &tab = d[t];
+            const modello::Schema &s = tab.schema();
+            const int padre = modello::defTavola(t).tavolaPadre;
+            chiavi[size_t(t)].reserve(size_t(tab.righe()));
+            for (int r = 0; r < tab.righe(); ++r) {
+                QByteArray sql = "INSERT INTO ";
+                sql += modello::defTavola(t).nome;
+                sql += " (";
+                QByteArray segni;
+                Params v;
+                for (int c = 0; c < s.colonne(); ++c) {
+                    if (c == s.chiave || !tab.impostata(r, c)) continue;
+                    if (!v.isEmpty()) {
+                        sql += ',';
+                        segni += ',';
+                    }
+                    sql += s.nomi.at(c);
+                    segni += '?';
+                    Value x = tab.valore(r, c);
+                    if (c == s.padre && padre >= 0) {
+                        // The parent's key in the database.
+                        const qint64 k = x.toLong();
+                        const std::vector<qint64> &p = chiavi[size_t(padre)];
+                        x = k >= 1 && size_t(k) <= p.size() ? Value(p[size_t(k - 1)]) : Value();
+                    }
+                    v << x;
+                }
+                sql += ") VALUES (" + segni + ')';
+                Comando *c = comando(sql);
+                if (!c->eseguiUna(v)) {
+                    *errore = c->errore();
+                    *riga = origini[size_t(t)].size() > size_t(r) ? origini[size_t(t)][size_t(r)] : 0;
+                    return false;
+                }
+                chiavi[size_t(t)].push_back(cn_.lastInsertRowId());
+            }
+        }
+        *saID = chiavi[modello::SezAnag].empty() ? 0 : chiavi[modello::SezAnag].front();
+        for (const Offerta &o : offerte)
+            if (!offri(o, errore)) {
+                *riga = o.riga;
+                return false;
+            }
+        return true;
+    }
+
+private:
+    // A counterpart goes to the firms register add-only: nothing without code or name; a
+    // carrier with code and name; any other with its address, and only with a province
+    // and a municipality above 0.
+    bool offri(const Offerta &o, DbError *errore)
+    {
+        const Ditta &d = o.ditta;
+        if (d.codFisc.isNull() || d.ragSoc.isNull()) return true;
+        const bool vettore = o.tipoModulo == 3;
+        if (!vettore && !(d.prvIstat.toLong() > 0 && d.comIstat.toLong() > 0)) return true;
+        bool esiste = false;
+        if (!cercaDitta_.eseguiUna({d.codFisc}, &esiste)) {
+            *errore = cercaDitta_.errore();
+            return false;
+        }
+        if (esiste) return true;
+        QByteArray sql = "INSERT INTO Ditte (codFisc,ragSoc";
+        Params v = {d.codFisc, d.ragSoc};
+        if (!vettore) {
+            sql += ",prvIstat,comIstat,via,civico,cap) VALUES (?,?,?,?,?,?,?)";
+            v << d.prvIstat << d.comIstat << d.via << d.civico << d.cap;
+        } else {
+            sql += ") VALUES (?,?)";
+        }
+        Comando *c = comando(sql);
+        if (!c->eseguiUna(v)) {
+            *errore = c->errore();
+            return false;
+        }
+        return true;
+    }
+    Comando *comando(const QByteArray &sql)
+    {
+        const std::string k(sql.constData(), size_t(sql.size()));
+        auto it = comandi_.find(k);
+        if (it == comandi_.end()) it = comandi_.emplace(k, std::make_unique<Comando>(cn_, QString::fromUtf8(sql))).first;
+        return it->second.get();
+    }
+
+    Connection &cn_;
+    Comando duplicato_, cercaDitta_;
+    std::unordered_map<std::string, std::unique_ptr<Comando>> comandi_;
+};
+
 EsitoImportazione esegui(Connection &cn, Lettore &lettore, int anno, const OsservatoreImportazione &oss,
                          CacheImportazione &cache)
 {
     EsitoImportazione e;
-    StatoImportazione s(cn, anno, lettore, cache);
-    if (const QString err = s.nonPronto(); !err.isEmpty()) {
+    auto rifiutoIniziale = [&](const QString &err) {
         e.stato = StatoRun::ErroreDb;
         e.rigaErrore = 1;
         e.errore = {SQLITE_ERROR, err};
         e.messaggio = msgErroreScrittura(1, err) + QLatin1Char('\r') + msgImportatePrima(0, 0);
-        s.l.chiudiFile();
+        lettore.chiudiFile();
         return e;
+    };
+    modello::Schemi schemi;
+    {
+        QString err;
+        if (!schemi.carica(cn, &err)) return rifiutoIniziale(err);
     }
+    Decodifica dec(cn, anno, cache, schemi);
+    Inserimento ins(cn);
+    if (QString err = dec.nonPronta(); !err.isEmpty()) return rifiutoIniziale(err);
+    if (QString err = ins.nonPronto(); !err.isEmpty()) return rifiutoIniziale(err);
     // A file that cannot be written now (another program reading it, read-only) is
     // refused before the first line, not after the first declaration has been read.
     if (!cn.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
         e.stato = StatoRun::ErroreDb;
         e.errore = cn.lastError();
         e.messaggio = e.errore.message + QLatin1Char('\r') + msgImportatePrima(0, 0);
-        s.l.chiudiFile();
+        lettore.chiudiFile();
         return e;
     }
     cn.exec(QStringLiteral("ROLLBACK"));
 
-    std::optional<Transaction> tr;
-    bool aperta = false;   // the declaration in the transaction was imported (counted)
-    int rigaAA = 0;        // the AA line of the declaration in progress
+    bool inCorso = false;   // a declaration is being read, to be written at its end
+    int rigaAA = 0;         // the AA line of the declaration in progress
     QString cfInCorso, rsInCorso;
-    auto chiudi = [&]() -> bool {
-        if (!tr) return true;
-        const bool ok = tr->commit();
-        tr.reset();
-        if (!ok) {
-            s.errore = cn.lastError();
+    auto errore = [&](int riga, const DbError &err) {
+        lettore.chiudiFile();
+        e.stato = StatoRun::ErroreDb;
+        e.rigaErrore = riga;
+        e.errore = err;
+        e.messaggio = msgErroreScrittura(riga, e.errore.message) + QLatin1Char('\r') + msgImportatePrima(e.importate, rigaAA);
+        return e;
+    };
+    // The declaration read so far goes into the database in one transaction.
+    auto chiudi = [&](int *riga, DbError *err) -> bool {
+        if (!inCorso) return true;
+        inCorso = false;
+        Transaction tr(cn);
+        if (!tr.active()) {
+            *riga = rigaAA;
+            *err = cn.lastError();
+            return false;
+        }
+        qint64 saID = 0;
+        if (!ins.scrivi(dec.dichiarazione(), dec.origini(), dec.offerte(), &saID, riga, err)) return false;   // rolls back
+        if (!tr.commit()) {
+            *riga = rigaAA;
+            *err = cn.lastError();
             // A COMMIT refused (the file in use, a full disk) leaves the transaction open.
             cn.rollback();
             return false;
         }
-        if (aperta && e.primaImportata == 0) {
-            e.primaImportata = s.saID;
+        ++e.importate;
+        if (oss.contatori) oss.contatori(e.importate, e.scartate);
+        if (e.primaImportata == 0) {
+            e.primaImportata = saID;
             e.primoCodFisc = cfInCorso;
             e.primaRagSoc = rsInCorso;
-            if (oss.primaImportata) oss.primaImportata(s.saID, cfInCorso, rsInCorso);
+            if (oss.primaImportata) oss.primaImportata(saID, cfInCorso, rsInCorso);
         }
-        aperta = false;
         return true;
     };
-    auto annulla = [&]() {
-        tr.reset();   // rolls back
-        if (aperta) {
-            --e.importate;
-            aperta = false;
-            if (oss.contatori) oss.contatori(e.importate, e.scartate);
-        }
-    };
-    auto errore = [&]() {
-        const int riga = s.l.numeroRiga();
-        annulla();
-        s.l.chiudiFile();
-        e.stato = StatoRun::ErroreDb;
-        e.rigaErrore = riga;
-        e.errore = s.errore.isError() ? s.errore : cn.lastError();
-        e.messaggio = msgErroreScrittura(riga, e.errore.message) + QLatin1Char('\r') + msgImportatePrima(e.importate, rigaAA);
-        return e;
-    };
 
-    s.l.leggiRiga();   // the header
+    lettore.leggiRiga();   // the header
     int righe = 0;
+    bool scarta = true;    // the lines of a declaration already present are skipped
     for (;;) {
-        const QByteArray tipo = s.l.leggiRiga();
+        const QByteArray tipo = lettore.leggiRiga();
         if (tipo.isEmpty()) break;
         ++righe;
         if (oss.riga) oss.riga(righe);
         if (tipo == "AA") {
-            if (!chiudi()) return errore();
-            rigaAA = s.l.numeroRiga();
-            QString cf, rs, dichiarante;
-            tr.emplace(cn);
-            if (!tr->active()) {
-                tr.reset();
-                s.errore = cn.lastError();
-                return errore();
-            }
-            const qint64 id = s.importaDichiarazione(cf, rs, dichiarante);
+            int riga = 0;
+            DbError err;
+            if (!chiudi(&riga, &err)) return errore(riga, err);
+            rigaAA = lettore.numeroRiga();
+            QString dichiarante;
+            dec.inizia(lettore.riga(), lettore.numeroRiga(), &dichiarante);
             if (oss.dichiarante) oss.dichiarante(dichiarante);
-            if (id < 0) return errore();
-            s.saID = id;
-            if (id > 0) {
-                ++e.importate;
-                aperta = true;
-                cfInCorso = cf;
-                rsInCorso = rs;
-            } else {
+            bool presente = false;
+            if (!ins.esiste(dec.dichiarazione(), &presente, &err)) return errore(rigaAA, err);
+            scarta = presente;
+            if (presente) {
                 ++e.scartate;
-                tr.reset();   // nothing written
+                if (oss.contatori) oss.contatori(e.importate, e.scartate);
+            } else {
+                inCorso = true;
+                const modello::Tabella &a = dec.dichiarazione()[modello::SezAnag];
+                cfInCorso = a.valore(0, "codFisc").toString();
+                rsInCorso = a.valore(0, "ragSoc").toString();
             }
-            if (oss.contatori) oss.contatori(e.importate, e.scartate);
-        } else if (s.saID != 0) {
-            if (!s.importaRecord(tipo)) return errore();
+        } else if (!scarta) {
+            if (!dec.riga(lettore.riga(), lettore.numeroRiga())) return errore(lettore.numeroRiga(), dec.errore());
         }
         if (oss.fermare && oss.fermare()) {
-            annulla();
-            s.l.chiudiFile();
+            lettore.chiudiFile();
             e.stato = StatoRun::Interrotta;
             return e;
         }
-        s.tipoPrecedente = tipo;
     }
-    if (!chiudi()) return errore();
-    s.l.chiudiFile();
+    {
+        int riga = 0;
+        DbError err;
+        if (!chiudi(&riga, &err)) return errore(riga, err);
+    }
+    lettore.chiudiFile();
     e.stato = StatoRun::Terminata;
     return e;
 }

@@ -1,20 +1,22 @@
 #pragma once
-// The working values of one import run and the record readers that share them
-// (private to the import: impRun.cpp drives the run, impRifiuti.cpp reads the waste,
-// intermediation and materials records, impFamiglie.cpp the packaging, RAEE and
-// vehicle records).
+// The readers of the record lines of one declaration (private to the import:
+// impDecodifica.cpp drives them, impRifiuti.cpp reads the waste, intermediation and
+// materials records, impFamiglie.cpp the packaging, RAEE and vehicle records).
 //
-// WRITING
-//   Every row goes through a statement prepared once per run and reused (bind, step,
-//   reset): Scrittura names a table and its columns, and the run keeps one INSERT or
-//   UPDATE per distinct column list. A reader writes only the columns it reads, so the
-//   others keep the database's defaults. Every write is checked; a reader returns false
-//   on the first refusal, with the database's error in `errore`.
+// WHAT THEY WRITE
+//   Every reader writes the rows of its line into the declaration in memory
+//   (modello::Dichiarazione): Scrittura names a table and its columns; inserisci adds a
+//   row (its key is the next one of the table, as the database will give it when the
+//   rows are inserted in this order) and aggiorna writes columns of a row added before.
+//   A reader writes only the columns it reads, so the others keep the table's defaults.
+//   Nothing touches the database: the run inserts the declaration when it is whole
+//   (impRun.cpp), the whole-file check hands it to the export's writer to compare.
+//   The counterparts offered to the firms register are kept in order (offerte).
 //
 // THE CURRENT ROW OF A MODULE TABLE
 //   RigaCorrente is the module row written last in a table (key, tipoMod, parent sheet,
 //   waste code), set by every module insert. The MG module of a line and a DR module's
-//   continuation line are found from it alone, never by a query.
+//   continuation line are found from it alone, never by a search.
 //
 // ONE DESCRIPTOR PER FAMILY
 //   Famiglia names the module table, its key, its parent column, its operation table and
@@ -24,13 +26,16 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <array>
 #include <memory>
+#include <vector>
 #include <unordered_map>
 #include <string>
 #include "comChanged.h"
 #include "comando.h"
 #include "impCache.h"
 #include "impLettore.h"
+#include "modello.h"
 #include "sqldb.h"
 
 namespace importa {
@@ -54,6 +59,15 @@ struct Scrittura {
 struct Ditta {
     Value codFisc, ragSoc, prvIstat, comIstat, via, civico, cap;
 };
+// A counterpart offered to the firms register by a module of kind `tipoModulo`, read
+// at line `riga`.
+struct Offerta {
+    Ditta ditta;
+    qint64 tipoModulo = 0;
+    int riga = 0;
+};
+// For each table, for each row of the declaration read: the line that wrote it last.
+using Origini = std::array<std::vector<int>, modello::NumeroTavole>;
 
 struct RigaCorrente {
     qint64 chiave = 0;      // 0: no row written yet
@@ -79,18 +93,22 @@ extern const Famiglia FamRifiuti, FamImballaggi, FamRaee, FamVeicoli;
 
 class StatoImportazione {
 public:
-    StatoImportazione(Connection &cn, int anno, Lettore &l, CacheImportazione &cache);
+    // `cn` is read for the look-ups only (municipalities, countries, RAEE codes).
+    StatoImportazione(Connection &cn, int anno, Lettore &l, CacheImportazione &cache, modello::Dichiarazione &d);
 
-    // The first statement that could not be prepared ("" when all are ready).
+    // Why the look-ups cannot be read ("" when they can).
     QString nonPronto() const;
 
     Connection &cn;
     const int anno;
     Lettore &l;
     CacheImportazione &cache;
+    modello::Dichiarazione &dich;
     comChanged comuni;
-    Comando duplicato, insAnag, insAut, insRic, cercaDitta;
-    qint64 saID = 0;          // current declaration (0: being discarded)
+    QList<Offerta> offerte;   // the counterparts for the firms register, in file order
+    Origini origini;
+    int riga = 0;             // the number of the line being read
+    qint64 saID = 0;          // the declaration's own key in `dich`
     qint64 rifID = 0;         // current sheet, whatever its kind
     int tipoScheda = 0;       // kind of the last RAEE (or vehicle) sheet
     int ultimoMG = 0;         // MG number of the last BD/BE line of the waste sheet
@@ -100,7 +118,7 @@ public:
     RigaCorrente correnti[4];
     QByteArray tipoPrecedente;
     Ditta ditta;
-    DbError errore;           // the first failed write
+    DbError errore;           // the first look-up that failed
 
     bool fallito(const Comando &c)
     {
@@ -113,8 +131,8 @@ public:
     bool aggiorna(const Scrittura &s, const char *chiave, qint64 id);
 
     // ---- Declaration records ----
-    // AA: the new saID, 0 when already present, -1 on a database error.
-    qint64 importaDichiarazione(QString &codFisc, QString &ragSoc, QString &dichiarante);
+    // AA: the declaration's row; the name and address the run shows (labLoading).
+    bool importaDichiarazione(QString &dichiarante);
     bool importaAU();
     bool importaAR();
     // Every other record type of a declaration being imported (a type without a
@@ -174,8 +192,6 @@ public:
     bool importaVE();
 
 private:
-    Comando *comando(const QByteArray &sql);
-    std::unordered_map<std::string, std::unique_ptr<Comando>> comandi_;
     QString leggiOperazioni(QChar tipo);
     int leggiClasseDiscarica();
 };

@@ -1,10 +1,17 @@
 #include "impVerifica.h"
 #include <QFileInfo>
+#include <cstring>
+#include <memory>
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include "cp1252.h"
+#include "expClass.h"
 #include "expFormato.h"
+#include "impCache.h"
+#include "impDecodifica.h"
 #include "impLettore.h"
+#include "impRun.h"
 
 namespace importa {
 
@@ -72,6 +79,9 @@ QString testoCodice(int codice)
     case SchedaMancante:
         return QStringLiteral("Il record alla riga appartiene a una scheda che il file non ha aperto.");
     case CampoNonAmmesso: return QStringLiteral("Un campo del record alla riga contiene un testo che il tracciato non ammette.");
+    case RigheDiscordanti: return QStringLiteral("Il record alla riga non concorda con le altre righe della dichiarazione.");
+    case NonRiscrivibile:
+        return QStringLiteral("La dichiarazione del record alla riga non può essere importata come il file la riporta.");
     default: return QString();
     }
 }
@@ -79,18 +89,20 @@ QString testoCodice(int codice)
 QString testoDettaglio(const EsitoVerifica &e)
 {
     if (e.superato || !e.aperto) return QString();
-    if (e.codice == CampoNonAmmesso && !e.dettaglio.isEmpty()) return e.dettaglio;
+    if (!e.erroreRiferimenti.isEmpty()) return msgErroreRiferimenti(e.erroreRiferimenti);
+    if (!e.dettaglio.isEmpty()) return e.dettaglio;
     return testoCodice(e.codice);
 }
 
 QString testoEsito(const EsitoVerifica &e)
 {
     if (!e.aperto) return msgErroreApertura();
+    if (!e.erroreRiferimenti.isEmpty()) return QStringLiteral("Il file non può essere verificato.");
     if (e.superato) return msgFileSuperato();
     return QStringLiteral("Il file selezionato NON è un'esportazione QUB (riga n. %1 codice %2)").arg(e.riga).arg(e.codice);
 }
 
-EsitoVerifica verificaFile(const QString &percorso, int anno, const tracciato::Riferimenti &rif, const OsservatoreVerifica &oss)
+EsitoVerifica verificaFile(Connection &cn, const QString &percorso, int anno, CacheImportazione &cache, const OsservatoreVerifica &oss)
 {
     const QFileInfo prima = info(percorso);
     Lettore l;
@@ -99,14 +111,462 @@ EsitoVerifica verificaFile(const QString &percorso, int anno, const tracciato::R
         e.motivo = l.motivo();
         return e;
     }
-    EsitoVerifica e = verificaLettore(l, anno, rif, oss);
+    EsitoVerifica e = verificaLettore(cn, l, anno, cache, oss);
     l.chiudiFile();
     e.dimensione = prima.size();
     e.modificato = prima.lastModified();
     return e;
 }
 
-EsitoVerifica verificaLettore(Lettore &l, int anno, const tracciato::Riferimenti &rif, const OsservatoreVerifica &oss)
+namespace {
+
+QString nomeCampo(int tipo, const tracciato::Campo &c)
+{
+    return QStringLiteral("Record %1, campo n. %2 (posizione %3, %4)")
+        .arg(QString::fromLatin1(tracciato::nomeRecord(tipo)))
+        .arg(c.numero)
+        .arg(c.posizione)
+        .arg(QString::fromUtf8(c.nome));
+}
+QByteArray testoCampo(const QByteArray &riga, const tracciato::Campo &c) { return riga.mid(c.posizione - 1, c.larghezza); }
+QString citato(const QByteArray &t) { return QLatin1Char('"') + fromCp1252(t) + QLatin1Char('"'); }
+
+// What the lines of one declaration say of one another: the order of the record types,
+// the counts of the sheet lines and of AB, the running numbers, the lines of one module.
+class Struttura {
+public:
+    struct Difetto {
+        int riga = 0;        // the line named (its number in the file)
+        int tipo = -1;
+        QString dettaglio;
+    };
+
+    void inizia(int numero)
+    {
+        *this = Struttura();
+        aa_ = numero;
+        ultimo_ = {tracciato::AA, numero};
+        rango_ = 0;
+    }
+
+    // One more line of the declaration (after its AA line).
+    bool riga(int tipo, const QByteArray &r, int numero, Difetto *d)
+    {
+        using namespace tracciato;
+        // The record types in the layout's order.
+        const int rango = rangoDi(tipo, r);
+        const bool ab = tipo == AB;
+        if ((ab && ultimo_.tipo != AA) || (!ab && ultimo_.tipo == AA) || rango < rango_)
+            return difetto(d, numero, tipo,
+                           QStringLiteral("Record %1: non può seguire il record %2 della riga %3 (i record di una dichiarazione "
+                                          "vengono nell'ordine AA, AB, AU, AR, BA-BE, MA della sezione RIF, DA-DB, IA-IF, "
+                                          "RA-RF, VC-VH)")
+                               .arg(nome(tipo), nome(ultimo_.tipo))
+                               .arg(ultimo_.riga));
+        rango_ = rango;
+        ultimo_ = {tipo, numero};
+
+        const int scheda = schedaDi(tipo);
+        if (tipo == BA || tipo == DA || tipo == IA || tipo == RA || tipo == VC) {
+            if (!chiudiScheda(d)) return false;
+            scheda_ = Scheda{tipo, numero, r};
+            contaAB(tipo, r);
+            if (const Campo *n = campoDi(tipo, Ruolo::Numero))
+                if (!numeroUnico(numeriSchede_[tipo], testoCampo(r, *n), tipo, numero, *n, d, QStringLiteral("scheda")))
+                    return false;
+            return true;
+        }
+        if (tipo == AU || tipo == AR) {
+            contaAB(tipo, r);
+            const Campo *n = campoDi(tipo, Ruolo::Numero);
+            return !n || numeroUnico(numeriSchede_[tipo], testoCampo(r, *n), tipo, numero, *n, d, QStringLiteral("riga"));
+        }
+        if (scheda < 0) {
+            // AB, the MA line of the RIF section: a line of the declaration.
+            if (tipo == MA && r.mid(41, 3) == "RIF") return chiudiScheda(d);
+            return true;
+        }
+        if (scheda_.tipo != scheda) return true;   // the key check names a line out of its sheet
+        // Within a RIF or INT sheet the modules come by kind (RT, DR, TE; then RE; then
+        // MG); within the sheets of the families by waste code (the export's merge).
+        if (scheda == BA || scheda == DA) {
+            const int ordine = ordineNellaScheda(tipo, r);
+            if (ordine < ordineScheda_)
+                return difetto(d, numero, tipo,
+                               QStringLiteral("Record %1: il modulo non può seguire quello della riga %2 (i moduli di una scheda "
+                                              "vengono nell'ordine %3)")
+                                   .arg(nome(tipo))
+                                   .arg(rigaOrdine_)
+                                   .arg(scheda == BA ? QStringLiteral("RT, DR, TE, RE, MG") : QStringLiteral("UO, UD")));
+            ordineScheda_ = ordine;
+            rigaOrdine_ = numero;
+        }
+        return oggetto(tipo, r, numero, d);
+    }
+
+    // The end of the declaration.
+    bool fine(int ultima, Difetto *d)
+    {
+        if (!chiudiScheda(d)) return false;
+        // The AB line's counts.
+        if (ab_.isEmpty()) return true;
+        const QList<tracciato::Campo> &campi = tracciato::campi(tracciato::AB);
+        for (const tracciato::Campo &c : campi) {
+            if (c.ruolo != tracciato::Ruolo::Conteggio) continue;
+            const int n = contatiAB_.value(qMakePair(int(c.conta), QByteArray(c.contaGenere)), 0);
+            if (!contoUguale(ab_, c, n)) {
+                return difetto(d, rigaAB_, tracciato::AB,
+                               nomeCampo(tracciato::AB, c) + QStringLiteral(": trovato %1, ma la dichiarazione ne ha %2")
+                                                                 .arg(citato(testoCampo(ab_, c)))
+                                                                 .arg(n));
+            }
+        }
+        (void)ultima;
+        return true;
+    }
+
+    void ricordaAB(const QByteArray &r, int numero)
+    {
+        ab_ = r;
+        rigaAB_ = numero;
+    }
+
+private:
+    struct Ultimo {
+        int tipo = -1;
+        int riga = 0;
+    };
+    struct Scheda {
+        int tipo = -1;
+        int riga = 0;
+        QByteArray testo;
+    };
+    // The module being read: its class, kind and number, its lines.
+    struct Oggetto {
+        QByteArray chiave;
+        QByteArray numero;
+        int prima = 0;         // its first line
+        QByteArray testo;      // its first line's text
+        int tipoPrima = -1;
+        QList<QByteArray> generi;   // the kinds of its lines so far (MG: "0", "1", "BE")
+    };
+
+    static QString nome(int tipo) { return QString::fromLatin1(tracciato::nomeRecord(tipo)); }
+
+    static bool difetto(Difetto *d, int riga, int tipo, const QString &t)
+    {
+        d->riga = riga;
+        d->tipo = tipo;
+        d->dettaglio = t + QLatin1Char('.');
+        return false;
+    }
+
+    // The place of a record in the declaration: AA, AB, AU, AR, the RIF sheets, the MA
+    // line of RIF, the INT sheets, then packaging, RAEE, vehicles (each with its MA line).
+    static int rangoDi(int tipo, const QByteArray &r)
+    {
+        using namespace tracciato;
+        switch (tipo) {
+        case AA: return 0;
+        case AB: return 1;
+        case AU: return 2;
+        case AR: return 3;
+        case BA: case BB: case BC: case BD: case BE: return 4;
+        case DA: case DB: return 6;
+        case IA: case IB: case IC: case ID: case IE: case IF: return 7;
+        case RA: case RB: case RC: case RD: case RE: case RF: return 8;
+        case VC: case VD: case VE: case VF: case VG: case VH: return 9;
+        case MA: {
+            const QByteArray s = r.mid(41, 3);
+            return s == "RIF" ? 5 : s == "IMB" ? 7 : s == "TRA" ? 8 : 9;
+        }
+        default: return 10;
+        }
+    }
+
+    // The order of the lines of a RIF or INT sheet: RT, DR, TE, RE, MG (BD and BE); UO, UD.
+    static int ordineNellaScheda(int tipo, const QByteArray &r)
+    {
+        using namespace tracciato;
+        if (tipo == BB || tipo == DB) {
+            const Campo *g = campoDi(tipo, Ruolo::Genere);
+            const QByteArray k = g ? testoCampo(r, *g) : QByteArray();
+            return k == "RT" || k == "UO" ? 1 : k == "DR" || k == "UD" ? 2 : 3;
+        }
+        return tipo == BC ? 4 : 5;
+    }
+
+    static bool contoUguale(const QByteArray &r, const tracciato::Campo &c, int n)
+    {
+        const QByteArray t = testoCampo(r, c);
+        bool ok = false;
+        return t.toInt(&ok) == n && ok;
+    }
+
+    // A running number: not 0 and used once.
+    bool numeroUnico(QHash<QByteArray, int> &usati, const QByteArray &n, int tipo, int riga, const tracciato::Campo &c, Difetto *d,
+                     const QString &cosa)
+    {
+        bool ok = false;
+        if (n.toLongLong(&ok) == 0 || !ok)
+            return difetto(d, riga, tipo, nomeCampo(tipo, c) + QStringLiteral(": trovato %1: un numero progressivo parte da 1").arg(citato(n)));
+        const auto it = usati.constFind(n);
+        if (it != usati.constEnd())
+            return difetto(d, riga, tipo,
+                           nomeCampo(tipo, c) + QStringLiteral(": trovato %1: la %2 della riga %3 ha già questo numero")
+                                                    .arg(citato(n), cosa)
+                                                    .arg(*it));
+        usati.insert(n, riga);
+        return true;
+    }
+
+    void contaAB(int tipo, const QByteArray &r)
+    {
+        using namespace tracciato;
+        QByteArray genere;
+        if (tipo == VC || tipo == RA) genere = r.mid(41, 3);
+        ++contatiAB_[qMakePair(tipo, QByteArray())];
+        if (!genere.isEmpty()) ++contatiAB_[qMakePair(tipo, genere)];
+    }
+
+    // The line of a module (or a row, which has no number).
+    bool oggetto(int tipo, const QByteArray &r, int numero, Difetto *d)
+    {
+        using namespace tracciato;
+        const Campo *n = campoDi(tipo, Ruolo::Numero);
+        if (!n) {
+            corrente_ = Oggetto();
+            return true;
+        }
+        const int classe = classeOggetto(tipo);
+        const Campo *g = campoDi(tipo, Ruolo::Genere);
+        const bool genereDelModulo = g && g->numero < n->numero;
+        const QByteArray genere = genereDelModulo ? testoCampo(r, *g) : QByteArray();
+        const QByteArray chiave = QByteArray::number(classe) + '|' + genere;
+        const QByteArray num = testoCampo(r, *n);
+        // The lines of one module follow each other: the DR continuation line, the MG
+        // disposal (kind 0, kind 1) and recovery lines.
+        const QByteArray parte = classe != tipo ? QByteArray("BE")
+                                 : (g && !genereDelModulo) ? testoCampo(r, *g)
+                                                           : QByteArray("DR");
+        if (corrente_.chiave == chiave && corrente_.numero == num) {
+            const bool mg = classe == BD || classe == RE || classe == VG || classe == IE;
+            const bool dr = tipo == RD || tipo == VF || tipo == ID;
+            if (mg) {
+                // Kinds 0 and 1 of the disposal line, then the recovery line, each once.
+                const QByteArray ultima = corrente_.generi.last();
+                const bool ordine = (ultima == "0" && (parte == "1" || parte == "BE")) || (ultima == "1" && parte == "BE");
+                if (!ordine)
+                    return difetto(d, numero, tipo,
+                                   QStringLiteral("Record %1: il modulo MG n. %2 ha già alla riga %3 una riga di questo tipo "
+                                                  "(un modulo MG ha al più una riga di smaltimento per tipo e una di recupero, "
+                                                  "in quest'ordine)")
+                                       .arg(nome(tipo), QString::fromLatin1(num.trimmed()))
+                                       .arg(corrente_.prima));
+                // The plant type of the waste sheet's MG module is on both disposal lines.
+                if (tipo == BD && corrente_.tipoPrima == BD) {
+                    const Campo &impianto = campi(BD).at(7);
+                    if (testoCampo(r, impianto) != testoCampo(corrente_.testo, impianto))
+                        return difetto(d, numero, tipo,
+                                       nomeCampo(tipo, impianto) + QStringLiteral(": trovato %1, ma la riga %2 dello stesso modulo "
+                                                                                  "ha %3")
+                                                                       .arg(citato(testoCampo(r, impianto)))
+                                                                       .arg(corrente_.prima)
+                                                                       .arg(citato(testoCampo(corrente_.testo, impianto))));
+                }
+                corrente_.generi << parte;
+                return true;
+            }
+            if (dr && corrente_.generi.size() == 1) {
+                // The continuation line repeats the module's counterpart.
+                const int primoSlot = campoDellaColonna(tipo, tipo == RD ? "ModRaee" : tipo == VF ? "ModVfu" : "ModImb", "regCE") + 1;
+                const Campo &slot = campi(tipo).at(primoSlot - 1);
+                if (r.left(slot.posizione - 1).mid(41) != corrente_.testo.left(slot.posizione - 1).mid(41))
+                    return difetto(d, numero, tipo,
+                                   QStringLiteral("Record %1: la seconda riga del modulo n. %2 non ripete la controparte della "
+                                                  "riga %3")
+                                       .arg(nome(tipo), QString::fromLatin1(num.trimmed()))
+                                       .arg(corrente_.prima));
+                // The second line holds the D quantities of the slots whose R quantity is on
+                // the first: nothing else, and at least one.
+                bool una = false;
+                const QList<Campo> &lista = campi(tipo);
+                for (int k = primoSlot - 1, op = 1; k < lista.size(); ++op) {
+                    const Campo &q = lista.at(k);
+                    const bool lettera = op <= 13;
+                    const QByteArray qui = testoCampo(r, q), prima = testoCampo(corrente_.testo, q);
+                    const bool zero = qui == "0000000,000";
+                    const QByteArray l2 = lettera ? testoCampo(r, lista.at(k + 2)) : QByteArray();
+                    const QByteArray l1 = lettera ? testoCampo(corrente_.testo, lista.at(k + 2)) : QByteArray();
+                    if (!zero && (!lettera || l2 != "D" || l1 != "R" || prima == "0000000,000"))
+                        return difetto(d, numero, tipo,
+                                       nomeCampo(tipo, q) + QStringLiteral(": trovato %1: la seconda riga del modulo n. %2 riporta solo "
+                                                                            "la quantità di smaltimento di un'operazione la cui quantità "
+                                                                            "di recupero è sulla riga %3")
+                                                                .arg(citato(qui), QString::fromLatin1(num.trimmed()))
+                                                                .arg(corrente_.prima));
+                    una = una || !zero;
+                    k += lettera ? 3 : 2;
+                }
+                if (!una)
+                    return difetto(d, numero, tipo,
+                                   QStringLiteral("Record %1: la seconda riga del modulo n. %2 non riporta alcuna quantità (il "
+                                                  "tracciato la scrive solo per le operazioni che hanno una quantità di recupero "
+                                                  "e una di smaltimento)")
+                                       .arg(nome(tipo), QString::fromLatin1(num.trimmed())));
+                corrente_.generi << parte;
+                return true;
+            }
+            return difetto(d, numero, tipo,
+                           nomeCampo(tipo, *n) + QStringLiteral(": trovato %1: il modulo ha già la riga %2, e il tracciato non ne "
+                                                                "scrive un'altra")
+                                                     .arg(citato(num))
+                                                     .arg(corrente_.prima));
+        }
+        // A new module: its number is new among those of its kind in the sheet.
+        if (!numeroUnico(numeriModuli_[chiave], num, tipo, numero, *n, d, QStringLiteral("riga del modulo"))) return false;
+        corrente_ = Oggetto{chiave, num, numero, r, tipo, {parte}};
+        ++contati_[qMakePair(classe, genere)];
+        return true;
+    }
+
+    // The end of a sheet: its counts.
+    bool chiudiScheda(Difetto *d)
+    {
+        using namespace tracciato;
+        corrente_ = Oggetto();
+        ordineScheda_ = 0;
+        numeriModuli_.clear();
+        if (scheda_.tipo < 0) return true;
+        const Scheda s = scheda_;
+        scheda_ = Scheda();
+        for (const Campo &c : campi(s.tipo)) {
+            if (c.ruolo != Ruolo::Conteggio) continue;
+            const int n = contati_.value(qMakePair(int(classeOggetto(c.conta)), QByteArray(c.contaGenere)), 0);
+            if (!contoUguale(s.testo, c, n))
+                return difetto(d, s.riga, s.tipo,
+                               nomeCampo(s.tipo, c) + QStringLiteral(": trovato %1, ma la scheda ha %2 moduli di questo tipo")
+                                                          .arg(citato(testoCampo(s.testo, c)))
+                                                          .arg(n));
+        }
+        contati_.clear();
+        return true;
+    }
+
+    int aa_ = 0;
+    Ultimo ultimo_;
+    int rango_ = 0;
+    Scheda scheda_;
+    int ordineScheda_ = 0, rigaOrdine_ = 0;
+    Oggetto corrente_;
+    QHash<QByteArray, QHash<QByteArray, int>> numeriModuli_;
+    QHash<int, QHash<QByteArray, int>> numeriSchede_;
+    QHash<QPair<int, QByteArray>, int> contati_, contatiAB_;
+    QByteArray ab_;
+    int rigaAB_ = 0;
+};
+
+} // namespace
+
+// A declaration read into rows and written back by the export: the first line that
+// comes back otherwise.
+class Giro {
+public:
+    Giro(Connection &cn, int anno, CacheImportazione &cache) : cn_(cn), anno_(anno), cache_(cache), scrittore_(cn, anno) {}
+
+    bool prepara(QString *errore)
+    {
+        if (!schemi_.carica(cn_, errore)) return false;
+        decodifica_ = std::make_unique<Decodifica>(cn_, anno_, cache_, schemi_);
+        if (const QString e = decodifica_->nonPronta(); !e.isEmpty()) {
+            *errore = e;
+            return false;
+        }
+        return scrittore_.preparaSenzaMittente(errore);
+    }
+
+    // The lines of one declaration (from its AA line) and their numbers in the file.
+    bool controlla(const QList<QByteArray> &righe, const QList<int> &numeri, Struttura::Difetto *d, QString *erroreDb)
+    {
+        decodifica_->inizia(righe.first(), numeri.first());
+        for (int i = 1; i < righe.size(); ++i)
+            if (!decodifica_->riga(righe.at(i), numeri.at(i))) {
+                *erroreDb = decodifica_->errore().message;
+                return false;
+            }
+        QList<QByteArray> scritte;
+        scrittore_.azzeraContatori();
+        try {
+            scrittore_.scrivi(decodifica_->dichiarazione(), 1, QDateTime(QDate(2000, 1, 1), QTime(0, 0)), scritte);
+        } catch (const esporta::Rifiuto &r) {
+            QString m = r.messaggio;
+            m.remove(QStringLiteral("Esportazione non eseguita: "));
+            m = m.section(QLatin1Char('\r'), 0, 0);
+            d->riga = numeri.first();
+            d->tipo = tracciato::AA;
+            d->dettaglio = QStringLiteral("Dichiarazione della riga n. %1: importata, non potrebbe essere esportata: ").arg(numeri.first()) + m;
+            return false;
+        }
+        // Most files come back line by line, the export's id aside.
+        if (scritte.size() == righe.size()) {
+            bool uguali = true;
+            for (int i = 0; uguali && i < righe.size(); ++i) {
+                const QByteArray &a = righe.at(i), &b = scritte.at(i);
+                uguali = a.size() == b.size() && a.size() > 41 && std::memcmp(a.constData(), b.constData(), 25) == 0 &&
+                         std::memcmp(a.constData() + 40, b.constData() + 40, size_t(a.size() - 40)) == 0;
+            }
+            if (uguali) return true;
+        }
+        const QList<tracciato::RigaNormale> x = tracciato::formaNormale(righe), y = tracciato::formaNormale(scritte);
+        for (int i = 0; i < qMax(x.size(), y.size()); ++i) {
+            if (i < x.size() && i < y.size() && x.at(i).testo == y.at(i).testo) continue;
+            if (i >= x.size()) {
+                d->riga = numeri.last();
+                d->tipo = righe.last().size() >= 2 ? tracciato::numeroRecord(righe.last().left(2)) : -1;
+                d->dettaglio = QStringLiteral("Record %1: importata, la dichiarazione sarebbe riesportata con un record %2 in più "
+                                              "dopo la sua ultima riga.")
+                                   .arg(QString::fromLatin1(righe.last().left(2)), QString::fromLatin1(y.at(i).testo.left(2)));
+                return false;
+            }
+            const int o = x.at(i).origine;
+            const QByteArray &originale = righe.at(o);
+            d->riga = numeri.at(o);
+            d->tipo = tracciato::numeroRecord(originale.left(2));
+            const QString rec = QString::fromLatin1(originale.left(2));
+            if (i >= y.size()) {
+                d->dettaglio = QStringLiteral("Record %1: importata, la dichiarazione sarebbe riesportata senza questa riga.").arg(rec);
+                return false;
+            }
+            const QByteArray &a = x.at(i).testo, &b = y.at(i).testo;
+            if (a.left(2) != b.left(2) || a.size() != b.size()) {
+                d->dettaglio = QStringLiteral("Record %1: importata, la dichiarazione sarebbe riesportata con un record %2 al "
+                                              "posto di questa riga.")
+                                   .arg(rec, QString::fromLatin1(b.left(2)));
+                return false;
+            }
+            for (const tracciato::Campo &c : tracciato::campi(d->tipo)) {
+                if (a.mid(c.posizione - 1, c.larghezza) == b.mid(c.posizione - 1, c.larghezza)) continue;
+                d->dettaglio = nomeCampo(d->tipo, c) + QStringLiteral(": trovato %1: importata, la dichiarazione sarebbe "
+                                                                     "riesportata con %2.")
+                                                           .arg(citato(testoCampo(originale, c)), citato(b.mid(c.posizione - 1, c.larghezza)));
+                return false;
+            }
+            d->dettaglio = QStringLiteral("Record %1: importata, la dichiarazione sarebbe riesportata diversa.").arg(rec);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    Connection &cn_;
+    int anno_;
+    CacheImportazione &cache_;
+    modello::Schemi schemi_;
+    std::unique_ptr<Decodifica> decodifica_;
+    esporta::expClass scrittore_;
+};
+
+EsitoVerifica verificaLettore(Connection &cn, Lettore &l, int anno, CacheImportazione &cache, const OsservatoreVerifica &oss)
 {
     EsitoVerifica e;
     e.aperto = true;
@@ -115,6 +575,25 @@ EsitoVerifica verificaLettore(Lettore &l, int anno, const tracciato::Riferimenti
         e.riga = e.righe + 1;
         return e;
     };
+    DbError erroreRif;
+    const tracciato::Riferimenti *rif = cache.riferimenti(cn, &erroreRif);
+    if (!rif) {
+        e.erroreRiferimenti = erroreRif.message;
+        return e;
+    }
+    // Prepared once for the database (its look-ups are read once).
+    if (!cache.giro || cache.giroDi != static_cast<const void *>(cn.handle()) || cache.giroAnno != anno) {
+        auto g = std::make_shared<Giro>(cn, anno, cache);
+        QString errore;
+        if (!g->prepara(&errore)) {
+            e.erroreRiferimenti = errore;
+            return e;
+        }
+        cache.giro = std::move(g);
+        cache.giroDi = cn.handle();
+        cache.giroAnno = anno;
+    }
+    Giro &giro = *cache.giro;
 
     // Header.
     l.leggiRiga();
@@ -138,6 +617,32 @@ EsitoVerifica verificaLettore(Lettore &l, int anno, const tracciato::Riferimenti
     // follow it) and the kinds opened so far (a materials record names one of them).
     int schedaCorrente = -1;
     bool aperta[esporta::NumeroTipi] = {};
+    // The declaration being read, its structure and its lines (checked whole at its end).
+    Struttura struttura;
+    QList<QByteArray> dichiarazione;
+    QList<int> numeri;
+    auto discordanti = [&](const Struttura::Difetto &d, int codice) {
+        e.codice = codice;
+        e.riga = d.riga;
+        e.tipoRecord = d.tipo;
+        e.dettaglio = d.dettaglio;
+        return e;
+    };
+    // The declaration read so far, at its end.
+    auto chiudi = [&](Struttura::Difetto *d, int *codice) {
+        if (dichiarazione.isEmpty()) return true;
+        if (!struttura.fine(numeri.last(), d)) {
+            *codice = RigheDiscordanti;
+            return false;
+        }
+        QString erroreDb;
+        const bool ok = giro.controlla(dichiarazione, numeri, d, &erroreDb);
+        if (!erroreDb.isEmpty()) e.erroreRiferimenti = erroreDb;
+        *codice = NonRiscrivibile;
+        dichiarazione.clear();
+        numeri.clear();
+        return ok;
+    };
     for (;;) {
         if (oss.fermare && oss.fermare()) {
             e.fermata = true;
@@ -150,18 +655,24 @@ EsitoVerifica verificaLettore(Lettore &l, int anno, const tracciato::Riferimenti
         if (oss.riga) oss.riga(e.righe);
         const int slot = esporta::numeroTipo(tipo);
         if (slot < 0 || slot >= esporta::NumeroTipi) return fallisce(TipoRecord);
-        if (l.lunghezza() != esporta::lunghezzaTipo(slot) && !(slot == esporta::AB && l.lunghezza() == 72))
-            return fallisce(LunghezzaRecord);
+        if (l.lunghezza() != esporta::lunghezzaTipo(slot)) return fallisce(LunghezzaRecord);
         if (--contatori[size_t(slot)] < 0) return fallisce(ConteggioTipo);
         const QByteArray &riga = l.riga();
         if (slot == esporta::AA) {
             l.setPosizione(4);
             if (l.leggiLong(4) != anno) return fallisce(AnnoDichiarazione);
+            Struttura::Difetto d;
+            int codice = 0;
+            if (!chiudi(&d, &codice)) {
+                if (!e.erroreRiferimenti.isEmpty()) return e;
+                return discordanti(d, codice);
+            }
             ++e.dichiarazioni;
             if (oss.dichiarazione) oss.dichiarazione(e.dichiarazioni);
             imballaggi = false;
             schedaCorrente = -1;
             std::fill(std::begin(aperta), std::end(aperta), false);
+            struttura.inizia(l.numeroRiga());
         } else {
             int k = LunghezzaChiave[size_t(slot)];
             if (k == ChiaveMateriali) {
@@ -204,16 +715,29 @@ EsitoVerifica verificaLettore(Lettore &l, int anno, const tracciato::Riferimenti
         }
         // Every field as its layout writes it (the record numbers of the layout are the
         // export's slots).
-        if (!tracciato::rigaAmmessa(slot, riga, rif, &e.difetto)) {
+        if (!tracciato::rigaAmmessa(slot, riga, *rif, &e.difetto)) {
             e.tipoRecord = slot;
             e.dettaglio = tracciato::descriviDifetto(slot, e.difetto);
             return fallisce(CampoNonAmmesso);
         }
+        if (slot != esporta::AA) {
+            Struttura::Difetto d;
+            if (slot == esporta::AB) struttura.ricordaAB(riga, l.numeroRiga());
+            if (!struttura.riga(slot, riga, l.numeroRiga(), &d)) return discordanti(d, RigheDiscordanti);
+        }
+        dichiarazione << riga;
+        numeri << l.numeroRiga();
         precedente = riga;
     }
     if (e.righe == totale) {
         for (qint32 c : contatori)
             if (c != 0) return fallisce(ConteggioTipi);
+        Struttura::Difetto d;
+        int codice = 0;
+        if (!chiudi(&d, &codice)) {
+            if (!e.erroreRiferimenti.isEmpty()) return e;
+            return discordanti(d, codice);
+        }
         e.superato = true;
         e.codice = NessunErrore;
         return e;

@@ -1,10 +1,22 @@
 #pragma once
-// The whole-file check of a declaration file, free of windows and of the database:
-// the header, then every line against the table of the 30 record types (type, length,
+// The whole-file check of a declaration file, free of windows, writing nothing: the
+// header, then every line against the table of the 30 record types (type, length,
 // count announced by the header, declaration year, key shared with the line before),
-// then the header's counts. The first fault ends it with its line and code. A record
-// of a sheet (a module, a waste row, a materials record) must follow that sheet's own
-// record within its declaration: the run writes it there, and nowhere else.
+// every field against the layout's list (its text, the ";" after it), what the lines of
+// a declaration say of one another (record order, counts, running numbers, the lines of
+// one module), then the header's counts. The first fault ends it with its line and code.
+// A record of a sheet (a module, a waste row, a materials record) must follow that
+// sheet's own record within its declaration: the run writes it there, and nowhere else.
+//
+// A FILE ACCEPTED COMES BACK AS IT IS
+//   Each declaration is read into rows as the import will write them (Decodifica) and
+//   written back by the export's own writer (expClass::scrivi); the lines it writes must
+//   be the file's, through the normal forms of tracciato::formaNormale. A declaration
+//   that would come back otherwise (a value the import cannot keep, a line the export
+//   would not write, a count or an order the export would write otherwise) is refused
+//   with code 13, naming its line, record and field and what the export would write.
+//   The look-ups (the waste catalogue, countries, municipalities, code lists) are read
+//   from the database the file goes into; nothing is written to it.
 //
 // The check value stored in the header (position 462) is compared with the export's
 // own esporta::valoreControllo; a difference only warns, it never blocks.
@@ -14,6 +26,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include "sqldb.h"
 #include "tracciato.h"
 
 namespace importa {
@@ -34,6 +47,8 @@ enum CodiceVerifica {
     ConteggioTipi = 9,
     SchedaMancante = 10,   // a record of a sheet the file has not opened before it
     CampoNonAmmesso = 11,  // a field holds a text its layout does not allow
+    RigheDiscordanti = 12, // lines of a declaration that disagree (order, counts, numbers, a module's lines)
+    NonRiscrivibile = 13,  // a declaration the import would not keep as the file says
 };
 
 struct EsitoVerifica {
@@ -50,11 +65,13 @@ struct EsitoVerifica {
     bool controlloDiverso = false; // stored and computed check values differ
     qint64 dimensione = -1;        // the file as checked
     QDateTime modificato;
-    // Code 11: the field refused, its record type and the sentence that names them
+    // Codes 11-13: the field refused, its record type and the sentence that names them
     // ("Record BB, campo n. 16 (posizione 193, ...): trovato "...": ...").
     int tipoRecord = -1;
     tracciato::DifettoCampo difetto;
     QString dettaglio;
+    // The look-ups of the database could not be read: the file was not checked.
+    QString erroreRiferimenti;
 };
 
 struct OsservatoreVerifica {
@@ -64,12 +81,14 @@ struct OsservatoreVerifica {
     std::function<bool()> fermare;                        // asked once a line
 };
 
-// `riferimenti`: the waste catalogue, the countries and the treatment list the fields
-// are checked against (read once from the database the file goes into).
-EsitoVerifica verificaFile(const QString &percorso, int annoDichiarazione, const tracciato::Riferimenti &riferimenti,
+class CacheImportazione;
+
+// `cn`: the database the file goes into, read for its look-ups (kept in `cache`), never
+// written.
+EsitoVerifica verificaFile(Connection &cn, const QString &percorso, int annoDichiarazione, CacheImportazione &cache,
                            const OsservatoreVerifica &osservatore = {});
 // The same on a reader already open (the fuzzer feeds it any bytes).
-EsitoVerifica verificaLettore(Lettore &lettore, int annoDichiarazione, const tracciato::Riferimenti &riferimenti,
+EsitoVerifica verificaLettore(Connection &cn, Lettore &lettore, int annoDichiarazione, CacheImportazione &cache,
                               const OsservatoreVerifica &osservatore = {});
 
 // Texts of the outcome.

@@ -15,13 +15,11 @@ int importaTool(tool::Invocation &inv)
     // The reference lists the fields are checked against, read once; the run looks its
     // countries up in the same lists.
     CacheImportazione cache;
-    DbError errore;
-    const tracciato::Riferimenti *rif = cache.riferimenti(inv.data->qubCnn, &errore);
-    if (!rif) {
-        inv.message(msgErroreRiferimenti(errore.message));
+    const EsitoVerifica v = verificaFile(inv.data->qubCnn, file, anno, cache);
+    if (!v.erroreRiferimenti.isEmpty()) {
+        inv.message(msgErroreRiferimenti(v.erroreRiferimenti));
         return tool::Faults;
     }
-    const EsitoVerifica v = verificaFile(file, anno, *rif);
     if (!v.aperto) {
         inv.message(msgErroreApertura() + u' ' + file);
         if (!v.motivo.isEmpty()) inv.message(v.motivo);

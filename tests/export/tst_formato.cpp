@@ -132,13 +132,6 @@ private slots:
                 QCOMPARE(c.colonna(nome), atteso);
             }
         }
-        Tabella t;
-        t.carica(c, {});
-        QCOMPARE(t.righe(), 1);
-        QCOMPARE(t.valore(0, "cc").toLong(), 3);
-        QCOMPARE(t.valore(0, "A").toLong(), 1);
-        QVERIFY(t.valore(0, "manca").isNull());
-        QVERIFY(t.valore(1, "a").isNull());
     }
 
     void idEsportazione_data()

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include "expFormato.h"
 #include "expRun.h"
+#include "impCache.h"
 
 namespace it {
 
@@ -43,13 +44,25 @@ tracciato::Riferimenti riferimenti(const QString &db)
     return r;
 }
 
+QString dbFisso()
+{
+    static QTemporaryDir dir;
+    static const QString db = et::makeDb(dir.path(), QStringLiteral("rif.db"));
+    return db;
+}
+
 const tracciato::Riferimenti &riferimenti()
 {
-    static const tracciato::Riferimenti r = [] {
-        QTemporaryDir dir;
-        return riferimenti(et::makeDb(dir.path(), QStringLiteral("rif.db")));
-    }();
+    static const tracciato::Riferimenti r = riferimenti(dbFisso());
     return r;
+}
+
+importa::EsitoVerifica verifica(const QString &file, const QString &db, const importa::OsservatoreVerifica &o)
+{
+    Connection cn;
+    if (!cn.open(db.isEmpty() ? dbFisso() : db, true)) qWarning("cannot open %s", qPrintable(db));
+    importa::CacheImportazione cache;
+    return importa::verificaFile(cn, file, 2025, cache, o);
 }
 
 QByteArray leggi(const QString &file)

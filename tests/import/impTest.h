@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include "expTest.h"
+#include "impVerifica.h"
 #include "tracciato.h"
 
 namespace it {
@@ -19,6 +20,12 @@ QByteArray esporta(const QString &db, const QString &file);
 // the file goes into); those of a fixture database when none is named.
 tracciato::Riferimenti riferimenti(const QString &db);
 const tracciato::Riferimenti &riferimenti();
+
+// The whole-file check of `file` against the database at `db` (the one the file goes
+// into; a fixture database when none is named).
+importa::EsitoVerifica verifica(const QString &file, const QString &db = {}, const importa::OsservatoreVerifica &o = {});
+// The path of that fixture database (made once for the test program).
+QString dbFisso();
 
 QByteArray leggi(const QString &file);
 bool scrivi(const QString &file, const QByteArray &dati);

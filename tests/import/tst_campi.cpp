@@ -61,7 +61,7 @@ private slots:
         // The file as written passes, and imports.
         const QString f = tmp.filePath("valido.000");
         QVERIFY(it::scrivi(f, it::unisci(righe)));
-        const EsitoVerifica v = verificaFile(f, 2025, it::riferimenti(destinazione));
+        const EsitoVerifica v = it::verifica(f, destinazione);
         QVERIFY2(v.superato, qPrintable(testoEsito(v) + u' ' + testoDettaglio(v)));
         const QString prova = tmp.filePath("prova.db");
         QVERIFY(QFile::copy(destinazione, prova));
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(it::scrivi(file, it::unisci(a)));
 
         // The check: the line, code 11, the field and the text.
-        const EsitoVerifica v = verificaFile(file, 2025, it::riferimenti(destinazione));
+        const EsitoVerifica v = it::verifica(file, destinazione);
         QVERIFY(!v.superato);
         QCOMPARE(v.codice, int(CampoNonAmmesso));
         QCOMPARE(v.riga, i + 1);
@@ -228,7 +228,7 @@ private slots:
         a[i].replace(192, 11, "X007216,756");
         const QString file = tmp.filePath("bb.000");
         QVERIFY(it::scrivi(file, it::unisci(a)));
-        const EsitoVerifica v = verificaFile(file, 2025, it::riferimenti(destinazione));
+        const EsitoVerifica v = it::verifica(file, destinazione);
         QCOMPARE(testoDettaglio(v), QStringLiteral("Record BB, campo n. 16 (posizione 193, quantità del modulo): trovato "
                                                    "\"X007216,756\": una quantità è scritta con sette cifre, la virgola e tre "
                                                    "decimali."));

@@ -81,7 +81,7 @@ private slots:
         const QByteArray primo = it::esporta(sorgente, a + "/Qub2025.000");
         QVERIFY(!primo.isEmpty());
         for (const char *t : {"BB;", "BC;", "BD;", "BE;", "DB;", "MA;"}) QVERIFY2(primo.contains(QByteArray("\r\n") + t), t);
-        const EsitoVerifica v = verificaFile(a + "/Qub2025.000", 2025, it::riferimenti());
+        const EsitoVerifica v = it::verifica(a + "/Qub2025.000", {});
         QVERIFY2(v.superato, qPrintable(testoEsito(v) + u' ' + testoDettaglio(v)));
 
         const QString dest = et::makeDb(b, QStringLiteral("Qub2025.db"));

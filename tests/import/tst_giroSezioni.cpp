@@ -139,7 +139,7 @@ private slots:
             for (int i = 1; i < r.size(); ++i) coppie += r[i].startsWith(t) && r[i - 1].startsWith(t) ? 1 : 0;
             QVERIFY2(coppie >= 2, t);
         }
-        const EsitoVerifica v = verificaFile(a + "/Qub2025.000", 2025, it::riferimenti());
+        const EsitoVerifica v = it::verifica(a + "/Qub2025.000", {});
         QVERIFY2(v.superato, qPrintable(testoEsito(v) + u' ' + testoDettaglio(v)));
 
         const QString dest = et::makeDb(b, QStringLiteral("Qub2025.db"));

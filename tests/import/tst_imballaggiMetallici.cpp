@@ -94,7 +94,7 @@ private slots:
             if (l.startsWith("IB;")) ib << QString::fromLatin1(l.mid(41));
         QCOMPARE(ib, (QStringList{"150104;1;P1;0000001,500;2;", "150104;0;P1;0000002,000;1;", "150104;1;PP;0000003,000;1;"}));
 
-        const EsitoVerifica v = verificaFile(tmp.filePath("a/Qub2025.000"), 2025, it::riferimenti());
+        const EsitoVerifica v = it::verifica(tmp.filePath("a/Qub2025.000"), {});
         QVERIFY2(v.superato, qPrintable(testoEsito(v) + u' ' + testoDettaglio(v)));
         const QString db2 = et::makeDb(tmp.filePath("b"), QStringLiteral("Qub2025.db"));
         {

@@ -10,6 +10,7 @@
 #include "impLettore.h"
 #include "impRighe.h"
 #include "impRun.h"
+#include "impCache.h"
 #include "impTest.h"
 #include "impVerifica.h"
 
@@ -75,7 +76,8 @@ private slots:
         for (const QByteArray &v : varianti) {
             Lettore l;
             QVERIFY(l.apriDati(v));
-            const EsitoVerifica verifica = verificaLettore(l, 2025, it::riferimenti());
+            CacheImportazione cache;
+            const EsitoVerifica verifica = verificaLettore(cn, l, 2025, cache);
             superati += verifica.superato ? 1 : 0;
             Lettore l2;
             QVERIFY(l2.apriDati(v));

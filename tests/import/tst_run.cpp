@@ -66,7 +66,7 @@ private slots:
         const QString db1 = sorgente(a);
         const QByteArray file1 = it::esporta(db1, a + "/Qub2025.000");
         QVERIFY(!file1.isEmpty());
-        const EsitoVerifica v = verificaFile(a + "/Qub2025.000", 2025, it::riferimenti());
+        const EsitoVerifica v = it::verifica(a + "/Qub2025.000", {});
         QVERIFY2(v.superato, qPrintable(testoEsito(v)));
         QCOMPARE(v.dichiarazioni, 2);
 
@@ -265,7 +265,7 @@ private slots:
         const QString a = nuovaCartella(), b = nuovaCartella();
         const QString f = a + "/Qub2025.000";
         const QByteArray file = it::esporta(sorgente(a), f);
-        const EsitoVerifica v = verificaFile(f, 2025, it::riferimenti());
+        const EsitoVerifica v = it::verifica(f, {});
         QVERIFY(v.superato);
         const QString db2 = et::makeDb(b, QStringLiteral("Qub2025.db"));
         Connection cn;

@@ -60,7 +60,10 @@ private slots:
         // The file passes the whole-file check.
         Lettore l;
         l.apriDati(file);
-        const EsitoVerifica v = verificaLettore(l, 2025, it::riferimenti());
+        Connection cn;
+        QVERIFY(cn.open(it::dbFisso(), true));
+        CacheImportazione cache;
+        const EsitoVerifica v = verificaLettore(cn, l, 2025, cache);
         QVERIFY2(v.superato, qPrintable(testoEsito(v) + " " + testoCodice(v.codice)));
         QCOMPARE(v.dichiarazioni, 2);
     }

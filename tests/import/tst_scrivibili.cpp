@@ -87,7 +87,7 @@ private slots:
         // The file: refused at that field, nothing written.
         Connection cn;
         QVERIFY(cn.open(et::makeDb(dir, "Qub2026.db"), false));
-        const EsitoVerifica rifiutato = verificaFile(file, 2025, it::riferimenti());
+        const EsitoVerifica rifiutato = it::verifica(file, {});
         QCOMPARE(rifiutato.codice, int(CampoNonAmmesso));
         QCOMPARE(rifiutato.riga, riga + 1);
         QCOMPARE(rifiutato.difetto.posizione, posizione);
@@ -97,7 +97,7 @@ private slots:
 
         // The file without it imported, the value then stored by hand.
         QVERIFY(it::scrivi(file, it::unisci(righe)));
-        const EsitoVerifica v = verificaFile(file, 2025, it::riferimenti());
+        const EsitoVerifica v = it::verifica(file, {});
         QVERIFY2(v.superato, qPrintable(testoEsito(v) + u' ' + testoDettaglio(v)));
         const EsitoImportazione e = importaFile(cn, file, 2025, &v);
         QCOMPARE(e.stato, StatoRun::Terminata);

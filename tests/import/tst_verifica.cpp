@@ -51,7 +51,7 @@ private slots:
         OsservatoreVerifica o;
         o.riga = [&](int n) { ultimo = n; };
         o.dichiarazione = [&](int n) { dich = n; };
-        const EsitoVerifica e = verificaFile(file(valido), 2025, it::riferimenti(), o);
+        const EsitoVerifica e = it::verifica(file(valido), {}, o);
         QVERIFY(e.aperto);
         QVERIFY(e.superato);
         QVERIFY(!e.controlloDiverso);
@@ -65,12 +65,12 @@ private slots:
         // An altered check value: still passes, with the warning.
         Righe a = r;
         a[0].replace(461, 4, "9999");
-        const EsitoVerifica e2 = verificaFile(file(it::unisci(a)), 2025, it::riferimenti());
+        const EsitoVerifica e2 = it::verifica(file(it::unisci(a)), {});
         QVERIFY(e2.superato);
         QVERIFY(e2.controlloDiverso);
         // A later-line failure with an altered value: the failure, the difference known.
         a[indice("BB")][48] = 'X';
-        const EsitoVerifica e3 = verificaFile(file(it::unisci(a)), 2025, it::riferimenti());
+        const EsitoVerifica e3 = it::verifica(file(it::unisci(a)), {});
         QVERIFY(!e3.superato);
         QVERIFY(e3.controlloDiverso);
         QVERIFY(e3.testataLetta);
@@ -79,9 +79,9 @@ private slots:
         a = r;
         a[0].replace(11, 2, "07");
         a[0] = it::ricalcola(a[0]);
-        QVERIFY(verificaFile(file(it::unisci(a) + "\r\n"), 2025, it::riferimenti()).superato);
+        QVERIFY(it::verifica(file(it::unisci(a) + "\r\n"), {}).superato);
 
-        const EsitoVerifica mancante = verificaFile(tmp.filePath("manca.000"), 2025, it::riferimenti());
+        const EsitoVerifica mancante = it::verifica(tmp.filePath("manca.000"), {});
         QVERIFY(!mancante.aperto);
         QCOMPARE(testoEsito(mancante), QString("Errore apertura file."));
     }
@@ -139,7 +139,7 @@ private slots:
         QFETCH(int, codice);
         QFETCH(int, riga);
         const QByteArray dati = modifica(r);
-        const EsitoVerifica e = verificaFile(file(dati), 2025, it::riferimenti());
+        const EsitoVerifica e = it::verifica(file(dati), {});
         if (codice == -1) {
             QVERIFY2(e.superato, qPrintable(testoEsito(e)));
             return;
@@ -169,7 +169,7 @@ private slots:
     void schedaDiAltroTipo()
     {
         Righe a = it::righe(ir::conOgniTipo(r));
-        QVERIFY(verificaFile(file(it::unisci(a)), 2025, it::riferimenti()).superato);
+        QVERIFY(it::verifica(file(it::unisci(a)), {}).superato);
         int da = -1, bb = -1;
         for (int i = 1; i < a.size() && da < 0; ++i)
             if (a[i].startsWith("DA")) da = i;
@@ -183,7 +183,7 @@ private slots:
                                                  return l.startsWith("BB");
                                              }))),
                              int(a.size()) - 1);
-        const EsitoVerifica e = verificaFile(file(it::unisci(a)), 2025, it::riferimenti());
+        const EsitoVerifica e = it::verifica(file(it::unisci(a)), {});
         QCOMPARE(e.codice, int(SchedaMancante));
         QCOMPARE(e.riga, da + 2);
         QCOMPARE(testoCodice(e.codice), QString::fromUtf8("Il record alla riga appartiene a una scheda che il file non ha aperto."));
@@ -245,7 +245,7 @@ private slots:
         QByteArray h = it::conTotale(a[0], int(a.size() - 1), false);
         for (int s = 0; s < esporta::NumeroTipi; ++s) h = it::conConteggio(h, s, conta[size_t(s)], false);
         a[0] = it::ricalcola(h);
-        const EsitoVerifica e = verificaFile(file(it::unisci(a)), 2025, it::riferimenti());
+        const EsitoVerifica e = it::verifica(file(it::unisci(a)), {});
         if (codice < 0) {
             QVERIFY2(e.superato, qPrintable(testoEsito(e) + " " + testoCodice(e.codice)));
         } else {

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     importa::Lettore l;
     l.apriDati(dati);
-    const importa::EsitoVerifica v = importa::verificaLettore(l, 2025, *rif);
+    const importa::EsitoVerifica v = importa::verificaLettore(cn, l, 2025, cache());
 
     const int prima = sqlite3_total_changes(cn.handle());
     importa::Lettore l2;

@@ -1,0 +1,343 @@
+#include "modello.h"
+#include <QDateTime>
+#include <cmath>
+#include "comando.h"
+
+namespace modello {
+
+namespace {
+
+constexpr DefTavola Tavole[NumeroTavole] = {
+    {"SezAnag", "saID", nullptr, -1},       {"SaAut", "suID", "saID", SezAnag},
+    {"SezRic", "scID", "saID", SezAnag},     {"SezRif", "RifID", "saID", SezAnag},
+    {"ModRif", "mrID", "RifID", SezRif},     {"RecRif", "rrID", "mrID", ModRif},
+    {"SezInt", "IntID", "saID", SezAnag},    {"ModInt", "miID", "IntID", SezInt},
+    {"SezImb", "siID", "saID", SezAnag},     {"RecImb", "riID", "siID", SezImb},
+    {"ModImb", "mbID", "siID", SezImb},      {"RecModImb", "rmiID", "mbID", ModImb},
+    {"SezRaee", "srID", "saID", SezAnag},    {"RecRaee", "rsrID", "srID", SezRaee},
+    {"ModRaee", "msrID", "srID", SezRaee},   {"RecModRaee", "rmrID", "msrID", ModRaee},
+    {"SezVfu", "vfuID", "saID", SezAnag},    {"RecVfu", "rvID", "vfuID", SezVfu},
+    {"ModVfu", "mvID", "vfuID", SezVfu},     {"RecModVfu", "rmvID", "mvID", ModVfu}};
+
+// SQLite's affinity of a declared kind (the program's kinds name no BLOB).
+enum class Affinita { Intera, Testo, Reale, Numerica };
+Affinita affinita(ColumnKind k)
+{
+    switch (k) {
+    case ColumnKind::Long: return Affinita::Intera;
+    case ColumnKind::Text: return Affinita::Testo;
+    case ColumnKind::Double: return Affinita::Reale;
+    default: return Affinita::Numerica;
+    }
+}
+
+// A text SQLite takes for a number under a numeric affinity: a whole number that fits
+// 64 bits, or a real.
+bool numeroSql(const QString &t, qint64 *intero, double *reale, bool *eIntero)
+{
+    const QString s = t.trimmed();
+    if (s.isEmpty()) return false;
+    bool ok = false;
+    const qint64 i = s.toLongLong(&ok);
+    if (ok) {
+        *intero = i;
+        *eIntero = true;
+        return true;
+    }
+    // A real: digits with an optional point and exponent, as SQLite reads one.
+    for (const QChar c : s)
+        if (!(c.isDigit() || c == u'.' || c == u'e' || c == u'E' || c == u'+' || c == u'-')) return false;
+    const double d = s.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return false;
+    *reale = d;
+    *eIntero = false;
+    return true;
+}
+
+} // namespace
+
+const DefTavola &defTavola(int t) { return Tavole[t]; }
+
+int tavolaDi(const char *nome)
+{
+    for (int i = 0; i < NumeroTavole; ++i)
+        if (qstricmp(Tavole[i].nome, nome) == 0) return i;
+    return -1;
+}
+
+int Schema::colonna(const char *nome) const
+{
+    if (!nome) return -1;
+    return indice_.value(QByteArray(nome).toLower(), -1);
+}
+
+Value comeLetto(const Value &v, ColumnKind k)
+{
+    // As bound (bindValue): the storage class and its content.
+    enum { Nulla, Intera, Reale, Testo } classe = Nulla;
+    qint64 i = 0;
+    double d = 0;
+    QString t;
+    switch (v.type()) {
+    case Value::Type::Null: break;
+    case Value::Type::Bool: classe = Intera; i = v.toBool() ? -1 : 0; break;
+    case Value::Type::Long: classe = Intera; i = v.toLong(); break;
+    case Value::Type::Double: classe = Reale; d = v.toDouble(); break;
+    case Value::Type::Currency: classe = Intera; i = v.toCurrency().raw; break;
+    case Value::Type::Text:
+        t = v.toString();
+        classe = t.isEmpty() ? Nulla : Testo;
+        break;
+    case Value::Type::Date: {
+        const QDateTime dt = v.toDateTime();
+        t = dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        classe = Testo;
+        break;
+    }
+    }
+    // As the column's affinity keeps it.
+    switch (affinita(k)) {
+    case Affinita::Intera:
+    case Affinita::Numerica:
+        if (classe == Testo) {
+            bool eIntero = false;
+            if (numeroSql(t, &i, &d, &eIntero)) classe = eIntero ? Intera : Reale;
+        }
+        if (classe == Reale && std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18) {
+            classe = Intera;
+            i = qint64(d);
+        }
+        break;
+    case Affinita::Reale:
+        if (classe == Intera) {
+            classe = Reale;
+            d = double(i);
+        } else if (classe == Testo) {
+            bool eIntero = false;
+            qint64 x = 0;
+            if (numeroSql(t, &x, &d, &eIntero)) {
+                classe = Reale;
+                if (eIntero) d = double(x);
+            }
+        }
+        break;
+    case Affinita::Testo:
+        if (classe == Intera) {
+            classe = Testo;
+            t = QString::number(i);
+        } else if (classe == Reale) {
+            // As SQLite writes a real: 15 significant digits, ".0" on a whole number.
+            classe = Testo;
+            t = QString::number(d, 'g', 15);
+            if (!t.contains(u'.') && !t.contains(u'e') && !t.contains(u'n')) t += QStringLiteral(".0");
+        }
+        break;
+    }
+    // As read by the declared kind (columnValue).
+    if (classe == Nulla) return Value();
+    switch (k) {
+    case ColumnKind::Currency:
+        if (classe == Intera) return Value(Currency::fromRaw(i));
+        if (classe == Reale) {
+            const double r = std::nearbyint(d);
+            if (std::isfinite(r) && std::fabs(r) < 9.2e18) return Value(Currency::fromRaw(qint64(r)));
+            return Value(d);
+        }
+        return Value(t);
+    case ColumnKind::YesNo:
+        if (classe == Intera) return Value(i != 0);
+        if (classe == Reale) return Value(qint64(d) != 0);
+        return Value(t);
+    case ColumnKind::Date: {
+        const QString s = classe == Testo ? t : classe == Intera ? QString::number(i) : QString::number(d, 'g', 15);
+        QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!dt.isValid()) {
+            const QDate g = QDate::fromString(s.left(10), Qt::ISODate);
+            if (g.isValid()) dt = QDateTime(g, QTime(0, 0));
+        }
+        return dt.isValid() ? Value(dt) : Value(s);
+    }
+    case ColumnKind::Double:
+        if (classe == Intera) return Value(double(i));
+        if (classe == Reale) return Value(d);
+        return Value(t);
+    default:
+        if (classe == Intera) return Value(i);
+        if (classe == Reale) return Value(d);
+        return Value(t);
+    }
+}
+
+bool Schemi::carica(Connection &cn, QString *errore)
+{
+    caricati_ = false;
+    for (int t = 0; t < NumeroTavole; ++t) {
+        Schema &s = s_[size_t(t)];
+        s = Schema();
+        Comando c;
+        if (!c.prepara(cn, QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info('%1') ORDER BY cid")
+                                .arg(QLatin1String(Tavole[t].nome))) ||
+            !c.esegui({})) {
+            if (errore) *errore = c.errore().message;
+            return false;
+        }
+        while (c.prossima()) {
+            const QByteArray nome = c.valore(0).toString().toLatin1();
+            const ColumnKind k = columnKindFromDecl(c.valore(1).toString().toLatin1().constData());
+            const Value d = c.valore(2);
+            Value predefinito;
+            if (!d.isNull()) {
+                QString testo = d.toString().trimmed();
+                if (testo.size() >= 2 && testo.startsWith(u'\'') && testo.endsWith(u'\'')) testo = testo.mid(1, testo.size() - 2);
+                else if (testo.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) testo.clear();
+                if (!testo.isEmpty()) predefinito = comeLetto(Value(testo), k);
+            }
+            s.indice_.insert(nome.toLower(), int(s.nomi.size()));
+            s.nomi << nome;
+            s.tipi.push_back(k);
+            s.predefiniti.push_back(predefinito);
+        }
+        if (c.errore().isError()) {
+            if (errore) *errore = c.errore().message;
+            return false;
+        }
+        s.chiave = s.colonna(Tavole[t].chiave);
+        s.padre = s.colonna(Tavole[t].padre);
+        if (s.chiave < 0 || (Tavole[t].padre && s.padre < 0)) {
+            if (errore) *errore = QStringLiteral("la tabella %1 non ha le colonne del programma").arg(QLatin1String(Tavole[t].nome));
+            return false;
+        }
+    }
+    caricati_ = true;
+    return true;
+}
+
+// ---- Tabella ---------------------------------------------------------------------------------
+
+void Tabella::imposta(const Schema &s)
+{
+    s_ = &s;
+    n_ = s.colonne();
+    parole_ = (n_ + 63) / 64;
+    svuota();
+}
+
+void Tabella::svuota()
+{
+    righe_ = 0;
+    prossima_ = 1;
+    v_.clear();
+    dati_.clear();
+}
+
+qint64 Tabella::chiave(int riga) const { return valore(riga, s_->chiave).toLong(); }
+qint64 Tabella::padre(int riga) const { return valore(riga, s_->padre).toLong(); }
+
+int Tabella::aggiungi()
+{
+    v_.insert(v_.end(), s_->predefiniti.begin(), s_->predefiniti.end());
+    dati_.insert(dati_.end(), size_t(parole_), 0);
+    const int r = righe_++;
+    v_[size_t(r) * size_t(n_) + size_t(s_->chiave)] = Value(prossima_++);
+    return r;
+}
+
+void Tabella::scrivi(int riga, int colonna, const Value &v)
+{
+    if (riga < 0 || riga >= righe_ || colonna < 0 || colonna >= n_) return;
+    v_[size_t(riga) * size_t(n_) + size_t(colonna)] = comeLetto(v, s_->tipi[size_t(colonna)]);
+    dati_[size_t(riga) * size_t(parole_) + size_t(colonna / 64)] |= quint64(1) << (colonna % 64);
+}
+
+bool Tabella::impostata(int riga, int colonna) const
+{
+    if (riga < 0 || riga >= righe_ || colonna < 0 || colonna >= n_) return false;
+    return (dati_[size_t(riga) * size_t(parole_) + size_t(colonna / 64)] >> (colonna % 64)) & 1u;
+}
+
+void Tabella::leggi(const Comando &c)
+{
+    for (int i = 0; i < n_; ++i) v_.push_back(c.valore(i));
+    dati_.insert(dati_.end(), size_t(parole_), 0);
+    ++righe_;
+    prossima_ = std::max(prossima_, chiave(righe_ - 1) + 1);
+}
+
+void Dichiarazione::imposta(const Schemi &s)
+{
+    for (int t = 0; t < NumeroTavole; ++t) t_[size_t(t)].imposta(s[t]);
+}
+
+void Dichiarazione::svuota()
+{
+    for (Tabella &t : t_) t.svuota();
+}
+
+// ---- Caricatore -----------------------------------------------------------------------------
+
+Caricatore::Caricatore() = default;
+Caricatore::~Caricatore() = default;
+
+bool Caricatore::prepara(Connection &cn, const Schemi &, QString *errore)
+{
+    for (int t = 0; t < NumeroTavole; ++t) {
+        const DefTavola &d = Tavole[t];
+        const QString T = QLatin1String(d.nome);
+        QString sql;
+        if (d.tavolaPadre < 0) {
+            sql = QStringLiteral("SELECT * FROM %1 WHERE saID = ?").arg(T);
+        } else if (d.tavolaPadre == SezAnag) {
+            sql = QStringLiteral("SELECT * FROM %1 WHERE saID = ?").arg(T);
+        } else {
+            // The rows of the sheets (or of the modules of the sheets) of the declaration.
+            const DefTavola &p = Tavole[d.tavolaPadre];
+            QString da = QStringLiteral("%1 INNER JOIN %2 ON %1.%3 = %2.%4").arg(T, QLatin1String(p.nome), QLatin1String(d.padre),
+                                                                                  QLatin1String(p.chiave));
+            QString foglio = QLatin1String(p.nome);
+            if (p.tavolaPadre != SezAnag) {
+                const DefTavola &n = Tavole[p.tavolaPadre];
+                da = QStringLiteral("(%1) INNER JOIN %2 ON %3.%4 = %2.%5")
+                         .arg(da, QLatin1String(n.nome), QLatin1String(p.nome), QLatin1String(p.padre), QLatin1String(n.chiave));
+                foglio = QLatin1String(n.nome);
+            }
+            sql = QStringLiteral("SELECT %1.* FROM %2 WHERE %3.saID = ?").arg(T, da, foglio);
+        }
+        c_[size_t(t)] = std::make_unique<Comando>();
+        if (!c_[size_t(t)]->prepara(cn, sql)) {
+            if (errore) *errore = c_[size_t(t)]->errore().message;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Caricatore::carica(qint64 saID, Dichiarazione &d, DbError *errore)
+{
+    d.svuota();
+    const Params p = {Value(saID)};
+    for (int t = 0; t < NumeroTavole; ++t) {
+        Comando &c = *c_[size_t(t)];
+        if (!c.esegui(p)) {
+            if (errore) *errore = c.errore();
+            return false;
+        }
+        Tabella &tab = d[t];
+        while (c.prossima()) tab.leggi(c);
+        if (c.errore().isError()) {
+            if (errore) *errore = c.errore();
+            return false;
+        }
+        if (t == SezAnag && tab.righe() == 0) return true;   // no such declaration
+    }
+    return true;
+}
+
+int Caricatore::esecuzioni() const
+{
+    int n = 0;
+    for (const auto &c : c_)
+        if (c) n += c->esecuzioni();
+    return n;
+}
+
+} // namespace modello

@@ -1,0 +1,151 @@
+#pragma once
+// One declaration in memory: the rows of its twenty tables, as the export reads them from
+// the database and as the import makes them from the lines of a file.
+//
+//   modello::Schemi schemi;  schemi.carica(cn, &errore);   // the tables' columns, once a run
+//   modello::Dichiarazione d(schemi);
+//   modello::Caricatore c;  c.prepara(cn, schemi, &errore);
+//   c.carica(saID, d, &errore);                              // the rows of one declaration
+//
+// A table of the model has every column of its table in the open database, with its
+// declared kind and its default. A value written into the model (Tabella::scrivi) is kept
+// as the database would give it back after an INSERT: a whole number in a quantity column
+// is a quantity, a yes/no a Boolean, an empty text Null. So the writer of the file sees
+// the same values whether a declaration comes from the database or from a file being
+// checked, and the import writes exactly the columns the lines gave (Tabella::impostata).
+//
+// Keys: the rows of a declaration read from the database keep their keys; the rows made
+// from a file are numbered 1, 2, ... per table in the order they were made, as the
+// database numbers them when the import inserts them in that order. A child row names
+// its parent through the parent's key (ModRif.RifID, RecRif.mrID ...).
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+#include "sqldb.h"
+
+class Comando;
+
+namespace modello {
+
+enum Tavola : int {
+    SezAnag = 0, SaAut, SezRic, SezRif, ModRif, RecRif, SezInt, ModInt,
+    SezImb, RecImb, ModImb, RecModImb, SezRaee, RecRaee, ModRaee, RecModRaee,
+    SezVfu, RecVfu, ModVfu, RecModVfu
+};
+constexpr int NumeroTavole = 20;
+
+// Where a table stands in the declaration's tree.
+struct DefTavola {
+    const char *nome;      // "ModRif"
+    const char *chiave;    // its key: "mrID"
+    const char *padre;     // the column naming its parent: "RifID" (nullptr for SezAnag)
+    int tavolaPadre;       // the parent's table (-1 for SezAnag)
+};
+const DefTavola &defTavola(int t);
+int tavolaDi(const char *nome);   // -1 when not one of the twenty
+
+// The columns of one table as the open database declares them.
+class Schema {
+public:
+    QList<QByteArray> nomi;
+    std::vector<ColumnKind> tipi;
+    std::vector<Value> predefiniti;   // as the database gives them back
+    int chiave = -1, padre = -1;      // the columns of the key and of the parent
+    // The column of a name, without regard to case; -1 when the table has none.
+    int colonna(const char *nome) const;
+    int colonne() const { return int(nomi.size()); }
+
+private:
+    friend class Schemi;
+    QHash<QByteArray, int> indice_;   // lower-case name → column
+};
+
+class Schemi {
+public:
+    // Reads the columns of the twenty tables; false with the reason in *errore.
+    bool carica(Connection &cn, QString *errore);
+    const Schema &operator[](int t) const { return s_[size_t(t)]; }
+    bool caricati() const { return caricati_; }
+
+private:
+    std::array<Schema, NumeroTavole> s_;
+    bool caricati_ = false;
+};
+
+// The value the database gives back for `v` written into a column of kind `k` (as
+// Comando binds it and reads it by the declared kind).
+Value comeLetto(const Value &v, ColumnKind k);
+
+// The rows of one table of a declaration.
+class Tabella {
+public:
+    void imposta(const Schema &s);
+    const Schema &schema() const { return *s_; }
+    int righe() const { return righe_; }
+    int colonne() const { return n_; }
+    int colonna(const char *nome) const { return s_->colonna(nome); }
+    const Value &valore(int riga, int colonna) const
+    {
+        static const Value nullo;
+        if (riga < 0 || riga >= righe_ || colonna < 0 || colonna >= n_) return nullo;
+        return v_[size_t(riga) * size_t(n_) + size_t(colonna)];
+    }
+    const Value &valore(int riga, const char *nome) const { return valore(riga, colonna(nome)); }
+    qint64 chiave(int riga) const;
+    qint64 padre(int riga) const;
+
+    // A new row holding the defaults of the table, its key the next one; its index.
+    int aggiungi();
+    // Writes a column of a row (as the database would keep it) and marks it as given.
+    void scrivi(int riga, int colonna, const Value &v);
+    void scrivi(int riga, const char *nome, const Value &v) { scrivi(riga, colonna(nome), v); }
+    // Whether the column was written by scrivi (the import inserts those columns only).
+    bool impostata(int riga, int colonna) const;
+    // Appends a row read from a statement whose columns are the table's, in order.
+    void leggi(const Comando &c);
+    void svuota();
+
+private:
+    const Schema *s_ = nullptr;
+    int n_ = 0, righe_ = 0;
+    qint64 prossima_ = 1;
+    std::vector<Value> v_;
+    std::vector<quint64> dati_;   // per row, (n_ + 63) / 64 words of the columns written
+    int parole_ = 0;
+};
+
+// The rows of one declaration, table by table.
+class Dichiarazione {
+public:
+    Dichiarazione() = default;
+    explicit Dichiarazione(const Schemi &s) { imposta(s); }
+    void imposta(const Schemi &s);
+    Tabella &operator[](int t) { return t_[size_t(t)]; }
+    const Tabella &operator[](int t) const { return t_[size_t(t)]; }
+    void svuota();
+
+private:
+    std::array<Tabella, NumeroTavole> t_;
+};
+
+// Reads declarations from the database: one statement per table, prepared once and run
+// once per declaration, its rows in the order of their keys.
+class Caricatore {
+public:
+    Caricatore();
+    ~Caricatore();
+    bool prepara(Connection &cn, const Schemi &s, QString *errore);
+    // The rows of declaration `saID` (none when there is no such declaration); false with
+    // the database's error.
+    bool carica(qint64 saID, Dichiarazione &d, DbError *errore);
+    int esecuzioni() const;
+
+private:
+    std::array<std::unique_ptr<Comando>, NumeroTavole> c_;
+};
+
+} // namespace modello
