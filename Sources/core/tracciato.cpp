@@ -146,7 +146,7 @@ public:
     Linea &soggetto(bool alluminio = false)
     {
         codice(16, Dominio::Libero, "codice fiscale").da("codFisc");
-        if (alluminio) flag("alluminio").da("mbFlag");
+        if (alluminio) flag("alluminio").anche(ultimo(), "mbFlag", 0, "0|1");
         testo(60, "ragione sociale").da("ragSoc");
         luogo("provincia", "comune");
         anche(ultimo() - 1, "prvIstat", 0).anche(ultimo(), "comIstat", 0);
@@ -384,13 +384,16 @@ Tracciato costruisci()
         l.fonte("ModRif", RT | DR | TE);
         l.numeroScheda().codice(6, Dominio::CodiceRifiuto, "codice rifiuto")
             .genere(2, "RT|DR|TE", "tipo di modulo").numeroProprio(5, "numero del modulo").soggetto()
-            .flag("provenienza da privati").da("Privati", nullptr, RT);
+            .flag("provenienza da privati");
+        l.anche(l.ultimo(), "Privati", RT, "0|-1");
         l.quantita("quantità ad altre operazioni di smaltimento").da("qtaSmalt", "umiSmalt")
             .quantita("quantità a recupero di materia").da("qtaDep", "umiDep")
             .quantita("quantità a recupero di energia").da("qta191", "umi191")
             .quantita("quantità a incenerimento").da("qtaInc", "umiInc")
             .quantita("quantità in discarica").da("qtaDisc", "umiDisc")
-            .flag("rifiuto di origine urbana").da("discDep").flag("pile e accumulatori portatili").da("disc191");
+            .flag("rifiuto di origine urbana");
+        l.anche(l.ultimo(), "discDep", 0, "0|1").flag("pile e accumulatori portatili");
+        l.anche(l.ultimo(), "disc191", 0, "0|1");
     }
     {
         Linea l(t, BC);
@@ -504,7 +507,8 @@ Tracciato costruisci()
         if (tipo != VH) l.da("rifCod");   // the MG modules' code once
         if (tipo == VE) {
             l.genere(2, "RT|TE", "tipo di modulo").numeroProprio(5, "numero del modulo")
-                .flag("provenienza da privati").da("Privati", nullptr, RT).soggetto()
+                .flag("provenienza da privati");
+            l.anche(l.ultimo(), "Privati", RT, "0|-1").soggetto()
                 .numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
             t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4", 1);
         } else if (tipo == VF) {
@@ -634,13 +638,24 @@ int schedaDi(int tipo)
 
 const Colonna *sorgente(int tipo, int campo, const char *tabella, qint64 genere)
 {
-    // One look over the list per record, table and kind: the callers keep what they find.
+    // Found once for each record, field, table and kind (one thread, as always).
+    static QHash<QByteArray, const Colonna *> trovate;
+    const int k = genere > 0 && genere < 16 ? int(genere) : 0;
+    QByteArray chiave = QByteArray(tabella).toLower();
+    chiave += char(tipo);
+    chiave += char(campo);
+    chiave += char(k);
+    const auto it = trovate.constFind(chiave);
+    if (it != trovate.constEnd()) return *it;
+    const Colonna *trovata = nullptr;
     for (const Colonna &c : colonne()) {
         if (c.record != tipo || c.campo != campo || qstricmp(c.tabella, tabella) != 0) continue;
-        if (c.tipi != 0 && !(genere > 0 && genere < 16 && (c.tipi & (1u << genere)))) continue;
-        return &c;
+        if (c.tipi != 0 && !(k > 0 && (c.tipi & (1u << k)))) continue;
+        trovata = &c;
+        break;
     }
-    return nullptr;
+    trovate.insert(chiave, trovata);
+    return trovata;
 }
 
 int campoDellaColonna(int tipo, const char *tabella, const char *colonna)
@@ -749,14 +764,14 @@ const QString &testoValori(const char *valori)
 }
 
 // Whether `testo` is one of the values "a|b|c".
-bool tra(const char *valori, const QByteArray &testo)
+bool tra(const char *valori, QByteArrayView testo)
 {
     if (!valori) return true;
     const char *p = valori;
     for (;;) {
         const char *fine = std::strchr(p, '|');
         const qsizetype n = fine ? fine - p : qsizetype(std::strlen(p));
-        if (n == testo.size() && std::memcmp(p, testo.constData(), size_t(n)) == 0) return true;
+        if (n == testo.size() && std::memcmp(p, testo.data(), size_t(n)) == 0) return true;
         if (!fine) return false;
         p = fine + 1;
     }
@@ -850,190 +865,13 @@ const char *const CategorieRaee = "14|21|22|23|24|25|26";
 
 } // namespace
 
-namespace {
-
-// A stored value as the quick judgement sees it: its kind, a whole number (a
-// fixed-point quantity in ten-thousandths), or the characters of a text.
-struct Osservato {
-    enum Classe { Nulla, Intera, Testuale, Altra } classe = Altra;
-    qint64 intero = 0;
-    bool scalata = false;            // a quantity in ten-thousandths
-    const char *byte = nullptr;      // a text, as UTF-8 bytes ...
-    const QChar *car = nullptr;      // ... or as characters
-    int n = 0;
-    int at(int i) const { return byte ? static_cast<unsigned char>(byte[i]) : car[i].unicode(); }
-};
-
-Osservato osservato(const Comando::Grezzo &g)
-{
-    Osservato v;
-    switch (g.classe) {
-    case 5: v.classe = Osservato::Nulla; break;
-    case 1:
-        v.classe = Osservato::Intera;
-        v.intero = g.intero;
-        v.scalata = g.tipo == ColumnKind::Currency;
-        break;
-    case 3:
-        v.classe = Osservato::Testuale;
-        v.byte = g.testo;
-        v.n = g.byte;
-        break;
-    default: break;
-    }
-    return v;
-}
-
-Osservato osservato(const Value &x)
-{
-    Osservato v;
-    const auto &s = x.storage();
-    switch (s.index()) {
-    case 0: v.classe = Osservato::Nulla; break;
-    case 1: v.classe = Osservato::Intera; v.intero = std::get<bool>(s) ? 1 : 0; break;
-    case 2: v.classe = Osservato::Intera; v.intero = std::get<qint64>(s); break;
-    case 4:
-        v.classe = Osservato::Intera;
-        v.intero = std::get<Currency>(s).raw;
-        v.scalata = true;
-        break;
-    case 5:
-        v.classe = Osservato::Testuale;
-        v.car = std::get<QString>(s).constData();
-        v.n = int(std::get<QString>(s).size());
-        break;
-    default: break;
-    }
-    return v;
-}
-
-// A whole number of the kind its column stores (a quantity's ten-thousandths must make
-// a whole number): false when it is not one.
-bool intera(const Osservato &v, qint64 *x)
-{
-    if (v.classe != Osservato::Intera) return false;
-    if (!v.scalata) {
-        *x = v.intero;
-        return true;
-    }
-    if (v.intero % Currency::Scale != 0) return false;
-    *x = v.intero / Currency::Scale;
-    return true;
-}
-
-bool zero(const Osservato &v) { return v.classe == Osservato::Nulla || (v.classe == Osservato::Intera && v.intero == 0); }
-
-// A text of plain ASCII without line ends of at most `n` characters.
-bool asciiEntro(const Osservato &v, int n)
-{
-    if (v.classe != Osservato::Testuale || v.n > n) return false;
-    for (int i = 0; i < v.n; ++i) {
-        const int b = v.at(i);
-        if (b >= 0x80 || b == '\r' || b == '\n') return false;
-    }
-    return true;
-}
-
-// An operation code "R1".."R13", "D1".."D15": its letter and number, 0 when it is not one.
-int operazione(const Osservato &v, char *lettera)
-{
-    if (v.classe != Osservato::Testuale || v.n < 2 || v.n > 3) return 0;
-    *lettera = char(v.at(0));
-    if (*lettera != 'R' && *lettera != 'D') return 0;
-    int n = 0;
-    for (int i = 1; i < v.n; ++i) {
-        const int b = v.at(i);
-        if (b < '0' || b > '9' || (i == 1 && b == '0')) return 0;
-        n = n * 10 + (b - '0');
-    }
-    return n;
-}
-
-// Judges a stored value quickly when that is sure: true written exactly, false not
-// sure (the whole check decides). Never says a bad value is good.
-bool giudizio(const Colonna &c, const Osservato &v, const Osservato &collegato, const Riferimenti &rif)
-{
-    switch (c.dominio) {
-    case Dominio::Valori: {
-        qint64 x = 0;
-        if (!c.piccoli || (v.classe != Osservato::Nulla && !intera(v, &x))) return false;   // Null counts as 0
-        return x >= -1 && x <= 62 && (c.piccoli >> (x + 1)) & 1;
-    }
-    case Dominio::Nazione: return zero(v);
-    case Dominio::Trattamento: {
-        qint64 x = 0;
-        return (v.classe == Osservato::Nulla || intera(v, &x)) && x >= 0 && x < rif.trattamenti;
-    }
-    case Dominio::CategoriaRaee: {
-        qint64 x = 0;
-        return intera(v, &x) && (x == 14 || (x >= 21 && x <= 26));
-    }
-    case Dominio::CodiceRifiuto: {
-        if (v.classe != Osservato::Testuale || v.n != 6) return false;
-        int n = 0;
-        for (int i = 0; i < 6; ++i) {
-            const int b = v.at(i);
-            if (b < '0' || b > '9') return false;
-            n = n * 10 + (b - '0');
-        }
-        return rif.rifiutiNumerici.contains(n);
-    }
-    case Dominio::OperazioneDR: {
-        char l = 0;
-        const int n = operazione(v, &l);
-        return n >= 1 && n <= (l == 'R' ? 13 : 15);
-    }
-    case Dominio::OperazioneMG: {
-        char l = 0;
-        const int n = operazione(v, &l);
-        qint64 p = 0;
-        if (!intera(collegato, &p)) return false;
-        if (p == 1) return l == 'R' && n >= 1 && n <= 13;
-        if (p == 2 || p == 3) return l == 'D' && n >= 2 && n <= 15 && n != 5 && n != 12;
-        return false;
-    }
-    case Dominio::OperazioniR:
-    case Dominio::OperazioniD: {
-        if (v.classe == Osservato::Nulla) return true;
-        if (v.classe != Osservato::Testuale || v.n > (c.dominio == Dominio::OperazioniR ? 13 : 15)) return false;
-        for (int i = 0; i < v.n; ++i)
-            if (v.at(i) != '0' && v.at(i) != '1') return false;
-        return true;
-    }
-    case Dominio::Tonnellate: {
-        qint64 u = 0;
-        return zero(collegato) || (intera(v, &u) && u == 2);
-    }
-    default: break;
-    }
-    switch (c.forma) {
-    case Forma::Unita: {
-        qint64 u = 0;
-        return zero(collegato) || (intera(v, &u) && (u == 1 || u == 2));
-    }
-    case Forma::Quantita: {
-        if (v.classe == Osservato::Nulla) return true;
-        if (v.classe != Osservato::Intera || !v.scalata) return false;
-        return v.intero >= 0 && v.intero < qint64(dieciAlla(CifreQuantita + 4)) && v.intero % 10 == 0;
-    }
-    case Forma::Numero: {
-        if (v.classe == Osservato::Nulla) return true;
-        qint64 x = 0;
-        return intera(v, &x) && x >= 0 && x < qint64(dieciAlla(c.larghezza));
-    }
-    case Forma::Flag: return v.classe == Osservato::Nulla || v.classe == Osservato::Intera;
-    case Forma::Testo:
-    case Forma::Codice: return v.classe == Osservato::Nulla || asciiEntro(v, c.larghezza);
-    case Forma::Data: return v.classe == Osservato::Nulla;
-    default: return false;
-    }
-}
-
-} // namespace
-
 bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d)
 {
-    if (rif.caricati && giudizio(c, osservato(v), osservato(collegato), rif)) return true;
+    return (rif.caricati && giudizio(c, osservato(v), osservato(collegato), rif)) || esamina(c, v, collegato, rif, d);
+}
+
+bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d)
+{
 
     // The unit of a quantity matters only beside a quantity that is not zero (a zero is
     // written with the unit "0").
@@ -1222,11 +1060,6 @@ int ControlloRighe::aggiungi(const std::function<int(const char *)> &colonna, co
     return int(gruppi_.size()) - 1;
 }
 
-bool giudizioGrezzo(const Colonna &c, const Comando::Grezzo &g, const Comando::Grezzo &collegato, const Riferimenti &rif)
-{
-    return giudizio(c, osservato(g), osservato(collegato), rif);
-}
-
 void ControlloRighe::nuovaRiga() const
 {
     if (segno_.size() < size_t(maxIndice_ + 1)) {
@@ -1255,20 +1088,6 @@ QStringList ControlloRighe::mancanti() const
 namespace {
 
 using Vista = QByteArrayView;
-
-// Whether `testo` is one of the values "a|b|c".
-bool traVista(const char *valori, Vista testo)
-{
-    if (!valori) return true;
-    const char *p = valori;
-    for (;;) {
-        const char *fine = std::strchr(p, '|');
-        const qsizetype n = fine ? fine - p : qsizetype(std::strlen(p));
-        if (n == testo.size() && std::memcmp(p, testo.data(), size_t(n)) == 0) return true;
-        if (!fine) return false;
-        p = fine + 1;
-    }
-}
 
 // Whether a field holds exactly the text `s` (compared without measuring the literal
 // again: this runs for most fields of every line).
@@ -1318,8 +1137,9 @@ Vista senzaSpazi(Vista t)
 // is six characters, none of them blank), without a copy of it.
 bool nelCatalogo(const QSet<QString> &rifiuti, Vista t)
 {
-    if (t.size() > LarghezzaCodiceRifiuto) return false;
-    char16_t testo[LarghezzaCodiceRifiuto];
+    constexpr int larghezza = 6;   // a waste code
+    if (t.size() > larghezza) return false;
+    char16_t testo[larghezza];
     for (qsizetype i = 0; i < t.size(); ++i) testo[i] = char16_t(static_cast<unsigned char>(t.at(i)));
     return rifiuti.contains(QString::fromRawData(reinterpret_cast<const QChar *>(testo), t.size()));
 }
@@ -1334,7 +1154,8 @@ bool elencoOperazioni(Vista elenco, char lettera, int ultima, QByteArray *ripetu
     for (;;) {
         const qsizetype inizio = i;
         while (i < elenco.size() && elenco.at(i) != ',') ++i;
-        const Vista op = elenco.sliced(inizio, i - inizio);
+        // Blanks around an item are read as none.
+        const Vista op = senzaSpazi(elenco.sliced(inizio, i - inizio));
         if (op.size() < 2 || op.size() > 3 || op.at(0) != lettera || op.at(1) == '0' || !soloCifre(op.sliced(1))) return false;
         const int n = valoreCifre(op.sliced(1));
         if (n < 1 || n > ultima) return false;
@@ -1403,15 +1224,10 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
             return false;
         }
     }
-    // Fields that depend on another of the same line.
-    auto campoSePresente = [&](int indice) {
-        return indice < lista.size() && lista.at(indice).posizione - 1 + lista.at(indice).larghezza <= riga.size()
-                   ? testoDi(lista.at(indice))
-                   : Vista();
-    };
-    const Vista tipoModulo = (tipo == IC || tipo == RC || tipo == VE) ? campoSePresente(tipo == IC ? 5 : tipo == RC ? 7 : 6) : Vista();
-    const Vista sezione = (tipo >= RA && tipo <= RF) || tipo == MA ? campoSePresente(4) : Vista();
-    const bool moduloTE = !tipoModulo.isEmpty() && !uguale(tipoModulo, "RT");
+    // What a field may hold on this line beyond its own list (a module of another kind
+    // writing zeros there, another section's category, an empty slot's letter) is not
+    // judged here: the line comes back from the export's writer exactly as the import reads
+    // it, or the check refuses the declaration naming the field (impVerifica.h).
     Vista quantita;   // the quantity before a unit
     for (int i = 1; i < lista.size(); ++i) {   // the type was looked up already
         const Campo &c = lista.at(i);
@@ -1430,26 +1246,18 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
         case Forma::Testo: break;
         case Forma::Numero:
             if (!soloCifre(t)) return rifiuto(c, motivoForma(c));
-            if (c.dominio == Dominio::CategoriaRaee || (tipo == MA && i == 5)) {
-                // The category of a RAEE sheet; "00" for the other sections of MA.
-                const bool raee = tipo != MA || uguale(sezione, "TRA");
-                if (raee && !traVista(CategorieRaee, t)) return rifiuto(c, QStringLiteral("non è una categoria RAEE"));
-                if (!raee && !uguale(t, "00")) return rifiuto(c, QStringLiteral("la categoria di questa sezione è 00"));
+            if (c.dominio == Dominio::CategoriaRaee) {
+                if (!tra(CategorieRaee, t)) return rifiuto(c, QStringLiteral("non è una categoria RAEE"));
             } else if (c.dominio == Dominio::Trattamento) {
                 if (valoreCifre(t) >= rif.trattamenti)
                     return rifiuto(c, QStringLiteral("non è una tipologia di trattamento dell'elenco"));
-                if (moduloTE && !uguale(t, "0")) return rifiuto(c, QStringLiteral("un modulo TE vi ha 0"));
             } else if (c.dominio == Dominio::Valori) {
-                const char *valori = c.valori;
-                if (moduloTE) valori = "0";              // TE lines hold "0;0;"
-                else if (tipo == IC) valori = "1|2";     // the surface of an RT module
-                if (!traVista(valori, t))
-                    return rifiuto(c, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(valori)));
+                if (!tra(c.valori, t))
+                    return rifiuto(c, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(c.valori)));
             }
             break;
         case Forma::Flag:
             if (!uguale(t, "0") && !uguale(t, "1")) return rifiuto(c, motivoForma(c));
-            if (moduloTE && !uguale(t, "0")) return rifiuto(c, QStringLiteral("un modulo TE vi ha 0"));
             break;
         case Forma::Data: {
             if (uguale(t, "        ") || uguale(t, "00000000")) break;
@@ -1500,16 +1308,10 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
                 }
                 break;
             }
-            case Dominio::Valori: {
-                const char *valori = c.valori;
-                if (tipo == RB && c.numero == 8) valori = uguale(sezione, "TRA") ? "DR|PR|PP" : "  ";
-                if (c.larghezza == 1 && qstrcmp(c.valori, "R|D| ") == 0 && !zeroNelFile(quantita)) valori = "R|D";
-                if (!traVista(valori, t)) {
-                    if (qstrcmp(valori, "  ") == 0) return rifiuto(c, QStringLiteral("sulle schede CR il campo è vuoto"));
-                    return rifiuto(c, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(valori)));
-                }
+            case Dominio::Valori:
+                if (!tra(c.valori, t))
+                    return rifiuto(c, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(c.valori)));
                 break;
-            }
             default: break;
             }
             break;

@@ -1,17 +1,13 @@
 #pragma once
-// What the numeric fields of the declaration file can hold. The export writes its
-// quantities, numbers and counts with these widths; the verification reports every
-// stored value that they cannot hold, so a declaration with such a value is never
-// marked exportable and the others export.
+// The layout of the declaration file: one description of each line, which the export's
+// writer fills, the import's readers read, the import's whole-file check judges and the
+// verification holds every stored value to.
 //
 // A quantity is "0000000,000": seven integer digits, a comma, three decimals. A number
-// of n digits is a whole number with zeros on the left. Both are rounded half away
-// from zero first, and neither has room for a minus sign (a negative value that
-// rounds to zero is written as zero).
-//
-// A text field has a width in characters. Names and addresses are cut to it; a code
-// (waste, fiscal, activity, country, Reg. CE code) longer than its field would be cut
-// to another code, so the verification reports it and the export refuses it.
+// of n digits is a whole number with zeros on the left; neither has room for a sign. A
+// text field has a width in characters of Windows-1252. A value the file cannot hold
+// exactly is refused, by the verification as an error of its declaration and by the
+// export, never cut, rounded into another or changed into another code.
 #include <cstdint>
 #include <QByteArray>
 #include <QHash>
@@ -34,18 +30,8 @@ constexpr int CifreQuantita = 7;          // the integer digits of a quantity
 constexpr int CifreContatore = 5;         // the header's count of each record type
 constexpr int MassimoContatore = 99999;   // the most lines of one record type a file can count
 constexpr int CifreTotale = 8;            // the header's count of every line
-// SA1 (record AA).
-constexpr int CifreREA = 9, CifreAddetti = 5, CifreMesi = 2;
-// SA-AUT (record AU): the authorising body and the kind, the quantities of
-// incineration and composting and their classes.
-constexpr int CifreEnte = 1, CifreTipoAut = 1, CifreQtaAut = 9, CifreClasse = 1;
-// SA-RIC (record AR): the fraction.
-constexpr int CifreFrazione = 2;
-// A place: province and municipality, three digits each.
-constexpr int CifreLuogo = 3;
-// The widths of the code fields.
-constexpr int LarghezzaCodiceRifiuto = 6, LarghezzaCodiceFiscale = 16, LarghezzaAttivita = 6, LarghezzaNazione = 20,
-              LarghezzaRegCE = 6;
+// The declarant's fiscal code, which every line carries in its key.
+constexpr int LarghezzaCodiceFiscale = 16;
 
 // Rounded to `decimali` places (0 or 3) half away from zero, in units of that place;
 // `negativo` tells a value below zero that does not round to zero.
@@ -112,14 +98,17 @@ inline bool codiceScrivibile(const QString &codice, int larghezza) { return cara
 // Two lists describe the file, and every side of the program reads them:
 //
 //   campi(tipo)  the fields of each record type as they stand in a line: position,
-//                width, form and the values they may hold. The import's whole-file check
-//                refuses a line whose field holds a text the list does not allow, and
-//                the export checks every line it builds against the same list.
-//   colonne()    the stored values the export writes: table, column, form, width and
-//                the values they may hold. The export writes each of them through its
-//                descriptor and refuses what it cannot write exactly; the verification
-//                checks every row of the declaration against the same descriptors, so a
-//                declaration it passes always exports.
+//                width, form, the values they may hold and their role in the line (its
+//                kind, its sheet's number, its own number, a count of other lines). The
+//                export's writer fills a line field by field in this order (esporta::Riga);
+//                the import's whole-file check refuses a line whose field holds a text the
+//                list does not allow, or a ";" missing after it.
+//   colonne()    the stored values the export writes: table, column, form, width, the
+//                values they may hold and the field and kinds of row they are written into
+//                (`sorgente`). The writer fills those fields from the row and the readers
+//                read them back into the same column; the verification and the export check
+//                every row of the declaration against the same descriptors, so a
+//                declaration the verification passes always exports.
 //
 // A value is written exactly or not at all: a text is never cut, a number never
 // rounded into another width, a date never made up, a code never changed into another.
@@ -271,122 +260,192 @@ struct Difetto {
 // Whether `v`, stored in column `c`, can be written exactly in its field; `collegato` is
 // the value of `c.collegata` in the same row. On refusal *d tells why.
 bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d);
+// The same without the quick look of giudizio: every value judged the long way.
+bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d);
 
-// The quick look at the commonest values, inline: a quantity, its unit, a whole number,
-// a yes/no, an ASCII text within its width. True when surely written exactly; false
-// when not sure (the whole check decides).
-namespace rapido {
-constexpr qint64 LimiteQuantita = 100000000000LL;   // 10^7 with four decimals of the fixed point
-constexpr qint64 limite(int cifre)
+// ---- One judge of a stored value -------------------------------------------------------
+//
+// valoreAmmesso decides and says why. Before it, `giudizio` looks at the commonest values
+// on their own (a quantity, its unit, a whole number, a yes/no, an ASCII text within its
+// width, a code of a list): true when the value is surely written exactly, false when it
+// is not sure and valoreAmmesso decides. It never says a bad value is good (the tests hold
+// it to valoreAmmesso on every column of the list). It sees a stored value through
+// Osservato, made from the Value read or from the bytes of the statement's row alike.
+
+// A stored value as the quick judgement sees it: its kind, a whole number (a fixed-point
+// quantity in ten-thousandths), or the characters of a text.
+struct Osservato {
+    enum Classe { Nulla, Intera, Testuale, Altra } classe = Altra;
+    qint64 intero = 0;
+    bool scalata = false;            // a quantity in ten-thousandths
+    const char *byte = nullptr;      // a text, as UTF-8 bytes ...
+    const QChar *car = nullptr;      // ... or as characters
+    int n = 0;
+    int at(int i) const { return byte ? static_cast<unsigned char>(byte[i]) : car[i].unicode(); }
+};
+
+inline Osservato osservato(const Comando::Grezzo &g)
 {
-    qint64 p = 1;
-    for (int i = 0; i < cifre; ++i) p *= 10;
-    return p;
-}
-inline bool valore(const Colonna &c, const Value &v, const Value &collegato)
-{
-    const auto &x = v.storage();
-    switch (c.dominio) {
-    case Dominio::Libero:
-    case Dominio::Provincia:
-    case Dominio::Comune: break;
-    case Dominio::Valori: {
-        // A small whole number of the list (Null counts as 0).
-        const qint64 *n = std::get_if<qint64>(&x);
-        const qint64 y = n ? *n : 0;
-        return c.piccoli && (n || x.index() == 0) && y >= -1 && y <= 62 && ((c.piccoli >> (y + 1)) & 1);
+    Osservato v;
+    switch (g.classe) {
+    case 5: v.classe = Osservato::Nulla; break;
+    case 1:
+        v.classe = Osservato::Intera;
+        v.intero = g.intero;
+        v.scalata = g.tipo == ColumnKind::Currency;
+        break;
+    case 3:
+        v.classe = Osservato::Testuale;
+        v.byte = g.testo;
+        v.n = g.byte;
+        break;
+    default: break;
     }
-    case Dominio::Nazione: {
-        const qint64 *n = std::get_if<qint64>(&x);
-        return x.index() == 0 || (n && *n == 0);
+    return v;
+}
+
+inline Osservato osservato(const Value &x)
+{
+    Osservato v;
+    const auto &s = x.storage();
+    switch (s.index()) {
+    case 0: v.classe = Osservato::Nulla; break;
+    case 1: v.classe = Osservato::Intera; v.intero = std::get<bool>(s) ? 1 : 0; break;
+    case 2: v.classe = Osservato::Intera; v.intero = std::get<qint64>(s); break;
+    case 4:
+        v.classe = Osservato::Intera;
+        v.intero = std::get<Currency>(s).raw;
+        v.scalata = true;
+        break;
+    case 5:
+        v.classe = Osservato::Testuale;
+        v.car = std::get<QString>(s).constData();
+        v.n = int(std::get<QString>(s).size());
+        break;
+    default: break;
+    }
+    return v;
+}
+
+namespace giudice {
+// A whole number of the kind its column stores (a quantity's ten-thousandths must make
+// a whole number): false when it is not one.
+inline bool intera(const Osservato &v, qint64 *x)
+{
+    if (v.classe != Osservato::Intera) return false;
+    if (!v.scalata) {
+        *x = v.intero;
+        return true;
+    }
+    if (v.intero % Currency::Scale != 0) return false;
+    *x = v.intero / Currency::Scale;
+    return true;
+}
+inline bool zero(const Osservato &v) { return v.classe == Osservato::Nulla || (v.classe == Osservato::Intera && v.intero == 0); }
+// A text of plain ASCII without line ends of at most `n` characters.
+inline bool asciiEntro(const Osservato &v, int n)
+{
+    if (v.classe != Osservato::Testuale || v.n > n) return false;
+    for (int i = 0; i < v.n; ++i) {
+        const int b = v.at(i);
+        if (b >= 0x80 || b == '\r' || b == '\n') return false;
+    }
+    return true;
+}
+// An operation code "R1".."R13", "D1".."D15": its letter and number, 0 when it is not one.
+inline int operazione(const Osservato &v, char *lettera)
+{
+    if (v.classe != Osservato::Testuale || v.n < 2 || v.n > 3) return 0;
+    *lettera = char(v.at(0));
+    if (*lettera != 'R' && *lettera != 'D') return 0;
+    int n = 0;
+    for (int i = 1; i < v.n; ++i) {
+        const int b = v.at(i);
+        if (b < '0' || b > '9' || (i == 1 && b == '0')) return 0;
+        n = n * 10 + (b - '0');
+    }
+    return n;
+}
+} // namespace giudice
+
+inline bool giudizio(const Colonna &c, const Osservato &v, const Osservato &collegato, const Riferimenti &rif)
+{
+    using namespace giudice;
+    switch (c.dominio) {
+    case Dominio::Valori: {
+        qint64 x = 0;
+        if (!c.piccoli || (v.classe != Osservato::Nulla && !intera(v, &x))) return false;   // Null counts as 0
+        return x >= -1 && x <= 62 && (c.piccoli >> (x + 1)) & 1;
+    }
+    case Dominio::Nazione: return zero(v);
+    case Dominio::Trattamento: {
+        qint64 x = 0;
+        return (v.classe == Osservato::Nulla || intera(v, &x)) && x >= 0 && x < rif.trattamenti;
+    }
+    case Dominio::CategoriaRaee: {
+        qint64 x = 0;
+        return intera(v, &x) && (x == 14 || (x >= 21 && x <= 26));
+    }
+    case Dominio::CodiceRifiuto: {
+        if (v.classe != Osservato::Testuale || v.n != 6) return false;
+        int n = 0;
+        for (int i = 0; i < 6; ++i) {
+            const int b = v.at(i);
+            if (b < '0' || b > '9') return false;
+            n = n * 10 + (b - '0');
+        }
+        return rif.rifiutiNumerici.contains(n);
+    }
+    case Dominio::OperazioneDR: {
+        char l = 0;
+        const int n = operazione(v, &l);
+        return n >= 1 && n <= (l == 'R' ? 13 : 15);
+    }
+    case Dominio::OperazioneMG: {
+        char l = 0;
+        const int n = operazione(v, &l);
+        qint64 p = 0;
+        if (!intera(collegato, &p)) return false;
+        if (p == 1) return l == 'R' && n >= 1 && n <= 13;
+        if (p == 2 || p == 3) return l == 'D' && n >= 2 && n <= 15 && n != 5 && n != 12;
+        return false;
+    }
+    case Dominio::OperazioniR:
+    case Dominio::OperazioniD: {
+        if (v.classe == Osservato::Nulla) return true;
+        if (v.classe != Osservato::Testuale || v.n > (c.dominio == Dominio::OperazioniR ? 13 : 15)) return false;
+        for (int i = 0; i < v.n; ++i)
+            if (v.at(i) != '0' && v.at(i) != '1') return false;
+        return true;
     }
     case Dominio::Tonnellate: {
-        const auto &k = collegato.storage();
-        const Currency *q = std::get_if<Currency>(&k);
-        if (k.index() == 0 || (q && q->raw == 0)) return true;
-        const qint64 *u = std::get_if<qint64>(&x);
-        return u && *u == 2;
+        qint64 u = 0;
+        return zero(collegato) || (intera(v, &u) && u == 2);
     }
-    default: return false;
+    default: break;
     }
     switch (c.forma) {
-    case Forma::Quantita: {
-        if (x.index() == 0) return true;
-        const Currency *q = std::get_if<Currency>(&x);
-        return q && q->raw >= 0 && q->raw < LimiteQuantita && q->raw % 10 == 0;
-    }
     case Forma::Unita: {
-        const auto &k = collegato.storage();
-        const Currency *q = std::get_if<Currency>(&k);
-        if (k.index() == 0 || (q && q->raw == 0)) return true;
-        const qint64 *u = std::get_if<qint64>(&x);
-        return u && (*u == 1 || *u == 2);
+        qint64 u = 0;
+        return zero(collegato) || (intera(v, &u) && (u == 1 || u == 2));
+    }
+    case Forma::Quantita: {
+        if (v.classe == Osservato::Nulla) return true;
+        if (v.classe != Osservato::Intera || !v.scalata) return false;
+        return v.intero >= 0 && v.intero < qint64(dieciAlla(CifreQuantita + 4)) && v.intero % 10 == 0;
     }
     case Forma::Numero: {
-        if (x.index() == 0) return true;
-        const qint64 *n = std::get_if<qint64>(&x);
-        return n && *n >= 0 && *n < limite(c.larghezza);
+        if (v.classe == Osservato::Nulla) return true;
+        qint64 x = 0;
+        return intera(v, &x) && x >= 0 && x < qint64(dieciAlla(c.larghezza));
     }
-    case Forma::Flag: return x.index() == 0 || std::holds_alternative<qint64>(x) || std::holds_alternative<bool>(x);
+    case Forma::Flag: return v.classe == Osservato::Nulla || v.classe == Osservato::Intera;
     case Forma::Testo:
-    case Forma::Codice: {
-        if (x.index() == 0) return true;
-        const QString *t = std::get_if<QString>(&x);
-        if (!t || t->size() > c.larghezza) return false;
-        for (const QChar k : *t)
-            if (k.unicode() >= 0x80 || k.unicode() == '\r' || k.unicode() == '\n') return false;
-        return true;
-    }
+    case Forma::Codice: return v.classe == Osservato::Nulla || giudice::asciiEntro(v, c.larghezza);
+    case Forma::Data: return v.classe == Osservato::Nulla;
     default: return false;
     }
 }
-inline bool grezzo(const Colonna &c, const Comando::Grezzo &g, const Comando::Grezzo &collegato)
-{
-    constexpr int Intero = 1, Testo = 3, Nullo = 5;
-    switch (c.dominio) {
-    case Dominio::Libero:
-    case Dominio::Provincia:
-    case Dominio::Comune: break;
-    case Dominio::Valori: {
-        const bool intero = g.classe == Intero && g.tipo != ColumnKind::Currency;
-        const qint64 y = intero ? g.intero : 0;
-        return c.piccoli && (intero || g.classe == Nullo) && y >= -1 && y <= 62 && ((c.piccoli >> (y + 1)) & 1);
-    }
-    case Dominio::Nazione: return g.classe == Nullo || (g.classe == Intero && g.intero == 0);
-    case Dominio::Tonnellate:
-        if (collegato.classe == Nullo || (collegato.classe == Intero && collegato.intero == 0)) return true;
-        return g.classe == Intero && g.intero == 2;
-    default: return false;
-    }
-    switch (c.forma) {
-    case Forma::Quantita:
-        return g.classe == Nullo
-               || (g.classe == Intero && g.tipo == ColumnKind::Currency && g.intero >= 0 && g.intero < LimiteQuantita && g.intero % 10 == 0);
-    case Forma::Unita:
-        if (collegato.classe == Nullo || (collegato.classe == Intero && collegato.intero == 0)) return true;
-        return g.classe == Intero && (g.intero == 1 || g.intero == 2);
-    case Forma::Numero:
-        return g.classe == Nullo || (g.classe == Intero && g.tipo != ColumnKind::Currency && g.intero >= 0 && g.intero < limite(c.larghezza));
-    case Forma::Flag: return g.classe == Nullo || g.classe == Intero;
-    case Forma::Testo:
-    case Forma::Codice: {
-        if (g.classe == Nullo) return true;
-        if (g.classe != Testo || g.byte > c.larghezza) return false;
-        for (int i = 0; i < g.byte; ++i) {
-            const unsigned char b = static_cast<unsigned char>(g.testo[i]);
-            if (b >= 0x80 || b == '\r' || b == '\n') return false;
-        }
-        return true;
-    }
-    default: return false;
-    }
-}
-} // namespace rapido
-
-// Whether a stored value, seen by its bytes, is surely written exactly (true); false
-// when it is not sure, and the whole check (valoreAmmesso) decides. `collegato` is the
-// stored quantity of a unit.
-bool giudizioGrezzo(const Colonna &c, const Comando::Grezzo &g, const Comando::Grezzo &collegato, const Riferimenti &rif);
 
 // The stored values of one statement's rows, checked against colonne(): the columns of
 // the tables it reads are found once, by name, when the statement is ready; each row
@@ -424,7 +483,7 @@ public:
                 static const Value nullo;
                 const Value &x = valore(v.indice);
                 const Value &k = v.collegata >= 0 ? valore(v.collegata) : nullo;
-                if (rapido::valore(*v.c, x, k) || valoreAmmesso(*v.c, x, k, rif, d)) continue;
+                if (giudizio(*v.c, osservato(x), osservato(k), rif) || valoreAmmesso(*v.c, x, k, rif, d)) continue;
                 if (colonna) *colonna = v.c;
                 return false;
             }
@@ -446,24 +505,9 @@ public:
             for (const Voce &v : gr.perTipo[tipo > 0 && tipo < 16 ? size_t(tipo) : 0]) {
                 const Comando::Grezzo &g = letto(c, v.indice);
                 const Comando::Grezzo &k = v.collegata >= 0 ? letto(c, v.collegata) : nessuno;
-                if (rapido::grezzo(*v.c, g, k) || giudizioGrezzo(*v.c, g, k, rif)) continue;
+                if (giudizio(*v.c, osservato(g), osservato(k), rif)) continue;
                 Difetto d;
                 if (!valoreAmmesso(*v.c, c.valore(v.indice), v.collegata >= 0 ? c.valore(v.collegata) : nullo, rif, &d))
-                    rifiutato(*v.c, d);
-            }
-        }
-    }
-
-    // The same, handing every value refused to `rifiutato(colonna, difetto)`.
-    template <class Valore, class Rifiutato>
-    void controllaTutti(const Valore &valore, qint64 tipo, const Riferimenti &rif, Rifiutato rifiutato) const
-    {
-        static const Value nullo;
-        for (const Gruppo &gr : gruppi_) {
-            if (gr.chiave >= 0 && valore(gr.chiave).isNull()) continue;
-            for (const Voce &v : gr.perTipo[tipo > 0 && tipo < 16 ? size_t(tipo) : 0]) {
-                Difetto d;
-                if (!valoreAmmesso(*v.c, valore(v.indice), v.collegata >= 0 ? valore(v.collegata) : nullo, rif, &d))
                     rifiutato(*v.c, d);
             }
         }

@@ -7,14 +7,12 @@
 
 namespace importa {
 
-const Famiglia FamRifiuti{IdFamiglia::Rifiuti, "ModRif", "mrID", "RifID", "RecRif", 42, false, ""};
-const Famiglia FamImballaggi{IdFamiglia::Imballaggi, "ModImb", "mbID", "siID", "RecModImb", 42, true, "ID"};
-const Famiglia FamRaee{IdFamiglia::Raee, "ModRaee", "msrID", "srID", "RecModRaee", 49, false, "RD"};
-const Famiglia FamVeicoli{IdFamiglia::Veicoli, "ModVfu", "mvID", "vfuID", "RecModVfu", 46, false, "VF"};
+const Famiglia FamRifiuti{IdFamiglia::Rifiuti, "ModRif", "mrID", "RifID", "RecRif", "", "BD"};
+const Famiglia FamImballaggi{IdFamiglia::Imballaggi, "ModImb", "mbID", "siID", "RecModImb", "ID", "IE"};
+const Famiglia FamRaee{IdFamiglia::Raee, "ModRaee", "msrID", "srID", "RecModRaee", "RD", "RE"};
+const Famiglia FamVeicoli{IdFamiglia::Veicoli, "ModVfu", "mvID", "vfuID", "RecModVfu", "VF", "VG"};
 
 namespace {
-
-constexpr int LunghezzaSoggetto = 172;   // the counterpart block (174 with the flag)
 
 bool positivo(Currency q) { return q > Currency(); }
 
@@ -27,31 +25,83 @@ int classeDiscarica(int c) { return c == 6 || c == 7 || c == 8 ? c : 0; }
 // The disposal operations of the block, in slot order (D1, D5 and D12 are the landfill).
 constexpr std::array<int, 12> OperazioniD = {2, 3, 4, 6, 7, 8, 9, 10, 11, 13, 14, 15};
 
-// The slot maps of the materials record: slot 1-25 → column number (0: not stored).
-constexpr std::array<int, 25> MappaRif = {1,  2,  3,  4,  5,  6,  8,  9,  7,  10, 11, 12, 13,
-                                          14, 15, 17, 18, 19, 20, 0,  16, 21, 22, 23, 24};
-constexpr std::array<int, 25> MappaImb = {0, 0, 0, 0, 0, 0, 2, 1, 3, 0, 4, 5, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 7};
-constexpr std::array<int, 25> MappaTra = {0, 0, 0, 0, 0, 0, 3, 1, 2, 4, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 7};
-constexpr std::array<int, 25> MappaAut = {0, 0, 0, 0, 0, 0, 3, 1, 2, 4, 0, 5, 0, 0, 7, 0, 0, 0, 0, 0, 6, 0, 0, 0, 8};
-constexpr std::array<int, 25> MappaRotFra = {0, 0, 0, 0, 0, 0, 3, 1, 2, 4, 0, 5, 0, 0, 7, 0, 0, 0, 0, 0, 6, 0, 0, 9, 8};
-
-
 } // namespace
 
-// ---- Look-ups and counterparts ----------------------------------------------------------------
+// ---- Fields as the layout gives them --------------------------------------------------------------
 
-void StatoImportazione::leggiIndirizzo(bool conCap)
+bool StatoImportazione::leggiCampi(Scrittura &r, int tipo, const char *tabella, qint64 genere, int da, int fino)
 {
-    const qint32 prv = l.leggiLong(3);
-    const qint32 com = l.leggiLong(3);
-    ditta.via = l.leggiTestoNull(30);
-    ditta.civico = l.leggiTestoNull(6);
-    const Value cap = conCap ? l.leggiTestoNull(5) : Value();
-    const auto luogo = comuni.find(Value(prv), Value(com), cap);
-    ditta.prvIstat = luogo[0];
-    ditta.comIstat = luogo[1];
-    ditta.cap = luogo[2];
+    using tracciato::Dominio;
+    using tracciato::Forma;
+    const QList<tracciato::Campo> &campi = tracciato::campi(tipo);
+    for (int i = qMax(da, 1) - 1; i < campi.size() && (fino <= 0 || i + 1 < fino); ++i) {
+        const tracciato::Campo &c = campi.at(i);
+        l.setPosizione(c.posizione);
+        const tracciato::Colonna *col = tracciato::sorgente(tipo, c.numero, tabella, genere);
+        if (!col) continue;
+        Value v;
+        switch (c.forma) {
+        case Forma::Testo:
+        case Forma::Codice:
+            if (c.dominio == Dominio::Nazione) {
+                qint64 naz = 0;
+                if (!leggiNazione(naz)) return false;
+                v = Value(naz);
+            } else if (c.dominio == Dominio::OperazioniR || c.dominio == Dominio::OperazioniD) {
+                v = Value(leggiOperazioni(c.dominio == Dominio::OperazioniR ? u'R' : u'D'));
+            } else if (col->testi) {
+                // A listed text: the stored value it stands for.
+                const QByteArray t = l.leggiTesto(c.larghezza).toLatin1();
+                const QList<QByteArray> testi = QByteArray(col->testi).split('|'), valori = QByteArray(col->valori).split('|');
+                const qsizetype k = testi.indexOf(t);
+                v = k >= 0 && k < valori.size() ? Value(valori.at(k).toLongLong()) : Value(valori.value(valori.size() - 1).toLongLong());
+            } else {
+                v = l.leggiTestoNull(c.larghezza);
+            }
+            break;
+        case Forma::Numero:
+            if (col->testi) {
+                const qint32 n = l.leggiLong(c.larghezza);
+                const QList<QByteArray> testi = QByteArray(col->testi).split('|'), valori = QByteArray(col->valori).split('|');
+                const qsizetype k = testi.indexOf(QByteArray::number(n));
+                v = Value(k >= 0 && k < valori.size() ? valori.at(k).toLongLong() : qint64(n));
+            } else {
+                v = Value(l.leggiLong(c.larghezza));
+            }
+            break;
+        case Forma::Flag: {
+            // A yes/no column holds a Boolean; a number column the values its list gives.
+            const bool si = l.leggiBool();
+            if (col->valori) v = Value(QByteArray(col->valori).split('|').value(si ? 1 : 0).toLongLong());
+            else v = Value(si);
+            break;
+        }
+        case Forma::Data: v = l.leggiData(); break;
+        case Forma::Quantita: v = Value(l.leggiQta()); break;
+        case Forma::Unita: v = Value(l.leggiUmi()); break;
+        case Forma::Fisso: continue;
+        }
+        r(col->colonna, v);
+    }
+    if (fino > 0 && fino - 1 < campi.size()) l.setPosizione(campi.at(fino - 1).posizione);
+    return true;
 }
+
+Value StatoImportazione::valoreDi(const Scrittura &r, const char *colonna)
+{
+    for (int i = int(r.colonne.size()) - 1; i >= 0; --i)
+        if (qstricmp(r.colonne.at(i), colonna) == 0) return r.valori.at(i);
+    return Value();
+}
+
+void StatoImportazione::luogoOdierno(Scrittura &r, const char *prv, const char *com, const char *cap)
+{
+    const auto luogo = comuni.find(valoreDi(r, prv), valoreDi(r, com), cap ? valoreDi(r, cap) : Value());
+    r(prv, luogo[0])(com, luogo[1]);
+    if (cap) r(cap, luogo[2]);
+}
+
+// ---- Look-ups and counterparts ----------------------------------------------------------------
 
 bool StatoImportazione::leggiNazione(qint64 &nazID)
 {
@@ -66,25 +116,20 @@ bool StatoImportazione::salvaDittaImportata(qint64 tipoModulo)
     return true;
 }
 
-void StatoImportazione::leggiCodiceNome(Scrittura &r, bool alluminio)
+bool StatoImportazione::leggiControparte(Scrittura &r, int tipo, const char *tabella, qint64 genere, bool soloNome)
 {
-    ditta.codFisc = l.leggiTestoNull(16);
-    r("codFisc", ditta.codFisc);
-    if (alluminio) r("mbFlag", Value(l.leggiLong(1)));
-    ditta.ragSoc = l.leggiTestoNull(60);
-    r("ragSoc", ditta.ragSoc);
-}
-
-bool StatoImportazione::leggiRestoSoggetto(Scrittura &r)
-{
-    leggiIndirizzo(true);
-    r("prvIstat", ditta.prvIstat)("comIstat", ditta.comIstat)("via", ditta.via)("civico", ditta.civico)("cap", ditta.cap);
-    const Currency qta = l.leggiQta();
-    r("qtaMod", Value(qta))("umiMod", Value(l.leggiUmi()));
-    qint64 naz = 0;
-    if (!leggiNazione(naz)) return false;
-    r("nazID", Value(naz));
-    r("regCE", l.leggiTestoNull(6));
+    const int da = tracciato::campoDellaColonna(tipo, tabella, "codFisc");
+    const int fino = tracciato::campoDellaColonna(tipo, tabella, soloNome ? "ragSoc" : "regCE") + 1;
+    if (!leggiCampi(r, tipo, tabella, genere, da, fino)) return false;
+    ditta = Ditta{valoreDi(r, "codFisc"), valoreDi(r, "ragSoc"), Value(), Value(), Value(), Value(), Value()};
+    if (soloNome) return true;
+    // The place as it is today, with its postcode (a line without one: as the list gives it).
+    luogoOdierno(r, "prvIstat", "comIstat", "cap");
+    ditta.prvIstat = valoreDi(r, "prvIstat");
+    ditta.comIstat = valoreDi(r, "comIstat");
+    ditta.via = valoreDi(r, "via");
+    ditta.civico = valoreDi(r, "civico");
+    ditta.cap = valoreDi(r, "cap");
     return true;
 }
 
@@ -146,10 +191,13 @@ bool StatoImportazione::bloccoRecupero(const Famiglia &f, qint64 modulo)
 
 bool StatoImportazione::moduloDR(const Famiglia &f)
 {
-    l.setPosizione(f.inizio);
+    const int tipo = tracciato::numeroRecord(QByteArray(f.tipoDR));
+    const QList<tracciato::Campo> &campi = tracciato::campi(tipo);
+    const int campoCodice = tracciato::campoDellaColonna(tipo, f.moduli, "rifCod");
+    l.setPosizione(campi.at(campoCodice - 1).posizione);
     const QString codice = l.leggiTesto(6);
     const qint32 numero = l.leggiLong(5);
-    const int primoSlot = f.inizio + 13 + LunghezzaSoggetto + (f.alluminio ? 2 : 0);
+    const int primoSlot = campi.at(tracciato::campoDellaColonna(tipo, f.moduli, "regCE")).posizione;
     RigaCorrente &c = corrente(f);
     const bool continua = tipoPrecedente == f.tipoDR && codice == codiceCorrente && numero == moduloCorrente &&
                           c.chiave != 0 && c.tipoMod == 2 && c.padre == rifID;
@@ -162,8 +210,9 @@ bool StatoImportazione::moduloDR(const Famiglia &f)
         moduloCorrente = numero;
         Scrittura r(f.moduli);
         r(f.padre, Value(rifID))("tipoMod", Value(2))("rifCod", Value(codice));
-        if (!leggiSoggetto(r, f.alluminio)) return false;
+        if (!leggiControparte(r, tipo, f.moduli, 2)) return false;
         if (!inserisciModulo(f, r, 2, codice, id) || !salvaDittaImportata(2)) return false;
+        l.setPosizione(primoSlot);
     }
     for (int i = 1; i <= 15; ++i) {
         const Currency q = l.leggiQta();
@@ -178,7 +227,8 @@ bool StatoImportazione::moduloDR(const Famiglia &f)
 
 bool StatoImportazione::cercaModulo(const Famiglia &f, qint64 &id)
 {
-    l.setPosizione(f.inizio);
+    // The waste code of the MG line, then its number.
+    l.setPosizione(tracciato::campoDi(tracciato::numeroRecord(QByteArray(f.tipoSmalt)), tracciato::Ruolo::Numero)->posizione - 7);
     const QString codice = l.leggiTesto(6);
     l.leggiTesto(5);
     const RigaCorrente &c = corrente(f);
@@ -207,83 +257,53 @@ constexpr const char *StatiFisici[7] = {"sfSolidoP", "sfSolidoNP", "sfFangoso", 
 
 bool StatoImportazione::importaBA()
 {
-    l.setPosizione(47);
     ultimoMG = 0;
     Scrittura r("SezRif");
-    r("saID", Value(saID))("rifCod", l.leggiTestoNull(6));
-    for (const char *c : StatiFisici) r(c, Value(l.leggiBool()));
-    quantita(*this, r, "qtaProd", "umiProd");
-    quantita(*this, r, "qtaTerzi", "umiTerzi");
-    l.leggiTesto(5);
-    quantita(*this, r, "qtaFuori", "umiFuori");
-    l.leggiTesto(5);
-    quantita(*this, r, "qtaTras", "umiTras");
-    l.leggiTesto(5);
-    quantita(*this, r, "qtaCons", "umiCons");
-    l.leggiTesto(5);
-    quantita(*this, r, "qtaGiacRec", "umiGiacRec");
-    quantita(*this, r, "qtaGiacSmalt", "umiGiacSmalt");
-    quantita(*this, r, "qtaRec", "umiRec");
-    quantita(*this, r, "qtaSmalt", "umiSmalt");
-    return inserisci(r, &rifID);
+    r("saID", Value(saID));
+    return leggiCampi(r, tracciato::BA, "SezRif", 0, 5) && inserisci(r, &rifID);
 }
 
 bool StatoImportazione::importaBB()
 {
-    l.setPosizione(54);
+    using tracciato::BB;
+    const tracciato::Campo *g = tracciato::campoDi(BB, tracciato::Ruolo::Genere);
+    l.setPosizione(g->posizione);
     const QString tipo = l.leggiTesto(2);
-    l.leggiTesto(5);
+    const qint64 tipoMod = tipo == QLatin1String("RT") ? 1 : tipo == QLatin1String("DR") ? 2 : 3;
     Scrittura r("ModRif");
-    r("RifID", Value(rifID));
-    leggiCodiceNome(r);
-    const qsizetype iRagSoc = r.colonne.size() - 1;
-    qint64 tipoMod = 3;
-    if (tipo != QLatin1String("TE")) {
-        // Carriers stop at the name; the others read the whole block.
-        if (!leggiRestoSoggetto(r)) return false;
-        if (tipo == QLatin1String("RT")) {
-            tipoMod = 1;
-            if (l.leggiBool()) {
-                // Private persons: named after the place when it is known.
-                std::optional<QString> nome;
-                if (!cache.nomeComune(cn, ditta.prvIstat.toLong(), ditta.comIstat.toLong(), nome, &errore)) return false;
-                r("Privati", Value(-1));
-                if (nome) r.valori[iRagSoc] = Value(*nome);
-            }
-        } else {
-            tipoMod = 2;
-            l.leggiTesto(1);
+    r("RifID", Value(rifID))("tipoMod", Value(tipoMod));
+    // Carriers stop at the name; the others read the whole block, then their quantities.
+    if (!leggiControparte(r, BB, "ModRif", tipoMod, tipoMod == 3)) return false;
+    if (tipoMod != 3) {
+        // The quantities; the urban and battery flags are an RT module's only.
+        const int dopo = tracciato::campoDellaColonna(BB, "ModRif", "regCE") + 1;
+        if (!leggiCampi(r, BB, "ModRif", tipoMod, dopo, tipoMod == 1 ? 0 : tracciato::campoDellaColonna(BB, "ModRif", "discDep")))
+            return false;
+        if (tipoMod == 1 && valoreDi(r, "Privati").toLong() != 0) {
+            // Private persons: named after the place when it is known.
+            std::optional<QString> nome;
+            if (!cache.nomeComune(cn, ditta.prvIstat.toLong(), ditta.comIstat.toLong(), nome, &errore)) return false;
+            if (nome) r("ragSoc", Value(*nome));
         }
-        quantita(*this, r, "qtaSmalt", "umiSmalt");
-        quantita(*this, r, "qtaDep", "umiDep");
-        quantita(*this, r, "qta191", "umi191");
-        quantita(*this, r, "qtaInc", "umiInc");
-        quantita(*this, r, "qtaDisc", "umiDisc");
-        if (tipoMod == 1) r("discDep", Value(l.leggiLong(1)))("disc191", Value(l.leggiLong(1)));
     }
-    r("tipoMod", Value(tipoMod));
     qint64 id = 0;
     return inserisciModulo(FamRifiuti, r, tipoMod, QString(), id) && salvaDittaImportata(tipoMod);
 }
 
 bool StatoImportazione::importaBC()
 {
-    l.setPosizione(60);
     Scrittura r("ModRif");
     r("RifID", Value(rifID))("tipoMod", Value(5));
-    const qint32 prv = l.leggiLong(3);
-    const qint32 com = l.leggiLong(3);
-    const auto luogo = comuni.find(Value(prv), Value(com), Value());
-    r("prvIstat", luogo[0])("comIstat", luogo[1]);
-    r("Privati", Value(attivitaRE(l.leggiLong(1))));
-    quantita(*this, r, "qtaMod", "umiMod");
+    if (!leggiCampi(r, tracciato::BC, "ModRif", 5, 5)) return false;
+    luogoOdierno(r, "prvIstat", "comIstat", nullptr);
+    r("Privati", Value(attivitaRE(int(valoreDi(r, "Privati").toLong()))));
     qint64 id = 0;
     return inserisciModulo(FamRifiuti, r, 5, QString(), id);
 }
 
 bool StatoImportazione::cercaModuloRif(qint64 &id)
 {
-    l.setPosizione(54);
+    l.setPosizione(tracciato::campoDi(tracciato::BD, tracciato::Ruolo::Numero)->posizione);
     const int numero = l.leggiLong(4);
     const RigaCorrente &c = corrente(FamRifiuti);
     if (numero == ultimoMG && c.chiave != 0 && c.tipoMod == 4 && c.padre == rifID) {
@@ -315,28 +335,23 @@ bool StatoImportazione::importaBE()
 
 bool StatoImportazione::importaDA()
 {
-    l.setPosizione(47);
     Scrittura r("SezInt");
-    r("saID", Value(saID))("rifCod", Value(l.leggiTesto(6)));   // blank: stored as Null
-    for (const char *c : StatiFisici) r(c, Value(l.leggiBool()));
-    quantita(*this, r, "intQta", "intUmi");
-    return inserisci(r, &rifID);
+    r("saID", Value(saID));
+    return leggiCampi(r, tracciato::DA, "SezInt", 0, 5) && inserisci(r, &rifID);
 }
 
 bool StatoImportazione::importaDB()
 {
-    l.setPosizione(54);
-    const QString tipo = l.leggiTesto(2);
-    l.leggiTesto(5);
+    using tracciato::DB;
+    l.setPosizione(tracciato::campoDi(DB, tracciato::Ruolo::Genere)->posizione);
+    const qint64 tipoMod = l.leggiTesto(2) == QLatin1String("UO") ? 1 : 2;
     Scrittura r("ModInt");
-    r("IntID", Value(rifID))("tipoMod", Value(tipo == QLatin1String("UO") ? 1 : 2));
-    leggiCodiceNome(r);
-    leggiIndirizzo(false);
-    r("prvIstat", ditta.prvIstat)("comIstat", ditta.comIstat)("via", ditta.via)("civico", ditta.civico)("cap", ditta.cap);
-    qint64 naz = 0;
-    if (!leggiNazione(naz)) return false;
-    r("nazID", Value(naz));
-    quantita(*this, r, "qtaMod", "umiMod");
+    r("IntID", Value(rifID))("tipoMod", Value(tipoMod));
+    // The counterpart without a postcode, then the quantity.
+    if (!leggiCampi(r, DB, "ModInt", tipoMod, tracciato::campoDellaColonna(DB, "ModInt", "codFisc"))) return false;
+    luogoOdierno(r, "prvIstat", "comIstat", "cap");
+    ditta = Ditta{valoreDi(r, "codFisc"), valoreDi(r, "ragSoc"), valoreDi(r, "prvIstat"), valoreDi(r, "comIstat"),
+                  valoreDi(r, "via"), valoreDi(r, "civico"), valoreDi(r, "cap")};
     return inserisci(r) && salvaDittaImportata(1);
 }
 
@@ -344,29 +359,23 @@ bool StatoImportazione::importaDB()
 
 bool StatoImportazione::importaMA()
 {
-    l.setPosizione(42);
+    using tracciato::MA;
+    l.setPosizione(tracciato::campoDi(MA, tracciato::Ruolo::Genere)->posizione);
     const QString sezione = l.leggiTesto(3);
-    l.leggiTesto(2);
-    const std::array<int, 25> *mappa = nullptr;
+    // The sheet of the section and its kind: the layout maps the slots of each.
     const char *tabella = nullptr, *chiave = nullptr;
-    qint64 id = 0;
-    if (sezione == QLatin1String("RIF")) { mappa = &MappaRif; tabella = "SezAnag"; chiave = "saID"; id = saID; }
-    else if (sezione == QLatin1String("IMB")) { mappa = &MappaImb; tabella = "SezImb"; chiave = "siID"; id = sezImb; }
-    else if (sezione == QLatin1String("TRA")) { mappa = &MappaTra; tabella = "SezRaee"; chiave = "srID"; id = sezRaee; }
-    else if (sezione == QLatin1String("AUT")) { mappa = &MappaAut; tabella = "SezVfu"; chiave = "vfuID"; id = sezVfu; }
-    else if (sezione == QLatin1String("ROT") || sezione == QLatin1String("FRA")) {
-        mappa = &MappaRotFra; tabella = "SezVfu"; chiave = "vfuID"; id = sezVfu;
+    qint64 id = 0, genere = 0;
+    if (sezione == QLatin1String("RIF")) { tabella = "SezAnag"; chiave = "saID"; id = saID; }
+    else if (sezione == QLatin1String("IMB")) { tabella = "SezImb"; chiave = "siID"; id = sezImb; }
+    else if (sezione == QLatin1String("TRA")) { tabella = "SezRaee"; chiave = "srID"; id = sezRaee; genere = 1; }
+    else if (sezione == QLatin1String("AUT") || sezione == QLatin1String("ROT") || sezione == QLatin1String("FRA")) {
+        tabella = "SezVfu"; chiave = "vfuID"; id = sezVfu;
+        genere = sezione == QLatin1String("AUT") ? 1 : sezione == QLatin1String("ROT") ? 2 : 3;
     } else {
         return true;   // no section of its own ("CRR", blank): nothing
     }
     Scrittura r(tabella);
-    for (int k = 0; k < 25; ++k) {
-        const Currency q = l.leggiQta();
-        const int u = l.leggiUmi();
-        const int n = (*mappa)[size_t(k)];
-        if (n > 0) r(tracciato::colonnaMateriale(true, n), Value(q))(tracciato::colonnaMateriale(false, n), Value(u));
-    }
-    return aggiorna(r, chiave, id);
+    return leggiCampi(r, MA, tabella, genere, 7) && aggiorna(r, chiave, id);
 }
 
 } // namespace importa

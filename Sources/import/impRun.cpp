@@ -13,12 +13,6 @@
 
 namespace importa {
 
-namespace {
-
-Value intero(Currency c) { return Value(Value(c).toLong()); }
-
-} // namespace
-
 QString msgTerminata() { return QStringLiteral("Operazione terminata"); }
 QString msgInterrotta() { return QStringLiteral("Operazione interrotta"); }
 QString msgErroreScrittura(int riga, const QString &errore)
@@ -93,11 +87,6 @@ bool StatoImportazione::aggiorna(const Scrittura &s, const char *, qint64 id)
 
 QString StatoImportazione::leggiOperazioni(QChar tipo) { return operazioniDaElenco(l.leggiTesto(50), tipo); }
 
-int StatoImportazione::leggiClasseDiscarica()
-{
-    const int c = l.leggiLong(1);
-    return c == 6 || c == 7 || c == 8 ? c : 0;
-}
 
 bool StatoImportazione::importaRecord(const QByteArray &tipo)
 {
@@ -155,37 +144,12 @@ bool StatoImportazione::importaRecord(const QByteArray &tipo)
 
 bool StatoImportazione::importaDichiarazione(QString &dichiarante)
 {
-    l.setPosizione(4);
-    l.leggiTesto(4);
-    const QString cf = l.leggiTesto(16);
-    l.leggiTesto(15);
-    const QString att = l.leggiTesto(6);
-    const qint32 rea = l.leggiLong(9);
-    const qint32 addetti = l.leggiLong(5);
-    const QString rs = l.leggiTesto(60);
-    const qint32 prv = l.leggiLong(3);
-    const qint32 com = l.leggiLong(3);
-    const QString via = l.leggiTesto(30);
-    const QString civico = l.leggiTesto(6);
-    const Value cap = l.leggiTestoNull(5);
-    const auto luogo = comuni.find(Value(prv), Value(com), cap);
-    dichiarante = rs + u' ' + via + u' ' + civico;
-
     Scrittura r("SezAnag");
-    r("saAnno", Value(anno))("codFisc", Value(cf))("ragSoc", Value(rs))("REA", Value(rea))("prvIstat", luogo[0])
-        ("comIstat", luogo[1])("cap", luogo[2])("via", Value(via))("civico", strToNull(civico))("attIstat", strToNull(att))
-        ("Addetti", Value(addetti));
-    r("prefTel", l.leggiTestoNull(5))("telefono", l.leggiTestoNull(10));
-    const qint32 slPrv = l.leggiLong(3);
-    const qint32 slCom = l.leggiLong(3);
-    const Value slVia = l.leggiTestoNull(30);
-    const Value slCivico = l.leggiTestoNull(6);
-    const Value slCap = l.leggiTestoNull(5);
-    const auto sede = comuni.find(Value(slPrv), Value(slCom), slCap);
-    r("slPrvIstat", sede[0])("slComIstat", sede[1])("slVia", slVia)("slCivico", slCivico)("slCap", sede[2]);
-    r("slPrefTel", l.leggiTestoNull(5))("slTelefono", l.leggiTestoNull(10))("saCognome", l.leggiTestoNull(25))
-        ("saNome", l.leggiTestoNull(25));
-    r("saDataComp", l.leggiData())("Mesi", Value(l.leggiLong(2)))("saAnnulla", Value(l.leggiBool()))("saDataPrec", l.leggiData());
+    r("saAnno", Value(anno));
+    if (!leggiCampi(r, tracciato::AA, "SezAnag", 0, 3)) return false;
+    luogoOdierno(r, "prvIstat", "comIstat", "cap");
+    luogoOdierno(r, "slPrvIstat", "slComIstat", "slCap");
+    dichiarante = valoreDi(r, "ragSoc").toString() + u' ' + valoreDi(r, "via").toString() + u' ' + valoreDi(r, "civico").toString();
     // Nothing of the declaration before is a parent of this one's rows.
     rifID = 0;
     sezImb = sezRaee = sezVfu = 0;
@@ -194,39 +158,16 @@ bool StatoImportazione::importaDichiarazione(QString &dichiarante)
 
 bool StatoImportazione::importaAU()
 {
-    l.setPosizione(47);
     Scrittura r("SaAut");
-    r("saID", Value(saID))("suEstremi", l.leggiTestoNull(20))("suDataRil", l.leggiData())("suDataScad", l.leggiData())
-        ("suEnte", Value(l.leggiLong(1)))("suTipo", Value(l.leggiLong(1)))("suRinnovo", Value(l.leggiBool()));
-    r("suRecupero", Value(leggiOperazioni(u'R')))("suSmaltimento", Value(leggiOperazioni(u'D')));
-    for (const char *c : {"suVFU", "suRAEE", "suEoW", "Incenerimento"}) r(c, Value(l.leggiBool()));
-    for (const char *c : {"incQta", "incRifP", "incRifNP"}) r(c, intero(l.leggiValuta(9)));
-    r("Coincenerimento", Value(l.leggiBool()));
-    for (const char *c : {"conQta", "conRifP", "conRifNP"}) r(c, intero(l.leggiValuta(9)));
-    static constexpr const char *discariche[3][2] = {{"crClass1", "crQta1"}, {"crClass2", "crQta2"}, {"crClass3", "crQta3"}};
-    for (const auto &c : discariche) {
-        r(c[0], Value(leggiClasseDiscarica()));
-        r(c[1], intero(l.leggiValuta(9)));
-    }
-    r("emasData", l.leggiData())("emasNumb", l.leggiTestoNull(9))("iso14000", l.leggiData());
-    return inserisci(r);
+    r("saID", Value(saID));
+    return leggiCampi(r, tracciato::AU, "SaAut", 0, 5) && inserisci(r);
 }
 
 bool StatoImportazione::importaAR()
 {
-    l.setPosizione(47);
     Scrittura r("SezRic");
-    r("saID", Value(saID))("scFraz", Value(l.leggiLong(2)));
-    for (const char *c : {"scR3", "scR4", "scR5", "scR9", "scR12", "scR13"}) r(c, Value(l.leggiLong(1) != 0));
-    static constexpr const char *quantita[10][2] = {
-        {"scRuQta01", "scRuUmi01"}, {"scRuQta02", "scRuUmi02"}, {"scRuQta03", "scRuUmi03"}, {"scRuQta04", "scRuUmi04"},
-        {"scRuQta05", "scRuUmi05"}, {"scRiQta01", "scRiUmi01"}, {"scRiQta02", "scRiUmi02"}, {"scRiQta03", "scRiUmi03"},
-        {"scRiQta04", "scRiUmi04"}, {"scRiQta05", "scRiUmi05"}};
-    for (const auto &q : quantita) {
-        const Currency x = l.leggiQta();
-        r(q[0], Value(x))(q[1], Value(l.leggiUmi()));
-    }
-    return inserisci(r);
+    r("saID", Value(saID));
+    return leggiCampi(r, tracciato::AR, "SezRic", 0, 5) && inserisci(r);
 }
 
 namespace {

@@ -20,8 +20,9 @@
 //
 // ONE DESCRIPTOR PER FAMILY
 //   Famiglia names the module table, its key, its parent column, its operation table and
-//   the first position of the module lines' own fields; the counterpart, disposal,
-//   recovery and operation-slot blocks are written once over it.
+//   its record types; the counterpart, disposal, recovery and operation-slot blocks are
+//   read once over it. Where a field stands and which column it fills is the layout's
+//   list (tracciato.h): leggiCampi reads the fields the list gives.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -84,9 +85,8 @@ struct Famiglia {
     const char *chiave;       // its key, also the parent column of the operation rows
     const char *padre;        // its parent column (the sheet)
     const char *operazioni;   // operation table
-    int inizio;               // position of the waste code of a module line
-    bool alluminio;           // a flag after the fiscal code of the DR counterpart
     const char *tipoDR;       // the record type of its DR lines
+    const char *tipoSmalt;    // ... of its MG disposal lines
 };
 
 extern const Famiglia FamRifiuti, FamImballaggi, FamRaee, FamVeicoli;
@@ -139,19 +139,28 @@ public:
     // reader does nothing).
     bool importaRecord(const QByteArray &tipo);
 
+    // ---- Fields as the layout gives them ----
+    // The fields of the current line (of record `tipo`) from field `da` up to field `fino`
+    // (ordinals; 0: to the end of the line), each into the stored column the layout writes it
+    // from for a row of `tabella` of kind `genere`, read as its form reads: a text or a code
+    // (Null when blank), a number, a flag, a date, a quantity, its unit, a listed text as the
+    // stored value it stands for, an operation list as its marks, a country by its name. A
+    // field with no column for that row is passed over. The read position ends after `fino`'s
+    // field before it. False when a look-up failed (errore).
+    bool leggiCampi(Scrittura &r, int tipo, const char *tabella, qint64 genere, int da, int fino = 0);
+    // The place of a row as it is today (comChanged): the province, municipality and
+    // postcode columns named, as read, renumbered together.
+    void luogoOdierno(Scrittura &r, const char *prv, const char *com, const char *cap);
+    // The value of a column the row has been given ("" when none).
+    static Value valoreDi(const Scrittura &r, const char *colonna);
+
     // ---- Look-ups and counterparts ----
-    void leggiIndirizzo(bool conCap);
     bool leggiNazione(qint64 &nazID);
     bool salvaDittaImportata(qint64 tipoModulo);
-    // Fiscal code and name (the aluminium flag between them, when asked) into the
-    // staging and the row; then the rest of the block.
-    void leggiCodiceNome(Scrittura &r, bool alluminio = false);
-    bool leggiRestoSoggetto(Scrittura &r);
-    bool leggiSoggetto(Scrittura &r, bool alluminio = false)
-    {
-        leggiCodiceNome(r, alluminio);
-        return leggiRestoSoggetto(r);
-    }
+    // The counterpart block of a module line of record `tipo` (the fiscal code to the
+    // Reg. CE code, the aluminium flag where the record has it) into the row and the
+    // staging, its place as it is today; `soloNome`: a carrier's code and name only.
+    bool leggiControparte(Scrittura &r, int tipo, const char *tabella, qint64 genere, bool soloNome = false);
 
     // ---- Blocks shared by the families ----
     RigaCorrente &corrente(const Famiglia &f) { return correnti[int(f.id)]; }
@@ -181,6 +190,8 @@ public:
     bool importaDA();
     bool importaDB();
     bool importaMA();
+    // The RT or TE line of a packaging, RAEE or vehicle sheet (IC, RC, VE).
+    bool moduloRT(const Famiglia &f, int tipo);
     bool importaIA();
     bool importaIB();
     bool importaIC();
@@ -193,7 +204,6 @@ public:
 
 private:
     QString leggiOperazioni(QChar tipo);
-    int leggiClasseDiscarica();
 };
 
 } // namespace importa

@@ -216,6 +216,63 @@ private slots:
         if (!ammesso) QVERIFY(!d.motivo.isEmpty());
     }
 
+    // The quick judge never passes a value the whole judge refuses: every column of the
+    // list × stored values of every kind, seen as the Value read and as the bytes of the
+    // row (each written into a column of each declared kind and read back).
+    void giudizioRapidoMaiPiuLargo()
+    {
+        const QList<Value> valori = {
+            Value(), Value(0), Value(1), Value(2), Value(-1), Value(4), Value(5), Value(6), Value(21), Value(99),
+            Value(123456789), Value(1234567890LL), Value(true), Value(false), Value(Currency()), Value(Currency::fromRaw(15000)),
+            Value(Currency::fromRaw(125000)), Value(Currency::fromRaw(-10)), Value(Currency::fromRaw(100000000000LL)),
+            Value(Currency::fromRaw(10005)), Value(Currency::fromInt(4)), Value(4.5), Value(4.0), Value(QString()),
+            Value(QStringLiteral("150101")), Value(QStringLiteral("ABCDEF")), Value(QStringLiteral("R13")),
+            Value(QStringLiteral("D5")), Value(QStringLiteral("0101")), Value(QString(61, u'x')), Value(QStringLiteral("Città")),
+            Value(QStringLiteral("1.5")), Value(QDate(2025, 3, 7))};
+        const QList<Value> collegati = {Value(), Value(0), Value(1), Value(2), Value(3), Value(Currency::fromInt(5)), Value(Currency())};
+        // Each column is read back from a column of the kind the program's table declares.
+        const char *dichiarati[] = {"INTEGER", "CURRENCY", "YESNO", "DATETIME", "VARCHAR(70)", "REAL"};
+        auto tipoDi = [&](const Colonna &c) {
+            const QString t = cn.scalar(QStringLiteral("SELECT type FROM pragma_table_info('%1') WHERE name = '%2' COLLATE NOCASE")
+                                            .arg(QLatin1String(c.tabella), QLatin1String(c.colonna)))
+                                  .toString()
+                                  .toUpper();
+            for (int i = 0; i < 5; ++i)
+                if (t.startsWith(QString::fromLatin1(dichiarati[i]).left(4))) return i;
+            return 5;
+        };
+        QHash<const Colonna *, int> tipi;
+        for (const Colonna &c : colonne()) tipi.insert(&c, tipoDi(c));
+        QVERIFY(cn.exec(QStringLiteral("CREATE TEMP TABLE Giudizio (a INTEGER, b CURRENCY, c YESNO, d DATETIME, e VARCHAR(70), "
+                                       "f REAL, k INTEGER)")));
+        Comando ins, sel;
+        QVERIFY(ins.prepara(cn, QStringLiteral("INSERT INTO Giudizio VALUES (?, ?, ?, ?, ?, ?, ?)")));
+        QVERIFY(sel.prepara(cn, QStringLiteral("SELECT a, b, c, d, e, f, k FROM Giudizio")));
+        int casi = 0;
+        for (const Value &v : valori)
+            for (const Value &k : collegati) {
+                QVERIFY(cn.exec(QStringLiteral("DELETE FROM Giudizio")));
+                QVERIFY(ins.eseguiUna({v, v, v, v, v, v, k}));
+                QVERIFY(sel.esegui({}));
+                QVERIFY(sel.prossima());
+                for (const Colonna &c : colonne()) {
+                    for (int i : {tipi.value(&c)}) {
+                        const Value letto = sel.valore(i), lettoK = sel.valore(6);
+                        const bool pieno = esamina(c, letto, lettoK, rif, nullptr);
+                        const bool rapido = giudizio(c, osservato(letto), osservato(lettoK), rif);
+                        const bool grezzo = giudizio(c, osservato(sel.grezzo(i)), osservato(sel.grezzo(6)), rif);
+                        if ((rapido || grezzo) && !pieno)
+                            QFAIL(qPrintable(QStringLiteral("%1.%2 (%3): %4 passa il giudizio rapido ma non quello intero")
+                                                 .arg(QLatin1String(c.tabella), QLatin1String(c.colonna), QLatin1String(dichiarati[i]),
+                                                      letto.toString())));
+                        ++casi;
+                    }
+                }
+                while (sel.prossima()) {}
+            }
+        QVERIFY(casi > 10000);
+    }
+
     // A value beyond the fixed point's range is never wrapped round, and a text in a
     // quantity column is never read as 0.
     void valoriDelFileIntatti()
@@ -288,34 +345,13 @@ private slots:
         ib.replace(campi(IB).at(7).posizione - 1, 11, "0000000,000");
         ib.replace(campi(IB).at(8).posizione - 1, 1, "0");
         QVERIFY(rigaAmmessa(IB, ib, rif, nullptr));
+        // What a field may hold by the line's kind (a TE module's zeros, a CR row's blank
+        // position, an empty slot's letter, another section's category) is the file check's:
+        // it reads the declaration and writes it back (tests/import/tst_ritorno.cpp).
         QByteArray ic = rigaNeutra(IC);
         ic.replace(49 - 1, 2, "TE");
         DifettoCampo d;
-        QVERIFY(!rigaAmmessa(IC, ic, rif, &d));   // the surface "1" on a TE line
-        QCOMPARE(d.numero, 19);
-        ic.replace(230 - 1, 1, "0");
         QVERIFY(rigaAmmessa(IC, ic, rif, &d));
-        // A CR sheet's rows leave the position blank; a TRA sheet's give it.
-        QByteArray rb = rigaNeutra(RB);
-        QVERIFY(rigaAmmessa(RB, rb, rif, nullptr));   // "DR" on TRA
-        rb.replace(42 - 1, 3, "CRR");
-        QVERIFY(!rigaAmmessa(RB, rb, rif, nullptr));
-        rb.replace(56 - 1, 2, "  ");
-        QVERIFY(rigaAmmessa(RB, rb, rif, nullptr));
-        // An operation slot with a quantity names its letter.
-        QByteArray rd = rigaNeutra(RD);
-        const Campo lettera = campi(RD).at(21);
-        QCOMPARE(QByteArray(lettera.valori), QByteArray("R|D| "));
-        rd.replace(lettera.posizione - 1, 1, " ");
-        QVERIFY(!rigaAmmessa(RD, rd, rif, &d));
-        QCOMPARE(d.numero, int(lettera.numero));
-        // The materials of a RAEE sheet carry its category, the others 00.
-        QByteArray ma = rigaNeutra(MA);
-        QVERIFY(rigaAmmessa(MA, ma, rif, nullptr));
-        ma.replace(46 - 1, 2, "21");
-        QVERIFY(!rigaAmmessa(MA, ma, rif, nullptr));
-        ma.replace(42 - 1, 3, "TRA");
-        QVERIFY(rigaAmmessa(MA, ma, rif, nullptr));
         // Dates: a real day or blanks.
         QByteArray aa = rigaNeutra(AA);
         aa.replace(316 - 1, 8, "        ");
@@ -336,9 +372,11 @@ private slots:
         QByteArray au = rigaNeutra(AU);
         const Campo r = campi(AU).at(11);
         QCOMPARE(r.dominio, Dominio::OperazioniR);
+        // Blanks around an item are read (the export writes none: a normal form).
         for (const auto &[elenco, ammesso] : {std::pair{"R1,R3,R13", true}, std::pair{"R13", true}, std::pair{"R1,R1", false},
                                               std::pair{"R01", false}, std::pair{"R1,", false}, std::pair{",R1", false},
-                                              std::pair{"R1, R3", false}, std::pair{"R0", false}, std::pair{"D1", false}}) {
+                                              std::pair{"R1, R3", true}, std::pair{" R13 , R1", true}, std::pair{"R1, ,R3", false},
+                                              std::pair{"R0", false}, std::pair{"D1", false}, std::pair{"R 1", false}}) {
             au.replace(r.posizione - 1, r.larghezza, QByteArray(elenco).leftJustified(r.larghezza, ' '));
             QVERIFY2(rigaAmmessa(AU, au, rif, nullptr) == ammesso, elenco);
         }

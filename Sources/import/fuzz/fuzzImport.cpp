@@ -8,6 +8,8 @@
 // - a file the check refuses writes nothing (the run refuses it whole);
 // - a file the check passes is imported to its end: every declaration imported or
 //   discarded as already present, never a database error or a half-imported file;
+// - what it imported, written back by the export's writer, is the file through the
+//   normal forms (tracciato::formaNormale);
 // - no transaction is left open.
 // The database is emptied after each input, so every input's declarations are new.
 #include <QCoreApplication>
@@ -16,11 +18,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
+#include "comando.h"
+#include "expClass.h"
 #include "impCache.h"
 #include "impLettore.h"
 #include "impRun.h"
 #include "impVerifica.h"
 #include "sqldb.h"
+#include "tracciato.h"
 
 namespace {
 
@@ -89,6 +94,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else {
         if (e.stato != importa::StatoRun::FileRifiutato) guasto("file rifiutato importato", e);
         if (sqlite3_total_changes(cn.handle()) != prima) guasto("file rifiutato scritto", e);
+    }
+    if (v.superato && e.scartate == 0) {
+        // The round trip: the declarations imported, written back, are the file's lines.
+        QList<QByteArray> letti, scritte;
+        importa::Lettore l3;
+        l3.apriDati(dati);
+        l3.leggiRiga();
+        while (!l3.leggiRiga().isEmpty()) letti << l3.riga();
+        esporta::expClass w(cn, 2025);
+        QString errore;
+        if (!w.preparaSenzaMittente(&errore)) std::abort();
+        Comando ids(cn, QStringLiteral("SELECT saID FROM SezAnag ORDER BY saID"));
+        QList<qint64> id;
+        if (!ids.perOgniRiga({}, [&](const Comando &c) { id << c.valore(0).toLong(); })) std::abort();
+        try {
+            for (qint64 i : id) w.dichiarazione(i, QDateTime(QDate(2026, 1, 1), QTime(0, 0)), scritte);
+        } catch (const esporta::Rifiuto &r) {
+            importa::EsitoImportazione x = e;
+            x.messaggio = r.messaggio;
+            guasto("file accettato che non si riesporta", x);
+        }
+        QList<QByteArray> a, b;
+        for (const auto &r : tracciato::formaNormale(letti)) a << r.testo;
+        for (const auto &r : tracciato::formaNormale(scritte)) b << r.testo;
+        if (a != b) guasto("file accettato riesportato diverso", e);
     }
     if (!cn.exec(QStringLiteral("BEGIN")) || !cn.exec(QStringLiteral("ROLLBACK"))) guasto("transazione aperta", e);
     // The next input starts from an empty tree (the rows cascade from their declaration).
