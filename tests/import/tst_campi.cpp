@@ -48,9 +48,7 @@ private slots:
                                 {"incQta", 12}});
             db.insert("SezRic", {{"saID", s}, {"scFraz", 1}, {"scR3", -1}, {"scRuQta01", et::q(2)}, {"scRuUmi01", 2}});
         }
-        const QByteArray esportato = it::esporta(src, tmp.filePath("src.000"));
-        QVERIFY(!esportato.isEmpty());
-        righe = it::righe(ir::conOgniTipo(it::righe(esportato)));
+        righe = it::righe(ir::conOgniTipo(src, tmp.filePath("src.000")));
         for (const char *t : {"AU", "AR", "BA", "BB", "BC", "BD", "BE", "DA", "DB", "RA", "RB", "RC", "RD", "RE", "RF", "VC", "VD",
                               "VE", "VF", "VG", "VH", "IA", "IB", "IC", "ID", "IE", "IF", "MA"})
             QVERIFY2(indice(t, 0) > 0, t);

@@ -94,7 +94,7 @@ private slots:
     void ogniTipo()
     {
         const QString file = dir + "/ogni.000";
-        QVERIFY(it::scrivi(file, ir::conOgniTipo(it::righe(it::leggi(sorgenteFile)))));
+        QVERIFY(!ir::conOgniTipo(it::dbConDueDichiarazioni(dir, QStringLiteral("ogni.db")), file).isEmpty());
         apri([&](Importa *f) {
             ScriptedMessages msgs;
             msgs.fileName(file);

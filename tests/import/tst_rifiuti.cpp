@@ -1,83 +1,56 @@
 // The readers of the waste sheet (BA-BE), intermediation (DA, DB) and materials (MA)
 // records and the look-ups they share (countries, municipality names, the firms
-// register): lines written by hand, imported, rows compared.
+// register): declarations written by the export from fixture rows, imported, rows
+// compared. A field or a line the export never writes (a name on a private RT line, a
+// second recovery line of an MG module, "ITALIA" as a country ...) is refused by the
+// whole-file check at its line, with nothing written.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 #include "impRighe.h"
+#include "impVerifica.h"
+#include "tracciato.h"
 
-using ir::Linea;
-using ir::Op;
-using ir::Soggetto;
+using et::q;
+using ir::Riempi;
 
 namespace {
 
-QByteArray BA(const QString &cod = QStringLiteral("170504"), int numero = 1)
+// A RIF sheet (the first of the declaration unless its code comes later); its key.
+qint64 foglio(et::Db &d, qint64 sa, const char *codice = "170504")
 {
-    Linea l("BA");
-    l.n(numero, 4).t(cod, 6);
-    for (int i = 0; i < 7; ++i) l.f(i == 1);
-    l.q(10, '2').q(0, '0').n(0, 5).q(0, '0').n(0, 5).q(0, '0').n(0, 5).q(10, '2').n(1, 5);
-    l.q(1.5, '1').q(0, '0').q(0, '0').q(0, '0');
-    return l.fine();
+    return d.insert("SezRif", {{"saID", sa}, {"rifCod", codice}, {"sfSolidoNP", -1}, {"qtaProd", q(10)}, {"umiProd", 2},
+                               {"qtaCons", q(10)}, {"umiCons", 2}, {"qtaGiacRec", q(1.5)}, {"umiGiacRec", 1}});
 }
-
-struct ModBB {
-    QString tipo = QStringLiteral("RT");
-    Soggetto s;
-    int privati = 0;
-    int risposta1 = 0, risposta2 = 0;
+// A declaration with one RIF sheet holding these modules.
+Riempi moduli(const QList<et::Campi> &m)
+{
+    return [m](et::Db &d, qint64 sa) {
+        const qint64 rif = foglio(d, sa);
+        for (const et::Campi &c : m) d.insert("ModRif", et::Campi{{"RifID", rif}} + c);
+    };
+}
+// An MG module of the sheet `rif` with its operation rows (Posizione, Codice, qta, umi).
+struct Op {
+    int posizione;
+    const char *codice;
+    double qta;
+    int umi;
 };
-
-QByteArray BB(const ModBB &m, int numero = 1)
+void mg(et::Db &d, qint64 rif, const et::Campi &c, std::initializer_list<Op> ops = {})
 {
-    Linea l("BB");
-    l.n(numero, 4).t(QStringLiteral("170504"), 6).t(m.tipo, 2).n(1, 5).soggetto(m.s).n(m.privati, 1);
-    l.q(1, '1').q(2, '2').q(3, '1').q(0, '0').q(0.125, '1');
-    return l.n(m.risposta1, 1).n(m.risposta2, 1).fine();
+    const qint64 m = d.insert("ModRif", et::Campi{{"RifID", rif}, {"tipoMod", 4}} + c);
+    for (const Op &o : ops)
+        d.insert("RecRif", {{"mrID", m}, {"Posizione", o.posizione}, {"Codice", o.codice}, {"qta", q(o.qta)}, {"umi", o.umi}});
 }
-
-QByteArray BC(int prv, int com, int attivita, double qta = 4)
+// An intermediation sheet with one UO module of `naz`.
+Riempi intermediazione(qint64 naz)
 {
-    Linea l("BC");
-    return l.n(1, 4).t(QStringLiteral("170504"), 6).n(1, 5).n(prv, 3).n(com, 3).n(attivita, 1).q(qta, '2').fine();
-}
-
-QByteArray BD(int mg, bool art191, int classe, double deposito, const ir::Ops &d = {}, int impianto = 21)
-{
-    Linea l("BD");
-    return l.n(1, 4).t(QStringLiteral("170504"), 6).n(mg, 4).n(impianto, 2).smaltimento(art191, classe, deposito, d).fine();
-}
-
-QByteArray BE(int mg, const ir::Ops &r, double giacRec = 0, double giacSmalt = 0, char umi = '2')
-{
-    Linea l("BE");
-    return l.n(1, 4).t(QStringLiteral("170504"), 6).n(mg, 4).recupero(r, giacRec, giacSmalt, umi, umi).fine();
-}
-
-QByteArray DA(const QString &cod)
-{
-    Linea l("DA");
-    l.n(1, 4).t(cod, 6);
-    for (int i = 0; i < 7; ++i) l.f(i == 0);
-    return l.q(7.25, '2').n(1, 5).n(1, 5).fine();
-}
-
-QByteArray DB(const QString &tipo, const QString &cf, int prv, int com, const QString &nazione = QString(),
-              const QString &nome = QStringLiteral("BETA SPA"))
-{
-    Linea l("DB");
-    l.n(1, 4).t(QStringLiteral("170504"), 6).t(tipo, 2).n(1, 5).t(cf, 16).t(nome, 60).n(prv, 3).n(com, 3);
-    return l.t(QStringLiteral("VIA VERDI"), 30).t(QStringLiteral("2B"), 6).t(nazione, 20).q(3, '2').fine();
-}
-
-QByteArray MA(const QString &sezione, double base, char umi = '2')
-{
-    Linea l("MA");
-    // A TRA sheet's materials carry its category (the sheet lines here are of 21).
-    l.t(sezione, 3).t(sezione == QLatin1String("TRA") ? QStringLiteral("21") : QStringLiteral("00"), 2);
-    for (int k = 1; k <= 25; ++k) l.q(base == 0 ? 0 : base + k, base == 0 ? '0' : umi);
-    return l.fine();
+    return [naz](et::Db &d, qint64 sa) {
+        const qint64 in = d.insert("SezInt", {{"saID", sa}, {"rifCod", "170504"}, {"sfSolidoP", -1}, {"intQta", q(7.25)}, {"intUmi", 2}});
+        d.insert("ModInt", {{"IntID", in}, {"tipoMod", 1}, {"codFisc", "01234567897"}, {"ragSoc", "BETA SPA"}, {"prvIstat", 58},
+                            {"comIstat", 91}, {"via", "VIA VERDI"}, {"civico", "2B"}, {"nazID", naz}, {"qtaMod", q(3)}, {"umiMod", 2}});
+    };
 }
 
 } // namespace
@@ -88,24 +61,23 @@ class TestRifiuti : public QObject {
     int n_ = 0;
     std::unique_ptr<Connection> cn_;
 
-    Connection &importa(const QList<QByteArray> &righe, const std::function<void(Connection &)> &prima = {})
+    // The file imported into a fresh destination (`prima` run on it first).
+    Connection &importa(const QList<QByteArray> &file, const std::function<void(Connection &)> &prima = {})
     {
-        const QString db = ir::destinazione(tmp.filePath(QString::number(++n_)));
-        if (prima) {
-            Connection c;
-            c.open(db, false);
-            prima(c);
-        }
-        const bool ok = ir::importa(db, righe);
+        const QString db = ir::importata(tmp.filePath(QString::number(++n_)), file, prima);
         cn_ = std::make_unique<Connection>();
         cn_->open(db, false);
-        if (!ok) qWarning("import failed");
         return *cn_;
     }
-    // Lines whose last one the check refuses at `campo` (with `codice`): nothing written.
-    QString rifiutata(const QList<QByteArray> &righe, int campo, int codice = importa::CampoNonAmmesso)
+    Connection &importa(const Riempi &riempi, const std::function<void(Connection &)> &prima = {})
     {
-        return ir::rifiutata(tmp.filePath(QString::number(++n_)), righe, campo, codice);
+        return importa(ir::esportata(riempi), prima);
+    }
+    // A file the check refuses at line `riga` (0-based in `file`) with `codice`, naming
+    // that field of its record when `campo` > 0: nothing written.
+    QString rifiutata(const QList<QByteArray> &file, int riga, int codice, int campo = 0)
+    {
+        return ir::rifiutata(tmp.filePath(QString::number(++n_)), file, riga + 1, codice, campo);
     }
 
 private slots:
@@ -115,62 +87,57 @@ private slots:
 
     void nazioni_data()
     {
-        QTest::addColumn<QString>("nome");
-        QTest::addColumn<qint64>("nazID");
-        QTest::newRow("italia") << "italia" << qint64(0);
-        QTest::newRow("ITALIA") << "ITALIA" << qint64(0);
-        QTest::newRow("vuoto") << "" << qint64(0);
-        QTest::newRow("sconosciuto") << "ATLANTIDE" << qint64(-1);   // refused
-        QTest::newRow("francia") << "francia" << qint64(250);
-        QTest::newRow("Svizzera") << "Svizzera" << qint64(756);
+        QTest::addColumn<qint64>("origine");   // the country of the module exported
+        QTest::addColumn<QByteArray>("testo"); // then written in its field ("-": as exported)
+        QTest::addColumn<qint64>("nazID");     // stored; -11, -13: refused with that code
+        QTest::newRow("vuoto") << qint64(0) << QByteArray("-") << qint64(0);
+        QTest::newRow("FRANCIA") << qint64(250) << QByteArray("-") << qint64(250);
+        // The case of a foreign country's name is the file's own.
+        QTest::newRow("francia") << qint64(250) << QByteArray("francia") << qint64(250);
+        QTest::newRow("Svizzera") << qint64(756) << QByteArray("Svizzera") << qint64(756);
+        // Italy is written as blanks: its name would come back blank.
+        QTest::newRow("ITALIA") << qint64(0) << QByteArray("ITALIA") << qint64(-13);
+        QTest::newRow("italia") << qint64(0) << QByteArray("italia") << qint64(-13);
+        // A country the list lacks, never stored as Italy.
+        QTest::newRow("sconosciuto") << qint64(0) << QByteArray("ATLANTIDE") << qint64(-11);
     }
     void nazioni()
     {
-        QFETCH(QString, nome);
+        QFETCH(qint64, origine);
+        QFETCH(QByteArray, testo);
         QFETCH(qint64, nazID);
+        QList<QByteArray> f = ir::esportata(::intermediazione(origine));
+        const int i = ir::indice(f, "DB");
+        const int campo = ir::campo("DB", "paese estero");
+        if (testo != "-") f[i] = ir::conCampo(f[i], "DB", campo, testo);
         if (nazID < 0) {
-            // A country the list lacks is refused, never stored as Italy.
-            QVERIFY2(rifiutata({DA("170504"), DB("UO", "01234567897", 58, 91, nome)}, 15).isEmpty(), "");
+            const QString r = rifiutata(f, i, int(-nazID), campo);
+            QVERIFY2(r.isEmpty(), qPrintable(r));
             return;
         }
-        Connection &cn = importa({DA("170504"), DB("UO", "01234567897", 58, 91, nome)});
+        Connection &cn = importa(f);
         QCOMPARE(ir::conta(cn, "SELECT COUNT(*) FROM ModInt"), 1);
         QCOMPARE(ir::conta(cn, "SELECT nazID FROM ModInt"), nazID);
     }
 
     void ditte()
     {
-        // A carrier with a full address: code and name only.
-        ModBB te;
-        te.tipo = "TE";
-        te.s.cf = "11111111111";
-        te.s.nome = "VETTORE SRL";
-        // A firm abroad (province 0): its module row, no firm.
-        ModBB estero;
-        estero.tipo = "DR";
-        estero.s.cf = "FR123";
-        estero.s.nome = "SOCIETE SA";
-        estero.s.prv = 0;
-        estero.s.com = 0;
-        estero.s.nazione = "FRANCIA";
-        // A firm already registered: never changed.
-        ModBB nota;
-        nota.s.cf = "02345678901";
-        nota.s.nome = "NUOVO NOME";
-        // A new firm with its address.
-        ModBB nuova;
-        nuova.tipo = "DR";
-        nuova.s.cf = "03456789012";
-        nuova.s.nome = "NUOVA SRL";
-        nuova.s.prv = 90;   // renumbered: 90/1 → 113/1, postcode of the successor
-        nuova.s.com = 1;
-        nuova.s.cap = "";
-        Connection &cn = importa({BA(), BB(te), BB(estero), BB(nota), BB(nuova)}, [](Connection &c) {
-            c.exec("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via) VALUES ('02345678901', 'VECCHIO NOME', 15, 146, 'VIA A')");
-        });
+        Connection &cn = importa(
+            moduli({// A carrier: code and name only.
+                    {{"tipoMod", 3}, {"codFisc", "11111111111"}, {"ragSoc", "VETTORE SRL"}},
+                    // A firm abroad (province 0): its module row, no firm.
+                    {{"tipoMod", 2}, {"codFisc", "FR123"}, {"ragSoc", "SOCIETE SA"}, {"via", "RUE DE LA PAIX"}, {"nazID", 250}},
+                    // A firm already registered: never changed.
+                    ir::alfa({{"tipoMod", 1}, {"codFisc", "02345678901"}, {"ragSoc", "NUOVO NOME"}}),
+                    // A new firm with its address.
+                    ir::alfa({{"tipoMod", 2}, {"codFisc", "03456789012"}, {"ragSoc", "NUOVA SRL"}, {"prvIstat", 15}, {"comIstat", 146},
+                              {"cap", "20121"}})}),
+            [](Connection &c) {
+                c.exec("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via) VALUES ('02345678901', 'VECCHIO NOME', 15, 146, 'VIA A')");
+            });
         QCOMPARE(ir::righe(cn, "SELECT codFisc, ragSoc, prvIstat, comIstat, via, civico, cap FROM Ditte ORDER BY codFisc"),
                  QStringLiteral("02345678901|VECCHIO NOME|15|146|VIA A|N|N\n"
-                                "03456789012|NUOVA SRL|113|1|VIA ROMA|1|07020\n"
+                                "03456789012|NUOVA SRL|15|146|VIA ROMA|1|20121\n"
                                 "11111111111|VETTORE SRL|N|N|N|N|N"));
         QCOMPARE(ir::riga(cn, "SELECT prvIstat, comIstat, nazID, ragSoc FROM ModRif WHERE codFisc = 'FR123'"),
                  QStringLiteral("0|0|250|SOCIETE SA"));
@@ -178,11 +145,43 @@ private slots:
                  QStringLiteral("NUOVO NOME|58|91|00118"));
     }
 
+    // A declaration the export writes comes back from the import as it was: the whole-file
+    // check accepts it.
+    void esportateTornano_data()
+    {
+        QTest::addColumn<Riempi>("riempi");
+        QTest::newRow("RT di privati con un nome") << moduli({{{"tipoMod", 1}, {"Privati", -1}, {"ragSoc", "PIPPO"}, {"prvIstat", 58},
+                                                               {"comIstat", 91}}});
+        QTest::newRow("DR di privati") << moduli({ir::alfa({{"tipoMod", 2}, {"Privati", -1}})});
+        QTest::newRow("classe senza discarica") << Riempi([](et::Db &d, qint64 sa) {
+            mg(d, ::foglio(d, sa), {{"Privati", 21}, {"discDep", 7}}, {{2, "D10", 1, 2}});
+        });
+        QTest::newRow("DR rinumerato due volte") << moduli({ir::alfa({{"tipoMod", 2}, {"prvIstat", 90}, {"comIstat", 1}})});
+        QTest::newRow("DR con le risposte") << moduli({ir::alfa({{"tipoMod", 2}, {"discDep", 1}, {"disc191", 1}})});
+        QTest::newRow("TE con l'indirizzo") << moduli({ir::alfa({{"tipoMod", 3}, {"nazID", 250}, {"regCE", "AA0101"}})});
+    }
+    void esportateTornano()
+    {
+        QFETCH(Riempi, riempi);
+        const importa::EsitoImportazione e = ir::esitoEsportata(tmp.filePath(QString::number(++n_)), riempi);
+        // Faults of the program, each a file the export writes and the import refuses:
+        // - a place renumbered twice (90/1 to 113/1, itself renumbered to 58/91): the export
+        //   writes 113/1, the import keeps it and the export would write it again as 58/91;
+        // - the BB line of a DR module writes its urban-origin and portable-battery flags
+        //   (discDep, disc191), which the import reads on an RT line only;
+        // - the BB line of a TE module writes the whole counterpart block, which the import
+        //   reads up to the name only.
+        QEXPECT_FAIL("DR rinumerato due volte", "the export renumbers a place once, the file's place again on its way back", Continue);
+        QEXPECT_FAIL("DR con le risposte", "the import reads the answers of an RT module only, the export writes them on DR too", Continue);
+        QEXPECT_FAIL("TE con l'indirizzo", "the import reads a TE module up to its name, the export writes its whole block", Continue);
+        QVERIFY2(e.stato == importa::StatoRun::Terminata && e.importate == 1, qPrintable(e.messaggio));
+    }
+
     // ---- Waste sheet ----
 
     void foglio()
     {
-        Connection &cn = importa({BA()});
+        Connection &cn = importa([](et::Db &d, qint64 sa) { ::foglio(d, sa); });
         QCOMPARE(ir::riga(cn, "SELECT rifCod, sfSolidoP, sfSolidoNP, qtaProd, umiProd, qtaTerzi, umiTerzi, qtaCons, "
                               "umiCons, qtaGiacRec, umiGiacRec, qtaSmalt, umiSmalt FROM SezRif"),
                  QStringLiteral("170504|0|-1|100000|2|0|1|100000|2|15000|1|0|1"));
@@ -190,12 +189,7 @@ private slots:
 
     void moduloTE()
     {
-        ModBB m;
-        m.tipo = "TE";
-        m.s.nazione = "FRANCIA";
-        m.s.regCE = "AA0101";
-        m.s.qta = 55;
-        Connection &cn = importa({BA(), BB(m)});
+        Connection &cn = importa(moduli({{{"tipoMod", 3}, {"codFisc", "01234567897"}, {"ragSoc", "ALFA SRL"}}}));
         QCOMPARE(ir::riga(cn, "SELECT tipoMod, Privati, codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, nazID, "
                               "regCE, qtaMod, umiMod, qtaSmalt, umiSmalt, qtaDep, umiDep, qtaDisc, discDep, disc191, "
                               "RifID = (SELECT RifID FROM SezRif) FROM ModRif"),
@@ -206,39 +200,42 @@ private slots:
     {
         QTest::addColumn<int>("prv");
         QTest::addColumn<int>("com");
-        QTest::addColumn<QString>("nome");        // the name field of the file
-        QTest::addColumn<QString>("ragSoc");      // stored
-        QTest::addColumn<QString>("ditta");       // the firm registered ("" none)
-        QTest::newRow("roma-vuoto") << 58 << 91 << "" << "ROMA (RM)" << "";
-        QTest::newRow("roma-nome") << 58 << 91 << "PIPPO" << "ROMA (RM)" << "PIPPO";
-        QTest::newRow("rinumerato") << 90 << 1 << "" << "AGGIUS (OT)" << "";
-        QTest::newRow("ignoto-vuoto") << 58 << 999 << "" << "N" << "";
-        QTest::newRow("ignoto-nome") << 58 << 999 << "PLUTO" << "PLUTO" << "PLUTO";
+        QTest::addColumn<QByteArray>("nome");     // written in the name field of the file
+        QTest::addColumn<QString>("ragSoc");      // stored; "rifiutata": refused
+        QTest::newRow("roma") << 58 << 91 << QByteArray() << "ROMA (RM)";
+        QTest::newRow("aquila") << 66 << 49 << QByteArray() << "L'AQUILA (AQ)";
+        QTest::newRow("ignoto") << 58 << 999 << QByteArray() << "N";
+        // The export writes an RT line of private persons without a name: a name there
+        // is refused, never stored nor registered as a firm.
+        QTest::newRow("roma-nome") << 58 << 91 << QByteArray("PIPPO") << "rifiutata";
+        QTest::newRow("ignoto-nome") << 58 << 999 << QByteArray("PLUTO") << "rifiutata";
     }
     void moduloRT()
     {
         QFETCH(int, prv);
         QFETCH(int, com);
-        QFETCH(QString, nome);
+        QFETCH(QByteArray, nome);
         QFETCH(QString, ragSoc);
-        QFETCH(QString, ditta);
-        ModBB m;
-        m.privati = 1;
-        m.s.prv = prv;
-        m.s.com = com;
-        m.s.nome = nome;
-        m.risposta1 = 1;
-        Connection &cn = importa({BA(), BB(m)});
+        QList<QByteArray> f = ir::esportata(moduli({ir::alfa({{"tipoMod", 1}, {"Privati", -1}, {"prvIstat", prv}, {"comIstat", com},
+                                                              {"qtaSmalt", q(1)}, {"umiSmalt", 1}, {"qtaDep", q(2)}, {"umiDep", 2},
+                                                              {"qtaDisc", q(0.125)}, {"umiDisc", 1}, {"discDep", 1}})}));
+        const int i = ir::indice(f, "BB");
+        if (!nome.isEmpty()) f[i] = ir::conCampo(f[i], "BB", ir::campo("BB", "ragione sociale"), nome);
+        if (ragSoc == QLatin1String("rifiutata")) {
+            QVERIFY2(rifiutata(f, i, importa::NonRiscrivibile, ir::campo("BB", "ragione sociale")).isEmpty(), "");
+            return;
+        }
+        Connection &cn = importa(f);
         QCOMPARE(ir::riga(cn, "SELECT tipoMod, Privati, ragSoc, qtaSmalt, umiSmalt, qtaDep, umiDep, qtaDisc, umiDisc, "
                               "discDep, disc191 FROM ModRif"),
                  QStringLiteral("1|-1|%1|10000|1|20000|2|1250|1|1|0").arg(ragSoc));
-        QCOMPARE(ir::riga(cn, "SELECT COALESCE(MAX(ragSoc), '') FROM Ditte"), ditta);
+        // Without a name in the file: no firm.
+        QCOMPARE(ir::conta(cn, "SELECT COUNT(*) FROM Ditte"), 0);
     }
 
     void moduloRTSenzaPrivati()
     {
-        ModBB m;
-        Connection &cn = importa({BA(), BB(m)});
+        Connection &cn = importa(moduli({ir::alfa({{"tipoMod", 1}})}));
         QCOMPARE(ir::riga(cn, "SELECT tipoMod, Privati, ragSoc, via, civico, cap, qtaMod FROM ModRif"),
                  QStringLiteral("1|0|ALFA SRL|VIA ROMA|1|00118|10000"));
         QCOMPARE(ir::riga(cn, "SELECT codFisc, ragSoc, prvIstat, comIstat FROM Ditte"), QStringLiteral("01234567897|ALFA SRL|58|91"));
@@ -246,24 +243,30 @@ private slots:
 
     void moduloDR_data()
     {
-        QTest::addColumn<QString>("tipo");
-        QTest::newRow("DR") << "DR";
-        QTest::newRow("rt") << "rt";
-        QTest::newRow("XX") << "XX";
+        QTest::addColumn<int>("campo");     // the field changed (0: none)
+        QTest::addColumn<QByteArray>("testo");
+        QTest::addColumn<int>("codice");    // of the refusal (0: imported)
+        QTest::newRow("DR") << 0 << QByteArray() << 0;
+        // A kind the layout does not list is refused, never read as DR.
+        QTest::newRow("rt") << ir::campo("BB", "tipo di modulo") << QByteArray("rt") << int(importa::CampoNonAmmesso);
+        QTest::newRow("XX") << ir::campo("BB", "tipo di modulo") << QByteArray("XX") << int(importa::CampoNonAmmesso);
+        // The private-origin flag of a DR line is always written 0.
+        QTest::newRow("privati") << ir::campo("BB", "provenienza da privati") << QByteArray("1") << int(importa::NonRiscrivibile);
     }
     void moduloDR()
     {
-        QFETCH(QString, tipo);
-        ModBB m;
-        m.tipo = tipo;
-        m.privati = 1;
-        m.risposta1 = m.risposta2 = 1;
-        if (tipo != QLatin1String("DR")) {
-            // A kind the layout does not list is refused, never read as DR.
-            QVERIFY2(rifiutata({BA(), BB(m)}, 7).isEmpty(), "");
+        QFETCH(int, campo);
+        QFETCH(QByteArray, testo);
+        QFETCH(int, codice);
+        QList<QByteArray> f = ir::esportata(moduli({ir::alfa({{"tipoMod", 2}, {"qtaDep", q(2)}, {"umiDep", 2}})}));
+        const int i = ir::indice(f, "BB");
+        if (campo > 0) f[i] = ir::conCampo(f[i], "BB", campo, testo);
+        if (codice) {
+            const QString r = rifiutata(f, i, codice, campo);
+            QVERIFY2(r.isEmpty(), qPrintable(r));
             return;
         }
-        Connection &cn = importa({BA(), BB(m)});
+        Connection &cn = importa(f);
         QCOMPARE(ir::riga(cn, "SELECT tipoMod, Privati, ragSoc, qtaDep, umiDep, discDep, disc191 FROM ModRif"),
                  QStringLiteral("2|0|ALFA SRL|20000|2|0|0"));
     }
@@ -271,22 +274,27 @@ private slots:
     void moduloRE_data()
     {
         QTest::addColumn<int>("attivita");
-        QTest::addColumn<int>("privati");
+        QTest::addColumn<bool>("ammessa");
         for (int a = 0; a <= 9; ++a)
-            QTest::newRow(qPrintable(QString::number(a))) << a << (a == 0 || a == 2 || a == 4 || a == 5 || a == 6 ? a : -1);
+            QTest::newRow(qPrintable(QString::number(a))) << a << (a == 0 || a == 2 || a == 4 || a == 5 || a == 6);
     }
     void moduloRE()
     {
         QFETCH(int, attivita);
-        QFETCH(int, privati);
-        if (privati < 0) {
+        QFETCH(bool, ammessa);
+        const Riempi re = moduli({{{"tipoMod", 5}, {"prvIstat", 58}, {"comIstat", 91}, {"Privati", ammessa ? attivita : 0},
+                                   {"qtaMod", q(4)}, {"umiMod", 2}}});
+        if (!ammessa) {
             // An activity the layout does not list is refused, never stored as 0.
-            QVERIFY2(rifiutata({BA(), BC(90, 1, attivita)}, 10).isEmpty(), "");
+            QList<QByteArray> f = ir::esportata(re);
+            const int i = ir::indice(f, "BC");
+            f[i] = ir::conCampo(f[i], "BC", ir::campo("BC", "attività"), QByteArray::number(attivita));
+            QVERIFY2(rifiutata(f, i, importa::CampoNonAmmesso, ir::campo("BC", "attività")).isEmpty(), "");
             return;
         }
-        Connection &cn = importa({BA(), BC(90, 1, attivita)});
+        Connection &cn = importa(re);
         QCOMPARE(ir::riga(cn, "SELECT tipoMod, Privati, prvIstat, comIstat, cap, codFisc, qtaMod, umiMod FROM ModRif"),
-                 QStringLiteral("5|%1|113|1|N|N|40000|2").arg(privati));
+                 QStringLiteral("5|%1|58|91|N|N|40000|2").arg(attivita));
         QCOMPARE(ir::conta(cn, "SELECT COUNT(*) FROM Ditte"), 0);
     }
 
@@ -294,70 +302,110 @@ private slots:
     {
         QTest::addColumn<int>("impianto");
         QTest::addColumn<int>("classe");
-        QTest::addColumn<QString>("atteso");   // Privati|discDep
+        QTest::addColumn<QString>("atteso");   // Privati|discDep, or the field refused
         QTest::newRow("21-6") << 21 << 6 << "21|6";
         QTest::newRow("27-8") << 27 << 8 << "27|8";
+        QTest::newRow("34-7") << 34 << 7 << "34|7";
+        QTest::newRow("00-0") << 0 << 0 << "0|0";
         // A plant type or a class the layout does not list: refused at its field, never
         // stored as 0.
         QTest::newRow("28-5") << 28 << 5 << "8";
         QTest::newRow("29-9") << 29 << 9 << "10";
-        QTest::newRow("34-7") << 34 << 7 << "34|7";
         QTest::newRow("35-0") << 35 << 0 << "8";
         QTest::newRow("20") << 20 << 7 << "8";
-        QTest::newRow("00-0") << 0 << 0 << "0|0";
     }
     void impiantoEClasse()
     {
         QFETCH(int, impianto);
         QFETCH(int, classe);
         QFETCH(QString, atteso);
-        if (!atteso.contains(u'|')) {
-            QVERIFY2(rifiutata({BA(), BD(1, false, classe, 0, {}, impianto)}, atteso.toInt()).isEmpty(), "");
+        const bool ammesso = atteso.contains(u'|');
+        QList<QByteArray> f = ir::esportata([&](et::Db &d, qint64 sa) {
+            mg(d, ::foglio(d, sa), {{"Privati", ammesso ? impianto : 21}, {"qtaDep", q(1)}, {"umiDep", 2}, {"discDep", ammesso ? classe : 6}});
+        });
+        if (!ammesso) {
+            const int i = ir::indice(f, "BD");
+            f[i] = ir::conCampo(ir::conCampo(f[i], "BD", 8, QByteArray::number(impianto).rightJustified(2, '0')), "BD", 10,
+                                QByteArray::number(classe));
+            QVERIFY2(rifiutata(f, i, importa::CampoNonAmmesso, atteso.toInt()).isEmpty(), "");
             return;
         }
-        Connection &cn = importa({BA(), BD(1, false, classe, 0, {}, impianto)});
+        Connection &cn = importa(f);
         QCOMPARE(ir::riga(cn, "SELECT Privati, discDep FROM ModRif"), atteso);
     }
 
     void smaltimento191()
     {
-        Connection &cn = importa({BA(), BD(1, true, 8, 3.5, {{10, Op{12.5, '2'}}, {15, Op{1, '1'}}, {2, Op{0, '2'}}})});
+        Connection &cn = importa([](et::Db &d, qint64 sa) {
+            mg(d, ::foglio(d, sa), {{"Privati", 21}, {"qta191", q(3.5)}, {"umi191", 2}, {"disc191", 8}},
+               {{3, "D10", 12.5, 2}, {3, "D15", 1, 1}});
+        });
         QCOMPARE(ir::riga(cn, "SELECT tipoMod, qta191, umi191, disc191, qtaDep, umiDep, discDep FROM ModRif"),
                  QStringLiteral("4|35000|2|8|0|1|0"));
         QCOMPARE(ir::righe(cn, "SELECT Posizione, Codice, qta, umi FROM RecRif ORDER BY rrID"),
                  QStringLiteral("3|D10|125000|2\n3|D15|10000|1"));
     }
 
+    // A landfill line without a landfill quantity: its class is written 0.
     void discaricaVuota()
     {
-        Connection &cn = importa({BA(), BD(1, false, 7, 0)});
-        QCOMPARE(ir::riga(cn, "SELECT tipoMod, qtaDep, umiDep, discDep FROM ModRif"), QStringLiteral("4|0|2|7"));
-        QCOMPARE(ir::conta(cn, "SELECT COUNT(*) FROM RecRif"), 0);
+        QList<QByteArray> f = ir::esportata([](et::Db &d, qint64 sa) {
+            mg(d, ::foglio(d, sa), {{"Privati", 21}, {"discDep", 7}}, {{2, "D10", 1, 2}});
+        });
+        const int i = ir::indice(f, "BD");
+        const int classe = ir::campo("BD", "classe della discarica");
+        QCOMPARE(f[i].mid(tracciato::campi(tracciato::BD).at(classe - 1).posizione - 1, 1), QByteArray("0"));
+        Connection &cn = importa(f);
+        QCOMPARE(ir::riga(cn, "SELECT tipoMod, qtaDep, umiDep, discDep FROM ModRif"), QStringLiteral("4|0|2|0"));
+        QCOMPARE(ir::righe(cn, "SELECT Posizione, Codice, qta, umi FROM RecRif"), QStringLiteral("2|D10|10000|2"));
+        // A class beside a zero landfill quantity is refused, never kept.
+        f[i] = ir::conCampo(f[i], "BD", classe, "7");
+        const QString r = rifiutata(f, i, importa::NonRiscrivibile, classe);
+        QVERIFY2(r.isEmpty(), qPrintable(r));
     }
 
     void giacenzeZero()
     {
-        // The first BE writes the stocks; the second of the same module, with both 0,
-        // leaves them while adding its R rows.
-        Connection &cn = importa({BA(), BE(1, {{1, Op{2, '2'}}}, 5, 0.5), BE(1, {{13, Op{4, '1'}}}, 0, 0, '0')});
-        QCOMPARE(ir::conta(cn, "SELECT COUNT(*) FROM ModRif"), 1);
-        QCOMPARE(ir::riga(cn, "SELECT qtaMod, umiMod, qtaSmalt, umiSmalt FROM ModRif"), QStringLiteral("50000|2|5000|2"));
-        QCOMPARE(ir::righe(cn, "SELECT Posizione, Codice, qta, umi FROM RecRif ORDER BY rrID"),
-                 QStringLiteral("1|R1|20000|2\n1|R13|40000|1"));
-        // Alone, with both 0: the defaults stay.
-        Connection &c2 = importa({BA(), BE(1, {{3, Op{1, '1'}}}, 0, 0, '0')});
+        // A recovery line with both stocks 0: the module's defaults stay.
+        Connection &c2 = importa([](et::Db &d, qint64 sa) { mg(d, ::foglio(d, sa), {}, {{1, "R3", 1, 1}}); });
         QCOMPARE(ir::riga(c2, "SELECT qtaMod, umiMod, qtaSmalt, umiSmalt FROM ModRif"), QStringLiteral("0|1|0|1"));
-        QCOMPARE(ir::conta(c2, "SELECT COUNT(*) FROM RecRif"), 1);
+        QCOMPARE(ir::righe(c2, "SELECT Posizione, Codice, qta, umi FROM RecRif"), QStringLiteral("1|R3|10000|1"));
+        // A second recovery line of the module (R13, both stocks 0) is one the export never
+        // writes: refused at that line, whatever its stocks.
+        QList<QByteArray> f = ir::esportata([](et::Db &d, qint64 sa) {
+            mg(d, ::foglio(d, sa), {{"qtaMod", q(5)}, {"umiMod", 2}, {"qtaSmalt", q(0.5)}, {"umiSmalt", 2}}, {{1, "R1", 2, 2}});
+        });
+        const int i = ir::indice(f, "BE");
+        QByteArray seconda = f[i];
+        for (int c = ir::campo("BE", "quantità R1"); c <= ir::campo("BE", "giacenza al 31/12 da avviare a smaltimento", 1); ++c)
+            seconda = ir::conCampo(seconda, "BE", c, tracciato::campi(tracciato::BE).at(c - 1).forma == tracciato::Forma::Unita ? "0" : "0000000,000");
+        seconda = ir::conCampo(ir::conCampo(seconda, "BE", ir::campo("BE", "quantità R13"), "0000004,000"), "BE",
+                               ir::campo("BE", "quantità R13", 1), "1");
+        f.insert(i + 1, seconda);
+        QVERIFY2(rifiutata(f, i + 1, importa::RigheDiscordanti).isEmpty(), "");
     }
 
     void moduliMG()
     {
-        // The lines of the second sheet carry its number and code.
-        auto seconda = [](QByteArray l) { return l.replace(41, 11, "0002;170601"); };
-        Connection &cn = importa({BA(), BD(1, false, 6, 2, {{3, Op{1, '2'}}}), BD(1, true, 7, 3), BE(1, {{5, Op{4, '2'}}}, 1, 1),
-                                  BD(2, false, 0, 1), BE(2, {{1, Op{1, '1'}}}),
-                                  BA("170601", 2), seconda(BE(2, {{2, Op{1, '1'}}})), seconda(BD(1, false, 0, 1)),
-                                  seconda(BD(1, false, 0, 2))});
+        const QList<QByteArray> f = ir::esportata([](et::Db &d, qint64 sa) {
+            const qint64 a = ::foglio(d, sa);
+            mg(d, a, {{"qtaDep", q(2)}, {"umiDep", 2}, {"discDep", 6}, {"qta191", q(3)}, {"umi191", 2}, {"disc191", 7},
+                      {"qtaMod", q(1)}, {"umiMod", 2}, {"qtaSmalt", q(1)}, {"umiSmalt", 2}},
+               {{2, "D3", 1, 2}, {1, "R5", 4, 2}});
+            mg(d, a, {{"qtaDep", q(1)}, {"umiDep", 2}}, {{1, "R1", 1, 1}});
+            const qint64 b = ::foglio(d, sa, "170601");
+            mg(d, b, {}, {{1, "R2", 1, 1}});
+            mg(d, b, {{"qtaDep", q(2)}, {"umiDep", 2}});
+        });
+        // The lines of each sheet carry its number and code, the MG lines their module's (a
+        // RIF sheet's MG module always has its landfill line).
+        QStringList mgLinee;
+        for (const QByteArray &r : f)
+            if (r.startsWith("BD") || r.startsWith("BE")) mgLinee << QString::fromLatin1(r.left(2) + r.mid(41, 16));
+        QCOMPARE(mgLinee, (QStringList{"BD0001;170504;0001", "BD0001;170504;0001", "BE0001;170504;0001", "BD0001;170504;0002",
+                                       "BE0001;170504;0002", "BD0002;170601;0001", "BE0002;170601;0001",
+                                       "BD0002;170601;0002"}));
+        Connection &cn = importa(f);
         QCOMPARE(ir::righe(cn, "SELECT s.rifCod, m.tipoMod, m.qtaDep, m.discDep, m.qta191, m.disc191, m.qtaMod, m.qtaSmalt, "
                                "(SELECT GROUP_CONCAT(Codice) FROM RecRif r WHERE r.mrID = m.mrID) "
                                "FROM ModRif m JOIN SezRif s ON s.RifID = m.RifID ORDER BY m.mrID"),
@@ -365,40 +413,70 @@ private slots:
                                 "170504|4|10000|0|0|0|0|0|R1\n"
                                 "170601|4|0|0|0|0|0|0|R2\n"
                                 "170601|4|20000|0|0|0|0|0|N"));
+        // A second landfill line of one module (another quantity): refused at that line.
+        QList<QByteArray> doppia = f;
+        const int i = ir::indice(f, "BD", 3);
+        doppia.insert(i + 1, ir::conCampo(f[i], "BD", ir::campo("BD", "quantità in discarica"), "0000001,000"));
+        QVERIFY2(rifiutata(doppia, i + 1, importa::RigheDiscordanti).isEmpty(), "");
     }
 
+    // A module of another kind between two lines of one MG module: the export writes the
+    // MG modules after every other of the sheet, so the file is refused at that line.
     void mgDopoAltroModulo()
     {
-        // A module of another kind between two MG lines of one number: the current row
-        // is no longer an MG module, so a new one is added.
-        ModBB m;
-        Connection &cn = importa({BA(), BD(1, false, 0, 1), BB(m), BE(1, {{1, Op{1, '1'}}})});
-        QCOMPARE(ir::righe(cn, "SELECT tipoMod FROM ModRif ORDER BY mrID"), QStringLiteral("4\n1\n4"));
+        QList<QByteArray> f = ir::esportata([](et::Db &d, qint64 sa) {
+            const qint64 rif = ::foglio(d, sa);
+            d.insert("ModRif", ir::alfa({{"RifID", rif}, {"tipoMod", 1}}));
+            mg(d, rif, {{"qtaDep", q(1)}, {"umiDep", 2}}, {{1, "R1", 1, 1}});
+        });
+        const int bb = ir::indice(f, "BB");
+        QCOMPARE(f[bb + 1].left(2), QByteArray("BD"));
+        f.move(bb, bb + 1);
+        const QString r = rifiutata(f, bb + 1, importa::RigheDiscordanti);
+        QVERIFY2(r.isEmpty(), qPrintable(r));
     }
 
     // ---- Intermediation ----
 
     void intermediazione()
     {
-        // The second sheet's lines carry its number and code.
-        auto seconda = [](QByteArray l) { return l.replace(41, 11, "0002;170601"); };
-        Connection &cn = importa({DA("170504"), DB("UD", "01234567897", 58, 91), DB("UO", "02345678901", 90, 1),
-                                  DB("UO", "03456789012", 0, 0, "GERMANIA"), seconda(DA("170601")), seconda(DB("UO", "", 58, 91))});
+        const QList<QByteArray> f = ir::esportata([](et::Db &d, qint64 sa) {
+            auto modulo = [&](qint64 in, int tipo, const et::Campi &c) {
+                d.insert("ModInt", et::Campi{{"IntID", in}, {"tipoMod", tipo}, {"ragSoc", "BETA SPA"}, {"via", "VIA VERDI"}, {"civico", "2B"},
+                                             {"qtaMod", q(3)}, {"umiMod", 2}} + c);
+            };
+            auto scheda = [&](const char *cod) {
+                return d.insert("SezInt", {{"saID", sa}, {"rifCod", cod}, {"sfSolidoP", -1}, {"intQta", q(7.25)}, {"intUmi", 2}});
+            };
+            const qint64 a = scheda("170504");
+            modulo(a, 2, {{"codFisc", "01234567897"}, {"prvIstat", 58}, {"comIstat", 91}});
+            modulo(a, 1, {{"codFisc", "02345678901"}, {"prvIstat", 15}, {"comIstat", 146}});
+            modulo(a, 1, {{"codFisc", "03456789012"}, {"nazID", 276}});
+            modulo(scheda("170601"), 1, {{"prvIstat", 58}, {"comIstat", 91}});
+        });
+        Connection &cn = importa(f);
         QCOMPARE(ir::righe(cn, "SELECT rifCod, sfSolidoP, sfSolidoNP, intQta, intUmi FROM SezInt ORDER BY IntID"),
                  QStringLiteral("170504|-1|0|72500|2\n170601|-1|0|72500|2"));
+        // The UO modules of a sheet before its UD ones, as the file has them.
         QCOMPARE(ir::righe(cn, "SELECT s.rifCod, m.tipoMod, m.codFisc, m.prvIstat, m.comIstat, m.via, m.civico, m.cap, m.nazID, "
                                "m.qtaMod, m.umiMod FROM ModInt m JOIN SezInt s ON s.IntID = m.IntID ORDER BY m.miID"),
-                 QStringLiteral("170504|2|01234567897|58|91|VIA VERDI|2B|N|0|30000|2\n"
-                                "170504|1|02345678901|113|1|VIA VERDI|2B|07020|0|30000|2\n"
+                 QStringLiteral("170504|1|02345678901|15|146|VIA VERDI|2B|N|0|30000|2\n"
                                 "170504|1|03456789012|0|0|VIA VERDI|2B|N|276|30000|2\n"
+                                "170504|2|01234567897|58|91|VIA VERDI|2B|N|0|30000|2\n"
                                 "170601|1|N|58|91|VIA VERDI|2B|N|0|30000|2"));
         // UD and UO alike, with their address; abroad and without code nothing.
         QCOMPARE(ir::righe(cn, "SELECT codFisc, prvIstat, comIstat, cap FROM Ditte ORDER BY codFisc"),
-                 QStringLiteral("01234567897|58|91|N\n02345678901|113|1|07020"));
+                 QStringLiteral("01234567897|58|91|N\n02345678901|15|146|N"));
         // A sheet without its code and a kind in lower case: refused, never stored as
         // Null or as UD.
-        QVERIFY2(rifiutata({DA("")}, 6).isEmpty(), "DA");
-        QVERIFY2(rifiutata({DA("170504"), DB("uo", "02345678901", 90, 1)}, 7).isEmpty(), "uo");
+        QList<QByteArray> g = f;
+        const int da = ir::indice(g, "DA");
+        g[da] = ir::conCampo(g[da], "DA", ir::campo("DA", "codice rifiuto"), "");
+        QVERIFY2(rifiutata(g, da, importa::CampoNonAmmesso, ir::campo("DA", "codice rifiuto")).isEmpty(), "DA");
+        g = f;
+        const int db = ir::indice(g, "DB");
+        g[db] = ir::conCampo(g[db], "DB", ir::campo("DB", "tipo di modulo"), "uo");
+        QVERIFY2(rifiutata(g, db, importa::CampoNonAmmesso, ir::campo("DB", "tipo di modulo")).isEmpty(), "uo");
     }
 
     // ---- Materials ----
@@ -406,88 +484,118 @@ private slots:
     void materiali_data()
     {
         QTest::addColumn<QString>("sezione");
-        QTest::addColumn<QByteArray>("foglio");     // the sheet line before
         QTest::addColumn<QString>("tabella");
-        QTest::addColumn<int>("colonne");
-        QTest::addColumn<QList<int>>("mappa");      // column n ← slot mappa[n-1]
-        const QByteArray vc = [] {
-            Linea l("VC");
-            l.t("AUT", 3).q(1).n(0, 5).n(0, 5).n(0, 5).n(0, 5).n(0, 1);
-            for (int i = 0; i < 10; ++i) l.q(0, '0');
-            return l.fine();
-        }();
-        QByteArray vcRot = vc, vcFra = vc;
-        vcRot.replace(41, 3, "ROT");
-        vcFra.replace(41, 3, "FRA");
-        const QByteArray ia = Linea("IA").q(1).n(0, 5).n(0, 5).n(0, 5).n(0, 5).q(0, '0').fine();
-        QByteArray ra;
-        {
-            Linea l("RA");
-            l.t("TRA", 3).n(21, 2).f(false).n(0, 5).q(1).n(0, 5).n(0, 5).f(false).n(0, 5);
-            for (int i = 0; i < 5; ++i) l.q(0, '0');
-            ra = l.fine();
-        }
-        QTest::newRow("RIF") << "RIF" << QByteArray() << "SezAnag" << 24
-                             << QList<int>{1, 2, 3, 4, 5, 6, 9, 7, 8, 10, 11, 12, 13, 14, 15, 21, 16, 17, 18, 19, 22, 23, 24, 25};
-        QTest::newRow("IMB") << "IMB" << ia << "SezImb" << 7 << QList<int>{8, 7, 9, 11, 12, 20, 25};
-        QTest::newRow("TRA") << "TRA" << ra << "SezRaee" << 7 << QList<int>{8, 9, 7, 10, 12, 21, 25};
-        QTest::newRow("AUT") << "AUT" << vc << "SezVfu" << 9 << QList<int>{8, 9, 7, 10, 12, 21, 15, 25, 0};
-        QTest::newRow("ROT") << "ROT" << vcRot << "SezVfu" << 9 << QList<int>{8, 9, 7, 10, 12, 21, 15, 25, 24};
-        QTest::newRow("FRA") << "FRA" << vcFra << "SezVfu" << 9 << QList<int>{8, 9, 7, 10, 12, 21, 15, 25, 24};
+        QTest::addColumn<int>("tipo");              // the sheet's kind (vfuTipo; 0: none)
+        QTest::addColumn<QList<int>>("mappa");      // column n ← slot mappa[n-1] (0: none)
+        QTest::addColumn<int>("libero");            // a slot the section's map leaves unused
+        QTest::newRow("RIF") << "RIF" << "SezAnag" << 0
+                             << QList<int>{1, 2, 3, 4, 5, 6, 9, 7, 8, 10, 11, 12, 13, 14, 15, 21, 16, 17, 18, 19, 22, 23, 24, 25} << 20;
+        QTest::newRow("IMB") << "IMB" << "SezImb" << 0 << QList<int>{8, 7, 9, 11, 12, 20, 25} << 1;
+        QTest::newRow("TRA") << "TRA" << "SezRaee" << 0 << QList<int>{8, 9, 7, 10, 12, 21, 25} << 1;
+        QTest::newRow("AUT") << "AUT" << "SezVfu" << 1 << QList<int>{8, 9, 7, 10, 12, 21, 15, 25, 0} << 24;
+        QTest::newRow("ROT") << "ROT" << "SezVfu" << 2 << QList<int>{8, 9, 7, 10, 12, 21, 15, 25, 24} << 1;
+        QTest::newRow("FRA") << "FRA" << "SezVfu" << 3 << QList<int>{8, 9, 7, 10, 12, 21, 15, 25, 24} << 1;
     }
     void materiali()
     {
         QFETCH(QString, sezione);
-        QFETCH(QByteArray, foglio);
         QFETCH(QString, tabella);
-        QFETCH(int, colonne);
+        QFETCH(int, tipo);
         QFETCH(QList<int>, mappa);
-        QList<QByteArray> righe;
-        if (!foglio.isEmpty()) righe << foglio;
-        righe << MA(sezione, 100);
-        Connection &cn = importa(righe);
+        QFETCH(int, libero);
+        // Column n holds 100 + the slot it maps to, in tonnes (AUT's ninth is never written).
+        et::Campi colonne;
+        for (int n = 1; n <= mappa.size(); ++n)
+            colonne << qMakePair(QString::fromLatin1(tracciato::colonnaMateriale(true, n)), q(100 + mappa[n - 1]))
+                    << qMakePair(QString::fromLatin1(tracciato::colonnaMateriale(false, n)), Value(2));
+        const QList<QByteArray> f = ir::esportata([&](et::Db &d, qint64 sa) {
+            if (tabella == QLatin1String("SezAnag")) {
+                QStringList s;
+                Params v;
+                for (const auto &c : colonne) {
+                    s << c.first + QStringLiteral(" = ?");
+                    v << c.second;
+                }
+                d.cn.exec(QStringLiteral("UPDATE SezAnag SET %1 WHERE saID = %2").arg(s.join(u','), QString::number(sa)), v);
+            } else if (tabella == QLatin1String("SezImb")) {
+                d.insert("SezImb", et::Campi{{"saID", sa}, {"qtaTerzi", q(1)}, {"umiTerzi", 2}} + colonne);
+            } else if (tabella == QLatin1String("SezRaee")) {
+                d.insert("SezRaee", et::Campi{{"saID", sa}, {"srTipo", 1}, {"srRAEE", 21}, {"srQta", q(1)}, {"srUmi", 2}} + colonne);
+            } else {
+                d.insert("SezVfu", et::Campi{{"saID", sa}, {"vfuTipo", tipo}, {"qtaTerzi", q(1)}, {"umiTerzi", 2}} + colonne);
+            }
+        });
+        // The file's slots: 100 + k in slot k where the section maps one, 0 elsewhere.
+        const int ma = ir::indice(f, "MA");
+        QVERIFY(ma > 0);
+        QCOMPARE(f[ma].mid(41, 3), sezione.toLatin1());
+        for (int k = 1; k <= 25; ++k) {
+            const tracciato::Campo &c = tracciato::campi(tracciato::MA).at(4 + 2 * k);
+            const bool mappata = mappa.contains(k) && !(sezione == QLatin1String("AUT") && k == 24);
+            QCOMPARE(f[ma].mid(c.posizione - 1, 13),
+                     mappata ? QByteArray::number(100 + k).rightJustified(7, '0') + ",000;2" : QByteArray("0000000,000;0"));
+        }
+        Connection &cn = importa(f);
         QStringList sel, atteso;
-        for (int n = 1; n <= colonne; ++n) {
+        for (int n = 1; n <= mappa.size(); ++n) {
             sel << QStringLiteral("msQta%1, msUmi%1").arg(n, 2, 10, QLatin1Char('0'));
             const int slot = mappa[n - 1];
             atteso << (slot ? QStringLiteral("%1|2").arg((100 + slot) * 10000) : QStringLiteral("0|1"));
         }
         QCOMPARE(ir::riga(cn, QStringLiteral("SELECT %1 FROM %2").arg(sel.join(", "), tabella)), atteso.join(u'|'));
 
-        // A second record of zeros overwrites every mapped column with 0 and unit 1.
-        righe << MA(sezione, 0);
-        Connection &c2 = importa(righe);
-        atteso.clear();
-        for (int n = 1; n <= colonne; ++n) atteso << QStringLiteral("0|1");
-        QCOMPARE(ir::riga(c2, QStringLiteral("SELECT %1 FROM %2").arg(sel.join(", "), tabella)), atteso.join(u'|'));
+        // A second record of the section (zeros) is one the export never writes: refused.
+        QList<QByteArray> doppia = f;
+        QByteArray zeri = f[ma];
+        for (int k = 1; k <= 25; ++k) zeri.replace(tracciato::campi(tracciato::MA).at(4 + 2 * k).posizione - 1, 13, "0000000,000;0");
+        doppia.insert(ma + 1, zeri);
+        const QString d = rifiutata(doppia, ma, importa::NonRiscrivibile);
+        QVERIFY2(d.isEmpty(), qPrintable(d));
+        // A quantity in a slot the section leaves unused: refused at its field, never lost.
+        QList<QByteArray> fuori = f;
+        fuori[ma] = ir::conCampo(fuori[ma], "MA", 5 + 2 * libero, "0000001,000");
+        fuori[ma] = ir::conCampo(fuori[ma], "MA", 6 + 2 * libero, "2");
+        const QString r = rifiutata(fuori, ma, importa::NonRiscrivibile, 5 + 2 * libero);
+        QVERIFY2(r.isEmpty(), qPrintable(r));
     }
 
     // A materials line of a declaration without its own sheet never reaches the sheet of
-    // the declaration before: the check refuses the file.
+    // the declaration before: the check refuses the file at that line (its key).
     void materialiDellaDichiarazione()
     {
-        const QByteArray ia = Linea("IA").q(1).n(0, 5).n(0, 5).n(0, 5).n(0, 5).q(0, '0').fine();
-        QByteArray aa2 = ir::base()[1];
+        const QList<QByteArray> f = ir::esportata([](et::Db &d, qint64 sa) {
+            d.insert("SezImb", {{"saID", sa}, {"qtaTerzi", q(1)}, {"umiTerzi", 2}, {"msQta01", q(108)}, {"msUmi01", 2}});
+        });
+        const int ia = ir::indice(f, "IA"), ma = ir::indice(f, "MA");
+        QVERIFY(ia > 0 && ma == ia + 1);
+        QByteArray aa2 = f[1];
         aa2.replace(64, 10, "ALTRA DITT");
-        // The check refuses the file at that line (its key): nothing of it is written.
-        QVERIFY2(rifiutata({ia, aa2, MA("IMB", 100)}, 0, importa::ChiaveFiglio).isEmpty(), "IMB");
+        const QList<QByteArray> g = {f[0], f[1], f[2], f[ia], aa2, f[2], f[ma]};
+        QVERIFY2(rifiutata(g, 6, importa::ChiaveFiglio).isEmpty(), "IMB");
     }
 
     void materialiSenzaSezione_data()
     {
-        QTest::addColumn<QString>("sezione");
-        QTest::newRow("CRR") << "CRR";
-        QTest::newRow("vuota") << "";
-        QTest::newRow("rif") << "rif";
+        QTest::addColumn<QByteArray>("sezione");
+        QTest::newRow("CRR") << QByteArray("CRR");
+        QTest::newRow("vuota") << QByteArray("   ");
+        QTest::newRow("rif") << QByteArray("rif");
     }
     void materialiSenzaSezione()
     {
-        QFETCH(QString, sezione);
-        Linea l("RA");
-        l.t("CRR", 3).n(21, 2).f(false).n(0, 5).q(1).n(0, 5).n(0, 5).f(true).n(0, 5);
-        for (int i = 0; i < 5; ++i) l.q(0, '0');
+        QFETCH(QByteArray, sezione);
+        // A CR sheet, and the RIF materials moved after it with another section.
+        QList<QByteArray> f = ir::esportata([](et::Db &d, qint64 sa) {
+            d.cn.exec(QStringLiteral("UPDATE SezAnag SET msQta01 = 10000, msUmi01 = 2 WHERE saID = %1").arg(sa));
+            d.insert("SezRaee", {{"saID", sa}, {"srTipo", 2}, {"srRAEE", 21}, {"srUL", -1}, {"srQta", q(1)}, {"srUmi", 2}});
+        });
+        const int ma = ir::indice(f, "MA");
+        QVERIFY(ma > 0 && f.last().startsWith("RA"));
+        QByteArray l = f.takeAt(ma);
+        l.replace(41, 3, sezione);
+        f << l;
         // A materials line of no section of its own fails its key: the file is refused.
-        QVERIFY2(rifiutata({l.fine(), MA(sezione, 100)}, 0, importa::ChiaveFiglio).isEmpty(), "");
+        QVERIFY2(rifiutata(f, int(f.size()) - 1, importa::ChiaveFiglio).isEmpty(), "");
     }
 };
 

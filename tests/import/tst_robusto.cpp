@@ -39,11 +39,10 @@ private slots:
             db.insert("SezRic", {{"saID", s}, {"scFraz", 1}});
             db.dichiarazione("02345678901", "BETA SRL", {{"civico", Value()}});
         }
-        const QByteArray esportato = it::esporta(src, tmp.filePath("Qub2025.000"));
-        QVERIFY(!esportato.isEmpty());
         // Every record type in each declaration.
         QFETCH(bool, ogniTipo);
-        const QByteArray valido = ogniTipo ? ir::conOgniTipo(it::righe(esportato)) : esportato;
+        const QString file = tmp.filePath("Qub2025.000");
+        const QByteArray valido = ogniTipo ? ir::conOgniTipo(src, file) : it::esporta(src, file);
         QVERIFY(!valido.isEmpty());
         // The seed of the fuzzer's corpus, when asked for.
         if (ogniTipo && qEnvironmentVariableIsSet("QUB_IMPORT_CORPUS"))

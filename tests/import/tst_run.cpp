@@ -7,6 +7,7 @@
 #include "impRun.h"
 #include "impTest.h"
 #include "impVerifica.h"
+#include "tracciato.h"
 #include <sqlite3.h>
 
 using namespace importa;
@@ -143,6 +144,10 @@ private slots:
 
     // A landfill class outside 0, 6, 7 and 8 is refused by the check (never stored as
     // another); a renumbered local unit and office take the new codes and postcode.
+    // A landfill class the layout does not list is refused at its field; the class of the
+    // list and its quantity are stored. A place the destination renumbers (its ComConv)
+    // would come back under another code: the file is refused, naming the place, and
+    // nothing is written; the import no longer renumbers a place.
     void classeEComuni()
     {
         const QString a = nuovaCartella(), b = nuovaCartella();
@@ -150,8 +155,8 @@ private slots:
         {
             et::Db d(db1);
             const qint64 s = d.dichiarazione("01234567897", "ROSSI SRL",
-                                             {{"prvIstat", 90}, {"comIstat", 1}, {"slPrvIstat", 90}, {"slComIstat", 1},
-                                              {"cap", "07100"}, {"slCap", "07100"}});
+                                             {{"prvIstat", 15}, {"comIstat", 146}, {"slPrvIstat", 15}, {"slComIstat", 146},
+                                              {"cap", "20121"}, {"slCap", "20121"}});
             d.insert("SaAut", {{"saID", s}, {"crClass1", 7}, {"crQta1", 10}});
         }
         QByteArray dati = it::esporta(db1, a + "/Qub2025.000");
@@ -169,22 +174,35 @@ private slots:
         const QString db2 = et::makeDb(b, QStringLiteral("Qub2025.db"));
         Connection cn;
         QVERIFY(cn.open(db2, false));
-        QVERIFY(cn.exec("INSERT INTO ComConv (prvOld, comOld, prvNew, comNew, capNew) VALUES (113, 1, 58, 91, '00199')"));
         const EsitoImportazione rifiutato = importaFile(cn, a + "/classe5.000", 2025);
         QCOMPARE(rifiutato.stato, StatoRun::FileRifiutato);
         QCOMPARE(rifiutato.verifica.codice, int(CampoNonAmmesso));
         QCOMPARE(rifiutato.verifica.riga, au + 1);
         QCOMPARE(rifiutato.verifica.difetto.posizione, 264);
         QCOMPARE(conta(cn, "SELECT COUNT(*) FROM SezAnag"), 0);
+
+        // Renumbered by the destination: refused at the AA line's province.
+        QVERIFY(cn.exec("INSERT INTO ComConv (prvOld, comOld, prvNew, comNew, capNew) VALUES (15, 146, 58, 91, '00199')"));
+        const EsitoImportazione rinumerato = importaFile(cn, a + "/mod.000", 2025);
+        QCOMPARE(rinumerato.stato, StatoRun::FileRifiutato);
+        QCOMPARE(rinumerato.verifica.codice, int(NonRiscrivibile));
+        QCOMPARE(rinumerato.verifica.riga, 2);
+        QCOMPARE(rinumerato.verifica.tipoRecord, int(tracciato::AA));
+        QVERIFY2(testoDettaglio(rinumerato.verifica).startsWith(QStringLiteral("Record AA, campo n. ")) &&
+                     testoDettaglio(rinumerato.verifica).contains(QStringLiteral("provincia")),
+                 qPrintable(testoDettaglio(rinumerato.verifica)));
+        QCOMPARE(conta(cn, "SELECT COUNT(*) FROM SezAnag"), 0);
+        QVERIFY(cn.exec("DELETE FROM ComConv WHERE prvOld = 15"));
+
         const EsitoImportazione e = importaFile(cn, a + "/mod.000", 2025);
         QCOMPARE(e.importate, 1);
         QCOMPARE(conta(cn, "SELECT crClass1 FROM SaAut"), 7);
         QCOMPARE(conta(cn, "SELECT crQta1 FROM SaAut"), 10);
-        QCOMPARE(conta(cn, "SELECT prvIstat * 1000 + comIstat FROM SezAnag"), 58091);
-        QCOMPARE(conta(cn, "SELECT slPrvIstat * 1000 + slComIstat FROM SezAnag"), 58091);
-        QCOMPARE(cn.scalar("SELECT cap FROM SezAnag").toString(), QString("00199"));
-        QCOMPARE(cn.scalar("SELECT slCap FROM SezAnag").toString(), QString("00199"));
-        // Found again as already present under its new place.
+        QCOMPARE(conta(cn, "SELECT prvIstat * 1000 + comIstat FROM SezAnag"), 15146);
+        QCOMPARE(conta(cn, "SELECT slPrvIstat * 1000 + slComIstat FROM SezAnag"), 15146);
+        QCOMPARE(cn.scalar("SELECT cap FROM SezAnag").toString(), QString("20121"));
+        QCOMPARE(cn.scalar("SELECT slCap FROM SezAnag").toString(), QString("20121"));
+        // Found again as already present.
         QCOMPARE(importaFile(cn, a + "/mod.000", 2025).scartate, 1);
     }
 

@@ -53,8 +53,7 @@ private slots:
     {
         const QString d = tmp.filePath("src");
         QDir().mkpath(d);
-        const QString src = it::dbConDueDichiarazioni(d);
-        file = ir::conOgniTipo(it::righe(it::esporta(src, tmp.filePath("src.000"))));
+        file = ir::conOgniTipo(it::dbConDueDichiarazioni(d), tmp.filePath("src.000"));
         righe = it::righe(file);
         QVERIFY(righe.size() > 100);
         // The file passes the whole-file check.
@@ -130,37 +129,41 @@ private slots:
     {
         QTest::addColumn<QString>("trigger");   // when the second declaration is being written
         QTest::addColumn<QString>("tipo");      // the record type of the line reported
-        const QString seconda = QStringLiteral("(SELECT COUNT(*) FROM SezAnag) >= 2");
-        auto ins = [&](const char *t) {
-            return QStringLiteral("CREATE TRIGGER no BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'vietato'); END")
-                .arg(QLatin1String(t), seconda);
-        };
-        auto upd = [&](const char *t) {
-            return QStringLiteral("CREATE TRIGGER no BEFORE UPDATE ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'vietato'); END")
-                .arg(QLatin1String(t), seconda);
+        // Each row is one INSERT, refused here on a value a later line of the row gave: the
+        // line named is the one that wrote the row last.
+        auto ins = [&](const char *t, const char *quando = nullptr) {
+            const QString seconda = QStringLiteral("(SELECT COUNT(*) FROM SezAnag) >= %1").arg(qstrcmp(t, "SezAnag") == 0 ? 1 : 2);
+            return QStringLiteral("CREATE TRIGGER no BEFORE INSERT ON %1 WHEN %2%3 BEGIN SELECT RAISE(ABORT, 'vietato'); END")
+                .arg(QLatin1String(t), seconda, quando ? QStringLiteral(" AND ") + QLatin1String(quando) : QString());
         };
         QTest::newRow("SezRif") << ins("SezRif") << "BA";
         QTest::newRow("ModRif") << ins("ModRif") << "BB";
         QTest::newRow("RecRif") << ins("RecRif") << "BD";
-        QTest::newRow("ModRif-MG") << upd("ModRif") << "BD";
-        QTest::newRow("SezAnag-MA") << upd("SezAnag") << "MA";
+        // The RIF sheet's MG module: its stocks come with the recovery line.
+        QTest::newRow("ModRif-MG") << ins("ModRif", "NEW.tipoMod = 4 AND NEW.qtaMod <> 0") << "BE";
+        QTest::newRow("SezAnag-MA") << ins("SezAnag", "NEW.msQta01 <> 0") << "MA";
         QTest::newRow("SezInt") << ins("SezInt") << "DA";
         QTest::newRow("ModInt") << ins("ModInt") << "DB";
-        QTest::newRow("SezImb") << ins("SezImb") << "IA";
+        // A sheet with materials is written last by its MA line; the CR sheet has none.
+        QTest::newRow("SezImb") << ins("SezImb") << "MA";
         QTest::newRow("RecImb") << ins("RecImb") << "IB";
         QTest::newRow("ModImb") << ins("ModImb") << "IC";
         QTest::newRow("RecModImb") << ins("RecModImb") << "ID";
-        QTest::newRow("ModImb-MG") << upd("ModImb") << "IE";
-        QTest::newRow("SezImb-MA") << upd("SezImb") << "MA";
-        QTest::newRow("SezRaee") << ins("SezRaee") << "RA";
+        // The packaging MG module has no stocks: its art. 191 line wrote it last.
+        QTest::newRow("ModImb-MG") << ins("ModImb", "NEW.tipoMod = 4 AND NEW.qta191 <> 0") << "IE";
+        QTest::newRow("SezImb-MA") << ins("SezImb", "NEW.msQta01 <> 0") << "MA";
+        QTest::newRow("SezRaee") << ins("SezRaee") << "MA";
+        QTest::newRow("SezRaee-CR") << ins("SezRaee", "NEW.srTipo = 2") << "RA";
         QTest::newRow("RecRaee") << ins("RecRaee") << "RB";
         QTest::newRow("ModRaee") << ins("ModRaee") << "RC";
         QTest::newRow("RecModRaee") << ins("RecModRaee") << "RD";
-        QTest::newRow("SezVfu") << ins("SezVfu") << "VC";
+        QTest::newRow("ModRaee-MG") << ins("ModRaee", "NEW.tipoMod = 4 AND NEW.qtaSmalt <> 0") << "RF";
+        QTest::newRow("SezRaee-MA") << ins("SezRaee", "NEW.msQta01 <> 0") << "MA";
+        QTest::newRow("SezVfu") << ins("SezVfu") << "MA";
         QTest::newRow("RecVfu") << ins("RecVfu") << "VD";
         QTest::newRow("ModVfu") << ins("ModVfu") << "VE";
         QTest::newRow("RecModVfu") << ins("RecModVfu") << "VF";
-        QTest::newRow("SezVfu-MA") << upd("SezVfu") << "MA";
+        QTest::newRow("SezVfu-MA") << ins("SezVfu", "NEW.msQta01 <> 0") << "MA";
         // A firm refused: the firms register is written like any table.
         QTest::newRow("Ditte") << QStringLiteral("CREATE TRIGGER no BEFORE INSERT ON Ditte WHEN NEW.codFisc = '11111111111' "
                                                  "BEGIN SELECT RAISE(ABORT, 'vietato'); END")

@@ -29,7 +29,7 @@ private slots:
         righe = it::righe(it::esporta(db, tmp.filePath("Qub2025.000")));
         QCOMPARE(righe.size(), 9);
         QVERIFY(righe[3].startsWith("BA") && righe[4].startsWith("BB"));
-        righe = it::righe(ir::conOgniTipo(righe));
+        righe = it::righe(ir::conOgniTipo(db, tmp.filePath("ogni.000")));
     }
 
     void valori_data()

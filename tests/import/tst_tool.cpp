@@ -222,10 +222,11 @@ private slots:
         QFETCH(QString, tipo);
         QFETCH(int, ordine);
         if (!QFile::exists(qubtoolPath())) QSKIP("qubtool not built");
-        const QByteArray ogni = ir::conOgniTipo(righe);
-        const QList<QByteArray> linee = it::righe(ogni);
         const QString f = tmp.filePath("ogniTipo.000");
-        QVERIFY(it::scrivi(f, ogni));
+        const QString ogni = tmp.filePath("ogniTipo.db");
+        QFile::remove(ogni);
+        QVERIFY(QFile::copy(sorgente, ogni));
+        const QList<QByteArray> linee = it::righe(ir::conOgniTipo(ogni, f));
         int dopo = 0;
         for (int i = 1, visti = 0; i < linee.size() && !dopo; ++i)
             if (linee[i].startsWith(tipo.toLatin1()) && ++visti == ordine) dopo = i;

@@ -13,6 +13,7 @@ using namespace importa;
 using Righe = QList<QByteArray>;
 using Modifica = std::function<QByteArray(Righe)>;
 Q_DECLARE_METATYPE(Modifica)
+using ir::Riempi;
 
 class TestVerifica : public QObject {
     Q_OBJECT
@@ -100,10 +101,12 @@ private slots:
         QTest::newRow("fine-LF") << Modifica([](Righe a) { return it::unisci(a, "\n"); }) << 1 << 1;
         QTest::newRow("tipo-minuscolo") << con([](Righe &a) { a[1][0] = 'a'; a[1][1] = 'a'; }) << 4 << 2;
         QTest::newRow("BB-corto") << con([](Righe &a) { a[4].chop(1); }) << 5 << 5;
+        // An AB line of 72 characters would come back with 257: refused like any other
+        // length.
         QTest::newRow("AB-72") << con([](Righe &a) {
             a[2] = a[2].left(72);
             a[6] = a[6].left(72);
-        }) << -1 << 0;
+        }) << 5 << 3;
         QTest::newRow("AB-73") << con([](Righe &a) { a[2] = a[2].left(73); }) << 5 << 3;
         QTest::newRow("conteggio-sotto") << con([](Righe &a) { a[0] = it::conConteggio(a[0], esporta::BB, 1); }) << 6 << 9;
         QTest::newRow("anno") << con([](Righe &a) { a[5].replace(3, 4, "2024"); }) << 7 << 6;
@@ -168,7 +171,7 @@ private slots:
     // the run would write it under the wrong sheet, so the check refuses the file.
     void schedaDiAltroTipo()
     {
-        Righe a = it::righe(ir::conOgniTipo(r));
+        Righe a = it::righe(ir::conOgniTipo(it::dbConDueDichiarazioni(tmp.path(), QStringLiteral("ogni.db")), tmp.filePath("ogni.000")));
         QVERIFY(it::verifica(file(it::unisci(a)), {}).superato);
         int da = -1, bb = -1;
         for (int i = 1; i < a.size() && da < 0; ++i)
@@ -189,65 +192,57 @@ private slots:
         QCOMPARE(testoCodice(e.codice), QString::fromUtf8("Il record alla riga appartiene a una scheda che il file non ha aperto."));
     }
 
-    // Packaging and materials key rules, on lines made to the table's lengths.
+    // Packaging and materials key rules, on the lines of exported declarations: a packaging
+    // sheet (IA, a row, an RT module) or materials (of RIF, of IMB with its sheet), whole
+    // or with a line left out, repeated or its section changed.
     void chiaviImballaggi_data()
     {
-        QTest::addColumn<QList<QByteArray>>("tipi");   // after the AA line; "MA:XXX" a materials section
+        QTest::addColumn<Riempi>("riempi");            // the rows of the declaration exported
+        QTest::addColumn<QList<QByteArray>>("tipi");   // its lines after AA and AB; "MA:XXX" its materials line in section XXX
         QTest::addColumn<int>("codice");
         QTest::addColumn<int>("riga");
-        QTest::newRow("IA-IB") << QList<QByteArray>{"IA", "IB", "IC"} << -1 << 0;
-        QTest::newRow("IB-prima") << QList<QByteArray>{"IB"} << 8 << 3;
-        QTest::newRow("IA-due") << QList<QByteArray>{"IA", "IA"} << 8 << 4;
-        QTest::newRow("MA-RIF") << QList<QByteArray>{"MA:RIF"} << -1 << 0;
-        QTest::newRow("MA-CRR") << QList<QByteArray>{"MA:CRR"} << 8 << 3;
-        QTest::newRow("MA-IMB-senza") << QList<QByteArray>{"MA:IMB"} << 8 << 3;
-        QTest::newRow("MA-IMB") << QList<QByteArray>{"IA", "MA:IMB"} << -1 << 0;
+        const Riempi imballaggi = [](et::Db &d, qint64 sa) {
+            const qint64 si = d.insert("SezImb", {{"saID", sa}, {"qtaTerzi", et::q(1)}, {"umiTerzi", 2}});
+            d.insert("RecImb", {{"siID", si}, {"rifCod", "150101"}, {"Posizione", 1}, {"qta", et::q(2)}, {"umi", 2}});
+            d.insert("ModImb", {{"siID", si}, {"rifCod", "150101"}, {"tipoMod", 1}, {"mbFlag", 1}, {"codFisc", "01234567897"},
+                                {"ragSoc", "ALFA SRL"}, {"prvIstat", 58}, {"comIstat", 91}, {"qtaMod", et::q(1)}, {"umiMod", 2}});
+        };
+        const Riempi materiali = [](et::Db &d, qint64 sa) {
+            d.cn.exec(QStringLiteral("UPDATE SezAnag SET msQta01 = 10000, msUmi01 = 2 WHERE saID = %1").arg(sa));
+        };
+        const Riempi materialiImb = [](et::Db &d, qint64 sa) {
+            d.insert("SezImb", {{"saID", sa}, {"qtaTerzi", et::q(1)}, {"umiTerzi", 2}, {"msQta01", et::q(8)}, {"msUmi01", 2}});
+        };
+        QTest::newRow("IA-IB") << imballaggi << QList<QByteArray>{"IA", "IB", "IC"} << -1 << 0;
+        QTest::newRow("IB-prima") << imballaggi << QList<QByteArray>{"IB"} << 8 << 4;
+        QTest::newRow("IA-due") << imballaggi << QList<QByteArray>{"IA", "IA"} << 8 << 5;
+        QTest::newRow("MA-RIF") << materiali << QList<QByteArray>{"MA:RIF"} << -1 << 0;
+        QTest::newRow("MA-CRR") << materiali << QList<QByteArray>{"MA:CRR"} << 8 << 4;
+        QTest::newRow("MA-IMB-senza") << materialiImb << QList<QByteArray>{"MA:IMB"} << 8 << 4;
+        QTest::newRow("MA-IMB") << materialiImb << QList<QByteArray>{"IA", "MA:IMB"} << -1 << 0;
     }
     void chiaviImballaggi()
     {
+        QFETCH(Riempi, riempi);
         QFETCH(QList<QByteArray>, tipi);
         QFETCH(int, codice);
         QFETCH(int, riga);
-        Righe a{r[0], r[1]};
-        std::array<int, esporta::NumeroTipi> conta{};
-        conta[0] = 1;
-        int variante = 1;
+        const Righe esportate = ir::esportata(riempi);
+        Righe a = esportate.mid(0, 3);
+        QCOMPARE(a.last().left(2), QByteArray("AB"));
         for (const QByteArray &t : tipi) {
-            const int slot = esporta::numeroTipo(t.left(2));
-            // Every field as the layout writes it: the first of its values, the code
-            // 150101, quantities that differ from line to line.
-            QByteArray l;
-            for (const tracciato::Campo &c : tracciato::campi(slot)) {
-                QByteArray f;
-                switch (c.forma) {
-                case tracciato::Forma::Fisso: f = c.valori; break;
-                case tracciato::Forma::Quantita: f = QByteArray::number(variante).rightJustified(7, '0') + ",000"; break;
-                case tracciato::Forma::Unita: f = "1"; break;
-                case tracciato::Forma::Flag: f = "0"; break;
-                case tracciato::Forma::Data: f = "20250307"; break;
-                case tracciato::Forma::Numero:
-                    f = c.valori ? QByteArray(c.valori).split('|').value(0) : QByteArray(c.larghezza, '0');
-                    if (slot == esporta::IC && c.valori) f = "1";
-                    break;
-                default:
-                    f = c.dominio == tracciato::Dominio::CodiceRifiuto ? QByteArray("150101")
-                        : c.dominio == tracciato::Dominio::Valori      ? QByteArray(c.valori).split('|').value(0)
-                                                                       : QByteArray();
-                }
-                l += f.leftJustified(c.larghezza, ' ') + ';';
-            }
-            l.replace(0, 41, t.left(2) + r[1].mid(2, 39));
+            const int i = ir::indice(esportate, t.left(2));
+            QVERIFY2(i > 0, t.constData());
+            QByteArray l = esportate[i];
             if (t.size() > 3) l.replace(41, 3, t.mid(3));
-            ++variante;
+            // A second sheet line: another quantity (its first field), as a second sheet has.
+            if (a.contains(l)) l.replace(41, 11, "0000009,000");
             a << l;
-            ++conta[size_t(slot)];
         }
-        QByteArray h = it::conTotale(a[0], int(a.size() - 1), false);
-        for (int s = 0; s < esporta::NumeroTipi; ++s) h = it::conConteggio(h, s, conta[size_t(s)], false);
-        a[0] = it::ricalcola(h);
-        const EsitoVerifica e = it::verifica(file(it::unisci(a)), {});
+        const EsitoVerifica e = it::verifica(file(ir::conTestata(a)), {});
         if (codice < 0) {
-            QVERIFY2(e.superato, qPrintable(testoEsito(e) + " " + testoCodice(e.codice)));
+            QCOMPARE(a.size(), esportate.size());
+            QVERIFY2(e.superato, qPrintable(testoEsito(e) + " " + testoDettaglio(e)));
         } else {
             QCOMPARE(e.codice, codice);
             QCOMPARE(e.riga, riga);
