@@ -365,6 +365,10 @@ void expClass::rifiuta(const Scartato &s) const
                  .arg(codFisc_, QString::fromLatin1(c.record >= 0 ? tracciato::nomeRecord(c.record) : "?"), campo,
                       verifica::etichettaColonna(c, s.tipo), valore);
     v.campo = s.difetto.motivo;
+    v.tavola = s.tavola;
+    v.riga = s.riga;
+    v.record = c.record;
+    v.numeroCampo = c.campo;
     v.messaggio = msgValoriNonScrivibili({v});
     throw v;
 }
@@ -541,6 +545,8 @@ void expClass::controllaValori(const Dichiarazione &d)
             auto valore = [&](int c) -> const Value & { return tab.valore(i, c); };
             if (!controlli_[size_t(t)].controlla(valore, tipo, rif_, &scartato.colonna, &scartato.difetto)) {
                 scartato.tipo = tipo;
+                scartato.tavola = t;
+                scartato.riga = i;
                 rifiuta(scartato);
             }
         }

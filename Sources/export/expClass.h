@@ -61,6 +61,10 @@ struct Rifiuto {
 struct ValoreNonScrivibile : Rifiuto {
     QString dove;    // "dichiarazione n. 2 (CF), record BB, campo n. 16 (posizione 193): il valore 99.999.000,000"
     QString campo;   // "una quantità del file ha al massimo 7 cifre intere, senza segno"
+    // The stored value's row (table and index in the declaration's rows) and field, when
+    // one value is refused: the import's check names the line it came from.
+    int tavola = -1, riga = -1;
+    int record = -1, numeroCampo = 0;
 };
 // The refusal of a run that met such values (in one or several declarations).
 QString msgValoriNonScrivibili(const QList<ValoreNonScrivibile> &valori);
@@ -73,6 +77,7 @@ struct Scartato {
     const tracciato::Colonna *colonna = nullptr;
     tracciato::Difetto difetto;
     qint64 tipo = 0;
+    int tavola = -1, riga = -1;
 };
 
 // The rows of a table in the order the file lists them: the indices of the rows, sorted by

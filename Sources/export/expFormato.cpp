@@ -51,7 +51,16 @@ void ComuniRinnovati::aggiungi(qint64 prv, qint64 com, const QString &newComIsta
 
 QPair<qint64, qint64> ComuniRinnovati::rinnova(qint64 prv, qint64 com) const
 {
-    return mappa_.value({prv, com}, {prv, com});
+    // A successor that was renumbered again is followed to the place of today, so that
+    // the file never names a place the export itself would renumber (a loop in the list
+    // stops where it started over).
+    QPair<qint64, qint64> luogo(prv, com);
+    for (qsizetype passi = 0; passi <= mappa_.size(); ++passi) {
+        const auto it = mappa_.constFind(luogo);
+        if (it == mappa_.cend() || *it == luogo) break;
+        luogo = *it;
+    }
+    return luogo;
 }
 
 // ---- Encoders ---------------------------------------------------------------------------

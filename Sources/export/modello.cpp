@@ -242,6 +242,15 @@ int Tabella::aggiungi()
     return r;
 }
 
+void Tabella::togliUltima()
+{
+    if (righe_ == 0) return;
+    --righe_;
+    --prossima_;
+    v_.resize(size_t(righe_) * size_t(n_));
+    dati_.resize(size_t(righe_) * size_t(parole_));
+}
+
 void Tabella::scrivi(int riga, int colonna, const Value &v)
 {
     if (riga < 0 || riga >= righe_ || colonna < 0 || colonna >= n_) return;

@@ -100,6 +100,8 @@ public:
 
     // A new row holding the defaults of the table, its key the next one; its index.
     int aggiungi();
+    // Takes back the last row added (its key is given again to the next).
+    void togliUltima();
     // Writes a column of a row (as the database would keep it) and marks it as given.
     void scrivi(int riga, int colonna, const Value &v);
     void scrivi(int riga, const char *nome, const Value &v) { scrivi(riga, colonna(nome), v); }

@@ -1,4 +1,5 @@
 #include "impDecodifica.h"
+#include <utility>
 
 namespace importa {
 
@@ -17,6 +18,8 @@ void Decodifica::inizia(const QByteArray &aa, int numero, QString *dichiarante)
     stato_.sezImb = stato_.sezRaee = stato_.sezVfu = 0;
     stato_.chiudiDR();
     for (RigaCorrente &c : stato_.correnti) c = RigaCorrente();
+    stato_.rigaZero = stato_.rigaZeroPrima = RigaZero();
+    stato_.scarto = Scarto();
     stato_.errore = DbError();
     stato_.riga = numero;
     lettore_.impostaRiga(aa);
@@ -31,6 +34,7 @@ bool Decodifica::riga(const QByteArray &riga, int numero)
     stato_.riga = numero;
     lettore_.impostaRiga(riga);
     const QByteArray tipo = riga.left(2);
+    stato_.rigaZeroPrima = std::exchange(stato_.rigaZero, RigaZero());
     const bool ok = stato_.importaRecord(tipo);
     stato_.tipoPrecedente = tipo;
     return ok;

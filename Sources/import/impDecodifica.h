@@ -34,6 +34,8 @@ public:
     const Origini &origini() const { return stato_.origini; }
     const QList<Offerta> &offerte() const { return stato_.offerte; }
     const DbError &errore() const { return stato_.errore; }
+    // The first value of the declaration its rows cannot keep (riga 0: none).
+    const Scarto &scarto() const { return stato_.scarto; }
 
 private:
     modello::Dichiarazione dich_;

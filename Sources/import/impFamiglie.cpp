@@ -19,12 +19,11 @@ bool StatoImportazione::importaIA()
 
 bool StatoImportazione::importaIB()
 {
-    // A row of no quantity is no row.
     Scrittura r("RecImb");
     r("siID", Value(rifID));
     if (!leggiCampi(r, tracciato::IB, "RecImb", 0, 5)) return false;
     chiudiDR();
-    if (!(valoreDi(r, "qta").toCurrency() > Currency())) return true;
+    if (valoreDi(r, "qta").toCurrency().isZero()) return rigaDiZero(r);
     return inserisci(r);
 }
 
@@ -38,6 +37,7 @@ bool StatoImportazione::moduloRT(const Famiglia &f, int tipo)
     Scrittura r(f.moduli);
     r(f.padre, Value(rifID))("tipoMod", Value(tipoMod));
     if (!leggiCampi(r, tipo, f.moduli, tipoMod, 5, tracciato::campoDellaColonna(tipo, f.moduli, "codFisc"))) return false;
+    moduloDopoRigaZero(valoreDi(r, "rifCod").toString());
     if (!leggiControparte(r, tipo, f.moduli, tipoMod)) return false;
     if (!leggiCampi(r, tipo, f.moduli, tipoMod, tracciato::campoDellaColonna(tipo, f.moduli, "regCE") + 1)) return false;
     qint64 id = 0;
@@ -72,10 +72,11 @@ bool StatoImportazione::importaRB()
     if (!leggiCampi(r, tracciato::RB, "RecRaee", tipoScheda, 7)) return false;
     chiudiDR();
     if (valoreDi(r, "qta").toCurrency().isZero()) {
-        // A zero row stands only for a code outside the sheet's list.
+        // A zero row of a code of the sheet's list may be the export's own, before the
+        // code's modules; one of any other code is the sheet's.
         bool inLista = false;
         if (!cache.codiceRaee(cn, tipoScheda, valoreDi(r, "rifCod").toString(), inLista, &errore)) return false;
-        if (inLista) return true;
+        if (inLista) return rigaDiZero(r);
     }
     return inserisci(r);
 }
@@ -100,12 +101,11 @@ bool StatoImportazione::importaVC()
 
 bool StatoImportazione::importaVD()
 {
-    // A row of no quantity is no row.
     Scrittura r("RecVfu");
     r("vfuID", Value(rifID));
     if (!leggiCampi(r, tracciato::VD, "RecVfu", tipoScheda, 6)) return false;
     chiudiDR();
-    if (!(valoreDi(r, "qta").toCurrency() > Currency())) return true;
+    if (valoreDi(r, "qta").toCurrency().isZero()) return rigaDiZero(r);
     return inserisci(r);
 }
 

@@ -197,6 +197,7 @@ bool StatoImportazione::moduloDR(const Famiglia &f)
     l.setPosizione(campi.at(campoCodice - 1).posizione);
     const QString codice = l.leggiTesto(6);
     const qint32 numero = l.leggiLong(5);
+    moduloDopoRigaZero(codice);
     const int primoSlot = campi.at(tracciato::campoDellaColonna(tipo, f.moduli, "regCE")).posizione;
     RigaCorrente &c = corrente(f);
     const bool continua = tipoPrecedente == f.tipoDR && codice == codiceCorrente && numero == moduloCorrente &&
@@ -217,7 +218,10 @@ bool StatoImportazione::moduloDR(const Famiglia &f)
     for (int i = 1; i <= 15; ++i) {
         const Currency q = l.leggiQta();
         const int u = l.leggiUmi();
+        const int posLettera = l.posizione();
         const QString lettera = i <= 13 ? l.leggiTesto(1) : QStringLiteral("D");
+        if (positivo(q) && lettera != QLatin1String("R") && lettera != QLatin1String("D"))
+            scarta(tipo, posLettera, QStringLiteral("una quantità senza la lettera R o D della sua operazione"));
         if ((lettera == QLatin1String("R") || lettera == QLatin1String("D")) && positivo(q) &&
             !operazione(f, id, lettera == QLatin1String("R") ? 1 : 2, lettera + QString::number(i), q, u))
             return false;
@@ -230,14 +234,17 @@ bool StatoImportazione::cercaModulo(const Famiglia &f, qint64 &id)
     // The waste code of the MG line, then its number.
     l.setPosizione(tracciato::campoDi(tracciato::numeroRecord(QByteArray(f.tipoSmalt)), tracciato::Ruolo::Numero)->posizione - 7);
     const QString codice = l.leggiTesto(6);
-    l.leggiTesto(5);
+    const qint32 numero = l.leggiLong(5);
+    moduloDopoRigaZero(codice);
+    // The lines of one MG module follow each other with its code and number.
     const RigaCorrente &c = corrente(f);
-    if (c.chiave != 0 && c.tipoMod == 4 && c.padre == rifID && !c.rifCod.isEmpty() && c.rifCod == codice) {
+    if (c.chiave != 0 && c.tipoMod == 4 && c.padre == rifID && !c.rifCod.isEmpty() && c.rifCod == codice && c.numero == numero) {
         id = c.chiave;
     } else {
         Scrittura r(f.moduli);
         r(f.padre, Value(rifID))("tipoMod", Value(4))("rifCod", Value(codice));
         if (!inserisciModulo(f, r, 4, codice, id)) return false;
+        corrente(f).numero = numero;
     }
     chiudiDR();
     return true;
@@ -272,13 +279,12 @@ bool StatoImportazione::importaBB()
     const qint64 tipoMod = tipo == QLatin1String("RT") ? 1 : tipo == QLatin1String("DR") ? 2 : 3;
     Scrittura r("ModRif");
     r("RifID", Value(rifID))("tipoMod", Value(tipoMod));
-    // Carriers stop at the name; the others read the whole block, then their quantities.
-    if (!leggiControparte(r, BB, "ModRif", tipoMod, tipoMod == 3)) return false;
-    if (tipoMod != 3) {
-        // The quantities; the urban and battery flags are an RT module's only.
+    // Every kind reads the whole block, its quantities and its answers as written (a
+    // carrier's hold what the module holds); the private origin is an RT module's only.
+    if (!leggiControparte(r, BB, "ModRif", tipoMod)) return false;
+    {
         const int dopo = tracciato::campoDellaColonna(BB, "ModRif", "regCE") + 1;
-        if (!leggiCampi(r, BB, "ModRif", tipoMod, dopo, tipoMod == 1 ? 0 : tracciato::campoDellaColonna(BB, "ModRif", "discDep")))
-            return false;
+        if (!leggiCampi(r, BB, "ModRif", tipoMod, dopo)) return false;
         if (tipoMod == 1 && valoreDi(r, "Privati").toLong() != 0) {
             // Private persons: named after the place when it is known.
             std::optional<QString> nome;

@@ -72,6 +72,31 @@ bool StatoImportazione::inserisci(const Scrittura &s, qint64 *id)
     return true;
 }
 
+void StatoImportazione::scarta(int tipo, int posizione, const QString &motivo)
+{
+    if (scarto.riga != 0) return;
+    int campo = 0;
+    for (const tracciato::Campo &c : tracciato::campi(tipo))
+        if (c.posizione == posizione) campo = c.numero;
+    scarto = Scarto{riga, tipo, campo, motivo};
+}
+
+bool StatoImportazione::rigaDiZero(const Scrittura &r)
+{
+    if (!inserisci(r)) return false;
+    rigaZero = RigaZero{modello::tavolaDi(r.tabella), valoreDi(r, "rifCod").toString()};
+    return true;
+}
+
+void StatoImportazione::moduloDopoRigaZero(const QString &rifCod)
+{
+    const int t = rigaZeroPrima.tavola;
+    if (t < 0 || rifCod.isEmpty() || rifCod != rigaZeroPrima.rifCod) return;
+    dich[t].togliUltima();
+    if (!origini[size_t(t)].empty()) origini[size_t(t)].pop_back();
+    rigaZeroPrima = RigaZero();
+}
+
 bool StatoImportazione::aggiorna(const Scrittura &s, const char *, qint64 id)
 {
     const int t = modello::tavolaDi(s.tabella);

@@ -75,6 +75,24 @@ struct RigaCorrente {
     qint64 tipoMod = 0;
     qint64 padre = 0;
     QString rifCod;         // empty: stored as Null, never equal to a code
+    qint32 numero = 0;      // an MG module's number in the file
+};
+
+// A row of a zero quantity just read: the export writes one before the modules of a code
+// that has no row of its own, so it is taken back when the next line is a module of its
+// code, and kept otherwise.
+// A value of a line that the rows cannot keep (the first of a declaration): the check
+// refuses the line there.
+struct Scarto {
+    int riga = 0;     // 0: none
+    int tipo = -1;
+    int campo = 0;
+    QString motivo;
+};
+
+struct RigaZero {
+    int tavola = -1;
+    QString rifCod;
 };
 
 enum class IdFamiglia { Rifiuti = 0, Imballaggi, Raee, Veicoli };
@@ -117,6 +135,9 @@ public:
     qint64 sezImb = 0, sezRaee = 0, sezVfu = 0;   // the last sheet rows added (MA)
     RigaCorrente correnti[4];
     QByteArray tipoPrecedente;
+    Scarto scarto;
+    RigaZero rigaZero;          // written by the line being read
+    RigaZero rigaZeroPrima;     // written by the line before it
     Ditta ditta;
     DbError errore;           // the first look-up that failed
 
@@ -174,6 +195,12 @@ public:
     bool moduloDR(const Famiglia &f);
     // The MG module of a packaging, RAEE or vehicle line (the current row or a new one).
     bool cercaModulo(const Famiglia &f, qint64 &id);
+    // The field at `posizione` of this line holds what the rows cannot keep.
+    void scarta(int tipo, int posizione, const QString &motivo);
+    // A row of zero quantity: written, and remembered for the next line.
+    bool rigaDiZero(const Scrittura &r);
+    // The next line is a module of `rifCod`: the zero row before it was the export's own.
+    void moduloDopoRigaZero(const QString &rifCod);
     void chiudiDR()
     {
         codiceCorrente.clear();

@@ -139,6 +139,8 @@ public:
         int riga = 0;        // the line named (its number in the file)
         int tipo = -1;
         QString dettaglio;
+        int codice = 0;      // the fault's code when not the check's own
+        tracciato::DifettoCampo campo;   // the field refused (code 11)
     };
 
     void inizia(int numero)
@@ -494,10 +496,41 @@ public:
                 *erroreDb = decodifica_->errore().message;
                 return false;
             }
+        // A value of a line the rows could not keep, or a value read that its field cannot
+        // hold for the kind of its row: refused at that line and field.
+        auto nonAmmesso = [&](int numero, int tipo, int campo, const QString &motivo) {
+            const qsizetype i = numeri.indexOf(numero);
+            d->riga = numero;
+            d->tipo = tipo;
+            d->codice = CampoNonAmmesso;
+            if (campo > 0 && tipo >= 0 && campo <= tracciato::campi(tipo).size()) {
+                const tracciato::Campo &c = tracciato::campi(tipo).at(campo - 1);
+                d->campo = tracciato::DifettoCampo{c.numero, c.posizione, c.larghezza,
+                                                   testoCampo(i >= 0 ? righe.at(i) : QByteArray(), c), motivo,
+                                                   QString::fromUtf8(c.nome)};
+                d->dettaglio = tracciato::descriviDifetto(tipo, d->campo);
+            } else {
+                d->dettaglio = QStringLiteral("Record %1: %2.").arg(QString::fromLatin1(tracciato::nomeRecord(tipo)), motivo);
+            }
+            return false;
+        };
+        if (const Scarto &s = decodifica_->scarto(); s.riga != 0) return nonAmmesso(s.riga, s.tipo, s.campo, s.motivo);
         QList<QByteArray> scritte;
         scrittore_.azzeraContatori();
         try {
             scrittore_.scrivi(decodifica_->dichiarazione(), 1, QDateTime(QDate(2000, 1, 1), QTime(0, 0)), scritte);
+        } catch (const esporta::ValoreNonScrivibile &v) {
+            const Origini &o = decodifica_->origini();
+            if (v.tavola >= 0 && v.tavola < int(o.size()) && v.riga >= 0 && size_t(v.riga) < o[size_t(v.tavola)].size() && v.record >= 0)
+                return nonAmmesso(o[size_t(v.tavola)][size_t(v.riga)], v.record, v.numeroCampo,
+                                  QStringLiteral("importata, non potrebbe essere esportata (") + v.campo + QLatin1Char(')'));
+            QString m = v.messaggio;
+            m.remove(QStringLiteral("Esportazione non eseguita: "));
+            m = m.section(QLatin1Char('\r'), 0, 0);
+            d->riga = numeri.first();
+            d->tipo = tracciato::AA;
+            d->dettaglio = QStringLiteral("Dichiarazione della riga n. %1: importata, non potrebbe essere esportata: ").arg(numeri.first()) + m;
+            return false;
         } catch (const esporta::Rifiuto &r) {
             QString m = r.messaggio;
             m.remove(QStringLiteral("Esportazione non eseguita: "));
@@ -626,6 +659,7 @@ EsitoVerifica verificaLettore(Connection &cn, Lettore &l, int anno, CacheImporta
         e.riga = d.riga;
         e.tipoRecord = d.tipo;
         e.dettaglio = d.dettaglio;
+        e.difetto = d.campo;
         return e;
     };
     // The declaration read so far, at its end.
@@ -638,7 +672,7 @@ EsitoVerifica verificaLettore(Connection &cn, Lettore &l, int anno, CacheImporta
         QString erroreDb;
         const bool ok = giro.controlla(dichiarazione, numeri, d, &erroreDb);
         if (!erroreDb.isEmpty()) e.erroreRiferimenti = erroreDb;
-        *codice = NonRiscrivibile;
+        *codice = d->codice != 0 ? d->codice : NonRiscrivibile;
         dichiarazione.clear();
         numeri.clear();
         return ok;

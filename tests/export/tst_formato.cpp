@@ -45,7 +45,7 @@ private slots:
         c.aggiungi(113, 1, QStringLiteral("058091"));
         c.aggiungi(90, 1, QStringLiteral("111023"));   // a second entry of the same pair: not taken
         c.aggiungi(5, 5, QStringLiteral("12345"));     // not six digits: nothing
-        QTest::newRow("P rinnovato una volta") << QByteArray("113;001;") << riga([&](Riga &r) { r.luogo(Value(90), Value(1), &c); });
+        QTest::newRow("P rinnovato due volte") << QByteArray("058;091;") << riga([&](Riga &r) { r.luogo(Value(90), Value(1), &c); });
         QTest::newRow("P non sei cifre") << QByteArray("005;005;") << riga([&](Riga &r) { r.luogo(Value(5), Value(5), &c); });
     }
     void encoders()

@@ -155,8 +155,7 @@ private slots:
         r("ID", 0, 8, "2");
         r("IE", 0, 9, "0000 12,500");
         r("IF", 0, 7, "0006c45,352");
-        // Materials: the category of a waste sheet's materials, a quantity, a unit.
-        r("MA", 0, 6, "21");
+        // Materials: a quantity, a unit (a category where the section has none: tst_rifiuti).
         r("MA", 0, 7, "X007216,756");
         r("MA", 0, 8, "-");
     }

@@ -153,18 +153,9 @@ private slots:
     {
         QFETCH(Riempi, riempi);
         const importa::EsitoImportazione e = ir::esitoEsportata(tmp.filePath(QString::number(++n_)), riempi);
-        // Faults of the program, each a file the export writes and the import refuses:
-        // - a row of a zero quantity is written (IB, VD, RB of a code of the sheet's list),
-        //   and the import drops it: the file would come back without that line;
-        // - two MG modules of one code are written one after the other with their numbers,
-        //   and the import adds the lines of the second to the first (it looks at the code,
-        //   not at the number): the sheet would come back with one MG module less.
-        QEXPECT_FAIL("IMB riga zero", "the export writes a row of zero, the import drops it", Continue);
-        QEXPECT_FAIL("RAEE riga zero", "the export writes a row of zero, the import drops it", Continue);
-        QEXPECT_FAIL("VFU riga zero", "the export writes a row of zero, the import drops it", Continue);
-        QEXPECT_FAIL("IMB due moduli MG di un codice", "the import joins two MG modules of one code", Continue);
-        QEXPECT_FAIL("RAEE due moduli MG di un codice", "the import joins two MG modules of one code", Continue);
-        QEXPECT_FAIL("VFU due moduli MG di un codice", "the import joins two MG modules of one code", Continue);
+        // A row of a zero quantity is the sheet's own unless a module of its code follows
+        // it (the export writes one there for a code without rows); two MG modules of one
+        // code are two, told apart by their numbers.
         QVERIFY2(e.stato == importa::StatoRun::Terminata && e.importate == 1, qPrintable(e.messaggio));
     }
 
@@ -209,7 +200,8 @@ private slots:
         QVERIFY2(nonAmmesso(f, ib, 7, "ZZ").isEmpty(), "IB ZZ");
         QVERIFY2(nonAmmesso(f, te, 6, "XY").isEmpty(), "IC XY");
         QVERIFY2(nonAmmesso(f, rt, 20, "3").isEmpty(), "IC 3");
-        QVERIFY2(nonAmmesso(f, rt, 19, "0").isEmpty(), "IC RT 0");
+        const QString senzaSuperficie = nonAmmesso(f, rt, 19, "0");
+        QVERIFY2(senzaSuperficie.isEmpty(), qPrintable(senzaSuperficie));
     }
 
     // ---- RAEE ----
@@ -431,7 +423,8 @@ private slots:
             QList<QByteArray> g = file;
             g[sola] = ir::conCampo(ir::conCampo(ir::conCampo(g[sola], f.dr, lettera2 - 2, "0000005,000"), f.dr, lettera2 - 1, "1"), f.dr,
                                    lettera2, lettera);
-            QVERIFY2(rifiutata(g, sola, importa::CampoNonAmmesso, lettera2).isEmpty(), lettera.constData());
+            const QString r = rifiutata(g, sola, importa::CampoNonAmmesso, lettera2);
+            QVERIFY2(r.isEmpty(), qPrintable(QString::fromLatin1(lettera) + QStringLiteral(": ") + r));
         }
     }
 

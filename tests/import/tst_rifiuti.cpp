@@ -164,16 +164,8 @@ private slots:
     {
         QFETCH(Riempi, riempi);
         const importa::EsitoImportazione e = ir::esitoEsportata(tmp.filePath(QString::number(++n_)), riempi);
-        // Faults of the program, each a file the export writes and the import refuses:
-        // - a place renumbered twice (90/1 to 113/1, itself renumbered to 58/91): the export
-        //   writes 113/1, the import keeps it and the export would write it again as 58/91;
-        // - the BB line of a DR module writes its urban-origin and portable-battery flags
-        //   (discDep, disc191), which the import reads on an RT line only;
-        // - the BB line of a TE module writes the whole counterpart block, which the import
-        //   reads up to the name only.
-        QEXPECT_FAIL("DR rinumerato due volte", "the export renumbers a place once, the file's place again on its way back", Continue);
-        QEXPECT_FAIL("DR con le risposte", "the import reads the answers of an RT module only, the export writes them on DR too", Continue);
-        QEXPECT_FAIL("TE con l'indirizzo", "the import reads a TE module up to its name, the export writes its whole block", Continue);
+        // A place renumbered twice is written as it is today; a DR module's answers and a
+        // carrier's whole block are read as the export writes them.
         QVERIFY2(e.stato == importa::StatoRun::Terminata && e.importate == 1, qPrintable(e.messaggio));
     }
 
@@ -557,6 +549,13 @@ private slots:
         fuori[ma] = ir::conCampo(fuori[ma], "MA", 6 + 2 * libero, "2");
         const QString r = rifiutata(fuori, ma, importa::NonRiscrivibile, 5 + 2 * libero);
         QVERIFY2(r.isEmpty(), qPrintable(r));
+        // A category where the section has none (only a TRA sheet's materials carry one).
+        if (sezione != QLatin1String("TRA")) {
+            QList<QByteArray> categoria = f;
+            categoria[ma] = ir::conCampo(categoria[ma], "MA", 6, "21");
+            const QString c = rifiutata(categoria, ma, importa::NonRiscrivibile, 6);
+            QVERIFY2(c.isEmpty(), qPrintable(c));
+        }
     }
 
     // A materials line of a declaration without its own sheet never reaches the sheet of

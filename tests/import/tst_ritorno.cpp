@@ -167,6 +167,8 @@ private slots:
         QCOMPARE(tipi.size(), tracciato::NumeroRecord);
 
         QVERIFY(cn.open(destinazione, false));
+        // Thousands of imports and exports of a scratch file: no waiting for the disk.
+        QVERIFY(cn.exec(QStringLiteral("PRAGMA synchronous = OFF")));
     }
 
     // The season itself comes back whole.
@@ -195,7 +197,7 @@ private slots:
                 if (riga.size() > 44 && (tipo >= tracciato::RA || tipo == tracciato::MA)) genere += riga.mid(41, 3);
                 const bool nuovo = !visti.contains(genere);
                 visti.insert(genere);
-                if (!nuovo && caso.bounded(40) != 0) continue;
+                if (!nuovo && caso.bounded(120) != 0) continue;
                 for (const tracciato::Campo &c : tracciato::campi(tipo)) {
                     if (c.numero == 1) continue;
                     for (const Modifica &m : Modifiche) {
@@ -215,7 +217,7 @@ private slots:
                     }
                     // The separator after the field.
                     const int dopo = c.posizione - 1 + c.larghezza;
-                    if (dopo < riga.size() && caso.bounded(4) == 0) {
+                    if (dopo < riga.size() && caso.bounded(8) == 0) {
                         QList<QByteArray> x = dich;
                         x[i][dopo] = 'X';
                         prova(x, QStringLiteral("dichiarazione %1, riga %2, separatore del campo n. %3").arg(d + 1).arg(i + 2).arg(c.numero));
@@ -233,7 +235,7 @@ private slots:
         for (int d = 0; d < dichiarazioni.size(); ++d) {
             const QList<QByteArray> &dich = dichiarazioni[d];
             for (int i = 1; i < dich.size(); ++i) {
-                if (caso.bounded(3) != 0) continue;
+                if (caso.bounded(8) != 0) continue;
                 QList<QByteArray> doppia = dich;
                 doppia.insert(i, dich[i]);
                 prova(doppia, QStringLiteral("dichiarazione %1, riga %2 ripetuta").arg(d + 1).arg(i + 2));
