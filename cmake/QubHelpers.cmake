@@ -1,3 +1,11 @@
+# The linker: gold, when the compiler takes it (three times as quick as the default on the
+# test programs, each of which links the program's libraries with their debug information).
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=gold" QUB_LINKER_GOLD)
+if(QUB_LINKER_GOLD)
+  add_link_options("-fuse-ld=gold")
+endif()
+
 # qub_library(name DEPS ...): a static library of every .cpp/.h/.qrc in the calling folder.
 function(qub_library name)
   cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
@@ -8,27 +16,79 @@ function(qub_library name)
   target_link_libraries(${name} PUBLIC ${Q_DEPS})
 endfunction()
 
+# ---- The tests ----------------------------------------------------------------------------
+#
+# Qt's test library as the tests link it: Qt6::Test without the two definitions its package
+# gives each folder (QT_TESTCASE_BUILDDIR, QT_TESTCASE_SOURCEDIR, for QFINDTESTDATA, which no
+# test uses: testPaths.h finds the data). Every test is then compiled with the same
+# definitions, and one precompiled header of QtTest (with the QtCore and QtWidgets headers
+# it brings) serves them all: parsing it is most of a test file's compile time.
+add_library(qubqttest INTERFACE IMPORTED GLOBAL)
+set_target_properties(qubqttest PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "$<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>"
+  INTERFACE_COMPILE_OPTIONS "$<TARGET_PROPERTY:Qt6::Test,INTERFACE_COMPILE_OPTIONS>"
+  INTERFACE_COMPILE_DEFINITIONS "QT_TESTLIB_LIB"
+  INTERFACE_LINK_LIBRARIES "$<TARGET_FILE:Qt6::Test>;Qt6::Core")
+
+file(WRITE ${CMAKE_BINARY_DIR}/qubtestpch/qubtestpch.cpp "// The precompiled header of the tests: its own translation unit.\n")
+add_library(qubtestpch STATIC ${CMAKE_BINARY_DIR}/qubtestpch/qubtestpch.cpp)
+target_link_libraries(qubtestpch PUBLIC qubqttest Qt6::Widgets Qt6::Network)
+set_target_properties(qubtestpch PROPERTIES AUTOMOC OFF)
+target_precompile_headers(qubtestpch PRIVATE <QtTest>)
+
+# qub_test_pch(target): `target` (a test program or a test library) reads the tests'
+# precompiled header; its generated moc file, often empty, does not.
+function(qub_test_pch target)
+  target_precompile_headers(${target} REUSE_FROM qubtestpch)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # qub_tests(DEPS ...): one test executable per tst_*.cpp in the calling folder.
-# Helpers shared by the tests of a folder go in files not named tst_*. A test finds the
-# checkout, the built programs and the folder's data/ through testPaths.h (paths compiled
-# in), never through the current folder or the environment.
+# Helpers shared by the tests of a folder go in files not named tst_*: they are compiled
+# once, into the folder's library <folder>_testsupport, which every test program of the
+# folder links. A test finds the checkout, the built programs and the folder's data/
+# through testPaths.h (paths compiled in), never through the current folder or the
+# environment.
 function(qub_tests)
   cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
   file(GLOB tsts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB extra CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(REMOVE_ITEM extra ${tsts})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  # pdf and platform stand below the fixtures and the network: they read QtTest without the
+  # others' precompiled header.
+  set(comuni qubtestpaths)
+  if(NOT "${folder}" STREQUAL "pdf" AND NOT "${folder}" STREQUAL "platform")
+    list(APPEND comuni qubtestcommon)
+  endif()
+  set(data QUB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+
+  set(support)
+  if(extra)
+    set(support ${folder}_testsupport)
+    add_library(${support} STATIC ${extra})
+    target_link_libraries(${support} PUBLIC qubqttest ${comuni} ${Q_DEPS})
+    target_include_directories(${support} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/common)
+    target_compile_definitions(${support} PRIVATE ${data})
+    if(NOT "${folder}" STREQUAL "pdf" AND NOT "${folder}" STREQUAL "platform")
+      qub_test_pch(${support})
+    endif()
+  endif()
+
   foreach(t ${tsts})
     get_filename_component(base ${t} NAME_WE)
     set(target ${folder}_${base})
-    add_executable(${target} ${t} ${extra})
-    target_link_libraries(${target} PRIVATE Qt6::Test qubtestpaths ${Q_DEPS})
-    target_compile_definitions(${target} PRIVATE QUB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    add_executable(${target} ${t})
+    target_link_libraries(${target} PRIVATE qubqttest ${support} ${comuni} ${Q_DEPS})
+    target_compile_definitions(${target} PRIVATE ${data})
     if(NOT "${folder}" STREQUAL "pdf" AND NOT "${folder}" STREQUAL "platform")
-      target_link_libraries(${target} PRIVATE qubtestcommon)
       add_dependencies(${target} qubdb)
     endif()
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/common)
+    if(NOT "${folder}" STREQUAL "pdf" AND NOT "${folder}" STREQUAL "platform")
+      qub_test_pch(${target})
+    endif()
     add_test(NAME ${folder}.${base} COMMAND ${target})
     set_tests_properties(${folder}.${base} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
