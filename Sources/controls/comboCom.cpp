@@ -11,6 +11,8 @@
 #include <cmath>
 
 const QString comboCom::msgNotFound = QStringLiteral("Attenzione, Comune non trovato!");
+const QString comboCom::msgPiuComuni =
+    QStringLiteral("Attenzione, il testo digitato corrisponde a più Comuni: scegliere il Comune dall'elenco.");
 const QString comboCom::defaultMsgRequired = QStringLiteral("Attenzione, campo Comune richiesto!");
 
 namespace {
@@ -29,6 +31,12 @@ comboCom::comboCom(QWidget *parent)
     backColor_ = cmb_->palette().color(QPalette::Base);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] {
+        // A box is up over the window (the reason of a refused save): the list opens
+        // once it has gone.
+        if (QWidget *modale = QApplication::activeModalWidget(); modale && !modale->isAncestorOf(this)) {
+            timer_->start(dropDownDelay);
+            return;
+        }
         if (cmb_->count() > 0 && isVisible()) cmb_->showPopup();
     });
     cmb_->installEventFilter(this);
@@ -194,6 +202,7 @@ bool comboCom::Match(bool &modificato)
 
 bool comboCom::commit(bool &modificato)
 {
+    piuComuni_ = false;
     modificato = modified_;
     if (!modified_) {
         if (cmb_->currentText().isEmpty() && sel_ < 0) return checkRequired();
@@ -209,6 +218,7 @@ bool comboCom::commit(bool &modificato)
     }
     const bool found = cercaComune(text);
     if (!found && cmb_->count() > 1) {
+        piuComuni_ = true;
         timer_->start(dropDownDelay);
     }
     return found;

@@ -421,9 +421,7 @@ bool raeeScheda::scegliCategoria(int srRAEE)
 {
     const int nuovo = indiceCategoria(srRAEE);
     if (nuovo < 0) return false;
-    const bool cancel = form_->primaDiLasciare([](bool changed, bool &c) {
-        return chiediSalva(c, changed, slxForm::defaultSavePrompt);
-    }) == slxForm::Uscita::Resta;
+    const bool cancel = form_->primaDiSpostare(slxForm::defaultSavePrompt) == slxForm::Uscita::Resta;
     if (cancel) {
         cmbCat->setCurrentIndex(indiceCategoria(categoriaCorrente_));
         return false;
