@@ -32,11 +32,15 @@ comboCom::comboCom(QWidget *parent)
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] {
         // A box is up over the window (the reason of a refused save): the list opens
-        // once it has gone.
-        if (QWidget *modale = QApplication::activeModalWidget(); modale && !modale->isAncestorOf(this)) {
+        // once it has gone and the window is active again (a list opened before would
+        // leave the window's next click to its activation).
+        QWidget *modale = QApplication::activeModalWidget();
+        const bool attende = (modale && !modale->isAncestorOf(this)) || !window()->isActiveWindow();
+        if (attende && ++attese_ < 10) {
             timer_->start(dropDownDelay);
             return;
         }
+        attese_ = 0;
         if (cmb_->count() > 0 && isVisible()) cmb_->showPopup();
     });
     cmb_->installEventFilter(this);

@@ -97,6 +97,7 @@ private:
     bool warned_ = false;
     bool refused_ = false;
     bool piuComuni_ = false;  // the last commit found several names: their list opens
+    int attese_ = 0;          // times the list waited for a box to go
     int backStyle_ = 1;
     QColor backColor_;
     bool locked_ = false;

@@ -1,11 +1,13 @@
 #include "corpoScorrevole.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
 
 namespace {
 constexpr int margineSotto = 6;
@@ -93,7 +95,21 @@ void corpoScorrevole::ridisponi()
         corpo_->resize(qMax(serve.width(), larghezza), qMax(serve.height(), vista.height()));
     }
     disponendo_ = false;
+    for (QWidget *w : corpo_->findChildren<QWidget *>())
+        if (qobject_cast<QTabBar *>(w) || qobject_cast<QComboBox *>(w)) w->installEventFilter(this);
     mostraCampo(QApplication::focusWidget());
+}
+
+bool corpoScorrevole::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::Wheel && o != viewport()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && (qobject_cast<QTabBar *>(w) || (qobject_cast<QComboBox *>(w) && !w->hasFocus()))) {
+            QCoreApplication::sendEvent(verticalScrollBar(), e);
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(o, e);
 }
 
 QSize corpoScorrevole::ingombro() const
@@ -109,7 +125,9 @@ void corpoScorrevole::mostraCampo(QWidget *campo)
     QWidget *intero = campo;
     while (intero->parentWidget() && intero->parentWidget() != corpo_ && intero->parentWidget()->focusProxy() == intero)
         intero = intero->parentWidget();
-    ensureWidgetVisible(intero, 4, 4);
+    // Its whole rectangle (for a text box ensureWidgetVisible would take the caret's).
+    const QRect r(intero->mapTo(corpo_, QPoint(0, 0)), intero->size());
+    ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 4, r.height() / 2 + 4);
 }
 
 void corpoScorrevole::adattaAllArea(QWidget *finestra, corpoScorrevole *corpo)
@@ -120,11 +138,13 @@ void corpoScorrevole::adattaAllArea(QWidget *finestra, corpoScorrevole *corpo)
     QWidget *area = cornice->parentWidget();
     if (auto *mdi = qobject_cast<QMdiArea *>(area)) area = mdi->viewport();
     if (!area || area->height() <= 0 || area->width() <= 0) return;
-    const QSize prima = cornice->size();
-    QSize dopo(qMin(prima.width(), area->width()), qMin(prima.height(), area->height()));
-    if (dopo == prima) return;
-    if (corpo && dopo.height() < prima.height())
+    // The frame the window wants: its size hint (what its fields need) and the frame's
+    // own edges (the work area may have made the frame lower already).
+    const QSize voluta = finestra->sizeHint().expandedTo(finestra->minimumSize()) + (cornice->size() - finestra->size());
+    QSize dopo(qMin(voluta.width(), area->width()), qMin(voluta.height(), area->height()));
+    if (corpo && dopo.height() < voluta.height())
         dopo.setWidth(qMin(area->width(), dopo.width() + corpo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, corpo)));
+    if (dopo == cornice->size()) return;
     cornice->resize(dopo);
     const QPoint p = cornice->pos();
     cornice->move(qMax(0, qMin(p.x(), area->width() - dopo.width())), qMax(0, qMin(p.y(), area->height() - dopo.height())));

@@ -41,15 +41,17 @@ public:
     // box inside it).
     void mostraCampo(QWidget *campo);
 
-    // A window shown in the main window's work area (inside its frame) that is taller or
-    // wider than the area: its frame is made as high (and wide) as the area lets, so
-    // that the bands outside the body stay in sight and the body scrolls; made lower, it
-    // is widened by the scroll bar of `corpo` when the area has the room. Nothing happens
-    // to a window that fits.
+    // A window shown in the main window's work area (inside its frame): its frame takes
+    // the size the window needs (its size hint) as far as the area lets, so that the bands
+    // outside the body stay in sight and the body scrolls; made lower, it is widened by the
+    // scroll bar of `corpo` when the area has the room.
     static void adattaAllArea(QWidget *finestra, corpoScorrevole *corpo = nullptr);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    // A wheel turn over a tab strip of the body, or over a list box that has not the
+    // focus, scrolls the body: the turn that passes over them changes no tab and no value.
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     QWidget *corpo_;

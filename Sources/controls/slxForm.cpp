@@ -357,6 +357,16 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         // that its save button is there for it.
         if (!sospese.isEmpty()) setModified(true);
         restituisciFuoco(fuoco);
+        // A road started from a list (a choice in a box's drop-down) has the list give the
+        // focus back to its box when it is done: once the event is over, the focus goes
+        // where the user left off, unless a field has it.
+        QPointer<QWidget> dove = fuoco;
+        QMetaObject::invokeMethod(this, [this, dove] {
+            if (!dove || !window_) return;
+            QWidget *ora = QApplication::focusWidget();
+            if (ora && (!inWindow(ora) || campoDiImmissione(ora))) return;
+            restituisciFuoco(dove);
+        }, Qt::QueuedConnection);
         return Uscita::Resta;
     }
     // No, or nothing to ask: what was typed goes with the rest of the changes when the

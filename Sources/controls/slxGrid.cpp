@@ -977,9 +977,12 @@ void slxGrid::viewFocus(bool in)
     // The current cell shows only while the cells have the focus.
     hfg_->viewport()->update();
     frozen_->viewport()->update();
+    if (!in || closing_) return;
+    // The user on the cells again: a cell committed before is no longer where he left off.
+    ripresa_ = Ripresa();
     // Back on the cells with a cell left open (the focus had gone to a control that does
     // not check what is being typed): the cell is committed now, as leaving it would.
-    if (in && editing_ && !closing_) confermaCella();
+    if (editing_) confermaCella();
 }
 
 // ---- in-place editing ----------------------------------------------------------------
@@ -1059,10 +1062,11 @@ bool slxGrid::confermaCella()
 bool slxGrid::cellaInSospeso() const
 {
     if (!editing_) return false;
+    // Against what the editor showed when it opened: a text the grid's check refused has
+    // been taken into the editor's own value, and is still a change of the cell.
     const gridColumn *col = ColumnHeader(editCol_);
-    if (col && col->FieldType == gridColumn::Combo)
-        return comboEditor(col->comboIndex)->Value() != int(TextMatrix(editRow_, editCol_).toLong());
-    return slt_->entryPending();
+    if (col && col->FieldType == gridColumn::Combo) return comboEditor(col->comboIndex)->Value() != inizioCombo_;
+    return slt_->Text() != inizioTesto_;
 }
 
 void slxGrid::scartaModifica()
@@ -1150,6 +1154,7 @@ void slxGrid::startEdit(int keyAscii)
     if (col->FieldType == gridColumn::Combo) {
         comboKgt *c = comboEditor(col->comboIndex);
         c->setValue(valore);
+        inizioCombo_ = c->Value();
         placeEditor(c);
         c->show();
         c->raise();
@@ -1183,6 +1188,7 @@ void slxGrid::startEdit(int keyAscii)
     }
     slt_->setAutoTab(col->AutoTab);
     slt_->setValue(valore);
+    inizioTesto_ = slt_->Text();
     placeEditor(slt_);
     slt_->show();
     slt_->raise();
@@ -1313,10 +1319,12 @@ bool slxGrid::eventFilter(QObject *obj, QEvent *ev)
             return false;
         QWidget *w = static_cast<QWidget *>(obj);
         if (!w->isVisible() && !isEditor) return false;
-        // To a control of the window that does not check the field being left (a button
-        // that leaves: "Chiudi", a navigator): the cell stays open with what was typed, as
-        // an entry field keeps it, and the road's question comes first.
-        if (QWidget *nf = QApplication::focusWidget(); nf && nf != hfg_ && !isAncestorOf(nf)
+        // Clicked away to a control of the window that does not check the field being left
+        // (a button that leaves: "Chiudi", "Nuova"): the cell stays open with what was
+        // typed, as an entry field keeps it, and the road's question comes first. Tab and
+        // Enter confirm the cell wherever they lead.
+        const bool clic = fe->reason() == Qt::MouseFocusReason || fe->reason() == Qt::ShortcutFocusReason;
+        if (QWidget *nf = QApplication::focusWidget(); clic && nf && nf != hfg_ && !isAncestorOf(nf)
             && nf->window() == window() && !slxForm::controllaUscita(nf))
             return false;
         const Ripresa r = ripresaOra();

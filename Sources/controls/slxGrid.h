@@ -289,6 +289,8 @@ private:
     bool clickArmed_ = false;
     bool afterDblClick_ = false;
     int editRow_ = 0, editCol_ = 0, editType_ = 0;
+    QString inizioTesto_;   // what the editor showed when the edit began
+    int inizioCombo_ = 0;
     // The cell as the user left it: a road cancelled opens it again so.
     struct Ripresa {
         bool valida = false;

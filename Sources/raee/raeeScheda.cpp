@@ -160,6 +160,8 @@ void raeeScheda::costruisci()
     cmbCat = new QComboBox(sll[1]);
     cmbCat->setObjectName(QStringLiteral("cmbCat"));
     cmbCat->setEditable(false);
+    // The category names the sheet shown: it is no field of it.
+    cmbCat->setProperty("qubChiave", true);
     cmbCat->setGeometry(margine + 114, 5, 90, 24);
     for (const CatRaeeItem &c : elencoCatRaee()) {
         cmbCat->addItem(c.text);

@@ -50,7 +50,7 @@ void Schede::scrivi(const QString &db, int sa)
     exec(db, "INSERT INTO SezVfu (saID, vfuTipo) VALUES (?, 1)", {Value(sa)});
     vfu = chiave("SELECT MAX(vfuID) FROM SezVfu");
     exec(db, "INSERT INTO RecVfu (vfuID, Posizione, rifCod, qta, umi) VALUES (?, 1, '160104', 10000, 1)", {Value(vfu)});
-    exec(db, "INSERT INTO SezRaee (saID, srTipo, srRAEE) VALUES (?, 1, 1)", {Value(sa)});
+    exec(db, "INSERT INTO SezRaee (saID, srTipo, srRAEE) VALUES (?, 1, 21)", {Value(sa)});
     raee = chiave("SELECT MAX(srID) FROM SezRaee");
     exec(db, "INSERT INTO RecRaee (srID, rifCod, Posizione, qta, umi) VALUES (?, '160211', 1, 100000, 1)", {Value(raee)});
     imb = modimbtest::addSheet(db, sa);

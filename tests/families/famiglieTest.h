@@ -11,7 +11,7 @@ namespace famiglietest {
 bool start(const QString &folder, const QString &db, int sa1);
 
 // A RIF and an INT sheet of 170504, an AUT sheet receiving 160104 (list 4), a TRA sheet of
-// category 1 receiving 160211 (list 21), an IMB sheet receiving 150101.
+// category 01 receiving 160211 (list 21), an IMB sheet receiving 150101.
 struct Schede {
     int rif = 0, intId = 0, vfu = 0, raee = 0, imb = 0;
     // Writes them, with their waste codes and list rows, into `db` for declaration `sa`.

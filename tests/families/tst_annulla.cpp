@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QPointer>
 #include <QTemporaryDir>
 #include "domande.h"

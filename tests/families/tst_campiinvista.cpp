@@ -103,7 +103,7 @@ private slots:
         exec(db_, "INSERT INTO SezVfu (saID, vfuTipo) VALUES (?, 1)", {Value(sa)});
         const int vfu = chiave("SELECT MAX(vfuID) FROM SezVfu");
         exec(db_, "INSERT INTO RecVfu (vfuID, Posizione, rifCod, qta, umi) VALUES (?, 1, '160104', 10000, 1)", {Value(vfu)});
-        exec(db_, "INSERT INTO SezRaee (saID, srTipo, srRAEE) VALUES (?, 1, 1)", {Value(sa)});
+        exec(db_, "INSERT INTO SezRaee (saID, srTipo, srRAEE) VALUES (?, 1, 21)", {Value(sa)});
         const int raee = chiave("SELECT MAX(srID) FROM SezRaee");
         exec(db_, "INSERT INTO RecRaee (srID, rifCod, Posizione, qta, umi) VALUES (?, '160211', 1, 100000, 1)", {Value(raee)});
         const int imb = addSheet(db_, sa);

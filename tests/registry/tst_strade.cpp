@@ -378,7 +378,7 @@ private slots:
             SezAnag *s = sa1test::apriSA1();
             QVERIFY(s);
             w = s;
-            bande = {s->tbb[5], s->nav};
+            bande = {s->tbb[5], s->nav->tbn[0], s->nav->tbn[3]};
             primo = s->slt[0];
             data = s->slt[20];
         } else {
@@ -393,7 +393,7 @@ private slots:
             SA_AUT18 *a = auttest::apriAut();
             QVERIFY(a);
             w = a;
-            bande = {a->nav, a->slb[0], a->slb[1], a->slb[2], a->slb[3]};
+            bande = {a->nav->tbn[0], a->nav->tbn[3], a->slb[0], a->slb[1], a->slb[2], a->slb[3]};
             primo = a->slt[0];
             data = a->slt[1];
         }
@@ -406,8 +406,10 @@ private slots:
         for (QWidget *b : bande) QVERIFY2(nascosto(b).isEmpty(), qPrintable(QStringLiteral("out of sight: ") + descrivi(b)));
         auto *corpo = w->findChild<QScrollArea *>(QStringLiteral("scorrimentoCorpo"));
         QVERIFY(corpo);
-        // Lower than its fields: the body scrolls.
+        // Lower than its fields: the body scrolls, up and down only (the window is wider
+        // by its scroll bar).
         QVERIFY(corpo->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(corpo->horizontalScrollBar()->maximum(), 0);
 
         ScriptedMessages sm;
         domandeComeVere();
@@ -434,7 +436,6 @@ private slots:
         QCOMPARE(f, primo->Testo());
         for (QWidget *c : std::as_const(campi))
             QVERIFY2(raggiunti.contains(c), qPrintable(QStringLiteral("never reached: ") + descrivi(c)));
-        if (sa1) QVERIFY(raggiunti.contains(static_cast<SezAnag *>(w)->Salva));
 
         // A date that is none: refused, the focus stays on it, in sight.
         tasti(data, QStringLiteral("31022021"));
@@ -444,9 +445,20 @@ private slots:
         QCOMPARE(data->Text(), QStringLiteral("31/02/2021"));
         QVERIFY2(nascosto(data).isEmpty(), qPrintable(QStringLiteral("out of sight: ") + descrivi(data)));
         // Its text selected, the next keys replace it.
-        QTest::keyClicks(data->Testo(), QStringLiteral("15012026"));
+        QTest::keyClicks(data->Testo(), QStringLiteral("16012026"));
         settle();
-        if (sa1) return;
+        if (sa1) {
+            // Changed: Tab reaches "Salva", wholly in sight.
+            auto *salva = static_cast<SezAnag *>(w)->Salva;
+            QVERIFY(salva->isEnabled());
+            for (int passo = 0; passo < 10 && QApplication::focusWidget() != salva; ++passo) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                settle();
+            }
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(salva));
+            QVERIFY2(nascosto(salva).isEmpty(), qPrintable(QStringLiteral("out of sight: ") + descrivi(salva)));
+            return;
+        }
 
         auto *a = static_cast<SA_AUT18 *>(w);
         tasti(a->slt[0], QStringLiteral("AUT 9"));
@@ -529,6 +541,9 @@ private slots:
         QCOMPARE(sa1(QStringLiteral("telefono"), secondo).toString(), telefono);
         if (spostata) return;
         QCOMPARE(s->slt[8]->Text(), QStringLiteral("12345679"));
+        // The window active again (the list answered before it was): the focus is back.
+        QVERIFY(sa1test::attiva());
+        settle();
         QCOMPARE(QApplication::focusWidget(), s->slt[8]->Testo());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
         settle();

@@ -201,8 +201,8 @@ private slots:
 
     // A municipality typed that begins several names ("AGG": AGGIUS of two provinces),
     // not picked from the list, then Esc and Sì: the save cannot go on and says why; the
-    // window stays with the text typed, nothing stored, and the list opens for the pick
-    // once the box has gone.
+    // window stays, nothing stored, and the list of the names opens for the pick once the
+    // box has gone.
     void comuneDaScegliereAlSi()
     {
         QPointer<RE_SP> w = apriRE();
@@ -219,8 +219,8 @@ private slots:
         QCOMPARE(messaggi(), (QStringList{QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"), comboCom::msgPiuComuni}));
         QVERIFY(w);
         QCOMPARE(moduli(), 0);
-        QCOMPARE(w->cmbComune->Text(), QStringLiteral("AGG"));
         QTRY_VERIFY(w->cmbComune->comboBox()->view()->isVisible());
+        QCOMPARE(w->cmbComune->comboBox()->count(), 2);
     }
 
     void chiusuraConComuneMancante()
