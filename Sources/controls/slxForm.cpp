@@ -413,8 +413,8 @@ QWidget *slxForm::primoCampo(QWidget *dentro) const
     if (!window_) return nullptr;
     if (!dentro) dentro = window_;
     // The first control of the tab order inside `dentro` that takes an entry (a bound
-    // control, a grid), shown and enabled: what has the focus then (a field's box, a
-    // grid's cells).
+    // control, a grid, a list of values of the record), shown and enabled: what has the
+    // focus then (a field's box, a grid's cells).
     QWidget *w = dentro;
     for (int giri = 0; giri < 5000; ++giri) {
         w = w->nextInFocusChain();
