@@ -35,8 +35,15 @@ comboCom::comboCom(QWidget *parent)
         // once it has gone and the window is active again (a list opened before would
         // leave the window's next click to its activation).
         QWidget *modale = QApplication::activeModalWidget();
-        const bool attende = (modale && !modale->isAncestorOf(this)) || !window()->isActiveWindow();
-        if (attende && ++attese_ < 10) {
+        if (modale && !modale->isAncestorOf(this)) {
+            attese_ = 0;
+            timer_->start(dropDownDelay);
+            return;
+        }
+        // The activation comes back a moment after the box has gone (asked for here too,
+        // as the box's window is gone): waited for a while.
+        if (!window()->isActiveWindow() && ++attese_ < 10) {
+            if (attese_ == 1) window()->activateWindow();
             timer_->start(dropDownDelay);
             return;
         }
