@@ -1,38 +1,47 @@
-# Qt's headers are parsed once for the whole build: one precompiled header of the Qt
-# modules every library and test stands on (Core, Gui, Widgets), made by a target of its
-# own and reused by the libraries and the test programs (they compile with the same flags;
-# the definitions that tell them apart, a test's folders or QT_TESTLIB_LIB, appear nowhere
-# in these headers, so the one header is valid for all of them). QUB_PCH=OFF builds
-# without it, for a compiler that cannot reuse it.
-option(QUB_PCH "Reuse one precompiled header of Qt's modules across the build" OFF)
-if(QUB_PCH)
-  file(WRITE ${CMAKE_BINARY_DIR}/qubpch/qubpch.cpp "// The precompiled header's own translation unit.\n")
-  add_library(qubpch STATIC ${CMAKE_BINARY_DIR}/qubpch/qubpch.cpp)
-  target_link_libraries(qubpch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
-  set_target_properties(qubpch PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
-  target_precompile_headers(qubpch PRIVATE <QtCore> <QtGui> <QtWidgets>)
+# The linker: gold, when the compiler takes it (three times as quick as the default on the
+# test programs, each of which links the program's libraries with their debug information).
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=gold" QUB_LINKER_GOLD)
+if(QUB_LINKER_GOLD)
+  add_link_options("-fuse-ld=gold")
 endif()
 
-# qub_reuse_pch(target): `target` (a library or program built with Qt's Widgets) takes the
-# shared precompiled header.
-function(qub_reuse_pch target)
-  if(QUB_PCH)
-    target_precompile_headers(${target} REUSE_FROM qubpch)
-  endif()
-endfunction()
-
-# qub_library(name [NOPCH] DEPS ...): a static library of every .cpp/.h/.qrc in the calling
-# folder (NOPCH: without Qt's precompiled header, for a library that does not use Qt).
+# qub_library(name DEPS ...): a static library of every .cpp/.h/.qrc in the calling folder.
 function(qub_library name)
-  cmake_parse_arguments(Q "NOPCH" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Sources)
   target_link_libraries(${name} PUBLIC ${Q_DEPS})
-  if(NOT Q_NOPCH)
-    qub_reuse_pch(${name})
-  endif()
+endfunction()
+
+# ---- The tests ----------------------------------------------------------------------------
+#
+# Qt's test library as the tests link it: Qt6::Test without the two definitions its package
+# gives each folder (QT_TESTCASE_BUILDDIR, QT_TESTCASE_SOURCEDIR, for QFINDTESTDATA, which no
+# test uses: testPaths.h finds the data). Every test is then compiled with the same
+# definitions, and one precompiled header of QtTest (with the QtCore and QtWidgets headers
+# it brings) serves them all: parsing it is most of a test file's compile time.
+add_library(qubqttest INTERFACE IMPORTED GLOBAL)
+set_target_properties(qubqttest PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "$<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>"
+  INTERFACE_COMPILE_OPTIONS "$<TARGET_PROPERTY:Qt6::Test,INTERFACE_COMPILE_OPTIONS>"
+  INTERFACE_COMPILE_DEFINITIONS "QT_TESTLIB_LIB"
+  INTERFACE_LINK_LIBRARIES "$<TARGET_FILE:Qt6::Test>;Qt6::Core")
+
+file(WRITE ${CMAKE_BINARY_DIR}/qubtestpch/qubtestpch.cpp "// The precompiled header of the tests: its own translation unit.\n")
+add_library(qubtestpch STATIC ${CMAKE_BINARY_DIR}/qubtestpch/qubtestpch.cpp)
+target_link_libraries(qubtestpch PUBLIC qubqttest Qt6::Widgets Qt6::Network)
+set_target_properties(qubtestpch PROPERTIES AUTOMOC OFF)
+target_precompile_headers(qubtestpch PRIVATE <QtTest>)
+
+# qub_test_pch(target): `target` (a test program or a test library) reads the tests'
+# precompiled header; its generated moc file, often empty, does not.
+function(qub_test_pch target)
+  target_precompile_headers(${target} REUSE_FROM qubtestpch)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # qub_tests(DEPS ...): one test executable per tst_*.cpp in the calling folder.
@@ -47,14 +56,11 @@ function(qub_tests)
   file(GLOB extra CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(REMOVE_ITEM extra ${tsts})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  # pdf and platform stand below the fixtures; pdf has no Qt Widgets either.
+  # pdf and platform stand below the fixtures and the network: they read QtTest without the
+  # others' precompiled header.
   set(comuni qubtestpaths)
   if(NOT "${folder}" STREQUAL "pdf" AND NOT "${folder}" STREQUAL "platform")
     list(APPEND comuni qubtestcommon)
-  endif()
-  set(pch ON)
-  if("${folder}" STREQUAL "pdf")
-    set(pch OFF)
   endif()
   set(data QUB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
 
@@ -62,11 +68,11 @@ function(qub_tests)
   if(extra)
     set(support ${folder}_testsupport)
     add_library(${support} STATIC ${extra})
-    target_link_libraries(${support} PUBLIC Qt6::Test ${comuni} ${Q_DEPS})
+    target_link_libraries(${support} PUBLIC qubqttest ${comuni} ${Q_DEPS})
     target_include_directories(${support} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/common)
     target_compile_definitions(${support} PRIVATE ${data})
-    if(pch)
-      qub_reuse_pch(${support})
+    if(NOT "${folder}" STREQUAL "pdf" AND NOT "${folder}" STREQUAL "platform")
+      qub_test_pch(${support})
     endif()
   endif()
 
@@ -74,14 +80,14 @@ function(qub_tests)
     get_filename_component(base ${t} NAME_WE)
     set(target ${folder}_${base})
     add_executable(${target} ${t})
-    target_link_libraries(${target} PRIVATE Qt6::Test ${support} ${comuni} ${Q_DEPS})
+    target_link_libraries(${target} PRIVATE qubqttest ${support} ${comuni} ${Q_DEPS})
     target_compile_definitions(${target} PRIVATE ${data})
     if(NOT "${folder}" STREQUAL "pdf" AND NOT "${folder}" STREQUAL "platform")
       add_dependencies(${target} qubdb)
     endif()
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/common)
-    if(pch)
-      qub_reuse_pch(${target})
+    if(NOT "${folder}" STREQUAL "pdf" AND NOT "${folder}" STREQUAL "platform")
+      qub_test_pch(${target})
     endif()
     add_test(NAME ${folder}.${base} COMMAND ${target})
     set_tests_properties(${folder}.${base} PROPERTIES

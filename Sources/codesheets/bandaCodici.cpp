@@ -68,6 +68,9 @@ bandaCodici::bandaCodici(moduleFrame *frame, const codicimod::Famiglia &famiglia
     cmbRif = new QComboBox(this);
     cmbRif->setObjectName(QStringLiteral("cmbRif"));
     cmbRif->setEditable(false);
+    // The code names the modules shown, it is no field of theirs: a module opens with the
+    // focus on its first field, past it.
+    cmbRif->setProperty("qubChiave", true);
     cmbRif->installEventFilter(this);
     connect(cmbRif, &QComboBox::activated, this, [this](int i) { scelto(i); });
     if (!ricevuti_) {

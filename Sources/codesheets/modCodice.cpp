@@ -126,6 +126,9 @@ QWidget *modCodice::apriConCodici(modCodice *finestra)
 {
     moduleFrame::apriAgganciato(finestra);
     finestra->banda->riempi();
+    // The module of the chosen code is on screen now: its first field has the focus, so
+    // that a fiscal code typed at once lands there (the code box only chooses).
+    finestra->fuocoAllApertura();
     return finestra;
 }
 

@@ -317,7 +317,12 @@ void schedaBase::creaForm()
 void schedaBase::comando(int b)
 {
     switch (b) {
-    case 0: salvaScheda(); break;
+    case 0:
+        // What is typed is taken in first: a cell left open (the focus had gone to a
+        // button that does not check) and the field being left.
+        if (!form_->validating() && !form_->validateActive()) return;
+        salvaScheda();
+        break;
     case 1: eliminaScheda(); break;
     case 2: form_->closeFromCode(); break;
     default: apriModulo(b); break;
@@ -348,29 +353,14 @@ void schedaBase::fuocoAllaGriglia()
     if (slxGrid *g = grigliaAttiva()) g->cellArea()->setFocus(Qt::OtherFocusReason);
 }
 
-void schedaBase::fuocoNelPannello(QWidget *pannello)
-{
-    if (!pannello) return;
-    for (slxGrid *g : slg)
-        if (g && pannello->isAncestorOf(g) && g->isVisibleTo(this) && g->isEnabled()) {
-            g->cellArea()->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    // The first control of the panel in the Tab order.
-    for (QWidget *x = nextInFocusChain(); x && x != this; x = x->nextInFocusChain()) {
-        if (!pannello->isAncestorOf(x) || !x->isVisibleTo(this) || !x->isEnabled()) continue;
-        if (!(x->focusPolicy() & Qt::TabFocus)) continue;
-        x->setFocus(Qt::TabFocusReason);
-        return;
-    }
-}
-
 void schedaBase::mostraPannello(QWidget *vecchio, QWidget *nuovo)
 {
     // The new panel and its focus first: hiding the one that held the focus would
     // otherwise pass it on to the next control of the window, a button of the bar.
     if (nuovo) nuovo->setVisible(true);
-    fuocoNelPannello(nuovo);
+    // Its first field as the form finds it; the field being left is checked as leaving
+    // it would (a cell being typed is committed by its grid).
+    if (QWidget *campo = nuovo ? form_->primoCampo(nuovo) : nullptr) campo->setFocus(Qt::TabFocusReason);
     if (vecchio && vecchio != nuovo) vecchio->setVisible(false);
 }
 

@@ -145,10 +145,9 @@ public:
     // its highlighted cell (a sheet just opened).
     void fuocoAllaGriglia();
     // Shows tab n's panel `nuovo` in place of `vecchio` with the focus on its first field
-    // (its grid's cells, else the first control Tab reaches there): the panel hidden
+    // (slxForm::primoCampo: its grid's cells or its first entry field): the panel hidden
     // never hands the focus on to a button of the bar below ("Elimina scheda").
     void mostraPannello(QWidget *vecchio, QWidget *nuovo);
-    void fuocoNelPannello(QWidget *pannello);
 
 protected:
     explicit schedaBase(QWidget *parent);

@@ -11,6 +11,8 @@
 #include <cmath>
 
 const QString comboCom::msgNotFound = QStringLiteral("Attenzione, Comune non trovato!");
+const QString comboCom::msgPiuComuni =
+    QStringLiteral("Attenzione, il testo digitato corrisponde a più Comuni: scegliere il Comune dall'elenco.");
 const QString comboCom::defaultMsgRequired = QStringLiteral("Attenzione, campo Comune richiesto!");
 
 namespace {
@@ -29,6 +31,23 @@ comboCom::comboCom(QWidget *parent)
     backColor_ = cmb_->palette().color(QPalette::Base);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] {
+        // A box is up over the window (the reason of a refused save): the list opens
+        // once it has gone and the window is active again (a list opened before would
+        // leave the window's next click to its activation).
+        QWidget *modale = QApplication::activeModalWidget();
+        if (modale && !modale->isAncestorOf(this)) {
+            attese_ = 0;
+            timer_->start(dropDownDelay);
+            return;
+        }
+        // The activation comes back a moment after the box has gone (asked for here too,
+        // as the box's window is gone): waited for a while.
+        if (!window()->isActiveWindow() && ++attese_ < 10) {
+            if (attese_ == 1) window()->activateWindow();
+            timer_->start(dropDownDelay);
+            return;
+        }
+        attese_ = 0;
         if (cmb_->count() > 0 && isVisible()) cmb_->showPopup();
     });
     cmb_->installEventFilter(this);
@@ -194,6 +213,7 @@ bool comboCom::Match(bool &modificato)
 
 bool comboCom::commit(bool &modificato)
 {
+    piuComuni_ = false;
     modificato = modified_;
     if (!modified_) {
         if (cmb_->currentText().isEmpty() && sel_ < 0) return checkRequired();
@@ -209,6 +229,7 @@ bool comboCom::commit(bool &modificato)
     }
     const bool found = cercaComune(text);
     if (!found && cmb_->count() > 1) {
+        piuComuni_ = true;
         timer_->start(dropDownDelay);
     }
     return found;

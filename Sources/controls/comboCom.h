@@ -18,6 +18,9 @@ class comboCom : public QWidget, public slxBindable {
     Q_OBJECT
 public:
     static const QString msgNotFound;        // "Attenzione, Comune non trovato!"
+    // Why a commit was refused when the text begins several names: leaving the field
+    // opens their list, which says it; a window whose "Sì" could not save says it.
+    static const QString msgPiuComuni;
     static const QString defaultMsgRequired; // "Attenzione, campo Comune richiesto!"
 
     explicit comboCom(QWidget *parent = nullptr);
@@ -70,6 +73,7 @@ public:
     void clearBoundValue() override { setValue(::Value(0)); }
     bool matchEntry(bool &modificato) override { return Match(modificato); }
     bool entryPending() override { return typed_ && !locked_; }
+    QString motivoRifiuto() const override { return piuComuni_ ? msgPiuComuni : QString(); }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -92,6 +96,8 @@ private:
     bool typed_ = false;      // typed or picked since the value was loaded or taken in
     bool warned_ = false;
     bool refused_ = false;
+    bool piuComuni_ = false;  // the last commit found several names: their list opens
+    int attese_ = 0;          // times the list waited for a box to go
     int backStyle_ = 1;
     QColor backColor_;
     bool locked_ = false;

@@ -23,6 +23,14 @@ public:
     // The validation refused the entry and the focus is going back: the
     // control shows again what was typed (text and selection), not the value.
     virtual void cancelFocusLoss() {}
+    // A road that left the control (a button clicked, a question asked) was cancelled and
+    // the focus is going back: the control shows again what it showed when it was left,
+    // its text, caret and selection, not what entering a field shows (the whole text
+    // selected, so that the next key would replace it).
+    virtual void riprendiComeLasciato() {}
+    // Why the last matchEntry refused, when it refused without a message of its own
+    // (empty otherwise): what a window tells the user whose "Sì" could not save.
+    virtual QString motivoRifiuto() const { return {}; }
     // Something typed into the control and not yet taken in by matchEntry (which would
     // change the value, or refuse what was typed).
     virtual bool entryPending() { return false; }

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,6 +44,15 @@ bool slxForm::causesValidation(const QWidget *control)
     return !v.isValid() || v.toBool();
 }
 
+bool slxForm::controllaUscita(const QWidget *ricevente)
+{
+    for (const QWidget *w = ricevente; w; w = w->parentWidget()) {
+        if (!causesValidation(w)) return false;
+        if (w->isWindow()) break;
+    }
+    return true;
+}
+
 bool slxForm::propertyUpChain(const QWidget *w, const QWidget *stop, const char *name)
 {
     for (; w; w = w->parentWidget()) {
@@ -63,6 +73,13 @@ bool slxForm::inWindow(const QWidget *w) const
         if (p->isWindow()) break;
     }
     return false;
+}
+
+slxGrid *slxForm::grigliaDi(QWidget *w) const
+{
+    for (QWidget *p = w; p && inWindow(p); p = p->parentWidget())
+        if (auto *g = qobject_cast<slxGrid *>(p)) return g;
+    return nullptr;
 }
 
 QWidget *slxForm::bindableOwner(QWidget *w, QWidget *stopAt)
@@ -136,7 +153,8 @@ bool slxForm::validateActive()
 {
     QWidget *f = QApplication::focusWidget();
     if (inWindow(f)) {
-        QWidget *c = bindableOwner(f, window_);
+        QWidget *c = grigliaDi(f);
+        if (!c) c = bindableOwner(f, window_);
         if (!convalida(c ? c : f)) return false;
     }
     // An entry left for a control that does not check is taken in now, as it shows.
@@ -164,6 +182,14 @@ bool slxForm::convalida(QWidget *control)
 {
     QPointer<QWidget> guard(control);
     const bool was = inValidate_;
+    if (auto *g = qobject_cast<slxGrid *>(control)) {
+        // A grid checks its open cell itself: refused, its message is shown and the focus
+        // is back in the cell.
+        inValidate_ = true;
+        g->setEditing(false);
+        inValidate_ = was;
+        return !(guard && g->Editing());
+    }
     inValidate_ = true;
     const bool cancel = !esegui(control);
     inValidate_ = was;
@@ -181,6 +207,9 @@ QList<QWidget *> slxForm::entrateInSospeso(bool ancheChiave) const
 {
     QList<QWidget *> out;
     if (!window_) return out;
+    // A grid's cell left open with what was typed in it, first: the place being typed.
+    for (slxGrid *g : window_->findChildren<slxGrid *>())
+        if (inWindow(g) && g->cellaInSospeso()) out << g;
     // Every control that takes an entry, bound to a column or saved by the window itself.
     for (QWidget *w : window_->findChildren<QWidget *>()) {
         auto *b = dynamic_cast<slxBindable *>(w);
@@ -202,8 +231,12 @@ QList<QWidget *> slxForm::entrateInSospeso(bool ancheChiave) const
 bool slxForm::campoDiImmissione(QWidget *w) const
 {
     if (!inWindow(w)) return false;
-    for (QWidget *p = w; p && p != window_; p = p->parentWidget())
+    for (QWidget *p = w; p && p != window_; p = p->parentWidget()) {
         if (dynamic_cast<slxBindable *>(p) || qobject_cast<slxGrid *>(p)) return true;
+        // A list whose choice is a value of the record; not one that only chooses the
+        // record shown (qubChiave: a module window's waste code).
+        if (qobject_cast<QComboBox *>(p)) return !propertyUpChain(p, window_, "qubChiave");
+    }
     return false;
 }
 
@@ -212,19 +245,22 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
     if (now && campoDiImmissione(now)) ultimoCampo_ = now;
     if (inValidate_ || !old || !now || !window_) return;
     if (!inWindow(old)) return;
-    QWidget *leaving = bindableOwner(old, window_);
+    // A grid's cells and editor are one control: the grid checks its cell itself.
+    slxGrid *griglia = grigliaDi(old);
+    QWidget *leaving = griglia ? griglia : bindableOwner(old, window_);
     if (!leaving) leaving = old;
     if (leaving == now || leaving->isAncestorOf(now)) return;
     // The control receiving the focus decides whether the validation runs. When it
-    // does not run, what was typed stays (the field shows it) and the window counts
-    // as changed, so that its save button takes it in and every road asks about it.
-    bool checks = inWindow(now);
-    for (const QWidget *w = now; checks && w && w != window_; w = w->parentWidget())
-        if (!causesValidation(w)) checks = false;
+    // does not run, what was typed stays (the field shows it, a grid keeps its cell
+    // open) and the window counts as changed, so that its save button takes it in and
+    // every road asks about it.
+    const bool checks = inWindow(now) && controllaUscita(now);
     if (!checks) {
-        if (save && dynamic_cast<slxBindable *>(leaving) && entrateInSospeso().contains(leaving)) setModified(true);
+        if (save && (griglia || dynamic_cast<slxBindable *>(leaving)) && entrateInSospeso().contains(leaving))
+            setModified(true);
         return;
     }
+    if (griglia) return;
     if (!leaving->isVisible() || !leaving->isEnabled()) return;
 
     inValidate_ = true;
@@ -268,25 +304,21 @@ bool slxForm::askSaveBeforeMove(const QString &domanda)
 slxForm::Uscita slxForm::primaDiSpostare(const QString &domanda)
 {
     const QString testo = domanda.isEmpty() ? savePrompt : domanda;
-    return primaDiLasciare([&testo](bool changed, bool &cancel) { return chiediSalva(cancel, changed, testo); });
+    const bool annidata = lasciando_;
+    const Uscita u = primaDiLasciare([&testo](bool changed, bool &cancel) { return chiediSalva(cancel, changed, testo); });
+    // The road shows another record: a cell left open goes with the rest of what it drops.
+    if (!annidata && (u == Uscita::Scartata || u == Uscita::Invariata)) scartaCelle();
+    return u;
+}
+
+void slxForm::scartaCelle()
+{
+    if (!window_) return;
+    for (slxGrid *g : window_->findChildren<slxGrid *>())
+        if (inWindow(g)) g->scartaModifica();
 }
 
 // ------------------------------------------------- leaving the record or the window
-
-bool slxForm::chiudiCellaGriglia()
-{
-    // A cell being typed in a grid is committed first, as when the focus leaves it: the
-    // sheet takes its value (and counts the change) or refuses it with its message.
-    for (QWidget *p = QApplication::focusWidget(); p && inWindow(p); p = p->parentWidget())
-        if (auto *g = qobject_cast<slxGrid *>(p)) {
-            if (g->Editing()) {
-                g->setEditing(false);
-                if (g->Editing()) return false;
-            }
-            break;
-        }
-    return true;
-}
 
 slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)> &domanda)
 {
@@ -294,19 +326,13 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
     // A check run by the answer Yes below may itself lead to another record (a code
     // typed that names another sheet): the question has been answered already.
     if (lasciando_) return Uscita::Invariata;
-    // The control that has the focus when the road starts (a cell being typed in a grid
-    // is closed below): Cancel gives the focus back to it.
+    // The control that has the focus when the road starts, or the last field used when a
+    // button that started it has taken the focus: Cancel gives the focus back to it.
     QPointer<QWidget> fuoco = QApplication::focusWidget();
     if (!campoDiImmissione(fuoco)) fuoco = ultimoCampo_;
-    QPointer<slxGrid> griglia;
-    for (QWidget *p = QApplication::focusWidget(); p && inWindow(p); p = p->parentWidget())
-        if (auto *g = qobject_cast<slxGrid *>(p)) {
-            if (g->Editing()) griglia = g;
-            break;
-        }
-    if (!chiudiCellaGriglia()) return Uscita::Resta;
-    // What is typed and not yet taken in is a change of the record, without its check:
-    // the question comes first. A window without a save has nothing to ask.
+    // What is typed and not yet taken in (a grid's cell being typed too) is a change of
+    // the record, without its check: the question comes first, also when the check would
+    // refuse it. A window without a save has nothing to ask.
     const QList<QWidget *> sospese = save ? entrateInSospeso() : QList<QWidget *>();
     QList<QPointer<QWidget>> digitate;
     for (QWidget *w : sospese) digitate << w;
@@ -317,7 +343,11 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         lasciando_ = true;
         bool ok = true;
         for (const QPointer<QWidget> &w : digitate)
-            if (w && !convalida(w)) { ok = false; break; }
+            if (w && !convalida(w)) {
+                ok = false;
+                spiegaRifiuto(w);
+                break;
+            }
         ok = ok && save && save();
         lasciando_ = false;
         return ok ? Uscita::Salvata : Uscita::Resta;
@@ -326,7 +356,17 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         // What was typed stays, still to be taken in: the window counts as changed, so
         // that its save button is there for it.
         if (!sospese.isEmpty()) setModified(true);
-        restituisciFuoco(fuoco, griglia);
+        restituisciFuoco(fuoco);
+        // A road started from a list (a choice in a box's drop-down) has the list give the
+        // focus back to its box when it is done: once the event is over, the focus goes
+        // where the user left off, unless a field has it.
+        QPointer<QWidget> dove = fuoco;
+        QMetaObject::invokeMethod(this, [this, dove] {
+            if (!dove || !window_) return;
+            QWidget *ora = QApplication::focusWidget();
+            if (ora && (!inWindow(ora) || campoDiImmissione(ora))) return;
+            restituisciFuoco(dove);
+        }, Qt::QueuedConnection);
         return Uscita::Resta;
     }
     // No, or nothing to ask: what was typed goes with the rest of the changes when the
@@ -335,15 +375,31 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
     return changed ? Uscita::Scartata : Uscita::Invariata;
 }
 
-void slxForm::restituisciFuoco(QWidget *fuoco, slxGrid *griglia)
+void slxForm::spiegaRifiuto(QWidget *control)
 {
-    // A cell closed by the road opens again for editing, with the text it showed.
-    if (griglia && griglia->isVisible() && griglia->isEnabled()) {
-        if (griglia->Editing() || griglia->riprendiModifica()) return;
-        fuoco = griglia;
+    // A check that refused without a word of its own (a municipality matching several
+    // names opens their list): the user who asked to save is told why it did not.
+    auto *b = dynamic_cast<slxBindable *>(control);
+    if (!b) return;
+    const QString motivo = b->motivoRifiuto();
+    if (!motivo.isEmpty()) msgInfo(motivo);
+}
+
+void slxForm::restituisciFuoco(QWidget *fuoco)
+{
+    if (!fuoco) return;
+    // A grid's cell: the editor still open takes the focus again, a cell committed when
+    // the road started opens again, with its text, caret and selection.
+    if (slxGrid *g = grigliaDi(fuoco)) {
+        if (!g->isVisible() || !g->isEnabled()) return;
+        if (g->riprendiModifica()) return;
+        fuoco = g;
     }
-    if (!fuoco || !fuoco->isVisible() || !fuoco->isEnabled()) return;
+    if (!fuoco->isVisible() || !fuoco->isEnabled()) return;
     if (QApplication::focusWidget() == fuoco) return;
+    // Back as the user left it: its text, caret and selection, not the whole text
+    // selected as entering a field with Tab shows it (the next key would replace it).
+    if (auto *b = dynamic_cast<slxBindable *>(bindableOwner(fuoco, window_))) b->riprendiComeLasciato();
     // Back where it was, without the check of the control the road left the focus on
     // (a button): what was typed is still there, not yet taken in.
     const bool was = inValidate_;
@@ -352,26 +408,46 @@ void slxForm::restituisciFuoco(QWidget *fuoco, slxGrid *griglia)
     inValidate_ = was;
 }
 
-void slxForm::primoCampo()
+QWidget *slxForm::primoCampo(QWidget *dentro) const
+{
+    if (!window_) return nullptr;
+    if (!dentro) dentro = window_;
+    // The first control of the tab order inside `dentro` that takes an entry (a bound
+    // control, a grid, a list of values of the record), shown and enabled: what has the
+    // focus then (a field's box, a grid's cells).
+    QWidget *w = dentro;
+    for (int giri = 0; giri < 5000; ++giri) {
+        w = w->nextInFocusChain();
+        if (!w || w == dentro) return nullptr;
+        if (!dentro->isAncestorOf(w) || !w->isVisibleTo(window_) || !w->isEnabled()) continue;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !campoDiImmissione(w)) continue;
+        QWidget *campo = w;
+        while (campo->focusProxy()) campo = campo->focusProxy();
+        return campo;
+    }
+    return nullptr;
+}
+
+bool slxForm::fuocoAlPrimoCampo(QWidget *dentro)
+{
+    QWidget *w = primoCampo(dentro);
+    if (!w) return false;
+    // Nothing to check in the control left: the window has just shown its record.
+    const bool was = inValidate_;
+    inValidate_ = true;
+    w->setFocus(Qt::TabFocusReason);
+    inValidate_ = was;
+    return true;
+}
+
+void slxForm::primoCampoAllApertura()
 {
     // A window of its own gets the focus from the window system on activation; this is
     // for a window shown inside another (a child of the work area, a module docked below
     // its sheet), which no activation reaches.
     if (!window_ || !window_->isVisible() || window_->isWindow()) return;
     if (QWidget *f = QApplication::focusWidget(); f && f != window_ && window_->isAncestorOf(f)) return;
-    // The first control of the tab order that takes an entry.
-    QWidget *w = window_;
-    for (int giri = 0; giri < 2000; ++giri) {
-        w = w->nextInFocusChain();
-        if (!w || w == window_) return;
-        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) continue;
-        if (!campoDiImmissione(w)) continue;
-        const bool was = inValidate_;
-        inValidate_ = true;
-        w->setFocus(Qt::TabFocusReason);
-        inValidate_ = was;
-        return;
-    }
+    fuocoAlPrimoCampo();
 }
 
 // ---------------------------------------------------------------- closing
@@ -441,7 +517,7 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
         // A window that opens puts the focus on its first field, unless its own code
         // has put it somewhere inside it already.
         mostrata_ = true;
-        QMetaObject::invokeMethod(this, [this] { primoCampo(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { primoCampoAllApertura(); }, Qt::QueuedConnection);
     }
     if (obj == window_ && ev->type() == QEvent::Close) {
         auto *ce = static_cast<QCloseEvent *>(ev);
@@ -453,6 +529,9 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
             ce->ignore();
             return true;
         }
+        // The window goes: a cell left open goes with it, unchecked (the question, when
+        // there was one, has been answered).
+        scartaCelle();
         if (unload) unload();
         return false;
     }

@@ -27,7 +27,8 @@
 //   "causesValidation" (bool, default true)
 //   "qubNoEnterTab"    (bool) Enter is left to the control
 //   "qubNoEscClose"    (bool) Esc is left to the control (e.g. an in-place editor)
-//   "qubChiave"        (bool) the control names the record to show (a sheet's code):
+//   "qubChiave"        (bool) the control names the record to show (a sheet's code, the
+//                      code box of a module window):
 //                      typing another one is a move, not a change of the record
 //                      shown, so an entry not yet confirmed there is dropped by a
 //                      road that leaves, without a question; and the field never
@@ -69,6 +70,9 @@ public:
     // ---- CausesValidation --------------------------------------------------
     static void setCausesValidation(QWidget *control, bool on);
     static bool causesValidation(const QWidget *control);
+    // Whether the focus arriving at `ricevente` runs the check of the control it leaves:
+    // neither it nor a parent of it has causesValidation off.
+    static bool controllaUscita(const QWidget *ricevente);
 
     // ---- binding -------------------------------------------------------------
     // Bound controls (slxBindable with a non-empty Field) among the window's
@@ -130,17 +134,37 @@ public:
     //    shows its message and gives the focus back to the field: Resta), then
     //    saves through `save` (a refused save: Resta); No: Scartata, the road drops
     //    the changes (it shows another record or closes); Cancel: Resta, nothing
-    //    touched, and the focus goes back to the control that had it (a grid's cell
-    //    being typed opens again for editing with its text: slxGrid::riprendiModifica).
-    //    Nothing changed: Invariata, without a question.
+    //    touched, and the focus goes back to the control that had it, as the user left
+    //    it: its text, caret and selection (a grid's cell being typed, still open or
+    //    committed when the road started, opens again with its text:
+    //    slxGrid::riprendiModifica). Nothing changed: Invariata, without a question.
+    // A grid's cell being typed is one of those entries: it is committed by the answer
+    // Yes, with the grid's own check (a code refused shows its message and keeps the
+    // cell), not before the question, so that a value the check refuses never holds the
+    // user on the road.
     Uscita primaDiLasciare(const std::function<bool(bool changed, bool &cancel)> &domanda);
     // primaDiLasciare with the question of a move (`domanda`, else savePrompt): what
     // askSaveBeforeMove asks, with the way the road went (a window that must drop the
-    // changes itself on Scartata).
+    // changes itself on Scartata). A cell left open is dropped when the road goes on.
     Uscita primaDiSpostare(const QString &domanda = QString());
     // The controls holding an entry typed and not yet taken in (the key control
-    // excluded unless `ancheChiave`).
+    // excluded unless `ancheChiave`); a grid whose cell is open with a change, first.
     QList<QWidget *> entrateInSospeso(bool ancheChiave = false) const;
+
+    // ---- the first field --------------------------------------------------------------
+    // The one rule for "the first field" of a window, of a module's body or of a sheet's
+    // panel (`dentro`, default the window): the first control of the tab order inside it
+    // that takes an entry (a bound control, a grid or a list whose choice is a value of
+    // the record; never a button, an option, or a code box that only chooses the record
+    // shown: qubChiave), shown and enabled. Returns the widget that takes the focus
+    // (a field's box, a grid's cells), or nullptr.
+    QWidget *primoCampo(QWidget *dentro = nullptr) const;
+    // Gives it the focus as Tab does (the next key replaces what it shows), without the
+    // check of the control left: what the window has just shown. False when none.
+    bool fuocoAlPrimoCampo(QWidget *dentro = nullptr);
+    // A control of this window that takes an entry (a bound control, a grid, a list of
+    // values of the record, or a part of them).
+    bool campoDiImmissione(QWidget *w) const;
 
     // ---- closing -------------------------------------------------------------
     // Closes the window from code ("Chiudi", Esc): reason FromCode. Returns
@@ -189,13 +213,16 @@ private:
     // The window's validation of `control`; a refusal puts back what it held. True when
     // accepted.
     bool esegui(QWidget *control);
-    // A control of this window that takes an entry (a bound control, a grid or a part
-    // of them).
-    bool campoDiImmissione(QWidget *w) const;
-    void restituisciFuoco(QWidget *fuoco, slxGrid *griglia);
-    void primoCampo();
-    // Commits the cell being typed in a grid that has the focus; false when refused.
-    bool chiudiCellaGriglia();
+    void restituisciFuoco(QWidget *fuoco);
+    // The window just shown: the focus on its first field unless its code placed it.
+    void primoCampoAllApertura();
+    // The grid of this window that holds `w` (its cells or its editor), or nullptr.
+    slxGrid *grigliaDi(QWidget *w) const;
+    // Every cell left open in the window's grids closes unchecked (the road drops it).
+    void scartaCelle();
+    // After a check refused at the answer Yes: the control's reason, when its own check
+    // said nothing.
+    void spiegaRifiuto(QWidget *control);
     bool inWindow(const QWidget *w) const;
     static bool propertyUpChain(const QWidget *w, const QWidget *stop, const char *name);
 

@@ -2,6 +2,7 @@
 #include "slxGridModel.h"
 #include "slxComboUtil.h"
 #include "slxText.h"
+#include "slxForm.h"
 #include "comboKgt.h"
 #include "twips.h"
 #include "itformat.h"
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 // The cell area: a table view whose keys, clicks, focus and size go to the
@@ -115,6 +117,26 @@ private:
     bool frozen_;
 };
 
+// Without the focus the grid shows no current cell: the cells selected are drawn as the
+// others are, so that nothing looks ready for the keys, which go to another control.
+class slxGridDelegate : public QStyledItemDelegate {
+public:
+    slxGridDelegate(const QWidget *celle, QObject *parent) : QStyledItemDelegate(parent), celle_(celle) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        // The window's own focus, whichever window is active: a question's box over the
+        // window leaves the current cell shown.
+        const QWidget *fuoco = celle_->window()->focusWidget();
+        if (fuoco != celle_) o->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    }
+
+private:
+    const QWidget *celle_;
+};
+
 namespace {
 
 int px(int twips) { return twips::twipsToPixels(twips); }
@@ -168,9 +190,12 @@ slxGrid::slxGrid(QWidget *parent)
     vh->setHighlightSections(false);
     model_->boldFont = font();
 
+    hfg_->setItemDelegate(new slxGridDelegate(hfg_, this));
+
     frozen_->setObjectName(QStringLiteral("hfgFixed"));
     frozen_->setModel(model_);
     frozen_->setSelectionModel(hfg_->selectionModel());
+    frozen_->setItemDelegate(new slxGridDelegate(hfg_, this));
     frozen_->setFocusPolicy(Qt::NoFocus);
     frozen_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     frozen_->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -448,6 +473,7 @@ void slxGrid::setBackColor(quint32 c)
     pal.setColor(QPalette::Base, slxcombo::oleColor(c));
     hfg_->setPalette(pal);
     frozen_->setPalette(pal);
+    applySelectionColours(hfg_->hasFocus());
 }
 quint32 slxGrid::ForeColor() const { return model_->foreColor; }
 void slxGrid::setForeColor(quint32 c)
@@ -457,6 +483,7 @@ void slxGrid::setForeColor(quint32 c)
     pal.setColor(QPalette::Text, slxcombo::oleColor(c));
     hfg_->setPalette(pal);
     frozen_->setPalette(pal);
+    applySelectionColours(hfg_->hasFocus());
 }
 void slxGrid::setAllowUserResizing(int m)
 {
@@ -528,14 +555,16 @@ void slxGrid::setBackColorBkg(quint32 c)
     hfg_->viewport()->setPalette(pal);
     frozen_->viewport()->setPalette(pal);
 }
-void slxGrid::setBackColorUnsel(quint32 c) { backColorUnsel_ = c; if (!hfg_->hasFocus()) applySelectionColours(false); }
-void slxGrid::setForeColorUnsel(quint32 c) { foreColorUnsel_ = c; if (!hfg_->hasFocus()) applySelectionColours(false); }
+void slxGrid::setBackColorUnsel(quint32 c) { backColorUnsel_ = c; }
+void slxGrid::setForeColorUnsel(quint32 c) { foreColorUnsel_ = c; }
 
 void slxGrid::applySelectionColours(bool focused)
 {
     QPalette pal = hfg_->palette();
-    const QColor b = slxcombo::oleColor(focused ? BackColorSel : backColorUnsel_);
-    const QColor f = slxcombo::oleColor(focused ? ForeColorSel : foreColorUnsel_);
+    // Without the focus no cell stands out: the selection takes the cells' own colours
+    // (the delegate draws the cells selected as the others).
+    const QColor b = slxcombo::oleColor(focused ? BackColorSel : model_->backColor);
+    const QColor f = slxcombo::oleColor(focused ? ForeColorSel : model_->foreColor);
     for (auto g : {QPalette::Active, QPalette::Inactive}) {
         pal.setColor(g, QPalette::Highlight, b);
         pal.setColor(g, QPalette::HighlightedText, f);
@@ -554,6 +583,8 @@ void slxGrid::clearRowForReuse(int r)
 
 void slxGrid::setRows(int n)
 {
+    // The rows are filled again: an edit open on the old ones has nothing left to write to.
+    scartaModifica();
     if (n < 0) n = 0;
     rows_ = n;
     model_->setGridRows(n == 0 ? 2 : n + 1);
@@ -943,6 +974,15 @@ void slxGrid::viewFocus(bool in)
 {
     applySelectionColours(in);
     if (!in) clickArmed_ = false;
+    // The current cell shows only while the cells have the focus.
+    hfg_->viewport()->update();
+    frozen_->viewport()->update();
+    if (!in || closing_) return;
+    // The user on the cells again: a cell committed before is no longer where he left off.
+    ripresa_ = Ripresa();
+    // Back on the cells with a cell left open (the focus had gone to a control that does
+    // not check what is being typed): the cell is committed now, as leaving it would.
+    if (editing_) confermaCella();
 }
 
 // ---- in-place editing ----------------------------------------------------------------
@@ -968,18 +1008,83 @@ void slxGrid::setEditing(bool on)
     if (on) {
         if (!editing_ && canEdit()) startEdit(0);
     } else if (editing_) {
-        const gridColumn *col = ColumnHeader(editCol_);
-        const bool combo = col && col->FieldType == gridColumn::Combo;
-        const Ripresa r{true, editRow_, editCol_, combo ? QString() : slt_->Text()};
-        hfg_->setFocus(Qt::OtherFocusReason);
-        // Committed: kept, so that a cancelled road can open the editor on it again.
-        if (!editing_) ripresa_ = r;
+        confermaCella();
     }
+}
+
+bool slxGrid::editorHaFuoco() const
+{
+    const QWidget *f = QApplication::focusWidget();
+    if (!f) f = window()->focusWidget();
+    if (!f) return false;
+    if (f == slt_ || slt_->isAncestorOf(f)) return true;
+    for (const comboKgt *c : cmb_)
+        if (f == c || c->isAncestorOf(f)) return true;
+    return false;
+}
+
+slxGrid::Ripresa slxGrid::ripresaOra() const
+{
+    const gridColumn *col = ColumnHeader(editCol_);
+    if (col && col->FieldType == gridColumn::Combo) return Ripresa{true, editRow_, editCol_, QString(), 0, 0};
+    return Ripresa{true, editRow_, editCol_, slt_->Text(), slt_->SelStart(), slt_->SelLength()};
+}
+
+void slxGrid::fuocoAllEditor(bool comeLasciato)
+{
+    const gridColumn *col = ColumnHeader(editCol_);
+    if (col && col->FieldType == gridColumn::Combo) {
+        comboEditor(col->comboIndex)->comboBox()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // As it was left (a road cancelled), or with what was typed selected (a refusal).
+    if (comeLasciato) slt_->riprendiComeLasciato();
+    else slt_->cancelFocusLoss();
+    slt_->Testo()->setFocus(Qt::OtherFocusReason);
+}
+
+bool slxGrid::confermaCella()
+{
+    if (!editing_) return true;
+    const Ripresa r = ripresaOra();
+    const bool avevaFuoco = editorHaFuoco();
+    if (!validateEdit()) {
+        // Refused, with its message: the editor keeps the cell, with the focus.
+        if (!editorHaFuoco()) fuocoAllEditor(false);
+        return false;
+    }
+    closeEdit(avevaFuoco);
+    // Committed: kept, so that a cancelled road can open the editor on it again.
+    ripresa_ = r;
+    return true;
+}
+
+bool slxGrid::cellaInSospeso() const
+{
+    if (!editing_) return false;
+    // Against what the editor showed when it opened: a text the grid's check refused has
+    // been taken into the editor's own value, and is still a change of the cell.
+    const gridColumn *col = ColumnHeader(editCol_);
+    if (col && col->FieldType == gridColumn::Combo) return comboEditor(col->comboIndex)->Value() != inizioCombo_;
+    return slt_->Text() != inizioTesto_;
+}
+
+void slxGrid::scartaModifica()
+{
+    if (!editing_) return;
+    closeEdit(editorHaFuoco());
+    ripresa_ = Ripresa();
 }
 
 bool slxGrid::riprendiModifica()
 {
-    if (!ripresa_.valida || editing_) return false;
+    if (editing_) {
+        // Still open: the focus had gone to a control that does not check what is typed.
+        if (!isVisible() || !isEnabled()) return false;
+        if (!editorHaFuoco()) fuocoAllEditor(true);
+        return true;
+    }
+    if (!ripresa_.valida) return false;
     const Ripresa r = ripresa_;
     ripresa_ = Ripresa();
     if (r.riga < 1 || r.riga > rows_ || r.colonna < 1 || r.colonna > Cols() || !isVisible() || !isEnabled())
@@ -993,16 +1098,18 @@ bool slxGrid::riprendiModifica()
     if (!col || col->FieldType == gridColumn::Combo) return true;
     // The text as it stood, not the committed value written back in its format: a
     // number typed "5" comes back "5", not "5,000", so that the next key goes on from
-    // what the user typed.
-    const auto rimetti = [this, testo = r.testo] {
-        if (slt_->Text() != testo) {
-            slt_->setValue(testo.isEmpty() ? Value() : Value(testo));
-            if (auto *riga = qobject_cast<QLineEdit *>(slt_->Testo()); riga && slt_->Text() != testo)
-                riga->setText(testo);
-            if (slt_->Text() != testo) slt_->setValue(TextMatrix(editRow_, editCol_));
+    // what the user typed; the caret and the selection as they were.
+    const auto rimetti = [this, r] {
+        if (slt_->Text() != r.testo) {
+            slt_->setValue(r.testo.isEmpty() ? Value() : Value(r.testo));
+            if (auto *riga = qobject_cast<QLineEdit *>(slt_->Testo()); riga && slt_->Text() != r.testo)
+                riga->setText(r.testo);
+            if (slt_->Text() != r.testo) slt_->setValue(TextMatrix(editRow_, editCol_));
         }
-        slt_->setSelStart(slt_->Text().size());
-        slt_->setSelLength(0);
+        const int n = int(slt_->Text().size());
+        const int inizio = qBound(0, r.inizio, n);
+        slt_->setSelStart(inizio);
+        slt_->setSelLength(qBound(0, r.lunghezza, n - inizio));
     };
     rimetti();
     if (!slt_->Testo()->hasFocus()) {
@@ -1047,6 +1154,7 @@ void slxGrid::startEdit(int keyAscii)
     if (col->FieldType == gridColumn::Combo) {
         comboKgt *c = comboEditor(col->comboIndex);
         c->setValue(valore);
+        inizioCombo_ = c->Value();
         placeEditor(c);
         c->show();
         c->raise();
@@ -1080,6 +1188,7 @@ void slxGrid::startEdit(int keyAscii)
     }
     slt_->setAutoTab(col->AutoTab);
     slt_->setValue(valore);
+    inizioTesto_ = slt_->Text();
     placeEditor(slt_);
     slt_->show();
     slt_->raise();
@@ -1210,17 +1319,25 @@ bool slxGrid::eventFilter(QObject *obj, QEvent *ev)
             return false;
         QWidget *w = static_cast<QWidget *>(obj);
         if (!w->isVisible() && !isEditor) return false;
+        // Clicked away to a control of the window that does not check the field being left
+        // (a button that leaves: "Chiudi", "Nuova"): the cell stays open with what was
+        // typed, as an entry field keeps it, and the road's question comes first. Tab and
+        // Enter confirm the cell wherever they lead.
+        const bool clic = fe->reason() == Qt::MouseFocusReason || fe->reason() == Qt::ShortcutFocusReason;
+        if (QWidget *nf = QApplication::focusWidget(); clic && nf && nf != hfg_ && !isAncestorOf(nf)
+            && nf->window() == window() && !slxForm::controllaUscita(nf))
+            return false;
+        const Ripresa r = ripresaOra();
         if (!validateEdit()) {
             // refused: the focus stays in the editor
             if (isEditor) slt_->cancelFocusLoss();
             w->setFocus(Qt::OtherFocusReason);
             return true;
         }
-        closing_ = true;
-        slt_->hide();
-        for (comboKgt *c : cmb_) c->hide();
-        editing_ = false;
-        closing_ = false;
+        closeEdit(false);
+        // Taken in as the focus left for another control: a road it starts there ("Nuovo
+        // modulo") and cancels gives the cell back as the user left it.
+        ripresa_ = r;
         nextCell();
         return false;
     }

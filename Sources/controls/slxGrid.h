@@ -106,6 +106,10 @@ public:
     int ExpandedCol = 0;
     quint32 BackColorSel = 0x8000000Du;
     quint32 ForeColorSel = 0x8000000Eu;
+    // The selection colours with the focus (BackColorSel, ForeColorSel). Without it the
+    // grid shows no current cell: the cells selected look as the others do, so nothing
+    // seems ready for keys that go to another control; the unfocused pair is kept and
+    // stored with the settings only.
     quint32 BackColorUnsel() const { return backColorUnsel_; }
     void setBackColorUnsel(quint32 c);
     quint32 ForeColorUnsel() const { return foreColorUnsel_; }
@@ -138,13 +142,21 @@ public:
     int helpContext() const { return helpContext_; }
     bool Editing() const { return editing_; }
     // Off: the cell being typed is committed (its value checked and written, or refused
-    // with the editor kept open); the focus goes to the cells.
+    // with its message and the editor kept open, with the focus); the focus goes to the
+    // cells when the editor had it.
     void setEditing(bool on);
-    // A cell committed by setEditing(false) for a road that leaves the record (the
-    // window's question before a move or a close) and then stays, the question
-    // cancelled: the editor opens on that cell again with the text it showed, the caret
-    // at its end, so the user goes on typing where the question found him. False when
-    // no cell was committed so since the last edit began, or it can no longer be edited.
+    // The editor is open and holds an entry typed and not yet taken in.
+    bool cellaInSospeso() const;
+    // The editor closes without its entry being checked or written (a road that drops
+    // the changes: another record shown, the window closed).
+    void scartaModifica();
+    // A road that left the record (the window's question before a move or a close) and
+    // then stayed, the question cancelled, gives the cell back as the user left it: the
+    // editor still open takes the focus again; a cell committed when the focus left it
+    // (a button that checks) or by setEditing(false) opens again with the text it
+    // showed, its caret and selection as they were, so the user goes on typing where the
+    // question found him. False when no cell was committed since the last edit began,
+    // or it can no longer be edited.
     bool riprendiModifica();
 
     // Settings of the cell area kept under their usual names, defaults and
@@ -277,10 +289,20 @@ private:
     bool clickArmed_ = false;
     bool afterDblClick_ = false;
     int editRow_ = 0, editCol_ = 0, editType_ = 0;
+    QString inizioTesto_;   // what the editor showed when the edit began
+    int inizioCombo_ = 0;
+    // The cell as the user left it: a road cancelled opens it again so.
     struct Ripresa {
         bool valida = false;
         int riga = 0, colonna = 0;
         QString testo;
+        int inizio = 0, lunghezza = 0;   // the caret and the selection of the editor
     } ripresa_;
+    Ripresa ripresaOra() const;
+    bool editorHaFuoco() const;
+    void fuocoAllEditor(bool comeLasciato);
+    // Commits the open cell: true when written (the editor closed, the cell kept for a
+    // road cancelled); a value refused keeps the editor open with the focus.
+    bool confermaCella();
     int lastKey_ = 0;
 };

@@ -197,6 +197,9 @@ void slxText::boxSetText(const QString &t)
 
 void slxText::boxSetSelection(int s, int n)
 {
+    // A selection the box holds already stays as it is, with the end the caret stands at
+    // (Shift and an arrow go on from there: set again, it would always end on the right).
+    if (boxSelStart() == s && boxSelLength() == n && n > 0) return;
     if (line_) {
         if (n > 0) line_->setSelection(s, n);
         else { line_->deselect(); line_->setCursorPosition(s); }

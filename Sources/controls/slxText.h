@@ -152,6 +152,7 @@ public:
     void clearBoundValue() override;
     bool matchEntry(bool &modificato) override { return Match(modificato); }
     void cancelFocusLoss() override { e_.restoreEditOnFocus(); }
+    void riprendiComeLasciato() override { e_.riprendiComeLasciato(); }
     bool entryPending() override;
     Tenuto tenuto() const override;
     void rifiutato(const Tenuto &prima) override;

@@ -135,6 +135,13 @@ public:
         pendingSelStart_ = 0;
         pendingSelLength_ = int(pendingText_.size());
     }
+    // The focus comes back after a road that left the field was cancelled: the next
+    // gotFocus shows the text, caret and selection the field had when it lost the focus
+    // (also after the window took that text in meanwhile).
+    void riprendiComeLasciato()
+    {
+        if (!hasFocus_ && !keepEditText && pendingValid_) restorePending_ = true;
+    }
     bool selectOnMouseUp = false;             // first mouse release selects all
     bool keepEditText = false;
 

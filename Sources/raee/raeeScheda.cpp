@@ -160,6 +160,8 @@ void raeeScheda::costruisci()
     cmbCat = new QComboBox(sll[1]);
     cmbCat->setObjectName(QStringLiteral("cmbCat"));
     cmbCat->setEditable(false);
+    // The category names the sheet shown: it is no field of it.
+    cmbCat->setProperty("qubChiave", true);
     cmbCat->setGeometry(margine + 114, 5, 90, 24);
     for (const CatRaeeItem &c : elencoCatRaee()) {
         cmbCat->addItem(c.text);
@@ -421,9 +423,7 @@ bool raeeScheda::scegliCategoria(int srRAEE)
 {
     const int nuovo = indiceCategoria(srRAEE);
     if (nuovo < 0) return false;
-    const bool cancel = form_->primaDiLasciare([](bool changed, bool &c) {
-        return chiediSalva(c, changed, slxForm::defaultSavePrompt);
-    }) == slxForm::Uscita::Resta;
+    const bool cancel = form_->primaDiSpostare(slxForm::defaultSavePrompt) == slxForm::Uscita::Resta;
     if (cancel) {
         cmbCat->setCurrentIndex(indiceCategoria(categoriaCorrente_));
         return false;

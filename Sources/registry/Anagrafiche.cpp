@@ -138,6 +138,10 @@ void Anagrafiche::creaPannello()
     slb = {new slxButton(QStringLiteral("Salva"), sllEdit), new slxButton(QStringLiteral("Chiudi"), sllEdit)};
     slb[0]->setObjectName(QStringLiteral("slb0"));
     slb[1]->setObjectName(QStringLiteral("slb1"));
+    // "Chiudi" leaves the panel: what was typed is asked about by its question first (a
+    // value the field refuses included), so that No always lets the user out; "Salva"
+    // checks the field being left.
+    slxForm::setCausesValidation(slb[1], false);
     slb[0]->setPicture(img16(6).pixmap(16, 16));
     slb[1]->setPicture(img16(2).pixmap(16, 16));
     slb[0]->setGeometry(xCampo + 250, y, 110, 30);
@@ -287,7 +291,8 @@ void Anagrafiche::validaCampo(QWidget *control, bool &cancel)
     if (!cambiato) return;
     // The postcode follows the rule of every window that stores one (SA1, the modules),
     // on every road that takes it in: leaving the field, "Salva", the Yes of a question.
-    // Refused once for a value, as there: leaving again unchanged keeps it.
+    // Refused, it is refused again at every exit, as there (the field holds again what it
+    // held before).
     if (t == slt[7] && !controllaCap(t->value())) {
         t->SelectAll();
         cancel = true;
@@ -342,6 +347,10 @@ void Anagrafiche::chiudiModifica()
     if (!pannelloAperto()) return;
     // A refused save stays in the panel with what was typed.
     if (!form()->askSaveBeforeMove()) return;
+    // What was typed and dropped goes with the panel: nothing of it is left to be asked
+    // about when the window closes.
+    for (slxText *t : slt) t->setValue(Value());
+    cmbCom->setValue(Value(0));
     slb[0]->setEnabled(false);
     HelpContextID = 83;
     for (int i = 0; i < 3; ++i) tbb[size_t(i)]->setEnabled(true);

@@ -12,10 +12,13 @@
 // so the next getDitta reads the table again. The panel's fields refuse what SA1 and
 // the module windows refuse in the same values: a postcode of the wrong form
 // (controllaCap) when the field is left with it, and so at "Salva" and at the Yes of
-// a question, which take in the field being typed first. A save refused (a postcode
-// refused, empty name, failed write) keeps the panel open with what was typed, also
-// when asked from the panel's "Chiudi". Esc and the window's "Chiudi" close the whole window at once, also while
-// the panel is open, and write nothing of it.
+// a question, which take in the field being typed first. The firm being edited is the
+// window's changed record: the panel's "Chiudi", Esc, the window's "Chiudi" and its
+// close box ask "Attenzione dati cambiati, vuoi salvarli?" first, before any check of
+// what is being typed (a postcode refused included): Yes checks and saves, and a save
+// refused (a postcode refused, empty name, failed write) keeps the panel open with what
+// was typed; No leaves the panel (or closes the window) writing nothing; Cancel keeps
+// everything.
 #include "pickList.h"
 #include "recordset.h"
 

@@ -91,25 +91,27 @@ void SA_AUT18::costruisci()
         return t;
     };
 
-    // ---- the authorisation block, always visible (created in tab order)
-    int y = 46;
-    etichetta(this, QStringLiteral("Estremi dell'autorizzazione o dell'atto di iscrizione:"), margine, y, campoX - margine);
-    campo(0, this, campoX, y, 190);
+    // ---- the authorisation block, always visible (created in tab order), in the body
+    // that scrolls below the header band
+    QWidget *c = corpo();
+    int y = 10;
+    etichetta(c, QStringLiteral("Estremi dell'autorizzazione o dell'atto di iscrizione:"), margine, y, campoX - margine);
+    campo(0, c, campoX, y, 190);
     y += 30;
-    etichetta(this, QStringLiteral("Data di rilascio autorizzazione o ultimo rinnovo:"), margine, y, campoX - margine);
-    campo(1, this, campoX, y, 95);
-    etichetta(this, QStringLiteral("Scadenza:"), campoX + 115, y, 70);
-    campo(2, this, campoX + 185, y, 95);
+    etichetta(c, QStringLiteral("Data di rilascio autorizzazione o ultimo rinnovo:"), margine, y, campoX - margine);
+    campo(1, c, campoX, y, 95);
+    etichetta(c, QStringLiteral("Scadenza:"), campoX + 115, y, 70);
+    campo(2, c, campoX + 185, y, 95);
     y += 30;
-    etichetta(this, QStringLiteral("Ente che ha rilasciato l'autorizzazione:"), margine, y, campoX - margine);
+    etichetta(c, QStringLiteral("Ente che ha rilasciato l'autorizzazione:"), margine, y, campoX - margine);
     cmb.assign(2, nullptr);
-    cmb[0] = new QComboBox(this);
+    cmb[0] = new QComboBox(c);
     cmb[0]->setObjectName(QStringLiteral("cmb0"));
     cmb[0]->addItems(enteRilascio());
     cmb[0]->setGeometry(campoX, y, 220, altezzaCampo + 2);
     y += 30;
-    etichetta(this, QStringLiteral("Tipo autorizzazione"), margine, y, campoX - margine);
-    cmb[1] = new QComboBox(this);
+    etichetta(c, QStringLiteral("Tipo autorizzazione"), margine, y, campoX - margine);
+    cmb[1] = new QComboBox(c);
     cmb[1]->setObjectName(QStringLiteral("cmb1"));
     cmb[1]->addItems(tipoAutorizzazione());
     cmb[1]->setGeometry(campoX, y, larghezza - margine - campoX, altezzaCampo + 2);
@@ -121,7 +123,7 @@ void SA_AUT18::costruisci()
         cmb[1]->view()->setMinimumWidth(std::min(w + 40, 1100));
     }
     y += 28;
-    labAut = new slxLabel(QString(), this);
+    labAut = new slxLabel(QString(), c);
     labAut->setObjectName(QStringLiteral("labAut"));
     labAut->setMultiLine(true);
     labAut->setMarginX(0);
@@ -130,47 +132,47 @@ void SA_AUT18::costruisci()
     y += 38;
 
     chk.assign(6, nullptr);
-    chk[2] = casella(this, QStringLiteral("chk2"),
+    chk[2] = casella(c, QStringLiteral("chk2"),
                      QStringLiteral("Barrare la casella se trattasi di rinnovo mediante autocertificazione"), margine, y,
                      larghezza - 2 * margine);
     y += 30;
 
     // Operations: a caption above each box.
-    etichetta(this, QStringLiteral("Operazioni di recupero autorizzate:"), margine, y + 16, colonnaOperazioni - margine);
+    etichetta(c, QStringLiteral("Operazioni di recupero autorizzate:"), margine, y + 16, colonnaOperazioni - margine);
     chkr.assign(numeroRecuperi, nullptr);
     for (int k = 0; k < numeroRecuperi; ++k) {
         const int x = colonnaOperazioni + k * passoOperazioni;
-        auto *l = etichetta(this, QStringLiteral("R%1").arg(k + 1), x, y, passoOperazioni - 4, 16);
+        auto *l = etichetta(c, QStringLiteral("R%1").arg(k + 1), x, y, passoOperazioni - 4, 16);
         l->setAlignment(2);
-        chkr[size_t(k)] = casella(this, QStringLiteral("chkr%1").arg(k), QString(), x + 8, y + 16, 20);
+        chkr[size_t(k)] = casella(c, QStringLiteral("chkr%1").arg(k), QString(), x + 8, y + 16, 20);
         chkr[size_t(k)]->setAccessibleName(QStringLiteral("R%1").arg(k + 1));
     }
     y += 44;
-    etichetta(this, QStringLiteral("Operazioni di smaltimento autorizzate:"), margine, y + 16, colonnaOperazioni - margine);
+    etichetta(c, QStringLiteral("Operazioni di smaltimento autorizzate:"), margine, y + 16, colonnaOperazioni - margine);
     chkd.assign(numeroSmaltimenti, nullptr);
     for (int k = 0; k < numeroSmaltimenti; ++k) {
         const int x = colonnaOperazioni + k * passoOperazioni;
-        auto *l = etichetta(this, QStringLiteral("D%1").arg(k + 1), x, y, passoOperazioni - 4, 16);
+        auto *l = etichetta(c, QStringLiteral("D%1").arg(k + 1), x, y, passoOperazioni - 4, 16);
         l->setAlignment(2);
-        chkd[size_t(k)] = casella(this, QStringLiteral("chkd%1").arg(k), QString(), x + 8, y + 16, 20);
+        chkd[size_t(k)] = casella(c, QStringLiteral("chkd%1").arg(k), QString(), x + 8, y + 16, 20);
         chkd[size_t(k)]->setAccessibleName(QStringLiteral("D%1").arg(k + 1));
     }
     y += 46;
 
-    etichetta(this, QStringLiteral("Barrare la casella se l'impianto svolge attivit\u00E0 di:"), margine, y, 300);
-    chk[3] = casella(this, QStringLiteral("chk3"), QStringLiteral("VFU Veicoli Fuori Uso"), 320, y, 170);
+    etichetta(c, QStringLiteral("Barrare la casella se l'impianto svolge attivit\u00E0 di:"), margine, y, 300);
+    chk[3] = casella(c, QStringLiteral("chk3"), QStringLiteral("VFU Veicoli Fuori Uso"), 320, y, 170);
     y += 24;
-    chk[4] = casella(this, QStringLiteral("chk4"), QStringLiteral("RAEE Rifiuti apparecchiature elettriche ed elettroniche"),
+    chk[4] = casella(c, QStringLiteral("chk4"), QStringLiteral("RAEE Rifiuti apparecchiature elettriche ed elettroniche"),
                      320, y, larghezza - margine - 320);
     y += 28;
-    chk[5] = casella(this, QStringLiteral("chk5"),
+    chk[5] = casella(c, QStringLiteral("chk5"),
                      QStringLiteral("L'autorizzazione contiene attivit\u00E0 di recupero per le quali \u00E8 prevista "
                                     "applicazione del c.3 art. 184ter."),
                      margine, y, larghezza - 2 * margine);
     y += 32;
 
     // ---- the tab strip and its three panels
-    ts = new QTabBar(this);
+    ts = new QTabBar(c);
     ts->setObjectName(QStringLiteral("ts"));
     ts->addTab(QStringLiteral("Quantit\u00E0 autorizzata complessiva"));
     ts->addTab(QStringLiteral("Capacit\u00E0 residua della discarica"));
@@ -182,7 +184,7 @@ void SA_AUT18::costruisci()
 
     slPan.assign(3, nullptr);
     for (int i = 0; i < 3; ++i) {
-        auto *p = new slxLabel(QString(), this);
+        auto *p = new slxLabel(QString(), c);
         p->setObjectName(QStringLiteral("slPan%1").arg(i));
         p->setAppearance(3);
         p->setGeometry(margine, y, larghezza - 2 * margine, altezzaPannello);

@@ -67,14 +67,16 @@ void SA_RIC::costruisci()
 
     costruisciIntestazione(larghezza);
 
-    int y = 48;
-    etichetta(this, QStringLiteral("Frazione oggetto della scheda riciclaggio:"), margine, y, 270);
-    cmbFraz = new QComboBox(this);
+    // The fields, in the body that scrolls below the header band.
+    QWidget *c = corpo();
+    int y = 12;
+    etichetta(c, QStringLiteral("Frazione oggetto della scheda riciclaggio:"), margine, y, 270);
+    cmbFraz = new QComboBox(c);
     cmbFraz->setObjectName(QStringLiteral("cmbFraz"));
     cmbFraz->addItems(frazioneRic());
     cmbFraz->setMaxVisibleItems(11);
     cmbFraz->setGeometry(margine + 275, y, 260, altezzaCampo + 2);
-    tbb = new tbButton(this);
+    tbb = new tbButton(c);
     tbb->setObjectName(QStringLiteral("tbb"));
     tbb->setPicture(img16(19).pixmap(16, 16));
     tbb->setToolTipText(QStringLiteral("Visualizza i codici rifiuto associati alle frazioni merceologiche"));
@@ -82,14 +84,14 @@ void SA_RIC::costruisci()
     tbb->setGeometry(margine + 540, y, 26, altezzaCampo + 2);
     y += 36;
 
-    etichetta(this, QStringLiteral("Operazioni di recupero effettuate:"), margine, y, 270);
+    etichetta(c, QStringLiteral("Operazioni di recupero effettuate:"), margine, y, 270);
     chk.assign(6, nullptr);
     for (int i = 0; i < 6; ++i) {
-        auto *c = new QCheckBox(operazioniRic().at(i), this);
-        c->setObjectName(QStringLiteral("chk%1").arg(i));
-        c->setProperty("DataField", colonneOperazioniRic().at(i));
-        c->setGeometry(margine + 275 + i * 70, y, 64, altezzaCampo);
-        chk[size_t(i)] = c;
+        auto *casella = new QCheckBox(operazioniRic().at(i), c);
+        casella->setObjectName(QStringLiteral("chk%1").arg(i));
+        casella->setProperty("DataField", colonneOperazioniRic().at(i));
+        casella->setGeometry(margine + 275 + i * 70, y, 64, altezzaCampo);
+        chk[size_t(i)] = casella;
     }
     y += 36;
 
@@ -100,7 +102,7 @@ void SA_RIC::costruisci()
                                QStringLiteral("Provenienza da Rifiuti di Imballaggio")};
     const int altezzaPannello = 30 + 5 * 30 + 6;
     for (int p = 0; p < 2; ++p) {
-        auto *pan = new slxLabel(QString(), this);
+        auto *pan = new slxLabel(QString(), c);
         pan->setObjectName(QStringLiteral("slPan%1").arg(p));
         pan->setAppearance(3);
         pan->setGeometry(margine, y, larghezzaPannello, altezzaPannello);

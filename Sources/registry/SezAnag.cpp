@@ -1,4 +1,5 @@
 #include "SezAnag.h"
+#include "corpoScorrevole.h"
 #include "recordWindow.h"
 #include "SA2.h"
 #include "appMain.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <algorithm>
 
 const QString SezAnag::msgModificata = QStringLiteral("Attenzione, anagrafica modificata, vuoi salvarla?");
@@ -103,11 +105,25 @@ SezAnag::SezAnag(QWidget *parent) : QWidget(parent)
 
 SezAnag::~SezAnag() = default;
 
+QSize SezAnag::sizeHint() const { return naturale_.isValid() ? naturale_ : QWidget::sizeHint(); }
+
+void SezAnag::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (sll.empty() || !corpo_) return;
+    // The toolbar across the top, its "Chiudi" at the right end; the body below it.
+    const int w = width();
+    sll[0]->setGeometry(0, 0, w, sll[0]->height());
+    tbb[5]->move(w - 6 - tbb[5]->width(), tbb[5]->y());
+    corpo_->setGeometry(0, sll[0]->height(), w, qMax(0, height() - sll[0]->height()));
+}
+
 SezAnag *SezAnag::apri()
 {
     auto *w = new SezAnag;
     if (mainForm *m = mainForm::instance()) {
         m->mostraFiglio(w);
+        corpoScorrevole::adattaAllArea(w, w->corpo_);
         centraForm(w);
     } else {
         w->setAttribute(Qt::WA_DeleteOnClose);
@@ -127,8 +143,12 @@ void SezAnag::costruisci()
     chk.assign(2, nullptr);
     tbb.assign(9, nullptr);
 
-    auto banda = [this](const QString &caption, int y, int h) {
-        auto *b = new slxLabel(caption, this);
+    // Below the toolbar the body, which scrolls when the work area is lower than the
+    // bands need: the bands 1 to 4 are built in it, at places counted from its top.
+    corpo_ = new corpoScorrevole(this);
+    QWidget *corpo = corpo_->corpo();
+    auto banda = [this](QWidget *parent, const QString &caption, int y, int h) {
+        auto *b = new slxLabel(caption, parent);
         b->setAppearance(9);
         b->setPosition(0);
         b->setMarginX(8);
@@ -212,7 +232,7 @@ void SezAnag::costruisci()
 
     // Band 0: the toolbar.
     const int hBar = 40;
-    slxLabel *b0 = banda(QString(), 0, hBar);
+    slxLabel *b0 = banda(this, QString(), 0, hBar);
     b0->setGeometry(0, 0, larghezza, hBar);
     b0->setAppearance(3);
     const int wb = 128;
@@ -224,8 +244,8 @@ void SezAnag::costruisci()
     }
 
     // Band 1: the declarant.
-    int y = hBar + 4;
-    slxLabel *b1 = banda(QStringLiteral("Anno di dichiarazione: %1").arg(qub ? qub->AnnoDichiarazione() : 2025), y, primaRiga + 2 * passo + 6);
+    int y = 4;
+    slxLabel *b1 = banda(corpo, QStringLiteral("Anno di dichiarazione: %1").arg(qub ? qub->AnnoDichiarazione() : 2025), y, primaRiga + 2 * passo + 6);
     etichetta(b1, QStringLiteral("Codice fiscale:"), etichettaX, primaRiga, campoX - etichettaX);
     campo(0, b1, campoX, primaRiga, 160);
     bottone(6, b1, QString(), 23, campoX + 166, primaRiga - 2, 26, 26)->setToolTipText(QStringLiteral("Apre lista delle dichiarazioni inserite"));
@@ -235,7 +255,7 @@ void SezAnag::costruisci()
 
     // Band 2: the local unit.
     y += b1->height() + 4;
-    slxLabel *b2 = banda(QStringLiteral("Sezione unità locale"), y, primaRiga + 6 * passo + 4);
+    slxLabel *b2 = banda(corpo, QStringLiteral("Sezione unità locale"), y, primaRiga + 6 * passo + 4);
     int r = primaRiga;
     etichetta(b2, QStringLiteral("Numero iscrizione REA:"), etichettaX, r, campoX - etichettaX);
     slxText *rea = campo(2, b2, campoX, r, 100);
@@ -274,7 +294,7 @@ void SezAnag::costruisci()
 
     // Band 3: the registered office.
     y += b2->height() + 4;
-    slxLabel *b3 = banda(QStringLiteral("Sede legale"), y, primaRiga + 3 * passo + 4);
+    slxLabel *b3 = banda(corpo, QStringLiteral("Sede legale"), y, primaRiga + 3 * passo + 4);
     r = primaRiga;
     etichetta(b3, QStringLiteral("Comune:"), etichettaX, r, campoX - etichettaX);
     comune(1, b3, campoX, r, 290, QStringLiteral("Attenzione, comune sede legale richiesto."));
@@ -308,7 +328,7 @@ void SezAnag::costruisci()
 
     // Band 4: the legal representative.
     y += b3->height() + 4;
-    slxLabel *b4 = banda(QStringLiteral("Rappresentante legale o suo delegato"), y, primaRiga + 3 * passo + 4);
+    slxLabel *b4 = banda(corpo, QStringLiteral("Rappresentante legale o suo delegato"), y, primaRiga + 3 * passo + 4);
     r = primaRiga;
     etichetta(b4, QStringLiteral("Cognome:"), etichettaX, r, campoX - etichettaX);
     campo(18, b4, campoX, r, 250);
@@ -326,7 +346,11 @@ void SezAnag::costruisci()
     Salva->setPicture(img16(6).pixmap(16, 16));
     Salva->setGeometry(b4->width() - 130, r, 120, 30);
     y += b4->height() + margine;
-    setFixedSize(larghezza, y);
+    // As large as the bands need; lower where the work area is lower (the body scrolls,
+    // the toolbar stays in sight).
+    naturale_ = QSize(larghezza, hBar + y);
+    setMinimumSize(larghezza / 2, hBar + 4 * passo);
+    resize(naturale_);
 
     // The province abbreviations are shown, not typed.
     for (int i : {3, 12}) {
@@ -796,11 +820,12 @@ void SezAnag::nuovaUnitaLocale()
 void SezAnag::listaDichiarazioni()
 {
     if (modal && modal->showDichiarazioni(id_, codFisc_) && modal->Key.toLong() != id_) {
-        if (askSave()) {
-            codFisc_ = nullToStr(modal->Codice);
-            id_ = int(modal->Key.toLong());
-            caricaDichiarazioni();
-        }
+        // Cancel stays on the declaration shown, with the focus given back by the
+        // question where the user left it.
+        if (!askSave()) return;
+        codFisc_ = nullToStr(modal->Codice);
+        id_ = int(modal->Key.toLong());
+        caricaDichiarazioni();
     }
     slt[1]->SelectAll();
     recordWindow::fuocoSenzaControllo(slt[0]);
@@ -810,7 +835,9 @@ void SezAnag::listaDitte()
 {
     if (!modal || !modal->showDitte(testoONull(codFisc_))) return;
     const QString scelto = nullToStr(modal->CodiceFiscale);
-    if (scelto != codFisc_ && askSave()) {
+    if (scelto != codFisc_) {
+        // Cancel: as for the list of declarations.
+        if (!askSave()) return;
         codFisc_ = scelto;
         slt[0]->setValue(testoONull(codFisc_));
         caricaDichiarazioni();

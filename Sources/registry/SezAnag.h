@@ -37,6 +37,7 @@ class comboCom;
 class hNav;
 class slxForm;
 class recordWindow;
+class corpoScorrevole;
 
 class SezAnag : public QWidget {
     Q_OBJECT
@@ -74,6 +75,10 @@ public:
     static const QString msgModificata;     // "Attenzione, anagrafica modificata, vuoi salvarla?"
     static const QString msgDatiCambiati;   // "Attenzione dati cambiati, vuoi salvarli?"
 
+    // The size the bands need; the work area shows the window lower when it has less
+    // room, and the bands below the toolbar scroll.
+    QSize sizeHint() const override;
+
 private:
     void costruisci();
     void caricaDichiarazioni();
@@ -106,6 +111,10 @@ private:
     bool caricamento_ = false;
     bool nuovaDic_ = false;    // the entry is a new declaration (not a new local unit)
 
+    corpoScorrevole *corpo_ = nullptr;   // around the bands 1 to 4
+    QSize naturale_;
+
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 };

@@ -3,6 +3,7 @@
 #include "slxForm.h"
 #include "slxLabel.h"
 #include "slxButton.h"
+#include "corpoScorrevole.h"
 #include "errinfo.h"
 #include "mainForm.h"
 #include "shellIcons.h"
@@ -12,6 +13,7 @@
 #include "dbClass.h"
 
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QWidget>
 
 recordWindow::recordWindow(QWidget *window, hNav *nav) : QObject(window), window_(window), nav_(nav)
@@ -256,12 +258,37 @@ void schedaDichiarazione::costruisciIntestazione(int larghezza)
     fb.setBold(true);
     fb.setPointSizeF(fb.pointSizeF() + 1);
     intestazione->setFont(fb);
-    intestazione->setGeometry(0, 0, larghezza, 36);
+    intestazione->setGeometry(0, 0, larghezza, altezzaIntestazione);
     nav = new hNav(intestazione);
     nav->setObjectName(QStringLiteral("nav"));
     nav->setText(d_.voceNavigatore);
     nav->setGeometry(larghezza - 310, 5, 300, 25);
     nav->setFont(font());   // the header's bold type would not leave room for "Nuova scheda ..."
+    // Below the header the body, which scrolls when the work area is lower than it.
+    corpo_ = new corpoScorrevole(this);
+}
+
+QWidget *schedaDichiarazione::corpo() const { return corpo_->corpo(); }
+
+QSize schedaDichiarazione::sizeHint() const { return naturale_.isValid() ? naturale_ : QWidget::sizeHint(); }
+
+void schedaDichiarazione::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    disponi();
+}
+
+void schedaDichiarazione::disponi()
+{
+    if (!corpo_ || slb.empty()) return;
+    // The header on top, the buttons at the bottom right, both always in sight; the body
+    // takes the room between them.
+    const int w = width(), h = height();
+    intestazione->setGeometry(0, 0, w, altezzaIntestazione);
+    nav->move(w - 310, nav->y());
+    const int yb = h - 30 - margine;
+    corpo_->setGeometry(0, altezzaIntestazione, w, qMax(0, yb - altezzaIntestazione));
+    for (int i = 0; i < int(slb.size()); ++i) slb[size_t(i)]->move(w - margine - (4 - i) * 110 + 10, yb);
 }
 
 void schedaDichiarazione::costruisciPulsanti(int larghezza, int y)
@@ -282,7 +309,11 @@ void schedaDichiarazione::costruisciPulsanti(int larghezza, int y)
         if (i > 0) slxForm::setCausesValidation(b, false);
         slb[size_t(i)] = b;
     }
-    setFixedSize(larghezza, y + 30 + margine);
+    // As large as the fields need; lower where the work area is lower (the body scrolls).
+    naturale_ = QSize(larghezza, altezzaIntestazione + y + 30 + margine);
+    setMinimumSize(larghezza / 2, altezzaIntestazione + 30 + 2 * margine + 3 * altezzaCampo);
+    resize(naturale_);
+    disponi();
 }
 
 void schedaDichiarazione::avvia()
@@ -305,6 +336,7 @@ void schedaDichiarazione::mostraECarica()
 {
     if (mainForm *m = mainForm::instance()) m->mostraFiglio(this);
     else show();
+    corpoScorrevole::adattaAllArea(this, corpo_);
     centraForm(this);
     if (!db || !qub) {
         nuova();

@@ -54,6 +54,7 @@
 class slxForm;
 class slxLabel;
 class slxButton;
+class corpoScorrevole;
 
 class recordWindow : public QObject {
     Q_OBJECT
@@ -156,7 +157,7 @@ private:
 // opening in this run. What a window differs in is its Descrittore and the virtuals:
 //
 //   SA_X::SA_X() : schedaDichiarazione(descrittore, idRicordato_) {
-//       costruisciIntestazione(w);  ...its own controls...  costruisciPulsanti(w, y);
+//       costruisciIntestazione(w);  ...its own controls in corpo()...  costruisciPulsanti(w, y);
 //       avvia();
 //   }
 //   SA_X *SA_X::apri() { auto *w = new SA_X; w->mostraECarica(); return w; }
@@ -175,10 +176,11 @@ public:
         QString ordine;          // the order of the sheets (ORDER BY)
     };
 
-    // The layout of these windows, in pixels: the margin of the window's edges and the
-    // height of a field.
+    // The layout of these windows, in pixels: the margin of the window's edges, the
+    // height of a field and of the header band.
     static constexpr int margine = 12;
     static constexpr int altezzaCampo = 22;
+    static constexpr int altezzaIntestazione = 36;
 
     slxLabel *intestazione = nullptr;
     hNav *nav = nullptr;
@@ -187,16 +189,25 @@ public:
     recordWindow *scheda() const { return rw_; }
     slxForm *form() const;
     bool modificata() const;
+    // The size the fields need (the header, the whole body and the buttons).
+    QSize sizeHint() const override;
 
 protected:
     // idRicordato: the window's remembered sheet (0: none, or a new sheet).
     schedaDichiarazione(const Descrittore &d, int &idRicordato, QWidget *parent = nullptr);
     ~schedaDichiarazione() override;
 
-    // The header band, `larghezza` wide, with the navigator at its right end.
+    // The header band, `larghezza` wide, with the navigator at its right end, and below
+    // it the body (corpo()), which scrolls when the work area is lower than the fields
+    // need (corpoScorrevole): the window's fields are built in the body, at places
+    // counted from its top.
     void costruisciIntestazione(int larghezza);
-    // The button bar at `y`, to the right of `larghezza`; the window takes its fixed size.
+    QWidget *corpo() const;
+    // The button bar below the body, whose fields reach `y`, to the right of
+    // `larghezza`; the window takes the size the fields need, and the work area shows it
+    // lower when it has less room (the header and the buttons stay in sight).
     void costruisciPulsanti(int larghezza, int y);
+    void resizeEvent(QResizeEvent *e) override;
     // After the controls: the record window over them, its hooks, the save button.
     void avvia();
     // Shows the window in the work area (or alone without a main window), centred, on
@@ -232,7 +243,11 @@ private:
     void comando(int index);
     void abilitaPulsanti(bool schedaSalvata);
 
+    void disponi();
+
     const Descrittore d_;
     int &idRicordato_;
     recordWindow *rw_ = nullptr;
+    corpoScorrevole *corpo_ = nullptr;
+    QSize naturale_;
 };

@@ -22,8 +22,7 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
-#include <QScrollArea>
-#include <QStyle>
+#include "corpoScorrevole.h"
 #include <QTreeWidget>
 
 // ------------------------------------------------------------------ descriptor
@@ -103,11 +102,7 @@ moduleFrame::moduleFrame(const ModuleDescriptor &descrittore, sheetDock *dock, Q
     }
 }
 
-moduleFrame::~moduleFrame()
-{
-    // The controls going with the window move the focus: nothing scrolls any more.
-    disconnect(fuocoSeguito_);
-}
+moduleFrame::~moduleFrame() = default;
 
 slxForm *moduleFrame::form() const { return rw_->form(); }
 Recordset &moduleFrame::rs() { return rw_->rs; }
@@ -127,18 +122,9 @@ void moduleFrame::costruisci()
     // The body scrolls when the room left to it is lower than its fields need (a small
     // screen): every field stays reachable, and the one that takes the focus is brought
     // into sight.
-    scorrimento_ = new QScrollArea(this);
-    scorrimento_->setObjectName(QStringLiteral("scorrimentoCorpo"));
-    scorrimento_->setFrameShape(QFrame::NoFrame);
-    scorrimento_->setWidgetResizable(false);
-    scorrimento_->setFocusPolicy(Qt::NoFocus);
-    scorrimento_->viewport()->setAutoFillBackground(false);
-    corpo = new QWidget;
-    corpo->setObjectName(QStringLiteral("corpo"));
-    scorrimento_->setWidget(corpo);
-    // The body takes the window's background (setWidget would fill it with its own).
-    corpo->setAutoFillBackground(false);
-    fuocoSeguito_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) { mostraCampo(ora); });
+    scorrimento_ = new corpoScorrevole(this);
+    scorrimento_->disponi = [this](const QSize &size) { disponiCorpo(size); };
+    corpo = scorrimento_->corpo();
 
     if (d_.stile == StileLista::ListaSopra) {
         lv = new QTreeWidget(this);
@@ -241,53 +227,9 @@ void moduleFrame::disponi()
 
 void moduleFrame::disponiCorpo(const QSize &) {}
 
-namespace {
-// The lowest edge of what `w` shows, in its own coordinates: a child that reaches the
-// bottom of `w` (a panel that fills it) counts by what it holds, any other by its own
-// edge, so a field laid out beyond its panel is found too.
-int estensione(const QWidget *w)
-{
-    int fondo = 0;
-    for (const QObject *o : w->children()) {
-        const auto *c = qobject_cast<const QWidget *>(o);
-        if (!c || c->isWindow() || c->isHidden()) continue;
-        const QRect g = c->geometry();
-        int b = g.y() + g.height();
-        if (b >= w->height()) b = g.y() + qMin(g.height(), estensione(c));
-        fondo = qMax(fondo, b);
-    }
-    return fondo;
-}
-} // namespace
-
 void moduleFrame::ridisponi()
 {
-    if (!scorrimento_) return;
-    const QSize vista = scorrimento_->size();
-    corpo->resize(vista);
-    disponiCorpo(vista);
-    const int margineSotto = 6;
-    const int serve = estensione(corpo) + margineSotto;
-    if (serve > vista.height()) {
-        // Taller than the room: the body as high as its fields, beside the scroll bar.
-        const int barra = scorrimento_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scorrimento_);
-        QSize alta(qMax(0, vista.width() - barra), serve);
-        corpo->resize(alta);
-        disponiCorpo(alta);
-        alta.setHeight(qMax(alta.height(), estensione(corpo) + margineSotto));
-        corpo->resize(alta);
-    }
-    mostraCampo(QApplication::focusWidget());
-}
-
-void moduleFrame::mostraCampo(QWidget *campo)
-{
-    if (!campo || !scorrimento_ || !corpo->isAncestorOf(campo)) return;
-    // The whole field, not the editor inside it.
-    QWidget *intero = campo;
-    while (intero->parentWidget() && intero->parentWidget() != corpo && intero->parentWidget()->focusProxy() == intero)
-        intero = intero->parentWidget();
-    scorrimento_->ensureWidgetVisible(intero, 4, 4);
+    if (scorrimento_) scorrimento_->ridisponi();
 }
 
 // ------------------------------------------------------------------ opening
@@ -339,19 +281,15 @@ void moduleFrame::avvia()
     }
     // Docked below its sheet, the window takes the keyboard: what is typed goes into its
     // first field, never nowhere.
-    if (dock_) fuocoAlPrimoCampo();
+    if (dock_) fuocoAllApertura();
 }
 
-void moduleFrame::fuocoAlPrimoCampo()
+void moduleFrame::fuocoAllApertura()
 {
-    QWidget *ora = QApplication::focusWidget();
-    if (ora && isAncestorOf(ora)) return;
-    for (QWidget *x = nextInFocusChain(); x && x != this; x = x->nextInFocusChain()) {
-        if (!corpo->isAncestorOf(x) || !x->isVisibleTo(this) || !x->isEnabled() || x->focusProxy()) continue;
-        if (!(x->focusPolicy() & Qt::TabFocus)) continue;
-        x->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+    // The first field of the body, unless the window's own code has placed the focus in
+    // one of its fields already (a code box or a list that only chooses is no field).
+    if (QWidget *ora = QApplication::focusWidget(); ora && isAncestorOf(ora) && form()->campoDiImmissione(ora)) return;
+    form()->fuocoAlPrimoCampo(corpo);
 }
 
 void moduleFrame::ricarica()

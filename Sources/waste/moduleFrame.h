@@ -58,7 +58,7 @@
 #include "recordset.h"
 #include "sheetDock.h"
 
-class QScrollArea;
+class corpoScorrevole;
 class QTreeWidget;
 class QTreeWidgetItem;
 class hNav;
@@ -133,6 +133,9 @@ public:
     void eliminaModulo();
     // "Chiudi": closes with the close question; true when the window closed.
     bool chiudi();
+    // The window just opened takes the keyboard: the first field of its body gets the
+    // focus (slxForm::primoCampo), unless one of its fields has it already.
+    void fuocoAllApertura();
 
     // ---- paging ------------------------------------------------------------------------------
     // Navigatore: moves as navigator button `bottone` (0 first, 1 previous, 2 next, 3
@@ -232,14 +235,7 @@ private:
     bool ripristinaDopoErrore(const Value &chiavePrima, int navMax, int navValue, const QString &navCaption);
     void onUnload();
 
-    // A field that takes the focus is scrolled into sight.
-    void mostraCampo(QWidget *campo);
-    // The focus on the first field of the body (in the Tab order) unless the window
-    // holds it already.
-    void fuocoAlPrimoCampo();
-
-    QScrollArea *scorrimento_ = nullptr;   // around `corpo`
-    QMetaObject::Connection fuocoSeguito_;
+    corpoScorrevole *scorrimento_ = nullptr;   // around `corpo`
     ModuleDescriptor d_;
     QPointer<sheetDock> dock_;
     recordWindow *rw_ = nullptr;

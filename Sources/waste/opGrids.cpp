@@ -24,6 +24,9 @@ bool stessoValore(const Value &a, const Value &b)
 }
 } // namespace
 
+const QString griglieOperazioni::msgModificaNegata =
+    QStringLiteral("Attenzione, le operazioni si inseriscono dopo aver salvato il modulo.");
+
 griglieOperazioni::griglieOperazioni(QObject *parent) : QObject(parent) {}
 
 slxGrid *griglieOperazioni::aggiungi(QWidget *parent, const QString &titolo, int lista, int posizione, const Aspetto &a)
@@ -75,7 +78,11 @@ slxGrid *griglieOperazioni::aggiungi(QWidget *parent, const QString &titolo, int
     // The value a cell had when its edit started; a different value written is a change.
     g->onRequestEdit = [this](bool &cancel, int &, Value &valore) {
         inizioModifica_ = valore;
-        if (modificaNegata && modificaNegata()) cancel = true;
+        if (modificaNegata && modificaNegata()) {
+            // Never a key ignored without a word: the user is told what comes first.
+            cancel = true;
+            msgInfo(msgModificaNegata);
+        }
     };
     g->onValidateEdit = [this](bool &, Value &valore) {
         if (caricamento) return;

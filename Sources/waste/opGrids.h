@@ -63,8 +63,10 @@ public:
     // Whether `control` is one of the grids or inside one.
     bool contiene(const QWidget *control) const;
 
-    // When set and true, a cell refuses to start its edit (DR: a module never saved).
+    // When set and true, a cell refuses to start its edit (DR: a module never saved), and
+    // says so: msgModificaNegata.
     std::function<bool()> modificaNegata;
+    static const QString msgModificaNegata;
     // While true (the window is filling its controls), edits count no change.
     bool caricamento = false;
 

@@ -23,14 +23,16 @@ void settle()
 
 void domandeComeVere() { domande::comeVere(); }
 
-// A record of two fields and a "Chiudi" button that leaves it (the button takes the
-// focus without checking the field left), with the form's validation.
+// A record of two fields, a "Chiudi" button that leaves it (the button takes the focus
+// without checking the field left) and a "Nuovo" button that leaves it for a new record
+// (it takes the focus and checks the field left first), with the form's validation.
 struct Finestra {
     QWidget w;
     slxForm form{&w};
     slxText *a = new slxText(&w);
     slxText *b = new slxText(&w);
     QPushButton *chiudi = new QPushButton(QStringLiteral("Chiudi"), &w);
+    QPushButton *nuovo = new QPushButton(QStringLiteral("Nuovo"), &w);
     int salvataggi = 0;
     int uscite = 0;
     explicit Finestra(bool mostra = true)
@@ -38,6 +40,7 @@ struct Finestra {
         a->setGeometry(10, 10, 200, 24);
         b->setGeometry(10, 40, 200, 24);
         chiudi->setGeometry(10, 70, 100, 24);
+        nuovo->setGeometry(120, 70, 100, 24);
         slxForm::setCausesValidation(chiudi, false);
         form.save = [this] { ++salvataggi; form.setModified(false); return true; };
         QObject::connect(chiudi, &QPushButton::clicked, &w, [this] {
@@ -45,6 +48,9 @@ struct Finestra {
                     return chiediSalva(cancel, changed, slxForm::defaultSavePrompt);
                 }) != slxForm::Uscita::Resta)
                 ++uscite;
+        });
+        QObject::connect(nuovo, &QPushButton::clicked, &w, [this] {
+            if (form.askSaveBeforeMove()) ++uscite;
         });
         w.resize(240, 110);
         if (mostra) apri();
@@ -208,6 +214,55 @@ private slots:
         settle();
         QCOMPARE(sm.boxes().size(), 2);
         QVERIFY(!f.w.isVisible());
+    }
+
+    // A text typed, the caret or a selection placed in it, then a road from a button
+    // ("Chiudi", which leaves the field unchecked; "Nuovo", which checks it and takes it
+    // in) and Annulla: the field has the focus with its text, caret and selection as
+    // they were, whether the box gives the focus back at once or with the activation a
+    // moment later; the next key goes where the user left off.
+    void annullaDopoUnBottone_data()
+    {
+        QTest::addColumn<QString>("bottone");
+        QTest::addColumn<int>("sinistra");     // Left presses after typing
+        QTest::addColumn<bool>("seleziona");   // with Shift: a selection
+        QTest::addColumn<bool>("boxVero");
+        QTest::addColumn<QString>("atteso");   // after one more key, 9
+        for (const char *b : {"Chiudi", "Nuovo"})
+            for (bool vero : {false, true}) {
+                const QString n = QStringLiteral("%1, %2").arg(QLatin1String(b), vero ? QStringLiteral("box that takes the focus")
+                                                                                     : QStringLiteral("scripted box"));
+                QTest::newRow(qPrintable(n + QStringLiteral(", caret at the end"))) << b << 0 << false << vero << "123459";
+                QTest::newRow(qPrintable(n + QStringLiteral(", caret inside"))) << b << 2 << false << vero << "123945";
+                QTest::newRow(qPrintable(n + QStringLiteral(", selection"))) << b << 2 << true << vero << "1239";
+            }
+    }
+    void annullaDopoUnBottone()
+    {
+        QFETCH(QString, bottone);
+        QFETCH(int, sinistra);
+        QFETCH(bool, seleziona);
+        QFETCH(bool, boxVero);
+        QFETCH(QString, atteso);
+        ScriptedMessages sm;
+        if (boxVero) domandeComeVere();
+        Finestra f;
+        f.tasti(f.b, QStringLiteral("12345"));
+        for (int i = 0; i < sinistra; ++i)
+            QTest::keyClick(f.b->Testo(), Qt::Key_Left, seleziona ? Qt::ShiftModifier : Qt::NoModifier);
+        const int inizio = f.b->SelStart(), lunghezza = f.b->SelLength();
+        QCOMPARE(lunghezza, seleziona ? sinistra : 0);
+        sm.answer(vbCancel);
+        f.clic(bottone == QLatin1String("Chiudi") ? f.chiudi : f.nuovo);
+        QCOMPARE(sm.boxes().size(), 1);
+        QCOMPARE(f.uscite, 0);
+        QCOMPARE(QApplication::focusWidget(), f.b->Testo());
+        QCOMPARE(f.b->Text(), QStringLiteral("12345"));
+        QCOMPARE(f.b->SelStart(), inizio);
+        QCOMPARE(f.b->SelLength(), lunghezza);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_9);
+        settle();
+        QCOMPARE(f.b->Text(), atteso);
     }
 
     // A window that opens inside another (a module below its sheet) puts the focus on

@@ -58,6 +58,15 @@ void fill(slxGrid *g, int n)
     }
 }
 
+// Two rows, row 1's "Note" cell current, the cells with the focus.
+bool suNote(slxGrid *g)
+{
+    fill(g, 2);
+    g->setCol(5);
+    g->setFocus();
+    return QTest::qWaitFor([g] { return g->cellArea()->hasFocus(); }, 1000);
+}
+
 // The data column shown at a point of the grid (grid coordinates), from
 // whichever view is on top there; -1 when no cell is.
 int shownColumnAt(slxGrid *g, const QPoint &p)
@@ -743,10 +752,7 @@ private slots:
     {
         Window w(quantityGrid());
         slxGrid *g = w.grid;
-        fill(g, 2);
-        g->setCol(5);
-        g->setFocus();
-        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QVERIFY(suNote(g));
         QTest::keyClick(g->cellArea(), Qt::Key_X);
         QVERIFY(g->Editing());
         QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Down);
@@ -757,6 +763,107 @@ private slots:
         QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Down); // last row: dropped
         QVERIFY(g->Editing());
         QCOMPARE(g->Row(), 2);
+    }
+
+    // A grid without the focus shows no current cell: the current cell is drawn as its
+    // neighbour below; with the focus it stands out.
+    void currentCellShownOnlyWithFocus()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 3);
+        g->setRow(1);
+        g->setCol(5);
+        QTableView *v = g->cellArea();
+        auto colore = [v](int riga) {
+            const QImage img = v->viewport()->grab().toImage();
+            // A point of the cell's background, off its text.
+            const QRect r = v->visualRect(v->model()->index(riga, 4));
+            return img.pixelColor(r.right() - 3, r.center().y());
+        };
+        w.after->setFocus();
+        QTRY_VERIFY(w.after->hasFocus());
+        QCOMPARE(colore(0), colore(1));
+        g->setFocus();
+        QTRY_VERIFY(v->hasFocus());
+        QVERIFY(colore(0) != colore(1));
+        w.before->setFocus();
+        QTRY_VERIFY(w.before->hasFocus());
+        QCOMPARE(colore(0), colore(1));
+    }
+
+    // The focus leaves a cell being typed for a control that does not check the control it
+    // leaves (causesValidation off, as "Chiudi"): the cell stays open with what was typed,
+    // a change not yet taken in; riprendiModifica gives the editor the focus back with its
+    // caret; the cells taking the focus commit it. For a control that checks, the cell is
+    // committed, and riprendiModifica opens it again with the text, caret and selection
+    // it had.
+    void cellLeftForAControl_data()
+    {
+        QTest::addColumn<bool>("controlla");
+        QTest::newRow("control that does not check") << false;
+        QTest::newRow("control that checks") << true;
+    }
+    void cellLeftForAControl()
+    {
+        QFETCH(bool, controlla);
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        w.after->setProperty("causesValidation", controlla);
+        QVERIFY(suNote(g));
+        QTest::keyClick(g->cellArea(), Qt::Key_A);
+        auto *editor = qobject_cast<QLineEdit *>(g->textEditor()->Testo());
+        QTest::keyClicks(editor, QStringLiteral("BC"));
+        QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(editor->text(), QStringLiteral("ABC"));
+        QCOMPARE(editor->selectedText(), QStringLiteral("C"));
+        QVERIFY(g->cellaInSospeso());
+
+        QTest::mouseClick(w.after, Qt::LeftButton);
+        QVERIFY(w.after->hasFocus());
+        QCOMPARE(g->Editing(), !controlla);
+        QCOMPARE(g->cellaInSospeso(), !controlla);
+        QCOMPARE(g->TextMatrix(1, 5), controlla ? Value("ABC") : Value());
+
+        QVERIFY(g->riprendiModifica());
+        QVERIFY(g->Editing());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+        QCOMPARE(editor->text(), QStringLiteral("ABC"));
+        QCOMPARE(editor->selectedText(), QStringLiteral("C"));
+        QTest::keyClick(editor, Qt::Key_D);
+        QCOMPARE(editor->text(), QStringLiteral("ABD"));
+
+        // Left again for the control that does not check, then the cells clicked: the
+        // cell is taken in before the click moves the current cell.
+        w.after->setProperty("causesValidation", false);
+        QTest::mouseClick(w.after, Qt::LeftButton);
+        QVERIFY(g->Editing());
+        QTableView *v = g->cellArea();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 0)).center());
+        QVERIFY(!g->Editing());
+        QCOMPARE(g->TextMatrix(1, 5), Value("ABD"));
+        QCOMPARE(g->Row(), 2);
+    }
+
+    // A cell open with a text typed goes without a trace when the window drops it: the
+    // rows filled again, or scartaModifica.
+    void openCellDropped()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        QVERIFY(suNote(g));
+        QTest::keyClick(g->cellArea(), Qt::Key_Z);
+        QVERIFY(g->cellaInSospeso());
+        g->scartaModifica();
+        QVERIFY(!g->Editing());
+        QCOMPARE(g->TextMatrix(1, 5), Value());
+        QVERIFY(!g->riprendiModifica());
+        QTest::keyClick(g->cellArea(), Qt::Key_Z);
+        QVERIFY(g->Editing());
+        g->setRows(0);
+        QVERIFY(!g->Editing());
+        fill(g, 1);
+        QCOMPARE(g->TextMatrix(1, 5), Value());
     }
 };
 

@@ -4,7 +4,10 @@
 // the whole chain. Each control that takes the focus is wholly in sight (nothing of it
 // clipped by the body, the window or the work area), and every field of the body is
 // reached. (RIF's "Modulo RT" in "Italia" has more fields than that room shows: its body
-// scrolls.)
+// scrolls.) And every module with a counterpart, opened from its sheet with the mouse,
+// takes the keyboard on its first field, the fiscal code: a code typed at once lands
+// there (the code box of the vehicle, RAEE and packaging modules only chooses, it is no
+// field of theirs).
 #include <QtTest>
 #include <QAbstractButton>
 #include <QComboBox>
@@ -13,8 +16,10 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSet>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include "famiglieTest.h"
+#include "inVista.h"
 #include "modImbTest.h"
 #include "counterpart.h"
 #include "mainForm.h"
@@ -28,31 +33,9 @@
 
 using namespace modimbtest;
 
-namespace {
-// The control the user sees for the one holding the focus (an entry field for its
-// editor).
-QWidget *controllo(QWidget *w)
-{
-    while (w && w->parentWidget() && w->parentWidget()->focusProxy() == w) w = w->parentWidget();
-    return w;
-}
-
-// What of `w` is out of sight: its rect less what its window, its ancestors and the
-// work area let through.
-QRegion nascosto(QWidget *w)
-{
-    return QRegion(w->rect()).subtracted(w->visibleRegion());
-}
-
-QString descrivi(QWidget *w)
-{
-    QWidget *c = controllo(w);
-    const QPoint p = c->mapTo(c->window(), QPoint(0, 0));
-    return QStringLiteral("%1 (%2) at %3,%4 %5x%6")
-        .arg(c->objectName(), QString::fromLatin1(c->metaObject()->className()))
-        .arg(p.x()).arg(p.y()).arg(c->width()).arg(c->height());
-}
-} // namespace
+using invista::controllo;
+using invista::descrivi;
+using invista::nascosto;
 
 class tst_campiinvista : public QObject {
     Q_OBJECT
@@ -64,6 +47,31 @@ class tst_campiinvista : public QObject {
         for (QWidget *w : apriVoce(voce))
             if (qobject_cast<schedaBase *>(w) || qobject_cast<schedaCodice *>(w)) return w;
         return nullptr;
+    }
+    // The sheet of menu entry `voce` opened, then its module button `bottone` clicked with
+    // the mouse (on the tab that shows it); the module docked below it, or nullptr.
+    moduleFrame *apriDallaScheda(const QString &voce, int bottone, QPointer<QWidget> *scheda = nullptr)
+    {
+        QWidget *s = this->scheda(voce);
+        if (scheda) *scheda = s;
+        if (!s) return nullptr;
+        QCoreApplication::processEvents();
+        slxButton *b = nullptr;
+        QTabBar *schede = nullptr;
+        if (auto *sb = qobject_cast<schedaBase *>(s)) {
+            b = sb->slb.at(size_t(bottone));
+            schede = sb->ts;
+        } else {
+            b = static_cast<schedaCodice *>(s)->slb.at(size_t(bottone));
+        }
+        for (int t = 0; schede && !b->isVisible() && t < schede->count(); ++t) {
+            QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(t).center());
+            QCoreApplication::processEvents();
+        }
+        if (!b->isVisible() || !b->isEnabled()) return nullptr;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return modulo();
     }
     static moduleFrame *modulo()
     {
@@ -95,7 +103,7 @@ private slots:
         exec(db_, "INSERT INTO SezVfu (saID, vfuTipo) VALUES (?, 1)", {Value(sa)});
         const int vfu = chiave("SELECT MAX(vfuID) FROM SezVfu");
         exec(db_, "INSERT INTO RecVfu (vfuID, Posizione, rifCod, qta, umi) VALUES (?, 1, '160104', 10000, 1)", {Value(vfu)});
-        exec(db_, "INSERT INTO SezRaee (saID, srTipo, srRAEE) VALUES (?, 1, 1)", {Value(sa)});
+        exec(db_, "INSERT INTO SezRaee (saID, srTipo, srRAEE) VALUES (?, 1, 21)", {Value(sa)});
         const int raee = chiave("SELECT MAX(srID) FROM SezRaee");
         exec(db_, "INSERT INTO RecRaee (srID, rifCod, Posizione, qta, umi) VALUES (?, '160211', 1, 100000, 1)", {Value(raee)});
         const int imb = addSheet(db_, sa);
@@ -155,16 +163,9 @@ private slots:
         QFETCH(int, bottone);
         QFETCH(QString, lato);
         ScriptedMessages sm;
-        QWidget *s = scheda(voce);
+        QPointer<QWidget> s;
+        moduleFrame *w = apriDallaScheda(voce, bottone, &s);
         QVERIFY(s);
-        QCoreApplication::processEvents();
-        slxButton *b = nullptr;
-        if (auto *sb = qobject_cast<schedaBase *>(s)) b = sb->slb.at(size_t(bottone));
-        else b = static_cast<schedaCodice *>(s)->slb.at(size_t(bottone));
-        QVERIFY(b->isVisible() && b->isEnabled());
-        QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        moduleFrame *w = modulo();
         QVERIFY(w);
         auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
         QVERIFY(sub);
@@ -226,6 +227,41 @@ private slots:
         QVERIFY(!modulo());
         // The home page again: the menu opens the sheet once more.
         QCOMPARE(formCorrente, 100);
+    }
+
+    void primoCampoDallaScheda_data()
+    {
+        QTest::addColumn<QString>("voce");
+        QTest::addColumn<int>("bottone");
+        const struct { const char *nome, *voce; int bottone; } righe[] = {
+            {"RIF RT", "smRIF", 3},       {"RIF TE", "smRIF", 4},       {"RIF DR", "smRIF", 5},
+            {"INT UO", "smINT", 6},       {"INT UD", "smINT", 7},       {"RT-VEIC", "smAUT", 3},
+            {"DR-VEIC", "smAUT", 4},      {"TE-VEIC", "smAUT", 5},      {"RT-RAEE", "smTRA", 3},
+            {"DR-RAEE", "smTRA", 4},      {"TE-RAEE", "smTRA", 5},      {"RT-IMB", "sms10", 3},
+            {"DR-IMB", "sms10", 4},       {"TE-IMB", "sms10", 5},
+        };
+        for (const auto &r : righe) QTest::newRow(r.nome) << QString::fromLatin1(r.voce) << r.bottone;
+    }
+    void primoCampoDallaScheda()
+    {
+        QFETCH(QString, voce);
+        QFETCH(int, bottone);
+        ScriptedMessages sm;
+        moduleFrame *w = apriDallaScheda(voce, bottone);
+        QVERIFY(w);
+        auto *cp = w->findChild<counterpart *>();
+        QVERIFY(cp);
+        QVERIFY(cp->sltCodFisc->isVisible());
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+        // Typed at once, as the keyboard sends it.
+        const QString codice = QStringLiteral("12345678903");
+        for (QChar c : codice) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QCoreApplication::processEvents();
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+        QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+        // Nothing left to ask about when the row ends.
+        cp->sltCodFisc->setValue(Value());
     }
 };
 

@@ -47,44 +47,13 @@ class tst_origine : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
     QString db_;
-    int rif_ = 0, int_ = 0, vfu_ = 0, raee_ = 0, imb_ = 0;
+    famiglietest::Schede schede_;
 
-    // A family's window, shown and started over its sheet.
-    struct Famiglia {
-        std::function<moduleFrame *()> crea;
-        std::function<void()> scheda;   // the globals the window reads its sheet from
-        bool conCodici = false;         // a window of the code band (vehicles, RAEE, packaging)
-    };
-    QMap<QString, Famiglia> famiglie_;
-
-    moduleFrame *apri(const QString &nome)
-    {
-        const Famiglia &f = famiglie_.value(nome);
-        f.scheda();
-        moduleFrame *w = f.crea();
-        w->resize(1000, 640);
-        w->show();
-        if (f.conCodici) static_cast<modCodice *>(w)->avviaConCodici();
-        else w->avvia();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w)) qWarning("window not active");
-        return w;
-    }
+    moduleFrame *apri(const QString &nome) { return famiglietest::apriModulo(nome, schede_); }
 
     // One Italian module of the window's sheet (and code), shown: "Nuovo modulo" is then
     // enabled.
-    void unModulo(moduleFrame *w)
-    {
-        const ModuleDescriptor &d = w->descrittore();
-        QStringList colonne = d.colonnePadre;
-        QList<Value> valori = d.valoriPadre();
-        colonne << d.colonnaTipo << "codFisc" << "ragSoc" << "prvIstat" << "comIstat" << "via";
-        valori << Value(d.tipoMod) << Value("01234567897") << Value("ACME SRL") << Value(58) << Value(91) << Value("VIA ROMA");
-        QStringList segni;
-        for (int i = 0; i < colonne.size(); ++i) segni << "?";
-        exec(db_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d.tabella, colonne.join(','), segni.join(',')), valori);
-        w->ricarica();
-    }
+    void unModulo(moduleFrame *w) { famiglietest::aggiungiModulo(db_, w, QStringLiteral("01234567897"), QStringLiteral("ACME SRL")); }
 
     static void chiudi(moduleFrame *w)
     {
@@ -144,56 +113,7 @@ private slots:
         db_ = makeDb(dir_.path());
         const int sa = addDeclaration(db_);
         QVERIFY(famiglietest::start(dir_.path(), db_, sa));
-        const QList<QList<Value>> rifiuti = {{"170504", "terra e rocce"}, {"160104", "veicoli fuori uso"},
-                                             {"160211", "apparecchiature fuori uso contenenti clorofluorocarburi"}};
-        for (const auto &r : rifiuti) exec(db_, "INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES (?, ?)", r);
-        exec(db_, "INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (4, 101, '160104', 'veicoli fuori uso')");
-        exec(db_, "INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (21, 101, '160211', 'apparecchiature')");
-        auto chiave = [this](const char *sql) { return int(scalar(db_, QString::fromLatin1(sql)).toLong()); };
-        exec(db_, "INSERT INTO SezRif (saID, rifCod, sfSolidoP, qtaProd, umiProd, qtaRec, umiRec) VALUES (?, '170504', -1, 10000, 1, 0, 1)",
-             {Value(sa)});
-        rif_ = chiave("SELECT MAX(RifID) FROM SezRif");
-        exec(db_, "INSERT INTO SezInt (saID, rifCod, sfSolidoNP, intQta, intUmi) VALUES (?, '170504', -1, 50000, 1)", {Value(sa)});
-        int_ = chiave("SELECT MAX(IntID) FROM SezInt");
-        exec(db_, "INSERT INTO SezVfu (saID, vfuTipo) VALUES (?, 1)", {Value(sa)});
-        vfu_ = chiave("SELECT MAX(vfuID) FROM SezVfu");
-        exec(db_, "INSERT INTO RecVfu (vfuID, Posizione, rifCod, qta, umi) VALUES (?, 1, '160104', 10000, 1)", {Value(vfu_)});
-        exec(db_, "INSERT INTO SezRaee (saID, srTipo, srRAEE) VALUES (?, 1, 1)", {Value(sa)});
-        raee_ = chiave("SELECT MAX(srID) FROM SezRaee");
-        exec(db_, "INSERT INTO RecRaee (srID, rifCod, Posizione, qta, umi) VALUES (?, '160211', 1, 100000, 1)", {Value(raee_)});
-        imb_ = addSheet(db_, sa);
-        exec(db_, "INSERT INTO RecImb (siID, rifCod, Posizione, allAcc, qta, umi) VALUES (?, '150101', 1, 0, 10000, 1)", {Value(imb_)});
-
-        auto rifiuto = [this] {
-            qub->RifID = rif_;
-            qub->RifCodice = QStringLiteral("170504");
-            qub->RifRecup = ::Currency();
-        };
-        auto intermediazione = [this](int codice) {
-            return [this, codice] {
-                qub->IntID = int_;
-                formAttivo = codice;
-            };
-        };
-        auto scheda = [](const int *id, int tipo) {
-            return [id, tipo] {
-                idScheda = *id;
-                tipoScheda = tipo;
-            };
-        };
-        famiglie_["RT"] = {[] { return new RT_SP(nullptr); }, rifiuto};
-        famiglie_["DR"] = {[] { return new DR_SP(nullptr); }, rifiuto};
-        famiglie_["UO"] = {[] { return new UO_UD(nullptr); }, intermediazione(11)};
-        famiglie_["UD"] = {[] { return new UO_UD(nullptr); }, intermediazione(12)};
-        famiglie_["RT-VEIC"] = {[] { return moduliVeicoli::finestre.nuovoRT(nullptr); }, scheda(&vfu_, 4), true};
-        famiglie_["DR-VEIC"] = {[] { return moduliVeicoli::finestre.nuovoDR(nullptr); }, scheda(&vfu_, 4), true};
-        famiglie_["RT-RAEE"] = {[] { return moduliRaee::finestre.nuovoRT(nullptr); }, scheda(&raee_, 21), true};
-        famiglie_["DR-RAEE"] = {[] { return moduliRaee::finestre.nuovoDR(nullptr); }, scheda(&raee_, 21), true};
-        famiglie_["RT-IMB"] = {[] { return moduliImballaggi::finestre.nuovoRT(nullptr); }, scheda(&imb_, 0), true};
-        famiglie_["DR-IMB"] = {[] { return moduliImballaggi::finestre.nuovoDR(nullptr); }, scheda(&imb_, 0), true};
-        famiglie_["TE-VEIC"] = {[] { return moduliVeicoli::finestre.nuovoTE(nullptr); }, scheda(&vfu_, 4), true};
-        famiglie_["TE-RAEE"] = {[] { return moduliRaee::finestre.nuovoTE(nullptr); }, scheda(&raee_, 21), true};
-        famiglie_["TE-IMB"] = {[] { return moduliImballaggi::finestre.nuovoTE(nullptr); }, scheda(&imb_, 0), true};
+        schede_.scrivi(db_, sa);
     }
     void cleanupTestCase() { sheettest::tearDown(); }
     void init() { bandaCodici::dimenticaChiavi(); }
@@ -487,7 +407,7 @@ private slots:
         QFETCH(QString, modulo);
         QFETCH(QString, orfana);
         exec(db_, "INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES ('160807', 'catalizzatori esauriti')");
-        famiglie_.value(famiglia).scheda();
+        schede_.pubblica(famiglia);
         const Value scheda(idScheda);
         exec(db_, riga, {scheda});
         exec(db_, modulo, {scheda});

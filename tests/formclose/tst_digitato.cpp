@@ -7,6 +7,7 @@
 // with the text still there. A sheet with a module docked below it asks about its own
 // changes too, after the module.
 #include <QtTest>
+#include <functional>
 #include <QDialog>
 #include <QMdiSubWindow>
 #include <QTreeWidget>
@@ -228,6 +229,28 @@ class TestDigitato : public QObject {
         }
         return f;
     }
+    // The register of firms as the user opens it (the modal window shown and active), the
+    // firm 12345678903 "BETA SRL" (civico 54, CAP 00118) being edited with "Modifica";
+    // `passi` runs there, then the window ends.
+    void nelRegistro(const std::function<void(Anagrafiche *)> &passi)
+    {
+        exec(db_, QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
+                                 "VALUES ('12345678903', 'BETA SRL', 58, 91, 'VIA ROMA', '54', '00118')"));
+        setModalRunner([passi](QDialog *d) {
+            auto *w = qobject_cast<Anagrafiche *>(d);
+            if (!w) return int(QDialog::Rejected);
+            w->show();
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w)) qWarning("register not active");
+            for (int i = 0; i < w->lv->topLevelItemCount(); ++i)
+                if (w->lv->topLevelItem(i)->text(0) == QLatin1String("12345678903")) w->lv->setCurrentItem(w->lv->topLevelItem(i));
+            clic(w->tbb[1]);   // "Modifica"
+            passi(w);
+            return int(QDialog::Rejected);
+        });
+        modal->showDitte(Value());
+    }
+
     Value salvato(const Finestra &f)
     {
         return scalar(db_, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(f.colonna, f.tabella, f.chiave), {Value(f.id)});
@@ -458,20 +481,10 @@ private slots:
         QFETCH(bool, tab);
         bool pendente = false, salva = true;
         QVERIFY(avvia());
-        exec(db_, QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
-                                 "VALUES ('12345678903', 'BETA SRL', 58, 91, 'VIA ROMA', '54', '00118')"));
         QStringList testi;
         bool aperta = false, pannello = false;
         QString mostrato;
-        setModalRunner([&](QDialog *d) {
-            auto *w = qobject_cast<Anagrafiche *>(d);
-            if (!w) return int(QDialog::Rejected);
-            w->show();
-            w->activateWindow();
-            if (!QTest::qWaitForWindowActive(w)) qWarning("register not active");
-            for (int i = 0; i < w->lv->topLevelItemCount(); ++i)
-                if (w->lv->topLevelItem(i)->text(0) == QLatin1String("12345678903")) w->lv->setCurrentItem(w->lv->topLevelItem(i));
-            clic(w->tbb[1]);   // "Modifica"
+        nelRegistro([&](Anagrafiche *w) {
             tasti(w->slt[3], QStringLiteral("55"));
             if (tab) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -495,9 +508,7 @@ private slots:
             aperta = w->isVisible();
             pannello = w->pannelloAperto();
             mostrato = w->slt[3]->Text();
-            return int(QDialog::Rejected);
         });
-        modal->showDitte(Value());
         // After Tab the number is taken in and the panel counts as changed.
         QVERIFY(!pendente);
         QVERIFY(salva);
@@ -514,6 +525,57 @@ private slots:
         } else {
             QVERIFY(!aperta);
         }
+    }
+
+    // The register of firms: a firm being edited, 99 typed in "CAP" without Tab, the
+    // panel's "Chiudi": the question first, never the refusal alone. Yes checks the
+    // postcode (its message, the panel stays with "99"), and the next "Chiudi" asks
+    // again; No leaves the panel writing nothing, and the window then closes without a
+    // question.
+    void registroDittePannelloCap_data()
+    {
+        QTest::addColumn<bool>("primaSi");
+        QTest::newRow("Si, then No") << true;
+        QTest::newRow("No") << false;
+    }
+    void registroDittePannelloCap()
+    {
+        QFETCH(bool, primaSi);
+        QVERIFY(avvia());
+        QStringList testi, dopo;
+        bool pannelloDopoSi = false, pannello = true, aperta = true;
+        QString mostrato;
+        nelRegistro([&](Anagrafiche *w) {
+            tasti(w->slt[7], QStringLiteral("99"));
+            ScriptedMessages sm;
+            if (primaSi) {
+                sm.answer(vbYes).answer(vbOK);
+                clic(w->slb[1]);
+                pannelloDopoSi = w->pannelloAperto();
+                mostrato = w->slt[7]->Text();
+            }
+            sm.answer(vbNo);
+            clic(w->slb[1]);
+            pannello = w->pannelloAperto();
+            for (const auto &b : sm.boxes()) testi << b.text;
+            ScriptedMessages nessuna;
+            clic(w->tbb.back());   // the window's "Chiudi"
+            for (const auto &b : nessuna.boxes()) dopo << b.text;
+            aperta = w->isVisible();
+        });
+        const QString domandaDati = QStringLiteral("Attenzione dati cambiati, vuoi salvarli?");
+        if (primaSi) {
+            QCOMPARE(testi, (QStringList{domandaDati, QStringLiteral("Attenzione, C.A.P. digitato formalmente errato."), domandaDati}));
+            QVERIFY(pannelloDopoSi);
+            QCOMPARE(mostrato, QStringLiteral("99"));
+        } else {
+            QCOMPARE(testi, QStringList{domandaDati});
+        }
+        QVERIFY(!pannello);
+        QCOMPARE(dopo, QStringList());
+        QVERIFY(!aperta);
+        QCOMPARE(scalar(db_, QStringLiteral("SELECT cap FROM Ditte WHERE codFisc = '12345678903'")).toString(),
+                 QStringLiteral("00118"));
     }
 
     // A sheet changed, then a window docked below it (a module unchanged or being typed

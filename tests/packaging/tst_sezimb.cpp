@@ -708,8 +708,8 @@ private slots:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(n("SELECT count(*) FROM RecImb WHERE siID = (SELECT siID FROM SezImb WHERE saID = ?)", {qub->Sa1ID}), 0);
-        // A wrong code in the editor: its message, and the window stays with the cell
-        // being typed; emptied, the window closes.
+        // A wrong code in the editor: the question first; Yes checks it (its message, the
+        // window stays with the cell being typed); No closes the window.
         s = apriStessa();
         QPointer<sezImb> p(s);
         g = s->slg[0];
@@ -720,13 +720,14 @@ private slots:
         QTest::keyClicks(g->textEditor()->Testo(), "999999");
         {
             ScriptedMessages msg;
+            msg.answer(vbYes).answer(vbOK);
             QVERIFY(!s->form()->closeFromCode());
-            QVERIFY(!msg.boxes().isEmpty());
-            QCOMPARE(msg.boxes().at(0).text, QStringLiteral("Attenzione, codice rifiuto errato."));
+            QCOMPARE(msg.boxes().size(), 2);
+            QCOMPARE(msg.boxes().at(0).text, QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
+            QCOMPARE(msg.boxes().at(1).text, QStringLiteral("Attenzione, codice rifiuto errato."));
             QVERIFY(p);
             QVERIFY(g->Editing());
-            g->textEditor()->SelectAll();
-            QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Delete);
+            msg.answer(vbNo);
             QVERIFY(s->form()->closeFromCode());
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -558,7 +558,7 @@ private slots:
 
     // A quantity still in the grid's editor when another sheet is chosen from the menu
     // is a change: the sheet asks first. Yes stores it and the other sheet opens;
-    // Cancel keeps the sheet, with the quantity, and opens nothing.
+    // Cancel keeps the sheet, with the quantity still in the open cell, and opens nothing.
     void cambioDaMenuConCellaAperta_data()
     {
         QTest::addColumn<int>("risposta");
@@ -594,7 +594,8 @@ private slots:
             QVERIFY(s_);
             QCOMPARE(n("SELECT COUNT(*) FROM RecRaee WHERE qta = 80000"), 0);
             QVERIFY(s->slb[0]->isEnabled());
-            QCOMPARE(g->TextMatrix(r, 3).toCurrency(), ::Currency::fromInt(8));
+            QVERIFY(g->Editing());
+            QCOMPARE(g->textEditor()->Text(), QStringLiteral("8"));
         }
     }
 

@@ -4,7 +4,14 @@
 // checks again, No drops it), Cancel gives the focus back, SA1's fiscal code does not
 // move on by itself, the list of declarations asks about a value typed without Tab,
 // "Nuova U.L." with No drops what was typed, and the navigator leaves a new local unit.
+// On a small screen (1024 x 600) both windows fit the work area, their bodies scroll and
+// the field that takes the focus is wholly in sight.
 #include <QtTest>
+#include <QMdiArea>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include "inVista.h"
 #include "domande.h"
 #include <QApplication>
 #include <QDialog>
@@ -333,6 +340,141 @@ private slots:
                  QStringLiteral("AUT 9X"));
     }
 
+    // SA1 and SA-AUT on a 1024 x 600 screen: the window's frame fits the work area, its
+    // bands outside the body (SA1's toolbar, SA-AUT's header and buttons) are wholly in
+    // sight, and Tab from the first field through the whole chain brings each control
+    // wholly into sight, "Salva" of SA1 included; every field of the body is reached. A
+    // date refused keeps the focus in sight; on SA-AUT, the body scrolled to its end,
+    // "Nuova" and Annulla bring "Estremi" back into sight with the focus.
+    void schedeInVista_data()
+    {
+        QTest::addColumn<bool>("sa1");
+        QTest::newRow("SA1") << true;
+        QTest::newRow("SA-AUT") << false;
+    }
+    void schedeInVista()
+    {
+        QFETCH(bool, sa1);
+        using invista::descrivi;
+        using invista::nascosto;
+        dir.reset(new QTemporaryDir);
+        QWidget *w = nullptr;
+        std::vector<QWidget *> bande;
+        slxText *primo = nullptr, *data = nullptr;
+        auto piccolo = [] {
+            // Maximised on a 1024 x 600 screen: less the desktop's task bar (40 pixels) and
+            // its own title bar (30).
+            mainForm *m = mainForm::instance();
+            m->show();
+            m->setGeometry(QRect(0, 0, 1024, 600 - 40 - 30));
+            settle();
+        };
+        if (sa1) {
+            db_ = sa1test::makeDb(dir->path());
+            const int id = sa1test::addDeclaration(db_);
+            sa1test::writeIni(dir->path(), db_, QString(), id);
+            QVERIFY(sa1test::start(dir->path()));
+            piccolo();
+            SezAnag *s = sa1test::apriSA1();
+            QVERIFY(s);
+            w = s;
+            bande = {s->tbb[5], s->nav->tbn[0], s->nav->tbn[3]};
+            primo = s->slt[0];
+            data = s->slt[20];
+        } else {
+            db_ = auttest::makeDb(dir->path());
+            const int sa = auttest::addDeclaration(db_);
+            auttest::addAut(db_, sa, auttest::autCompleta(QStringLiteral("AUT 1")));
+            auttest::writeIni(dir->path(), db_, sa);
+            SA_AUT18::azzeraIdRicordato();
+            QVERIFY(auttest::start(dir->path()));
+            auttest::dichiarazioneCorrente(sa);
+            piccolo();
+            SA_AUT18 *a = auttest::apriAut();
+            QVERIFY(a);
+            w = a;
+            bande = {a->nav->tbn[0], a->nav->tbn[3], a->slb[0], a->slb[1], a->slb[2], a->slb[3]};
+            primo = a->slt[0];
+            data = a->slt[1];
+        }
+        QVERIFY(sa1 ? sa1test::attiva() : auttest::attiva());
+        settle();
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        QVERIFY(sub);
+        QVERIFY2(sub->mdiArea()->viewport()->rect().contains(sub->geometry()),
+                 qPrintable(QStringLiteral("frame %1,%2 %3x%4").arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())));
+        for (QWidget *b : bande) QVERIFY2(nascosto(b).isEmpty(), qPrintable(QStringLiteral("out of sight: ") + descrivi(b)));
+        auto *corpo = w->findChild<QScrollArea *>(QStringLiteral("scorrimentoCorpo"));
+        QVERIFY(corpo);
+        // Lower than its fields: the body scrolls, up and down only (the window is wider
+        // by its scroll bar).
+        QVERIFY(corpo->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(corpo->horizontalScrollBar()->maximum(), 0);
+
+        ScriptedMessages sm;
+        domandeComeVere();
+        QSet<QWidget *> campi;
+        for (QWidget *c : corpo->widget()->findChildren<QWidget *>()) {
+            if (!c->isVisibleTo(w) || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus) || c->focusProxy()) continue;
+            campi.insert(c);
+        }
+        QVERIFY(!campi.isEmpty());
+        clic(primo->Testo());
+        QWidget *f = QApplication::focusWidget();
+        QCOMPARE(f, primo->Testo());
+        QSet<QWidget *> raggiunti;
+        for (int passo = 0; passo < 200; ++passo) {
+            QVERIFY2(f && w->isAncestorOf(f), qPrintable(QStringLiteral("step %1: focus left the window").arg(passo)));
+            QVERIFY2(nascosto(invista::controllo(f)).isEmpty(), qPrintable(QStringLiteral("out of sight: ") + descrivi(f)));
+            raggiunti.insert(f);
+            QTest::keyClick(f, Qt::Key_Tab);
+            settle();
+            QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+            f = QApplication::focusWidget();
+            if (f == primo->Testo()) break;
+        }
+        QCOMPARE(f, primo->Testo());
+        for (QWidget *c : std::as_const(campi))
+            QVERIFY2(raggiunti.contains(c), qPrintable(QStringLiteral("never reached: ") + descrivi(c)));
+
+        // A date that is none: refused, the focus stays on it, in sight.
+        tasti(data, QStringLiteral("31022021"));
+        if (data->Testo()->hasFocus()) QTest::keyClick(data->Testo(), Qt::Key_Tab);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), data->Testo());
+        QCOMPARE(data->Text(), QStringLiteral("31/02/2021"));
+        QVERIFY2(nascosto(data).isEmpty(), qPrintable(QStringLiteral("out of sight: ") + descrivi(data)));
+        // Its text selected, the next keys replace it.
+        QTest::keyClicks(data->Testo(), QStringLiteral("16012026"));
+        settle();
+        if (sa1) {
+            // Changed: Tab reaches "Salva", wholly in sight.
+            auto *salva = static_cast<SezAnag *>(w)->Salva;
+            QVERIFY(salva->isEnabled());
+            for (int passo = 0; passo < 10 && QApplication::focusWidget() != salva; ++passo) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                settle();
+            }
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(salva));
+            QVERIFY2(nascosto(salva).isEmpty(), qPrintable(QStringLiteral("out of sight: ") + descrivi(salva)));
+            return;
+        }
+
+        auto *a = static_cast<SA_AUT18 *>(w);
+        tasti(a->slt[0], QStringLiteral("AUT 9"));
+        corpo->verticalScrollBar()->setValue(corpo->verticalScrollBar()->maximum());
+        settle();
+        QVERIFY(!nascosto(a->slt[0]).isEmpty());
+        sm.answer(vbCancel);
+        clic(a->slb[1]);
+        QCOMPARE(testi(sm), QStringList{domandaScheda});
+        QCOMPARE(QApplication::focusWidget(), a->slt[0]->Testo());
+        QVERIFY2(nascosto(a->slt[0]).isEmpty(), qPrintable(QStringLiteral("out of sight: ") + descrivi(a->slt[0])));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+        settle();
+        QCOMPARE(a->slt[0]->Text(), QStringLiteral("AUT 9X"));
+    }
+
     // SA1's fiscal code typed to its last character stays in the field: only Enter
     // confirms it, and the question comes after it.
     void codiceFiscaleAttendeInvio()
@@ -360,7 +502,9 @@ private slots:
 
     // The list of declarations (the star) with a digit typed in "Telefono" without Tab:
     // the list takes the focus while it is up; a declaration picked asks the question
-    // of the move; Yes saves what was typed, No drops it, Cancel keeps it.
+    // of the move; Yes saves what was typed, No drops it, Cancel keeps it, and gives the
+    // focus back to "Telefono" as the user left it: one more key lands after the digit
+    // (it replaced the fiscal code on screen), and Esc with No then writes nothing.
     void listaDichiarazioniChiede_data()
     {
         QTest::addColumn<int>("risposta");
@@ -395,7 +539,22 @@ private slots:
         QCOMPARE(testi(sm), QStringList{domandaAnagrafica});
         QCOMPARE(s->idMostrato(), spostata ? primo : secondo);
         QCOMPARE(sa1(QStringLiteral("telefono"), secondo).toString(), telefono);
-        if (!spostata) QCOMPARE(s->slt[8]->Text(), QStringLiteral("12345679"));
+        if (spostata) return;
+        QCOMPARE(s->slt[8]->Text(), QStringLiteral("12345679"));
+        // The window active again (the list answered before it was): the focus is back.
+        QVERIFY(sa1test::attiva());
+        settle();
+        QCOMPARE(QApplication::focusWidget(), s->slt[8]->Testo());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
+        settle();
+        QCOMPARE(s->slt[8]->Text(), QStringLiteral("123456796"));
+        QCOMPARE(s->slt[0]->Text(), QString::fromLatin1(sa1test::cfRossi));
+        sm.answer(vbNo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        QCOMPARE(testi(sm), (QStringList{domandaAnagrafica, domandaScheda}));
+        QVERIFY(!aperta<SezAnag>());
+        QCOMPARE(sa1(QStringLiteral("telefono"), secondo).toString(), QStringLiteral("1234567"));
     }
 
     // "Nuova U.L." with the surname of the legal representative typed (with or without

@@ -158,7 +158,8 @@ private slots:
         idScheda = prima;
     }
 
-    // DR-VEIC's operation pages: cells closed on a new module, the grid rows above 0
+    // DR-VEIC's operation pages: cells closed on a new module (a key typed there says the
+    // module must be saved first), the grid rows above 0
     // stored by position, reused in stored order at the next save.
     void drOperazioni()
     {
@@ -173,12 +174,18 @@ private slots:
         QCOMPARE(rec->Rows(), 13);
         QCOMPARE(smal->Rows(), 15);
         QCOMPARE(rec->ColumnHeader(1)->Caption, QStringLiteral("Operazioni di recupero"));
-        // A new module: the cells refuse input.
+        // A new module: the cells refuse input, and say what comes first.
         QCOMPARE(w->idModulo(), 0);
         w->ts->setCurrentIndex(1);
         QVERIFY(rec->isVisible());
         QVERIFY(!w->cp->pannelloSoggetto->isVisible());
-        QVERIFY(!gridcells::scriviCella(rec, gridcells::riga(rec, "R1"), 2, QStringLiteral("5"), false));
+        {
+            ScriptedMessages msg;
+            QVERIFY(!gridcells::scriviCella(rec, gridcells::riga(rec, "R1"), 2, QStringLiteral("5"), false));
+            QVERIFY(!msg.boxes().isEmpty());
+            for (const auto &b : msg.boxes())
+                QCOMPARE(b.text, QStringLiteral("Attenzione, le operazioni si inseriscono dopo aver salvato il modulo."));
+        }
         QVERIFY(!w->modificato());
         w->close();
         delete w;

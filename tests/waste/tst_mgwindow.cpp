@@ -562,19 +562,29 @@ private slots:
     // A quantity being typed in a grid cell (no Enter), then the navigator's first button
     // clicked and Cancel answered: the cell's editor has the focus again with what was
     // typed, the next key goes on from there, and Esc asks again.
+    // 5 typed in an R cell, then a road: ◀◀ (takes no focus), "Nuovo modulo" (takes the
+    // focus and checks the cell, which is taken in) or "Chiudi" (takes the focus without
+    // checking: the cell stays open); Annulla: the cell is open again with "5", a typed
+    // 0 lands after it; then Esc and No: the window closes writing nothing.
     void annullaRidaLaCella_data()
     {
         QTest::addColumn<bool>("comeSottoX");
-        QTest::newRow("box scriptato") << false;
-        // The box takes the activation, and the window gets it back only after the
-        // answer, a moment later, as under X: the editor's focus then arrives with the
-        // window's activation.
-        QTest::newRow("box che prende il fuoco") << true;
+        QTest::addColumn<QString>("strada");
+        for (const char *strada : {"navigatore", "Nuovo modulo", "Chiudi"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, box scriptato").arg(QLatin1String(strada))))
+                << false << QString::fromLatin1(strada);
+            // The box takes the activation, and the window gets it back only after the
+            // answer, a moment later, as under X: the editor's focus then arrives with the
+            // window's activation.
+            QTest::newRow(qPrintable(QStringLiteral("%1, box che prende il fuoco").arg(QLatin1String(strada))))
+                << true << QString::fromLatin1(strada);
+        }
     }
 
     void annullaRidaLaCella()
     {
         QFETCH(bool, comeSottoX);
+        QFETCH(QString, strada);
         QList<int> ids;
         MG_SP *w = apri([&] { ids = treModuli(); });
         QVERIFY(w);
@@ -606,7 +616,10 @@ private slots:
                 if (attiva) attiva->activateWindow();
                 return 0;
             });
-        QTest::mouseClick(w->nav->tbn[0], Qt::LeftButton);
+        QWidget *bottone = strada == QLatin1String("navigatore") ? static_cast<QWidget *>(w->nav->tbn[0])
+                           : strada == QLatin1String("Chiudi")    ? static_cast<QWidget *>(w->btnChiudi)
+                                                                   : static_cast<QWidget *>(w->btnNuovo);
+        QTest::mouseClick(bottone, Qt::LeftButton);
         pump();
         if (comeSottoX) {
             MsgService::setAnswerHook({});
@@ -629,6 +642,14 @@ private slots:
         QCOMPARE(msg.boxes().size(), 2);
         QCOMPARE(norm(msg.lastText()), domanda);
         QVERIFY(fuocoIn(w));
+        QCOMPARE(editor->text(), QStringLiteral("50"));
+
+        QPointer<MG_SP> aperta(w);
+        msg.answer(vbNo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        pump();
+        QCOMPARE(msg.boxes().size(), 3);
+        QVERIFY(!aperta);
         // Nothing written.
         QCOMPARE(mgtest::rigaModulo(db_, ids.last()), modulo);
         QVERIFY(mgtest::chiaviRighe(db_, ids.last()).isEmpty());

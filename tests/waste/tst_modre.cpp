@@ -4,6 +4,10 @@
 #include <QtTest>
 #include <QCheckBox>
 #include <QTreeWidget>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
 #include "modTest.h"
 #include "modRE.h"
 #include "slxText.h"
@@ -31,6 +35,15 @@ class TestModRE : public QObject {
         rif_ = addSheet(db_, sa1_, QStringLiteral("170504"));
     }
     bool parti() { return start(dir_.path(), db_, sa1_, rif_, QStringLiteral("170504")); }
+    // The program started on a sheet without RE modules, the window shown on "[Nuovo]".
+    RE_SP *apriRE()
+    {
+        prepara();
+        if (!parti()) return nullptr;
+        auto *w = apri<RE_SP>();
+        mostra(w);
+        return w;
+    }
     int moduli() { return conta(db_, QStringLiteral("SELECT COUNT(*) FROM ModRif WHERE rifID = ? AND tipoMod = 5"), {Value(rif_)}); }
     int addRE(int prv, int com, int att, int qta = 10)
     {
@@ -186,13 +199,35 @@ private slots:
         QCOMPARE(w->lv->currentItem()->text(0), QStringLiteral("MILANO"));
     }
 
+    // A municipality typed that begins several names ("AGG": AGGIUS of two provinces),
+    // not picked from the list, then Esc and Sì: the save cannot go on and says why; the
+    // window stays, nothing stored, and the list of the names opens for the pick once the
+    // box has gone.
+    void comuneDaScegliereAlSi()
+    {
+        QPointer<RE_SP> w = apriRE();
+        QVERIFY(w);
+        ScriptedMessages sm;
+        QLineEdit *testo = w->cmbComune->comboBox()->lineEdit();
+        QTest::mouseClick(testo, Qt::LeftButton);
+        pump();
+        QTest::keyClicks(testo, QStringLiteral("AGG"));
+        pump();
+        sm.answer(vbYes).answer(vbOK);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        pump();
+        QCOMPARE(messaggi(), (QStringList{QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"), comboCom::msgPiuComuni}));
+        QVERIFY(w);
+        QCOMPARE(moduli(), 0);
+        QTRY_VERIFY(w->cmbComune->comboBox()->view()->isVisible());
+        QCOMPARE(w->cmbComune->comboBox()->count(), 2);
+    }
+
     void chiusuraConComuneMancante()
     {
-        prepara();
-        QVERIFY(parti());
         ScriptedMessages sm;
-        auto *w = apri<RE_SP>();
-        mostra(w);
+        auto *w = apriRE();
+        QVERIFY(w);
         QPointer<RE_SP> p(w);
         w->chk[3]->click();
         QVERIFY(w->btnSalva->isEnabled());

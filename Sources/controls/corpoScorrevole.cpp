@@ -1,0 +1,151 @@
+#include "corpoScorrevole.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
+
+namespace {
+constexpr int margineSotto = 6;
+
+// The lowest edge of what `w` shows, in its own coordinates: a child that reaches the
+// bottom of `w` (a panel that fills it) counts by what it holds, any other by its own
+// edge, so a field laid out beyond its panel is found too.
+int estensione(const QWidget *w)
+{
+    int fondo = 0;
+    for (const QObject *o : w->children()) {
+        const auto *c = qobject_cast<const QWidget *>(o);
+        if (!c || c->isWindow() || c->isHidden()) continue;
+        const QRect g = c->geometry();
+        int b = g.y() + g.height();
+        if (b >= w->height()) b = g.y() + qMin(g.height(), estensione(c));
+        fondo = qMax(fondo, b);
+    }
+    return fondo;
+}
+
+// What the fields built at their own places reach.
+QSize raggiunto(const QWidget *w)
+{
+    int destra = 0, fondo = 0;
+    for (const QObject *o : w->children()) {
+        const auto *c = qobject_cast<const QWidget *>(o);
+        if (!c || c->isWindow() || c->isHidden()) continue;
+        destra = qMax(destra, c->geometry().right() + 1);
+        fondo = qMax(fondo, c->geometry().bottom() + 1);
+    }
+    return {destra, fondo};
+}
+} // namespace
+
+corpoScorrevole::corpoScorrevole(QWidget *parent) : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("scorrimentoCorpo"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    // The area itself never takes the focus: the fields inside it do.
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(false);
+    corpo_ = new QWidget;
+    corpo_->setObjectName(QStringLiteral("corpo"));
+    setWidget(corpo_);
+    // The body takes the window's background (setWidget would fill it with its own).
+    corpo_->setAutoFillBackground(false);
+    fuocoSeguito_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) { mostraCampo(ora); });
+}
+
+corpoScorrevole::~corpoScorrevole()
+{
+    // The controls going with the window move the focus: nothing scrolls any more.
+    disconnect(fuocoSeguito_);
+}
+
+void corpoScorrevole::resizeEvent(QResizeEvent *e)
+{
+    QScrollArea::resizeEvent(e);
+    ridisponi();
+}
+
+void corpoScorrevole::ridisponi()
+{
+    if (disponendo_) return;
+    disponendo_ = true;
+    const QSize vista = size();
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (disponi) {
+        corpo_->resize(vista);
+        disponi(vista);
+        const int serve = estensione(corpo_) + margineSotto;
+        if (serve > vista.height()) {
+            // Taller than the room: the body as high as its fields, beside the scroll bar.
+            QSize alta(qMax(0, vista.width() - barra), serve);
+            corpo_->resize(alta);
+            disponi(alta);
+            alta.setHeight(qMax(alta.height(), estensione(corpo_) + margineSotto));
+            corpo_->resize(alta);
+        }
+    } else {
+        const QSize serve = raggiunto(corpo_) + QSize(0, margineSotto);
+        const int larghezza = serve.height() > vista.height() ? vista.width() - barra : vista.width();
+        corpo_->resize(qMax(serve.width(), larghezza), qMax(serve.height(), vista.height()));
+    }
+    disponendo_ = false;
+    for (QWidget *w : corpo_->findChildren<QWidget *>())
+        if (qobject_cast<QTabBar *>(w) || qobject_cast<QComboBox *>(w)) w->installEventFilter(this);
+    mostraCampo(QApplication::focusWidget());
+}
+
+bool corpoScorrevole::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::Wheel && o != viewport()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && (qobject_cast<QTabBar *>(w) || (qobject_cast<QComboBox *>(w) && !w->hasFocus()))) {
+            QCoreApplication::sendEvent(verticalScrollBar(), e);
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(o, e);
+}
+
+QSize corpoScorrevole::ingombro() const
+{
+    if (disponi) return {corpo_->width(), estensione(corpo_) + margineSotto};
+    return raggiunto(corpo_) + QSize(0, margineSotto);
+}
+
+void corpoScorrevole::mostraCampo(QWidget *campo)
+{
+    if (!campo || !corpo_->isAncestorOf(campo)) return;
+    // The whole field, not the editor inside it.
+    QWidget *intero = campo;
+    while (intero->parentWidget() && intero->parentWidget() != corpo_ && intero->parentWidget()->focusProxy() == intero)
+        intero = intero->parentWidget();
+    // Its whole rectangle (for a text box ensureWidgetVisible would take the caret's).
+    const QRect r(intero->mapTo(corpo_, QPoint(0, 0)), intero->size());
+    ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 4, r.height() / 2 + 4);
+}
+
+void corpoScorrevole::adattaAllArea(QWidget *finestra, corpoScorrevole *corpo)
+{
+    if (!finestra) return;
+    QWidget *cornice = finestra;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(finestra->parentWidget())) cornice = sub;
+    QWidget *area = cornice->parentWidget();
+    if (auto *mdi = qobject_cast<QMdiArea *>(area)) area = mdi->viewport();
+    if (!area || area->height() <= 0 || area->width() <= 0) return;
+    // The frame the window wants: its size hint (what its fields need) and the frame's
+    // own edges (the work area may have made the frame lower already).
+    const QSize voluta = finestra->sizeHint().expandedTo(finestra->minimumSize()) + (cornice->size() - finestra->size());
+    QSize dopo(qMin(voluta.width(), area->width()), qMin(voluta.height(), area->height()));
+    if (corpo && dopo.height() < voluta.height())
+        dopo.setWidth(qMin(area->width(), dopo.width() + corpo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, corpo)));
+    if (dopo == cornice->size()) return;
+    cornice->resize(dopo);
+    const QPoint p = cornice->pos();
+    cornice->move(qMax(0, qMin(p.x(), area->width() - dopo.width())), qMax(0, qMin(p.y(), area->height() - dopo.height())));
+}
