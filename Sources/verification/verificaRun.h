@@ -20,10 +20,13 @@ namespace verifica {
 
 struct ParametriVerifica {
     Ambito ambito;
+    QList<qint64> solo;              // not empty: only these declarations of the scope
     bool aggiorna = false;           // the automatic run: writes the exportable marks
     bool sviluppo = false;           // development mode: the automatic run marks every declaration
     QString sitoComuni;              // the address of the municipal reminder
     int annoDichiarazione = 2025;
+    // Told after each declaration checked, with its number of errors (0: exportable).
+    std::function<void(const Dichiarazione &, int errori)> esito;
 };
 
 struct ContatoriVerifica {
