@@ -2,6 +2,32 @@
 #include "dbClass.h"
 #include "expRun.h"
 #include "qubClass.h"
+#include "verificaRun.h"
+#include <QIODevice>
+
+namespace {
+
+// Where the report of the verification that decides what is written goes: nowhere
+// (the declarations left out are named on standard error; qubtool verify lists
+// their errors).
+class Scarto : public QIODevice {
+public:
+    Scarto() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 n) override { return n; }
+};
+
+QString msgEsclusa(const verifica::Dichiarazione &d, int errori)
+{
+    const QString id = QString::number(d.saID);
+    return QStringLiteral("Dichiarazione n. %1 (%2, codice fiscale %3) non esportata: ").arg(id, d.ragSoc, d.codFisc)
+           + (errori == 1 ? QStringLiteral("1 errore della verifica (qubtool verify --id %1 lo elenca).").arg(id)
+                          : QStringLiteral("%1 errori della verifica (qubtool verify --id %2 li elenca).").arg(errori).arg(id));
+}
+
+} // namespace
 
 int esportaTool(tool::Invocation &inv)
 {
@@ -17,10 +43,42 @@ int esportaTool(tool::Invocation &inv)
     rq.file = out;
     rq.annoDichiarazione = inv.settings ? inv.settings->AnnoDichiarazione() : 2025;
     if (inv.has(QStringLiteral("at"))) rq.ora = inv.dateTime(QStringLiteral("at"));
+
+    // As the export window: the automatic verification of the declarations asked for
+    // (exported before or not) clears every exportable mark and sets it on each one
+    // without errors, in one transaction; exactly the marked ones are written.
+    // --senza-verifica writes what is asked as it is stored.
+    const bool conVerifica = !inv.has(QStringLiteral("senza-verifica"));
+    bool esclusaRichiesta = false;
+    if (conVerifica) {
+        verifica::ParametriVerifica p;
+        p.ambito = {0, 0, true};
+        p.solo = richiesti;
+        p.aggiorna = true;
+        p.sitoComuni = verifica::sitoComuniConfigurato();
+        p.annoDichiarazione = rq.annoDichiarazione;
+        p.esito = [&](const verifica::Dichiarazione &d, int errori) {
+            if (errori == 0) return;
+            inv.message(msgEsclusa(d, errori));
+            if (richiesti.contains(d.saID)) esclusaRichiesta = true;
+        };
+        Scarto scarto;
+        verifica::RapportoVerifica rapporto(&scarto);
+        const verifica::RisultatoVerifica r = verifica::eseguiVerifica(inv.data->qubCnn, rapporto, p);
+        if (r.esito != verifica::EsitoVerifica::Completata) {
+            inv.message(QStringLiteral("Esportazione non eseguita: verifica non riuscita: ") + r.errore.message);
+            return tool::Faults;
+        }
+    }
+
     DbError err;
-    rq.ids = dichiarazioniDaEsportare(inv.data->qubCnn, false, richiesti, &err);
+    rq.ids = dichiarazioniDaEsportare(inv.data->qubCnn, conVerifica, richiesti, &err);
     if (err.isError()) {
         inv.message(QStringLiteral("Esportazione non eseguita: ") + err.message);
+        return tool::Faults;
+    }
+    if (conVerifica && rq.ids.isEmpty()) {
+        inv.message(QStringLiteral("Esportazione non eseguita: nessuna dichiarazione senza errori da esportare."));
         return tool::Faults;
     }
     const EsitoEsportazione e = esegui(inv.data->qubCnn, rq);
@@ -33,5 +91,5 @@ int esportaTool(tool::Invocation &inv)
     inv.out << QStringLiteral("record %1").arg(e.totale) << Qt::endl;
     for (int i = 0; i < NumeroTipi; ++i)
         inv.out << QString::fromLatin1(nomeTipo(i)) << ' ' << e.conteggi[size_t(i)] << Qt::endl;
-    return tool::Ok;
+    return esclusaRichiesta ? tool::Faults : tool::Ok;
 }
