@@ -1,9 +1,12 @@
 #include "esportaTool.h"
 #include "dbClass.h"
 #include "expRun.h"
+#include "fileSicuri.h"
 #include "qubClass.h"
 #include "verificaRun.h"
+#include <QFile>
 #include <QIODevice>
+#include <optional>
 
 namespace {
 
@@ -46,11 +49,26 @@ int esportaTool(tool::Invocation &inv)
 
     // As the export window: the automatic verification of the declarations asked for
     // (exported before or not) clears every exportable mark and sets it on each one
-    // without errors, in one transaction; exactly the marked ones are written.
-    // --senza-verifica writes what is asked as it is stored.
+    // without errors; exactly the marked ones are written. The marks and the file go
+    // together: one transaction, committed once the file is in place, so that an export
+    // that fails leaves the marks as they were. --senza-verifica writes what is asked as
+    // it is stored and touches no mark.
     const bool conVerifica = !inv.has(QStringLiteral("senza-verifica"));
+    Connection &cn = inv.data->qubCnn;
+    // A target that may not be an output is refused first, as the window refuses it
+    // when it is chosen, before the verification.
+    if (const QString m = fileSicuri::motivoUscitaVietata(out, {cn.path()}); !m.isEmpty()) {
+        inv.message(QStringLiteral("Esportazione non eseguita: ") + m);
+        return tool::Faults;
+    }
+    std::optional<Transaction> marche;
     bool esclusaRichiesta = false;
     if (conVerifica) {
+        marche.emplace(cn);
+        if (!marche->active()) {
+            inv.message(QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message);
+            return tool::Faults;
+        }
         verifica::ParametriVerifica p;
         p.ambito = {0, 0, true};
         p.solo = richiesti;
@@ -64,7 +82,7 @@ int esportaTool(tool::Invocation &inv)
         };
         Scarto scarto;
         verifica::RapportoVerifica rapporto(&scarto);
-        const verifica::RisultatoVerifica r = verifica::eseguiVerifica(inv.data->qubCnn, rapporto, p);
+        const verifica::RisultatoVerifica r = verifica::eseguiVerifica(cn, rapporto, p);
         if (r.esito != verifica::EsitoVerifica::Completata) {
             inv.message(QStringLiteral("Esportazione non eseguita: verifica non riuscita: ") + r.errore.message);
             return tool::Faults;
@@ -72,7 +90,7 @@ int esportaTool(tool::Invocation &inv)
     }
 
     DbError err;
-    rq.ids = dichiarazioniDaEsportare(inv.data->qubCnn, conVerifica, richiesti, &err);
+    rq.ids = dichiarazioniDaEsportare(cn, conVerifica, richiesti, &err);
     if (err.isError()) {
         inv.message(QStringLiteral("Esportazione non eseguita: ") + err.message);
         return tool::Faults;
@@ -81,10 +99,17 @@ int esportaTool(tool::Invocation &inv)
         inv.message(QStringLiteral("Esportazione non eseguita: nessuna dichiarazione senza errori da esportare."));
         return tool::Faults;
     }
-    const EsitoEsportazione e = esegui(inv.data->qubCnn, rq);
+    const EsitoEsportazione e = esegui(cn, rq);
     for (const QString &a : e.avvisi) inv.message(a);
     if (e.stato != Stato::Completata) {
         inv.message(e.messaggio);
+        return tool::Faults;
+    }
+    if (marche && !marche->commit()) {
+        const QString m = cn.lastError().message;
+        cn.rollback();
+        QFile::remove(out);
+        inv.message(QStringLiteral("Esportazione non eseguita: ") + m);
         return tool::Faults;
     }
     inv.out << QStringLiteral("dichiarazioni %1").arg(e.scritte.size()) << Qt::endl;

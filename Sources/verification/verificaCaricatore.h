@@ -50,7 +50,8 @@ public:
     // The rows of the list of treatment types (Codici 91).
     bool righeTrattamenti(int &righe);
 
-    // The exportable marks, written inside one transaction.
+    // The exportable marks, written inside one transaction: the loader's own, or the
+    // caller's when one is open on the connection (the caller then commits it).
     bool iniziaTransazione();
     bool confermaTransazione();
     void annullaTransazione();

@@ -1,4 +1,5 @@
 #include "verificaRegole.h"
+#include <QHash>
 #include <cmath>
 #include "modFunz.h"
 #include "verificaEtichette.h"
@@ -35,23 +36,10 @@ QString citato(const Value &v)
 
 QString campo(const QString &etichetta) { return QStringLiteral("\"") + etichetta + QLatin1Char('"'); }
 
-void capErrato(const Value &cap, const QString &etichetta, QList<ValoreRifiutato> &out)
-{
-    if (capFormaValida(nullToStr(cap))) return;
-    out << ValoreRifiutato{QString(),
-                           {QStringLiteral("il C.A.P. \"") + nullToStr(cap) + QStringLiteral("\" del campo ") + campo(etichetta)
-                                + QStringLiteral(" è formalmente errato:"),
-                            QStringLiteral("un C.A.P. è composto da cinque cifre.")}};
-}
-
-void mesiErrati(const Value &mesi, const QString &etichetta, QList<ValoreRifiutato> &out)
+bool mesiValidi(const Value &mesi)
 {
     qint64 n = 0;
-    if (!mesi.isNull() && intero(mesi, &n) && n >= 1 && n <= 12) return;
-    const QString primo = mesi.isNull() ? QStringLiteral("il campo ") + campo(etichetta) + QStringLiteral(" è vuoto:")
-                                        : QStringLiteral("il valore ") + citato(mesi) + QStringLiteral(" del campo ") + campo(etichetta)
-                                              + QStringLiteral(" è errato:");
-    out << ValoreRifiutato{QString(), {primo, QStringLiteral("i mesi di attività nell'anno vanno da 1 a 12.")}};
+    return !mesi.isNull() && intero(mesi, &n) && n >= 1 && n <= 12;
 }
 
 bool luogoVuoto(const Value &prv, const Value &com)
@@ -60,20 +48,38 @@ bool luogoVuoto(const Value &prv, const Value &com)
     return intero(prv, &p) && intero(com, &c) && p == 0 && c == 0;
 }
 
-// A place where the window requires a municipality of the table.
-void comuneRichiesto(const Value &prv, const Value &com, const QString &etichetta, const ComuniNoti &comuni,
-                     QList<ValoreRifiutato> &out)
+// The findings, each naming its field by the label.
+ValoreRifiutato capErrato(const Value &cap, const QString &etichetta)
 {
-    if (comuni.contiene(prv, com)) return;
-    if (luogoVuoto(prv, com)) {
-        out << ValoreRifiutato{QString(), {QStringLiteral("Comune non indicato nel campo ") + campo(etichetta) + QLatin1Char(':'),
-                                           QStringLiteral("il comune è richiesto.")}};
-        return;
-    }
-    out << ValoreRifiutato{QString(),
-                           {QStringLiteral("Comune non presente in archivio nel campo ") + campo(etichetta) + QLatin1Char(':'),
-                            QStringLiteral("provincia ") + citato(prv) + QStringLiteral(", comune ") + citato(com)
-                                + QStringLiteral(" (codici ISTAT).")}};
+    return {QString(),
+            {QStringLiteral("il C.A.P. \"") + nullToStr(cap) + QStringLiteral("\" del campo ") + campo(etichetta)
+                 + QStringLiteral(" è formalmente errato:"),
+             QStringLiteral("un C.A.P. è composto da cinque cifre.")}};
+}
+
+ValoreRifiutato mesiErrati(const Value &mesi, const QString &etichetta)
+{
+    const QString primo = mesi.isNull() ? QStringLiteral("il campo ") + campo(etichetta) + QStringLiteral(" è vuoto:")
+                                        : QStringLiteral("il valore ") + citato(mesi) + QStringLiteral(" del campo ") + campo(etichetta)
+                                              + QStringLiteral(" è errato:");
+    return {QString(), {primo, QStringLiteral("i mesi di attività nell'anno vanno da 1 a 12.")}};
+}
+
+// A place where the window requires a municipality of the table, not one of it.
+ValoreRifiutato comuneErrato(const Value &prv, const Value &com, const QString &etichetta)
+{
+    if (luogoVuoto(prv, com))
+        return {QString(), {QStringLiteral("Comune non indicato nel campo ") + campo(etichetta) + QLatin1Char(':'),
+                            QStringLiteral("il comune è richiesto.")}};
+    return {QString(),
+            {QStringLiteral("Comune non presente in archivio nel campo ") + campo(etichetta) + QLatin1Char(':'),
+             QStringLiteral("provincia ") + citato(prv) + QStringLiteral(", comune ") + citato(com) + QStringLiteral(" (codici ISTAT).")}};
+}
+
+ValoreRifiutato paeseMancante(const QString &etichetta)
+{
+    return {QString(), {QStringLiteral("Paese estero non indicato nel campo ") + campo(etichetta) + QLatin1Char(':'),
+                        QStringLiteral("va indicato il paese estero o, per un soggetto italiano, il comune.")}};
 }
 
 } // namespace
@@ -106,13 +112,14 @@ bool ComuniNoti::contiene(const Value &prv, const Value &com) const
     return chiavi_.contains(p * 1000 + c);
 }
 
-// ---- What a module's window asks of its place ----------------------------------------
+// ---- RegoleFinestre -----------------------------------------------------------------
 
-LuogoRichiesto luogoRichiesto(const char *tabella, qint64 tipoMod, const Value &privati)
+LuogoRichiesto RegoleFinestre::luogoRichiesto(qint64 tipoMod, const Value &privati) const
 {
-    const QByteArray t(tabella);
     const qint64 p = nullToLng(privati);
-    if (t == "ModRif") {
+    switch (tabella_) {
+    case Tabella::SezAnag: return LuogoRichiesto::Nessuno;
+    case Tabella::ModRif:
         // RT: from private persons (Privati <> 0) one module per municipality, else a
         // counterpart; DR a counterpart; RE the municipality the waste comes from; TE a
         // carrier (code and name) and MG no counterpart.
@@ -120,33 +127,40 @@ LuogoRichiesto luogoRichiesto(const char *tabella, qint64 tipoMod, const Value &
         if (tipoMod == 2) return LuogoRichiesto::ComuneOPaese;
         if (tipoMod == 5) return LuogoRichiesto::Comune;
         return LuogoRichiesto::Nessuno;
+    case Tabella::ModInt: return tipoMod == 1 || tipoMod == 2 ? LuogoRichiesto::ComuneOPaese : LuogoRichiesto::Nessuno;
+    case Tabella::ModImb:
+    case Tabella::ModRaee:
+    case Tabella::ModVfu:
+        // The modules of a waste code: RT and DR a counterpart, TE a carrier, MG none. An
+        // RT module from private persons holds a quantity only: RAEE marks it with
+        // Privati -1 (2 is a distributor, a firm), the vehicles with any Privati but 0;
+        // the packaging RT has no private side.
+        if (tipoMod == 2) return LuogoRichiesto::ComuneOPaese;
+        if (tipoMod != 1) return LuogoRichiesto::Nessuno;
+        if (tabella_ == Tabella::ModRaee && p == -1) return LuogoRichiesto::Nessuno;
+        if (tabella_ == Tabella::ModVfu && p != 0) return LuogoRichiesto::Nessuno;
+        return LuogoRichiesto::ComuneOPaese;
     }
-    if (t == "ModInt") return tipoMod == 1 || tipoMod == 2 ? LuogoRichiesto::ComuneOPaese : LuogoRichiesto::Nessuno;
-    // The modules of a waste code: RT and DR a counterpart, TE a carrier, MG none. An RT
-    // module from private persons holds a quantity only: RAEE marks it with Privati -1
-    // (2 is a distributor, a firm), the vehicles with any Privati but 0; the packaging
-    // RT has no private side.
-    if (tipoMod == 2) return LuogoRichiesto::ComuneOPaese;
-    if (tipoMod != 1) return LuogoRichiesto::Nessuno;
-    if (t == "ModRaee" && p == -1) return LuogoRichiesto::Nessuno;
-    if (t == "ModVfu" && p != 0) return LuogoRichiesto::Nessuno;
-    return LuogoRichiesto::ComuneOPaese;
+    return LuogoRichiesto::Nessuno;
 }
-
-// ---- RegoleFinestre -----------------------------------------------------------------
 
 bool RegoleFinestre::prepara(const Comando &c, const char *tabella, QStringList *mancanti)
 {
     *this = RegoleFinestre();
-    tabella_ = tabella;
-    anagrafica_ = qstrcmp(tabella, "SezAnag") == 0;
+    nome_ = tabella;
+    static const QHash<QByteArray, Tabella> tabelle = {{"SezAnag", Tabella::SezAnag}, {"ModRif", Tabella::ModRif},
+                                                       {"ModInt", Tabella::ModInt},   {"ModImb", Tabella::ModImb},
+                                                       {"ModRaee", Tabella::ModRaee}, {"ModVfu", Tabella::ModVfu}};
     QStringList manca;
+    const auto t = tabelle.constFind(QByteArray(tabella));
+    if (t == tabelle.constEnd()) manca << QString::fromLatin1(tabella);
+    else tabella_ = t.value();
     auto trova = [&](int &indice, const char *nome) {
         indice = c.colonna(nome);
         if (indice < 0) manca << QString::fromLatin1(tabella) + QLatin1Char('.') + QString::fromLatin1(nome);
     };
     trova(cap_, "cap");
-    if (anagrafica_) {
+    if (tabella_ == Tabella::SezAnag) {
         trova(slCap_, "slCap");
         trova(mesi_, "Mesi");
         trova(slPrv_, "slPrvIstat");
@@ -155,44 +169,46 @@ bool RegoleFinestre::prepara(const Comando &c, const char *tabella, QStringList 
         trova(prv_, "prvIstat");
         trova(com_, "comIstat");
         trova(naz_, "nazID");
-        if (qstrcmp(tabella, "ModRif") == 0 || qstrcmp(tabella, "ModRaee") == 0 || qstrcmp(tabella, "ModVfu") == 0)
-            trova(privati_, "Privati");
+        if (tabella_ == Tabella::ModRif || tabella_ == Tabella::ModRaee || tabella_ == Tabella::ModVfu) trova(privati_, "Privati");
     }
     if (mancanti) *mancanti = manca;
     return manca.isEmpty();
 }
 
+QString RegoleFinestre::etichetta(const char *colonna, qint64 tipo) const
+{
+    return etichettaCampo(campiDi(nome_, colonna), tipo, QString::fromLatin1(colonna));
+}
+
 void RegoleFinestre::giudica(const Comando &c, qint64 tipo, const ComuniNoti &comuni, QList<ValoreRifiutato> &out) const
 {
-    const Campi campi = campiDi(tabella_, "cap");
-    auto etichetta = [&](const char *colonna) { return etichettaCampo(campi, tipo, QString::fromLatin1(colonna)); };
-    if (anagrafica_) {
-        capErrato(c.valore(cap_), etichetta("cap"), out);
-        mesiErrati(c.valore(mesi_), etichetta("Mesi"), out);
-        comuneRichiesto(c.valore(slPrv_), c.valore(slCom_), etichetta("slComIstat"), comuni, out);
-        capErrato(c.valore(slCap_), etichetta("slCap"), out);
+    const Value cap = c.valore(cap_);
+    if (tabella_ == Tabella::SezAnag) {
+        if (!capFormaValida(nullToStr(cap))) out << capErrato(cap, etichetta("cap", tipo));
+        if (const Value mesi = c.valore(mesi_); !mesiValidi(mesi)) out << mesiErrati(mesi, etichetta("Mesi", tipo));
+        const Value prv = c.valore(slPrv_), com = c.valore(slCom_);
+        if (!comuni.contiene(prv, com)) out << comuneErrato(prv, com, etichetta("slComIstat", tipo));
+        if (const Value slCap = c.valore(slCap_); !capFormaValida(nullToStr(slCap))) out << capErrato(slCap, etichetta("slCap", tipo));
         return;
     }
     const Value prv = c.valore(prv_), com = c.valore(com_);
-    switch (luogoRichiesto(tabella_, tipo, privati_ >= 0 ? c.valore(privati_) : Value())) {
+    switch (luogoRichiesto(tipo, privati_ >= 0 ? c.valore(privati_) : Value())) {
     case LuogoRichiesto::Nessuno: break;
     case LuogoRichiesto::Comune:
         // An RT module of private persons whose province is 0 has its own error already
         // (the province and municipality of origin missing: controllaModuliRif).
-        if (qstrcmp(tabella_, "ModRif") == 0 && tipo == 1 && !prv.isNull() && prv.toLong() == 0) break;
-        comuneRichiesto(prv, com, etichetta("comIstat"), comuni, out);
+        if (tabella_ == Tabella::ModRif && tipo == 1 && !prv.isNull() && prv.toLong() == 0) break;
+        if (!comuni.contiene(prv, com)) out << comuneErrato(prv, com, etichetta("comIstat", tipo));
         break;
     case LuogoRichiesto::ComuneOPaese:
         if (!luogoVuoto(prv, com)) {
-            comuneRichiesto(prv, com, etichetta("comIstat"), comuni, out);
+            if (!comuni.contiene(prv, com)) out << comuneErrato(prv, com, etichetta("comIstat", tipo));
         } else if (nullToLng(c.valore(naz_)) == 0) {
-            out << ValoreRifiutato{QString(),
-                                   {QStringLiteral("Paese estero non indicato nel campo ") + campo(etichetta("nazID")) + QLatin1Char(':'),
-                                    QStringLiteral("va indicato il paese estero o, per un soggetto italiano, il comune.")}};
+            out << paeseMancante(etichetta("nazID", tipo));
         }
         break;
     }
-    capErrato(c.valore(cap_), etichetta("cap"), out);
+    if (!capFormaValida(nullToStr(cap))) out << capErrato(cap, etichetta("cap", tipo));
 }
 
 } // namespace verifica

@@ -1,7 +1,7 @@
 #pragma once
 // What the windows never let be stored, judged on the stored rows. A value typed in a
 // window passes the window's checks or is never saved; the same value written another
-// way (another SQLite tool, a file of another program) is an error of its declaration,
+// way (another SQLite tool, an imported file) is an error of its declaration,
 // named by the label of its field (verificaEtichette.h), so that the export never
 // writes what no window would have saved.
 //
@@ -49,9 +49,6 @@ enum class LuogoRichiesto {
     ComuneOPaese,   // a counterpart: on the Italian side a municipality of the table,
                     // on the foreign side (place 0/0) a country
 };
-// For a row of `tabella` (ModRif, ModInt, ModImb, ModRaee, ModVfu) of kind `tipoMod`
-// with the stored `Privati` (ModRif, ModRaee, ModVfu), as the module windows ask it.
-LuogoRichiesto luogoRichiesto(const char *tabella, qint64 tipoMod, const Value &privati);
 
 // The windows' rules over the rows of one statement: SezAnag (the registry section) or
 // a module table. The columns are found once, when the statement is prepared.
@@ -75,10 +72,16 @@ public:
     }
 
 private:
+    enum class Tabella { SezAnag, ModRif, ModInt, ModImb, ModRaee, ModVfu };
+    // For a module row of kind `tipoMod` with the stored `Privati` (ModRif, ModRaee,
+    // ModVfu), as the module windows ask it.
+    LuogoRichiesto luogoRichiesto(qint64 tipoMod, const Value &privati) const;
     void giudica(const Comando &c, qint64 tipo, const ComuniNoti &comuni, QList<ValoreRifiutato> &out) const;
+    // The label of a column of the table, on a row of kind `tipo` (asked for a finding only).
+    QString etichetta(const char *colonna, qint64 tipo) const;
 
-    const char *tabella_ = "";
-    bool anagrafica_ = false;
+    const char *nome_ = "";
+    Tabella tabella_ = Tabella::SezAnag;
     // SezAnag: cap, slCap, Mesi, slPrvIstat, slComIstat. A module: cap, prvIstat,
     // comIstat, nazID, Privati (-1 where the table has none).
     int cap_ = -1, slCap_ = -1, mesi_ = -1, slPrv_ = -1, slCom_ = -1;

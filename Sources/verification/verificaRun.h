@@ -9,7 +9,9 @@
 //
 // The automatic run clears the exportable mark of every declaration of the database
 // and sets it on each declaration without errors, all in one transaction: a stop keeps
-// the marks made so far, a failure (database or report) rolls every change back.
+// the marks made so far, a failure (database or report) rolls every change back. Run
+// inside a transaction of the caller, it writes the marks in that one and leaves the
+// commit or the rollback to the caller.
 #include <QString>
 #include <functional>
 #include "sqldb.h"

@@ -140,11 +140,12 @@ private slots:
 
     // The verification decides what is written, as in the export window: the
     // declarations asked for (all, or those of --id) are verified, the exportable marks
-    // set on those without errors (the others' cleared), only those written; each one left
-    // out is named with its number of errors. Exit 1, the others written, when one given
-    // with --id is left out; exit 1 and no file when nothing is left. --senza-verifica
-    // writes what is asked and leaves the marks alone. The built program says and writes
-    // the same as the runner in-process.
+    // set on those without errors (the others' cleared) together with the file, only
+    // those written; each one left out is named with its number of errors. Exit 1, the
+    // others written, when one given with --id is left out; exit 1, no file and the marks
+    // as they were when nothing is left. --senza-verifica writes what is asked and leaves
+    // the marks alone. The built program says and writes the same as the runner
+    // in-process.
     void verificaDecide_data()
     {
         QTest::addColumn<QString>("chieste");        // the --id given: "", "buona", "errata", "entrambe"
@@ -204,12 +205,14 @@ private slots:
         if (attese.isEmpty()) err += QStringLiteral("Esportazione non eseguita: nessuna dichiarazione senza errori da esportare.\n");
         QCOMPARE(u.err, err);
 
-        // The marks: those the verification passed, every other one cleared; untouched
-        // without it. No log row either way.
+        // The marks, with the file: those the verification passed, every other one
+        // cleared; as they were when nothing is written, and without the verification.
+        // No log row either way.
         et::Db d(inProc);
         auto marcata = [&](qint64 id) { return d.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {id}).toLong() != 0; };
-        QCOMPARE(marcata(errata), senzaVerifica);
-        QCOMPARE(marcata(buona), !senzaVerifica && chieste != "errata");
+        const bool marche = !senzaVerifica && !attese.isEmpty();
+        QCOMPARE(marcata(errata), !marche);
+        QCOMPARE(marcata(buona), marche);
         QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 0);
 
         // The built program: the same exit, messages and bytes.
@@ -219,6 +222,36 @@ private slots:
         QCOMPARE(p.out, u.out);
         QCOMPARE(p.err, u.err);
         QCOMPARE(leggi(outEsterno), bytes);
+    }
+
+    // The marks go with the file: an export that fails after its verification (no
+    // registered user to name as the sender) leaves them as they were, and a target that
+    // may not be an output is refused before the verification.
+    void marcheConIlFile()
+    {
+        qint64 buona = 0, errata = 0;
+        const QString p = misto(&buona, &errata);
+        et::Db d(p);
+        QVERIFY(d.cn.exec("DELETE FROM Setup"));
+        auto marche = [&] {
+            return QList<qint64>{d.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {errata}).toLong(),
+                                 d.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {buona}).toLong()};
+        };
+        const QString out = dir.filePath("senza-mittente.000");
+        Uscita u = esegui({"export", "--db", p, "--out", out});
+        QCOMPARE(u.rc, 1);
+        QVERIFY2(u.err.startsWith(QStringLiteral("Dichiarazione n. %1 (ERRATA").arg(errata)), qPrintable(u.err));
+        QVERIFY2(u.err.contains(QStringLiteral("\nEsportazione non eseguita: ")), qPrintable(u.err));
+        QVERIFY(!QFileInfo::exists(out));
+        QCOMPARE(marche(), (QList<qint64>{-1, 0}));
+
+        const QString cartella = dir.filePath("cartella.000");
+        QVERIFY(QDir().mkpath(cartella));
+        u = esegui({"export", "--db", p, "--out", cartella});
+        QCOMPARE(u.rc, 1);
+        QVERIFY2(u.err.startsWith(QStringLiteral("Esportazione non eseguita: ")) && !u.err.contains("ERRATA"), qPrintable(u.err));
+        QCOMPARE(marche(), (QList<qint64>{-1, 0}));
+        QVERIFY(QFileInfo(cartella).isDir());
     }
 
     // The built program: the same output and the same bytes as the runner in-process;
