@@ -55,9 +55,15 @@ static QList<tool::Command> commands()
         {QStringLiteral("verify"), QStringLiteral("verify --db FILE [--id N | --all]"),
          {{QStringLiteral("id"), Arg::Integer}, {QStringLiteral("all"), Arg::Flag}},
          0, 0, DbUse::ReadOnly, QUB_VERIFY},
-        {QStringLiteral("export"), QStringLiteral("export --db FILE --out FILE [--id N ...] [--at YYYY-MM-DDThh:mm:ss]"),
-         {{QStringLiteral("out"), Arg::Text}, {QStringLiteral("id"), Arg::Integer, true}, {QStringLiteral("at"), Arg::DateTime}},
-         0, 0, DbUse::ReadOnly, QUB_EXPORT},
+        // The verification that decides what is written sets the exportable marks, as the
+        // export window's does: the database is opened for writing.
+        {QStringLiteral("export"),
+         QStringLiteral("export --db FILE --out FILE [--id N ...] [--at YYYY-MM-DDThh:mm:ss] [--senza-verifica]\n"
+                        "               scrive solo le dichiarazioni senza errori di verifica (gli errori: qubtool verify);\n"
+                        "               --senza-verifica scrive quanto chiesto come è archiviato, per provare la scrittura"),
+         {{QStringLiteral("out"), Arg::Text}, {QStringLiteral("id"), Arg::Integer, true}, {QStringLiteral("at"), Arg::DateTime},
+          {QStringLiteral("senza-verifica"), Arg::Flag}},
+         0, 0, DbUse::ReadWrite, QUB_EXPORT},
         {QStringLiteral("import"), QStringLiteral("import --db FILE [--check-only] FILE.000"),
          {{QStringLiteral("check-only"), Arg::Flag}},
          1, 1, DbUse::ReadWrite, QUB_IMPORT},

@@ -266,6 +266,14 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
     const QString n = QString::number(o.n);
     const QString seme = QString::number(o.seme);
     const QString ora = QStringLiteral("2026-02-15T10:00:00");
+    // `qubtool export` of a database and file: the writer alone against raw SQLite. It
+    // runs without its verification (--senza-verifica), which has its own line below and
+    // would otherwise be measured twice, and which would leave out of the round trip any
+    // declaration of the synthetic season with an error.
+    auto comandoEsporta = [&](const QString &db, const QString &file) {
+        return QStringList{QStringLiteral("export"), QStringLiteral("--db"), db, QStringLiteral("--out"), file, QStringLiteral("--at"), ora,
+                           QStringLiteral("--senza-verifica")};
+    };
     const QString erroriFile = lavoro(QStringLiteral("-errori.txt"));
 
     // A step: each run is one or more child processes in a row (`argomenti` gives their
@@ -346,8 +354,7 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
     auto esportazioni = [&](const QString &db, const QStringList &file) {
         QList<QStringList> comandi;
         for (int f = 0; f < lotti.size(); ++f)
-            comandi << (QStringList{QStringLiteral("export"), QStringLiteral("--db"), db, QStringLiteral("--out"), file.at(f),
-                                    QStringLiteral("--at"), ora} + lotti.at(f));
+            comandi << (comandoEsporta(db, file.at(f)) + lotti.at(f));
         return comandi;
     };
 
@@ -497,8 +504,7 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
                 riuscito = false;
                 break;
             }
-            const Esito e1 = lancia(o.qubtool, {QStringLiteral("export"), QStringLiteral("--db"), dbk, QStringLiteral("--out"), filek,
-                                                QStringLiteral("--at"), ora}, {}, {}, erroriFile);
+            const Esito e1 = lancia(o.qubtool, comandoEsporta(dbk, filek), {}, {}, erroriFile);
             const Esito e2 = e1.codice == 0 ? lancia(o.qubtool, {QStringLiteral("import"), QStringLiteral("--db"), impk, filek}, {}, {},
                                                      erroriFile)
                                             : e1;

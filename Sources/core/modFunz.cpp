@@ -266,7 +266,11 @@ const QString msgCapErrato = QStringLiteral("Attenzione, C.A.P. digitato formalm
 bool capFormaValida(const QString &cap)
 {
     const QString t = vb::Trim(cap);
-    return t.isEmpty() || t.size() == 5;
+    if (t.isEmpty()) return true;
+    if (t.size() != 5) return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
 }
 
 bool controllaCap(const Value &cap)

@@ -1,7 +1,36 @@
 #include "esportaTool.h"
 #include "dbClass.h"
 #include "expRun.h"
+#include "fileSicuri.h"
 #include "qubClass.h"
+#include "verificaRun.h"
+#include <QFile>
+#include <QIODevice>
+#include <optional>
+
+namespace {
+
+// Where the report of the verification that decides what is written goes: nowhere
+// (the declarations left out are named on standard error; qubtool verify lists
+// their errors).
+class Scarto : public QIODevice {
+public:
+    Scarto() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 n) override { return n; }
+};
+
+QString msgEsclusa(const verifica::Dichiarazione &d, int errori)
+{
+    const QString id = QString::number(d.saID);
+    return QStringLiteral("Dichiarazione n. %1 (%2, codice fiscale %3) non esportata: ").arg(id, d.ragSoc, d.codFisc)
+           + (errori == 1 ? QStringLiteral("1 errore della verifica (qubtool verify --id %1 lo elenca).").arg(id)
+                          : QStringLiteral("%1 errori della verifica (qubtool verify --id %2 li elenca).").arg(errori).arg(id));
+}
+
+} // namespace
 
 int esportaTool(tool::Invocation &inv)
 {
@@ -17,21 +46,75 @@ int esportaTool(tool::Invocation &inv)
     rq.file = out;
     rq.annoDichiarazione = inv.settings ? inv.settings->AnnoDichiarazione() : 2025;
     if (inv.has(QStringLiteral("at"))) rq.ora = inv.dateTime(QStringLiteral("at"));
+
+    // As the export window: the automatic verification of the declarations asked for
+    // (exported before or not) clears every exportable mark and sets it on each one
+    // without errors; exactly the marked ones are written. The marks and the file go
+    // together: one transaction, committed once the file is in place, so that an export
+    // that fails leaves the marks as they were. --senza-verifica writes what is asked as
+    // it is stored and touches no mark.
+    const bool conVerifica = !inv.has(QStringLiteral("senza-verifica"));
+    Connection &cn = inv.data->qubCnn;
+    // A target that may not be an output is refused first, as the window refuses it
+    // when it is chosen, before the verification.
+    if (const QString m = fileSicuri::motivoUscitaVietata(out, {cn.path()}); !m.isEmpty()) {
+        inv.message(QStringLiteral("Esportazione non eseguita: ") + m);
+        return tool::Faults;
+    }
+    std::optional<Transaction> marche;
+    bool esclusaRichiesta = false;
+    if (conVerifica) {
+        marche.emplace(cn);
+        if (!marche->active()) {
+            inv.message(QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message);
+            return tool::Faults;
+        }
+        verifica::ParametriVerifica p;
+        p.ambito = {0, 0, true};
+        p.solo = richiesti;
+        p.aggiorna = true;
+        p.sitoComuni = verifica::sitoComuniConfigurato();
+        p.annoDichiarazione = rq.annoDichiarazione;
+        p.esito = [&](const verifica::Dichiarazione &d, int errori) {
+            if (errori == 0) return;
+            inv.message(msgEsclusa(d, errori));
+            if (richiesti.contains(d.saID)) esclusaRichiesta = true;
+        };
+        Scarto scarto;
+        verifica::RapportoVerifica rapporto(&scarto);
+        const verifica::RisultatoVerifica r = verifica::eseguiVerifica(cn, rapporto, p);
+        if (r.esito != verifica::EsitoVerifica::Completata) {
+            inv.message(QStringLiteral("Esportazione non eseguita: verifica non riuscita: ") + r.errore.message);
+            return tool::Faults;
+        }
+    }
+
     DbError err;
-    rq.ids = dichiarazioniDaEsportare(inv.data->qubCnn, false, richiesti, &err);
+    rq.ids = dichiarazioniDaEsportare(cn, conVerifica, richiesti, &err);
     if (err.isError()) {
         inv.message(QStringLiteral("Esportazione non eseguita: ") + err.message);
         return tool::Faults;
     }
-    const EsitoEsportazione e = esegui(inv.data->qubCnn, rq);
+    if (conVerifica && rq.ids.isEmpty()) {
+        inv.message(QStringLiteral("Esportazione non eseguita: nessuna dichiarazione senza errori da esportare."));
+        return tool::Faults;
+    }
+    const EsitoEsportazione e = esegui(cn, rq);
     for (const QString &a : e.avvisi) inv.message(a);
     if (e.stato != Stato::Completata) {
         inv.message(e.messaggio);
+        return tool::Faults;
+    }
+    if (marche && !marche->commit()) {
+        const QString m = cn.lastError().message;
+        cn.rollback();
+        QFile::remove(out);
+        inv.message(QStringLiteral("Esportazione non eseguita: ") + m);
         return tool::Faults;
     }
     inv.out << QStringLiteral("dichiarazioni %1").arg(e.scritte.size()) << Qt::endl;
     inv.out << QStringLiteral("record %1").arg(e.totale) << Qt::endl;
     for (int i = 0; i < NumeroTipi; ++i)
         inv.out << QString::fromLatin1(nomeTipo(i)) << ' ' << e.conteggi[size_t(i)] << Qt::endl;
-    return tool::Ok;
+    return esclusaRichiesta ? tool::Faults : tool::Ok;
 }

@@ -158,9 +158,21 @@ bool CaricatoreVerifica::fallita(const Comando &i)
 
 bool CaricatoreVerifica::riferimenti()
 {
-    if (rif_.caricati) return true;
-    if (!rif_.carica(cn_, &err_)) return false;
-    esecuzioniExtra_ += 3;   // the catalogue, the countries, the treatment list
+    if (!rif_.caricati) {
+        if (!rif_.carica(cn_, &err_)) return false;
+        esecuzioniExtra_ += 3;   // the catalogue, the countries, the treatment list
+    }
+    if (!comuni_.caricati()) {
+        if (!comuni_.carica(cn_, &err_)) return false;
+        ++esecuzioniExtra_;
+    }
+    return true;
+}
+
+bool CaricatoreVerifica::mancano(const QStringList &m)
+{
+    if (m.isEmpty()) return false;
+    err_ = {SQLITE_ERROR, QStringLiteral("la lettura della verifica non riporta le colonne ") + m.join(QStringLiteral(", "))};
     return true;
 }
 
@@ -168,10 +180,14 @@ bool CaricatoreVerifica::preparaControllo(tracciato::ControlloRighe &c, const Co
 {
     c = tracciato::ControlloRighe();
     c.aggiungi(i, tabella, "", nullptr, tipi);
-    const QStringList m = c.mancanti();
-    if (m.isEmpty()) return true;
-    err_ = {SQLITE_ERROR, QStringLiteral("la lettura della verifica non riporta le colonne ") + m.join(QStringLiteral(", "))};
-    return false;
+    return !mancano(c.mancanti());
+}
+
+bool CaricatoreVerifica::preparaRegole(RegoleFinestre &r, const Comando &i, const char *tabella)
+{
+    QStringList m;
+    r.prepara(i, tabella, &m);
+    return !mancano(m);
 }
 
 template <class Titolo>
@@ -255,7 +271,8 @@ bool CaricatoreVerifica::testata(qint64 saID, Dichiarazione &d, bool *trovata)
     if (!riferimenti()) return false;
     if (!testata_) {
         testata_ = std::make_unique<Comando>();
-        if (!prepara(*testata_, sqlTestata(QStringLiteral("WHERE SezAnag.saID = ?"))) || !preparaControllo(cTestata_, *testata_, "SezAnag")) {
+        if (!prepara(*testata_, sqlTestata(QStringLiteral("WHERE SezAnag.saID = ?"))) || !preparaControllo(cTestata_, *testata_, "SezAnag")
+            || !preparaRegole(rTestata_, *testata_, "SezAnag")) {
             testata_.reset();
             return false;
         }
@@ -268,6 +285,7 @@ bool CaricatoreVerifica::testata(qint64 saID, Dichiarazione &d, bool *trovata)
         controlla(*testata_, cTestata_, 0, [](const tracciato::Colonna &col) {
             return campiDi(col.tabella, col.colonna) == Campi::MAT ? QStringLiteral("Scheda MAT") : QStringLiteral("Scheda SA1");
         }, d.fuoriMisura);
+        rTestata_.controlla(*testata_, 0, comuni_, [] { return QStringLiteral("Scheda SA1"); }, d.rifiutati);
         *trovata = true;
         while (testata_->prossima()) {}
     }
@@ -319,7 +337,8 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
             || !prepara(*modRif_, conColonne(QStringLiteral(
                 "SELECT ModRif.mrID, ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.prvIstat, "
                 "ModRif.qtaMod, ModRif.umiMod, ModRif.qtaSmalt, ModRif.umiSmalt, ModRif.qtaDep, ModRif.umiDep, "
-                "ModRif.qta191, ModRif.umi191, ModRif.qtaInc, ModRif.umiInc, ModRif.qtaDisc, ModRif.umiDisc "
+                "ModRif.qta191, ModRif.umi191, ModRif.qtaInc, ModRif.umiInc, ModRif.qtaDisc, ModRif.umiDisc, "
+                "ModRif.comIstat, ModRif.nazID, ModRif.cap "
                 "FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) "
                 "WHERE (SezRif.saID = ?) ORDER BY ModRif.RifID, ModRif.mrID"), "ModRif"))
             || !prepara(*recRif_, conColonne(QStringLiteral(
@@ -327,7 +346,7 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
                 "FROM (RecRif INNER JOIN ModRif ON RecRif.mrID = ModRif.mrID) INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID "
                 "WHERE (SezRif.saID = ?) ORDER BY RecRif.mrID, RecRif.rrID"), "RecRif"))
             || !preparaControllo(cSezRif_, *sezRif_, "SezRif") || !preparaControllo(cModRif_, *modRif_, "ModRif")
-            || !preparaControllo(cRecRif_, *recRif_, "RecRif")) {
+            || !preparaControllo(cRecRif_, *recRif_, "RecRif") || !preparaRegole(rModRif_, *modRif_, "ModRif")) {
             sezRif_.reset();
             return false;
         }
@@ -371,9 +390,9 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
         moduli.insert(mr.mrID, {it.value(), int(lista.size())});
         lista << mr;
         const Value tipo = m.valore(2);
-        controlla(m, cModRif_, tipo.isNumeric() ? mr.tipoMod : 0, [&](const tracciato::Colonna &) {
-            return titoloModuloRif(d.rif[it.value()], it.value() + 1, int(lista.size()) - 1);
-        }, d.fuoriMisura);
+        auto titolo = [&] { return titoloModuloRif(d.rif[it.value()], it.value() + 1, int(lista.size()) - 1); };
+        controlla(m, cModRif_, tipo.isNumeric() ? mr.tipoMod : 0, [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
+        rModRif_.controlla(m, mr.tipoMod, comuni_, titolo, d.rifiutati);
     }
     if (fallita(m)) return false;
 
@@ -411,10 +430,12 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
         if (!prepara(*sezInt_, conColonne(QStringLiteral("SELECT IntID, rifCod, intQta, intUmi FROM SezInt WHERE (saID = ?) ORDER BY rifCod, IntID"),
                                           "SezInt"))
             || !prepara(*modInt_, conColonne(QStringLiteral(
-                "SELECT ModInt.IntID, ModInt.tipoMod, ModInt.qtaMod, ModInt.umiMod "
+                "SELECT ModInt.IntID, ModInt.tipoMod, ModInt.qtaMod, ModInt.umiMod, "
+                "ModInt.prvIstat, ModInt.comIstat, ModInt.nazID, ModInt.cap "
                 "FROM (ModInt INNER JOIN SezInt ON ModInt.IntID = SezInt.IntID) "
                 "WHERE (SezInt.saID = ?) ORDER BY ModInt.IntID, ModInt.miID"), "ModInt"))
-            || !preparaControllo(cSezInt_, *sezInt_, "SezInt") || !preparaControllo(cModInt_, *modInt_, "ModInt")) {
+            || !preparaControllo(cSezInt_, *sezInt_, "SezInt") || !preparaControllo(cModInt_, *modInt_, "ModInt")
+            || !preparaRegole(rModInt_, *modInt_, "ModInt")) {
             sezInt_.reset();
             return false;
         }
@@ -444,13 +465,15 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
         SchedaInt &si = d.intermediazione[it.value()];
         si.moduli << ModuloInt{intero(m, 1), kg(m, 2, 3)};
         const qint64 tipo = m.valore(1).isNumeric() ? si.moduli.last().tipoMod : 0;
-        controlla(m, cModInt_, tipo, [&](const tracciato::Colonna &) {
+        auto titolo = [&] {
             const bool uo = si.moduli.last().tipoMod == 1;
             const int n = ordinale(si.moduli, int(si.moduli.size()) - 1, [&](const ModuloInt &x) { return (x.tipoMod == 1) == uo; });
             return QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ")
                    + QString::number(it.value() + 1) + (uo ? QStringLiteral(" modulo UO n. ") : QStringLiteral(" modulo UD n. "))
                    + QString::number(n);
-        }, d.fuoriMisura);
+        };
+        controlla(m, cModInt_, tipo, [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
+        rModInt_.controlla(m, si.moduli.last().tipoMod, comuni_, titolo, d.rifiutati);
     }
     return !fallita(m);
 }
@@ -556,7 +579,8 @@ QString sqlRighe(const TabelleSezione &t)
 QString sqlModuli(const TabelleSezione &t)
 {
     return conColonne(QStringLiteral("SELECT %1.%2, %1.%3, %1.rifCod, %1.tipoMod, %1.%4, %1.prvIstat, %1.discDep, %1.qtaMod, %1.umiMod, "
-                                     "%1.qtaSmalt, %1.umiSmalt, %1.qtaDep, %1.umiDep, %1.qta191, %1.umi191 "
+                                     "%1.qtaSmalt, %1.umiSmalt, %1.qtaDep, %1.umiDep, %1.qta191, %1.umi191, "
+                                     "%1.comIstat, %1.nazID, %1.cap "
                                      "FROM (%1 INNER JOIN %5 ON %1.%3 = %5.%3) "
                                      "WHERE (%5.saID = ?) ORDER BY %1.%3, %1.%2")
                           .arg(QLatin1String(t.mod), QLatin1String(t.chiaveMod), QLatin1String(t.chiaveSez), QLatin1String(t.flag),
@@ -616,6 +640,10 @@ struct CaricatoreVerifica::Figli {
     QList<ValoreFuoriMisura> *fuoriMisura = nullptr;
     // The checks of the rows, modules and module rows against what the export writes.
     const tracciato::ControlloRighe *cRighe = nullptr, *cModuli = nullptr, *cRigheModuli = nullptr;
+    // The windows' rules over the modules.
+    const RegoleFinestre *rModuli = nullptr;
+    QList<ValoreRifiutato> *rifiutati = nullptr;
+    const ComuniNoti *comuni = nullptr;
     // The kind of a sheet by its id (a RAEE row writes its position on TRA sheets only).
     std::function<qint64(qint64)> tipoScheda = [](qint64) { return qint64(0); };
 
@@ -670,9 +698,10 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
         ms.qta191 = kg(m, 13, 14);
         QList<ModuloSezione> &lista = *it.value().second;
         lista << ms;
-        controlla(m, *f.cModuli, m.valore(3).isNumeric() ? ms.tipoMod : 0, [&](const tracciato::Colonna &) {
-            return f.titoloModulo(it.key(), lista, int(lista.size()) - 1);
-        }, *f.fuoriMisura);
+        auto titolo = [&] { return f.titoloModulo(it.key(), lista, int(lista.size()) - 1); };
+        controlla(m, *f.cModuli, m.valore(3).isNumeric() ? ms.tipoMod : 0, [&](const tracciato::Colonna &) { return titolo(); },
+                  *f.fuoriMisura);
+        f.rModuli->controlla(m, ms.tipoMod, *f.comuni, titolo, *f.rifiutati);
     }
     if (fallita(m)) return false;
     for (auto it = f.schede.constBegin(); it != f.schede.constEnd(); ++it)
@@ -719,7 +748,7 @@ bool CaricatoreVerifica::caricaImb(Dichiarazione &d)
             || !prepara(*recImb_, sqlRighe(tabImb)) || !prepara(*modImb_, sqlModuli(tabImb))
             || !prepara(*recModImb_, sqlRigheModuli(tabImb)) || !preparaControllo(cSezImb_, *sezImb_, "SezImb")
             || !preparaControllo(cRecImb_, *recImb_, "RecImb") || !preparaControllo(cModImb_, *modImb_, "ModImb")
-            || !preparaControllo(cRecModImb_, *recModImb_, "RecModImb")) {
+            || !preparaControllo(cRecModImb_, *recModImb_, "RecModImb") || !preparaRegole(rModImb_, *modImb_, "ModImb")) {
             sezImb_.reset();
             return false;
         }
@@ -746,7 +775,7 @@ bool CaricatoreVerifica::caricaImb(Dichiarazione &d)
                                            tracciato::Forma::Numero};
     }
     Figli f{recImb_.get(), modImb_.get(), recModImb_.get(), {}, [](qint64) { return QStringLiteral("Scheda IMB"); }, "IMB",
-            &d.fuoriMisura, &cRecImb_, &cModImb_, &cRecModImb_};
+            &d.fuoriMisura, &cRecImb_, &cModImb_, &cRecModImb_, &rModImb_, &d.rifiutati, &comuni_};
     for (SchedaImb &si : d.imb) f.schede.insert(si.siID, {&si.righe, &si.moduli});
     return caricaFigli(d.saID, f);
 }
@@ -765,7 +794,7 @@ bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
             || !prepara(*recRaee_, sqlRighe(tabRaee)) || !prepara(*modRaee_, sqlModuli(tabRaee))
             || !prepara(*recModRaee_, sqlRigheModuli(tabRaee)) || !preparaControllo(cSezRaee_, *sezRaee_, "SezRaee")
             || !preparaControllo(cRecRaee_, *recRaee_, "RecRaee") || !preparaControllo(cModRaee_, *modRaee_, "ModRaee")
-            || !preparaControllo(cRecModRaee_, *recModRaee_, "RecModRaee")) {
+            || !preparaControllo(cRecModRaee_, *recModRaee_, "RecModRaee") || !preparaRegole(rModRaee_, *modRaee_, "ModRaee")) {
             sezRaee_.reset();
             return false;
         }
@@ -786,7 +815,7 @@ bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
     }
     if (fallita(s)) return false;
     Figli f{recRaee_.get(), modRaee_.get(), recModRaee_.get(), {}, titoliPerId(d.raee, &SchedaRaee::srID, titoloRaee), "RAEE",
-            &d.fuoriMisura, &cRecRaee_, &cModRaee_, &cRecModRaee_};
+            &d.fuoriMisura, &cRecRaee_, &cModRaee_, &cRecModRaee_, &rModRaee_, &d.rifiutati, &comuni_};
     f.tipoScheda = [&d](qint64 id) {
         for (const SchedaRaee &sr : d.raee)
             if (sr.srID == id) return sr.srTipo.isNumeric() ? sr.srTipo.toLong() : qint64(0);
@@ -811,7 +840,7 @@ bool CaricatoreVerifica::caricaVfu(Dichiarazione &d)
             || !prepara(*recVfu_, sqlRighe(tabVfu)) || !prepara(*modVfu_, sqlModuli(tabVfu))
             || !prepara(*recModVfu_, sqlRigheModuli(tabVfu)) || !preparaControllo(cSezVfu_, *sezVfu_, "SezVfu")
             || !preparaControllo(cRecVfu_, *recVfu_, "RecVfu") || !preparaControllo(cModVfu_, *modVfu_, "ModVfu")
-            || !preparaControllo(cRecModVfu_, *recModVfu_, "RecModVfu")) {
+            || !preparaControllo(cRecModVfu_, *recModVfu_, "RecModVfu") || !preparaRegole(rModVfu_, *modVfu_, "ModVfu")) {
             sezVfu_.reset();
             return false;
         }
@@ -833,7 +862,7 @@ bool CaricatoreVerifica::caricaVfu(Dichiarazione &d)
     }
     if (fallita(s)) return false;
     Figli f{recVfu_.get(), modVfu_.get(), recModVfu_.get(), {}, titoliPerId(d.vfu, &SchedaVfu::vfuID, titoloVfu), "VEIC",
-            &d.fuoriMisura, &cRecVfu_, &cModVfu_, &cRecModVfu_};
+            &d.fuoriMisura, &cRecVfu_, &cModVfu_, &cRecModVfu_, &rModVfu_, &d.rifiutati, &comuni_};
     for (SchedaVfu &sv : d.vfu) f.schede.insert(sv.vfuID, {&sv.righe, &sv.moduli});
     return caricaFigli(d.saID, f);
 }
@@ -844,6 +873,9 @@ bool CaricatoreVerifica::iniziaTransazione()
 {
     err_ = {};
     if (transazione_) return true;
+    // Inside a transaction of the caller (qubtool export, which writes its file before
+    // committing): the marks are written in it, and the caller commits or rolls back.
+    if (cn_.handle() && !sqlite3_get_autocommit(cn_.handle())) return true;
     if (!cn_.begin()) {
         err_ = cn_.lastError();
         if (!err_.isError()) err_ = {SQLITE_ERROR, QStringLiteral("transazione non iniziata")};

@@ -16,6 +16,7 @@
 #include "sqldb.h"
 #include "tracciato.h"
 #include "verificaDati.h"
+#include "verificaRegole.h"
 
 namespace verifica {
 
@@ -49,7 +50,8 @@ public:
     // The rows of the list of treatment types (Codici 91).
     bool righeTrattamenti(int &righe);
 
-    // The exportable marks, written inside one transaction.
+    // The exportable marks, written inside one transaction: the loader's own, or the
+    // caller's when one is open on the connection (the caller then commits it).
     bool iniziaTransazione();
     bool confermaTransazione();
     void annullaTransazione();
@@ -61,8 +63,13 @@ public:
     int esecuzioni() const;
 
 private:
-    // The reference lists the stored values are checked against, read once.
+    // The reference lists the stored values are checked against (the municipalities
+    // too), read once.
     bool riferimenti();
+    // False, the loader's own fault in err_, when a statement lacks the columns `m`.
+    bool mancano(const QStringList &m);
+    // The windows' rules over a statement's rows (verificaRegole.h).
+    bool preparaRegole(RegoleFinestre &r, const Comando &i, const char *tabella);
     // The check of a statement's rows against the values the export writes; false (a
     // fault of the loader's own statement) when the statement lacks one of them.
     bool preparaControllo(tracciato::ControlloRighe &c, const Comando &i, const char *tabella, quint16 tipi = 0xFFFF);
@@ -93,6 +100,8 @@ private:
     tracciato::ControlloRighe cTestata_, cSezRif_, cModRif_, cRecRif_, cSezInt_, cModInt_, cSaAut_, cSezRic_;
     tracciato::ControlloRighe cSezImb_, cRecImb_, cModImb_, cRecModImb_, cSezRaee_, cRecRaee_, cModRaee_, cRecModRaee_;
     tracciato::ControlloRighe cSezVfu_, cRecVfu_, cModVfu_, cRecModVfu_;
+    ComuniNoti comuni_;
+    RegoleFinestre rTestata_, rModRif_, rModInt_, rModImb_, rModRaee_, rModVfu_;
     int esecuzioniExtra_ = 0;
     bool transazione_ = false;
     DbError err_;

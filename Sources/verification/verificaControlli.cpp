@@ -88,7 +88,13 @@ void verificaDichiarazione(const Dichiarazione &d, ContestoVerifica &c)
         controllaSaRic(d, c);                                 // 10
         controllaIncroci(c);                                  // 11
     }
+    controllaRifiutati(d, c);
     controllaFuoriMisura(d, c);
+}
+
+void controllaRifiutati(const Dichiarazione &d, ContestoVerifica &c)
+{
+    for (const ValoreRifiutato &v : d.rifiutati) errore(c.rapporto, v.dove, QStringList(v.righe) << vuota);
 }
 
 void controllaFuoriMisura(const Dichiarazione &d, ContestoVerifica &c)

@@ -7,7 +7,8 @@
 // verificaDichiarazione runs the steps in their fixed order: the activity code, the
 // RIF sheets (each with its modules), MAT, INT, the packaging, vehicle and RAEE
 // sections, then either the registry-only error or SA-AUT, SA-RIC and the materials
-// cross warnings, and last the values the declaration file cannot hold. A flag is read only by checks called after the ones that set it.
+// cross warnings, and last the values the windows refuse and those the declaration file
+// cannot hold. A flag is read only by checks called after the ones that set it.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -107,6 +108,9 @@ int controllaSaAut(const Dichiarazione &d, bool vfuPresente, bool traPresente, C
 void controllaSaRic(const Dichiarazione &d, ContestoVerifica &c);
 // MAT against the materials boxes of the TRA-RAEE and IMB sheets (matQta, traQta, imbQta).
 void controllaIncroci(ContestoVerifica &c);
+// Then, whatever the sections: an error for every stored value the windows refuse
+// (verificaRegole.h; the loader lists them).
+void controllaRifiutati(const Dichiarazione &d, ContestoVerifica &c);
 // Last, whatever the sections: an error for every stored value the declaration file
 // cannot hold (the loader lists them), so the declaration is not marked exportable.
 void controllaFuoriMisura(const Dichiarazione &d, ContestoVerifica &c);

@@ -10,6 +10,7 @@
 // sum) matters.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include "currency.h"
 #include "tracciato.h"
@@ -141,6 +142,14 @@ struct ValoreFuoriMisura {
     tracciato::Forma forma = tracciato::Forma::Testo;
 };
 
+// A stored value that the windows never let be saved (verificaRegole.h): where it
+// lies, as the titles of the report name sheets and modules, and the detail lines of
+// its error, which name its field by the label.
+struct ValoreRifiutato {
+    QString dove;
+    QStringList righe;
+};
+
 // One declaration of the run's selection.
 struct Dichiarazione {
     // From the selection (SezAnag with its place and activity).
@@ -162,6 +171,8 @@ struct Dichiarazione {
     QList<SchedaVfu> vfu;
     // Every value of the declaration the file cannot hold, in reading order.
     QList<ValoreFuoriMisura> fuoriMisura;
+    // Every value of the declaration the windows refuse, in reading order.
+    QList<ValoreRifiutato> rifiutati;
 
     // The sheets and modules of the declaration, dropped once it has been checked.
     void svuotaSezioni()

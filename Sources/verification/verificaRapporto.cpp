@@ -51,7 +51,7 @@ TestiConfronto formattaConfronto(::Currency qta1, ::Currency qta2, std::optional
     return t;
 }
 
-RapportoVerifica::RapportoVerifica(QIODevice *dispositivo) : dev_(dispositivo) {}
+RapportoVerifica::RapportoVerifica(QIODevice *dispositivo, FormatoRapporto formato) : dev_(dispositivo), formato_(formato) {}
 
 void RapportoVerifica::riga(const QString &testo)
 {
@@ -61,8 +61,13 @@ void RapportoVerifica::riga(const QString &testo)
         return;
     }
     linea_.resize(0);
-    linea_ += toCp1252(testo);
-    linea_ += "\r\n";
+    if (formato_ == FormatoRapporto::Terminale) {
+        linea_ += testo.toUtf8();
+        linea_ += '\n';
+    } else {
+        linea_ += toCp1252(testo);
+        linea_ += "\r\n";
+    }
     if (dev_->write(linea_) != linea_.size()) fallito_ = true;
 }
 
@@ -88,6 +93,7 @@ void RapportoVerifica::iniziaDichiarazione(const Dichiarazione &d)
 {
     corrente_ = &d;
     gravita_ = 0;
+    errori_ = 0;
 }
 
 void RapportoVerifica::scriviIntestazione()
@@ -111,6 +117,7 @@ void RapportoVerifica::scriviIntestazione()
 void RapportoVerifica::scriviErrore(const QString &titolo)
 {
     gravita_ = 2;
+    ++errori_;
     scriviIntestazione();
     riga(QStringLiteral("**ERRORE** Se non corretto, impedisce l'esportazione della dichiarazione!"));
     riga(QStringLiteral("---------> ") + titolo);

@@ -1,6 +1,7 @@
 #pragma once
 // The verification report: a text file in Windows-1252, every line ending with CR LF,
-// rewritten by each run. It opens with a fixed banner; each declaration with findings
+// rewritten by each run (qubtool prints the same lines in UTF-8 ending with LF, as
+// every other message of it). It opens with a fixed banner; each declaration with findings
 // gets a header block before its first finding, then its entries: an error or warning
 // heading, a title line, detail lines indented by eleven blanks and quantity
 // comparison lines.
@@ -31,9 +32,15 @@ struct TestiConfronto {
 };
 TestiConfronto formattaConfronto(::Currency qta1, ::Currency qta2, std::optional<::Currency> qta3 = std::nullopt);
 
+// How the lines reach the device.
+enum class FormatoRapporto {
+    File,        // the report file the window opens: Windows-1252, CR LF
+    Terminale,   // a terminal's text, as qubtool prints: UTF-8, LF
+};
+
 class RapportoVerifica {
 public:
-    explicit RapportoVerifica(QIODevice *dispositivo);
+    explicit RapportoVerifica(QIODevice *dispositivo, FormatoRapporto formato = FormatoRapporto::File);
 
     // The five lines that open every report.
     void scriviBanner();
@@ -43,6 +50,8 @@ public:
     void iniziaDichiarazione(const Dichiarazione &d);
     // 0 no finding, 1 warnings only, 2 at least one error.
     int gravita() const { return gravita_; }
+    // The errors of the declaration under examination.
+    int errori() const { return errori_; }
     void setGravita(int g) { gravita_ = g; }
 
     void scriviIntestazione();
@@ -78,6 +87,8 @@ private:
     const Dichiarazione *corrente_ = nullptr;
     qint64 ultimaIntestazione_ = 0;
     int gravita_ = 0;
+    int errori_ = 0;
+    FormatoRapporto formato_ = FormatoRapporto::File;
     bool fallito_ = false;
 };
 

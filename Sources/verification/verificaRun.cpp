@@ -1,4 +1,5 @@
 #include "verificaRun.h"
+#include <QSet>
 #include "errinfo.h"
 #include "lookups.h"
 #include "modMain.h"
@@ -88,6 +89,10 @@ RisultatoVerifica eseguiVerifica(Connection &cn, RapportoVerifica &rapporto, con
 
     QList<qint64> elenco;
     if (!caricatore.elenco(parametri.ambito, elenco)) return fine(EsitoVerifica::ErroreDatabase);
+    if (!parametri.solo.isEmpty()) {
+        const QSet<qint64> solo(parametri.solo.begin(), parametri.solo.end());
+        elenco.removeIf([&](qint64 id) { return !solo.contains(id); });
+    }
     r.contatori.massimo = int(elenco.size());
     if (progress) progress(r.contatori);
 
@@ -103,8 +108,10 @@ RisultatoVerifica eseguiVerifica(Connection &cn, RapportoVerifica &rapporto, con
         contesto.azzera();
         if (!d.luogoNoto) {
             // Neither checked nor marked: its place cannot be written in a declaration file.
-            // The values of its registry section that the file cannot hold are named too.
+            // The values of its registry section that the windows refuse or the file
+            // cannot hold are named too.
             segnalaLuogoSconosciuto(contesto);
+            controllaRifiutati(d, contesto);
             controllaFuoriMisura(d, contesto);
         } else {
             if (!caricatore.carica(d)) return fine(EsitoVerifica::ErroreDatabase);
@@ -119,6 +126,7 @@ RisultatoVerifica eseguiVerifica(Connection &cn, RapportoVerifica &rapporto, con
         case 1: ++r.contatori.daControllare; break;
         default: ++r.contatori.errate; break;
         }
+        if (parametri.esito) parametri.esito(d, rapporto.gravita() < 2 ? 0 : rapporto.errori());
         // The sheets of a declaration are not needed any more.
         d.svuotaSezioni();
         inCorso = 0;

@@ -9,7 +9,9 @@
 //
 // The automatic run clears the exportable mark of every declaration of the database
 // and sets it on each declaration without errors, all in one transaction: a stop keeps
-// the marks made so far, a failure (database or report) rolls every change back.
+// the marks made so far, a failure (database or report) rolls every change back. Run
+// inside a transaction of the caller, it writes the marks in that one and leaves the
+// commit or the rollback to the caller.
 #include <QString>
 #include <functional>
 #include "sqldb.h"
@@ -20,10 +22,13 @@ namespace verifica {
 
 struct ParametriVerifica {
     Ambito ambito;
+    QList<qint64> solo;              // not empty: only these declarations of the scope
     bool aggiorna = false;           // the automatic run: writes the exportable marks
     bool sviluppo = false;           // development mode: the automatic run marks every declaration
     QString sitoComuni;              // the address of the municipal reminder
     int annoDichiarazione = 2025;
+    // Told after each declaration checked, with its number of errors (0: exportable).
+    std::function<void(const Dichiarazione &, int errori)> esito;
 };
 
 struct ContatoriVerifica {

@@ -1,5 +1,4 @@
 #include "verificaTool.h"
-#include "cp1252.h"
 #include "dbClass.h"
 #include "qubClass.h"
 #include "verificaRun.h"
@@ -23,14 +22,15 @@ int verificaTool(tool::Invocation &inv)
     p.sitoComuni = sitoComuniConfigurato();
     p.annoDichiarazione = inv.settings ? inv.settings->AnnoDichiarazione() : 2025;
 
-    // The report's own bytes (Windows-1252, CR LF) go straight to standard output when
-    // it is a file, so a season's report is never held in memory; otherwise (a text
-    // stream without a device) through a buffer.
+    // The report's lines in UTF-8 ending with LF, as every message of qubtool (the report
+    // file of the window keeps its Windows-1252 and CR LF), go straight to standard
+    // output when it is a file, so a season's report is never held in memory; otherwise
+    // (a text stream without a device) through a buffer.
     inv.out.flush();
     QIODevice *uscita = inv.out.device();
     QBuffer buffer;
     if (!uscita) buffer.open(QIODevice::WriteOnly);
-    RapportoVerifica rapporto(uscita ? uscita : static_cast<QIODevice *>(&buffer));
+    RapportoVerifica rapporto(uscita ? uscita : static_cast<QIODevice *>(&buffer), FormatoRapporto::Terminale);
     rapporto.scriviBanner();
     // Nothing is written to the database here: one read transaction, one snapshot.
     const bool lettura = inv.data->qubCnn.exec(QStringLiteral("BEGIN"));
@@ -40,7 +40,7 @@ int verificaTool(tool::Invocation &inv)
     if (uscita) {
         if (auto *f = qobject_cast<QFileDevice *>(uscita)) f->flush();
     } else {
-        inv.out << fromCp1252(buffer.data());
+        inv.out << QString::fromUtf8(buffer.data());
     }
     if (r.esito != EsitoVerifica::Completata) return tool::Faults;
     return r.contatori.errate > 0 ? tool::Faults : tool::Ok;

@@ -99,7 +99,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("scrive");   // the subcommand writes the database
         QTest::newRow("verify") << QStringList{"verify", "--all"} << false;
-        QTest::newRow("export") << QStringList{"export", "--out", "@OUT@.000"} << false;
+        // Its verification writes the exportable marks.
+        QTest::newRow("export") << QStringList{"export", "--out", "@OUT@.000"} << true;
         QTest::newRow("print") << QStringList{"print", "--id", "1", "--out", "@OUT@.pdf"} << false;
         QTest::newRow("import") << QStringList{"import", "@FILE@"} << true;
         QTest::newRow("import --check-only") << QStringList{"import", "--check-only", "@FILE@"} << true;

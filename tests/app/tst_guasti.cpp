@@ -105,7 +105,8 @@ private slots:
         db = fixture::makeDb(cartella());
         dichiarazioni(db, 2, 2);
         file = dir + "/Qub2025.000";
-        const Esito e = qubtool({"export", "--db", db, "--out", file});
+        // The writer alone: these declarations are not whole ones.
+        const Esito e = qubtool({"export", "--db", db, "--out", file, "--senza-verifica"});
         QVERIFY2(e.rc == 0, e.err.constData());
     }
 
@@ -116,7 +117,7 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("rc");   // the verification finds errors: it ends with 1
         QTest::newRow("verify") << QStringList{"verify", "--all"} << 1;
-        QTest::newRow("export") << QStringList{"export", "--out", "@OUT@.000"} << 0;
+        QTest::newRow("export") << QStringList{"export", "--out", "@OUT@.000", "--senza-verifica"} << 0;
         QTest::newRow("print") << QStringList{"print", "--id", "1", "--out", "@OUT@.pdf"} << 0;
         QTest::newRow("import") << QStringList{"import", "@FILE@"} << 0;
         QTest::newRow("import --check-only") << QStringList{"import", "--check-only", "@FILE@"} << 0;
@@ -241,7 +242,7 @@ private slots:
         const QString sorgente = fixture::makeDb(cartella());
         dichiarazioni(sorgente, 1500, 6);
         const QString grande = dir + "/grande.000";
-        const Esito esportato = qubtool({"export", "--db", sorgente, "--out", grande});
+        const Esito esportato = qubtool({"export", "--db", sorgente, "--out", grande, "--senza-verifica"});
         QVERIFY2(esportato.rc == 0, esportato.err.constData());
 
         const QString punto = cartella();
@@ -339,7 +340,7 @@ private slots:
                             "VALUES (1, 1, '01234567897', 'DITTA', 58, 91, 50000, 1)"));
         }
         const QString f = dir + "/orfano.000";
-        QCOMPARE(qubtool({"export", "--db", sorgente, "--out", f}).rc, 0);
+        QCOMPARE(qubtool({"export", "--db", sorgente, "--out", f, "--senza-verifica"}).rc, 0);
         QList<QByteArray> r = leggi(f).split('\n');
         for (QByteArray &l : r) l.chop(1);
         r.removeLast();
@@ -385,6 +386,7 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(bersaglio).constData(), 0444), 0);
         QStringList args{comando, "--db", db, "--out", bersaglio};
         if (comando == "print") args << "--id" << "1";
+        if (comando == "export") args << "--senza-verifica";
         const Esito e = qubtool(args);
         QCOMPARE(e.rc, 1);
         QVERIFY2(e.errore().contains(QString::fromUtf8("Il file %1 è di sola lettura: scegliere un altro nome.")
@@ -409,7 +411,7 @@ private slots:
             QVERIFY(cn.open(dati, false));
             QVERIFY(cn.exec("UPDATE SezAnag SET Mesi = 123 WHERE saID <> 2"));
         }
-        const Esito e = qubtool({"export", "--db", dati, "--out", d + "/uscita.000"});
+        const Esito e = qubtool({"export", "--db", dati, "--out", d + "/uscita.000", "--senza-verifica"});
         QCOMPARE(e.rc, 1);
         QVERIFY(!e.out.contains('\r'));
         QVERIFY2(!e.err.contains('\r'), e.err.constData());

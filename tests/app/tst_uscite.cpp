@@ -142,6 +142,9 @@ private slots:
         QVERIFY(!primaIni.isEmpty());
         QStringList args{comando, "--db", db, "--out", bersaglio};
         if (comando == "print") args << "--id" << QString::number(id);
+        // The writer's targets: its declarations are not whole ones (the export refuses a
+        // bad target before its verification as well).
+        if (comando == "export") args << "--senza-verifica";
         const Esito e = qubtool(args);
         QCOMPARE(e.rc, 1);
         QVERIFY2(e.err.contains(motivo), qPrintable(e.err));
@@ -159,8 +162,9 @@ private slots:
         QVERIFY(QFileInfo(dir + "/sotto").isDir());
         QVERIFY(QFileInfo(dir + "/collegamento.db").isSymLink());
         // The same database as a good output: nothing was refused by mistake.
-        const Esito buono = qubtool({comando, "--db", db, "--out", dir + "/buono." + (comando == "print" ? "pdf" : "000"),
-                                     "--id", QString::number(id)});
+        QStringList buoni{comando, "--db", db, "--out", dir + "/buono." + (comando == "print" ? "pdf" : "000"), "--id", QString::number(id)};
+        if (comando == "export") buoni << "--senza-verifica";
+        const Esito buono = qubtool(buoni);
         QVERIFY2(buono.rc == 0, qPrintable(buono.err));
     }
 
@@ -178,7 +182,9 @@ private slots:
         const QString altro = dir + "/QUB2026.DB";
         QFile::remove(altro);
         const QByteArray prima = leggi(db);
-        const Esito e = qubtool({comando, "--db", db, "--out", altro, "--id", QString::number(id)});
+        QStringList args{comando, "--db", db, "--out", altro, "--id", QString::number(id)};
+        if (comando == "export") args << "--senza-verifica";
+        const Esito e = qubtool(args);
         QVERIFY2(e.rc == 0, qPrintable(e.err));
         QVERIFY(QFileInfo(altro).size() > 0);
         QVERIFY(leggi(db) == prima);
@@ -258,8 +264,12 @@ private slots:
         }
         // The export: many declarations; the printout: one of many pages.
         QStringList args{comando, "--db", lungo, "--out", file};
-        if (comando == "print") args << "--id" << QString::number(grande);
-        else args[2] = molte;
+        if (comando == "print") {
+            args << "--id" << QString::number(grande);
+        } else {
+            args[2] = molte;
+            args << "--senza-verifica";
+        }
         const Esito e = qubtool(args);
         QCOMPARE(e.rc, 1);
         QVERIFY2(e.err.contains("spazio su disco esaurito"), qPrintable(e.err));

@@ -1,6 +1,7 @@
 // `qubtool export`: counts equal the header, exit codes, nothing written on 1 or 2,
-// round trip of the clock; through the shared runner in-process and through the built
-// program run as its own process.
+// round trip of the clock (the writer alone, --senza-verifica); the verification that
+// decides what is written, with and without --id; through the shared runner in-process
+// and through the built program run as its own process.
 #include <QtTest>
 #include <QProcess>
 #include "esportaTool.h"
@@ -12,10 +13,10 @@
 namespace {
 QList<tool::Command> comandi()
 {
-    return {{QStringLiteral("export"), QStringLiteral("export --db FILE --out FILE [--id N ...] [--at YYYY-MM-DDThh:mm:ss]"),
+    return {{QStringLiteral("export"), QStringLiteral("export --db FILE --out FILE [--id N ...] [--at YYYY-MM-DDThh:mm:ss] [--senza-verifica]"),
              {{QStringLiteral("out"), tool::Arg::Text}, {QStringLiteral("id"), tool::Arg::Integer, true},
-              {QStringLiteral("at"), tool::Arg::DateTime}},
-             0, 0, tool::DbUse::ReadOnly, esportaTool}};
+              {QStringLiteral("at"), tool::Arg::DateTime}, {QStringLiteral("senza-verifica"), tool::Arg::Flag}},
+             0, 0, tool::DbUse::ReadWrite, esportaTool}};
 }
 
 struct Uscita { int rc; QString out, err; };
@@ -52,6 +53,29 @@ class TestTool : public QObject {
     QTemporaryDir dir;
     QString db, dbErrato;
     qint64 a = 0, b = 0;
+    int copie = 0;
+
+    // A new database with a declaration that passes the verification (BUONA) and one
+    // whose two errors the writer could write (ERRATA: a postcode of letters, 99 months
+    // of activity), left marked exportable by an earlier run; ERRATA comes first in the
+    // file (CodFisc order).
+    QString misto(qint64 *buona, qint64 *errata)
+    {
+        const QString p = et::makeDb(dir.path(), QStringLiteral("misto-%1.db").arg(++copie));
+        et::Db d(p);
+        auto dichiarazione = [&](const QString &codFisc, const QString &nome, const et::Campi &extra) {
+            const qint64 sa = d.dichiarazione(codFisc, nome, extra);
+            const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "170504"}, {"qtaProd", et::q(10)}, {"umiProd", 1},
+                                                   {"qtaCons", et::q(10)}, {"umiCons", 1}});
+            d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 2}, {"codFisc", "01234567897"}, {"ragSoc", "VERDI SRL"}, {"prvIstat", 58},
+                                {"comIstat", 91}, {"via", "VIA APPIA"}, {"qtaMod", et::q(10)}, {"umiMod", 1}});
+            return sa;
+        };
+        *buona = dichiarazione("RSSMRA80A01H501U", "BUONA", {});
+        *errata = dichiarazione("01234567897", "ERRATA", {{"cap", "ABCDE"}, {"Mesi", 99}, {"saExp", -1}});
+        return p;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -83,7 +107,9 @@ private slots:
         QFETCH(int, rc);
         QFETCH(bool, file);
         const QString out = dir.filePath(quale + ".000");
-        QStringList args{"export", "--db", db, "--out", out, "--at", "2026-03-07T14:05:09"};
+        // The writer on declarations that are not whole (no sheet, no activity): without
+        // the verification.
+        QStringList args{"export", "--db", db, "--out", out, "--at", "2026-03-07T14:05:09", "--senza-verifica"};
         if (quale == "una") args << "--id" << QString::number(a);
         if (quale == "senzaOut") args = QStringList{"export", "--db", db};
         if (quale == "ignoto") args << "--id" << "999";
@@ -112,6 +138,122 @@ private slots:
         if (quale == "tutte") QCOMPARE(bytes.mid(490 + 8, 3), QByteArray("AAA"));   // CodFisc order
     }
 
+    // The verification decides what is written, as in the export window: the
+    // declarations asked for (all, or those of --id) are verified, the exportable marks
+    // set on those without errors (the others' cleared) together with the file, only
+    // those written; each one left out is named with its number of errors. Exit 1, the
+    // others written, when one given with --id is left out; exit 1, no file and the marks
+    // as they were when nothing is left. --senza-verifica writes what is asked and leaves
+    // the marks alone. The built program says and writes the same as the runner
+    // in-process.
+    void verificaDecide_data()
+    {
+        QTest::addColumn<QString>("chieste");        // the --id given: "", "buona", "errata", "entrambe"
+        QTest::addColumn<bool>("senzaVerifica");
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QString>("scritte");        // the declarations in the file; "" no file
+        QTest::newRow("all") << "" << false << 0 << "buona";
+        QTest::newRow("--id of the good one") << "buona" << false << 0 << "buona";
+        QTest::newRow("--id of the one with errors") << "errata" << false << 1 << "";
+        QTest::newRow("--id of both") << "entrambe" << false << 1 << "buona";
+        QTest::newRow("all, --senza-verifica") << "" << true << 0 << "entrambe";
+        QTest::newRow("--id of the one with errors, --senza-verifica") << "errata" << true << 0 << "errata";
+    }
+    void verificaDecide()
+    {
+        QFETCH(QString, chieste);
+        QFETCH(bool, senzaVerifica);
+        QFETCH(int, rc);
+        QFETCH(QString, scritte);
+        QVERIFY2(QFileInfo::exists(qubtoolPath()), qPrintable(qubtoolPath()));
+        qint64 buona = 0, errata = 0;
+        const QString inProc = misto(&buona, &errata), esterno = misto(&buona, &errata);
+        auto argomenti = [&](const QString &dbFile, const QString &out) {
+            QStringList args{"export", "--db", dbFile, "--out", out, "--at", "2026-03-07T14:05:09"};
+            if (chieste == "buona" || chieste == "entrambe") args << "--id" << QString::number(buona);
+            if (chieste == "errata" || chieste == "entrambe") args << "--id" << QString::number(errata);
+            if (senzaVerifica) args << "--senza-verifica";
+            return args;
+        };
+        const QString out = dir.filePath(QStringLiteral("misto-%1.000").arg(copie));
+        const Uscita u = esegui(argomenti(inProc, out));
+        QCOMPARE(u.rc, rc);
+
+        // The file and what standard output says of it.
+        QList<qint64> attese;
+        if (scritte == "errata" || scritte == "entrambe") attese << errata;
+        if (scritte == "buona" || scritte == "entrambe") attese << buona;
+        QCOMPARE(QFile::exists(out), !attese.isEmpty());
+        QList<qint64> nelFile;
+        const QByteArray bytes = leggi(out);
+        for (const QByteArray &r : et::righe(bytes))
+            if (r.startsWith("AA;")) nelFile << r.mid(25, 3).toLongLong();
+        QCOMPARE(nelFile, attese);
+        if (!attese.isEmpty()) {
+            QCOMPARE(et::controllaFile(bytes), QString());
+            QVERIFY(u.out.startsWith(QStringLiteral("dichiarazioni %1\n").arg(attese.size())));
+        } else {
+            QCOMPARE(u.out, QString());
+        }
+
+        // Standard error names the one left out, with its errors.
+        const bool esclusa = !senzaVerifica && chieste != "buona";
+        QString err;
+        if (esclusa)
+            err = QStringLiteral("Dichiarazione n. %1 (ERRATA, codice fiscale 01234567897) non esportata: "
+                                 "2 errori della verifica (qubtool verify --id %1 li elenca).\n").arg(errata);
+        if (attese.isEmpty()) err += QStringLiteral("Esportazione non eseguita: nessuna dichiarazione senza errori da esportare.\n");
+        QCOMPARE(u.err, err);
+
+        // The marks, with the file: those the verification passed, every other one
+        // cleared; as they were when nothing is written, and without the verification.
+        // No log row either way.
+        et::Db d(inProc);
+        auto marcata = [&](qint64 id) { return d.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {id}).toLong() != 0; };
+        const bool marche = !senzaVerifica && !attese.isEmpty();
+        QCOMPARE(marcata(errata), !marche);
+        QCOMPARE(marcata(buona), marche);
+        QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 0);
+
+        // The built program: the same exit, messages and bytes.
+        const QString outEsterno = dir.filePath(QStringLiteral("misto-%1-p.000").arg(copie));
+        const Processo p = programma(argomenti(esterno, outEsterno));
+        QCOMPARE(p.rc, rc);
+        QCOMPARE(p.out, u.out);
+        QCOMPARE(p.err, u.err);
+        QCOMPARE(leggi(outEsterno), bytes);
+    }
+
+    // The marks go with the file: an export that fails after its verification (no
+    // registered user to name as the sender) leaves them as they were, and a target that
+    // may not be an output is refused before the verification.
+    void marcheConIlFile()
+    {
+        qint64 buona = 0, errata = 0;
+        const QString p = misto(&buona, &errata);
+        et::Db d(p);
+        QVERIFY(d.cn.exec("DELETE FROM Setup"));
+        auto marche = [&] {
+            return QList<qint64>{d.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {errata}).toLong(),
+                                 d.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {buona}).toLong()};
+        };
+        const QString out = dir.filePath("senza-mittente.000");
+        Uscita u = esegui({"export", "--db", p, "--out", out});
+        QCOMPARE(u.rc, 1);
+        QVERIFY2(u.err.startsWith(QStringLiteral("Dichiarazione n. %1 (ERRATA").arg(errata)), qPrintable(u.err));
+        QVERIFY2(u.err.contains(QStringLiteral("\nEsportazione non eseguita: ")), qPrintable(u.err));
+        QVERIFY(!QFileInfo::exists(out));
+        QCOMPARE(marche(), (QList<qint64>{-1, 0}));
+
+        const QString cartella = dir.filePath("cartella.000");
+        QVERIFY(QDir().mkpath(cartella));
+        u = esegui({"export", "--db", p, "--out", cartella});
+        QCOMPARE(u.rc, 1);
+        QVERIFY2(u.err.startsWith(QStringLiteral("Esportazione non eseguita: ")) && !u.err.contains("ERRATA"), qPrintable(u.err));
+        QCOMPARE(marche(), (QList<qint64>{-1, 0}));
+        QVERIFY(QFileInfo(cartella).isDir());
+    }
+
     // The built program: the same output and the same bytes as the runner in-process;
     // exit 1 and 2 write nothing; the file's lines carry the declaration and the clock.
     void programmaEsterno_data()
@@ -129,7 +271,7 @@ private slots:
         QFETCH(int, rc);
         QVERIFY2(QFileInfo::exists(qubtoolPath()), qPrintable(qubtoolPath()));
         const QString out = dir.filePath("p-" + quale + ".000");
-        QStringList args{"export", "--db", quale == "errato" ? dbErrato : db, "--out", out, "--at", "2026-03-07T14:05:09"};
+        QStringList args{"export", "--db", quale == "errato" ? dbErrato : db, "--out", out, "--at", "2026-03-07T14:05:09", "--senza-verifica"};
         if (quale == "ignoto") args << "--id" << "999";
         if (quale == "senzaOut") args = QStringList{"export", "--db", db};
         const Processo p = programma(args);

@@ -27,6 +27,44 @@ class TestEsportabile : public QObject {
         return l;
     }
 
+    // ROSSI SPA with a registered office, postcodes and every kind of module that stores
+    // a place, each row by a name: the registry row "sa"; on the waste sheet RT from an
+    // Italian firm and from private persons, DR to Italy and abroad, a carrier, RE; UO and
+    // UD on the intermediation sheet; RT and DR of the packaging sheet; RT from a firm and
+    // from private persons and DR of a RAEE sheet; RT and DR of a vehicle sheet. No error.
+    static QHash<QString, qint64> dichiarazioneCompleta(vt::Db &db)
+    {
+        QHash<QString, qint64> id;
+        const Colonne ditta = {{"codFisc", "01234567897"}, {"ragSoc", "VERDI SRL"}, {"via", "VIA APPIA"}, {"cap", "00118"}};
+        auto con = [](Colonne c, const Colonne &altre) { return c << altre; };
+        const qint64 sa = id["sa"] = db.dichiarazione("ROSSI SPA", "RSSMRA80A01H501U", {{"cap", "00118"}, {"slCap", "00118"}});
+        const qint64 rif = db.rif(sa, "150101", {{"qtaTerzi", vt::q(20)}, {"qtaCons", vt::q(25)}, {"qtaFuori", vt::q(5)}});
+        id["rtItalia"] = db.modRif(rif, 1, con(ditta, {{"qtaMod", vt::q(10)}}));
+        id["rtPrivati"] = db.modRif(rif, 1, {{"Privati", -1}, {"prvIstat", 58}, {"comIstat", 1}, {"ragSoc", "AFFILE (RM)"}, {"qtaMod", vt::q(10)}});
+        id["drItalia"] = db.modRif(rif, 2, con(ditta, {{"qtaMod", vt::q(15)}}));
+        id["drEstero"] = db.modRif(rif, 2, {{"ragSoc", "DUPONT SA"}, {"prvIstat", 0}, {"comIstat", 0}, {"nazID", 250},
+                                            {"qtaMod", vt::q(10)}, {"qtaDep", vt::q(10)}});
+        id["te"] = db.modRif(rif, 3, {{"codFisc", "01234567897"}, {"ragSoc", "VERDI SRL"}});
+        id["re"] = db.modRif(rif, 5, {{"Privati", 2}, {"qtaMod", vt::q(5)}});
+        const qint64 in = db.intSheet(sa, "150101", 10);
+        id["uo"] = db.modInt(in, 1, 10);
+        id["ud"] = db.modInt(in, 2, 10);
+        const qint64 si = db.imb(sa, {{"qtaTerzi", vt::q(10)}});
+        db.recImb(si, "150101", 1, 10);
+        id["rtImb"] = db.modImb(si, "150101", 1, con(ditta, {{"mbFlag", 1}, {"qtaMod", vt::q(10)}}));
+        id["drImb"] = db.modImb(si, "150101", 2, con(ditta, {{"qtaMod", vt::q(10)}}));
+        const qint64 sr = db.raee(sa, 2, 21);
+        db.recRaee(sr, "200123", 1, 20);
+        id["rtRaee"] = db.modRaee(sr, "200123", 1, con(ditta, {{"Privati", 0}, {"qtaMod", vt::q(10)}}));
+        id["privatiRaee"] = db.modRaee(sr, "200123", 1, {{"Privati", -1}, {"prvIstat", 0}, {"comIstat", 0}, {"qtaMod", vt::q(10)}});
+        id["drRaee"] = db.modRaee(sr, "200123", 2, con(ditta, {{"qtaMod", vt::q(20)}}));
+        const qint64 v = db.vfu(sa, 1, {{"qtaPre80", vt::q(10)}, {"umiPre80", 1}});
+        db.recVfu(v, "160104", 1, 10);
+        id["rtVfu"] = db.modVfu(v, "160104", 1, con(ditta, {{"Privati", 0}, {"qtaMod", vt::q(10)}}));
+        id["drVfu"] = db.modVfu(v, "160104", 2, con(ditta, {{"qtaMod", vt::q(10)}}));
+        return id;
+    }
+
 private slots:
     void init() { path = vt::makeDb(dir.path()); }
 
@@ -62,7 +100,7 @@ private slots:
         QFETCH(QString, titolo);
         vt::Db db(path);
         if (soloNessuno) QVERIFY(db.cn.exec(QStringLiteral("DELETE FROM Codici WHERE codType = 91 AND codNumb > 1")));
-        const Colonne estero = {{"Privati", 0}, {"prvIstat", 0}, {"discDep", 0}, {"qtaMod", vt::q(5)}};
+        const Colonne estero = {{"Privati", 0}, {"prvIstat", 0}, {"nazID", 250}, {"discDep", 0}, {"qtaMod", vt::q(5)}};
         const qint64 sa = db.dichiarazione();
         if (famiglia == "veicoli") {
             const qint64 v = db.vfu(sa, 1);
@@ -75,7 +113,7 @@ private slots:
         } else {
             const qint64 si = db.imb(sa, {{"qtaTerzi", vt::q(5)}});
             db.recImb(si, "150101", 1, 5);
-            db.modImb(si, "150101", 1, {{"prvIstat", 0}, {"discDep", 0}, {"mbFlag", 1}, {"qtaMod", vt::q(5)}});
+            db.modImb(si, "150101", 1, {{"prvIstat", 0}, {"nazID", 250}, {"discDep", 0}, {"mbFlag", 1}, {"qtaMod", vt::q(5)}});
         }
         const QStringList f = vt::findingsOf(vt::run(path, tutte()).lines(), "ROSSI SPA");
         QCOMPARE(titoli(f).contains(titolo), !soloNessuno);
@@ -234,6 +272,134 @@ private slots:
             QCOMPARE(marcate(db), QList<qint64>{buona});
         }
         QVERIFY(marcate(db).contains(buona));
+    }
+
+    // What the windows refuse, the verification refuses: each rule of a window (the
+    // postcode, the months of activity, a municipality of the table, a country on the
+    // foreign side) against each place that stores the value, written by SQL into one
+    // row of a declaration that holds every kind of module: the change adds exactly one
+    // error, which names the field by its label, and the declaration is no longer
+    // marked. What the windows accept (a carrier or a private origin without a place, a
+    // fiscal code answered "Sì", an empty postcode) adds nothing.
+    void regoleFinestre_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("assegna");      // the SET of the change
+        QTest::addColumn<QString>("riga");         // the row changed (fixture's name)
+        QTest::addColumn<QStringList>("attese");   // title and detail lines; empty: no error
+        const QString sa1 = "Scheda SA1";
+        const QString rif = "Scheda RIF codice: 150101 progressivo: 1";
+        const QString intm = "Scheda INT codice: 150101 progressivo: 1";
+        const QString raee = "Scheda CR-RAEE categoria: 1 codice rifiuto: 200123";
+        const QString vfu = "Scheda AUT codice rifiuto: 160104";
+        auto cap = [](const QString &dove, const char *valore, const char *campo) {
+            return QStringList{dove, QString::fromUtf8("il C.A.P. \"%1\" del campo \"%2\" è formalmente errato:").arg(valore, QString::fromUtf8(campo)),
+                               QStringLiteral("un C.A.P. è composto da cinque cifre.")};
+        };
+        auto comune = [](const QString &dove, const char *campo, const char *prv, const char *com) {
+            return QStringList{dove, QString::fromUtf8("Comune non presente in archivio nel campo \"%1\":").arg(QString::fromUtf8(campo)),
+                               QStringLiteral("provincia %1, comune %2 (codici ISTAT).").arg(prv, com)};
+        };
+        auto senzaComune = [](const QString &dove, const char *campo) {
+            return QStringList{dove, QString::fromUtf8("Comune non indicato nel campo \"%1\":").arg(QString::fromUtf8(campo)),
+                               QString::fromUtf8("il comune è richiesto.")};
+        };
+        auto senzaPaese = [](const QString &dove) {
+            return QStringList{dove, QStringLiteral("Paese estero non indicato nel campo \"Paese estero\":"),
+                               QStringLiteral("va indicato il paese estero o, per un soggetto italiano, il comune.")};
+        };
+        auto mesi = [&](const char *primo) {
+            return QStringList{sa1, QString::fromUtf8(primo), QString::fromUtf8("i mesi di attività nell'anno vanno da 1 a 12.")};
+        };
+        // The postcode: SA1's two, a counterpart's in every module table.
+        QTest::newRow("SA1 C.A.P. ABCDE") << "SezAnag" << "cap = 'ABCDE'" << "sa" << cap(sa1, "ABCDE", "C.A.P. dell'unità locale");
+        QTest::newRow("SA1 C.A.P. 2010") << "SezAnag" << "cap = '2010'" << "sa" << cap(sa1, "2010", "C.A.P. dell'unità locale");
+        QTest::newRow("SA1 C.A.P. 20-10") << "SezAnag" << "cap = '20-10'" << "sa" << cap(sa1, "20-10", "C.A.P. dell'unità locale");
+        QTest::newRow("registered office C.A.P. 2010")
+            << "SezAnag" << "slCap = '2010'" << "sa" << cap(sa1, "2010", "C.A.P. della sede legale");
+        QTest::newRow("SA1 C.A.P. empty") << "SezAnag" << "cap = NULL, slCap = ''" << "sa" << QStringList{};
+        QTest::newRow("RIF DR C.A.P. ABCDE") << "ModRif" << "cap = 'ABCDE'" << "drItalia" << cap(rif + " modulo DR n. 1", "ABCDE", "C.A.P.");
+        QTest::newRow("RIF RT C.A.P. 0O118") << "ModRif" << "cap = '0O118'" << "rtItalia" << cap(rif + " modulo RT n. 1", "0O118", "C.A.P.");
+        QTest::newRow("INT UO C.A.P. 2010") << "ModInt" << "cap = '2010'" << "uo" << cap(intm + " modulo UO n. 1", "2010", "C.A.P.");
+        QTest::newRow("IMB RT C.A.P. ABCDE")
+            << "ModImb" << "cap = 'ABCDE'" << "rtImb" << cap("Scheda IMB codice rifiuto: 150101 modulo RT-IMB n. 1", "ABCDE", "C.A.P.");
+        QTest::newRow("RAEE DR C.A.P. 2010") << "ModRaee" << "cap = '2010'" << "drRaee" << cap(raee + " modulo DR-RAEE n. 1", "2010", "C.A.P.");
+        QTest::newRow("VFU RT C.A.P. ABCDE") << "ModVfu" << "cap = 'ABCDE'" << "rtVfu" << cap(vfu + " modulo RT-VEIC n. 1", "ABCDE", "C.A.P.");
+        // The months of activity.
+        QTest::newRow("months 99") << "SezAnag" << "Mesi = 99" << "sa" << mesi("il valore 99 del campo \"Mesi di attività nell'anno\" è errato:");
+        QTest::newRow("months 0") << "SezAnag" << "Mesi = 0" << "sa" << mesi("il valore 0 del campo \"Mesi di attività nell'anno\" è errato:");
+        QTest::newRow("months empty") << "SezAnag" << "Mesi = NULL" << "sa" << mesi("il campo \"Mesi di attività nell'anno\" è vuoto:");
+        QTest::newRow("months 1") << "SezAnag" << "Mesi = 1" << "sa" << QStringList{};
+        // A municipality of the table where the window requires one.
+        QTest::newRow("registered office 999/999")
+            << "SezAnag" << "slPrvIstat = 999, slComIstat = 999" << "sa" << comune(sa1, "Comune della sede legale", "999", "999");
+        QTest::newRow("registered office 0/0") << "SezAnag" << "slPrvIstat = 0, slComIstat = 0" << "sa"
+                                               << senzaComune(sa1, "Comune della sede legale");
+        QTest::newRow("registered office empty") << "SezAnag" << "slPrvIstat = NULL, slComIstat = NULL" << "sa"
+                                                 << senzaComune(sa1, "Comune della sede legale");
+        QTest::newRow("registered office 58/1 (another of the table)") << "SezAnag" << "slPrvIstat = 58, slComIstat = 1" << "sa" << QStringList{};
+        QTest::newRow("RIF RT Italian at 1/999")
+            << "ModRif" << "prvIstat = 1, comIstat = 999" << "rtItalia" << comune(rif + " modulo RT n. 1", "Comune", "1", "999");
+        QTest::newRow("RIF RT private at 58/999")
+            << "ModRif" << "comIstat = 999" << "rtPrivati" << comune(rif + " modulo RT n. 2", "Comune", "58", "999");
+        QTest::newRow("RIF DR Italian at 58/0") << "ModRif" << "comIstat = 0" << "drItalia" << comune(rif + " modulo DR n. 1", "Comune", "58", "0");
+        QTest::newRow("RIF RE at 58/999") << "ModRif" << "comIstat = 999" << "re" << comune(rif + " modulo RE n. 1", "Comune di", "58", "999");
+        QTest::newRow("RIF RE at 0/0") << "ModRif" << "prvIstat = 0, comIstat = 0" << "re" << senzaComune(rif + " modulo RE n. 1", "Comune di");
+        QTest::newRow("INT UD Italian at 0/0") << "ModInt" << "prvIstat = 0, comIstat = 0" << "ud" << senzaPaese(intm + " modulo UD n. 1");
+        QTest::newRow("INT UO at 1/999") << "ModInt" << "prvIstat = 1, comIstat = 999" << "uo" << comune(intm + " modulo UO n. 1", "Comune", "1", "999");
+        QTest::newRow("IMB DR at 1/999")
+            << "ModImb" << "prvIstat = 1, comIstat = 999" << "drImb" << comune("Scheda IMB codice rifiuto: 150101 modulo DR-IMB n. 1", "Comune", "1", "999");
+        QTest::newRow("RAEE RT at 1/999") << "ModRaee" << "prvIstat = 1, comIstat = 999" << "rtRaee"
+                                          << comune(raee + " modulo RT-RAEE n. 1", "Comune", "1", "999");
+        QTest::newRow("VFU DR at 58/999") << "ModVfu" << "comIstat = 999" << "drVfu" << comune(vfu + " modulo DR-VEIC n. 1", "Comune", "58", "999");
+        // A country on the foreign side.
+        QTest::newRow("RIF DR foreign without country") << "ModRif" << "nazID = 0" << "drEstero" << senzaPaese(rif + " modulo DR n. 2");
+        QTest::newRow("RIF DR foreign, country empty") << "ModRif" << "nazID = NULL" << "drEstero" << senzaPaese(rif + " modulo DR n. 2");
+        QTest::newRow("RAEE DR foreign without country") << "ModRaee" << "prvIstat = 0, comIstat = 0, cap = NULL" << "drRaee"
+                                                         << senzaPaese(raee + " modulo DR-RAEE n. 1");
+        QTest::newRow("VFU RT foreign without country") << "ModVfu" << "prvIstat = 0, comIstat = 0, cap = NULL, discDep = 2" << "rtVfu"
+                                                        << senzaPaese(vfu + " modulo RT-VEIC n. 1");
+        QTest::newRow("INT UD foreign with a country") << "ModInt" << "prvIstat = 0, comIstat = 0, nazID = 276" << "ud" << QStringList{};
+        // What the windows let through.
+        QTest::newRow("fiscal code with a wrong check character") << "ModRif" << "codFisc = 'RSSMRA80A01H501X'" << "rtItalia" << QStringList{};
+        QTest::newRow("carrier without a place") << "ModRif" << "prvIstat = 0, comIstat = 0, nazID = 0" << "te" << QStringList{};
+        QTest::newRow("RAEE private origin without a place") << "ModRaee" << "nazID = 0" << "privatiRaee" << QStringList{};
+    }
+    void regoleFinestre()
+    {
+        QFETCH(QString, tabella);
+        QFETCH(QString, assegna);
+        QFETCH(QString, riga);
+        QFETCH(QStringList, attese);
+        vt::Db db(path);
+        const QHash<QString, qint64> righe = dichiarazioneCompleta(db);
+        const qint64 buona = db.dichiarazione("BIANCHI SRL", "01234567897");
+        db.modRif(db.rif(buona, "170504", {{"qtaProd", vt::q(10)}, {"qtaCons", vt::q(10)}}), 2, {{"qtaMod", vt::q(10)}});
+        ParametriVerifica p = tutte();
+        p.aggiorna = true;
+        auto errori = [](const QStringList &f) { return f.count(errore); };
+
+        const QStringList prima = vt::findingsOf(vt::run(path, p).lines(), "ROSSI SPA");
+        QVERIFY2(errori(prima) == 0, qPrintable(prima.join('\n')));
+        QCOMPARE(marcate(db), (QList<qint64>{righe["sa"], buona}));
+
+        static const QHash<QString, QString> chiavi = {{"SezAnag", "saID"}, {"ModRif", "mrID"}, {"ModInt", "miID"},
+                                                       {"ModImb", "mbID"},  {"ModRaee", "msrID"}, {"ModVfu", "mvID"}};
+        QVERIFY(righe.contains(riga));
+        QVERIFY2(db.cn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tabella, assegna, chiavi[tabella]), {righe[riga]}),
+                 qPrintable(db.cn.lastError().message));
+        const QStringList dopo = vt::findingsOf(vt::run(path, p).lines(), "ROSSI SPA");
+        if (attese.isEmpty()) {
+            QVERIFY2(errori(dopo) == 0, qPrintable(dopo.join('\n')));
+            QCOMPARE(marcate(db), (QList<qint64>{righe["sa"], buona}));
+            return;
+        }
+        QStringList blocco{errore, "---------> " + attese.first()};
+        for (const QString &l : attese.mid(1)) blocco << "           " + l;
+        blocco << vuota;
+        QCOMPARE(errori(dopo), 1);
+        QVERIFY2(contiene(dopo, blocco), qPrintable(dopo.join('\n')));
+        QCOMPARE(marcate(db), QList<qint64>{buona});
     }
 
     // The test of what fits, at its edges.

@@ -87,12 +87,12 @@ private slots:
         const qint64 si = db.imb(db.dichiarazione(), {{"qtaTerzi", vt::q(160)}});
         db.recImb(si, "150101", 1, 150);
         db.recImb(si, "150102", 2, 10);
-        const Colonne estero = {{"prvIstat", 0}, {"discDep", 0}, {"mbFlag", 1}, {"qtaMod", vt::q(50)}};
+        const Colonne estero = {{"prvIstat", 0}, {"nazID", 250}, {"discDep", 0}, {"mbFlag", 1}, {"qtaMod", vt::q(50)}};
         db.modImb(si, "150101", 1, estero);                                                         // A n. 1
-        db.modImb(si, "150102", 1, {{"prvIstat", 0}, {"discDep", 0}, {"mbFlag", 2}, {"qtaMod", vt::q(10)}}); // B n. 1
-        db.modImb(si, "150101", 1, {{"prvIstat", 0}, {"discDep", 2}, {"mbFlag", 1}, {"qtaMod", vt::q(50)}}); // A n. 2, treated
+        db.modImb(si, "150102", 1, {{"prvIstat", 0}, {"nazID", 250}, {"discDep", 0}, {"mbFlag", 2}, {"qtaMod", vt::q(10)}}); // B n. 1
+        db.modImb(si, "150101", 1, {{"prvIstat", 0}, {"nazID", 250}, {"discDep", 2}, {"mbFlag", 1}, {"qtaMod", vt::q(50)}}); // A n. 2, treated
         db.modImb(si, "150101", 1, estero);                                                         // A n. 3
-        db.modImb(si, "150101", 1, {{"prvIstat", Value()}, {"discDep", 0}, {"mbFlag", 1}, {"qtaMod", vt::q(0)}}); // A n. 4, no place
+        db.modImb(si, "150101", 1, {{"prvIstat", Value()}, {"nazID", 250}, {"discDep", 0}, {"mbFlag", 1}, {"qtaMod", vt::q(0)}}); // A n. 4, no place
         db.modImb(si, "150101", 2, {{"qtaMod", vt::q(150)}});
         db.modImb(si, "150102", 2, {{"qtaMod", vt::q(10)}});
         const vt::Esito e = vt::run(path, tutte());

@@ -1,5 +1,6 @@
-// `qubtool verify`: exit codes, scope, the report's bytes on standard output and no
-// report file written; through the built program and through the shared runner.
+// `qubtool verify`: exit codes, scope, the report's lines on standard output in UTF-8
+// with LF (as every message of qubtool) and no report file written; through the built
+// program and through the shared runner.
 #include <QtTest>
 #include <QProcess>
 #include "cp1252.h"
@@ -37,7 +38,7 @@ Uscita inProcesso(const QStringList &args)
     QTextStream o(&out), e(&err);
     const int rc = tool::run(comandi(), args, o, e);
     o.flush();
-    return {rc, toCp1252(out), err};
+    return {rc, out.toUtf8(), err};
 }
 } // namespace
 
@@ -114,7 +115,7 @@ private slots:
         QCOMPARE(p.rc, rc);
         QVERIFY2(p.err.contains(stderrHas), qPrintable(p.err));
         if (rc == 2) QVERIFY(p.out.isEmpty());
-        else QVERIFY(p.out.startsWith("******************* ATTENZIONE *******************\r\n"));
+        else QVERIFY(p.out.startsWith("******************* ATTENZIONE *******************\n"));
         const Uscita i = inProcesso(args);
         QCOMPARE(i.rc, rc);
         QCOMPARE(i.out, p.out);
@@ -122,15 +123,18 @@ private slots:
         for (const char *d : {"a", "b", "c"}) QVERIFY(!QFileInfo::exists(dir.filePath(QString::fromLatin1(d) + "/Qub2026Err.txt")));
     }
 
-    // Standard output holds the report's bytes: the same as a run into a buffer.
+    // Standard output holds the report's lines: those of a run into the report file,
+    // in UTF-8 ending with LF instead of Windows-1252 ending with CR LF.
     void outputIsTheReport()
     {
         const Uscita p = programma({"verify", "--db", conErrore, "--all"});
         verifica::ParametriVerifica par;
         par.ambito = {0, 0, true};
         const vt::Esito e = vt::run(conErrore, par);
-        QCOMPARE(p.out, e.report);
-        QVERIFY(p.out.contains("Unit\xE0 locale sita in:\r\n"));
+        QVERIFY(e.report.contains("Unit\xE0 locale sita in:\r\n"));
+        QCOMPARE(p.out, fromCp1252(e.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8());
+        QVERIFY(p.out.contains("Unit\xC3\xA0 locale sita in:\n"));
+        QVERIFY(!p.out.contains('\r'));
         const QStringList l = e.lines();
         QVERIFY(l.contains("Nome o Ragione sociale: NERI SPA"));
         QVERIFY(l.contains("Nome o Ragione sociale: BIANCHI SRL"));

@@ -175,7 +175,7 @@ private slots:
         const qint64 v = db.vfu(db.dichiarazione(), 1, {{"qtaPre80", vt::q(3)}, {"umiPre80", 1}});
         db.recVfu(v, "160104", 1, 3);
         db.recVfu(v, "160106", 1, 2);
-        const Colonne estero = {{"Privati", 0}, {"prvIstat", 0}, {"discDep", 0}, {"qtaMod", vt::q(1)}};
+        const Colonne estero = {{"Privati", 0}, {"prvIstat", 0}, {"nazID", 250}, {"discDep", 0}, {"qtaMod", vt::q(1)}};
         db.modVfu(v, "160106", 1, estero);                                       // B RT n. 1
         db.modVfu(v, "160104", 1, estero);                                       // A RT n. 1
         db.modVfu(v, "160106", 2, {{"qtaMod", vt::q(1)}});                       // B DR n. 3

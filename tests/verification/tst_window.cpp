@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include "appMain.h"
 #include "appfolder.h"
+#include "cp1252.h"
 #include "dbClass.h"
 #include "inifile.h"
 #include "localeinfo.h"
@@ -248,7 +249,8 @@ private slots:
         p.start(fixture::programPath("qubtool"), {"verify", "--db", path});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 1);
-        QCOMPARE(p.readAllStandardOutput(), bytes);
+        // qubtool prints the same lines as every message of its own: UTF-8, LF.
+        QCOMPARE(p.readAllStandardOutput(), fromCp1252(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8());
     }
 
     // Nothing to report: the banner alone, "Visualizza errori" stays hidden.

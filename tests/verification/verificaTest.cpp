@@ -79,7 +79,8 @@ qint64 Db::dichiarazione(const QString &ragSoc, const QString &codFisc, const QL
 {
     QList<QPair<QString, Value>> v = {{"saAnno", 2025},         {"codFisc", codFisc},   {"ragSoc", ragSoc},
                                       {"prvIstat", 58},         {"comIstat", 91},       {"via", "VIA ROMA"},
-                                      {"civico", "12"},         {"REA", 123456},        {"attIstat", "381100"}};
+                                      {"civico", "12"},         {"REA", 123456},        {"attIstat", "381100"},
+                                      {"Mesi", 12},             {"slPrvIstat", 58},     {"slComIstat", 91}};
     for (const auto &e : extra) {
         bool replaced = false;
         for (auto &x : v)
@@ -123,7 +124,8 @@ qint64 Db::intSheet(qint64 saID, const QString &rifCod, double qta, int umi)
 
 qint64 Db::modInt(qint64 intID, int tipoMod, double qta, int umi)
 {
-    return insert(QStringLiteral("ModInt"), {{"IntID", intID}, {"tipoMod", tipoMod}, {"qtaMod", q(qta)}, {"umiMod", umi}});
+    return insert(QStringLiteral("ModInt"), {{"IntID", intID}, {"tipoMod", tipoMod}, {"qtaMod", q(qta)}, {"umiMod", umi},
+                                             {"prvIstat", 58}, {"comIstat", 91}});
 }
 
 qint64 Db::saAut(qint64 saID, const QList<QPair<QString, Value>> &extra)

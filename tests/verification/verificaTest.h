@@ -22,13 +22,15 @@ struct Db {
     Connection cn;
     explicit Db(const QString &path);
     qint64 insert(const QString &table, const QList<QPair<QString, Value>> &values);
-    // A declaration in Rome with a known activity code.
+    // A declaration in Rome (its registered office too), twelve months of activity, a
+    // known activity code.
     qint64 dichiarazione(const QString &ragSoc = QStringLiteral("ROSSI SPA"), const QString &codFisc = QStringLiteral("RSSMRA80A01H501U"),
                          const QList<QPair<QString, Value>> &extra = {});
     qint64 rif(qint64 saID, const QString &rifCod, const QList<QPair<QString, Value>> &extra = {});
     qint64 modRif(qint64 rifID, int tipoMod, const QList<QPair<QString, Value>> &extra = {});
     qint64 recRif(qint64 mrID, int posizione, const QString &codice, double qta, int umi = 1);
     qint64 intSheet(qint64 saID, const QString &rifCod, double qta, int umi = 1);
+    // A module of a counterpart in Rome.
     qint64 modInt(qint64 intID, int tipoMod, double qta, int umi = 1);
     qint64 saAut(qint64 saID, const QList<QPair<QString, Value>> &extra = {});
     // A complete SA-AUT sheet raising nothing by itself (kind 3, R4 authorised).
