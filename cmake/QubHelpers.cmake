@@ -35,6 +35,8 @@ add_library(qubtestpch STATIC ${CMAKE_BINARY_DIR}/qubtestpch/qubtestpch.cpp)
 target_link_libraries(qubtestpch PUBLIC qubqttest Qt6::Widgets Qt6::Network)
 set_target_properties(qubtestpch PROPERTIES AUTOMOC OFF)
 target_precompile_headers(qubtestpch PRIVATE <QtTest>)
+# Compiled as the tests are (tests/CMakeLists.txt: line tables only), so that they can read it.
+target_compile_options(qubtestpch PRIVATE $<$<AND:$<CONFIG:RelWithDebInfo>,$<OR:$<CXX_COMPILER_ID:GNU>,$<CXX_COMPILER_ID:Clang>>>:-g1>)
 
 # qub_test_pch(target): `target` (a test program or a test library) reads the tests'
 # precompiled header; its generated moc file, often empty, does not.
