@@ -1,4 +1,5 @@
 #include "comando.h"
+#include <cmath>
 #include <QByteArray>
 #include <array>
 #include <cstdint>
@@ -183,6 +184,16 @@ QString Comando::etichetta(int i) const
 Value Comando::valore(int i) const
 {
     if (!st_ || i < 0 || i >= int(tipi_.size())) return Value();
+    return columnValue(st_, i, tipi_[size_t(i)]);
+}
+
+Value Comando::memorizzato(int i) const
+{
+    if (!st_ || i < 0 || i >= int(tipi_.size())) return Value();
+    if (tipi_[size_t(i)] == ColumnKind::Currency && sqlite3_column_type(st_, i) == SQLITE_FLOAT) {
+        const double d = sqlite3_column_double(st_, i);
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9.2e18) return Value(d);
+    }
     return columnValue(st_, i, tipi_[size_t(i)]);
 }
 

@@ -69,6 +69,10 @@ public:
     QString etichetta(int i) const;
     // Column i of the current row (Null out of range or without a row).
     Value valore(int i) const;
+    // Column i as it is stored, for the checks of what the file can hold: valore(i), except
+    // that a real in a fixed-point column that is no whole number of ten-thousandths
+    // stays the real (valore rounds it).
+    Value memorizzato(int i) const;
     // Column i of the current row as the file holds it, without making a Value: its
     // storage class (SQLITE_INTEGER, SQLITE_TEXT, ...; SQLITE_NULL out of range), the
     // whole number of an integer, the bytes of a text (valid until the next step), and

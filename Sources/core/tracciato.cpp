@@ -788,7 +788,7 @@ QString comeTesto(const Value &v, Forma forma)
         if (forma == Forma::Quantita) return itfmt::fixed(c, c.raw % 10 ? 4 : 3);
         return itfmt::fixed(c, c.raw % Currency::Scale ? 4 : 0, false);
     }
-    case Value::Type::Double: return QString::number(v.toDouble(), 'g', 17);
+    case Value::Type::Double: return QString::number(v.toDouble(), 'g', 15);   // as SQLite writes it
     case Value::Type::Date: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
     default: return v.toString();
     }
@@ -804,9 +804,9 @@ bool rifiuta(Difetto *d, const Value &v, const QString &motivo, Forma forma = Fo
     return false;
 }
 
-// A whole number as stored: false for a text, a date, or a double that is not finite or
-// beyond the range of the fixed-point values. A fractional value rounds half away from
-// zero, as the number fields of the file are written.
+// A whole number as stored: false for a text, a date, a number with a fraction (4.5 is
+// no kind of module and 12.5 no count of months: it is refused, never rounded into one),
+// or a double that is not finite or beyond the range of the fixed-point values.
 bool intero(const Value &v, qint64 *out)
 {
     switch (v.type()) {
@@ -814,15 +814,15 @@ bool intero(const Value &v, qint64 *out)
     case Value::Type::Bool: *out = v.toBool() ? 1 : 0; return true;
     case Value::Type::Long: *out = v.toLong(); return true;
     case Value::Type::Currency: {
-        bool negativo = false;
-        const quint64 r = arrotondato(v.toCurrency(), 0, &negativo);
-        *out = negativo ? -qint64(r) : qint64(r);
+        const Currency c = v.toCurrency();
+        if (c.raw % Currency::Scale != 0) return false;
+        *out = c.raw / Currency::Scale;
         return true;
     }
     case Value::Type::Double: {
         const double d = v.toDouble();
-        if (!std::isfinite(d) || std::fabs(d) > 9.0e14) return false;
-        *out = qint64(d < 0 ? -std::floor(-d + 0.5) : std::floor(d + 0.5));
+        if (!std::isfinite(d) || std::fabs(d) > 9.0e14 || d != std::trunc(d)) return false;
+        *out = qint64(d);
         return true;
     }
     default: return false;
@@ -833,6 +833,12 @@ bool intero(const Value &v, qint64 *out)
 // length in the file.
 bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *motivo)
 {
+    // A line end inside a text would end the file's line: the windows never store one,
+    // and removing it would write another name.
+    if (s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'))) {
+        *motivo = QStringLiteral("contiene un ritorno a capo, che il campo del file non può contenere");
+        return false;
+    }
     if (caratteri(s) > larghezza) {
         *motivo = QStringLiteral("il campo vi ha %1 caratteri e %2 non può essere accorciato")
                       .arg(larghezza)
@@ -849,7 +855,7 @@ bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *moti
             const QString composto = s.normalized(QString::NormalizationForm_C);
             bool ok = true;
             for (const QChar k : composto)
-                if (k.unicode() >= 0x80 && unicodeToCp1252(k.unicode()) < 0 && k != QLatin1Char('\r') && k != QLatin1Char('\n')) ok = false;
+                if (k.unicode() >= 0x80 && unicodeToCp1252(k.unicode()) < 0) ok = false;
             if (ok) return true;
             *motivo = QStringLiteral("contiene il carattere \"%1\", che il file non può rappresentare").arg(QString::fromUcs4(&cp, 1));
             return false;
@@ -898,7 +904,7 @@ bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Rif
     case Dominio::Valori: {
         // A stored value of a list is a number (a module's kind, a position, a class).
         qint64 x = 0;
-        if (!intero(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero"));
+        if (!intero(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero intero"));
         const QByteArray n = QByteArray::number(x);
         if (tra(c.valori, n) || tra(c.valori, n.rightJustified(c.larghezza, '0'))) return true;
         return rifiuta(d, v, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(c.valori)));
@@ -995,8 +1001,14 @@ bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Rif
             q = Currency::fromInt(x);
             break;
         }
-        case Value::Type::Double:
+        case Value::Type::Double: {
+            // A real no whole number of ten-thousandths: finer than the file's three
+            // decimals, unless it is beyond the field.
+            const double x = v.toDouble();
+            if (std::isfinite(x) && x >= 0 && x < double(dieciAlla(CifreQuantita + 4)))
+                return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo tre decimali"));
             return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita));
+        }
         default: return rifiuta(d, v, QStringLiteral("non è una quantità"));
         }
         if (!quantitaScrivibile(q))
@@ -1007,7 +1019,7 @@ bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Rif
     }
     case Forma::Numero: {
         qint64 x = 0;
-        if (!intero(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero"));
+        if (!intero(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero intero"));
         if (c.dominio == Dominio::Trattamento) {
             if (x >= 0 && x < rif.trattamenti) return true;
             return rifiuta(d, v, QStringLiteral("non è una tipologia di trattamento dell'elenco"));

@@ -507,7 +507,7 @@ public:
                 const Comando::Grezzo &k = v.collegata >= 0 ? letto(c, v.collegata) : nessuno;
                 if (giudizio(*v.c, osservato(g), osservato(k), rif)) continue;
                 Difetto d;
-                if (!valoreAmmesso(*v.c, c.valore(v.indice), v.collegata >= 0 ? c.valore(v.collegata) : nullo, rif, &d))
+                if (!valoreAmmesso(*v.c, c.memorizzato(v.indice), v.collegata >= 0 ? c.memorizzato(v.collegata) : nullo, rif, &d))
                     rifiutato(*v.c, d);
             }
         }

@@ -138,11 +138,8 @@ Value comeLetto(const Value &v, ColumnKind k)
     switch (k) {
     case ColumnKind::Currency:
         if (classe == Intera) return Value(Currency::fromRaw(i));
-        if (classe == Reale) {
-            const double r = std::nearbyint(d);
-            if (std::isfinite(r) && std::fabs(r) < 9.2e18) return Value(Currency::fromRaw(qint64(r)));
-            return Value(d);
-        }
+        // A real that is no whole number of ten-thousandths stays as stored (Comando::memorizzato).
+        if (classe == Reale) return Value(d);
         return Value(t);
     case ColumnKind::YesNo:
         if (classe == Intera) return Value(i != 0);
@@ -266,7 +263,8 @@ bool Tabella::impostata(int riga, int colonna) const
 
 void Tabella::leggi(const Comando &c)
 {
-    for (int i = 0; i < n_; ++i) v_.push_back(c.valore(i));
+    // As stored: what the file cannot hold exactly is refused, never rounded first.
+    for (int i = 0; i < n_; ++i) v_.push_back(c.memorizzato(i));
     dati_.insert(dati_.end(), size_t(parole_), 0);
     ++righe_;
     prossima_ = std::max(prossima_, chiave(righe_ - 1) + 1);

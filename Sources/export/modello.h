@@ -77,7 +77,7 @@ private:
 };
 
 // The value the database gives back for `v` written into a column of kind `k` (as
-// Comando binds it and reads it by the declared kind).
+// Comando binds it and reads it back with memorizzato, as the declaration's rows are read).
 Value comeLetto(const Value &v, ColumnKind k);
 
 // The rows of one table of a declaration.

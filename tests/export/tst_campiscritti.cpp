@@ -193,9 +193,20 @@ class TestCampiScritti : public QObject {
             caso("operazione X1", QStringLiteral("X1"));
             caso("operazione R130", QStringLiteral("R130"));
             return out;
-        case Dominio::Trattamento: caso("trattamento fuori elenco", 97); return out;
-        case Dominio::CategoriaRaee: caso("categoria 999", 999); return out;
-        case Dominio::Valori: caso("valore fuori elenco", 97); caso("lettere", QStringLiteral("1x")); return out;
+        case Dominio::Trattamento:
+            caso("trattamento fuori elenco", 97);
+            caso("trattamento non intero", 1.5);
+            return out;
+        case Dominio::CategoriaRaee:
+            caso("categoria 999", 999);
+            caso("categoria non intera", 21.5);
+            return out;
+        case Dominio::Valori:
+            caso("valore fuori elenco", 97);
+            caso("lettere", QStringLiteral("1x"));
+            // Between two values of the list: refused, never rounded into one of them.
+            caso("valore non intero", 1.5);
+            return out;
         case Dominio::Tonnellate: caso("discarica in kg", 1, {{collegata, q(5)}}); return out;
         default: break;
         }
@@ -204,11 +215,13 @@ class TestCampiScritti : public QObject {
         case Forma::Codice:
             caso("testo troppo lungo", QString(c.larghezza + 1, QLatin1Char('A')));
             caso("carattere fuori codifica", QStringLiteral("\u0141X"));
+            caso("ritorno a capo", QStringLiteral("A\r\nB"));
             break;
         case Forma::Numero:
             caso("numero troppo largo", qint64(tracciato::dieciAlla(c.larghezza)));
             caso("numero negativo", -1);
             caso("lettere in un numero", QStringLiteral("1x"));
+            caso("numero non intero", 3.5);
             break;
         case Forma::Flag: caso("lettere in un sì/no", QStringLiteral("abc")); break;
         case Forma::Data:
@@ -221,6 +234,11 @@ class TestCampiScritti : public QObject {
             caso("quantità negativa", q(-1));
             caso("lettere in una quantità", QStringLiteral("abc"));
             caso("reale enorme", 1e20);
+            // Reals in ten-thousandths that are no whole number of them: finer than the
+            // file's thousandths, whether they would round to zero or not.
+            caso("reale di 0,00004", 0.4);
+            caso("reale di 0,00005", 0.5);
+            caso("reale di 1,50004", 15000.4);
             break;
         case Forma::Unita:
             caso("unità 7", 7, {{collegata, q(5)}});

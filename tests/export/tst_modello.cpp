@@ -48,7 +48,9 @@ private slots:
         const ColumnKind tipi[] = {ColumnKind::Long, ColumnKind::Currency, ColumnKind::YesNo, ColumnKind::Date, ColumnKind::Text,
                                    ColumnKind::Double};
         for (int i = 0; i < 6; ++i) {
-            const Value letto = sel.valore(i);
+            // As the declaration's rows read it: the stored value (a real in a fixed-point
+            // column stays the real).
+            const Value letto = sel.memorizzato(i);
             const Value atteso = modello::comeLetto(valore, tipi[i]);
             QVERIFY2(letto == atteso, qPrintable(QStringLiteral("colonna %1: letto %2 (tipo %3), atteso %4 (tipo %5)")
                                                      .arg(i)

@@ -49,7 +49,7 @@ class TestScrittura : public QObject {
         const qint64 sa = d.dichiarazione(QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("ROSSI SPA"),
                                           {{"saDataComp", QDate(2026, 2, 1)}, {"msQta08", q(5)}, {"msUmi08", 2},
                                            {"msQta07", q(1)}, {"msQta16", q(2)}, {"Mesi", Value()}});
-        d.insert("SaAut", {{"saID", sa}, {"suEstremi", "AUT 1"}, {"suRecupero", "0010000000001"}, {"incQta", 1200.5}});
+        d.insert("SaAut", {{"saID", sa}, {"suEstremi", "AUT 1"}, {"suRecupero", "0010000000001"}, {"incQta", 1200}});
         d.insert("SaAut", {{"saID", sa}, {"suSmaltimento", "111111111111111"}});
         d.insert("SezRic", {{"saID", sa}, {"scFraz", 3}, {"scR3", -1}, {"scRuQta01", q(10)}});
         const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "150101"}, {"sfSolidoNP", -1}, {"qtaProd", q(100)}});
@@ -99,7 +99,7 @@ private slots:
             // AB: 1 RIF, 1 INT, ..., 2 AU, 1 AR
             {2, 42, "000001;000001;0;0;0;00;00;0;02;01;"},
             // AU
-            {3, 42, "0001;"}, {3, 92, ("R3,R13" + QByteArray(44, ' ') + ";")}, {3, 202, "000001201;"},
+            {3, 42, "0001;"}, {3, 92, ("R3,R13" + QByteArray(44, ' ') + ";")}, {3, 202, "000001200;"},
             {4, 42, "0002;"}, {4, 143, "D1,D2,D3,D4,D5,D6,D7,D8,D9,D10,D11,D12,D13,D14,D15;"},
             // AR
             {5, 47, "03;1;"}, {5, 62, "0000010,000;1;"},
