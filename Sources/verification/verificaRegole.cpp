@@ -88,13 +88,14 @@ ValoreRifiutato paeseMancante(const QString &etichetta)
 
 bool ComuniNoti::carica(Connection &cn, DbError *errore)
 {
-    chiavi_.clear();
+    chiavi_.assign(1000 * 1000, false);
     caricati_ = false;
     Comando c;
     if (!c.prepara(cn, QStringLiteral("SELECT prvIstat, comIstat FROM Comuni"))
         || !c.perOgniRiga({}, [&](const Comando &r) {
                qint64 p = 0, m = 0;
-               if (intero(r.valore(0), &p) && intero(r.valore(1), &m)) chiavi_.insert(p * 1000 + m);
+               if (intero(r.valore(0), &p) && intero(r.valore(1), &m) && p > 0 && m > 0 && p <= 999 && m <= 999)
+                   chiavi_[size_t(p * 1000 + m)] = true;
            })) {
         if (errore) *errore = c.errore();
         return false;
@@ -108,8 +109,8 @@ bool ComuniNoti::contiene(const Value &prv, const Value &com) const
     qint64 p = 0, c = 0;
     if (!intero(prv, &p) || !intero(com, &c)) return false;
     // A code of three digits each: anything else is no row of the table.
-    if (p <= 0 || c <= 0 || p > 999 || c > 999) return false;
-    return chiavi_.contains(p * 1000 + c);
+    if (p <= 0 || c <= 0 || p > 999 || c > 999 || chiavi_.empty()) return false;
+    return chiavi_[size_t(p * 1000 + c)];
 }
 
 // ---- RegoleFinestre -----------------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // What the windows never let be stored, judged on the stored rows. A value typed in a
 // window passes the window's checks or is never saved; the same value written another
 // way (another SQLite tool, an imported file) is an error of its declaration,
@@ -38,7 +39,7 @@ public:
     bool contiene(const Value &prv, const Value &com) const;
 
 private:
-    QSet<qint64> chiavi_;   // province × 1000 + municipality
+    std::vector<bool> chiavi_;   // by province × 1000 + municipality: one look per place
     bool caricati_ = false;
 };
 
