@@ -217,7 +217,6 @@ slxText::~slxText() = default;
 
 void slxText::setValue(const Value &v)
 {
-    daControllare_ = false;
     e_.setValue(v);
     syncOut();
     if (alignment_ != 0 && !e_.hasFocus()) relayout();
@@ -227,7 +226,6 @@ bool slxText::Match(bool &modificato)
 {
     syncIn();
     const bool ok = e_.Match(modificato);
-    if (modificato) daControllare_ = false;
     // A text refused (a date that is none) stays on screen, selected, to be corrected;
     // one taken in shows the value's display form once the focus has left.
     if (ok) e_.showDisplay();
@@ -237,14 +235,22 @@ bool slxText::Match(bool &modificato)
     return ok;
 }
 
-bool slxText::controllaPreso(bool (*controllo)(const Value &))
+void slxText::riempiComeDigitato(const Value &v, bool (*regola)(const QString &))
 {
-    if (!daControllare_) return true;
-    // Once, as for a value typed and left: checked again only when it changes.
-    daControllare_ = false;
-    if (controllo(value())) return true;
-    SelectAll();
-    return false;
+    const QString testo = v.isNull() ? QString() : v.toString();
+    if (!regola || regola(testo)) {
+        setValue(v);
+        return;
+    }
+    clearBoundValue();
+    mostraComeDigitato(testo);
+}
+
+void slxText::mostraComeDigitato(const QString &testo)
+{
+    syncIn();
+    e_.mostraComeDigitato(testo);
+    syncOut();
 }
 
 slxBindable::Tenuto slxText::tenuto() const

@@ -60,16 +60,17 @@ public:
     Value &oldValue() { return e_.oldValue; }
     bool Match(bool &modificato);
     bool isEmpty() const { return e_.isEmpty(); }
-    // A value the window put in on the user's behalf (taken from the firms register)
-    // that has not passed the checks a typed value passes when the field is left: the
-    // window checks it at its save, once. setValue and a changed value committed by
-    // Match (the user's own, checked on leaving) clear the mark.
-    bool daControllare() const { return daControllare_; }
-    void setDaControllare(bool on) { daControllare_ = on; }
-    // At the save: a value still to be checked goes through `controllo` (which shows its
-    // own message), once; refused, its text is selected (the caller gives the focus)
-    // and the result is false. Any other value passes.
-    bool controllaPreso(bool (*controllo)(const Value &));
+    // A value the window puts in for the user (taken from the firms register) is judged
+    // as a typed one. `regola` is the field's own rule, asked without a word: a value it
+    // accepts is written (the field's value, no change); one it refuses is not taken in:
+    // the field holds its blank value and shows the text as typed and not yet taken in
+    // (mostraComeDigitato), so that the window's check refuses it, with its message, on
+    // every road (leaving the field, the save, the Yes of a question) until the user
+    // changes it, and it is never stored.
+    void riempiComeDigitato(const Value &v, bool (*regola)(const QString &));
+    // A text shown as typed and not yet taken in, the value held as it is (the copy of
+    // another field's pending entry; see slxTextEngine::mostraComeDigitato).
+    void mostraComeDigitato(const QString &testo);
     QString Text() const;
     void SelectAll();
     void Refresh() { update(); }
@@ -207,7 +208,6 @@ private:
     QLineEdit *line_ = nullptr;
     QPlainTextEdit *plain_ = nullptr;
     bool forwarding_ = false;
-    bool daControllare_ = false;
     bool syncing_ = false;
     int alignment_ = 0;
     int appearance_ = 0;

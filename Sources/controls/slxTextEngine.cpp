@@ -419,6 +419,23 @@ void slxTextEngine::riprendiValore(const Value &valore, const Value &vecchio)
     oldValue = vecchio;
 }
 
+void slxTextEngine::mostraComeDigitato(const QString &testo)
+{
+    settingValue_ = true;
+    setText(testo);
+    settingValue_ = false;
+    if (hasFocus_ || keepEditText) {
+        selectAll();
+        return;
+    }
+    // As a focus loss leaves what was typed: kept, and back with the focus, selected.
+    pendingText_ = testo;
+    pendingSelStart_ = 0;
+    pendingSelLength_ = int(testo.size());
+    pendingValid_ = true;
+    restorePending_ = true;
+}
+
 bool slxTextEngine::entryPending() const
 {
     QString src;

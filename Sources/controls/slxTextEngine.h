@@ -110,6 +110,12 @@ public:
     // commit go back to `valore` and `vecchio`, the text stays as typed (a change not yet
     // taken in, checked again by the next Match).
     void riprendiValore(const Value &valore, const Value &vecchio);
+    // A text the window puts in for the user that is not taken in (a value of the firms
+    // register that the field's check refuses): shown as if the user had typed it and
+    // left the field, the value held as it is; an entry pending, that the next Match
+    // takes in and the window's check judges, as a typed one. With the focus it is the
+    // text being typed, whole selected.
+    void mostraComeDigitato(const QString &testo);
     // Grows at every write of the value (setValue).
     int scritture() const { return scritture_; }
     // Without the focus: shows the display form of the value (after a

@@ -102,5 +102,6 @@ extern const QString msgCapErrato;   // "Attenzione, C.A.P. digitato formalmente
 bool capFormaValida(const QString &cap);
 // The check of a postcode field: a value of the wrong form shows msgCapErrato
 // (information box) and gives false. The windows ask it when the field is left with a
-// changed value, and at the save for a value they took from the firms register.
+// changed value, and on every road that takes in what is typed (a value they took from
+// the firms register in the wrong form is held as typed: slxText::riempiComeDigitato).
 bool controllaCap(const Value &cap);

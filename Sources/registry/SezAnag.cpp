@@ -386,7 +386,14 @@ void SezAnag::costruisci()
     // move to them, not a change of the one shown.
     slt[0]->setProperty("qubChiave", true);
     Salva->setEnabled(false);
-    connect(Salva, &slxButton::Click, this, [this] { salvaScheda(); });
+    connect(Salva, &slxButton::Click, this, [this] {
+        // What is typed and not yet taken in is checked first, wherever it is (the field
+        // being left, a field the focus never entered: a postcode of the register its
+        // check refuses), as every road that saves checks it.
+        slxForm *f = rw_->form();
+        if (!f->validating() && !f->validateActive()) return;
+        salvaScheda();
+    });
 
     connect(chk[0], &QCheckBox::toggled, this, [this](bool) { segnaModifica(); });
     connect(chk[1], &QCheckBox::toggled, this, [this](bool on) {
@@ -492,8 +499,7 @@ void SezAnag::nuovaScheda(bool unitaLocale)
             scriviComune(1, modal->istatProvincia, modal->istatComune);
             slt[13]->setValue(modal->via);
             slt[14]->setValue(modal->civico);
-            slt[15]->setValue(modal->cap);
-            slt[15]->setDaControllare(true);
+            slt[15]->riempiComeDigitato(modal->cap, capFormaValida);
             slt[16]->setValue(modal->prefisso);
             slt[17]->setValue(modal->telefono);
         } else {
@@ -513,8 +519,7 @@ void SezAnag::nuovaScheda(bool unitaLocale)
         scriviComune(0, modal->istatProvincia, modal->istatComune);
         slt[4]->setValue(modal->via);
         slt[5]->setValue(modal->civico);
-        slt[6]->setValue(modal->cap);
-        slt[6]->setDaControllare(true);
+        slt[6]->riempiComeDigitato(modal->cap, capFormaValida);
         slt[7]->setValue(modal->prefisso);
         slt[8]->setValue(modal->telefono);
     } else {
@@ -588,11 +593,10 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
             cancel = true;
             break;
         }
-        bool resta = false;
-        bool annulla = false;
-        if (chiediSalva(annulla, modificata(), msgDatiCambiati)) resta = salvaScheda();
-        else resta = annulla;
-        if (resta) {
+        // Another code is a move to its declarations: the changes, and what is typed and
+        // not yet taken in, are asked about first; Yes checks what is typed (a refused
+        // value stays refused), then saves.
+        if (rw_->form()->primaDiSpostare(msgDatiCambiati) == slxForm::Uscita::Resta) {
             // The code typed is not taken: the next exit asks again.
             t->oldValue() = prima;
             cancel = true;
@@ -659,13 +663,6 @@ bool SezAnag::controllaScheda()
         comboCom *c = cmbCom[size_t(i)];
         return c->Value() == 0 ? !manca(c, c->MsgRequired) : false;
     };
-    // A postcode taken from the firms register is checked once, as leaving the field
-    // checks a typed one.
-    for (int i : {6, 15}) {
-        if (slt[size_t(i)]->controllaPreso(controllaCap)) continue;
-        slt[size_t(i)]->setFocus();
-        return false;
-    }
     if (vuoto(1) || senzaComune(0) || vuoto(4) || vuoto(9) || vuoto(10) || vuoto(11) || senzaComune(1) || vuoto(13)
         || vuoto(18) || vuoto(19) || vuoto(20))
         return false;
@@ -948,8 +945,10 @@ void SezAnag::copiaUnitaLocale()
 {
     cmbCom[1]->setValue(Value(cmbCom[0]->Value()));
     for (int i = 0; i < 6; ++i) {
-        slt[size_t(12 + i)]->setValue(slt[size_t(3 + i)]->value());
-        // A postcode of the register not yet checked is still to be checked in its copy.
-        slt[size_t(12 + i)]->setDaControllare(slt[size_t(3 + i)]->daControllare());
+        slxText *da = slt[size_t(3 + i)], *a = slt[size_t(12 + i)];
+        a->setValue(da->value());
+        // What the field shows as typed and not taken in (a postcode of the register its
+        // check refuses) is copied as typed: the copy is judged as the original is.
+        if (da->entryPending()) a->mostraComeDigitato(da->Text());
     }
 }

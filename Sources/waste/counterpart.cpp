@@ -744,7 +744,8 @@ bool counterpart::valida(QWidget *c, bool &cancel)
         }
         if (!modificato) return true;
         if (!controllaCap(sltCap->value())) {
-            // Once for a value: it stays committed, so leaving again accepts it.
+            // Refused at every exit: the field holds again what it held, and the text
+            // typed stays to be changed.
             sltCap->SelectAll();
             cancel = true;
             return true;
@@ -994,10 +995,9 @@ void counterpart::capDalRegistro(const Value &cap)
         sltCap->setValue(capFormaValida(nullToStr(cap)) ? cap : strToNull(cmbCom->cap()));
         return;
     }
-    sltCap->setValue(cap);
-    // Taken from the register, not typed: the save checks it as leaving the field
-    // checks a typed one.
-    sltCap->setDaControllare(true);
+    // Judged as typed: one the rule refuses is held as typed and not taken in, refused
+    // on every road until the user changes it.
+    sltCap->riempiComeDigitato(cap, capFormaValida);
 }
 
 void counterpart::nuovoDaCodice()
@@ -1147,11 +1147,6 @@ controparte::Dati counterpart::dati() const
 
 bool counterpart::controlla()
 {
-    // A postcode taken from the register: once, as a typed one when its field is left.
-    if (sltCap && !sltCap->controllaPreso(controllaCap)) {
-        if (sltCap->isEnabled()) recordWindow::fuocoSenzaControllo(sltCap);
-        return false;
-    }
     controparte::Dati x = dati();
     // An empty field refuses, and so does a module that no accepted code started.
     if (sltCodFisc->isEmpty()) x.codFisc.clear();

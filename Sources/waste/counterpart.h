@@ -15,11 +15,12 @@
 //   the postcode and the Reg. (CE) code, the checks that open controllaModulo, the
 //   columns of the module row and the register step of the first save.
 //
-// What a code found in the register brings in (name, site) is the user's to check as
-// if typed: the postcode, the one value of the block with a check of its own when its
-// field is left, is checked at the save (once, as a typed one), unless the field is
-// never typed into (INT UO/UD), where one in the wrong form gives way to the
-// municipality's own.
+// What a code found in the register brings in (name, site) is judged as if typed: the
+// postcode, the one value of the block with a check of its own when its field is left,
+// is taken in when its form is right, and otherwise held as typed and not taken in
+// (slxText::riempiComeDigitato), refused with its message on every road until the user
+// changes it; unless the field is never typed into (INT UO/UD), where one in the wrong
+// form gives way to the municipality's own.
 //
 // The code a module is stored under is the one it was shown or started with
 // (codFiscMostrato), never the text of the field: a code typed over a module starts
@@ -215,9 +216,9 @@ public:
     // The frame's Validate for a control of the block; false when the control is not
     // one of the block (the family handles it).
     bool valida(QWidget *control, bool &cancel);
-    // The checks of the block (message, focus); false refuses the save. A postcode
-    // taken from the firms register is checked first, once, as a typed one is when its
-    // field is left (capFormaValida, msgCapErrato of modFunz.h).
+    // The checks of the block (message, focus); false refuses the save. The postcode is
+    // not among them: refused, it is never taken in (the window's check of the field,
+    // which every road runs on what is typed and not yet taken in).
     bool controlla();
     controparte::Dati dati() const;
     // The counterpart columns of the row being written.
@@ -251,7 +252,8 @@ private:
     void cercaCodiceFiscale(const QString &codice);
     bool cercaCarrier(const QString &codice);
     void nuovoDaCodice();
-    // The postcode of the firm found in the register (the municipality already set).
+    // The postcode of the firm found in the register (the municipality already set),
+    // judged as typed.
     void capDalRegistro(const Value &cap);
     // The position (from 1, in the navigator's order) of the first module holding the
     // code; 0 when none. The recordset is left where the scan stopped.

@@ -1,6 +1,7 @@
 // The form's roads out of a record with the entry fields: a field that names the record
 // never moves on by itself; a value the window's check refuses is never held, and stays
-// a change asked about and checked again; the question's own box takes the focus and
+// a change asked about and checked again, and so does one the window put in for the user
+// that its rule refuses; the question's own box takes the focus and
 // gives it back without losing the text typed; Cancel gives the focus back to the
 // control that had it; a window that opens puts the focus on its first field.
 #include <QtTest>
@@ -166,6 +167,84 @@ private slots:
         QCOMPARE(f.uscite, 1);
         QCOMPARE(f.salvataggi, 0);
         QCOMPARE(f.a->value().toString(), QStringLiteral("00118"));
+    }
+
+    // A value the window puts in for the user (from the firms register) is judged as a
+    // typed one: one its rule accepts is the field's value, no change; one it refuses is
+    // not taken in but held as typed, the blank value held, and refused by the window's
+    // check, with its message, on every road, the second try as the first, until it is
+    // changed; No drops it.
+    void riempitoComeDigitato_data()
+    {
+        QTest::addColumn<QString>("valore");
+        // "Chiudi" (Yes), "salva" (what a save button checks first), "campo" (entered and left)
+        QTest::addColumn<QString>("strada");
+        QTest::newRow("201, Chiudi") << "201" << "Chiudi";
+        QTest::newRow("201, salva") << "201" << "salva";
+        QTest::newRow("201, campo") << "201" << "campo";
+        QTest::newRow("00118, Chiudi") << "00118" << "Chiudi";
+    }
+    void riempitoComeDigitato()
+    {
+        QFETCH(QString, valore);
+        QFETCH(QString, strada);
+        ScriptedMessages sm;
+        domandeComeVere();
+        Finestra f;
+        f.a->setValue(Value("00100"));
+        int controlli = 0;
+        f.form.fieldChanged = [&](QWidget *c, bool &cancel) {
+            if (c != f.a) return;
+            ++controlli;
+            if (!capFormaValida(nullToStr(f.a->value()))) {
+                msgInfo(QStringLiteral("rifiutato"));
+                cancel = true;
+            }
+        };
+        f.clic(f.b->Testo());
+        f.a->riempiComeDigitato(Value(valore), capFormaValida);
+        QCOMPARE(f.a->Text(), valore);
+        if (capFormaValida(valore)) {
+            QCOMPARE(f.a->value().toString(), valore);
+            QVERIFY(!f.a->entryPending());
+            f.clic(f.chiudi);
+            QCOMPARE(sm.boxes().size(), 0);
+            QCOMPARE(f.uscite, 1);
+            return;
+        }
+        QVERIFY(f.a->value().isNull());
+        QVERIFY(f.a->entryPending());
+        QCOMPARE(sm.boxes().size(), 0);
+        for (int giro = 1; giro <= 2; ++giro) {
+            if (strada == QLatin1String("campo")) {
+                if (giro == 1) f.clic(f.a->Testo());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                settle();
+            } else if (strada == QLatin1String("salva")) {
+                QVERIFY(!f.form.validateActive());
+                settle();
+            } else {
+                sm.answer(vbYes);
+                f.clic(f.chiudi);
+            }
+            QCOMPARE(controlli, giro);
+            QCOMPARE(sm.lastText(), QStringLiteral("rifiutato"));
+            QVERIFY(f.a->value().isNull());
+            QCOMPARE(f.a->Text(), valore);
+            QVERIFY(f.a->Testo()->hasFocus());
+            QVERIFY(f.a->entryPending());
+            QCOMPARE(f.uscite, 0);
+            QCOMPARE(f.salvataggi, 0);
+        }
+        // Changed by the user: taken in, and the road saves it.
+        f.a->SelectAll();
+        QTest::keyClicks(f.a->Testo(), QStringLiteral("20121"));
+        sm.answer(vbYes);
+        f.clic(f.chiudi);
+        QCOMPARE(controlli, 3);
+        QCOMPARE(f.a->value().toString(), QStringLiteral("20121"));
+        QCOMPARE(f.salvataggi, 1);
+        QCOMPARE(f.uscite, 1);
     }
 
     // A date that is none, and the question's Yes: the text typed stays on screen,

@@ -415,8 +415,9 @@ private slots:
     }
 
     // The code adopted on a new RT-RAEE module fills the empty fields from the register:
-    // a C.A.P. there in a form the field refuses is checked at the save as if typed (the
-    // message, the focus on the C.A.P., nothing written); one of five is saved.
+    // a C.A.P. there in a form the field refuses is judged as typed, refused at every save
+    // (the message, the focus on the C.A.P., nothing written) until the user changes it;
+    // one of five is saved.
     void rtCapDalRegistro_data()
     {
         QTest::addColumn<QString>("cap");
@@ -444,11 +445,22 @@ private slots:
             QCOMPARE(msg.boxes().size(), 0);
             QCOMPARE(n("SELECT COUNT(*) FROM ModRaee WHERE codFisc = '01234567897' AND cap = ?", {Value(cap)}), 1);
         } else {
-            QCOMPARE(msg.boxes().size(), 1);
-            QCOMPARE(msg.lastText(), msgCapErrato);
-            QCOMPARE(n("SELECT COUNT(*) FROM ModRaee"), 0);
-            QVERIFY(w->cp->sltCap->Testo()->hasFocus());
-            QVERIFY(w->modificato());
+            for (int giro = 1; giro <= 2; ++giro) {
+                if (giro == 2) {
+                    QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+                    QCoreApplication::processEvents();
+                }
+                QCOMPARE(msg.boxes().size(), giro);
+                QCOMPARE(msg.lastText(), msgCapErrato);
+                QCOMPARE(n("SELECT COUNT(*) FROM ModRaee"), 0);
+                QVERIFY(w->cp->sltCap->Testo()->hasFocus());
+                QVERIFY(w->modificato());
+            }
+            digita(w->cp->sltCap, QStringLiteral("00118"));
+            QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(msg.boxes().size(), 2);
+            QCOMPARE(n("SELECT COUNT(*) FROM ModRaee WHERE codFisc = '01234567897' AND cap = '00118'"), 1);
         }
         chiudi(w);
     }

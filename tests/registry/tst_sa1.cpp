@@ -19,6 +19,7 @@
 #include "qubClass.h"
 #include "dbClass.h"
 #include "msgservice.h"
+#include "modFunz.h"
 #include "slxText.h"
 #include "slxLabel.h"
 #include "slxButton.h"
@@ -160,10 +161,81 @@ private slots:
     }
 
     // A firm of the register whose C.A.P. has a form the fields refuse (written there by
-    // another tool) prefills both postcodes of a new declaration: "Salva" checks each
-    // one as if typed, once (the message, the focus on it, nothing written); the save
-    // after both were warned keeps them.
+    // another tool) prefills both postcodes of a new declaration. Neither is taken in:
+    // each is judged as typed, so every road that would save ("Salva", the Yes of the
+    // closing question by "Chiudi" or Esc) refuses the first of them still as the
+    // register gave it, with the message and the focus on it, the second try as the
+    // first, and nothing is written. Changed by the user, one after the other, the same
+    // road saves what the user typed.
+    void postcodeFromTheRegisterCheckedAtTheSave_data()
+    {
+        QTest::addColumn<QString>("strada");   // "salva", "chiudi" (Yes), "esc" (Yes)
+        QTest::newRow("Salva") << "salva";
+        QTest::newRow("Chiudi e Si") << "chiudi";
+        QTest::newRow("Esc e Si") << "esc";
+    }
     void postcodeFromTheRegisterCheckedAtTheSave()
+    {
+        QFETCH(QString, strada);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        addDitta(path, cfBeta, "BETA SNC", 15, 146, "VIA DANTE", "4", "201", "02", "555111");
+        writeIni(dir.path(), path);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QVERIFY(attiva());
+        QPointer<SezAnag> guard(s);
+        digita(s->slt[0], cfBeta);
+        for (int campo : {6, 15}) {
+            QCOMPARE(s->slt[size_t(campo)]->Text(), QStringLiteral("201"));
+            QVERIFY(s->slt[size_t(campo)]->value().isNull());
+        }
+        digita(s->slt[9], "381100");
+        digita(s->slt[10], "7");
+        digita(s->slt[18], "BIANCHI");
+        digita(s->slt[19], "LUCA");
+        QCOMPARE(msgs.boxes().size(), 0);
+        const QString cap = QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.");
+        const QString domanda = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
+        const bool chiede = strada != QLatin1String("salva");
+        auto percorri = [&] {
+            if (chiede) msgs.answer(vbYes);
+            if (strada == QLatin1String("salva")) QTest::mouseClick(s->Salva, Qt::LeftButton);
+            else if (strada == QLatin1String("chiudi")) QTest::mouseClick(s->tbb[5], Qt::LeftButton);
+            else QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        };
+        const QStringList unGiro = chiede ? QStringList{domanda, cap} : QStringList{cap};
+        QStringList attesi;
+        for (int campo : {6, 15}) {
+            for (int giro = 0; giro < 2; ++giro) {
+                percorri();
+                attesi << unGiro;
+                QCOMPARE(testi(msgs), attesi);
+                QVERIFY(guard);
+                QVERIFY(s->slt[size_t(campo)]->Testo()->hasFocus());
+                QCOMPARE(s->slt[size_t(campo)]->Text(), QStringLiteral("201"));
+                QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag").toLong(), 0);
+                QVERIFY(s->Salva->isEnabled());
+            }
+            digita(s->slt[size_t(campo)], campo == 6 ? "20121" : "20122");
+            QCOMPARE(testi(msgs), attesi);
+        }
+        percorri();
+        if (chiede) attesi << domanda;
+        QCOMPARE(testi(msgs), attesi);
+        QCOMPARE(scalar(path, "SELECT cap || '|' || slCap FROM SezAnag").toString(), QStringLiteral("20121|20122"));
+        if (chiede) QTRY_VERIFY(!guard || !guard->isVisible());
+    }
+
+    // The same postcodes on the road of another fiscal code, which moves to that code's
+    // declarations: what the register put in and the check refuses is a change not yet
+    // taken in, so the question comes even on a declaration the user did not touch; Yes
+    // refuses it with its message, at every try, the code not taken and nothing
+    // written; No drops it and moves.
+    void postcodeFromTheRegisterOnAnotherCode()
     {
         QTemporaryDir dir;
         ScriptedMessages msgs;
@@ -175,26 +247,60 @@ private slots:
         QVERIFY(s);
         QVERIFY(attiva());
         digita(s->slt[0], cfBeta);
-        QCOMPARE(s->slt[6]->Text(), QStringLiteral("201"));
-        QCOMPARE(s->slt[15]->Text(), QStringLiteral("201"));
-        digita(s->slt[9], "381100");
-        digita(s->slt[10], "7");
-        digita(s->slt[18], "BIANCHI");
-        digita(s->slt[19], "LUCA");
-        QCOMPARE(msgs.boxes().size(), 0);
+        QVERIFY(!s->Salva->isEnabled());
+        const QString domanda = QStringLiteral("Attenzione dati cambiati, vuoi salvarli?");
         const QString cap = QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.");
-        for (int campo : {6, 15}) {
-            QTest::mouseClick(s->Salva, Qt::LeftButton);
-            QCoreApplication::processEvents();
-            QCOMPARE(testi(msgs), QStringList(campo == 6 ? 1 : 2, cap));
-            QVERIFY(s->slt[size_t(campo)]->Testo()->hasFocus());
-            QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag").toLong(), 0);
-            QVERIFY(s->Salva->isEnabled());
-        }
-        QTest::mouseClick(s->Salva, Qt::LeftButton);
+        msgs.answer(vbYes);
+        digita(s->slt[0], cfAcme);
+        QCOMPARE(testi(msgs), (QStringList{domanda, cap}));
+        QVERIFY(s->slt[0]->Testo()->hasFocus());
+        // Left again: asked again, refused again.
+        msgs.answer(vbYes);
+        QTest::keyClick(s->slt[0]->Testo(), Qt::Key_Tab);
         QCoreApplication::processEvents();
-        QCOMPARE(msgs.boxes().size(), 2);
-        QCOMPARE(scalar(path, "SELECT cap || '|' || slCap FROM SezAnag").toString(), QStringLiteral("201|201"));
+        QCOMPARE(testi(msgs), (QStringList{domanda, cap, domanda, cap}));
+        QCOMPARE(s->codFiscMostrato(), QString(cfBeta));
+        QCOMPARE(s->slt[6]->Text(), QStringLiteral("201"));
+        QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag").toLong(), 0);
+        // No: the new code's declaration, nothing written.
+        msgs.answer(vbNo);
+        QVERIFY(s->slt[0]->Testo()->hasFocus());
+        QTest::keyClick(s->slt[0]->Testo(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(testi(msgs).size(), 5);
+        QCOMPARE(s->codFiscMostrato(), QString(cfAcme));
+        QVERIFY(s->slt[6]->Text().isEmpty());
+        QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag").toLong(), 0);
+    }
+
+    // "Copia informazioni Unità locale" copies the local unit's postcode as the field
+    // holds it: one of the register that its check refuses stays refused in its copy,
+    // one the user typed is the copy's value.
+    void copyOfAPostcodeFromTheRegister()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        addDitta(path, cfBeta, "BETA SNC", 15, 146, "VIA DANTE", "4", "201", "02", "555111");
+        writeIni(dir.path(), path);
+        QVERIFY(start(dir.path()));
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QVERIFY(attiva());
+        digita(s->slt[0], cfBeta);
+        digita(s->slt[15], "20122");
+        QCOMPARE(nullToStr(s->slt[15]->value()), QStringLiteral("20122"));
+        QTest::mouseClick(s->labCopy, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(s->slt[15]->Text(), QStringLiteral("201"));
+        QVERIFY(s->slt[15]->value().isNull());
+        QVERIFY(s->slt[15]->entryPending());
+        digita(s->slt[6], "20121");
+        QTest::mouseClick(s->labCopy, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(nullToStr(s->slt[15]->value()), QStringLiteral("20121"));
+        QVERIFY(!s->slt[15]->entryPending());
+        QCOMPARE(msgs.boxes().size(), 0);
     }
 
     // The exit checks of the fields, step by step: what is typed ("<tab>": the field

@@ -143,24 +143,29 @@ private slots:
     }
 
     // A firm of the register whose C.A.P. has a form the field refuses (written there by
-    // another tool): the module filled from the register by its code checks it at its
-    // save as if typed, whatever road saves (the button, the Yes of the closing
-    // question): the message, the focus on the C.A.P., nothing written. Once, as a typed
-    // value: the next save keeps it. A C.A.P. of five is saved at once.
+    // another tool): the module filled from the register by its code judges it as typed.
+    // It is not taken in: every road that would save (the button, the Yes of the closing
+    // question by "Chiudi" or Esc) refuses it with the message and the focus on the
+    // C.A.P., the second try as the first, and so does leaving the field; nothing is
+    // written, never the C.A.P. refused. Changed to one of five, the same road saves it.
+    // A C.A.P. of five from the register is saved at once.
     void capDalRegistro_data()
     {
         QTest::addColumn<QString>("cap");
-        QTest::addColumn<bool>("chiudendo");   // "Chiudi", Yes to the question
-        QTest::newRow("201, Salva modulo") << "201" << false;
-        QTest::newRow("201, Chiudi e Si") << "201" << true;
-        QTest::newRow("2012, Salva modulo") << "2012" << false;
-        QTest::newRow("70121, Salva modulo") << "70121" << false;
-        QTest::newRow("70121, Chiudi e Si") << "70121" << true;
+        QTest::addColumn<QString>("strada");   // "salva", "chiudi" (Yes), "esc" (Yes)
+        QTest::newRow("201, Salva modulo") << "201" << "salva";
+        QTest::newRow("201, Chiudi e Si") << "201" << "chiudi";
+        QTest::newRow("201, Esc e Si") << "201" << "esc";
+        QTest::newRow("2012, Salva modulo") << "2012" << "salva";
+        QTest::newRow("123456, Chiudi e Si") << "123456" << "chiudi";
+        QTest::newRow("70121, Salva modulo") << "70121" << "salva";
+        QTest::newRow("70121, Chiudi e Si") << "70121" << "chiudi";
+        QTest::newRow("70121, Esc e Si") << "70121" << "esc";
     }
     void capDalRegistro()
     {
         QFETCH(QString, cap);
-        QFETCH(bool, chiudendo);
+        QFETCH(QString, strada);
         const QString capErrato = QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.");
         const QString domanda = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
         avvia();
@@ -170,30 +175,64 @@ private slots:
         QVERIFY(parti());
         ScriptedMessages sm;
         auto *w = apri<DR_SP>();
+        QPointer<DR_SP> p(w);
         mostra(w);
         digita(w->cp->sltCodFisc, QString::fromLatin1(cfGamma));
         QCOMPARE(w->cp->sltCap->Text(), cap);
         digita(w->qta.campi[0].slt, QStringLiteral("10"));
-        if (chiudendo) sm.answer(vbYes);
-        QTest::mouseClick(chiudendo ? w->btnChiudi : w->btnSalva, Qt::LeftButton);
-        pump();
+        QCOMPARE(messaggi(), QStringList{});
+        const bool chiede = strada != QLatin1String("salva");
+        auto percorri = [&] {
+            if (chiede) sm.answer(vbYes);
+            if (strada == QLatin1String("salva")) QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+            else if (strada == QLatin1String("chiudi")) QTest::mouseClick(w->btnChiudi, Qt::LeftButton);
+            else QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            pump();
+        };
+        const QStringList unGiro = chiede ? QStringList{domanda, capErrato} : QStringList{capErrato};
+        percorri();
         if (cap.size() == 5) {
-            QCOMPARE(messaggi(), chiudendo ? QStringList{domanda} : QStringList{});
+            QCOMPARE(messaggi(), chiede ? QStringList{domanda} : QStringList{});
             QCOMPARE(moduli(), 1);
             QCOMPARE(scalar(db_, "SELECT cap FROM ModRif").toString(), cap);
+            if (chiede) QTRY_VERIFY(!p);
+            else QVERIFY(p);
             return;
         }
-        QCOMPARE(messaggi(), chiudendo ? (QStringList{domanda, capErrato}) : QStringList{capErrato});
-        QCOMPARE(moduli(), 0);
-        QVERIFY(w->isVisible());
-        QVERIFY(w->btnSalva->isEnabled());
-        QVERIFY(w->cp->sltCap->Testo()->hasFocus());
-        // Once for the value: saving again keeps it, without a second message.
-        QTest::mouseClick(w->btnSalva, Qt::LeftButton);
-        pump();
-        QCOMPARE(messaggi().count(capErrato), 1);
+        QStringList attesi = unGiro;
+        QCOMPARE(messaggi(), attesi);
+        for (int giro = 0; giro < 2; ++giro) {
+            QVERIFY(p);
+            QVERIFY(w->isVisible());
+            QVERIFY(w->btnSalva->isEnabled());
+            QVERIFY(w->cp->sltCap->Testo()->hasFocus());
+            QCOMPARE(w->cp->sltCap->Text(), cap);
+            QVERIFY(w->cp->sltCap->value().isNull());
+            QCOMPARE(moduli(), 0);
+            QCOMPARE(conta(db_, QStringLiteral("SELECT COUNT(*) FROM ModRif WHERE cap = ?"), {Value(cap)}), 0);
+            if (giro == 1) break;
+            // Leaving the field refuses it, then the same road again.
+            QTest::keyClick(w->cp->sltCap->Testo(), Qt::Key_Tab);
+            pump();
+            attesi << capErrato;
+            QCOMPARE(messaggi(), attesi);
+            QVERIFY(w->cp->sltCap->Testo()->hasFocus());
+            percorri();
+            attesi << unGiro;
+            QCOMPARE(messaggi(), attesi);
+        }
+        // Changed by the user: the same road saves it.
+        digita(w->cp->sltCap, QStringLiteral("70121"));
+        QCOMPARE(messaggi(), attesi);
+        percorri();
+        if (chiede) attesi << domanda;
+        QCOMPARE(messaggi(), attesi);
         QCOMPARE(moduli(), 1);
-        QCOMPARE(scalar(db_, "SELECT cap FROM ModRif").toString(), cap);
+        QCOMPARE(scalar(db_, "SELECT cap FROM ModRif").toString(), QStringLiteral("70121"));
+        if (chiede) QTRY_VERIFY(!p);
+        else QVERIFY(p);
+        // The register keeps the firm as it was.
+        QCOMPARE(scalar(db_, "SELECT cap FROM Ditte WHERE codFisc = ?", {Value(cfGamma)}).toString(), cap);
     }
 
     void esteroMaiNelRegistro()
