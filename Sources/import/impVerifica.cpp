@@ -515,6 +515,16 @@ public:
             return false;
         };
         if (const Scarto &s = decodifica_->scarto(); s.riga != 0) return nonAmmesso(s.riga, s.tipo, s.campo, s.motivo);
+        // The export's refusal of the whole declaration, named at its AA line.
+        auto nonEsportabile = [&](const esporta::Rifiuto &r) {
+            QString m = r.messaggio;
+            m.remove(QStringLiteral("Esportazione non eseguita: "));
+            m = m.section(QLatin1Char('\r'), 0, 0);
+            d->riga = numeri.first();
+            d->tipo = tracciato::AA;
+            d->dettaglio = QStringLiteral("Dichiarazione della riga n. %1: importata, non potrebbe essere esportata: ").arg(numeri.first()) + m;
+            return false;
+        };
         QList<QByteArray> scritte;
         scrittore_.azzeraContatori();
         try {
@@ -524,21 +534,9 @@ public:
             if (v.tavola >= 0 && v.tavola < int(o.size()) && v.riga >= 0 && size_t(v.riga) < o[size_t(v.tavola)].size() && v.record >= 0)
                 return nonAmmesso(o[size_t(v.tavola)][size_t(v.riga)], v.record, v.numeroCampo,
                                   QStringLiteral("importata, non potrebbe essere esportata (") + v.campo + QLatin1Char(')'));
-            QString m = v.messaggio;
-            m.remove(QStringLiteral("Esportazione non eseguita: "));
-            m = m.section(QLatin1Char('\r'), 0, 0);
-            d->riga = numeri.first();
-            d->tipo = tracciato::AA;
-            d->dettaglio = QStringLiteral("Dichiarazione della riga n. %1: importata, non potrebbe essere esportata: ").arg(numeri.first()) + m;
-            return false;
+            return nonEsportabile(v);
         } catch (const esporta::Rifiuto &r) {
-            QString m = r.messaggio;
-            m.remove(QStringLiteral("Esportazione non eseguita: "));
-            m = m.section(QLatin1Char('\r'), 0, 0);
-            d->riga = numeri.first();
-            d->tipo = tracciato::AA;
-            d->dettaglio = QStringLiteral("Dichiarazione della riga n. %1: importata, non potrebbe essere esportata: ").arg(numeri.first()) + m;
-            return false;
+            return nonEsportabile(r);
         }
         // Most files come back line by line, the export's id aside.
         if (scritte.size() == righe.size()) {
