@@ -80,6 +80,20 @@ struct Finestra {
 
 class TestFormStrade : public QObject {
     Q_OBJECT
+    // The window's check of field a, a postcode: counted in `controlli`, refused with a
+    // message.
+    static void controllaCap(Finestra &f, int &controlli)
+    {
+        f.form.fieldChanged = [&f, &controlli](QWidget *c, bool &cancel) {
+            if (c != f.a) return;
+            ++controlli;
+            if (!capFormaValida(nullToStr(f.a->value()))) {
+                msgInfo(QStringLiteral("rifiutato"));
+                cancel = true;
+            }
+        };
+    }
+
 private slots:
     void init() { MsgService::setAnswerHook({}); }
     void cleanup() { MsgService::setAnswerHook({}); }
@@ -136,14 +150,7 @@ private slots:
         Finestra f;
         f.a->setValue(Value("00118"));
         int controlli = 0;
-        f.form.fieldChanged = [&](QWidget *c, bool &cancel) {
-            if (c != f.a) return;
-            ++controlli;
-            if (!capFormaValida(nullToStr(f.a->value()))) {
-                msgInfo(QStringLiteral("rifiutato"));
-                cancel = true;
-            }
-        };
+        controllaCap(f, controlli);
         f.tasti(f.a, QStringLiteral("99"));
         for (int giro = 1; giro <= 2; ++giro) {
             if (strada == QLatin1String("Tab")) {
@@ -193,14 +200,7 @@ private slots:
         Finestra f;
         f.a->setValue(Value("00100"));
         int controlli = 0;
-        f.form.fieldChanged = [&](QWidget *c, bool &cancel) {
-            if (c != f.a) return;
-            ++controlli;
-            if (!capFormaValida(nullToStr(f.a->value()))) {
-                msgInfo(QStringLiteral("rifiutato"));
-                cancel = true;
-            }
-        };
+        controllaCap(f, controlli);
         f.clic(f.b->Testo());
         f.a->riempiComeDigitato(Value(valore), capFormaValida);
         QCOMPARE(f.a->Text(), valore);

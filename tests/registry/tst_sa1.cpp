@@ -41,6 +41,17 @@ class TestSA1 : public QObject {
         return out;
     }
 
+    // The program started on `path` (in `folder`), whose register holds BETA SNC with the
+    // postcode "201", which the check refuses; SA1 open and active (nullptr when not).
+    static SezAnag *apriConCapDelRegistro(const QString &folder, const QString &path)
+    {
+        addDitta(path, cfBeta, "BETA SNC", 15, 146, "VIA DANTE", "4", "201", "02", "555111");
+        writeIni(folder, path);
+        if (!start(folder)) return nullptr;
+        SezAnag *s = apriSA1();
+        return s && attiva() ? s : nullptr;
+    }
+
 private slots:
     void initTestCase() { setUpCase(); }
     void cleanup() { tearDown(); }
@@ -180,12 +191,8 @@ private slots:
         QTemporaryDir dir;
         ScriptedMessages msgs;
         const QString path = makeDb(dir.path());
-        addDitta(path, cfBeta, "BETA SNC", 15, 146, "VIA DANTE", "4", "201", "02", "555111");
-        writeIni(dir.path(), path);
-        QVERIFY(start(dir.path()));
-        SezAnag *s = apriSA1();
+        SezAnag *s = apriConCapDelRegistro(dir.path(), path);
         QVERIFY(s);
-        QVERIFY(attiva());
         QPointer<SezAnag> guard(s);
         digita(s->slt[0], cfBeta);
         for (int campo : {6, 15}) {
@@ -240,12 +247,8 @@ private slots:
         QTemporaryDir dir;
         ScriptedMessages msgs;
         const QString path = makeDb(dir.path());
-        addDitta(path, cfBeta, "BETA SNC", 15, 146, "VIA DANTE", "4", "201", "02", "555111");
-        writeIni(dir.path(), path);
-        QVERIFY(start(dir.path()));
-        SezAnag *s = apriSA1();
+        SezAnag *s = apriConCapDelRegistro(dir.path(), path);
         QVERIFY(s);
-        QVERIFY(attiva());
         digita(s->slt[0], cfBeta);
         QVERIFY(!s->Salva->isEnabled());
         const QString domanda = QStringLiteral("Attenzione dati cambiati, vuoi salvarli?");
@@ -281,12 +284,8 @@ private slots:
         QTemporaryDir dir;
         ScriptedMessages msgs;
         const QString path = makeDb(dir.path());
-        addDitta(path, cfBeta, "BETA SNC", 15, 146, "VIA DANTE", "4", "201", "02", "555111");
-        writeIni(dir.path(), path);
-        QVERIFY(start(dir.path()));
-        SezAnag *s = apriSA1();
+        SezAnag *s = apriConCapDelRegistro(dir.path(), path);
         QVERIFY(s);
-        QVERIFY(attiva());
         digita(s->slt[0], cfBeta);
         digita(s->slt[15], "20122");
         QCOMPARE(nullToStr(s->slt[15]->value()), QStringLiteral("20122"));
