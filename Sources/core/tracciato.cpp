@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include "comChanged.h"
 #include "comando.h"
 #include "cp1252.h"
 #include "itformat.h"
@@ -36,6 +37,8 @@ int numeroRecord(const QByteArray &nome)
 }
 
 int lunghezzaRecord(int tipo) { return tipo >= 0 && tipo < NumeroRecord ? Record_[tipo].lunghezza : 0; }
+
+bool lunghezzaAmmessa(int tipo, qsizetype n) { return n == lunghezzaRecord(tipo) || (tipo == AB && n == LunghezzaABBreve); }
 
 // ---- The fields of each record and the columns written into them -------------------------
 
@@ -140,6 +143,16 @@ public:
         aggiungi(3, Forma::Numero, Dominio::Provincia, nullptr, provincia);
         return aggiungi(3, Forma::Numero, Dominio::Comune, nullptr, comune);
     }
+    // The field added last is the C.A.P. of the place added last.
+    Linea &capDelLuogo()
+    {
+        for (qsizetype i = campi_.size() - 1; i >= 0; --i)
+            if (campi_[i].dominio == Dominio::Comune) {
+                campi_[i].cap = campi_.last().numero;
+                break;
+            }
+        return *this;
+    }
 
     // The counterpart block of the current source; `alluminio`: the packaging DR's flag
     // after the fiscal code.
@@ -150,7 +163,7 @@ public:
         testo(60, "ragione sociale").da("ragSoc");
         luogo("provincia", "comune");
         anche(ultimo() - 1, "prvIstat", 0).anche(ultimo(), "comIstat", 0);
-        testo(30, "indirizzo").da("via").testo(6, "numero civico").da("civico").testo(5, "C.A.P.").da("cap");
+        testo(30, "indirizzo").da("via").testo(6, "numero civico").da("civico").testo(5, "C.A.P.").da("cap").capDelLuogo();
         quantita("quantità del modulo").da("qtaMod", "umiMod");
         codice(20, Dominio::Nazione, "paese estero").da("nazID");
         return codice(6, Dominio::Libero, "codice regolamento (CE) 1013/2006").da("regCE");
@@ -308,13 +321,13 @@ Tracciato costruisci()
         l.anche(l.ultimo() - 1, "prvIstat", 0).anche(l.ultimo(), "comIstat", 0);
         l
             .testo(30, "indirizzo dell'unità locale").da("via").testo(6, "numero civico dell'unità locale").da("civico")
-            .testo(5, "C.A.P. dell'unità locale").da("cap").testo(5, "prefisso telefonico dell'unità locale").da("prefTel")
+            .testo(5, "C.A.P. dell'unità locale").da("cap").capDelLuogo().testo(5, "prefisso telefonico dell'unità locale").da("prefTel")
             .testo(10, "telefono dell'unità locale").da("telefono")
             .luogo("provincia della sede legale", "comune della sede legale");
         l.anche(l.ultimo() - 1, "slPrvIstat", 0).anche(l.ultimo(), "slComIstat", 0);
         l
             .testo(30, "indirizzo della sede legale").da("slVia").testo(6, "numero civico della sede legale").da("slCivico")
-            .testo(5, "C.A.P. della sede legale").da("slCap").testo(5, "prefisso telefonico della sede legale").da("slPrefTel")
+            .testo(5, "C.A.P. della sede legale").da("slCap").capDelLuogo().testo(5, "prefisso telefonico della sede legale").da("slPrefTel")
             .testo(10, "telefono della sede legale").da("slTelefono")
             .testo(25, "cognome del legale rappresentante").da("saCognome")
             .testo(25, "nome del legale rappresentante").da("saNome").data("data di compilazione").da("saDataComp")
@@ -454,7 +467,8 @@ Tracciato costruisci()
         Linea l(t, RB);
         l.fonte("RecRaee");
         l.sezioneRaee().codice(6, Dominio::CodiceRifiuto, "codice rifiuto").da("rifCod")
-            .valori(2, "DR|PR|PP|  ", "posizione").anche(8, "Posizione", TRA, "1|2|3", nullptr, "DR|PR|PP").quantita("quantità").da("qta", "umi");
+            .valori(2, "DR|PR|PP|  ", "posizione").anche(8, "Posizione", TRA, "1|2|3|1", nullptr, "DR|PR|PP|")
+            .quantita("quantità").da("qta", "umi");   // a blank position reads as "DR"; "DR" is written
     }
     for (int tipo : {RC, RD, RE, RF}) {
         Linea l(t, tipo);
@@ -676,11 +690,24 @@ const char *testoDi(const Colonna &c, qint64 valore)
     if (it == cache.constEnd()) {
         const QList<QByteArray> v = QByteArray(c.valori).split('|'), t = QByteArray(c.testi).split('|');
         QByteArray trovato;
-        for (int i = 0; i < v.size() && i < t.size(); ++i)
+        // The first text of a value is the one written (a value may be read from several).
+        for (int i = 0; i < v.size() && i < t.size() && trovato.isEmpty(); ++i)
             if (v.at(i).toLongLong() == valore && !v.at(i).isEmpty()) trovato = t.at(i);
         it = cache.insert(k, trovato);
     }
     return it->isEmpty() ? nullptr : it->constData();
+}
+
+QString chiaveRigaScheda(const char *tabella, const Value &rifCod, const Value &posizione, const Value &allAcc)
+{
+    const bool imballaggi = qstricmp(tabella, "RecImb") == 0;
+    if (!imballaggi && qstricmp(tabella, "RecRaee") != 0 && qstricmp(tabella, "RecVfu") != 0) return QString();
+    const QString codice = rifCod.isNull() ? QString() : rifCod.toString().trimmed();
+    const QString p = posizione.isNull() ? QStringLiteral("0") : posizione.toString();
+    QString k = codice + QLatin1Char('|') + p;
+    if (imballaggi && codice == QLatin1String(CodiceImballaggiMetallici) && !posizione.isNull() && posizione.toLong() > 2)
+        k += !allAcc.isNull() && allAcc.toLong() != 0 ? QStringLiteral("|alluminio") : QStringLiteral("|acciaio");
+    return k;
 }
 
 QList<const Colonna *> colonneDi(const char *tabella, qint64 tipo)
@@ -756,9 +783,11 @@ const QString &testoValori(const char *valori)
     static QHash<const char *, QString> cache;
     auto it = cache.find(valori);
     if (it == cache.end()) {
-        QString t = QString::fromUtf8(valori);
-        t.replace(QLatin1Char('|'), QStringLiteral(", "));
-        it = cache.insert(valori, t);
+        // Each value once (a value may be read from several texts).
+        QStringList v;
+        for (const QString &x : QString::fromUtf8(valori).split(QLatin1Char('|')))
+            if (!v.contains(x)) v << x;
+        it = cache.insert(valori, v.join(QStringLiteral(", ")));
     }
     return *it;
 }
@@ -1332,13 +1361,27 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
     return true;
 }
 
+QString leggibile(QByteArrayView testo)
+{
+    const QString t = fromCp1252(testo.toByteArray());
+    QString s;
+    s.reserve(t.size());
+    for (const QChar c : t) {
+        if (c.unicode() < 32 || c.unicode() == 127)
+            s += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            s += c;
+    }
+    return s;
+}
+
 QString descriviDifetto(int tipo, const DifettoCampo &d)
 {
     return QStringLiteral("Record %1, campo n. %2 (posizione %3, %4): trovato \"%5\": %6.")
         .arg(QString::fromLatin1(nomeRecord(tipo)))
         .arg(d.numero)
         .arg(d.posizione)
-        .arg(d.nome, fromCp1252(d.testo), d.motivo);
+        .arg(d.nome, leggibile(d.testo), d.motivo);
 }
 
 // The column names "msQta01".."msQta24" and "msUmi01".."msUmi24", made once.
@@ -1421,7 +1464,11 @@ QByteArray campoNormale(const Campo &c, QByteArrayView t)
         qsizetype i = 0;
         while (i < t.size() && t.at(i) == ' ') ++i;
         QByteArray s = aLarghezza(t.sliced(i).toByteArray(), int(t.size()));
-        if (c.dominio == Dominio::Nazione) s = maiuscolo(s);
+        if (c.dominio == Dominio::Nazione) {
+            s = maiuscolo(s);
+            // Italy is written blank.
+            if (s.trimmed() == "ITALIA") s.fill(' ');
+        }
         return s;
     }
     default: break;
@@ -1437,17 +1484,58 @@ struct RigaLetta {
     int origine = -1;
 };
 
+QByteArrayView campoDiLinea(const RigaLetta &l, const Campo *c);
+void scriviTesto(RigaLetta &l, const Campo *c, QByteArrayView t);
+
+// A place the import reads through the table of renumbered municipalities: its successor,
+// with the successor's C.A.P. where the line has one.
+void luogoOdierno(RigaLetta &l, const Campo &comune, const comChanged &comuni)
+{
+    const QList<Campo> &lista = campi(l.tipo);
+    const Campo &provincia = lista.at(comune.numero - 2);
+    const QByteArrayView p = campoDiLinea(l, &provincia), c = campoDiLinea(l, &comune);
+    bool okP = false, okC = false;
+    const int prv = p.toByteArray().toInt(&okP), com = c.toByteArray().toInt(&okC);
+    if (!okP || !okC) return;
+    const Campo *cap = comune.cap ? &lista.at(comune.cap - 1) : nullptr;
+    const QByteArray capLetto = cap ? campoDiLinea(l, cap).toByteArray() : QByteArray();
+    const auto oggi = comuni.find(Value(prv), Value(com), Value(QString::fromLatin1(capLetto)));
+    if (oggi[0].toLong() == prv && oggi[1].toLong() == com) return;
+    auto numero = [](const Value &v, int cifre) { return QByteArray::number(v.toLong()).rightJustified(cifre, '0'); };
+    scriviTesto(l, &provincia, numero(oggi[0], provincia.larghezza));
+    scriviTesto(l, &comune, numero(oggi[1], comune.larghezza));
+    if (cap) scriviTesto(l, cap, aLarghezza(toCp1252(oggi[2].toString()), cap->larghezza));
+}
+
+// A RAEE row's position: a TRA sheet reads a blank one as the text its value is written
+// with ("DR"); a CR sheet's rows have none (the export writes blanks).
+void posizioneRaee(RigaLetta &l)
+{
+    const int n = campoDellaColonna(RB, "RecRaee", "Posizione");
+    if (n <= 0) return;
+    const Campo &posizione = campi(RB).at(n - 1);
+    if (campoDiLinea(l, campoDi(RB, Ruolo::Scheda)) != QByteArrayView("TRA")) {
+        scriviTesto(l, &posizione, QByteArray(posizione.larghezza, ' '));
+        return;
+    }
+    if (campoDiLinea(l, &posizione).trimmed().isEmpty()) {
+        const Colonna *c = sorgente(RB, n, "RecRaee", 1);
+        if (const char *t = c ? testoDi(*c, 1) : nullptr) scriviTesto(l, &posizione, aLarghezza(t, posizione.larghezza));
+    }
+}
+
 // The fields of a line in their normal form (a line of another length stays as it is).
-RigaLetta lineaNormale(const QByteArray &riga, int origine)
+RigaLetta lineaNormale(const QByteArray &riga, int origine, const comChanged *comuni)
 {
     RigaLetta l;
     l.origine = origine;
     l.testo = riga;
     l.tipo = riga.size() >= 2 ? numeroRecord(riga.left(2)) : -1;
-    if (l.tipo < 0 || riga.size() != lunghezzaRecord(l.tipo)) return l;
+    if (l.tipo < 0 || !lunghezzaAmmessa(l.tipo, riga.size())) return l;
     QByteArrayView quantita;
     for (const Campo &c : campi(l.tipo)) {
         const int p = c.posizione - 1;
+        if (p + c.larghezza > riga.size()) break;   // the short AB
         const QByteArrayView t(riga.constData() + p, c.larghezza);
         QByteArray n;
         if (c.forma == Forma::Unita && quantita == QByteArrayView("0000000,000")) n = "0";
@@ -1455,6 +1543,12 @@ RigaLetta lineaNormale(const QByteArray &riga, int origine)
         if (c.forma == Forma::Quantita) quantita = t;
         std::memcpy(l.testo.data() + p, n.constData(), size_t(c.larghezza));
     }
+    if (comuni)
+        for (const Campo &c : campi(l.tipo))
+            if (c.dominio == Dominio::Comune) luogoOdierno(l, c, *comuni);
+    if (l.tipo == RB) posizioneRaee(l);
+    // The import reads nothing of AB: what its short form holds is compared.
+    if (l.tipo == AB) l.testo.truncate(LunghezzaABBreve);
     return l;
 }
 
@@ -1462,6 +1556,13 @@ QByteArrayView campoDiLinea(const RigaLetta &l, const Campo *c)
 {
     if (!c || c->posizione - 1 + c->larghezza > l.testo.size()) return {};
     return QByteArrayView(l.testo.constData() + c->posizione - 1, c->larghezza);
+}
+
+// `t` (of the field's width) into the field.
+void scriviTesto(RigaLetta &l, const Campo *c, QByteArrayView t)
+{
+    if (!c || c->posizione - 1 + c->larghezza > l.testo.size() || t.size() != c->larghezza) return;
+    std::memcpy(l.testo.data() + c->posizione - 1, t.data(), size_t(c->larghezza));
 }
 
 void scriviNumero(RigaLetta &l, const Campo *c, qint64 n)
@@ -1577,9 +1678,31 @@ QList<RigaLetta> schedaNormale(QList<RigaLetta> righe)
     return out;
 }
 
-// The lines of one declaration (from its AA line).
-QList<RigaLetta> dichiarazioneNormale(const QList<RigaLetta> &righe)
+// A row line of zero quantity that a module line of its code follows: the export writes
+// one there for a code without rows (its class from the code lists), and the import drops
+// it, so only its code and quantity are its own.
+void righeDiZero(QList<RigaLetta> &righe)
 {
+    for (int i = 0; i + 1 < righe.size(); ++i) {
+        RigaLetta &l = righe[i];
+        const RigaLetta &dopo = righe.at(i + 1);
+        if (l.tipo < 0 || dopo.tipo < 0 || schedaDi(l.tipo) < 0 || campoDi(l.tipo, Ruolo::Numero) ||
+            !campoDi(dopo.tipo, Ruolo::Numero) || schedaDi(dopo.tipo) != schedaDi(l.tipo) ||
+            l.testo.size() != lunghezzaRecord(l.tipo) || codiceDiLinea(l).isEmpty() || codiceDiLinea(l) != codiceDiLinea(dopo))
+            continue;
+        const QList<Campo> &lista = campi(l.tipo);
+        const auto q = std::find_if(lista.begin(), lista.end(), [](const Campo &c) { return c.forma == Forma::Quantita; });
+        if (q == lista.end() || campoDiLinea(l, &*q) != QByteArrayView("0000000,000")) continue;
+        for (const Campo &c : lista)
+            if (c.ruolo == Ruolo::Dato && c.dominio != Dominio::CodiceRifiuto && c.forma != Forma::Quantita && c.forma != Forma::Unita)
+                scriviTesto(l, &c, QByteArray(c.larghezza, ' '));
+    }
+}
+
+// The lines of one declaration (from its AA line).
+QList<RigaLetta> dichiarazioneNormale(QList<RigaLetta> righe)
+{
+    righeDiZero(righe);
     // Declaration-level lines and sheets (a sheet line with the lines that follow it and
     // belong to it).
     QList<Gruppo> gruppi;
@@ -1641,7 +1764,7 @@ QList<RigaLetta> dichiarazioneNormale(const QList<RigaLetta> &righe)
 
 } // namespace
 
-QList<RigaNormale> formaNormale(const QList<QByteArray> &righe)
+QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged *comuni)
 {
     QList<RigaNormale> out;
     int i = 0;
@@ -1659,7 +1782,7 @@ QList<RigaNormale> formaNormale(const QList<QByteArray> &righe)
         QList<RigaLetta> dichiarazione;
         int j = i;
         do {
-            dichiarazione << lineaNormale(righe.at(j), j);
+            dichiarazione << lineaNormale(righe.at(j), j, comuni);
             ++j;
         } while (j < righe.size() && !righe.at(j).startsWith("AA"));
         for (const RigaLetta &l : dichiarazioneNormale(dichiarazione)) out << RigaNormale{l.testo, l.origine};

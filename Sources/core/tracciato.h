@@ -23,6 +23,7 @@
 
 class Connection;
 struct DbError;
+class comChanged;
 
 namespace tracciato {
 
@@ -122,6 +123,11 @@ enum Record {
 const char *nomeRecord(int tipo);        // "AA" ... "AR"; "" out of range
 int numeroRecord(const QByteArray &nome); // -1 when unknown
 int lunghezzaRecord(int tipo);           // 338, 257, ...; 0 out of range
+// The counts line AB is also read in its short form, which ends after the count of the
+// SA-AUT sheets: the import reads nothing from AB, and the export writes it whole.
+constexpr int LunghezzaABBreve = 72;
+// Whether a line of record `tipo` may be `n` characters long.
+bool lunghezzaAmmessa(int tipo, qsizetype n);
 
 // The form of a field in the file (and of the value it is written from).
 enum class Forma : quint8 {
@@ -183,6 +189,7 @@ struct Campo {
     Ruolo ruolo = Ruolo::Dato;
     qint8 conta = -1;               // Conteggio: the record type whose objects it counts
     const char *contaGenere = nullptr; // ... of this kind (its Genere text), nullptr: every kind
+    quint8 cap = 0;                 // Comune: the ordinal of the place's C.A.P. (0: the line has none)
 };
 const QList<Campo> &campi(int tipo);
 // The field of a record with a role (the first), nullptr when it has none.
@@ -235,6 +242,15 @@ const char *testoDi(const Colonna &c, qint64 valore);
 QList<const Colonna *> colonneDi(const char *tabella, qint64 tipo = 0);
 // The columns of a table the export writes, as a SELECT list "T.a, T.b, ..." (each once).
 QString elencoColonne(const char *tabella);
+
+// The packaging code whose rows beyond the received positions are of aluminium or of
+// steel (RecImb.allAcc).
+constexpr const char *CodiceImballaggiMetallici = "150104";
+// What makes rows of one sheet with code grids (RecImb, RecRaee, RecVfu) one row of its
+// grid, which keeps a code once in each section: the code and the position, and for
+// CodiceImballaggiMetallici beyond the received positions (1 and 2) whether it is of
+// aluminium. Empty for the rows of any other table.
+QString chiaveRigaScheda(const char *tabella, const Value &rifCod, const Value &posizione, const Value &allAcc = Value());
 
 // The reference lists a value is checked against, read once per run.
 struct Riferimenti {
@@ -554,6 +570,9 @@ struct DifettoCampo {
 // Checks every field of a line of record type `tipo` (the whole line, its length
 // already checked) against campi(tipo); false with the first field refused.
 bool rigaAmmessa(int tipo, const QByteArray &riga, const Riferimenti &rif, DifettoCampo *d);
+// The characters of a file as a message quotes them: Windows-1252, a control character
+// written as its code ("\x1B"), never raw.
+QString leggibile(QByteArrayView testo);
 // The sentence that names a refused field: "record BB, campo n. 16 (posizione 193,
 // quantità del modulo): testo "X007216,756": non è una quantità ...".
 QString descriviDifetto(int tipo, const DifettoCampo &d);
@@ -578,14 +597,27 @@ namespace tracciato {
 //   - the unit beside a zero quantity is "0";
 //   - the sheets of one kind and the modules of one kind within a sheet (each with the
 //     lines it shares its number with) are in order of their text, and every running
-//     number (AU, AR, sheets, modules of a kind, MG modules) counts from 1 in that order.
+//     number (AU, AR, sheets, modules of a kind, MG modules) counts from 1 in that order;
+// and what the import itself translates, or never reads, is written as the export writes
+// it back:
+//   - a place the table of renumbered municipalities lists is its successor: province,
+//     municipality and, where the line has one, the C.A.P. the table gives;
+//   - the country "ITALIA" (any case) is blanks, as Italy is written;
+//   - the AB line is what its short form holds (the import reads nothing from AB; its
+//     counts are checked against the declaration's lines elsewhere);
+//   - a RAEE row's position is "DR" when blank on a TRA sheet, and blanks on a CR sheet
+//     (whose rows have none);
+//   - a row line of zero quantity followed by a module line of its code (the export
+//     writes one there for a code without rows of its own, and the import drops it)
+//     keeps only its code: its class, position and aluminium flag are the export's own.
 // Nothing else is changed: two files are the same when their normal forms are equal.
 struct RigaNormale {
     QByteArray testo;
     int origine = -1;    // its index in the lines given (-1: none)
 };
-// The lines of a file, the header first (or of one declaration without it).
-QList<RigaNormale> formaNormale(const QList<QByteArray> &righe);
+// The lines of a file, the header first (or of one declaration without it); `comuni`,
+// when given, is the table of renumbered municipalities the import reads places through.
+QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged *comuni = nullptr);
 // One field's text in its normal form (the unit beside a zero quantity aside); `testo`
 // is the field's characters.
 QByteArray campoNormale(const Campo &c, QByteArrayView testo);

@@ -384,6 +384,22 @@ void expClass::rifiutaDichiarazione(int tipo, const QString &cosa, const QString
     throw v;
 }
 
+qint64 expClass::genereNoto(int tavola, const modello::Tabella &t, int riga, const char *colonna) const
+{
+    const char *tabella = modello::defTavola(tavola).nome;
+    const Value &v = t.valore(riga, colonna);
+    for (const tracciato::Colonna *c : tracciato::colonneDi(tabella)) {
+        if (qstricmp(c->colonna, colonna) != 0 || c->dominio != tracciato::Dominio::Valori) continue;
+        Scartato s;
+        if (tracciato::valoreAmmesso(*c, v, Value(), rif_, &s.difetto)) return genereDi(v);
+        s.colonna = c;
+        s.tavola = tavola;
+        s.riga = riga;
+        rifiuta(s);
+    }
+    return genereDi(v);
+}
+
 // ---- Lines ------------------------------------------------------------------------------------
 
 void expClass::controlla(int tipo, const QByteArray &riga) const
@@ -670,11 +686,10 @@ void expClass::esportaSezRif(const Dichiarazione &d)
         const int ba = riserva(BA);
         const Value rifCod = fogli.valore(f, "rifCod");
         azzeraConteggi();
-        // The modules of the sheet by kind: 1-3 on BB lines, 5 on BC, 4 on BD/BE. Every
-        // kind was checked against its list: no other reaches here.
+        // The modules of the sheet by kind: 1-3 on BB lines, 5 on BC, 4 on BD/BE.
         std::vector<int> bb, bc, mg;
         for (int i : moduliDi.value(fogli.chiave(f))) {
-            const qint64 k = genereDi(mod.valore(i, cTipo));
+            const qint64 k = genereNoto(modello::ModRif, mod, i, "tipoMod");
             (k >= 1 && k <= 3 ? bb : k == 5 ? bc : mg).push_back(i);
         }
         auto chiave = [&](int tipo) {
@@ -690,9 +705,11 @@ void expClass::esportaSezRif(const Dichiarazione &d)
             Riga r = chiave(BB);
             r << Value(testo) << Value(contati(BB, testo));
             riempi(r, modello::ModRif, mod, i, tipoMod, campoRagSoc);
-            // An RT module of private persons goes without its name.
+            // An RT module of private persons (Privati not 0) goes without its name; every
+            // other module writes it, whatever Privati holds.
             const Value &privati = mod.valore(i, cPrivati);
-            r << (!privati.isNull() && privati.toLong() == 0 ? mod.valore(i, cRagSoc) : Value());
+            const bool daPrivati = tipoMod == 1 && !privati.isNull() && genereDi(privati) != 0;
+            r << (daPrivati ? Value() : mod.valore(i, cRagSoc));
             riempi(r, modello::ModRif, mod, i, tipoMod);
             aggiungi(BB, r);
         }
@@ -763,7 +780,7 @@ void expClass::esportaSezInt(const Dichiarazione &d)
         const Value rifCod = fogli.valore(f, "rifCod");
         azzeraConteggi();
         for (const int i : ordina(mod, {{cTipo}}, moduliDi.value(fogli.chiave(f)))) {
-            const qint64 tipoMod = genereDi(mod.valore(i, cTipo));
+            const qint64 tipoMod = genereNoto(modello::ModInt, mod, i, "tipoMod");
             const char *testo = tipoMod == 1 ? "UO" : "UD";
             conta(DB, testo);
             Riga r = inizia(DB);

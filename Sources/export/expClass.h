@@ -176,6 +176,10 @@ public:
     // The same for a fault of a whole module or sheet (an operation named twice, a
     // second packaging sheet): `dove` names the record, `motivo` says why.
     [[noreturn]] void rifiutaDichiarazione(int tipo, const QString &cosa, const QString &motivo) const;
+    // The kind of row `riga` of `t` (its column `colonna`: tipoMod, vfuTipo, srTipo) as one
+    // the layout lists; a kind the writer cannot place refuses the declaration, naming the
+    // field, whatever checked the declaration before.
+    qint64 genereNoto(int tavola, const modello::Tabella &t, int riga, const char *colonna) const;
 
 private:
     struct Piano;

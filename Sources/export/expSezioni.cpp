@@ -116,7 +116,7 @@ void SezioneUnita::scrivi(expClass &w, const modello::Dichiarazione &dich)
     for (const int f : ordine) {
         const qint64 id = fogli.chiave(f);
         const int riservata = w.riserva(d_.tipoFoglio);
-        genere_ = cTipoFoglio >= 0 ? genereDi(fogli.valore(f, cTipoFoglio)) : 0;
+        genere_ = cTipoFoglio >= 0 ? w.genereNoto(d_.tavolaSezione, fogli, f, d_.colonnaTipo) : 0;
         apertura_ = apriFoglio(w, fogli, f);
         w.azzeraConteggi();
 
@@ -136,7 +136,7 @@ void SezioneUnita::scrivi(expClass &w, const modello::Dichiarazione &dich)
             Modulo x;
             x.riga = i;
             x.codice = codiceDi(moduli.valore(i, cCodM));
-            x.tipo = genereDi(moduli.valore(i, cTipo));
+            x.tipo = w.genereNoto(d_.tavolaModuli, moduli, i, "tipoMod");
             x.gruppo = x.tipo == 1 ? moduli.valore(i, cFlag).toLong() : 4;   // a Null flag counts as 0
             moduli_.push_back(std::move(x));
         }

@@ -36,6 +36,8 @@ public:
     const DbError &errore() const { return stato_.errore; }
     // The first value of the declaration its rows cannot keep (riga 0: none).
     const Scarto &scarto() const { return stato_.scarto; }
+    // The table of renumbered municipalities the places are read through.
+    const comChanged &comuni() const { return stato_.comuni; }
 
 private:
     modello::Dichiarazione dich_;

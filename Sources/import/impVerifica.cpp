@@ -129,7 +129,7 @@ QString nomeCampo(int tipo, const tracciato::Campo &c)
         .arg(QString::fromUtf8(c.nome));
 }
 QByteArray testoCampo(const QByteArray &riga, const tracciato::Campo &c) { return riga.mid(c.posizione - 1, c.larghezza); }
-QString citato(const QByteArray &t) { return QLatin1Char('"') + fromCp1252(t) + QLatin1Char('"'); }
+QString citato(const QByteArray &t) { return QLatin1Char('"') + tracciato::leggibile(t) + QLatin1Char('"'); }
 
 // What the lines of one declaration say of one another: the order of the record types,
 // the counts of the sheet lines and of AB, the running numbers, the lines of one module.
@@ -215,6 +215,7 @@ public:
         const QList<tracciato::Campo> &campi = tracciato::campi(tracciato::AB);
         for (const tracciato::Campo &c : campi) {
             if (c.ruolo != tracciato::Ruolo::Conteggio) continue;
+            if (c.posizione - 1 + c.larghezza > ab_.size()) break;   // the short AB ends before it
             const int n = contatiAB_.value(qMakePair(int(c.conta), QByteArray(c.contaGenere)), 0);
             if (!contoUguale(ab_, c, n)) {
                 return difetto(d, rigaAB_, tracciato::AB,
@@ -383,12 +384,16 @@ private:
                 // The continuation line repeats the module's counterpart.
                 const int primoSlot = campoDellaColonna(tipo, tipo == RD ? "ModRaee" : tipo == VF ? "ModVfu" : "ModImb", "regCE") + 1;
                 const Campo &slot = campi(tipo).at(primoSlot - 1);
-                if (r.left(slot.posizione - 1).mid(41) != corrente_.testo.left(slot.posizione - 1).mid(41))
+                for (const Campo &c : campi(tipo)) {
+                    if (c.posizione >= slot.posizione) break;
+                    if (c.ruolo != Ruolo::Dato || testoCampo(r, c) == testoCampo(corrente_.testo, c)) continue;
                     return difetto(d, numero, tipo,
-                                   QStringLiteral("Record %1: la seconda riga del modulo n. %2 non ripete la controparte della "
-                                                  "riga %3")
-                                       .arg(nome(tipo), QString::fromLatin1(num.trimmed()))
-                                       .arg(corrente_.prima));
+                                   nomeCampo(tipo, c) + QStringLiteral(": trovato %1, ma la riga %2 dello stesso modulo ha %3 (la "
+                                                                       "seconda riga di un modulo ne ripete la controparte)")
+                                                            .arg(citato(testoCampo(r, c)))
+                                                            .arg(corrente_.prima)
+                                                            .arg(citato(testoCampo(corrente_.testo, c))));
+                }
                 // The second line holds the D quantities of the slots whose R quantity is on
                 // the first: nothing else, and at least one.
                 bool una = false;
@@ -515,6 +520,7 @@ public:
             return false;
         };
         if (const Scarto &s = decodifica_->scarto(); s.riga != 0) return nonAmmesso(s.riga, s.tipo, s.campo, s.motivo);
+        if (!righeUniche(righe, numeri, d)) return false;
         // The export's refusal of the whole declaration, named at its AA line.
         auto nonEsportabile = [&](const esporta::Rifiuto &r) {
             QString m = r.messaggio;
@@ -548,7 +554,8 @@ public:
             }
             if (uguali) return true;
         }
-        const QList<tracciato::RigaNormale> x = tracciato::formaNormale(righe), y = tracciato::formaNormale(scritte);
+        const comChanged &comuni = decodifica_->comuni();
+        const QList<tracciato::RigaNormale> x = tracciato::formaNormale(righe, &comuni), y = tracciato::formaNormale(scritte, &comuni);
         for (int i = 0; i < qMax(x.size(), y.size()); ++i) {
             if (i < x.size() && i < y.size() && x.at(i).testo == y.at(i).testo) continue;
             if (i >= x.size()) {
@@ -589,6 +596,42 @@ public:
     }
 
 private:
+    // A row of a sheet with code grids is kept once in its section (the grid refuses a
+    // code twice there): the second line of one is refused, naming the first.
+    bool righeUniche(const QList<QByteArray> &righe, const QList<int> &numeri, Struttura::Difetto *d) const
+    {
+        const modello::Dichiarazione &dich = decodifica_->dichiarazione();
+        const Origini &o = decodifica_->origini();
+        for (const auto &[t, tipo] : {std::pair{modello::RecImb, tracciato::IB}, std::pair{modello::RecRaee, tracciato::RB},
+                                      std::pair{modello::RecVfu, tracciato::VD}}) {
+            const modello::Tabella &tab = dich[t];
+            const int cCod = tab.colonna("rifCod"), cPos = tab.colonna("Posizione"), cAll = tab.colonna("allAcc");
+            QHash<QPair<qint64, QString>, int> viste;
+            for (int i = 0; i < tab.righe() && size_t(i) < o[size_t(t)].size(); ++i) {
+                const QPair<qint64, QString> k{tab.padre(i), tracciato::chiaveRigaScheda(modello::defTavola(t).nome, tab.valore(i, cCod),
+                                                                                          tab.valore(i, cPos), tab.valore(i, cAll))};
+                const auto it = viste.constFind(k);
+                if (it == viste.constEnd()) {
+                    viste.insert(k, o[size_t(t)][size_t(i)]);
+                    continue;
+                }
+                const int riga = o[size_t(t)][size_t(i)];
+                const qsizetype n = numeri.indexOf(riga);
+                const int campo = tracciato::campoDellaColonna(tipo, modello::defTavola(t).nome, "rifCod");
+                const tracciato::Campo &c = tracciato::campi(tipo).at(campo - 1);
+                d->riga = riga;
+                d->tipo = tipo;
+                d->codice = RigheDiscordanti;
+                d->dettaglio = nomeCampo(tipo, c) + QStringLiteral(": trovato %1: la riga %2 ha già questo codice nella stessa "
+                                                                   "sezione della scheda, che lo riporta una volta sola.")
+                                                        .arg(citato(testoCampo(n >= 0 ? righe.at(n) : QByteArray(), c)))
+                                                        .arg(*it);
+                return false;
+            }
+        }
+        return true;
+    }
+
     Connection &cn_;
     int anno_;
     CacheImportazione &cache_;
@@ -687,7 +730,7 @@ EsitoVerifica verificaLettore(Connection &cn, Lettore &l, int anno, CacheImporta
         if (oss.riga) oss.riga(e.righe);
         const int slot = esporta::numeroTipo(tipo);
         if (slot < 0 || slot >= esporta::NumeroTipi) return fallisce(TipoRecord);
-        if (l.lunghezza() != esporta::lunghezzaTipo(slot)) return fallisce(LunghezzaRecord);
+        if (!tracciato::lunghezzaAmmessa(slot, l.lunghezza())) return fallisce(LunghezzaRecord);
         if (--contatori[size_t(slot)] < 0) return fallisce(ConteggioTipo);
         const QByteArray &riga = l.riga();
         if (slot == esporta::AA) {

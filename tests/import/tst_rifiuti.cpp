@@ -95,9 +95,9 @@ private slots:
         // The case of a foreign country's name is the file's own.
         QTest::newRow("francia") << qint64(250) << QByteArray("francia") << qint64(250);
         QTest::newRow("Svizzera") << qint64(756) << QByteArray("Svizzera") << qint64(756);
-        // Italy is written as blanks: its name would come back blank.
-        QTest::newRow("ITALIA") << qint64(0) << QByteArray("ITALIA") << qint64(-13);
-        QTest::newRow("italia") << qint64(0) << QByteArray("italia") << qint64(-13);
+        // Italy's name, in any case, is Italy (written back as blanks).
+        QTest::newRow("ITALIA") << qint64(0) << QByteArray("ITALIA") << qint64(0);
+        QTest::newRow("italia") << qint64(0) << QByteArray("italia") << qint64(0);
         // A country the list lacks, never stored as Italy.
         QTest::newRow("sconosciuto") << qint64(0) << QByteArray("ATLANTIDE") << qint64(-11);
     }

@@ -142,12 +142,10 @@ private slots:
         QCOMPARE(operazioniDaElenco(elenco, tipo.at(0)), atteso);
     }
 
-    // A landfill class outside 0, 6, 7 and 8 is refused by the check (never stored as
-    // another); a renumbered local unit and office take the new codes and postcode.
     // A landfill class the layout does not list is refused at its field; the class of the
     // list and its quantity are stored. A place the destination renumbers (its ComConv)
-    // would come back under another code: the file is refused, naming the place, and
-    // nothing is written; the import no longer renumbers a place.
+    // is read as its successor: the local unit and the registered office each take the
+    // new codes and the new postcode.
     void classeEComuni()
     {
         const QString a = nuovaCartella(), b = nuovaCartella();
@@ -181,17 +179,18 @@ private slots:
         QCOMPARE(rifiutato.verifica.difetto.posizione, 264);
         QCOMPARE(conta(cn, "SELECT COUNT(*) FROM SezAnag"), 0);
 
-        // Renumbered by the destination: refused at the AA line's province.
+        // Renumbered by the destination: stored as the successor, with its postcode.
         QVERIFY(cn.exec("INSERT INTO ComConv (prvOld, comOld, prvNew, comNew, capNew) VALUES (15, 146, 58, 91, '00199')"));
         const EsitoImportazione rinumerato = importaFile(cn, a + "/mod.000", 2025);
-        QCOMPARE(rinumerato.stato, StatoRun::FileRifiutato);
-        QCOMPARE(rinumerato.verifica.codice, int(NonRiscrivibile));
-        QCOMPARE(rinumerato.verifica.riga, 2);
-        QCOMPARE(rinumerato.verifica.tipoRecord, int(tracciato::AA));
-        QVERIFY2(testoDettaglio(rinumerato.verifica).startsWith(QStringLiteral("Record AA, campo n. ")) &&
-                     testoDettaglio(rinumerato.verifica).contains(QStringLiteral("provincia")),
-                 qPrintable(testoDettaglio(rinumerato.verifica)));
-        QCOMPARE(conta(cn, "SELECT COUNT(*) FROM SezAnag"), 0);
+        QVERIFY2(rinumerato.stato == StatoRun::Terminata, qPrintable(testoDettaglio(rinumerato.verifica)));
+        QCOMPARE(rinumerato.importate, 1);
+        QCOMPARE(conta(cn, "SELECT prvIstat * 1000 + comIstat FROM SezAnag"), 58091);
+        QCOMPARE(conta(cn, "SELECT slPrvIstat * 1000 + slComIstat FROM SezAnag"), 58091);
+        QCOMPARE(cn.scalar("SELECT cap FROM SezAnag").toString(), QString("00199"));
+        QCOMPARE(cn.scalar("SELECT slCap FROM SezAnag").toString(), QString("00199"));
+        // Found again as already present: the duplicate test looks for the successor.
+        QCOMPARE(importaFile(cn, a + "/mod.000", 2025).scartate, 1);
+        QVERIFY(cn.exec("DELETE FROM SezAnag"));
         QVERIFY(cn.exec("DELETE FROM ComConv WHERE prvOld = 15"));
 
         const EsitoImportazione e = importaFile(cn, a + "/mod.000", 2025);

@@ -101,12 +101,11 @@ private slots:
         QTest::newRow("fine-LF") << Modifica([](Righe a) { return it::unisci(a, "\n"); }) << 1 << 1;
         QTest::newRow("tipo-minuscolo") << con([](Righe &a) { a[1][0] = 'a'; a[1][1] = 'a'; }) << 4 << 2;
         QTest::newRow("BB-corto") << con([](Righe &a) { a[4].chop(1); }) << 5 << 5;
-        // An AB line of 72 characters would come back with 257: refused like any other
-        // length.
+        // The short form of AB (72 characters) passes; any other length is refused.
         QTest::newRow("AB-72") << con([](Righe &a) {
             a[2] = a[2].left(72);
             a[6] = a[6].left(72);
-        }) << 5 << 3;
+        }) << -1 << 0;
         QTest::newRow("AB-73") << con([](Righe &a) { a[2] = a[2].left(73); }) << 5 << 3;
         QTest::newRow("conteggio-sotto") << con([](Righe &a) { a[0] = it::conConteggio(a[0], esporta::BB, 1); }) << 6 << 9;
         QTest::newRow("anno") << con([](Righe &a) { a[5].replace(3, 4, "2024"); }) << 7 << 6;
