@@ -1,0 +1,196 @@
+// Lines of a declaration that disagree with one another (code 12): one edited file for each
+// rule of the whole-file check that compares lines, each refused at the line it names, with
+// code 12 and the field where the rule has one. Every edit would otherwise go on to the
+// later checks (the writing back, code 13, or none at all), so a row fails as soon as its
+// rule is switched off.
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include "impRighe.h"
+#include "impVerifica.h"
+#include "tracciato.h"
+
+using Righe = QList<QByteArray>;
+// Edits the lines of a file and gives the index of the line it must be refused at.
+using Modifica = std::function<int(Righe &)>;
+Q_DECLARE_METATYPE(Modifica)
+
+namespace {
+
+using ir::campo;
+using ir::indice;
+
+QByteArray conCampo(const QByteArray &riga, const char *nome, const QByteArray &testo, int quale = 0)
+{
+    const QByteArray tipo = riga.left(2);
+    return ir::conCampo(riga, tipo.constData(), campo(tipo.constData(), nome, quale), testo);
+}
+
+// A module's counterpart repeated on the continuation line of a DR module of the families.
+int continuazione(const Righe &f, const char *tipo)
+{
+    const int i = indice(f, tipo);
+    return i > 0 && f.value(i + 1).startsWith(tipo) ? i + 1 : -1;
+}
+
+// Two RT modules of the packaging sheet with codes of their own (numbered 1 and 2 among the
+// RT modules, with the other code's lines between them).
+void dueModuliRT(et::Db &d, qint64 sa)
+{
+    const qint64 si = d.insert("SezImb", {{"saID", sa}, {"qtaTerzi", et::q(1)}, {"umiTerzi", 2}});
+    for (const char *codice : {"150101", "150102"})
+        d.insert("ModImb", ir::alfa({{"siID", si}, {"rifCod", codice}, {"tipoMod", 1}, {"mbFlag", 1}, {"discDep", 0}}));
+}
+
+} // namespace
+
+class TestDiscordanti : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    int n_ = 0;
+
+private slots:
+    void regole_data()
+    {
+        QTest::addColumn<Righe>("file");
+        QTest::addColumn<Modifica>("modifica");
+        QTest::addColumn<int>("campo");   // the field the refusal names (0: none of its own)
+
+        const Righe tutti = ir::esportata(ir::ogniTipo);
+        const Righe dueRT = ir::esportata(dueModuliRT);
+        QVERIFY(indice(tutti, "VH") > 0 && indice(dueRT, "IC", 1) > 0);
+
+        // The record types in the layout's order.
+        QTest::newRow("MA della RIF dopo le INT") << tutti << Modifica([](Righe &f) {
+            const int ma = indice(f, "MA");
+            const QByteArray riga = f.takeAt(ma);
+            const int dopo = indice(f, "DB", 1) + 1;
+            f.insert(dopo, riga);
+            return dopo;
+        }) << 0;
+        QTest::newRow("AB non dopo AA") << tutti << Modifica([](Righe &f) {
+            f.swapItemsAt(2, 3);
+            return 2;
+        }) << 0;
+        // The modules of a RIF sheet by kind: RT, DR, TE.
+        QTest::newRow("RT dopo DR") << tutti << Modifica([](Righe &f) {
+            const int dr = indice(f, "BB", 2);
+            f.swapItemsAt(dr - 1, dr);
+            return dr;
+        }) << 0;
+        // The counts of AB and of a sheet.
+        QTest::newRow("AB conta le schede RIF") << tutti << Modifica([](Righe &f) {
+            f[2] = conCampo(f[2], "numero di schede RIF", "000002");
+            return 2;
+        }) << campo("AB", "numero di schede RIF");
+        QTest::newRow("BA conta i moduli RT") << tutti << Modifica([](Righe &f) {
+            const int ba = indice(f, "BA");
+            f[ba] = conCampo(f[ba], "numero di moduli RT", "00003");
+            return ba;
+        }) << campo("BA", "numero di moduli RT");
+        QTest::newRow("IA conta i moduli DR") << tutti << Modifica([](Righe &f) {
+            const int ia = indice(f, "IA");
+            f[ia] = conCampo(f[ia], "numero di moduli DR", "00000");
+            return ia;
+        }) << campo("IA", "numero di moduli DR");
+        // Running numbers: from 1, each once.
+        QTest::newRow("scheda n. 0") << tutti << Modifica([](Righe &f) {
+            const int ba = indice(f, "BA");
+            f[ba] = conCampo(f[ba], "numero della scheda", "0000");
+            for (int i = ba + 1; i < f.size() && QByteArray("BBBCBDBE").contains(f[i].left(2)); ++i)
+                f[i] = conCampo(f[i], "numero della scheda", "0000");
+            return ba;
+        }) << campo("BA", "numero della scheda");
+        QTest::newRow("scheda con il numero di un'altra") << tutti << Modifica([](Righe &f) {
+            const int ba = indice(f, "BA");
+            int fine = ba + 1;
+            while (fine < f.size() && QByteArray("BBBCBDBE").contains(f[fine].left(2))) ++fine;
+            const Righe scheda = f.mid(ba, fine - ba);
+            for (int i = 0; i < scheda.size(); ++i) f.insert(fine + i, scheda[i]);
+            return fine;
+        }) << campo("BA", "numero della scheda");
+        QTest::newRow("modulo n. 0") << tutti << Modifica([](Righe &f) {
+            const int bb = indice(f, "BB");
+            f[bb] = conCampo(f[bb], "numero del modulo", "00000");
+            return bb;
+        }) << campo("BB", "numero del modulo");
+        QTest::newRow("modulo con il numero di un altro") << dueRT << Modifica([](Righe &f) {
+            const int ic = indice(f, "IC", 1);
+            f[ic] = conCampo(f[ic], "numero del modulo", "00001");
+            return ic;
+        }) << campo("IC", "numero del modulo");
+        // A module's lines: one, but for the DR continuation and the MG lines.
+        QTest::newRow("riga di modulo ripetuta") << tutti << Modifica([](Righe &f) {
+            const int bb = indice(f, "BB");
+            f.insert(bb + 1, f[bb]);
+            return bb + 1;
+        }) << campo("BB", "numero del modulo");
+        QTest::newRow("MG: recupero prima dello smaltimento") << tutti << Modifica([](Righe &f) {
+            const int be = indice(f, "BE");
+            f.swapItemsAt(be - 1, be);
+            return be;
+        }) << 0;
+        QTest::newRow("MG: tipo di impianto diverso") << tutti << Modifica([](Righe &f) {
+            const int bd = indice(f, "BD", 1);
+            f[bd] = conCampo(f[bd], "tipo di impianto", "22");
+            return bd;
+        }) << campo("BD", "tipo di impianto");
+        for (const char *dr : {"ID", "RD", "VF"}) {
+            QTest::addRow("%s: la seconda riga non ripete la controparte", dr) << tutti << Modifica([dr](Righe &f) {
+                const int i = continuazione(f, dr);
+                if (i > 0) f[i] = conCampo(f[i], "ragione sociale", "ALTRA SRL");
+                return i;
+            }) << campo(dr, "ragione sociale");
+            QTest::addRow("%s: la seconda riga con una quantità senza recupero sulla prima", dr) << tutti << Modifica([dr](Righe &f) {
+                const int i = continuazione(f, dr);
+                if (i > 0) {
+                    f[i] = conCampo(f[i], "quantità dell'operazione n. 2", "0000001,000");
+                    f[i] = ir::conCampo(f[i], dr, campo(dr, "quantità dell'operazione n. 2") + 1, "1");
+                }
+                return i;
+            }) << campo(dr, "quantità dell'operazione n. 2");
+            QTest::addRow("%s: la seconda riga senza quantità", dr) << tutti << Modifica([dr](Righe &f) {
+                const int i = continuazione(f, dr);
+                if (i > 0) {
+                    const int q = campo(dr, "quantità dell'operazione n. 13");
+                    f[i] = ir::conCampo(ir::conCampo(f[i], dr, q, "0000000,000"), dr, q + 1, "0");
+                }
+                return i;
+            }) << 0;
+        }
+        // A row of a sheet with code grids: a code once in its section.
+        for (const char *riga : {"IB", "RB", "VD"}) {
+            QTest::addRow("%s ripetuta", riga) << tutti << Modifica([riga](Righe &f) {
+                // A row line with a quantity (a zero one may be the export's own).
+                int i = -1;
+                for (int k = 0; i < 0 && indice(f, riga, k) > 0; ++k) {
+                    const int j = indice(f, riga, k);
+                    if (!f[j].contains(";0000000,000;")) i = j;
+                }
+                if (i < 0) return -1;
+                f.insert(i + 1, f[i]);
+                return i + 1;
+            }) << campo(riga, "codice rifiuto");
+        }
+    }
+    void regole()
+    {
+        QFETCH(Righe, file);
+        QFETCH(Modifica, modifica);
+        QFETCH(int, campo);
+        const int i = modifica(file);
+        QVERIFY2(i > 0, "the fixture lacks the line the case edits");
+        const QString r = ir::rifiutata(tmp.filePath(QString::number(++n_)), file, i + 1, importa::RigheDiscordanti, campo);
+        QVERIFY2(r.isEmpty(), qPrintable(r));
+    }
+
+    // The file the edits start from is accepted as it is.
+    void senzaModifiche()
+    {
+        for (const Righe &f : {ir::esportata(ir::ogniTipo), ir::esportata(dueModuliRT)})
+            QVERIFY(ir::importa(ir::destinazione(tmp.filePath(QString::number(++n_))), f));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDiscordanti)
+#include "tst_discordanti.moc"
