@@ -14,6 +14,8 @@
 using et::q;
 using ir::Riempi;
 
+Q_DECLARE_METATYPE(Value)
+
 namespace {
 
 // A RIF sheet (the first of the declaration unless its code comes later); its key.
@@ -167,6 +169,35 @@ private slots:
         // A place renumbered twice is written as it is today; a DR module's answers and a
         // carrier's whole block are read as the export writes them.
         QVERIFY2(e.stato == importa::StatoRun::Terminata && e.importate == 1, qPrintable(e.messaggio));
+    }
+
+    // The name of a module's counterpart goes into the file but on an RT line of private
+    // persons (Privati not 0), whatever another tool left in Privati of a DR or TE module,
+    // and comes back.
+    void nomeNelFile_data()
+    {
+        QTest::addColumn<int>("tipoMod");
+        QTest::addColumn<Value>("privati");
+        QTest::addColumn<QString>("ragSoc");   // stored after the round trip
+        QTest::newRow("DR, Privati vuoto") << 2 << Value() << "ALFA SRL";
+        QTest::newRow("DR, Privati -1") << 2 << Value(-1) << "ALFA SRL";
+        QTest::newRow("TE, Privati vuoto") << 3 << Value() << "ALFA SRL";
+        QTest::newRow("TE, Privati -1") << 3 << Value(-1) << "ALFA SRL";
+        QTest::newRow("RT, Privati vuoto") << 1 << Value() << "ALFA SRL";
+        QTest::newRow("RT, Privati 0") << 1 << Value(0) << "ALFA SRL";
+        QTest::newRow("RT di privati") << 1 << Value(-1) << "ROMA (RM)";
+    }
+    void nomeNelFile()
+    {
+        QFETCH(int, tipoMod);
+        QFETCH(Value, privati);
+        QFETCH(QString, ragSoc);
+        const QList<QByteArray> f = ir::esportata(moduli({ir::alfa({{"tipoMod", tipoMod}, {"Privati", privati}})}));
+        const QByteArray nome = ragSoc == QLatin1String("ROMA (RM)") ? QByteArray() : ragSoc.toLatin1();
+        const int campo = ir::campo("BB", "ragione sociale");
+        QCOMPARE(ir::conCampo(f[ir::indice(f, "BB")], "BB", campo, nome), f[ir::indice(f, "BB")]);
+        Connection &cn = importa(f);
+        QCOMPARE(cn.scalar("SELECT ragSoc FROM ModRif").toString(), ragSoc);
     }
 
     // ---- Waste sheet ----
