@@ -4,6 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
+# An unknown mode is refused before anything is installed or built.
+case "$mode" in
+  run|test|bench) ;;
+  *) echo "uso: tools/setup.sh run|test|bench [N]" >&2; exit 2 ;;
+esac
 
 pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
       qpdf poppler-utils xvfb xauth fonts-dejavu-core qt6-tools-dev libqt6opengl6-dev sqlite3
@@ -41,6 +46,4 @@ case "$mode" in
     mkdir -p "$dir"
     exec "$builddir/bin/qubtool" bench --db "$dir/stagione-$n-$(date +%Y%m%d-%H%M%S).db" --n "$n"
     ;;
-  *)
-    echo "uso: tools/setup.sh run|test|bench [N]" >&2; exit 2 ;;
 esac

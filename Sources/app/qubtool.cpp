@@ -34,10 +34,12 @@
 #define QUB_IMPORT nullptr
 #endif
 #ifdef QUB_HAS_QUBPRINT
-#include "stampaTool.h"     // int stampaTool(tool::Invocation &)
+#include "stampaTool.h"     // int stampaTool(tool::Invocation &), QString usoStampaCosa()
 #define QUB_PRINT stampaTool
+#define QUB_PRINT_WHAT (QLatin1Char('\n') + usoStampaCosa())
 #else
 #define QUB_PRINT nullptr
+#define QUB_PRINT_WHAT QString()
 #endif
 #ifdef QUB_HAS_QUBBENCH
 #include "benchTool.h"      // int benchTool(tool::Invocation &)
@@ -52,22 +54,26 @@ using tool::DbUse;
 static QList<tool::Command> commands()
 {
     return {
-        {QStringLiteral("verify"), QStringLiteral("verify --db FILE [--id N | --all]"),
+        {QStringLiteral("verify"),
+         QStringLiteral("verify --db FILE [--id N | --all]\n"
+                        "               verifica le dichiarazioni non ancora esportate; --all anche quelle già esportate,\n"
+                        "               --id N la sola dichiarazione N (anche se già esportata)"),
          {{QStringLiteral("id"), Arg::Integer}, {QStringLiteral("all"), Arg::Flag}},
          0, 0, DbUse::ReadOnly, QUB_VERIFY},
         // The verification that decides what is written sets the exportable marks, as the
         // export window's does: the database is opened for writing.
         {QStringLiteral("export"),
          QStringLiteral("export --db FILE --out FILE [--id N ...] [--at YYYY-MM-DDThh:mm:ss] [--senza-verifica]\n"
-                        "               scrive solo le dichiarazioni senza errori di verifica (gli errori: qubtool verify);\n"
-                        "               --senza-verifica scrive quanto chiesto come è archiviato, per provare la scrittura"),
+                        "               scrive solo le dichiarazioni senza errori di verifica (gli errori: qubtool verify),\n"
+                        "               registra l'esportazione e segna come esportate le dichiarazioni scritte;\n"
+                        "               --senza-verifica scrive quanto chiesto come è archiviato, senza registrare nulla"),
          {{QStringLiteral("out"), Arg::Text}, {QStringLiteral("id"), Arg::Integer, true}, {QStringLiteral("at"), Arg::DateTime},
           {QStringLiteral("senza-verifica"), Arg::Flag}},
          0, 0, DbUse::ReadWrite, QUB_EXPORT},
         {QStringLiteral("import"), QStringLiteral("import --db FILE [--check-only] FILE.000"),
          {{QStringLiteral("check-only"), Arg::Flag}},
          1, 1, DbUse::ReadWrite, QUB_IMPORT},
-        {QStringLiteral("print"), QStringLiteral("print --db FILE --id N --out FILE.pdf [--what NAME]"),
+        {QStringLiteral("print"), QStringLiteral("print --db FILE --id N --out FILE.pdf [--what NOME]") + QUB_PRINT_WHAT,
          {{QStringLiteral("id"), Arg::Integer}, {QStringLiteral("out"), Arg::Text}, {QStringLiteral("what"), Arg::Text}},
          0, 0, DbUse::ReadOnly, QUB_PRINT},
         {QStringLiteral("bench"), QStringLiteral("bench --db FILE --n N [--json FILE]"),

@@ -229,3 +229,72 @@ bool checkOpensInAnyTool(const QString &path, QString *error)
     sqlite3_close(h);
     return ok ? true : fail(why);
 }
+
+QString programSchema()
+{
+    Q_INIT_RESOURCE(schema);   // the resource lives in a static library
+    QFile f(QStringLiteral(":/qub/schema.sql"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+namespace {
+struct TabellaSchema {
+    QString nome;
+    QStringList colonne;
+};
+
+// The columns of a table as the connection sees them (none when it has no such table).
+bool colonneDi(Connection &cn, const QString &tabella, QStringList &colonne, DbError *error)
+{
+    colonne.clear();
+    Recordset info;
+    if (!info.open(cn, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {Value(tabella)})) {
+        if (error) *error = info.lastError();
+        return false;
+    }
+    for (; !info.EOF_(); info.MoveNext()) colonne << info.field(0).toString();
+    if (info.lastError().isError()) {
+        if (error) *error = info.lastError();
+        return false;
+    }
+    return true;
+}
+
+// The tables and columns of the schema, from a database built in memory once per process.
+const QList<TabellaSchema> &tabelleSchema()
+{
+    static const QList<TabellaSchema> tabelle = [] {
+        QList<TabellaSchema> r;
+        Connection mem;
+        if (!mem.open(QStringLiteral(":memory:"), false, true) || !mem.execScript(programSchema())) return r;
+        Recordset t;
+        if (!t.open(mem, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                        "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid")))
+            return r;
+        for (; !t.EOF_(); t.MoveNext()) r.append({t.field(0).toString(), {}});
+        for (TabellaSchema &ts : r) colonneDi(mem, ts.nome, ts.colonne, nullptr);
+        return r;
+    }();
+    return tabelle;
+}
+} // namespace
+
+QStringList missingFromSchema(Connection &cn, DbError *error)
+{
+    QStringList mancano;
+    QSet<QString> presenti;
+    for (const QString &t : cn.tableNames()) presenti.insert(t.toLower());
+    for (const TabellaSchema &ts : tabelleSchema()) {
+        if (!presenti.contains(ts.nome.toLower())) {
+            mancano << QStringLiteral("la tabella %1").arg(ts.nome);
+            continue;
+        }
+        QStringList colonne;
+        if (!colonneDi(cn, ts.nome, colonne, error)) return mancano;
+        QSet<QString> suo;
+        for (const QString &c : colonne) suo.insert(c.toLower());
+        for (const QString &c : ts.colonne)
+            if (!suo.contains(c.toLower())) mancano << QStringLiteral("la colonna %1 della tabella %2").arg(c, ts.nome);
+    }
+    return mancano;
+}

@@ -31,4 +31,14 @@ bool buildDatabase(const QString &schemaFile, const QString &refDir, const QStri
 bool checkOpensInAnyTool(const QString &path, QString *error);
 // Loads one CSV file into the table of the same name of an open connection.
 class Connection;
+struct DbError;
 bool loadCsvIntoTable(Connection &cn, const QString &table, const CsvTable &csv, QString *error);
+
+// The schema the program builds its databases from (data/schema.sql, built into the
+// program as a resource).
+QString programSchema();
+// What the open database lacks of the tables of that schema, in the schema's order:
+// "la tabella T" for a missing table, "la colonna C della tabella T" for a missing
+// column; empty when every table and column is there (more are allowed). A failure to
+// read the file's structure leaves `error`.
+QStringList missingFromSchema(Connection &cn, DbError *error = nullptr);

@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -166,6 +167,70 @@ void rimuoviAvanzi(const QString &cartella)
     }
 }
 
+// A new entry beside `destinazione`, under a name of the program's temporary files,
+// made by `crea` (0, or the system's error number; EEXIST tries another name). The
+// path made, or "" with the error number in `errore`.
+QString nomeAccanto(const QString &destinazione, int *errore, const std::function<int(const QByteArray &)> &crea)
+{
+    const QFileInfo fi(destinazione);
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        const QString nome = prefissoTemporaneo + fi.fileName() + QLatin1Char('-') +
+                             QString::number(QRandomGenerator::global()->generate(), 36);
+        const QString p = QDir(fi.absolutePath()).filePath(nome);
+        const int e = crea(QFile::encodeName(p));
+        if (e == 0) return p;
+        if (e != EEXIST) {
+            *errore = e;
+            return QString();
+        }
+    }
+    *errore = EEXIST;
+    return QString();
+}
+
+QString motivoCreazione(int errore, const QString &destinazione)
+{
+    if (errore == EEXIST) return QStringLiteral("impossibile creare un file temporaneo (%1)").arg(nativo(destinazione));
+    return motivoDiSistema(errore) + QStringLiteral(" (") + nativo(destinazione) + QLatin1Char(')');
+}
+
+// The bytes of the file `da` into the open descriptor `fd`, on the disk when it returns.
+bool copiaFile(const QByteArray &da, int fd, int *errore)
+{
+    const int in = ::open(da.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        *errore = errno;
+        return false;
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            *errore = errno;
+            ::close(in);
+            return false;
+        }
+        for (ssize_t fatto = 0; fatto < n;) {
+            const ssize_t w = ::write(fd, buf + fatto, size_t(n - fatto));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                *errore = errno;
+                ::close(in);
+                return false;
+            }
+            fatto += w;
+        }
+    }
+    ::close(in);
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        *errore = errno;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString motivoDiSistema(int numero)
@@ -278,33 +343,37 @@ FileTemporaneo::FileTemporaneo(const QString &destinazione)
     destinazione_ = reale.isEmpty() ? fi.absoluteFilePath() : reale;
 }
 
-FileTemporaneo::~FileTemporaneo() { scarta(); }
+FileTemporaneo::~FileTemporaneo()
+{
+    scarta();
+    ripristina();
+}
 
 bool FileTemporaneo::crea(QString *motivo)
 {
     scarta();
-    const QFileInfo fi(destinazione_);
-    rimuoviAvanzi(fi.absolutePath());
-    for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        const QString nome = prefissoTemporaneo + fi.fileName() + QLatin1Char('-') +
-                             QString::number(QRandomGenerator::global()->generate(), 36);
-        const QString p = QDir(fi.absolutePath()).filePath(nome);
-        const int fd = ::open(QFile::encodeName(p).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            if (motivo) *motivo = motivoDiSistema(errno) + QStringLiteral(" (") + nativo(destinazione_) + QLatin1Char(')');
-            return false;
-        }
-        ::flock(fd, LOCK_EX | LOCK_NB);
-        blocco_ = fd;
-        temporaneo_ = p;
-        return true;
+    rimuoviAvanzi(QFileInfo(destinazione_).absolutePath());
+    int fd = -1;
+    int errore = 0;
+    const QString p = nomeAccanto(destinazione_, &errore, [&fd](const QByteArray &c) {
+        fd = ::open(c.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return fd < 0 ? errno : 0;
+    });
+    if (p.isEmpty()) {
+        if (motivo) *motivo = motivoCreazione(errore, destinazione_);
+        return false;
     }
-    if (motivo) *motivo = QStringLiteral("impossibile creare un file temporaneo (%1)").arg(nativo(destinazione_));
-    return false;
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    blocco_ = fd;
+    temporaneo_ = p;
+    return true;
 }
 
-bool FileTemporaneo::conferma(QString *motivo)
+bool FileTemporaneo::conferma(QString *motivo) { return rinomina(motivo, false); }
+
+bool FileTemporaneo::confermaConRitorno(QString *motivo) { return rinomina(motivo, true); }
+
+bool FileTemporaneo::rinomina(QString *motivo, bool conRitorno)
 {
     if (temporaneo_.isEmpty()) {
         if (motivo) *motivo = QStringLiteral("nessun file da salvare");
@@ -323,15 +392,93 @@ bool FileTemporaneo::conferma(QString *motivo)
         scarta();
         return false;
     }
+    if (conRitorno && !tieniDaParte(motivo)) {
+        scarta();
+        return false;
+    }
     if (std::rename(QFile::encodeName(temporaneo_).constData(), QFile::encodeName(destinazione_).constData()) != 0) {
         const int e = errno;
         if (motivo) *motivo = motivoDiSistema(e) + QStringLiteral(" (") + nativo(destinazione_) + QLatin1Char(')');
+        if (conRitorno) definitivo();   // the target was never replaced: nothing to keep aside
         scarta();
         return false;
     }
     temporaneo_.clear();
     ::close(blocco_);
     blocco_ = -1;
+    inAttesa_ = conRitorno;
+    return true;
+}
+
+bool FileTemporaneo::tieniDaParte(QString *motivo)
+{
+    const QByteArray dest = QFile::encodeName(destinazione_);
+    struct stat st {};
+    if (::stat(dest.constData(), &st) != 0) {
+        if (errno == ENOENT) return true;   // no earlier file: the new one is simply removed on return
+        if (motivo) *motivo = motivoDiSistema(errno) + QStringLiteral(" (") + nativo(destinazione_) + QLatin1Char(')');
+        return false;
+    }
+    // A second name for the earlier file (the same bytes, nothing copied); a copy where
+    // the file system has no such names.
+    int errore = 0;
+    int fd = -1;
+    QString p = nomeAccanto(destinazione_, &errore, [&dest](const QByteArray &c) {
+        return ::link(dest.constData(), c.constData()) == 0 ? 0 : errno;
+    });
+    if (!p.isEmpty()) {
+        fd = ::open(QFile::encodeName(p).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    } else {
+        p = nomeAccanto(destinazione_, &errore, [&fd, &st](const QByteArray &c) {
+            fd = ::open(c.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+            return fd < 0 ? errno : 0;
+        });
+        if (!p.isEmpty() && !copiaFile(dest, fd, &errore)) {
+            ::close(fd);
+            ::unlink(QFile::encodeName(p).constData());
+            p.clear();
+        }
+        if (p.isEmpty()) {
+            if (motivo) *motivo = motivoCreazione(errore, destinazione_);
+            return false;
+        }
+    }
+    // Locked, so that no other job in the folder takes it for a leftover.
+    if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
+    precedente_ = p;
+    bloccoPrecedente_ = fd;
+    return true;
+}
+
+void FileTemporaneo::lasciaDaParte()
+{
+    if (bloccoPrecedente_ >= 0) ::close(bloccoPrecedente_);
+    bloccoPrecedente_ = -1;
+    precedente_.clear();
+    inAttesa_ = false;
+}
+
+void FileTemporaneo::definitivo()
+{
+    if (!precedente_.isEmpty()) ::unlink(QFile::encodeName(precedente_).constData());
+    lasciaDaParte();
+}
+
+bool FileTemporaneo::ripristina(QString *motivo)
+{
+    if (!inAttesa_) return true;
+    const QByteArray dest = QFile::encodeName(destinazione_);
+    const int esito = precedente_.isEmpty() ? ::unlink(dest.constData())
+                                            : std::rename(QFile::encodeName(precedente_).constData(), dest.constData());
+    if (esito != 0 && !(precedente_.isEmpty() && errno == ENOENT)) {
+        if (motivo) *motivo = motivoDiSistema(errno) + QStringLiteral(" (") + nativo(destinazione_) + QLatin1Char(')');
+        // The earlier file stays under its other name, which the message gives.
+        if (motivo && !precedente_.isEmpty())
+            *motivo += QStringLiteral("; il file precedente è in %1").arg(nativo(precedente_));
+        lasciaDaParte();
+        return false;
+    }
+    lasciaDaParte();
     return true;
 }
 

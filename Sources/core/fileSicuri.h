@@ -15,8 +15,11 @@
 //
 // An output is written under a temporary name beside its target and renamed over the
 // target only when complete: a failed or interrupted job leaves an earlier file of
-// the same name untouched. The temporary file is locked while its job runs; a file
-// left by a job that was killed is removed by the next job in the same folder.
+// the same name untouched. A job with a second half that may still fail after the
+// rename (the export's log, committed to the database) keeps the earlier file aside
+// until that half is done, and puts it back, byte for byte, when it fails. The
+// temporary file (and a file kept aside) is locked while its job runs; a file left by
+// a job that was killed is removed by the next job in the same folder.
 #include <QString>
 #include <QStringList>
 
@@ -71,10 +74,27 @@ public:
     // Drops the temporary file; the target stays as it was.
     void scarta();
 
+    // As `conferma`, keeping the file the target held (if any) aside, beside it, until
+    // `definitivo` drops it or `ripristina` puts it back as it was; the target holds the
+    // new file meanwhile. Destroyed before either, the earlier file is put back.
+    bool confermaConRitorno(QString *motivo = nullptr);
+    void definitivo();
+    // The earlier file back in the target's place (none before: the new file removed).
+    // False with the reason when the system refuses.
+    bool ripristina(QString *motivo = nullptr);
+
 private:
+    bool rinomina(QString *motivo, bool conRitorno);
+    bool tieniDaParte(QString *motivo);
+    void lasciaDaParte();
     QString destinazione_;
     QString temporaneo_;
     int blocco_ = -1;   // the descriptor that holds the lock while the job runs
+    // Between confermaConRitorno and the decision: the new file is in place, the earlier
+    // one (when there was one) kept under `precedente_`, locked through `bloccoPrecedente_`.
+    bool inAttesa_ = false;
+    QString precedente_;
+    int bloccoPrecedente_ = -1;
 };
 
 } // namespace fileSicuri

@@ -435,6 +435,7 @@ bool Connection::hasTable(const QString &name) const
 
 bool Connection::begin() { return exec(QStringLiteral("BEGIN IMMEDIATE")); }
 bool Connection::commit() { return exec(QStringLiteral("COMMIT")); }
+bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 void Connection::rollback()
 {
     if (db_ && !sqlite3_get_autocommit(db_)) {

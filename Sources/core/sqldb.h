@@ -78,6 +78,8 @@ public:
     bool begin();
     bool commit();
     void rollback();
+    // A transaction is open on the connection (BEGIN without its COMMIT or ROLLBACK yet).
+    bool inTransaction() const;
 
     const DbError &lastError() const { return err_; }
     void setError(int code, const QString &msg) { err_.code = code; err_.message = msg; }

@@ -6,7 +6,9 @@
 #include "msgservice.h"
 #include "fileSicuri.h"
 #include "comando.h"
+#include "dbbuild.h"
 
+#include <QFileDevice>
 #include <QFileInfo>
 #include <sqlite3.h>
 #include <QRegularExpression>
@@ -66,6 +68,38 @@ struct Globals {
         qub = nullptr;
     }
 };
+
+// Does the command line ask for the usage (--help among the options of `cmd`, before
+// "--")? Read as the options are read, so that the value of an option is no --help.
+bool chiedeAiuto(const Command &cmd, const QStringList &args)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString a = args.at(i);
+        if (a == QLatin1String("--")) return false;
+        if (a == QLatin1String("--help")) return true;
+        if (a == QLatin1String("--db")) {
+            ++i;
+            continue;
+        }
+        if (!a.startsWith(QLatin1String("--"))) continue;
+        if (const Option *o = findOption(cmd, a.mid(2)); o && o->arg != Arg::Flag) ++i;
+    }
+    return false;
+}
+
+// What the run printed has reached standard output: a write error there (a full disk)
+// is a fault of the run, said on standard error, since its results are lost.
+int conUscitaScritta(QTextStream &out, QTextStream &err, int rc)
+{
+    out.flush();
+    err.flush();
+    bool guasto = out.status() != QTextStream::Ok;
+    if (auto *f = qobject_cast<QFileDevice *>(out.device())) guasto = !f->flush() || f->error() != QFileDevice::NoError || guasto;
+    if (!guasto) return rc;
+    err << "qubtool: scrittura sullo standard output non riuscita: i risultati sono andati persi in tutto o in parte\n";
+    err.flush();
+    return rc == Ok ? int(Faults) : rc;
+}
 
 } // namespace
 
@@ -142,7 +176,8 @@ int Invocation::requireDeclarations(const QList<qint64> &ids)
 
 QString usageText(const QList<Command> &commands)
 {
-    QString s = QStringLiteral("uso: qubtool SOTTOCOMANDO --db FILE [opzioni] [operandi]\n");
+    QString s = QStringLiteral("uso: qubtool SOTTOCOMANDO --db FILE [opzioni] [operandi]\n"
+                               "       qubtool [SOTTOCOMANDO] --help\n");
     for (const Command &c : commands) s += QStringLiteral("       qubtool ") + c.usage + QLatin1Char('\n');
     return s;
 }
@@ -190,78 +225,105 @@ bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *
         inv.data.reset();
         return false;
     }
+    // Every table and column of the program's schema, checked once here: a run never
+    // meets a missing column halfway and blames what it was doing then.
+    DbError guasto;
+    const QStringList mancano = missingFromSchema(inv.data->qubCnn, &guasto);
+    if (guasto.isError()) {
+        const QString m = erroreArchivio(guasto.code, guasto.sqlite.isEmpty() ? guasto.message : guasto.sqlite, path).message;
+        *reason = m.isEmpty() ? guasto.message : inFrase(m);
+        inv.data.reset();
+        return false;
+    }
+    if (!mancano.isEmpty()) {
+        constexpr int elencati = 10;
+        QString elenco = QStringList(mancano.mid(0, elencati)).join(QStringLiteral(", "));
+        if (mancano.size() > elencati) elenco += QStringLiteral(" e altre %1").arg(mancano.size() - elencati);
+        *reason = QStringLiteral("il database %1 non ha la struttura di QUB 2026: %2 %3")
+                      .arg(path, mancano.size() == 1 ? QStringLiteral("manca") : QStringLiteral("mancano"), elenco);
+        inv.data.reset();
+        return false;
+    }
     inv.coordinator = std::make_unique<modalClass>();
     return true;
 }
 
 int run(const QList<Command> &commands, const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    auto usage = [&](const QString &reason) {
-        if (!reason.isEmpty()) err << "qubtool: " << reason << "\n";
-        err << usageText(commands);
-        err.flush();
-        return int(Usage);
-    };
-    if (args.isEmpty()) return usage(QStringLiteral("manca il sottocomando"));
-    const Command *cmd = nullptr;
-    for (const Command &c : commands)
-        if (c.name == args.first()) cmd = &c;
-    if (!cmd) return usage(QStringLiteral("sottocomando sconosciuto: %1").arg(args.first()));
-
-    Invocation inv(*cmd, out, err);
-    if (args.size() < 3 || args.at(1) != QLatin1String("--db") || args.at(2).isEmpty())
-        return inv.usageError(QStringLiteral("il database va indicato per primo, con --db FILE"));
-    inv.dbPath = args.at(2);
-
-    bool optionsEnded = false;
-    for (int i = 3; i < args.size(); ++i) {
-        const QString a = args.at(i);
-        if (!optionsEnded && a == QLatin1String("--")) { optionsEnded = true; continue; }
-        if (optionsEnded || !a.startsWith(QLatin1String("--"))) { inv.operands << a; continue; }
-        const QString name = a.mid(2);
-        const Option *o = findOption(*cmd, name);
-        if (!o) return inv.usageError(QStringLiteral("opzione sconosciuta: %1").arg(a));
-        if (inv.values_.contains(name) && !o->repeatable)
-            return inv.usageError(QStringLiteral("opzione ripetuta: %1").arg(a));
-        QString v;
-        if (o->arg != Arg::Flag) {
-            if (i + 1 >= args.size()) return inv.usageError(QStringLiteral("manca il valore di %1").arg(a));
-            v = args.at(++i);
-            if (!validValue(o->arg, v))
-                return inv.usageError(QStringLiteral("valore non valido per %1: \"%2\" (serve %3)").arg(a, v, valueName(o->arg)));
+    return conUscitaScritta(out, err, [&]() -> int {
+        auto usage = [&](const QString &reason) {
+            if (!reason.isEmpty()) err << "qubtool: " << reason << "\n";
+            err << usageText(commands);
+            err.flush();
+            return int(Usage);
+        };
+        if (args.isEmpty()) return usage(QStringLiteral("manca il sottocomando"));
+        // The usage asked for: on standard output, exit 0.
+        if (args.first() == QLatin1String("--help")) {
+            out << usageText(commands);
+            return Ok;
         }
-        inv.values_[name] << v;
-    }
-    if (inv.operands.size() < cmd->minOperands)
-        return inv.usageError(QStringLiteral("manca un operando"));
-    if (inv.operands.size() > cmd->maxOperands)
-        return inv.usageError(QStringLiteral("operando di troppo: %1").arg(inv.operands.at(cmd->maxOperands)));
+        const Command *cmd = nullptr;
+        for (const Command &c : commands)
+            if (c.name == args.first()) cmd = &c;
+        if (!cmd) return usage(QStringLiteral("sottocomando sconosciuto: %1").arg(args.first()));
+        if (chiedeAiuto(*cmd, args)) {
+            out << "uso: qubtool " << cmd->usage << "\n";
+            return Ok;
+        }
 
-    // Every message of the program goes to standard error and takes its default answer.
-    MsgService::setSink([&err](const QString &text) {
-        err << text << "\n";
-        err.flush();
-    });
-    struct SinkOff { ~SinkOff() { MsgService::setSink(nullptr); } } sinkOff;
+        Invocation inv(*cmd, out, err);
+        if (args.size() < 3 || args.at(1) != QLatin1String("--db") || args.at(2).isEmpty())
+            return inv.usageError(QStringLiteral("il database va indicato per primo, con --db FILE"));
+        inv.dbPath = args.at(2);
 
-    if (cmd->db != DbUse::Build) {
-        QString reason;
-        if (!openDatabase(inv, inv.dbPath, cmd->db == DbUse::ReadOnly, &reason)) {
-            err << "qubtool: " << reason << "\n";
+        bool optionsEnded = false;
+        for (int i = 3; i < args.size(); ++i) {
+            const QString a = args.at(i);
+            if (!optionsEnded && a == QLatin1String("--")) { optionsEnded = true; continue; }
+            if (optionsEnded || !a.startsWith(QLatin1String("--"))) { inv.operands << a; continue; }
+            const QString name = a.mid(2);
+            const Option *o = findOption(*cmd, name);
+            if (!o) return inv.usageError(QStringLiteral("opzione sconosciuta: %1").arg(a));
+            if (inv.values_.contains(name) && !o->repeatable)
+                return inv.usageError(QStringLiteral("opzione ripetuta: %1").arg(a));
+            QString v;
+            if (o->arg != Arg::Flag) {
+                if (i + 1 >= args.size()) return inv.usageError(QStringLiteral("manca il valore di %1").arg(a));
+                v = args.at(++i);
+                if (!validValue(o->arg, v))
+                    return inv.usageError(QStringLiteral("valore non valido per %1: \"%2\" (serve %3)").arg(a, v, valueName(o->arg)));
+            }
+            inv.values_[name] << v;
+        }
+        if (inv.operands.size() < cmd->minOperands)
+            return inv.usageError(QStringLiteral("manca un operando"));
+        if (inv.operands.size() > cmd->maxOperands)
+            return inv.usageError(QStringLiteral("operando di troppo: %1").arg(inv.operands.at(cmd->maxOperands)));
+
+        // Every message of the program goes to standard error and takes its default answer.
+        MsgService::setSink([&err](const QString &text) {
+            err << text << "\n";
+            err.flush();
+        });
+        struct SinkOff { ~SinkOff() { MsgService::setSink(nullptr); } } sinkOff;
+
+        if (cmd->db != DbUse::Build) {
+            QString reason;
+            if (!openDatabase(inv, inv.dbPath, cmd->db == DbUse::ReadOnly, &reason)) {
+                err << "qubtool: " << reason << "\n";
+                err.flush();
+                return Usage;
+            }
+        }
+        if (!cmd->run) {
+            err << "qubtool: il sottocomando " << cmd->name << " non è disponibile in questa versione\n";
             err.flush();
             return Usage;
         }
-    }
-    if (!cmd->run) {
-        err << "qubtool: il sottocomando " << cmd->name << " non è disponibile in questa versione\n";
-        err.flush();
-        return Usage;
-    }
-    Globals g(inv);
-    const int rc = cmd->run(inv);
-    out.flush();
-    err.flush();
-    return rc;
+        Globals g(inv);
+        return cmd->run(inv);
+    }());
 }
 
 } // namespace tool

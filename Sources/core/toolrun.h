@@ -121,11 +121,15 @@ QString usageText(const QList<Command> &commands);
 
 // Reads `args` (without the program's name), opens the database as the subcommand
 // asks, runs it and returns the exit code. Messages of the program go to `err`
-// while it runs.
+// while it runs. "--help" (alone, or among a subcommand's options) prints the usage
+// on `out` and returns Ok. What the run wrote on `out` that could not be written (a
+// full disk) makes a successful run a fault (Faults), said on `err`.
 int run(const QList<Command> &commands, const QStringList &args, QTextStream &out, QTextStream &err);
 
 // The opening alone: `path` must name an existing, readable SQLite file holding the
-// program's tables. On failure `reason` says why (in Italian) and false is returned.
+// program's tables with every column of the program's schema (missingFromSchema,
+// dbbuild.h). On failure `reason` says why (in Italian, naming a missing table or
+// column) and false is returned.
 bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *reason);
 
 } // namespace tool

@@ -1,10 +1,10 @@
 #include "esportaTool.h"
 #include "dbClass.h"
 #include "expRun.h"
+#include "comando.h"
 #include "fileSicuri.h"
 #include "qubClass.h"
 #include "verificaRun.h"
-#include <QFile>
 #include <QIODevice>
 #include <optional>
 
@@ -30,6 +30,37 @@ QString msgEsclusa(const verifica::Dichiarazione &d, int errori)
                           : QStringLiteral("%1 errori della verifica (qubtool verify --id %2 li elenca).").arg(errori).arg(id));
 }
 
+// What the log row names, as near as the export window's choices allow: the declaration
+// of a run of one; the chamber of commerce when every declaration written belongs to
+// one (the window's chamber run); else neither, the row giving the date and the count.
+bool nominaEsecuzione(Connection &cn, esporta::RichiestaEsportazione &rq, DbError *errore)
+{
+    if (rq.ids.size() == 1) {
+        rq.expSaID = rq.ids.first();
+        return true;
+    }
+    Comando camera;
+    if (!camera.prepara(cn, QStringLiteral("SELECT Comuni.comCCIAA FROM SezAnag INNER JOIN Comuni "
+                                           "ON SezAnag.prvIstat = Comuni.prvIstat AND SezAnag.comIstat = Comuni.comIstat "
+                                           "WHERE SezAnag.saID = ?"))) {
+        *errore = camera.errore();
+        return false;
+    }
+    qint64 comune = 0;
+    for (qint64 id : rq.ids) {
+        Value v;
+        if (!camera.eseguiUna({Value(id)}, nullptr, &v)) {
+            *errore = camera.errore();
+            return false;
+        }
+        const qint64 c = v.isNull() ? 0 : v.toLong();
+        if (c == 0 || (comune != 0 && c != comune)) return true;
+        comune = c;
+    }
+    rq.expProv = comune;
+    return true;
+}
+
 } // namespace
 
 int esportaTool(tool::Invocation &inv)
@@ -49,10 +80,11 @@ int esportaTool(tool::Invocation &inv)
 
     // As the export window: the automatic verification of the declarations asked for
     // (exported before or not) clears every exportable mark and sets it on each one
-    // without errors; exactly the marked ones are written. The marks and the file go
-    // together: one transaction, committed once the file is in place, so that an export
-    // that fails leaves the marks as they were. --senza-verifica writes what is asked as
-    // it is stored and touches no mark.
+    // without errors; exactly the marked ones are written, the run logged in expTab and
+    // each one written marked with its id (ExpID). The exportable marks, the log and
+    // ExpID go with the file: one transaction, committed with it (expRun.h), so that an
+    // export that fails leaves the database and an earlier file as they were.
+    // --senza-verifica writes what is asked as it is stored and touches no mark and no log.
     const bool conVerifica = !inv.has(QStringLiteral("senza-verifica"));
     Connection &cn = inv.data->qubCnn;
     // A target that may not be an output is refused first, as the window refuses it
@@ -99,17 +131,16 @@ int esportaTool(tool::Invocation &inv)
         inv.message(QStringLiteral("Esportazione non eseguita: nessuna dichiarazione senza errori da esportare."));
         return tool::Faults;
     }
+    rq.registra = conVerifica;
+    if (rq.registra && !nominaEsecuzione(cn, rq, &err)) {
+        inv.message(QStringLiteral("Esportazione non eseguita: ") + err.message);
+        return tool::Faults;
+    }
+    // The run commits the verification's transaction with the file, or rolls it back.
     const EsitoEsportazione e = esegui(cn, rq);
     for (const QString &a : e.avvisi) inv.message(a);
     if (e.stato != Stato::Completata) {
         inv.message(e.messaggio);
-        return tool::Faults;
-    }
-    if (marche && !marche->commit()) {
-        const QString m = cn.lastError().message;
-        cn.rollback();
-        QFile::remove(out);
-        inv.message(QStringLiteral("Esportazione non eseguita: ") + m);
         return tool::Faults;
     }
     inv.out << QStringLiteral("dichiarazioni %1").arg(e.scritte.size()) << Qt::endl;

@@ -83,6 +83,13 @@ struct Uscita {
         f.close();
         return tmp.conferma(&motivo);
     }
+    // In the target's place, the earlier file kept aside until `tmp.definitivo()` or
+    // `tmp.ripristina()`.
+    bool confermaConRitorno()
+    {
+        f.close();
+        return tmp.confermaConRitorno(&motivo);
+    }
 };
 } // namespace
 
@@ -124,16 +131,19 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
 
     // One read transaction for the whole run: every declaration is read from one
     // snapshot, and SQLite takes its shared lock once instead of once per statement.
-    // The marks are written in the same transaction; leaving any other way rolls it back.
-    bool lettura = cn.exec(QStringLiteral("BEGIN"));
-    struct FineLettura {
+    // The log and the marks are written in the same transaction. A transaction the
+    // caller left open (its writes go with the file) is that transaction. Leaving any
+    // way but the commit rolls it back.
+    const bool delChiamante = cn.inTransaction();
+    bool aperta = delChiamante || cn.exec(QStringLiteral("BEGIN"));
+    struct FineTransazione {
         Connection &cn;
-        bool &attiva;
-        ~FineLettura()
+        bool &aperta;
+        ~FineTransazione()
         {
-            if (attiva) cn.rollback();
+            if (aperta) cn.rollback();
         }
-    } fineLettura{cn, lettura};
+    } fineTransazione{cn, aperta};
 
     int n = 0;
     QByteArray blocco;
@@ -189,10 +199,11 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
         esito.avvisi = w.avvisi();
         esito.esecuzioni = w.esecuzioni();
 
-        if (!rq.registra) {
-            if (lettura) {
+        // Nothing to commit: the file alone.
+        if (!rq.registra && !delChiamante) {
+            if (aperta) {
                 cn.rollback();
-                lettura = false;
+                aperta = false;
             }
             if (!f.conferma()) {
                 esito.messaggio = erroreScrittura(rq.file, f.motivo);
@@ -203,37 +214,40 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
             return esito;
         }
 
-        // The log row and the marks, the rename, then COMMIT.
-        if (!lettura && !cn.begin()) throw Rifiuto{QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message};
-        lettura = false;   // from here the writes below commit or roll back themselves
-        bool ok = cn.exec(QStringLiteral("INSERT INTO expTab (expData, expSaID, expProv, expDic) VALUES (?, ?, ?, ?)"),
-                          {Value(fine), rq.expSaID ? Value(rq.expSaID) : Value(), rq.expSaID ? Value() : Value(rq.expProv),
-                           Value(int(esito.scritte.size()))});
-        const qint64 expID = ok ? cn.lastInsertRowId() : 0;
-        for (qint64 id : esito.scritte) {
-            if (!ok) break;
-            int cambiate = 0;
-            ok = cn.exec(QStringLiteral("UPDATE SezAnag SET ExpID = ? WHERE saID = ?"), {Value(expID), Value(id)}, &cambiate);
+        // The log row and the marks; the file in the target's place, the earlier file kept
+        // aside; then COMMIT. A failed COMMIT (another program reading the database past
+        // the wait) puts the earlier file back as it was.
+        if (!aperta) {
+            if (!cn.begin()) throw Rifiuto{QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message};
+            aperta = true;
         }
-        if (!ok) {
-            const QString m = cn.lastError().message;
-            cn.rollback();
-            f.annulla();
-            esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + m;
-            return esito;
+        qint64 expID = 0;
+        if (rq.registra) {
+            bool ok = cn.exec(QStringLiteral("INSERT INTO expTab (expData, expSaID, expProv, expDic) VALUES (?, ?, ?, ?)"),
+                              {Value(fine), rq.expSaID ? Value(rq.expSaID) : Value(), rq.expProv ? Value(rq.expProv) : Value(),
+                               Value(int(esito.scritte.size()))});
+            expID = ok ? cn.lastInsertRowId() : 0;
+            for (qint64 id : esito.scritte) {
+                if (!ok) break;
+                ok = cn.exec(QStringLiteral("UPDATE SezAnag SET ExpID = ? WHERE saID = ?"), {Value(expID), Value(id)});
+            }
+            if (!ok) throw Rifiuto{QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message};
         }
-        if (!f.conferma()) {
-            cn.rollback();
+        if (!f.confermaConRitorno()) {
             esito.messaggio = erroreScrittura(rq.file, f.motivo);
             return esito;
         }
         if (!cn.commit()) {
-            const QString m = cn.lastError().message;
+            esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message;
             cn.rollback();
-            QFile::remove(f.tmp.destinazione());
-            esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + m;
+            aperta = false;
+            QString motivo;
+            if (!f.tmp.ripristina(&motivo)) esito.messaggio += QStringLiteral("\r\n") + erroreScrittura(rq.file, motivo);
+            esito.scritte.clear();
             return esito;
         }
+        aperta = false;
+        f.tmp.definitivo();
         esito.expID = expID;
         esito.stato = Stato::Completata;
         esito.messaggio = msgTerminata(rq.file);

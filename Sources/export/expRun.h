@@ -3,16 +3,20 @@
 // all or nothing.
 //
 // The file is written under a temporary name in the target's folder. When it is
-// complete: with `registra`, one transaction inserts the expTab row and sets ExpID on
-// exactly the ids written; the file is renamed over the target; then COMMIT (a failed
-// rename rolls back, a failed COMMIT removes the new file). A refused, failed or
-// stopped run leaves no partial file, no log row, no ExpID changed and (failing before
-// the rename) an existing target untouched. A target that may not be an output (the
-// database or its journal, a folder, a device: fileSicuri.h) is refused before
-// anything is written.
+// complete: with `registra`, the expTab row and ExpID on exactly the ids written are
+// written in the run's transaction; the file is renamed over the target, the earlier
+// file kept aside; then COMMIT. A failed rename rolls back; a failed COMMIT rolls back
+// and puts the earlier file back. A refused, failed or stopped run leaves no partial
+// file, no log row, no ExpID changed and an existing target as it was, byte for byte.
+// A target that may not be an output (the database or its journal, a folder, a device:
+// fileSicuri.h) is refused before anything is written.
+//
+// A transaction open on the connection when the run starts (the caller's writes that
+// go with the file: `qubtool export`'s exportable marks) becomes the run's: committed
+// with the file as above, or rolled back when the run does not complete.
 //
 // The wizard passes the ids marked exportable (saExp <> 0) in CodFisc, saID order;
-// `qubtool export` the ids asked for, in the same order, without log or marks.
+// `qubtool export` the ids asked for (those its verification passed), in the same order.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -29,8 +33,8 @@ struct RichiestaEsportazione {
     QList<qint64> ids;            // in file order
     QDateTime ora;                // a fixed clock; invalid: the current time
     int annoDichiarazione = 2025;
-    // The log row and the marks (the wizard): expSaID for a one-declaration export,
-    // else expProv.
+    // The log row and the marks: expSaID for a one-declaration export, expProv for the
+    // chamber of commerce of a chamber export; 0 leaves the column empty.
     bool registra = false;
     qint64 expSaID = 0;
     qint64 expProv = 0;

@@ -51,6 +51,18 @@ int esito(tool::Invocation &inv, EsitoStampa e, const QString &out, int pagine)
 
 } // namespace
 
+QString usoStampaCosa()
+{
+    QStringList sezioni;
+    for (const SezioneStampa &s : sezioniStampa()) sezioni << QString::fromLatin1(s.nome);
+    const QString rientro(15, QLatin1Char(' '));
+    return rientro + QStringLiteral("--what dichiarazione (predefinito): ogni sezione con dati della dichiarazione N;\n") +
+           rientro + QStringLiteral("--what SEZIONE[,SEZIONE...], con SEZIONE una di:\n") +
+           rientro + QStringLiteral("  ") + sezioni.join(QStringLiteral(", ")) + QLatin1Char('\n') +
+           rientro + QStringLiteral("--what riepilogo: la scheda riepilogativa della dichiarazione N;\n") +
+           rientro + QStringLiteral("--what elenco: l'elenco di tutte le dichiarazioni, o con --id N di quelle della CCIAA della provincia N");
+}
+
 int stampaTool(tool::Invocation &inv)
 {
     if (!inv.has(QStringLiteral("out"))) return inv.usageError(QStringLiteral("manca --out FILE.pdf"));

@@ -16,3 +16,6 @@
 #include "toolrun.h"
 
 int stampaTool(tool::Invocation &inv);
+// The values of --what, for the usage text (the lines after the usage line, indented
+// as the usage's own).
+QString usoStampaCosa();

@@ -1,5 +1,7 @@
-// qubtool: the command line, the opening of --db, the exit codes and the message sink,
-// both through the built program and through the shared runner with commands of the test.
+// qubtool: the command line, the opening of --db (a database lacking a table or a column
+// of the program's schema refused, naming it), --help, the exit codes and the message
+// sink, both through the built program and through the shared runner with commands of
+// the test; and tools/setup.sh refusing an unknown mode before it installs or builds.
 #include <QtTest>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -9,6 +11,7 @@
 #include "msgservice.h"
 #include "fixture.h"
 #include "processo.h"
+#include "testPaths.h"
 
 namespace {
 QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); }
@@ -36,7 +39,7 @@ Result runInProcess(const QList<tool::Command> &cmds, const QStringList &args)
 class TestQubtool : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
-    QString dbPath, textPath, emptyDbPath;
+    QString dbPath, textPath, emptyDbPath, noColumnPath;
     int saID = 0;
 
 private slots:
@@ -61,6 +64,12 @@ private slots:
         Connection cn;
         QVERIFY(cn.open(emptyDbPath, false, true));
         QVERIFY(cn.exec("CREATE TABLE Altro (x INTEGER)"));
+        // The program's tables, one of them without a column (as another tool may leave it).
+        noColumnPath = dir.filePath("senzaColonna.db");
+        QVERIFY(QFile::copy(dbPath, noColumnPath));
+        Connection nc;
+        QVERIFY(nc.open(noColumnPath, false));
+        QVERIFY2(nc.exec("ALTER TABLE SezRif DROP COLUMN qtaProd"), qPrintable(nc.lastError().message));
     }
 
     // The built program: usage errors and unusable databases end with 2 and say why.
@@ -77,6 +86,10 @@ private slots:
         QTest::newRow("text file") << QStringList{"verify", "--db", "@TEXT@", "--all"} << 2
                                    << "è danneggiato o non è un archivio del programma";
         QTest::newRow("no program tables") << QStringList{"print", "--db", "@EMPTY@", "--id", "1", "--out", "x.pdf"} << 2 << "mancano le tabelle";
+        QTest::newRow("a column missing, verify") << QStringList{"verify", "--db", "@NOCOL@"} << 2
+                                                  << "@NOCOL@ non ha la struttura di QUB 2026: manca la colonna qtaProd della tabella SezRif\n";
+        QTest::newRow("a column missing, import") << QStringList{"import", "--db", "@NOCOL@", "--check-only", "@TEXT@"} << 2
+                                                  << "@NOCOL@ non ha la struttura di QUB 2026: manca la colonna qtaProd della tabella SezRif\n";
         QTest::newRow("unknown option") << QStringList{"verify", "--db", "@DB@", "--tutto"} << 2 << "opzione sconosciuta: --tutto";
         QTest::newRow("bad id") << QStringList{"verify", "--db", "@DB@", "--id", "abc"} << 2 << "valore non valido per --id";
         QTest::newRow("id zero") << QStringList{"verify", "--db", "@DB@", "--id", "0"} << 2 << "valore non valido per --id";
@@ -93,10 +106,75 @@ private slots:
         args.replaceInStrings("@TEXT@", textPath);
         args.replaceInStrings("@EMPTY@", emptyDbPath);
         args.replaceInStrings("@DB@", dbPath);
+        args.replaceInStrings("@NOCOL@", noColumnPath);
+        stderrHas.replace("@NOCOL@", noColumnPath);
         const Result r = runProgram(args);
         QCOMPARE(r.rc, rc);
         QVERIFY2(r.err.contains(stderrHas), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
+    }
+
+    // --help, alone or among a subcommand's options: the usage on standard output and
+    // exit 0, nothing opened; the usage says what --all of verify adds and the values of
+    // print --what. The value of an option is no --help.
+    void help_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("outHas");
+        const QStringList generale{"uso: qubtool SOTTOCOMANDO --db FILE [opzioni] [operandi]\n",
+                                   "--all anche quelle già esportate",
+                                   "SA1, SA-AUT, SA-RIC, RIF, MAT, INT, AUT, ROT, FRA, IMB, TRA-RAEE, CR-RAEE",
+                                   "--what riepilogo", "--what elenco"};
+        QTest::newRow("alone") << QStringList{"--help"} << generale;
+        QTest::newRow("verify") << QStringList{"verify", "--help"}
+                                << QStringList{"uso: qubtool verify --db FILE [--id N | --all]\n", "--all anche quelle già esportate"};
+        QTest::newRow("print, after --db") << QStringList{"print", "--db", "/nessuna/cartella/x.db", "--id", "1", "--help"}
+                                           << QStringList{"uso: qubtool print --db FILE", "--what dichiarazione (predefinito)", "CR-RAEE"};
+        QTest::newRow("export") << QStringList{"export", "--help"} << QStringList{"uso: qubtool export --db FILE --out FILE"};
+    }
+    void help()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, outHas);
+        const Result r = runProgram(args);
+        QCOMPARE(r.rc, 0);
+        QCOMPARE(r.err, QString());
+        QVERIFY2(r.out.startsWith(outHas.first()), qPrintable(r.out));
+        for (const QString &s : outHas) QVERIFY2(r.out.contains(s), qPrintable(s + "\n---\n" + r.out));
+
+        // The value of an option is no --help: a database named so, here one that does not exist.
+        const Result v = runProgram({"verify", "--db", "--help"});
+        QCOMPARE(v.rc, 2);
+        QVERIFY2(v.err.contains("il database --help non esiste"), qPrintable(v.err));
+        QCOMPARE(v.out, QString());
+    }
+
+    // tools/setup.sh with a mode it does not know: its usage line and exit 2, before it
+    // installs or builds anything (the installer and the build tools it would call are
+    // stand-ins here that leave a mark).
+    void setupRefusesUnknownMode()
+    {
+        QTemporaryDir finti;
+        const QString segno = finti.filePath("chiamato");
+        for (const char *nome : {"dpkg-query", "apt-get", "sudo", "cmake", "ninja"}) {
+            QFile f(finti.filePath(QString::fromLatin1(nome)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\necho \"$0 $*\" >> '" + segno.toUtf8() + "'\nexit 0\n");
+            f.close();
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", finti.path() + ":" + env.value("PATH"));
+        env.insert("QUB_BUILD_DIR", finti.filePath("build"));
+        p.setProcessEnvironment(env);
+        p.start("bash", {fixture::sourceDir() + "/tools/setup.sh", "prova"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 2);
+        QCOMPARE(p.readAllStandardError(), QByteArray("uso: tools/setup.sh run|test|bench [N]\n"));
+        QVERIFY2(!QFileInfo::exists(segno), qPrintable(segno));
+        QVERIFY(!QFileInfo::exists(finti.filePath("build")));
     }
 
     // The runner with a subcommand of the test: options in any order after --db,

@@ -4,7 +4,7 @@
 
 namespace fixture {
 
-Uscita esegui(const QString &programma, const QStringList &args, int attesaMs)
+Uscita esegui(const QString &programma, const QStringList &args, int attesaMs, const QString &uscitaSu)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -12,6 +12,7 @@ Uscita esegui(const QString &programma, const QStringList &args, int attesaMs)
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     p.setProcessEnvironment(env);
+    if (!uscitaSu.isEmpty()) p.setStandardOutputFile(uscitaSu, QIODevice::Append);
     p.start(programma, args);
     if (!p.waitForFinished(attesaMs)) {
         p.kill();

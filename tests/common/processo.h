@@ -13,6 +13,8 @@ struct Uscita {
     QByteArray out, err;
 };
 
-Uscita esegui(const QString &programma, const QStringList &args, int attesaMs = 180000);
+// `uscitaSu`, when given, is the file its standard output goes to instead (then `out` is
+// empty): "/dev/full" for an output whose writes fail.
+Uscita esegui(const QString &programma, const QStringList &args, int attesaMs = 180000, const QString &uscitaSu = QString());
 
 } // namespace fixture

@@ -175,6 +175,59 @@ private slots:
         QCOMPARE(QDir(dir).entryList({"*uscita*"}, QDir::Files | QDir::Hidden), QStringList{"uscita.pdf"});
     }
 
+    // A job with a second half that may still fail (the export's commit): the new file
+    // takes the target's place while the earlier one is kept aside, locked, so that
+    // another job in the folder does not take it for a leftover; put back byte for byte
+    // when the job fails (or is abandoned), dropped when it succeeds; without an earlier
+    // file, a failure leaves no file at all.
+    void confermaConRitorno_data()
+    {
+        QTest::addColumn<bool>("precedente");
+        QTest::addColumn<QString>("esito");   // "definitivo", "ripristina", "abbandonato"
+        for (bool p : {true, false})
+            for (const char *e : {"definitivo", "ripristina", "abbandonato"})
+                QTest::addRow("%s, %s", p ? "earlier file" : "no earlier file", e) << p << QString::fromLatin1(e);
+    }
+    void confermaConRitorno()
+    {
+        QFETCH(bool, precedente);
+        QFETCH(QString, esito);
+        const QString cartella = dir + "/ritorno-" + QString::number(precedente) + esito;
+        QVERIFY(QDir().mkpath(cartella));
+        const QString bersaglio = cartella + "/invio.000";
+        if (precedente) {
+            scrivi(bersaglio, "precedente");
+            QVERIFY(::chmod(QFile::encodeName(bersaglio).constData(), 0640) == 0);
+            // Old enough to be taken for a leftover by its name alone.
+            QFile f(bersaglio);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        {
+            FileTemporaneo t(bersaglio);
+            QVERIFY(t.crea());
+            scrivi(t.percorso(), "nuovo");
+            QVERIFY(t.confermaConRitorno());
+            QCOMPARE(leggi(bersaglio), QByteArray("nuovo"));
+            // Another job starting in the folder meanwhile.
+            FileTemporaneo altro(cartella + "/altro.pdf");
+            QVERIFY(altro.crea());
+            altro.scarta();
+            if (esito == "definitivo") t.definitivo();
+            else if (esito == "ripristina") QVERIFY(t.ripristina());
+        }
+        const bool nuovo = esito == "definitivo";
+        QCOMPARE(QFileInfo::exists(bersaglio), nuovo || precedente);
+        if (QFileInfo::exists(bersaglio)) QCOMPARE(leggi(bersaglio), nuovo ? QByteArray("nuovo") : QByteArray("precedente"));
+        if (!nuovo && precedente) {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(bersaglio).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, mode_t(0640));   // the earlier file itself, not a copy
+        }
+        QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden),
+                 QFileInfo::exists(bersaglio) ? QStringList{"invio.000"} : QStringList{});
+    }
+
     // The file of a killed job (no lock held) is removed by the next job in the folder;
     // the file of a job still running (locked) is left.
     void avanziDiUnLavoroUcciso()

@@ -382,6 +382,54 @@ private slots:
         QCOMPARE(leggi(file), QByteArray("vecchio contenuto"));
     }
 
+    // A run that cannot commit its log and marks (another program reads the database
+    // past the wait) says why and leaves the file it would have replaced byte for byte,
+    // with no log row, no mark and nothing beside it.
+    void commitNonRiuscitoTieneIlFile()
+    {
+        ScriptedMessages msgs;
+        et::Db d(path);
+        const qint64 sa = buona(d, "01234567897", "ROSSI SRL");
+        avvia();
+        const QString cartella = dir + "/uscite";
+        QVERIFY(QDir().mkpath(cartella));
+        const QString file = cartella + "/vecchio.000";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("vecchio contenuto");
+        }
+        Connection lettore;
+        guida([&](expForm *f) {
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+            sceltaCamera(f, "RM");
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QVERIFY(!f->passo[1]->isHidden());
+            QCOMPARE(f->labDic[0]->text(), QStringLiteral("Una dichiarazione esportabile"));
+            QVERIFY(f->slb[4]->isEnabled());
+            QVERIFY(lettore.open(path, true));
+            QVERIFY(lettore.exec("BEGIN"));
+            QCOMPARE(lettore.scalar("SELECT count(*) FROM SezAnag").toLong(), 1);
+            msgs.fileName(file);
+            msgs.answer(vbYes);   // replace it
+            QTest::mouseClick(f->slb[4], Qt::LeftButton);
+            lettore.rollback();
+            const QString esito = f->labStatus->text();
+            QVERIFY2(esito.startsWith(QStringLiteral("Esportazione non eseguita: Il file ")) &&
+                         esito.contains(QStringLiteral("è in uso da un altro programma")),
+                     qPrintable(esito));
+            QCOMPARE(f->slb[5]->text(), QStringLiteral("Chiudi"));
+            QVERIFY(f->slb[3]->isEnabled());
+            f->grab().save("/tmp/export-commit-failed.png");
+            f->hide();
+        });
+        QCOMPARE(leggi(file), QByteArray("vecchio contenuto"));
+        QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"vecchio.000"});
+        QCOMPARE(conta(d, "SELECT count(*) FROM expTab"), 0);
+        QCOMPARE(conta(d, "SELECT ExpID FROM SezAnag WHERE saID = ?", {sa}), 0);
+    }
+
     // The file cannot be created: the message names the chosen file; nothing logged;
     // "Chiudi" and "Torna a selezione" available, "Estrai" disabled.
     void fileNonCreabile()

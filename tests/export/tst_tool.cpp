@@ -1,13 +1,16 @@
 // `qubtool export`: counts equal the header, exit codes, nothing written on 1 or 2,
 // round trip of the clock (the writer alone, --senza-verifica); the verification that
-// decides what is written, with and without --id; through the shared runner in-process
-// and through the built program run as its own process.
+// decides what is written, with and without --id; the log row and the marks of the run,
+// as the export window writes them; a run that cannot commit, leaving an earlier file
+// as it was; a standard output that cannot be written; through the shared runner
+// in-process and through the built program run as its own process.
 #include <QtTest>
 #include <QProcess>
 #include "esportaTool.h"
 #include "expTest.h"
 #include "toolrun.h"
 #include "processo.h"
+#include "verificaCaricatore.h"
 #include "testPaths.h"
 
 namespace {
@@ -207,13 +210,18 @@ private slots:
 
         // The marks, with the file: those the verification passed, every other one
         // cleared; as they were when nothing is written, and without the verification.
-        // No log row either way.
+        // The run logged and the declaration written marked with its id, as the export
+        // window does; neither without the verification or when nothing is written.
         et::Db d(inProc);
         auto marcata = [&](qint64 id) { return d.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {id}).toLong() != 0; };
         const bool marche = !senzaVerifica && !attese.isEmpty();
         QCOMPARE(marcata(errata), !marche);
         QCOMPARE(marcata(buona), marche);
-        QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 0);
+        QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), marche ? 1 : 0);
+        const qint64 expID = marche ? d.cn.scalar("SELECT expID FROM expTab").toLong() : 0;
+        auto esportata = [&](qint64 id) { return d.cn.scalar("SELECT ExpID FROM SezAnag WHERE saID = ?", {id}).toLong(); };
+        QCOMPARE(esportata(buona), expID);
+        QCOMPARE(esportata(errata), 0);
 
         // The built program: the same exit, messages and bytes.
         const QString outEsterno = dir.filePath(QStringLiteral("misto-%1-p.000").arg(copie));
@@ -222,6 +230,149 @@ private slots:
         QCOMPARE(p.out, u.out);
         QCOMPARE(p.err, u.err);
         QCOMPARE(leggi(outEsterno), bytes);
+    }
+
+    // The run logged as the export window logs it: one expTab row per completed run with
+    // the clock, the count and what the run was (the declaration of a run of one; the
+    // chamber of commerce when all it wrote belong to one; neither for a set the window
+    // cannot choose), and ExpID of every declaration written; so the list of exports
+    // shows it and the next verification passes them over unless asked. The one with
+    // errors, left out, is not marked. --senza-verifica logs and marks nothing.
+    void registraComeLaFinestra_data()
+    {
+        QTest::addColumn<QStringList>("chieste");    // the --id given: names of the season
+        QTest::addColumn<bool>("senzaVerifica");
+        QTest::addColumn<QStringList>("scritte");
+        QTest::addColumn<QString>("saID");           // expSaID: the name of the declaration, "" empty
+        QTest::addColumn<int>("prov");               // expProv: 0 empty
+        QTest::newRow("--id of one") << QStringList{"ROMA1"} << false << QStringList{"ROMA1"} << "ROMA1" << 0;
+        QTest::newRow("--id of two of Rome's chamber") << QStringList{"ROMA1", "ROMA2"} << false
+                                                       << QStringList{"ROMA1", "ROMA2"} << "" << 58;
+        QTest::newRow("--id of two chambers") << QStringList{"ROMA1", "MILANO"} << false
+                                              << QStringList{"ROMA1", "MILANO"} << "" << 0;
+        QTest::newRow("all, two chambers") << QStringList{} << false << QStringList{"ROMA1", "ROMA2", "MILANO"} << "" << 0;
+        QTest::newRow("--id of one, --senza-verifica") << QStringList{"ROMA1"} << true << QStringList{} << "" << 0;
+    }
+    void registraComeLaFinestra()
+    {
+        QFETCH(QStringList, chieste);
+        QFETCH(bool, senzaVerifica);
+        QFETCH(QStringList, scritte);
+        QFETCH(QString, saID);
+        QFETCH(int, prov);
+        const QString p = et::makeDb(dir.path(), QStringLiteral("stagione-%1.db").arg(++copie));
+        et::Db d(p);
+        QMap<QString, qint64> id;
+        auto dichiarazione = [&](const QString &nome, const QString &codFisc, const et::Campi &extra) {
+            const qint64 sa = d.dichiarazione(codFisc, nome, extra);
+            const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "170504"}, {"qtaProd", et::q(10)}, {"umiProd", 1},
+                                                   {"qtaCons", et::q(10)}, {"umiCons", 1}});
+            d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 2}, {"codFisc", "01234567897"}, {"ragSoc", "VERDI SRL"},
+                                {"prvIstat", 58}, {"comIstat", 91}, {"via", "VIA APPIA"}, {"qtaMod", et::q(10)}, {"umiMod", 1}});
+            id[nome] = sa;
+        };
+        dichiarazione("ROMA1", "RSSMRA80A01H501U", {});
+        dichiarazione("ROMA2", "VRDGNN80A01H501U", {});
+        dichiarazione("MILANO", "BNCLRA80A41F205X", {{"prvIstat", 15}, {"comIstat", 146}, {"cap", "20121"},
+                                                   {"slPrvIstat", 15}, {"slComIstat", 146}});
+        dichiarazione("ERRATA", "01234567897", {{"Mesi", 99}});
+        QStringList args{"export", "--db", p, "--out", dir.filePath(QStringLiteral("stagione-%1.000").arg(copie)), "--at",
+                         "2026-03-07T14:05:09"};
+        for (const QString &n : chieste) args << "--id" << QString::number(id[n]);
+        if (senzaVerifica) args << "--senza-verifica";
+        const Uscita u = esegui(args);
+        QVERIFY2(u.rc == 0, qPrintable(u.err));
+
+        const bool registrata = !senzaVerifica;
+        QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), registrata ? 1 : 0);
+        qint64 expID = 0;
+        if (registrata) {
+            expID = d.cn.scalar("SELECT expID FROM expTab").toLong();
+            QCOMPARE(d.cn.scalar("SELECT expData || '' FROM expTab").toString(), QStringLiteral("2026-03-07 14:05:09"));
+            QCOMPARE(d.cn.scalar("SELECT expDic FROM expTab").toLong(), scritte.size());
+            const Value s = d.cn.scalar("SELECT expSaID FROM expTab"), v = d.cn.scalar("SELECT expProv FROM expTab");
+            QCOMPARE(s.isNull() ? QString() : id.key(s.toLong()), saID);
+            QCOMPARE(v.isNull() ? 0 : int(v.toLong()), prov);
+        }
+        QList<qint64> nonEsportate;
+        for (auto it = id.constBegin(); it != id.constEnd(); ++it) {
+            const qint64 atteso = scritte.contains(it.key()) ? expID : 0;
+            QCOMPARE(d.cn.scalar("SELECT ExpID FROM SezAnag WHERE saID = ?", {it.value()}).toLong(), atteso);
+            if (!atteso) nonEsportate << it.value();
+        }
+        // The next verification of the declarations not yet exported sees only the others.
+        verifica::CaricatoreVerifica caricatore(d.cn);
+        QList<qint64> daVerificare;
+        QVERIFY(caricatore.elenco({0, 0, false}, daVerificare));
+        std::sort(daVerificare.begin(), daVerificare.end());
+        std::sort(nonEsportate.begin(), nonEsportate.end());
+        QCOMPARE(daVerificare, nonEsportate);
+    }
+
+    // A run that cannot commit (another program holds a read lock on the database past
+    // the wait) leaves the file an earlier run wrote to the same name byte for byte, and
+    // the database as it was: no log row, no ExpID, the exportable marks unchanged, no
+    // temporary file beside it. Once the reader is gone the same command completes.
+    void commitNonRiuscito()
+    {
+        qint64 buona = 0, errata = 0;
+        const QString p = misto(&buona, &errata);
+        const QString cartella = dir.filePath("prev");
+        QVERIFY(QDir().mkpath(cartella));
+        const QString out = cartella + "/prev.000";
+        QStringList args{"export", "--db", p, "--out", out, "--at", "2026-03-07T14:05:09"};
+        QCOMPARE(esegui(args).rc, 0);
+        const QByteArray prima = leggi(out);
+        QVERIFY(!prima.isEmpty());
+        et::Db d(p);
+        auto stato = [&] {
+            return d.cn.scalar("SELECT group_concat(x, ' ') FROM (SELECT saID || ':' || saExp || ':' || ExpID AS x "
+                               "FROM SezAnag ORDER BY saID)").toString() +
+                   " / " + d.cn.scalar("SELECT group_concat(expID) FROM expTab").toString();
+        };
+        const QString statoPrima = stato();
+
+        Connection lettore;
+        QVERIFY(lettore.open(p, true));
+        QVERIFY(lettore.exec("BEGIN"));
+        QCOMPARE(lettore.scalar("SELECT count(*) FROM SezAnag").toLong(), 2);
+        args[6] = "2026-03-08T09:00:00";   // another clock: other bytes
+        const Uscita u = esegui(args);
+        lettore.rollback();
+        QCOMPARE(u.rc, 1);
+        QVERIFY2(u.err.contains(QStringLiteral("Esportazione non eseguita: Il file ")) &&
+                     u.err.contains(QStringLiteral("è in uso da un altro programma")),
+                 qPrintable(u.err));
+        QCOMPARE(u.out, QString());
+        QCOMPARE(leggi(out), prima);
+        QCOMPARE(stato(), statoPrima);
+        QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"prev.000"});
+
+        const Uscita v = esegui(args);
+        QCOMPARE(v.rc, 0);
+        QVERIFY(leggi(out) != prima);
+        QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 2);
+        QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"prev.000"});
+    }
+
+    // The built program with a standard output whose writes fail (a full disk): the
+    // summary is lost, so the run ends with 1 and says so; the file and the log are
+    // written all the same.
+    void uscitaPiena()
+    {
+        QVERIFY2(QFileInfo::exists(qubtoolPath()), qPrintable(qubtoolPath()));
+        qint64 buona = 0, errata = 0;
+        const QString p = misto(&buona, &errata);
+        const QString out = dir.filePath("pieno.000");
+        const fixture::Uscita u =
+            fixture::esegui(qubtoolPath(), {"export", "--db", p, "--out", out, "--id", QString::number(buona)}, 60000, "/dev/full");
+        QCOMPARE(u.rc, 1);
+        QVERIFY2(u.err.endsWith("qubtool: scrittura sullo standard output non riuscita: "
+                                "i risultati sono andati persi in tutto o in parte\n"),
+                 u.err.constData());
+        QCOMPARE(et::controllaFile(leggi(out)), QString());
+        et::Db d(p);
+        QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 1);
     }
 
     // The marks go with the file: an export that fails after its verification (no

@@ -9,6 +9,7 @@
 #include "impTest.h"
 #include "importaTool.h"
 #include "toolrun.h"
+#include "processo.h"
 #include "testPaths.h"
 
 namespace {
@@ -163,6 +164,18 @@ private slots:
         QCOMPARE(esegui({"import", "--db", db, tmp.filePath("manca.000")}).rc, 2);
         QCOMPARE(esegui({"import", "--db", tmp.filePath("manca.db"), file}).rc, 2);
         QCOMPARE(esegui({"import", "--db", db, file, file}).rc, 2);
+    }
+
+    // The built program with a standard output whose writes fail (a full disk): the
+    // check's outcome is lost, so --check-only ends with 1 and says so on standard error.
+    void uscitaPiena()
+    {
+        QVERIFY2(QFileInfo::exists(qubtoolPath()), qPrintable(qubtoolPath()));
+        const fixture::Uscita u = fixture::esegui(qubtoolPath(), {"import", "--db", dbVuoto(), "--check-only", file}, 60000,
+                                                  "/dev/full");
+        QCOMPARE(u.rc, 1);
+        QCOMPARE(u.err, QByteArray("qubtool: scrittura sullo standard output non riuscita: "
+                                   "i risultati sono andati persi in tutto o in parte\n"));
     }
 
     // The program killed inside a declaration, right after an AA line and after the

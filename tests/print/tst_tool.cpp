@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <QElapsedTimer>
 #include "printTest.h"
+#include "processo.h"
 #include "stampaTool.h"
 #include "printSections.h"
 #include "msgservice.h"
@@ -144,7 +145,7 @@ private slots:
         QVERIFY(r2.err.contains(QStringLiteral("Errore inizializzazione file PDF:")));
     }
 
-    // The built program: the same exit codes, the database untouched.
+    // The built program: the same exit codes, the database untouched; a lost summary is a fault.
     void programma()
     {
         const QString exe = fixture::programPath(QStringLiteral("qubtool"));
@@ -166,6 +167,16 @@ private slots:
         QVERIFY(!QFile::exists(out.filePath(QStringLiteral("n.pdf"))));
         u = printtest::esegui(exe, {"print", "--db", a->db, "--id", "9999", "--out", pdf});
         QCOMPARE(u.codice, 2);
+        // A standard output whose writes fail (a full disk): the file is written, but its
+        // path and page count are lost: exit 1, said on standard error.
+        const QString pieno = out.filePath(QStringLiteral("pieno.pdf"));
+        const fixture::Uscita piena = fixture::esegui(
+            exe, {"print", "--db", a->db, "--id", QString::number(a->completa), "--what", "SA1", "--out", pieno}, 120000,
+            "/dev/full");
+        QCOMPARE(piena.rc, 1);
+        QCOMPARE(piena.err, QByteArray("qubtool: scrittura sullo standard output non riuscita: "
+                                   "i risultati sono andati persi in tutto o in parte\n"));
+        QVERIFY(qpdfCheck(pieno));
         QFile f(a->db);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll() == prima);

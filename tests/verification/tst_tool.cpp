@@ -74,7 +74,7 @@ private slots:
             esportata = db.dichiarazione("NERI SPA", "NREGNN80A01H501U", {{"ExpID", 1}, {"attIstat", "XXXXXX"}});
             errata = db.dichiarazione("BIANCHI SRL", "01234567890", {{"attIstat", "XXXXXX"}});
         }
-        // A database whose reading fails during the run (a table of the tree is missing).
+        // A database without a table of the tree: refused when it is opened, naming the table.
         guasto = vt::makeDb(dir.filePath("c"));
         {
             vt::Db db(guasto);
@@ -94,7 +94,8 @@ private slots:
         QTest::newRow("exported with an error, --all") << QStringList{"verify", "--db", "@ERRORE@", "--all"} << 1 << "";
         QTest::newRow("one clean declaration") << QStringList{"verify", "--db", "@ERRORE@", "--id", "1"} << 0 << "";
         QTest::newRow("the exported one by id") << QStringList{"verify", "--db", "@ERRORE@", "--id", "@ESPORTATA@"} << 1 << "";
-        QTest::newRow("database error") << QStringList{"verify", "--db", "@GUASTO@"} << 1 << "SezRic";
+        QTest::newRow("a table missing") << QStringList{"verify", "--db", "@GUASTO@"} << 2
+                                         << "non ha la struttura di QUB 2026: manca la tabella SezRic";
         QTest::newRow("missing database") << QStringList{"verify", "--db", "@DIR@/nessuno.db"} << 2 << "non esiste";
         QTest::newRow("unknown id") << QStringList{"verify", "--db", "@PULITO@", "--id", "999"} << 2 << "dichiarazione 999 inesistente";
         QTest::newRow("--id and --all") << QStringList{"verify", "--db", "@PULITO@", "--id", "1", "--all"} << 2 << "--id e --all";
