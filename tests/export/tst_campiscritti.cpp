@@ -11,6 +11,7 @@
 #include "expTest.h"
 #include "tracciato.h"
 #include "verificaEtichette.h"
+#include "verificaCaricatore.h"
 #include "verificaRun.h"
 
 using namespace esporta;
@@ -57,7 +58,7 @@ class TestCampiScritti : public QObject {
     // verification passes without a value its field cannot hold and the export writes.
     void costruisci(et::Db &d)
     {
-        sa = d.dichiarazione("AAA", "ROSSI SPA",
+        sa = d.dichiarazione("RSSMRA80A01H501U", "ROSSI SPA",
                              {{"saDataComp", QDate(2026, 2, 1)}, {"saDataPrec", QDate(2025, 2, 1)}, {"Mesi", 12}, {"REA", 1234},
                               {"Addetti", 5}, {"msQta01", q(1)}, {"msUmi01", 1}, {"slPrvIstat", 58}, {"slComIstat", 91}});
         righe["SezAnag"][0] = sa;
@@ -258,6 +259,16 @@ private slots:
         costruisci(d);
         const QString rapporto = verifica(d.cn);
         QVERIFY2(!rapporto.contains(QStringLiteral("non può essere scritto nel file di esportazione")), qPrintable(rapporto));
+        // Nor a value the windows refuse to store.
+        {
+            verifica::CaricatoreVerifica c(d.cn);
+            verifica::Dichiarazione x;
+            bool trovata = false;
+            QVERIFY(c.testata(sa, x, &trovata) && trovata && c.carica(x));
+            QStringList rifiutati;
+            for (const verifica::ValoreRifiutato &v : x.rifiutati) rifiutati << v.dove + QStringLiteral(": ") + v.righe.join(QLatin1Char(' '));
+            QVERIFY2(rifiutati.isEmpty(), qPrintable(rifiutati.join(u'\n')));
+        }
         const QString file = dir.filePath(QStringLiteral("base.000"));
         const EsitoEsportazione e = esporta(d.cn, file);
         QVERIFY2(e.stato == Stato::Completata, qPrintable(e.messaggio));
