@@ -124,23 +124,6 @@ constexpr Regola righe[] = {
 constexpr const char *nomi[] = {"SezAnag", "SaAut",   "ModRif",  "ModInt", "ModImb",
                                 "ModRaee", "ModVfu",  "RecImb",  "RecRaee", "RecVfu"};
 
-// A stored whole number; false for Null, a text or a number with decimals.
-bool intero(const Value &v, qint64 *n)
-{
-    switch (v.type()) {
-    case Value::Type::Bool:
-    case Value::Type::Long: *n = v.toLong(); return true;
-    case Value::Type::Double:
-    case Value::Type::Currency: {
-        const double x = v.toDouble();
-        if (!std::isfinite(x) || x != std::floor(x) || std::fabs(x) > 1e15) return false;
-        *n = qint64(x);
-        return true;
-    }
-    default: return false;
-    }
-}
-
 // A stored number other than 0 (a text is no number here).
 bool nonZero(const Value &v)
 {
@@ -176,6 +159,22 @@ bool casellaSpuntata(const Value &v, int quanti)
 bool stessaColonna(const char *a, const char *b) { return a && b && qstricmp(a, b) == 0; }
 
 } // namespace
+
+bool intero(const Value &v, qint64 *n)
+{
+    switch (v.type()) {
+    case Value::Type::Bool:
+    case Value::Type::Long: *n = v.toLong(); return true;
+    case Value::Type::Double:
+    case Value::Type::Currency: {
+        const double x = v.toDouble();
+        if (!std::isfinite(x) || x != std::floor(x) || std::fabs(x) > 1e15) return false;
+        *n = qint64(x);
+        return true;
+    }
+    default: return false;
+    }
+}
 
 const char *nome(Tabella t) { return nomi[int(t)]; }
 

@@ -131,6 +131,9 @@ QStringList colonneLette(Tabella t);
 // when given); empty when there is none.
 QString messaggio(Tabella t, const char *colonna, Prova prova, qint64 tipo = 0);
 
+// A stored whole number in *n; false for Null, a text or a number with decimals.
+bool intero(const Value &v, qint64 *n);
+
 // The tests themselves, for the windows that judge a value as it is typed.
 bool vuoto(const Value &v);                 // Null, or a text of blanks only
 bool mesiValidi(const Value &mesi);         // a whole number from 1 to 12

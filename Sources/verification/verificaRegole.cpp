@@ -1,5 +1,4 @@
 #include "verificaRegole.h"
-#include <cmath>
 #include "modFunz.h"
 #include "tracciato.h"
 #include "verificaEtichette.h"
@@ -13,19 +12,9 @@ using regole::Prova;
 // A stored whole number (Null counts 0); false for a text or a number with decimals.
 bool intero(const Value &v, qint64 *n)
 {
-    switch (v.type()) {
-    case Value::Type::Null: *n = 0; return true;
-    case Value::Type::Bool:
-    case Value::Type::Long: *n = v.toLong(); return true;
-    case Value::Type::Double:
-    case Value::Type::Currency: {
-        const double x = v.toDouble();
-        if (!std::isfinite(x) || x != std::floor(x) || std::fabs(x) > 1e15) return false;
-        *n = qint64(x);
-        return true;
-    }
-    default: return false;
-    }
+    if (!v.isNull()) return regole::intero(v, n);
+    *n = 0;
+    return true;
 }
 
 // A value as the messages quote it: a text between quotes, a number as the windows show

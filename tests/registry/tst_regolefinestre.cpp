@@ -112,8 +112,11 @@ QString riga(const QString &path, const QString &tabella, const QString &chiave,
 class TestRegoleFinestre : public QObject {
     Q_OBJECT
 
+    // The rows of the data of a window's rules: the rule, what is typed.
     static void righeDi(regole::Tabella t)
     {
+        QTest::addColumn<int>("regola");
+        QTest::addColumn<QString>("battuta");
         const std::span<const regole::Regola> tabella = regole::tabella();
         for (int i = 0; i < int(tabella.size()); ++i) {
             const regole::Regola &r = tabella[size_t(i)];
@@ -124,6 +127,12 @@ class TestRegoleFinestre : public QObject {
             for (const QString &b : battute)
                 QTest::addRow("%s %d \"%s\"", r.colonna, int(r.prova), qPrintable(b)) << i << b;
         }
+    }
+    // The rule of the row being run.
+    static const regole::Regola &regola()
+    {
+        QFETCH(int, regola);
+        return regole::tabella()[size_t(regola)];
     }
 
 private slots:
@@ -140,15 +149,12 @@ private slots:
 
     void sa1_data()
     {
-        QTest::addColumn<int>("regola");
-        QTest::addColumn<QString>("battuta");
         righeDi(regole::Tabella::SezAnag);
     }
     void sa1()
     {
-        QFETCH(int, regola);
         QFETCH(QString, battuta);
-        const regole::Regola &r = regole::tabella()[size_t(regola)];
+        const regole::Regola &r = regola();
         QVERIFY2(battuta != QLatin1String("?"), "no value typed for this rule");
         QTemporaryDir dir;
         ScriptedMessages msgs;
@@ -180,15 +186,12 @@ private slots:
 
     void saAut_data()
     {
-        QTest::addColumn<int>("regola");
-        QTest::addColumn<QString>("battuta");
         righeDi(regole::Tabella::SaAut);
     }
     void saAut()
     {
-        QFETCH(int, regola);
         QFETCH(QString, battuta);
-        const regole::Regola &r = regole::tabella()[size_t(regola)];
+        const regole::Regola &r = regola();
         QVERIFY2(battuta != QLatin1String("?"), "no value typed for this rule");
         QTemporaryDir dir;
         ScriptedMessages msgs;
