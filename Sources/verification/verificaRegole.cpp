@@ -52,13 +52,13 @@ QString mancante(const Value &v, const QString &etichetta)
 // prepared.
 class RigaComando final : public regole::Riga {
 public:
-    RigaComando(const Comando &c, const QHash<QString, int> &colonne, int operazioni)
+    RigaComando(const Comando &c, const std::vector<std::pair<QByteArray, int>> &colonne, int operazioni)
         : c_(c), colonne_(colonne), operazioni_(operazioni) {}
     Value valore(const char *colonna) const override
     {
         if (!colonna) return Value();
-        for (auto it = colonne_.constBegin(); it != colonne_.constEnd(); ++it)
-            if (it.key().compare(QLatin1String(colonna), Qt::CaseInsensitive) == 0) return c_.valore(it.value());
+        for (const auto &[nome, i] : colonne_)
+            if (qstricmp(nome.constData(), colonna) == 0) return c_.valore(i);
         return Value();
     }
     bool operazioneConQuantita() const override
@@ -70,7 +70,7 @@ public:
 
 private:
     const Comando &c_;
-    const QHash<QString, int> &colonne_;
+    const std::vector<std::pair<QByteArray, int>> &colonne_;
     int operazioni_;
 };
 
@@ -130,7 +130,7 @@ bool RegoleFinestre::prepara(const Comando &c, const char *tabella, QStringList 
         for (const QString &nome : regole::colonneLette(tabella_)) {
             const int i = c.colonna(nome.toLatin1().constData());
             if (i < 0) manca << QString::fromLatin1(tabella) + QLatin1Char('.') + nome;
-            else colonne_.insert(nome.toLower(), i);
+            else colonne_.emplace_back(nome.toLatin1(), i);
         }
         if (gestione) {
             operazioni_ = c.colonna("conOperazioni");

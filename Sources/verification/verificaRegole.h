@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 // What the windows never let be stored, judged on the stored rows by the table of the
 // windows' rules (regoleFinestre.h, in core, which the windows read too). A value typed
@@ -72,7 +73,7 @@ private:
 
     regole::Tabella tabella_ = regole::Tabella::SezAnag;
     std::vector<const regole::Regola *> regole_;   // those the verification writes
-    QHash<QString, int> colonne_;                  // lower-case name → column of the statement
+    std::vector<std::pair<QByteArray, int>> colonne_;   // the columns the rules read → column of the statement
     int operazioni_ = -1;
 };
 
