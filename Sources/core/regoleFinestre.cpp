@@ -22,6 +22,8 @@ constexpr char senzaQuantita[] = "è stata indicata la classificazione della dis
 #define NESSUNA_QUANTITA "inserire almeno una quantità"
 constexpr char gestione[] = NESSUNA_QUANTITA " o eliminare il modulo.";
 constexpr char codicePresente[] = "Attenzione, codice rifiuto già presente nella sezione.";
+constexpr char codiceRifiuto[] = "Attenzione, codice rifiuto obbligatorio.";
+constexpr char statoFisico[] = "Attenzione, selezionare almeno uno \"STATO FISICO\"";
 
 constexpr quint8 Sede = Italia | Estero;   // a counterpart in Italy or abroad
 constexpr quint16 Controparte = RT | DR;   // the modules of a counterpart (INT: UO, UD)
@@ -86,6 +88,13 @@ constexpr Regola righe[] = {
      "suSmaltimento"},
     {SaAut, ogniTipo, ogniLato, "suDataScad", NonPrima, "Data di rilascio e data di scadenza incongruenti.", "suDataRil"},
 
+    // The waste and intermediation sheets: the code, the quantity of INT, a physical state.
+    {SezRif, ogniTipo, ogniLato, "rifCod", Richiesto, codiceRifiuto},
+    {SezRif, ogniTipo, ogniLato, "sfSolidoP", StatoFisico, statoFisico},
+    {SezInt, ogniTipo, ogniLato, "rifCod", Richiesto, codiceRifiuto},
+    {SezInt, ogniTipo, ogniLato, "intQta", Richiesto, quantitaRichiesta},
+    {SezInt, ogniTipo, ogniLato, "sfSolidoP", StatoFisico, statoFisico},
+
     // The waste sheet: RT (private persons by municipality), DR, TE, MG, RE.
     CONTROPARTE(ModRif, true),
     TRASPORTATORI(ModRif),
@@ -121,8 +130,8 @@ constexpr Regola righe[] = {
 #undef QUANTITA
 #undef GESTIONE
 
-constexpr const char *nomi[] = {"SezAnag", "SaAut",   "ModRif",  "ModInt", "ModImb",
-                                "ModRaee", "ModVfu",  "RecImb",  "RecRaee", "RecVfu"};
+constexpr const char *nomi[] = {"SezAnag", "SaAut",  "SezRif", "SezInt",  "ModRif", "ModInt",
+                                "ModImb",  "ModRaee", "ModVfu", "RecImb",  "RecRaee", "RecVfu"};
 
 // A stored number other than 0 (a text is no number here).
 bool nonZero(const Value &v)
@@ -187,6 +196,9 @@ bool tabellaDi(const char *n, Tabella *t)
         }
     return false;
 }
+
+const char *const colonneStatoFisico[7] = {"sfSolidoP", "sfSolidoNP", "sfFangoso", "sfLiquido",
+                                           "sfAeriforme", "sfVischioso", "sfAltro"};
 
 std::span<const Regola> tabella() { return righe; }
 
@@ -278,6 +290,10 @@ bool rispettata(const Regola &r, const Riga &riga, const ComuneNoto &comuneNoto)
         for (const char *c : {"qtaDep", "qta191", "qtaMod", "qtaSmalt"})
             if (positivo(riga.valore(c))) return true;
         return riga.operazioneConQuantita();
+    case StatoFisico:
+        for (const char *c : colonneStatoFisico)
+            if (nonZero(riga.valore(c))) return true;
+        return false;
     case UnaVoltaNellaScheda: return true;
     }
     return true;
@@ -297,6 +313,8 @@ QStringList colonneLette(Tabella t)
         aggiungi(r.quando);
         if (r.prova == Gestione)
             for (const char *c : {"qtaDep", "qta191", "qtaMod", "qtaSmalt"}) aggiungi(c);
+        if (r.prova == StatoFisico)
+            for (const char *c : colonneStatoFisico) aggiungi(c);
         moduli = moduli || r.tipi != ogniTipo;
     }
     if (moduli) {

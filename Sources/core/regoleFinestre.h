@@ -31,7 +31,7 @@
 namespace regole {
 
 // The tables whose rows the windows write.
-enum class Tabella : quint8 { SezAnag, SaAut, ModRif, ModInt, ModImb, ModRaee, ModVfu, RecImb, RecRaee, RecVfu };
+enum class Tabella : quint8 { SezAnag, SaAut, SezRif, SezInt, ModRif, ModInt, ModImb, ModRaee, ModVfu, RecImb, RecRaee, RecVfu };
 // The table's name ("SezAnag", ...).
 const char *nome(Tabella t);
 // The table of a name (case-insensitive); false when the windows write no such table.
@@ -72,6 +72,7 @@ enum class Prova : quint8 {
     QuantitaDiscarica, // a landfill class 6, 7 or 8 has its quantity (`altra`) above 0
     Gestione,          // an MG module holds a quantity: landfill (qtaDep, qta191), stock (qtaMod,
                        // qtaSmalt) or an operation row (Riga::operazioneConQuantita)
+    StatoFisico,       // a RIF or INT sheet has one of its physical states ticked (colonneStatoFisico)
     UnaVoltaNellaScheda, // a row of a sheet with code grids is the only one of its code in its
                        // section (tracciato::chiaveRigaScheda): judged across the rows of a
                        // sheet by its reader, never on one row
@@ -133,6 +134,9 @@ QString messaggio(Tabella t, const char *colonna, Prova prova, qint64 tipo = 0);
 
 // A stored whole number in *n; false for Null, a text or a number with decimals.
 bool intero(const Value &v, qint64 *n);
+
+// The boxes of the physical state of the RIF and INT sheets, in the order they stand.
+extern const char *const colonneStatoFisico[7];
 
 // The tests themselves, for the windows that judge a value as it is typed.
 bool vuoto(const Value &v);                 // Null, or a text of blanks only

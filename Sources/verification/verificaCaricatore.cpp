@@ -362,7 +362,8 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
                 "FROM (RecRif INNER JOIN ModRif ON RecRif.mrID = ModRif.mrID) INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID "
                 "WHERE (SezRif.saID = ?) ORDER BY RecRif.mrID, RecRif.rrID"), "RecRif"))
             || !preparaControllo(cSezRif_, *sezRif_, "SezRif") || !preparaControllo(cModRif_, *modRif_, "ModRif")
-            || !preparaControllo(cRecRif_, *recRif_, "RecRif") || !preparaRegole(rModRif_, *modRif_, "ModRif")) {
+            || !preparaControllo(cRecRif_, *recRif_, "RecRif") || !preparaRegole(rSezRif_, *sezRif_, "SezRif")
+            || !preparaRegole(rModRif_, *modRif_, "ModRif")) {
             sezRif_.reset();
             return false;
         }
@@ -383,6 +384,7 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
         for (int k = 0; k < 9; ++k) r.*quantita[k] = kg(s, 2 + 2 * k, 3 + 2 * k);
         const int progressivo = int(d.rif.size()) + 1;
         controlla(s, cSezRif_, 0, [&](const tracciato::Colonna &) { return titoloRif(r, progressivo); }, d.fuoriMisura);
+        rSezRif_.controlla(s, 0, comuni_, [&] { return titoloRif(r, progressivo); }, d.rifiutati);
         schede.insert(r.rifID, int(d.rif.size()));
         d.rif << r;
     }
@@ -451,7 +453,7 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
                 "FROM (ModInt INNER JOIN SezInt ON ModInt.IntID = SezInt.IntID) "
                 "WHERE (SezInt.saID = ?) ORDER BY ModInt.IntID, ModInt.miID"), "ModInt"))
             || !preparaControllo(cSezInt_, *sezInt_, "SezInt") || !preparaControllo(cModInt_, *modInt_, "ModInt")
-            || !preparaRegole(rModInt_, *modInt_, "ModInt")) {
+            || !preparaRegole(rSezInt_, *sezInt_, "SezInt") || !preparaRegole(rModInt_, *modInt_, "ModInt")) {
             sezInt_.reset();
             return false;
         }
@@ -466,9 +468,11 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
         si.rifCod = testo(s, 1);
         si.intQta = kg(s, 2, 3);
         const int progressivo = int(d.intermediazione.size()) + 1;
-        controlla(s, cSezInt_, 0, [&](const tracciato::Colonna &) {
+        auto titolo = [&] {
             return QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ") + QString::number(progressivo);
-        }, d.fuoriMisura);
+        };
+        controlla(s, cSezInt_, 0, [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
+        rSezInt_.controlla(s, 0, comuni_, titolo, d.rifiutati);
         schede.insert(si.intID, int(d.intermediazione.size()));
         d.intermediazione << si;
     }

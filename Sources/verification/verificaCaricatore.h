@@ -103,7 +103,7 @@ private:
     tracciato::ControlloRighe cSezImb_, cRecImb_, cModImb_, cRecModImb_, cSezRaee_, cRecRaee_, cModRaee_, cRecModRaee_;
     tracciato::ControlloRighe cSezVfu_, cRecVfu_, cModVfu_, cRecModVfu_;
     ComuniNoti comuni_;
-    RegoleFinestre rTestata_, rSaAut_, rModRif_, rModInt_, rModImb_, rModRaee_, rModVfu_;
+    RegoleFinestre rTestata_, rSaAut_, rSezRif_, rSezInt_, rModRif_, rModInt_, rModImb_, rModRaee_, rModVfu_;
     RigheRipetute ripImb_, ripRaee_, ripVfu_;
     int esecuzioniExtra_ = 0;
     bool transazione_ = false;

@@ -206,6 +206,8 @@ QStringList RegoleFinestre::righe(const regole::Regola &r, const regole::Riga &r
     case Prova::Gestione:
         return {QStringLiteral("il modulo non indica alcuna quantità:"),
                 QStringLiteral("va indicata una quantità in discarica, in giacenza al 31/12 o in un'operazione.")};
+    case Prova::StatoFisico:
+        return {QStringLiteral("nessuno dei campi \"Stato fisico\" è barrato:"), QStringLiteral("va indicato almeno uno stato fisico del rifiuto.")};
     case Prova::UnaVoltaNellaScheda: break;
     }
     return {};

@@ -68,7 +68,7 @@ class TestCampiScritti : public QObject {
                                                {"Incenerimento", -1}, {"incQta", 10}, {"crClass1", 6}, {"crQta1", 100},
                                                {"emasNumb", "IT-1"}, {"emasData", QDate(2020, 1, 1)}, {"iso14000", QDate(2020, 1, 1)}});
         righe["SezRic"][0] = d.insert("SezRic", {{"saID", sa}, {"scFraz", 3}, {"scR3", -1}, {"scRuQta01", q(10)}, {"scRuUmi01", 1}});
-        const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "150101"}, {"qtaProd", q(10)}, {"umiProd", 1}});
+        const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "150101"}, {"sfSolidoNP", -1}, {"qtaProd", q(10)}, {"umiProd", 1}});
         righe["SezRif"][0] = rif;
         const et::Campi soggetto = {{"codFisc", "01234567897"}, {"ragSoc", "DITTA SRL"}, {"prvIstat", 58}, {"comIstat", 91},
                                     {"via", "VIA PO"},          {"civico", "3"},         {"cap", "00100"},  {"qtaMod", q(5)},
@@ -84,7 +84,7 @@ class TestCampiScritti : public QObject {
                                                  {"qtaMod", q(1)}, {"umiMod", 1}});
         righe["RecRif"][4] = d.insert("RecRif", {{"mrID", mg}, {"Posizione", 1}, {"Codice", "R3"}, {"qta", q(1)}, {"umi", 1}});
         d.insert("RecRif", {{"mrID", mg}, {"Posizione", 2}, {"Codice", "D9"}, {"qta", q(1)}, {"umi", 1}});
-        const qint64 in = d.insert("SezInt", {{"saID", sa}, {"rifCod", "150101"}, {"intQta", q(5)}, {"intUmi", 1}});
+        const qint64 in = d.insert("SezInt", {{"saID", sa}, {"rifCod", "150101"}, {"sfSolidoNP", -1}, {"intQta", q(5)}, {"intUmi", 1}});
         righe["SezInt"][0] = in;
         for (int k : {1, 2})
             righe["ModInt"][k] = d.insert("ModInt", {{"IntID", in}, {"tipoMod", k}, {"codFisc", "01234567897"}, {"ragSoc", "DITTA"},

@@ -31,7 +31,8 @@ class TestEsportabile : public QObject {
 
     // ROSSI SPA with a registered office, postcodes, an SA-AUT sheet and every kind of
     // module the windows write, each row by a name: the registry row "sa"; the SA-AUT
-    // sheet "aut"; on the waste sheet RT from an Italian firm, from private persons and
+    // sheet "aut"; the waste sheet "rif" and the intermediation sheet "int"; on the waste
+    // sheet RT from an Italian firm, from private persons and
     // from abroad, DR to Italy and abroad, a carrier, an MG module holding a stock, RE; UO,
     // UD and a foreign UD on the intermediation sheet; RT, DR (Italy and abroad), TE and
     // MG of the packaging sheet; RT from a firm and from private persons, DR (Italy and
@@ -59,6 +60,8 @@ class TestEsportabile : public QObject {
         static const QList<RigaFissa> r = {
             {"sa", SezAnag, 0, Nessuno, "Scheda SA1"},
             {"aut", SaAut, 0, Nessuno, "Scheda SA-AUT n. 1"},
+            {"rif", SezRif, 0, Nessuno, "Scheda RIF codice: 150101 progressivo: 1"},
+            {"int", SezInt, 0, Nessuno, "Scheda INT codice: 150101 progressivo: 1"},
             {"rtItalia", ModRif, 1, Italia, rif + "RT n. 1"},
             {"rtPrivati", ModRif, 1, Privati, rif + "RT n. 2"},
             {"rtEstero", ModRif, 1, Estero, rif + "RT n. 3"},
@@ -107,7 +110,8 @@ class TestEsportabile : public QObject {
     }
     static QString chiave(const QString &tabella)
     {
-        static const QHash<QString, QString> chiavi = {{"SezAnag", "saID"}, {"SaAut", "suID"}, {"ModRif", "mrID"},
+        static const QHash<QString, QString> chiavi = {{"SezAnag", "saID"}, {"SaAut", "suID"}, {"SezRif", "RifID"},
+                                                       {"SezInt", "IntID"},   {"ModRif", "mrID"},
                                                        {"ModInt", "miID"}, {"ModImb", "mbID"}, {"ModRaee", "msrID"},
                                                        {"ModVfu", "mvID"}, {"RecImb", "riID"}, {"RecRaee", "rsrID"},
                                                        {"RecVfu", "rvID"}};
@@ -154,6 +158,13 @@ class TestEsportabile : public QObject {
             return {{"quantity Null", c + " = 6, " + a + " = NULL"}, {"quantity empty", c + " = 7, " + a + " = ''"},
                     {"quantity 0", c + " = 8, " + a + " = 0"}};
         case Prova::Gestione: return tre(c, QStringLiteral("0"));
+        case Prova::StatoFisico: {
+            QStringList caselle;
+            for (const char *k : regole::colonneStatoFisico) caselle << QString::fromLatin1(k) + " = %1";
+            const QString tutte = caselle.join(", ");
+            // The boxes are never Null (NOT NULL in the schema).
+            return {{"empty text", tutte.arg("''")}, {"none ticked", tutte.arg("0")}};
+        }
         case Prova::UnaVoltaNellaScheda: break;
         }
         return {};
@@ -167,7 +178,7 @@ class TestEsportabile : public QObject {
         auto con = [](Colonne c, const Colonne &altre) { return c << altre; };
         const qint64 sa = id["sa"] = db.dichiarazione("ROSSI SPA", "RSSMRA80A01H501U", {{"cap", "00118"}, {"slCap", "00118"}});
         id["aut"] = db.saAutCompleta(sa);
-        const qint64 rif = db.rif(sa, "150101", {{"qtaTerzi", vt::q(30)}, {"qtaCons", vt::q(25)}, {"qtaFuori", vt::q(5)}});
+        const qint64 rif = id["rif"] = db.rif(sa, "150101", {{"qtaTerzi", vt::q(30)}, {"qtaCons", vt::q(25)}, {"qtaFuori", vt::q(5)}});
         id["rtItalia"] = db.modRif(rif, 1, con(ditta, {{"qtaMod", vt::q(10)}}));
         id["rtPrivati"] = db.modRif(rif, 1, {{"Privati", -1}, {"prvIstat", 58}, {"comIstat", 1}, {"ragSoc", "AFFILE (RM)"}, {"qtaMod", vt::q(10)}});
         id["rtEstero"] = db.modRif(rif, 1, con(estero, {{"qtaMod", vt::q(10)}}));
@@ -176,7 +187,7 @@ class TestEsportabile : public QObject {
         id["te"] = db.modRif(rif, 3, {{"codFisc", "01234567897"}, {"ragSoc", "VERDI SRL"}});
         id["mg"] = db.modRif(rif, 4, {{"Privati", 27}, {"qtaMod", vt::q(1)}, {"umiMod", 1}});
         id["re"] = db.modRif(rif, 5, {{"Privati", 2}, {"qtaMod", vt::q(5)}});
-        const qint64 in = db.intSheet(sa, "150101", 10);
+        const qint64 in = id["int"] = db.intSheet(sa, "150101", 10);
         id["uo"] = db.modInt(in, 1, 10);
         id["ud"] = db.modInt(in, 2, 5);
         id["udEstero"] = db.modInt(in, 2, 5);
@@ -576,7 +587,7 @@ private slots:
             static const char *const prove[] = {"required",     "date",           "fiscal code form", "postcode",
                                                 "months",       "municipality",   "country",          "list entry",
                                                 "operations",   "not before",     "not after",        "landfill class",
-                                                "landfill quantity", "MG quantities", "once in a sheet"};
+                                                "landfill quantity", "MG quantities", "physical state", "once in a sheet"};
             const QString nome = QStringLiteral("%1.%2 %3").arg(QLatin1String(regole::nome(r.tabella)), QLatin1String(r.colonna),
                                                                 QLatin1String(prove[int(r.prova)]));
             if (!f) {
@@ -624,17 +635,23 @@ private slots:
             for (const ValoreRifiutato &v : d.rifiutati) trovati << v.dove + QStringLiteral(": ") + v.righe.join(QLatin1Char(' '));
             QVERIFY2(d.rifiutati.size() == 1, qPrintable(trovati.join('\n')));
             const ValoreRifiutato &v = d.rifiutati.first();
-            QCOMPARE(v.dove, f.titolo);
+            // A sheet's title names its code as stored.
+            QString titolo = f.titolo;
+            if (QLatin1String(r.colonna) == QLatin1String("rifCod"))
+                titolo.replace(QStringLiteral("150101"), assegna.contains(QLatin1String("'   '")) ? QStringLiteral("   ") : QString());
+            QCOMPARE(v.dove, titolo);
             QCOMPARE(v.righe.size(), 2);
             if (r.prova == regole::Prova::Gestione) {
                 QCOMPARE(v.righe.first(), QStringLiteral("il modulo non indica alcuna quantità:"));
+            } else if (r.prova == regole::Prova::StatoFisico) {
+                QCOMPARE(v.righe.first(), QStringLiteral("nessuno dei campi \"Stato fisico\" è barrato:"));
             } else {
                 const QString etichetta = etichettaCampo(campiDi(regole::nome(r.tabella), r.colonna), f.tipo, QString::fromLatin1(r.colonna));
                 QVERIFY2(etichetta != QLatin1String(r.colonna), qPrintable(etichetta));
                 QVERIFY2(v.righe.first().contains(QLatin1Char('"') + etichetta + QLatin1Char('"')), qPrintable(v.righe.first()));
             }
             // In the report, an error of its own.
-            QStringList blocco{errore, "---------> " + f.titolo};
+            QStringList blocco{errore, "---------> " + titolo};
             for (const QString &l : v.righe) blocco << "           " + l;
             blocco << vuota;
             QVERIFY2(contiene(f2, blocco), qPrintable(f2.join('\n')));

@@ -133,9 +133,7 @@ qint64 Db::dichiarazione(const QString &ragSoc, const QString &codFisc, const QL
 
 qint64 Db::rif(qint64 saID, const QString &rifCod, const QList<QPair<QString, Value>> &extra)
 {
-    QList<QPair<QString, Value>> v = {{"saID", saID}, {"rifCod", rifCod}};
-    v << extra;
-    return insert(QStringLiteral("SezRif"), v);
+    return insert(QStringLiteral("SezRif"), unisci({{"saID", saID}, {"rifCod", rifCod}, {"sfSolidoNP", -1}}, extra));
 }
 
 qint64 Db::modRif(qint64 rifID, int tipoMod, const QList<QPair<QString, Value>> &extra)
@@ -150,7 +148,7 @@ qint64 Db::recRif(qint64 mrID, int posizione, const QString &codice, double qta,
 
 qint64 Db::intSheet(qint64 saID, const QString &rifCod, double qta, int umi)
 {
-    return insert(QStringLiteral("SezInt"), {{"saID", saID}, {"rifCod", rifCod}, {"intQta", q(qta)}, {"intUmi", umi}});
+    return insert(QStringLiteral("SezInt"), {{"saID", saID}, {"rifCod", rifCod}, {"intQta", q(qta)}, {"intUmi", umi}, {"sfSolidoNP", -1}});
 }
 
 qint64 Db::modInt(qint64 intID, int tipoMod, double qta, int umi)

@@ -27,6 +27,7 @@ struct Db {
     // representative, the date of compilation).
     qint64 dichiarazione(const QString &ragSoc = QStringLiteral("ROSSI SPA"), const QString &codFisc = QStringLiteral("RSSMRA80A01H501U"),
                          const QList<QPair<QString, Value>> &extra = {});
+    // A waste sheet of a solid waste (the intermediation sheet too).
     qint64 rif(qint64 saID, const QString &rifCod, const QList<QPair<QString, Value>> &extra = {});
     qint64 modRif(qint64 rifID, int tipoMod, const QList<QPair<QString, Value>> &extra = {});
     qint64 recRif(qint64 mrID, int posizione, const QString &codice, double qta, int umi = 1);

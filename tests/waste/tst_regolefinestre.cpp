@@ -1,8 +1,8 @@
-// The windows' rules of the waste modules, from their table (regoleFinestre.h): each
-// rule of the waste sheet's modules with the values it refuses, typed into the window
-// that applies it as the user types them (keys, a paste, clicks), is refused with the
-// table's message and nothing is written. The windows of the counterpart block (DR for
-// Italy and abroad, RT for private persons), the carriers (TE), RE and MG stand for
+// The windows' rules of the waste and intermediation sheets and of their modules, from
+// their table (regoleFinestre.h): each rule with the values it refuses, typed into the
+// window that applies it as the user types them (keys, a paste, clicks), is refused with
+// the table's message and nothing is written. The windows of the counterpart block (DR
+// for Italy and abroad, RT for private persons), the carriers (TE), RE and MG stand for
 // every family: the intermediation, packaging, RAEE and vehicle modules are the same
 // mechanism over their own tables. The verification's side of the same table is
 // tests/verification tst_esportabile (tabellaRegole).
@@ -26,6 +26,10 @@
 #include "regoleFinestre.h"
 #include "rifTest.h"
 #include "SezRif.h"
+#include "SezInt.h"
+#include "inifile.h"
+#include "modFunz.h"
+#include "mainForm.h"
 #include "slxButton.h"
 #include "slxCombo.h"
 #include "slxText.h"
@@ -250,6 +254,80 @@ private slots:
                  prima);
         QCOMPARE(modtest::conta(db, QStringLiteral("SELECT COUNT(*) FROM ModRif")), 1);
         modtest::tearDown();
+    }
+
+    // The waste and intermediation sheets: the code emptied, INT's quantity 0 or empty,
+    // the one physical state unticked.
+    void schede_data()
+    {
+        QTest::addColumn<int>("regola");
+        QTest::addColumn<QString>("battuta");
+        const std::span<const regole::Regola> tabella = regole::tabella();
+        for (int i = 0; i < int(tabella.size()); ++i) {
+            const regole::Regola &r = tabella[size_t(i)];
+            if (r.tabella != regole::Tabella::SezRif && r.tabella != regole::Tabella::SezInt) continue;
+            const QStringList battute = r.prova == Prova::StatoFisico ? QStringList{QStringLiteral("<untick>")}
+                                        : QByteArray(r.colonna) == "intQta" ? QStringList{QString(), QStringLiteral("0")}
+                                                                             : QStringList{QString()};
+            for (const QString &b : battute)
+                QTest::addRow("%s.%s %d \"%s\"", regole::nome(r.tabella), r.colonna, int(r.prova), qPrintable(b)) << i << b;
+        }
+    }
+    void schede()
+    {
+        QFETCH(int, regola);
+        QFETCH(QString, battuta);
+        const regole::Regola &r = regole::tabella()[size_t(regola)];
+        const bool intermediazione = r.tabella == regole::Tabella::SezInt;
+        riftest::setUpCase();
+        const QString db = riftest::makeDb(dir_.path());
+        const int sa = riftest::addDeclaration(db);
+        // A sheet of one physical state, the first.
+        const QString tabella = QString::fromLatin1(regole::nome(r.tabella));
+        const int id = intermediazione ? int(riftest::insert(db, QStringLiteral("INSERT INTO SezInt (saID, rifCod, sfSolidoP, intQta, intUmi) "
+                                                                                "VALUES (?, '170504', -1, ?, 1)"),
+                                                             {Value(sa), Value(::Currency::fromInt(5))}))
+                                       : riftest::addSheet(db, sa, QStringLiteral("170504"));
+        auto riga = [&] {
+            return riftest::scalar(db, QStringLiteral("SELECT rifCod || '|' || sfSolidoP || '|' || %1 FROM %2")
+                                           .arg(intermediazione ? QStringLiteral("intQta") : QStringLiteral("qtaProd"), tabella))
+                .toString();
+        };
+        const QString prima = riga();
+        riftest::writeIni(dir_.path(), db, sa, intermediazione ? 0 : id);
+        if (intermediazione) iniWrite(dir_.path() + QStringLiteral("/qub2026.ini"), QStringLiteral("Qub"), QStringLiteral("IntID"), QString::number(id));
+        QVERIFY(riftest::start(dir_.path()));
+        QVERIFY(riftest::attiva());
+        schedaCodice *s = nullptr;
+        if (intermediazione) {
+            mainForm::instance()->voce(QStringLiteral("smINT"))->trigger();
+            for (QWidget *w : mainForm::instance()->formCaricati())
+                if (auto *x = qobject_cast<SezInt *>(w)) s = x;
+        } else {
+            s = riftest::apriRIF();
+        }
+        QVERIFY(s);
+        QCOMPARE(nullToStr(s->slt[0]->value()), QStringLiteral("170504"));
+        ScriptedMessages msgs;
+        const QByteArray c(r.colonna);
+        if (r.prova == Prova::StatoFisico) {
+            QVERIFY(s->chk[0]->isChecked());
+            QTest::mouseClick(s->chk[0], Qt::LeftButton, {}, QPoint(8, s->chk[0]->height() / 2));
+            QVERIFY(!s->chk[0]->isChecked());
+        } else {
+            scrivi(s->slt[c == "intQta" ? 2 : 0], battuta);
+        }
+        // Refused when the field is left, or else by "Salva scheda".
+        if (msgs.boxes().isEmpty()) {
+            slxButton *salva = s->slb[intermediazione ? 3 : 7];
+            QVERIFY(salva->isEnabled());
+            QTest::mouseClick(salva, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(!msgs.boxes().isEmpty(), "not refused");
+        for (const auto &b : msgs.boxes()) QCOMPARE(b.text, QString::fromUtf8(r.messaggio));
+        QCOMPARE(riga(), prima);
+        riftest::tearDown();
     }
 
     // MG: a landfill quantity without its class, a class without its quantity (in the
