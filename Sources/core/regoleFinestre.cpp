@@ -31,9 +31,9 @@ constexpr quint16 Controparte = RT | DR;   // the modules of a counterpart (INT:
 using enum Tabella;
 using enum Prova;
 
-// The rows of a module table of counterparts (RT, DR) and carriers (TE): `quantita` the
-// kinds whose quantity of the year is required; `privatiComune` whether private persons
-// name a municipality (RIF RT); `te` whether the table has carriers.
+// The counterpart block of the modules RT and DR (INT: UO, UD) of table T, in the order it
+// checks (`privatiComune`: private persons name a municipality, RIF RT), and the postcode
+// of any row; the carriers (TE); the quantity of the year of the kinds `tipi`.
 #define CONTROPARTE(T, privatiComune)                                                      \
     {T, Controparte, Italia, "codFisc", Richiesto, codiceRichiesto},                       \
     {T, Controparte, Italia, "codFisc", CodiceFiscale, codiceErrato},                      \

@@ -2,9 +2,10 @@
 // The windows' rules: what a window refuses to store without a question, as one table.
 // Each row names the table and the stored column of a field, the rows it applies to
 // (a module's kind and the side its counterpart stands on), the rule and the window's
-// message. The windows take their messages from it (SA1's fields, the counterpart block,
-// SA-AUT's list of missing data, the MG module, the code grids) and share its tests
-// (the months of activity); the verification judges every stored row by it, so that a
+// message. The windows take their messages from it (SA1's fields, the RIF and INT
+// sheets, the counterpart block, RE, SA-AUT's list of missing data, the MG module, the
+// code grids) and share its tests (the months of activity, SA-AUT's missing data, the
+// boxes of the physical state); the verification judges every stored row by it, so that a
 // value another tool wrote, or an imported file brought, is an error of its
 // declaration, named by the label of its field, and is never exported.
 //
