@@ -214,7 +214,7 @@ public:
                                           << QByteArray("msUmi") + QByteArray::number(k).rightJustified(2, '0');
         QList<QByteArray> anag = {"saAnno", "codFisc", "ragSoc", "REA", "attIstat", "Addetti", "Mesi", "prvIstat",
                                   "comIstat", "via", "civico", "cap", "prefTel", "telefono", "slPrvIstat", "slComIstat",
-                                  "slVia", "slCivico", "slCap", "saCognome", "saNome"};
+                                  "slVia", "slCivico", "slCap", "saCognome", "saNome", "saDataComp"};
         anag += ms;
         sa_ = std::make_unique<Insert>(db_, "SezAnag", anag);
         aut_ = std::make_unique<Insert>(db_, "SaAut", QList<QByteArray>{"saID", "suEstremi", "suDataRil", "suDataScad", "suEnte", "suTipo",
@@ -261,7 +261,7 @@ public:
             .t(scegli(r_.attivita)).i(1 + tra(0, 250)).i(12).i(sede.prv).i(sede.com).t(scegli(vie))
             .t(QString::number(1 + tra(0, 200))).t(sede.cap).t(QStringLiteral("0") + QString::number(2 + tra(0, 97)))
             .t(QString::number(1000000 + tra(0, 8999999))).i(sede.prv).i(sede.com).t(scegli(vie))
-            .t(QString::number(1 + tra(0, 99))).t(sede.cap).t(scegli(cognomi)).t(scegli(nomi));
+            .t(QString::number(1 + tra(0, 99))).t(sede.cap).t(scegli(cognomi)).t(scegli(nomi)).t(QStringLiteral("2026-02-15"));
         // Secondary materials for a quarter of the declarations.
         const bool materiali = tra(0, 3) == 0;
         for (int k = 1; k <= 24; ++k) {

@@ -3,6 +3,7 @@
 #include "modalClass.h"
 #include "modMain.h"
 #include "lookups.h"
+#include "regoleFinestre.h"
 
 namespace griglia {
 
@@ -11,7 +12,7 @@ const QString suggerimentoIns = QStringLiteral("Inserire codice rifiuto o tasto 
 const QString suggerimentoCanc = QStringLiteral("Premere il tasto <CANC> per eliminare il rifiuto");
 const QString testoElimina = QStringLiteral("rifiuto selezionato ed i relativi moduli,");
 const QString msgCodiceErrato = QStringLiteral("Attenzione, codice rifiuto errato.");
-const QString msgCodicePresente = QStringLiteral("Attenzione, codice rifiuto già presente nella sezione.");
+const QString msgCodicePresente = regole::messaggio(regole::Tabella::RecImb, "rifCod", regole::Prova::UnaVoltaNellaScheda);
 
 namespace {
 bool rigaValida(const righeCodici &righe, int r) { return r >= 1 && r <= righe.numeroRighe(); }

@@ -4,6 +4,7 @@
 // digits in codes altered for homonymy (L M N P Q R S T U V; not O).
 #include "modFunz.h"
 #include "msgservice.h"
+#include "regoleFinestre.h"
 #include "vb.h"
 
 namespace {
@@ -85,7 +86,7 @@ bool controllaCodFisc(const Value &value, bool allowEmpty, bool lenient)
     }
     if (!codFiscFormaValida(cf)) {
         if (!lenient) {
-            showMsg(QStringLiteral("Attenzione, campo codice fiscale formalmente errato!"), vbOKOnly | vbCritical);
+            showMsg(regole::messaggio(regole::Tabella::SezAnag, "codFisc", regole::Prova::CodiceFiscale), vbOKOnly | vbCritical);
             return false;
         }
         return showMsg(QStringLiteral("Attenzione, codice fiscale formalmente errato,\r\nconfermi codice digiato?"),

@@ -1,4 +1,5 @@
 #include "modFunz.h"
+#include "regoleFinestre.h"
 #include "modMain.h"
 #include "qubClass.h"
 #include "dbClass.h"
@@ -261,7 +262,7 @@ int adattaColonna(QTreeView *list, int column, int visibleRows, bool itemAdded, 
 
 // ---------------------------------------------------------------- postcode
 
-const QString msgCapErrato = QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.");
+const QString msgCapErrato = regole::messaggio(regole::Tabella::SezAnag, "cap", regole::Prova::Cap);
 
 bool capFormaValida(const QString &cap)
 {

@@ -21,6 +21,7 @@
 #include "comboCom.h"
 #include "hNav.h"
 #include "slxForm.h"
+#include "regoleFinestre.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -42,38 +43,45 @@ constexpr int passo = 28;     // from one row to the next
 constexpr int primaRiga = 24; // first row under a band's caption
 
 // The fields of the table: kind (0 text, 1 date, 2 whole number), length or digits,
-// accepted characters, required level and message.
+// accepted characters, required level and the column whose rule of the windows' table
+// (regoleFinestre.h) gives the message of a required field.
 struct Campo {
     int tipo;
     int lunghezza;
     int caratteri;
     int richiesto;
-    const char *messaggio;
+    const char *colonna;
 };
 const Campo campi[22] = {
-    {0, 16, 10, 2, "Attenzione, Codice fiscale richiesto."},
-    {0, 60, 58, 1, "Attenzione, nome o ragione sociale richiesto."},
+    {0, 16, 10, 2, "codFisc"},
+    {0, 60, 58, 1, "ragSoc"},
     {2, 9, 0, 0, nullptr},
     {0, 2, 58, 0, nullptr},
-    {0, 30, 58, 1, "Attenzione, campo indirizzo dell'unità locale richiesto."},
+    {0, 30, 58, 1, "via"},
     {0, 6, 58, 0, nullptr},
     {0, 5, 40, 0, nullptr},
     {0, 5, 40, 0, nullptr},
     {0, 10, 56, 0, nullptr},
-    {0, 6, 58, 1, "Attenzione codice attività economica richiesto."},
-    {2, 5, 0, 1, "Attenzione, campo numero addetti richiesto."},
+    {0, 6, 58, 1, "attIstat"},
+    {2, 5, 0, 1, "Addetti"},
     {2, 2, 0, 0, nullptr},
     {0, 2, 58, 0, nullptr},
-    {0, 30, 58, 1, "Attenzione, campo indirizzo della sede legale richiesto."},
+    {0, 30, 58, 1, "slVia"},
     {0, 6, 58, 0, nullptr},
     {0, 5, 56, 0, nullptr},
     {0, 5, 56, 0, nullptr},
     {0, 10, 56, 0, nullptr},
-    {0, 25, 58, 1, "Attenzione, campo cognome legale rappresentante richiesto."},
-    {0, 25, 58, 1, "Attenzione, campo nome rappresentante legale richiesto."},
-    {1, 10, 0, 1, "Attenzione, data di compilazione richiesta."},
+    {0, 25, 58, 1, "saCognome"},
+    {0, 25, 58, 1, "saNome"},
+    {1, 10, 0, 1, "saDataComp"},
     {1, 10, 0, 0, nullptr},
 };
+
+// The message of SA1's rule `prova` on `colonna`.
+QString messaggio(const char *colonna, regole::Prova prova)
+{
+    return regole::messaggio(regole::Tabella::SezAnag, colonna, prova);
+}
 
 Value testoONull(const QString &s)
 {
@@ -191,7 +199,7 @@ void SezAnag::costruisci()
             t->setCharacters(c.caratteri);
         }
         t->setRequired(c.richiesto);
-        if (c.messaggio) t->setMsgRequired(QString::fromUtf8(c.messaggio));
+        if (c.colonna) t->setMsgRequired(messaggio(c.colonna, c.tipo == 1 ? regole::Prova::Data : regole::Prova::Richiesto));
         t->setGeometry(x, y, w, alto);
         slt[size_t(i)] = t;
         return t;
@@ -267,7 +275,7 @@ void SezAnag::costruisci()
     nav->setGeometry(b2->width() - 300 - 10, 2, 300, 25);
     r += passo;
     etichetta(b2, QStringLiteral("Comune:"), etichettaX, r, campoX - etichettaX);
-    comune(0, b2, campoX, r, 290, QStringLiteral("Attenzione, comune unità locale richiesto."));
+    comune(0, b2, campoX, r, 290, messaggio("comIstat", regole::Prova::Comune));
     etichetta(b2, QStringLiteral("Provincia:"), 500, r, 80);
     campo(3, b2, 600, r, 40);
     r += passo;
@@ -297,7 +305,7 @@ void SezAnag::costruisci()
     slxLabel *b3 = banda(corpo, QStringLiteral("Sede legale"), y, primaRiga + 3 * passo + 4);
     r = primaRiga;
     etichetta(b3, QStringLiteral("Comune:"), etichettaX, r, campoX - etichettaX);
-    comune(1, b3, campoX, r, 290, QStringLiteral("Attenzione, comune sede legale richiesto."));
+    comune(1, b3, campoX, r, 290, messaggio("slComIstat", regole::Prova::Comune));
     etichetta(b3, QStringLiteral("Provincia:"), 500, r, 80);
     campo(12, b3, 600, r, 40);
     r += passo;
@@ -613,9 +621,8 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
             cancel = true;
         break;
     case 11: {
-        const qint64 mesi = t->value().toLong();
-        if (mesi < 1 || mesi > 12) {
-            msgInfo(QStringLiteral("Attenzione, mesi di attività errati."));
+        if (!regole::mesiValidi(t->value())) {
+            msgInfo(messaggio("Mesi", regole::Prova::Mesi));
             t->oldValue() = Value(0);
             cancel = true;
         }
@@ -668,9 +675,9 @@ bool SezAnag::controllaScheda()
         return false;
     if (chk[1]->isChecked()) {
         if (slt[21]->isEmpty())
-            return manca(slt[21], QStringLiteral("Attenzione, data precedente dichiarazione da annullare richiesta."));
+            return manca(slt[21], messaggio("saDataPrec", regole::Prova::Data));
         if (slt[21]->value().toDate() > slt[20]->value().toDate())
-            return manca(slt[21], QStringLiteral("Attenzione, data precedente dichiarazione > data dichiarazione."));
+            return manca(slt[21], messaggio("saDataPrec", regole::Prova::NonDopo));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "schedeAutRic.h"
 #include "modFunz.h"
 #include "msgservice.h"
+#include "regoleFinestre.h"
 
 #include <cmath>
 
@@ -107,14 +108,44 @@ QString dataAMG(const Value &data)
 
 // ------------------------------------------------------------------ SA-AUT check
 
+namespace {
+// The values of a sheet as the windows' rules read them: the columns the controls write.
+class RigaAut final : public regole::Riga {
+public:
+    explicit RigaAut(const datiSchedaAut &d) : d_(d) {}
+    Value valore(const char *colonna) const override
+    {
+        const QByteArray c = QByteArray(colonna).toLower();
+        if (c == "suestremi") return d_.estremi;
+        if (c == "sudataril") return d_.dataRilascio;
+        if (c == "sudatascad") return d_.dataScadenza;
+        if (c == "sutipo") return Value(d_.tipo);
+        if (c == "suente") return Value(d_.ente);
+        // The boxes of the operations: one ticked or none.
+        if (c == "surecupero") return d_.operazioni ? Value(QStringLiteral("1")) : Value();
+        return Value();
+    }
+
+private:
+    const datiSchedaAut &d_;
+};
+
+// The rules of SA-AUT that `d` breaks, in the table's order.
+QList<const regole::Regola *> regoleRotte(const datiSchedaAut &d)
+{
+    QList<const regole::Regola *> l;
+    const RigaAut riga(d);
+    for (const regole::Regola &r : regole::tabella())
+        if (r.tabella == regole::Tabella::SaAut && !regole::rispettata(r, riga)) l << &r;
+    return l;
+}
+} // namespace
+
 QStringList datiMancantiAut(const datiSchedaAut &d)
 {
     QStringList l;
-    if (d.estremi.isNull() || d.estremi.toString().trimmed().isEmpty()) l << QStringLiteral("Estremi dell'autorizzazione");
-    if (dataAMG(d.dataRilascio).isEmpty()) l << QStringLiteral("Data di rilascio");
-    if (dataAMG(d.dataScadenza).isEmpty()) l << QStringLiteral("Data di scadenza");
-    if (d.tipo < 1) l << QStringLiteral("Tipo di autorizzazione");
-    if (!d.operazioni) l << QStringLiteral("Operazioni di recupero/smaltimento contenute nell'autorizzazione");
+    for (const regole::Regola *r : regoleRotte(d))
+        if (r->prova != regole::Prova::NonPrima) l << QString::fromUtf8(r->messaggio);
     return l;
 }
 
@@ -126,10 +157,10 @@ QString erroriSchedaAut(const datiSchedaAut &d)
         m = QStringLiteral("Attenzione i seguenti dati sono obbligatori:") + cr;
         for (const QString &s : mancanti) m += s + cr;
     }
-    const QString r = dataAMG(d.dataRilascio), s = dataAMG(d.dataScadenza);
-    if (!r.isEmpty() && !s.isEmpty() && s < r) {
+    for (const regole::Regola *r : regoleRotte(d)) {
+        if (r->prova != regole::Prova::NonPrima) continue;
         if (m.isEmpty()) m = QStringLiteral("Attenzione,");
-        m += cr + QStringLiteral("Data di rilascio e data di scadenza incongruenti.") + cr;
+        m += cr + QString::fromUtf8(r->messaggio) + cr;
     }
     return m;
 }

@@ -51,6 +51,14 @@ QString conColonne(const QString &sql, const char *tabella)
     return aggiunte.isEmpty() ? sql : scelte + QStringLiteral(", ") + aggiunte.join(QStringLiteral(", ")) + sql.mid(da);
 }
 
+// A statement with one more column before its FROM (conColonne first: the column may
+// hold a sub-query of its own).
+QString piuColonna(const QString &sql, const QString &colonna)
+{
+    const qsizetype da = sql.indexOf(QLatin1String(" FROM "));
+    return sql.left(da) + QStringLiteral(", ") + colonna + sql.mid(da);
+}
+
 // A module's number as the report's titles give it: 1 + the modules before it in
 // `moduli` (id order) that `stesso` counts with it (its kind, and its code where the
 // family numbers by code).
@@ -184,6 +192,13 @@ bool CaricatoreVerifica::preparaControllo(tracciato::ControlloRighe &c, const Co
 }
 
 bool CaricatoreVerifica::preparaRegole(RegoleFinestre &r, const Comando &i, const char *tabella)
+{
+    QStringList m;
+    r.prepara(i, tabella, &m);
+    return !mancano(m);
+}
+
+bool CaricatoreVerifica::preparaRipetute(RigheRipetute &r, const Comando &i, const char *tabella)
 {
     QStringList m;
     r.prepara(i, tabella, &m);
@@ -334,19 +349,21 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
                 "SELECT RifID, rifCod, qtaProd, umiProd, qtaTerzi, umiTerzi, qtaFuori, umiFuori, qtaTras, umiTras, "
                 "qtaCons, umiCons, qtaGiacRec, umiGiacRec, qtaGiacSmalt, umiGiacSmalt, qtaRec, umiRec, qtaSmalt, umiSmalt "
                 "FROM SezRif WHERE (saID = ?) ORDER BY rifCod, RifID"), "SezRif"))
-            || !prepara(*modRif_, conColonne(QStringLiteral(
+            || !prepara(*modRif_, piuColonna(conColonne(QStringLiteral(
                 "SELECT ModRif.mrID, ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.prvIstat, "
                 "ModRif.qtaMod, ModRif.umiMod, ModRif.qtaSmalt, ModRif.umiSmalt, ModRif.qtaDep, ModRif.umiDep, "
                 "ModRif.qta191, ModRif.umi191, ModRif.qtaInc, ModRif.umiInc, ModRif.qtaDisc, ModRif.umiDisc, "
                 "ModRif.comIstat, ModRif.nazID, ModRif.cap "
                 "FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) "
-                "WHERE (SezRif.saID = ?) ORDER BY ModRif.RifID, ModRif.mrID"), "ModRif"))
+                "WHERE (SezRif.saID = ?) ORDER BY ModRif.RifID, ModRif.mrID"), "ModRif"),
+                colonnaOperazioni("ModRif", "mrID", "RecRif")))
             || !prepara(*recRif_, conColonne(QStringLiteral(
                 "SELECT RecRif.mrID, RecRif.Posizione, RecRif.Codice, RecRif.qta, RecRif.umi "
                 "FROM (RecRif INNER JOIN ModRif ON RecRif.mrID = ModRif.mrID) INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID "
                 "WHERE (SezRif.saID = ?) ORDER BY RecRif.mrID, RecRif.rrID"), "RecRif"))
             || !preparaControllo(cSezRif_, *sezRif_, "SezRif") || !preparaControllo(cModRif_, *modRif_, "ModRif")
-            || !preparaControllo(cRecRif_, *recRif_, "RecRif") || !preparaRegole(rModRif_, *modRif_, "ModRif")) {
+            || !preparaControllo(cRecRif_, *recRif_, "RecRif") || !preparaRegole(rSezRif_, *sezRif_, "SezRif")
+            || !preparaRegole(rModRif_, *modRif_, "ModRif")) {
             sezRif_.reset();
             return false;
         }
@@ -367,6 +384,7 @@ bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
         for (int k = 0; k < 9; ++k) r.*quantita[k] = kg(s, 2 + 2 * k, 3 + 2 * k);
         const int progressivo = int(d.rif.size()) + 1;
         controlla(s, cSezRif_, 0, [&](const tracciato::Colonna &) { return titoloRif(r, progressivo); }, d.fuoriMisura);
+        rSezRif_.controlla(s, 0, comuni_, [&] { return titoloRif(r, progressivo); }, d.rifiutati);
         schede.insert(r.rifID, int(d.rif.size()));
         d.rif << r;
     }
@@ -435,7 +453,7 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
                 "FROM (ModInt INNER JOIN SezInt ON ModInt.IntID = SezInt.IntID) "
                 "WHERE (SezInt.saID = ?) ORDER BY ModInt.IntID, ModInt.miID"), "ModInt"))
             || !preparaControllo(cSezInt_, *sezInt_, "SezInt") || !preparaControllo(cModInt_, *modInt_, "ModInt")
-            || !preparaRegole(rModInt_, *modInt_, "ModInt")) {
+            || !preparaRegole(rSezInt_, *sezInt_, "SezInt") || !preparaRegole(rModInt_, *modInt_, "ModInt")) {
             sezInt_.reset();
             return false;
         }
@@ -450,9 +468,11 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
         si.rifCod = testo(s, 1);
         si.intQta = kg(s, 2, 3);
         const int progressivo = int(d.intermediazione.size()) + 1;
-        controlla(s, cSezInt_, 0, [&](const tracciato::Colonna &) {
+        auto titolo = [&] {
             return QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ") + QString::number(progressivo);
-        }, d.fuoriMisura);
+        };
+        controlla(s, cSezInt_, 0, [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
+        rSezInt_.controlla(s, 0, comuni_, titolo, d.rifiutati);
         schede.insert(si.intID, int(d.intermediazione.size()));
         d.intermediazione << si;
     }
@@ -483,7 +503,7 @@ bool CaricatoreVerifica::caricaAut(Dichiarazione &d)
     if (!saAut_) {
         saAut_ = std::make_unique<Comando>();
         if (!prepara(*saAut_, QStringLiteral("SELECT * FROM SaAut WHERE (saID = ?) ORDER BY suID"))
-            || !preparaControllo(cSaAut_, *saAut_, "SaAut")) {
+            || !preparaControllo(cSaAut_, *saAut_, "SaAut") || !preparaRegole(rSaAut_, *saAut_, "SaAut")) {
             saAut_.reset();
             return false;
         }
@@ -514,6 +534,7 @@ bool CaricatoreVerifica::caricaAut(Dichiarazione &d)
         d.aut << a;
         const QString titolo = QStringLiteral("Scheda SA-AUT n. ") + QString::number(d.aut.size());
         controlla(s, cSaAut_, 0, [&](const tracciato::Colonna &) { return titolo; }, d.fuoriMisura);
+        rSaAut_.controlla(s, 0, comuni_, [&] { return titolo; }, d.rifiutati);
     }
     return !fallita(s);
 }
@@ -578,14 +599,15 @@ QString sqlRighe(const TabelleSezione &t)
 
 QString sqlModuli(const TabelleSezione &t)
 {
-    return conColonne(QStringLiteral("SELECT %1.%2, %1.%3, %1.rifCod, %1.tipoMod, %1.%4, %1.prvIstat, %1.discDep, %1.qtaMod, %1.umiMod, "
+    return piuColonna(conColonne(QStringLiteral("SELECT %1.%2, %1.%3, %1.rifCod, %1.tipoMod, %1.%4, %1.prvIstat, %1.discDep, %1.qtaMod, %1.umiMod, "
                                      "%1.qtaSmalt, %1.umiSmalt, %1.qtaDep, %1.umiDep, %1.qta191, %1.umi191, "
                                      "%1.comIstat, %1.nazID, %1.cap "
                                      "FROM (%1 INNER JOIN %5 ON %1.%3 = %5.%3) "
                                      "WHERE (%5.saID = ?) ORDER BY %1.%3, %1.%2")
                           .arg(QLatin1String(t.mod), QLatin1String(t.chiaveMod), QLatin1String(t.chiaveSez), QLatin1String(t.flag),
                                QLatin1String(t.sez)),
-                      t.mod);
+                      t.mod),
+                      colonnaOperazioni(t.mod, t.chiaveMod, t.recMod));
 }
 
 QString sqlRigheModuli(const TabelleSezione &t)
@@ -642,6 +664,8 @@ struct CaricatoreVerifica::Figli {
     const tracciato::ControlloRighe *cRighe = nullptr, *cModuli = nullptr, *cRigheModuli = nullptr;
     // The windows' rules over the modules.
     const RegoleFinestre *rModuli = nullptr;
+    // The rows that repeat a row of their sheet's section.
+    RigheRipetute *ripetute = nullptr;
     QList<ValoreRifiutato> *rifiutati = nullptr;
     const ComuniNoti *comuni = nullptr;
     // The kind of a sheet by its id (a RAEE row writes its position on TRA sheets only).
@@ -664,6 +688,7 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
 
     Comando &r = *f.righe;
     if (!r.esegui(chiave)) return !fallita(r);
+    f.ripetute->azzera();
     while (r.prossima()) {
         const auto it = f.schede.constFind(intero(r, 0));
         if (it == f.schede.constEnd()) continue;
@@ -672,9 +697,9 @@ bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
         rs.posizione = r.valore(2);
         rs.qta = kg(r, 3, 4);
         rs.grezza = comeMemorizzata(r, 3);
-        controlla(r, *f.cRighe, f.tipoScheda(it.key()), [&](const tracciato::Colonna &) {
-            return f.titolo(it.key()) + QStringLiteral(" codice rifiuto: ") + rs.rifCod;
-        }, *f.fuoriMisura);
+        auto titolo = [&] { return f.titolo(it.key()) + QStringLiteral(" codice rifiuto: ") + rs.rifCod; };
+        controlla(r, *f.cRighe, f.tipoScheda(it.key()), [&](const tracciato::Colonna &) { return titolo(); }, *f.fuoriMisura);
+        f.ripetute->controlla(r, it.key(), titolo, *f.rifiutati);
         *it.value().first << rs;
     }
     if (fallita(r)) return false;
@@ -748,7 +773,8 @@ bool CaricatoreVerifica::caricaImb(Dichiarazione &d)
             || !prepara(*recImb_, sqlRighe(tabImb)) || !prepara(*modImb_, sqlModuli(tabImb))
             || !prepara(*recModImb_, sqlRigheModuli(tabImb)) || !preparaControllo(cSezImb_, *sezImb_, "SezImb")
             || !preparaControllo(cRecImb_, *recImb_, "RecImb") || !preparaControllo(cModImb_, *modImb_, "ModImb")
-            || !preparaControllo(cRecModImb_, *recModImb_, "RecModImb") || !preparaRegole(rModImb_, *modImb_, "ModImb")) {
+            || !preparaControllo(cRecModImb_, *recModImb_, "RecModImb") || !preparaRegole(rModImb_, *modImb_, "ModImb")
+            || !preparaRipetute(ripImb_, *recImb_, "RecImb")) {
             sezImb_.reset();
             return false;
         }
@@ -775,7 +801,7 @@ bool CaricatoreVerifica::caricaImb(Dichiarazione &d)
                                            tracciato::Forma::Numero};
     }
     Figli f{recImb_.get(), modImb_.get(), recModImb_.get(), {}, [](qint64) { return QStringLiteral("Scheda IMB"); }, "IMB",
-            &d.fuoriMisura, &cRecImb_, &cModImb_, &cRecModImb_, &rModImb_, &d.rifiutati, &comuni_};
+            &d.fuoriMisura, &cRecImb_, &cModImb_, &cRecModImb_, &rModImb_, &ripImb_, &d.rifiutati, &comuni_};
     for (SchedaImb &si : d.imb) f.schede.insert(si.siID, {&si.righe, &si.moduli});
     return caricaFigli(d.saID, f);
 }
@@ -794,7 +820,8 @@ bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
             || !prepara(*recRaee_, sqlRighe(tabRaee)) || !prepara(*modRaee_, sqlModuli(tabRaee))
             || !prepara(*recModRaee_, sqlRigheModuli(tabRaee)) || !preparaControllo(cSezRaee_, *sezRaee_, "SezRaee")
             || !preparaControllo(cRecRaee_, *recRaee_, "RecRaee") || !preparaControllo(cModRaee_, *modRaee_, "ModRaee")
-            || !preparaControllo(cRecModRaee_, *recModRaee_, "RecModRaee") || !preparaRegole(rModRaee_, *modRaee_, "ModRaee")) {
+            || !preparaControllo(cRecModRaee_, *recModRaee_, "RecModRaee") || !preparaRegole(rModRaee_, *modRaee_, "ModRaee")
+            || !preparaRipetute(ripRaee_, *recRaee_, "RecRaee")) {
             sezRaee_.reset();
             return false;
         }
@@ -815,7 +842,7 @@ bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
     }
     if (fallita(s)) return false;
     Figli f{recRaee_.get(), modRaee_.get(), recModRaee_.get(), {}, titoliPerId(d.raee, &SchedaRaee::srID, titoloRaee), "RAEE",
-            &d.fuoriMisura, &cRecRaee_, &cModRaee_, &cRecModRaee_, &rModRaee_, &d.rifiutati, &comuni_};
+            &d.fuoriMisura, &cRecRaee_, &cModRaee_, &cRecModRaee_, &rModRaee_, &ripRaee_, &d.rifiutati, &comuni_};
     f.tipoScheda = [&d](qint64 id) {
         for (const SchedaRaee &sr : d.raee)
             if (sr.srID == id) return sr.srTipo.isNumeric() ? sr.srTipo.toLong() : qint64(0);
@@ -840,7 +867,8 @@ bool CaricatoreVerifica::caricaVfu(Dichiarazione &d)
             || !prepara(*recVfu_, sqlRighe(tabVfu)) || !prepara(*modVfu_, sqlModuli(tabVfu))
             || !prepara(*recModVfu_, sqlRigheModuli(tabVfu)) || !preparaControllo(cSezVfu_, *sezVfu_, "SezVfu")
             || !preparaControllo(cRecVfu_, *recVfu_, "RecVfu") || !preparaControllo(cModVfu_, *modVfu_, "ModVfu")
-            || !preparaControllo(cRecModVfu_, *recModVfu_, "RecModVfu") || !preparaRegole(rModVfu_, *modVfu_, "ModVfu")) {
+            || !preparaControllo(cRecModVfu_, *recModVfu_, "RecModVfu") || !preparaRegole(rModVfu_, *modVfu_, "ModVfu")
+            || !preparaRipetute(ripVfu_, *recVfu_, "RecVfu")) {
             sezVfu_.reset();
             return false;
         }
@@ -862,7 +890,7 @@ bool CaricatoreVerifica::caricaVfu(Dichiarazione &d)
     }
     if (fallita(s)) return false;
     Figli f{recVfu_.get(), modVfu_.get(), recModVfu_.get(), {}, titoliPerId(d.vfu, &SchedaVfu::vfuID, titoloVfu), "VEIC",
-            &d.fuoriMisura, &cRecVfu_, &cModVfu_, &cRecModVfu_, &rModVfu_, &d.rifiutati, &comuni_};
+            &d.fuoriMisura, &cRecVfu_, &cModVfu_, &cRecModVfu_, &rModVfu_, &ripVfu_, &d.rifiutati, &comuni_};
     for (SchedaVfu &sv : d.vfu) f.schede.insert(sv.vfuID, {&sv.righe, &sv.moduli});
     return caricaFigli(d.saID, f);
 }

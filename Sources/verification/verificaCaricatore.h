@@ -70,6 +70,8 @@ private:
     bool mancano(const QStringList &m);
     // The windows' rules over a statement's rows (verificaRegole.h).
     bool preparaRegole(RegoleFinestre &r, const Comando &i, const char *tabella);
+    // The rows of a sheet with code grids that repeat a row of their section.
+    bool preparaRipetute(RigheRipetute &r, const Comando &i, const char *tabella);
     // The check of a statement's rows against the values the export writes; false (a
     // fault of the loader's own statement) when the statement lacks one of them.
     bool preparaControllo(tracciato::ControlloRighe &c, const Comando &i, const char *tabella, quint16 tipi = 0xFFFF);
@@ -101,7 +103,8 @@ private:
     tracciato::ControlloRighe cSezImb_, cRecImb_, cModImb_, cRecModImb_, cSezRaee_, cRecRaee_, cModRaee_, cRecModRaee_;
     tracciato::ControlloRighe cSezVfu_, cRecVfu_, cModVfu_, cRecModVfu_;
     ComuniNoti comuni_;
-    RegoleFinestre rTestata_, rModRif_, rModInt_, rModImb_, rModRaee_, rModVfu_;
+    RegoleFinestre rTestata_, rSaAut_, rSezRif_, rSezInt_, rModRif_, rModInt_, rModImb_, rModRaee_, rModVfu_;
+    RigheRipetute ripImb_, ripRaee_, ripVfu_;
     int esecuzioniExtra_ = 0;
     bool transazione_ = false;
     DbError err_;

@@ -1,29 +1,20 @@
 #include "verificaRegole.h"
-#include <QHash>
-#include <cmath>
 #include "modFunz.h"
+#include "tracciato.h"
 #include "verificaEtichette.h"
 
 namespace verifica {
 
 namespace {
 
+using regole::Prova;
+
 // A stored whole number (Null counts 0); false for a text or a number with decimals.
 bool intero(const Value &v, qint64 *n)
 {
-    switch (v.type()) {
-    case Value::Type::Null: *n = 0; return true;
-    case Value::Type::Bool:
-    case Value::Type::Long: *n = v.toLong(); return true;
-    case Value::Type::Double:
-    case Value::Type::Currency: {
-        const double x = v.toDouble();
-        if (!std::isfinite(x) || x != std::floor(x) || std::fabs(x) > 1e15) return false;
-        *n = qint64(x);
-        return true;
-    }
-    default: return false;
-    }
+    if (!v.isNull()) return regole::intero(v, n);
+    *n = 0;
+    return true;
 }
 
 // A value as the messages quote it: a text between quotes, a number as the windows show
@@ -36,51 +27,52 @@ QString citato(const Value &v)
 
 QString campo(const QString &etichetta) { return QStringLiteral("\"") + etichetta + QLatin1Char('"'); }
 
-bool mesiValidi(const Value &mesi)
-{
-    qint64 n = 0;
-    return !mesi.isNull() && intero(mesi, &n) && n >= 1 && n <= 12;
-}
-
 bool luogoVuoto(const Value &prv, const Value &com)
 {
     qint64 p = 0, c = 0;
     return intero(prv, &p) && intero(com, &c) && p == 0 && c == 0;
 }
 
-// The findings, each naming its field by the label.
-ValoreRifiutato capErrato(const Value &cap, const QString &etichetta)
+QString data(const Value &v)
 {
-    return {QString(),
-            {QStringLiteral("il C.A.P. \"") + nullToStr(cap) + QStringLiteral("\" del campo ") + campo(etichetta)
-                 + QStringLiteral(" è formalmente errato:"),
-             QStringLiteral("un C.A.P. è composto da cinque cifre.")}};
+    const QDate d = v.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : citato(v);
 }
 
-ValoreRifiutato mesiErrati(const Value &mesi, const QString &etichetta)
+const QString richiesto = QStringLiteral("il dato è richiesto.");
+
+// The first line of a value the rule finds missing: empty, or present and not admitted.
+QString mancante(const Value &v, const QString &etichetta)
 {
-    const QString primo = mesi.isNull() ? QStringLiteral("il campo ") + campo(etichetta) + QStringLiteral(" è vuoto:")
-                                        : QStringLiteral("il valore ") + citato(mesi) + QStringLiteral(" del campo ") + campo(etichetta)
-                                              + QStringLiteral(" è errato:");
-    return {QString(), {primo, QStringLiteral("i mesi di attività nell'anno vanno da 1 a 12.")}};
+    if (regole::vuoto(v)) return QStringLiteral("il campo ") + campo(etichetta) + QStringLiteral(" è vuoto:");
+    return QStringLiteral("il valore ") + citato(v) + QStringLiteral(" del campo ") + campo(etichetta) + QStringLiteral(" non è ammesso:");
 }
 
-// A place where the window requires a municipality of the table, not one of it.
-ValoreRifiutato comuneErrato(const Value &prv, const Value &com, const QString &etichetta)
-{
-    if (luogoVuoto(prv, com))
-        return {QString(), {QStringLiteral("Comune non indicato nel campo ") + campo(etichetta) + QLatin1Char(':'),
-                            QStringLiteral("il comune è richiesto.")}};
-    return {QString(),
-            {QStringLiteral("Comune non presente in archivio nel campo ") + campo(etichetta) + QLatin1Char(':'),
-             QStringLiteral("provincia ") + citato(prv) + QStringLiteral(", comune ") + citato(com) + QStringLiteral(" (codici ISTAT).")}};
-}
+// The accessor of the current row of a statement, by the columns found when it was
+// prepared.
+class RigaComando final : public regole::Riga {
+public:
+    RigaComando(const Comando &c, const std::vector<std::pair<QByteArray, int>> &colonne, int operazioni)
+        : c_(c), colonne_(colonne), operazioni_(operazioni) {}
+    Value valore(const char *colonna) const override
+    {
+        if (!colonna) return Value();
+        for (const auto &[nome, i] : colonne_)
+            if (qstricmp(nome.constData(), colonna) == 0) return c_.valore(i);
+        return Value();
+    }
+    bool operazioneConQuantita() const override
+    {
+        if (operazioni_ < 0) return false;
+        const Value v = c_.valore(operazioni_);
+        return v.isNumeric() && v.toDouble() != 0;
+    }
 
-ValoreRifiutato paeseMancante(const QString &etichetta)
-{
-    return {QString(), {QStringLiteral("Paese estero non indicato nel campo ") + campo(etichetta) + QLatin1Char(':'),
-                        QStringLiteral("va indicato il paese estero o, per un soggetto italiano, il comune.")}};
-}
+private:
+    const Comando &c_;
+    const std::vector<std::pair<QByteArray, int>> &colonne_;
+    int operazioni_;
+};
 
 } // namespace
 
@@ -115,101 +107,173 @@ bool ComuniNoti::contiene(const Value &prv, const Value &com) const
 
 // ---- RegoleFinestre -----------------------------------------------------------------
 
-LuogoRichiesto RegoleFinestre::luogoRichiesto(qint64 tipoMod, const Value &privati) const
+QString colonnaOperazioni(const char *tabellaModuli, const char *chiave, const char *tabellaRighe)
 {
-    const qint64 p = nullToLng(privati);
-    switch (tabella_) {
-    case Tabella::SezAnag: return LuogoRichiesto::Nessuno;
-    case Tabella::ModRif:
-        // RT: from private persons (Privati <> 0) one module per municipality, else a
-        // counterpart; DR a counterpart; RE the municipality the waste comes from; TE a
-        // carrier (code and name) and MG no counterpart.
-        if (tipoMod == 1) return p != 0 ? LuogoRichiesto::Comune : LuogoRichiesto::ComuneOPaese;
-        if (tipoMod == 2) return LuogoRichiesto::ComuneOPaese;
-        if (tipoMod == 5) return LuogoRichiesto::Comune;
-        return LuogoRichiesto::Nessuno;
-    case Tabella::ModInt: return tipoMod == 1 || tipoMod == 2 ? LuogoRichiesto::ComuneOPaese : LuogoRichiesto::Nessuno;
-    case Tabella::ModImb:
-    case Tabella::ModRaee:
-    case Tabella::ModVfu:
-        // The modules of a waste code: RT and DR a counterpart, TE a carrier, MG none. An
-        // RT module from private persons holds a quantity only: RAEE marks it with
-        // Privati -1 (2 is a distributor, a firm), the vehicles with any Privati but 0;
-        // the packaging RT has no private side.
-        if (tipoMod == 2) return LuogoRichiesto::ComuneOPaese;
-        if (tipoMod != 1) return LuogoRichiesto::Nessuno;
-        if (tabella_ == Tabella::ModRaee && p == -1) return LuogoRichiesto::Nessuno;
-        if (tabella_ == Tabella::ModVfu && p != 0) return LuogoRichiesto::Nessuno;
-        return LuogoRichiesto::ComuneOPaese;
-    }
-    return LuogoRichiesto::Nessuno;
+    return QStringLiteral("(CASE WHEN %1.tipoMod = 4 THEN EXISTS (SELECT 1 FROM %3 WHERE %3.%2 = %1.%2 AND %3.qta > 0) ELSE 0 END) "
+                          "AS conOperazioni")
+        .arg(QLatin1String(tabellaModuli), QLatin1String(chiave), QLatin1String(tabellaRighe));
 }
 
 bool RegoleFinestre::prepara(const Comando &c, const char *tabella, QStringList *mancanti)
 {
     *this = RegoleFinestre();
-    nome_ = tabella;
-    static const QHash<QByteArray, Tabella> tabelle = {{"SezAnag", Tabella::SezAnag}, {"ModRif", Tabella::ModRif},
-                                                       {"ModInt", Tabella::ModInt},   {"ModImb", Tabella::ModImb},
-                                                       {"ModRaee", Tabella::ModRaee}, {"ModVfu", Tabella::ModVfu}};
     QStringList manca;
-    const auto t = tabelle.constFind(QByteArray(tabella));
-    if (t == tabelle.constEnd()) manca << QString::fromLatin1(tabella);
-    else tabella_ = t.value();
-    auto trova = [&](int &indice, const char *nome) {
-        indice = c.colonna(nome);
-        if (indice < 0) manca << QString::fromLatin1(tabella) + QLatin1Char('.') + QString::fromLatin1(nome);
-    };
-    trova(cap_, "cap");
-    if (tabella_ == Tabella::SezAnag) {
-        trova(slCap_, "slCap");
-        trova(mesi_, "Mesi");
-        trova(slPrv_, "slPrvIstat");
-        trova(slCom_, "slComIstat");
+    if (!regole::tabellaDi(tabella, &tabella_)) {
+        manca << QString::fromLatin1(tabella);
     } else {
-        trova(prv_, "prvIstat");
-        trova(com_, "comIstat");
-        trova(naz_, "nazID");
-        if (tabella_ == Tabella::ModRif || tabella_ == Tabella::ModRaee || tabella_ == Tabella::ModVfu) trova(privati_, "Privati");
+        bool gestione = false;
+        for (const regole::Regola &r : regole::tabella()) {
+            if (r.tabella != tabella_ || r.giudice != regole::Giudice::Tabella || r.prova == Prova::UnaVoltaNellaScheda) continue;
+            regole_.push_back(&r);
+            gestione = gestione || r.prova == Prova::Gestione;
+        }
+        for (const QString &nome : regole::colonneLette(tabella_)) {
+            const int i = c.colonna(nome.toLatin1().constData());
+            if (i < 0) manca << QString::fromLatin1(tabella) + QLatin1Char('.') + nome;
+            else colonne_.emplace_back(nome.toLatin1(), i);
+        }
+        if (gestione) {
+            operazioni_ = c.colonna("conOperazioni");
+            if (operazioni_ < 0) manca << QString::fromLatin1(tabella) + QStringLiteral(".conOperazioni");
+        }
     }
     if (mancanti) *mancanti = manca;
     return manca.isEmpty();
 }
 
-QString RegoleFinestre::etichetta(const char *colonna, qint64 tipo) const
+QStringList RegoleFinestre::righe(const regole::Regola &r, const regole::Riga &riga, qint64 tipo)
 {
-    return etichettaCampo(campiDi(nome_, colonna), tipo, QString::fromLatin1(colonna));
+    const char *tabella = regole::nome(r.tabella);
+    auto etichetta = [&](const char *colonna) {
+        return etichettaCampo(campiDi(tabella, colonna), tipo, QString::fromLatin1(colonna));
+    };
+    const QString e = etichetta(r.colonna);
+    const Value v = riga.valore(r.colonna);
+    switch (r.prova) {
+    case Prova::Richiesto:
+    case Prova::Data:
+        if (r.prova == Prova::Data && !regole::vuoto(v))
+            return {QStringLiteral("il valore ") + citato(v) + QStringLiteral(" del campo ") + campo(e) + QStringLiteral(" non è una data:"),
+                    richiesto};
+        return {mancante(v, e), richiesto};
+    case Prova::CodiceFiscale:
+        return {QStringLiteral("il codice fiscale \"") + nullToStr(v) + QStringLiteral("\" del campo ") + campo(e)
+                    + QStringLiteral(" è formalmente errato:"),
+                QStringLiteral("un codice fiscale è composto da 11 cifre o da 16 caratteri.")};
+    case Prova::Cap:
+        return {QStringLiteral("il C.A.P. \"") + nullToStr(v) + QStringLiteral("\" del campo ") + campo(e)
+                    + QStringLiteral(" è formalmente errato:"),
+                QStringLiteral("un C.A.P. è composto da cinque cifre.")};
+    case Prova::Mesi:
+        return {regole::vuoto(v) ? QStringLiteral("il campo ") + campo(e) + QStringLiteral(" è vuoto:")
+                                 : QStringLiteral("il valore ") + citato(v) + QStringLiteral(" del campo ") + campo(e)
+                                       + QStringLiteral(" è errato:"),
+                QStringLiteral("i mesi di attività nell'anno vanno da 1 a 12.")};
+    case Prova::Comune: {
+        const Value prv = riga.valore(r.altra);
+        if (luogoVuoto(prv, v))
+            return {QStringLiteral("Comune non indicato nel campo ") + campo(e) + QLatin1Char(':'), QStringLiteral("il comune è richiesto.")};
+        return {QStringLiteral("Comune non presente in archivio nel campo ") + campo(e) + QLatin1Char(':'),
+                QStringLiteral("provincia ") + citato(prv) + QStringLiteral(", comune ") + citato(v) + QStringLiteral(" (codici ISTAT).")};
+    }
+    case Prova::Paese:
+        return {QStringLiteral("Paese estero non indicato nel campo ") + campo(e) + QLatin1Char(':'),
+                QStringLiteral("va indicato il paese estero o, per un soggetto italiano, il comune.")};
+    case Prova::Voce: {
+        qint64 n = 0;
+        if (regole::vuoto(v) || (intero(v, &n) && n == 0)) return {QStringLiteral("il campo ") + campo(e) + QStringLiteral(" è vuoto:"), richiesto};
+        return {QStringLiteral("il valore ") + citato(v) + QStringLiteral(" del campo ") + campo(e) + QStringLiteral(" non è una voce dell'elenco:"),
+                QStringLiteral("va scelta una delle voci da 1 a %1.").arg(r.massimo)};
+    }
+    case Prova::Operazioni:
+        return {QStringLiteral("nessuna operazione è indicata nei campi ") + campo(e) + QStringLiteral(" e ") + campo(etichetta(r.altra))
+                    + QLatin1Char(':'),
+                richiesto};
+    case Prova::NonPrima:
+    case Prova::NonDopo:
+        return {QStringLiteral("la data ") + data(v) + QStringLiteral(" del campo ") + campo(e)
+                    + (r.prova == Prova::NonPrima ? QStringLiteral(" è precedente alla data ") : QStringLiteral(" è successiva alla data "))
+                    + data(riga.valore(r.altra)) + QStringLiteral(" del campo ") + campo(etichetta(r.altra)) + QLatin1Char(':'),
+                QStringLiteral("le due date sono incongruenti.")};
+    case Prova::ClasseDiscarica:
+        return {QStringLiteral("nel campo ") + campo(e) + QStringLiteral(" è indicata una quantità, ma non la classificazione del campo ")
+                    + campo(etichetta(r.altra)) + QLatin1Char(':'),
+                QStringLiteral("una quantità depositata in discarica va classificata.")};
+    case Prova::QuantitaDiscarica:
+        return {QStringLiteral("nel campo ") + campo(e) + QStringLiteral(" è indicata la classificazione, ma non la quantità del campo ")
+                    + campo(etichetta(r.altra)) + QLatin1Char(':'),
+                QStringLiteral("va indicata la quantità depositata.")};
+    case Prova::Gestione:
+        return {QStringLiteral("il modulo non indica alcuna quantità:"),
+                QStringLiteral("va indicata una quantità in discarica, in giacenza al 31/12 o in un'operazione.")};
+    case Prova::StatoFisico:
+        return {QStringLiteral("nessuno dei campi \"Stato fisico\" è barrato:"), QStringLiteral("va indicato almeno uno stato fisico del rifiuto.")};
+    case Prova::UnaVoltaNellaScheda: break;
+    }
+    return {};
 }
 
 void RegoleFinestre::giudica(const Comando &c, qint64 tipo, const ComuniNoti &comuni, QList<ValoreRifiutato> &out) const
 {
-    const Value cap = c.valore(cap_);
-    if (tabella_ == Tabella::SezAnag) {
-        if (!capFormaValida(nullToStr(cap))) out << capErrato(cap, etichetta("cap", tipo));
-        if (const Value mesi = c.valore(mesi_); !mesiValidi(mesi)) out << mesiErrati(mesi, etichetta("Mesi", tipo));
-        const Value prv = c.valore(slPrv_), com = c.valore(slCom_);
-        if (!comuni.contiene(prv, com)) out << comuneErrato(prv, com, etichetta("slComIstat", tipo));
-        if (const Value slCap = c.valore(slCap_); !capFormaValida(nullToStr(slCap))) out << capErrato(slCap, etichetta("slCap", tipo));
-        return;
-    }
-    const Value prv = c.valore(prv_), com = c.valore(com_);
-    switch (luogoRichiesto(tipo, privati_ >= 0 ? c.valore(privati_) : Value())) {
-    case LuogoRichiesto::Nessuno: break;
-    case LuogoRichiesto::Comune:
-        // An RT module of private persons whose province is 0 has its own error already
-        // (the province and municipality of origin missing: controllaModuliRif).
-        if (tabella_ == Tabella::ModRif && tipo == 1 && !prv.isNull() && prv.toLong() == 0) break;
-        if (!comuni.contiene(prv, com)) out << comuneErrato(prv, com, etichetta("comIstat", tipo));
-        break;
-    case LuogoRichiesto::ComuneOPaese:
-        if (!luogoVuoto(prv, com)) {
-            if (!comuni.contiene(prv, com)) out << comuneErrato(prv, com, etichetta("comIstat", tipo));
-        } else if (nullToLng(c.valore(naz_)) == 0) {
-            out << paeseMancante(etichetta("nazID", tipo));
+    const RigaComando riga(c, colonne_, operazioni_);
+    const regole::Lato lato = regole::lato(tabella_, tipo, riga);
+    const regole::ComuneNoto noto = [&comuni](const Value &prv, const Value &com) { return comuni.contiene(prv, com); };
+    for (const regole::Regola *r : regole_) {
+        if (!regole::siApplica(*r, tipo, lato, riga)) continue;
+        // Private persons of an RT module whose province is 0 have their own error
+        // already (the province and municipality of origin missing: controllaModuliRif).
+        if (r->prova == Prova::Comune && lato == regole::Privati && tabella_ == regole::Tabella::ModRif) {
+            const Value prv = riga.valore(r->altra);
+            if (!prv.isNull() && prv.toLong() == 0) continue;
         }
-        break;
+        if (regole::rispettata(*r, riga, noto)) continue;
+        out << ValoreRifiutato{QString(), righe(*r, riga, tipo)};
     }
-    if (!capFormaValida(nullToStr(cap))) out << capErrato(cap, etichetta("cap", tipo));
+}
+
+// ---- RigheRipetute ------------------------------------------------------------------
+
+bool RigheRipetute::prepara(const Comando &c, const char *tabella, QStringList *mancanti)
+{
+    *this = RigheRipetute();
+    QStringList manca;
+    if (!regole::tabellaDi(tabella, &tabella_)) {
+        manca << QString::fromLatin1(tabella);
+    } else {
+        for (const regole::Regola &r : regole::tabella())
+            if (r.tabella == tabella_ && r.prova == Prova::UnaVoltaNellaScheda) regola_ = &r;
+        if (!regola_) manca << QString::fromLatin1(tabella);
+        auto trova = [&](int &i, const char *nome) {
+            i = c.colonna(nome);
+            if (i < 0) manca << QString::fromLatin1(tabella) + QLatin1Char('.') + QString::fromLatin1(nome);
+        };
+        trova(rifCod_, "rifCod");
+        trova(posizione_, "Posizione");
+        if (tabella_ == regole::Tabella::RecImb) trova(allAcc_, "allAcc");
+    }
+    if (mancanti) *mancanti = manca;
+    return manca.isEmpty();
+}
+
+bool RigheRipetute::ripetuta(const Comando &c, qint64 scheda)
+{
+    if (!regola_) return false;
+    const QString chiave = tracciato::chiaveRigaScheda(regole::nome(tabella_), c.valore(rifCod_), c.valore(posizione_),
+                                                       allAcc_ >= 0 ? c.valore(allAcc_) : Value());
+    QSet<QString> &viste = viste_[scheda];
+    if (!viste.contains(chiave)) {
+        viste.insert(chiave);
+        return false;
+    }
+    return true;
+}
+
+QStringList RigheRipetute::righe(const Comando &c) const
+{
+    const QString e = etichettaCampo(Campi::RigaSezione, 0, QStringLiteral("rifCod"));
+    return {QStringLiteral("il codice \"") + nullToStr(c.valore(rifCod_)).trimmed() + QStringLiteral("\" del campo ") + campo(e)
+                + QStringLiteral(" è indicato più volte nella stessa sezione della scheda:"),
+            QStringLiteral("un codice rifiuto va indicato una volta sola in ogni sezione.")};
 }
 
 } // namespace verifica

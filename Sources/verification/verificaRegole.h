@@ -1,29 +1,25 @@
 #pragma once
+#include <utility>
 #include <vector>
-// What the windows never let be stored, judged on the stored rows. A value typed in a
-// window passes the window's checks or is never saved; the same value written another
-// way (another SQLite tool, an imported file) is an error of its declaration,
+// What the windows never let be stored, judged on the stored rows by the table of the
+// windows' rules (regoleFinestre.h, in core, which the windows read too). A value typed
+// in a window passes the window's checks or is never saved; the same value written
+// another way (another SQLite tool, an imported file) is an error of its declaration,
 // named by the label of its field (verificaEtichette.h), so that the export never
 // writes what no window would have saved.
 //
-// The rules are the windows' own, never a second version of them:
-//   - a postcode (SezAnag.cap and slCap, a counterpart's cap) follows capFormaValida of
-//     modFunz.h, the one rule of every postcode field;
-//   - the months of activity of SA1 (SezAnag.Mesi) are 1 to 12, as SA1 asks when the
-//     field is left and at its save;
-//   - a place that a window takes from its municipality box names a municipality of
-//     the table (Comuni), where the window requires one: the registered office of SA1,
-//     an RT module of the waste sheet from private persons, an RE module, and every
-//     counterpart shown on the Italian side (a place other than 0/0);
-//   - a counterpart shown on the foreign side (place 0/0) names a country (nazID), as
-//     the foreign side requires.
-// What a window accepts after a question (a fiscal code whose check character is
-// wrong, answered "Sì") is not refused here. The local unit's own municipality is the
-// run's first test (an unknown one stops the checks of its declaration).
+// Here only the reading: each statement's columns found once, a row's values handed to
+// the table through an accessor (regole::Riga), a finding written for every rule the
+// row breaks. The rules whose rows a check of the verification's own refuses already
+// (the local unit's place, the activity code) are left to it. Besides the table's rows
+// one at a time, a row of a sheet with code grids that repeats a row of its sheet's
+// section (tracciato::chiaveRigaScheda) is refused, as the grids refuse it.
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include "comando.h"
+#include "regoleFinestre.h"
 #include "sqldb.h"
 #include "value.h"
 #include "verificaDati.h"
@@ -43,25 +39,21 @@ private:
     bool caricati_ = false;
 };
 
-// What the window of a module asks of the module's place.
-enum class LuogoRichiesto {
-    Nessuno,        // no place: a carrier (TE), an MG module, private persons counted by code
-    Comune,         // a municipality of the table: RIF RT from private persons, RE
-    ComuneOPaese,   // a counterpart: on the Italian side a municipality of the table,
-                    // on the foreign side (place 0/0) a country
-};
+// The column a module statement adds for the MG rule on its operation rows: whether one
+// of them holds a quantity above 0 (0 for the other kinds).
+QString colonnaOperazioni(const char *tabellaModuli, const char *chiave, const char *tabellaRighe);
 
-// The windows' rules over the rows of one statement: SezAnag (the registry section) or
-// a module table. The columns are found once, when the statement is prepared.
+// The windows' rules over the rows of one statement of a table the windows write. The
+// columns are found once, when the statement is prepared.
 class RegoleFinestre {
 public:
     // False, with the columns it lacks in *mancanti, when the statement does not return
-    // the columns the rules of `tabella` read.
+    // the columns the rules of `tabella` read (an MG module's statement also the column of
+    // colonnaOperazioni, named "conOperazioni").
     bool prepara(const Comando &c, const char *tabella, QStringList *mancanti);
 
-    // Every value of the current row of `c` that the windows refuse, added to `out`
-    // under the title `dove()` (asked only when there is one); `tipo` is the module's
-    // kind (0 for SezAnag).
+    // Every rule the current row of `c` breaks, added to `out` under the title `dove()`
+    // (asked only when there is one); `tipo` is the module's kind (0 for a sheet).
     template <class Titolo>
     void controlla(const Comando &c, qint64 tipo, const ComuniNoti &comuni, Titolo dove, QList<ValoreRifiutato> &out) const
     {
@@ -72,21 +64,43 @@ public:
         for (qsizetype i = prima; i < out.size(); ++i) out[i].dove = titolo;
     }
 
-private:
-    enum class Tabella { SezAnag, ModRif, ModInt, ModImb, ModRaee, ModVfu };
-    // For a module row of kind `tipoMod` with the stored `Privati` (ModRif, ModRaee,
-    // ModVfu), as the module windows ask it.
-    LuogoRichiesto luogoRichiesto(qint64 tipoMod, const Value &privati) const;
-    void giudica(const Comando &c, qint64 tipo, const ComuniNoti &comuni, QList<ValoreRifiutato> &out) const;
-    // The label of a column of the table, on a row of kind `tipo` (asked for a finding only).
-    QString etichetta(const char *colonna, qint64 tipo) const;
+    // The lines of the finding of `r` broken by the row `riga` of kind `tipo`, naming its
+    // field by the label.
+    static QStringList righe(const regole::Regola &r, const regole::Riga &riga, qint64 tipo);
 
-    const char *nome_ = "";
-    Tabella tabella_ = Tabella::SezAnag;
-    // SezAnag: cap, slCap, Mesi, slPrvIstat, slComIstat. A module: cap, prvIstat,
-    // comIstat, nazID, Privati (-1 where the table has none).
-    int cap_ = -1, slCap_ = -1, mesi_ = -1, slPrv_ = -1, slCom_ = -1;
-    int prv_ = -1, com_ = -1, naz_ = -1, privati_ = -1;
+private:
+    void giudica(const Comando &c, qint64 tipo, const ComuniNoti &comuni, QList<ValoreRifiutato> &out) const;
+
+    regole::Tabella tabella_ = regole::Tabella::SezAnag;
+    std::vector<const regole::Regola *> regole_;   // those the verification writes
+    std::vector<std::pair<QByteArray, int>> colonne_;   // the columns the rules read → column of the statement
+    int operazioni_ = -1;
+};
+
+// The rows of the sheets with code grids (RecImb, RecRaee, RecVfu) read one after the
+// other: a row that repeats a row of its sheet's section is refused, as the grids refuse
+// a code already present.
+class RigheRipetute {
+public:
+    bool prepara(const Comando &c, const char *tabella, QStringList *mancanti);
+    // Before the rows of a declaration.
+    void azzera() { viste_.clear(); }
+    // The current row of `c`, of the sheet `scheda`; its finding under `dove()`.
+    template <class Titolo>
+    void controlla(const Comando &c, qint64 scheda, Titolo dove, QList<ValoreRifiutato> &out)
+    {
+        if (!ripetuta(c, scheda)) return;
+        out << ValoreRifiutato{dove(), righe(c)};
+    }
+
+private:
+    bool ripetuta(const Comando &c, qint64 scheda);
+    QStringList righe(const Comando &c) const;
+
+    regole::Tabella tabella_ = regole::Tabella::RecImb;
+    const regole::Regola *regola_ = nullptr;
+    int rifCod_ = -1, posizione_ = -1, allAcc_ = -1;
+    QHash<qint64, QSet<QString>> viste_;   // sheet → the rows seen
 };
 
 } // namespace verifica

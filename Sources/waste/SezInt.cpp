@@ -11,6 +11,7 @@
 #include "shellIcons.h"
 #include "modMain.h"
 #include "modFunz.h"
+#include "regoleFinestre.h"
 #include "qubClass.h"
 
 #include <QCheckBox>
@@ -21,7 +22,7 @@ const QString SezInt::intestazione =
     QStringLiteral("Scheda INT - Totale rifiuti commercializzati ed intermediati senza detenzione");
 const QString SezInt::msgNuova = QStringLiteral("Nuova scheda INT");
 const QString SezInt::titoloLista = QStringLiteral("Lista delle schede INT inserite");
-const QString SezInt::msgQuantita = QStringLiteral("Attenzione, quantità richiesta.");
+const QString SezInt::msgQuantita = regole::messaggio(regole::Tabella::SezInt, "intQta", regole::Prova::Richiesto);
 
 namespace {
 constexpr int margine = 8;

@@ -16,6 +16,7 @@
 #include "modMain.h"
 #include "modalClass.h"
 #include "msgservice.h"
+#include "regoleFinestre.h"
 #include "vb.h"
 
 #include <QComboBox>
@@ -24,14 +25,17 @@
 
 namespace controparte {
 
-const QString msgCodiceRichiesto = QStringLiteral("Attenzione, Codice fiscale richiesto.");
-const QString msgNomeRichiesto = QStringLiteral("Attenzione, campo nome o ragione sociale richiesto.");
-const QString msgComuneRichiesto = QStringLiteral("Attenzione, campo comune richiesto.");
-const QString msgIndirizzoRichiesto = QStringLiteral("Attenzione, campo indirizzo richiesto.");
-const QString msgPaeseRichiesto = QStringLiteral("Attenzione, Paese estero richiesto.");
+// The messages of the windows' rules (regoleFinestre.h), the same for every module of
+// a counterpart.
+using regole::Prova;
+const QString msgCodiceRichiesto = regole::messaggio(regole::Tabella::ModRif, "codFisc", Prova::Richiesto);
+const QString msgNomeRichiesto = regole::messaggio(regole::Tabella::ModRif, "ragSoc", Prova::Richiesto);
+const QString msgComuneRichiesto = regole::messaggio(regole::Tabella::ModRif, "comIstat", Prova::Comune, 2);
+const QString msgIndirizzoRichiesto = regole::messaggio(regole::Tabella::ModRif, "via", Prova::Richiesto);
+const QString msgPaeseRichiesto = regole::messaggio(regole::Tabella::ModRif, "nazID", Prova::Paese);
 const QString msgRegCEErrato = QStringLiteral("Attenzione, Codice regolamento (CE) 1013/2006 errato.");
 const QString msgTrattamento = QStringLiteral("Attenzione, tipologia di trattamento richiesta.");
-const QString msgQuantitaRichiesta = QStringLiteral("Attenzione, quantità richiesta.");
+const QString msgQuantitaRichiesta = regole::messaggio(regole::Tabella::ModRif, "qtaMod", Prova::Richiesto);
 const QString testoPrivati = QStringLiteral("Privati");
 
 namespace {

@@ -1,4 +1,5 @@
 #include "mgRecords.h"
+#include "regoleFinestre.h"
 
 // ------------------------------------------------------------------- table set
 
@@ -64,16 +65,15 @@ mgClassi caselleDiscarica(qint64 classe)
 
 namespace mgTesti {
 const QString attenzione = QStringLiteral("Attenzione,\r");
-const QString senzaClasse =
-    QStringLiteral("è stata inserita una quantità in discarica senza indicare la relativa classificazione.");
-const QString senzaClasse191 =
-    QStringLiteral("è stata inserita una quantità in discarica art. 191 senza indicare la relativa classificazione.");
-const QString senzaQuantita =
-    QStringLiteral("è stata indicata la classificazione della discarica, ma non la quantità depositata.");
+// The texts of the windows' rules (regoleFinestre.h), the same for the MG module of
+// every sheet.
+using regole::Prova;
+const QString senzaClasse = regole::messaggio(regole::Tabella::ModRif, "qtaDep", Prova::ClasseDiscarica);
+const QString senzaClasse191 = regole::messaggio(regole::Tabella::ModRif, "qta191", Prova::ClasseDiscarica);
+const QString senzaQuantita = regole::messaggio(regole::Tabella::ModRif, "discDep", Prova::QuantitaDiscarica);
 QString nessunaQuantita(bool memorizzato)
 {
-    return QStringLiteral("inserire almeno una quantità") + (memorizzato ? QStringLiteral(" o eliminare il modulo") : QString()) +
-           QStringLiteral(".");
+    return memorizzato ? regole::messaggio(regole::Tabella::ModRif, "qtaMod", Prova::Gestione) : regole::gestioneNuovo();
 }
 } // namespace mgTesti
 

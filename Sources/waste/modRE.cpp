@@ -10,12 +10,13 @@
 #include "dbClass.h"
 #include "modFunz.h"
 #include "modMain.h"
+#include "regoleFinestre.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QTreeWidget>
 
-const QString RE_SP::msgComune = QStringLiteral("Attenzione, comune di provenienza del rifiuto richiesto.");
+const QString RE_SP::msgComune = regole::messaggio(regole::Tabella::ModRif, "comIstat", regole::Prova::Comune, 5);
 const QString RE_SP::msgDuplicato = QStringLiteral("Attenzione, comune ed attività già presente nella lista");
 
 namespace {

@@ -19,11 +19,13 @@
 #include "msgservice.h"
 
 #include <QCheckBox>
+#include "regoleFinestre.h"
 #include <QMdiSubWindow>
 #include <QKeyEvent>
 
-const QString schedaCodice::msgCodice = QStringLiteral("Attenzione, codice rifiuto obbligatorio.");
-const QString schedaCodice::msgStato = QStringLiteral("Attenzione, selezionare almeno uno \"STATO FISICO\"");
+// The messages of the windows' rules (regoleFinestre.h), the same for RIF and INT.
+const QString schedaCodice::msgCodice = regole::messaggio(regole::Tabella::SezRif, "rifCod", regole::Prova::Richiesto);
+const QString schedaCodice::msgStato = regole::messaggio(regole::Tabella::SezRif, "sfSolidoP", regole::Prova::StatoFisico);
 
 namespace {
 constexpr int margine = 8;
@@ -31,7 +33,7 @@ constexpr int altezzaRiga = 23;
 constexpr int altezzaCampo = 21;
 constexpr int altezzaTestata = 72;
 
-const char *colonneStato[7] = {"sfSolidoP", "sfSolidoNP", "sfFangoso", "sfLiquido", "sfAeriforme", "sfVischioso", "sfAltro"};
+const char *const *colonneStato = regole::colonneStatoFisico;
 const char *testiStato[7] = {"In polvere o polverulento", "Solido", "Fangoso", "Liquido", "Aeriforme",
                              "Vischioso sciropposo", "Altro"};
 

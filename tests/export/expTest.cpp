@@ -55,7 +55,8 @@ qint64 Db::dichiarazione(const QString &codFisc, const QString &ragSoc, const Ca
     QMap<QString, Value> c = {{"saAnno", 2025}, {"codFisc", codFisc}, {"ragSoc", ragSoc}, {"attIstat", "381100"},
                               {"REA", 123456}, {"Addetti", 12}, {"Mesi", 12}, {"prvIstat", 58}, {"comIstat", 91},
                               {"via", "VIA ROMA"}, {"civico", "1"}, {"cap", "00118"}, {"slPrvIstat", 58},
-                              {"slComIstat", 91}, {"slVia", "VIA MILANO"}, {"saCognome", "ROSSI"}, {"saNome", "MARIO"}};
+                              {"slComIstat", 91}, {"slVia", "VIA MILANO"}, {"saCognome", "ROSSI"}, {"saNome", "MARIO"},
+                              {"saDataComp", QDate(2026, 2, 1)}};
     for (const auto &e : extra) c.insert(e.first, e.second);
     Campi v;
     for (auto it = c.constBegin(); it != c.constEnd(); ++it) v << qMakePair(it.key(), it.value());

@@ -11,6 +11,7 @@
 #include "expTest.h"
 #include "tracciato.h"
 #include "verificaEtichette.h"
+#include "verificaCaricatore.h"
 #include "verificaRun.h"
 
 using namespace esporta;
@@ -57,7 +58,7 @@ class TestCampiScritti : public QObject {
     // verification passes without a value its field cannot hold and the export writes.
     void costruisci(et::Db &d)
     {
-        sa = d.dichiarazione("AAA", "ROSSI SPA",
+        sa = d.dichiarazione("RSSMRA80A01H501U", "ROSSI SPA",
                              {{"saDataComp", QDate(2026, 2, 1)}, {"saDataPrec", QDate(2025, 2, 1)}, {"Mesi", 12}, {"REA", 1234},
                               {"Addetti", 5}, {"msQta01", q(1)}, {"msUmi01", 1}, {"slPrvIstat", 58}, {"slComIstat", 91}});
         righe["SezAnag"][0] = sa;
@@ -67,7 +68,7 @@ class TestCampiScritti : public QObject {
                                                {"Incenerimento", -1}, {"incQta", 10}, {"crClass1", 6}, {"crQta1", 100},
                                                {"emasNumb", "IT-1"}, {"emasData", QDate(2020, 1, 1)}, {"iso14000", QDate(2020, 1, 1)}});
         righe["SezRic"][0] = d.insert("SezRic", {{"saID", sa}, {"scFraz", 3}, {"scR3", -1}, {"scRuQta01", q(10)}, {"scRuUmi01", 1}});
-        const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "150101"}, {"qtaProd", q(10)}, {"umiProd", 1}});
+        const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "150101"}, {"sfSolidoNP", -1}, {"qtaProd", q(10)}, {"umiProd", 1}});
         righe["SezRif"][0] = rif;
         const et::Campi soggetto = {{"codFisc", "01234567897"}, {"ragSoc", "DITTA SRL"}, {"prvIstat", 58}, {"comIstat", 91},
                                     {"via", "VIA PO"},          {"civico", "3"},         {"cap", "00100"},  {"qtaMod", q(5)},
@@ -83,7 +84,7 @@ class TestCampiScritti : public QObject {
                                                  {"qtaMod", q(1)}, {"umiMod", 1}});
         righe["RecRif"][4] = d.insert("RecRif", {{"mrID", mg}, {"Posizione", 1}, {"Codice", "R3"}, {"qta", q(1)}, {"umi", 1}});
         d.insert("RecRif", {{"mrID", mg}, {"Posizione", 2}, {"Codice", "D9"}, {"qta", q(1)}, {"umi", 1}});
-        const qint64 in = d.insert("SezInt", {{"saID", sa}, {"rifCod", "150101"}, {"intQta", q(5)}, {"intUmi", 1}});
+        const qint64 in = d.insert("SezInt", {{"saID", sa}, {"rifCod", "150101"}, {"sfSolidoNP", -1}, {"intQta", q(5)}, {"intUmi", 1}});
         righe["SezInt"][0] = in;
         for (int k : {1, 2})
             righe["ModInt"][k] = d.insert("ModInt", {{"IntID", in}, {"tipoMod", k}, {"codFisc", "01234567897"}, {"ragSoc", "DITTA"},
@@ -258,6 +259,16 @@ private slots:
         costruisci(d);
         const QString rapporto = verifica(d.cn);
         QVERIFY2(!rapporto.contains(QStringLiteral("non può essere scritto nel file di esportazione")), qPrintable(rapporto));
+        // Nor a value the windows refuse to store.
+        {
+            verifica::CaricatoreVerifica c(d.cn);
+            verifica::Dichiarazione x;
+            bool trovata = false;
+            QVERIFY(c.testata(sa, x, &trovata) && trovata && c.carica(x));
+            QStringList rifiutati;
+            for (const verifica::ValoreRifiutato &v : x.rifiutati) rifiutati << v.dove + QStringLiteral(": ") + v.righe.join(QLatin1Char(' '));
+            QVERIFY2(rifiutati.isEmpty(), qPrintable(rifiutati.join(u'\n')));
+        }
         const QString file = dir.filePath(QStringLiteral("base.000"));
         const EsitoEsportazione e = esporta(d.cn, file);
         QVERIFY2(e.stato == Stato::Completata, qPrintable(e.messaggio));

@@ -41,8 +41,9 @@ class TestProcedura : public QObject {
     qint64 buona(et::Db &d, const QString &codFisc, const QString &ragSoc, const et::Campi &extra = {})
     {
         const qint64 sa = d.dichiarazione(codFisc, ragSoc, extra);
-        const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "170504"}, {"qtaProd", et::q(10)}, {"qtaCons", et::q(10)}});
-        d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 2}, {"qtaMod", et::q(10)}, {"prvIstat", 58}, {"comIstat", 91}});
+        const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "170504"}, {"sfSolidoNP", -1}, {"qtaProd", et::q(10)}, {"qtaCons", et::q(10)}});
+        d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 2}, {"qtaMod", et::q(10)}, {"codFisc", "01234567897"}, {"ragSoc", "VERDI SRL"},
+                            {"prvIstat", 58}, {"comIstat", 91}, {"via", "VIA APPIA"}});
         return sa;
     }
     // A declaration with an error (unknown economic activity).

@@ -13,6 +13,7 @@
 #include "imbCore.h"
 #include "sezImb.h"
 #include "grigliaCodici.h"
+#include "regoleFinestre.h"
 #include "rifTree.h"
 #include "slxForm.h"
 #include "slxGrid.h"
@@ -364,6 +365,8 @@ private slots:
         QTest::addColumn<bool>("accettato");
         const QString errato = QStringLiteral("Attenzione, codice rifiuto errato.");
         const QString presente = QStringLiteral("Attenzione, codice rifiuto già presente nella sezione.");
+        // The message of the windows' rule the verification judges too (regoleFinestre.h).
+        QCOMPARE(regole::messaggio(regole::Tabella::RecImb, "rifCod", regole::Prova::UnaVoltaNellaScheda), presente);
         const QString dom0 = QStringLiteral("Attenzione, è stato indicato un codice rifiuto ricevuto non compatibile con gli "
                                             "imballaggi.\r\rConfermi codice digitato?");
         const QString dom1 = QStringLiteral("Attenzione, è stato indicato un rifiuto prodotto con codice non compatibile\rcon i "

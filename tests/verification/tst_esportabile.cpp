@@ -5,6 +5,8 @@
 // declaration, which then is not marked while the others are.
 #include <QtTest>
 #include "lookups.h"
+#include "regoleFinestre.h"
+#include "verificaEtichette.h"
 #include "tracciato.h"
 #include "verificaTest.h"
 
@@ -27,41 +29,193 @@ class TestEsportabile : public QObject {
         return l;
     }
 
-    // ROSSI SPA with a registered office, postcodes and every kind of module that stores
-    // a place, each row by a name: the registry row "sa"; on the waste sheet RT from an
-    // Italian firm and from private persons, DR to Italy and abroad, a carrier, RE; UO and
-    // UD on the intermediation sheet; RT and DR of the packaging sheet; RT from a firm and
-    // from private persons and DR of a RAEE sheet; RT and DR of a vehicle sheet. No error.
+    // ROSSI SPA with a registered office, postcodes, an SA-AUT sheet and every kind of
+    // module the windows write, each row by a name: the registry row "sa"; the SA-AUT
+    // sheet "aut"; the waste sheet "rif" and the intermediation sheet "int"; on the waste
+    // sheet RT from an Italian firm, from private persons and
+    // from abroad, DR to Italy and abroad, a carrier, an MG module holding a stock, RE; UO,
+    // UD and a foreign UD on the intermediation sheet; RT, DR (Italy and abroad), TE and
+    // MG of the packaging sheet; RT from a firm and from private persons, DR (Italy and
+    // abroad), TE and MG of a RAEE sheet; RT, DR (Italy and abroad), TE and MG of a vehicle
+    // sheet; the waste rows of the three sheets ("rigaImb", "rigaRaee", "rigaVfu"). No
+    // error.
+    // The rows of the complete declaration by name: table, kind, side, the title its
+    // findings stand under.
+    struct RigaFissa {
+        const char *nome;
+        regole::Tabella tabella;
+        int tipo;
+        regole::Lato lato;
+        QString titolo;
+    };
+    static const QList<RigaFissa> &righeFisse()
+    {
+        using enum regole::Tabella;
+        using regole::Italia, regole::Estero, regole::Privati, regole::Nessuno;
+        static const QString rif = "Scheda RIF codice: 150101 progressivo: 1 modulo ";
+        static const QString intm = "Scheda INT codice: 150101 progressivo: 1 modulo ";
+        static const QString imb = "Scheda IMB codice rifiuto: 150101 modulo ";
+        static const QString raee = "Scheda CR-RAEE categoria: 1 codice rifiuto: 200123 modulo ";
+        static const QString vfu = "Scheda AUT codice rifiuto: 160104 modulo ";
+        static const QList<RigaFissa> r = {
+            {"sa", SezAnag, 0, Nessuno, "Scheda SA1"},
+            {"aut", SaAut, 0, Nessuno, "Scheda SA-AUT n. 1"},
+            {"rif", SezRif, 0, Nessuno, "Scheda RIF codice: 150101 progressivo: 1"},
+            {"int", SezInt, 0, Nessuno, "Scheda INT codice: 150101 progressivo: 1"},
+            {"rtItalia", ModRif, 1, Italia, rif + "RT n. 1"},
+            {"rtPrivati", ModRif, 1, Privati, rif + "RT n. 2"},
+            {"rtEstero", ModRif, 1, Estero, rif + "RT n. 3"},
+            {"drItalia", ModRif, 2, Italia, rif + "DR n. 1"},
+            {"drEstero", ModRif, 2, Estero, rif + "DR n. 2"},
+            {"te", ModRif, 3, Nessuno, rif + "TE n. 1"},
+            {"mg", ModRif, 4, Nessuno, rif + "MG n. 1"},
+            {"re", ModRif, 5, Nessuno, rif + "RE n. 1"},
+            {"uo", ModInt, 1, Italia, intm + "UO n. 1"},
+            {"ud", ModInt, 2, Italia, intm + "UD n. 1"},
+            {"udEstero", ModInt, 2, Estero, intm + "UD n. 2"},
+            {"rtImb", ModImb, 1, Italia, imb + "RT-IMB n. 1"},
+            {"drImb", ModImb, 2, Italia, imb + "DR-IMB n. 1"},
+            {"drImbEstero", ModImb, 2, Estero, imb + "DR-IMB n. 2"},
+            {"teImb", ModImb, 3, Nessuno, imb + "TE-IMB n. 1"},
+            {"mgImb", ModImb, 4, Nessuno, imb + "MG-IMB n. 1"},
+            {"rtRaee", ModRaee, 1, Italia, raee + "RT-RAEE n. 1"},
+            {"privatiRaee", ModRaee, 1, Privati, raee + "RT-RAEE n. 2"},
+            {"drRaee", ModRaee, 2, Italia, raee + "DR-RAEE n. 1"},
+            {"drRaeeEstero", ModRaee, 2, Estero, raee + "DR-RAEE n. 2"},
+            {"teRaee", ModRaee, 3, Nessuno, raee + "TE-RAEE n. 1"},
+            {"mgRaee", ModRaee, 4, Nessuno, raee + "MG-RAEE n. 1"},
+            {"rtVfu", ModVfu, 1, Italia, vfu + "RT-VEIC n. 1"},
+            {"drVfu", ModVfu, 2, Italia, vfu + "DR-VEIC n. 1"},
+            {"drVfuEstero", ModVfu, 2, Estero, vfu + "DR-VEIC n. 2"},
+            {"teVfu", ModVfu, 3, Nessuno, vfu + "TE-VEIC n. 1"},
+            {"mgVfu", ModVfu, 4, Nessuno, vfu + "MG-VEIC n. 1"},
+        };
+        return r;
+    }
+    static const RigaFissa *rigaFissa(const QString &nome)
+    {
+        for (const RigaFissa &f : righeFisse())
+            if (nome == QLatin1String(f.nome)) return &f;
+        return nullptr;
+    }
+    // The first row of the complete declaration a rule applies to.
+    static const RigaFissa *rigaPer(const regole::Regola &r)
+    {
+        for (const RigaFissa &f : righeFisse()) {
+            if (f.tabella != r.tabella || !(r.lati & f.lato)) continue;
+            if (r.tipi != regole::ogniTipo && !(r.tipi & (1u << f.tipo))) continue;
+            return &f;
+        }
+        return nullptr;
+    }
+    static QString chiave(const QString &tabella)
+    {
+        static const QHash<QString, QString> chiavi = {{"SezAnag", "saID"}, {"SaAut", "suID"}, {"SezRif", "RifID"},
+                                                       {"SezInt", "IntID"},   {"ModRif", "mrID"},
+                                                       {"ModInt", "miID"}, {"ModImb", "mbID"}, {"ModRaee", "msrID"},
+                                                       {"ModVfu", "mvID"}, {"RecImb", "riID"}, {"RecRaee", "rsrID"},
+                                                       {"RecVfu", "rvID"}};
+        return chiavi.value(tabella);
+    }
+    // The values a rule refuses, as changes of its row: Null, an empty text, blanks, a
+    // value of the wrong form, each where the rule refuses it.
+    static QList<QPair<QString, QString>> valoriRifiutati(const regole::Regola &r)
+    {
+        using regole::Prova;
+        const QString c = QString::fromLatin1(r.colonna);
+        const QString a = r.altra ? QString::fromLatin1(r.altra) : QString();
+        const QString prima = r.quando ? QString::fromLatin1(r.quando) + QStringLiteral(" = -1, ") : QString();
+        auto tre = [&](const QString &colonna, const QString &sbagliato) {
+            QList<QPair<QString, QString>> l = {{"Null", prima + colonna + " = NULL"}, {"empty text", prima + colonna + " = ''"}};
+            if (!sbagliato.isEmpty()) l << qMakePair(QStringLiteral("wrong form ") + sbagliato, prima + colonna + " = " + sbagliato);
+            return l;
+        };
+        switch (r.prova) {
+        case Prova::Richiesto:
+            return tre(c, c == QLatin1String("Addetti") || c == QLatin1String("qtaMod") ? QStringLiteral("0") : QStringLiteral("'   '"));
+        case Prova::Data: return tre(c, QStringLiteral("'abc'"));
+        case Prova::CodiceFiscale:
+            return {{"3 digits", c + " = '123'"},
+                    {"15 characters", c + " = 'RSSMRA80A01H501'"},
+                    {"a letter O in a digit's place", c + " = 'RSSMRA80A01H5O1U'"},
+                    {"10 digits", c + " = '1234567890'"}};
+        case Prova::Cap: return {{"letters", c + " = 'ABCDE'"}, {"4 digits", c + " = '2010'"}};
+        case Prova::Mesi: return tre(c, QStringLiteral("13"));
+        case Prova::Comune: return tre(c, QStringLiteral("999"));
+        case Prova::Paese: return tre(c, QStringLiteral("0"));
+        case Prova::Voce: return tre(c, QString::number(r.massimo + 1));
+        case Prova::Operazioni:
+            return {{"Null", c + " = NULL, " + a + " = NULL"},
+                    {"empty text", c + " = '', " + a + " = ''"},
+                    {"no box ticked", c + " = '0000000000000', " + a + " = '000000000000000'"}};
+        case Prova::NonPrima: return {{"the day before", c + " = date(" + a + ", '-1 day')"}};
+        case Prova::NonDopo: return {{"the day after", prima + c + " = date(" + a + ", '+1 day')"}};
+        case Prova::ClasseDiscarica: {
+            const QString q = c + " = 10000, " + QString(c).replace(QStringLiteral("qta"), QStringLiteral("umi")) + " = 2, ";
+            return {{"class Null", q + a + " = NULL"}, {"class empty", q + a + " = ''"}, {"class 5", q + a + " = 5"}};
+        }
+        case Prova::QuantitaDiscarica:
+            return {{"quantity Null", c + " = 6, " + a + " = NULL"}, {"quantity empty", c + " = 7, " + a + " = ''"},
+                    {"quantity 0", c + " = 8, " + a + " = 0"}};
+        case Prova::Gestione: return tre(c, QStringLiteral("0"));
+        case Prova::StatoFisico: {
+            QStringList caselle;
+            for (const char *k : regole::colonneStatoFisico) caselle << QString::fromLatin1(k) + " = %1";
+            const QString tutte = caselle.join(", ");
+            // The boxes are never Null (NOT NULL in the schema).
+            return {{"empty text", tutte.arg("''")}, {"none ticked", tutte.arg("0")}};
+        }
+        case Prova::UnaVoltaNellaScheda: break;
+        }
+        return {};
+    }
+
     static QHash<QString, qint64> dichiarazioneCompleta(vt::Db &db)
     {
         QHash<QString, qint64> id;
         const Colonne ditta = {{"codFisc", "01234567897"}, {"ragSoc", "VERDI SRL"}, {"via", "VIA APPIA"}, {"cap", "00118"}};
+        const Colonne estero = {{"ragSoc", "DUPONT SA"}, {"prvIstat", 0}, {"comIstat", 0}, {"nazID", 250}};
         auto con = [](Colonne c, const Colonne &altre) { return c << altre; };
         const qint64 sa = id["sa"] = db.dichiarazione("ROSSI SPA", "RSSMRA80A01H501U", {{"cap", "00118"}, {"slCap", "00118"}});
-        const qint64 rif = db.rif(sa, "150101", {{"qtaTerzi", vt::q(20)}, {"qtaCons", vt::q(25)}, {"qtaFuori", vt::q(5)}});
+        id["aut"] = db.saAutCompleta(sa);
+        const qint64 rif = id["rif"] = db.rif(sa, "150101", {{"qtaTerzi", vt::q(30)}, {"qtaCons", vt::q(25)}, {"qtaFuori", vt::q(5)}});
         id["rtItalia"] = db.modRif(rif, 1, con(ditta, {{"qtaMod", vt::q(10)}}));
         id["rtPrivati"] = db.modRif(rif, 1, {{"Privati", -1}, {"prvIstat", 58}, {"comIstat", 1}, {"ragSoc", "AFFILE (RM)"}, {"qtaMod", vt::q(10)}});
+        id["rtEstero"] = db.modRif(rif, 1, con(estero, {{"qtaMod", vt::q(10)}}));
         id["drItalia"] = db.modRif(rif, 2, con(ditta, {{"qtaMod", vt::q(15)}}));
-        id["drEstero"] = db.modRif(rif, 2, {{"ragSoc", "DUPONT SA"}, {"prvIstat", 0}, {"comIstat", 0}, {"nazID", 250},
-                                            {"qtaMod", vt::q(10)}, {"qtaDep", vt::q(10)}});
+        id["drEstero"] = db.modRif(rif, 2, con(estero, {{"qtaMod", vt::q(10)}, {"qtaDep", vt::q(10)}}));
         id["te"] = db.modRif(rif, 3, {{"codFisc", "01234567897"}, {"ragSoc", "VERDI SRL"}});
+        id["mg"] = db.modRif(rif, 4, {{"Privati", 27}, {"qtaMod", vt::q(1)}, {"umiMod", 1}});
         id["re"] = db.modRif(rif, 5, {{"Privati", 2}, {"qtaMod", vt::q(5)}});
-        const qint64 in = db.intSheet(sa, "150101", 10);
+        const qint64 in = id["int"] = db.intSheet(sa, "150101", 10);
         id["uo"] = db.modInt(in, 1, 10);
-        id["ud"] = db.modInt(in, 2, 10);
-        const qint64 si = db.imb(sa, {{"qtaTerzi", vt::q(10)}});
-        db.recImb(si, "150101", 1, 10);
+        id["ud"] = db.modInt(in, 2, 5);
+        id["udEstero"] = db.modInt(in, 2, 5);
+        db.cn.exec(QStringLiteral("UPDATE ModInt SET prvIstat = 0, comIstat = 0, via = NULL, codFisc = NULL, ragSoc = 'DUPONT SA', "
+                                  "nazID = 250 WHERE miID = ?"),
+                   {id["udEstero"]});
+        const qint64 si = db.imb(sa, {{"qtaTerzi", vt::q(20)}});
+        id["rigaImb"] = db.recImb(si, "150101", 1, 10);
         id["rtImb"] = db.modImb(si, "150101", 1, con(ditta, {{"mbFlag", 1}, {"qtaMod", vt::q(10)}}));
         id["drImb"] = db.modImb(si, "150101", 2, con(ditta, {{"qtaMod", vt::q(10)}}));
+        id["drImbEstero"] = db.modImb(si, "150101", 2, con(estero, {{"qtaMod", vt::q(10)}}));
+        id["teImb"] = db.modImb(si, "150101", 3, {{"qtaMod", vt::q(10)}});
+        id["mgImb"] = db.modImb(si, "150101", 4, {{"qtaMod", vt::q(1)}, {"umiMod", 1}});
         const qint64 sr = db.raee(sa, 2, 21);
-        db.recRaee(sr, "200123", 1, 20);
+        id["rigaRaee"] = db.recRaee(sr, "200123", 1, 20);
         id["rtRaee"] = db.modRaee(sr, "200123", 1, con(ditta, {{"Privati", 0}, {"qtaMod", vt::q(10)}}));
         id["privatiRaee"] = db.modRaee(sr, "200123", 1, {{"Privati", -1}, {"prvIstat", 0}, {"comIstat", 0}, {"qtaMod", vt::q(10)}});
-        id["drRaee"] = db.modRaee(sr, "200123", 2, con(ditta, {{"qtaMod", vt::q(20)}}));
+        id["drRaee"] = db.modRaee(sr, "200123", 2, con(ditta, {{"qtaMod", vt::q(10)}}));
+        id["drRaeeEstero"] = db.modRaee(sr, "200123", 2, con(estero, {{"qtaMod", vt::q(10)}}));
+        id["teRaee"] = db.modRaee(sr, "200123", 3, {});
+        id["mgRaee"] = db.modRaee(sr, "200123", 4, {{"qtaMod", vt::q(1)}, {"umiMod", 1}});
         const qint64 v = db.vfu(sa, 1, {{"qtaPre80", vt::q(10)}, {"umiPre80", 1}});
-        db.recVfu(v, "160104", 1, 10);
+        id["rigaVfu"] = db.recVfu(v, "160104", 1, 10);
         id["rtVfu"] = db.modVfu(v, "160104", 1, con(ditta, {{"Privati", 0}, {"qtaMod", vt::q(10)}}));
-        id["drVfu"] = db.modVfu(v, "160104", 2, con(ditta, {{"qtaMod", vt::q(10)}}));
+        id["drVfu"] = db.modVfu(v, "160104", 2, con(ditta, {{"qtaMod", vt::q(5)}}));
+        id["drVfuEstero"] = db.modVfu(v, "160104", 2, con(estero, {{"qtaMod", vt::q(5)}}));
+        id["teVfu"] = db.modVfu(v, "160104", 3, {{"qtaMod", vt::q(10)}});
+        id["mgVfu"] = db.modVfu(v, "160104", 4, {{"qtaMod", vt::q(1)}, {"umiMod", 1}});
         return id;
     }
 
@@ -364,6 +518,19 @@ private slots:
         QTest::newRow("fiscal code with a wrong check character") << "ModRif" << "codFisc = 'RSSMRA80A01H501X'" << "rtItalia" << QStringList{};
         QTest::newRow("carrier without a place") << "ModRif" << "prvIstat = 0, comIstat = 0, nazID = 0" << "te" << QStringList{};
         QTest::newRow("RAEE private origin without a place") << "ModRaee" << "nazID = 0" << "privatiRaee" << QStringList{};
+        QTest::newRow("RAEE private origin without a name") << "ModRaee" << "ragSoc = NULL, codFisc = NULL" << "privatiRaee" << QStringList{};
+        QTest::newRow("carrier's fiscal code of the wrong form (confirmed)") << "ModRif" << "codFisc = '123'" << "te" << QStringList{};
+        QTest::newRow("foreign counterpart without a fiscal code") << "ModRif" << "codFisc = NULL, via = NULL" << "drEstero" << QStringList{};
+        QTest::newRow("foreign counterpart's fiscal code not tested") << "ModVfu" << "codFisc = '123'" << "drVfuEstero" << QStringList{};
+        QTest::newRow("fiscal code in lower case") << "SezAnag" << "codFisc = 'rssmra80a01h501u'" << "sa" << QStringList{};
+        QTest::newRow("RAEE carrier with quantity 0") << "ModRaee" << "qtaMod = 0" << "teRaee" << QStringList{};
+        QTest::newRow("RIF carrier without quantity") << "ModRif" << "qtaMod = NULL" << "te" << QStringList{};
+        QTest::newRow("no annulment, no previous date") << "SezAnag" << "saAnnulla = 0, saDataPrec = NULL" << "sa" << QStringList{};
+        QTest::newRow("annulment on the day of compilation")
+            << "SezAnag" << "saAnnulla = -1, saDataPrec = saDataComp" << "sa" << QStringList{};
+        QTest::newRow("SA-AUT with disposal operations only")
+            << "SaAut" << "suRecupero = NULL, suSmaltimento = '000000000000001'" << "aut" << QStringList{};
+        QTest::newRow("SA-AUT expiring on its day of release") << "SaAut" << "suDataScad = suDataRil" << "aut" << QStringList{};
     }
     void regoleFinestre()
     {
@@ -383,10 +550,8 @@ private slots:
         QVERIFY2(errori(prima) == 0, qPrintable(prima.join('\n')));
         QCOMPARE(marcate(db), (QList<qint64>{righe["sa"], buona}));
 
-        static const QHash<QString, QString> chiavi = {{"SezAnag", "saID"}, {"ModRif", "mrID"}, {"ModInt", "miID"},
-                                                       {"ModImb", "mbID"},  {"ModRaee", "msrID"}, {"ModVfu", "mvID"}};
         QVERIFY(righe.contains(riga));
-        QVERIFY2(db.cn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tabella, assegna, chiavi[tabella]), {righe[riga]}),
+        QVERIFY2(db.cn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tabella, assegna, chiave(tabella)), {righe[riga]}),
                  qPrintable(db.cn.lastError().message));
         const QStringList dopo = vt::findingsOf(vt::run(path, p).lines(), "ROSSI SPA");
         if (attese.isEmpty()) {
@@ -400,6 +565,174 @@ private slots:
         QCOMPARE(errori(dopo), 1);
         QVERIFY2(contiene(dopo, blocco), qPrintable(dopo.join('\n')));
         QCOMPARE(marcate(db), QList<qint64>{buona});
+    }
+
+    // Every rule of the windows' table, each on a row of the complete declaration it
+    // applies to (its table, kind of module and side), with each value it refuses: Null,
+    // an empty text (blanks), a value of the wrong form, as another SQLite tool would
+    // write them. The change is the one value the windows refuse in the declaration: an
+    // error naming the field by its label under the row's title, and the declaration is
+    // no longer marked while the other one is. The rules the verification's own checks
+    // judge (the local unit's place, the activity code) give their error instead.
+    void tabellaRegole_data()
+    {
+        QTest::addColumn<int>("regola");        // index in regole::tabella()
+        QTest::addColumn<QString>("riga");      // the fixture's row ("" when none applies)
+        QTest::addColumn<QString>("assegna");   // the SET of the change
+        const std::span<const regole::Regola> tabella = regole::tabella();
+        for (int i = 0; i < int(tabella.size()); ++i) {
+            const regole::Regola &r = tabella[size_t(i)];
+            if (r.prova == regole::Prova::UnaVoltaNellaScheda) continue;   // codiceDueVolte
+            const RigaFissa *f = rigaPer(r);
+            static const char *const prove[] = {"required",     "date",           "fiscal code form", "postcode",
+                                                "months",       "municipality",   "country",          "list entry",
+                                                "operations",   "not before",     "not after",        "landfill class",
+                                                "landfill quantity", "MG quantities", "physical state", "once in a sheet"};
+            const QString nome = QStringLiteral("%1.%2 %3").arg(QLatin1String(regole::nome(r.tabella)), QLatin1String(r.colonna),
+                                                                QLatin1String(prove[int(r.prova)]));
+            if (!f) {
+                QTest::newRow(qPrintable(nome)) << i << QString() << QString();
+                continue;
+            }
+            for (const auto &[caso, assegna] : valoriRifiutati(r))
+                QTest::newRow(qPrintable(nome + QStringLiteral(" in ") + QLatin1String(f->nome) + QStringLiteral(", ") + caso))
+                    << i << QString::fromLatin1(f->nome) << assegna;
+        }
+    }
+    void tabellaRegole()
+    {
+        QFETCH(int, regola);
+        QFETCH(QString, riga);
+        QFETCH(QString, assegna);
+        const regole::Regola &r = regole::tabella()[size_t(regola)];
+        QVERIFY2(!riga.isEmpty(), "the complete declaration has no row this rule applies to");
+        const RigaFissa &f = *rigaFissa(riga);
+        vt::Db db(path);
+        const QHash<QString, qint64> righe = dichiarazioneCompleta(db);
+        const qint64 buona = db.dichiarazione("BIANCHI SRL", "01234567897");
+        db.modRif(db.rif(buona, "170504", {{"qtaProd", vt::q(10)}, {"qtaCons", vt::q(10)}}), 2, {{"qtaMod", vt::q(10)}});
+        const QString tabella = QString::fromLatin1(regole::nome(r.tabella));
+        QVERIFY2(db.cn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tabella, assegna, chiave(tabella)), {righe[riga]}),
+                 qPrintable(db.cn.lastError().message));
+
+        // What the loader finds: this rule alone, under the row's title, naming the field.
+        const Dichiarazione d = vt::leggi(db.cn, righe["sa"]);
+        ParametriVerifica p = tutte();
+        p.aggiorna = true;
+        // The declaration's header names it as stored.
+        const QString nome = r.tabella == regole::Tabella::SezAnag && QLatin1String(r.colonna) == QLatin1String("ragSoc")
+                                 ? (assegna.contains(QLatin1String("'   '")) ? QStringLiteral("   ") : QString())
+                                 : QStringLiteral("ROSSI SPA");
+        const QStringList f2 = vt::findingsOf(vt::run(path, p).lines(), nome);
+        if (r.giudice == regole::Giudice::Verifica) {
+            QVERIFY(d.rifiutati.isEmpty());
+            const QString propria = QString::fromLatin1(r.colonna) == QLatin1String("comIstat")
+                                        ? QStringLiteral("           Comune dell'unità locale non presente in archivio:")
+                                        : QStringLiteral("           Codice ISTAT dell'attività prevalente nell'unità locale errato o mancante.");
+            QVERIFY2(contiene(f2, {errore, "---------> Scheda SA1", propria}), qPrintable(f2.join('\n')));
+        } else {
+            QStringList trovati;
+            for (const ValoreRifiutato &v : d.rifiutati) trovati << v.dove + QStringLiteral(": ") + v.righe.join(QLatin1Char(' '));
+            QVERIFY2(d.rifiutati.size() == 1, qPrintable(trovati.join('\n')));
+            const ValoreRifiutato &v = d.rifiutati.first();
+            // A sheet's title names its code as stored.
+            QString titolo = f.titolo;
+            if (QLatin1String(r.colonna) == QLatin1String("rifCod"))
+                titolo.replace(QStringLiteral("150101"), assegna.contains(QLatin1String("'   '")) ? QStringLiteral("   ") : QString());
+            QCOMPARE(v.dove, titolo);
+            QCOMPARE(v.righe.size(), 2);
+            if (r.prova == regole::Prova::Gestione) {
+                QCOMPARE(v.righe.first(), QStringLiteral("il modulo non indica alcuna quantità:"));
+            } else if (r.prova == regole::Prova::StatoFisico) {
+                QCOMPARE(v.righe.first(), QStringLiteral("nessuno dei campi \"Stato fisico\" è barrato:"));
+            } else {
+                const QString etichetta = etichettaCampo(campiDi(regole::nome(r.tabella), r.colonna), f.tipo, QString::fromLatin1(r.colonna));
+                QVERIFY2(etichetta != QLatin1String(r.colonna), qPrintable(etichetta));
+                QVERIFY2(v.righe.first().contains(QLatin1Char('"') + etichetta + QLatin1Char('"')), qPrintable(v.righe.first()));
+            }
+            // In the report, an error of its own.
+            QStringList blocco{errore, "---------> " + titolo};
+            for (const QString &l : v.righe) blocco << "           " + l;
+            blocco << vuota;
+            QVERIFY2(contiene(f2, blocco), qPrintable(f2.join('\n')));
+        }
+        QCOMPARE(marcate(db), QList<qint64>{buona});
+    }
+
+    // A sheet with code grids that holds one code twice in a section: an error of its
+    // declaration, as the grids refuse it; the same code in another section, or the
+    // metal packaging code of aluminium beside one of steel, is no repeat.
+    void codiceDueVolte_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("riga");       // the fixture's row copied
+        QTest::addColumn<QString>("cambia");     // the SET on the copy ("" none)
+        QTest::addColumn<QString>("titolo");     // "" when no error
+        QTest::newRow("RecImb 150101 twice") << "RecImb" << "rigaImb" << "" << "Scheda IMB codice rifiuto: 150101";
+        QTest::newRow("RecRaee 200123 twice") << "RecRaee" << "rigaRaee" << "" << "Scheda CR-RAEE categoria: 1 codice rifiuto: 200123";
+        QTest::newRow("RecVfu 160104 twice") << "RecVfu" << "rigaVfu" << "" << "Scheda AUT codice rifiuto: 160104";
+        QTest::newRow("RecImb 150101 with a blank after it") << "RecImb" << "rigaImb" << "rifCod = '150101 '"
+                                                           << "Scheda IMB codice rifiuto: 150101 ";
+        QTest::newRow("RecImb 150101 in another section") << "RecImb" << "rigaImb" << "Posizione = 3" << "";
+        QTest::newRow("RecVfu 160104 in another section") << "RecVfu" << "rigaVfu" << "Posizione = 2" << "";
+        QTest::newRow("RecImb 150104 of aluminium and of steel")
+            << "RecImb" << "rigaImb" << "rifCod = '150104', Posizione = 3, allAcc = -1" << "";
+    }
+    void codiceDueVolte()
+    {
+        QFETCH(QString, tabella);
+        QFETCH(QString, riga);
+        QFETCH(QString, cambia);
+        QFETCH(QString, titolo);
+        vt::Db db(path);
+        const QHash<QString, qint64> righe = dichiarazioneCompleta(db);
+        const QString k = chiave(tabella);
+        if (riga == "rigaImb" && cambia.contains("150104")) {
+            // Its steel twin first.
+            QVERIFY(db.cn.exec(QStringLiteral("INSERT INTO RecImb (siID, rifCod, Posizione, allAcc, qta, umi) "
+                                              "SELECT siID, '150104', 3, 0, qta, umi FROM RecImb WHERE riID = ?"),
+                               {righe[riga]}));
+        }
+        QVERIFY(db.cn.exec(QStringLiteral("CREATE TEMP TABLE copia AS SELECT * FROM %1 WHERE %2 = ?").arg(tabella, k), {righe[riga]}));
+        QVERIFY(db.cn.exec(QStringLiteral("UPDATE copia SET %1 = NULL").arg(k)));
+        if (!cambia.isEmpty()) QVERIFY(db.cn.exec(QStringLiteral("UPDATE copia SET ") + cambia));
+        QVERIFY(db.cn.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM copia").arg(tabella)));
+        const Dichiarazione d = vt::leggi(db.cn, righe["sa"]);
+        if (titolo.isEmpty()) {
+            QVERIFY(d.rifiutati.isEmpty());
+            return;
+        }
+        QCOMPARE(d.rifiutati.size(), 1);
+        QCOMPARE(d.rifiutati.first().dove, titolo);
+        QCOMPARE(d.rifiutati.first().righe,
+                 (QStringList{QStringLiteral("il codice \"%1\" del campo \"Codice rifiuto\" è indicato più volte nella stessa sezione della scheda:")
+                                  .arg(titolo.section(QLatin1Char(' '), -1).isEmpty() ? QStringLiteral("150101") : titolo.section(QLatin1Char(' '), -1)),
+                              QStringLiteral("un codice rifiuto va indicato una volta sola in ogni sezione.")}));
+        ParametriVerifica p = tutte();
+        p.aggiorna = true;
+        const QStringList f = vt::findingsOf(vt::run(path, p).lines(), "ROSSI SPA");
+        QVERIFY2(contiene(f, {errore, "---------> " + titolo}), qPrintable(f.join('\n')));
+        QVERIFY(marcate(db).isEmpty());
+    }
+
+    // An MG module whose only quantity is in an operation row: the windows store it.
+    void gestioneConOperazioni()
+    {
+        vt::Db db(path);
+        const QHash<QString, qint64> righe = dichiarazioneCompleta(db);
+        for (const char *t : {"ModRif", "ModImb", "ModRaee", "ModVfu"}) {
+            const QString nome = t == QByteArray("ModRif") ? "mg" : t == QByteArray("ModImb") ? "mgImb" : t == QByteArray("ModRaee") ? "mgRaee" : "mgVfu";
+            QVERIFY(db.cn.exec(QStringLiteral("UPDATE %1 SET qtaMod = 0 WHERE %2 = ?").arg(QLatin1String(t), chiave(QLatin1String(t))), {righe[nome]}));
+        }
+        QCOMPARE(vt::leggi(db.cn, righe["sa"]).rifiutati.size(), 4);
+        db.recRif(righe["mg"], 1, "R13", 1);
+        db.recModImb(righe["mgImb"], 1, "R13", 1);
+        db.recModRaee(righe["mgRaee"], 2, "D15", 1);
+        db.recModVfu(righe["mgVfu"], 1, "R13", 1);
+        const Dichiarazione d = vt::leggi(db.cn, righe["sa"]);
+        QStringList trovati;
+        for (const ValoreRifiutato &v : d.rifiutati) trovati << v.dove;
+        QVERIFY2(d.rifiutati.isEmpty(), qPrintable(trovati.join('\n')));
     }
 
     // The test of what fits, at its edges.

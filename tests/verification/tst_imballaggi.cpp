@@ -90,9 +90,9 @@ private slots:
         const Colonne estero = {{"prvIstat", 0}, {"nazID", 250}, {"discDep", 0}, {"mbFlag", 1}, {"qtaMod", vt::q(50)}};
         db.modImb(si, "150101", 1, estero);                                                         // A n. 1
         db.modImb(si, "150102", 1, {{"prvIstat", 0}, {"nazID", 250}, {"discDep", 0}, {"mbFlag", 2}, {"qtaMod", vt::q(10)}}); // B n. 1
-        db.modImb(si, "150101", 1, {{"prvIstat", 0}, {"nazID", 250}, {"discDep", 2}, {"mbFlag", 1}, {"qtaMod", vt::q(50)}}); // A n. 2, treated
+        db.modImb(si, "150101", 1, {{"prvIstat", 0}, {"nazID", 250}, {"discDep", 2}, {"mbFlag", 1}, {"qtaMod", vt::q(40)}}); // A n. 2, treated
         db.modImb(si, "150101", 1, estero);                                                         // A n. 3
-        db.modImb(si, "150101", 1, {{"prvIstat", Value()}, {"nazID", 250}, {"discDep", 0}, {"mbFlag", 1}, {"qtaMod", vt::q(0)}}); // A n. 4, no place
+        db.modImb(si, "150101", 1, {{"prvIstat", Value()}, {"nazID", 250}, {"discDep", 0}, {"mbFlag", 1}, {"qtaMod", vt::q(10)}}); // A n. 4, no place
         db.modImb(si, "150101", 2, {{"qtaMod", vt::q(150)}});
         db.modImb(si, "150102", 2, {{"qtaMod", vt::q(10)}});
         const vt::Esito e = vt::run(path, tutte());

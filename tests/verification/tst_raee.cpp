@@ -199,13 +199,18 @@ private slots:
         db.recModRaee(b, 3, "D1", 0.6, 2);
         // 200123 n. 2: no rows.
         db.modRaee(sr, "200123", 2, {{"qtaMod", vt::q(1)}, {"umiMod", 2}});
-        db.modRaee(sr, "160214", 2, {{"qtaMod", vt::q(0)}}); // 160214 n. 2: nothing on both sides
+        // 160214 n. 2: nothing on both sides (no M2; the window would not store its
+        // quantity 0, its own error).
+        db.modRaee(sr, "160214", 2, {{"qtaMod", vt::q(0)}});
         const QStringList f = findings();
         const QString t = "Scheda TRA-RAEE categoria: 1 codice rifiuto: 200123 modulo DR-RAEE n. ";
         QStringList m2;
-        for (const QString &x : titoli(f))
-            if (x.contains("DR-RAEE")) m2 << x;
+        for (int i = 0; i + 1 < f.size(); ++i)
+            if (f[i].contains("DR-RAEE") && f[i + 1].contains("la quantità conferita nell'anno dev'essere uguale")) m2 << f[i].mid(11);
         QCOMPARE(m2, (QStringList{t + "1", t + "2"}));
+        QVERIFY(contiene(f, {errore, "---------> Scheda TRA-RAEE categoria: 1 codice rifiuto: 160214 modulo DR-RAEE n. 2",
+                             "           il valore 0 del campo \"Quantità conferita nell'anno\" non è ammesso:",
+                             "           il dato è richiesto.", vuota}));
         QVERIFY(contiene(f, {attenzione, "---------> " + t + "1", "           la quantità conferita nell'anno dev'essere uguale alla somma",
                              "           delle quantità conferite ripartite per destinazione del rifiuto.",
                              "           q.ta conferita: 1.000 Kg - Somma q.ta: 940 Kg", ""}));

@@ -75,41 +75,70 @@ qint64 Db::insert(const QString &table, const QList<QPair<QString, Value>> &valu
     return cn.lastInsertRowId();
 }
 
+namespace {
+using Colonne = QList<QPair<QString, Value>>;
+
+// `base` with the values of `extra` in place of its own, the others added after.
+Colonne unisci(Colonne base, const Colonne &extra)
+{
+    for (const auto &e : extra) {
+        bool sostituita = false;
+        for (auto &x : base)
+            if (x.first.compare(e.first, Qt::CaseInsensitive) == 0) {
+                x.second = e.second;
+                sostituita = true;
+            }
+        if (!sostituita) base << e;
+    }
+    return base;
+}
+
+bool ha(const Colonne &c, const char *colonna)
+{
+    for (const auto &x : c)
+        if (x.first.compare(QLatin1String(colonna), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// What the windows require of a module of kind `tipoMod` (1 RT, 2 DR, 3 TE, 5 RE)
+// unless `extra` says otherwise: a counterpart in Rome (code, name, address), abroad
+// (name and country) when `extra` gives the place 0, a carrier's code and name, the
+// municipality of an RE module.
+Colonne controparte(int tipoMod, const Colonne &extra)
+{
+    if (tipoMod == 3) return {{"codFisc", "01234567897"}, {"ragSoc", "TRASPORTI SRL"}};
+    // RE: the municipality the waste comes from.
+    if (tipoMod == 5) return {{"prvIstat", 58}, {"comIstat", 91}};
+    if (tipoMod != 1 && tipoMod != 2) return {};
+    bool estero = false;
+    for (const auto &e : extra)
+        if (e.first == QLatin1String("prvIstat") && !e.second.isNull() && e.second.toLong() == 0) estero = true;
+    if (estero) return {{"ragSoc", "DUPONT SA"}, {"nazID", 250}};
+    Colonne c = {{"codFisc", "01234567897"}, {"ragSoc", "VERDI SRL"}, {"via", "VIA APPIA"}};
+    if (!ha(extra, "prvIstat")) c << qMakePair(QStringLiteral("prvIstat"), Value(58)) << qMakePair(QStringLiteral("comIstat"), Value(91));
+    return c;
+}
+} // namespace
+
 qint64 Db::dichiarazione(const QString &ragSoc, const QString &codFisc, const QList<QPair<QString, Value>> &extra)
 {
-    QList<QPair<QString, Value>> v = {{"saAnno", 2025},         {"codFisc", codFisc},   {"ragSoc", ragSoc},
-                                      {"prvIstat", 58},         {"comIstat", 91},       {"via", "VIA ROMA"},
-                                      {"civico", "12"},         {"REA", 123456},        {"attIstat", "381100"},
-                                      {"Mesi", 12},             {"slPrvIstat", 58},     {"slComIstat", 91}};
-    for (const auto &e : extra) {
-        bool replaced = false;
-        for (auto &x : v)
-            if (x.first == e.first) {
-                x.second = e.second;
-                replaced = true;
-            }
-        if (!replaced) v << e;
-    }
-    return insert(QStringLiteral("SezAnag"), v);
+    const Colonne v = {{"saAnno", 2025},         {"codFisc", codFisc},     {"ragSoc", ragSoc},
+                       {"prvIstat", 58},         {"comIstat", 91},         {"via", "VIA ROMA"},
+                       {"civico", "12"},         {"REA", 123456},          {"attIstat", "381100"},
+                       {"Addetti", 5},           {"Mesi", 12},             {"slPrvIstat", 58},
+                       {"slComIstat", 91},       {"slVia", "VIA MILANO"},  {"saCognome", "ROSSI"},
+                       {"saNome", "MARIO"},      {"saDataComp", QDate(2026, 2, 1)}};
+    return insert(QStringLiteral("SezAnag"), unisci(v, extra));
 }
 
 qint64 Db::rif(qint64 saID, const QString &rifCod, const QList<QPair<QString, Value>> &extra)
 {
-    QList<QPair<QString, Value>> v = {{"saID", saID}, {"rifCod", rifCod}};
-    v << extra;
-    return insert(QStringLiteral("SezRif"), v);
+    return insert(QStringLiteral("SezRif"), unisci({{"saID", saID}, {"rifCod", rifCod}, {"sfSolidoNP", -1}}, extra));
 }
 
 qint64 Db::modRif(qint64 rifID, int tipoMod, const QList<QPair<QString, Value>> &extra)
 {
-    QList<QPair<QString, Value>> v = {{"RifID", rifID}, {"tipoMod", tipoMod}};
-    bool hasPlace = false;
-    for (const auto &e : extra)
-        if (e.first == QLatin1String("prvIstat")) hasPlace = true;
-    // An Italian counterpart unless the test says otherwise.
-    if (!hasPlace && tipoMod != 4 && tipoMod != 3) v << qMakePair(QStringLiteral("prvIstat"), Value(58)) << qMakePair(QStringLiteral("comIstat"), Value(91));
-    v << extra;
-    return insert(QStringLiteral("ModRif"), v);
+    return insert(QStringLiteral("ModRif"), unisci(Colonne{{"RifID", rifID}, {"tipoMod", tipoMod}} + controparte(tipoMod, extra), extra));
 }
 
 qint64 Db::recRif(qint64 mrID, int posizione, const QString &codice, double qta, int umi)
@@ -119,13 +148,13 @@ qint64 Db::recRif(qint64 mrID, int posizione, const QString &codice, double qta,
 
 qint64 Db::intSheet(qint64 saID, const QString &rifCod, double qta, int umi)
 {
-    return insert(QStringLiteral("SezInt"), {{"saID", saID}, {"rifCod", rifCod}, {"intQta", q(qta)}, {"intUmi", umi}});
+    return insert(QStringLiteral("SezInt"), {{"saID", saID}, {"rifCod", rifCod}, {"intQta", q(qta)}, {"intUmi", umi}, {"sfSolidoNP", -1}});
 }
 
 qint64 Db::modInt(qint64 intID, int tipoMod, double qta, int umi)
 {
-    return insert(QStringLiteral("ModInt"), {{"IntID", intID}, {"tipoMod", tipoMod}, {"qtaMod", q(qta)}, {"umiMod", umi},
-                                             {"prvIstat", 58}, {"comIstat", 91}});
+    return insert(QStringLiteral("ModInt"), Colonne{{"IntID", intID}, {"tipoMod", tipoMod}, {"qtaMod", q(qta)}, {"umiMod", umi}}
+                                                + controparte(1, {}));
 }
 
 qint64 Db::saAut(qint64 saID, const QList<QPair<QString, Value>> &extra)
@@ -170,13 +199,7 @@ qint64 Db::imb(qint64 saID, const QList<QPair<QString, Value>> &extra)
 qint64 Db::modulo(const QString &table, const QString &parentKey, qint64 parent, const QString &rifCod, int tipoMod,
                   const QList<QPair<QString, Value>> &extra)
 {
-    QList<QPair<QString, Value>> v = {{parentKey, parent}, {"rifCod", rifCod}, {"tipoMod", tipoMod}};
-    bool hasPlace = false;
-    for (const auto &e : extra)
-        if (e.first == QLatin1String("prvIstat")) hasPlace = true;
-    if (!hasPlace && (tipoMod == 1 || tipoMod == 2)) v << qMakePair(QStringLiteral("prvIstat"), Value(58)) << qMakePair(QStringLiteral("comIstat"), Value(91));
-    v << extra;
-    return insert(table, v);
+    return insert(table, unisci(Colonne{{parentKey, parent}, {"rifCod", rifCod}, {"tipoMod", tipoMod}} + controparte(tipoMod, extra), extra));
 }
 
 qint64 Db::recImb(qint64 siID, const QString &rifCod, int posizione, double qta, int umi)

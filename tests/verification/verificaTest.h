@@ -23,14 +23,16 @@ struct Db {
     explicit Db(const QString &path);
     qint64 insert(const QString &table, const QList<QPair<QString, Value>> &values);
     // A declaration in Rome (its registered office too), twelve months of activity, a
-    // known activity code.
+    // known activity code, and the rest SA1 requires (employees, addresses, the legal
+    // representative, the date of compilation).
     qint64 dichiarazione(const QString &ragSoc = QStringLiteral("ROSSI SPA"), const QString &codFisc = QStringLiteral("RSSMRA80A01H501U"),
                          const QList<QPair<QString, Value>> &extra = {});
+    // A waste sheet of a solid waste (the intermediation sheet too).
     qint64 rif(qint64 saID, const QString &rifCod, const QList<QPair<QString, Value>> &extra = {});
     qint64 modRif(qint64 rifID, int tipoMod, const QList<QPair<QString, Value>> &extra = {});
     qint64 recRif(qint64 mrID, int posizione, const QString &codice, double qta, int umi = 1);
     qint64 intSheet(qint64 saID, const QString &rifCod, double qta, int umi = 1);
-    // A module of a counterpart in Rome.
+    // A module of a counterpart in Rome, with its code, name and address.
     qint64 modInt(qint64 intID, int tipoMod, double qta, int umi = 1);
     qint64 saAut(qint64 saID, const QList<QPair<QString, Value>> &extra = {});
     // A complete SA-AUT sheet raising nothing by itself (kind 3, R4 authorised).
@@ -38,7 +40,9 @@ struct Db {
     qint64 sezRic(qint64 saID, const QList<QPair<QString, Value>> &extra = {});
 
     // The packaging, RAEE and vehicle sheets. An RT or DR module comes from an Italian
-    // counterpart unless `extra` names prvIstat; MG quantities go in `extra`.
+    // counterpart (code, name, address) unless `extra` names prvIstat (0: a foreign one,
+    // with a name and a country); a TE module has a carrier's code and name; `extra`
+    // replaces any of these; MG quantities go in `extra`.
     qint64 imb(qint64 saID, const QList<QPair<QString, Value>> &extra = {});
     qint64 recImb(qint64 siID, const QString &rifCod, int posizione, double qta, int umi = 1);
     qint64 modImb(qint64 siID, const QString &rifCod, int tipoMod, const QList<QPair<QString, Value>> &extra = {});
