@@ -265,7 +265,7 @@ private slots:
         QMap<QString, qint64> id;
         auto dichiarazione = [&](const QString &nome, const QString &codFisc, const et::Campi &extra) {
             const qint64 sa = d.dichiarazione(codFisc, nome, extra);
-            const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "170504"}, {"qtaProd", et::q(10)}, {"umiProd", 1},
+            const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "170504"}, {"sfSolidoNP", -1}, {"qtaProd", et::q(10)}, {"umiProd", 1},
                                                    {"qtaCons", et::q(10)}, {"umiCons", 1}});
             d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 2}, {"codFisc", "01234567897"}, {"ragSoc", "VERDI SRL"},
                                 {"prvIstat", 58}, {"comIstat", 91}, {"via", "VIA APPIA"}, {"qtaMod", et::q(10)}, {"umiMod", 1}});
