@@ -1,5 +1,6 @@
 #include "comboCom.h"
 #include "slxComboUtil.h"
+#include "slxModule.h"
 #include "dbClass.h"
 #include "modMain.h"
 #include "vb.h"
@@ -252,15 +253,14 @@ void comboCom::applyBack(bool focused)
     QColor c = backColor_;
     if (backStyle_ != 1 && !(backStyle_ == 0 && focused))
         c = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : c;
-    QPalette pal = cmb_->palette();
-    pal.setColor(QPalette::Base, c);
-    cmb_->setPalette(pal);
+    coloriCampo(cmb_, c, locked_);
 }
 
 void comboCom::setLocked(bool on)
 {
     locked_ = on;
     cmb_->lineEdit()->setReadOnly(on);
+    applyBack(cmb_->hasFocus());
 }
 
 bool comboCom::eventFilter(QObject *obj, QEvent *ev)

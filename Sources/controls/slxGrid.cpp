@@ -1,6 +1,7 @@
 #include "slxGrid.h"
 #include "slxGridModel.h"
 #include "slxComboUtil.h"
+#include "slxModule.h"
 #include "slxText.h"
 #include "slxForm.h"
 #include "comboKgt.h"
@@ -127,6 +128,14 @@ protected:
     void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override
     {
         QStyledItemDelegate::initStyleOption(o, i);
+        if (!(o->state & QStyle::State_Enabled)) {
+            // A disabled grid is drawn in the palette's disabled colours: the cells' own
+            // colours (a placeholder's, a description's) wait until it is enabled again.
+            o->backgroundBrush = QBrush();
+            o->palette.setColor(QPalette::Disabled, QPalette::Text,
+                                QApplication::palette(celle_).color(QPalette::Disabled, QPalette::Text));
+            return;
+        }
         // The window's own focus, whichever window is active: a question's box over the
         // window leaves the current cell shown.
         const QWidget *fuoco = celle_->window()->focusWidget();
@@ -470,7 +479,7 @@ void slxGrid::setBackColor(quint32 c)
 {
     model_->backColor = c;
     QPalette pal = hfg_->palette();
-    pal.setColor(QPalette::Base, slxcombo::oleColor(c));
+    coloreAbilitato(pal, QPalette::Base, slxcombo::oleColor(c), hfg_);
     hfg_->setPalette(pal);
     frozen_->setPalette(pal);
     applySelectionColours(hfg_->hasFocus());
@@ -480,7 +489,7 @@ void slxGrid::setForeColor(quint32 c)
 {
     model_->foreColor = c;
     QPalette pal = hfg_->palette();
-    pal.setColor(QPalette::Text, slxcombo::oleColor(c));
+    coloreAbilitato(pal, QPalette::Text, slxcombo::oleColor(c), hfg_);
     hfg_->setPalette(pal);
     frozen_->setPalette(pal);
     applySelectionColours(hfg_->hasFocus());
@@ -517,7 +526,7 @@ void slxGrid::setGridColor(quint32 c)
     gridColor_ = c;
     for (QTableView *v : {static_cast<QTableView *>(hfg_), static_cast<QTableView *>(frozen_)}) {
         QPalette pal = v->palette();
-        pal.setColor(QPalette::Mid, slxcombo::oleColor(c));
+        coloreAbilitato(pal, QPalette::Mid, slxcombo::oleColor(c), v);
         v->setPalette(pal);
     }
 }
@@ -526,8 +535,8 @@ void slxGrid::setForeColorFixed(quint32 c)
     foreColorFixed_ = c;
     for (QHeaderView *h : {hfg_->horizontalHeader(), hfg_->verticalHeader(), frozen_->horizontalHeader()}) {
         QPalette pal = h->palette();
-        pal.setColor(QPalette::ButtonText, slxcombo::oleColor(c));
-        pal.setColor(QPalette::WindowText, slxcombo::oleColor(c));
+        coloreAbilitato(pal, QPalette::ButtonText, slxcombo::oleColor(c), h);
+        coloreAbilitato(pal, QPalette::WindowText, slxcombo::oleColor(c), h);
         h->setPalette(pal);
     }
 }
@@ -542,8 +551,8 @@ void slxGrid::setBackColorFixed(quint32 c)
     backColorFixed_ = c;
     for (QHeaderView *h : {hfg_->horizontalHeader(), hfg_->verticalHeader(), frozen_->horizontalHeader()}) {
         QPalette pal = h->palette();
-        pal.setColor(QPalette::Button, slxcombo::oleColor(c));
-        pal.setColor(QPalette::Window, slxcombo::oleColor(c));
+        coloreAbilitato(pal, QPalette::Button, slxcombo::oleColor(c), h);
+        coloreAbilitato(pal, QPalette::Window, slxcombo::oleColor(c), h);
         h->setPalette(pal);
     }
 }
@@ -551,7 +560,7 @@ void slxGrid::setBackColorBkg(quint32 c)
 {
     backColorBkg_ = c;
     QPalette pal = hfg_->viewport()->palette();
-    pal.setColor(QPalette::Window, slxcombo::oleColor(c));
+    coloreAbilitato(pal, QPalette::Window, slxcombo::oleColor(c), hfg_->viewport());
     hfg_->viewport()->setPalette(pal);
     frozen_->viewport()->setPalette(pal);
 }

@@ -297,6 +297,7 @@ void slxText::setLocked(bool b)
     e_.setLocked(b);
     if (line_) line_->setReadOnly(b);
     if (plain_) plain_->setReadOnly(b);
+    applyBackground();
 }
 
 void slxText::setAlignment(int a)
@@ -337,13 +338,9 @@ void slxText::applyBackground()
     QColor c = backColor_;
     if (backStyle_ == 0 && !e_.hasFocus() && parentWidget())
         c = parentWidget()->palette().color(parentWidget()->backgroundRole());
-    QPalette p = palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Base, c);
-    setPalette(p);
-    QPalette tp = testo_->palette();
-    tp.setColor(QPalette::Base, c);
-    testo_->setPalette(tp);
+    // Disabled, the field is drawn as a disabled line edit; locked, as a read-only box.
+    coloriCampo(this, c, e_.Locked());
+    coloriCampo(testo_, c, e_.Locked());
     update();
 }
 
