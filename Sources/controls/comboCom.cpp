@@ -41,10 +41,9 @@ comboCom::comboCom(QWidget *parent)
             timer_->start(dropDownDelay);
             return;
         }
-        // The activation comes back a moment after the box has gone (asked for here too,
-        // as the box's window is gone): waited for a while.
+        // The activation comes back a moment after the box has gone (the message service
+        // asks for it): waited for a while.
         if (!window()->isActiveWindow() && ++attese_ < 10) {
-            if (attese_ == 1) window()->activateWindow();
             timer_->start(dropDownDelay);
             return;
         }
