@@ -128,18 +128,17 @@ protected:
     void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override
     {
         QStyledItemDelegate::initStyleOption(o, i);
+        // The window's own focus, whichever window is active: a question's box over the
+        // window leaves the current cell shown.
+        const QWidget *fuoco = celle_->window()->focusWidget();
+        if (fuoco != celle_) o->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         if (!(o->state & QStyle::State_Enabled)) {
             // A disabled grid is drawn in the palette's disabled colours: the cells' own
             // colours (a placeholder's, a description's) wait until it is enabled again.
             o->backgroundBrush = QBrush();
             o->palette.setColor(QPalette::Disabled, QPalette::Text,
                                 QApplication::palette(celle_).color(QPalette::Disabled, QPalette::Text));
-            return;
         }
-        // The window's own focus, whichever window is active: a question's box over the
-        // window leaves the current cell shown.
-        const QWidget *fuoco = celle_->window()->focusWidget();
-        if (fuoco != celle_) o->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     }
 
 private:
@@ -578,6 +577,10 @@ void slxGrid::applySelectionColours(bool focused)
         pal.setColor(g, QPalette::Highlight, b);
         pal.setColor(g, QPalette::HighlightedText, f);
     }
+    // Disabled, no cell stands out either: the selection is drawn as the cells are.
+    const QPalette app = QApplication::palette(hfg_);
+    pal.setColor(QPalette::Disabled, QPalette::Highlight, app.color(QPalette::Disabled, QPalette::Base));
+    pal.setColor(QPalette::Disabled, QPalette::HighlightedText, app.color(QPalette::Disabled, QPalette::Text));
     hfg_->setPalette(pal);
     frozen_->setPalette(pal);
 }
