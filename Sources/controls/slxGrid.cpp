@@ -1142,11 +1142,15 @@ bool slxGrid::riprendiModifica()
 
 void slxGrid::placeEditor(QWidget *w)
 {
-    // Over the cell, in whichever view shows it (fixed columns or the rest).
+    // Over the cell, in whichever view shows it (fixed columns or the rest): the editor's
+    // frame lies on the grid lines around the cell (the view's rectangle of a cell is its
+    // inside, without them) and its inside over the cell's, so the text stays on the
+    // cell's line. The entry field takes the row's height (it grows to one line of text
+    // when the row is lower); the unit box keeps its own.
     QAbstractItemView *view = viewOfColumn(editCol_);
     const QRect r = view->visualRect(model_->index(editRow_ - 1, editCol_ - 1));
-    const QPoint tl = view->viewport()->mapTo(this, r.topLeft());
-    w->setGeometry(tl.x() - 2, tl.y() - 2, r.width() + 2, w->height());
+    const QPoint tl = view->viewport()->mapTo(this, r.topLeft()) - QPoint(1, 1);
+    w->setGeometry(tl.x(), tl.y(), r.width() + 2, w == slt_ ? r.height() + 2 : w->height());
 }
 
 void slxGrid::startEdit(int keyAscii)

@@ -596,10 +596,10 @@ void slxText::changeEvent(QEvent *ev)
 void slxText::relayout()
 {
     const int minH = minTextHeight(testo_->fontMetrics().height(), margins_);
-    if (height() < minH || (autoSize_ && height() != minH)) {
-        resize(width(), minH);
-        return; // the resize lays out again
-    }
+    // The field grows to one line (or takes it exactly, AutoSize) and its box is laid out
+    // for that size at once: the resize's own event may never come (one asked while the
+    // field is being shown is not sent again).
+    if (height() < minH || (autoSize_ && height() != minH)) resize(width(), minH);
     if (plain_) {
         // A multi-line box always spans the inside; its lines carry the alignment.
         testo_->setGeometry(textBoxRect(size(), margins_, 0, 0, true));
