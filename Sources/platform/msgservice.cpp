@@ -121,14 +121,7 @@ Ritorno primaDelBox(bool ancheUltima = true)
 {
     Ritorno r;
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return r;
-    r.finestra = QApplication::activeWindow();
-    if (!r.finestra && ancheUltima) {
-        for (const QPointer<QWidget> &w : attivate())
-            if (w && w->isVisible()) {
-                r.finestra = w;
-                break;
-            }
-    }
+    r.finestra = ancheUltima ? finestraDellaTastiera() : QApplication::activeWindow();
     r.fuoco = QApplication::focusWidget();
     if (!r.fuoco && r.finestra) r.fuoco = r.finestra->focusWidget();
     return r;
@@ -406,6 +399,15 @@ void chiediAncora(const QPointer<QWidget> &w, int volte)
     });
 }
 } // namespace
+
+QWidget *finestraDellaTastiera()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return nullptr;
+    if (QWidget *w = QApplication::activeWindow()) return w;
+    for (const QPointer<QWidget> &w : attivate())
+        if (w && w->isVisible()) return w;
+    return nullptr;
+}
 
 void riattiva(QWidget *prima)
 {

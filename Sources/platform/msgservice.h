@@ -69,6 +69,10 @@ void beep();
 // manager may leave the request unanswered: while no window of the program is active,
 // it is asked again a few times in the next second.
 void riattiva(QWidget *prima);
+// The window of the program the keyboard belongs to: the active one or, while none is
+// (the activation given back after a box or a list has not come yet), the one active
+// last that is still shown. What a modal window opened now gives the keyboard back to.
+QWidget *finestraDellaTastiera();
 
 // File dialogs. `filter` may be written the Qt way
 // ("Esportazione (*.000);;Tutti i files (*.*)") or the Windows way
