@@ -27,10 +27,7 @@ QHash<QString, codicimod::Voce> &scelte()
     static QHash<QString, codicimod::Voce> tab;
     return tab;
 }
-QIcon immagine(int n)
-{
-    return n > 0 ? img16(n) : QIcon();
-}
+QIcon immagine(int n) { return segnoElenco(n); }
 constexpr int altezza = 30;
 } // namespace
 

@@ -599,7 +599,7 @@ TE_CODICE::TE_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor
     tappo = new slxText(cp->pannelloSoggetto);
     tappo->setObjectName(QStringLiteral("tappo"));
     tappo->setBackStyle(0);
-    altezzaCorpo = cp->altezzaSoggetto() + altezzaCampo + 14;
+    corpoAMisura = true;
     lv->setColumnWidth(0, 170);
     lv->setColumnWidth(2, 50);
     cp->azzeraFamiglia = [this](bool) { qta.azzera(); };

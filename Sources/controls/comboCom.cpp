@@ -1,5 +1,6 @@
 #include "comboCom.h"
 #include "slxComboUtil.h"
+#include "slxModule.h"
 #include "dbClass.h"
 #include "modMain.h"
 #include "vb.h"
@@ -40,10 +41,9 @@ comboCom::comboCom(QWidget *parent)
             timer_->start(dropDownDelay);
             return;
         }
-        // The activation comes back a moment after the box has gone (asked for here too,
-        // as the box's window is gone): waited for a while.
+        // The activation comes back a moment after the box has gone (the message service
+        // asks for it): waited for a while.
         if (!window()->isActiveWindow() && ++attese_ < 10) {
-            if (attese_ == 1) window()->activateWindow();
             timer_->start(dropDownDelay);
             return;
         }
@@ -252,15 +252,14 @@ void comboCom::applyBack(bool focused)
     QColor c = backColor_;
     if (backStyle_ != 1 && !(backStyle_ == 0 && focused))
         c = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : c;
-    QPalette pal = cmb_->palette();
-    pal.setColor(QPalette::Base, c);
-    cmb_->setPalette(pal);
+    coloriCampo(cmb_, c, locked_);
 }
 
 void comboCom::setLocked(bool on)
 {
     locked_ = on;
     cmb_->lineEdit()->setReadOnly(on);
+    applyBack(cmb_->hasFocus());
 }
 
 bool comboCom::eventFilter(QObject *obj, QEvent *ev)

@@ -63,6 +63,13 @@ bool comboKgt::eventFilter(QObject *obj, QEvent *ev)
     if (obj == cmb_) {
         if (ev->type() == QEvent::FocusIn) {
             entryIndex_ = cmb_->currentIndex();
+        } else if (locked_ && (ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick
+                               || ev->type() == QEvent::Wheel)) {
+            // Locked, the box shows its unit and changes it neither by the list nor by
+            // the wheel; a click only gives it the focus.
+            if (ev->type() == QEvent::Wheel) ev->ignore(); // the body scrolls
+            else cmb_->setFocus(Qt::MouseFocusReason);
+            return true;
         } else if (ev->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(ev);
             if (locked_ && ke->key() != Qt::Key_Tab && ke->key() != Qt::Key_Backtab)

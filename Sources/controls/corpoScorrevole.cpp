@@ -77,22 +77,25 @@ void corpoScorrevole::ridisponi()
     disponendo_ = true;
     const QSize vista = size();
     const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // The body scrolls only when a field lies beyond the room: then it is as high as its
+    // fields with a margin below the last one. A field that ends in the margin, or a
+    // control that stretches to the foot of the body (a grid), is no reason to scroll.
     if (disponi) {
         corpo_->resize(vista);
         disponi(vista);
-        const int serve = estensione(corpo_) + margineSotto;
-        if (serve > vista.height()) {
+        if (estensione(corpo_) > vista.height()) {
             // Taller than the room: the body as high as its fields, beside the scroll bar.
-            QSize alta(qMax(0, vista.width() - barra), serve);
+            QSize alta(qMax(0, vista.width() - barra), estensione(corpo_) + margineSotto);
             corpo_->resize(alta);
             disponi(alta);
             alta.setHeight(qMax(alta.height(), estensione(corpo_) + margineSotto));
             corpo_->resize(alta);
         }
     } else {
-        const QSize serve = raggiunto(corpo_) + QSize(0, margineSotto);
-        const int larghezza = serve.height() > vista.height() ? vista.width() - barra : vista.width();
-        corpo_->resize(qMax(serve.width(), larghezza), qMax(serve.height(), vista.height()));
+        const QSize campi = raggiunto(corpo_);
+        const bool scorre = campi.height() > vista.height();
+        const int larghezza = scorre ? vista.width() - barra : vista.width();
+        corpo_->resize(qMax(campi.width(), larghezza), scorre ? campi.height() + margineSotto : vista.height());
     }
     disponendo_ = false;
     for (QWidget *w : corpo_->findChildren<QWidget *>())
@@ -116,6 +119,20 @@ QSize corpoScorrevole::ingombro() const
 {
     if (disponi) return {corpo_->width(), estensione(corpo_) + margineSotto};
     return raggiunto(corpo_) + QSize(0, margineSotto);
+}
+
+int corpoScorrevole::altezzaPer(int larghezza)
+{
+    if (!disponi) return raggiunto(corpo_).height() + margineSotto;
+    // Laid out on a body higher than any window: a panel of its own height is measured by
+    // its edge, one that fills the body by what it holds.
+    constexpr int alta = 10000;
+    disponendo_ = true;
+    corpo_->resize(larghezza, alta);
+    disponi(corpo_->size());
+    const int serve = estensione(corpo_) + margineSotto;
+    disponendo_ = false;
+    return serve;
 }
 
 void corpoScorrevole::mostraCampo(QWidget *campo)

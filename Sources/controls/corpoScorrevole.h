@@ -37,6 +37,10 @@ public:
     void ridisponi();
     // The room the fields need: the body's size when it scrolls no more.
     QSize ingombro() const;
+    // The height the body needs to show its fields without scrolling when it is
+    // `larghezza` wide (the margin below them included): what a window gives a body of
+    // fixed fields. The body is laid out again by the next ridisponi().
+    int altezzaPer(int larghezza);
     // Brings `campo` into sight when it is in the body (the whole control, not only the
     // box inside it).
     void mostraCampo(QWidget *campo);

@@ -38,7 +38,7 @@ void slxButton::setStyle(int s)
 slxButton::Look slxButton::look() const
 {
     if (pressed_ || (toggle_ && state_ == 1)) return Down;
-    if (over_) return Over;
+    if (over_ && isEnabled()) return Over; // a disabled button never lights up
     return Normal;
 }
 

@@ -1,5 +1,6 @@
 #include "slxCombo.h"
 #include "slxComboUtil.h"
+#include "slxModule.h"
 #include "dbClass.h"
 #include "modMain.h"
 #include "vb.h"
@@ -43,6 +44,7 @@ void slxCombo::setLocked(bool on)
 {
     locked_ = on;
     cmb_->lineEdit()->setReadOnly(on);
+    coloriCampo(cmb_, QApplication::palette(cmb_).color(QPalette::Active, QPalette::Base), on);
 }
 
 void slxCombo::setKeyString(bool on)

@@ -15,10 +15,7 @@ namespace slxcombo {
 
 void msgInfo(const QString &text)
 {
-    QPointer<QWidget> had = QApplication::focusWidget();
     msgBox(text, vbInformation, qub ? qub->Caption() : QString());
-    if (had && QApplication::focusWidget() != had)
-        had->setFocus(Qt::OtherFocusReason);
 }
 
 void sendTab(QWidget *w, bool forward)

@@ -1,6 +1,7 @@
 #include "slxGrid.h"
 #include "slxGridModel.h"
 #include "slxComboUtil.h"
+#include "slxModule.h"
 #include "slxText.h"
 #include "slxForm.h"
 #include "comboKgt.h"
@@ -131,6 +132,13 @@ protected:
         // window leaves the current cell shown.
         const QWidget *fuoco = celle_->window()->focusWidget();
         if (fuoco != celle_) o->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        if (!(o->state & QStyle::State_Enabled)) {
+            // A disabled grid is drawn in the palette's disabled colours: the cells' own
+            // colours (a placeholder's, a description's) wait until it is enabled again.
+            o->backgroundBrush = QBrush();
+            o->palette.setColor(QPalette::Disabled, QPalette::Text,
+                                QApplication::palette(celle_).color(QPalette::Disabled, QPalette::Text));
+        }
     }
 
 private:
@@ -470,7 +478,7 @@ void slxGrid::setBackColor(quint32 c)
 {
     model_->backColor = c;
     QPalette pal = hfg_->palette();
-    pal.setColor(QPalette::Base, slxcombo::oleColor(c));
+    coloreAbilitato(pal, QPalette::Base, slxcombo::oleColor(c), hfg_);
     hfg_->setPalette(pal);
     frozen_->setPalette(pal);
     applySelectionColours(hfg_->hasFocus());
@@ -480,7 +488,7 @@ void slxGrid::setForeColor(quint32 c)
 {
     model_->foreColor = c;
     QPalette pal = hfg_->palette();
-    pal.setColor(QPalette::Text, slxcombo::oleColor(c));
+    coloreAbilitato(pal, QPalette::Text, slxcombo::oleColor(c), hfg_);
     hfg_->setPalette(pal);
     frozen_->setPalette(pal);
     applySelectionColours(hfg_->hasFocus());
@@ -517,7 +525,7 @@ void slxGrid::setGridColor(quint32 c)
     gridColor_ = c;
     for (QTableView *v : {static_cast<QTableView *>(hfg_), static_cast<QTableView *>(frozen_)}) {
         QPalette pal = v->palette();
-        pal.setColor(QPalette::Mid, slxcombo::oleColor(c));
+        coloreAbilitato(pal, QPalette::Mid, slxcombo::oleColor(c), v);
         v->setPalette(pal);
     }
 }
@@ -526,8 +534,8 @@ void slxGrid::setForeColorFixed(quint32 c)
     foreColorFixed_ = c;
     for (QHeaderView *h : {hfg_->horizontalHeader(), hfg_->verticalHeader(), frozen_->horizontalHeader()}) {
         QPalette pal = h->palette();
-        pal.setColor(QPalette::ButtonText, slxcombo::oleColor(c));
-        pal.setColor(QPalette::WindowText, slxcombo::oleColor(c));
+        coloreAbilitato(pal, QPalette::ButtonText, slxcombo::oleColor(c), h);
+        coloreAbilitato(pal, QPalette::WindowText, slxcombo::oleColor(c), h);
         h->setPalette(pal);
     }
 }
@@ -542,8 +550,8 @@ void slxGrid::setBackColorFixed(quint32 c)
     backColorFixed_ = c;
     for (QHeaderView *h : {hfg_->horizontalHeader(), hfg_->verticalHeader(), frozen_->horizontalHeader()}) {
         QPalette pal = h->palette();
-        pal.setColor(QPalette::Button, slxcombo::oleColor(c));
-        pal.setColor(QPalette::Window, slxcombo::oleColor(c));
+        coloreAbilitato(pal, QPalette::Button, slxcombo::oleColor(c), h);
+        coloreAbilitato(pal, QPalette::Window, slxcombo::oleColor(c), h);
         h->setPalette(pal);
     }
 }
@@ -551,7 +559,7 @@ void slxGrid::setBackColorBkg(quint32 c)
 {
     backColorBkg_ = c;
     QPalette pal = hfg_->viewport()->palette();
-    pal.setColor(QPalette::Window, slxcombo::oleColor(c));
+    coloreAbilitato(pal, QPalette::Window, slxcombo::oleColor(c), hfg_->viewport());
     hfg_->viewport()->setPalette(pal);
     frozen_->viewport()->setPalette(pal);
 }
@@ -569,6 +577,10 @@ void slxGrid::applySelectionColours(bool focused)
         pal.setColor(g, QPalette::Highlight, b);
         pal.setColor(g, QPalette::HighlightedText, f);
     }
+    // Disabled, no cell stands out either: the selection is drawn as the cells are.
+    const QPalette app = QApplication::palette(hfg_);
+    pal.setColor(QPalette::Disabled, QPalette::Highlight, app.color(QPalette::Disabled, QPalette::Base));
+    pal.setColor(QPalette::Disabled, QPalette::HighlightedText, app.color(QPalette::Disabled, QPalette::Text));
     hfg_->setPalette(pal);
     frozen_->setPalette(pal);
 }
@@ -1130,11 +1142,15 @@ bool slxGrid::riprendiModifica()
 
 void slxGrid::placeEditor(QWidget *w)
 {
-    // Over the cell, in whichever view shows it (fixed columns or the rest).
+    // Over the cell, in whichever view shows it (fixed columns or the rest): the editor's
+    // frame lies on the grid lines around the cell (the view's rectangle of a cell is its
+    // inside, without them) and its inside over the cell's, so the text stays on the
+    // cell's line. The entry field takes the row's height (it grows to one line of text
+    // when the row is lower); the unit box keeps its own.
     QAbstractItemView *view = viewOfColumn(editCol_);
     const QRect r = view->visualRect(model_->index(editRow_ - 1, editCol_ - 1));
-    const QPoint tl = view->viewport()->mapTo(this, r.topLeft());
-    w->setGeometry(tl.x() - 2, tl.y() - 2, r.width() + 2, w->height());
+    const QPoint tl = view->viewport()->mapTo(this, r.topLeft()) - QPoint(1, 1);
+    w->setGeometry(tl.x(), tl.y(), r.width() + 2, w == slt_ ? r.height() + 2 : w->height());
 }
 
 void slxGrid::startEdit(int keyAscii)

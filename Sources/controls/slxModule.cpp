@@ -35,6 +35,35 @@ void initMetriche(int dpiX, int dpiY)
     larghezzaScroll = scroll * twipsPixelX;
 }
 
+QColor coloreSolaLettura(const QWidget *w)
+{
+    return QApplication::palette(w).color(QPalette::Active, QPalette::Window);
+}
+
+void coloreAbilitato(QPalette &p, QPalette::ColorRole ruolo, const QColor &c, const QWidget *w)
+{
+    p.setColor(QPalette::Active, ruolo, c);
+    p.setColor(QPalette::Inactive, ruolo, c);
+    p.setColor(QPalette::Disabled, ruolo, QApplication::palette(w).color(QPalette::Disabled, ruolo));
+}
+
+void coloriCampo(QWidget *w, const QColor &sfondo, bool bloccato)
+{
+    const QColor c = bloccato ? coloreSolaLettura(w) : sfondo;
+    QPalette p = w->palette();
+    coloreAbilitato(p, QPalette::Base, c, w);
+    // A widget that fills itself with another role (the entry field's own surface, around
+    // its box) takes the same colours as its box.
+    const QPalette::ColorRole fondo = w->backgroundRole();
+    if (w->autoFillBackground() && fondo != QPalette::Base) {
+        p.setColor(QPalette::Active, fondo, c);
+        p.setColor(QPalette::Inactive, fondo, c);
+        p.setColor(QPalette::Disabled, fondo, QApplication::palette(w).color(QPalette::Disabled, QPalette::Base));
+    }
+    p.setColor(QPalette::Disabled, QPalette::Text, QApplication::palette(w).color(QPalette::Disabled, QPalette::Text));
+    w->setPalette(p);
+}
+
 QString tastoAccesso(const QString &caption)
 {
     for (int i = 0; i + 1 < caption.size(); ++i) {

@@ -3,6 +3,8 @@
 // pixel), the access key of a caption, the edge-style codes of Appearance
 // with their insets, a QPainter approximation of the 3-D edges, and the pure
 // layout arithmetic of labels and buttons (tested without pixels).
+#include <QColor>
+#include <QPalette>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -11,7 +13,6 @@ class QFont;
 class QPainter;
 class QPixmap;
 class QWidget;
-class QPalette;
 
 // Screen metrics, 0 until initMetriche first runs.
 extern int twipsPixelX;
@@ -78,6 +79,23 @@ bool buttonLayout(const QSize &size, int border, int spacing, int picPosition,
 // without its "&" marks (no box when empty).
 bool buttonLayout(const QSize &size, int border, int spacing, int picPosition,
                   const QPixmap &picture, const QFont &font, const QString &caption, ButtonBoxes &boxes);
+
+// ---- the colours of a field ----------------------------------------------
+
+// Sets `ruolo` of `p` to `c` while the widget `w` is enabled (its window active or
+// not); disabled, the role keeps the application palette's disabled colour for `w`.
+void coloreAbilitato(QPalette &p, QPalette::ColorRole ruolo, const QColor &c, const QWidget *w);
+
+// The colour a field that shows a value and takes no typing (Locked) is drawn on: the
+// palette's window colour, as the desktop draws a read-only box.
+QColor coloreSolaLettura(const QWidget *w);
+// Gives `w` (an entry field, its inner box, the edit box of a combo) its background:
+// `sfondo` while it takes typing, the read-only colour while `bloccato`, and, disabled,
+// the application palette's disabled colours (background and text) as Qt draws a
+// disabled line edit, whatever colours the window gave it. The roles set are Base
+// (what a box fills its inside with) and, for a widget that fills itself
+// (autoFillBackground), its background role.
+void coloriCampo(QWidget *w, const QColor &sfondo, bool bloccato);
 
 // Mouse pointer codes of the controls (0 default, 1 arrow, 2 cross, 3 I-beam,
 // 5/15 size all, 6 NE-SW, 7 N-S, 8 NW-SE, 9 W-E, 10 up arrow, 11 hourglass,

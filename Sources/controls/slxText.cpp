@@ -297,6 +297,7 @@ void slxText::setLocked(bool b)
     e_.setLocked(b);
     if (line_) line_->setReadOnly(b);
     if (plain_) plain_->setReadOnly(b);
+    applyBackground();
 }
 
 void slxText::setAlignment(int a)
@@ -337,13 +338,9 @@ void slxText::applyBackground()
     QColor c = backColor_;
     if (backStyle_ == 0 && !e_.hasFocus() && parentWidget())
         c = parentWidget()->palette().color(parentWidget()->backgroundRole());
-    QPalette p = palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Base, c);
-    setPalette(p);
-    QPalette tp = testo_->palette();
-    tp.setColor(QPalette::Base, c);
-    testo_->setPalette(tp);
+    // Disabled, the field is drawn as a disabled line edit; locked, as a read-only box.
+    coloriCampo(this, c, e_.Locked());
+    coloriCampo(testo_, c, e_.Locked());
     update();
 }
 
@@ -599,10 +596,10 @@ void slxText::changeEvent(QEvent *ev)
 void slxText::relayout()
 {
     const int minH = minTextHeight(testo_->fontMetrics().height(), margins_);
-    if (height() < minH || (autoSize_ && height() != minH)) {
-        resize(width(), minH);
-        return; // the resize lays out again
-    }
+    // The field grows to one line (or takes it exactly, AutoSize) and its box is laid out
+    // for that size at once: the resize's own event may never come (one asked while the
+    // field is being shown is not sent again).
+    if (height() < minH || (autoSize_ && height() != minH)) resize(width(), minH);
     if (plain_) {
         // A multi-line box always spans the inside; its lines carry the alignment.
         testo_->setGeometry(textBoxRect(size(), margins_, 0, 0, true));

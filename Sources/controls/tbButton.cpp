@@ -37,7 +37,7 @@ void tbButton::resizeEvent(QResizeEvent *ev)
 
 void tbButton::enterEvent(QEnterEvent *)
 {
-    if (!tracks()) return;
+    if (!tracks() || !isEnabled()) return; // a disabled button never lights up
     edge_ = BdrRaisedInner;
     textColor_ = foreOver_;
     update();

@@ -142,14 +142,13 @@ void enterToTab(int &keyAscii)
 
 int showMsg(const QString &prompt, int style)
 {
-    QPointer<QWidget> attivo = QCoreApplication::instance() ? QApplication::focusWidget() : nullptr;
+    // The box gives the focus back to the control that had it (the message service).
     int risposta = 0;
     try {
         risposta = msgBox(prompt, style, titolo());
     } catch (...) {
         risposta = 0;
     }
-    if (attivo && attivo->isVisible() && attivo->isEnabled()) attivo->setFocus();
     return risposta;
 }
 

@@ -1,5 +1,6 @@
 #include "shellOpen.h"
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -19,3 +20,9 @@ bool apriFile(const QString &path)
 }
 
 void setApriFileHook(ApriFileHook h) { hook() = std::move(h); }
+
+QString creatoNonAperto(const QString &cosa, const QString &path)
+{
+    return QStringLiteral("Il file %1 è stato creato ma non è stato possibile aprirlo:\r%2")
+        .arg(cosa, QDir::toNativeSeparators(path));
+}

@@ -13,3 +13,9 @@ using ApriFileHook = std::function<bool(const QString &path)>;
 bool apriFile(const QString &path);
 // Replaces the opener; an empty function restores the system's.
 void setApriFileHook(ApriFileHook hook);
+
+// What the user is told when a file written for him could not be opened: that it was
+// written, and where. `cosa` names the file ("PDF", "notifica errori"):
+// "Il file <cosa> è stato creato ma non è stato possibile aprirlo:", a line break and the
+// path in the system's form.
+QString creatoNonAperto(const QString &cosa, const QString &path);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QQueue>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
@@ -73,13 +74,73 @@ QString titleOrDefault(const QString &title)
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
-int showRealBox(const QString &text, int style, const QString &title)
+// ---- the window a box gives the keyboard back to
+
+// The windows of the program that were active, the last one first (a few).
+QList<QPointer<QWidget>> &attivate()
+{
+    static QList<QPointer<QWidget>> l;
+    return l;
+}
+
+// Follows the activation of the program's windows (installed when the application starts).
+class SeguiAttivazioni : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowActivate && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow()) {
+            auto &l = attivate();
+            l.removeAll(QPointer<QWidget>());
+            l.removeAll(static_cast<QWidget *>(o));
+            l.prepend(static_cast<QWidget *>(o));
+            while (l.size() > 8) l.removeLast();
+        }
+        return false;
+    }
+};
+
+void seguiAttivazioni()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    app->installEventFilter(new SeguiAttivazioni(app));
+}
+
+// What a box or a dialog takes the keyboard from: the window active when it opens and
+// the control of that window that has the focus. When no window is active (a box asked
+// right after a list or another box closed, before the activation given back has come)
+// it is the window active last that is still shown, with the control it left focused;
+// not so for a scripted answer (`ancheUltima` false), as the tests' windows are seldom
+// active: it gives back only what it took.
+struct Ritorno {
+    QPointer<QWidget> finestra;
+    QPointer<QWidget> fuoco;
+};
+
+Ritorno primaDelBox(bool ancheUltima = true)
+{
+    Ritorno r;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return r;
+    r.finestra = ancheUltima ? finestraDellaTastiera() : QApplication::activeWindow();
+    r.fuoco = QApplication::focusWidget();
+    if (!r.fuoco && r.finestra) r.fuoco = r.finestra->focusWidget();
+    return r;
+}
+
+// After the box has closed: that window is active again and the control has the focus
+// again (given when the activation comes, if it has not come yet).
+void restituisci(const Ritorno &r)
+{
+    if (r.finestra && QApplication::activeWindow() != r.finestra) riattiva(r.finestra);
+    if (r.fuoco && r.fuoco->isVisible() && r.fuoco->isEnabled() && QApplication::focusWidget() != r.fuoco)
+        r.fuoco->setFocus(Qt::OtherFocusReason);
+}
+
+int showRealBox(const QString &text, int style, const QString &title, const Ritorno &prima)
 {
     const QList<int> answers = msgstyle::answers(style);
-    QPointer<QWidget> focus = QApplication::focusWidget();
-    QPointer<QWidget> attiva = QApplication::activeWindow();
 
-    QMessageBox box(attiva);
+    QMessageBox box(prima.finestra);
     box.setWindowTitle(titleOrDefault(title));
     box.setText(msgstyle::normalizeLineBreaks(text));
     box.setTextFormat(Qt::PlainText);
@@ -109,9 +170,6 @@ int showRealBox(const QString &text, int style, const QString &title)
         answer = codes.value(box.clickedButton(), 0);
     else if (escape)
         answer = codes.value(escape, 0);
-    riattiva(attiva);
-    if (focus)
-        focus->setFocus(Qt::OtherFocusReason);
     return answer;
 }
 
@@ -171,10 +229,10 @@ QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
     // The entry shown first; an index outside the list shows the first.
     const QStringList voci = f.split(QStringLiteral(";;"));
     QString scelta = filterIndex >= 1 && filterIndex <= voci.size() ? voci.at(filterIndex - 1) : QString();
-    QPointer<QWidget> attiva = QApplication::activeWindow();
+    const Ritorno prima = primaDelBox();
     if (kind == MsgRecord::Folder) {
         const QString cartella = QFileDialog::getExistingDirectory(parent, title, dir);
-        riattiva(attiva);
+        restituisci(prima);
         return cartella;
     }
     // The dialog itself adds the default extension to a typed name without one. The
@@ -189,19 +247,21 @@ QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
     for (;;) {
         const int esito = dialogo.exec();
         if (esito != QDialog::Accepted) {
-            riattiva(attiva);
+            restituisci(prima);
             return QString();
         }
         const QStringList scelti = dialogo.selectedFiles();
         const QString scelto = scelti.isEmpty() ? QString() : scelti.first();
         if (scelto.isEmpty() || kind != MsgRecord::SaveFile || nomeAccettato(scelto, title, accetta)) {
-            riattiva(attiva);
+            restituisci(prima);
             return scelto;
         }
     }
 }
 
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(seguiAttivazioni)
 
 namespace msgstyle {
 
@@ -295,6 +355,9 @@ int msgBox(const QString &text, int style, const QString &title)
         return msgstyle::defaultAnswer(style);
     }
     if (s.testMode) {
+        // The answer a test gives may move the activation and the focus (another window
+        // clicked while the box was up): given back as the real box gives them back.
+        const Ritorno prima = primaDelBox(false);
         int a = 0;
         if (s.hook)
             a = s.hook(r);
@@ -307,6 +370,7 @@ int msgBox(const QString &text, int style, const QString &title)
                      qPrintable(text));
         r.answer = a;
         s.log.append(r);
+        restituisci(prima);
         return a;
     }
     if (cannotShow()) {
@@ -315,12 +379,41 @@ int msgBox(const QString &text, int style, const QString &title)
                  qPrintable(text));
         return a;
     }
-    return showRealBox(text, style, title);
+    const Ritorno prima = primaDelBox();
+    const int a = showRealBox(text, style, title, prima);
+    restituisci(prima);
+    return a;
+}
+
+namespace {
+// Under X the activation comes a moment after it is asked for, and a window manager may
+// leave the request unanswered when the box's window has just gone: asked again for a
+// while, as long as no window of the program has become active meanwhile.
+void chiediAncora(const QPointer<QWidget> &w, int volte)
+{
+    if (volte <= 0 || !w) return;
+    QTimer::singleShot(100, w.data(), [w, volte] {
+        if (!w || !w->isVisible() || QApplication::activeWindow()) return;
+        w->activateWindow();
+        chiediAncora(w, volte - 1);
+    });
+}
+} // namespace
+
+QWidget *finestraDellaTastiera()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return nullptr;
+    if (QWidget *w = QApplication::activeWindow()) return w;
+    for (const QPointer<QWidget> &w : attivate())
+        if (w && w->isVisible()) return w;
+    return nullptr;
 }
 
 void riattiva(QWidget *prima)
 {
-    if (prima && prima->isVisible()) prima->activateWindow();
+    if (!prima || !prima->isVisible()) return;
+    prima->activateWindow();
+    chiediAncora(prima, 10);
 }
 
 void beep()

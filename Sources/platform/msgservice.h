@@ -4,8 +4,13 @@
 // script the answers and check what was shown.
 //
 // Real mode: a QMessageBox with Italian button texts ("OK", "Annulla", "Sì",
-// "No", "Interrompi", "Riprova", "Ignora") or a QFileDialog. The keyboard
-// focus is given back to the widget that had it before the box.
+// "No", "Interrompi", "Riprova", "Ignora") or a QFileDialog.
+//
+// Every box and dialog, in both modes, gives the keyboard back when it closes: the window
+// that was active when it opened is made active again (riattiva) and the control that had
+// the focus gets it back. When no window was active as it opened (asked right after a
+// list or another box closed, before the activation given back had come), that is the
+// window of the program active last and still shown.
 //
 // Test mode (see MsgService and ScriptedMessages below): nothing is shown.
 // Every call is recorded and answered from the queues the test filled; with
@@ -60,8 +65,14 @@ void beep();
 // After a modal window (a box, a dialog) has closed: `prima`, the window that was
 // active when it opened, is made active again, so that the next key and the focus given
 // to a field reach it at once. Desktops usually do this themselves; a display without a
-// window manager leaves no window active once the modal one is gone.
+// window manager leaves no window active once the modal one is gone, and a window
+// manager may leave the request unanswered: while no window of the program is active,
+// it is asked again a few times in the next second.
 void riattiva(QWidget *prima);
+// The window of the program the keyboard belongs to: the active one or, while none is
+// (the activation given back after a box or a list has not come yet), the one active
+// last that is still shown. What a modal window opened now gives the keyboard back to.
+QWidget *finestraDellaTastiera();
 
 // File dialogs. `filter` may be written the Qt way
 // ("Esportazione (*.000);;Tutti i files (*.*)") or the Windows way

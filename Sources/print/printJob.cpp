@@ -475,9 +475,7 @@ EsitoStampa eseguiStampa(const ImpostazioniStampa &imp, const std::function<void
     // The printout is done; a desktop without a PDF viewer is told where the file is.
     if (imp.uscita.mode == PrintOutput::ProgramFolder && !apriFile(file)) {
         ripristinaPuntatore();
-        msgBox(QStringLiteral("Il file PDF è stato creato ma non è stato possibile aprirlo:\r")
-                   + QDir::toNativeSeparators(file),
-               vbExclamation, titolo);
+        msgBox(creatoNonAperto(QStringLiteral("PDF"), file), vbExclamation, titolo);
     }
     return EsitoStampa::Stampata;
 }

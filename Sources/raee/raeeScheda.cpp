@@ -164,7 +164,7 @@ void raeeScheda::costruisci()
     cmbCat->setProperty("qubChiave", true);
     cmbCat->setGeometry(margine + 114, 5, 90, 24);
     for (const CatRaeeItem &c : elencoCatRaee()) {
-        cmbCat->addItem(c.text);
+        cmbCat->addItem(segnoElenco(0), c.text);
         cmbCat->setItemData(cmbCat->count() - 1, c.code, ruoloCategoria);
         cmbCat->setItemData(cmbCat->count() - 1, QVariant(qlonglong(0)), ruoloSrID);
     }
@@ -405,13 +405,13 @@ void raeeScheda::caricaCategorie()
         showErr(t_.caption);
     }
     for (int i = 0; i < cmbCat->count(); ++i) {
-        cmbCat->setItemIcon(i, QIcon());
+        cmbCat->setItemIcon(i, segnoElenco(0));
         cmbCat->setItemData(i, QVariant(qlonglong(0)), ruoloSrID);
     }
     for (const raee::SchedaCategoria &s : schede) {
         const int i = indiceCategoria(s.srRAEE);
         if (i < 0) continue;
-        cmbCat->setItemIcon(i, img16(20));
+        cmbCat->setItemIcon(i, segnoElenco(20));
         cmbCat->setItemData(i, QVariant(qlonglong(s.srID)), ruoloSrID);
     }
     categoriaCorrente_ = raee::categoriaIniziale(schede);
@@ -459,7 +459,7 @@ void raeeScheda::mostraScheda()
         } else if (rs.EOF_()) {
             // Gone meanwhile: the category has no sheet.
             schedaID_ = 0;
-            cmbCat->setItemIcon(i, QIcon());
+            cmbCat->setItemIcon(i, segnoElenco(0));
             cmbCat->setItemData(i, QVariant(qlonglong(0)), ruoloSrID);
         } else {
             form_->loadRecord(rs);
@@ -638,7 +638,7 @@ bool raeeScheda::salvaScheda()
     schedaID_ = id;
     if (nuovo) {
         const int i = indiceCategoria(categoriaCorrente_);
-        cmbCat->setItemIcon(i, img16(20));
+        cmbCat->setItemIcon(i, segnoElenco(20));
         cmbCat->setItemData(i, QVariant(qlonglong(id)), ruoloSrID);
     }
     // The rows learn their keys; code rows at 0 lose theirs.
@@ -657,7 +657,7 @@ void raeeScheda::eliminaScheda()
                          [this](DbError *e) { return raee::elimina(db->qubCnn, schedaID_, e); }))
         return;
     const int i = indiceCategoria(categoriaCorrente_);
-    cmbCat->setItemIcon(i, QIcon());
+    cmbCat->setItemIcon(i, segnoElenco(0));
     cmbCat->setItemData(i, QVariant(qlonglong(0)), ruoloSrID);
     cmbCat->setCurrentIndex(i);
     mostraScheda();

@@ -56,7 +56,7 @@ void setModalRunner(ModalRunner runner) { g_runner = std::move(runner); }
 int eseguiModale(QDialog *dlg)
 {
     if (g_runner) return g_runner(dlg);
-    QPointer<QWidget> attiva = QApplication::activeWindow();
+    QPointer<QWidget> attiva = finestraDellaTastiera();
     const int esito = dlg->exec();
     riattiva(attiva);
     return esito;

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cmath>
+#include <functional>
 
 namespace {
 QPixmap tile(int size, const QColor &bg, const QString &text)
@@ -49,6 +50,47 @@ QPixmap star(int size)
     p.drawPolygon(points);
     return pm;
 }
+
+// A round mark filling a square of `size`: a disc of `colore` with a white tick, or with
+// a white exclamation mark.
+QPixmap segno(int size, const QColor &colore, bool spunta)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double u = size / 16.0;
+    p.setPen(QPen(colore.darker(140), u));
+    p.setBrush(colore);
+    p.drawEllipse(QRectF(1 * u, 1 * u, 14 * u, 14 * u));
+    p.setPen(QPen(Qt::white, 2 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (spunta) {
+        p.drawPolyline(QPolygonF{QPointF(4.5 * u, 8.5 * u), QPointF(7 * u, 11 * u), QPointF(11.5 * u, 5.5 * u)});
+    } else {
+        p.drawLine(QPointF(8 * u, 4 * u), QPointF(8 * u, 9 * u));
+        p.drawPoint(QPointF(8 * u, 12 * u));
+    }
+    return pm;
+}
+QIcon dueMisure(const std::function<QPixmap(int)> &disegno)
+{
+    QIcon i(disegno(16));
+    i.addPixmap(disegno(32));
+    return i;
+}
+}
+
+QIcon segnoElenco(int n)
+{
+    // Made once, and set on every item of the lists.
+    static const QIcon presente = dueMisure([](int s) { return segno(s, QColor(0x2E, 0x8B, 0x3E), true); });
+    static const QIcon mancante = dueMisure([](int s) { return segno(s, QColor(0xE0, 0x8A, 0x00), false); });
+    static const QIcon nessuno = dueMisure([](int s) {
+        QPixmap pm(s, s);
+        pm.fill(Qt::transparent);
+        return pm;
+    });
+    return n == 20 ? presente : n == 21 ? mancante : nessuno;
 }
 
 QIcon imgMenu(int n)
@@ -83,8 +125,7 @@ QIcon img16(int n)
     case 17: return stdIcon(QStyle::SP_DialogNoButton);
     case 18: return stdIcon(QStyle::SP_DirOpenIcon);
     case 19: return stdIcon(QStyle::SP_DialogHelpButton);
-    case 20: return stdIcon(QStyle::SP_FileDialogListView);
-    case 21: return stdIcon(QStyle::SP_ComputerIcon);
+    case 20: case 21: return segnoElenco(n);
     case 22: return stdIcon(QStyle::SP_DriveHDIcon);
     case 23: {
         QIcon i(star(16));

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -323,7 +324,12 @@ void Verifica::primoBottone()
         return;
     }
     const QString nome = verifica::nomeFileErrori();
-    if (!apriFile(nome))
+    if (apriFile(nome)) return;
+    // The run wrote the report: the user is told so, and where it is, to open it himself.
+    // Only a report removed since is one that cannot be opened at all.
+    if (QFileInfo::exists(nome))
+        msgBox(creatoNonAperto(QStringLiteral("notifica errori"), nome), vbExclamation, titolo());
+    else
         msgBox(QStringLiteral("Attenzione, impossibile aprire il file notifica errori:\r") + nome, vbExclamation, titolo());
 }
 

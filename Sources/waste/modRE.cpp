@@ -113,7 +113,7 @@ RE_SP::RE_SP(sheetDock *dock, QWidget *parent) : moduleFrame(descrittore(), dock
     }
     qta.aggiungi(descrittore().quantita.front(), sllArea);
     qta.campi.front().slt->setObjectName(QStringLiteral("slt1"));
-    altezzaCorpo = 20 + 2 * riga + 4 * 24 + 30;
+    corpoAMisura = true;
     lv->setColumnWidth(1, 200);
     lv->setColumnWidth(2, 50);
     lv->setColumnWidth(3, 220);

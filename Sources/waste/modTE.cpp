@@ -47,7 +47,7 @@ TE_SP::TE_SP(sheetDock *dock, QWidget *parent) : moduloControparte(descrittore()
     tappo = new slxText(cp->pannelloSoggetto);
     tappo->setObjectName(QStringLiteral("tappo"));
     tappo->setBackStyle(0);
-    altezzaCorpo = cp->altezzaSoggetto() + 4;
+    corpoAMisura = true;
     lv->setColumnWidth(0, 170);
     lv->setColumnWidth(2, 50);
 }

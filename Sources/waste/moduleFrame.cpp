@@ -214,7 +214,7 @@ void moduleFrame::disponi()
 
     const int sotto = h - altezzaBarra;
     if (lv) {
-        const int hc = altezzaCorpo > 0 ? altezzaCorpo : (sotto - altezzaTitolo) / 2;
+        const int hc = corpoAMisura ? scorrimento_->altezzaPer(w) : (sotto - altezzaTitolo) / 2;
         const int topCorpo = qMax(altezzaTitolo, sotto - hc);
         scorrimento_->setGeometry(0, topCorpo, w, sotto - topCorpo);
         const int gapLista = 4;

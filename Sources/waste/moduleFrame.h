@@ -94,9 +94,10 @@ public:
     slxButton *btnLista = nullptr;
     // ListaSopra: the list of the modules, above `corpo`.
     QTreeWidget *lv = nullptr;
-    // ListaSopra: the height of `corpo` (pixels), which stands right above the bottom
-    // bar; the list takes the rest. 0: half of the room.
-    int altezzaCorpo = 0;
+    // ListaSopra: `corpo` stands right above the bottom bar and the list takes the rest.
+    // True: the body is as high as its fields need, so that it never scrolls while the
+    // list has room; false: the two share the room.
+    bool corpoAMisura = false;
     // The size a window without a sheet takes at avvia() when none was given (tests).
     static QSize dimensioneSenzaDock;
 

@@ -344,6 +344,52 @@ private slots:
         QCOMPARE(f.b->Text(), atteso);
     }
 
+    // The question answered Annulla after the box has taken the activation and kept it,
+    // or after the user has activated another window while the box was up: the window
+    // that asked is active again and its field has the focus, with its text and caret as
+    // the user left them; the next key reaches it.
+    void annullaDopoAltraFinestra_data()
+    {
+        QTest::addColumn<bool>("boxTrattiene");   // the box takes the activation and keeps it
+        QTest::addColumn<bool>("altraFinestra");  // another window activated meanwhile
+        QTest::newRow("box that keeps the activation") << true << false;
+        QTest::newRow("another window activated") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void annullaDopoAltraFinestra()
+    {
+        QFETCH(bool, boxTrattiene);
+        QFETCH(bool, altraFinestra);
+        ScriptedMessages sm;
+        Finestra f;
+        QWidget altra;
+        auto *suAltra = new slxText(&altra);
+        altra.resize(200, 40);
+        MsgService::setAnswerHook([&](const MsgRecord &) {
+            if (boxTrattiene) domande::finestraModale(false);
+            if (altraFinestra) {
+                altra.show();
+                altra.activateWindow();
+                if (!QTest::qWaitForWindowActive(&altra)) qWarning("other window not active");
+                suAltra->Testo()->setFocus(Qt::MouseFocusReason);
+            }
+            return vbCancel;
+        });
+        f.tasti(f.b, QStringLiteral("12345"));
+        QTest::keyClick(f.b->Testo(), Qt::Key_Left);
+        f.clic(f.chiudi);
+        QCOMPARE(sm.boxes().size(), 1);
+        QCOMPARE(f.uscite, 0);
+        QTRY_COMPARE(QApplication::activeWindow(), &f.w);
+        QCOMPARE(QApplication::focusWidget(), f.b->Testo());
+        QCOMPARE(f.b->Text(), QStringLiteral("12345"));
+        QCOMPARE(f.b->SelStart(), 4);
+        QCOMPARE(f.b->SelLength(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_9);
+        settle();
+        QCOMPARE(f.b->Text(), QStringLiteral("123495"));
+    }
+
     // A window that opens inside another (a module below its sheet) puts the focus on
     // its first field, not on a button before it nor left on the other window.
     void primoCampoAllApertura()

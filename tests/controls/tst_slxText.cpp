@@ -42,6 +42,25 @@ class TstSlxText : public QObject {
 private slots:
     void initTestCase() { MsgService::setTestMode(true); }
 
+    // A field made lower than a line while hidden (the grid's editor, placed over a cell
+    // before it is shown) grows to a line when shown, its box laid over its inside.
+    void lowFieldShownGrowsWithItsBox()
+    {
+        QWidget w;
+        w.resize(300, 100);
+        w.show();
+        auto *t = new slxText(&w);
+        t->setAppearance(1);
+        t->hide();
+        t->setGeometry(10, 10, 120, 6);
+        t->show();
+        QCoreApplication::processEvents();
+        const Insets m = t->margins();
+        QVERIFY(t->height() > 6);
+        QCOMPARE(t->Testo()->geometry(), QRect(m.left, m.top, t->width() - m.left - m.right, t->height() - m.top - m.bottom));
+        QVERIFY(t->Testo()->height() >= t->Testo()->fontMetrics().height());
+    }
+
     void typeDecimalAndTab()
     {
         Window win;

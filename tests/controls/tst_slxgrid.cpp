@@ -67,6 +67,14 @@ bool suNote(slxGrid *g)
     return QTest::qWaitFor([g] { return g->cellArea()->hasFocus(); }, 1000);
 }
 
+// Where an editor lies over cell (row, col) of view `v`: its frame on the grid lines
+// around the cell's inside (grid coordinates).
+QRect sullaCella(slxGrid *g, QTableView *v, int row, int col)
+{
+    const QRect r = v->visualRect(v->model()->index(row - 1, col - 1));
+    return QRect(v->viewport()->mapTo(g, r.topLeft()), r.size()).adjusted(-1, -1, 1, 1);
+}
+
 // The data column shown at a point of the grid (grid coordinates), from
 // whichever view is on top there; -1 when no cell is.
 int shownColumnAt(slxGrid *g, const QPoint &p)
@@ -507,10 +515,7 @@ private slots:
         QTest::mouseClick(f->viewport(), Qt::LeftButton, {}, cell);
         QVERIFY(g->Editing());
         // The editor lies over the fixed cell, not where the scrolled cell area has it.
-        const QRect fr = f->visualRect(f->model()->index(1, 0));
-        const QPoint tl = f->viewport()->mapTo(g, fr.topLeft());
-        QCOMPARE(g->textEditor()->geometry().topLeft(), tl - QPoint(2, 2));
-        QCOMPARE(g->textEditor()->width(), fr.width() + 2);
+        QCOMPARE(g->textEditor()->geometry(), sullaCella(g, f, 2, 1));
         QVERIFY(g->textEditor()->Testo()->hasFocus());
         QTest::keyClicks(g->textEditor()->Testo(), "nuovo");
         QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Return);
@@ -524,8 +529,7 @@ private slots:
         QTRY_VERIFY(g->cellArea()->hasFocus());
         QTest::keyClick(g->cellArea(), Qt::Key_F2);
         QVERIFY(g->Editing());
-        QCOMPARE(g->textEditor()->geometry().topLeft(),
-                 f->viewport()->mapTo(g, f->visualRect(f->model()->index(2, 0)).topLeft()) - QPoint(2, 2));
+        QCOMPARE(g->textEditor()->geometry(), sullaCella(g, f, 3, 1));
         QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Escape);
         QVERIFY(!g->Editing());
     }
@@ -727,6 +731,54 @@ private slots:
         QVERIFY(!g->Editing());
         QCOMPARE(g->TextMatrix(1, 5), Value("SI!"));
         QCOMPARE(g->Col(), 5);
+    }
+    // The editor opened on a cell lies over it: its frame on the grid lines around the
+    // cell, nothing over the row above; the entry field's box over the cell's inside, one
+    // whole line of text high, so the text typed stands on the cell's line. The unit box
+    // starts on the cell's top line. The same the first time the editor opens and after.
+    void editorOverTheCell_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("rowHeight");   // pixels; 0 the grid's own
+        QTest::newRow("quantity") << 3 << 0;
+        QTest::newRow("date") << 2 << 0;
+        QTest::newRow("text, tall row") << 5 << 30;
+        QTest::newRow("unit") << 4 << 0;
+    }
+    void editorOverTheCell()
+    {
+        QFETCH(int, col);
+        QFETCH(int, rowHeight);
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 4);
+        QTableView *v = g->cellArea();
+        if (rowHeight) v->verticalHeader()->setDefaultSectionSize(rowHeight);
+        for (int row : {2, 3}) {
+            g->setRow(row);
+            g->setCol(col);
+            g->setFocus();
+            QTRY_VERIFY(v->hasFocus());
+            g->setEditing(true);
+            QVERIFY(g->Editing());
+            QCoreApplication::processEvents();
+            const QRect cella = sullaCella(g, v, row, col);
+            if (col == 4) {
+                QWidget *c = g->comboEditor();
+                QCOMPARE(c->geometry().topLeft(), cella.topLeft());
+                QCOMPARE(c->width(), cella.width());
+            } else {
+                slxText *e = g->textEditor();
+                QCOMPARE(e->geometry(), cella);
+                // The box: inside the frame, over the cell's inside, a whole line high.
+                const QRect box(e->mapTo(g, e->Testo()->pos()), e->Testo()->size());
+                QVERIFY2(cella.adjusted(1, 1, -1, -1).contains(box), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+                QVERIFY(box.height() >= e->Testo()->fontMetrics().height());
+                QCOMPARE(box.height(), cella.height() - e->margins().top - e->margins().bottom);
+            }
+            g->setEditing(false);
+            QVERIFY(!g->Editing());
+        }
     }
     void secondClickOpensEditor()
     {

@@ -355,7 +355,6 @@ private slots:
                 if (m->isVisible()) w = m;
             QVERIFY(w);
             QVERIFY(w->descrittore().nome.endsWith(QLatin1String("-IMB")));
-            mainForm::instance()->grab().save(QStringLiteral("/tmp/modules-imb-docked-%1.png").arg(b));
             QVERIFY(w->chiudi());
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -369,23 +368,35 @@ private slots:
         idScheda = si_;
     }
 
-    // A look at the windows (screenshots in /tmp).
+    // The four modules docked below the packaging sheet, on a screen of 1366 x 768 as
+    // the user has it: each body shows every field without scrolling, and the code box
+    // shows the code chosen in one column with its tick, its exclamation mark or no mark.
     void aspetto()
     {
-        bandaCodici::chiave(QStringLiteral("RT-IMB")) = QStringLiteral("K2150101");
-        auto *rt = avvia(moduliImballaggi::finestre.nuovoRT(nullptr));
-        rt->grab().save(QStringLiteral("/tmp/modules-rt-imb.png"));
-        chiudi(rt);
-        bandaCodici::chiave(QStringLiteral("DR-IMB")) = QStringLiteral("K150104");
-        auto *dr = avvia(moduliImballaggi::finestre.nuovoDR(nullptr));
-        dr->grab().save(QStringLiteral("/tmp/modules-dr-imb.png"));
-        chiudi(dr);
-        auto *te = avvia(moduliImballaggi::finestre.nuovoTE(nullptr));
-        te->grab().save(QStringLiteral("/tmp/modules-te-imb.png"));
-        chiudi(te);
-        auto *mg = avvia(moduliImballaggi::finestre.nuovoMG(nullptr));
-        mg->grab().save(QStringLiteral("/tmp/modules-mg-imb.png"));
-        chiudi(mg);
+        mainForm *m = mainForm::instance();
+        m->show();
+        schermo(QSize(1366, 768));
+        sezImb *s = sezImb::apri();
+        QVERIFY(s);
+        QCOMPARE(s->siID(), qint64(si_));
+        for (int b = 3; b <= 6; ++b) {
+            QVERIFY(s->apriModulo(b));
+            modCodice *w = nullptr;
+            for (modCodice *x : m->findChildren<modCodice *>())
+                if (x->isVisible()) w = x;
+            QVERIFY(w);
+            QCoreApplication::processEvents();
+            aspettoModulo(w, w->banda->cmbRif);
+            if (QTest::currentTestFailed()) return;
+            QVERIFY(w->chiudi());
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ScriptedMessages msg;
+        msg.answer(vbNo);
+        s->form()->closeFromCode();
+        QCoreApplication::processEvents();
+        idScheda = si_;
     }
 };
 

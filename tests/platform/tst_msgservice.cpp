@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QDialog>
 #include <QFileDialog>
 #include <QApplication>
 #include <QLineEdit>
@@ -265,6 +266,70 @@ private slots:
         QCOMPARE(defaultText, QStringLiteral("Annulla"));
         QCOMPARE(window.focusWidget(), edit); // focus given back
         // The window asking is active again: what is typed next reaches its field.
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        QCOMPARE(QApplication::focusWidget(), edit);
+    }
+
+    // A box asked while no window is active (a list has just closed, the activation it
+    // gives back has not come yet) belongs to the window active last: over it, and when
+    // it closes that window is active again with its field focused.
+    void realBoxWithNoWindowActiveGivesBackTheLastOne()
+    {
+        MsgService::setShowOffscreen(true);
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QWidget altra;   // another window of the program, shown behind, never active
+        altra.show();
+        {
+            QDialog lista(&window);
+            lista.show();
+            lista.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&lista));
+            lista.hide();
+            QApplication::setActiveWindow(nullptr);
+        }
+        QTRY_VERIFY(!QApplication::activeWindow());
+        QWidget *sopra = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) return;
+            sopra = box->parentWidget();
+            box->buttons().first()->click();
+        });
+        QCOMPARE(msgBox("?", vbOKOnly, "T"), vbOK);
+        MsgService::setShowOffscreen(false);
+        QCOMPARE(sopra, &window);
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClicks(QApplication::focusWidget(), "a");
+        QCOMPARE(edit->text(), QStringLiteral("a"));
+    }
+
+    // A scripted answer that moved the activation (another window clicked while the box
+    // was up) gives it back as the real box does, and the focus to the control that had it.
+    void scriptedAnswerGivesBackTheWindow()
+    {
+        ScriptedMessages s;
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QWidget altra;
+        auto *suAltra = new QLineEdit(&altra);
+        MsgService::setAnswerHook([&](const MsgRecord &) {
+            altra.show();
+            altra.activateWindow();
+            if (!QTest::qWaitForWindowActive(&altra)) qWarning("other window not active");
+            suAltra->setFocus();
+            return vbNo;
+        });
+        QCOMPARE(msgBox("?", vbYesNo, "T"), vbNo);
         QTRY_COMPARE(QApplication::activeWindow(), &window);
         QCOMPARE(QApplication::focusWidget(), edit);
     }

@@ -598,7 +598,6 @@ private slots:
                 QVERIFY(!w->btnElimina->isEnabled());
                 QVERIFY(!w->pagina->isEnabled());
             }
-            mainForm::instance()->grab().save(QStringLiteral("/tmp/modules-raee-docked-%1.png").arg(b));
             QVERIFY(w->chiudi());
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -614,22 +613,43 @@ private slots:
     }
 
     // A look at the windows (screenshots in /tmp).
+    // The four modules docked below the TRA sheet of a category with waste rows, on a
+    // screen of 1366 x 768 as the user has it: each body shows every field without
+    // scrolling, and the code box shows the code chosen in one column with its tick,
+    // its exclamation mark or no mark.
     void aspetto()
     {
-        bandaCodici::chiave(QStringLiteral("RT-RAEE")) = QStringLiteral("K160211");
-        auto *rt = avvia(moduliRaee::finestre.nuovoRT(nullptr));
-        rt->grab().save(QStringLiteral("/tmp/modules-rt-raee.png"));
-        chiudi(rt);
-        auto *dr = avvia(moduliRaee::finestre.nuovoDR(nullptr));
-        dr->grab().save(QStringLiteral("/tmp/modules-dr-raee.png"));
-        chiudi(dr);
-        auto *te = avvia(moduliRaee::finestre.nuovoTE(nullptr));
-        te->grab().save(QStringLiteral("/tmp/modules-te-raee.png"));
-        chiudi(te);
-        auto *mg = avvia(moduliRaee::finestre.nuovoMG(nullptr));
-        mg->body->selezionaTab(1);
-        mg->grab().save(QStringLiteral("/tmp/modules-mg-raee.png"));
-        chiudi(mg);
+        mainForm *m = mainForm::instance();
+        m->show();
+        schermo(QSize(1366, 768));
+        int sr = int(n("SELECT srID FROM SezRaee WHERE saID = ? AND srTipo = 1 AND srRAEE = 21", {Value(sa_)}));
+        if (sr == 0) sr = addSheet(db_, sa_, 1, 21);
+        exec(db_, "DELETE FROM RecRaee WHERE srID = ?", {Value(sr)});
+        riga(sr, "200121", 1, 10000);
+        riga(sr, "160211", 3, 20000);
+        raeeScheda *s = raeeScheda::apri(1);
+        QVERIFY(s);
+        QCOMPARE(s->schedaID(), qint64(sr));
+        for (int b = 3; b <= 6; ++b) {
+            QVERIFY(s->apriModulo(b));
+            modCodice *w = nullptr;
+            for (modCodice *x : m->findChildren<modCodice *>())
+                if (x->isVisible()) w = x;
+            QVERIFY(w);
+            QCoreApplication::processEvents();
+            aspettoModulo(w, w->banda->cmbRif);
+            if (QTest::currentTestFailed()) return;
+            QVERIFY(w->chiudi());
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ScriptedMessages msg;
+        msg.answer(vbNo);
+        s->form()->closeFromCode();
+        QCoreApplication::processEvents();
+        exec(db_, "DELETE FROM RecRaee WHERE srID = ?", {Value(sr)});
+        idScheda = tra_;
+        tipoScheda = 21;
     }
 };
 

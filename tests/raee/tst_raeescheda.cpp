@@ -28,11 +28,14 @@
 #include "sheetDock.h"
 #include "modFunz.h"
 #include "mainForm.h"
+#include "shellIcons.h"
 
 using namespace raeetest;
 
 namespace {
 const QString domandaSalva = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
+// Whether category item `i` carries the mark of a category that has its sheet.
+bool segnata(raeeScheda *s, int i) { return s->cmbCat->itemIcon(i).cacheKey() == segnoElenco(20).cacheKey(); }
 }
 
 class tst_raeescheda : public QObject {
@@ -149,7 +152,7 @@ private slots:
         QStringList voci;
         for (int i = 0; i < s->cmbCat->count(); ++i) {
             voci << s->cmbCat->itemText(i);
-            QVERIFY(s->cmbCat->itemIcon(i).isNull());
+            QVERIFY(!segnata(s, i));
         }
         QCOMPARE(voci, (QStringList{"01", "02", "03", "04", "PF", "05", "06"}));
         QCOMPARE(s->cmbCat->currentText(), QStringLiteral("01"));
@@ -192,9 +195,9 @@ private slots:
         QVERIFY(s);
         QCOMPARE(s->cmbCat->currentText(), QStringLiteral("PF"));
         QCOMPARE(s->categoriaCorrente(), 14);
-        QVERIFY(!s->cmbCat->itemIcon(2).isNull());
-        QVERIFY(!s->cmbCat->itemIcon(4).isNull());
-        QVERIFY(s->cmbCat->itemIcon(0).isNull());
+        QVERIFY(segnata(s, 2));
+        QVERIFY(segnata(s, 4));
+        QVERIFY(!segnata(s, 0));
         QVERIFY(s->slb[1]->isEnabled());
         QVERIFY(s->slb[3]->isEnabled());
     }
@@ -325,7 +328,7 @@ private slots:
         QCOMPARE(n("SELECT srRAEE FROM SezRaee WHERE srID = ?", {Value(id)}), 21);
         QVERIFY(!s->slb[0]->isEnabled());
         for (int b : {1, 3, 4, 5, 6}) QVERIFY(s->slb[size_t(b)]->isEnabled());
-        QVERIFY(!s->cmbCat->itemIcon(0).isNull());
+        QVERIFY(segnata(s, 0));
         // Saving again rewrites nothing.
         exec(db_, QStringLiteral("UPDATE conta SET n = 0"));
         s->segnaModifica();
@@ -460,8 +463,8 @@ private slots:
         }
         QCOMPARE(n("SELECT COUNT(*) FROM SezRaee WHERE srRAEE = 21 AND srStima <> 0"), 1);
         QCOMPARE(n("SELECT COUNT(*) FROM SezRaee WHERE srRAEE = 23"), 0);
-        QVERIFY(!s->cmbCat->itemIcon(0).isNull());
-        QVERIFY(s->cmbCat->itemIcon(2).isNull());
+        QVERIFY(segnata(s, 0));
+        QVERIFY(!segnata(s, 2));
         QCOMPARE(s->schedaID(), qint64(0));
         QVERIFY(!s->slb[0]->isEnabled());
         // No question when unchanged; back on 01 the sheet is shown.
@@ -486,7 +489,7 @@ private slots:
         QCOMPARE(s->cmbCat->currentText(), QStringLiteral("01"));
         QCOMPARE(s->schedaID(), qint64(0));
         QVERIFY(s->slb[0]->isEnabled());
-        QVERIFY(s->cmbCat->itemIcon(0).isNull());
+        QVERIFY(!segnata(s, 0));
         QCOMPARE(n("SELECT COUNT(*) FROM SezRaee"), 0);
         exec(db_, QStringLiteral("DROP TRIGGER rifiuta"));
     }
@@ -511,7 +514,7 @@ private slots:
         QCOMPARE(n("SELECT COUNT(*) FROM SezRaee"), 0);
         QCOMPARE(n("SELECT COUNT(*) FROM RecRaee"), 0);
         QCOMPARE(n("SELECT COUNT(*) FROM ModRaee"), 0);
-        QVERIFY(s->cmbCat->itemIcon(0).isNull());
+        QVERIFY(!segnata(s, 0));
         QCOMPARE(s->schedaID(), qint64(0));
         QVERIFY(!s->slb[1]->isEnabled());
         QVERIFY(!s->slb[5]->isEnabled());

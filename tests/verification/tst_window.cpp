@@ -214,13 +214,21 @@ private slots:
             premi(f->slb[0]);
             visualizzatoreAssente = true;
             premi(f->slb[0]);
+            // A report removed since is no longer there to open.
+            QFile::rename(dir + "/Qub2026Err.txt", dir + "/altrove.txt");
+            premi(f->slb[0]);
+            QFile::rename(dir + "/altrove.txt", dir + "/Qub2026Err.txt");
             premi(f->slb[1]);
             return 0;
         });
         menu();
-        // Without a viewer the user is told, once.
-        QCOMPARE(msgs.boxes().size(), 1);
-        QCOMPARE(msgs.boxes()[0].text, "Attenzione, impossibile aprire il file notifica errori:\r" + dir + "/Qub2026Err.txt");
+        // Without a viewer the user is told that the report was written, and where; as
+        // the printouts tell it.
+        QCOMPARE(msgs.boxes().size(), 2);
+        QCOMPARE(msgs.boxes()[0].text, "Il file notifica errori è stato creato ma non è stato possibile aprirlo:\r"
+                                           + QDir::toNativeSeparators(dir + "/Qub2026Err.txt"));
+        QCOMPARE(msgs.boxes()[0].icon, vbExclamation);
+        QCOMPARE(msgs.boxes()[1].text, "Attenzione, impossibile aprire il file notifica errori:\r" + dir + "/Qub2026Err.txt");
         MsgService::clear();
         QCOMPARE(caption, terminata);
         QCOMPARE(bottone0, QStringLiteral("Visualizza errori"));
@@ -229,7 +237,7 @@ private slots:
         QCOMPARE(visti, (QStringList{"2", "1", "0", "1"}));
         QCOMPARE(massimo, 2);
         QCOMPARE(valore, 2);
-        QCOMPARE(aperti, (QStringList{dir + "/Qub2026Err.txt", dir + "/Qub2026Err.txt"}));
+        QCOMPARE(aperti, (QStringList{dir + "/Qub2026Err.txt", dir + "/Qub2026Err.txt", dir + "/Qub2026Err.txt"}));
         QVERIFY(modal->Status);
         QCOMPARE(modal->checkOk, 1);
         QCOMPARE(modal->checkKo, 1);

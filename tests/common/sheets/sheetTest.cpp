@@ -13,7 +13,13 @@
 #include "slxCombo.h"
 #include "slxGrid.h"
 #include "msgservice.h"
+#include "corpoScorrevole.h"
+#include "inVista.h"
+#include "shellIcons.h"
 #include <QAction>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QStyle>
 #include <QDialog>
 #include <QLineEdit>
 #include <QAbstractButton>
@@ -260,6 +266,109 @@ void fuocoNeiPannelli(QWidget *scheda, QTabBar *schede, const std::vector<QWidge
         controlla(tab);
         if (QTest::currentTestFailed()) return;
     }
+}
+
+void schermo(const QSize &schermo)
+{
+    mainForm *m = mainForm::instance();
+    if (!m) return;
+    m->setGeometry(QRect(QPoint(0, 0), QSize(schermo.width(), schermo.height() - 40 - 30)));
+    QCoreApplication::processEvents();
+}
+
+namespace {
+corpoScorrevole *corpoDi(QWidget *finestra)
+{
+    return finestra ? finestra->findChild<corpoScorrevole *>() : nullptr;
+}
+} // namespace
+
+bool corpoScorre(QWidget *finestra)
+{
+    corpoScorrevole *c = corpoDi(finestra);
+    return c && c->verticalScrollBar()->maximum() > 0;
+}
+
+QStringList nascostiNelCorpo(QWidget *finestra)
+{
+    QStringList fuori;
+    corpoScorrevole *c = corpoDi(finestra);
+    if (!c) return fuori;
+    QList<QWidget *> visti;
+    for (QWidget *w : c->corpo()->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus) continue;
+        QWidget *k = invista::controllo(w);
+        if (visti.contains(k) || k->width() <= 2 || k->height() <= 2) continue; // a focus stopper
+        visti << k;
+        // What of it its ancestors let show, up to the main window (the body's view, the
+        // frame, the work area).
+        QWidget *top = k->window();
+        const QRect intero(k->mapTo(top, QPoint(0, 0)), k->size());
+        QRect inVista = intero;
+        for (QWidget *a = k->parentWidget(); a && a != top; a = a->parentWidget())
+            inVista &= QRect(a->mapTo(top, QPoint(0, 0)), a->size());
+        if (inVista != intero) fuori << invista::descrivi(k);
+    }
+    return fuori;
+}
+
+BoxDisegnata disegno(QComboBox *box)
+{
+    BoxDisegnata d;
+    const QImage img = box->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const qreal dpr = img.devicePixelRatio();
+    QStyleOptionComboBox o;
+    o.initFrom(box);
+    o.editable = box->isEditable();
+    const QRect campo = box->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, box);
+    const int lato = box->iconSize().width();
+    // The mark's place: the icon at the left of the field.
+    const QRect segno(campo.left(), campo.top(), lato + 2, campo.height());
+    qint64 verdi = 0, ambra = 0, tutti = 0;
+    for (int y = int(segno.top() * dpr); y <= int(segno.bottom() * dpr); ++y)
+        for (int x = int(segno.left() * dpr); x <= int(segno.right() * dpr); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            ++tutti;
+            if (c.green() > c.red() + 40 && c.green() > c.blue() + 40) ++verdi;
+            if (c.red() > 180 && c.red() > c.green() + 30 && c.blue() < 90) ++ambra;
+        }
+    d.verde = tutti ? double(verdi) / tutti : 0;
+    d.ambra = tutti ? double(ambra) / tutti : 0;
+    // The text: the first column, right of the mark's place, holding a dark pixel.
+    for (int x = int((segno.right() + 1) * dpr); x <= int(campo.right() * dpr) && d.testo < 0; ++x)
+        for (int y = int(campo.top() * dpr); y <= int(campo.bottom() * dpr); ++y) {
+            if (qGray(img.pixel(x, y)) < 120) {
+                d.testo = int(x / dpr);
+                break;
+            }
+        }
+    return d;
+}
+
+void aspettoModulo(QWidget *finestra, QComboBox *codici)
+{
+    const QString nome = finestra->windowTitle();
+    QVERIFY2(!corpoScorre(finestra), qPrintable(nome + QStringLiteral(": the body scrolls")));
+    const QStringList fuori = nascostiNelCorpo(finestra);
+    QVERIFY2(fuori.isEmpty(), qPrintable(nome + QStringLiteral(": out of sight: ") + fuori.join(QStringLiteral("; "))));
+    if (!codici) return;
+    QVERIFY2(codici->count() > 0, qPrintable(nome + QStringLiteral(": no code to choose")));
+    const int i = codici->currentIndex();
+    const QIcon prima = codici->itemIcon(i);
+    QList<BoxDisegnata> visti;
+    for (int n : {0, 20, 21}) {
+        codici->setItemIcon(i, segnoElenco(n));
+        QCoreApplication::processEvents();
+        visti << disegno(codici);
+    }
+    codici->setItemIcon(i, prima);
+    QVERIFY2(visti[0].testo > 0, qPrintable(nome + QStringLiteral(": no code drawn")));
+    QCOMPARE(visti[1].testo, visti[0].testo);
+    QCOMPARE(visti[2].testo, visti[0].testo);
+    QCOMPARE(visti[0].verde, 0.0);
+    QCOMPARE(visti[0].ambra, 0.0);
+    QVERIFY2(visti[1].verde > 0.25 && visti[1].ambra == 0.0, qPrintable(QString::number(visti[1].verde)));
+    QVERIFY2(visti[2].ambra > 0.25 && visti[2].verde == 0.0, qPrintable(QString::number(visti[2].ambra)));
 }
 
 } // namespace sheettest

@@ -16,6 +16,8 @@ class slxCombo;
 class slxGrid;
 class QMdiSubWindow;
 class QTabBar;
+class QComboBox;
+class QSize;
 
 namespace sheettest {
 // The fixture database in `dir` with Setup holding the firm 01234567897 "ACME SRL".
@@ -59,4 +61,27 @@ void clicChiusura(QMdiSubWindow *sub);
 // cells, an entry field), never on a button of the bar, and a Space typed there shows
 // no message and leaves the sheet open.
 void fuocoNeiPannelli(QWidget *scheda, QTabBar *schede, const std::vector<QWidget *> &pannelli);
+
+// The main window as on a screen of `schermo`, maximised: the screen less the desktop's
+// task bar (40 pixels) and the window's title bar (30).
+void schermo(const QSize &schermo);
+// A window as the user sees it: whether its scrolling body scrolls, and the controls of
+// the body that are not wholly in sight, cut by the body's view, the frame or the work
+// area (described; the list empty when all show).
+bool corpoScorre(QWidget *finestra);
+QStringList nascostiNelCorpo(QWidget *finestra);
+// A closed list box as it is drawn: the first column (pixels from the box's left) of
+// the text of the item shown, and the share of the place of its mark drawn as the tick
+// (green) and as the exclamation mark (amber) of the code and category lists.
+struct BoxDisegnata {
+    int testo = -1;
+    double verde = 0;
+    double ambra = 0;
+};
+BoxDisegnata disegno(QComboBox *box);
+// A module window docked below its sheet, as the user sees it: its body shows every
+// field without scrolling; its code box (when given) shows the code chosen in one
+// column whether it carries the tick, the exclamation mark or no mark, each mark drawn
+// as itself. Fails the current test otherwise.
+void aspettoModulo(QWidget *finestra, QComboBox *codici);
 } // namespace sheettest
