@@ -40,6 +40,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include "impLettore.h"
 #include "impVerifica.h"
 #include "sqldb.h"
 
@@ -101,10 +102,5 @@ QString msgErroreScrittura(int riga, const QString &errore);
 // What a failed run leaves: the declarations committed before the failure, and that the
 // one begun at line `rigaDichiarazione` and those after it are not in the database.
 QString msgImportatePrima(int importate, int rigaDichiarazione);
-// The reference lists of the check could not be read from the database.
-QString msgErroreRiferimenti(const QString &errore);
-
-// The field routines of the authorisation record, on a text (exposed for the tests).
-QString operazioniDaElenco(const QString &elenco, QChar tipo);   // "R1,R3" → "1010000000000"
 
 } // namespace importa

@@ -101,6 +101,9 @@ QString msgFileSuperato();                        // "Il file selezionato è un'
 QString msgNonGenerato();                         // "Attenzione, il file NON è stato generato da questa procedura."
 QString msgModificato();                          // the file changed after the check
 
+// The reference lists of the check could not be read from the database.
+QString msgErroreRiferimenti(const QString &errore);
+
 // True when the file still has the size and time recorded by the check.
 bool fileInvariato(const QString &percorso, const EsitoVerifica &esito);
 

@@ -11,7 +11,7 @@
 #include "impCache.h"
 #include "impDecodifica.h"
 #include "impLettore.h"
-#include "impRun.h"
+#include "impStato.h"
 
 namespace importa {
 

@@ -243,9 +243,6 @@ QList<const Colonna *> colonneDi(const char *tabella, qint64 tipo = 0);
 // The columns of a table the export writes, as a SELECT list "T.a, T.b, ..." (each once).
 QString elencoColonne(const char *tabella);
 
-// The packaging code whose rows beyond the received positions are of aluminium or of
-// steel (RecImb.allAcc).
-constexpr const char *CodiceImballaggiMetallici = "150104";
 // What makes rows of one sheet with code grids (RecImb, RecRaee, RecVfu) one row of its
 // grid, which keeps a code once in each section: the code and the position, and for
 // CodiceImballaggiMetallici beyond the received positions (1 and 2) whether it is of

@@ -9,6 +9,7 @@
 #include "comando.h"
 #include "cp1252.h"
 #include "itformat.h"
+#include "lookups.h"
 #include "sqldb.h"
 #include <sqlite3.h>
 
