@@ -4,7 +4,7 @@
 //
 //   modello::Schemi schemi;  schemi.carica(cn, &errore);   // the tables' columns, once a run
 //   modello::Dichiarazione d(schemi);
-//   modello::Caricatore c;  c.prepara(cn, schemi, &errore);
+//   modello::Caricatore c;  c.prepara(cn, schemi, &errore);  // caricatore.h
 //   c.carica(saID, d, &errore);                              // the rows of one declaration
 //
 // A table of the model has every column of its table in the open database, with its
@@ -132,22 +132,6 @@ public:
 
 private:
     std::array<Tabella, NumeroTavole> t_;
-};
-
-// Reads declarations from the database: one statement per table, prepared once and run
-// once per declaration, its rows in the order of their keys.
-class Caricatore {
-public:
-    Caricatore();
-    ~Caricatore();
-    bool prepara(Connection &cn, const Schemi &s, QString *errore);
-    // The rows of declaration `saID` (none when there is no such declaration); false with
-    // the database's error.
-    bool carica(qint64 saID, Dichiarazione &d, DbError *errore);
-    int esecuzioni() const;
-
-private:
-    std::array<std::unique_ptr<Comando>, NumeroTavole> c_;
 };
 
 } // namespace modello

@@ -1,5 +1,5 @@
 #include "expRun.h"
-#include "expClass.h"
+#include "scrittore.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

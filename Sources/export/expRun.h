@@ -23,7 +23,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
-#include "expFormato.h"
+#include "codifica.h"
 #include "sqldb.h"
 
 namespace esporta {

@@ -3,10 +3,10 @@
 #include <optional>
 #include <sqlite3.h>
 #include "comChanged.h"
-#include "expFormato.h"
-#include "impLettore.h"
-#include "impDecodifica.h"
-#include "impStato.h"
+#include "codifica.h"
+#include "lettore.h"
+#include "decodifica.h"
+#include "lettura.h"
 #include <unordered_map>
 #include <string>
 #include "modFunz.h"

@@ -3,7 +3,8 @@
 #include "lookups.h"
 #include "modFunz.h"
 #include "tracciato.h"
-#include "verificaEtichette.h"
+#include "giudice.h"
+#include "etichette.h"
 #include <QHash>
 #include <QSet>
 #include <functional>

@@ -15,6 +15,7 @@
 #include "comando.h"
 #include "sqldb.h"
 #include "tracciato.h"
+#include "giudice.h"
 #include "verificaDati.h"
 #include "verificaRegole.h"
 

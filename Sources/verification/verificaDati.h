@@ -14,6 +14,7 @@
 #include <array>
 #include "currency.h"
 #include "tracciato.h"
+#include "giudice.h"
 #include "value.h"
 
 namespace verifica {
@@ -137,7 +138,7 @@ struct SchedaVfu {
 // the label of its field on the sheet, the value as stored and why.
 struct ValoreFuoriMisura {
     QString dove;
-    QString campo;                 // the field's label (verificaEtichette.h)
+    QString campo;                 // the field's label (etichette.h)
     tracciato::Difetto difetto;    // the value as found and the reason
     tracciato::Forma forma = tracciato::Forma::Testo;
 };

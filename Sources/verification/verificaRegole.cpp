@@ -1,7 +1,7 @@
 #include "verificaRegole.h"
 #include "modFunz.h"
 #include "tracciato.h"
-#include "verificaEtichette.h"
+#include "etichette.h"
 
 namespace verifica {
 

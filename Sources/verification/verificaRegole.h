@@ -5,7 +5,7 @@
 // windows' rules (regoleFinestre.h, in core, which the windows read too). A value typed
 // in a window passes the window's checks or is never saved; the same value written
 // another way (another SQLite tool, an imported file) is an error of its declaration,
-// named by the label of its field (verificaEtichette.h), so that the export never
+// named by the label of its field (etichette.h), so that the export never
 // writes what no window would have saved.
 //
 // Here only the reading: each statement's columns found once, a row's values handed to

@@ -4,6 +4,8 @@
 #include "fixture.h"
 #include "sqldb.h"
 #include "tracciato.h"
+#include "giudice.h"
+#include "controlloLinea.h"
 
 using namespace tracciato;
 

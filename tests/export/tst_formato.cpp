@@ -1,8 +1,8 @@
 // The field encoders, the characters of Windows-1252, the export id and the shared
 // record blocks, on their own.
 #include <QtTest>
-#include "expClass.h"
-#include "expFormato.h"
+#include "scrittore.h"
+#include "codifica.h"
 #include "itformat.h"
 
 using namespace esporta;

@@ -3,7 +3,7 @@
 // of every declaration that holds one, and leaves no file; a run that would count more
 // than 99,999 lines of one record type is refused.
 #include <QtTest>
-#include "expClass.h"
+#include "scrittore.h"
 #include "expRun.h"
 #include "expTest.h"
 #include "tracciato.h"

@@ -6,7 +6,7 @@
 #include <QtTest>
 #include "lookups.h"
 #include "regoleFinestre.h"
-#include "verificaEtichette.h"
+#include "etichette.h"
 #include "tracciato.h"
 #include "verificaTest.h"
 

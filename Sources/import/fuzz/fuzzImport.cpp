@@ -19,13 +19,15 @@
 #include <cstdlib>
 #include <sqlite3.h>
 #include "comando.h"
-#include "expClass.h"
-#include "impCache.h"
-#include "impLettore.h"
+#include "scrittore.h"
+#include "cacheImportazione.h"
+#include "lettore.h"
 #include "impRun.h"
-#include "impVerifica.h"
+#include "controlloFile.h"
 #include "sqldb.h"
 #include "tracciato.h"
+#include "giudice.h"
+#include "formaNormale.h"
 
 namespace {
 

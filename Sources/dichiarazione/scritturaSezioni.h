@@ -36,7 +36,7 @@
 #include <array>
 #include <memory>
 #include <vector>
-#include "expClass.h"
+#include "scrittore.h"
 
 namespace esporta {
 

@@ -1,7 +1,7 @@
 // The readers of the packaging (IA-IC), RAEE (RA-RC) and vehicle (VC-VE) sheets, rows
 // and RT/TE modules. Their DR lines (ID, RD, VF) and MG lines (IE/IF, RE/RF, VG/VH) are
-// the shared blocks of impRifiuti.cpp over the family's descriptor.
-#include "impStato.h"
+// the shared blocks of letturaRifiuti.cpp over the family's descriptor.
+#include "lettura.h"
 
 namespace importa {
 

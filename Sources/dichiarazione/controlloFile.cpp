@@ -1,4 +1,4 @@
-#include "impVerifica.h"
+#include "controlloFile.h"
 #include <QFileInfo>
 #include <cstring>
 #include <memory>
@@ -6,12 +6,12 @@
 #include <array>
 #include <iterator>
 #include "cp1252.h"
-#include "expClass.h"
-#include "expFormato.h"
-#include "impCache.h"
-#include "impDecodifica.h"
-#include "impLettore.h"
-#include "impStato.h"
+#include "scrittore.h"
+#include "codifica.h"
+#include "cacheImportazione.h"
+#include "decodifica.h"
+#include "lettore.h"
+#include "lettura.h"
 
 namespace importa {
 

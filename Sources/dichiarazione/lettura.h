@@ -1,7 +1,7 @@
 #pragma once
 // The readers of the record lines of one declaration (private to the import:
-// impDecodifica.cpp drives them, impRifiuti.cpp reads the waste, intermediation and
-// materials records, impFamiglie.cpp the packaging, RAEE and vehicle records).
+// decodifica.cpp drives them, letturaRifiuti.cpp reads the waste, intermediation and
+// materials records, letturaFamiglie.cpp the packaging, RAEE and vehicle records).
 //
 // WHAT THEY WRITE
 //   Every reader writes the rows of its line into the declaration in memory
@@ -34,8 +34,8 @@
 #include <string>
 #include "comChanged.h"
 #include "comando.h"
-#include "impCache.h"
-#include "impLettore.h"
+#include "cacheImportazione.h"
+#include "lettore.h"
 #include "modello.h"
 #include "sqldb.h"
 

@@ -6,7 +6,7 @@
 //   Windows-1252 text (through our own codec, never the machine's), one record per
 //   line, every line ending with CR LF, nothing after the last CR LF. Line 1 is the
 //   header "XX" (488 characters), written last over a reserved blank line; then the
-//   declarations, each as a block of lines in the order of expClass.h.
+//   declarations, each as a block of lines in the order of scrittore.h.
 //   Every record but XX starts with a prefix of 41 characters:
 //       TT;AAAA;CODICEFISCALE...;IDESPORTAZIONE.;
 //   type, declaration year, the declarant's fiscal code (A16) and idEsportazione.

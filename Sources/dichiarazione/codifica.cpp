@@ -1,4 +1,4 @@
-#include "expFormato.h"
+#include "codifica.h"
 #include "cp1252.h"
 #include "itformat.h"
 #include "tracciato.h"

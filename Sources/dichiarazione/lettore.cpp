@@ -1,4 +1,4 @@
-#include "impLettore.h"
+#include "lettore.h"
 #include <QBuffer>
 #include <QDate>
 #include <QFile>

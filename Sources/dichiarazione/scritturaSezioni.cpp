@@ -1,4 +1,4 @@
-#include "expSezioni.h"
+#include "scritturaSezioni.h"
 #include "comando.h"
 
 namespace esporta {

@@ -2,7 +2,7 @@
 // readers of the waste sheets (BA-BE), the intermediation sheets (DA, DB) and the
 // secondary materials (MA).
 #include <array>
-#include "impStato.h"
+#include "lettura.h"
 #include "tracciato.h"
 
 namespace importa {

@@ -1,4 +1,4 @@
-#include "impDecodifica.h"
+#include "decodifica.h"
 #include <utility>
 
 namespace importa {

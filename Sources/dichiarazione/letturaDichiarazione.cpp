@@ -1,8 +1,8 @@
 // The readers' state: the rows a line writes into the declaration in memory, the
 // dispatch of the record types, and the declaration records AA, AU and AR.
-#include "impStato.h"
-#include "impVerifica.h"
-#include "expFormato.h"
+#include "lettura.h"
+#include "controlloFile.h"
+#include "codifica.h"
 #include "modFunz.h"
 
 namespace importa {

@@ -1,10 +1,11 @@
-#include "expClass.h"
-#include "expSezioni.h"
+#include "scrittore.h"
+#include "scritturaSezioni.h"
 #include "comando.h"
 #include "cp1252.h"
 #include "itformat.h"
 #include "tracciato.h"
-#include "verificaEtichette.h"
+#include "giudice.h"
+#include "etichette.h"
 #include <QMap>
 #include <algorithm>
 #include <cmath>

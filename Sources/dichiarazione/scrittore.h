@@ -15,7 +15,7 @@
 // after its modules) then BB (RT, DR, TE), BC (RE), BD/BE (MG); the MA line of the MAT
 // sheet; for each INT sheet its DA (reserved) then DB (UO, UD); then the sections
 // registered with registraSezione in their order: 6 packaging, 7 RAEE, 8 vehicles
-// (expSezioni.h, registered by default). Rows are sorted as the file lists them, the
+// (scritturaSezioni.h, registered by default). Rows are sorted as the file lists them, the
 // table's key last, so rows that tie keep the order they were added in.
 //
 // The fields of a line follow the layout's list (tracciato.h): every field whose value the
@@ -42,10 +42,12 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include "expFormato.h"
+#include "codifica.h"
+#include "caricatore.h"
 #include "modello.h"
 #include "sqldb.h"
 #include "tracciato.h"
+#include "giudice.h"
 
 namespace esporta {
 

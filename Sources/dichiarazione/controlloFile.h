@@ -28,6 +28,9 @@
 #include <functional>
 #include "sqldb.h"
 #include "tracciato.h"
+#include "giudice.h"
+#include "controlloLinea.h"
+#include "formaNormale.h"
 
 namespace importa {
 

@@ -1,0 +1,376 @@
+#include "giudice.h"
+#include <QDate>
+#include <QDateTime>
+#include <array>
+#include <cmath>
+#include <algorithm>
+#include <cstring>
+#include "comando.h"
+#include "cp1252.h"
+#include "itformat.h"
+#include "sqldb.h"
+
+namespace tracciato {
+
+// ---- Reference lists ----------------------------------------------------------------------
+
+bool Riferimenti::carica(Connection &cn, DbError *errore)
+{
+    caricati = false;
+    rifiuti.clear();
+    rifiutiNumerici.clear();
+    nazioni.clear();
+    idNazioni.clear();
+    nomiNazioni.clear();
+    trattamenti = 1;
+    auto leggi = [&](const char *sql, auto riga) {
+        Comando c;
+        if (c.prepara(cn, QString::fromLatin1(sql)) && c.perOgniRiga({}, riga)) return true;
+        if (errore) *errore = c.errore();
+        return false;
+    };
+    if (!leggi("SELECT rifCod FROM Rifiuti", [&](const Comando &r) {
+            const QString c = r.valore(0).toString();
+            rifiuti.insert(c);
+            bool numero = c.size() == 6;
+            for (const QChar k : c) numero = numero && k >= QLatin1Char('0') && k <= QLatin1Char('9');
+            if (numero) rifiutiNumerici.insert(c.toInt());
+        }))
+        return false;
+    // The first of equal names in name order, as the import finds a country by its name.
+    if (!leggi("SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc, nazID", [&](const Comando &r) {
+            const qint64 id = r.valore(0).toLong();
+            idNazioni.insert(id);
+            nomiNazioni.insert(id, r.valore(1).toString().trimmed());
+            const QString n = r.valore(1).toString().trimmed().toUpper();
+            if (!n.isEmpty() && !nazioni.contains(n)) nazioni.insert(n, id);
+        }))
+        return false;
+    int righe = 0;
+    if (!leggi("SELECT COUNT(*) FROM Codici WHERE codType = 91", [&](const Comando &r) { righe = int(r.valore(0).toLong()); }))
+        return false;
+    trattamenti = qMax(righe, 1);
+    caricati = true;
+    return true;
+}
+
+// ---- Values -------------------------------------------------------------------------------
+
+namespace {
+
+
+
+QString comeTesto(const Value &v, Forma forma)
+{
+    switch (v.type()) {
+    case Value::Type::Null: return QStringLiteral("(vuoto)");
+    case Value::Type::Currency: {
+        // As the sheets show it: a quantity with three decimals (four when it has them),
+        // a number without any.
+        const Currency c = v.toCurrency();
+        if (forma == Forma::Quantita) return itfmt::fixed(c, c.raw % 10 ? 4 : 3);
+        return itfmt::fixed(c, c.raw % Currency::Scale ? 4 : 0, false);
+    }
+    case Value::Type::Double: return QString::number(v.toDouble(), 'g', 15);   // as SQLite writes it
+    case Value::Type::Date: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+    default: return v.toString();
+    }
+}
+
+bool rifiuta(Difetto *d, const Value &v, const QString &motivo, Forma forma = Forma::Testo)
+{
+    if (d) {
+        d->testo = v.isText();
+        d->valore = comeTesto(v, forma);
+        d->motivo = motivo;
+    }
+    return false;
+}
+
+// A whole number as stored: false for a text, a date, a number with a fraction (4.5 is
+// no kind of module and 12.5 no count of months: it is refused, never rounded into one),
+// or a double that is not finite or beyond the range of the fixed-point values.
+bool intero(const Value &v, qint64 *out)
+{
+    switch (v.type()) {
+    case Value::Type::Null: *out = 0; return true;
+    case Value::Type::Bool: *out = v.toBool() ? 1 : 0; return true;
+    case Value::Type::Long: *out = v.toLong(); return true;
+    case Value::Type::Currency: {
+        const Currency c = v.toCurrency();
+        if (c.raw % Currency::Scale != 0) return false;
+        *out = c.raw / Currency::Scale;
+        return true;
+    }
+    case Value::Type::Double: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) > 9.0e14 || d != std::trunc(d)) return false;
+        *out = qint64(d);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// The characters of a text that the file cannot hold (outside Windows-1252), and its
+// length in the file.
+bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *motivo)
+{
+    // A line end inside a text would end the file's line: the windows never store one,
+    // and removing it would write another name.
+    if (s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'))) {
+        *motivo = QStringLiteral("contiene un ritorno a capo, che il campo del file non può contenere");
+        return false;
+    }
+    if (caratteri(s) > larghezza) {
+        *motivo = QStringLiteral("il campo vi ha %1 caratteri e %2 non può essere accorciato")
+                      .arg(larghezza)
+                      .arg(codice ? QStringLiteral("un codice") : QStringLiteral("il testo"));
+        return false;
+    }
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.unicode() < 0x80) continue;
+        char32_t cp = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) cp = QChar::surrogateToUcs4(c, s.at(++i));
+        if (unicodeToCp1252(cp) < 0) {
+            // A letter with a mark that composes into one of the code page is fine.
+            const QString composto = s.normalized(QString::NormalizationForm_C);
+            bool ok = true;
+            for (const QChar k : composto)
+                if (k.unicode() >= 0x80 && unicodeToCp1252(k.unicode()) < 0) ok = false;
+            if (ok) return true;
+            *motivo = QStringLiteral("contiene il carattere \"%1\", che il file non può rappresentare").arg(QString::fromUcs4(&cp, 1));
+            return false;
+        }
+    }
+    return true;
+}
+
+const char *const OperazioniR = "R1|R2|R3|R4|R5|R6|R7|R8|R9|R10|R11|R12|R13";
+const char *const OperazioniDMG = "D2|D3|D4|D6|D7|D8|D9|D10|D11|D13|D14|D15";
+const char *const OperazioniD = "D1|D2|D3|D4|D5|D6|D7|D8|D9|D10|D11|D12|D13|D14|D15";
+
+} // namespace
+
+bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d)
+{
+    return (rif.caricati && giudizio(c, osservato(v), osservato(collegato), rif)) || esamina(c, v, collegato, rif, d);
+}
+
+bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d)
+{
+
+    // The unit of a quantity matters only beside a quantity that is not zero (a zero is
+    // written with the unit "0").
+    if (c.forma == Forma::Unita) {
+        bool zero = collegato.isNull();
+        if (!zero) {
+            const Value::Type t = collegato.type();
+            if (t == Value::Type::Currency) zero = collegato.toCurrency().isZero();
+            else if (t == Value::Type::Long || t == Value::Type::Bool) zero = collegato.toLong() == 0;
+        }
+        if (zero) return true;
+        qint64 u = 0;
+        const bool numero = !v.isNull() && intero(v, &u) && (v.type() != Value::Type::Double || double(u) == v.toDouble())
+                            && (v.type() != Value::Type::Currency || v.toCurrency().raw % Currency::Scale == 0);
+        if (c.dominio == Dominio::Tonnellate) {
+            if (numero && u == 2) return true;
+            return rifiuta(d, v, QStringLiteral("la quantità è memorizzata in tonnellate e la sua unità deve essere 2 (t)"));
+        }
+        if (numero && (u == 1 || u == 2)) return true;
+        return rifiuta(d, v, QStringLiteral("l'unità di misura di una quantità diversa da zero è 1 (kg) o 2 (t)"));
+    }
+
+    switch (c.dominio) {
+    case Dominio::Valori: {
+        // A stored value of a list is a number (a module's kind, a position, a class).
+        qint64 x = 0;
+        if (!intero(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero intero"));
+        const QByteArray n = QByteArray::number(x);
+        if (tra(c.valori, n) || tra(c.valori, n.rightJustified(c.larghezza, '0'))) return true;
+        return rifiuta(d, v, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(c.valori)));
+    }
+    case Dominio::Nazione: {
+        qint64 id = 0;
+        if (!intero(v, &id)) return rifiuta(d, v, QStringLiteral("non è il numero di un paese"));
+        if (id == 0) return true;
+        const auto nome = rif.nomiNazioni.constFind(id);
+        if (nome == rif.nomiNazioni.constEnd()) return rifiuta(d, v, QStringLiteral("non è un paese dell'elenco dei paesi esteri"));
+        // The file carries the country's name from the list: it must fit its field.
+        QString motivo;
+        if (!testoScrivibile(*nome, c.larghezza, true, &motivo)) {
+            if (d) {
+                d->testo = true;
+                d->valore = *nome;
+                d->motivo = motivo;
+            }
+            return false;
+        }
+        return true;
+    }
+    case Dominio::CodiceRifiuto: {
+        const QString t = v.isNull() ? QString() : v.toString();
+        if (t.isEmpty()) return rifiuta(d, v, QStringLiteral("manca il codice del rifiuto"));
+        if (rif.rifiuti.contains(t)) return true;
+        return rifiuta(d, v, QStringLiteral("non è un codice del catalogo dei rifiuti"));
+    }
+    case Dominio::OperazioniR:
+    case Dominio::OperazioniD: {
+        if (v.isNull()) return true;
+        if (!v.isText()) return rifiuta(d, v, QStringLiteral("non è un elenco di operazioni"));
+        const QString t = v.toString();
+        const int quante = c.dominio == Dominio::OperazioniR ? 13 : 15;
+        for (const QChar k : t)
+            if (k != QLatin1Char('0') && k != QLatin1Char('1'))
+                return rifiuta(d, v, QStringLiteral("l'elenco delle operazioni autorizzate ammette solo 0 e 1"));
+        if (t.size() > quante)
+            return rifiuta(d, v, QStringLiteral("l'elenco ha più delle %1 operazioni previste").arg(quante));
+        return true;
+    }
+    case Dominio::OperazioneDR:
+    case Dominio::OperazioneMG: {
+        if (!v.isText()) return rifiuta(d, v, QStringLiteral("non è un codice di operazione"));
+        const QByteArray t = v.toString().toLatin1();
+        if (c.dominio == Dominio::OperazioneDR) {
+            if (tra(OperazioniR, t) || tra(OperazioniD, t)) return true;
+            return rifiuta(d, v, QStringLiteral("le operazioni ammesse sono R1-R13 e D1-D15"));
+        }
+        qint64 posizione = 0;
+        if (!intero(collegato, &posizione) || posizione < 1 || posizione > 3) return true;   // the Posizione is refused on its own
+        if (posizione == 1 ? tra(OperazioniR, t) : tra(OperazioniDMG, t)) return true;
+        return rifiuta(d, v, posizione == 1 ? QStringLiteral("le operazioni di recupero ammesse sono R1-R13")
+                                            : QStringLiteral("le operazioni di smaltimento ammesse sono D2, D3, D4, D6-D11, D13, D14 e "
+                                                             "D15 (D1, D5 e D12 sono la quantità in discarica)"));
+    }
+    default: break;
+    }
+
+    switch (c.forma) {
+    case Forma::Testo:
+    case Forma::Codice: {
+        if (v.isNull()) return true;
+        if (v.type() == Value::Type::Date || v.type() == Value::Type::Double) return rifiuta(d, v, QStringLiteral("non è un testo"));
+        QString motivo;
+        if (!testoScrivibile(v.toString(), c.larghezza, c.forma == Forma::Codice, &motivo)) return rifiuta(d, v, motivo);
+        return true;
+    }
+    case Forma::Flag: {
+        qint64 x = 0;
+        if (!intero(v, &x)) return rifiuta(d, v, QStringLiteral("non è un valore sì/no"));
+        return true;
+    }
+    case Forma::Data: {
+        if (v.isNull()) return true;
+        if (v.type() == Value::Type::Date) {
+            const QDate g = v.toDateTime().date();
+            // The file's dates have four digits of year, and the import reads a year
+            // before 100 as no date.
+            if (g.isValid() && g.year() >= 100 && g.year() <= 9999) return true;
+        }
+        if (v.isText() && v.toString().trimmed().isEmpty()) return true;
+        return rifiuta(d, v, QStringLiteral("non è una data valida"));
+    }
+    case Forma::Quantita: {
+        Currency q;
+        switch (v.type()) {
+        case Value::Type::Null: return true;
+        case Value::Type::Currency: q = v.toCurrency(); break;
+        case Value::Type::Long:
+        case Value::Type::Bool: {
+            const qint64 x = v.toLong();
+            if (x > 999999999999LL || x < -999999999999LL) return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita));
+            q = Currency::fromInt(x);
+            break;
+        }
+        case Value::Type::Double: {
+            // A real no whole number of ten-thousandths: finer than the file's three
+            // decimals, unless it is beyond the field.
+            const double x = v.toDouble();
+            if (std::isfinite(x) && x >= 0 && x < double(dieciAlla(CifreQuantita + 4)))
+                return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo tre decimali"));
+            return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita));
+        }
+        default: return rifiuta(d, v, QStringLiteral("non è una quantità"));
+        }
+        if (!quantitaScrivibile(q))
+            return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita),
+                           Forma::Quantita);
+        if (q.raw % 10 != 0) return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo tre decimali"), Forma::Quantita);
+        return true;
+    }
+    case Forma::Numero: {
+        qint64 x = 0;
+        if (!intero(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero intero"));
+        if (c.dominio == Dominio::Trattamento) {
+            if (x >= 0 && x < rif.trattamenti) return true;
+            return rifiuta(d, v, QStringLiteral("non è una tipologia di trattamento dell'elenco"));
+        }
+        if (c.dominio == Dominio::CategoriaRaee) {
+            if (tra(CategorieRaee, QByteArray::number(x))) return true;
+            return rifiuta(d, v, QStringLiteral("non è una categoria RAEE"));
+        }
+        if (x < 0 || x >= qint64(dieciAlla(c.larghezza)))
+            return rifiuta(d, v, c.larghezza == 1 ? QStringLiteral("il campo vi ha una cifra e nessun segno")
+                                                  : QStringLiteral("il campo vi ha %1 cifre e nessun segno").arg(c.larghezza),
+                           Forma::Numero);
+        return true;
+    }
+    default: return true;
+    }
+}
+
+// ---- The rows of a statement ------------------------------------------------------------
+
+int ControlloRighe::aggiungi(const Comando &c, const char *tabella, const char *prefisso, const char *chiave, quint16 tipi)
+{
+    return aggiungi([&](const char *nome) { return c.colonna(nome); }, tabella, prefisso, chiave, tipi);
+}
+
+int ControlloRighe::aggiungi(const std::function<int(const char *)> &colonna, const char *tabella, const char *prefisso,
+                             const char *chiave, quint16 tipi)
+{
+    Gruppo g;
+    if (chiave) g.chiave = colonna(chiave);
+    auto indice = [&](const char *nome) {
+        if (!nome) return -1;
+        const QByteArray n = QByteArray(prefisso) + nome;
+        return colonna(n.constData());
+    };
+    for (const Colonna &col : colonne()) {
+        if (qstricmp(col.tabella, tabella) != 0) continue;
+        if (col.tipi != 0 && !(col.tipi & tipi)) continue;
+        const Voce v{&col, indice(col.colonna), indice(col.collegata)};
+        if (v.indice < 0 || (col.collegata && v.collegata < 0)) {
+            const QString n = QString::fromLatin1(tabella) + QLatin1Char('.') + QString::fromLatin1(v.indice < 0 ? col.colonna : col.collegata);
+            if (!g.mancanti.contains(n)) g.mancanti << n;
+            continue;
+        }
+        maxIndice_ = std::max({maxIndice_, v.indice, v.collegata, g.chiave});
+        for (int k = 0; k < 16; ++k)
+            if (col.tipi == 0 || (k > 0 && (col.tipi & (1u << k)))) g.perTipo[size_t(k)].push_back(v);
+    }
+    gruppi_.push_back(std::move(g));
+    return int(gruppi_.size()) - 1;
+}
+
+void ControlloRighe::nuovaRiga() const
+{
+    if (segno_.size() < size_t(maxIndice_ + 1)) {
+        segno_.assign(size_t(maxIndice_ + 1), 0);
+        letti_.resize(size_t(maxIndice_ + 1));
+    }
+    if (++riga_ == 0) {   // the marks went round: start them again
+        std::fill(segno_.begin(), segno_.end(), 0);
+        riga_ = 1;
+    }
+}
+
+QStringList ControlloRighe::mancanti() const
+{
+    QStringList m;
+    for (const Gruppo &g : gruppi_) m << g.mancanti;
+    return m;
+}
+
+} // namespace tracciato
