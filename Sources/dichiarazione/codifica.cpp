@@ -7,9 +7,22 @@
 
 namespace esporta {
 
-const char *const FormatoFile = "6.04/25";
 
 namespace {
+// The letter and number of an operation code ("R13": 'R', 13); 0 when it names none of the
+// file's (R1 .. R13, D1 .. D15).
+int operazioneDi(const QString &cod, char *lettera)
+{
+    if (cod.size() < 2) return 0;
+    *lettera = char(cod.at(0).unicode());
+    bool ok = false;
+    const int n = cod.mid(1).toInt(&ok);
+    if (!ok) return 0;
+    if (*lettera == 'R') return n >= 1 && n <= tracciato::UltimaOperazioneR ? n : 0;
+    if (*lettera == 'D') return n >= 1 && n <= tracciato::UltimaOperazioneD ? n : 0;
+    return 0;
+}
+
 Currency comeQuantita(const Value &v)
 {
     if (const Currency *c = std::get_if<Currency>(&v.storage())) return *c;   // the commonest
@@ -19,11 +32,6 @@ Currency comeQuantita(const Value &v)
     return ok ? c : Currency();
 }
 } // namespace
-
-const std::array<const char *, 14> ElencoR = {"", "R1", "R2", "R3", "R4", "R5", "R6", "R7",
-                                              "R8", "R9", "R10", "R11", "R12", "R13"};
-const std::array<const char *, 13> ElencoD = {"", "D2", "D3", "D4", "D6", "D7", "D8",
-                                              "D9", "D10", "D11", "D13", "D14", "D15"};
 
 QByteArray nomeTipo(int tipo)
 {
@@ -127,7 +135,8 @@ void aggiungiCifre(QByteArray &out, Currency c, int cifre, int decimali, char do
 {
     bool negativo = false;
     const quint64 arrotondato = tracciato::arrotondato(c, decimali, &negativo);
-    const quint64 intero = decimali == 3 ? arrotondato / 1000u : arrotondato;
+    const quint64 scala = tracciato::dieciAlla(decimali);
+    const quint64 intero = arrotondato / scala;
     char buffer[48];
     int n = 0;
     if (negativo) buffer[n++] = '-';
@@ -140,12 +149,14 @@ void aggiungiCifre(QByteArray &out, Currency c, int cifre, int decimali, char do
     } while (x != 0);
     for (int z = k; z < cifre && n < 40; ++z) buffer[n++] = '0';
     while (k > 0) buffer[n++] = cifreIntere[--k];
-    if (decimali == 3) {
-        const quint64 frazione = arrotondato % 1000u;
+    if (decimali > 0) {
+        quint64 frazione = arrotondato % scala;
         buffer[n++] = ',';
-        buffer[n++] = char('0' + frazione / 100u);
-        buffer[n++] = char('0' + frazione / 10u % 10u);
-        buffer[n++] = char('0' + frazione % 10u);
+        for (int i = decimali - 1; i >= 0; --i) {
+            buffer[n + i] = char('0' + frazione % 10u);
+            frazione /= 10u;
+        }
+        n += decimali;
     }
     if (dopo) buffer[n++] = dopo;
     out.append(buffer, n);
@@ -192,7 +203,7 @@ QByteArray codificaNumero(const Value &v, int n)
 QByteArray codificaQuantita(const Value &q)
 {
     QByteArray out;
-    aggiungiCifre(out, comeQuantita(q), tracciato::CifreQuantita, 3);
+    aggiungiCifre(out, comeQuantita(q), tracciato::CifreQuantita, tracciato::DecimaliQuantita);
     return out;
 }
 
@@ -305,7 +316,8 @@ void Riga::data(const Value &v)
     const QDateTime dt = v.isNull() ? QDateTime() : v.toDateTime();
     ++campi_;
     if (!dt.isValid()) {
-        b += "        ;";
+        b.append(tracciato::LarghezzaData, ' ');
+        b += ';';
         return;
     }
     b += itfmt::formatDateTime(dt, QStringLiteral("yyyymmdd")).toLatin1();
@@ -318,16 +330,17 @@ namespace {
 // its padding and appended once with what follows it.
 void cifreQuantita(char *d, quint64 millesimi)
 {
-    for (int i = 10; i >= 8; --i) {
+    using tracciato::CifreQuantita;
+    for (int i = tracciato::LarghezzaQuantita - 1; i > CifreQuantita; --i) {
         d[i] = char('0' + millesimi % 10u);
         millesimi /= 10u;
     }
-    d[7] = ',';
-    for (int i = 6; i >= 0; --i) {
+    d[CifreQuantita] = ',';
+    for (int i = CifreQuantita - 1; i >= 0; --i) {
         d[i] = char('0' + millesimi % 10u);
         millesimi /= 10u;
     }
-    d[11] = ';';
+    d[tracciato::LarghezzaQuantita] = ';';
 }
 } // namespace
 
@@ -335,25 +348,25 @@ void Riga::quantita(const Value &q, const Value &u)
 {
     const Currency c = comeQuantita(q);
     ultima_ = c;
-    if (!tracciato::quantitaScrivibile(c)) fuoriMisura(c, tracciato::CifreQuantita, 3);
+    if (!tracciato::quantitaScrivibile(c)) fuoriMisura(c, tracciato::CifreQuantita, tracciato::DecimaliQuantita);
     campi_ += 2;
     if (!tracciato::quantitaScrivibile(c)) {
-        aggiungiCifre(b, c, tracciato::CifreQuantita, 3, ';');
+        aggiungiCifre(b, c, tracciato::CifreQuantita, tracciato::DecimaliQuantita, ';');
         aggiungiUnita(b, c, u);
         b += ';';
         return;
     }
-    char d[14];
-    cifreQuantita(d, tracciato::arrotondato(c, 3, nullptr));
+    char d[tracciato::LarghezzaQuantita + 1 + tracciato::LarghezzaUnita + 1];
+    cifreQuantita(d, tracciato::arrotondato(c, tracciato::DecimaliQuantita, nullptr));
     // The unit: "1" or "2" as stored, "0" beside a zero quantity or for none.
     const qint64 *unita = std::get_if<qint64>(&u.storage());
     if (unita && *unita >= 0 && *unita <= 9 && !c.isZero()) {
-        d[12] = char('0' + *unita);
-        d[13] = ';';
-        b.append(d, 14);
+        d[tracciato::LarghezzaQuantita + 1] = char('0' + *unita);
+        d[tracciato::LarghezzaQuantita + 2] = ';';
+        b.append(d, sizeof d);
         return;
     }
-    b.append(d, 12);
+    b.append(d, tracciato::LarghezzaQuantita + 1);
     aggiungiUnita(b, c, u);
     b += ';';
 }
@@ -362,15 +375,15 @@ void Riga::quantita(const Value &q)
 {
     const Currency c = comeQuantita(q);
     ultima_ = c;
-    if (!tracciato::quantitaScrivibile(c)) fuoriMisura(c, tracciato::CifreQuantita, 3);
+    if (!tracciato::quantitaScrivibile(c)) fuoriMisura(c, tracciato::CifreQuantita, tracciato::DecimaliQuantita);
     ++campi_;
     if (!tracciato::quantitaScrivibile(c)) {
-        aggiungiCifre(b, c, tracciato::CifreQuantita, 3, ';');
+        aggiungiCifre(b, c, tracciato::CifreQuantita, tracciato::DecimaliQuantita, ';');
         return;
     }
-    char d[12];
-    cifreQuantita(d, tracciato::arrotondato(c, 3, nullptr));
-    b.append(d, 12);
+    char d[tracciato::LarghezzaQuantita + 1];
+    cifreQuantita(d, tracciato::arrotondato(c, tracciato::DecimaliQuantita, nullptr));
+    b.append(d, sizeof d);
 }
 
 void Riga::luogo(const Value &prv, const Value &com, const ComuniRinnovati *rinnovati)
@@ -388,15 +401,17 @@ void Riga::luogo(const Value &prv, const Value &com, const ComuniRinnovati *rinn
 
 QByteArray idEsportazione(qint64 saID, const QDateTime &ora)
 {
+    const int n = tracciato::campoDi(tracciato::AA, tracciato::Ruolo::Esportazione)->larghezza;
     QByteArray s = QByteArray::number(saID) + itfmt::formatDateTime(ora, QStringLiteral("yymmddhhnnss")).toLatin1();
-    if (s.size() < 15) s.prepend(QByteArray(15 - s.size(), '0'));
-    return s.left(15);
+    if (s.size() < n) s.prepend(QByteArray(n - s.size(), '0'));
+    return s.left(n);
 }
 
 int valoreControllo(const QByteArray &testata)
 {
+    // The bytes before the check field.
     int somma = 0;
-    const int fine = int(qMin<qsizetype>(457, testata.size()));
+    const int fine = int(qMin<qsizetype>(tracciato::campoTestata(tracciato::Ruolo::Controllo)->posizione - 1, testata.size()));
     for (int i = 0; i < fine; ++i) somma = (somma + static_cast<unsigned char>(testata.at(i))) % 10000;
     return somma;
 }
@@ -440,23 +455,21 @@ bool Gestione::operazione(const Value &posizione, const Value &codice, const Val
     if (pos < 1 || pos > 3) return false;
     const int riga = int(pos - 1);
     const QString cod = codice.toString();
-    int slot = -1;
-    if (riga == 0) {
-        for (int i = 1; i < int(ElencoR.size()); ++i)
-            if (cod == QLatin1String(ElencoR[size_t(i)])) { slot = i; break; }
-    } else {
-        for (int i = 1; i < int(ElencoD.size()); ++i)
-            if (cod == QLatin1String(ElencoD[size_t(i)])) { slot = i; break; }
-    }
-    if (slot < 0) return false;
-    if (preso_[size_t(riga)][size_t(slot)]) {
+    // The operations the block has a slot for: R1..R13 to recovery, the MG disposal's D
+    // operations (not the landfill's) to disposal.
+    char lettera = 0;
+    const int n = operazioneDi(cod, &lettera);
+    const bool slot = riga == 0 ? lettera == 'R' && n >= 1 && n <= tracciato::UltimaOperazioneR
+                                : lettera == 'D' && tracciato::operazioniSmaltimentoMG().contains(n);
+    if (!slot || cod != QChar::fromLatin1(lettera) + QString::number(n)) return false;
+    if (preso_[size_t(riga)][size_t(n)]) {
         if (ripetuta_.isEmpty()) ripetuta_ = cod;
         return false;
     }
-    preso_[size_t(riga)][size_t(slot)] = true;
+    preso_[size_t(riga)][size_t(n)] = true;
     const Currency q = comeQuantita(qta);
-    qta_[size_t(riga)][size_t(slot)] = q;
-    umi_[size_t(riga)][size_t(slot)] = umi;
+    qta_[size_t(riga)][size_t(n)] = q;
+    umi_[size_t(riga)][size_t(n)] = umi;
     tot_[size_t(riga)] += q;
     return true;
 }
@@ -466,19 +479,19 @@ bool Gestione::haQuantita() const { return (tot_[0] + tot_[1] + tot_[2]) > Curre
 void Gestione::smaltimento(Riga &r, int tipo, const Value &classe) const
 {
     const size_t riga = tipo == 1 ? 1 : 2;
-    r.grezzo(tipo == 1 ? "0;" : "1;");
-    if (qta_[riga][0] > Currency()) {
-        r.numero(classe, 1);
-        r.quantita(Value(qta_[riga][0]));
-    } else {
-        r.grezzo("0;0000000,000;");
-    }
-    for (size_t s = 1; s < ElencoD.size(); ++s) r.quantita(Value(qta_[riga][s]), umi_[riga][s]);
+    // The kind of disposal (the first of its values the landfill, the second art. 191),
+    // the landfill's class and quantity (its class 0 without one), then the slots.
+    r << Value(QString::fromLatin1(tracciato::voce(r.campo()->valori, int(riga) - 1)));
+    const bool deposito = qta_[riga][0] > Currency();
+    r << (deposito ? classe : Value(0)) << Value(deposito ? qta_[riga][0] : Currency());
+    for (const tracciato::Campo *q : tracciato::slotOperazioni(r.tipo()))
+        if (q->lettera == 'D') r << Value(qta_[riga][q->operazione]) << umi_[riga][q->operazione];
 }
 
 void Gestione::recupero(Riga &r) const
 {
-    for (size_t s = 1; s < ElencoR.size(); ++s) r.quantita(Value(qta_[0][s]), umi_[0][s]);
+    for (const tracciato::Campo *q : tracciato::slotOperazioni(r.tipo()))
+        if (q->lettera == 'R') r << Value(qta_[0][q->operazione]) << umi_[0][q->operazione];
     r.quantita(Value(qta_[0][0]), umi_[0][0]);
     r.quantita(Value(giacSmalt_), umiGiacSmalt_);
 }
@@ -497,15 +510,10 @@ bool Destinazione::operazione(const Value &codice, const Value &qta, const Value
 {
     if (codice.isNull()) return false;
     const QString cod = codice.toString().trimmed().toUpper();
-    if (cod.size() < 2) return false;
-    const QChar lettera = cod.at(0);
-    bool ok = false;
-    const int n = cod.mid(1).toInt(&ok);
-    if (!ok || cod.mid(1) != QString::number(n)) return false;
-    int riga;
-    if (lettera == QLatin1Char('R') && n >= 1 && n <= 13) riga = 0;
-    else if (lettera == QLatin1Char('D') && n >= 1 && n <= 15) riga = 1;
-    else return false;
+    char lettera = 0;
+    const int n = operazioneDi(cod, &lettera);
+    if (n == 0 || cod.mid(1) != QString::number(n)) return false;
+    const int riga = lettera == 'R' ? 0 : 1;
     if (preso_[size_t(riga)][size_t(n)]) {
         if (ripetuta_.isEmpty()) ripetuta_ = cod;
         return false;
@@ -519,18 +527,20 @@ bool Destinazione::operazione(const Value &codice, const Value &qta, const Value
 bool Destinazione::scrivi(Riga &r)
 {
     bool ancora = false;
-    for (size_t s = 1; s <= 15; ++s) {
+    for (const tracciato::Campo *q : tracciato::slotOperazioni(r.tipo())) {
+        const size_t s = q->operazione;
+        const bool conLettera = tracciato::letteraDelSlot(r.tipo(), *q) != nullptr;
         if (!qta_[0][s].isZero()) {
-            r.quantita(Value(qta_[0][s]), umi_[0][s]);
-            r.grezzo("R;");
+            r << Value(qta_[0][s]) << umi_[0][s] << Value(QStringLiteral("R"));
             qta_[0][s] = Currency();
             if (qta_[1][s] > Currency()) ancora = true;
         } else if (!qta_[1][s].isZero()) {
-            r.quantita(Value(qta_[1][s]), umi_[1][s]);
-            if (s <= 13) r.grezzo("D;");
+            r << Value(qta_[1][s]) << umi_[1][s];
+            if (conLettera) r << Value(QStringLiteral("D"));
             qta_[1][s] = Currency();
         } else {
-            r.grezzo(s <= 13 ? "0000000,000;0; ;" : "0000000,000;0;");
+            r.vuoto().vuoto();
+            if (conLettera) r.vuoto();
         }
     }
     return ancora;

@@ -60,9 +60,7 @@
 namespace esporta {
 
 constexpr int NumeroTipi = tracciato::NumeroRecord;
-constexpr int LunghezzaTestata = 488;
-constexpr int LunghezzaPrefisso = 41;
-extern const char *const FormatoFile;   // "6.04/25"
+using tracciato::FormatoFile;   // "6.04/25"
 
 // Record types in type-number order (the order of the header counts): the layout's own.
 QByteArray nomeTipo(int tipo);                 // 0 → "AA" ... 29 → "AR"
@@ -163,10 +161,6 @@ int valoreControllo(const QByteArray &testata);
 // The authorised operations of SA-AUT as a list: "0010000000001" → "R3,R13".
 QString elencoOperazioni(const Value &memorizzato, QChar lettera, int quante);
 
-// Operation codes of the management block, in slot order (slot 0 unused).
-extern const std::array<const char *, 14> ElencoR;   // "", "R1" ... "R13"
-extern const std::array<const char *, 13> ElencoD;   // "", "D2", "D3", "D4", "D6", ..., "D15"
-
 // The management matrices of an MG module (recovery, disposal, disposal art. 191).
 class Gestione {
 public:
@@ -180,35 +174,40 @@ public:
     // one slot for it, so the module cannot be written.
     const QString &ripetuta() const { return ripetuta_; }
     Currency totale(int riga) const { return tot_[size_t(riga)]; }
-    // Disposal block (184 characters): kind 1 landfill, 2 art. 191.
+    // The disposal block of the line `r` (its slots as the layout lists them): kind 1
+    // landfill, 2 art. 191.
     void smaltimento(Riga &r, int tipo, const Value &classe) const;
-    // Recovery block (210 characters).
+    // The recovery block.
     void recupero(Riga &r) const;
 private:
-    std::array<std::array<Currency, 15>, 3> qta_{};
-    std::array<std::array<Value, 15>, 3> umi_{};
+    // By operation number; [0] the stock (recovery), the landfill quantity (disposal).
+    static constexpr size_t Voci = tracciato::UltimaOperazioneD + 1;
+    std::array<std::array<Currency, Voci>, 3> qta_{};
+    std::array<std::array<Value, Voci>, 3> umi_{};
     std::array<Currency, 3> tot_{};
-    std::array<std::array<bool, 15>, 3> preso_{};
+    std::array<std::array<bool, Voci>, 3> preso_{};
     QString ripetuta_;
     Currency giacSmalt_;
     Value umiGiacSmalt_;
 };
 
-// The destination matrices of a DR module: 15 slots of R and D operations.
+// The destination matrices of a DR module: the slots of its R and D operations.
 class Destinazione {
 public:
     void azzera();
     // "R1".."R13", "D1".."D15"; anything else is ignored (false).
     bool operazione(const Value &codice, const Value &qta, const Value &umi);
-    // Operations block (236 characters), emptying what it writes; true when a
-    // continuation line is needed (a slot held both an R and a D quantity).
+    // The operations block of the line `r` (its slots as the layout lists them), emptying
+    // what it writes; true when a continuation line is needed (a slot held both an R and
+    // a D quantity).
     bool scrivi(Riga &r);
     // The first operation two rows of the module name ("" when none).
     const QString &ripetuta() const { return ripetuta_; }
 private:
-    std::array<std::array<Currency, 16>, 2> qta_{};
-    std::array<std::array<Value, 16>, 2> umi_{};
-    std::array<std::array<bool, 16>, 2> preso_{};
+    static constexpr size_t Voci = tracciato::UltimaOperazioneD + 1;   // by operation number
+    std::array<std::array<Currency, Voci>, 2> qta_{};
+    std::array<std::array<Value, Voci>, 2> umi_{};
+    std::array<std::array<bool, Voci>, 2> preso_{};
     QString ripetuta_;
 };
 

@@ -23,28 +23,6 @@ static_assert(int(esporta::AA) == int(tracciato::AA) && int(esporta::BB) == int(
 
 namespace {
 
-constexpr int ChiaveImballaggi = -1;   // 37 or 64 by the packaging rule
-constexpr int ChiaveMateriali = -2;    // 37, 41, 43 or 64 by the materials rule
-
-// Key length of each slot (0: no key test).
-constexpr std::array<int, esporta::NumeroTipi> LunghezzaChiave = {
-    0,  37, 37, 49, 49, 49, 49, 37, 49, 37, 44, 44, 44, 44, 44, 37, 41, 41, 41, 41, 41,
-    ChiaveImballaggi, ChiaveImballaggi, ChiaveImballaggi, ChiaveImballaggi, ChiaveImballaggi,
-    ChiaveImballaggi, ChiaveMateriali, 37, 37};
-
-// The sheet record a child record belongs to (-1: none, the declaration is enough).
-int schedaDi(int slot)
-{
-    switch (slot) {
-    case esporta::BB: case esporta::BC: case esporta::BD: case esporta::BE: return esporta::BA;
-    case esporta::DB: return esporta::DA;
-    case esporta::IB: case esporta::IC: case esporta::ID: case esporta::IE: case esporta::IF: return esporta::IA;
-    case esporta::RB: case esporta::RC: case esporta::RD: case esporta::RE: case esporta::RF: return esporta::RA;
-    case esporta::VD: case esporta::VE: case esporta::VF: case esporta::VG: case esporta::VH: return esporta::VC;
-    default: return -1;
-    }
-}
-
 QFileInfo info(const QString &percorso)
 {
     QFileInfo fi(percorso);
@@ -128,7 +106,15 @@ QString nomeCampo(int tipo, const tracciato::Campo &c)
         .arg(c.posizione)
         .arg(QString::fromUtf8(c.nome));
 }
-QByteArray testoCampo(const QByteArray &riga, const tracciato::Campo &c) { return riga.mid(c.posizione - 1, c.larghezza); }
+QByteArray testoCampo(const QByteArray &riga, const tracciato::Campo &c) { return tracciato::testoCampo(riga, c).toByteArray(); }
+// The text of the field of a role of a line (its section, its kind), empty when it has none.
+QByteArray testoDi(const QByteArray &riga, int tipo, tracciato::Ruolo ruolo)
+{
+    const tracciato::Campo *c = tracciato::campoDi(tipo, ruolo);
+    return c ? testoCampo(riga, *c) : QByteArray();
+}
+// The record type of a line as its first characters write it.
+QString nomeTipoRiga(const QByteArray &riga) { return fromCp1252(riga.left(tracciato::LarghezzaTipo)); }
 QString citato(const QByteArray &t) { return QLatin1Char('"') + tracciato::leggibile(t) + QLatin1Char('"'); }
 
 // What the lines of one declaration say of one another: the order of the record types,
@@ -156,7 +142,7 @@ public:
     {
         using namespace tracciato;
         // The record types in the layout's order.
-        const int rango = rangoDi(tipo, r);
+        const int rango = rangoRecord(tipo, tipo == MA ? QByteArrayView(testoDi(r, MA, Ruolo::Genere)) : QByteArrayView());
         const bool ab = tipo == AB;
         if ((ab && ultimo_.tipo != AA) || (!ab && ultimo_.tipo == AA) || rango < rango_)
             return difetto(d, numero, tipo,
@@ -169,7 +155,7 @@ public:
         ultimo_ = {tipo, numero};
 
         const int scheda = schedaDi(tipo);
-        if (tipo == BA || tipo == DA || tipo == IA || tipo == RA || tipo == VC) {
+        if (eScheda(tipo)) {
             if (!chiudiScheda(d)) return false;
             scheda_ = Scheda{tipo, numero, r};
             contaAB(tipo, r);
@@ -184,22 +170,27 @@ public:
             return !n || numeroUnico(numeriSchede_[tipo], testoCampo(r, *n), tipo, numero, *n, d, QStringLiteral("riga"));
         }
         if (scheda < 0) {
-            // AB, the MA line of the RIF section: a line of the declaration.
-            if (tipo == MA && r.mid(41, 3) == "RIF") return chiudiScheda(d);
+            // AB, the materials of the declaration's own section (RIF): a line of the
+            // declaration, which closes the sheet before it.
+            if (tipo == MA) {
+                const SezioneMateriali *m = sezioneMateriali(testoDi(r, MA, Ruolo::Genere));
+                if (m && m->foglio < 0) return chiudiScheda(d);
+            }
             return true;
         }
         if (scheda_.tipo != scheda) return true;   // the key check names a line out of its sheet
         // Within a RIF or INT sheet the modules come by kind (RT, DR, TE; then RE; then
         // MG); within the sheets of the families by waste code (the export's merge).
-        if (scheda == BA || scheda == DA) {
-            const int ordine = ordineNellaScheda(tipo, r);
+        if (moduliPerGenere(scheda)) {
+            const Campo *g = campoDi(tipo, Ruolo::Genere);
+            const int ordine = tracciato::ordineNellaScheda(tipo, g ? QByteArrayView(testoCampo(r, *g)) : QByteArrayView());
             if (ordine < ordineScheda_)
                 return difetto(d, numero, tipo,
                                QStringLiteral("Record %1: il modulo non può seguire quello della riga %2 (i moduli di una scheda "
                                               "vengono nell'ordine %3)")
                                    .arg(nome(tipo))
                                    .arg(rigaOrdine_)
-                                   .arg(scheda == BA ? QStringLiteral("RT, DR, TE, RE, MG") : QStringLiteral("UO, UD")));
+                                   .arg(ordineModuli(scheda)));
             ordineScheda_ = ordine;
             rigaOrdine_ = numero;
         }
@@ -264,40 +255,22 @@ private:
         return false;
     }
 
-    // The place of a record in the declaration: AA, AB, AU, AR, the RIF sheets, the MA
-    // line of RIF, the INT sheets, then packaging, RAEE, vehicles (each with its MA line).
-    static int rangoDi(int tipo, const QByteArray &r)
+    // The kinds of module of a sheet, in the order they come: "RT, DR, TE, RE, MG".
+    static QString ordineModuli(int scheda)
     {
         using namespace tracciato;
-        switch (tipo) {
-        case AA: return 0;
-        case AB: return 1;
-        case AU: return 2;
-        case AR: return 3;
-        case BA: case BB: case BC: case BD: case BE: return 4;
-        case DA: case DB: return 6;
-        case IA: case IB: case IC: case ID: case IE: case IF: return 7;
-        case RA: case RB: case RC: case RD: case RE: case RF: return 8;
-        case VC: case VD: case VE: case VF: case VG: case VH: return 9;
-        case MA: {
-            const QByteArray s = r.mid(41, 3);
-            return s == "RIF" ? 5 : s == "IMB" ? 7 : s == "TRA" ? 8 : 9;
+        QStringList nomi;
+        for (int t = scheda + 1; t < NumeroRecord && schedaDi(t) == scheda; ++t) {
+            if (classeOggetto(t) != t) continue;
+            const Campo *g = campoDi(t, Ruolo::Genere);
+            const Campo *n = campoDi(t, Ruolo::Numero);
+            if (g && n && g->numero < n->numero) nomi << QString::fromLatin1(g->valori).split(QLatin1Char('|'));
+            else nomi << QString::fromLatin1(nomeModulo(t));
         }
-        default: return 10;
-        }
+        return nomi.join(QStringLiteral(", "));
     }
-
-    // The order of the lines of a RIF or INT sheet: RT, DR, TE, RE, MG (BD and BE); UO, UD.
-    static int ordineNellaScheda(int tipo, const QByteArray &r)
-    {
-        using namespace tracciato;
-        if (tipo == BB || tipo == DB) {
-            const Campo *g = campoDi(tipo, Ruolo::Genere);
-            const QByteArray k = g ? testoCampo(r, *g) : QByteArray();
-            return k == "RT" || k == "UO" ? 1 : k == "DR" || k == "UD" ? 2 : 3;
-        }
-        return tipo == BC ? 4 : 5;
-    }
+    // A module record without kinds of its own by the name of its module.
+    static const char *nomeModulo(int tipo) { return tipo == tracciato::BC ? "RE" : "MG"; }
 
     static bool contoUguale(const QByteArray &r, const tracciato::Campo &c, int n)
     {
@@ -326,8 +299,9 @@ private:
     void contaAB(int tipo, const QByteArray &r)
     {
         using namespace tracciato;
-        QByteArray genere;
-        if (tipo == VC || tipo == RA) genere = r.mid(41, 3);
+        // A sheet of kinds of its own (vehicles, RAEE) is counted by its kind too.
+        const Campo *g = campoDi(tipo, Ruolo::Genere);
+        const QByteArray genere = g && g->generi ? testoCampo(r, *g) : QByteArray();
         ++contatiAB_[qMakePair(tipo, QByteArray())];
         if (!genere.isEmpty()) ++contatiAB_[qMakePair(tipo, genere)];
     }
@@ -368,7 +342,7 @@ private:
                                        .arg(corrente_.prima));
                 // The plant type of the waste sheet's MG module is on both disposal lines.
                 if (tipo == BD && corrente_.tipoPrima == BD) {
-                    const Campo &impianto = campi(BD).at(7);
+                    const Campo &impianto = campi(BD).at(campoDellaColonna(BD, "ModRif", "Privati") - 1);
                     if (testoCampo(r, impianto) != testoCampo(corrente_.testo, impianto))
                         return difetto(d, numero, tipo,
                                        nomeCampo(tipo, impianto) + QStringLiteral(": trovato %1, ma la riga %2 dello stesso modulo "
@@ -382,8 +356,7 @@ private:
             }
             if (dr && corrente_.generi.size() == 1) {
                 // The continuation line repeats the module's counterpart.
-                const int primoSlot = campoDellaColonna(tipo, tipo == RD ? "ModRaee" : tipo == VF ? "ModVfu" : "ModImb", "regCE") + 1;
-                const Campo &slot = campi(tipo).at(primoSlot - 1);
+                const Campo &slot = *slotOperazioni(tipo).first();
                 for (const Campo &c : campi(tipo)) {
                     if (c.posizione >= slot.posizione) break;
                     if (c.ruolo != Ruolo::Dato || testoCampo(r, c) == testoCampo(corrente_.testo, c)) continue;
@@ -397,23 +370,20 @@ private:
                 // The second line holds the D quantities of the slots whose R quantity is on
                 // the first: nothing else, and at least one.
                 bool una = false;
-                const QList<Campo> &lista = campi(tipo);
-                for (int k = primoSlot - 1, op = 1; k < lista.size(); ++op) {
-                    const Campo &q = lista.at(k);
-                    const bool lettera = op <= 13;
-                    const QByteArray qui = testoCampo(r, q), prima = testoCampo(corrente_.testo, q);
-                    const bool zero = qui == "0000000,000";
-                    const QByteArray l2 = lettera ? testoCampo(r, lista.at(k + 2)) : QByteArray();
-                    const QByteArray l1 = lettera ? testoCampo(corrente_.testo, lista.at(k + 2)) : QByteArray();
-                    if (!zero && (!lettera || l2 != "D" || l1 != "R" || prima == "0000000,000"))
+                for (const Campo *q : slotOperazioni(tipo)) {
+                    const QByteArray qui = testoCampo(r, *q), prima = testoCampo(corrente_.testo, *q);
+                    const bool zero = qui == quantitaZero();
+                    const Campo *lettera = letteraDelSlot(tipo, *q);
+                    const QByteArray l2 = lettera ? testoCampo(r, *lettera) : QByteArray();
+                    const QByteArray l1 = lettera ? testoCampo(corrente_.testo, *lettera) : QByteArray();
+                    if (!zero && (!lettera || l2 != "D" || l1 != "R" || prima == quantitaZero()))
                         return difetto(d, numero, tipo,
-                                       nomeCampo(tipo, q) + QStringLiteral(": trovato %1: la seconda riga del modulo n. %2 riporta solo "
+                                       nomeCampo(tipo, *q) + QStringLiteral(": trovato %1: la seconda riga del modulo n. %2 riporta solo "
                                                                             "la quantità di smaltimento di un'operazione la cui quantità "
                                                                             "di recupero è sulla riga %3")
-                                                                .arg(citato(qui), QString::fromLatin1(num.trimmed()))
-                                                                .arg(corrente_.prima));
+                                                                 .arg(citato(qui), QString::fromLatin1(num.trimmed()))
+                                                                 .arg(corrente_.prima));
                     una = una || !zero;
-                    k += lettera ? 3 : 2;
                 }
                 if (!una)
                     return difetto(d, numero, tipo,
@@ -544,13 +514,16 @@ public:
         } catch (const esporta::Rifiuto &r) {
             return nonEsportabile(r);
         }
-        // Most files come back line by line, the export's id aside.
+        // Most files come back line by line, the export's id aside (the same field on
+        // every record).
         if (scritte.size() == righe.size()) {
+            const tracciato::Campo &id = *tracciato::campoDi(tracciato::AA, tracciato::Ruolo::Esportazione);
+            const qsizetype prima = id.posizione - 1, dopo = id.posizione - 1 + id.larghezza;
             bool uguali = true;
             for (int i = 0; uguali && i < righe.size(); ++i) {
                 const QByteArray &a = righe.at(i), &b = scritte.at(i);
-                uguali = a.size() == b.size() && a.size() > 41 && std::memcmp(a.constData(), b.constData(), 25) == 0 &&
-                         std::memcmp(a.constData() + 40, b.constData() + 40, size_t(a.size() - 40)) == 0;
+                uguali = a.size() == b.size() && a.size() > dopo && std::memcmp(a.constData(), b.constData(), size_t(prima)) == 0 &&
+                         std::memcmp(a.constData() + dopo, b.constData() + dopo, size_t(a.size() - dopo)) == 0;
             }
             if (uguali) return true;
         }
@@ -560,33 +533,33 @@ public:
             if (i < x.size() && i < y.size() && x.at(i).testo == y.at(i).testo) continue;
             if (i >= x.size()) {
                 d->riga = numeri.last();
-                d->tipo = righe.last().size() >= 2 ? tracciato::numeroRecord(righe.last().left(2)) : -1;
+                d->tipo = tracciato::tipoDiRiga(righe.last());
                 d->dettaglio = QStringLiteral("Record %1: importata, la dichiarazione sarebbe riesportata con un record %2 in più "
                                               "dopo la sua ultima riga.")
-                                   .arg(QString::fromLatin1(righe.last().left(2)), QString::fromLatin1(y.at(i).testo.left(2)));
+                                   .arg(nomeTipoRiga(righe.last()), nomeTipoRiga(y.at(i).testo));
                 return false;
             }
             const int o = x.at(i).origine;
             const QByteArray &originale = righe.at(o);
             d->riga = numeri.at(o);
-            d->tipo = tracciato::numeroRecord(originale.left(2));
-            const QString rec = QString::fromLatin1(originale.left(2));
+            d->tipo = tracciato::tipoDiRiga(originale);
+            const QString rec = nomeTipoRiga(originale);
             if (i >= y.size()) {
                 d->dettaglio = QStringLiteral("Record %1: importata, la dichiarazione sarebbe riesportata senza questa riga.").arg(rec);
                 return false;
             }
             const QByteArray &a = x.at(i).testo, &b = y.at(i).testo;
-            if (a.left(2) != b.left(2) || a.size() != b.size()) {
+            if (nomeTipoRiga(a) != nomeTipoRiga(b) || a.size() != b.size()) {
                 d->dettaglio = QStringLiteral("Record %1: importata, la dichiarazione sarebbe riesportata con un record %2 al "
                                               "posto di questa riga.")
-                                   .arg(rec, QString::fromLatin1(b.left(2)));
+                                   .arg(rec, nomeTipoRiga(b));
                 return false;
             }
             for (const tracciato::Campo &c : tracciato::campi(d->tipo)) {
-                if (a.mid(c.posizione - 1, c.larghezza) == b.mid(c.posizione - 1, c.larghezza)) continue;
+                if (testoCampo(a, c) == testoCampo(b, c)) continue;
                 d->dettaglio = nomeCampo(d->tipo, c) + QStringLiteral(": trovato %1: importata, la dichiarazione sarebbe "
                                                                      "riesportata con %2.")
-                                                           .arg(citato(testoCampo(originale, c)), citato(b.mid(c.posizione - 1, c.larghezza)));
+                                                           .arg(citato(testoCampo(originale, c)), citato(testoCampo(b, c)));
                 return false;
             }
             d->dettaglio = QStringLiteral("Record %1: importata, la dichiarazione sarebbe riesportata diversa.").arg(rec);
@@ -671,26 +644,29 @@ EsitoVerifica verificaLettore(Connection &cn, Lettore &l, int anno, CacheImporta
 
     // Header.
     l.leggiRiga();
-    if (l.lunghezza() != esporta::LunghezzaTestata) return fallisce(LunghezzaTestata);
+    if (l.lunghezza() != tracciato::lunghezzaTestata()) return fallisce(LunghezzaTestata);
     const QByteArray testata = l.riga();
-    if (!testata.startsWith(QByteArray("XX;") + esporta::FormatoFile + ';')) return fallisce(VersioneTestata);
+    if (!testata.startsWith(tracciato::inizioTestata())) return fallisce(VersioneTestata);
     e.testataLetta = true;
-    l.setPosizione(31);
-    const qint32 totale = l.leggiLong(8);
+    using tracciato::Ruolo;
+    auto leggiTestata = [&](const tracciato::Campo *c) {
+        l.setPosizione(c->posizione);
+        return l.leggiLong(c->larghezza);
+    };
+    const qint32 totale = leggiTestata(tracciato::campoTestata(Ruolo::Totale));
     e.totale = qMax(totale, 0);
     if (oss.testata) oss.testata(e.totale);
-    std::array<qint32, esporta::NumeroTipi> contatori{};
-    l.setPosizione(40);
-    for (auto &c : contatori) c = l.leggiLong(5);
-    l.setPosizione(462);
-    e.controlloDiverso = l.leggiLong(4) != esporta::valoreControllo(testata);
+    std::array<qint32, tracciato::NumeroRecord> contatori{};
+    for (int k = 0; k < tracciato::NumeroRecord; ++k) contatori[size_t(k)] = leggiTestata(tracciato::campoTestata(Ruolo::Conteggio, k));
+    l.setPosizione(tracciato::posizioneValoreControllo());
+    e.controlloDiverso = l.leggiLong(tracciato::CifreControllo) != esporta::valoreControllo(testata);
 
     bool imballaggi = false;
-    QByteArray precedente(50, ' ');
+    QByteArray precedente(tracciato::LarghezzaRigaIniziale, ' ');
     // The sheets of the declaration being read: the last sheet record (its children
     // follow it) and the kinds opened so far (a materials record names one of them).
     int schedaCorrente = -1;
-    bool aperta[esporta::NumeroTipi] = {};
+    bool aperta[tracciato::NumeroRecord] = {};
     // The declaration being read, its structure and its lines (checked whole at its end).
     Struttura struttura;
     QList<QByteArray> dichiarazione;
@@ -728,14 +704,15 @@ EsitoVerifica verificaLettore(Connection &cn, Lettore &l, int anno, CacheImporta
         ++e.righe;
         if (e.righe > totale) break;
         if (oss.riga) oss.riga(e.righe);
-        const int slot = esporta::numeroTipo(tipo);
-        if (slot < 0 || slot >= esporta::NumeroTipi) return fallisce(TipoRecord);
+        const int slot = tracciato::numeroRecord(tipo);
+        if (slot < 0 || slot >= tracciato::NumeroRecord) return fallisce(TipoRecord);
         if (!tracciato::lunghezzaAmmessa(slot, l.lunghezza())) return fallisce(LunghezzaRecord);
         if (--contatori[size_t(slot)] < 0) return fallisce(ConteggioTipo);
         const QByteArray &riga = l.riga();
-        if (slot == esporta::AA) {
-            l.setPosizione(4);
-            if (l.leggiLong(4) != anno) return fallisce(AnnoDichiarazione);
+        if (slot == tracciato::AA) {
+            const tracciato::Campo *campoAnno = tracciato::campoDi(tracciato::AA, Ruolo::Anno);
+            l.setPosizione(campoAnno->posizione);
+            if (l.leggiLong(campoAnno->larghezza) != anno) return fallisce(AnnoDichiarazione);
             Struttura::Difetto d;
             int codice = 0;
             if (!chiudi(&d, &codice)) {
@@ -749,41 +726,32 @@ EsitoVerifica verificaLettore(Connection &cn, Lettore &l, int anno, CacheImporta
             std::fill(std::begin(aperta), std::end(aperta), false);
             struttura.inizia(l.numeroRiga());
         } else {
-            int k = LunghezzaChiave[size_t(slot)];
-            if (k == ChiaveMateriali) {
-                const QByteArray sezione = riga.mid(41, 3);
-                if (sezione == "RIF") k = 37;
-                else if (sezione == "IMB") k = imballaggi ? 37 : 64;
-                else if (sezione == "TRA") k = 43;
-                else if (sezione == "AUT" || sezione == "ROT" || sezione == "FRA") k = 41;
-                else k = 64;
-            } else if (k == ChiaveImballaggi) {
-                if (slot == esporta::IA) {
-                    if (imballaggi) k = 64;
-                    else {
-                        imballaggi = true;
-                        k = 37;
-                    }
+            // The key's length by the record, or by the rules of the packaging and
+            // materials lines.
+            const tracciato::SezioneMateriali *sezione =
+                slot == tracciato::MA ? tracciato::sezioneMateriali(testoDi(riga, tracciato::MA, Ruolo::Genere)) : nullptr;
+            int k = tracciato::chiaveRecord(slot);
+            if (k == tracciato::ChiaveMateriali) k = sezione ? sezione->chiave : tracciato::ChiaveEstranea;
+            if (k == tracciato::ChiaveImballaggi) {
+                // One IA line per declaration; the other packaging lines after it.
+                if (slot == tracciato::IA && !imballaggi) {
+                    imballaggi = true;
+                    k = tracciato::ChiaveDichiarazione;
                 } else {
-                    k = imballaggi ? 37 : 64;
+                    k = imballaggi && slot != tracciato::IA ? tracciato::ChiaveDichiarazione : tracciato::ChiaveEstranea;
                 }
             }
-            // The k characters from position 4; a line too short for them differs.
-            const QByteArray a = riga.mid(3, k), b = precedente.mid(3, k);
+            // The k characters after the record type and its ";"; a line too short for them
+            // differs.
+            const int inizio = tracciato::LarghezzaTipo + 1;
+            const QByteArray a = riga.mid(inizio, k), b = precedente.mid(inizio, k);
             if (a.size() != k || b.size() != k || a != b) return fallisce(ChiaveFiglio);
             // Every child record goes to the sheet read last (the run writes it there),
             // and a materials record to a sheet of its section the declaration holds.
-            const int padre = schedaDi(slot);
+            const int padre = tracciato::schedaDi(slot);
             if (padre >= 0 && schedaCorrente != padre) return fallisce(SchedaMancante);
-            if (slot == esporta::MA) {
-                const QByteArray sezione = riga.mid(41, 3);
-                const int foglio = sezione == "IMB" ? esporta::IA
-                                   : sezione == "TRA" ? esporta::RA
-                                   : (sezione == "AUT" || sezione == "ROT" || sezione == "FRA") ? esporta::VC
-                                                                                                 : -1;
-                if (foglio >= 0 && !aperta[foglio]) return fallisce(SchedaMancante);
-            }
-            if (slot == esporta::BA || slot == esporta::DA || slot == esporta::IA || slot == esporta::RA || slot == esporta::VC) {
+            if (sezione && sezione->foglio >= 0 && !aperta[sezione->foglio]) return fallisce(SchedaMancante);
+            if (tracciato::eScheda(slot)) {
                 schedaCorrente = slot;
                 aperta[slot] = true;
             }
@@ -795,9 +763,9 @@ EsitoVerifica verificaLettore(Connection &cn, Lettore &l, int anno, CacheImporta
             e.dettaglio = tracciato::descriviDifetto(slot, e.difetto);
             return fallisce(CampoNonAmmesso);
         }
-        if (slot != esporta::AA) {
+        if (slot != tracciato::AA) {
             Struttura::Difetto d;
-            if (slot == esporta::AB) struttura.ricordaAB(riga, l.numeroRiga());
+            if (slot == tracciato::AB) struttura.ricordaAB(riga, l.numeroRiga());
             if (!struttura.riga(slot, riga, l.numeroRiga(), &d)) return discordanti(d, RigheDiscordanti);
         }
         dichiarazione << riga;

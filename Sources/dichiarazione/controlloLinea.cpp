@@ -53,7 +53,7 @@ bool quantitaNelFile(Vista t)
     return true;
 }
 
-bool zeroNelFile(Vista t) { return uguale(t, "0000000,000"); }
+bool zeroNelFile(Vista t) { return t == quantitaZero(); }
 
 Vista senzaSpazi(Vista t)
 {
@@ -230,7 +230,7 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
                 if (elenco.isEmpty()) break;
                 const bool r = c.dominio == Dominio::OperazioniR;
                 QByteArray ripetuta;
-                if (!elencoOperazioni(elenco, r ? 'R' : 'D', r ? 13 : 15, &ripetuta)) {
+                if (!elencoOperazioni(elenco, r ? 'R' : 'D', r ? UltimaOperazioneR : UltimaOperazioneD, &ripetuta)) {
                     if (!ripetuta.isEmpty())
                         return rifiuto(c, QStringLiteral("l'operazione %1 è ripetuta").arg(QString::fromLatin1(ripetuta)));
                     return rifiuto(c, r ? QStringLiteral("le operazioni di recupero sono R1-R13, separate da virgole")

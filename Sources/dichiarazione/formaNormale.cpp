@@ -137,7 +137,7 @@ RigaLetta lineaNormale(const QByteArray &riga, int origine, const comChanged *co
     RigaLetta l;
     l.origine = origine;
     l.testo = riga;
-    l.tipo = riga.size() >= 2 ? numeroRecord(riga.left(2)) : -1;
+    l.tipo = tipoDiRiga(riga);
     if (l.tipo < 0 || !lunghezzaAmmessa(l.tipo, riga.size())) return l;
     QByteArrayView quantita;
     for (const Campo &c : campi(l.tipo)) {
@@ -145,7 +145,7 @@ RigaLetta lineaNormale(const QByteArray &riga, int origine, const comChanged *co
         if (p + c.larghezza > riga.size()) break;   // the short AB
         const QByteArrayView t(riga.constData() + p, c.larghezza);
         QByteArray n;
-        if (c.forma == Forma::Unita && quantita == QByteArrayView("0000000,000")) n = "0";
+        if (c.forma == Forma::Unita && quantita == quantitaZero()) n = "0";
         else n = campoNormale(c, t);
         if (c.forma == Forma::Quantita) quantita = t;
         std::memcpy(l.testo.data() + p, n.constData(), size_t(c.larghezza));
@@ -299,11 +299,22 @@ void righeDiZero(QList<RigaLetta> &righe)
             continue;
         const QList<Campo> &lista = campi(l.tipo);
         const auto q = std::find_if(lista.begin(), lista.end(), [](const Campo &c) { return c.forma == Forma::Quantita; });
-        if (q == lista.end() || campoDiLinea(l, &*q) != QByteArrayView("0000000,000")) continue;
+        if (q == lista.end() || campoDiLinea(l, &*q) != quantitaZero()) continue;
         for (const Campo &c : lista)
             if (c.ruolo == Ruolo::Dato && c.dominio != Dominio::CodiceRifiuto && c.forma != Forma::Quantita && c.forma != Forma::Unita)
                 scriviTesto(l, &c, QByteArray(c.larghezza, ' '));
     }
+}
+
+// The field of a line of record `tipo` that carries the number of its sheet, a line of
+// record `scheda` (nullptr when the sheet has no number, or the line does not carry it).
+const Campo *numeroDellaScheda(int tipo, int scheda)
+{
+    const Campo *numero = scheda >= 0 ? campoDi(scheda, Ruolo::Numero) : nullptr;
+    if (!numero || tipo < 0 || schedaDi(tipo) != scheda) return nullptr;
+    for (const Campo &c : campi(tipo))
+        if (c.ruolo == Ruolo::Scheda && c.forma == Forma::Numero && c.larghezza == numero->larghezza) return &c;
+    return nullptr;
 }
 
 // The lines of one declaration (from its AA line).
@@ -321,9 +332,9 @@ QList<RigaLetta> dichiarazioneNormale(QList<RigaLetta> righe)
             if (scheda >= 0) {
                 figlia = scheda == aperta;
             } else if (l.tipo == MA) {
-                const QByteArray sezione = l.testo.mid(41, 3);
-                figlia = (sezione == "IMB" && aperta == IA) || (sezione == "TRA" && aperta == RA) ||
-                         ((sezione == "AUT" || sezione == "ROT" || sezione == "FRA") && aperta == VC);
+                // The materials of a sheet's section follow the sheet.
+                const SezioneMateriali *m = sezioneMateriali(campoDiLinea(l, campoDi(MA, Ruolo::Genere)));
+                figlia = m && m->foglio >= 0 && m->foglio == aperta;
             }
         }
         if (figlia) {
@@ -332,7 +343,7 @@ QList<RigaLetta> dichiarazioneNormale(QList<RigaLetta> righe)
         }
         Gruppo g;
         g.righe << l;
-        if (l.tipo == BA || l.tipo == DA || l.tipo == IA || l.tipo == RA || l.tipo == VC || l.tipo == AU || l.tipo == AR) {
+        if (l.tipo >= 0 && (eScheda(l.tipo) || campoDi(l.tipo, Ruolo::Numero)) && schedaDi(l.tipo) < 0) {
             g.ordinabile = true;
             g.chiave = QByteArray::number(l.tipo);
         }
@@ -344,10 +355,7 @@ QList<RigaLetta> dichiarazioneNormale(QList<RigaLetta> righe)
         if (!g.ordinabile) continue;
         g.righe = schedaNormale(g.righe);
         scriviNumero(g.righe.first(), campoDi(g.righe.first().tipo, Ruolo::Numero), 0);
-        for (int i = 1; i < g.righe.size(); ++i) {
-            const Campo *s = campoDi(g.righe[i].tipo, Ruolo::Scheda);
-            if (s && s->forma == Forma::Numero && s->larghezza == 4) scriviNumero(g.righe[i], s, 0);
-        }
+        for (int i = 1; i < g.righe.size(); ++i) scriviNumero(g.righe[i], numeroDellaScheda(g.righe[i].tipo, g.righe.first().tipo), 0);
     }
     ordinaGruppi(gruppi);
     QHash<int, qint64> contatori;
@@ -359,10 +367,7 @@ QList<RigaLetta> dichiarazioneNormale(QList<RigaLetta> righe)
             // The sheet's own number, and the sheet's number on its children; the
             // modules keep theirs.
             scriviNumero(g.righe.first(), campoDi(tipo, Ruolo::Numero), n);
-            for (int i = 1; i < g.righe.size(); ++i) {
-                const Campo *s = campoDi(g.righe[i].tipo, Ruolo::Scheda);
-                if (s && s->forma == Forma::Numero && s->larghezza == 4) scriviNumero(g.righe[i], s, n);
-            }
+            for (int i = 1; i < g.righe.size(); ++i) scriviNumero(g.righe[i], numeroDellaScheda(g.righe[i].tipo, tipo), n);
         }
         out << g.righe;
     }
@@ -375,13 +380,15 @@ QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged
 {
     QList<RigaNormale> out;
     int i = 0;
-    if (!righe.isEmpty() && righe.first().startsWith("XX")) {
-        // The header: its tag and record version, and the sender (positions 220-457).
+    if (!righe.isEmpty() && righe.first().startsWith(campiTestata().first().valori)) {
+        // The header: its tag and record version, and the sender; the date, time, counts
+        // and check value are the export's own.
         QByteArray t = righe.first();
-        if (t.size() >= 457) {
-            for (int k = 14; k < 219 && k < t.size(); ++k) t[k] = ' ';
-            for (int k = 457; k < t.size(); ++k) t[k] = ' ';
-        }
+        if (t.size() == lunghezzaTestata())
+            for (const Campo &c : campiTestata())
+                if (c.ruolo == Ruolo::DataScrittura || c.ruolo == Ruolo::OraScrittura || c.ruolo == Ruolo::Totale ||
+                    c.ruolo == Ruolo::Conteggio || c.ruolo == Ruolo::Controllo)
+                    t.replace(c.posizione - 1, c.larghezza, QByteArray(c.larghezza, ' '));
         out << RigaNormale{t, 0};
         i = 1;
     }
@@ -391,7 +398,7 @@ QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged
         do {
             dichiarazione << lineaNormale(righe.at(j), j, comuni);
             ++j;
-        } while (j < righe.size() && !righe.at(j).startsWith("AA"));
+        } while (j < righe.size() && tipoDiRiga(righe.at(j)) != AA);
         for (const RigaLetta &l : dichiarazioneNormale(dichiarazione)) out << RigaNormale{l.testo, l.origine};
         i = j;
     }

@@ -147,9 +147,6 @@ bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *moti
     return true;
 }
 
-const char *const OperazioniR = "R1|R2|R3|R4|R5|R6|R7|R8|R9|R10|R11|R12|R13";
-const char *const OperazioniDMG = "D2|D3|D4|D6|D7|D8|D9|D10|D11|D13|D14|D15";
-const char *const OperazioniD = "D1|D2|D3|D4|D5|D6|D7|D8|D9|D10|D11|D12|D13|D14|D15";
 
 } // namespace
 
@@ -220,7 +217,7 @@ bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Rif
         if (v.isNull()) return true;
         if (!v.isText()) return rifiuta(d, v, QStringLiteral("non è un elenco di operazioni"));
         const QString t = v.toString();
-        const int quante = c.dominio == Dominio::OperazioniR ? 13 : 15;
+        const int quante = c.dominio == Dominio::OperazioniR ? UltimaOperazioneR : UltimaOperazioneD;
         for (const QChar k : t)
             if (k != QLatin1Char('0') && k != QLatin1Char('1'))
                 return rifiuta(d, v, QStringLiteral("l'elenco delle operazioni autorizzate ammette solo 0 e 1"));
@@ -233,12 +230,12 @@ bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Rif
         if (!v.isText()) return rifiuta(d, v, QStringLiteral("non è un codice di operazione"));
         const QByteArray t = v.toString().toLatin1();
         if (c.dominio == Dominio::OperazioneDR) {
-            if (tra(OperazioniR, t) || tra(OperazioniD, t)) return true;
+            if (tra(valoriOperazioni('R'), t) || tra(valoriOperazioni('D'), t)) return true;
             return rifiuta(d, v, QStringLiteral("le operazioni ammesse sono R1-R13 e D1-D15"));
         }
         qint64 posizione = 0;
         if (!intero(collegato, &posizione) || posizione < 1 || posizione > 3) return true;   // the Posizione is refused on its own
-        if (posizione == 1 ? tra(OperazioniR, t) : tra(OperazioniDMG, t)) return true;
+        if (posizione == 1 ? tra(valoriOperazioni('R'), t) : tra(valoriOperazioni('D', true), t)) return true;
         return rifiuta(d, v, posizione == 1 ? QStringLiteral("le operazioni di recupero ammesse sono R1-R13")
                                             : QStringLiteral("le operazioni di smaltimento ammesse sono D2, D3, D4, D6-D11, D13, D14 e "
                                                              "D15 (D1, D5 e D12 sono la quantità in discarica)"));

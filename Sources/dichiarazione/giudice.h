@@ -180,21 +180,22 @@ inline bool giudizio(const Colonna &c, const Osservato &v, const Osservato &coll
     case Dominio::OperazioneDR: {
         char l = 0;
         const int n = operazione(v, &l);
-        return n >= 1 && n <= (l == 'R' ? 13 : 15);
+        return n >= 1 && n <= (l == 'R' ? UltimaOperazioneR : UltimaOperazioneD);
     }
     case Dominio::OperazioneMG: {
         char l = 0;
         const int n = operazione(v, &l);
         qint64 p = 0;
         if (!intera(collegato, &p)) return false;
-        if (p == 1) return l == 'R' && n >= 1 && n <= 13;
-        if (p == 2 || p == 3) return l == 'D' && n >= 2 && n <= 15 && n != 5 && n != 12;
+        if (p == 1) return l == 'R' && n >= 1 && n <= UltimaOperazioneR;
+        if (p == 2 || p == 3) return l == 'D' && smaltimentoMG(n);
         return false;
     }
     case Dominio::OperazioniR:
     case Dominio::OperazioniD: {
         if (v.classe == Osservato::Nulla) return true;
-        if (v.classe != Osservato::Testuale || v.n > (c.dominio == Dominio::OperazioniR ? 13 : 15)) return false;
+        if (v.classe != Osservato::Testuale || v.n > (c.dominio == Dominio::OperazioniR ? UltimaOperazioneR : UltimaOperazioneD))
+            return false;
         for (int i = 0; i < v.n; ++i)
             if (v.at(i) != '0' && v.at(i) != '1') return false;
         return true;

@@ -16,7 +16,7 @@ QString msgErroreRiferimenti(const QString &errore)
 
 QString operazioniDaElenco(const QString &elenco, QChar tipo)
 {
-    const int n = tipo == u'R' ? 13 : 15;
+    const int n = tipo == u'R' ? tracciato::UltimaOperazioneR : tracciato::UltimaOperazioneD;
     QString r(n, u'0');
     if (elenco.isEmpty()) return r;
     for (const QString &voce : elenco.split(u',')) {
@@ -88,7 +88,19 @@ bool StatoImportazione::aggiorna(const Scrittura &s, const char *, qint64 id)
     return true;
 }
 
-QString StatoImportazione::leggiOperazioni(QChar tipo) { return operazioniDaElenco(l.leggiTesto(50), tipo); }
+QString StatoImportazione::leggiOperazioni(const tracciato::Campo &c)
+{
+    return operazioniDaElenco(l.leggiTesto(c.larghezza), c.dominio == tracciato::Dominio::OperazioniR ? u'R' : u'D');
+}
+
+const tracciato::Campo *StatoImportazione::vaiAl(int tipo, const char *tabella, const char *colonna)
+{
+    const int n = tracciato::campoDellaColonna(tipo, tabella, colonna);
+    if (n <= 0) return nullptr;
+    const tracciato::Campo &c = tracciato::campi(tipo).at(n - 1);
+    l.setPosizione(c.posizione);
+    return &c;
+}
 
 
 bool StatoImportazione::importaRecord(const QByteArray &tipo)

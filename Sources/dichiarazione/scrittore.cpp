@@ -29,13 +29,17 @@ QMap<int, FabbricaSezione> &fabbriche()
 
 QString erroreDb(const DbError &e) { return QStringLiteral("Esportazione non eseguita: ") + e.message; }
 
-// The sender's columns, in the order of the header.
-struct CampoMittente { const char *colonna; int larghezza; bool codice; const char *etichetta; };
-constexpr CampoMittente CampiMittente[10] = {
-    {"codFisc", 16, true, "Codice fiscale"}, {"ragSoc", 60, false, "Nome o ragione sociale"}, {"via", 30, false, "Via"},
-    {"civico", 10, false, "Civico"},         {"cap", 5, true, "C.A.P."},                     {"comDesc", 30, false, "Comune"},
-    {"prvSigla", 2, true, "Prov."},          {"prefTel", 5, false, "Prefisso telefonico"},  {"telefono", 10, false, "N° telefonico"},
-    {"email", 60, false, "E-Mail"}};
+// The header's fields of the sender, in order.
+const QList<const Campo *> &campiMittente()
+{
+    static const QList<const Campo *> c = [] {
+        QList<const Campo *> v;
+        for (const Campo &x : tracciato::campiTestata())
+            if (x.ruolo == Ruolo::Mittente) v << &x;
+        return v;
+    }();
+    return c;
+}
 
 // SQLite's order of two stored values: Null, then numbers, then texts (dates are texts).
 int rango(const Value &v)
@@ -192,23 +196,24 @@ bool expClass::prepara(QString *errore)
                                               : QStringLiteral("dati dell'utente registrato (mittente) non trovati.");
         return false;
     }
-    for (int i = 0; i < 10; ++i) mittente_[i] = qMitt.valore(qMitt.colonna(CampiMittente[i].colonna));
+    mittente_.clear();
+    for (const Campo *c : campiMittente()) mittente_ << qMitt.valore(qMitt.colonna(c->colonna));
     while (qMitt.prossima()) {}
     // The sender's texts go into the header as they are: never cut, never a character
     // changed into another.
     tracciato::Riferimenti nessuno;
-    for (int i = 0; i < 10; ++i) {
-        const CampoMittente &c = CampiMittente[i];
+    for (int i = 0; i < campiMittente().size(); ++i) {
+        const Campo &c = *campiMittente().at(i);
         tracciato::Colonna col;
-        col.forma = c.codice ? tracciato::Forma::Codice : tracciato::Forma::Testo;
-        col.larghezza = quint8(c.larghezza);
+        col.forma = c.forma;
+        col.larghezza = c.larghezza;
         tracciato::Difetto d;
-        if (tracciato::valoreAmmesso(col, mittente_[i], Value(), nessuno, &d)) continue;
+        if (tracciato::valoreAmmesso(col, mittente_.at(i), Value(), nessuno, &d)) continue;
         if (errore)
             *errore = QStringLiteral("dati dell'utente registrato (mittente), campo \"%1\": il valore \"%2\" non può essere scritto "
                                      "nel file di esportazione (%3).\r\rCorreggere i dati dell'utente registrato e ripetere "
                                      "l'esportazione.")
-                          .arg(QString::fromUtf8(c.etichetta), d.valore, d.motivo);
+                          .arg(QString::fromUtf8(c.nome), d.valore, d.motivo);
         return false;
     }
     conMittente_ = true;
@@ -329,8 +334,8 @@ void expClass::riempi(Riga &r, int tavola, const Tabella &t, int riga, qint64 ge
             r << nazioni_.value(id);
             continue;
         }
-        case Dominio::OperazioniR: r << Value(elencoOperazioni(v, QLatin1Char('R'), 13)); continue;
-        case Dominio::OperazioniD: r << Value(elencoOperazioni(v, QLatin1Char('D'), 15)); continue;
+        case Dominio::OperazioniR: r << Value(elencoOperazioni(v, QLatin1Char('R'), tracciato::UltimaOperazioneR)); continue;
+        case Dominio::OperazioniD: r << Value(elencoOperazioni(v, QLatin1Char('D'), tracciato::UltimaOperazioneD)); continue;
         default: break;
         }
         if (p.sorgente[i]->testi) {
@@ -529,7 +534,7 @@ void expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray
 {
     DbError e;
     if (!caricatore_.carica(saID, letta_, &e)) throw Rifiuto{erroreDb(e)};
-    contaSezioni.fill(0);
+    contatiDichiarazione_.clear();
     if (letta_[modello::SezAnag].righe() == 0) return;
     scrivi(letta_, saID, ora, righe);
 }
@@ -573,7 +578,7 @@ void expClass::controllaValori(const Dichiarazione &d)
 void expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
 {
     const Tabella &ana = d[modello::SezAnag];
-    contaSezioni.fill(0);
+    contatiDichiarazione_.clear();
     conteggi_.clear();
     if (ana.righe() == 0) return;
     QList<QByteArray> proprie;
@@ -593,7 +598,7 @@ void expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora,
     }
     // The fiscal code of the prefix is not cleaned: a CR or LF in it refuses the line.
     {
-        const QString c = codFisc_.left(16);
+        const QString c = codFisc_.left(tracciato::LarghezzaCodiceFiscale);
         if (c.contains(QLatin1Char('\r')) || c.contains(QLatin1Char('\n'))) {
             Riga r = inizia(AA);
             r.grezzo(QByteArray(1, '\r'));
@@ -637,11 +642,22 @@ void expClass::scriviAA(const Dichiarazione &d)
     aggiungi(AA, r);
 }
 
+int expClass::contaNellaDichiarazione(int tipo, const QByteArray &genere)
+{
+    if (!genere.isEmpty()) ++contatiDichiarazione_[qMakePair(tipo, genere)];
+    return ++contatiDichiarazione_[qMakePair(tipo, QByteArray())];
+}
+
 void expClass::scriviAB(int indice)
 {
+    // Every count of the line is of the sheets (or lines) of one record and kind.
     Riga r = inizia(AB);
-    for (int n : contaSezioni) r << Value(n);
-    r.vuoto();
+    while (const Campo *c = r.campo()) {
+        if (c->ruolo == Ruolo::Conteggio)
+            r << Value(contatiDichiarazione_.value(qMakePair(int(c->conta), QByteArray(c->contaGenere)), 0));
+        else
+            r.vuoto();
+    }
     sostituisci(indice, AB, r);
 }
 
@@ -650,7 +666,7 @@ void expClass::esportaSaAut(const Dichiarazione &d)
     const Tabella &t = d[modello::SaAut];
     const std::vector<int> ordine = ordina(t, {}, tutte(t));
     for (size_t n = 0; n < ordine.size(); ++n) {
-        ++contaSezioni[8];
+        contaNellaDichiarazione(AU);
         Riga r = inizia(AU);
         r << Value(qint64(n + 1));
         riempi(r, modello::SaAut, t, ordine[n], 0);
@@ -663,7 +679,7 @@ void expClass::esportaSezRic(const Dichiarazione &d)
     const Tabella &t = d[modello::SezRic];
     const std::vector<int> ordine = ordina(t, {{t.colonna("scFraz")}}, tutte(t));
     for (size_t n = 0; n < ordine.size(); ++n) {
-        ++contaSezioni[9];
+        contaNellaDichiarazione(AR);
         Riga r = inizia(AR);
         r << Value(qint64(n + 1));
         riempi(r, modello::SezRic, t, ordine[n], 0);
@@ -682,8 +698,7 @@ void expClass::esportaSezRif(const Dichiarazione &d)
     const int oPos = ops.colonna("Posizione"), oCod = ops.colonna("Codice"), oQta = ops.colonna("qta"), oUmi = ops.colonna("umi");
 
     for (const int f : ordina(fogli, {{fogli.colonna("rifCod"), true}}, tutte(fogli))) {
-        ++contaSezioni[0];
-        const int numero = contaSezioni[0];
+        const int numero = contaNellaDichiarazione(BA);
         const int ba = riserva(BA);
         const Value rifCod = fogli.valore(f, "rifCod");
         azzeraConteggi();
@@ -701,7 +716,7 @@ void expClass::esportaSezRif(const Dichiarazione &d)
 
         for (const int i : ordina(mod, {{cTipo}, {cPrivati}}, bb)) {
             const qint64 tipoMod = genereDi(mod.valore(i, cTipo));
-            const char *testo = tipoMod == 1 ? "RT" : tipoMod == 2 ? "DR" : "TE";
+            const char *testo = tracciato::testoDelGenere(BB, tipoMod);
             conta(BB, testo);
             Riga r = chiave(BB);
             r << Value(testo) << Value(contati(BB, testo));
@@ -775,14 +790,13 @@ void expClass::esportaSezInt(const Dichiarazione &d)
     const auto moduliDi = perPadre(mod);
     const int cTipo = mod.colonna("tipoMod");
     for (const int f : ordina(fogli, {{fogli.colonna("rifCod"), true}}, tutte(fogli))) {
-        ++contaSezioni[1];
-        const int numero = contaSezioni[1];
+        const int numero = contaNellaDichiarazione(DA);
         const int da = riserva(DA);
         const Value rifCod = fogli.valore(f, "rifCod");
         azzeraConteggi();
         for (const int i : ordina(mod, {{cTipo}}, moduliDi.value(fogli.chiave(f)))) {
             const qint64 tipoMod = genereNoto(modello::ModInt, mod, i, "tipoMod");
-            const char *testo = tipoMod == 1 ? "UO" : "UD";
+            const char *testo = tracciato::testoDelGenere(DB, tipoMod);
             conta(DB, testo);
             Riga r = inizia(DB);
             r << Value(numero) << rifCod << Value(testo) << Value(contati(DB, testo));
@@ -801,19 +815,30 @@ void expClass::esportaSezInt(const Dichiarazione &d)
 
 QByteArray expClass::testata(const QDateTime &ora) const
 {
-    Riga r(QByteArrayLiteral("XX;") + FormatoFile + ";01;");
-    r.grezzo(itfmt::formatDateTime(ora, QStringLiteral("yyyymmdd")).toLatin1() + ';');
-    r.grezzo(itfmt::formatDateTime(ora, QStringLiteral("hhnnss")).toLatin1() + ';');
     controllaContatori(contatori_);
-    r.numero(Value(totale()), tracciato::CifreTotale);
-    for (int c : contatori_) r.numero(Value(c), tracciato::CifreContatore);
-    for (int i = 0; i < 10; ++i) r.testo(mittente_[i], CampiMittente[i].larghezza);
-    const int controllo = valoreControllo(r.b);
-    r.testo(Value(QStringLiteral("0000") + QString::number(controllo).rightJustified(4, QLatin1Char('0'))), 30);
-    if (r.b.size() != LunghezzaTestata)
+    // The header's fields in the list's order.
+    Riga r;
+    int mittente = 0;
+    for (const Campo &c : tracciato::campiTestata()) {
+        switch (c.ruolo) {
+        case Ruolo::DataScrittura: r.grezzo(itfmt::formatDateTime(ora, QStringLiteral("yyyymmdd")).toLatin1() + ';'); break;
+        case Ruolo::OraScrittura: r.grezzo(itfmt::formatDateTime(ora, QStringLiteral("hhnnss")).toLatin1() + ';'); break;
+        case Ruolo::Totale: r.numero(Value(totale()), c.larghezza); break;
+        case Ruolo::Conteggio: r.numero(Value(contatori_[size_t(c.conta)]), c.larghezza); break;
+        case Ruolo::Mittente: r.testo(mittente_.value(mittente++), c.larghezza); break;
+        case Ruolo::Controllo: {
+            // "0000", the check value of the bytes before this field, blanks.
+            const QString controllo = QString::number(valoreControllo(r.b)).rightJustified(tracciato::CifreControllo, QLatin1Char('0'));
+            r.testo(Value(QString(tracciato::ZeriControllo, QLatin1Char('0')) + controllo), c.larghezza);
+            break;
+        }
+        default: r.grezzo(QByteArray(c.valori) + ';'); break;   // the type, the format tag, the version
+        }
+    }
+    if (r.b.size() != tracciato::lunghezzaTestata())
         throw Rifiuto{QStringLiteral("Esportazione non eseguita: record XX di %1 caratteri invece di %2.")
                           .arg(r.b.size())
-                          .arg(LunghezzaTestata)};
+                          .arg(tracciato::lunghezzaTestata())};
     return r.b;
 }
 

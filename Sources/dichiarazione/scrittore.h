@@ -167,7 +167,10 @@ public:
     // The count fields of a sheet line: what conta() counted.
     void riempiConteggi(Riga &r, int fino = 0) const;
     const ComuniRinnovati &rinnovati() const { return rinnovati_; }
-    std::array<int, 10> contaSezioni{};
+    // Counts a line the declaration's counts line (AB) counts: a sheet or line of record
+    // `tipo`, of the kind `genere` (its Genere text; empty for a record without kinds).
+    // Returns how many lines of the record the declaration has so far (a sheet's number).
+    int contaNellaDichiarazione(int tipo, const QByteArray &genere = {});
     // The fixed-length check of a finished line (throws Rifiuto).
     void controlla(int tipo, const QByteArray &riga) const;
     // The reference lists the stored values are checked against (read by prepara).
@@ -207,11 +210,12 @@ private:
     std::array<tracciato::ControlloRighe, modello::NumeroTavole> controlli_;
     std::vector<std::unique_ptr<SezioneEsportazione>> sezioni_;
     mutable QHash<quint64, std::shared_ptr<Piano>> piani_;
-    Value mittente_[10];
+    QList<Value> mittente_;   // the sender's fields of the header, in order
     bool conMittente_ = false;
     std::array<int, NumeroTipi> contatori_{};
     QStringList avvisi_;
     QHash<QPair<int, QByteArray>, int> conteggi_;
+    QHash<QPair<int, QByteArray>, int> contatiDichiarazione_;
     // The declaration being built.
     QList<QByteArray> *righe_ = nullptr;
     QByteArray prefisso_;

@@ -18,18 +18,42 @@ namespace tracciato {
 // ---- Record types -------------------------------------------------------------------------
 
 namespace {
-struct DefRecord { const char *nome; int lunghezza; };
+// Each record type: its length, its key, its rank in a declaration and its sheet's record.
+struct DefRecord {
+    const char *nome;
+    int lunghezza;
+    int chiave;
+    int rango;
+    int scheda;
+};
+constexpr int Imb = ChiaveImballaggi, Mat = ChiaveMateriali;
+constexpr int D = ChiaveDichiarazione;
 constexpr DefRecord Record_[NumeroRecord] = {
-    {"AA", 338}, {"AB", 257}, {"BA", 217}, {"BB", 310}, {"BC", 83},  {"BD", 245}, {"BE", 268},
-    {"DA", 93},  {"DB", 221}, {"RA", 160}, {"RB", 72},  {"RC", 240}, {"RD", 469}, {"RE", 245},
-    {"RF", 271}, {"VC", 225}, {"VD", 69},  {"VE", 237}, {"VF", 466}, {"VG", 242}, {"VH", 268},
-    {"IA", 93},  {"IB", 67},  {"IC", 233}, {"ID", 464}, {"IE", 238}, {"IF", 264}, {"MA", 398},
-    {"AU", 327}, {"AR", 201}};
+    {"AA", 338, ChiaveNessuna, 0, -1}, {"AB", 257, D, 1, -1},   {"BA", 217, D, 4, -1},    {"BB", 310, 49, 4, BA},
+    {"BC", 83, 49, 4, BA},            {"BD", 245, 49, 4, BA},  {"BE", 268, 49, 4, BA},  {"DA", 93, D, 6, -1},
+    {"DB", 221, 49, 6, DA},           {"RA", 160, D, 8, -1},   {"RB", 72, 44, 8, RA},   {"RC", 240, 44, 8, RA},
+    {"RD", 469, 44, 8, RA},           {"RE", 245, 44, 8, RA},  {"RF", 271, 44, 8, RA},  {"VC", 225, D, 9, -1},
+    {"VD", 69, 41, 9, VC},            {"VE", 237, 41, 9, VC},  {"VF", 466, 41, 9, VC},  {"VG", 242, 41, 9, VC},
+    {"VH", 268, 41, 9, VC},           {"IA", 93, Imb, 7, -1},  {"IB", 67, Imb, 7, IA},  {"IC", 233, Imb, 7, IA},
+    {"ID", 464, Imb, 7, IA},          {"IE", 238, Imb, 7, IA}, {"IF", 264, Imb, 7, IA}, {"MA", 398, Mat, -1, -1},
+    {"AU", 327, D, 2, -1},            {"AR", 201, D, 3, -1}};
+// The rank of an MA line of no section of the list: after every other line.
+constexpr int RangoUltimo = 9;
 } // namespace
 
 const char *nomeRecord(int tipo) { return tipo >= 0 && tipo < NumeroRecord ? Record_[tipo].nome : ""; }
 
-int numeroRecord(const QByteArray &nome)
+int chiaveRecord(int tipo) { return tipo >= 0 && tipo < NumeroRecord ? Record_[tipo].chiave : ChiaveEstranea; }
+
+int rangoRecord(int tipo, QByteArrayView sezione)
+{
+    if (tipo < 0 || tipo >= NumeroRecord) return RangoUltimo + 1;
+    if (tipo != MA) return Record_[tipo].rango;
+    const SezioneMateriali *m = sezioneMateriali(sezione);
+    return m ? m->rango : RangoUltimo;
+}
+
+int numeroRecord(QByteArrayView nome)
 {
     if (nome.size() != 2) return -1;
     for (int i = 0; i < NumeroRecord; ++i)
@@ -55,6 +79,8 @@ constexpr quint16 TRA = K1;                                      // RAEE treatme
 struct Tracciato {
     std::array<QList<Campo>, NumeroRecord> campi;
     QList<Colonna> colonne;
+    QList<Campo> testata;
+    QList<SezioneMateriali> materiali;
 };
 
 // Appends the fields of a line in order, each with its ";" after it, and the stored
@@ -63,16 +89,23 @@ class Linea {
 public:
     Linea(Tracciato &t, int tipo) : t_(t), tipo_(tipo)
     {
-        aggiungi(2, Forma::Fisso, Dominio::Libero, nomeRecord(tipo), "tipo record").ruolo(Ruolo::Tipo);
+        aggiungi(2, Forma::Fisso, Dominio::Libero, tipo == Testata ? "XX" : nomeRecord(tipo), "tipo record").ruolo(Ruolo::Tipo);
+        if (tipo == Testata) return;
         numero(4, "anno della dichiarazione").ruolo(Ruolo::Anno);
         codice(16, Dominio::Libero, "codice fiscale del dichiarante").ruolo(Ruolo::Dichiarante);
         testo(15, "identificativo dell'esportazione").ruolo(Ruolo::Esportazione);
     }
     ~Linea()
     {
+        if (tipo_ == Testata) {
+            t_.testata = campi_;
+            return;
+        }
         Q_ASSERT(pos_ - 1 == lunghezzaRecord(tipo_));
         t_.campi[size_t(tipo_)] = campi_;
     }
+    // The header's own line (its type "XX", then its fields).
+    static constexpr int Testata = -1;
 
     // The table (and the kinds of its rows) the next sources belong to.
     Linea &fonte(const char *tabella, quint16 tipi = 0)
@@ -119,7 +152,32 @@ public:
     // The running number of the line's object, of its sheet, the line's kind.
     Linea &numeroProprio(int n, const char *nome) { return numero(n, nome).ruolo(Ruolo::Numero); }
     Linea &numeroScheda() { return numero(4, "numero della scheda").ruolo(Ruolo::Scheda); }
-    Linea &genere(int n, const char *valori, const char *nome) { return this->valori(n, valori, nome).ruolo(Ruolo::Genere); }
+    Linea &genere(int n, const char *valori, const char *nome, const char *generi = nullptr)
+    {
+        return this->valori(n, valori, nome).ruolo(Ruolo::Genere).generi(generi);
+    }
+    // The kinds of row the texts of the field added last stand for.
+    Linea &generi(const char *generi)
+    {
+        campi_.last().generi = generi;
+        return *this;
+    }
+    // The two fields added last (a quantity and its unit) are the slot of an operation.
+    Linea &slot(int operazione, char lettera)
+    {
+        for (qsizetype i = campi_.size() - 2; i < campi_.size(); ++i) {
+            campi_[i].operazione = quint8(operazione);
+            campi_[i].lettera = lettera;
+        }
+        return *this;
+    }
+    // A field of the header written from a column of Setup (the sender).
+    Linea &mittente(int n, const char *colonna, const char *nome, bool codice = false)
+    {
+        aggiungi(n, codice ? Forma::Codice : Forma::Testo, Dominio::Libero, nullptr, nome).ruolo(Ruolo::Mittente);
+        campi_.last().colonna = colonna;
+        return *this;
+    }
 
     Linea &testo(int n, const char *nome) { return aggiungi(n, Forma::Testo, Dominio::Libero, nullptr, nome); }
     Linea &codice(int n, Dominio d, const char *nome) { return aggiungi(n, Forma::Codice, d, nullptr, nome); }
@@ -129,16 +187,16 @@ public:
         return aggiungi(n, Forma::Numero, valori ? Dominio::Valori : Dominio::Libero, valori, nome);
     }
     Linea &numero(int n, Dominio d, const char *nome) { return aggiungi(n, Forma::Numero, d, nullptr, nome); }
-    Linea &flag(const char *nome) { return aggiungi(1, Forma::Flag, Dominio::Libero, nullptr, nome); }
-    Linea &data(const char *nome) { return aggiungi(8, Forma::Data, Dominio::Libero, nullptr, nome); }
+    Linea &flag(const char *nome) { return aggiungi(LarghezzaFlag, Forma::Flag, Dominio::Libero, nullptr, nome); }
+    Linea &data(const char *nome) { return aggiungi(LarghezzaData, Forma::Data, Dominio::Libero, nullptr, nome); }
     Linea &fisso(const char *testo, const char *nome) { return aggiungi(int(qstrlen(testo)), Forma::Fisso, Dominio::Libero, testo, nome); }
     // A quantity with its unit (two fields).
     Linea &quantita(const char *nome)
     {
-        aggiungi(11, Forma::Quantita, Dominio::Libero, nullptr, nome);
-        return aggiungi(1, Forma::Unita, Dominio::Libero, nullptr, nome);
+        aggiungi(LarghezzaQuantita, Forma::Quantita, Dominio::Libero, nullptr, nome);
+        return aggiungi(LarghezzaUnita, Forma::Unita, Dominio::Libero, nullptr, nome);
     }
-    Linea &quantitaSola(const char *nome) { return aggiungi(11, Forma::Quantita, Dominio::Libero, nullptr, nome); }
+    Linea &quantitaSola(const char *nome) { return aggiungi(LarghezzaQuantita, Forma::Quantita, Dominio::Libero, nullptr, nome); }
     Linea &luogo(const char *provincia, const char *comune)
     {
         aggiungi(3, Forma::Numero, Dominio::Provincia, nullptr, provincia);
@@ -182,32 +240,42 @@ public:
         // Their units have no field: the file takes these two quantities in tonnes.
         t_.colonne << proprio("umiDep", Forma::Unita, Dominio::Tonnellate, MG, "qtaDep", 0, nullptr, 1);
         t_.colonne << proprio("umi191", Forma::Unita, Dominio::Tonnellate, MG, "qta191", 0, nullptr, 1);
-        for (const char *d : {"D2", "D3", "D4", "D6", "D7", "D8", "D9", "D10", "D11", "D13", "D14", "D15"})
-            quantita(nomeOperazione(QByteArray("quantità ") + d));
+        // The disposal operations of the block, in slot order (D1, D5 and D12 are the
+        // landfill's).
+        for (int n : {2, 3, 4, 6, 7, 8, 9, 10, 11, 13, 14, 15})
+            quantita(nomeOperazione("quantità D" + QByteArray::number(n))).slot(n, 'D');
         return *this;
     }
     // The recovery block of an MG module: thirteen R quantities and the two stocks.
     Linea &recupero()
     {
-        for (int n = 1; n <= 13; ++n) quantita(nomeOperazione("quantità R" + QByteArray::number(n)));
+        for (int n = 1; n <= UltimaOperazioneR; ++n) quantita(nomeOperazione("quantità R" + QByteArray::number(n))).slot(n, 'R');
         quantita("giacenza al 31/12 da avviare a recupero").da("qtaMod", "umiMod", MG);
         return quantita("giacenza al 31/12 da avviare a smaltimento").da("qtaSmalt", "umiSmalt", MG);
     }
     // The fifteen slots of a DR module's operations.
     Linea &operazioni()
     {
-        for (int n = 1; n <= 15; ++n) {
-            quantita(nomeOperazione("quantità dell'operazione n. " + QByteArray::number(n)));
-            if (n <= 13) valori(1, "R|D| ", "lettera dell'operazione");
+        // Slots 1 to 13 hold an R or a D operation (their letter follows the unit); 14 and
+        // 15 a D one (there is no R14, R15).
+        for (int n = 1; n <= UltimaOperazioneD; ++n) {
+            quantita(nomeOperazione("quantità dell'operazione n. " + QByteArray::number(n))).slot(n, n <= UltimaOperazioneR ? 0 : 'D');
+            if (n <= UltimaOperazioneR) {
+                valori(1, "R|D| ", "lettera dell'operazione");
+                campi_.last().operazione = quint8(n);
+            }
         }
         return *this;
     }
     // The section of a vehicle or RAEE sheet: the kind of the sheet on its own line, the
     // sheet the line belongs to on the others.
-    Linea &sezioneVeicoli(Ruolo r = Ruolo::Scheda) { return valori(3, "AUT|ROT|FRA", "sezione della scheda veicoli").ruolo(r); }
+    Linea &sezioneVeicoli(Ruolo r = Ruolo::Scheda)
+    {
+        return valori(3, "AUT|ROT|FRA", "sezione della scheda veicoli").ruolo(r).generi(r == Ruolo::Genere ? "1|2|3" : nullptr);
+    }
     Linea &sezioneRaee(Ruolo r = Ruolo::Scheda)
     {
-        valori(3, "TRA|CRR", "sezione della scheda RAEE").ruolo(r);
+        valori(3, "TRA|CRR", "sezione della scheda RAEE").ruolo(r).generi(r == Ruolo::Genere ? "1|2" : nullptr);
         numero(2, Dominio::CategoriaRaee, "categoria RAEE");
         return r == Ruolo::Scheda ? ruolo(Ruolo::Scheda) : *this;
     }
@@ -397,7 +465,7 @@ Tracciato costruisci()
         t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4|5", 1);
         l.fonte("ModRif", RT | DR | TE);
         l.numeroScheda().codice(6, Dominio::CodiceRifiuto, "codice rifiuto")
-            .genere(2, "RT|DR|TE", "tipo di modulo").numeroProprio(5, "numero del modulo").soggetto()
+            .genere(2, "RT|DR|TE", "tipo di modulo", "1|2|3").numeroProprio(5, "numero del modulo").soggetto()
             .flag("provenienza da privati");
         l.anche(l.ultimo(), "Privati", RT, "0|-1");
         l.quantita("quantità ad altre operazioni di smaltimento").da("qtaSmalt", "umiSmalt")
@@ -445,7 +513,7 @@ Tracciato costruisci()
         t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2", 1);
         l.fonte("ModInt", UO | UD);
         l.numeroScheda().codice(6, Dominio::CodiceRifiuto, "codice rifiuto")
-            .genere(2, "UO|UD", "tipo di modulo").numeroProprio(5, "numero del modulo").codice(16, Dominio::Libero, "codice fiscale").da("codFisc")
+            .genere(2, "UO|UD", "tipo di modulo", "1|2").numeroProprio(5, "numero del modulo").codice(16, Dominio::Libero, "codice fiscale").da("codFisc")
             .testo(60, "ragione sociale").da("ragSoc").luogo("provincia", "comune");
         l.anche(l.ultimo() - 1, "prvIstat", 0).anche(l.ultimo(), "comIstat", 0);
         l.testo(30, "indirizzo").da("via").testo(6, "numero civico").da("civico")
@@ -477,7 +545,7 @@ Tracciato costruisci()
         l.sezioneRaee().codice(6, Dominio::CodiceRifiuto, "codice rifiuto");
         if (tipo != RF) l.da("rifCod");   // the MG modules' code once
         if (tipo == RC) {
-            l.genere(2, "RT|TE", "tipo di modulo").numeroProprio(5, "numero del modulo").soggetto().numero(1, "provenienza", "0|1|2");
+            l.genere(2, "RT|TE", "tipo di modulo", "1|3").numeroProprio(5, "numero del modulo").soggetto().numero(1, "provenienza", "0|1|2");
             l.anche(l.ultimo(), "Privati", RT, "0|-1|2", nullptr, "0|1|2");
             l.numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
             t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4", 1);
@@ -521,7 +589,7 @@ Tracciato costruisci()
         l.sezioneVeicoli().codice(6, Dominio::CodiceRifiuto, "codice rifiuto");
         if (tipo != VH) l.da("rifCod");   // the MG modules' code once
         if (tipo == VE) {
-            l.genere(2, "RT|TE", "tipo di modulo").numeroProprio(5, "numero del modulo")
+            l.genere(2, "RT|TE", "tipo di modulo", "1|3").numeroProprio(5, "numero del modulo")
                 .flag("provenienza da privati");
             l.anche(l.ultimo(), "Privati", RT, "0|-1").soggetto()
                 .numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
@@ -554,7 +622,7 @@ Tracciato costruisci()
         l.codice(6, Dominio::CodiceRifiuto, "codice rifiuto");
         if (tipo != IF) l.da("rifCod");   // the MG modules' code once
         if (tipo == IC) {
-            l.genere(2, "RT|TE", "tipo di modulo").numeroProprio(5, "numero del modulo").soggetto()
+            l.genere(2, "RT|TE", "tipo di modulo", "1|3").numeroProprio(5, "numero del modulo").soggetto()
                 .numero(1, "superficie pubblica o privata", "0|1|2");
             l.anche(l.ultimo(), "mbFlag", RT, "1|2");
             l.numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
@@ -569,25 +637,57 @@ Tracciato costruisci()
         }
     }
     {
-        // Materials: the 25 slots of each section, by its map of columns.
-        Linea l(t, MA);
-        l.genere(3, "RIF|IMB|TRA|AUT|ROT|FRA", "sezione").numero(2, "categoria").ruolo(Ruolo::Scheda);
-        for (int k = 0; k < 25; ++k) l.quantita("quantità di materiale");
-        struct Mappa { const char *tabella; quint16 tipi; std::array<int, 25> colonne; };
+        // Materials: the slots of each section, by its map of columns; the sections, with
+        // the sheet whose materials each carries.
+        struct Sezione { const char *sezione; const char *tabella; quint16 tipi; int foglio; int chiave; int rango; };
+        static constexpr Sezione sezioni[] = {{"RIF", "SezAnag", 0, -1, ChiaveDichiarazione, 5},  {"IMB", "SezImb", 0, IA, ChiaveImballaggi, 7},
+                                              {"TRA", "SezRaee", TRA, RA, 43, 8}, {"AUT", "SezVfu", AUT, VC, 41, 9},
+                                              {"ROT", "SezVfu", ROT, VC, 41, 9},  {"FRA", "SezVfu", FRA, VC, 41, 9}};
+        static const QByteArray testi = [] {
+            QByteArray v;
+            for (const Sezione &z : sezioni) v += (v.isEmpty() ? "" : "|") + QByteArray(z.sezione);
+            return v;
+        }();
+        struct Mappa { const char *tabella; quint16 tipi; std::array<quint8, NumeroMateriali> colonne; };
         static constexpr Mappa mappe[] = {
             {"SezAnag", 0, {1, 2, 3, 4, 5, 6, 8, 9, 7, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 0, 16, 21, 22, 23, 24}},
             {"SezImb", 0, {0, 0, 0, 0, 0, 0, 2, 1, 3, 0, 4, 5, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 7}},
             {"SezRaee", TRA, {0, 0, 0, 0, 0, 0, 3, 1, 2, 4, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 7}},
             {"SezVfu", AUT | ROT | FRA, {0, 0, 0, 0, 0, 0, 3, 1, 2, 4, 0, 5, 0, 0, 7, 0, 0, 0, 0, 0, 6, 0, 0, 0, 8}},
             {"SezVfu", ROT | FRA, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0}}};
+        Linea l(t, MA);
+        l.genere(3, testi.constData(), "sezione").numero(2, "categoria").ruolo(Ruolo::Scheda);
+        const int primo = l.ultimo() + 1;   // the first slot's quantity
+        for (int k = 0; k < NumeroMateriali; ++k) l.quantita("quantità di materiale");
         for (const Mappa &m : mappe) {
             l.fonte(m.tabella, m.tipi);
-            for (int k = 0; k < 25; ++k)
+            for (int k = 0; k < NumeroMateriali; ++k)
                 if (const int n = m.colonne[size_t(k)]) {
-                    const int campo = 7 + 2 * k;   // after type, prefix, section and category
+                    const int campo = primo + 2 * k;
                     l.anche(campo, colonnaMateriale(true, n), m.tipi).anche(campo + 1, colonnaMateriale(false, n), m.tipi, nullptr, colonnaMateriale(true, n));
                 }
         }
+        for (const Sezione &z : sezioni) {
+            SezioneMateriali x{z.sezione, z.tabella, z.tipi, z.foglio, z.chiave, z.rango, {}};
+            for (const Mappa &m : mappe)
+                if (qstrcmp(m.tabella, z.tabella) == 0 && (m.tipi == 0 || z.tipi == 0 || (m.tipi & z.tipi)))
+                    for (int k = 0; k < NumeroMateriali; ++k)
+                        if (m.colonne[size_t(k)]) x.colonne[size_t(k)] = m.colonne[size_t(k)];
+            t.materiali << x;
+        }
+    }
+    {
+        // The header: its fields, each followed by ";".
+        Linea l(t, Linea::Testata);
+        l.fisso(FormatoFile, "formato del file").ruolo(Ruolo::Formato).fisso("01", "versione del record").ruolo(Ruolo::Versione);
+        l.numero(8, "data di scrittura").ruolo(Ruolo::DataScrittura).numero(6, "ora di scrittura").ruolo(Ruolo::OraScrittura);
+        l.numero(CifreTotale, "numero di record").ruolo(Ruolo::Totale);
+        for (int k = 0; k < NumeroRecord; ++k) l.numero(CifreContatore, "numero di record del tipo").conta(k);
+        l.mittente(16, "codFisc", "Codice fiscale", true).mittente(60, "ragSoc", "Nome o ragione sociale").mittente(30, "via", "Via")
+            .mittente(10, "civico", "Civico").mittente(5, "cap", "C.A.P.", true).mittente(30, "comDesc", "Comune")
+            .mittente(2, "prvSigla", "Prov.", true).mittente(5, "prefTel", "Prefisso telefonico")
+            .mittente(10, "telefono", "N° telefonico").mittente(60, "email", "E-Mail");
+        l.testo(30, "campo di controllo").ruolo(Ruolo::Controllo);
     }
     // The quick test of a list of small whole numbers.
     for (Colonna &c : t.colonne) {
@@ -621,6 +721,60 @@ const QList<Campo> &campi(int tipo)
 
 const QList<Colonna> &colonne() { return tracciato().colonne; }
 
+const QList<Campo> &campiTestata() { return tracciato().testata; }
+
+const Campo *campoTestata(Ruolo ruolo, int conta)
+{
+    for (const Campo &c : campiTestata())
+        if (c.ruolo == ruolo && (conta < 0 || c.conta == conta)) return &c;
+    return nullptr;
+}
+
+int lunghezzaTestata()
+{
+    const Campo &ultimo = campiTestata().last();
+    return ultimo.posizione + ultimo.larghezza;   // its ";" included
+}
+
+const char *formatoFile() { return campoTestata(Ruolo::Formato)->valori; }
+
+QByteArray inizioTestata()
+{
+    QByteArray s;
+    for (const Campo &c : campiTestata()) {
+        if (c.ruolo != Ruolo::Tipo && c.ruolo != Ruolo::Formato) break;
+        s += QByteArray(c.valori) + ';';
+    }
+    return s;
+}
+
+int posizioneValoreControllo() { return campoTestata(Ruolo::Controllo)->posizione + ZeriControllo; }
+const char *versioneTestata() { return campoTestata(Ruolo::Versione)->valori; }
+
+const QList<SezioneMateriali> &materiali() { return tracciato().materiali; }
+
+int primoMateriale()
+{
+    for (const Campo &c : campi(MA))
+        if (c.forma == Forma::Quantita) return c.numero;
+    return 0;
+}
+
+const SezioneMateriali *sezioneMateriali(QByteArrayView sezione)
+{
+    for (const SezioneMateriali &m : materiali())
+        if (QByteArrayView(m.sezione) == sezione) return &m;
+    return nullptr;
+}
+
+const SezioneMateriali *sezioneMateriali(const char *tabella, qint64 genere)
+{
+    for (const SezioneMateriali &m : materiali())
+        if (qstricmp(m.tabella, tabella) == 0 && (m.tipi == 0 || (genere > 0 && genere < 16 && (m.tipi & (1u << genere)))))
+            return &m;
+    return nullptr;
+}
+
 const Campo *campoDi(int tipo, Ruolo ruolo)
 {
     for (const Campo &c : campi(tipo))
@@ -639,16 +793,132 @@ int classeOggetto(int tipo)
     }
 }
 
-int schedaDi(int tipo)
+int schedaDi(int tipo) { return tipo >= 0 && tipo < NumeroRecord ? Record_[tipo].scheda : -1; }
+
+bool eScheda(int tipo)
 {
-    switch (tipo) {
-    case BB: case BC: case BD: case BE: return BA;
-    case DB: return DA;
-    case IB: case IC: case ID: case IE: case IF: return IA;
-    case RB: case RC: case RD: case RE: case RF: return RA;
-    case VD: case VE: case VF: case VG: case VH: return VC;
-    default: return -1;
+    for (int t = 0; t < NumeroRecord; ++t)
+        if (Record_[t].scheda == tipo && tipo >= 0) return true;
+    return false;
+}
+
+bool moduliPerGenere(int tipo) { return tipo == BA || tipo == DA; }
+
+int ordineNellaScheda(int tipo, QByteArrayView genere)
+{
+    // The module records of the sheet in the list's order (BB, BC, then BD with BE), and
+    // within a record its kinds in the order of the Genere field's list.
+    const int foglio = schedaDi(tipo);
+    int ordine = 0;
+    for (int t = foglio + 1; t < NumeroRecord && schedaDi(t) == foglio; ++t) {
+        if (classeOggetto(t) != t) continue;
+        const Campo *g = campoDi(t, Ruolo::Genere);
+        const qsizetype generi = g && campoDi(t, Ruolo::Numero) && g->numero < campoDi(t, Ruolo::Numero)->numero
+                                     ? QByteArray(g->valori).count('|') + 1
+                                     : 1;
+        if (t == classeOggetto(tipo)) {
+            if (generi == 1) return ordine;
+            const qsizetype k = QByteArray(g->valori).split('|').indexOf(genere.toByteArray());
+            return ordine + int(k < 0 ? generi : k);
+        }
+        ordine += int(generi) + 1;
     }
+    return ordine;
+}
+
+const Campo *campoCodice(int tipo)
+{
+    for (const Campo &c : campi(tipo))
+        if (c.dominio == Dominio::CodiceRifiuto) return &c;
+    return nullptr;
+}
+
+qint64 genereDaTesto(int tipo, QByteArrayView testo)
+{
+    const Campo *g = campoDi(tipo, Ruolo::Genere);
+    if (!g || !g->generi) return -1;
+    const QList<QByteArray> t = QByteArray(g->valori).split('|'), k = QByteArray(g->generi).split('|');
+    const qsizetype i = t.indexOf(testo.toByteArray());
+    return i >= 0 && i < k.size() ? k.at(i).toLongLong() : -1;
+}
+
+const char *testoDelGenere(int tipo, qint64 genere)
+{
+    const Campo *g = campoDi(tipo, Ruolo::Genere);
+    if (!g || !g->generi) return nullptr;
+    // Kept for the life of the program, one per record and kind.
+    static QHash<QPair<int, qint64>, QByteArray> testi;
+    const auto chiave = qMakePair(tipo, genere);
+    auto it = testi.constFind(chiave);
+    if (it == testi.constEnd()) {
+        const QList<QByteArray> t = QByteArray(g->valori).split('|'), k = QByteArray(g->generi).split('|');
+        QByteArray trovato;
+        for (int i = 0; i < k.size() && i < t.size() && trovato.isEmpty(); ++i)
+            if (k.at(i).toLongLong() == genere) trovato = t.at(i);
+        it = testi.insert(chiave, trovato);
+    }
+    return it->isEmpty() ? nullptr : it->constData();
+}
+
+const QList<const Campo *> &slotOperazioni(int tipo)
+{
+    static const std::array<QList<const Campo *>, NumeroRecord> slot = [] {
+        std::array<QList<const Campo *>, NumeroRecord> a;
+        for (int t = 0; t < NumeroRecord; ++t)
+            for (const Campo &c : campi(t))
+                if (c.operazione && c.forma == Forma::Quantita) a[size_t(t)] << &c;
+        return a;
+    }();
+    static const QList<const Campo *> nessuno;
+    return tipo >= 0 && tipo < NumeroRecord ? slot[size_t(tipo)] : nessuno;
+}
+
+const Campo *letteraDelSlot(int tipo, const Campo &quantita)
+{
+    const QList<Campo> &lista = campi(tipo);
+    const int i = quantita.numero + 1;   // the field after the unit (ordinals are 1-based)
+    if (i >= lista.size()) return nullptr;
+    const Campo &c = lista.at(i);
+    return c.operazione == quantita.operazione && c.forma == Forma::Codice ? &c : nullptr;
+}
+
+const QList<int> &operazioniSmaltimentoMG()
+{
+    static const QList<int> n = [] {
+        QList<int> v;
+        for (const Campo *c : slotOperazioni(BD))
+            if (c->lettera == 'D') v << c->operazione;
+        return v;
+    }();
+    return n;
+}
+
+bool smaltimentoMG(int n)
+{
+    static const quint32 maschera = [] {
+        quint32 m = 0;
+        for (int k : operazioniSmaltimentoMG()) m |= 1u << k;
+        return m;
+    }();
+    return n >= 0 && n < 32 && ((maschera >> n) & 1u);
+}
+
+const char *valoriOperazioni(char lettera, bool soloMG)
+{
+    static const std::array<QByteArray, 3> v = [] {
+        std::array<QByteArray, 3> a;
+        for (int n = 1; n <= UltimaOperazioneR; ++n) a[0] += (n > 1 ? "|R" : "R") + QByteArray::number(n);
+        for (int n = 1; n <= UltimaOperazioneD; ++n) a[1] += (n > 1 ? "|D" : "D") + QByteArray::number(n);
+        for (int n : operazioniSmaltimentoMG()) a[2] += (a[2].isEmpty() ? "D" : "|D") + QByteArray::number(n);
+        return a;
+    }();
+    return lettera == 'R' ? v[0].constData() : soloMG ? v[2].constData() : v[1].constData();
+}
+
+QByteArrayView quantitaZero()
+{
+    static const QByteArray z = QByteArray(CifreQuantita, '0') + ',' + QByteArray(DecimaliQuantita, '0');
+    return z;
 }
 
 const Colonna *sorgente(int tipo, int campo, const char *tabella, qint64 genere)
@@ -764,6 +1034,19 @@ const QString &testoValori(const char *valori)
         it = cache.insert(valori, v.join(QStringLiteral(", ")));
     }
     return *it;
+}
+
+QByteArrayView voce(const char *valori, int k)
+{
+    if (!valori || k < 0) return {};
+    const char *p = valori;
+    for (; k > 0; --k) {
+        p = std::strchr(p, '|');
+        if (!p) return {};
+        ++p;
+    }
+    const char *fine = std::strchr(p, '|');
+    return QByteArrayView(p, fine ? fine - p : qsizetype(std::strlen(p)));
 }
 
 // Whether `testo` is one of the values "a|b|c".

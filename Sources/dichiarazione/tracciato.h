@@ -28,6 +28,13 @@ class comChanged;
 namespace tracciato {
 
 constexpr int CifreQuantita = 7;          // the integer digits of a quantity
+constexpr int DecimaliQuantita = 3;       // ... and its decimals
+constexpr int LarghezzaQuantita = CifreQuantita + 1 + DecimaliQuantita;   // "0000000,000"
+constexpr int LarghezzaUnita = 1;         // "1" kg, "2" t, "0" beside a zero quantity
+constexpr int LarghezzaFlag = 1;          // "1" yes, "0" no
+constexpr int LarghezzaData = 8;          // yyyymmdd
+constexpr int NumeroMateriali = 25;       // the quantity slots of a materials line
+constexpr const char *FormatoFile = "6.04/25";   // the format tag of the header
 constexpr int CifreContatore = 5;         // the header's count of each record type
 constexpr int MassimoContatore = 99999;   // the most lines of one record type a file can count
 constexpr int CifreTotale = 8;            // the header's count of every line
@@ -66,7 +73,7 @@ constexpr bool quantitaScrivibile(Currency q)
 {
     bool negativo = false;
     const uint64_t r = arrotondato(q, 3, &negativo);
-    return !negativo && r < dieciAlla(CifreQuantita + 3);
+    return !negativo && r < dieciAlla(CifreQuantita + DecimaliQuantita);
 }
 
 // The characters a text takes in a field of the file: its line ends dropped, composed
@@ -121,13 +128,47 @@ enum Record {
     VC, VD, VE, VF, VG, VH, IA, IB, IC, ID, IE, IF, MA, AU, AR
 };
 const char *nomeRecord(int tipo);        // "AA" ... "AR"; "" out of range
-int numeroRecord(const QByteArray &nome); // -1 when unknown
+int numeroRecord(QByteArrayView nome);    // -1 when unknown
+// Every line starts with its record type (field 1) of two letters.
+constexpr int LarghezzaTipo = 2;
+// The record type of a line; -1 when it names none.
+inline int tipoDiRiga(QByteArrayView riga) { return riga.size() >= LarghezzaTipo ? numeroRecord(riga.first(LarghezzaTipo)) : -1; }
 int lunghezzaRecord(int tipo);           // 338, 257, ...; 0 out of range
 // The counts line AB is also read in its short form, which ends after the count of the
 // SA-AUT sheets: the import reads nothing from AB, and the export writes it whole.
 constexpr int LunghezzaABBreve = 72;
 // Whether a line of record `tipo` may be `n` characters long.
 bool lunghezzaAmmessa(int tipo, qsizetype n);
+
+// The key of a line: the characters from position 4 it shares with the line before it
+// (the whole-file check compares them). Every line of a declaration shares its year,
+// fiscal code and export id; a line below a sheet shares more (its section, its
+// category, its sheet's number and code). A length, or one of these rules:
+constexpr int ChiaveImballaggi = -1;   // the packaging lines: the declaration's key after the
+                                       // declaration's one IA line, else a key no line has
+constexpr int ChiaveMateriali = -2;    // MA: by the section (materiali())
+constexpr int ChiaveNessuna = 0;       // AA: the first line of a declaration
+int chiaveRecord(int tipo);
+// The key every line of a declaration shares: the year, the fiscal code and the export id
+// with the ";" between them (positions 4 to 40).
+constexpr int ChiaveDichiarazione = 37;
+// The length of the key no line shares (a line that breaks the packaging or materials rule).
+constexpr int ChiaveEstranea = 64;
+// The line the first record line of a file is compared with: blanks of this length.
+constexpr int LarghezzaRigaIniziale = 50;
+// Whether record `tipo` is a sheet: the lines of other records belong to it (BA, DA, IA,
+// RA, VC).
+bool eScheda(int tipo);
+
+// The place of a record's lines in a declaration: AA, AB, AU, AR, the RIF sheets, the
+// materials of RIF, the INT sheets, then packaging, RAEE and vehicles (each section with
+// its materials line); lines of equal rank may mix. `sezione` is the section of an MA line.
+int rangoRecord(int tipo, QByteArrayView sezione = {});
+// Whether the modules of the sheets of record `tipo` (BA, DA) come in the order of their
+// record and kind (RT, DR, TE, RE, MG; UO, UD) rather than by waste code.
+bool moduliPerGenere(int tipo);
+// The order of a module line within such a sheet: its record's, then its kind's.
+int ordineNellaScheda(int tipo, QByteArrayView genere);
 
 // The form of a field in the file (and of the value it is written from).
 enum class Forma : quint8 {
@@ -173,8 +214,17 @@ enum class Ruolo : quint8 {
     Numero,        // the running number of the line's own object (a sheet, a module, an
                    // authorisation): numbered from 1 within its sheet and kind
     Conteggio,     // how many objects of record `conta` (of kind `contaGenere`) the
-                   // line's sheet (or, on AB, the declaration) holds
+                   // line's sheet (or, on AB, the declaration) holds; on the header, how
+                   // many lines of record `conta` the file holds
     Riservato,     // always its empty text
+    // The header's own fields.
+    Formato,       // the format tag (its `valori`)
+    Versione,      // the record version (its `valori`)
+    DataScrittura, // the date the file was written, yyyymmdd
+    OraScrittura,  // the time, hhnnss
+    Totale,        // the number of record lines after the header
+    Mittente,      // a field of the sender (the registered user): `colonna` of Setup
+    Controllo,     // "0000", the check value (CifreControllo digits), blanks
 };
 
 // One field of a record line.
@@ -190,10 +240,92 @@ struct Campo {
     qint8 conta = -1;               // Conteggio: the record type whose objects it counts
     const char *contaGenere = nullptr; // ... of this kind (its Genere text), nullptr: every kind
     quint8 cap = 0;                 // Comune: the ordinal of the place's C.A.P. (0: the line has none)
+    const char *generi = nullptr;   // Genere: the kind of row (tipoMod, vfuTipo, srTipo) each
+                                    // of `valori` stands for ("1|2|3"), when it chooses one
+    // A slot of an operation block: the operation whose quantity (or unit, or letter) it
+    // holds, and its letter ('R', 'D'; 0 where the slot's letter field gives it).
+    quint8 operazione = 0;
+    char lettera = 0;
+    const char *colonna = nullptr;  // Mittente: the column of Setup it is written from
 };
 const QList<Campo> &campi(int tipo);
 // The field of a record with a role (the first), nullptr when it has none.
 const Campo *campoDi(int tipo, Ruolo ruolo);
+// The first field of a record holding a waste code, nullptr when it has none.
+const Campo *campoCodice(int tipo);
+// The characters of field `c` in a line (fewer, or none, when the line ends before it).
+inline QByteArrayView testoCampo(QByteArrayView riga, const Campo &c)
+{
+    const qsizetype inizio = qMin<qsizetype>(c.posizione - 1, riga.size());
+    return riga.sliced(inizio, qMin<qsizetype>(c.larghezza, riga.size() - inizio));
+}
+// The kind of row (tipoMod, vfuTipo, srTipo) that the text of the Genere field of record
+// `tipo` stands for; -1 when it stands for none.
+qint64 genereDaTesto(int tipo, QByteArrayView testo);
+// The text of the Genere field of record `tipo` for a row of kind `genere`; nullptr when none.
+const char *testoDelGenere(int tipo, qint64 genere);
+
+// The operations: R1..R13 (recovery) and D1..D15 (disposal).
+constexpr int UltimaOperazioneR = 13;
+constexpr int UltimaOperazioneD = 15;
+// The slots of an operation block in order (their quantity fields): the disposal block of
+// an MG module (D2 .. D15 less the landfill's), its recovery block (R1 .. R13), the
+// operations of a DR module (1 .. 15, the letter in the file or fixed).
+const QList<const Campo *> &slotOperazioni(int tipo);
+// The letter field of the DR slot whose quantity is `quantita` (the field after its unit),
+// nullptr when the slot's letter is fixed.
+const Campo *letteraDelSlot(int tipo, const Campo &quantita);
+// The disposal operations an MG module's block has slots for, in slot order (2, 3, 4, 6 ...).
+const QList<int> &operazioniSmaltimentoMG();
+// Whether the MG disposal block has a slot for operation Dn.
+bool smaltimentoMG(int n);
+// "R1|R2|...|R13", "D1|...|D15" and the MG disposal's "D2|D3|...": the operation codes as a
+// list of values.
+const char *valoriOperazioni(char lettera, bool soloMG = false);
+
+// A quantity of zero as the file writes it ("0000000,000").
+QByteArrayView quantitaZero();
+
+// ---- The header "XX" -----------------------------------------------------------------
+// Line 1 of the file, each field followed by ";": the record type, the format tag, the
+// record version, the date and time the file was written, the number of record lines, the
+// number of lines of each record type (Conteggio, `conta` the type, in type order), the
+// sender (Mittente) and the check field (Controllo).
+const QList<Campo> &campiTestata();
+// The header's field of a role (of record `conta` for a count), nullptr when none.
+const Campo *campoTestata(Ruolo ruolo, int conta = -1);
+int lunghezzaTestata();                  // 488
+constexpr int ZeriControllo = 4;         // the check field: "0000", then ...
+constexpr int CifreControllo = 4;        // ... the check value, then blanks
+// The format tag "6.04/25" and the record version "01".
+const char *formatoFile();
+const char *versioneTestata();
+// The start every header has: its type, the format tag, each with its ";" ("XX;6.04/25;").
+QByteArray inizioTestata();
+// The position and width of the check value inside the header's check field.
+int posizioneValoreControllo();
+
+// ---- The materials line MA ---------------------------------------------------------------
+// The sections a materials line can belong to: its text, the table of the sheet whose
+// materials it carries (SezAnag for RIF) and the kinds of that sheet it is written for, the
+// sheet's record (-1: the declaration's own), its key length (or ChiaveImballaggi), its rank
+// in the declaration, and the column number (1 .. 24, 0 none) each of the 25 slots fills.
+struct SezioneMateriali {
+    const char *sezione;
+    const char *tabella;
+    quint16 tipi;
+    int foglio;
+    int chiave;
+    int rango;
+    std::array<quint8, 25> colonne;
+};
+const QList<SezioneMateriali> &materiali();
+// The ordinal of the MA line's first slot (its quantity).
+int primoMateriale();
+// The section of an MA line's text, nullptr when none (the first of the list that names it).
+const SezioneMateriali *sezioneMateriali(QByteArrayView sezione);
+// The section of the sheet whose materials it is, for a row of `tabella` of kind `genere`.
+const SezioneMateriali *sezioneMateriali(const char *tabella, qint64 genere);
 
 // Lines of one object share its number: the record types whose lines are the lines of one
 // MG module (BD and BE, RE and RF, VG and VH, IE and IF) name the first of the pair; every
@@ -251,6 +383,8 @@ QString chiaveRigaScheda(const char *tabella, const Value &rifCod, const Value &
 
 // Whether `testo` is one of the values "a|b|c" of a list (nullptr: any text).
 bool tra(const char *valori, QByteArrayView testo);
+// The k-th value (from 0) of a list "a|b|c"; empty when it has none.
+QByteArrayView voce(const char *valori, int k);
 // The values of a list as a message names them, each once: "0, 6, 7, 8".
 const QString &testoValori(const char *valori);
 // The categories of the RAEE sheets, as a list of values.

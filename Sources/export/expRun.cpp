@@ -123,7 +123,7 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
         return esito;
     }
     // The header's line is reserved now and written last.
-    if (!f.scrivi(QByteArray(LunghezzaTestata, ' ') + "\r\n")) {
+    if (!f.scrivi(QByteArray(tracciato::lunghezzaTestata(), ' ') + "\r\n")) {
         esito.messaggio = erroreScrittura(rq.file, f.motivo);
         f.annulla();
         return esito;

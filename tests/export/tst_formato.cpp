@@ -3,12 +3,24 @@
 #include <QtTest>
 #include "scrittore.h"
 #include "codifica.h"
+#include "tracciato.h"
 #include "itformat.h"
 
 using namespace esporta;
 
 namespace {
 Value cur(double v) { return Value(Currency::fromDouble(v)); }
+
+// A line of record `tipo` with its fields empty up to field `campo` (its ordinal), which
+// the block under test writes next.
+Riga finoAl(int tipo, int campo)
+{
+    Riga r(tipo, QByteArray(";2025;") + QByteArray(16, ' ') + ';' + QByteArray(15, '0') + ';');
+    while (r.prossimo() < campo) r.vuoto();
+    return r;
+}
+// What the block wrote from field `campo` on.
+QByteArray blocco(const Riga &r, int tipo, int campo) { return r.b.mid(tracciato::campi(tipo).at(campo - 1).posizione - 1); }
 }
 
 class TestFormato : public QObject {
@@ -195,11 +207,12 @@ private slots:
         for (const QString &c : codici) d.operazione(Value(c), cur(10), Value(1));
         QList<QByteArray> scritte;
         bool ancora = true;
+        const int primo = tracciato::slotOperazioni(tracciato::ID).first()->numero;
         while (ancora && scritte.size() < 3) {
-            Riga r;
+            Riga r = finoAl(tracciato::ID, primo);
             ancora = d.scrivi(r);
-            QCOMPARE(r.b.size(), 236);
-            scritte << r.b;
+            QCOMPARE(r.b.size(), tracciato::lunghezzaRecord(tracciato::ID));
+            scritte << blocco(r, tracciato::ID, primo);
         }
         QCOMPARE(scritte, righe);
     }
@@ -215,18 +228,21 @@ private slots:
         QVERIFY(!g.haQuantita());
         QVERIFY(g.operazione(Value(1), Value("R3"), cur(2), Value(2)));
         QVERIFY(g.haQuantita());
-        Riga s, r;
+        // The disposal block after the plant type, the recovery block after the module's number.
+        const int genere = tracciato::campoDi(tracciato::BD, tracciato::Ruolo::Genere)->numero;
+        const int primoR = tracciato::slotOperazioni(tracciato::BE).first()->numero;
+        Riga s = finoAl(tracciato::BD, genere), r = finoAl(tracciato::BE, primoR);
         g.smaltimento(s, 1, Value(7));
-        QCOMPARE(s.b.size(), 184);
-        QVERIFY(s.b.startsWith("0;0;0000000,000;"));
+        QCOMPARE(s.b.size(), tracciato::lunghezzaRecord(tracciato::BD));
+        QVERIFY(blocco(s, tracciato::BD, genere).startsWith("0;0;0000000,000;"));
         g.recupero(r);
-        QCOMPARE(r.b.size(), 210);
-        QCOMPARE(r.b.mid(28, 14), QByteArray("0000002,000;2;"));
+        QCOMPARE(r.b.size(), tracciato::lunghezzaRecord(tracciato::BE));
+        QCOMPARE(blocco(r, tracciato::BE, primoR).mid(28, 14), QByteArray("0000002,000;2;"));
         Gestione d;
         d.azzera(cur(0), Value(1), cur(4.5), cur(0), Value(1), cur(0));
-        Riga s2;
+        Riga s2 = finoAl(tracciato::BD, genere);
         d.smaltimento(s2, 1, Value(7));
-        QVERIFY(s2.b.startsWith("0;7;0000004,500;"));
+        QVERIFY(blocco(s2, tracciato::BD, genere).startsWith("0;7;0000004,500;"));
     }
 };
 
