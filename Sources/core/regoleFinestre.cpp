@@ -169,21 +169,7 @@ bool stessaColonna(const char *a, const char *b) { return a && b && qstricmp(a, 
 
 } // namespace
 
-bool intero(const Value &v, qint64 *n)
-{
-    switch (v.type()) {
-    case Value::Type::Bool:
-    case Value::Type::Long: *n = v.toLong(); return true;
-    case Value::Type::Double:
-    case Value::Type::Currency: {
-        const double x = v.toDouble();
-        if (!std::isfinite(x) || x != std::floor(x) || std::fabs(x) > 1e15) return false;
-        *n = qint64(x);
-        return true;
-    }
-    default: return false;
-    }
-}
+bool intero(const Value &v, qint64 *n) { return interoEsatto(v, n); }
 
 const char *nome(Tabella t) { return nomi[int(t)]; }
 

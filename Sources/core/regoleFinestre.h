@@ -133,7 +133,8 @@ QStringList colonneLette(Tabella t);
 // when given); empty when there is none.
 QString messaggio(Tabella t, const char *colonna, Prova prova, qint64 tipo = 0);
 
-// A stored whole number in *n; false for Null, a text or a number with decimals.
+// A stored whole number in *n (interoEsatto of value.h); false for Null, a text or a
+// number with decimals.
 bool intero(const Value &v, qint64 *n);
 
 // The boxes of the physical state of the RIF and INT sheets, in the order they stand.

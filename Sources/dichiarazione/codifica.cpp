@@ -74,12 +74,13 @@ QPair<qint64, qint64> ComuniRinnovati::rinnova(qint64 prv, qint64 com) const
 // ---- Encoders ---------------------------------------------------------------------------
 
 namespace {
-// Appends `v` as `n` Windows-1252 characters, blanks on the right; characters the code
-// page lacks become "?" and their 1-based positions in `out` are listed.
-void aggiungiTesto(QByteArray &out, const Value &v, int n, QList<int> *sostituiti)
+// Appends `v` as `n` Windows-1252 characters, blanks on the right; false when it cannot
+// be written exactly (the field then holds what could be written, the line is refused).
+bool aggiungiTesto(QByteArray &out, const Value &v, int n)
 {
     const qsizetype inizio = out.size();
     const qsizetype fine = inizio + n;
+    bool esatto = true;
     if (!v.isNull()) {
         const QString s = v.toString();
         // Latin-1 text without line ends (ASCII and the accented letters of Italian names)
@@ -100,43 +101,37 @@ void aggiungiTesto(QByteArray &out, const Value &v, int n, QList<int> *sostituit
         }
         if (semplice) {
             std::memset(d + k, ' ', size_t(n - k));
-            return;
+            return s.size() <= n;
         }
         out.resize(inizio);
-        // Anything else: line ends dropped, composed, then mapped one character at a time.
-        QString t = s;
-        t.remove(QLatin1Char('\r'));
-        t.remove(QLatin1Char('\n'));
-        t = t.normalized(QString::NormalizationForm_C);
-        for (qsizetype i = 0; i < t.size() && out.size() < fine; ++i) {
+        // Anything else: composed, then mapped one character at a time.
+        const QString t = s.normalized(QString::NormalizationForm_C);
+        for (qsizetype i = 0; i < t.size(); ++i) {
             char32_t cp = t.at(i).unicode();
             if (t.at(i).isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
                 cp = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
                 ++i;
             }
-            const int byte = unicodeToCp1252(cp);
-            if (byte < 0) {
-                out += '?';
-                if (sostituiti) sostituiti->append(int(out.size()));
-            } else {
-                out += char(byte);
-            }
+            const int byte = cp == '\r' || cp == '\n' ? -1 : unicodeToCp1252(cp);
+            if (byte < 0 || out.size() >= fine) esatto = false;
+            if (byte >= 0 && out.size() < fine) out += char(byte);
         }
     }
     if (out.size() < fine) out.append(fine - out.size(), ' ');
+    return esatto;
 }
 
-// Appends the digits of a fixed-point value rounded half away from zero to `decimali`
-// (0 or 3) places, as Format does with "000" or "0000000.000": at least `cifre` integer
-// digits, a minus sign only when the rounded value is not zero. Straight integer
-// arithmetic: every quantity and number of the file goes through here. `dopo`, when
+// Appends the digits of a fixed-point value to `decimali` places (the places below them
+// dropped: such a value is refused before it is written): at least `cifre` integer
+// digits, a minus sign for a value below zero. Straight integer arithmetic. `dopo`, when
 // given, is the separator that follows.
 void aggiungiCifre(QByteArray &out, Currency c, int cifre, int decimali, char dopo = 0)
 {
-    bool negativo = false;
-    const quint64 arrotondato = tracciato::arrotondato(c, decimali, &negativo);
+    const bool negativo = c.raw < 0;
+    const quint64 assoluto = negativo ? quint64(0) - quint64(c.raw) : quint64(c.raw);
+    const quint64 unita = assoluto / quint64(Currency::Scale / qint64(tracciato::dieciAlla(decimali)));
     const quint64 scala = tracciato::dieciAlla(decimali);
-    const quint64 intero = arrotondato / scala;
+    const quint64 intero = unita / scala;
     char buffer[48];
     int n = 0;
     if (negativo) buffer[n++] = '-';
@@ -150,7 +145,7 @@ void aggiungiCifre(QByteArray &out, Currency c, int cifre, int decimali, char do
     for (int z = k; z < cifre && n < 40; ++z) buffer[n++] = '0';
     while (k > 0) buffer[n++] = cifreIntere[--k];
     if (decimali > 0) {
-        quint64 frazione = arrotondato % scala;
+        quint64 frazione = unita % scala;
         buffer[n++] = ',';
         for (int i = decimali - 1; i >= 0; --i) {
             buffer[n + i] = char('0' + frazione % 10u);
@@ -182,14 +177,11 @@ void aggiungiUnita(QByteArray &out, Currency q, const Value &u)
 }
 } // namespace
 
-QByteArray codificaTesto(const Value &v, int n, QList<int> *sostituiti, int base)
+QByteArray codificaTesto(const Value &v, int n)
 {
     QByteArray out;
     out.reserve(n);
-    QList<int> propri;
-    aggiungiTesto(out, v, n, sostituiti ? &propri : nullptr);
-    if (sostituiti)
-        for (int p : propri) sostituiti->append(base + p);
+    aggiungiTesto(out, v, n);
     return out;
 }
 
@@ -268,37 +260,54 @@ Riga &Riga::vuoto()
 
 void Riga::testo(const Value &v, int n)
 {
-    aggiungiTesto(b, v, n, &nonRappresentabili);
+    const int posizione = int(b.size()) + 1;
+    if (!aggiungiTesto(b, v, n) && campoFuori == 0) {
+        QString motivo;
+        tracciato::testoScrivibile(v.toString(), n, false, &motivo);
+        fuoriMisura(QLatin1Char('"') + v.toString() + QLatin1Char('"'), motivo);
+        posizioneFuori = posizione;
+    }
     b += ';';
     ++campi_;
 }
 
 void Riga::codice(const Value &v, int n)
 {
-    if (!v.isNull() && campoFuori == 0) {
-        const QString s = v.toString();
-        if (!tracciato::codiceScrivibile(s, n)) {
-            fuoriMisura(Currency(), n, 0);
-            codiceFuori = s;
-        }
+    const int posizione = int(b.size()) + 1;
+    if (!aggiungiTesto(b, v, n) && campoFuori == 0) {
+        QString motivo;
+        tracciato::testoScrivibile(v.toString(), n, true, &motivo);
+        fuoriMisura(QLatin1Char('"') + v.toString() + QLatin1Char('"'), motivo);
+        posizioneFuori = posizione;
     }
-    testo(v, n);
+    b += ';';
+    ++campi_;
 }
 
-void Riga::fuoriMisura(Currency c, int cifre, int decimali)
+void Riga::fuoriMisura(const QString &valore, const QString &motivo)
 {
     if (campoFuori > 0) return;   // the first one is enough to name
     campoFuori = campi_ + 1;   // the type is field 1
     posizioneFuori = int(b.size()) + 1;
-    cifreFuori = cifre;
-    decimaliFuori = decimali;
-    valoreFuori = c;
+    valoreFuori = valore;
+    motivoFuori = motivo;
 }
+
+namespace {
+// Why a number or a quantity does not fit its field: a fraction, or too many digits or a sign.
+QString motivoNumero(Currency c, int cifre, int decimali)
+{
+    if (c.raw >= 0 && c.raw % (Currency::Scale / qint64(tracciato::dieciAlla(decimali))) != 0)
+        return decimali == 0 ? QStringLiteral("non è un numero intero") : QStringLiteral("una quantità vi ha al massimo tre decimali");
+    if (decimali > 0) return QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(cifre);
+    return cifre == 1 ? QStringLiteral("il campo vi ha una cifra e nessun segno") : QStringLiteral("il campo vi ha %1 cifre e nessun segno").arg(cifre);
+}
+} // namespace
 
 void Riga::numero(const Value &v, int n)
 {
     const Currency c = comeQuantita(v);
-    if (!tracciato::numeroScrivibile(c, n)) fuoriMisura(c, n, 0);
+    if (!tracciato::numeroScrivibile(c, n)) fuoriMisura(itfmt::fixed(c, c.raw % Currency::Scale ? 4 : 0), motivoNumero(c, n, 0));
     aggiungiCifre(b, c, n, 0, ';');
     ++campi_;
 }
@@ -348,16 +357,17 @@ void Riga::quantita(const Value &q, const Value &u)
 {
     const Currency c = comeQuantita(q);
     ultima_ = c;
-    if (!tracciato::quantitaScrivibile(c)) fuoriMisura(c, tracciato::CifreQuantita, tracciato::DecimaliQuantita);
+    if (!tracciato::quantitaScrivibile(c)) fuoriMisuraQuantita(c);
     campi_ += 2;
-    if (!tracciato::quantitaScrivibile(c)) {
+    uint64_t millesimi = 0;
+    if (!tracciato::millesimiDi(c, &millesimi)) {
         aggiungiCifre(b, c, tracciato::CifreQuantita, tracciato::DecimaliQuantita, ';');
         aggiungiUnita(b, c, u);
         b += ';';
         return;
     }
     char d[tracciato::LarghezzaQuantita + 1 + tracciato::LarghezzaUnita + 1];
-    cifreQuantita(d, tracciato::arrotondato(c, tracciato::DecimaliQuantita, nullptr));
+    cifreQuantita(d, millesimi);
     // The unit: "1" or "2" as stored, "0" beside a zero quantity or for none.
     const qint64 *unita = std::get_if<qint64>(&u.storage());
     if (unita && *unita >= 0 && *unita <= 9 && !c.isZero()) {
@@ -375,15 +385,22 @@ void Riga::quantita(const Value &q)
 {
     const Currency c = comeQuantita(q);
     ultima_ = c;
-    if (!tracciato::quantitaScrivibile(c)) fuoriMisura(c, tracciato::CifreQuantita, tracciato::DecimaliQuantita);
+    if (!tracciato::quantitaScrivibile(c)) fuoriMisuraQuantita(c);
     ++campi_;
-    if (!tracciato::quantitaScrivibile(c)) {
+    uint64_t millesimi = 0;
+    if (!tracciato::millesimiDi(c, &millesimi)) {
         aggiungiCifre(b, c, tracciato::CifreQuantita, tracciato::DecimaliQuantita, ';');
         return;
     }
     char d[tracciato::LarghezzaQuantita + 1];
-    cifreQuantita(d, tracciato::arrotondato(c, tracciato::DecimaliQuantita, nullptr));
+    cifreQuantita(d, millesimi);
     b.append(d, sizeof d);
+}
+
+void Riga::fuoriMisuraQuantita(Currency c)
+{
+    fuoriMisura(itfmt::fixed(c, c.raw % tracciato::PassoQuantita ? 4 : tracciato::DecimaliQuantita),
+                motivoNumero(c, tracciato::CifreQuantita, tracciato::DecimaliQuantita));
 }
 
 void Riga::luogo(const Value &prv, const Value &com, const ComuniRinnovati *rinnovati)

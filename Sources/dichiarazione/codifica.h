@@ -14,16 +14,9 @@
 //   Every field, the type included, ends with ";".
 //
 // THE ENCODERS (class Riga; each appends one field with its ";")
-//   testo(v, n)     A n  CR and LF removed, NFC, encoded, then cut or padded to n
-//                        characters; a character without a byte in Windows-1252 becomes
-//                        "?" and is remembered (nonRappresentabili) for a warning
-//   codice(v, n)    A n  a code (waste, fiscal, activity, country, Reg. CE): the same,
-//                        but never cut (cut, it would be another code): a longer value is
-//                        noted like a number too wide
-//   numero(v, n)    N n  n digits, zeros on the left, halves away from zero; never cut
-//                        (a wider or negative value is noted in the line, and the
-//                        writer refuses the run naming it; tracciato.h has the test
-//                        the verification uses to report such a value first)
+//   testo(v, n)     A n  the text in Windows-1252, blanks on the right
+//   codice(v, n)    A n  a code (waste, fiscal, activity, country, Reg. CE): the same
+//   numero(v, n)    N n  n digits, zeros on the left
 //   flag(v)         F    "1;" for any non-zero value, "0;" for zero, false, Null
 //   data(v)         D    "yyyymmdd;", Null "        ;"
 //   quantita(q, u)  Q    "0000000,000;U;": seven digits, comma, three decimals; the
@@ -33,8 +26,13 @@
 //   luogo(p, c)     P    province N3, municipality N3 after renumbering (Comuni
 //                        newComIstat), a Null counting as 0
 //   grezzo(s)       raw  written as given
-//   Quantities and numbers go through the exact fixed-point value (Currency), never a
-//   double.
+//   A value is written exactly or the line is refused: a text too long, with a line end
+//   or a character the code page lacks, a number with a fraction, a sign or too many
+//   digits, a quantity finer than thousandths or beyond the field are never cut, rounded
+//   or replaced (the rules of tracciato.h); the first such value is noted in the line
+//   (campoFuori and the rest), and the writer refuses the declaration naming it. The
+//   verification holds every stored value to the same rules first. Quantities and
+//   numbers go through the exact fixed-point value (Currency), never a double.
 //
 // RECORD LENGTHS
 //   Each record type has a fixed length (lunghezzaTipo), the one the import checks.
@@ -42,10 +40,10 @@
 //   declaration; a different length or a CR/LF inside refuses the whole run.
 //
 // EXTENDING
-//   A new record writer (packaging, RAEE, vehicles) starts a line with
-//   ScrittoreDichiarazione::inizia(tipo), appends fields with the encoders, uses the
-//   blocks below (bloccoSoggetto, Gestione, Destinazione) and hands the line back with
-//   aggiungi() or, for a parent line, riserva()/sostituisci().
+//   A new record writer starts a line with expClass::inizia(tipo), appends its fields
+//   with `<<` (the field's form and width from the layout's list), uses the blocks below
+//   (Gestione, Destinazione) and hands the line back with expClass::aggiungi() or, for a
+//   parent line, riserva()/sostituisci().
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -125,27 +123,24 @@ public:
     int tipo() const { return tipo_; }
 
     QByteArray b;
-    // 1-based positions in the line of characters replaced with "?".
-    QList<int> nonRappresentabili;
-    // The first number, quantity or code its field cannot hold: the field's ordinal in
-    // the line (the type is field 1), its first position, its digits (a code: its
-    // characters) and the value; 0 when every value fits.
+    // The first value its field cannot hold exactly: the field's ordinal in the line (the
+    // type is field 1; 0 when every value fits), its first position, the value as the
+    // message quotes it and why.
     int campoFuori = 0;
     int posizioneFuori = 0;
-    int cifreFuori = 0;
-    int decimaliFuori = 0;
-    Currency valoreFuori;
-    QString codiceFuori;   // the code, when the value is one
+    QString valoreFuori;
+    QString motivoFuori;
 
 private:
-    void fuoriMisura(Currency c, int cifre, int decimali);
+    void fuoriMisura(const QString &valore, const QString &motivo);
+    void fuoriMisuraQuantita(Currency c);
     int tipo_ = -1;
     int campi_ = 0;        // fields written so far
     Currency ultima_;      // the quantity written last (its unit follows)
 };
 
 // Encoders as texts (the tests' table and the header use them).
-QByteArray codificaTesto(const Value &v, int n, QList<int> *sostituiti = nullptr, int base = 0);
+QByteArray codificaTesto(const Value &v, int n);
 QByteArray codificaNumero(const Value &v, int n);
 QByteArray codificaQuantita(const Value &q);                 // 11 characters
 QByteArray codificaUnita(const Value &q, const Value &u);    // 1 character

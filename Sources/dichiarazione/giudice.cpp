@@ -87,33 +87,18 @@ bool rifiuta(Difetto *d, const Value &v, const QString &motivo, Forma forma = Fo
     return false;
 }
 
-// A whole number as stored: false for a text, a date, a number with a fraction (4.5 is
-// no kind of module and 12.5 no count of months: it is refused, never rounded into one),
-// or a double that is not finite or beyond the range of the fixed-point values.
+// A whole number as stored (interoEsatto), Null counting as 0.
 bool intero(const Value &v, qint64 *out)
 {
-    switch (v.type()) {
-    case Value::Type::Null: *out = 0; return true;
-    case Value::Type::Bool: *out = v.toBool() ? 1 : 0; return true;
-    case Value::Type::Long: *out = v.toLong(); return true;
-    case Value::Type::Currency: {
-        const Currency c = v.toCurrency();
-        if (c.raw % Currency::Scale != 0) return false;
-        *out = c.raw / Currency::Scale;
+    if (v.isNull()) {
+        *out = 0;
         return true;
     }
-    case Value::Type::Double: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d) || std::fabs(d) > 9.0e14 || d != std::trunc(d)) return false;
-        *out = qint64(d);
-        return true;
-    }
-    default: return false;
-    }
+    return interoEsatto(v, out);
 }
 
-// The characters of a text that the file cannot hold (outside Windows-1252), and its
-// length in the file.
+} // namespace
+
 bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *motivo)
 {
     // A line end inside a text would end the file's line: the windows never store one,
@@ -148,7 +133,6 @@ bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *moti
 }
 
 
-} // namespace
 
 bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d)
 {
@@ -290,10 +274,11 @@ bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Rif
         }
         default: return rifiuta(d, v, QStringLiteral("non è una quantità"));
         }
+        if (q.raw >= 0 && q.raw % PassoQuantita != 0)
+            return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo tre decimali"), Forma::Quantita);
         if (!quantitaScrivibile(q))
             return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita),
                            Forma::Quantita);
-        if (q.raw % 10 != 0) return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo tre decimali"), Forma::Quantita);
         return true;
     }
     case Forma::Numero: {

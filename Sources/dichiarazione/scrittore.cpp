@@ -139,19 +139,8 @@ QHash<qint64, std::vector<int>> perPadre(const Tabella &figli)
 
 qint64 genereDi(const Value &v)
 {
-    switch (v.type()) {
-    case Value::Type::Long: return v.toLong();
-    case Value::Type::Bool: return v.toBool() ? -1 : 0;
-    case Value::Type::Currency: {
-        const Currency c = v.toCurrency();
-        return c.raw % Currency::Scale == 0 ? c.raw / Currency::Scale : -1;
-    }
-    case Value::Type::Double: {
-        const double d = v.toDouble();
-        return std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15 ? qint64(d) : -1;
-    }
-    default: return -1;
-    }
+    qint64 n = 0;
+    return interoEsatto(v, &n) ? n : -1;
 }
 
 // ---- expClass ---------------------------------------------------------------------------------
@@ -425,18 +414,13 @@ namespace {
 ValoreNonScrivibile valoreNonScrivibile(qint64 saID, const QString &codFisc, int tipo, const Riga &r)
 {
     ValoreNonScrivibile v;
-    const bool codice = !r.codiceFuori.isNull();
-    v.campo = codice ? QStringLiteral("il campo vi ha %1 caratteri e un codice non può essere accorciato").arg(r.cifreFuori)
-              : r.decimaliFuori == 3 ? QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(r.cifreFuori)
-              : r.cifreFuori == 1    ? QStringLiteral("il campo vi ha una cifra e nessun segno")
-                                     : QStringLiteral("il campo vi ha %1 cifre e nessun segno").arg(r.cifreFuori);
-    const QString valore = codice ? QStringLiteral("\"") + r.codiceFuori + QLatin1Char('"') : itfmt::fixed(r.valoreFuori, r.decimaliFuori);
+    v.campo = r.motivoFuori;
     v.dove = QStringLiteral("dichiarazione n. %1 (%2), record %3, campo n. %4 (posizione %5): il valore %6")
                  .arg(saID)
                  .arg(codFisc, QString::fromLatin1(nomeTipo(tipo)))
                  .arg(r.campoFuori)
                  .arg(r.posizioneFuori)
-                 .arg(valore);
+                 .arg(r.valoreFuori);
     v.messaggio = msgValoriNonScrivibili({v});
     return v;
 }
@@ -478,11 +462,6 @@ void expClass::aggiungi(int tipo, Riga &r)
 {
     if (r.campoFuori > 0) rifiutaValore(tipo, r);
     controlla(tipo, r.b);
-    for (int p : r.nonRappresentabili)
-        avvisi_ << QStringLiteral("Dichiarazione n. %1 (%2), record %3, posizione %4: carattere non rappresentabile sostituito con \"?\".")
-                       .arg(saID_)
-                       .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)))
-                       .arg(p);
     righe_->append(r.b);
     ++contatoriDich_[size_t(tipo)];
 }
@@ -588,31 +567,14 @@ void expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora,
     const Value cf = ana.valore(0, "codFisc");
     codFisc_ = cf.toString();
     controllaValori(d);
-    prefisso_ = ';' + QByteArray::number(anno_).rightJustified(4, '0') + ';' + codificaTesto(cf, 16, nullptr) + ';' +
-                idEsportazione(saID, ora) + ';';
-    // The fiscal code of the prefix is a code: never cut.
-    if (!tracciato::codiceScrivibile(codFisc_, tracciato::LarghezzaCodiceFiscale)) {
-        Riga r(nomeTipo(AA) + ';' + QByteArray::number(anno_).rightJustified(4, '0') + ';');
-        r.codice(cf, tracciato::LarghezzaCodiceFiscale);
-        rifiutaValore(AA, r);
-    }
-    // The fiscal code of the prefix is not cleaned: a CR or LF in it refuses the line.
+    // The prefix every line of the declaration starts with: the year, the declarant's
+    // fiscal code and the export id, each as its field of the layout holds it (the fiscal
+    // code a code: never cut, never a character changed).
     {
-        const QString c = codFisc_.left(tracciato::LarghezzaCodiceFiscale);
-        if (c.contains(QLatin1Char('\r')) || c.contains(QLatin1Char('\n'))) {
-            Riga r = inizia(AA);
-            r.grezzo(QByteArray(1, '\r'));
-            controlla(AA, r.b);
-        }
-    }
-    {
-        QList<int> sostituiti;
-        codificaTesto(cf, 16, &sostituiti, 8);
-        for (int p : sostituiti)
-            avvisi_ << QStringLiteral("Dichiarazione n. %1 (%2), record AA, posizione %3: carattere non rappresentabile sostituito con \"?\".")
-                           .arg(saID)
-                           .arg(codFisc_)
-                           .arg(p);
+        Riga p(AA, QByteArray(";"));
+        p << Value(anno_) << cf << Value(QString::fromLatin1(idEsportazione(saID, ora)));
+        if (p.campoFuori > 0) rifiutaValore(AA, p);
+        prefisso_ = p.b.mid(tracciato::LarghezzaTipo);
     }
 
     scriviAA(d);

@@ -137,10 +137,8 @@ public:
     void azzeraContatori()
     {
         contatori_.fill(0);
-        avvisi_.clear();
     }
     int totale() const;
-    const QStringList &avvisi() const { return avvisi_; }
     int esecuzioni() const;
     const modello::Schemi &schemi() const { return schemi_; }
 
@@ -213,7 +211,6 @@ private:
     QList<Value> mittente_;   // the sender's fields of the header, in order
     bool conMittente_ = false;
     std::array<int, NumeroTipi> contatori_{};
-    QStringList avvisi_;
     QHash<QPair<int, QByteArray>, int> conteggi_;
     QHash<QPair<int, QByteArray>, int> contatiDichiarazione_;
     // The declaration being built.

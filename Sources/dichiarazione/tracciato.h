@@ -41,18 +41,6 @@ constexpr int CifreTotale = 8;            // the header's count of every line
 // The declarant's fiscal code, which every line carries in its key.
 constexpr int LarghezzaCodiceFiscale = 16;
 
-// Rounded to `decimali` places (0 or 3) half away from zero, in units of that place;
-// `negativo` tells a value below zero that does not round to zero.
-constexpr uint64_t arrotondato(Currency c, int decimali, bool *negativo)
-{
-    const bool sotto = c.raw < 0;
-    const uint64_t assoluto = sotto ? uint64_t(0) - uint64_t(c.raw) : uint64_t(c.raw);
-    const uint64_t passo = decimali == 3 ? 10u : 10000u;
-    const uint64_t r = (assoluto + passo / 2) / passo;
-    if (negativo) *negativo = sotto && r != 0;
-    return r;
-}
-
 constexpr uint64_t dieciAlla(int n)
 {
     uint64_t p = 1;
@@ -60,46 +48,57 @@ constexpr uint64_t dieciAlla(int n)
     return p;
 }
 
-// Whether a whole number fits `cifre` digits.
+// ---- What a field can hold, exactly ----------------------------------------------------
+// One rule for each form, for the judge of a stored value, the writer's encoders and the
+// line check alike: a value the file cannot hold exactly is refused, never rounded, cut or
+// changed into another.
+
+// The fixed-point steps of a quantity's last decimal (a thousandth in ten-thousandths).
+constexpr qint64 PassoQuantita = Currency::Scale / qint64(dieciAlla(DecimaliQuantita));
+
+// A whole number of at most `cifre` digits, no sign: exactly whole (a fraction is never
+// rounded into one).
 constexpr bool numeroScrivibile(Currency v, int cifre)
 {
-    bool negativo = false;
-    const uint64_t r = arrotondato(v, 0, &negativo);
-    return !negativo && r < dieciAlla(cifre);
+    return v.raw >= 0 && v.raw % Currency::Scale == 0 && uint64_t(v.raw / Currency::Scale) < dieciAlla(cifre);
 }
 
-// Whether a quantity fits "0000000,000".
+// A quantity of "0000000,000": from 0 to 9,999,999.999 in whole thousandths.
 constexpr bool quantitaScrivibile(Currency q)
 {
-    bool negativo = false;
-    const uint64_t r = arrotondato(q, 3, &negativo);
-    return !negativo && r < dieciAlla(CifreQuantita + DecimaliQuantita);
+    return q.raw >= 0 && q.raw % PassoQuantita == 0 && uint64_t(q.raw / PassoQuantita) < dieciAlla(CifreQuantita + DecimaliQuantita);
+}
+// The same in thousandths; false when it is not one.
+constexpr bool millesimiDi(Currency q, uint64_t *millesimi)
+{
+    if (!quantitaScrivibile(q)) return false;
+    *millesimi = uint64_t(q.raw / PassoQuantita);
+    return true;
 }
 
-// The characters a text takes in a field of the file: its line ends dropped, composed
-// (NFC), a character outside the basic plane counted once, as the export encodes it.
+// The characters a text takes in a field of the file: composed (NFC), a character outside
+// the basic plane counted once, as the export encodes it.
 inline int caratteri(const QString &s)
 {
-    // Text without line ends and without marks that compose (from U+0300 on): its length.
+    // Text without marks that compose (from U+0300 on): its length.
     bool semplice = true;
     for (const QChar c : s)
-        if (c.unicode() >= 0x300 || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+        if (c.unicode() >= 0x300) {
             semplice = false;
             break;
         }
     if (semplice) return int(s.size());
-    QString t = s;
-    t.remove(QLatin1Char('\r'));
-    t.remove(QLatin1Char('\n'));
-    t = t.normalized(QString::NormalizationForm_C);
+    const QString t = s.normalized(QString::NormalizationForm_C);
     int n = 0;
     for (qsizetype i = 0; i < t.size(); ++i, ++n)
         if (t.at(i).isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) ++i;
     return n;
 }
 
-// Whether a code fits a field of `larghezza` characters.
-inline bool codiceScrivibile(const QString &codice, int larghezza) { return caratteri(codice) <= larghezza; }
+// Whether a text (a code when `codice`) can be written exactly in a field of `larghezza`
+// characters: no line end, no character outside Windows-1252 (a letter with a mark that
+// composes into one of the code page is one), within its width. On refusal *motivo says why.
+bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *motivo);
 
 // ==== The layout of the declaration file ===========================================
 //

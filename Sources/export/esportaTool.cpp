@@ -138,7 +138,6 @@ int esportaTool(tool::Invocation &inv)
     }
     // The run commits the verification's transaction with the file, or rolls it back.
     const EsitoEsportazione e = esegui(cn, rq);
-    for (const QString &a : e.avvisi) inv.message(a);
     if (e.stato != Stato::Completata) {
         inv.message(e.messaggio);
         return tool::Faults;

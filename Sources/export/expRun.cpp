@@ -196,7 +196,6 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
         }
         esito.conteggi = w.contatori();
         esito.totale = w.totale();
-        esito.avvisi = w.avvisi();
         esito.esecuzioni = w.esecuzioni();
 
         // Nothing to commit: the file alone.

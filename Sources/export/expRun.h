@@ -48,7 +48,6 @@ struct EsitoEsportazione {
     std::array<int, NumeroTipi> conteggi{};
     int totale = 0;
     QList<qint64> scritte;        // ids written
-    QStringList avvisi;           // characters replaced with "?"
     qint64 expID = 0;             // the new log row (registra)
     int esecuzioni = 0;           // statement executions of the writer
 };
