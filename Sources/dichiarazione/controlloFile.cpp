@@ -503,16 +503,16 @@ public:
         };
         QList<QByteArray> scritte;
         scrittore_.azzeraContatori();
-        try {
-            scrittore_.scrivi(decodifica_->dichiarazione(), 1, QDateTime(QDate(2000, 1, 1), QTime(0, 0)), scritte);
-        } catch (const esporta::ValoreNonScrivibile &v) {
+        if (!scrittore_.scrivi(decodifica_->dichiarazione(), 1, QDateTime(QDate(2000, 1, 1), QTime(0, 0)), scritte)) {
+            // A value its field cannot hold, named at the line that gave it; anything else
+            // at the declaration's AA line.
+            const esporta::Rifiuto &v = scrittore_.rifiuto();
             const Origini &o = decodifica_->origini();
-            if (v.tavola >= 0 && v.tavola < int(o.size()) && v.riga >= 0 && size_t(v.riga) < o[size_t(v.tavola)].size() && v.record >= 0)
+            if (v.valore && v.tavola >= 0 && v.tavola < int(o.size()) && v.riga >= 0 && size_t(v.riga) < o[size_t(v.tavola)].size() &&
+                v.record >= 0)
                 return nonAmmesso(o[size_t(v.tavola)][size_t(v.riga)], v.record, v.numeroCampo,
                                   QStringLiteral("importata, non potrebbe essere esportata (") + v.campo + QLatin1Char(')'));
             return nonEsportabile(v);
-        } catch (const esporta::Rifiuto &r) {
-            return nonEsportabile(r);
         }
         // Most files come back line by line, the export's id aside (the same field on
         // every record).

@@ -29,6 +29,19 @@ QMap<int, FabbricaSezione> &fabbriche()
 
 QString erroreDb(const DbError &e) { return QStringLiteral("Esportazione non eseguita: ") + e.message; }
 
+// A refusal met while a declaration's lines are built: it unwinds to the entry point of the
+// writer, which reports it (rifiuto()) and returns false. It never leaves this file.
+struct Interruzione {
+    Rifiuto rifiuto;
+};
+[[noreturn]] void interrompi(Rifiuto r) { throw Interruzione{std::move(r)}; }
+[[noreturn]] void interrompi(const QString &messaggio)
+{
+    Rifiuto r;
+    r.messaggio = messaggio;
+    throw Interruzione{r};
+}
+
 // The header's fields of the sender, in order.
 const QList<const Campo *> &campiMittente()
 {
@@ -348,7 +361,8 @@ void expClass::rifiuta(const Scartato &s) const
 {
     if (!s.colonna) return;
     const tracciato::Colonna &c = *s.colonna;
-    ValoreNonScrivibile v;
+    Rifiuto v;
+    v.valore = true;
     QString campo;
     if (c.record >= 0 && c.campo > 0) {
         const Campo &f = tracciato::campi(c.record).at(c.campo - 1);
@@ -365,18 +379,19 @@ void expClass::rifiuta(const Scartato &s) const
     v.record = c.record;
     v.numeroCampo = c.campo;
     v.messaggio = msgValoriNonScrivibili({v});
-    throw v;
+    interrompi(v);
 }
 
 void expClass::rifiutaDichiarazione(int tipo, const QString &cosa, const QString &motivo) const
 {
-    ValoreNonScrivibile v;
+    Rifiuto v;
+    v.valore = true;
     v.dove = QStringLiteral("dichiarazione n. %1 (%2), record %3, %4")
                  .arg(saID_)
                  .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)), cosa);
     v.campo = motivo;
     v.messaggio = msgValoriNonScrivibili({v});
-    throw v;
+    interrompi(v);
 }
 
 qint64 expClass::genereNoto(int tavola, const modello::Tabella &t, int riga, const char *colonna) const
@@ -401,19 +416,20 @@ void expClass::controlla(int tipo, const QByteArray &riga) const
 {
     const int attesa = lunghezzaTipo(tipo);
     if (riga.size() != attesa || riga.contains('\r') || riga.contains('\n'))
-        throw Rifiuto{QStringLiteral("Esportazione non eseguita: dichiarazione n. %1 (%2), record %3 di %4 caratteri invece di %5.")
-                          .arg(saID_)
-                          .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)))
-                          .arg(riga.size())
-                          .arg(attesa)};
+        interrompi(QStringLiteral("Esportazione non eseguita: dichiarazione n. %1 (%2), record %3 di %4 caratteri invece di %5.")
+                       .arg(saID_)
+                       .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)))
+                       .arg(riga.size())
+                       .arg(attesa));
 }
 
 namespace {
 // Where a value lies ("dichiarazione n. 2 (CF), record BB, campo n. 16 (posizione 193): il
 // valore 99.999.000,000") and what its field holds.
-ValoreNonScrivibile valoreNonScrivibile(qint64 saID, const QString &codFisc, int tipo, const Riga &r)
+Rifiuto valoreNonScrivibile(qint64 saID, const QString &codFisc, int tipo, const Riga &r)
 {
-    ValoreNonScrivibile v;
+    Rifiuto v;
+    v.valore = true;
     v.campo = r.motivoFuori;
     v.dove = QStringLiteral("dichiarazione n. %1 (%2), record %3, campo n. %4 (posizione %5): il valore %6")
                  .arg(saID)
@@ -436,7 +452,7 @@ QString msgTroppiRecord(int tipo, int righe)
 
 } // namespace
 
-QString msgValoriNonScrivibili(const QList<ValoreNonScrivibile> &valori)
+QString msgValoriNonScrivibili(const QList<Rifiuto> &valori)
 {
     if (valori.size() == 1)
         return QStringLiteral("Esportazione non eseguita: ") + valori.first().dove +
@@ -445,18 +461,22 @@ QString msgValoriNonScrivibili(const QList<ValoreNonScrivibile> &valori)
     QString m = QStringLiteral("Esportazione non eseguita: %1 dichiarazioni hanno valori che non possono essere scritti "
                                "nel file di esportazione:")
                     .arg(valori.size());
-    for (const ValoreNonScrivibile &v : valori) m += QStringLiteral("\r- ") + v.dove + QStringLiteral(" (") + v.campo + QStringLiteral(");");
+    for (const Rifiuto &v : valori) m += QStringLiteral("\r- ") + v.dove + QStringLiteral(" (") + v.campo + QStringLiteral(");");
     m.chop(1);
     return m + QStringLiteral(".\r\rCorreggere i dati e verificare le dichiarazioni prima di esportarle.");
 }
 
-void controllaContatori(const std::array<int, NumeroTipi> &contatori)
+bool contatoriAmmessi(const std::array<int, NumeroTipi> &contatori, Rifiuto *r)
 {
     for (int i = 0; i < NumeroTipi; ++i)
-        if (contatori[size_t(i)] > tracciato::MassimoContatore) throw Rifiuto{msgTroppiRecord(i, contatori[size_t(i)])};
+        if (contatori[size_t(i)] > tracciato::MassimoContatore) {
+            if (r) *r = Rifiuto{msgTroppiRecord(i, contatori[size_t(i)])};
+            return false;
+        }
+    return true;
 }
 
-void expClass::rifiutaValore(int tipo, const Riga &r) const { throw valoreNonScrivibile(saID_, codFisc_, tipo, r); }
+void expClass::rifiutaValore(int tipo, const Riga &r) const { interrompi(valoreNonScrivibile(saID_, codFisc_, tipo, r)); }
 
 void expClass::aggiungi(int tipo, Riga &r)
 {
@@ -509,13 +529,39 @@ void expClass::materiali(int tavola, const Tabella &t, int riga, qint64 genere, 
 
 // ---- The declaration ----------------------------------------------------------------------------
 
-void expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
+bool expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
 {
     DbError e;
-    if (!caricatore_.carica(saID, letta_, &e)) throw Rifiuto{erroreDb(e)};
+    if (!caricatore_.carica(saID, letta_, &e)) {
+        rifiuto_ = Rifiuto{erroreDb(e)};
+        return false;
+    }
     contatiDichiarazione_.clear();
-    if (letta_[modello::SezAnag].righe() == 0) return;
-    scrivi(letta_, saID, ora, righe);
+    if (letta_[modello::SezAnag].righe() == 0) return true;
+    return scrivi(letta_, saID, ora, righe);
+}
+
+bool expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
+{
+    try {
+        scriviDichiarazione(d, saID, ora, righe);
+        return true;
+    } catch (const Interruzione &i) {
+        righe_ = nullptr;
+        rifiuto_ = i.rifiuto;
+        return false;
+    }
+}
+
+bool expClass::testata(const QDateTime &ora, QByteArray *testata)
+{
+    try {
+        *testata = scriviTestata(ora);
+        return true;
+    } catch (const Interruzione &i) {
+        rifiuto_ = i.rifiuto;
+        return false;
+    }
 }
 
 void expClass::controllaValori(const Dichiarazione &d)
@@ -554,7 +600,7 @@ void expClass::controllaValori(const Dichiarazione &d)
     }
 }
 
-void expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
+void expClass::scriviDichiarazione(const Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
 {
     const Tabella &ana = d[modello::SezAnag];
     contatiDichiarazione_.clear();
@@ -592,7 +638,7 @@ void expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora,
     // here, before its header could be written.
     std::array<int, NumeroTipi> dopo = contatori_;
     for (int i = 0; i < NumeroTipi; ++i) dopo[size_t(i)] += contatoriDich_[size_t(i)];
-    controllaContatori(dopo);
+    if (Rifiuto r; !contatoriAmmessi(dopo, &r)) interrompi(r);
     righe += proprie;
     contatori_ = dopo;
 }
@@ -775,9 +821,9 @@ void expClass::esportaSezInt(const Dichiarazione &d)
 
 // ---- The header -------------------------------------------------------------------------------
 
-QByteArray expClass::testata(const QDateTime &ora) const
+QByteArray expClass::scriviTestata(const QDateTime &ora) const
 {
-    controllaContatori(contatori_);
+    if (Rifiuto r; !contatoriAmmessi(contatori_, &r)) interrompi(r);
     // The header's fields in the list's order.
     Riga r;
     int mittente = 0;
@@ -798,9 +844,9 @@ QByteArray expClass::testata(const QDateTime &ora) const
         }
     }
     if (r.b.size() != tracciato::lunghezzaTestata())
-        throw Rifiuto{QStringLiteral("Esportazione non eseguita: record XX di %1 caratteri invece di %2.")
-                          .arg(r.b.size())
-                          .arg(tracciato::lunghezzaTestata())};
+        interrompi(QStringLiteral("Esportazione non eseguita: record XX di %1 caratteri invece di %2.")
+                       .arg(r.b.size())
+                       .arg(tracciato::lunghezzaTestata()));
     return r.b;
 }
 

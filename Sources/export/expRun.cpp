@@ -149,14 +149,22 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
     QByteArray blocco;
     // Declarations holding values their fields cannot hold: once one is met nothing more
     // is written, but the others are still read, so that the refusal names them all.
-    QList<ValoreNonScrivibile> nonScrivibili;
-    try {
+    QList<Rifiuto> nonScrivibili;
+    // A refusal of the run: nothing written, nothing marked.
+    auto rifiutata = [&](const QString &messaggio) {
+        f.annulla();
+        esito.stato = Stato::Errore;
+        esito.messaggio = messaggio;
+        esito.scritte.clear();
+        esito.esecuzioni = w.esecuzioni();
+        return esito;
+    };
+    {
         for (qint64 id : rq.ids) {
             QList<QByteArray> righe;
-            try {
-                w.dichiarazione(id, adesso(), righe);
-            } catch (const ValoreNonScrivibile &v) {
-                nonScrivibili << v;
+            if (!w.dichiarazione(id, adesso(), righe)) {
+                if (!w.rifiuto().valore) return rifiutata(w.rifiuto().messaggio);
+                nonScrivibili << w.rifiuto();
             }
             if (!nonScrivibili.isEmpty()) righe.clear();
             // One buffer for every declaration's block, sized once per block: no
@@ -186,9 +194,10 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
                 return esito;
             }
         }
-        if (!nonScrivibili.isEmpty()) throw Rifiuto{msgValoriNonScrivibili(nonScrivibili)};
+        if (!nonScrivibili.isEmpty()) return rifiutata(msgValoriNonScrivibili(nonScrivibili));
         const QDateTime fine = adesso();
-        const QByteArray testata = w.testata(fine);
+        QByteArray testata;
+        if (!w.testata(fine, &testata)) return rifiutata(w.rifiuto().messaggio);
         if (!f.vaiA(0) || !f.scrivi(testata)) {
             esito.messaggio = erroreScrittura(rq.file, f.motivo);
             f.annulla();
@@ -217,7 +226,7 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
         // aside; then COMMIT. A failed COMMIT (another program reading the database past
         // the wait) puts the earlier file back as it was.
         if (!aperta) {
-            if (!cn.begin()) throw Rifiuto{QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message};
+            if (!cn.begin()) return rifiutata(QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message);
             aperta = true;
         }
         qint64 expID = 0;
@@ -230,7 +239,7 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
                 if (!ok) break;
                 ok = cn.exec(QStringLiteral("UPDATE SezAnag SET ExpID = ? WHERE saID = ?"), {Value(expID), Value(id)});
             }
-            if (!ok) throw Rifiuto{QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message};
+            if (!ok) return rifiutata(QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message);
         }
         if (!f.confermaConRitorno()) {
             esito.messaggio = erroreScrittura(rq.file, f.motivo);
@@ -250,13 +259,6 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
         esito.expID = expID;
         esito.stato = Stato::Completata;
         esito.messaggio = msgTerminata(rq.file);
-        return esito;
-    } catch (const Rifiuto &r) {
-        f.annulla();
-        esito.stato = Stato::Errore;
-        esito.messaggio = r.messaggio;
-        esito.scritte.clear();
-        esito.esecuzioni = w.esecuzioni();
         return esito;
     }
 }
