@@ -15,11 +15,6 @@
 
 namespace importa {
 
-// The layout numbers its records as the export's slots.
-static_assert(esporta::NumeroTipi == tracciato::NumeroRecord);
-static_assert(int(esporta::AA) == int(tracciato::AA) && int(esporta::BB) == int(tracciato::BB) &&
-              int(esporta::MA) == int(tracciato::MA) && int(esporta::AU) == int(tracciato::AU) &&
-              int(esporta::AR) == int(tracciato::AR));
 
 namespace {
 
@@ -613,15 +608,216 @@ private:
     esporta::expClass scrittore_;
 };
 
+namespace {
+
+// One check of a file: the header, then line by line the record type, length, count,
+// year and key, the fields, what the lines of a declaration say of one another, and each
+// declaration read and written back at its end.
+class Controllo {
+public:
+    Controllo(Lettore &l, int anno, const tracciato::Riferimenti &rif, Giro &giro, const OsservatoreVerifica &oss)
+        : l_(l), anno_(anno), rif_(rif), giro_(giro), oss_(oss)
+    {
+        e_.aperto = true;
+    }
+
+    EsitoVerifica esegui()
+    {
+        if (const int codice = testata(); codice != NessunErrore) return fallisce(codice);
+        for (;;) {
+            if (oss_.fermare && oss_.fermare()) {
+                e_.fermata = true;
+                return e_;
+            }
+            const QByteArray tipo = l_.leggiRiga();
+            if (tipo.isEmpty()) break;
+            ++e_.righe;
+            if (e_.righe > totale_) break;
+            if (oss_.riga) oss_.riga(e_.righe);
+            if (const int codice = riga(tipo); codice != NessunErrore) return codice == Discordanti ? e_ : fallisce(codice);
+        }
+        if (e_.righe != totale_) return fallisce(ConteggioRighe);
+        for (qint32 c : contatori_)
+            if (c != 0) return fallisce(ConteggioTipi);
+        if (!chiudi()) return e_;
+        e_.superato = true;
+        e_.codice = NessunErrore;
+        return e_;
+    }
+
+private:
+    // A fault whose outcome is already filled in (lines that disagree, the look-ups).
+    static constexpr int Discordanti = -2;
+
+    EsitoVerifica fallisce(int codice)
+    {
+        e_.codice = codice;
+        e_.riga = e_.righe + 1;
+        return e_;
+    }
+
+    // The header: its length, type and format tag, the total, the counts of each record
+    // type and the check value.
+    int testata()
+    {
+        using tracciato::Ruolo;
+        l_.leggiRiga();
+        if (l_.lunghezza() != tracciato::lunghezzaTestata()) return LunghezzaTestata;
+        const QByteArray testata = l_.riga();
+        if (!testata.startsWith(tracciato::inizioTestata())) return VersioneTestata;
+        e_.testataLetta = true;
+        auto numero = [&](const tracciato::Campo *c) {
+            l_.setPosizione(c->posizione);
+            return l_.leggiLong(c->larghezza);
+        };
+        totale_ = numero(tracciato::campoTestata(Ruolo::Totale));
+        e_.totale = qMax(totale_, 0);
+        if (oss_.testata) oss_.testata(e_.totale);
+        for (int k = 0; k < tracciato::NumeroRecord; ++k) contatori_[size_t(k)] = numero(tracciato::campoTestata(Ruolo::Conteggio, k));
+        l_.setPosizione(tracciato::posizioneValoreControllo());
+        e_.controlloDiverso = l_.leggiLong(tracciato::CifreControllo) != esporta::valoreControllo(testata);
+        return NessunErrore;
+    }
+
+    // One record line.
+    int riga(const QByteArray &nome)
+    {
+        const int tipo = tracciato::numeroRecord(nome);
+        if (tipo < 0 || tipo >= tracciato::NumeroRecord) return TipoRecord;
+        if (!tracciato::lunghezzaAmmessa(tipo, l_.lunghezza())) return LunghezzaRecord;
+        if (--contatori_[size_t(tipo)] < 0) return ConteggioTipo;
+        const QByteArray &r = l_.riga();
+        if (tipo == tracciato::AA) {
+            if (const int codice = nuovaDichiarazione(); codice != NessunErrore) return codice;
+        } else if (const int codice = chiave(tipo, r); codice != NessunErrore) {
+            return codice;
+        }
+        // Every field as its layout writes it.
+        if (!tracciato::rigaAmmessa(tipo, r, rif_, &e_.difetto)) {
+            e_.tipoRecord = tipo;
+            e_.dettaglio = tracciato::descriviDifetto(tipo, e_.difetto);
+            return CampoNonAmmesso;
+        }
+        if (tipo != tracciato::AA) {
+            Struttura::Difetto d;
+            if (tipo == tracciato::AB) struttura_.ricordaAB(r, l_.numeroRiga());
+            if (!struttura_.riga(tipo, r, l_.numeroRiga(), &d)) return discordanti(d, RigheDiscordanti);
+        }
+        dichiarazione_ << r;
+        numeri_ << l_.numeroRiga();
+        precedente_ = r;
+        return NessunErrore;
+    }
+
+    // An AA line: its year, the end of the declaration before it.
+    int nuovaDichiarazione()
+    {
+        const tracciato::Campo *anno = tracciato::campoDi(tracciato::AA, tracciato::Ruolo::Anno);
+        l_.setPosizione(anno->posizione);
+        if (l_.leggiLong(anno->larghezza) != anno_) return AnnoDichiarazione;
+        if (!chiudi()) return Discordanti;
+        ++e_.dichiarazioni;
+        if (oss_.dichiarazione) oss_.dichiarazione(e_.dichiarazioni);
+        imballaggi_ = false;
+        schedaCorrente_ = -1;
+        std::fill(std::begin(aperta_), std::end(aperta_), false);
+        struttura_.inizia(l_.numeroRiga());
+        return NessunErrore;
+    }
+
+    // The key a line shares with the line before it, and the sheet it belongs to.
+    int chiave(int tipo, const QByteArray &r)
+    {
+        // The key's length by the record, or by the rules of the packaging and materials
+        // lines.
+        const tracciato::SezioneMateriali *sezione =
+            tipo == tracciato::MA ? tracciato::sezioneMateriali(testoDi(r, tracciato::MA, tracciato::Ruolo::Genere)) : nullptr;
+        int k = tracciato::chiaveRecord(tipo);
+        if (k == tracciato::ChiaveMateriali) k = sezione ? sezione->chiave : tracciato::ChiaveEstranea;
+        if (k == tracciato::ChiaveImballaggi) {
+            // One IA line per declaration; the other packaging lines after it.
+            if (tipo == tracciato::IA && !imballaggi_) {
+                imballaggi_ = true;
+                k = tracciato::ChiaveDichiarazione;
+            } else {
+                k = imballaggi_ && tipo != tracciato::IA ? tracciato::ChiaveDichiarazione : tracciato::ChiaveEstranea;
+            }
+        }
+        // The k characters after the record type and its ";"; a line too short for them
+        // differs.
+        const int inizio = tracciato::LarghezzaTipo + 1;
+        const QByteArray a = r.mid(inizio, k), b = precedente_.mid(inizio, k);
+        if (a.size() != k || b.size() != k || a != b) return ChiaveFiglio;
+        // Every child record goes to the sheet read last (the run writes it there), and a
+        // materials record to a sheet of its section the declaration holds.
+        const int padre = tracciato::schedaDi(tipo);
+        if (padre >= 0 && schedaCorrente_ != padre) return SchedaMancante;
+        if (sezione && sezione->foglio >= 0 && !aperta_[sezione->foglio]) return SchedaMancante;
+        if (tracciato::eScheda(tipo)) {
+            schedaCorrente_ = tipo;
+            aperta_[tipo] = true;
+        }
+        return NessunErrore;
+    }
+
+    int discordanti(const Struttura::Difetto &d, int codice)
+    {
+        e_.codice = codice;
+        e_.riga = d.riga;
+        e_.tipoRecord = d.tipo;
+        e_.dettaglio = d.dettaglio;
+        e_.difetto = d.campo;
+        return Discordanti;
+    }
+
+    // The declaration read so far, at its end: what its lines say of one another, then read
+    // and written back. False with the outcome filled in.
+    bool chiudi()
+    {
+        if (dichiarazione_.isEmpty()) return true;
+        Struttura::Difetto d;
+        if (!struttura_.fine(numeri_.last(), &d)) {
+            discordanti(d, RigheDiscordanti);
+            return false;
+        }
+        QString erroreDb;
+        const bool ok = giro_.controlla(dichiarazione_, numeri_, &d, &erroreDb);
+        dichiarazione_.clear();
+        numeri_.clear();
+        if (!erroreDb.isEmpty()) {
+            e_.erroreRiferimenti = erroreDb;
+            return false;
+        }
+        if (!ok) discordanti(d, d.codice != 0 ? d.codice : NonRiscrivibile);
+        return ok;
+    }
+
+    Lettore &l_;
+    const int anno_;
+    const tracciato::Riferimenti &rif_;
+    Giro &giro_;
+    const OsservatoreVerifica &oss_;
+    EsitoVerifica e_;
+    qint32 totale_ = 0;
+    std::array<qint32, tracciato::NumeroRecord> contatori_{};
+    bool imballaggi_ = false;
+    QByteArray precedente_ = QByteArray(tracciato::LarghezzaRigaIniziale, ' ');
+    // The sheets of the declaration being read: the last sheet record (its children follow
+    // it) and the kinds opened so far (a materials record names one of them).
+    int schedaCorrente_ = -1;
+    bool aperta_[tracciato::NumeroRecord] = {};
+    // The declaration being read, its structure and its lines (checked whole at its end).
+    Struttura struttura_;
+    QList<QByteArray> dichiarazione_;
+    QList<int> numeri_;
+};
+
+} // namespace
+
 EsitoVerifica verificaLettore(Connection &cn, Lettore &l, int anno, CacheImportazione &cache, const OsservatoreVerifica &oss)
 {
     EsitoVerifica e;
     e.aperto = true;
-    auto fallisce = [&](int codice) {
-        e.codice = codice;
-        e.riga = e.righe + 1;
-        return e;
-    };
     DbError erroreRif;
     const tracciato::Riferimenti *rif = cache.riferimenti(cn, &erroreRif);
     if (!rif) {
@@ -640,152 +836,7 @@ EsitoVerifica verificaLettore(Connection &cn, Lettore &l, int anno, CacheImporta
         cache.giroDi = cn.handle();
         cache.giroAnno = anno;
     }
-    Giro &giro = *cache.giro;
-
-    // Header.
-    l.leggiRiga();
-    if (l.lunghezza() != tracciato::lunghezzaTestata()) return fallisce(LunghezzaTestata);
-    const QByteArray testata = l.riga();
-    if (!testata.startsWith(tracciato::inizioTestata())) return fallisce(VersioneTestata);
-    e.testataLetta = true;
-    using tracciato::Ruolo;
-    auto leggiTestata = [&](const tracciato::Campo *c) {
-        l.setPosizione(c->posizione);
-        return l.leggiLong(c->larghezza);
-    };
-    const qint32 totale = leggiTestata(tracciato::campoTestata(Ruolo::Totale));
-    e.totale = qMax(totale, 0);
-    if (oss.testata) oss.testata(e.totale);
-    std::array<qint32, tracciato::NumeroRecord> contatori{};
-    for (int k = 0; k < tracciato::NumeroRecord; ++k) contatori[size_t(k)] = leggiTestata(tracciato::campoTestata(Ruolo::Conteggio, k));
-    l.setPosizione(tracciato::posizioneValoreControllo());
-    e.controlloDiverso = l.leggiLong(tracciato::CifreControllo) != esporta::valoreControllo(testata);
-
-    bool imballaggi = false;
-    QByteArray precedente(tracciato::LarghezzaRigaIniziale, ' ');
-    // The sheets of the declaration being read: the last sheet record (its children
-    // follow it) and the kinds opened so far (a materials record names one of them).
-    int schedaCorrente = -1;
-    bool aperta[tracciato::NumeroRecord] = {};
-    // The declaration being read, its structure and its lines (checked whole at its end).
-    Struttura struttura;
-    QList<QByteArray> dichiarazione;
-    QList<int> numeri;
-    auto discordanti = [&](const Struttura::Difetto &d, int codice) {
-        e.codice = codice;
-        e.riga = d.riga;
-        e.tipoRecord = d.tipo;
-        e.dettaglio = d.dettaglio;
-        e.difetto = d.campo;
-        return e;
-    };
-    // The declaration read so far, at its end.
-    auto chiudi = [&](Struttura::Difetto *d, int *codice) {
-        if (dichiarazione.isEmpty()) return true;
-        if (!struttura.fine(numeri.last(), d)) {
-            *codice = RigheDiscordanti;
-            return false;
-        }
-        QString erroreDb;
-        const bool ok = giro.controlla(dichiarazione, numeri, d, &erroreDb);
-        if (!erroreDb.isEmpty()) e.erroreRiferimenti = erroreDb;
-        *codice = d->codice != 0 ? d->codice : NonRiscrivibile;
-        dichiarazione.clear();
-        numeri.clear();
-        return ok;
-    };
-    for (;;) {
-        if (oss.fermare && oss.fermare()) {
-            e.fermata = true;
-            return e;
-        }
-        const QByteArray tipo = l.leggiRiga();
-        if (tipo.isEmpty()) break;
-        ++e.righe;
-        if (e.righe > totale) break;
-        if (oss.riga) oss.riga(e.righe);
-        const int slot = tracciato::numeroRecord(tipo);
-        if (slot < 0 || slot >= tracciato::NumeroRecord) return fallisce(TipoRecord);
-        if (!tracciato::lunghezzaAmmessa(slot, l.lunghezza())) return fallisce(LunghezzaRecord);
-        if (--contatori[size_t(slot)] < 0) return fallisce(ConteggioTipo);
-        const QByteArray &riga = l.riga();
-        if (slot == tracciato::AA) {
-            const tracciato::Campo *campoAnno = tracciato::campoDi(tracciato::AA, Ruolo::Anno);
-            l.setPosizione(campoAnno->posizione);
-            if (l.leggiLong(campoAnno->larghezza) != anno) return fallisce(AnnoDichiarazione);
-            Struttura::Difetto d;
-            int codice = 0;
-            if (!chiudi(&d, &codice)) {
-                if (!e.erroreRiferimenti.isEmpty()) return e;
-                return discordanti(d, codice);
-            }
-            ++e.dichiarazioni;
-            if (oss.dichiarazione) oss.dichiarazione(e.dichiarazioni);
-            imballaggi = false;
-            schedaCorrente = -1;
-            std::fill(std::begin(aperta), std::end(aperta), false);
-            struttura.inizia(l.numeroRiga());
-        } else {
-            // The key's length by the record, or by the rules of the packaging and
-            // materials lines.
-            const tracciato::SezioneMateriali *sezione =
-                slot == tracciato::MA ? tracciato::sezioneMateriali(testoDi(riga, tracciato::MA, Ruolo::Genere)) : nullptr;
-            int k = tracciato::chiaveRecord(slot);
-            if (k == tracciato::ChiaveMateriali) k = sezione ? sezione->chiave : tracciato::ChiaveEstranea;
-            if (k == tracciato::ChiaveImballaggi) {
-                // One IA line per declaration; the other packaging lines after it.
-                if (slot == tracciato::IA && !imballaggi) {
-                    imballaggi = true;
-                    k = tracciato::ChiaveDichiarazione;
-                } else {
-                    k = imballaggi && slot != tracciato::IA ? tracciato::ChiaveDichiarazione : tracciato::ChiaveEstranea;
-                }
-            }
-            // The k characters after the record type and its ";"; a line too short for them
-            // differs.
-            const int inizio = tracciato::LarghezzaTipo + 1;
-            const QByteArray a = riga.mid(inizio, k), b = precedente.mid(inizio, k);
-            if (a.size() != k || b.size() != k || a != b) return fallisce(ChiaveFiglio);
-            // Every child record goes to the sheet read last (the run writes it there),
-            // and a materials record to a sheet of its section the declaration holds.
-            const int padre = tracciato::schedaDi(slot);
-            if (padre >= 0 && schedaCorrente != padre) return fallisce(SchedaMancante);
-            if (sezione && sezione->foglio >= 0 && !aperta[sezione->foglio]) return fallisce(SchedaMancante);
-            if (tracciato::eScheda(slot)) {
-                schedaCorrente = slot;
-                aperta[slot] = true;
-            }
-        }
-        // Every field as its layout writes it (the record numbers of the layout are the
-        // export's slots).
-        if (!tracciato::rigaAmmessa(slot, riga, *rif, &e.difetto)) {
-            e.tipoRecord = slot;
-            e.dettaglio = tracciato::descriviDifetto(slot, e.difetto);
-            return fallisce(CampoNonAmmesso);
-        }
-        if (slot != tracciato::AA) {
-            Struttura::Difetto d;
-            if (slot == tracciato::AB) struttura.ricordaAB(riga, l.numeroRiga());
-            if (!struttura.riga(slot, riga, l.numeroRiga(), &d)) return discordanti(d, RigheDiscordanti);
-        }
-        dichiarazione << riga;
-        numeri << l.numeroRiga();
-        precedente = riga;
-    }
-    if (e.righe == totale) {
-        for (qint32 c : contatori)
-            if (c != 0) return fallisce(ConteggioTipi);
-        Struttura::Difetto d;
-        int codice = 0;
-        if (!chiudi(&d, &codice)) {
-            if (!e.erroreRiferimenti.isEmpty()) return e;
-            return discordanti(d, codice);
-        }
-        e.superato = true;
-        e.codice = NessunErrore;
-        return e;
-    }
-    return fallisce(ConteggioRighe);
+    return Controllo(l, anno, *rif, *cache.giro, oss).esegui();
 }
 
 bool fileInvariato(const QString &percorso, const EsitoVerifica &esito)

@@ -378,9 +378,9 @@ void righeOperazioni(Linea &l, const char *tabella, quint16 tipiDR)
     }
 }
 
-Tracciato costruisci()
+// The declaration's own lines: AA, AB, AU, AR.
+void dichiarazione(Tracciato &t)
 {
-    Tracciato t;
     {
         Linea l(t, AA);
         l.fonte("SezAnag").anche(3, "codFisc", 0);
@@ -444,6 +444,11 @@ Tracciato costruisci()
             {"scRiQta04", "scRiUmi04"}, {"scRiQta05", "scRiUmi05"}};
         for (const auto &q : quantita) l.quantita("quantità").da(q[0], q[1]);
     }
+}
+
+// The waste sheets: BA to BE.
+void rifiuti(Tracciato &t)
+{
     {
         Linea l(t, BA);
         l.fonte("SezRif");
@@ -499,6 +504,11 @@ Tracciato costruisci()
             .recupero();
         righeOperazioni(l, "RecRif", 0);
     }
+}
+
+// The intermediation sheets: DA and DB.
+void intermediazione(Tracciato &t)
+{
     {
         Linea l(t, DA);
         l.fonte("SezInt");
@@ -519,6 +529,11 @@ Tracciato costruisci()
         l.testo(30, "indirizzo").da("via").testo(6, "numero civico").da("civico")
             .codice(20, Dominio::Nazione, "paese estero").da("nazID").quantita("quantità del modulo").da("qtaMod", "umiMod");
     }
+}
+
+// The RAEE sheets: RA to RF.
+void raee(Tracciato &t)
+{
     {
         Linea l(t, RA);
         l.fonte("SezRaee");
@@ -558,6 +573,11 @@ Tracciato costruisci()
             righeOperazioni(l, "RecModRaee", DR);
         }
     }
+}
+
+// The vehicle sheets: VC to VH.
+void veicoli(Tracciato &t)
+{
     {
         Linea l(t, VC);
         l.fonte("SezVfu");
@@ -603,6 +623,11 @@ Tracciato costruisci()
             righeOperazioni(l, "RecModVfu", DR);
         }
     }
+}
+
+// The packaging sheet: IA to IF.
+void imballaggi(Tracciato &t)
+{
     {
         Linea l(t, IA);
         l.fonte("SezImb");
@@ -636,6 +661,11 @@ Tracciato costruisci()
             righeOperazioni(l, "RecModImb", DR);
         }
     }
+}
+
+// The materials line MA and the sections it belongs to.
+void righeMateriali(Tracciato &t)
+{
     {
         // Materials: the slots of each section, by its map of columns; the sections, with
         // the sheet whose materials each carries.
@@ -676,6 +706,11 @@ Tracciato costruisci()
             t.materiali << x;
         }
     }
+}
+
+// The header.
+void testata(Tracciato &t)
+{
     {
         // The header: its fields, each followed by ";".
         Linea l(t, Linea::Testata);
@@ -689,7 +724,11 @@ Tracciato costruisci()
             .mittente(10, "telefono", "N° telefonico").mittente(60, "email", "E-Mail");
         l.testo(30, "campo di controllo").ruolo(Ruolo::Controllo);
     }
-    // The quick test of a list of small whole numbers.
+}
+
+// The quick test of a list of small whole numbers.
+void valoriPiccoli(Tracciato &t)
+{
     for (Colonna &c : t.colonne) {
         if (c.dominio != Dominio::Valori || !c.valori) continue;
         quint64 m = 0;
@@ -702,6 +741,20 @@ Tracciato costruisci()
         }
         if (piccoli) c.piccoli = m;
     }
+}
+
+Tracciato costruisci()
+{
+    Tracciato t;
+    dichiarazione(t);
+    rifiuti(t);
+    intermediazione(t);
+    raee(t);
+    veicoli(t);
+    imballaggi(t);
+    righeMateriali(t);
+    testata(t);
+    valoriPiccoli(t);
     return t;
 }
 
