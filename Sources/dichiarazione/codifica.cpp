@@ -74,20 +74,27 @@ QPair<qint64, qint64> ComuniRinnovati::rinnova(qint64 prv, qint64 com) const
 // ---- Encoders ---------------------------------------------------------------------------
 
 namespace {
-// Appends `v` as `n` Windows-1252 characters, blanks on the right; false when it cannot
-// be written exactly (the field then holds what could be written, the line is refused).
-bool aggiungiTesto(QByteArray &out, const Value &v, int n)
+// Appends `v` as `n` Windows-1252 characters, blanks on the right, then `dopo` when given;
+// false when it cannot be written exactly (the field then holds what could be written, the
+// line is refused).
+bool aggiungiTesto(QByteArray &out, const Value &v, int n, char dopo = 0)
 {
     const qsizetype inizio = out.size();
     const qsizetype fine = inizio + n;
     bool esatto = true;
-    if (!v.isNull()) {
+    if (v.isNull()) {
+        out.resize(fine + (dopo ? 1 : 0));
+        std::memset(out.data() + inizio, ' ', size_t(n));
+        if (dopo) out.data()[fine] = dopo;
+        return true;
+    }
+    {
         const QString s = v.toString();
         // Latin-1 text without line ends (ASCII and the accented letters of Italian names)
         // is already composed, since only marks from U+0300 on compose, and maps to the
         // same bytes: most names, codes and streets of a file take this way, without a copy.
         const qsizetype k = std::min<qsizetype>(s.size(), n);
-        out.resize(fine);   // the whole field at once
+        out.resize(fine + (dopo ? 1 : 0));   // the whole field at once
         char *d = out.data() + inizio;
         const QChar *c = s.constData();
         bool semplice = true;
@@ -101,6 +108,7 @@ bool aggiungiTesto(QByteArray &out, const Value &v, int n)
         }
         if (semplice) {
             std::memset(d + k, ' ', size_t(n - k));
+            if (dopo) d[n] = dopo;
             return s.size() <= n;
         }
         out.resize(inizio);
@@ -118,6 +126,7 @@ bool aggiungiTesto(QByteArray &out, const Value &v, int n)
         }
     }
     if (out.size() < fine) out.append(fine - out.size(), ' ');
+    if (dopo) out += dopo;
     return esatto;
 }
 
@@ -154,7 +163,9 @@ void aggiungiCifre(QByteArray &out, Currency c, int cifre, int decimali, char do
         n += decimali;
     }
     if (dopo) buffer[n++] = dopo;
-    out.append(buffer, n);
+    const qsizetype inizio = out.size();
+    out.resize(inizio + n);
+    std::memcpy(out.data() + inizio, buffer, size_t(n));
 }
 
 // The unit's one character: "0" for a zero or Null quantity or a missing unit.
@@ -206,18 +217,16 @@ QByteArray codificaUnita(const Value &q, const Value &u)
     return out;
 }
 
-Riga::Riga(int tipo, const QByteArray &prefisso) : tipo_(tipo)
+Riga::Riga(int tipo, const QByteArray &prefisso, int campiPrefisso) : tipo_(tipo), lista_(&tracciato::campi(tipo))
 {
     b.reserve(lunghezzaTipo(tipo) + 8);
     b += nomeTipo(tipo);
-    grezzo(prefisso);
-}
-
-const tracciato::Campo *Riga::campo() const
-{
-    if (tipo_ < 0) return nullptr;
-    const QList<tracciato::Campo> &c = tracciato::campi(tipo_);
-    return campi_ < c.size() ? &c.at(campi_) : nullptr;
+    if (campiPrefisso < 0) {
+        grezzo(prefisso);
+    } else {
+        b += prefisso;
+        campi_ = campiPrefisso;
+    }
 }
 
 Riga &Riga::operator<<(const Value &v)
@@ -261,26 +270,24 @@ Riga &Riga::vuoto()
 void Riga::testo(const Value &v, int n)
 {
     const int posizione = int(b.size()) + 1;
-    if (!aggiungiTesto(b, v, n) && campoFuori == 0) {
+    if (!aggiungiTesto(b, v, n, ';') && campoFuori == 0) {
         QString motivo;
         tracciato::testoScrivibile(v.toString(), n, false, &motivo);
         fuoriMisura(QLatin1Char('"') + v.toString() + QLatin1Char('"'), motivo);
         posizioneFuori = posizione;
     }
-    b += ';';
     ++campi_;
 }
 
 void Riga::codice(const Value &v, int n)
 {
     const int posizione = int(b.size()) + 1;
-    if (!aggiungiTesto(b, v, n) && campoFuori == 0) {
+    if (!aggiungiTesto(b, v, n, ';') && campoFuori == 0) {
         QString motivo;
         tracciato::testoScrivibile(v.toString(), n, true, &motivo);
         fuoriMisura(QLatin1Char('"') + v.toString() + QLatin1Char('"'), motivo);
         posizioneFuori = posizione;
     }
-    b += ';';
     ++campi_;
 }
 
@@ -316,7 +323,9 @@ void Riga::flag(const Value &v)
 {
     bool vero = false;
     if (!v.isNull()) vero = v.isNumeric() ? v.toDouble() != 0 : v.toBool();
-    b += vero ? "1;" : "0;";
+    char *d = spazio(tracciato::LarghezzaFlag + 1);
+    d[0] = vero ? '1' : '0';
+    d[1] = ';';
     ++campi_;
 }
 
@@ -357,44 +366,44 @@ void Riga::quantita(const Value &q, const Value &u)
 {
     const Currency c = comeQuantita(q);
     ultima_ = c;
-    if (!tracciato::quantitaScrivibile(c)) fuoriMisuraQuantita(c);
-    campi_ += 2;
     uint64_t millesimi = 0;
-    if (!tracciato::millesimiDi(c, &millesimi)) {
+    const bool esatta = tracciato::millesimiDi(c, &millesimi);
+    if (!esatta) fuoriMisuraQuantita(c);   // names this field: counted after
+    campi_ += 2;
+    if (!esatta) {
         aggiungiCifre(b, c, tracciato::CifreQuantita, tracciato::DecimaliQuantita, ';');
         aggiungiUnita(b, c, u);
         b += ';';
         return;
     }
-    char d[tracciato::LarghezzaQuantita + 1 + tracciato::LarghezzaUnita + 1];
+    constexpr int n = tracciato::LarghezzaQuantita + 1 + tracciato::LarghezzaUnita + 1;
+    char *d = spazio(n);
     cifreQuantita(d, millesimi);
     // The unit: "1" or "2" as stored, "0" beside a zero quantity or for none.
     const qint64 *unita = std::get_if<qint64>(&u.storage());
     if (unita && *unita >= 0 && *unita <= 9 && !c.isZero()) {
         d[tracciato::LarghezzaQuantita + 1] = char('0' + *unita);
-        d[tracciato::LarghezzaQuantita + 2] = ';';
-        b.append(d, sizeof d);
-        return;
+    } else {
+        QByteArray u1;
+        aggiungiUnita(u1, c, u);
+        d[tracciato::LarghezzaQuantita + 1] = u1.at(0);
     }
-    b.append(d, tracciato::LarghezzaQuantita + 1);
-    aggiungiUnita(b, c, u);
-    b += ';';
+    d[tracciato::LarghezzaQuantita + 2] = ';';
 }
 
 void Riga::quantita(const Value &q)
 {
     const Currency c = comeQuantita(q);
     ultima_ = c;
-    if (!tracciato::quantitaScrivibile(c)) fuoriMisuraQuantita(c);
-    ++campi_;
     uint64_t millesimi = 0;
-    if (!tracciato::millesimiDi(c, &millesimi)) {
+    const bool esatta = tracciato::millesimiDi(c, &millesimi);
+    if (!esatta) fuoriMisuraQuantita(c);   // names this field: counted after
+    ++campi_;
+    if (!esatta) {
         aggiungiCifre(b, c, tracciato::CifreQuantita, tracciato::DecimaliQuantita, ';');
         return;
     }
-    char d[tracciato::LarghezzaQuantita + 1];
-    cifreQuantita(d, millesimi);
-    b.append(d, sizeof d);
+    cifreQuantita(spazio(tracciato::LarghezzaQuantita + 1), millesimi);
 }
 
 void Riga::fuoriMisuraQuantita(Currency c)
@@ -501,14 +510,15 @@ void Gestione::smaltimento(Riga &r, int tipo, const Value &classe) const
     r << Value(QString::fromLatin1(tracciato::voce(r.campo()->valori, int(riga) - 1)));
     const bool deposito = qta_[riga][0] > Currency();
     r << (deposito ? classe : Value(0)) << Value(deposito ? qta_[riga][0] : Currency());
+    // A slot is a quantity and its unit, written together.
     for (const tracciato::Campo *q : tracciato::slotOperazioni(r.tipo()))
-        if (q->lettera == 'D') r << Value(qta_[riga][q->operazione]) << umi_[riga][q->operazione];
+        if (q->lettera == 'D') r.quantita(Value(qta_[riga][q->operazione]), umi_[riga][q->operazione]);
 }
 
 void Gestione::recupero(Riga &r) const
 {
     for (const tracciato::Campo *q : tracciato::slotOperazioni(r.tipo()))
-        if (q->lettera == 'R') r << Value(qta_[0][q->operazione]) << umi_[0][q->operazione];
+        if (q->lettera == 'R') r.quantita(Value(qta_[0][q->operazione]), umi_[0][q->operazione]);
     r.quantita(Value(qta_[0][0]), umi_[0][0]);
     r.quantita(Value(giacSmalt_), umiGiacSmalt_);
 }
@@ -547,16 +557,18 @@ bool Destinazione::scrivi(Riga &r)
     for (const tracciato::Campo *q : tracciato::slotOperazioni(r.tipo())) {
         const size_t s = q->operazione;
         const bool conLettera = tracciato::letteraDelSlot(r.tipo(), *q) != nullptr;
+        // A slot is a quantity and its unit, then (but the last two) its letter.
         if (!qta_[0][s].isZero()) {
-            r << Value(qta_[0][s]) << umi_[0][s] << Value(QStringLiteral("R"));
+            r.quantita(Value(qta_[0][s]), umi_[0][s]);
+            r.grezzo("R;");
             qta_[0][s] = Currency();
             if (qta_[1][s] > Currency()) ancora = true;
         } else if (!qta_[1][s].isZero()) {
-            r << Value(qta_[1][s]) << umi_[1][s];
-            if (conLettera) r << Value(QStringLiteral("D"));
+            r.quantita(Value(qta_[1][s]), umi_[1][s]);
+            if (conLettera) r.grezzo("D;");
             qta_[1][s] = Currency();
         } else {
-            r.vuoto().vuoto();
+            r.quantita(Value(Currency()), Value(0));
             if (conLettera) r.vuoto();
         }
     }

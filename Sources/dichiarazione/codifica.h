@@ -89,8 +89,9 @@ class Riga {
 public:
     Riga() = default;
     explicit Riga(const QByteArray &inizio) : b(inizio), campi_(int(inizio.count(';'))) {}
-    // The type and the declaration's prefix (";AAAA;CODICEFISCALE...;IDESPORTAZIONE.;").
-    Riga(int tipo, const QByteArray &prefisso);
+    // The type and the declaration's prefix (";AAAA;CODICEFISCALE...;IDESPORTAZIONE.;"),
+    // which holds `campiPrefisso` fields (counted from its ";" when not given).
+    Riga(int tipo, const QByteArray &prefisso, int campiPrefisso = -1);
 
     void testo(const Value &v, int n);
     void codice(const Value &v, int n);
@@ -119,7 +120,7 @@ public:
     // The ordinal of the next field (the type is field 1) and the field itself (nullptr
     // past the last, or on a free line).
     int prossimo() const { return campi_ + 1; }
-    const tracciato::Campo *campo() const;
+    const tracciato::Campo *campo() const { return lista_ && campi_ < lista_->size() ? &lista_->at(campi_) : nullptr; }
     int tipo() const { return tipo_; }
 
     QByteArray b;
@@ -134,7 +135,15 @@ public:
 private:
     void fuoriMisura(const QString &valore, const QString &motivo);
     void fuoriMisuraQuantita(Currency c);
+    // `n` more characters at the end of the line, to be written in place.
+    char *spazio(qsizetype n)
+    {
+        const qsizetype s = b.size();
+        b.resize(s + n);
+        return b.data() + s;
+    }
     int tipo_ = -1;
+    const QList<tracciato::Campo> *lista_ = nullptr;   // the fields of its record
     int campi_ = 0;        // fields written so far
     Currency ultima_;      // the quantity written last (its unit follows)
 };

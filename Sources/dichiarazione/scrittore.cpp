@@ -396,17 +396,29 @@ void expClass::rifiutaDichiarazione(int tipo, const QString &cosa, const QString
 
 qint64 expClass::genereNoto(int tavola, const modello::Tabella &t, int riga, const char *colonna) const
 {
-    const char *tabella = modello::defTavola(tavola).nome;
-    const Value &v = t.valore(riga, colonna);
-    for (const tracciato::Colonna *c : tracciato::colonneDi(tabella)) {
-        if (qstricmp(c->colonna, colonna) != 0 || c->dominio != tracciato::Dominio::Valori) continue;
-        Scartato s;
-        if (tracciato::valoreAmmesso(*c, v, Value(), rif_, &s.difetto)) return genereDi(v);
-        s.colonna = c;
-        s.tavola = tavola;
-        s.riga = riga;
-        rifiuta(s);
-    }
+    // The descriptor of each table's kind and its column, found once (a table has one
+    // column of kinds).
+    static std::array<const tracciato::Colonna *, modello::NumeroTavole> descrittori{};
+    const tracciato::Colonna *&c = descrittori[size_t(tavola)];
+    if (!c)
+        for (const tracciato::Colonna *x : tracciato::colonneDi(modello::defTavola(tavola).nome))
+            if (qstricmp(x->colonna, colonna) == 0 && x->dominio == tracciato::Dominio::Valori) {
+                c = x;
+                break;
+            }
+    int &indice = colonneGenere_[size_t(tavola)];
+    if (indice < 0) indice = t.colonna(colonna);
+    const Value &v = t.valore(riga, indice);
+    if (!c) return genereDi(v);
+    Scartato s;
+    static const Value nessuno;
+    if (tracciato::giudizio(*c, tracciato::osservato(v), tracciato::osservato(nessuno), rif_) ||
+        tracciato::valoreAmmesso(*c, v, nessuno, rif_, &s.difetto))
+        return genereDi(v);
+    s.colonna = c;
+    s.tavola = tavola;
+    s.riga = riga;
+    rifiuta(s);
     return genereDi(v);
 }
 
@@ -621,6 +633,7 @@ void expClass::scriviDichiarazione(const Dichiarazione &d, qint64 saID, const QD
         p << Value(anno_) << cf << Value(QString::fromLatin1(idEsportazione(saID, ora)));
         if (p.campoFuori > 0) rifiutaValore(AA, p);
         prefisso_ = p.b.mid(tracciato::LarghezzaTipo);
+        campiPrefisso_ = p.prossimo() - 1;
     }
 
     scriviAA(d);
@@ -701,6 +714,9 @@ void expClass::esportaSezRif(const Dichiarazione &d)
     const auto moduliDi = perPadre(mod);
     const auto righeDi = perPadre(ops);
     const int cTipo = mod.colonna("tipoMod"), cPrivati = mod.colonna("Privati"), cRagSoc = mod.colonna("ragSoc");
+    const int cQtaMod = mod.colonna("qtaMod"), cUmiMod = mod.colonna("umiMod"), cQtaDep = mod.colonna("qtaDep"),
+              cQtaSmalt = mod.colonna("qtaSmalt"), cUmiSmalt = mod.colonna("umiSmalt"), cQta191 = mod.colonna("qta191"),
+              cDiscDep = mod.colonna("discDep"), cDisc191 = mod.colonna("disc191");
     const int campoRagSoc = tracciato::campoDellaColonna(BB, "ModRif", "ragSoc");
     const int campoImpianto = tracciato::campoDellaColonna(BD, "ModRif", "Privati") + 1;
     const int oPos = ops.colonna("Posizione"), oCod = ops.colonna("Codice"), oQta = ops.colonna("qta"), oUmi = ops.colonna("umi");
@@ -750,8 +766,8 @@ void expClass::esportaSezRif(const Dichiarazione &d)
         for (const int i : ordina(mod, {}, mg)) {
             ++numeroMG;
             Gestione g;
-            g.azzera(mod.valore(i, "qtaMod"), mod.valore(i, "umiMod"), mod.valore(i, "qtaDep"), mod.valore(i, "qtaSmalt"),
-                     mod.valore(i, "umiSmalt"), mod.valore(i, "qta191"));
+            g.azzera(mod.valore(i, cQtaMod), mod.valore(i, cUmiMod), mod.valore(i, cQtaDep), mod.valore(i, cQtaSmalt),
+                     mod.valore(i, cUmiSmalt), mod.valore(i, cQta191));
             for (const int o : ordina(ops, {{oPos}, {oCod, true}}, righeDi.value(mod.chiave(i))))
                 g.operazione(ops.valore(o, oPos), ops.valore(o, oCod), ops.valore(o, oQta), ops.valore(o, oUmi));
             if (!g.ripetuta().isEmpty())
@@ -768,13 +784,13 @@ void expClass::esportaSezRif(const Dichiarazione &d)
             if (g.totale(2) == zero || g.totale(1) > zero) {
                 Riga r = inizioMG(BD);
                 riempi(r, modello::ModRif, mod, i, 4, campoImpianto);
-                g.smaltimento(r, 1, mod.valore(i, "discDep"));
+                g.smaltimento(r, 1, mod.valore(i, cDiscDep));
                 aggiungi(BD, r);
             }
             if (g.totale(2) > zero) {
                 Riga r = inizioMG(BD);
                 riempi(r, modello::ModRif, mod, i, 4, campoImpianto);
-                g.smaltimento(r, 2, mod.valore(i, "disc191"));
+                g.smaltimento(r, 2, mod.valore(i, cDisc191));
                 aggiungi(BD, r);
             }
             if (g.totale(0) > zero) {

@@ -146,7 +146,7 @@ public:
     const modello::Schemi &schemi() const { return schemi_; }
 
     // ---- For the section writers ----
-    Riga inizia(int tipo) const { return Riga(tipo, prefisso_); }
+    Riga inizia(int tipo) const { return Riga(tipo, prefisso_, campiPrefisso_); }
     void aggiungi(int tipo, Riga &r);               // checks and appends a line
     int riserva(int tipo);                          // a blank line; returns its index
     void sostituisci(int indice, int tipo, Riga &r);
@@ -219,9 +219,15 @@ private:
     // The declaration being built.
     QList<QByteArray> *righe_ = nullptr;
     QByteArray prefisso_;
+    int campiPrefisso_ = 0;   // the fields the prefix holds, the type's included
     qint64 saID_ = 0;
     QString codFisc_;
     Rifiuto rifiuto_;
+    mutable std::array<int, modello::NumeroTavole> colonneGenere_ = [] {
+        std::array<int, modello::NumeroTavole> a;
+        a.fill(-1);
+        return a;
+    }();
     // The declaration's lines from its rows, unwinding at the first refusal.
     void scriviDichiarazione(const modello::Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe);
     QByteArray scriviTestata(const QDateTime &ora) const;
