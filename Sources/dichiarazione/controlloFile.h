@@ -18,7 +18,7 @@
 //   The look-ups (the waste catalogue, countries, municipalities, code lists) are read
 //   from the database the file goes into; nothing is written to it.
 //
-// The check value stored in the header (position 462) is compared with the export's
+// The check value stored in the header (its Controllo field) is compared with the export's
 // own esporta::valoreControllo; a difference only warns, it never blocks.
 //
 // The size and time of the file are recorded, so a run can refuse a file that was

@@ -157,7 +157,7 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
     // What a field may hold on this line beyond its own list (a module of another kind
     // writing zeros there, another section's category, an empty slot's letter) is not
     // judged here: the line comes back from the export's writer exactly as the import reads
-    // it, or the check refuses the declaration naming the field (impVerifica.h).
+    // it, or the check refuses the declaration naming the field (controlloFile.h).
     Vista quantita;   // the quantity before a unit
     for (int i = 1; i < lista.size(); ++i) {   // the type was looked up already
         const Campo &c = lista.at(i);
