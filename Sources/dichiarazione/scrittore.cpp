@@ -570,7 +570,7 @@ void expClass::controllaValori(const Dichiarazione &d)
     }
 }
 
-void expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
+void expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe, bool giudicata)
 {
     const Tabella &ana = d[modello::SezAnag];
     contaSezioni.fill(0);
@@ -582,7 +582,7 @@ void expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora,
     saID_ = saID;
     const Value cf = ana.valore(0, "codFisc");
     codFisc_ = cf.toString();
-    controllaValori(d);
+    if (!giudicata) controllaValori(d);
     prefisso_ = ';' + QByteArray::number(anno_).rightJustified(4, '0') + ';' + codificaTesto(cf, 16, nullptr) + ';' +
                 idEsportazione(saID, ora) + ';';
     // The fiscal code of the prefix is a code: never cut.

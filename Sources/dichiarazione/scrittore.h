@@ -127,7 +127,10 @@ public:
     // Throws Rifiuto.
     void dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe);
     // The lines of a declaration held in memory (its SezAnag row first). Throws Rifiuto.
-    void scrivi(const modello::Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe);
+    // `giudicata`: every stored value of `d` has been judged against the layout's list
+    // already (a verification found no error), and is not judged again.
+    void scrivi(const modello::Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe,
+                bool giudicata = false);
     // The header (488 characters) from the counts of the lines built so far.
     QByteArray testata(const QDateTime &ora) const;
 
