@@ -139,6 +139,24 @@ struct CorsaEsportazione::Dati {
         rango.insert(id, p);
         return p;
     }
+    // The lines of declaration `id` that `scrivi(righe)` writes, put in their place.
+    template <class Scrivi>
+    bool consegna(qint64 id, Scrivi scrivi)
+    {
+        Blocco b;
+        b.id = id;
+        b.scritta = true;
+        const qsizetype prima = w.avvisi().size();
+        try {
+            scrivi(b.righe);
+        } catch (const ValoreNonScrivibile &v) {
+            b.rifiutata = v;
+        } catch (const Rifiuto &r) {
+            return rifiuta(r);
+        }
+        b.avvisi = w.avvisi().mid(prima);
+        return metti(posto(id), std::move(b));
+    }
     // Puts a declaration in its place and writes every block whose turn has come.
     bool metti(int p, Blocco b)
     {
@@ -264,40 +282,12 @@ bool CorsaEsportazione::apri()
 
 bool CorsaEsportazione::scrivi(qint64 id)
 {
-    if (!apri()) return false;
-    Dati &d = *d_;
-    Dati::Blocco b;
-    b.id = id;
-    b.scritta = true;
-    const qsizetype prima = d.w.avvisi().size();
-    try {
-        d.w.dichiarazione(id, d.adesso(), b.righe);
-    } catch (const ValoreNonScrivibile &v) {
-        b.rifiutata = v;
-    } catch (const Rifiuto &r) {
-        return d.rifiuta(r);
-    }
-    b.avvisi = d.w.avvisi().mid(prima);
-    return d.metti(d.posto(id), std::move(b));
+    return apri() && d_->consegna(id, [&](QList<QByteArray> &righe) { d_->w.dichiarazione(id, d_->adesso(), righe); });
 }
 
 bool CorsaEsportazione::scrivi(qint64 id, const modello::Dichiarazione &dichiarazione, bool giudicata)
 {
-    if (!apri()) return false;
-    Dati &d = *d_;
-    Dati::Blocco b;
-    b.id = id;
-    b.scritta = true;
-    const qsizetype prima = d.w.avvisi().size();
-    try {
-        d.w.scrivi(dichiarazione, id, d.adesso(), b.righe, giudicata);
-    } catch (const ValoreNonScrivibile &v) {
-        b.rifiutata = v;
-    } catch (const Rifiuto &r) {
-        return d.rifiuta(r);
-    }
-    b.avvisi = d.w.avvisi().mid(prima);
-    return d.metti(d.posto(id), std::move(b));
+    return apri() && d_->consegna(id, [&](QList<QByteArray> &righe) { d_->w.scrivi(dichiarazione, id, d_->adesso(), righe, giudicata); });
 }
 
 void CorsaEsportazione::tralascia(qint64 id)

@@ -16,7 +16,8 @@
 // with the file as above, or rolled back when the run does not complete.
 //
 // The wizard passes the ids marked exportable (saExp <> 0) in CodFisc, saID order;
-// `qubtool export` the ids asked for (those its verification passed), in the same order.
+// `qubtool export` the ids asked for, in the same order, to a CorsaEsportazione (below),
+// and hands over or leaves out each one as its verification passes it or not.
 #include <QDateTime>
 #include <QList>
 #include <QString>

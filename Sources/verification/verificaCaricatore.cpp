@@ -17,11 +17,14 @@ using modello::Tabella;
 
 namespace {
 
-// The columns of one table of the declaration in memory by name, each found once: the
-// names are literals of this file (or colonnaMateriale's), compared by address.
+// The columns of one table of the declaration in memory by name, each found once a run:
+// the names are literals of this file (or colonnaMateriale's), known by their address.
 class Colonne {
 public:
-    explicit Colonne(const Tabella &t) : t_(t) {}
+    using Memo = std::vector<std::pair<const char *, int>>;
+    // Table `tavola` of `d`, its names found so far in `memi`.
+    Colonne(const modello::Dichiarazione &d, std::array<Memo, modello::NumeroTavole> &memi, int tavola)
+        : t_(d[tavola]), memo_(memi[size_t(tavola)]) {}
     int operator()(const char *nome) const
     {
         for (const auto &[n, i] : memo_)
@@ -33,7 +36,7 @@ public:
 
 private:
     const Tabella &t_;
-    mutable std::vector<std::pair<const char *, int>> memo_;
+    Memo &memo_;
 };
 
 // One row of a table of the declaration in memory, its values as the database reads them.
@@ -54,8 +57,23 @@ struct Riga {
     ::Currency kg(const char *q, const char *u) const { return qtaKg(valore(q), valore(u)); }
 };
 
-// The rows of a table in the order of their parent's key and their own.
-std::vector<int> perPadre(const Tabella &t) { return esporta::ordina(t, {{t.schema().padre}}, esporta::tutte(t)); }
+// The rows of a table in the order of their parent's key (with `padre`) and their own, as
+// ORDER BY orders the whole numbers keys are.
+std::vector<int> inOrdine(const Tabella &t, bool padre)
+{
+    std::vector<std::pair<std::pair<qint64, qint64>, int>> chiavi(size_t(t.righe()));
+    bool ordinate = true;
+    for (int i = 0; i < t.righe(); ++i) {
+        chiavi[size_t(i)] = {{padre ? t.padre(i) : 0, t.chiave(i)}, i};
+        ordinate = ordinate && (i == 0 || chiavi[size_t(i - 1)].first < chiavi[size_t(i)].first);
+    }
+    if (!ordinate) std::sort(chiavi.begin(), chiavi.end());
+    std::vector<int> r(chiavi.size());
+    for (size_t i = 0; i < chiavi.size(); ++i) r[i] = chiavi[i].second;
+    return r;
+}
+std::vector<int> perPadre(const Tabella &t) { return inOrdine(t, true); }
+std::vector<int> perChiave(const Tabella &t) { return inOrdine(t, false); }
 
 // A text as NOCASE compares it: the ASCII letters in lower case.
 QString minuscoleAscii(QString t)
@@ -212,6 +230,7 @@ bool CaricatoreVerifica::prepara()
     // the pragma as a statement of its own.
     esecuzioniExtra_ += 2 * modello::NumeroTavole;
     letta_.imposta(schemi_);
+    for (auto &m : colonne_) m.clear();
     QStringList mancanti;
     for (int t = 0; t < modello::NumeroTavole; ++t) {
         const modello::Schema &s = schemi_[t];
@@ -261,7 +280,7 @@ void CaricatoreVerifica::giudica(int tavola, int riga, qint64 tipo, Titolo dove,
     }
 }
 
-qint64 CaricatoreVerifica::genere(int tavola, int riga, const char *colonna) const
+qint64 CaricatoreVerifica::genere(int tavola, int riga, int colonna) const
 {
     return std::max<qint64>(esporta::genereDi(letta_[tavola].valore(riga, colonna)), 0);
 }
@@ -308,7 +327,7 @@ bool CaricatoreVerifica::elenco(const Ambito &ambito, QList<qint64> &ids)
 void CaricatoreVerifica::leggiTestata(Dichiarazione &d) const
 {
     const Tabella &a = letta_[modello::SezAnag];
-    const Colonne c(a);
+    const Colonne c(letta_, colonne_, modello::SezAnag);
     const Riga r{a, c, 0};
     d.saID = a.chiave(0);
     d.codFisc = r.testo("codFisc");
@@ -408,7 +427,7 @@ void CaricatoreVerifica::caricaRif(Dichiarazione &d)
 {
     using namespace modello;
     const Tabella &sez = letta_[SezRif], &mod = letta_[ModRif], &rec = letta_[RecRif];
-    const Colonne cs(sez), cm(mod), cr(rec);
+    const Colonne cs(letta_, colonne_, SezRif), cm(letta_, colonne_, ModRif), cr(letta_, colonne_, RecRif);
 
     QHash<qint64, int> schede;
     for (const int i : esporta::ordina(sez, {{cs("rifCod"), true}}, esporta::tutte(sez))) {
@@ -449,7 +468,7 @@ void CaricatoreVerifica::caricaRif(Dichiarazione &d)
                                                      {"qta191", "umi191"}, {"qtaInc", "umiInc"},     {"qtaDisc", "umiDisc"}};
         for (int k = 0; k < 6; ++k) mr.*quantita[k] = m.kg(colonne[k][0], colonne[k][1]);
         QList<ModuloRif> &lista = d.rif[it.value()].moduli;
-        const qint64 tipo = genere(ModRif, i, "tipoMod");
+        const qint64 tipo = genere(ModRif, i, cm("tipoMod"));
         moduli.insert(mr.mrID, {it.value(), int(lista.size()), i, tipo});
         lista << mr;
         auto titolo = [&] { return titoloModuloRif(d.rif[it.value()], it.value() + 1, int(lista.size()) - 1); };
@@ -486,7 +505,7 @@ void CaricatoreVerifica::caricaInt(Dichiarazione &d)
 {
     using namespace modello;
     const Tabella &sez = letta_[SezInt], &mod = letta_[ModInt];
-    const Colonne cs(sez), cm(mod);
+    const Colonne cs(letta_, colonne_, SezInt), cm(letta_, colonne_, ModInt);
     QHash<qint64, int> schede;
     for (const int i : esporta::ordina(sez, {{cs("rifCod"), true}}, esporta::tutte(sez))) {
         const Riga s{sez, cs, i};
@@ -516,7 +535,7 @@ void CaricatoreVerifica::caricaInt(Dichiarazione &d)
                    + QString::number(it.value() + 1) + (uo ? QStringLiteral(" modulo UO n. ") : QStringLiteral(" modulo UD n. "))
                    + QString::number(n);
         };
-        giudica(ModInt, i, genere(ModInt, i, "tipoMod"), [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
+        giudica(ModInt, i, genere(ModInt, i, cm("tipoMod")), [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
         regole_[ModInt].controlla(mod, i, si.moduli.last().tipoMod, false, comuni_, titolo, d.rifiutati);
     }
 }
@@ -524,8 +543,8 @@ void CaricatoreVerifica::caricaInt(Dichiarazione &d)
 void CaricatoreVerifica::caricaAut(Dichiarazione &d)
 {
     const Tabella &t = letta_[modello::SaAut];
-    const Colonne c(t);
-    for (const int i : esporta::ordina(t, {}, esporta::tutte(t))) {
+    const Colonne c(letta_, colonne_, modello::SaAut);
+    for (const int i : perChiave(t)) {
         const Riga s{t, c, i};
         SchedaAut a;
         a.estremi = s.testo("suEstremi");
@@ -557,8 +576,8 @@ void CaricatoreVerifica::caricaAut(Dichiarazione &d)
 void CaricatoreVerifica::caricaRic(Dichiarazione &d)
 {
     const Tabella &t = letta_[modello::SezRic];
-    const Colonne c(t);
-    for (const int i : esporta::ordina(t, {}, esporta::tutte(t))) {
+    const Colonne c(letta_, colonne_, modello::SezRic);
+    for (const int i : perChiave(t)) {
         const Riga s{t, c, i};
         SchedaRic r;
         r.r3 = s.vero("scR3");
@@ -620,8 +639,15 @@ struct CaricatoreVerifica::Figli {
     QList<ValoreFuoriMisura> *fuoriMisura = nullptr;
     QList<ValoreRifiutato> *rifiutati = nullptr;
     // The kind of a sheet by its id, as the writer judges its rows (a RAEE row writes its
-    // position on TRA sheets only); 0 for the packaging sheet.
-    std::function<qint64(qint64)> tipoScheda = [](qint64) { return qint64(0); };
+    // position on TRA sheets only); none (0) for the packaging sheet.
+    QHash<qint64, qint64> generi;
+
+    // The sheets made, each with where its rows and modules go.
+    template <class Scheda>
+    void aggiungi(QList<Scheda> &lista, qint64 Scheda::*id)
+    {
+        for (Scheda &s : lista) schede.insert(s.*id, {&s.righe, &s.moduli});
+    }
 
     QString titoloModulo(qint64 scheda, const QList<ModuloSezione> &lista, int indice) const
     {
@@ -637,7 +663,7 @@ struct CaricatoreVerifica::Figli {
 void CaricatoreVerifica::caricaFigli(Figli &f)
 {
     const Tabella &righe = letta_[f.righe], &moduli = letta_[f.moduli], &operazioni = letta_[f.righeModuli];
-    const Colonne cr(righe), cm(moduli), co(operazioni);
+    const Colonne cr(letta_, colonne_, f.righe), cm(letta_, colonne_, f.moduli), co(letta_, colonne_, f.righeModuli);
 
     f.ripetute->azzera();
     for (const int i : perPadre(righe)) {
@@ -650,7 +676,7 @@ void CaricatoreVerifica::caricaFigli(Figli &f)
         rs.qta = r.kg("qta", "umi");
         rs.grezza = r.memorizzata("qta");
         auto titolo = [&] { return f.titolo(it.key()) + QStringLiteral(" codice rifiuto: ") + rs.rifCod; };
-        giudica(f.righe, i, f.tipoScheda(it.key()), [&](const tracciato::Colonna &) { return titolo(); }, *f.fuoriMisura);
+        giudica(f.righe, i, f.generi.value(it.key()), [&](const tracciato::Colonna &) { return titolo(); }, *f.fuoriMisura);
         f.ripetute->controlla(righe, i, it.key(), titolo, *f.rifiutati);
         *it.value().first << rs;
     }
@@ -675,7 +701,7 @@ void CaricatoreVerifica::caricaFigli(Figli &f)
         ms.qtaDep = m.kg("qtaDep", "umiDep");
         ms.qta191 = m.kg("qta191", "umi191");
         QList<ModuloSezione> &lista = *it.value().second;
-        const qint64 tipo = genere(f.moduli, i, "tipoMod");
+        const qint64 tipo = genere(f.moduli, i, cm("tipoMod"));
         posti.insert(ms.id, {it.key(), int(lista.size()), tipo});
         lista << ms;
         auto titolo = [&] { return f.titoloModulo(it.key(), lista, int(lista.size()) - 1); };
@@ -715,9 +741,9 @@ void CaricatoreVerifica::caricaImb(Dichiarazione &d)
 {
     using namespace modello;
     const Tabella &t = letta_[SezImb];
-    const Colonne c(t);
+    const Colonne c(letta_, colonne_, SezImb);
     int schede = 0;
-    for (const int i : esporta::ordina(t, {}, esporta::tutte(t))) {
+    for (const int i : perChiave(t)) {
         if (++schede > 1) continue;   // only the first sheet counts: the file carries one
         const Riga s{t, c, i};
         SchedaImb si;
@@ -736,8 +762,8 @@ void CaricatoreVerifica::caricaImb(Dichiarazione &d)
                                            tracciato::Forma::Numero};
     }
     Figli f{RecImb, ModImb, RecModImb, "mbFlag", {}, [](qint64) { return QStringLiteral("Scheda IMB"); }, "IMB", &ripImb_,
-            &d.fuoriMisura, &d.rifiutati};
-    for (SchedaImb &si : d.imb) f.schede.insert(si.siID, {&si.righe, &si.moduli});
+            &d.fuoriMisura, &d.rifiutati, {}};
+    f.aggiungi(d.imb, &SchedaImb::siID);
     caricaFigli(f);
 }
 
@@ -745,8 +771,9 @@ void CaricatoreVerifica::caricaRaee(Dichiarazione &d)
 {
     using namespace modello;
     const Tabella &t = letta_[SezRaee];
-    const Colonne c(t);
-    QHash<qint64, qint64> generi;   // sheet id → its kind as the writer judges it
+    const Colonne c(letta_, colonne_, SezRaee);
+    Figli f{RecRaee, ModRaee, RecModRaee, "Privati", {}, titoliPerId(d.raee, &SchedaRaee::srID, titoloRaee), "RAEE", &ripRaee_,
+            &d.fuoriMisura, &d.rifiutati, {}};
     for (const int i : esporta::ordina(t, {{c("srTipo")}, {c("srRAEE")}}, esporta::tutte(t))) {
         const Riga s{t, c, i};
         SchedaRaee sr;
@@ -756,15 +783,12 @@ void CaricatoreVerifica::caricaRaee(Dichiarazione &d)
         sr.srQta = s.kg("srQta", "srUmi");
         sr.qtaGiac = s.kg("qtaGiac", "umiGiac");
         for (int k = 0; k < 7; ++k) sr.materiali[size_t(k)] = s.memorizzata(tracciato::colonnaMateriale(true, k + 1));
-        d.raee << sr;
-        const qint64 tipo = genere(SezRaee, i, "srTipo");
-        generi.insert(sr.srID, tipo);
+        const qint64 tipo = genere(SezRaee, i, c("srTipo"));
         giudica(SezRaee, i, tipo, [&](const tracciato::Colonna &) { return titoloRaee(sr); }, d.fuoriMisura);
+        d.raee << sr;
+        f.generi.insert(sr.srID, tipo);
     }
-    Figli f{RecRaee, ModRaee, RecModRaee, "Privati", {}, titoliPerId(d.raee, &SchedaRaee::srID, titoloRaee), "RAEE", &ripRaee_,
-            &d.fuoriMisura, &d.rifiutati};
-    f.tipoScheda = [&generi](qint64 id) { return generi.value(id); };
-    for (SchedaRaee &sr : d.raee) f.schede.insert(sr.srID, {&sr.righe, &sr.moduli});
+    f.aggiungi(d.raee, &SchedaRaee::srID);
     caricaFigli(f);
 }
 
@@ -772,8 +796,9 @@ void CaricatoreVerifica::caricaVfu(Dichiarazione &d)
 {
     using namespace modello;
     const Tabella &t = letta_[SezVfu];
-    const Colonne c(t);
-    QHash<qint64, qint64> generi;
+    const Colonne c(letta_, colonne_, SezVfu);
+    Figli f{RecVfu, ModVfu, RecModVfu, "Privati", {}, titoliPerId(d.vfu, &SchedaVfu::vfuID, titoloVfu), "VEIC", &ripVfu_,
+            &d.fuoriMisura, &d.rifiutati, {}};
     for (const int i : esporta::ordina(t, {{c("vfuTipo")}}, esporta::tutte(t))) {
         const Riga s{t, c, i};
         SchedaVfu sv;
@@ -787,15 +812,12 @@ void CaricatoreVerifica::caricaVfu(Dichiarazione &d)
                                                      {"qtaPre80", "umiPre80"},     {"qtaGiac", "umiGiac"},       {"qta104", "umi104"}};
         for (int k = 0; k < 9; ++k) sv.*quantita[k] = s.kg(colonne[k][0], colonne[k][1]);
         for (int k = 0; k < 9; ++k) sv.materiali[size_t(k)] = s.valore(tracciato::colonnaMateriale(true, k + 1));
-        d.vfu << sv;
-        const qint64 tipo = genere(SezVfu, i, "vfuTipo");
-        generi.insert(sv.vfuID, tipo);
+        const qint64 tipo = genere(SezVfu, i, c("vfuTipo"));
         giudica(SezVfu, i, tipo, [&](const tracciato::Colonna &) { return titoloVfu(sv); }, d.fuoriMisura);
+        d.vfu << sv;
+        f.generi.insert(sv.vfuID, tipo);
     }
-    Figli f{RecVfu, ModVfu, RecModVfu, "Privati", {}, titoliPerId(d.vfu, &SchedaVfu::vfuID, titoloVfu), "VEIC", &ripVfu_,
-            &d.fuoriMisura, &d.rifiutati};
-    f.tipoScheda = [&generi](qint64 id) { return generi.value(id); };
-    for (SchedaVfu &sv : d.vfu) f.schede.insert(sv.vfuID, {&sv.righe, &sv.moduli});
+    f.aggiungi(d.vfu, &SchedaVfu::vfuID);
     caricaFigli(f);
 }
 

@@ -90,7 +90,7 @@ private:
     void giudica(int tavola, int riga, qint64 tipo, Titolo dove, QList<ValoreFuoriMisura> &out) const;
     // The kind of a row as the writer judges it: its column's whole number (a module's
     // tipoMod, a sheet's srTipo or vfuTipo), 0 when it is not one.
-    qint64 genere(int tavola, int riga, const char *colonna) const;
+    qint64 genere(int tavola, int riga, int colonna) const;
     void caricaRif(Dichiarazione &d);
     void caricaInt(Dichiarazione &d);
     void caricaAut(Dichiarazione &d);
@@ -107,6 +107,8 @@ private:
     modello::Schemi schemi_;
     modello::Caricatore caricatore_;
     modello::Dichiarazione letta_;
+    // The columns of each table found so far by name (verificaCaricatore.cpp).
+    mutable std::array<std::vector<std::pair<const char *, int>>, modello::NumeroTavole> colonne_;
     bool pronto_ = false;
     std::unique_ptr<Comando> azzera_, marca_;
     tracciato::Riferimenti rif_;

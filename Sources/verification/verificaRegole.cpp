@@ -53,21 +53,15 @@ QString mancante(const Value &v, const QString &etichetta)
 // The accessor of a row of the declaration in memory, by the columns found once.
 class RigaModello final : public regole::Riga {
 public:
-    RigaModello(const modello::Tabella &t, int riga, const std::vector<std::pair<QByteArray, int>> &colonne, bool operazioni)
+    RigaModello(const modello::Tabella &t, int riga, const RegoleFinestre::Colonne &colonne, bool operazioni)
         : t_(t), riga_(riga), colonne_(colonne), operazioni_(operazioni) {}
-    Value valore(const char *colonna) const override
-    {
-        if (!colonna) return Value();
-        for (const auto &[nome, i] : colonne_)
-            if (qstricmp(nome.constData(), colonna) == 0) return valoreLetto(t_, riga_, i);
-        return Value();
-    }
+    Value valore(const char *colonna) const override { return valoreLetto(t_, riga_, colonne_.indice(colonna)); }
     bool operazioneConQuantita() const override { return operazioni_; }
 
 private:
     const modello::Tabella &t_;
     int riga_;
-    const std::vector<std::pair<QByteArray, int>> &colonne_;
+    const RegoleFinestre::Colonne &colonne_;
     bool operazioni_;
 };
 
@@ -179,6 +173,21 @@ QSet<qint64> moduliConQuantita(const modello::Tabella &righe)
 
 // ---- RegoleFinestre -----------------------------------------------------------------
 
+int RegoleFinestre::Colonne::indice(const char *colonna) const
+{
+    if (!colonna) return -1;
+    // The rules name their columns with the literals of their table: the same address
+    // each time, looked up by it first.
+    for (const auto &[indirizzo, k] : visti)
+        if (indirizzo == colonna && qstricmp(nomi[size_t(k)].first.constData(), colonna) == 0) return nomi[size_t(k)].second;
+    for (size_t k = 0; k < nomi.size(); ++k) {
+        if (qstricmp(nomi[k].first.constData(), colonna) != 0) continue;
+        visti.emplace_back(colonna, int(k));
+        return nomi[k].second;
+    }
+    return -1;
+}
+
 bool RegoleFinestre::prepara(const modello::Schema &s, const char *tabella, QStringList *mancanti)
 {
     *this = RegoleFinestre();
@@ -193,7 +202,7 @@ bool RegoleFinestre::prepara(const modello::Schema &s, const char *tabella, QStr
         for (const QString &nome : regole::colonneLette(tabella_)) {
             const int i = s.colonna(nome.toLatin1().constData());
             if (i < 0) manca << QString::fromLatin1(tabella) + QLatin1Char('.') + nome;
-            else colonne_.emplace_back(nome.toLatin1(), i);
+            else colonne_.nomi.emplace_back(nome.toLatin1(), i);
         }
     }
     if (mancanti) *mancanti = manca;

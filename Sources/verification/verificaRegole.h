@@ -87,13 +87,21 @@ public:
     // field by the label.
     static QStringList righe(const regole::Regola &r, const regole::Riga &riga, qint64 tipo);
 
+    // The columns the rules read, by name.
+    struct Colonne {
+        std::vector<std::pair<QByteArray, int>> nomi;   // name → column of the table
+        mutable std::vector<std::pair<const char *, int>> visti;   // a name's address → its entry in nomi
+        // The column of `colonna` (a name of the rules' table), -1 when the rules read none.
+        int indice(const char *colonna) const;
+    };
+
 private:
     void giudica(const modello::Tabella &t, int riga, qint64 tipo, bool conOperazioni, const ComuniNoti &comuni,
                  QList<ValoreRifiutato> &out) const;
 
     regole::Tabella tabella_ = regole::Tabella::SezAnag;
     std::vector<const regole::Regola *> regole_;   // those the verification writes
-    std::vector<std::pair<QByteArray, int>> colonne_;   // the columns the rules read → column of the table
+    Colonne colonne_;
 };
 
 // The rows of the sheets with code grids (RecImb, RecRaee, RecVfu) read one after the
