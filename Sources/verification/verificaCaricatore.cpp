@@ -286,9 +286,6 @@ qint64 CaricatoreVerifica::genere(int tavola, int riga, int colonna) const
 }
 
 namespace {
-// The registry row with its place and activity is not read here: the declaration in
-// memory holds it, the reference tables name its place and activity.
-
 // The WHERE and ORDER BY of a scope, and its values.
 QString dove(const Ambito &ambito, Params &valori)
 {
