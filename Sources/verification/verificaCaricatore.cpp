@@ -764,6 +764,25 @@ void CaricatoreVerifica::caricaImb(Dichiarazione &d)
     caricaFigli(f);
 }
 
+template <class Scheda, class Fai>
+void CaricatoreVerifica::caricaSchede(int tavola, const char *colonnaGenere, const std::vector<int> &ordine, QList<Scheda> &schede,
+                                      qint64 Scheda::*id, QString (*titolo)(const Scheda &), Figli &f, Fai fai)
+{
+    const Tabella &t = letta_[tavola];
+    const Colonne c(letta_, colonne_, tavola);
+    for (const int i : ordine) {
+        Scheda x;
+        x.*id = t.chiave(i);
+        fai(Riga{t, c, i}, x);
+        const qint64 tipo = genere(tavola, i, c(colonnaGenere));
+        giudica(tavola, i, tipo, [&](const tracciato::Colonna &) { return titolo(x); }, *f.fuoriMisura);
+        schede << x;
+        f.generi.insert(x.*id, tipo);
+    }
+    f.aggiungi(schede, id);
+    caricaFigli(f);
+}
+
 void CaricatoreVerifica::caricaRaee(Dichiarazione &d)
 {
     using namespace modello;
@@ -771,22 +790,14 @@ void CaricatoreVerifica::caricaRaee(Dichiarazione &d)
     const Colonne c(letta_, colonne_, SezRaee);
     Figli f{RecRaee, ModRaee, RecModRaee, "Privati", {}, titoliPerId(d.raee, &SchedaRaee::srID, titoloRaee), "RAEE", &ripRaee_,
             &d.fuoriMisura, &d.rifiutati, {}};
-    for (const int i : esporta::ordina(t, {{c("srTipo")}, {c("srRAEE")}}, esporta::tutte(t))) {
-        const Riga s{t, c, i};
-        SchedaRaee sr;
-        sr.srID = t.chiave(i);
+    const std::vector<int> ordine = esporta::ordina(t, {{c("srTipo")}, {c("srRAEE")}}, esporta::tutte(t));
+    caricaSchede(SezRaee, "srTipo", ordine, d.raee, &SchedaRaee::srID, titoloRaee, f, [](const Riga &s, SchedaRaee &sr) {
         sr.srTipo = s.valore("srTipo");
         sr.srRAEE = s.intero("srRAEE");
         sr.srQta = s.kg("srQta", "srUmi");
         sr.qtaGiac = s.kg("qtaGiac", "umiGiac");
         for (int k = 0; k < 7; ++k) sr.materiali[size_t(k)] = s.memorizzata(tracciato::colonnaMateriale(true, k + 1));
-        const qint64 tipo = genere(SezRaee, i, c("srTipo"));
-        giudica(SezRaee, i, tipo, [&](const tracciato::Colonna &) { return titoloRaee(sr); }, d.fuoriMisura);
-        d.raee << sr;
-        f.generi.insert(sr.srID, tipo);
-    }
-    f.aggiungi(d.raee, &SchedaRaee::srID);
-    caricaFigli(f);
+    });
 }
 
 void CaricatoreVerifica::caricaVfu(Dichiarazione &d)
@@ -796,10 +807,8 @@ void CaricatoreVerifica::caricaVfu(Dichiarazione &d)
     const Colonne c(letta_, colonne_, SezVfu);
     Figli f{RecVfu, ModVfu, RecModVfu, "Privati", {}, titoliPerId(d.vfu, &SchedaVfu::vfuID, titoloVfu), "VEIC", &ripVfu_,
             &d.fuoriMisura, &d.rifiutati, {}};
-    for (const int i : esporta::ordina(t, {{c("vfuTipo")}}, esporta::tutte(t))) {
-        const Riga s{t, c, i};
-        SchedaVfu sv;
-        sv.vfuID = t.chiave(i);
+    const std::vector<int> ordine = esporta::ordina(t, {{c("vfuTipo")}}, esporta::tutte(t));
+    caricaSchede(SezVfu, "vfuTipo", ordine, d.vfu, &SchedaVfu::vfuID, titoloVfu, f, [](const Riga &s, SchedaVfu &sv) {
         sv.vfuTipo = s.intero("vfuTipo");
         static constexpr ::Currency SchedaVfu::*quantita[] = {&SchedaVfu::qtaTerzi,  &SchedaVfu::qtaSmalt,  &SchedaVfu::qtaRecMat,
                                                               &SchedaVfu::qtaRecEner, &SchedaVfu::qtaProprio, &SchedaVfu::qtaPost80,
@@ -809,13 +818,7 @@ void CaricatoreVerifica::caricaVfu(Dichiarazione &d)
                                                      {"qtaPre80", "umiPre80"},     {"qtaGiac", "umiGiac"},       {"qta104", "umi104"}};
         for (int k = 0; k < 9; ++k) sv.*quantita[k] = s.kg(colonne[k][0], colonne[k][1]);
         for (int k = 0; k < 9; ++k) sv.materiali[size_t(k)] = s.valore(tracciato::colonnaMateriale(true, k + 1));
-        const qint64 tipo = genere(SezVfu, i, c("vfuTipo"));
-        giudica(SezVfu, i, tipo, [&](const tracciato::Colonna &) { return titoloVfu(sv); }, d.fuoriMisura);
-        d.vfu << sv;
-        f.generi.insert(sv.vfuID, tipo);
-    }
-    f.aggiungi(d.vfu, &SchedaVfu::vfuID);
-    caricaFigli(f);
+    });
 }
 
 // ---- Marks --------------------------------------------------------------------------

@@ -102,6 +102,12 @@ private:
     // made.
     struct Figli;
     void caricaFigli(Figli &f);
+    // The RAEE or vehicle sheets of the declaration in the order `ordine` of rows of
+    // `tavola`, each one made by `fai`, judged with its kind (`colonnaGenere`) under its
+    // title, then their rows, modules and module rows.
+    template <class Scheda, class Fai>
+    void caricaSchede(int tavola, const char *colonnaGenere, const std::vector<int> &ordine, QList<Scheda> &schede,
+                      qint64 Scheda::*id, QString (*titolo)(const Scheda &), Figli &f, Fai fai);
 
     Connection &cn_;
     modello::Schemi schemi_;
