@@ -553,10 +553,10 @@ bool expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray
     return scrivi(letta_, saID, ora, righe);
 }
 
-bool expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
+bool expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe, bool giudicata)
 {
     try {
-        scriviDichiarazione(d, saID, ora, righe);
+        scriviDichiarazione(d, saID, ora, righe, giudicata);
         return true;
     } catch (const Interruzione &i) {
         righe_ = nullptr;
@@ -612,7 +612,8 @@ void expClass::controllaValori(const Dichiarazione &d)
     }
 }
 
-void expClass::scriviDichiarazione(const Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
+void expClass::scriviDichiarazione(const Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe,
+                                   bool giudicata)
 {
     const Tabella &ana = d[modello::SezAnag];
     contatiDichiarazione_.clear();
@@ -624,7 +625,7 @@ void expClass::scriviDichiarazione(const Dichiarazione &d, qint64 saID, const QD
     saID_ = saID;
     const Value cf = ana.valore(0, "codFisc");
     codFisc_ = cf.toString();
-    controllaValori(d);
+    if (!giudicata) controllaValori(d);
     // The prefix every line of the declaration starts with: the year, the declarant's
     // fiscal code and the export id, each as its field of the layout holds it (the fiscal
     // code a code: never cut, never a character changed).

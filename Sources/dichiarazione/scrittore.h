@@ -58,6 +58,8 @@ namespace esporta {
 // through the other declarations, so that one refusal names every declaration that holds
 // such a value.
 struct Rifiuto {
+    Rifiuto() = default;
+    explicit Rifiuto(const QString &m) : messaggio(m) {}   // a refusal of the run, with no value
     QString messaggio;
     bool valore = false;
     QString dove;    // "dichiarazione n. 2 (CF), record BB, campo n. 16 (posizione 193): il valore 99.999.000,000"
@@ -127,7 +129,10 @@ public:
     // False (nothing appended) when the declaration cannot be written: rifiuto() says why.
     bool dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe);
     // The lines of a declaration held in memory (its SezAnag row first); the same.
-    bool scrivi(const modello::Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe);
+    // `giudicata`: every stored value of `d` has been judged against the layout's list
+    // already (a verification found no error), and is not judged again.
+    bool scrivi(const modello::Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe,
+                bool giudicata = false);
     // The header from the counts of the lines built so far; false when it cannot count
     // them (rifiuto()).
     bool testata(const QDateTime &ora, QByteArray *testata);
@@ -229,7 +234,8 @@ private:
         return a;
     }();
     // The declaration's lines from its rows, unwinding at the first refusal.
-    void scriviDichiarazione(const modello::Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe);
+    void scriviDichiarazione(const modello::Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe,
+                             bool giudicata);
     QByteArray scriviTestata(const QDateTime &ora) const;
     std::array<int, NumeroTipi> contatoriDich_{};
 };

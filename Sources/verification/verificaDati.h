@@ -153,13 +153,14 @@ struct ValoreRifiutato {
 
 // One declaration of the run's selection.
 struct Dichiarazione {
-    // From the selection (SezAnag with its place and activity).
+    // The registry row (SezAnag) with the names of its place and activity.
     qint64 saID = 0;
     QString codFisc, ragSoc, via, civico;
     Value rea;
     QString comDesc, prvDesc;  // "" when the place is not in the reference tables
     QString attCod;            // "" when attIstat is empty or unknown
     bool luogoNoto = true;     // the local unit's municipality and province exist
+    qint64 camera = 0;         // the chamber of commerce of its municipality (comCCIAA), 0 none
     std::array<::Currency, 24> matQta{}; // msQta01 .. msQta24 as stored
 
     // Filled by the loader.
