@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include "comando.h"
 #include "cp1252.h"
@@ -58,8 +59,6 @@ bool Riferimenti::carica(Connection &cn, DbError *errore)
 
 namespace {
 
-
-
 QString comeTesto(const Value &v, Forma forma)
 {
     switch (v.type()) {
@@ -97,10 +96,62 @@ bool intero(const Value &v, qint64 *out)
     return interoEsatto(v, out);
 }
 
+// Whether whole number `x` is one of the values "a|b|c", as written or with zeros on
+// the left up to `larghezza` digits ("01").
+bool traIntero(const char *valori, qint64 x, int larghezza)
+{
+    char testo[32];
+    const auto fine = std::to_chars(testo, testo + 20, x).ptr;
+    const int n = int(fine - testo);
+    if (tra(valori, QByteArrayView(testo, n))) return true;
+    if (n >= larghezza || larghezza > 31) return false;
+    std::memmove(testo + (larghezza - n), testo, size_t(n));
+    std::memset(testo, '0', size_t(larghezza - n));
+    return tra(valori, QByteArrayView(testo, larghezza));
+}
+
+// A waste code of six digits as a number; -1 when `t` is not six digits.
+int seiCifre(const QString &t)
+{
+    if (t.size() != 6) return -1;
+    int n = 0;
+    for (const QChar k : t) {
+        if (k < QLatin1Char('0') || k > QLatin1Char('9')) return -1;
+        n = n * 10 + (k.unicode() - '0');
+    }
+    return n;
+}
+
+// An operation code "R1".."R99", "D1".."D99" without zeros on the left: its letter and
+// number; 0 when it is not one.
+int operazione(const QString &t, char *lettera)
+{
+    if (t.size() < 2 || t.size() > 3) return 0;
+    *lettera = char(t.at(0).unicode());
+    if (*lettera != 'R' && *lettera != 'D') return 0;
+    int n = 0;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        const char16_t b = t.at(i).unicode();
+        if (b < '0' || b > '9' || (i == 1 && b == '0')) return 0;
+        n = n * 10 + (b - '0');
+    }
+    return n;
+}
+
 } // namespace
 
 bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *motivo)
 {
+    // Plain ASCII without line ends within its width: most names and codes.
+    if (s.size() <= larghezza) {
+        bool semplice = true;
+        for (const QChar c : s)
+            if (c.unicode() >= 0x80 || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+                semplice = false;
+                break;
+            }
+        if (semplice) return true;
+    }
     // A line end inside a text would end the file's line: the windows never store one,
     // and removing it would write another name.
     if (s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'))) {
@@ -132,16 +183,8 @@ bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *moti
     return true;
 }
 
-
-
 bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d)
 {
-    return (rif.caricati && giudizio(c, osservato(v), osservato(collegato), rif)) || esamina(c, v, collegato, rif, d);
-}
-
-bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d)
-{
-
     // The unit of a quantity matters only beside a quantity that is not zero (a zero is
     // written with the unit "0").
     if (c.forma == Forma::Unita) {
@@ -168,8 +211,8 @@ bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Rif
         // A stored value of a list is a number (a module's kind, a position, a class).
         qint64 x = 0;
         if (!intero(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero intero"));
-        const QByteArray n = QByteArray::number(x);
-        if (tra(c.valori, n) || tra(c.valori, n.rightJustified(c.larghezza, '0'))) return true;
+        // A list of small numbers is a mask of them (the same values).
+        if (c.piccoli ? x >= -1 && x <= 62 && ((c.piccoli >> (x + 1)) & 1) : traIntero(c.valori, x, c.larghezza)) return true;
         return rifiuta(d, v, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(c.valori)));
     }
     case Dominio::Nazione: {
@@ -193,7 +236,8 @@ bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Rif
     case Dominio::CodiceRifiuto: {
         const QString t = v.isNull() ? QString() : v.toString();
         if (t.isEmpty()) return rifiuta(d, v, QStringLiteral("manca il codice del rifiuto"));
-        if (rif.rifiuti.contains(t)) return true;
+        const int n = seiCifre(t);
+        if (n >= 0 ? rif.rifiutiNumerici.contains(n) : rif.rifiuti.contains(t)) return true;
         return rifiuta(d, v, QStringLiteral("non è un codice del catalogo dei rifiuti"));
     }
     case Dominio::OperazioniR:
@@ -212,14 +256,15 @@ bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Rif
     case Dominio::OperazioneDR:
     case Dominio::OperazioneMG: {
         if (!v.isText()) return rifiuta(d, v, QStringLiteral("non è un codice di operazione"));
-        const QByteArray t = v.toString().toLatin1();
+        char l = 0;
+        const int n = operazione(v.toString(), &l);
         if (c.dominio == Dominio::OperazioneDR) {
-            if (tra(valoriOperazioni('R'), t) || tra(valoriOperazioni('D'), t)) return true;
+            if (n >= 1 && n <= (l == 'R' ? UltimaOperazioneR : UltimaOperazioneD)) return true;
             return rifiuta(d, v, QStringLiteral("le operazioni ammesse sono R1-R13 e D1-D15"));
         }
         qint64 posizione = 0;
         if (!intero(collegato, &posizione) || posizione < 1 || posizione > 3) return true;   // the Posizione is refused on its own
-        if (posizione == 1 ? tra(valoriOperazioni('R'), t) : tra(valoriOperazioni('D', true), t)) return true;
+        if (posizione == 1 ? l == 'R' && n >= 1 && n <= UltimaOperazioneR : l == 'D' && smaltimentoMG(n)) return true;
         return rifiuta(d, v, posizione == 1 ? QStringLiteral("le operazioni di recupero ammesse sono R1-R13")
                                             : QStringLiteral("le operazioni di smaltimento ammesse sono D2, D3, D4, D6-D11, D13, D14 e "
                                                              "D15 (D1, D5 e D12 sono la quantità in discarica)"));
@@ -289,7 +334,7 @@ bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Rif
             return rifiuta(d, v, QStringLiteral("non è una tipologia di trattamento dell'elenco"));
         }
         if (c.dominio == Dominio::CategoriaRaee) {
-            if (tra(CategorieRaee, QByteArray::number(x))) return true;
+            if (traIntero(CategorieRaee, x, 0)) return true;
             return rifiuta(d, v, QStringLiteral("non è una categoria RAEE"));
         }
         if (x < 0 || x >= qint64(dieciAlla(c.larghezza)))
@@ -302,57 +347,23 @@ bool esamina(const Colonna &c, const Value &v, const Value &collegato, const Rif
     }
 }
 
-// ---- The rows of a statement ------------------------------------------------------------
+// ---- The rows of a table ------------------------------------------------------------------
 
-int ControlloRighe::aggiungi(const Comando &c, const char *tabella, const char *prefisso, const char *chiave, quint16 tipi)
+void ControlloRighe::prepara(const std::function<int(const char *)> &colonna, const char *tabella)
 {
-    return aggiungi([&](const char *nome) { return c.colonna(nome); }, tabella, prefisso, chiave, tipi);
-}
-
-int ControlloRighe::aggiungi(const std::function<int(const char *)> &colonna, const char *tabella, const char *prefisso,
-                             const char *chiave, quint16 tipi)
-{
-    Gruppo g;
-    if (chiave) g.chiave = colonna(chiave);
-    auto indice = [&](const char *nome) {
-        if (!nome) return -1;
-        const QByteArray n = QByteArray(prefisso) + nome;
-        return colonna(n.constData());
-    };
+    for (auto &p : perTipo_) p.clear();
+    mancanti_.clear();
     for (const Colonna &col : colonne()) {
         if (qstricmp(col.tabella, tabella) != 0) continue;
-        if (col.tipi != 0 && !(col.tipi & tipi)) continue;
-        const Voce v{&col, indice(col.colonna), indice(col.collegata)};
+        const Voce v{&col, colonna(col.colonna), col.collegata ? colonna(col.collegata) : -1};
         if (v.indice < 0 || (col.collegata && v.collegata < 0)) {
             const QString n = QString::fromLatin1(tabella) + QLatin1Char('.') + QString::fromLatin1(v.indice < 0 ? col.colonna : col.collegata);
-            if (!g.mancanti.contains(n)) g.mancanti << n;
+            if (!mancanti_.contains(n)) mancanti_ << n;
             continue;
         }
-        maxIndice_ = std::max({maxIndice_, v.indice, v.collegata, g.chiave});
         for (int k = 0; k < 16; ++k)
-            if (col.tipi == 0 || (k > 0 && (col.tipi & (1u << k)))) g.perTipo[size_t(k)].push_back(v);
+            if (col.tipi == 0 || (k > 0 && (col.tipi & (1u << k)))) perTipo_[size_t(k)].push_back(v);
     }
-    gruppi_.push_back(std::move(g));
-    return int(gruppi_.size()) - 1;
-}
-
-void ControlloRighe::nuovaRiga() const
-{
-    if (segno_.size() < size_t(maxIndice_ + 1)) {
-        segno_.assign(size_t(maxIndice_ + 1), 0);
-        letti_.resize(size_t(maxIndice_ + 1));
-    }
-    if (++riga_ == 0) {   // the marks went round: start them again
-        std::fill(segno_.begin(), segno_.end(), 0);
-        riga_ = 1;
-    }
-}
-
-QStringList ControlloRighe::mancanti() const
-{
-    QStringList m;
-    for (const Gruppo &g : gruppi_) m << g.mancanti;
-    return m;
 }
 
 } // namespace tracciato

@@ -271,8 +271,7 @@ bool expClass::preparaLetture(QString *errore)
     letta_.imposta(schemi_);
     for (int t = 0; t < modello::NumeroTavole; ++t) {
         const modello::Schema &s = schemi_[t];
-        controlli_[size_t(t)] = tracciato::ControlloRighe();
-        controlli_[size_t(t)].aggiungi([&s](const char *n) { return s.colonna(n); }, modello::defTavola(t).nome);
+        controlli_[size_t(t)].prepara([&s](const char *n) { return s.colonna(n); }, modello::defTavola(t).nome);
         const QStringList m = controlli_[size_t(t)].mancanti();
         if (!m.isEmpty()) {
             if (errore) *errore = QStringLiteral("la banca dati non ha le colonne ") + m.join(QStringLiteral(", "));
@@ -412,8 +411,7 @@ qint64 expClass::genereNoto(int tavola, const modello::Tabella &t, int riga, con
     if (!c) return genereDi(v);
     Scartato s;
     static const Value nessuno;
-    if (tracciato::giudizio(*c, tracciato::osservato(v), tracciato::osservato(nessuno), rif_) ||
-        tracciato::valoreAmmesso(*c, v, nessuno, rif_, &s.difetto))
+    if (tracciato::valoreAmmesso(*c, v, nessuno, rif_, &s.difetto))
         return genereDi(v);
     s.colonna = c;
     s.tavola = tavola;

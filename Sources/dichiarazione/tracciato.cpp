@@ -956,18 +956,6 @@ bool smaltimentoMG(int n)
     return n >= 0 && n < 32 && ((maschera >> n) & 1u);
 }
 
-const char *valoriOperazioni(char lettera, bool soloMG)
-{
-    static const std::array<QByteArray, 3> v = [] {
-        std::array<QByteArray, 3> a;
-        for (int n = 1; n <= UltimaOperazioneR; ++n) a[0] += (n > 1 ? "|R" : "R") + QByteArray::number(n);
-        for (int n = 1; n <= UltimaOperazioneD; ++n) a[1] += (n > 1 ? "|D" : "D") + QByteArray::number(n);
-        for (int n : operazioniSmaltimentoMG()) a[2] += (a[2].isEmpty() ? "D" : "|D") + QByteArray::number(n);
-        return a;
-    }();
-    return lettera == 'R' ? v[0].constData() : soloMG ? v[2].constData() : v[1].constData();
-}
-
 QByteArrayView quantitaZero()
 {
     static const QByteArray z = QByteArray(CifreQuantita, '0') + ',' + QByteArray(DecimaliQuantita, '0');

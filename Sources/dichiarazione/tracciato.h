@@ -278,9 +278,6 @@ const Campo *letteraDelSlot(int tipo, const Campo &quantita);
 const QList<int> &operazioniSmaltimentoMG();
 // Whether the MG disposal block has a slot for operation Dn.
 bool smaltimentoMG(int n);
-// "R1|R2|...|R13", "D1|...|D15" and the MG disposal's "D2|D3|...": the operation codes as a
-// list of values.
-const char *valoriOperazioni(char lettera, bool soloMG = false);
 
 // A quantity of zero as the file writes it ("0000000,000").
 QByteArrayView quantitaZero();

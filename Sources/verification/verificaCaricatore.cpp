@@ -235,8 +235,7 @@ bool CaricatoreVerifica::prepara()
     for (int t = 0; t < modello::NumeroTavole; ++t) {
         const modello::Schema &s = schemi_[t];
         const char *nome = modello::defTavola(t).nome;
-        giudici_[size_t(t)] = tracciato::ControlloRighe();
-        giudici_[size_t(t)].aggiungi([&s](const char *n) { return s.colonna(n); }, nome);
+        giudici_[size_t(t)].prepara([&s](const char *n) { return s.colonna(n); }, nome);
         mancanti << giudici_[size_t(t)].mancanti();
         regole::Tabella r;
         if (regole::tabellaDi(nome, &r) && t != modello::RecImb && t != modello::RecRaee && t != modello::RecVfu) {
@@ -269,15 +268,10 @@ void CaricatoreVerifica::giudica(int tavola, int riga, qint64 tipo, Titolo dove,
     if (giudici_[size_t(tavola)].controlla(valore, tipo, rif_, &colonna, &difetto)) return;
     // A row with a value refused: each of its values refused is named.
     QString titolo;
-    static const Value nullo;
-    for (const tracciato::Colonna *c : tracciato::colonneDi(modello::defTavola(tavola).nome, tipo)) {
-        if (tipo == 0 && c->tipi != 0) continue;   // a row without a kind: the values every kind writes
-        const int i = t.colonna(c->colonna), k = c->collegata ? t.colonna(c->collegata) : -1;
-        tracciato::Difetto d;
-        if (tracciato::valoreAmmesso(*c, t.valore(riga, i), k >= 0 ? t.valore(riga, k) : nullo, rif_, &d)) continue;
-        if (titolo.isEmpty()) titolo = dove(*c);
-        out << ValoreFuoriMisura{titolo, etichettaColonna(*c, tipo), d, c->forma};
-    }
+    giudici_[size_t(tavola)].rifiutati(valore, tipo, rif_, [&](const tracciato::Colonna &c, const tracciato::Difetto &d) {
+        if (titolo.isEmpty()) titolo = dove(c);
+        out << ValoreFuoriMisura{titolo, etichettaColonna(c, tipo), d, c.forma};
+    });
 }
 
 qint64 CaricatoreVerifica::genere(int tavola, int riga, int colonna) const
