@@ -65,6 +65,15 @@ using Params = QList<Value>;
 // a number with a fraction. A value is never rounded into a whole number: 4.5 is no kind
 // of module and 12.5 no count of months.
 bool interoEsatto(const Value &v, qint64 *n);
+// The same with Null counting as 0 (a column the file writes as 0 when empty).
+inline bool interoONullo(const Value &v, qint64 *n)
+{
+    if (v.isNull()) {
+        *n = 0;
+        return true;
+    }
+    return interoEsatto(v, n);
+}
 
 // Null-safe helpers used everywhere.
 inline bool isNull(const Value &v) { return v.isNull(); }

@@ -86,16 +86,6 @@ bool rifiuta(Difetto *d, const Value &v, const QString &motivo, Forma forma = Fo
     return false;
 }
 
-// A whole number as stored (interoEsatto), Null counting as 0.
-bool intero(const Value &v, qint64 *out)
-{
-    if (v.isNull()) {
-        *out = 0;
-        return true;
-    }
-    return interoEsatto(v, out);
-}
-
 // Whether whole number `x` is one of the values "a|b|c", as written or with zeros on
 // the left up to `larghezza` digits ("01").
 bool traIntero(const char *valori, qint64 x, int larghezza)
@@ -196,8 +186,7 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
         }
         if (zero) return true;
         qint64 u = 0;
-        const bool numero = !v.isNull() && intero(v, &u) && (v.type() != Value::Type::Double || double(u) == v.toDouble())
-                            && (v.type() != Value::Type::Currency || v.toCurrency().raw % Currency::Scale == 0);
+        const bool numero = interoEsatto(v, &u);
         if (c.dominio == Dominio::Tonnellate) {
             if (numero && u == 2) return true;
             return rifiuta(d, v, QStringLiteral("la quantità è memorizzata in tonnellate e la sua unità deve essere 2 (t)"));
@@ -210,14 +199,14 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
     case Dominio::Valori: {
         // A stored value of a list is a number (a module's kind, a position, a class).
         qint64 x = 0;
-        if (!intero(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero intero"));
+        if (!interoONullo(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero intero"));
         // A list of small numbers is a mask of them (the same values).
         if (c.piccoli ? x >= -1 && x <= 62 && ((c.piccoli >> (x + 1)) & 1) : traIntero(c.valori, x, c.larghezza)) return true;
         return rifiuta(d, v, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(c.valori)));
     }
     case Dominio::Nazione: {
         qint64 id = 0;
-        if (!intero(v, &id)) return rifiuta(d, v, QStringLiteral("non è il numero di un paese"));
+        if (!interoONullo(v, &id)) return rifiuta(d, v, QStringLiteral("non è il numero di un paese"));
         if (id == 0) return true;
         const auto nome = rif.nomiNazioni.constFind(id);
         if (nome == rif.nomiNazioni.constEnd()) return rifiuta(d, v, QStringLiteral("non è un paese dell'elenco dei paesi esteri"));
@@ -263,7 +252,7 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
             return rifiuta(d, v, QStringLiteral("le operazioni ammesse sono R1-R13 e D1-D15"));
         }
         qint64 posizione = 0;
-        if (!intero(collegato, &posizione) || posizione < 1 || posizione > 3) return true;   // the Posizione is refused on its own
+        if (!interoONullo(collegato, &posizione) || posizione < 1 || posizione > 3) return true;   // the Posizione is refused on its own
         if (posizione == 1 ? l == 'R' && n >= 1 && n <= UltimaOperazioneR : l == 'D' && smaltimentoMG(n)) return true;
         return rifiuta(d, v, posizione == 1 ? QStringLiteral("le operazioni di recupero ammesse sono R1-R13")
                                             : QStringLiteral("le operazioni di smaltimento ammesse sono D2, D3, D4, D6-D11, D13, D14 e "
@@ -283,7 +272,7 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
     }
     case Forma::Flag: {
         qint64 x = 0;
-        if (!intero(v, &x)) return rifiuta(d, v, QStringLiteral("non è un valore sì/no"));
+        if (!interoONullo(v, &x)) return rifiuta(d, v, QStringLiteral("non è un valore sì/no"));
         return true;
     }
     case Forma::Data: {
@@ -328,7 +317,7 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
     }
     case Forma::Numero: {
         qint64 x = 0;
-        if (!intero(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero intero"));
+        if (!interoONullo(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero intero"));
         if (c.dominio == Dominio::Trattamento) {
             if (x >= 0 && x < rif.trattamenti) return true;
             return rifiuta(d, v, QStringLiteral("non è una tipologia di trattamento dell'elenco"));

@@ -11,14 +11,6 @@ namespace {
 
 using regole::Prova;
 
-// A stored whole number (Null counts 0); false for a text or a number with decimals.
-bool intero(const Value &v, qint64 *n)
-{
-    if (!v.isNull()) return regole::intero(v, n);
-    *n = 0;
-    return true;
-}
-
 // A value as the messages quote it: a text between quotes, a number as the windows show
 // it, "0" for an empty place.
 QString citato(const Value &v)
@@ -32,7 +24,7 @@ QString campo(const QString &etichetta) { return QStringLiteral("\"") + etichett
 bool luogoVuoto(const Value &prv, const Value &com)
 {
     qint64 p = 0, c = 0;
-    return intero(prv, &p) && intero(com, &c) && p == 0 && c == 0;
+    return interoONullo(prv, &p) && interoONullo(com, &c) && p == 0 && c == 0;
 }
 
 QString data(const Value &v)
@@ -109,7 +101,7 @@ bool ComuniNoti::carica(Connection &cn, DbError *errore)
         || !c.perOgniRiga({}, [&](const Comando &r) {
                const Value prv = r.valore(0), com = r.valore(1);
                qint64 p = 0, m = 0;
-               if (intero(prv, &p) && intero(com, &m) && p > 0 && m > 0 && p <= 999 && m <= 999)
+               if (interoONullo(prv, &p) && interoONullo(com, &m) && p > 0 && m > 0 && p <= 999 && m <= 999)
                    chiavi_[size_t(p * 1000 + m)] = true;
                const QByteArray k = chiaveLuogo(prv, com);
                if (!k.isEmpty() && !righe_.contains(k)) {
@@ -127,7 +119,7 @@ bool ComuniNoti::carica(Connection &cn, DbError *errore)
 bool ComuniNoti::contiene(const Value &prv, const Value &com) const
 {
     qint64 p = 0, c = 0;
-    if (!intero(prv, &p) || !intero(com, &c)) return false;
+    if (!interoONullo(prv, &p) || !interoONullo(com, &c)) return false;
     // A code of three digits each: anything else is no row of the table.
     if (p <= 0 || c <= 0 || p > 999 || c > 999 || chiavi_.empty()) return false;
     return chiavi_[size_t(p * 1000 + c)];
@@ -249,7 +241,7 @@ QStringList RegoleFinestre::righe(const regole::Regola &r, const regole::Riga &r
                 QStringLiteral("va indicato il paese estero o, per un soggetto italiano, il comune.")};
     case Prova::Voce: {
         qint64 n = 0;
-        if (regole::vuoto(v) || (intero(v, &n) && n == 0)) return {QStringLiteral("il campo ") + campo(e) + QStringLiteral(" è vuoto:"), richiesto};
+        if (regole::vuoto(v) || (interoONullo(v, &n) && n == 0)) return {QStringLiteral("il campo ") + campo(e) + QStringLiteral(" è vuoto:"), richiesto};
         return {QStringLiteral("il valore ") + citato(v) + QStringLiteral(" del campo ") + campo(e) + QStringLiteral(" non è una voce dell'elenco:"),
                 QStringLiteral("va scelta una delle voci da 1 a %1.").arg(r.massimo)};
     }
