@@ -65,10 +65,17 @@ int tavolaDi(const char *nome)
     return -1;
 }
 
-int Schema::colonna(const char *nome) const
+int Schema::cerca(const char *nome) const
 {
-    if (!nome) return -1;
-    return indice_.value(QByteArray(nome).toLower(), -1);
+    const int i = indice_.value(QByteArray(nome).toLower(), -1);
+    // The newest name of a pair first, the one before it second.
+    const size_t k = posto(nome);
+    if (memo_[k].nome) memo_[k ^ 1] = std::move(memo_[k]);
+    Memo &m = memo_[k];
+    m.nome = nome;
+    m.copia = QByteArray(nome);
+    m.colonna = i;
+    return i;
 }
 
 Value comeLetto(const Value &v, ColumnKind k)

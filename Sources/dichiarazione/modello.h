@@ -23,6 +23,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include "sqldb.h"
@@ -55,13 +56,32 @@ public:
     std::vector<ColumnKind> tipi;
     std::vector<Value> predefiniti;   // as the database gives them back
     int chiave = -1, padre = -1;      // the columns of the key and of the parent
-    // The column of a name, without regard to case; -1 when the table has none.
-    int colonna(const char *nome) const;
+    // The column of a name, without regard to case; -1 when the table has none. The
+    // names a run asks again and again (the literals of the writer and the checks) are
+    // answered from a memo kept by their address, each checked against its own copy of
+    // the name, so a name in a buffer that was reused is never answered for another.
+    int colonna(const char *nome) const
+    {
+        if (!nome) return -1;
+        const size_t k = posto(nome);
+        for (size_t j : {k, k ^ 1})
+            if (const Memo &m = memo_[j]; m.nome == nome && std::strcmp(m.copia.constData(), nome) == 0) return m.colonna;
+        return cerca(nome);
+    }
     int colonne() const { return int(nomi.size()); }
 
 private:
     friend class Schemi;
+    int cerca(const char *nome) const;
+    // A name's two places in the memo (k and k ^ 1).
+    static size_t posto(const char *nome) { return size_t((quintptr(nome) * 0x9E3779B97F4A7C15ull) >> 56); }
     QHash<QByteArray, int> indice_;   // lower-case name → column
+    struct Memo {
+        const char *nome = nullptr;
+        QByteArray copia;
+        int colonna = -1;
+    };
+    mutable std::array<Memo, 256> memo_;
 };
 
 class Schemi {

@@ -17,26 +17,15 @@ using modello::Tabella;
 
 namespace {
 
-// The columns of one table of the declaration in memory by name, each found once a run:
-// the names are literals of this file (or colonnaMateriale's), known by their address.
+// The columns of one table of the declaration in memory by name (the schema keeps the
+// names a run asks by their address).
 class Colonne {
 public:
-    using Memo = std::vector<std::pair<const char *, int>>;
-    // Table `tavola` of `d`, its names found so far in `memi`.
-    Colonne(const modello::Dichiarazione &d, std::array<Memo, modello::NumeroTavole> &memi, int tavola)
-        : t_(d[tavola]), memo_(memi[size_t(tavola)]) {}
-    int operator()(const char *nome) const
-    {
-        for (const auto &[n, i] : memo_)
-            if (n == nome) return i;
-        const int i = t_.colonna(nome);
-        memo_.emplace_back(nome, i);
-        return i;
-    }
+    Colonne(const modello::Dichiarazione &d, int tavola) : t_(d[tavola]) {}
+    int operator()(const char *nome) const { return t_.colonna(nome); }
 
 private:
     const Tabella &t_;
-    Memo &memo_;
 };
 
 // One row of a table of the declaration in memory, its values as the database reads them.
@@ -230,7 +219,6 @@ bool CaricatoreVerifica::prepara()
     // the pragma as a statement of its own.
     esecuzioniExtra_ += 2 * modello::NumeroTavole;
     letta_.imposta(schemi_);
-    for (auto &m : colonne_) m.clear();
     QStringList mancanti;
     for (int t = 0; t < modello::NumeroTavole; ++t) {
         const modello::Schema &s = schemi_[t];
@@ -318,7 +306,7 @@ bool CaricatoreVerifica::elenco(const Ambito &ambito, QList<qint64> &ids)
 void CaricatoreVerifica::leggiTestata(Dichiarazione &d) const
 {
     const Tabella &a = letta_[modello::SezAnag];
-    const Colonne c(letta_, colonne_, modello::SezAnag);
+    const Colonne c(letta_, modello::SezAnag);
     const Riga r{a, c, 0};
     d.saID = a.chiave(0);
     d.codFisc = r.testo("codFisc");
@@ -418,7 +406,7 @@ void CaricatoreVerifica::caricaRif(Dichiarazione &d)
 {
     using namespace modello;
     const Tabella &sez = letta_[SezRif], &mod = letta_[ModRif], &rec = letta_[RecRif];
-    const Colonne cs(letta_, colonne_, SezRif), cm(letta_, colonne_, ModRif), cr(letta_, colonne_, RecRif);
+    const Colonne cs(letta_, SezRif), cm(letta_, ModRif), cr(letta_, RecRif);
 
     QHash<qint64, int> schede;
     for (const int i : esporta::ordina(sez, {{cs("rifCod"), true}}, esporta::tutte(sez))) {
@@ -496,7 +484,7 @@ void CaricatoreVerifica::caricaInt(Dichiarazione &d)
 {
     using namespace modello;
     const Tabella &sez = letta_[SezInt], &mod = letta_[ModInt];
-    const Colonne cs(letta_, colonne_, SezInt), cm(letta_, colonne_, ModInt);
+    const Colonne cs(letta_, SezInt), cm(letta_, ModInt);
     QHash<qint64, int> schede;
     for (const int i : esporta::ordina(sez, {{cs("rifCod"), true}}, esporta::tutte(sez))) {
         const Riga s{sez, cs, i};
@@ -534,7 +522,7 @@ void CaricatoreVerifica::caricaInt(Dichiarazione &d)
 void CaricatoreVerifica::caricaAut(Dichiarazione &d)
 {
     const Tabella &t = letta_[modello::SaAut];
-    const Colonne c(letta_, colonne_, modello::SaAut);
+    const Colonne c(letta_, modello::SaAut);
     for (const int i : perChiave(t)) {
         const Riga s{t, c, i};
         SchedaAut a;
@@ -567,7 +555,7 @@ void CaricatoreVerifica::caricaAut(Dichiarazione &d)
 void CaricatoreVerifica::caricaRic(Dichiarazione &d)
 {
     const Tabella &t = letta_[modello::SezRic];
-    const Colonne c(letta_, colonne_, modello::SezRic);
+    const Colonne c(letta_, modello::SezRic);
     for (const int i : perChiave(t)) {
         const Riga s{t, c, i};
         SchedaRic r;
@@ -654,7 +642,7 @@ struct CaricatoreVerifica::Figli {
 void CaricatoreVerifica::caricaFigli(Figli &f)
 {
     const Tabella &righe = letta_[f.righe], &moduli = letta_[f.moduli], &operazioni = letta_[f.righeModuli];
-    const Colonne cr(letta_, colonne_, f.righe), cm(letta_, colonne_, f.moduli), co(letta_, colonne_, f.righeModuli);
+    const Colonne cr(letta_, f.righe), cm(letta_, f.moduli), co(letta_, f.righeModuli);
 
     f.ripetute->azzera();
     for (const int i : perPadre(righe)) {
@@ -732,7 +720,7 @@ void CaricatoreVerifica::caricaImb(Dichiarazione &d)
 {
     using namespace modello;
     const Tabella &t = letta_[SezImb];
-    const Colonne c(letta_, colonne_, SezImb);
+    const Colonne c(letta_, SezImb);
     int schede = 0;
     for (const int i : perChiave(t)) {
         if (++schede > 1) continue;   // only the first sheet counts: the file carries one
@@ -763,7 +751,7 @@ void CaricatoreVerifica::caricaSchede(int tavola, const char *colonnaGenere, con
                                       qint64 Scheda::*id, QString (*titolo)(const Scheda &), Figli &f, Fai fai)
 {
     const Tabella &t = letta_[tavola];
-    const Colonne c(letta_, colonne_, tavola);
+    const Colonne c(letta_, tavola);
     for (const int i : ordine) {
         Scheda x;
         x.*id = t.chiave(i);
@@ -781,7 +769,7 @@ void CaricatoreVerifica::caricaRaee(Dichiarazione &d)
 {
     using namespace modello;
     const Tabella &t = letta_[SezRaee];
-    const Colonne c(letta_, colonne_, SezRaee);
+    const Colonne c(letta_, SezRaee);
     Figli f{RecRaee, ModRaee, RecModRaee, "Privati", {}, titoliPerId(d.raee, &SchedaRaee::srID, titoloRaee), "RAEE", &ripRaee_,
             &d.fuoriMisura, &d.rifiutati, {}};
     const std::vector<int> ordine = esporta::ordina(t, {{c("srTipo")}, {c("srRAEE")}}, esporta::tutte(t));
@@ -798,7 +786,7 @@ void CaricatoreVerifica::caricaVfu(Dichiarazione &d)
 {
     using namespace modello;
     const Tabella &t = letta_[SezVfu];
-    const Colonne c(letta_, colonne_, SezVfu);
+    const Colonne c(letta_, SezVfu);
     Figli f{RecVfu, ModVfu, RecModVfu, "Privati", {}, titoliPerId(d.vfu, &SchedaVfu::vfuID, titoloVfu), "VEIC", &ripVfu_,
             &d.fuoriMisura, &d.rifiutati, {}};
     const std::vector<int> ordine = esporta::ordina(t, {{c("vfuTipo")}}, esporta::tutte(t));

@@ -113,8 +113,6 @@ private:
     modello::Schemi schemi_;
     modello::Caricatore caricatore_;
     modello::Dichiarazione letta_;
-    // The columns of each table found so far by name (verificaCaricatore.cpp).
-    mutable std::array<std::vector<std::pair<const char *, int>>, modello::NumeroTavole> colonne_;
     bool pronto_ = false;
     std::unique_ptr<Comando> azzera_, marca_;
     tracciato::Riferimenti rif_;

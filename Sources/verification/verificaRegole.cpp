@@ -47,7 +47,7 @@ class RigaModello final : public regole::Riga {
 public:
     RigaModello(const modello::Tabella &t, int riga, const RegoleFinestre::Colonne &colonne, bool operazioni)
         : t_(t), riga_(riga), colonne_(colonne), operazioni_(operazioni) {}
-    Value valore(const char *colonna) const override { return valoreLetto(t_, riga_, colonne_.indice(colonna)); }
+    Value valore(const char *colonna) const override { return valoreLetto(t_, riga_, colonne_.indice(t_, colonna)); }
     bool operazioneConQuantita() const override { return operazioni_; }
 
 private:
@@ -165,21 +165,6 @@ QSet<qint64> moduliConQuantita(const modello::Tabella &righe)
 
 // ---- RegoleFinestre -----------------------------------------------------------------
 
-int RegoleFinestre::Colonne::indice(const char *colonna) const
-{
-    if (!colonna) return -1;
-    // The rules name their columns with the literals of their table: the same address
-    // each time, looked up by it first.
-    for (const auto &[indirizzo, k] : visti)
-        if (indirizzo == colonna && qstricmp(nomi[size_t(k)].first.constData(), colonna) == 0) return nomi[size_t(k)].second;
-    for (size_t k = 0; k < nomi.size(); ++k) {
-        if (qstricmp(nomi[k].first.constData(), colonna) != 0) continue;
-        visti.emplace_back(colonna, int(k));
-        return nomi[k].second;
-    }
-    return -1;
-}
-
 bool RegoleFinestre::prepara(const modello::Schema &s, const char *tabella, QStringList *mancanti)
 {
     *this = RegoleFinestre();
@@ -193,8 +178,12 @@ bool RegoleFinestre::prepara(const modello::Schema &s, const char *tabella, QStr
         }
         for (const QString &nome : regole::colonneLette(tabella_)) {
             const int i = s.colonna(nome.toLatin1().constData());
-            if (i < 0) manca << QString::fromLatin1(tabella) + QLatin1Char('.') + nome;
-            else colonne_.nomi.emplace_back(nome.toLatin1(), i);
+            if (i < 0) {
+                manca << QString::fromLatin1(tabella) + QLatin1Char('.') + nome;
+                continue;
+            }
+            if (colonne_.lette.size() <= size_t(i)) colonne_.lette.resize(size_t(i) + 1);
+            colonne_.lette[size_t(i)] = true;
         }
     }
     if (mancanti) *mancanti = manca;

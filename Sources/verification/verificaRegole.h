@@ -89,10 +89,13 @@ public:
 
     // The columns the rules read, by name.
     struct Colonne {
-        std::vector<std::pair<QByteArray, int>> nomi;   // name → column of the table
-        mutable std::vector<std::pair<const char *, int>> visti;   // a name's address → its entry in nomi
-        // The column of `colonna` (a name of the rules' table), -1 when the rules read none.
-        int indice(const char *colonna) const;
+        std::vector<bool> lette;   // by column of the table: read by the rules
+        // The column of `colonna` in `t` (the rules' table), -1 when the rules read none.
+        int indice(const modello::Tabella &t, const char *colonna) const
+        {
+            const int i = t.colonna(colonna);
+            return i >= 0 && size_t(i) < lette.size() && lette[size_t(i)] ? i : -1;
+        }
     };
 
 private:
