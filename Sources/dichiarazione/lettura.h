@@ -44,7 +44,11 @@ namespace importa {
 
 // The columns of one row to write, in order.
 struct Scrittura {
-    explicit Scrittura(const char *tabella) : tabella(tabella) {}
+    explicit Scrittura(const char *tabella) : tabella(tabella)
+    {
+        colonne.reserve(24);
+        valori.reserve(24);
+    }
     Scrittura &operator()(const char *colonna, const Value &v)
     {
         colonne << colonna;

@@ -2,6 +2,8 @@
 // readers of the waste sheets (BA-BE), the intermediation sheets (DA, DB) and the
 // secondary materials (MA).
 #include <array>
+#include <utility>
+#include <QHash>
 #include "lettura.h"
 #include "tracciato.h"
 
@@ -17,6 +19,24 @@ namespace {
 bool positivo(Currency q) { return q > Currency(); }
 
 int record(const char *nome) { return tracciato::numeroRecord(nome); }
+
+// The texts and the stored values of a listed column, split once (the descriptors live as
+// long as the program).
+const std::pair<QList<QByteArray>, QList<QByteArray>> &elenchi(const tracciato::Colonna *col)
+{
+    static QHash<const tracciato::Colonna *, std::pair<QList<QByteArray>, QList<QByteArray>>> fatti;
+    auto it = fatti.find(col);
+    if (it == fatti.end())
+        it = fatti.insert(col, {QByteArray(col->testi).split('|'), QByteArray(col->valori).split('|')});
+    return *it;
+}
+
+// The first byte of a name, an ASCII capital as its small letter.
+unsigned char primaMinuscola(const char *nome)
+{
+    const unsigned char c = nome ? static_cast<unsigned char>(*nome) : 0;
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+}
 
 } // namespace
 
@@ -45,7 +65,7 @@ bool StatoImportazione::leggiCampi(Scrittura &r, int tipo, const char *tabella, 
             } else if (col->testi) {
                 // A listed text: the stored value it stands for.
                 const QByteArray t = l.leggiTesto(c.larghezza).toLatin1();
-                const QList<QByteArray> testi = QByteArray(col->testi).split('|'), valori = QByteArray(col->valori).split('|');
+                const auto &[testi, valori] = elenchi(col);
                 const qsizetype k = testi.indexOf(t);
                 v = k >= 0 && k < valori.size() ? Value(valori.at(k).toLongLong()) : Value(valori.value(valori.size() - 1).toLongLong());
             } else {
@@ -55,7 +75,7 @@ bool StatoImportazione::leggiCampi(Scrittura &r, int tipo, const char *tabella, 
         case Forma::Numero:
             if (col->testi) {
                 const qint32 n = l.leggiLong(c.larghezza);
-                const QList<QByteArray> testi = QByteArray(col->testi).split('|'), valori = QByteArray(col->valori).split('|');
+                const auto &[testi, valori] = elenchi(col);
                 const qsizetype k = testi.indexOf(QByteArray::number(n));
                 v = Value(k >= 0 && k < valori.size() ? valori.at(k).toLongLong() : qint64(n));
             } else {
@@ -65,7 +85,7 @@ bool StatoImportazione::leggiCampi(Scrittura &r, int tipo, const char *tabella, 
         case Forma::Flag: {
             // A yes/no column holds a Boolean; a number column the values its list gives.
             const bool si = l.leggiBool();
-            if (col->valori) v = Value(QByteArray(col->valori).split('|').value(si ? 1 : 0).toLongLong());
+            if (col->valori) v = Value(elenchi(col).second.value(si ? 1 : 0).toLongLong());
             else v = Value(si);
             break;
         }
@@ -82,8 +102,14 @@ bool StatoImportazione::leggiCampi(Scrittura &r, int tipo, const char *tabella, 
 
 Value StatoImportazione::valoreDi(const Scrittura &r, const char *colonna)
 {
-    for (int i = int(r.colonne.size()) - 1; i >= 0; --i)
-        if (qstricmp(r.colonne.at(i), colonna) == 0) return r.valori.at(i);
+    // Names differing in their first letter are passed over without comparing the rest.
+    const unsigned char primo = primaMinuscola(colonna);
+    for (int i = int(r.colonne.size()) - 1; i >= 0; --i) {
+        const char *c = r.colonne.at(i);
+        if (c == colonna) return r.valori.at(i);
+        const unsigned char p = primaMinuscola(c);
+        if ((p == primo || p >= 0x80 || primo >= 0x80) && qstricmp(c, colonna) == 0) return r.valori.at(i);
+    }
     return Value();
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include "comChanged.h"
 #include "comando.h"
 #include "cp1252.h"
@@ -964,32 +965,80 @@ QByteArrayView quantitaZero()
 
 const Colonna *sorgente(int tipo, int campo, const char *tabella, qint64 genere)
 {
-    // Found once for each record, field, table and kind (one thread, as always).
-    static QHash<QByteArray, const Colonna *> trovate;
+    // The columns of one record, table and kind are found once, field by field; a later call
+    // finds them by the table name's address (a run asks with the same few names), checked
+    // against the plan's own copy of the name. One thread, as always.
+    struct Piano {
+        const char *indirizzo = nullptr;
+        QByteArray nome;
+        int tipo = -1;
+        int genere = -1;
+        std::vector<const Colonna *> campi;   // by ordinal, [0] unused
+    };
+    static std::vector<Piano> piani;
+    static std::size_t ultimo = 0;
+    if (!tabella) return nullptr;
     const int k = genere > 0 && genere < 16 ? int(genere) : 0;
-    QByteArray chiave = QByteArray(tabella).toLower();
-    chiave += char(tipo);
-    chiave += char(campo);
-    chiave += char(k);
-    const auto it = trovate.constFind(chiave);
-    if (it != trovate.constEnd()) return *it;
-    const Colonna *trovata = nullptr;
-    for (const Colonna &c : colonne()) {
-        if (c.record != tipo || c.campo != campo || qstricmp(c.tabella, tabella) != 0) continue;
-        if (c.tipi != 0 && !(k > 0 && (c.tipi & (1u << k)))) continue;
-        trovata = &c;
-        break;
+    auto uguale = [&](const Piano &p) {
+        return p.indirizzo == tabella && p.tipo == tipo && p.genere == k && std::strcmp(p.nome.constData(), tabella) == 0;
+    };
+    const Piano *piano = nullptr;
+    if (ultimo < piani.size() && uguale(piani[ultimo])) {
+        piano = &piani[ultimo];
+    } else {
+        for (std::size_t i = 0; i < piani.size(); ++i)
+            if (uguale(piani[i])) {
+                piano = &piani[i];
+                ultimo = i;
+                break;
+            }
     }
-    trovate.insert(chiave, trovata);
-    return trovata;
+    if (!piano) {
+        Piano p;
+        p.indirizzo = tabella;
+        p.nome = QByteArray(tabella);
+        p.tipo = tipo;
+        p.genere = k;
+        for (const Colonna &c : colonne()) {
+            if (c.record != tipo || c.campo == 0 || qstricmp(c.tabella, tabella) != 0) continue;
+            if (c.tipi != 0 && !(k > 0 && (c.tipi & (1u << k)))) continue;
+            if (p.campi.size() <= c.campo) p.campi.resize(std::size_t(c.campo) + 1, nullptr);
+            if (!p.campi[c.campo]) p.campi[c.campo] = &c;   // the first that matches
+        }
+        // A name asked at many addresses (built at run time) would grow the list without end.
+        if (piani.size() >= 512) piani.clear();
+        piani.push_back(std::move(p));
+        ultimo = piani.size() - 1;
+        piano = &piani.back();
+    }
+    return campo > 0 && std::size_t(campo) < piano->campi.size() ? piano->campi[std::size_t(campo)] : nullptr;
 }
 
 int campoDellaColonna(int tipo, const char *tabella, const char *colonna)
 {
+    // Found once for each record, table and column; asked again by the names' addresses,
+    // checked against the memo's own copies.
+    struct Memo {
+        const char *tabella = nullptr, *colonna = nullptr;
+        QByteArray copiaTabella, copiaColonna;
+        int tipo = -1;
+        int campo = 0;
+    };
+    static std::vector<Memo> memo;
+    if (!tabella || !colonna) return 0;
+    for (const Memo &m : memo)
+        if (m.tabella == tabella && m.colonna == colonna && m.tipo == tipo && std::strcmp(m.copiaTabella.constData(), tabella) == 0
+            && std::strcmp(m.copiaColonna.constData(), colonna) == 0)
+            return m.campo;
+    int campo = 0;
     for (const Colonna &c : colonne())
-        if (c.record == tipo && c.campo > 0 && qstricmp(c.tabella, tabella) == 0 && qstricmp(c.colonna, colonna) == 0)
-            return c.campo;
-    return 0;
+        if (c.record == tipo && c.campo > 0 && qstricmp(c.tabella, tabella) == 0 && qstricmp(c.colonna, colonna) == 0) {
+            campo = c.campo;
+            break;
+        }
+    if (memo.size() >= 256) memo.clear();
+    memo.push_back(Memo{tabella, colonna, QByteArray(tabella), QByteArray(colonna), tipo, campo});
+    return campo;
 }
 
 const char *testoDi(const Colonna &c, qint64 valore)
