@@ -89,7 +89,14 @@ bool aggiungiTesto(QByteArray &out, const Value &v, int n, char dopo = 0)
         return true;
     }
     {
-        const QString s = v.toString();
+        // A text is read where it is stored; anything else through its text.
+        QString copia;
+        const QString *testo = std::get_if<QString>(&v.storage());
+        if (!testo) {
+            copia = v.toString();
+            testo = &copia;
+        }
+        const QString &s = *testo;
         // Latin-1 text without line ends (ASCII and the accented letters of Italian names)
         // is already composed, since only marks from U+0300 on compose, and maps to the
         // same bytes: most names, codes and streets of a file take this way, without a copy.
@@ -381,7 +388,9 @@ void Riga::quantita(const Value &q, const Value &u)
     cifreQuantita(d, millesimi);
     // The unit: "1" or "2" as stored, "0" beside a zero quantity or for none.
     const qint64 *unita = std::get_if<qint64>(&u.storage());
-    if (unita && *unita >= 0 && *unita <= 9 && !c.isZero()) {
+    if (c.isZero() || u.isNull()) {
+        d[tracciato::LarghezzaQuantita + 1] = '0';
+    } else if (unita && *unita >= 0 && *unita <= 9) {
         d[tracciato::LarghezzaQuantita + 1] = char('0' + *unita);
     } else {
         QByteArray u1;
