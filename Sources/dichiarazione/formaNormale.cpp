@@ -63,7 +63,8 @@ QByteArray campoNormale(const Campo &c, QByteArrayView t)
     if (c.ruolo == Ruolo::Esportazione) return QByteArray(t.size(), ' ');
     switch (c.forma) {
     case Forma::Data:
-        if (t == QByteArrayView("00000000")) return QByteArray(8, ' ');
+        // A date of no day, all zeros, is the blank the export writes.
+        if (t.size() == LarghezzaData && t.count('0') == LarghezzaData) return QByteArray(LarghezzaData, ' ');
         break;
     case Forma::Testo:
     case Forma::Codice: {
