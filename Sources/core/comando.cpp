@@ -190,26 +190,5 @@ Value Comando::valore(int i) const
 Value Comando::memorizzato(int i) const
 {
     if (!st_ || i < 0 || i >= int(tipi_.size())) return Value();
-    if (tipi_[size_t(i)] == ColumnKind::Currency && sqlite3_column_type(st_, i) == SQLITE_FLOAT) {
-        const double d = sqlite3_column_double(st_, i);
-        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9.2e18) return Value(d);
-    }
-    return columnValue(st_, i, tipi_[size_t(i)]);
-}
-
-Comando::Grezzo Comando::grezzo(int i) const
-{
-    Grezzo g;
-    if (!st_ || i < 0 || i >= int(tipi_.size())) return g;
-    g.tipo = tipi_[size_t(i)];
-    // One call into the statement; the value is read at once (one thread, as always).
-    sqlite3_value *v = sqlite3_column_value(st_, i);
-    g.classe = sqlite3_value_type(v);
-    if (g.classe == SQLITE_INTEGER) {
-        g.intero = sqlite3_value_int64(v);
-    } else if (g.classe == SQLITE_TEXT) {
-        g.testo = reinterpret_cast<const char *>(sqlite3_value_text(v));
-        g.byte = sqlite3_value_bytes(v);
-    }
-    return g;
+    return columnValue(st_, i, tipi_[size_t(i)], true);
 }

@@ -73,19 +73,6 @@ public:
     // that a real in a fixed-point column that is no whole number of ten-thousandths
     // stays the real (valore rounds it).
     Value memorizzato(int i) const;
-    // Column i of the current row as the file holds it, without making a Value: its
-    // storage class (SQLITE_INTEGER, SQLITE_TEXT, ...; SQLITE_NULL out of range), the
-    // whole number of an integer, the bytes of a text (valid until the next step), and
-    // the declared kind of the column. For the checks that look at many values and most
-    // often find them right.
-    struct Grezzo {
-        int classe = 5;            // SQLITE_NULL
-        qint64 intero = 0;
-        const char *testo = nullptr;
-        int byte = 0;
-        ColumnKind tipo = ColumnKind::Auto;
-    };
-    Grezzo grezzo(int i) const;
 
     const DbError &errore() const { return err_; }
     // Executions started so far.

@@ -44,6 +44,9 @@ int contaRic(int saID);
 bool matCompilata(const Recordset &rs);
 
 bool isImballaggio(const QString &code);   // "150101" .. "150109"
+// The packaging code whose rows beyond the received positions are of aluminium or of
+// steel (RecImb.allAcc).
+constexpr const char *CodiceImballaggiMetallici = "150104";
 bool capitoloImb(const QString &code);     // chapters 15, 17, 19, 20
 bool isRaee(const QString &code);          // "160210" .. "160216", 200121, 200123, 200135, 200136
 

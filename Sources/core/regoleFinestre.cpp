@@ -149,7 +149,7 @@ bool positivo(const Value &v)
 bool classe(const Value &v)
 {
     qint64 n = 0;
-    return intero(v, &n) && n >= 6 && n <= 8;
+    return interoEsatto(v, &n) && n >= 6 && n <= 8;
 }
 
 QDate data(const Value &v)
@@ -169,21 +169,6 @@ bool stessaColonna(const char *a, const char *b) { return a && b && qstricmp(a, 
 
 } // namespace
 
-bool intero(const Value &v, qint64 *n)
-{
-    switch (v.type()) {
-    case Value::Type::Bool:
-    case Value::Type::Long: *n = v.toLong(); return true;
-    case Value::Type::Double:
-    case Value::Type::Currency: {
-        const double x = v.toDouble();
-        if (!std::isfinite(x) || x != std::floor(x) || std::fabs(x) > 1e15) return false;
-        *n = qint64(x);
-        return true;
-    }
-    default: return false;
-    }
-}
 
 const char *nome(Tabella t) { return nomi[int(t)]; }
 
@@ -210,7 +195,7 @@ bool vuoto(const Value &v)
 bool mesiValidi(const Value &mesi)
 {
     qint64 n = 0;
-    return intero(mesi, &n) && n >= 1 && n <= 12;
+    return interoEsatto(mesi, &n) && n >= 1 && n <= 12;
 }
 
 bool codiceFiscaleInForma(const Value &cf)
@@ -235,7 +220,7 @@ Lato lato(Tabella t, qint64 tipo, const Riga &r)
     case ModRaee:
         if (tipo == 1) {
             qint64 p = 0;
-            if (intero(r.valore("Privati"), &p) && p == -1) return Privati;
+            if (interoEsatto(r.valore("Privati"), &p) && p == -1) return Privati;
         }
         break;
     case ModInt:
@@ -244,8 +229,8 @@ Lato lato(Tabella t, qint64 tipo, const Riga &r)
     }
     qint64 prv = 0, com = 0;
     const Value vp = r.valore("prvIstat"), vc = r.valore("comIstat");
-    const bool p0 = vp.isNull() || (intero(vp, &prv) && prv == 0);
-    const bool c0 = vc.isNull() || (intero(vc, &com) && com == 0);
+    const bool p0 = vp.isNull() || (interoEsatto(vp, &prv) && prv == 0);
+    const bool c0 = vc.isNull() || (interoEsatto(vc, &com) && com == 0);
     return p0 && c0 ? Estero : Italia;
 }
 
@@ -275,7 +260,7 @@ bool rispettata(const Regola &r, const Riga &riga, const ComuneNoto &comuneNoto)
     case Paese: return nonZero(v);
     case Voce: {
         qint64 n = 0;
-        return intero(v, &n) && n >= 1 && n <= r.massimo;
+        return interoEsatto(v, &n) && n >= 1 && n <= r.massimo;
     }
     case Operazioni: return casellaSpuntata(v, 13) || casellaSpuntata(riga.valore(r.altra), 15);
     case NonPrima:

@@ -133,9 +133,6 @@ QStringList colonneLette(Tabella t);
 // when given); empty when there is none.
 QString messaggio(Tabella t, const char *colonna, Prova prova, qint64 tipo = 0);
 
-// A stored whole number in *n; false for Null, a text or a number with decimals.
-bool intero(const Value &v, qint64 *n);
-
 // The boxes of the physical state of the RIF and INT sheets, in the order they stand.
 extern const char *const colonneStatoFisico[7];
 

@@ -273,27 +273,34 @@ void bindValue(sqlite3_stmt *st, int i, const Value &v)
     }
 }
 
-Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind)
+Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato)
 {
-    const int t = sqlite3_column_type(st, i);
+    // One call into the statement, then the value itself: the statement's mutex is taken
+    // once a column, not once for its type and again for its content. The value is read
+    // at once, before the statement moves on (one thread per connection, as always).
+    sqlite3_value *v = sqlite3_column_value(st, i);
+    const int t = sqlite3_value_type(v);
     if (t == SQLITE_NULL) return Value();
     switch (kind) {
     case ColumnKind::Currency:
-        if (t == SQLITE_INTEGER) return Value(Currency::fromRaw(sqlite3_column_int64(st, i)));
+        if (t == SQLITE_INTEGER) return Value(Currency::fromRaw(sqlite3_value_int64(v)));
         if (t == SQLITE_FLOAT) {
+            const double x = sqlite3_value_double(v);
+            // As stored: a real that is no whole number of ten-thousandths stays the real.
+            if (comeMemorizzato && (!std::isfinite(x) || x != std::trunc(x) || std::fabs(x) >= 9.2e18)) return Value(x);
             // Not a whole number of ten-thousandths (left by SQL arithmetic such as a
             // division): still the scaled value, rounded half to even. A value beyond the
             // range of the fixed point comes back as it is stored, never wrapped round.
-            const double d = std::nearbyint(sqlite3_column_double(st, i));
+            const double d = std::nearbyint(x);
             if (std::isfinite(d) && std::fabs(d) < 9.2e18) return Value(Currency::fromRaw(qint64(d)));
-            return Value(sqlite3_column_double(st, i));
+            return Value(x);
         }
         break;   // a text (another program's) stays a text: never read as 0
     case ColumnKind::YesNo:
-        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return Value(sqlite3_column_int64(st, i) != 0);
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return Value(sqlite3_value_int64(v) != 0);
         break;
     case ColumnKind::Date: {
-        const QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+        const QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)));
         QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!dt.isValid()) {
             QDate d = QDate::fromString(s.left(10), Qt::ISODate);
@@ -302,19 +309,19 @@ Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind)
         return dt.isValid() ? Value(dt) : Value(s);
     }
     case ColumnKind::Long:
-        if (t == SQLITE_INTEGER) return Value(qint64(sqlite3_column_int64(st, i)));
+        if (t == SQLITE_INTEGER) return Value(qint64(sqlite3_value_int64(v)));
         break;
     case ColumnKind::Double:
-        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return Value(sqlite3_column_double(st, i));
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return Value(sqlite3_value_double(v));
         break;
     default: break;
     }
     switch (t) {
-    case SQLITE_INTEGER: return Value(qint64(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: return Value(sqlite3_column_double(st, i));
+    case SQLITE_INTEGER: return Value(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return Value(sqlite3_value_double(v));
     default: {
-        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        return Value(QString::fromUtf8(p, sqlite3_column_bytes(st, i)));
+        const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        return Value(QString::fromUtf8(p, sqlite3_value_bytes(v)));
     }
     }
 }

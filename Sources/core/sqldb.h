@@ -101,8 +101,10 @@ private:
 // Binds one value; Currency as its raw scaled integer, Yes/No as -1/0, dates as ISO text,
 // empty text as Null.
 void bindValue(sqlite3_stmt *st, int index, const Value &v);
-// Reads column i of the current row, converted by the declared type of the column.
-Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind);
+// Reads column i of the current row, converted by the declared type of the column. With
+// `comeMemorizzato`, a real in a fixed-point column that is no whole number of
+// ten-thousandths stays the real (the checks of what the file can hold see it as stored).
+Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato = false);
 
 // Scoped transaction: rolls back unless committed.
 class Transaction {

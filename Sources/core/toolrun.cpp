@@ -153,6 +153,17 @@ int Invocation::requireDeclarations(const QList<qint64> &ids)
     // declarations costs one preparation, not a thousand.
     Comando conta;
     if (data) conta.prepara(data->qubCnn, QStringLiteral("SELECT count(*) FROM SezAnag WHERE saID = ?"));
+    // In one read transaction of its own (unless one is open): SQLite takes its shared lock
+    // and looks for a journal once, not once per id.
+    struct Lettura {
+        Connection *cn = nullptr;
+        ~Lettura()
+        {
+            if (cn) cn->rollback();
+        }
+    } lettura;
+    if (data && data->qubCnn.isOpen() && !data->qubCnn.inTransaction() && data->qubCnn.exec(QStringLiteral("BEGIN")))
+        lettura.cn = &data->qubCnn;
     for (qint64 id : ids) {
         Value quante;
         if (!conta.eseguiUna({Value(id)}, nullptr, &quante)) {

@@ -146,3 +146,25 @@ QDateTime Value::toDateTime() const
 }
 
 bool Value::operator==(const Value &o) const { return v_ == o.v_; }
+
+bool interoEsatto(const Value &v, qint64 *n)
+{
+    switch (v.type()) {
+    case Value::Type::Bool: *n = std::get<bool>(v.storage()) ? -1 : 0; return true;
+    case Value::Type::Long: *n = std::get<qint64>(v.storage()); return true;
+    case Value::Type::Currency: {
+        const ::Currency c = std::get<::Currency>(v.storage());
+        if (c.raw % ::Currency::Scale != 0) return false;
+        *n = c.raw / ::Currency::Scale;
+        return true;
+    }
+    case Value::Type::Double: {
+        // Within the fixed-point values' range, where every whole real is exact.
+        const double d = std::get<double>(v.storage());
+        if (!std::isfinite(d) || std::fabs(d) > 9.0e14 || d != std::trunc(d)) return false;
+        *n = qint64(d);
+        return true;
+    }
+    default: return false;
+    }
+}

@@ -59,5 +59,21 @@ public:
 
 using Params = QList<Value>;
 
+// The one rule of a stored whole number, exact: a whole number, a yes/no (-1 for yes, as
+// stored), a fixed-point value without a fraction, or a real that is exactly whole within
+// the range of the fixed-point values; false (and *n untouched) for Null, a text, a date or
+// a number with a fraction. A value is never rounded into a whole number: 4.5 is no kind
+// of module and 12.5 no count of months.
+bool interoEsatto(const Value &v, qint64 *n);
+// The same with Null counting as 0 (a column the file writes as 0 when empty).
+inline bool interoONullo(const Value &v, qint64 *n)
+{
+    if (v.isNull()) {
+        *n = 0;
+        return true;
+    }
+    return interoEsatto(v, n);
+}
+
 // Null-safe helpers used everywhere.
 inline bool isNull(const Value &v) { return v.isNull(); }

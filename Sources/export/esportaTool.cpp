@@ -1,12 +1,10 @@
 #include "esportaTool.h"
 #include "dbClass.h"
 #include "expRun.h"
-#include "comando.h"
 #include "fileSicuri.h"
 #include "qubClass.h"
 #include "verificaRun.h"
 #include <QIODevice>
-#include <optional>
 
 namespace {
 
@@ -32,33 +30,20 @@ QString msgEsclusa(const verifica::Dichiarazione &d, int errori)
 
 // What the log row names, as near as the export window's choices allow: the declaration
 // of a run of one; the chamber of commerce when every declaration written belongs to
-// one (the window's chamber run); else neither, the row giving the date and the count.
-bool nominaEsecuzione(Connection &cn, esporta::RichiestaEsportazione &rq, DbError *errore)
+// one (the window's chamber run: `camere`, the chamber of each one's municipality, 0
+// none); else neither, the row giving the date and the count.
+void nominaEsecuzione(const QList<qint64> &ids, const QList<qint64> &camere, esporta::RichiestaEsportazione &rq)
 {
-    if (rq.ids.size() == 1) {
-        rq.expSaID = rq.ids.first();
-        return true;
-    }
-    Comando camera;
-    if (!camera.prepara(cn, QStringLiteral("SELECT Comuni.comCCIAA FROM SezAnag INNER JOIN Comuni "
-                                           "ON SezAnag.prvIstat = Comuni.prvIstat AND SezAnag.comIstat = Comuni.comIstat "
-                                           "WHERE SezAnag.saID = ?"))) {
-        *errore = camera.errore();
-        return false;
+    if (ids.size() == 1) {
+        rq.expSaID = ids.first();
+        return;
     }
     qint64 comune = 0;
-    for (qint64 id : rq.ids) {
-        Value v;
-        if (!camera.eseguiUna({Value(id)}, nullptr, &v)) {
-            *errore = camera.errore();
-            return false;
-        }
-        const qint64 c = v.isNull() ? 0 : v.toLong();
-        if (c == 0 || (comune != 0 && c != comune)) return true;
+    for (qint64 c : camere) {
+        if (c == 0 || (comune != 0 && c != comune)) return;
         comune = c;
     }
     rq.expProv = comune;
-    return true;
 }
 
 } // namespace
@@ -93,59 +78,73 @@ int esportaTool(tool::Invocation &inv)
         inv.message(QStringLiteral("Esportazione non eseguita: ") + m);
         return tool::Faults;
     }
-    std::optional<Transaction> marche;
-    bool esclusaRichiesta = false;
-    if (conVerifica) {
-        marche.emplace(cn);
-        if (!marche->active()) {
-            inv.message(QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message);
-            return tool::Faults;
+    // The file's order: the declarations asked for, by fiscal code and id.
+    auto ordine = [&] {
+        DbError err;
+        rq.ids = dichiarazioniDaEsportare(cn, false, richiesti, &err);
+        if (!err.isError()) return true;
+        inv.message(QStringLiteral("Esportazione non eseguita: ") + err.message);
+        return false;
+    };
+    auto riporta = [&](const EsitoEsportazione &e) {
+        if (e.stato != Stato::Completata) {
+            inv.message(e.messaggio);
+            return false;
         }
-        verifica::ParametriVerifica p;
-        p.ambito = {0, 0, true};
-        p.solo = richiesti;
-        p.aggiorna = true;
-        p.sitoComuni = verifica::sitoComuniConfigurato();
-        p.annoDichiarazione = rq.annoDichiarazione;
-        p.esito = [&](const verifica::Dichiarazione &d, int errori) {
-            if (errori == 0) return;
-            inv.message(msgEsclusa(d, errori));
-            if (richiesti.contains(d.saID)) esclusaRichiesta = true;
-        };
-        Scarto scarto;
-        verifica::RapportoVerifica rapporto(&scarto);
-        const verifica::RisultatoVerifica r = verifica::eseguiVerifica(cn, rapporto, p);
-        if (r.esito != verifica::EsitoVerifica::Completata) {
-            inv.message(QStringLiteral("Esportazione non eseguita: verifica non riuscita: ") + r.errore.message);
-            return tool::Faults;
-        }
+        inv.out << QStringLiteral("dichiarazioni %1").arg(e.scritte.size()) << Qt::endl;
+        inv.out << QStringLiteral("record %1").arg(e.totale) << Qt::endl;
+        for (int i = 0; i < NumeroTipi; ++i)
+            inv.out << QString::fromLatin1(nomeTipo(i)) << ' ' << e.conteggi[size_t(i)] << Qt::endl;
+        return true;
+    };
+    if (!conVerifica) {
+        if (!ordine()) return tool::Faults;
+        return riporta(esegui(cn, rq)) ? tool::Ok : tool::Faults;
     }
 
-    DbError err;
-    rq.ids = dichiarazioniDaEsportare(cn, conVerifica, richiesti, &err);
-    if (err.isError()) {
-        inv.message(QStringLiteral("Esportazione non eseguita: ") + err.message);
+    Transaction marche(cn);
+    if (!marche.active()) {
+        inv.message(QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message);
         return tool::Faults;
     }
-    if (conVerifica && rq.ids.isEmpty()) {
+    if (!ordine()) return tool::Faults;
+    // Each declaration is read once: the verification reads it into memory and, when it
+    // finds no error, the writer writes it from there (its values judged already) in the
+    // same pass; the run commits the verification's transaction with the file, or rolls
+    // it back.
+    rq.registra = true;
+    CorsaEsportazione corsa(cn, rq);
+    QList<qint64> esportabili, camere;
+    bool esclusaRichiesta = false;
+    verifica::ParametriVerifica p;
+    p.ambito = {0, 0, true};
+    p.solo = richiesti;
+    p.aggiorna = true;
+    p.sitoComuni = verifica::sitoComuniConfigurato();
+    p.annoDichiarazione = rq.annoDichiarazione;
+    p.esito = [&](const verifica::Dichiarazione &d, const modello::Dichiarazione &m, int errori) {
+        if (errori != 0) {
+            inv.message(msgEsclusa(d, errori));
+            if (richiesti.contains(d.saID)) esclusaRichiesta = true;
+            corsa.tralascia(d.saID);
+            return;
+        }
+        esportabili << d.saID;
+        camere << d.camera;
+        corsa.scrivi(d.saID, m, true);
+    };
+    Scarto scarto;
+    verifica::RapportoVerifica rapporto(&scarto);
+    const verifica::RisultatoVerifica r = verifica::eseguiVerifica(cn, rapporto, p);
+    if (r.esito != verifica::EsitoVerifica::Completata) {
+        inv.message(QStringLiteral("Esportazione non eseguita: verifica non riuscita: ") + r.errore.message);
+        return tool::Faults;
+    }
+    if (esportabili.isEmpty()) {
         inv.message(QStringLiteral("Esportazione non eseguita: nessuna dichiarazione senza errori da esportare."));
         return tool::Faults;
     }
-    rq.registra = conVerifica;
-    if (rq.registra && !nominaEsecuzione(cn, rq, &err)) {
-        inv.message(QStringLiteral("Esportazione non eseguita: ") + err.message);
-        return tool::Faults;
-    }
-    // The run commits the verification's transaction with the file, or rolls it back.
-    const EsitoEsportazione e = esegui(cn, rq);
-    for (const QString &a : e.avvisi) inv.message(a);
-    if (e.stato != Stato::Completata) {
-        inv.message(e.messaggio);
-        return tool::Faults;
-    }
-    inv.out << QStringLiteral("dichiarazioni %1").arg(e.scritte.size()) << Qt::endl;
-    inv.out << QStringLiteral("record %1").arg(e.totale) << Qt::endl;
-    for (int i = 0; i < NumeroTipi; ++i)
-        inv.out << QString::fromLatin1(nomeTipo(i)) << ' ' << e.conteggi[size_t(i)] << Qt::endl;
+    nominaEsecuzione(esportabili, camere, corsa.richiesta());
+    if (!riporta(corsa.chiudi())) return tool::Faults;
     return esclusaRichiesta ? tool::Faults : tool::Ok;
 }

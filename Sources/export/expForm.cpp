@@ -354,7 +354,6 @@ void expForm::eseguiEsportazione()
     slb[5]->setText(QStringLiteral("Chiudi"));
     slb[3]->setEnabled(true);
     setClessidra(clessidra);
-    if (!ultimoEsito.avvisi.isEmpty()) msgInfo(ultimoEsito.avvisi.join(QStringLiteral("\r\n")));
 }
 
 void expForm::chiudiOAnnulla()

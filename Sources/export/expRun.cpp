@@ -1,10 +1,12 @@
 #include "expRun.h"
-#include "expClass.h"
+#include "scrittore.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
+#include <map>
+#include <optional>
 #include "fileSicuri.h"
 
 namespace esporta {
@@ -93,173 +95,317 @@ struct Uscita {
 };
 } // namespace
 
-EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const std::function<void(int)> &progresso,
-                         const std::function<bool()> &fermare)
-{
-    EsitoEsportazione esito;
-    const QDateTime oraFissa = rq.ora;
-    auto adesso = [&] { return oraFissa.isValid() ? oraFissa : QDateTime::currentDateTime(); };
+// ---- The run, declaration by declaration ------------------------------------------------
 
+struct CorsaEsportazione::Dati {
+    Dati(Connection &c, const RichiestaEsportazione &r) : cn(c), rq(r), w(c, r.annoDichiarazione) {}
+    ~Dati()
+    {
+        // Leaving any way but the commit rolls the run's transaction back.
+        if (aperta) cn.rollback();
+    }
+    QDateTime adesso() const { return rq.ora.isValid() ? rq.ora : QDateTime::currentDateTime(); }
+    // The run fails: nothing more is written, the file is dropped.
+    bool fallisci(const QString &messaggio)
+    {
+        esito.stato = Stato::Errore;
+        esito.messaggio = messaggio;
+        if (f) f->annulla();
+        stato = Fallita;
+        return false;
+    }
+    // A refusal of the writer: as a failure, and nothing is said to be written.
+    bool rifiuta(const Rifiuto &r)
+    {
+        fallisci(r.messaggio);
+        esito.scritte.clear();
+        esito.esecuzioni = w.esecuzioni();
+        return false;
+    }
+
+    // One declaration's lines, waiting for the declarations before it in the file.
+    struct Blocco {
+        qint64 id = 0;
+        bool scritta = false;          // false: left out
+        QList<QByteArray> righe;
+        std::optional<Rifiuto> rifiutata;   // a value its field cannot hold
+    };
+    int posto(qint64 id)
+    {
+        const auto it = rango.constFind(id);
+        if (it != rango.constEnd()) return it.value();
+        const int p = int(rango.size());   // not in the file's order: after the others
+        rango.insert(id, p);
+        return p;
+    }
+    // The lines of declaration `id` that `scrivi(righe)` writes, put in their place. A
+    // value its field cannot hold is kept with the block; any other refusal ends the run.
+    template <class Scrivi>
+    bool consegna(qint64 id, Scrivi scrivi)
+    {
+        Blocco b;
+        b.id = id;
+        b.scritta = true;
+        if (!scrivi(b.righe)) {
+            if (!w.rifiuto().valore) return rifiuta(w.rifiuto());
+            b.rifiutata = w.rifiuto();
+        }
+        return metti(posto(id), std::move(b));
+    }
+    // Puts a declaration in its place and writes every block whose turn has come.
+    bool metti(int p, Blocco b)
+    {
+        attesa[p] = std::move(b);
+        while (!attesa.empty() && attesa.begin()->first == prossimo) {
+            Blocco x = std::move(attesa.begin()->second);
+            attesa.erase(attesa.begin());
+            ++prossimo;
+            if (!emetti(x)) return false;
+        }
+        return true;
+    }
+    // Writes what waits, in the file's order, whatever is missing before it.
+    bool svuota()
+    {
+        while (!attesa.empty()) {
+            Blocco x = std::move(attesa.begin()->second);
+            prossimo = attesa.begin()->first + 1;
+            attesa.erase(attesa.begin());
+            if (!emetti(x)) return false;
+        }
+        return true;
+    }
+    bool emetti(Blocco &b)
+    {
+        if (!b.scritta) return true;
+        // Declarations holding values their fields cannot hold: once one is met nothing
+        // more is written, but the others are still read, so that the refusal names them all.
+        if (b.rifiutata) nonScrivibili << *b.rifiutata;
+        if (!nonScrivibili.isEmpty()) b.righe.clear();
+        // One buffer for every declaration's block, sized once per block: no temporary
+        // per line and no memory handed back and asked again each time.
+        qsizetype lunghezza = 0;
+        for (const QByteArray &r : b.righe) lunghezza += r.size() + 2;
+        blocco.resize(0);
+        blocco.reserve(lunghezza);
+        for (const QByteArray &r : b.righe) {
+            blocco += r;
+            blocco += "\r\n";
+        }
+        if (!f->scrivi(blocco)) {
+            esito.messaggio = erroreScrittura(rq.file, f->motivo);
+            f->annulla();
+            stato = Fallita;
+            return false;
+        }
+        if (!b.righe.isEmpty()) esito.scritte << b.id;
+        return true;
+    }
+
+    Connection &cn;
+    RichiestaEsportazione rq;
+    expClass w;
+    std::optional<Uscita> f;
+    EsitoEsportazione esito;
+    enum { Nuova, Aperta, Fallita, Chiusa } stato = Nuova;
+    bool delChiamante = false, aperta = false;
+    QHash<qint64, int> rango;   // id → its place in the file
+    int prossimo = 0;           // the place written next
+    std::map<int, Blocco> attesa;
+    QList<Rifiuto> nonScrivibili;
+    QByteArray blocco;
+};
+
+CorsaEsportazione::CorsaEsportazione(Connection &cn, const RichiestaEsportazione &richiesta)
+    : d_(std::make_unique<Dati>(cn, richiesta))
+{
+    for (qint64 id : richiesta.ids)
+        if (!d_->rango.contains(id)) d_->rango.insert(id, int(d_->rango.size()));
+}
+
+CorsaEsportazione::~CorsaEsportazione()
+{
+    if (d_->f && d_->stato == Dati::Aperta) d_->f->annulla();
+}
+
+RichiestaEsportazione &CorsaEsportazione::richiesta() { return d_->rq; }
+const EsitoEsportazione &CorsaEsportazione::esito() const { return d_->esito; }
+bool CorsaEsportazione::iniziata() const { return d_->stato != Dati::Nuova; }
+
+bool CorsaEsportazione::apri()
+{
+    Dati &d = *d_;
+    if (d.stato != Dati::Nuova) return d.stato == Dati::Aperta;
+    d.stato = Dati::Fallita;
     // Never over the database or its journal, a folder or a device: refused before
     // anything is written.
-    if (const QString m = fileSicuri::motivoUscitaVietata(rq.file, {cn.path()}); !m.isEmpty()) {
-        esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + m;
-        return esito;
+    if (const QString m = fileSicuri::motivoUscitaVietata(d.rq.file, {d.cn.path()}); !m.isEmpty()) {
+        d.esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + m;
+        return false;
     }
-
-    expClass w(cn, rq.annoDichiarazione);
     {
         QString motivo;
-        if (!w.prepara(&motivo)) {
-            esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + motivo;
-            return esito;
+        if (!d.w.prepara(&motivo)) {
+            d.esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + motivo;
+            return false;
         }
     }
-
-    Uscita f(rq.file);
-    if (!f.apri()) {
-        esito.messaggio = QStringLiteral("Errore apertura file di esportazione: ") + QDir::toNativeSeparators(rq.file) +
-                          QStringLiteral("\r\n") + f.motivo;
-        return esito;
+    d.f.emplace(d.rq.file);
+    if (!d.f->apri()) {
+        d.esito.messaggio = QStringLiteral("Errore apertura file di esportazione: ") + QDir::toNativeSeparators(d.rq.file) +
+                            QStringLiteral("\r\n") + d.f->motivo;
+        d.f.reset();
+        return false;
     }
     // The header's line is reserved now and written last.
-    if (!f.scrivi(QByteArray(LunghezzaTestata, ' ') + "\r\n")) {
-        esito.messaggio = erroreScrittura(rq.file, f.motivo);
-        f.annulla();
-        return esito;
+    if (!d.f->scrivi(QByteArray(tracciato::lunghezzaTestata(), ' ') + "\r\n")) {
+        d.esito.messaggio = erroreScrittura(d.rq.file, d.f->motivo);
+        d.f->annulla();
+        return false;
     }
-
     // One read transaction for the whole run: every declaration is read from one
     // snapshot, and SQLite takes its shared lock once instead of once per statement.
     // The log and the marks are written in the same transaction. A transaction the
-    // caller left open (its writes go with the file) is that transaction. Leaving any
-    // way but the commit rolls it back.
-    const bool delChiamante = cn.inTransaction();
-    bool aperta = delChiamante || cn.exec(QStringLiteral("BEGIN"));
-    struct FineTransazione {
-        Connection &cn;
-        bool &aperta;
-        ~FineTransazione()
-        {
-            if (aperta) cn.rollback();
-        }
-    } fineTransazione{cn, aperta};
+    // caller left open (its writes go with the file) is that transaction.
+    d.delChiamante = d.cn.inTransaction();
+    d.aperta = d.delChiamante || d.cn.exec(QStringLiteral("BEGIN"));
+    d.stato = Dati::Aperta;
+    return true;
+}
 
-    int n = 0;
-    QByteArray blocco;
-    // Declarations holding values their fields cannot hold: once one is met nothing more
-    // is written, but the others are still read, so that the refusal names them all.
-    QList<ValoreNonScrivibile> nonScrivibili;
-    try {
-        for (qint64 id : rq.ids) {
-            QList<QByteArray> righe;
-            try {
-                w.dichiarazione(id, adesso(), righe);
-            } catch (const ValoreNonScrivibile &v) {
-                nonScrivibili << v;
-            }
-            if (!nonScrivibili.isEmpty()) righe.clear();
-            // One buffer for every declaration's block, sized once per block: no
-            // temporary per line and no memory handed back and asked again each time.
-            qsizetype lunghezza = 0;
-            for (const QByteArray &r : righe) lunghezza += r.size() + 2;
-            blocco.resize(0);
-            blocco.reserve(lunghezza);
-            for (const QByteArray &r : righe) {
-                blocco += r;
-                blocco += "\r\n";
-            }
-            if (!f.scrivi(blocco)) {
-                esito.messaggio = erroreScrittura(rq.file, f.motivo);
-                f.annulla();
-                return esito;
-            }
-            if (!righe.isEmpty()) esito.scritte << id;
-            ++n;
-            if (progresso) progresso(n);
-            if (fermare && fermare()) {
-                f.annulla();
-                esito.stato = Stato::Annullata;
-                esito.messaggio = msgAnnullata();
-                esito.scritte.clear();
-                esito.esecuzioni = w.esecuzioni();
-                return esito;
-            }
-        }
-        if (!nonScrivibili.isEmpty()) throw Rifiuto{msgValoriNonScrivibili(nonScrivibili)};
-        const QDateTime fine = adesso();
-        const QByteArray testata = w.testata(fine);
+bool CorsaEsportazione::scrivi(qint64 id)
+{
+    return apri() && d_->consegna(id, [&](QList<QByteArray> &righe) { return d_->w.dichiarazione(id, d_->adesso(), righe); });
+}
+
+bool CorsaEsportazione::scrivi(qint64 id, const modello::Dichiarazione &dichiarazione, bool giudicata)
+{
+    return apri() && d_->consegna(id, [&](QList<QByteArray> &righe) {
+        return d_->w.scrivi(dichiarazione, id, d_->adesso(), righe, giudicata);
+    });
+}
+
+void CorsaEsportazione::tralascia(qint64 id)
+{
+    Dati &d = *d_;
+    if (d.stato == Dati::Fallita || d.stato == Dati::Chiusa) return;
+    // Its place is passed over (before the file is open, every block waiting is one left out).
+    d.metti(d.posto(id), Dati::Blocco{});
+}
+
+EsitoEsportazione CorsaEsportazione::annulla(Stato stato, const QString &messaggio)
+{
+    Dati &d = *d_;
+    if (d.f && d.stato == Dati::Aperta) d.f->annulla();
+    if (d.aperta) {
+        d.cn.rollback();
+        d.aperta = false;
+    }
+    d.stato = Dati::Chiusa;
+    d.esito.stato = stato;
+    d.esito.messaggio = messaggio;
+    d.esito.scritte.clear();
+    d.esito.esecuzioni = d.w.esecuzioni();
+    return d.esito;
+}
+
+EsitoEsportazione CorsaEsportazione::chiudi()
+{
+    if (!apri()) return d_->esito;
+    Dati &d = *d_;
+    Connection &cn = d.cn;
+    Uscita &f = *d.f;
+    EsitoEsportazione &esito = d.esito;
+    if (!d.svuota()) return esito;
+    d.stato = Dati::Chiusa;
+    // A refusal of the run: nothing written, nothing marked.
+    auto rifiutata = [&](const QString &messaggio) {
+        d.rifiuta(Rifiuto{messaggio});
+        return esito;
+    };
+    {
+        if (!d.nonScrivibili.isEmpty()) return rifiutata(msgValoriNonScrivibili(d.nonScrivibili));
+        const QDateTime fine = d.adesso();
+        QByteArray testata;
+        if (!d.w.testata(fine, &testata)) return rifiutata(d.w.rifiuto().messaggio);
         if (!f.vaiA(0) || !f.scrivi(testata)) {
-            esito.messaggio = erroreScrittura(rq.file, f.motivo);
+            esito.messaggio = erroreScrittura(d.rq.file, f.motivo);
             f.annulla();
             return esito;
         }
-        esito.conteggi = w.contatori();
-        esito.totale = w.totale();
-        esito.avvisi = w.avvisi();
-        esito.esecuzioni = w.esecuzioni();
+        esito.conteggi = d.w.contatori();
+        esito.totale = d.w.totale();
+        esito.esecuzioni = d.w.esecuzioni();
 
         // Nothing to commit: the file alone.
-        if (!rq.registra && !delChiamante) {
-            if (aperta) {
+        if (!d.rq.registra && !d.delChiamante) {
+            if (d.aperta) {
                 cn.rollback();
-                aperta = false;
+                d.aperta = false;
             }
             if (!f.conferma()) {
-                esito.messaggio = erroreScrittura(rq.file, f.motivo);
+                esito.messaggio = erroreScrittura(d.rq.file, f.motivo);
                 return esito;
             }
             esito.stato = Stato::Completata;
-            esito.messaggio = msgTerminata(rq.file);
+            esito.messaggio = msgTerminata(d.rq.file);
             return esito;
         }
 
         // The log row and the marks; the file in the target's place, the earlier file kept
         // aside; then COMMIT. A failed COMMIT (another program reading the database past
         // the wait) puts the earlier file back as it was.
-        if (!aperta) {
-            if (!cn.begin()) throw Rifiuto{QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message};
-            aperta = true;
+        if (!d.aperta) {
+            if (!cn.begin()) return rifiutata(QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message);
+            d.aperta = true;
         }
         qint64 expID = 0;
-        if (rq.registra) {
+        if (d.rq.registra) {
             bool ok = cn.exec(QStringLiteral("INSERT INTO expTab (expData, expSaID, expProv, expDic) VALUES (?, ?, ?, ?)"),
-                              {Value(fine), rq.expSaID ? Value(rq.expSaID) : Value(), rq.expProv ? Value(rq.expProv) : Value(),
+                              {Value(fine), d.rq.expSaID ? Value(d.rq.expSaID) : Value(), d.rq.expProv ? Value(d.rq.expProv) : Value(),
                                Value(int(esito.scritte.size()))});
             expID = ok ? cn.lastInsertRowId() : 0;
             for (qint64 id : esito.scritte) {
                 if (!ok) break;
                 ok = cn.exec(QStringLiteral("UPDATE SezAnag SET ExpID = ? WHERE saID = ?"), {Value(expID), Value(id)});
             }
-            if (!ok) throw Rifiuto{QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message};
+            if (!ok) return rifiutata(QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message);
         }
         if (!f.confermaConRitorno()) {
-            esito.messaggio = erroreScrittura(rq.file, f.motivo);
+            esito.messaggio = erroreScrittura(d.rq.file, f.motivo);
             return esito;
         }
         if (!cn.commit()) {
             esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message;
             cn.rollback();
-            aperta = false;
+            d.aperta = false;
             QString motivo;
-            if (!f.tmp.ripristina(&motivo)) esito.messaggio += QStringLiteral("\r\n") + erroreScrittura(rq.file, motivo);
+            if (!f.tmp.ripristina(&motivo)) esito.messaggio += QStringLiteral("\r\n") + erroreScrittura(d.rq.file, motivo);
             esito.scritte.clear();
             return esito;
         }
-        aperta = false;
+        d.aperta = false;
         f.tmp.definitivo();
         esito.expID = expID;
         esito.stato = Stato::Completata;
-        esito.messaggio = msgTerminata(rq.file);
-        return esito;
-    } catch (const Rifiuto &r) {
-        f.annulla();
-        esito.stato = Stato::Errore;
-        esito.messaggio = r.messaggio;
-        esito.scritte.clear();
-        esito.esecuzioni = w.esecuzioni();
+        esito.messaggio = msgTerminata(d.rq.file);
         return esito;
     }
+}
+
+EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const std::function<void(int)> &progresso,
+                         const std::function<bool()> &fermare)
+{
+    CorsaEsportazione corsa(cn, rq);
+    if (!corsa.apri()) return corsa.esito();
+    int n = 0;
+    for (qint64 id : rq.ids) {
+        if (!corsa.scrivi(id)) return corsa.esito();
+        ++n;
+        if (progresso) progresso(n);
+        if (fermare && fermare()) return corsa.annulla(Stato::Annullata, msgAnnullata());
+    }
+    return corsa.chiudi();
 }
 
 } // namespace esporta

@@ -16,14 +16,17 @@
 // with the file as above, or rolled back when the run does not complete.
 //
 // The wizard passes the ids marked exportable (saExp <> 0) in CodFisc, saID order;
-// `qubtool export` the ids asked for (those its verification passed), in the same order.
+// `qubtool export` the ids asked for, in the same order, to a CorsaEsportazione (below),
+// and hands over or leaves out each one as its verification passes it or not.
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
-#include "expFormato.h"
+#include <memory>
+#include "codifica.h"
+#include "modello.h"
 #include "sqldb.h"
 
 namespace esporta {
@@ -48,7 +51,6 @@ struct EsitoEsportazione {
     std::array<int, NumeroTipi> conteggi{};
     int totale = 0;
     QList<qint64> scritte;        // ids written
-    QStringList avvisi;           // characters replaced with "?"
     qint64 expID = 0;             // the new log row (registra)
     int esecuzioni = 0;           // statement executions of the writer
 };
@@ -63,6 +65,54 @@ QList<qint64> dichiarazioniDaEsportare(Connection &cn, bool soloMarcate, const Q
 EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &richiesta,
                          const std::function<void(int)> &progresso = {},
                          const std::function<bool()> &fermare = {});
+
+// The same run, declaration by declaration, for a caller that reads the declarations
+// itself: `qubtool export` hands it each declaration its verification has just read
+// into memory, so that a declaration is read once. The declarations may come in another
+// order than the file's (richiesta.ids): each one is written in its place, those before
+// it still to come kept in memory meanwhile.
+//
+//   CorsaEsportazione corsa(cn, rq);
+//   corsa.scrivi(id, dichiarazione, true);   // or corsa.tralascia(id)
+//   ...
+//   EsitoEsportazione e = corsa.chiudi();
+//
+// The target is refused, the writer prepared and the file opened by the first scrivi
+// (or by apri): a run that writes nothing touches no file. A failure is kept: the later
+// calls do nothing, and chiudi answers with it.
+class CorsaEsportazione {
+public:
+    CorsaEsportazione(Connection &cn, const RichiestaEsportazione &richiesta);
+    ~CorsaEsportazione();
+    CorsaEsportazione(const CorsaEsportazione &) = delete;
+    CorsaEsportazione &operator=(const CorsaEsportazione &) = delete;
+
+    // Refuses a target that may not be an output, prepares the writer, opens the file
+    // and the run's transaction; false (the reason in esito()) when one fails.
+    bool apri();
+    // Writes declaration `id`: read from the database, or from its rows in memory
+    // (`giudicata`: every stored value judged already, see expClass::scrivi). False once
+    // the run has failed. A declaration holding a value its field cannot hold is
+    // remembered, and the others are still read so that the refusal names them all.
+    bool scrivi(qint64 id);
+    bool scrivi(qint64 id, const modello::Dichiarazione &d, bool giudicata);
+    // Declaration `id` of the file's order is not written.
+    void tralascia(qint64 id);
+    // The run's request: the log row's names (expSaID, expProv) may be set before chiudi.
+    RichiestaEsportazione &richiesta();
+    // Whether a declaration has been handed over (written or refused).
+    bool iniziata() const;
+    // The header, then with `registra` the log row and ExpID, the file in place and the
+    // commit; or the refusal of the values that cannot be written.
+    EsitoEsportazione chiudi();
+    // Stops the run: no file, nothing committed; the outcome `stato` with `messaggio`.
+    EsitoEsportazione annulla(Stato stato, const QString &messaggio);
+    const EsitoEsportazione &esito() const;
+
+private:
+    struct Dati;
+    std::unique_ptr<Dati> d_;
+};
 
 QString msgAnnullata();                   // "Esportazione annullata dall'utente"
 QString msgTerminata(const QString &file);

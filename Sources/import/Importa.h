@@ -1,6 +1,6 @@
 #pragma once
 // "Importazione dati": the user chooses a declaration file, which is checked at once
-// (impVerifica.h); "Avvia importazione" imports every declaration not already present
+// (controlloFile.h); "Avvia importazione" imports every declaration not already present
 // (impRun.h), with counters, progress and a stop. The window only binds the controls
 // and drives those loops.
 //
@@ -10,8 +10,8 @@
 #include <QDialog>
 #include <memory>
 #include <vector>
-#include "impCache.h"
-#include "impVerifica.h"
+#include "cacheImportazione.h"
+#include "controlloFile.h"
 
 class QGroupBox;
 class QLabel;

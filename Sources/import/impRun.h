@@ -13,15 +13,15 @@
 //   it, a read-only file) is refused before the first line.
 //
 // THE STATE
-//   StatoImportazione (impStato.h) holds the run's working values (reader, current
+//   StatoImportazione (lettura.h) holds the run's working values (reader, current
 //   declaration and sheet, previous record type, the current row of each module table,
 //   the municipality translator, the prepared statements) for every record reader; each
 //   INSERT and UPDATE is prepared once and reused.
 //
 // THE RECORDS
 //   Every record type of a declaration has its reader: AA, AU, AR here; the waste
-//   (BA-BE), intermediation (DA, DB) and materials (MA) records in impRifiuti.cpp; the
-//   packaging (IA-IF), RAEE (RA-RF) and vehicle (VC-VH) records in impFamiglie.cpp over
+//   (BA-BE), intermediation (DA, DB) and materials (MA) records in letturaRifiuti.cpp; the
+//   packaging (IA-IF), RAEE (RA-RF) and vehicle (VC-VH) records in letturaFamiglie.cpp over
 //   the shared blocks (counterpart, disposal, recovery, operation slots). AB, XX and
 //   unknown types are skipped.
 //   - A counterpart goes to the firms register (Ditte) add-only: nothing without code or
@@ -40,7 +40,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include "impVerifica.h"
+#include "lettore.h"
+#include "controlloFile.h"
 #include "sqldb.h"
 
 namespace importa {
@@ -101,10 +102,5 @@ QString msgErroreScrittura(int riga, const QString &errore);
 // What a failed run leaves: the declarations committed before the failure, and that the
 // one begun at line `rigaDichiarazione` and those after it are not in the database.
 QString msgImportatePrima(int importate, int rigaDichiarazione);
-// The reference lists of the check could not be read from the database.
-QString msgErroreRiferimenti(const QString &errore);
-
-// The field routines of the authorisation record, on a text (exposed for the tests).
-QString operazioniDaElenco(const QString &elenco, QChar tipo);   // "R1,R3" → "1010000000000"
 
 } // namespace importa

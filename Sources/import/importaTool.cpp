@@ -1,9 +1,9 @@
 #include "importaTool.h"
 #include <csignal>
 #include "dbClass.h"
-#include "impCache.h"
+#include "cacheImportazione.h"
 #include "impRun.h"
-#include "impVerifica.h"
+#include "controlloFile.h"
 #include "qubClass.h"
 #include "toolrun.h"
 

@@ -1,5 +1,4 @@
 #include "imbCore.h"
-#include "tracciato.h"
 #include "modImb.h"
 #include "recordset.h"
 #include "modFunz.h"
@@ -11,7 +10,7 @@ namespace imb {
 
 const QString caption = QStringLiteral("Scheda IMB");
 const QString titolo = QStringLiteral("Scheda IMB - Gestione rifiuti da imballaggio");
-const QString codice150104 = QString::fromLatin1(tracciato::CodiceImballaggiMetallici);
+const QString codice150104 = QString::fromLatin1(CodiceImballaggiMetallici);
 const QString alluminio = QStringLiteral("150104-A");
 const QString acciaio = QStringLiteral("150104-C");
 

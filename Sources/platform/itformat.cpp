@@ -1,4 +1,5 @@
 #include "itformat.h"
+#include <algorithm>
 #include <QHash>
 #include "decimal_p.h"
 
@@ -310,7 +311,43 @@ QString fixed(double value, int decimals, bool grouping, Rounding rounding)
 
 QString fixed(Currency value, int decimals, bool grouping, Rounding rounding)
 {
-    return fixedDec(qubdec::fromCurrency(value), decimals, grouping, rounding);
+    if (decimals < 0) decimals = 0;
+    // The fixed point's four decimals in whole numbers: the magnitude rounded to
+    // `decimals` places (at most four; more are zeros), then written digit by digit.
+    const int d = std::min(decimals, 4);
+    unsigned long long mag = value.raw < 0 ? 0ULL - (unsigned long long)value.raw : (unsigned long long)value.raw;
+    unsigned long long passo = 1;
+    for (int k = d; k < 4; ++k) passo *= 10;
+    unsigned long long q = mag / passo;
+    const unsigned long long resto = mag % passo;
+    if (passo > 1) {
+        const unsigned long long meta = passo / 2;
+        if (resto > meta || (resto == meta && (rounding != Rounding::HalfEven || (q & 1)))) ++q;
+    }
+    unsigned long long scala = 1;
+    for (int k = 0; k < d; ++k) scala *= 10;
+    const unsigned long long intera = q / scala, frazione = q % scala;
+    char cifre[40];
+    int n = 0;
+    unsigned long long x = intera;
+    do {
+        cifre[n++] = char('0' + x % 10);
+        x /= 10;
+    } while (x);
+    QString t;
+    t.reserve(n + n / 3 + decimals + 2);
+    if (value.raw < 0 && q != 0) t += QLatin1Char('-');
+    for (int k = n - 1; k >= 0; --k) {
+        t += QLatin1Char(cifre[k]);
+        if (grouping && k > 0 && k % 3 == 0) t += kGroup;
+    }
+    if (decimals > 0) {
+        t += kDecimal;
+        unsigned long long p = scala / 10;
+        for (int k = 0; k < d; ++k, p /= 10) t += QLatin1Char(char('0' + (frazione / p) % 10));
+        for (int k = d; k < decimals; ++k) t += QLatin1Char('0');
+    }
+    return t;
 }
 
 QString withCurrencySymbol(const QString &number, const QString &symbol, int position)

@@ -1,63 +1,79 @@
 #include "verificaCaricatore.h"
-#include <array>
-#include "lookups.h"
-#include "modFunz.h"
-#include "tracciato.h"
-#include "verificaEtichette.h"
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 #include <sqlite3.h>
+#include "etichette.h"
+#include "lookups.h"
+#include "modFunz.h"
+#include "scrittore.h"
 
 namespace verifica {
+
+using modello::Tabella;
 
 // ---- Reading helpers ----------------------------------------------------------------
 
 namespace {
 
-// The columns of one statement by name (the statement's own look-up is fast enough
-// for every row).
-struct Colonne {
-    const Comando &ist;
-    int operator()(const char *nome) const { return ist.colonna(nome); }
+// The columns of one table of the declaration in memory by name (the schema keeps the
+// names a run asks by their address).
+class Colonne {
+public:
+    Colonne(const modello::Dichiarazione &d, int tavola) : t_(d[tavola]) {}
+    int operator()(const char *nome) const { return t_.colonna(nome); }
+
+private:
+    const Tabella &t_;
 };
 
-QString testo(const Comando &i, int c) { return nullToStr(i.valore(c)); }
-qint64 intero(const Comando &i, int c)
-{
-    const Value v = i.valore(c);
-    return v.isNull() ? 0 : v.toLong();
-}
-::Currency comeMemorizzata(const Comando &i, int c) { return nullToCur(i.valore(c)); }
-
-// The value in kg.
-::Currency kg(const Comando &i, int q, int u) { return qtaKg(i.valore(q), i.valore(u)); }
-
-// The columns the export writes of a table, added to a statement's own: "a, b" becomes
-// "a, b, T.x, T.y, ..." before its FROM.
-QString conColonne(const QString &sql, const char *tabella)
-{
-    const qsizetype da = sql.indexOf(QLatin1String(" FROM "));
-    // Only those the statement does not read already (each column costs every row).
-    const QString scelte = sql.left(da);
-    QSet<QString> gia;
-    for (QString c : scelte.mid(scelte.indexOf(QLatin1Char(' ')) + 1).split(QLatin1Char(','))) {
-        c = c.trimmed();
-        gia.insert(c.mid(c.lastIndexOf(QLatin1Char('.')) + 1).toLower());
+// One row of a table of the declaration in memory, its values as the database reads them.
+struct Riga {
+    const Tabella &t;
+    const Colonne &c;
+    int r;
+    Value valore(const char *nome) const { return valoreLetto(t, r, c(nome)); }
+    QString testo(const char *nome) const { return nullToStr(valore(nome)); }
+    qint64 intero(const char *nome) const
+    {
+        const Value v = valore(nome);
+        return v.isNull() ? 0 : v.toLong();
     }
-    QStringList aggiunte;
-    for (const QString &c : tracciato::elencoColonne(tabella).split(QStringLiteral(", ")))
-        if (!gia.contains(c.mid(c.indexOf(QLatin1Char('.')) + 1).toLower())) aggiunte << c;
-    return aggiunte.isEmpty() ? sql : scelte + QStringLiteral(", ") + aggiunte.join(QStringLiteral(", ")) + sql.mid(da);
+    bool vero(const char *nome) const { return valore(nome).toBool(); }
+    ::Currency memorizzata(const char *nome) const { return nullToCur(valore(nome)); }
+    // The value in kg.
+    ::Currency kg(const char *q, const char *u) const { return qtaKg(valore(q), valore(u)); }
+};
+
+// The rows of a table in the order of their parent's key (with `padre`) and their own, as
+// ORDER BY orders the whole numbers keys are.
+std::vector<int> inOrdine(const Tabella &t, bool padre)
+{
+    std::vector<std::pair<std::pair<qint64, qint64>, int>> chiavi(size_t(t.righe()));
+    bool ordinate = true;
+    for (int i = 0; i < t.righe(); ++i) {
+        chiavi[size_t(i)] = {{padre ? t.padre(i) : 0, t.chiave(i)}, i};
+        ordinate = ordinate && (i == 0 || chiavi[size_t(i - 1)].first < chiavi[size_t(i)].first);
+    }
+    if (!ordinate) std::sort(chiavi.begin(), chiavi.end());
+    std::vector<int> r(chiavi.size());
+    for (size_t i = 0; i < chiavi.size(); ++i) r[i] = chiavi[i].second;
+    return r;
+}
+std::vector<int> perPadre(const Tabella &t) { return inOrdine(t, true); }
+std::vector<int> perChiave(const Tabella &t) { return inOrdine(t, false); }
+
+// A text as NOCASE compares it: the ASCII letters in lower case.
+QString minuscoleAscii(QString t)
+{
+    for (QChar &c : t)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + ('a' - 'A'));
+    return t;
 }
 
-// A statement with one more column before its FROM (conColonne first: the column may
-// hold a sub-query of its own).
-QString piuColonna(const QString &sql, const QString &colonna)
-{
-    const qsizetype da = sql.indexOf(QLatin1String(" FROM "));
-    return sql.left(da) + QStringLiteral(", ") + colonna + sql.mid(da);
-}
+// Whether a stored kind is the MG module's (tipoMod = 4, as the database compares it).
+bool mg(const Value &tipo) { return tipo.isNumeric() && tipo.toDouble() == 4; }
 
 // A module's number as the report's titles give it: 1 + the modules before it in
 // `moduli` (id order) that `stesso` counts with it (its kind, and its code where the
@@ -142,19 +158,10 @@ CaricatoreVerifica::~CaricatoreVerifica()
 
 int CaricatoreVerifica::esecuzioni() const
 {
-    int n = esecuzioniExtra_;
-    for (const auto *p : {&sezRif_, &modRif_, &recRif_, &sezInt_, &modInt_, &saAut_, &sezRic_, &sezImb_, &recImb_, &modImb_,
-                          &recModImb_, &sezRaee_, &recRaee_, &modRaee_, &recModRaee_, &sezVfu_, &recVfu_, &modVfu_, &recModVfu_,
-                          &azzera_, &marca_, &testata_})
+    int n = esecuzioniExtra_ + caricatore_.esecuzioni();
+    for (const auto *p : {&azzera_, &marca_})
         if (*p) n += (*p)->esecuzioni();
     return n;
-}
-
-bool CaricatoreVerifica::prepara(Comando &i, const QString &sql)
-{
-    if (i.prepara(cn_, sql)) return true;
-    err_ = i.errore();
-    return false;
 }
 
 bool CaricatoreVerifica::fallita(const Comando &i)
@@ -162,6 +169,13 @@ bool CaricatoreVerifica::fallita(const Comando &i)
     if (!i.errore().isError()) return false;
     err_ = i.errore();
     return true;
+}
+
+bool CaricatoreVerifica::prepara(Comando &i, const QString &sql)
+{
+    if (i.prepara(cn_, sql)) return true;
+    err_ = i.errore();
+    return false;
 }
 
 bool CaricatoreVerifica::riferimenti()
@@ -173,62 +187,87 @@ bool CaricatoreVerifica::riferimenti()
     if (!comuni_.caricati()) {
         if (!comuni_.carica(cn_, &err_)) return false;
         ++esecuzioniExtra_;
+        // The provinces and the activity codes, as the registry row's joins find them.
+        Comando p, a;
+        province_.clear();
+        attivita_.clear();
+        if (!prepara(p, QStringLiteral("SELECT prvIstat, prvDesc FROM Province"))) return false;
+        if (!p.perOgniRiga({}, [&](const Comando &r) { province_.insert(chiaveConfronto(r.valore(0)), nullToStr(r.valore(1))); }))
+            return !fallita(p);
+        ++esecuzioniExtra_;
+        if (!prepara(a, QStringLiteral("SELECT attCod FROM Attivita"))) return false;
+        if (!a.perOgniRiga({}, [&](const Comando &r) {
+                const QString cod = nullToStr(r.valore(0));
+                attivita_.insert(minuscoleAscii(cod), cod);
+            }))
+            return !fallita(a);
+        ++esecuzioniExtra_;
     }
     return true;
 }
 
-bool CaricatoreVerifica::mancano(const QStringList &m)
+bool CaricatoreVerifica::prepara()
 {
-    if (m.isEmpty()) return false;
-    err_ = {SQLITE_ERROR, QStringLiteral("la lettura della verifica non riporta le colonne ") + m.join(QStringLiteral(", "))};
+    if (pronto_) return true;
+    if (!riferimenti()) return false;
+    QString motivo;
+    if (!schemi_.carica(cn_, &motivo) || !caricatore_.prepara(cn_, schemi_, &motivo)) {
+        err_ = {SQLITE_ERROR, motivo};
+        return false;
+    }
+    // The columns of each table: one statement each over pragma_table_info, which runs
+    // the pragma as a statement of its own.
+    esecuzioniExtra_ += 2 * modello::NumeroTavole;
+    letta_.imposta(schemi_);
+    QStringList mancanti;
+    for (int t = 0; t < modello::NumeroTavole; ++t) {
+        const modello::Schema &s = schemi_[t];
+        const char *nome = modello::defTavola(t).nome;
+        giudici_[size_t(t)].prepara([&s](const char *n) { return s.colonna(n); }, nome);
+        mancanti << giudici_[size_t(t)].mancanti();
+        regole::Tabella r;
+        if (regole::tabellaDi(nome, &r) && t != modello::RecImb && t != modello::RecRaee && t != modello::RecVfu) {
+            QStringList m;
+            regole_[size_t(t)].prepara(s, nome, &m);
+            mancanti << m;
+        }
+    }
+    for (auto [r, t] : {std::pair{&ripImb_, modello::RecImb}, std::pair{&ripRaee_, modello::RecRaee}, std::pair{&ripVfu_, modello::RecVfu}}) {
+        QStringList m;
+        r->prepara(schemi_[t], modello::defTavola(t).nome, &m);
+        mancanti << m;
+    }
+    if (!mancanti.isEmpty()) {
+        err_ = {SQLITE_ERROR, QStringLiteral("la lettura della verifica non trova le colonne ") + mancanti.join(QStringLiteral(", "))};
+        return false;
+    }
+    pronto_ = true;
     return true;
 }
 
-bool CaricatoreVerifica::preparaControllo(tracciato::ControlloRighe &c, const Comando &i, const char *tabella, quint16 tipi)
-{
-    c = tracciato::ControlloRighe();
-    c.aggiungi(i, tabella, "", nullptr, tipi);
-    return !mancano(c.mancanti());
-}
-
-bool CaricatoreVerifica::preparaRegole(RegoleFinestre &r, const Comando &i, const char *tabella)
-{
-    QStringList m;
-    r.prepara(i, tabella, &m);
-    return !mancano(m);
-}
-
-bool CaricatoreVerifica::preparaRipetute(RigheRipetute &r, const Comando &i, const char *tabella)
-{
-    QStringList m;
-    r.prepara(i, tabella, &m);
-    return !mancano(m);
-}
-
 template <class Titolo>
-void CaricatoreVerifica::controlla(const Comando &i, const tracciato::ControlloRighe &c, qint64 tipo, Titolo dove,
-                                   QList<ValoreFuoriMisura> &out) const
+void CaricatoreVerifica::giudica(int tavola, int riga, qint64 tipo, Titolo dove, QList<ValoreFuoriMisura> &out) const
 {
+    const Tabella &t = letta_[tavola];
+    auto valore = [&](int c) -> const Value & { return t.valore(riga, c); };
+    const tracciato::Colonna *colonna = nullptr;
+    tracciato::Difetto difetto;
+    // The commonest case, a row the file holds whole, looked at once.
+    if (giudici_[size_t(tavola)].controlla(valore, tipo, rif_, &colonna, &difetto)) return;
+    // A row with a value refused: each of its values refused is named.
     QString titolo;
-    c.controllaRiga(i, tipo, rif_, [&](const tracciato::Colonna &col, const tracciato::Difetto &d) {
-                         if (titolo.isEmpty()) titolo = dove(col);
-                         out << ValoreFuoriMisura{titolo, etichettaColonna(col, tipo), d, col.forma};
-                     });
+    giudici_[size_t(tavola)].rifiutati(valore, tipo, rif_, [&](const tracciato::Colonna &c, const tracciato::Difetto &d) {
+        if (titolo.isEmpty()) titolo = dove(c);
+        out << ValoreFuoriMisura{titolo, etichettaColonna(c, tipo), d, c.forma};
+    });
+}
+
+qint64 CaricatoreVerifica::genere(int tavola, int riga, int colonna) const
+{
+    return std::max<qint64>(esporta::genereDi(letta_[tavola].valore(riga, colonna)), 0);
 }
 
 namespace {
-// The registry row of a declaration with its place and activity; `dove` narrows it.
-QString sqlTestata(const QString &dove)
-{
-    return QStringLiteral(
-               "SELECT SezAnag.*, Comuni.comDesc, Comuni.comCCIAA, Province.prvDesc, Attivita.attCod, "
-               "(Comuni.comIstat IS NOT NULL AND Province.prvIstat IS NOT NULL) AS luogoNoto "
-               "FROM ((SezAnag LEFT JOIN Comuni ON (SezAnag.comIstat = Comuni.comIstat) AND (SezAnag.prvIstat = Comuni.prvIstat)) "
-               "LEFT JOIN Province ON SezAnag.prvIstat = Province.prvIstat) "
-               "LEFT JOIN Attivita ON SezAnag.attIstat = Attivita.attCod ")
-           + dove;
-}
-
 // The WHERE and ORDER BY of a scope, and its values.
 QString dove(const Ambito &ambito, Params &valori)
 {
@@ -245,21 +284,6 @@ QString dove(const Ambito &ambito, Params &valori)
     }
     return sql + QStringLiteral(" ORDER BY SezAnag.CodFisc, SezAnag.RagSoc, SezAnag.saID");
 }
-
-void leggiTestata(Comando &sel, const Colonne &c, Dichiarazione &d)
-{
-    d.saID = intero(sel, c("saID"));
-    d.codFisc = testo(sel, c("codFisc"));
-    d.ragSoc = testo(sel, c("ragSoc"));
-    d.via = testo(sel, c("via"));
-    d.civico = testo(sel, c("civico"));
-    d.rea = sel.valore(c("REA"));
-    d.comDesc = testo(sel, c("comDesc"));
-    d.prvDesc = testo(sel, c("prvDesc"));
-    d.attCod = testo(sel, c("attCod"));
-    d.luogoNoto = intero(sel, c("luogoNoto")) != 0;
-    for (int i = 0; i < 24; ++i) d.matQta[size_t(i)] = comeMemorizzata(sel, c(tracciato::colonnaMateriale(true, i + 1)));
-}
 } // namespace
 
 bool CaricatoreVerifica::elenco(const Ambito &ambito, QList<qint64> &ids)
@@ -275,36 +299,55 @@ bool CaricatoreVerifica::elenco(const Ambito &ambito, QList<qint64> &ids)
         return false;
     if (!sel.esegui(valori)) return !fallita(sel);
     ++esecuzioniExtra_;
-    while (sel.prossima()) ids << intero(sel, 0);
+    while (sel.prossima()) ids << sel.valore(0).toLong();
     return !fallita(sel);
+}
+
+void CaricatoreVerifica::leggiTestata(Dichiarazione &d) const
+{
+    const Tabella &a = letta_[modello::SezAnag];
+    const Colonne c(letta_, modello::SezAnag);
+    const Riga r{a, c, 0};
+    d.saID = a.chiave(0);
+    d.codFisc = r.testo("codFisc");
+    d.ragSoc = r.testo("ragSoc");
+    d.via = r.testo("via");
+    d.civico = r.testo("civico");
+    d.rea = r.valore("REA");
+    // The names of its place and activity, as the joins of the registry row find them.
+    const Value prv = r.valore("prvIstat"), att = r.valore("attIstat");
+    const ComuniNoti::Comune *comune = comuni_.comune(prv, r.valore("comIstat"));
+    const auto provincia = province_.constFind(chiaveConfronto(prv));
+    d.comDesc = comune ? comune->nome : QString();
+    d.camera = comune ? comune->camera : 0;
+    d.prvDesc = provincia != province_.constEnd() ? provincia.value() : QString();
+    d.attCod = att.isNull() ? QString() : attivita_.value(minuscoleAscii(att.toString()));
+    d.luogoNoto = comune && provincia != province_.constEnd();
+    for (int i = 0; i < 24; ++i) d.matQta[size_t(i)] = r.memorizzata(tracciato::colonnaMateriale(true, i + 1));
 }
 
 bool CaricatoreVerifica::testata(qint64 saID, Dichiarazione &d, bool *trovata)
 {
     *trovata = false;
     err_ = {};
-    if (!riferimenti()) return false;
-    if (!testata_) {
-        testata_ = std::make_unique<Comando>();
-        if (!prepara(*testata_, sqlTestata(QStringLiteral("WHERE SezAnag.saID = ?"))) || !preparaControllo(cTestata_, *testata_, "SezAnag")
-            || !preparaRegole(rTestata_, *testata_, "SezAnag")) {
-            testata_.reset();
-            return false;
-        }
+    if (!prepara()) return false;
+    DbError e;
+    if (!caricatore_.carica(saID, letta_, &e)) {
+        err_ = e;
+        // Read so far: a report that stops here names the declaration.
+        if (letta_[modello::SezAnag].righe() > 0) leggiTestata(d);
+        return false;
     }
-    if (!testata_->esegui({Value(saID)})) return !fallita(*testata_);
-    const Colonne c{*testata_};
-    if (testata_->prossima()) {
-        leggiTestata(*testata_, c, d);
-        // The values of AA and of the MAT sheet's MA line.
-        controlla(*testata_, cTestata_, 0, [](const tracciato::Colonna &col) {
-            return campiDi(col.tabella, col.colonna) == Campi::MAT ? QStringLiteral("Scheda MAT") : QStringLiteral("Scheda SA1");
-        }, d.fuoriMisura);
-        rTestata_.controlla(*testata_, 0, comuni_, [] { return QStringLiteral("Scheda SA1"); }, d.rifiutati);
-        *trovata = true;
-        while (testata_->prossima()) {}
-    }
-    return !fallita(*testata_);
+    if (letta_[modello::SezAnag].righe() == 0) return true;
+    leggiTestata(d);
+    // The values of AA and of the MAT sheet's MA line.
+    giudica(modello::SezAnag, 0, 0, [](const tracciato::Colonna &col) {
+        return campiDi(col.tabella, col.colonna) == Campi::MAT ? QStringLiteral("Scheda MAT") : QStringLiteral("Scheda SA1");
+    }, d.fuoriMisura);
+    regole_[modello::SezAnag].controlla(letta_[modello::SezAnag], 0, 0, false, comuni_, [] { return QStringLiteral("Scheda SA1"); },
+                                        d.rifiutati);
+    *trovata = true;
+    return true;
 }
 
 bool CaricatoreVerifica::codiciVeicolo(QStringList &out)
@@ -316,7 +359,7 @@ bool CaricatoreVerifica::codiciVeicolo(QStringList &out)
         return false;
     if (!i.esegui({Value(QStringLiteral("1601%"))})) return !fallita(i);
     ++esecuzioniExtra_;
-    while (i.prossima()) out << testo(i, 0);
+    while (i.prossima()) out << nullToStr(i.valore(0));
     return !fallita(i);
 }
 
@@ -327,7 +370,10 @@ bool CaricatoreVerifica::righeTrattamenti(int &righe)
     if (!prepara(i, QStringLiteral("SELECT COUNT(*) FROM Codici WHERE (codType = ?)"))) return false;
     if (!i.esegui({Value(91)})) return !fallita(i);
     ++esecuzioniExtra_;
-    if (i.prossima()) righe = int(intero(i, 0));
+    if (i.prossima()) {
+        const Value v = i.valore(0);
+        righe = v.isNull() ? 0 : int(v.toLong());
+    }
     while (i.prossima()) {}
     return !fallita(i);
 }
@@ -336,155 +382,131 @@ bool CaricatoreVerifica::carica(Dichiarazione &d)
 {
     err_ = {};
     d.svuotaSezioni();
-    return caricaRif(d) && caricaInt(d) && caricaAut(d) && caricaRic(d) && caricaImb(d) && caricaVfu(d) && caricaRaee(d);
-}
-
-bool CaricatoreVerifica::caricaRif(Dichiarazione &d)
-{
-    if (!sezRif_) {
-        sezRif_ = std::make_unique<Comando>();
-        modRif_ = std::make_unique<Comando>();
-        recRif_ = std::make_unique<Comando>();
-        if (!prepara(*sezRif_, conColonne(QStringLiteral(
-                "SELECT RifID, rifCod, qtaProd, umiProd, qtaTerzi, umiTerzi, qtaFuori, umiFuori, qtaTras, umiTras, "
-                "qtaCons, umiCons, qtaGiacRec, umiGiacRec, qtaGiacSmalt, umiGiacSmalt, qtaRec, umiRec, qtaSmalt, umiSmalt "
-                "FROM SezRif WHERE (saID = ?) ORDER BY rifCod, RifID"), "SezRif"))
-            || !prepara(*modRif_, piuColonna(conColonne(QStringLiteral(
-                "SELECT ModRif.mrID, ModRif.RifID, ModRif.tipoMod, ModRif.Privati, ModRif.prvIstat, "
-                "ModRif.qtaMod, ModRif.umiMod, ModRif.qtaSmalt, ModRif.umiSmalt, ModRif.qtaDep, ModRif.umiDep, "
-                "ModRif.qta191, ModRif.umi191, ModRif.qtaInc, ModRif.umiInc, ModRif.qtaDisc, ModRif.umiDisc, "
-                "ModRif.comIstat, ModRif.nazID, ModRif.cap "
-                "FROM (ModRif INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID) "
-                "WHERE (SezRif.saID = ?) ORDER BY ModRif.RifID, ModRif.mrID"), "ModRif"),
-                colonnaOperazioni("ModRif", "mrID", "RecRif")))
-            || !prepara(*recRif_, conColonne(QStringLiteral(
-                "SELECT RecRif.mrID, RecRif.Posizione, RecRif.Codice, RecRif.qta, RecRif.umi "
-                "FROM (RecRif INNER JOIN ModRif ON RecRif.mrID = ModRif.mrID) INNER JOIN SezRif ON ModRif.RifID = SezRif.RifID "
-                "WHERE (SezRif.saID = ?) ORDER BY RecRif.mrID, RecRif.rrID"), "RecRif"))
-            || !preparaControllo(cSezRif_, *sezRif_, "SezRif") || !preparaControllo(cModRif_, *modRif_, "ModRif")
-            || !preparaControllo(cRecRif_, *recRif_, "RecRif") || !preparaRegole(rSezRif_, *sezRif_, "SezRif")
-            || !preparaRegole(rModRif_, *modRif_, "ModRif")) {
-            sezRif_.reset();
+    const Tabella &ana = letta_[modello::SezAnag];
+    if (ana.righe() == 0 || ana.chiave(0) != d.saID) {
+        // Not the declaration read last: read it now.
+        if (!prepara()) return false;
+        DbError e;
+        if (!caricatore_.carica(d.saID, letta_, &e)) {
+            err_ = e;
             return false;
         }
     }
-    const Params chiave{Value(d.saID)};
+    caricaRif(d);
+    caricaInt(d);
+    caricaAut(d);
+    caricaRic(d);
+    caricaImb(d);
+    caricaVfu(d);
+    caricaRaee(d);
+    return true;
+}
 
-    Comando &s = *sezRif_;
-    if (!s.esegui(chiave)) return !fallita(s);
+void CaricatoreVerifica::caricaRif(Dichiarazione &d)
+{
+    using namespace modello;
+    const Tabella &sez = letta_[SezRif], &mod = letta_[ModRif], &rec = letta_[RecRif];
+    const Colonne cs(letta_, SezRif), cm(letta_, ModRif), cr(letta_, RecRif);
+
     QHash<qint64, int> schede;
-    while (s.prossima()) {
+    for (const int i : esporta::ordina(sez, {{cs("rifCod"), true}}, esporta::tutte(sez))) {
+        const Riga s{sez, cs, i};
         SchedaRif r;
-        r.rifID = intero(s, 0);
-        r.rifCod = testo(s, 1);
-        // Quantity and unit pairs from column 2 on, in the order of the statement.
+        r.rifID = sez.chiave(i);
+        r.rifCod = s.testo("rifCod");
         static constexpr ::Currency SchedaRif::*quantita[] = {&SchedaRif::qtaProd,    &SchedaRif::qtaTerzi,     &SchedaRif::qtaFuori,
                                                               &SchedaRif::qtaTras,    &SchedaRif::qtaCons,      &SchedaRif::qtaGiacRec,
                                                               &SchedaRif::qtaGiacSmalt, &SchedaRif::qtaRec,     &SchedaRif::qtaSmalt};
-        for (int k = 0; k < 9; ++k) r.*quantita[k] = kg(s, 2 + 2 * k, 3 + 2 * k);
+        static constexpr const char *colonne[][2] = {{"qtaProd", "umiProd"},       {"qtaTerzi", "umiTerzi"},   {"qtaFuori", "umiFuori"},
+                                                     {"qtaTras", "umiTras"},       {"qtaCons", "umiCons"},     {"qtaGiacRec", "umiGiacRec"},
+                                                     {"qtaGiacSmalt", "umiGiacSmalt"}, {"qtaRec", "umiRec"},   {"qtaSmalt", "umiSmalt"}};
+        for (int k = 0; k < 9; ++k) r.*quantita[k] = s.kg(colonne[k][0], colonne[k][1]);
         const int progressivo = int(d.rif.size()) + 1;
-        controlla(s, cSezRif_, 0, [&](const tracciato::Colonna &) { return titoloRif(r, progressivo); }, d.fuoriMisura);
-        rSezRif_.controlla(s, 0, comuni_, [&] { return titoloRif(r, progressivo); }, d.rifiutati);
+        giudica(SezRif, i, 0, [&](const tracciato::Colonna &) { return titoloRif(r, progressivo); }, d.fuoriMisura);
+        regole_[SezRif].controlla(sez, i, 0, false, comuni_, [&] { return titoloRif(r, progressivo); }, d.rifiutati);
         schede.insert(r.rifID, int(d.rif.size()));
         d.rif << r;
     }
-    if (fallita(s)) return false;
 
-    Comando &m = *modRif_;
-    if (!m.esegui(chiave)) return !fallita(m);
-    QHash<qint64, QPair<int, int>> moduli;
-    while (m.prossima()) {
-        const auto it = schede.constFind(intero(m, 1));
+    // Module id → its sheet, its place there, its row and its kind as the writer judges it.
+    struct Posto { int scheda, modulo, riga; qint64 genere; };
+    QHash<qint64, Posto> moduli;
+    const QSet<qint64> conQuantita = moduliConQuantita(rec);
+    for (const int i : perPadre(mod)) {
+        const auto it = schede.constFind(mod.padre(i));
         if (it == schede.constEnd()) continue;
+        const Riga m{mod, cm, i};
         ModuloRif mr;
-        mr.mrID = intero(m, 0);
-        mr.tipoMod = intero(m, 2);
-        mr.privati = m.valore(3);
-        mr.prvIstat = m.valore(4);
+        mr.mrID = mod.chiave(i);
+        mr.tipoMod = m.intero("tipoMod");
+        mr.privati = m.valore("Privati");
+        mr.prvIstat = m.valore("prvIstat");
         static constexpr ::Currency ModuloRif::*quantita[] = {&ModuloRif::qtaMod, &ModuloRif::qtaSmalt, &ModuloRif::qtaDep,
                                                               &ModuloRif::qta191, &ModuloRif::qtaInc,   &ModuloRif::qtaDisc};
-        for (int k = 0; k < 6; ++k) mr.*quantita[k] = kg(m, 5 + 2 * k, 6 + 2 * k);
+        static constexpr const char *colonne[][2] = {{"qtaMod", "umiMod"}, {"qtaSmalt", "umiSmalt"}, {"qtaDep", "umiDep"},
+                                                     {"qta191", "umi191"}, {"qtaInc", "umiInc"},     {"qtaDisc", "umiDisc"}};
+        for (int k = 0; k < 6; ++k) mr.*quantita[k] = m.kg(colonne[k][0], colonne[k][1]);
         QList<ModuloRif> &lista = d.rif[it.value()].moduli;
-        moduli.insert(mr.mrID, {it.value(), int(lista.size())});
+        const qint64 tipo = genere(ModRif, i, cm("tipoMod"));
+        moduli.insert(mr.mrID, {it.value(), int(lista.size()), i, tipo});
         lista << mr;
-        const Value tipo = m.valore(2);
         auto titolo = [&] { return titoloModuloRif(d.rif[it.value()], it.value() + 1, int(lista.size()) - 1); };
-        controlla(m, cModRif_, tipo.isNumeric() ? mr.tipoMod : 0, [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
-        rModRif_.controlla(m, mr.tipoMod, comuni_, titolo, d.rifiutati);
+        giudica(ModRif, i, tipo, [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
+        regole_[ModRif].controlla(mod, i, mr.tipoMod, mg(m.valore("tipoMod")) && conQuantita.contains(mr.mrID), comuni_, titolo,
+                                  d.rifiutati);
     }
-    if (fallita(m)) return false;
 
-    Comando &r = *recRif_;
-    if (!r.esegui(chiave)) return !fallita(r);
     QSet<QString> viste;   // the operations of the module being read (mrID and slot)
     qint64 moduloVisto = -1;
-    while (r.prossima()) {
-        const auto it = moduli.constFind(intero(r, 0));
+    for (const int i : perPadre(rec)) {
+        const auto it = moduli.constFind(rec.padre(i));
         if (it == moduli.constEnd()) continue;
+        const Riga o{rec, cr, i};
         RigaOperazione op;
-        op.posizione = r.valore(1);
-        op.codice = testo(r, 2);
-        op.qta = kg(r, 3, 4);
-        op.grezza = comeMemorizzata(r, 3);
-        ModuloRif &mr = d.rif[it.value().first].moduli[it.value().second];
+        op.posizione = o.valore("Posizione");
+        op.codice = o.testo("Codice");
+        op.qta = o.kg("qta", "umi");
+        op.grezza = o.memorizzata("qta");
+        const Posto &posto = it.value();
+        ModuloRif &mr = d.rif[posto.scheda].moduli[posto.modulo];
         auto titolo = [&](const tracciato::Colonna &) {
-            return titoloModuloRif(d.rif[it.value().first], it.value().first + 1, it.value().second) + QStringLiteral(" operazione ")
-                   + op.codice;
+            return titoloModuloRif(d.rif[posto.scheda], posto.scheda + 1, posto.modulo) + QStringLiteral(" operazione ") + op.codice;
         };
-        controlla(r, cRecRif_, mr.tipoMod, titolo, d.fuoriMisura);
+        giudica(RecRif, i, posto.genere, titolo, d.fuoriMisura);
         if (moduloVisto != mr.mrID) viste.clear();
         moduloVisto = mr.mrID;
         operazioneRipetuta(viste, op, false, titolo, d.fuoriMisura);
         mr.righe << op;
     }
-    return !fallita(r);
 }
 
-bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
+void CaricatoreVerifica::caricaInt(Dichiarazione &d)
 {
-    if (!sezInt_) {
-        sezInt_ = std::make_unique<Comando>();
-        modInt_ = std::make_unique<Comando>();
-        if (!prepara(*sezInt_, conColonne(QStringLiteral("SELECT IntID, rifCod, intQta, intUmi FROM SezInt WHERE (saID = ?) ORDER BY rifCod, IntID"),
-                                          "SezInt"))
-            || !prepara(*modInt_, conColonne(QStringLiteral(
-                "SELECT ModInt.IntID, ModInt.tipoMod, ModInt.qtaMod, ModInt.umiMod, "
-                "ModInt.prvIstat, ModInt.comIstat, ModInt.nazID, ModInt.cap "
-                "FROM (ModInt INNER JOIN SezInt ON ModInt.IntID = SezInt.IntID) "
-                "WHERE (SezInt.saID = ?) ORDER BY ModInt.IntID, ModInt.miID"), "ModInt"))
-            || !preparaControllo(cSezInt_, *sezInt_, "SezInt") || !preparaControllo(cModInt_, *modInt_, "ModInt")
-            || !preparaRegole(rSezInt_, *sezInt_, "SezInt") || !preparaRegole(rModInt_, *modInt_, "ModInt")) {
-            sezInt_.reset();
-            return false;
-        }
-    }
-    const Params chiave{Value(d.saID)};
-    Comando &s = *sezInt_;
-    if (!s.esegui(chiave)) return !fallita(s);
+    using namespace modello;
+    const Tabella &sez = letta_[SezInt], &mod = letta_[ModInt];
+    const Colonne cs(letta_, SezInt), cm(letta_, ModInt);
     QHash<qint64, int> schede;
-    while (s.prossima()) {
+    for (const int i : esporta::ordina(sez, {{cs("rifCod"), true}}, esporta::tutte(sez))) {
+        const Riga s{sez, cs, i};
         SchedaInt si;
-        si.intID = intero(s, 0);
-        si.rifCod = testo(s, 1);
-        si.intQta = kg(s, 2, 3);
+        si.intID = sez.chiave(i);
+        si.rifCod = s.testo("rifCod");
+        si.intQta = s.kg("intQta", "intUmi");
         const int progressivo = int(d.intermediazione.size()) + 1;
         auto titolo = [&] {
             return QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ") + QString::number(progressivo);
         };
-        controlla(s, cSezInt_, 0, [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
-        rSezInt_.controlla(s, 0, comuni_, titolo, d.rifiutati);
+        giudica(SezInt, i, 0, [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
+        regole_[SezInt].controlla(sez, i, 0, false, comuni_, titolo, d.rifiutati);
         schede.insert(si.intID, int(d.intermediazione.size()));
         d.intermediazione << si;
     }
-    if (fallita(s)) return false;
-    Comando &m = *modInt_;
-    if (!m.esegui(chiave)) return !fallita(m);
-    while (m.prossima()) {
-        const auto it = schede.constFind(intero(m, 0));
+    for (const int i : perPadre(mod)) {
+        const auto it = schede.constFind(mod.padre(i));
         if (it == schede.constEnd()) continue;
+        const Riga m{mod, cm, i};
         SchedaInt &si = d.intermediazione[it.value()];
-        si.moduli << ModuloInt{intero(m, 1), kg(m, 2, 3)};
-        const qint64 tipo = m.valore(1).isNumeric() ? si.moduli.last().tipoMod : 0;
+        si.moduli << ModuloInt{m.intero("tipoMod"), m.kg("qtaMod", "umiMod")};
         auto titolo = [&] {
             const bool uo = si.moduli.last().tipoMod == 1;
             const int n = ordinale(si.moduli, int(si.moduli.size()) - 1, [&](const ModuloInt &x) { return (x.tipoMod == 1) == uo; });
@@ -492,133 +514,72 @@ bool CaricatoreVerifica::caricaInt(Dichiarazione &d)
                    + QString::number(it.value() + 1) + (uo ? QStringLiteral(" modulo UO n. ") : QStringLiteral(" modulo UD n. "))
                    + QString::number(n);
         };
-        controlla(m, cModInt_, tipo, [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
-        rModInt_.controlla(m, si.moduli.last().tipoMod, comuni_, titolo, d.rifiutati);
+        giudica(ModInt, i, genere(ModInt, i, cm("tipoMod")), [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
+        regole_[ModInt].controlla(mod, i, si.moduli.last().tipoMod, false, comuni_, titolo, d.rifiutati);
     }
-    return !fallita(m);
 }
 
-bool CaricatoreVerifica::caricaAut(Dichiarazione &d)
+void CaricatoreVerifica::caricaAut(Dichiarazione &d)
 {
-    if (!saAut_) {
-        saAut_ = std::make_unique<Comando>();
-        if (!prepara(*saAut_, QStringLiteral("SELECT * FROM SaAut WHERE (saID = ?) ORDER BY suID"))
-            || !preparaControllo(cSaAut_, *saAut_, "SaAut") || !preparaRegole(rSaAut_, *saAut_, "SaAut")) {
-            saAut_.reset();
-            return false;
-        }
-    }
-    Comando &s = *saAut_;
-    if (!s.esegui({Value(d.saID)})) return !fallita(s);
-    const Colonne c{s};
-    while (s.prossima()) {
+    const Tabella &t = letta_[modello::SaAut];
+    const Colonne c(letta_, modello::SaAut);
+    for (const int i : perChiave(t)) {
+        const Riga s{t, c, i};
         SchedaAut a;
-        a.estremi = testo(s, c("suEstremi"));
-        a.rilascio = dataAMG(s.valore(c("suDataRil")));
-        a.scadenza = dataAMG(s.valore(c("suDataScad")));
-        a.ente = intero(s, c("suEnte"));
-        a.tipo = intero(s, c("suTipo"));
-        a.recupero = testo(s, c("suRecupero"));
-        a.smaltimento = testo(s, c("suSmaltimento"));
-        a.vfu = s.valore(c("suVFU")).toBool();
-        a.raee = s.valore(c("suRAEE")).toBool();
-        a.eow = s.valore(c("suEoW")).toBool();
-        a.incenerimento = s.valore(c("Incenerimento")).toBool();
-        a.coincenerimento = s.valore(c("Coincenerimento")).toBool();
-        a.incQta = s.valore(c("incQta"));
-        a.conQta = s.valore(c("conQta"));
+        a.estremi = s.testo("suEstremi");
+        a.rilascio = dataAMG(s.valore("suDataRil"));
+        a.scadenza = dataAMG(s.valore("suDataScad"));
+        a.ente = s.intero("suEnte");
+        a.tipo = s.intero("suTipo");
+        a.recupero = s.testo("suRecupero");
+        a.smaltimento = s.testo("suSmaltimento");
+        a.vfu = s.vero("suVFU");
+        a.raee = s.vero("suRAEE");
+        a.eow = s.vero("suEoW");
+        a.incenerimento = s.vero("Incenerimento");
+        a.coincenerimento = s.vero("Coincenerimento");
+        a.incQta = s.valore("incQta");
+        a.conQta = s.valore("conQta");
+        static constexpr const char *qta[3] = {"crQta1", "crQta2", "crQta3"}, *classe[3] = {"crClass1", "crClass2", "crClass3"};
         for (int k = 0; k < 3; ++k) {
-            a.crQta[k] = intero(s, c(QStringLiteral("crQta%1").arg(k + 1).toLatin1().constData()));
-            a.crClass[k] = intero(s, c(QStringLiteral("crClass%1").arg(k + 1).toLatin1().constData()));
+            a.crQta[k] = s.intero(qta[k]);
+            a.crClass[k] = s.intero(classe[k]);
         }
         d.aut << a;
         const QString titolo = QStringLiteral("Scheda SA-AUT n. ") + QString::number(d.aut.size());
-        controlla(s, cSaAut_, 0, [&](const tracciato::Colonna &) { return titolo; }, d.fuoriMisura);
-        rSaAut_.controlla(s, 0, comuni_, [&] { return titolo; }, d.rifiutati);
+        giudica(modello::SaAut, i, 0, [&](const tracciato::Colonna &) { return titolo; }, d.fuoriMisura);
+        regole_[modello::SaAut].controlla(t, i, 0, false, comuni_, [&] { return titolo; }, d.rifiutati);
     }
-    return !fallita(s);
 }
 
-bool CaricatoreVerifica::caricaRic(Dichiarazione &d)
+void CaricatoreVerifica::caricaRic(Dichiarazione &d)
 {
-    if (!sezRic_) {
-        sezRic_ = std::make_unique<Comando>();
-        if (!prepara(*sezRic_, QStringLiteral("SELECT * FROM SezRic WHERE (saID = ?) ORDER BY scID"))
-            || !preparaControllo(cSezRic_, *sezRic_, "SezRic")) {
-            sezRic_.reset();
-            return false;
-        }
-    }
-    Comando &s = *sezRic_;
-    if (!s.esegui({Value(d.saID)})) return !fallita(s);
-    const Colonne c{s};
-    while (s.prossima()) {
+    const Tabella &t = letta_[modello::SezRic];
+    const Colonne c(letta_, modello::SezRic);
+    for (const int i : perChiave(t)) {
+        const Riga s{t, c, i};
         SchedaRic r;
-        r.r3 = s.valore(c("scR3")).toBool();
-        r.r4 = s.valore(c("scR4")).toBool();
-        r.r5 = s.valore(c("scR5")).toBool();
-        r.r9 = s.valore(c("scR9")).toBool();
-        r.r12 = s.valore(c("scR12")).toBool();
-        r.r13 = s.valore(c("scR13")).toBool();
-        for (int k = 1; k <= 5; ++k) {
-            r.totale += comeMemorizzata(s, c(QStringLiteral("scRuQta0%1").arg(k).toLatin1().constData()));
-            r.totale += comeMemorizzata(s, c(QStringLiteral("scRiQta0%1").arg(k).toLatin1().constData()));
+        r.r3 = s.vero("scR3");
+        r.r4 = s.vero("scR4");
+        r.r5 = s.vero("scR5");
+        r.r9 = s.vero("scR9");
+        r.r12 = s.vero("scR12");
+        r.r13 = s.vero("scR13");
+        static constexpr const char *urbani[5] = {"scRuQta01", "scRuQta02", "scRuQta03", "scRuQta04", "scRuQta05"};
+        static constexpr const char *industriali[5] = {"scRiQta01", "scRiQta02", "scRiQta03", "scRiQta04", "scRiQta05"};
+        for (int k = 0; k < 5; ++k) {
+            r.totale += s.memorizzata(urbani[k]);
+            r.totale += s.memorizzata(industriali[k]);
         }
         d.ric << r;
         const QString titolo = QStringLiteral("Scheda SA-RIC Progr.: ") + QString::number(d.ric.size());
-        controlla(s, cSezRic_, 0, [&](const tracciato::Colonna &) { return titolo; }, d.fuoriMisura);
+        giudica(modello::SezRic, i, 0, [&](const tracciato::Colonna &) { return titolo; }, d.fuoriMisura);
     }
-    return !fallita(s);
 }
 
 // ---- Packaging, RAEE and vehicle sheets ------------------------------------------------
 
 namespace {
-
-// The tables of one of the three sections whose sheets share the shape: sheet, waste
-// rows, modules, module rows.
-struct TabelleSezione {
-    const char *sez, *chiaveSez;      // SezImb, siID
-    const char *rec, *chiaveRec;      // RecImb, riID
-    const char *mod, *chiaveMod;      // ModImb, mbID
-    const char *flag;                 // mbFlag or Privati
-    const char *recMod, *chiaveRecMod;// RecModImb, rmiID
-};
-
-const TabelleSezione tabImb{"SezImb", "siID", "RecImb", "riID", "ModImb", "mbID", "mbFlag", "RecModImb", "rmiID"};
-const TabelleSezione tabRaee{"SezRaee", "srID", "RecRaee", "rsrID", "ModRaee", "msrID", "Privati", "RecModRaee", "rmrID"};
-const TabelleSezione tabVfu{"SezVfu", "vfuID", "RecVfu", "rvID", "ModVfu", "mvID", "Privati", "RecModVfu", "rmvID"};
-
-QString sqlRighe(const TabelleSezione &t)
-{
-    return conColonne(QStringLiteral("SELECT %1.%2, %1.rifCod, %1.Posizione, %1.qta, %1.umi FROM %1 INNER JOIN %3 ON %1.%2 = %3.%2 "
-                                     "WHERE (%3.saID = ?) ORDER BY %1.%2, %1.%4")
-                          .arg(QLatin1String(t.rec), QLatin1String(t.chiaveSez), QLatin1String(t.sez), QLatin1String(t.chiaveRec)),
-                      t.rec);
-}
-
-QString sqlModuli(const TabelleSezione &t)
-{
-    return piuColonna(conColonne(QStringLiteral("SELECT %1.%2, %1.%3, %1.rifCod, %1.tipoMod, %1.%4, %1.prvIstat, %1.discDep, %1.qtaMod, %1.umiMod, "
-                                     "%1.qtaSmalt, %1.umiSmalt, %1.qtaDep, %1.umiDep, %1.qta191, %1.umi191, "
-                                     "%1.comIstat, %1.nazID, %1.cap "
-                                     "FROM (%1 INNER JOIN %5 ON %1.%3 = %5.%3) "
-                                     "WHERE (%5.saID = ?) ORDER BY %1.%3, %1.%2")
-                          .arg(QLatin1String(t.mod), QLatin1String(t.chiaveMod), QLatin1String(t.chiaveSez), QLatin1String(t.flag),
-                               QLatin1String(t.sez)),
-                      t.mod),
-                      colonnaOperazioni(t.mod, t.chiaveMod, t.recMod));
-}
-
-QString sqlRigheModuli(const TabelleSezione &t)
-{
-    return conColonne(QStringLiteral("SELECT %1.%2, %1.Posizione, %1.Codice, %1.qta, %1.umi "
-                                     "FROM (%1 INNER JOIN %3 ON %1.%2 = %3.%2) INNER JOIN %4 ON %3.%5 = %4.%5 "
-                                     "WHERE (%4.saID = ?) ORDER BY %1.%2, %1.%6")
-                          .arg(QLatin1String(t.recMod), QLatin1String(t.chiaveMod), QLatin1String(t.mod), QLatin1String(t.sez),
-                               QLatin1String(t.chiaveSez), QLatin1String(t.chiaveRecMod)),
-                      t.recMod);
-}
 
 QString titoloRaee(const SchedaRaee &s)
 {
@@ -642,34 +603,30 @@ std::function<QString(qint64)> titoliPerId(const QList<Scheda> &schede, qint64 S
     };
 }
 
-QString colonneMateriali(int n)
-{
-    QStringList c;
-    for (int k = 1; k <= n; ++k) c << QStringLiteral("msQta%1").arg(k, 2, 10, QLatin1Char('0'));
-    return c.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 struct CaricatoreVerifica::Figli {
-    Comando *righe = nullptr, *moduli = nullptr, *righeModuli = nullptr;
+    int righe, moduli, righeModuli;   // the tables: RecImb, ModImb, RecModImb
+    const char *flag;                 // the module's flag column: mbFlag or Privati
     // Sheet id → where its rows and modules go.
     QHash<qint64, QPair<QList<RigaScheda> *, QList<ModuloSezione> *>> schede;
     // For a value the file cannot hold: the title of a sheet by its id, and the
     // family's name after the module's kind ("IMB", "RAEE", "VEIC").
     std::function<QString(qint64)> titolo;
     const char *famiglia = "";
-    QList<ValoreFuoriMisura> *fuoriMisura = nullptr;
-    // The checks of the rows, modules and module rows against what the export writes.
-    const tracciato::ControlloRighe *cRighe = nullptr, *cModuli = nullptr, *cRigheModuli = nullptr;
-    // The windows' rules over the modules.
-    const RegoleFinestre *rModuli = nullptr;
-    // The rows that repeat a row of their sheet's section.
     RigheRipetute *ripetute = nullptr;
+    QList<ValoreFuoriMisura> *fuoriMisura = nullptr;
     QList<ValoreRifiutato> *rifiutati = nullptr;
-    const ComuniNoti *comuni = nullptr;
-    // The kind of a sheet by its id (a RAEE row writes its position on TRA sheets only).
-    std::function<qint64(qint64)> tipoScheda = [](qint64) { return qint64(0); };
+    // The kind of a sheet by its id, as the writer judges its rows (a RAEE row writes its
+    // position on TRA sheets only); none (0) for the packaging sheet.
+    QHash<qint64, qint64> generi;
+
+    // The sheets made, each with where its rows and modules go.
+    template <class Scheda>
+    void aggiungi(QList<Scheda> &lista, qint64 Scheda::*id)
+    {
+        for (Scheda &s : lista) schede.insert(s.*id, {&s.righe, &s.moduli});
+    }
 
     QString titoloModulo(qint64 scheda, const QList<ModuloSezione> &lista, int indice) const
     {
@@ -682,117 +639,100 @@ struct CaricatoreVerifica::Figli {
     }
 };
 
-bool CaricatoreVerifica::caricaFigli(qint64 saID, Figli &f)
+void CaricatoreVerifica::caricaFigli(Figli &f)
 {
-    const Params chiave{Value(saID)};
+    const Tabella &righe = letta_[f.righe], &moduli = letta_[f.moduli], &operazioni = letta_[f.righeModuli];
+    const Colonne cr(letta_, f.righe), cm(letta_, f.moduli), co(letta_, f.righeModuli);
 
-    Comando &r = *f.righe;
-    if (!r.esegui(chiave)) return !fallita(r);
     f.ripetute->azzera();
-    while (r.prossima()) {
-        const auto it = f.schede.constFind(intero(r, 0));
+    for (const int i : perPadre(righe)) {
+        const auto it = f.schede.constFind(righe.padre(i));
         if (it == f.schede.constEnd()) continue;
+        const Riga r{righe, cr, i};
         RigaScheda rs;
-        rs.rifCod = testo(r, 1);
-        rs.posizione = r.valore(2);
-        rs.qta = kg(r, 3, 4);
-        rs.grezza = comeMemorizzata(r, 3);
+        rs.rifCod = r.testo("rifCod");
+        rs.posizione = r.valore("Posizione");
+        rs.qta = r.kg("qta", "umi");
+        rs.grezza = r.memorizzata("qta");
         auto titolo = [&] { return f.titolo(it.key()) + QStringLiteral(" codice rifiuto: ") + rs.rifCod; };
-        controlla(r, *f.cRighe, f.tipoScheda(it.key()), [&](const tracciato::Colonna &) { return titolo(); }, *f.fuoriMisura);
-        f.ripetute->controlla(r, it.key(), titolo, *f.rifiutati);
+        giudica(f.righe, i, f.generi.value(it.key()), [&](const tracciato::Colonna &) { return titolo(); }, *f.fuoriMisura);
+        f.ripetute->controlla(righe, i, it.key(), titolo, *f.rifiutati);
         *it.value().first << rs;
     }
-    if (fallita(r)) return false;
 
-    Comando &m = *f.moduli;
-    if (!m.esegui(chiave)) return !fallita(m);
-    QHash<qint64, QPair<qint64, int>> moduli;   // module id → its sheet, its place there
-    while (m.prossima()) {
-        const auto it = f.schede.constFind(intero(m, 1));
+    // Module id → its sheet, its place there and its kind as the writer judges it.
+    struct Posto { qint64 scheda; int modulo; qint64 genere; };
+    QHash<qint64, Posto> posti;
+    const QSet<qint64> conQuantita = moduliConQuantita(operazioni);
+    for (const int i : perPadre(moduli)) {
+        const auto it = f.schede.constFind(moduli.padre(i));
         if (it == f.schede.constEnd()) continue;
+        const Riga m{moduli, cm, i};
         ModuloSezione ms;
-        ms.id = intero(m, 0);
-        ms.rifCod = testo(m, 2);
-        ms.tipoMod = intero(m, 3);
-        ms.flag = m.valore(4);
-        ms.prvIstat = m.valore(5);
-        ms.discDep = m.valore(6);
-        ms.qtaMod = kg(m, 7, 8);
-        ms.qtaSmalt = kg(m, 9, 10);
-        ms.qtaDep = kg(m, 11, 12);
-        ms.qta191 = kg(m, 13, 14);
+        ms.id = moduli.chiave(i);
+        ms.rifCod = m.testo("rifCod");
+        ms.tipoMod = m.intero("tipoMod");
+        ms.flag = m.valore(f.flag);
+        ms.prvIstat = m.valore("prvIstat");
+        ms.discDep = m.valore("discDep");
+        ms.qtaMod = m.kg("qtaMod", "umiMod");
+        ms.qtaSmalt = m.kg("qtaSmalt", "umiSmalt");
+        ms.qtaDep = m.kg("qtaDep", "umiDep");
+        ms.qta191 = m.kg("qta191", "umi191");
         QList<ModuloSezione> &lista = *it.value().second;
+        const qint64 tipo = genere(f.moduli, i, cm("tipoMod"));
+        posti.insert(ms.id, {it.key(), int(lista.size()), tipo});
         lista << ms;
         auto titolo = [&] { return f.titoloModulo(it.key(), lista, int(lista.size()) - 1); };
-        controlla(m, *f.cModuli, m.valore(3).isNumeric() ? ms.tipoMod : 0, [&](const tracciato::Colonna &) { return titolo(); },
-                  *f.fuoriMisura);
-        f.rModuli->controlla(m, ms.tipoMod, *f.comuni, titolo, *f.rifiutati);
+        giudica(f.moduli, i, tipo, [&](const tracciato::Colonna &) { return titolo(); }, *f.fuoriMisura);
+        regole_[size_t(f.moduli)].controlla(moduli, i, ms.tipoMod, mg(m.valore("tipoMod")) && conQuantita.contains(ms.id), comuni_,
+                                            titolo, *f.rifiutati);
     }
-    if (fallita(m)) return false;
-    for (auto it = f.schede.constBegin(); it != f.schede.constEnd(); ++it)
-        for (int k = 0; k < it.value().second->size(); ++k) moduli.insert(it.value().second->at(k).id, {it.key(), k});
 
-    Comando &o = *f.righeModuli;
-    if (!o.esegui(chiave)) return !fallita(o);
     QSet<QString> viste;
     qint64 moduloVisto = -1;
-    while (o.prossima()) {
-        const qint64 id = intero(o, 0);
-        const auto dove = moduli.constFind(id);
-        if (dove == moduli.constEnd()) continue;
-        QList<ModuloSezione> &lista = *f.schede.value(dove.value().first).second;
-        ModuloSezione &ms = lista[dove.value().second];
+    for (const int i : perPadre(operazioni)) {
+        const qint64 id = operazioni.padre(i);
+        const auto dove = posti.constFind(id);
+        if (dove == posti.constEnd()) continue;
+        const Posto &posto = dove.value();
+        QList<ModuloSezione> &lista = *f.schede.value(posto.scheda).second;
+        ModuloSezione &ms = lista[posto.modulo];
+        const Riga o{operazioni, co, i};
         RigaOperazione op;
-        op.posizione = o.valore(1);
-        op.codice = testo(o, 2);
-        op.qta = kg(o, 3, 4);
-        op.grezza = comeMemorizzata(o, 3);
+        op.posizione = o.valore("Posizione");
+        op.codice = o.testo("Codice");
+        op.qta = o.kg("qta", "umi");
+        op.grezza = o.memorizzata("qta");
         auto titolo = [&](const tracciato::Colonna &) {
-            return f.titoloModulo(dove.value().first, lista, dove.value().second) + QStringLiteral(" operazione ") + op.codice;
+            return f.titoloModulo(posto.scheda, lista, posto.modulo) + QStringLiteral(" operazione ") + op.codice;
         };
-        controlla(o, *f.cRigheModuli, ms.tipoMod, titolo, *f.fuoriMisura);
+        giudica(f.righeModuli, i, posto.genere, titolo, *f.fuoriMisura);
         if (moduloVisto != id) viste.clear();
         moduloVisto = id;
         // Only the DR and MG modules write their operation rows.
         if (ms.tipoMod == 2 || ms.tipoMod == 4) operazioneRipetuta(viste, op, ms.tipoMod == 2, titolo, *f.fuoriMisura);
         ms.righe << op;
     }
-    return !fallita(o);
 }
 
-bool CaricatoreVerifica::caricaImb(Dichiarazione &d)
+void CaricatoreVerifica::caricaImb(Dichiarazione &d)
 {
-    if (!sezImb_) {
-        sezImb_ = std::make_unique<Comando>();
-        recImb_ = std::make_unique<Comando>();
-        modImb_ = std::make_unique<Comando>();
-        recModImb_ = std::make_unique<Comando>();
-        if (!prepara(*sezImb_, conColonne(QStringLiteral("SELECT siID, qtaTerzi, umiTerzi, qtaGiac, umiGiac, ") + colonneMateriali(7)
-                                              + QStringLiteral(" FROM SezImb WHERE (saID = ?) ORDER BY siID"),
-                                          "SezImb"))
-            || !prepara(*recImb_, sqlRighe(tabImb)) || !prepara(*modImb_, sqlModuli(tabImb))
-            || !prepara(*recModImb_, sqlRigheModuli(tabImb)) || !preparaControllo(cSezImb_, *sezImb_, "SezImb")
-            || !preparaControllo(cRecImb_, *recImb_, "RecImb") || !preparaControllo(cModImb_, *modImb_, "ModImb")
-            || !preparaControllo(cRecModImb_, *recModImb_, "RecModImb") || !preparaRegole(rModImb_, *modImb_, "ModImb")
-            || !preparaRipetute(ripImb_, *recImb_, "RecImb")) {
-            sezImb_.reset();
-            return false;
-        }
-    }
-    Comando &s = *sezImb_;
-    if (!s.esegui({Value(d.saID)})) return !fallita(s);
+    using namespace modello;
+    const Tabella &t = letta_[SezImb];
+    const Colonne c(letta_, SezImb);
     int schede = 0;
-    while (s.prossima()) {
+    for (const int i : perChiave(t)) {
         if (++schede > 1) continue;   // only the first sheet counts: the file carries one
+        const Riga s{t, c, i};
         SchedaImb si;
-        si.siID = intero(s, 0);
-        si.qtaTerzi = kg(s, 1, 2);
-        si.qtaGiac = kg(s, 3, 4);
-        for (int k = 0; k < 7; ++k) si.materiali[size_t(k)] = comeMemorizzata(s, 5 + k);
-        controlla(s, cSezImb_, 0, [](const tracciato::Colonna &) { return QStringLiteral("Scheda IMB"); }, d.fuoriMisura);
+        si.siID = t.chiave(i);
+        si.qtaTerzi = s.kg("qtaTerzi", "umiTerzi");
+        si.qtaGiac = s.kg("qtaGiac", "umiGiac");
+        for (int k = 0; k < 7; ++k) si.materiali[size_t(k)] = s.memorizzata(tracciato::colonnaMateriale(true, k + 1));
+        giudica(SezImb, i, 0, [](const tracciato::Colonna &) { return QStringLiteral("Scheda IMB"); }, d.fuoriMisura);
         d.imb << si;
     }
-    if (fallita(s)) return false;
     if (schede > 1) {
         tracciato::Difetto x;
         x.valore = QString::number(schede);
@@ -800,99 +740,67 @@ bool CaricatoreVerifica::caricaImb(Dichiarazione &d)
         d.fuoriMisura << ValoreFuoriMisura{QStringLiteral("Scheda IMB"), QStringLiteral("Schede IMB della dichiarazione"), x,
                                            tracciato::Forma::Numero};
     }
-    Figli f{recImb_.get(), modImb_.get(), recModImb_.get(), {}, [](qint64) { return QStringLiteral("Scheda IMB"); }, "IMB",
-            &d.fuoriMisura, &cRecImb_, &cModImb_, &cRecModImb_, &rModImb_, &ripImb_, &d.rifiutati, &comuni_};
-    for (SchedaImb &si : d.imb) f.schede.insert(si.siID, {&si.righe, &si.moduli});
-    return caricaFigli(d.saID, f);
+    Figli f{RecImb, ModImb, RecModImb, "mbFlag", {}, [](qint64) { return QStringLiteral("Scheda IMB"); }, "IMB", &ripImb_,
+            &d.fuoriMisura, &d.rifiutati, {}};
+    f.aggiungi(d.imb, &SchedaImb::siID);
+    caricaFigli(f);
 }
 
-bool CaricatoreVerifica::caricaRaee(Dichiarazione &d)
+template <class Scheda, class Fai>
+void CaricatoreVerifica::caricaSchede(int tavola, const char *colonnaGenere, const std::vector<int> &ordine, QList<Scheda> &schede,
+                                      qint64 Scheda::*id, QString (*titolo)(const Scheda &), Figli &f, Fai fai)
 {
-    if (!sezRaee_) {
-        sezRaee_ = std::make_unique<Comando>();
-        recRaee_ = std::make_unique<Comando>();
-        modRaee_ = std::make_unique<Comando>();
-        recModRaee_ = std::make_unique<Comando>();
-        if (!prepara(*sezRaee_, conColonne(QStringLiteral("SELECT srID, srTipo, srRAEE, srQta, srUmi, qtaGiac, umiGiac, ") + colonneMateriali(7)
-                                               + QStringLiteral(", qtaSmalt, umiSmalt, qtaRecMat, umiRecMat, qtaAppInt, umiAppInt, "
-                                                                "qtaRecEner, umiRecEner FROM SezRaee WHERE (saID = ?) ORDER BY srTipo, srRAEE, srID"),
-                                           "SezRaee"))
-            || !prepara(*recRaee_, sqlRighe(tabRaee)) || !prepara(*modRaee_, sqlModuli(tabRaee))
-            || !prepara(*recModRaee_, sqlRigheModuli(tabRaee)) || !preparaControllo(cSezRaee_, *sezRaee_, "SezRaee")
-            || !preparaControllo(cRecRaee_, *recRaee_, "RecRaee") || !preparaControllo(cModRaee_, *modRaee_, "ModRaee")
-            || !preparaControllo(cRecModRaee_, *recModRaee_, "RecModRaee") || !preparaRegole(rModRaee_, *modRaee_, "ModRaee")
-            || !preparaRipetute(ripRaee_, *recRaee_, "RecRaee")) {
-            sezRaee_.reset();
-            return false;
-        }
+    const Tabella &t = letta_[tavola];
+    const Colonne c(letta_, tavola);
+    for (const int i : ordine) {
+        Scheda x;
+        x.*id = t.chiave(i);
+        fai(Riga{t, c, i}, x);
+        const qint64 tipo = genere(tavola, i, c(colonnaGenere));
+        giudica(tavola, i, tipo, [&](const tracciato::Colonna &) { return titolo(x); }, *f.fuoriMisura);
+        schede << x;
+        f.generi.insert(x.*id, tipo);
     }
-    Comando &s = *sezRaee_;
-    if (!s.esegui({Value(d.saID)})) return !fallita(s);
-    while (s.prossima()) {
-        SchedaRaee sr;
-        sr.srID = intero(s, 0);
-        sr.srTipo = s.valore(1);
-        sr.srRAEE = intero(s, 2);
-        sr.srQta = kg(s, 3, 4);
-        sr.qtaGiac = kg(s, 5, 6);
-        for (int k = 0; k < 7; ++k) sr.materiali[size_t(k)] = comeMemorizzata(s, 7 + k);
-        d.raee << sr;
-        controlla(s, cSezRaee_, sr.srTipo.isNumeric() ? sr.srTipo.toLong() : 0, [&](const tracciato::Colonna &) { return titoloRaee(sr); },
-                  d.fuoriMisura);
-    }
-    if (fallita(s)) return false;
-    Figli f{recRaee_.get(), modRaee_.get(), recModRaee_.get(), {}, titoliPerId(d.raee, &SchedaRaee::srID, titoloRaee), "RAEE",
-            &d.fuoriMisura, &cRecRaee_, &cModRaee_, &cRecModRaee_, &rModRaee_, &ripRaee_, &d.rifiutati, &comuni_};
-    f.tipoScheda = [&d](qint64 id) {
-        for (const SchedaRaee &sr : d.raee)
-            if (sr.srID == id) return sr.srTipo.isNumeric() ? sr.srTipo.toLong() : qint64(0);
-        return qint64(0);
-    };
-    for (SchedaRaee &sr : d.raee) f.schede.insert(sr.srID, {&sr.righe, &sr.moduli});
-    return caricaFigli(d.saID, f);
+    f.aggiungi(schede, id);
+    caricaFigli(f);
 }
 
-bool CaricatoreVerifica::caricaVfu(Dichiarazione &d)
+void CaricatoreVerifica::caricaRaee(Dichiarazione &d)
 {
-    if (!sezVfu_) {
-        sezVfu_ = std::make_unique<Comando>();
-        recVfu_ = std::make_unique<Comando>();
-        modVfu_ = std::make_unique<Comando>();
-        recModVfu_ = std::make_unique<Comando>();
-        if (!prepara(*sezVfu_, conColonne(QStringLiteral("SELECT vfuID, vfuTipo, qtaTerzi, umiTerzi, qtaSmalt, umiSmalt, qtaRecMat, umiRecMat, "
-                                                         "qtaRecEner, umiRecEner, qtaProprio, umiProprio, qtaPost80, umiPost80, "
-                                                         "qtaPre80, umiPre80, qtaGiac, umiGiac, qta104, umi104, ")
-                                              + colonneMateriali(9) + QStringLiteral(" FROM SezVfu WHERE (saID = ?) ORDER BY vfuTipo, vfuID"),
-                                          "SezVfu"))
-            || !prepara(*recVfu_, sqlRighe(tabVfu)) || !prepara(*modVfu_, sqlModuli(tabVfu))
-            || !prepara(*recModVfu_, sqlRigheModuli(tabVfu)) || !preparaControllo(cSezVfu_, *sezVfu_, "SezVfu")
-            || !preparaControllo(cRecVfu_, *recVfu_, "RecVfu") || !preparaControllo(cModVfu_, *modVfu_, "ModVfu")
-            || !preparaControllo(cRecModVfu_, *recModVfu_, "RecModVfu") || !preparaRegole(rModVfu_, *modVfu_, "ModVfu")
-            || !preparaRipetute(ripVfu_, *recVfu_, "RecVfu")) {
-            sezVfu_.reset();
-            return false;
-        }
-    }
-    Comando &s = *sezVfu_;
-    if (!s.esegui({Value(d.saID)})) return !fallita(s);
-    while (s.prossima()) {
-        SchedaVfu sv;
-        sv.vfuID = intero(s, 0);
-        sv.vfuTipo = intero(s, 1);
+    using namespace modello;
+    const Tabella &t = letta_[SezRaee];
+    const Colonne c(letta_, SezRaee);
+    Figli f{RecRaee, ModRaee, RecModRaee, "Privati", {}, titoliPerId(d.raee, &SchedaRaee::srID, titoloRaee), "RAEE", &ripRaee_,
+            &d.fuoriMisura, &d.rifiutati, {}};
+    const std::vector<int> ordine = esporta::ordina(t, {{c("srTipo")}, {c("srRAEE")}}, esporta::tutte(t));
+    caricaSchede(SezRaee, "srTipo", ordine, d.raee, &SchedaRaee::srID, titoloRaee, f, [](const Riga &s, SchedaRaee &sr) {
+        sr.srTipo = s.valore("srTipo");
+        sr.srRAEE = s.intero("srRAEE");
+        sr.srQta = s.kg("srQta", "srUmi");
+        sr.qtaGiac = s.kg("qtaGiac", "umiGiac");
+        for (int k = 0; k < 7; ++k) sr.materiali[size_t(k)] = s.memorizzata(tracciato::colonnaMateriale(true, k + 1));
+    });
+}
+
+void CaricatoreVerifica::caricaVfu(Dichiarazione &d)
+{
+    using namespace modello;
+    const Tabella &t = letta_[SezVfu];
+    const Colonne c(letta_, SezVfu);
+    Figli f{RecVfu, ModVfu, RecModVfu, "Privati", {}, titoliPerId(d.vfu, &SchedaVfu::vfuID, titoloVfu), "VEIC", &ripVfu_,
+            &d.fuoriMisura, &d.rifiutati, {}};
+    const std::vector<int> ordine = esporta::ordina(t, {{c("vfuTipo")}}, esporta::tutte(t));
+    caricaSchede(SezVfu, "vfuTipo", ordine, d.vfu, &SchedaVfu::vfuID, titoloVfu, f, [](const Riga &s, SchedaVfu &sv) {
+        sv.vfuTipo = s.intero("vfuTipo");
         static constexpr ::Currency SchedaVfu::*quantita[] = {&SchedaVfu::qtaTerzi,  &SchedaVfu::qtaSmalt,  &SchedaVfu::qtaRecMat,
                                                               &SchedaVfu::qtaRecEner, &SchedaVfu::qtaProprio, &SchedaVfu::qtaPost80,
                                                               &SchedaVfu::qtaPre80,  &SchedaVfu::qtaGiac,   &SchedaVfu::qta104};
-        for (int k = 0; k < 9; ++k) sv.*quantita[k] = kg(s, 2 + 2 * k, 3 + 2 * k);
-        for (int k = 0; k < 9; ++k) sv.materiali[size_t(k)] = s.valore(20 + k);
-        d.vfu << sv;
-        controlla(s, cSezVfu_, s.valore(1).isNumeric() ? sv.vfuTipo : 0, [&](const tracciato::Colonna &) { return titoloVfu(sv); },
-                  d.fuoriMisura);
-    }
-    if (fallita(s)) return false;
-    Figli f{recVfu_.get(), modVfu_.get(), recModVfu_.get(), {}, titoliPerId(d.vfu, &SchedaVfu::vfuID, titoloVfu), "VEIC",
-            &d.fuoriMisura, &cRecVfu_, &cModVfu_, &cRecModVfu_, &rModVfu_, &ripVfu_, &d.rifiutati, &comuni_};
-    for (SchedaVfu &sv : d.vfu) f.schede.insert(sv.vfuID, {&sv.righe, &sv.moduli});
-    return caricaFigli(d.saID, f);
+        static constexpr const char *colonne[][2] = {{"qtaTerzi", "umiTerzi"},     {"qtaSmalt", "umiSmalt"},     {"qtaRecMat", "umiRecMat"},
+                                                     {"qtaRecEner", "umiRecEner"}, {"qtaProprio", "umiProprio"}, {"qtaPost80", "umiPost80"},
+                                                     {"qtaPre80", "umiPre80"},     {"qtaGiac", "umiGiac"},       {"qta104", "umi104"}};
+        for (int k = 0; k < 9; ++k) sv.*quantita[k] = s.kg(colonne[k][0], colonne[k][1]);
+        for (int k = 0; k < 9; ++k) sv.materiali[size_t(k)] = s.valore(tracciato::colonnaMateriale(true, k + 1));
+    });
 }
 
 // ---- Marks --------------------------------------------------------------------------

@@ -1,18 +1,27 @@
 #pragma once
-// The verification's only contact with the database: the selection of the
-// declarations to check, the reading of one declaration into plain structures, the
-// vehicle codes of the code lists and the exportable marks.
+// The verification's only contact with the database: the selection of the declarations
+// to check, the reading of one declaration into memory, the vehicle codes of the code
+// lists and the exportable marks.
 //
-// Every statement is prepared once per run and executed again with new values
-// (forward-only reads), and a declaration is read with the same fixed number of
-// executions whatever its sheets, modules and rows: one per table, each a join keyed
-// on the declaration. The selection is read whole before the first declaration is
-// read, so the marks never touch a table under an open read.
+// A declaration is read as the export reads it: into a declaration in memory
+// (modello::Dichiarazione) by the one loader of the declaration (modello::Caricatore:
+// one statement per table, prepared once per run, executed again with new values), so a
+// declaration costs the same fixed number of executions whatever its sheets, modules and
+// rows. The plain structures the checks read (verificaDati.h) are made from it, every
+// stored value judged against the layout's list on the way and every row the windows
+// write against the windows' rules. The names of the place and activity of the registry
+// section come from the reference tables, read once per run. The selection is read whole
+// before the first declaration is read, so the marks never touch a table under an open
+// read.
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
+#include "caricatore.h"
 #include "comando.h"
+#include "giudice.h"
+#include "modello.h"
 #include "sqldb.h"
 #include "tracciato.h"
 #include "verificaDati.h"
@@ -36,14 +45,16 @@ public:
 
     // The ids of the declarations of the scope, in fiscal code, name and id order; those
     // whose local unit lies in no known municipality or province are listed too. A run
-    // reads each one's registry data with testata when it comes to it, so a season is
-    // never held in memory.
+    // reads each one with testata when it comes to it, so a season is never held in
+    // memory.
     bool elenco(const Ambito &ambito, QList<qint64> &ids);
-    // The registry data of one declaration (luogoNoto false for an unknown place);
-    // `trovata` false when there is none.
+    // Reads declaration `saID` into memory (modello()) and its registry data into `d`
+    // (luogoNoto false for an unknown place); `trovata` false when there is none.
     bool testata(qint64 saID, Dichiarazione &d, bool *trovata);
-    // Reads the sheets, modules and rows of a selected declaration.
+    // The sheets, modules and rows of the declaration read by testata.
     bool carica(Dichiarazione &d);
+    // The declaration in memory read last by testata.
+    const modello::Dichiarazione &modello() const { return letta_; }
     // The distinct codes beginning with "1601" of the vehicle code lists (4, 5, 6), in
     // code order.
     bool codiciVeicolo(QStringList &out);
@@ -59,52 +70,58 @@ public:
     bool marca(qint64 saID);
 
     const DbError &errore() const { return err_; }
-    // Statement executions so far (the selection, the reads and the marks).
+    // Statement executions so far (the selection, the tables' columns, the reference
+    // tables, the reads and the marks).
     int esecuzioni() const;
 
 private:
-    // The reference lists the stored values are checked against (the municipalities
-    // too), read once.
+    // The loader, the tables' columns, the judges and the rules, once per run.
+    bool prepara();
+    // The reference lists the stored values are checked against and the names of places
+    // and activities, read once.
     bool riferimenti();
-    // False, the loader's own fault in err_, when a statement lacks the columns `m`.
-    bool mancano(const QStringList &m);
-    // The windows' rules over a statement's rows (verificaRegole.h).
-    bool preparaRegole(RegoleFinestre &r, const Comando &i, const char *tabella);
-    // The rows of a sheet with code grids that repeat a row of their section.
-    bool preparaRipetute(RigheRipetute &r, const Comando &i, const char *tabella);
-    // The check of a statement's rows against the values the export writes; false (a
-    // fault of the loader's own statement) when the statement lacks one of them.
-    bool preparaControllo(tracciato::ControlloRighe &c, const Comando &i, const char *tabella, quint16 tipi = 0xFFFF);
-    // Every value of the current row of `i` the file cannot hold, under the title `dove()`.
-    template <class Titolo>
-    void controlla(const Comando &i, const tracciato::ControlloRighe &c, qint64 tipo, Titolo dove, QList<ValoreFuoriMisura> &out) const;
     bool prepara(Comando &i, const QString &sql);
     bool fallita(const Comando &i);
-    bool caricaRif(Dichiarazione &d);
-    bool caricaInt(Dichiarazione &d);
-    bool caricaAut(Dichiarazione &d);
-    bool caricaRic(Dichiarazione &d);
-    bool caricaImb(Dichiarazione &d);
-    bool caricaRaee(Dichiarazione &d);
-    bool caricaVfu(Dichiarazione &d);
+    // The registry data of the declaration in memory.
+    void leggiTestata(Dichiarazione &d) const;
+    // Every value of row `riga` of table `tavola` the file cannot hold, under the title
+    // `dove(colonna)`; `tipo` is the row's kind as the writer takes it.
+    template <class Titolo>
+    void giudica(int tavola, int riga, qint64 tipo, Titolo dove, QList<ValoreFuoriMisura> &out) const;
+    // The kind of a row as the writer judges it: its column's whole number (a module's
+    // tipoMod, a sheet's srTipo or vfuTipo), 0 when it is not one.
+    qint64 genere(int tavola, int riga, int colonna) const;
+    void caricaRif(Dichiarazione &d);
+    void caricaInt(Dichiarazione &d);
+    void caricaAut(Dichiarazione &d);
+    void caricaRic(Dichiarazione &d);
+    void caricaImb(Dichiarazione &d);
+    void caricaRaee(Dichiarazione &d);
+    void caricaVfu(Dichiarazione &d);
     // The rows, modules and module rows of the packaging, RAEE or vehicle sheets just
-    // read: three executions keyed on the declaration, whatever the number of sheets.
+    // made.
     struct Figli;
-    bool caricaFigli(qint64 saID, Figli &f);
+    void caricaFigli(Figli &f);
+    // The RAEE or vehicle sheets of the declaration in the order `ordine` of rows of
+    // `tavola`, each one made by `fai`, judged with its kind (`colonnaGenere`) under its
+    // title, then their rows, modules and module rows.
+    template <class Scheda, class Fai>
+    void caricaSchede(int tavola, const char *colonnaGenere, const std::vector<int> &ordine, QList<Scheda> &schede,
+                      qint64 Scheda::*id, QString (*titolo)(const Scheda &), Figli &f, Fai fai);
 
     Connection &cn_;
-    std::unique_ptr<Comando> sezRif_, modRif_, recRif_, sezInt_, modInt_, saAut_, sezRic_;
-    std::unique_ptr<Comando> sezImb_, recImb_, modImb_, recModImb_;
-    std::unique_ptr<Comando> sezRaee_, recRaee_, modRaee_, recModRaee_;
-    std::unique_ptr<Comando> sezVfu_, recVfu_, modVfu_, recModVfu_;
-    std::unique_ptr<Comando> azzera_, marca_, testata_;
+    modello::Schemi schemi_;
+    modello::Caricatore caricatore_;
+    modello::Dichiarazione letta_;
+    bool pronto_ = false;
+    std::unique_ptr<Comando> azzera_, marca_;
     tracciato::Riferimenti rif_;
-    tracciato::ControlloRighe cTestata_, cSezRif_, cModRif_, cRecRif_, cSezInt_, cModInt_, cSaAut_, cSezRic_;
-    tracciato::ControlloRighe cSezImb_, cRecImb_, cModImb_, cRecModImb_, cSezRaee_, cRecRaee_, cModRaee_, cRecModRaee_;
-    tracciato::ControlloRighe cSezVfu_, cRecVfu_, cModVfu_, cRecModVfu_;
-    ComuniNoti comuni_;
-    RegoleFinestre rTestata_, rSaAut_, rSezRif_, rSezInt_, rModRif_, rModInt_, rModImb_, rModRaee_, rModVfu_;
+    std::array<tracciato::ControlloRighe, modello::NumeroTavole> giudici_;
+    std::array<RegoleFinestre, modello::NumeroTavole> regole_;
     RigheRipetute ripImb_, ripRaee_, ripVfu_;
+    ComuniNoti comuni_;
+    QHash<QByteArray, QString> province_;   // chiaveConfronto(prvIstat) → prvDesc
+    QHash<QString, QString> attivita_;      // attCod in lower case → attCod
     int esecuzioniExtra_ = 0;
     bool transazione_ = false;
     DbError err_;

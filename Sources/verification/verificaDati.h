@@ -14,6 +14,7 @@
 #include <array>
 #include "currency.h"
 #include "tracciato.h"
+#include "giudice.h"
 #include "value.h"
 
 namespace verifica {
@@ -137,7 +138,7 @@ struct SchedaVfu {
 // the label of its field on the sheet, the value as stored and why.
 struct ValoreFuoriMisura {
     QString dove;
-    QString campo;                 // the field's label (verificaEtichette.h)
+    QString campo;                 // the field's label (etichette.h)
     tracciato::Difetto difetto;    // the value as found and the reason
     tracciato::Forma forma = tracciato::Forma::Testo;
 };
@@ -152,13 +153,14 @@ struct ValoreRifiutato {
 
 // One declaration of the run's selection.
 struct Dichiarazione {
-    // From the selection (SezAnag with its place and activity).
+    // The registry row (SezAnag) with the names of its place and activity.
     qint64 saID = 0;
     QString codFisc, ragSoc, via, civico;
     Value rea;
     QString comDesc, prvDesc;  // "" when the place is not in the reference tables
     QString attCod;            // "" when attIstat is empty or unknown
     bool luogoNoto = true;     // the local unit's municipality and province exist
+    qint64 camera = 0;         // the chamber of commerce of its municipality (comCCIAA), 0 none
     std::array<::Currency, 24> matQta{}; // msQta01 .. msQta24 as stored
 
     // Filled by the loader.

@@ -31,7 +31,7 @@ TestiConfronto formattaConfronto(::Currency qta1, ::Currency qta2, std::optional
             intero[2] = true;
             continue;
         }
-        QString s = itfmt::format(q[i], QStringLiteral("#,##0.000"));
+        QString s = itfmt::fixed(q[i], 3);
         if (s.endsWith(QLatin1String("000"))) {
             s.chop(4);
             intero[i] = true;
@@ -53,6 +53,11 @@ TestiConfronto formattaConfronto(::Currency qta1, ::Currency qta2, std::optional
 
 RapportoVerifica::RapportoVerifica(QIODevice *dispositivo, FormatoRapporto formato) : dev_(dispositivo), formato_(formato) {}
 
+RapportoVerifica::~RapportoVerifica()
+{
+    if (dev_) scriviAttesa();
+}
+
 void RapportoVerifica::riga(const QString &testo)
 {
     if (fallito_) return;
@@ -60,22 +65,34 @@ void RapportoVerifica::riga(const QString &testo)
         fallito_ = true;
         return;
     }
-    linea_.resize(0);
+    // The lines wait in memory and go to the device with svuota() (once a declaration),
+    // or when they grow large.
     if (formato_ == FormatoRapporto::Terminale) {
-        linea_ += testo.toUtf8();
-        linea_ += '\n';
+        attesa_ += testo.toUtf8();
+        attesa_ += '\n';
     } else {
-        linea_ += toCp1252(testo);
-        linea_ += "\r\n";
+        attesa_ += toCp1252(testo);
+        attesa_ += "\r\n";
     }
-    if (dev_->write(linea_) != linea_.size()) fallito_ = true;
+    if (attesa_.size() >= (1 << 20)) scriviAttesa();
+}
+
+void RapportoVerifica::scriviAttesa()
+{
+    if (!fallito_ && !attesa_.isEmpty() && dev_->write(attesa_) != attesa_.size()) fallito_ = true;
+    attesa_.resize(0);
 }
 
 bool RapportoVerifica::svuota()
 {
     if (fallito_) return false;
+    if (!dev_) {
+        fallito_ = true;
+        return false;
+    }
+    scriviAttesa();
     if (auto *f = qobject_cast<QFileDevice *>(dev_)) {
-        if (!f->flush()) fallito_ = true;
+        if (!fallito_ && !f->flush()) fallito_ = true;
     }
     return !fallito_;
 }

@@ -41,6 +41,10 @@ enum class FormatoRapporto {
 class RapportoVerifica {
 public:
     explicit RapportoVerifica(QIODevice *dispositivo, FormatoRapporto formato = FormatoRapporto::File);
+    // Lines still waiting reach the device when the report ends.
+    ~RapportoVerifica();
+    RapportoVerifica(const RapportoVerifica &) = delete;
+    RapportoVerifica &operator=(const RapportoVerifica &) = delete;
 
     // The five lines that open every report.
     void scriviBanner();
@@ -74,7 +78,8 @@ public:
     // before the first), how many were checked of how many, and the error.
     void scriviInterruzione(const QString &errore, qint64 saID, const Dichiarazione *d, int verificate, int totale);
 
-    // Hands what was written to the device (a file is flushed); false on failure.
+    // Hands what was written to the device (a file is flushed); false on failure. The
+    // lines reach the device only through it (or when many wait).
     bool svuota();
     bool fallito() const { return fallito_; }
 
@@ -82,8 +87,10 @@ private:
     void riga(const QString &testo);
     void confronto(const QString *etichette, const TestiConfronto &t, int coppie);
 
+    void scriviAttesa();
+
     QIODevice *dev_;
-    QByteArray linea_;   // the line being written, its room kept from line to line
+    QByteArray attesa_;   // the lines not yet handed to the device, its room kept
     const Dichiarazione *corrente_ = nullptr;
     qint64 ultimaIntestazione_ = 0;
     int gravita_ = 0;

@@ -1,21 +1,15 @@
 #include "verificaRegole.h"
+#include <cmath>
+#include "comando.h"
 #include "modFunz.h"
 #include "tracciato.h"
-#include "verificaEtichette.h"
+#include "etichette.h"
 
 namespace verifica {
 
 namespace {
 
 using regole::Prova;
-
-// A stored whole number (Null counts 0); false for a text or a number with decimals.
-bool intero(const Value &v, qint64 *n)
-{
-    if (!v.isNull()) return regole::intero(v, n);
-    *n = 0;
-    return true;
-}
 
 // A value as the messages quote it: a text between quotes, a number as the windows show
 // it, "0" for an empty place.
@@ -30,7 +24,7 @@ QString campo(const QString &etichetta) { return QStringLiteral("\"") + etichett
 bool luogoVuoto(const Value &prv, const Value &com)
 {
     qint64 p = 0, c = 0;
-    return intero(prv, &p) && intero(com, &c) && p == 0 && c == 0;
+    return interoONullo(prv, &p) && interoONullo(com, &c) && p == 0 && c == 0;
 }
 
 QString data(const Value &v)
@@ -48,46 +42,72 @@ QString mancante(const Value &v, const QString &etichetta)
     return QStringLiteral("il valore ") + citato(v) + QStringLiteral(" del campo ") + campo(etichetta) + QStringLiteral(" non è ammesso:");
 }
 
-// The accessor of the current row of a statement, by the columns found when it was
-// prepared.
-class RigaComando final : public regole::Riga {
+// The accessor of a row of the declaration in memory, by the columns found once.
+class RigaModello final : public regole::Riga {
 public:
-    RigaComando(const Comando &c, const std::vector<std::pair<QByteArray, int>> &colonne, int operazioni)
-        : c_(c), colonne_(colonne), operazioni_(operazioni) {}
-    Value valore(const char *colonna) const override
-    {
-        if (!colonna) return Value();
-        for (const auto &[nome, i] : colonne_)
-            if (qstricmp(nome.constData(), colonna) == 0) return c_.valore(i);
-        return Value();
-    }
-    bool operazioneConQuantita() const override
-    {
-        if (operazioni_ < 0) return false;
-        const Value v = c_.valore(operazioni_);
-        return v.isNumeric() && v.toDouble() != 0;
-    }
+    RigaModello(const modello::Tabella &t, int riga, const RegoleFinestre::Colonne &colonne, bool operazioni)
+        : t_(t), riga_(riga), colonne_(colonne), operazioni_(operazioni) {}
+    Value valore(const char *colonna) const override { return valoreLetto(t_, riga_, colonne_.indice(t_, colonna)); }
+    bool operazioneConQuantita() const override { return operazioni_; }
 
 private:
-    const Comando &c_;
-    const std::vector<std::pair<QByteArray, int>> &colonne_;
-    int operazioni_;
+    const modello::Tabella &t_;
+    int riga_;
+    const RegoleFinestre::Colonne &colonne_;
+    bool operazioni_;
 };
 
 } // namespace
 
 // ---- ComuniNoti ---------------------------------------------------------------------
 
+QByteArray chiaveConfronto(const Value &v)
+{
+    // Numbers compare by value whatever their storage (1 equals 1.0), texts byte by byte.
+    switch (v.type()) {
+    case Value::Type::Null: return {};
+    case Value::Type::Bool: return v.toBool() ? "i-1" : "i0";
+    case Value::Type::Long: return 'i' + QByteArray::number(v.toLong());
+    case Value::Type::Currency: {
+        const Currency c = v.toCurrency();
+        if (c.raw % Currency::Scale == 0) return 'i' + QByteArray::number(c.raw / Currency::Scale);
+        return 'r' + QByteArray::number(double(c.raw) / Currency::Scale, 'g', 17);
+    }
+    case Value::Type::Double: {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18) return 'i' + QByteArray::number(qint64(d));
+        return 'r' + QByteArray::number(d, 'g', 17);
+    }
+    default: return 't' + v.toString().toUtf8();
+    }
+}
+
+namespace {
+QByteArray chiaveLuogo(const Value &prv, const Value &com)
+{
+    const QByteArray p = chiaveConfronto(prv), c = chiaveConfronto(com);
+    if (p.isEmpty() || c.isEmpty()) return {};
+    return QByteArray::number(p.size()) + ':' + p + c;
+}
+} // namespace
+
 bool ComuniNoti::carica(Connection &cn, DbError *errore)
 {
     chiavi_.assign(1000 * 1000, false);
+    righe_.clear();
     caricati_ = false;
     Comando c;
-    if (!c.prepara(cn, QStringLiteral("SELECT prvIstat, comIstat FROM Comuni"))
+    if (!c.prepara(cn, QStringLiteral("SELECT prvIstat, comIstat, comDesc, comCCIAA FROM Comuni"))
         || !c.perOgniRiga({}, [&](const Comando &r) {
+               const Value prv = r.valore(0), com = r.valore(1);
                qint64 p = 0, m = 0;
-               if (intero(r.valore(0), &p) && intero(r.valore(1), &m) && p > 0 && m > 0 && p <= 999 && m <= 999)
+               if (interoONullo(prv, &p) && interoONullo(com, &m) && p > 0 && m > 0 && p <= 999 && m <= 999)
                    chiavi_[size_t(p * 1000 + m)] = true;
+               const QByteArray k = chiaveLuogo(prv, com);
+               if (!k.isEmpty() && !righe_.contains(k)) {
+                   const Value camera = r.valore(3);
+                   righe_.insert(k, Comune{nullToStr(r.valore(2)), camera.isNull() ? 0 : camera.toLong()});
+               }
            })) {
         if (errore) *errore = c.errore();
         return false;
@@ -99,42 +119,71 @@ bool ComuniNoti::carica(Connection &cn, DbError *errore)
 bool ComuniNoti::contiene(const Value &prv, const Value &com) const
 {
     qint64 p = 0, c = 0;
-    if (!intero(prv, &p) || !intero(com, &c)) return false;
+    if (!interoONullo(prv, &p) || !interoONullo(com, &c)) return false;
     // A code of three digits each: anything else is no row of the table.
     if (p <= 0 || c <= 0 || p > 999 || c > 999 || chiavi_.empty()) return false;
     return chiavi_[size_t(p * 1000 + c)];
 }
 
-// ---- RegoleFinestre -----------------------------------------------------------------
-
-QString colonnaOperazioni(const char *tabellaModuli, const char *chiave, const char *tabellaRighe)
+const ComuniNoti::Comune *ComuniNoti::comune(const Value &prv, const Value &com) const
 {
-    return QStringLiteral("(CASE WHEN %1.tipoMod = 4 THEN EXISTS (SELECT 1 FROM %3 WHERE %3.%2 = %1.%2 AND %3.qta > 0) ELSE 0 END) "
-                          "AS conOperazioni")
-        .arg(QLatin1String(tabellaModuli), QLatin1String(chiave), QLatin1String(tabellaRighe));
+    const QByteArray k = chiaveLuogo(prv, com);
+    if (k.isEmpty()) return nullptr;
+    const auto it = righe_.constFind(k);
+    return it == righe_.constEnd() ? nullptr : &it.value();
 }
 
-bool RegoleFinestre::prepara(const Comando &c, const char *tabella, QStringList *mancanti)
+Value valoreLetto(const modello::Tabella &t, int riga, int colonna)
+{
+    const Value &v = t.valore(riga, colonna);
+    if (v.type() != Value::Type::Double || colonna < 0 || t.schema().tipi[size_t(colonna)] != ColumnKind::Currency) return v;
+    // As the database reads a real in a fixed-point column: rounded, half to even.
+    const double d = std::nearbyint(v.toDouble());
+    if (std::isfinite(d) && std::fabs(d) < 9.2e18) return Value(Currency::fromRaw(qint64(d)));
+    return v;
+}
+
+QSet<qint64> moduliConQuantita(const modello::Tabella &righe)
+{
+    QSet<qint64> out;
+    const int q = righe.colonna("qta");
+    for (int i = 0; i < righe.righe(); ++i) {
+        const Value &v = righe.valore(i, q);
+        bool sopra = false;
+        switch (v.type()) {
+        case Value::Type::Null: break;
+        case Value::Type::Currency: sopra = v.toCurrency().raw > 0; break;
+        case Value::Type::Long: sopra = v.toLong() > 0; break;
+        case Value::Type::Bool: sopra = false; break;
+        case Value::Type::Double: sopra = v.toDouble() > 0; break;
+        default: sopra = true; break;   // a text is above every number
+        }
+        if (sopra) out.insert(righe.padre(i));
+    }
+    return out;
+}
+
+// ---- RegoleFinestre -----------------------------------------------------------------
+
+bool RegoleFinestre::prepara(const modello::Schema &s, const char *tabella, QStringList *mancanti)
 {
     *this = RegoleFinestre();
     QStringList manca;
     if (!regole::tabellaDi(tabella, &tabella_)) {
         manca << QString::fromLatin1(tabella);
     } else {
-        bool gestione = false;
         for (const regole::Regola &r : regole::tabella()) {
             if (r.tabella != tabella_ || r.giudice != regole::Giudice::Tabella || r.prova == Prova::UnaVoltaNellaScheda) continue;
             regole_.push_back(&r);
-            gestione = gestione || r.prova == Prova::Gestione;
         }
         for (const QString &nome : regole::colonneLette(tabella_)) {
-            const int i = c.colonna(nome.toLatin1().constData());
-            if (i < 0) manca << QString::fromLatin1(tabella) + QLatin1Char('.') + nome;
-            else colonne_.emplace_back(nome.toLatin1(), i);
-        }
-        if (gestione) {
-            operazioni_ = c.colonna("conOperazioni");
-            if (operazioni_ < 0) manca << QString::fromLatin1(tabella) + QStringLiteral(".conOperazioni");
+            const int i = s.colonna(nome.toLatin1().constData());
+            if (i < 0) {
+                manca << QString::fromLatin1(tabella) + QLatin1Char('.') + nome;
+                continue;
+            }
+            if (colonne_.lette.size() <= size_t(i)) colonne_.lette.resize(size_t(i) + 1);
+            colonne_.lette[size_t(i)] = true;
         }
     }
     if (mancanti) *mancanti = manca;
@@ -181,7 +230,7 @@ QStringList RegoleFinestre::righe(const regole::Regola &r, const regole::Riga &r
                 QStringLiteral("va indicato il paese estero o, per un soggetto italiano, il comune.")};
     case Prova::Voce: {
         qint64 n = 0;
-        if (regole::vuoto(v) || (intero(v, &n) && n == 0)) return {QStringLiteral("il campo ") + campo(e) + QStringLiteral(" è vuoto:"), richiesto};
+        if (regole::vuoto(v) || (interoONullo(v, &n) && n == 0)) return {QStringLiteral("il campo ") + campo(e) + QStringLiteral(" è vuoto:"), richiesto};
         return {QStringLiteral("il valore ") + citato(v) + QStringLiteral(" del campo ") + campo(e) + QStringLiteral(" non è una voce dell'elenco:"),
                 QStringLiteral("va scelta una delle voci da 1 a %1.").arg(r.massimo)};
     }
@@ -213,9 +262,10 @@ QStringList RegoleFinestre::righe(const regole::Regola &r, const regole::Riga &r
     return {};
 }
 
-void RegoleFinestre::giudica(const Comando &c, qint64 tipo, const ComuniNoti &comuni, QList<ValoreRifiutato> &out) const
+void RegoleFinestre::giudica(const modello::Tabella &t, int r, qint64 tipo, bool conOperazioni, const ComuniNoti &comuni,
+                             QList<ValoreRifiutato> &out) const
 {
-    const RigaComando riga(c, colonne_, operazioni_);
+    const RigaModello riga(t, r, colonne_, conOperazioni);
     const regole::Lato lato = regole::lato(tabella_, tipo, riga);
     const regole::ComuneNoto noto = [&comuni](const Value &prv, const Value &com) { return comuni.contiene(prv, com); };
     for (const regole::Regola *r : regole_) {
@@ -233,7 +283,7 @@ void RegoleFinestre::giudica(const Comando &c, qint64 tipo, const ComuniNoti &co
 
 // ---- RigheRipetute ------------------------------------------------------------------
 
-bool RigheRipetute::prepara(const Comando &c, const char *tabella, QStringList *mancanti)
+bool RigheRipetute::prepara(const modello::Schema &s, const char *tabella, QStringList *mancanti)
 {
     *this = RigheRipetute();
     QStringList manca;
@@ -244,7 +294,7 @@ bool RigheRipetute::prepara(const Comando &c, const char *tabella, QStringList *
             if (r.tabella == tabella_ && r.prova == Prova::UnaVoltaNellaScheda) regola_ = &r;
         if (!regola_) manca << QString::fromLatin1(tabella);
         auto trova = [&](int &i, const char *nome) {
-            i = c.colonna(nome);
+            i = s.colonna(nome);
             if (i < 0) manca << QString::fromLatin1(tabella) + QLatin1Char('.') + QString::fromLatin1(nome);
         };
         trova(rifCod_, "rifCod");
@@ -255,11 +305,11 @@ bool RigheRipetute::prepara(const Comando &c, const char *tabella, QStringList *
     return manca.isEmpty();
 }
 
-bool RigheRipetute::ripetuta(const Comando &c, qint64 scheda)
+bool RigheRipetute::ripetuta(const modello::Tabella &t, int riga, qint64 scheda)
 {
     if (!regola_) return false;
-    const QString chiave = tracciato::chiaveRigaScheda(regole::nome(tabella_), c.valore(rifCod_), c.valore(posizione_),
-                                                       allAcc_ >= 0 ? c.valore(allAcc_) : Value());
+    const QString chiave = tracciato::chiaveRigaScheda(regole::nome(tabella_), valoreLetto(t, riga, rifCod_), valoreLetto(t, riga, posizione_),
+                                                       allAcc_ >= 0 ? valoreLetto(t, riga, allAcc_) : Value());
     QSet<QString> &viste = viste_[scheda];
     if (!viste.contains(chiave)) {
         viste.insert(chiave);
@@ -268,10 +318,10 @@ bool RigheRipetute::ripetuta(const Comando &c, qint64 scheda)
     return true;
 }
 
-QStringList RigheRipetute::righe(const Comando &c) const
+QStringList RigheRipetute::righe(const modello::Tabella &t, int riga) const
 {
     const QString e = etichettaCampo(Campi::RigaSezione, 0, QStringLiteral("rifCod"));
-    return {QStringLiteral("il codice \"") + nullToStr(c.valore(rifCod_)).trimmed() + QStringLiteral("\" del campo ") + campo(e)
+    return {QStringLiteral("il codice \"") + nullToStr(valoreLetto(t, riga, rifCod_)).trimmed() + QStringLiteral("\" del campo ") + campo(e)
                 + QStringLiteral(" è indicato più volte nella stessa sezione della scheda:"),
             QStringLiteral("un codice rifiuto va indicato una volta sola in ogni sezione.")};
 }

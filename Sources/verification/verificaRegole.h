@@ -5,12 +5,12 @@
 // windows' rules (regoleFinestre.h, in core, which the windows read too). A value typed
 // in a window passes the window's checks or is never saved; the same value written
 // another way (another SQLite tool, an imported file) is an error of its declaration,
-// named by the label of its field (verificaEtichette.h), so that the export never
+// named by the label of its field (etichette.h), so that the export never
 // writes what no window would have saved.
 //
-// Here only the reading: each statement's columns found once, a row's values handed to
-// the table through an accessor (regole::Riga), a finding written for every rule the
-// row breaks. The rules whose rows a check of the verification's own refuses already
+// Here only the reading: each table's columns found once, a row of the declaration in
+// memory (modello.h) handed to the table through an accessor (regole::Riga), a finding
+// written for every rule the row breaks. The rules whose rows a check of the verification's own refuses already
 // (the local unit's place, the activity code) are left to it. Besides the table's rows
 // one at a time, a row of a sheet with code grids that repeats a row of its sheet's
 // section (tracciato::chiaveRigaScheda) is refused, as the grids refuse it.
@@ -18,7 +18,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
-#include "comando.h"
+#include "modello.h"
 #include "regoleFinestre.h"
 #include "sqldb.h"
 #include "value.h"
@@ -26,39 +26,58 @@
 
 namespace verifica {
 
-// The municipalities of the table, read once per run.
+// A stored value as the database compares it with one of a column without a collation
+// (`a = b` between two INTEGER columns): equal keys for equal values; empty for Null,
+// which equals nothing.
+QByteArray chiaveConfronto(const Value &v);
+
+// The municipalities of the table with their names, read once per run.
 class ComuniNoti {
 public:
+    struct Comune {
+        QString nome;       // comDesc
+        qint64 camera = 0;  // comCCIAA (Null 0)
+    };
     bool carica(Connection &cn, DbError *errore);
     bool caricati() const { return caricati_; }
     // Whether the stored province and municipality (Null counts 0) are a row of Comuni.
     bool contiene(const Value &prv, const Value &com) const;
+    // The row of Comuni the stored place joins (`prvIstat = ? AND comIstat = ?`), as a
+    // join of the registry row finds it; nullptr when none.
+    const Comune *comune(const Value &prv, const Value &com) const;
 
 private:
     std::vector<bool> chiavi_;   // by province × 1000 + municipality: one look per place
+    QHash<QByteArray, Comune> righe_;   // chiaveConfronto(prv) + '|' + chiaveConfronto(com)
     bool caricati_ = false;
 };
 
-// The column a module statement adds for the MG rule on its operation rows: whether one
-// of them holds a quantity above 0 (0 for the other kinds).
-QString colonnaOperazioni(const char *tabellaModuli, const char *chiave, const char *tabellaRighe);
+// A value of a row of the declaration in memory as the verification reads it: as the
+// database gives it back (Comando::valore), a real in a fixed-point column rounded to
+// ten-thousandths (the judge of what the file can hold sees it unrounded).
+Value valoreLetto(const modello::Tabella &t, int riga, int colonna);
 
-// The windows' rules over the rows of one statement of a table the windows write. The
-// columns are found once, when the statement is prepared.
+// The MG rule on a module's operation rows: whether one of them holds a quantity above 0,
+// as the database compares it (a text counts as above). The keys of such modules.
+QSet<qint64> moduliConQuantita(const modello::Tabella &righe);
+
+// The windows' rules over the rows of a table the windows write. The columns are found
+// once, when the table's columns are known.
 class RegoleFinestre {
 public:
-    // False, with the columns it lacks in *mancanti, when the statement does not return
-    // the columns the rules of `tabella` read (an MG module's statement also the column of
-    // colonnaOperazioni, named "conOperazioni").
-    bool prepara(const Comando &c, const char *tabella, QStringList *mancanti);
+    // False, with the columns it lacks in *mancanti, when the table has not the columns
+    // the rules of `tabella` read.
+    bool prepara(const modello::Schema &s, const char *tabella, QStringList *mancanti);
 
-    // Every rule the current row of `c` breaks, added to `out` under the title `dove()`
-    // (asked only when there is one); `tipo` is the module's kind (0 for a sheet).
+    // Every rule the row `riga` of `t` breaks, added to `out` under the title `dove()`
+    // (asked only when there is one); `tipo` is the module's kind (0 for a sheet);
+    // `conOperazioni` tells an MG module with an operation row holding a quantity.
     template <class Titolo>
-    void controlla(const Comando &c, qint64 tipo, const ComuniNoti &comuni, Titolo dove, QList<ValoreRifiutato> &out) const
+    void controlla(const modello::Tabella &t, int riga, qint64 tipo, bool conOperazioni, const ComuniNoti &comuni, Titolo dove,
+                   QList<ValoreRifiutato> &out) const
     {
         const qsizetype prima = out.size();
-        giudica(c, tipo, comuni, out);
+        giudica(t, riga, tipo, conOperazioni, comuni, out);
         if (out.size() == prima) return;
         const QString titolo = dove();
         for (qsizetype i = prima; i < out.size(); ++i) out[i].dove = titolo;
@@ -68,13 +87,24 @@ public:
     // field by the label.
     static QStringList righe(const regole::Regola &r, const regole::Riga &riga, qint64 tipo);
 
+    // The columns the rules read, by name.
+    struct Colonne {
+        std::vector<bool> lette;   // by column of the table: read by the rules
+        // The column of `colonna` in `t` (the rules' table), -1 when the rules read none.
+        int indice(const modello::Tabella &t, const char *colonna) const
+        {
+            const int i = t.colonna(colonna);
+            return i >= 0 && size_t(i) < lette.size() && lette[size_t(i)] ? i : -1;
+        }
+    };
+
 private:
-    void giudica(const Comando &c, qint64 tipo, const ComuniNoti &comuni, QList<ValoreRifiutato> &out) const;
+    void giudica(const modello::Tabella &t, int riga, qint64 tipo, bool conOperazioni, const ComuniNoti &comuni,
+                 QList<ValoreRifiutato> &out) const;
 
     regole::Tabella tabella_ = regole::Tabella::SezAnag;
     std::vector<const regole::Regola *> regole_;   // those the verification writes
-    std::vector<std::pair<QByteArray, int>> colonne_;   // the columns the rules read → column of the statement
-    int operazioni_ = -1;
+    Colonne colonne_;
 };
 
 // The rows of the sheets with code grids (RecImb, RecRaee, RecVfu) read one after the
@@ -82,20 +112,20 @@ private:
 // a code already present.
 class RigheRipetute {
 public:
-    bool prepara(const Comando &c, const char *tabella, QStringList *mancanti);
+    bool prepara(const modello::Schema &s, const char *tabella, QStringList *mancanti);
     // Before the rows of a declaration.
     void azzera() { viste_.clear(); }
-    // The current row of `c`, of the sheet `scheda`; its finding under `dove()`.
+    // The row `riga` of `t`, of the sheet `scheda`; its finding under `dove()`.
     template <class Titolo>
-    void controlla(const Comando &c, qint64 scheda, Titolo dove, QList<ValoreRifiutato> &out)
+    void controlla(const modello::Tabella &t, int riga, qint64 scheda, Titolo dove, QList<ValoreRifiutato> &out)
     {
-        if (!ripetuta(c, scheda)) return;
-        out << ValoreRifiutato{dove(), righe(c)};
+        if (!ripetuta(t, riga, scheda)) return;
+        out << ValoreRifiutato{dove(), righe(t, riga)};
     }
 
 private:
-    bool ripetuta(const Comando &c, qint64 scheda);
-    QStringList righe(const Comando &c) const;
+    bool ripetuta(const modello::Tabella &t, int riga, qint64 scheda);
+    QStringList righe(const modello::Tabella &t, int riga) const;
 
     regole::Tabella tabella_ = regole::Tabella::RecImb;
     const regole::Regola *regola_ = nullptr;

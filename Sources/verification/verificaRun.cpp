@@ -126,7 +126,7 @@ RisultatoVerifica eseguiVerifica(Connection &cn, RapportoVerifica &rapporto, con
         case 1: ++r.contatori.daControllare; break;
         default: ++r.contatori.errate; break;
         }
-        if (parametri.esito) parametri.esito(d, rapporto.gravita() < 2 ? 0 : rapporto.errori());
+        if (parametri.esito) parametri.esito(d, caricatore.modello(), rapporto.gravita() < 2 ? 0 : rapporto.errori());
         // The sheets of a declaration are not needed any more.
         d.svuotaSezioni();
         inCorso = 0;

@@ -27,8 +27,12 @@ struct ParametriVerifica {
     bool sviluppo = false;           // development mode: the automatic run marks every declaration
     QString sitoComuni;              // the address of the municipal reminder
     int annoDichiarazione = 2025;
-    // Told after each declaration checked, with its number of errors (0: exportable).
-    std::function<void(const Dichiarazione &, int errori)> esito;
+    // Told after each declaration checked, with the declaration in memory it was read
+    // from (valid during the call) and its number of errors (0: exportable; the automatic
+    // run has marked it so). A declaration without errors has had every stored value
+    // judged against the layout's list: the writer may write it as it is
+    // (esporta::expClass::scrivi with `giudicata`).
+    std::function<void(const Dichiarazione &, const modello::Dichiarazione &, int errori)> esito;
 };
 
 struct ContatoriVerifica {

@@ -1,6 +1,6 @@
 #include "expTest.h"
 #include "tracciato.h"
-#include "verificaEtichette.h"
+#include "etichette.h"
 #include "currency.h"
 #include "fixture.h"
 #include <QMap>

@@ -10,7 +10,7 @@
 #include "expRun.h"
 #include "expTest.h"
 #include "tracciato.h"
-#include "verificaEtichette.h"
+#include "etichette.h"
 #include "verificaCaricatore.h"
 #include "verificaRun.h"
 

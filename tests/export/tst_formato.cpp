@@ -1,14 +1,29 @@
 // The field encoders, the characters of Windows-1252, the export id and the shared
 // record blocks, on their own.
 #include <QtTest>
-#include "expClass.h"
-#include "expFormato.h"
+#include <functional>
+#include "scrittore.h"
+#include "codifica.h"
+#include "tracciato.h"
 #include "itformat.h"
 
 using namespace esporta;
+using Scrivi = std::function<void(Riga &)>;
+Q_DECLARE_METATYPE(Scrivi)
 
 namespace {
 Value cur(double v) { return Value(Currency::fromDouble(v)); }
+
+// A line of record `tipo` with its fields empty up to field `campo` (its ordinal), which
+// the block under test writes next.
+Riga finoAl(int tipo, int campo)
+{
+    Riga r(tipo, QByteArray(";2025;") + QByteArray(16, ' ') + ';' + QByteArray(15, '0') + ';');
+    while (r.prossimo() < campo) r.vuoto();
+    return r;
+}
+// What the block wrote from field `campo` on.
+QByteArray blocco(const Riga &r, int tipo, int campo) { return r.b.mid(tracciato::campi(tipo).at(campo - 1).posizione - 1); }
 }
 
 class TestFormato : public QObject {
@@ -19,13 +34,13 @@ private slots:
         QTest::addColumn<QByteArray>("atteso");
         QTest::addColumn<QByteArray>("ottenuto");
         auto riga = [](auto f) { Riga r; f(r); return r.b; };
-        QTest::newRow("A5 CR LF tolti") << QByteArray("ABCD ;") << riga([](Riga &r) { r.testo(Value("AB\r\nCD"), 5); });
-        QTest::newRow("A16 tagliato") << QByteArray("ABCDEFGHIJKLMNOP;") << riga([](Riga &r) { r.testo(Value("ABCDEFGHIJKLMNOPQRST"), 16); });
+        QTest::newRow("A5") << QByteArray("ABCD ;") << riga([](Riga &r) { r.testo(Value("ABCD"), 5); });
+        QTest::newRow("A16 pieno") << QByteArray("ABCDEFGHIJKLMNOP;") << riga([](Riga &r) { r.testo(Value("ABCDEFGHIJKLMNOP"), 16); });
         QTest::newRow("A6 Null") << QByteArray("      ;") << riga([](Riga &r) { r.testo(Value(), 6); });
         QTest::newRow("N5") << QByteArray("00042;") << riga([](Riga &r) { r.numero(Value(42), 5); });
-        QTest::newRow("N1 2,5") << QByteArray("3;") << riga([](Riga &r) { r.numero(Value(2.5), 1); });
+        QTest::newRow("N1 2,0") << QByteArray("2;") << riga([](Riga &r) { r.numero(Value(2.0), 1); });
         QTest::newRow("N9 Null") << QByteArray("000000000;") << riga([](Riga &r) { r.numero(Value(), 9); });
-        QTest::newRow("N9 1200,5") << QByteArray("000001201;") << riga([](Riga &r) { r.numero(cur(1200.5), 9); });
+        QTest::newRow("N9 1200") << QByteArray("000001200;") << riga([](Riga &r) { r.numero(cur(1200), 9); });
         QTest::newRow("F -1") << QByteArray("1;") << riga([](Riga &r) { r.flag(Value(-1)); });
         QTest::newRow("F true") << QByteArray("1;") << riga([](Riga &r) { r.flag(Value(true)); });
         QTest::newRow("F Null") << QByteArray("0;") << riga([](Riga &r) { r.flag(Value()); });
@@ -56,13 +71,12 @@ private slots:
     }
 
     // Quantities and numbers are written by integer arithmetic: the same text as the
-    // general Italian formatter gives with the file's patterns.
+    // general Italian formatter gives with the file's patterns (for the values the file
+    // holds exactly: whole thousandths, whole numbers).
     void cifreComeIlFormato_data()
     {
         QTest::addColumn<qint64>("grezzo");   // value x 10000
-        for (qint64 v : {0LL, 1LL, 4LL, 5LL, 6LL, 49LL, 50LL, 4999LL, 5000LL, 5001LL, 12345678LL, 99999995LL,
-                         99999999995LL, 123456789012345LL, -1LL, -5LL, -6LL, -5000LL, -4999LL, -12345678LL,
-                         -99999999995LL})
+        for (qint64 v : {0LL, 10LL, 50LL, 5000LL, 10000LL, 12345670LL, 99999990LL, 99999999990LL, 123456789012340LL})
             QTest::newRow(qPrintable(QString::number(v))) << v;
     }
     void cifreComeIlFormato()
@@ -70,41 +84,68 @@ private slots:
         QFETCH(qint64, grezzo);
         const Currency c = Currency::fromRaw(grezzo);
         QCOMPARE(codificaQuantita(Value(c)), itfmt::format(c, QStringLiteral("0000000.000")).toLatin1());
-        QCOMPARE(codificaNumero(Value(c), 5), itfmt::format(c, QStringLiteral("00000")).toLatin1());
-        QCOMPARE(codificaNumero(Value(c), 1), itfmt::format(c, QStringLiteral("0")).toLatin1());
+        const Currency intero = Currency::fromInt(c.raw / Currency::Scale);
+        QCOMPARE(codificaNumero(Value(intero), 5), itfmt::format(intero, QStringLiteral("00000")).toLatin1());
     }
 
-    void negativiEAmpiAllunganoLaRiga()
+    // A value its field cannot hold exactly is never cut, rounded or replaced: the line
+    // notes its field, the value and why, and the writer refuses the declaration.
+    void rifiutati_data()
     {
-        // The encoders never cut: the writer sees the wrong length and refuses.
-        Riga r;
-        r.quantita(cur(-5), Value(1));
-        QVERIFY(r.b.size() > 14);
-        Riga n;
-        n.numero(Value(123), 2);
-        QCOMPARE(n.b, QByteArray("123;"));
+        QTest::addColumn<QByteArray>("campo");
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<QString>("motivo");
+        using F = Scrivi;
+        QTest::addColumn<F>("scrivi");
+        QTest::newRow("A16 troppo lungo") << QByteArray("A") << "\"ABCDEFGHIJKLMNOPQRST\"" << "il campo vi ha 16 caratteri"
+                                         << F([](Riga &r) { r.testo(Value("ABCDEFGHIJKLMNOPQRST"), 16); });
+        QTest::newRow("A5 CR LF") << QByteArray("A") << "\"AB\r\nCD\"" << "ritorno a capo"
+                                 << F([](Riga &r) { r.testo(Value("AB\r\nCD"), 5); });
+        QTest::newRow("A6 fuori dal codice") << QByteArray("A") << QString::fromUtf8("\"a\u0219b\"") << "non può rappresentare"
+                                            << F([](Riga &r) { r.testo(Value(QStringLiteral("a\u0219b")), 6); });
+        QTest::newRow("codice troppo lungo") << QByteArray("C") << "\"12345678901234567\"" << "un codice non può essere accorciato"
+                                            << F([](Riga &r) { r.codice(Value("12345678901234567"), 16); });
+        QTest::newRow("N1 2,5") << QByteArray("N") << "2,5000" << "non è un numero intero" << F([](Riga &r) { r.numero(Value(2.5), 1); });
+        QTest::newRow("N9 1200,5") << QByteArray("N") << "1.200,5000" << "non è un numero intero"
+                                  << F([](Riga &r) { r.numero(cur(1200.5), 9); });
+        QTest::newRow("N2 123") << QByteArray("N") << "123" << "2 cifre e nessun segno" << F([](Riga &r) { r.numero(Value(123), 2); });
+        QTest::newRow("N5 -1") << QByteArray("N") << "-1" << "cifre e nessun segno" << F([](Riga &r) { r.numero(Value(-1), 5); });
+        QTest::newRow("Q 0,0005") << QByteArray("Q") << "0,0005" << "al massimo tre decimali"
+                                 << F([](Riga &r) { r.quantita(Value(Currency::fromRaw(5)), Value(1)); });
+        QTest::newRow("Q -5") << QByteArray("Q") << "-5,000" << "7 cifre intere e nessun segno"
+                             << F([](Riga &r) { r.quantita(cur(-5), Value(1)); });
+        QTest::newRow("q 10.000.000") << QByteArray("q") << "10.000.000,000" << "7 cifre intere"
+                                     << F([](Riga &r) { r.quantita(cur(10000000)); });
+    }
+    void rifiutati()
+    {
+        QFETCH(QString, valore);
+        QFETCH(QString, motivo);
+        QFETCH(Scrivi, scrivi);
+        Riga r(QByteArray("XX;"));
+        scrivi(r);
+        QCOMPARE(r.campoFuori, 2);
+        QCOMPARE(r.posizioneFuori, 4);
+        QCOMPARE(r.valoreFuori, valore);
+        QVERIFY2(r.motivoFuori.contains(motivo), qPrintable(r.motivoFuori));
     }
 
     void caratteri()
     {
-        QList<int> sost;
         QCOMPARE(codificaTesto(Value(QStringLiteral("àèéìòù")), 6), QByteArray("\xE0\xE8\xE9\xEC\xF2\xF9"));
         QCOMPARE(codificaTesto(Value(QStringLiteral("dell'Università")), 15), QByteArray("dell'Universit\xE0"));
         QCOMPARE(codificaTesto(Value(QStringLiteral("\u2019")), 1), QByteArray("\x92"));
         QCOMPARE(codificaTesto(Value(QStringLiteral("e\u0300")), 2), QByteArray("\xE8 "));
-        // Characters without a byte: one "?" each, counted as one character, one warning each.
-        const QString s = QStringLiteral("a\u0219b") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("c");
-        QCOMPARE(codificaTesto(Value(s), 6, &sost, 10), QByteArray("a?b?c "));
-        QCOMPARE(sost, (QList<int>{12, 14}));
-        // A mark just past the field still composes with the field's last letter.
+        // A mark just past the field composes with the field's last letter: it fits.
         QCOMPARE(codificaTesto(Value(QStringLiteral("abcde\u0301")), 5), QByteArray("abcd\xE9"));
-        QCOMPARE(codificaTesto(Value(QStringLiteral("abcdef\r\n")), 4), QByteArray("abcd"));
-        // Positions of the replaced characters count from the start of the line.
         Riga r(QByteArray("XX;"));
-        r.testo(Value(QStringLiteral("Rossi")), 6);
+        r.testo(Value(QStringLiteral("abcde\u0301")), 5);
+        QCOMPARE(r.campoFuori, 0);
+        // The second value refused is not the one named: the first is.
         r.testo(Value(QStringLiteral("\u0219a")), 3);
-        QCOMPARE(r.b, QByteArray("XX;Rossi ;?a ;"));
-        QCOMPARE(r.nonRappresentabili, QList<int>{11});
+        r.testo(Value(QStringLiteral("ABCDEF")), 3);
+        QCOMPARE(r.campoFuori, 3);
+        QCOMPARE(r.posizioneFuori, 10);
     }
 
     // Columns are found by name whatever the case, the first of two equal names wins, and
@@ -195,11 +236,12 @@ private slots:
         for (const QString &c : codici) d.operazione(Value(c), cur(10), Value(1));
         QList<QByteArray> scritte;
         bool ancora = true;
+        const int primo = tracciato::slotOperazioni(tracciato::ID).first()->numero;
         while (ancora && scritte.size() < 3) {
-            Riga r;
+            Riga r = finoAl(tracciato::ID, primo);
             ancora = d.scrivi(r);
-            QCOMPARE(r.b.size(), 236);
-            scritte << r.b;
+            QCOMPARE(r.b.size(), tracciato::lunghezzaRecord(tracciato::ID));
+            scritte << blocco(r, tracciato::ID, primo);
         }
         QCOMPARE(scritte, righe);
     }
@@ -215,18 +257,21 @@ private slots:
         QVERIFY(!g.haQuantita());
         QVERIFY(g.operazione(Value(1), Value("R3"), cur(2), Value(2)));
         QVERIFY(g.haQuantita());
-        Riga s, r;
+        // The disposal block after the plant type, the recovery block after the module's number.
+        const int genere = tracciato::campoDi(tracciato::BD, tracciato::Ruolo::Genere)->numero;
+        const int primoR = tracciato::slotOperazioni(tracciato::BE).first()->numero;
+        Riga s = finoAl(tracciato::BD, genere), r = finoAl(tracciato::BE, primoR);
         g.smaltimento(s, 1, Value(7));
-        QCOMPARE(s.b.size(), 184);
-        QVERIFY(s.b.startsWith("0;0;0000000,000;"));
+        QCOMPARE(s.b.size(), tracciato::lunghezzaRecord(tracciato::BD));
+        QVERIFY(blocco(s, tracciato::BD, genere).startsWith("0;0;0000000,000;"));
         g.recupero(r);
-        QCOMPARE(r.b.size(), 210);
-        QCOMPARE(r.b.mid(28, 14), QByteArray("0000002,000;2;"));
+        QCOMPARE(r.b.size(), tracciato::lunghezzaRecord(tracciato::BE));
+        QCOMPARE(blocco(r, tracciato::BE, primoR).mid(28, 14), QByteArray("0000002,000;2;"));
         Gestione d;
         d.azzera(cur(0), Value(1), cur(4.5), cur(0), Value(1), cur(0));
-        Riga s2;
+        Riga s2 = finoAl(tracciato::BD, genere);
         d.smaltimento(s2, 1, Value(7));
-        QVERIFY(s2.b.startsWith("0;7;0000004,500;"));
+        QVERIFY(blocco(s2, tracciato::BD, genere).startsWith("0;7;0000004,500;"));
     }
 };
 

@@ -3,7 +3,7 @@
 // of every declaration that holds one, and leaves no file; a run that would count more
 // than 99,999 lines of one record type is refused.
 #include <QtTest>
-#include "expClass.h"
+#include "scrittore.h"
 #include "expRun.h"
 #include "expTest.h"
 #include "tracciato.h"
@@ -109,12 +109,8 @@ private slots:
         std::array<int, NumeroTipi> conta{};
         conta[size_t(AA)] = 3;
         conta[size_t(tipo)] = righe;
-        QString messaggio;
-        try {
-            controllaContatori(conta);
-        } catch (const Rifiuto &r) {
-            messaggio = r.messaggio;
-        }
+        Rifiuto r;
+        const QString messaggio = contatoriAmmessi(conta, &r) ? QString() : r.messaggio;
         QCOMPARE(!messaggio.isEmpty(), rifiuto);
         if (rifiuto) {
             QVERIFY2(messaggio.contains(testo), qPrintable(messaggio));

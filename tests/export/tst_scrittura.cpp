@@ -2,7 +2,7 @@
 // header, the order and counts of several declarations, the refusals, the stop, the
 // log row and the marks, the statement executions.
 #include <QtTest>
-#include "expClass.h"
+#include "scrittore.h"
 #include "expRun.h"
 #include "expTest.h"
 #include "sqldb.h"

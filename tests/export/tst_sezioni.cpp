@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <future>
 #include <thread>
-#include "expClass.h"
+#include "scrittore.h"
 #include "expRun.h"
-#include "expSezioni.h"
+#include "scritturaSezioni.h"
 #include "expTest.h"
 #include "sqldb.h"
 

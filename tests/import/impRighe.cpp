@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
-#include "expFormato.h"
-#include "impLettore.h"
+#include "codifica.h"
+#include "lettore.h"
 #include "impRun.h"
 #include "impTest.h"
 #include "tracciato.h"

@@ -1,9 +1,9 @@
 #include "impTest.h"
 #include <QFile>
 #include <QTemporaryDir>
-#include "expFormato.h"
+#include "codifica.h"
 #include "expRun.h"
-#include "impCache.h"
+#include "cacheImportazione.h"
 
 namespace it {
 

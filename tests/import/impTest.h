@@ -5,8 +5,9 @@
 #include <QList>
 #include <QString>
 #include "expTest.h"
-#include "impVerifica.h"
+#include "controlloFile.h"
 #include "tracciato.h"
+#include "giudice.h"
 
 namespace it {
 

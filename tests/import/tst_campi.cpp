@@ -10,7 +10,7 @@
 #include "impRighe.h"
 #include "impRun.h"
 #include "impTest.h"
-#include "impVerifica.h"
+#include "controlloFile.h"
 #include "tracciato.h"
 
 using namespace importa;

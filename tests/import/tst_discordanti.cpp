@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <functional>
 #include "impRighe.h"
-#include "impVerifica.h"
+#include "controlloFile.h"
 #include "tracciato.h"
 
 using Righe = QList<QByteArray>;

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include "impRighe.h"
-#include "impVerifica.h"
+#include "controlloFile.h"
 #include "tracciato.h"
 
 using et::q;

@@ -7,7 +7,7 @@
 #include <QtTest>
 #include "impRun.h"
 #include "impTest.h"
-#include "impVerifica.h"
+#include "controlloFile.h"
 
 using namespace importa;
 

@@ -10,7 +10,7 @@
 #include "imbCore.h"
 #include "impRun.h"
 #include "impTest.h"
-#include "impVerifica.h"
+#include "controlloFile.h"
 
 using namespace importa;
 

@@ -2,7 +2,7 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <QtTest>
-#include "impLettore.h"
+#include "lettore.h"
 #include "impTest.h"
 #include "itformat.h"
 

@@ -45,15 +45,16 @@
 #include <QtTest>
 #include <sqlite3.h>
 #include "comChanged.h"
-#include "expFormato.h"
+#include "codifica.h"
 #include "expRun.h"
-#include "impCache.h"
+#include "cacheImportazione.h"
 #include "impRighe.h"
 #include "impRun.h"
 #include "impTest.h"
-#include "impVerifica.h"
+#include "controlloFile.h"
 #include "testPaths.h"
 #include "tracciato.h"
+#include "formaNormale.h"
 
 using namespace importa;
 

@@ -9,15 +9,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
-#include "expClass.h"
+#include "scrittore.h"
 #include "expRun.h"
-#include "impCache.h"
+#include "cacheImportazione.h"
 #include "impRighe.h"
 #include "impRun.h"
 #include "impTest.h"
 #include "stagione.h"
 #include "testPaths.h"
 #include "tracciato.h"
+#include "formaNormale.h"
 
 using namespace importa;
 

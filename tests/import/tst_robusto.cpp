@@ -7,12 +7,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
-#include "impLettore.h"
+#include "lettore.h"
 #include "impRighe.h"
 #include "impRun.h"
-#include "impCache.h"
+#include "cacheImportazione.h"
 #include "impTest.h"
-#include "impVerifica.h"
+#include "controlloFile.h"
 
 using namespace importa;
 

@@ -6,8 +6,9 @@
 #include <QtTest>
 #include "impRun.h"
 #include "impTest.h"
-#include "impVerifica.h"
+#include "controlloFile.h"
 #include "tracciato.h"
+#include "giudice.h"
 #include <sqlite3.h>
 
 using namespace importa;

@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
-#include "impCache.h"
-#include "impLettore.h"
+#include "cacheImportazione.h"
+#include "lettore.h"
 #include "impRighe.h"
 #include "impRun.h"
 #include "impTest.h"
-#include "impVerifica.h"
+#include "controlloFile.h"
 
 using namespace importa;
 

@@ -11,7 +11,7 @@
 #include "impRighe.h"
 #include "impRun.h"
 #include "impTest.h"
-#include "impVerifica.h"
+#include "controlloFile.h"
 #include "verificaRun.h"
 
 using namespace importa;

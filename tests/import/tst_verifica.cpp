@@ -2,11 +2,12 @@
 // per fault code, a record of a sheet the file has not opened among them.
 #include <QTemporaryDir>
 #include <QtTest>
-#include "expFormato.h"
-#include "impVerifica.h"
+#include "codifica.h"
+#include "controlloFile.h"
 #include "impRighe.h"
 #include "impTest.h"
 #include "tracciato.h"
+#include "giudice.h"
 #include <algorithm>
 
 using namespace importa;

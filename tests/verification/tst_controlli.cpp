@@ -493,6 +493,7 @@ private slots:
         for (int i : tra) c.traQta[size_t(i - 1)] = ::Currency::fromInt(1);
         for (int i : imb) c.imbQta[size_t(i - 1)] = ::Currency::fromInt(2);
         controllaIncroci(c);
+        r.svuota();
         const QStringList l = fromCp1252(b).split("\r\n");
         QCOMPARE(quante(l, "---------> Scheda MAT e riquadro materiali secondari in scheda TRA-RAEE"), x1);
         QCOMPARE(quante(l, "---------> Scheda MAT e riquadro materiali secondari in scheda IMB"), x2);

@@ -6,7 +6,7 @@
 #include <QtTest>
 #include "lookups.h"
 #include "regoleFinestre.h"
-#include "verificaEtichette.h"
+#include "etichette.h"
 #include "tracciato.h"
 #include "verificaTest.h"
 
@@ -735,18 +735,21 @@ private slots:
         QVERIFY2(d.rifiutati.isEmpty(), qPrintable(trovati.join('\n')));
     }
 
-    // The test of what fits, at its edges.
+    // The test of what fits, at its edges: exactly, never by rounding.
     void misure()
     {
         using tracciato::numeroScrivibile, tracciato::quantitaScrivibile;
-        QVERIFY(quantitaScrivibile(Currency::fromRaw(99999999994)));       // 9,999,999.9994 rounds to 9,999,999.999
-        QVERIFY(!quantitaScrivibile(Currency::fromRaw(99999999995)));      // 9,999,999.9995 rounds to 10,000,000
+        QVERIFY(quantitaScrivibile(Currency::fromRaw(99999999990)));       // 9,999,999.999
+        QVERIFY(!quantitaScrivibile(Currency::fromRaw(99999999994)));      // 9,999,999.9994: finer than the file
+        QVERIFY(!quantitaScrivibile(Currency::fromRaw(99999999995)));
         QVERIFY(!quantitaScrivibile(Currency::fromInt(10000000)));
         QVERIFY(!quantitaScrivibile(Currency::fromRaw(-10)));              // -0.001
-        QVERIFY(quantitaScrivibile(Currency::fromRaw(-4)));                // -0.0004 rounds to zero
+        QVERIFY(!quantitaScrivibile(Currency::fromRaw(-4)));               // -0.0004: never rounded to zero
+        QVERIFY(quantitaScrivibile(Currency::fromRaw(0)));
         QVERIFY(numeroScrivibile(Currency::fromInt(99999), 5));
         QVERIFY(!numeroScrivibile(Currency::fromInt(100000), 5));
-        QVERIFY(!numeroScrivibile(Currency::fromRaw(999995000), 5));       // 99,999.5 rounds to 100,000
+        QVERIFY(!numeroScrivibile(Currency::fromRaw(999995000), 5));       // 99,999.5: no whole number
+        QVERIFY(!numeroScrivibile(Currency::fromRaw(5000), 5));            // 0.5
         QVERIFY(!numeroScrivibile(Currency::fromInt(-1), 9));
     }
 };

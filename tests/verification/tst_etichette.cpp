@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <QMap>
 #include "tracciato.h"
-#include "verificaEtichette.h"
+#include "etichette.h"
 
 using namespace verifica;
 

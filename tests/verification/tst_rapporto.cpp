@@ -58,6 +58,7 @@ private slots:
         buf.open(QIODevice::WriteOnly);
         RapportoVerifica r(&buf);
         r.scriviBanner();
+        r.svuota();
         QCOMPARE(b, QByteArray("******************* ATTENZIONE *******************\r\n"
                                "Si ricorda che il programma non segnala errori se\r\n"
                                "il controllo evidenzia differenze inferiori al 5%.\r\n"
@@ -93,6 +94,7 @@ private slots:
         buf.open(QIODevice::WriteOnly);
         RapportoVerifica r(&buf);
         r.scriviConfrontoQta(QStringLiteral("Uno"), ::Currency::fromDouble(a), QStringLiteral("Due"), ::Currency::fromDouble(b));
+        r.svuota();
         QCOMPARE(righe(bytes), (QStringList{QStringLiteral("           Uno: ") + ta + QStringLiteral(" - Due: ") + tb, QString()}));
     }
 
@@ -105,6 +107,7 @@ private slots:
         r.scriviConfrontoQta("q.ta commerc.", ::Currency::fromInt(10000), "Somma UO", ::Currency::fromInt(10000), "Somma UD",
                              ::Currency::fromInt(10600));
         r.scriviConfrontoQta("A", ::Currency::fromInt(10000), "B", ::Currency::fromInt(9000), "C", ::Currency());
+        r.svuota();
         QCOMPARE(righe(bytes), (QStringList{"           q.ta commerc.: 10.000 Kg - Somma UO: 10.000 Kg - Somma UD: 10.600 Kg", "",
                                             "           A: 10 t - B: 9 t - C: 0 t", ""}));
     }
@@ -167,6 +170,7 @@ private slots:
         d.saID = 7;
         r.iniziaDichiarazione(d);
         r.scriviErrore(QStringLiteral("Scheda SA1"));
+        r.svuota();
         const QStringList l = righe(bytes);
         QCOMPARE(l.mid(2, 8), (QStringList{"Nome o Ragione sociale: ", "Codice fiscale: ", "Unità locale sita in:", "Comune: ",
                                            "Provincia: ", "Via:  Civico: ", "REA: ",
@@ -183,6 +187,7 @@ private slots:
         r.iniziaDichiarazione(d);
         r.avvisoR13(QStringLiteral("T"));
         QCOMPARE(r.gravita(), 1);
+        r.svuota();
         const QStringList l = righe(bytes).mid(11);
         QCOMPARE(l, (QStringList{"ATTENZIONE Il dato va verificato al fine di essere sicuri della sua correttezza!", "---------> T",
                                  "           La quantità in R13 è uguale alla somma delle quantità da R1 a R12:",
@@ -197,8 +202,8 @@ private slots:
         DispositivoPieno dev(60);
         RapportoVerifica r(&dev);
         r.scriviBanner();
-        QVERIFY(r.fallito());
         QVERIFY(!r.svuota());
+        QVERIFY(r.fallito());
         const QByteArray prima = dev.dati;
         r.scriviDettaglio(QStringLiteral("x"));
         QCOMPARE(dev.dati, prima);

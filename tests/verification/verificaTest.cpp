@@ -279,7 +279,7 @@ Chiamata::Chiamata(const verifica::Dichiarazione &d) : buf_(&bytes_), rap_(&buf_
 
 QStringList Chiamata::lines() const
 {
-    QStringList l = fromCp1252(bytes_).split(QStringLiteral("\r\n"));
+    QStringList l = fromCp1252(bytes()).split(QStringLiteral("\r\n"));
     if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
     return l;
 }

@@ -70,13 +70,18 @@ class Chiamata {
 public:
     explicit Chiamata(const verifica::Dichiarazione &d);
     verifica::ContestoVerifica &c() { return contesto_; }
-    const QByteArray &bytes() const { return bytes_; }
+    // What was written (the report's waiting lines handed over first).
+    const QByteArray &bytes() const
+    {
+        rap_.svuota();
+        return bytes_;
+    }
     // What was written: nothing, or the header block and the findings.
     QStringList lines() const;
 private:
     QByteArray bytes_;
     QBuffer buf_;
-    verifica::RapportoVerifica rap_;
+    mutable verifica::RapportoVerifica rap_;
     verifica::ContestoVerifica contesto_;
 };
 

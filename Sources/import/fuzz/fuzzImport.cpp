@@ -19,13 +19,15 @@
 #include <cstdlib>
 #include <sqlite3.h>
 #include "comando.h"
-#include "expClass.h"
-#include "impCache.h"
-#include "impLettore.h"
+#include "scrittore.h"
+#include "cacheImportazione.h"
+#include "lettore.h"
 #include "impRun.h"
-#include "impVerifica.h"
+#include "controlloFile.h"
 #include "sqldb.h"
 #include "tracciato.h"
+#include "giudice.h"
+#include "formaNormale.h"
 
 namespace {
 
@@ -108,13 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Comando ids(cn, QStringLiteral("SELECT saID FROM SezAnag ORDER BY saID"));
         QList<qint64> id;
         if (!ids.perOgniRiga({}, [&](const Comando &c) { id << c.valore(0).toLong(); })) std::abort();
-        try {
-            for (qint64 i : id) w.dichiarazione(i, QDateTime(QDate(2026, 1, 1), QTime(0, 0)), scritte);
-        } catch (const esporta::Rifiuto &r) {
-            importa::EsitoImportazione x = e;
-            x.messaggio = r.messaggio;
-            guasto("file accettato che non si riesporta", x);
-        }
+        for (qint64 i : id)
+            if (!w.dichiarazione(i, QDateTime(QDate(2026, 1, 1), QTime(0, 0)), scritte)) {
+                importa::EsitoImportazione x = e;
+                x.messaggio = w.rifiuto().messaggio;
+                guasto("file accettato che non si riesporta", x);
+            }
         QList<QByteArray> a, b;
         for (const auto &r : tracciato::formaNormale(letti)) a << r.testo;
         for (const auto &r : tracciato::formaNormale(scritte)) b << r.testo;

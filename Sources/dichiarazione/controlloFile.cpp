@@ -1,4 +1,4 @@
-#include "impVerifica.h"
+#include "controlloFile.h"
 #include <QFileInfo>
 #include <cstring>
 #include <memory>
@@ -6,44 +6,17 @@
 #include <array>
 #include <iterator>
 #include "cp1252.h"
-#include "expClass.h"
-#include "expFormato.h"
-#include "impCache.h"
-#include "impDecodifica.h"
-#include "impLettore.h"
-#include "impRun.h"
+#include "scrittore.h"
+#include "codifica.h"
+#include "cacheImportazione.h"
+#include "decodifica.h"
+#include "lettore.h"
+#include "lettura.h"
 
 namespace importa {
 
-// The layout numbers its records as the export's slots.
-static_assert(esporta::NumeroTipi == tracciato::NumeroRecord);
-static_assert(int(esporta::AA) == int(tracciato::AA) && int(esporta::BB) == int(tracciato::BB) &&
-              int(esporta::MA) == int(tracciato::MA) && int(esporta::AU) == int(tracciato::AU) &&
-              int(esporta::AR) == int(tracciato::AR));
 
 namespace {
-
-constexpr int ChiaveImballaggi = -1;   // 37 or 64 by the packaging rule
-constexpr int ChiaveMateriali = -2;    // 37, 41, 43 or 64 by the materials rule
-
-// Key length of each slot (0: no key test).
-constexpr std::array<int, esporta::NumeroTipi> LunghezzaChiave = {
-    0,  37, 37, 49, 49, 49, 49, 37, 49, 37, 44, 44, 44, 44, 44, 37, 41, 41, 41, 41, 41,
-    ChiaveImballaggi, ChiaveImballaggi, ChiaveImballaggi, ChiaveImballaggi, ChiaveImballaggi,
-    ChiaveImballaggi, ChiaveMateriali, 37, 37};
-
-// The sheet record a child record belongs to (-1: none, the declaration is enough).
-int schedaDi(int slot)
-{
-    switch (slot) {
-    case esporta::BB: case esporta::BC: case esporta::BD: case esporta::BE: return esporta::BA;
-    case esporta::DB: return esporta::DA;
-    case esporta::IB: case esporta::IC: case esporta::ID: case esporta::IE: case esporta::IF: return esporta::IA;
-    case esporta::RB: case esporta::RC: case esporta::RD: case esporta::RE: case esporta::RF: return esporta::RA;
-    case esporta::VD: case esporta::VE: case esporta::VF: case esporta::VG: case esporta::VH: return esporta::VC;
-    default: return -1;
-    }
-}
 
 QFileInfo info(const QString &percorso)
 {
@@ -128,7 +101,15 @@ QString nomeCampo(int tipo, const tracciato::Campo &c)
         .arg(c.posizione)
         .arg(QString::fromUtf8(c.nome));
 }
-QByteArray testoCampo(const QByteArray &riga, const tracciato::Campo &c) { return riga.mid(c.posizione - 1, c.larghezza); }
+QByteArray testoCampo(const QByteArray &riga, const tracciato::Campo &c) { return tracciato::testoCampo(riga, c).toByteArray(); }
+// The text of the field of a role of a line (its section, its kind), empty when it has none.
+QByteArray testoDi(const QByteArray &riga, int tipo, tracciato::Ruolo ruolo)
+{
+    const tracciato::Campo *c = tracciato::campoDi(tipo, ruolo);
+    return c ? testoCampo(riga, *c) : QByteArray();
+}
+// The record type of a line as its first characters write it.
+QString nomeTipoRiga(const QByteArray &riga) { return fromCp1252(riga.left(tracciato::LarghezzaTipo)); }
 QString citato(const QByteArray &t) { return QLatin1Char('"') + tracciato::leggibile(t) + QLatin1Char('"'); }
 
 // What the lines of one declaration say of one another: the order of the record types,
@@ -156,7 +137,7 @@ public:
     {
         using namespace tracciato;
         // The record types in the layout's order.
-        const int rango = rangoDi(tipo, r);
+        const int rango = rangoRecord(tipo, tipo == MA ? QByteArrayView(testoDi(r, MA, Ruolo::Genere)) : QByteArrayView());
         const bool ab = tipo == AB;
         if ((ab && ultimo_.tipo != AA) || (!ab && ultimo_.tipo == AA) || rango < rango_)
             return difetto(d, numero, tipo,
@@ -169,7 +150,7 @@ public:
         ultimo_ = {tipo, numero};
 
         const int scheda = schedaDi(tipo);
-        if (tipo == BA || tipo == DA || tipo == IA || tipo == RA || tipo == VC) {
+        if (eScheda(tipo)) {
             if (!chiudiScheda(d)) return false;
             scheda_ = Scheda{tipo, numero, r};
             contaAB(tipo, r);
@@ -184,22 +165,27 @@ public:
             return !n || numeroUnico(numeriSchede_[tipo], testoCampo(r, *n), tipo, numero, *n, d, QStringLiteral("riga"));
         }
         if (scheda < 0) {
-            // AB, the MA line of the RIF section: a line of the declaration.
-            if (tipo == MA && r.mid(41, 3) == "RIF") return chiudiScheda(d);
+            // AB, the materials of the declaration's own section (RIF): a line of the
+            // declaration, which closes the sheet before it.
+            if (tipo == MA) {
+                const SezioneMateriali *m = sezioneMateriali(testoDi(r, MA, Ruolo::Genere));
+                if (m && m->foglio < 0) return chiudiScheda(d);
+            }
             return true;
         }
         if (scheda_.tipo != scheda) return true;   // the key check names a line out of its sheet
         // Within a RIF or INT sheet the modules come by kind (RT, DR, TE; then RE; then
         // MG); within the sheets of the families by waste code (the export's merge).
-        if (scheda == BA || scheda == DA) {
-            const int ordine = ordineNellaScheda(tipo, r);
+        if (moduliPerGenere(scheda)) {
+            const Campo *g = campoDi(tipo, Ruolo::Genere);
+            const int ordine = tracciato::ordineNellaScheda(tipo, g ? QByteArrayView(testoCampo(r, *g)) : QByteArrayView());
             if (ordine < ordineScheda_)
                 return difetto(d, numero, tipo,
                                QStringLiteral("Record %1: il modulo non può seguire quello della riga %2 (i moduli di una scheda "
                                               "vengono nell'ordine %3)")
                                    .arg(nome(tipo))
                                    .arg(rigaOrdine_)
-                                   .arg(scheda == BA ? QStringLiteral("RT, DR, TE, RE, MG") : QStringLiteral("UO, UD")));
+                                   .arg(ordineModuli(scheda)));
             ordineScheda_ = ordine;
             rigaOrdine_ = numero;
         }
@@ -264,40 +250,22 @@ private:
         return false;
     }
 
-    // The place of a record in the declaration: AA, AB, AU, AR, the RIF sheets, the MA
-    // line of RIF, the INT sheets, then packaging, RAEE, vehicles (each with its MA line).
-    static int rangoDi(int tipo, const QByteArray &r)
+    // The kinds of module of a sheet, in the order they come: "RT, DR, TE, RE, MG".
+    static QString ordineModuli(int scheda)
     {
         using namespace tracciato;
-        switch (tipo) {
-        case AA: return 0;
-        case AB: return 1;
-        case AU: return 2;
-        case AR: return 3;
-        case BA: case BB: case BC: case BD: case BE: return 4;
-        case DA: case DB: return 6;
-        case IA: case IB: case IC: case ID: case IE: case IF: return 7;
-        case RA: case RB: case RC: case RD: case RE: case RF: return 8;
-        case VC: case VD: case VE: case VF: case VG: case VH: return 9;
-        case MA: {
-            const QByteArray s = r.mid(41, 3);
-            return s == "RIF" ? 5 : s == "IMB" ? 7 : s == "TRA" ? 8 : 9;
+        QStringList nomi;
+        for (int t = scheda + 1; t < NumeroRecord && schedaDi(t) == scheda; ++t) {
+            if (classeOggetto(t) != t) continue;
+            const Campo *g = campoDi(t, Ruolo::Genere);
+            const Campo *n = campoDi(t, Ruolo::Numero);
+            if (g && n && g->numero < n->numero) nomi << QString::fromLatin1(g->valori).split(QLatin1Char('|'));
+            else nomi << QString::fromLatin1(nomeModulo(t));
         }
-        default: return 10;
-        }
+        return nomi.join(QStringLiteral(", "));
     }
-
-    // The order of the lines of a RIF or INT sheet: RT, DR, TE, RE, MG (BD and BE); UO, UD.
-    static int ordineNellaScheda(int tipo, const QByteArray &r)
-    {
-        using namespace tracciato;
-        if (tipo == BB || tipo == DB) {
-            const Campo *g = campoDi(tipo, Ruolo::Genere);
-            const QByteArray k = g ? testoCampo(r, *g) : QByteArray();
-            return k == "RT" || k == "UO" ? 1 : k == "DR" || k == "UD" ? 2 : 3;
-        }
-        return tipo == BC ? 4 : 5;
-    }
+    // A module record without kinds of its own by the name of its module.
+    static const char *nomeModulo(int tipo) { return tipo == tracciato::BC ? "RE" : "MG"; }
 
     static bool contoUguale(const QByteArray &r, const tracciato::Campo &c, int n)
     {
@@ -326,8 +294,9 @@ private:
     void contaAB(int tipo, const QByteArray &r)
     {
         using namespace tracciato;
-        QByteArray genere;
-        if (tipo == VC || tipo == RA) genere = r.mid(41, 3);
+        // A sheet of kinds of its own (vehicles, RAEE) is counted by its kind too.
+        const Campo *g = campoDi(tipo, Ruolo::Genere);
+        const QByteArray genere = g && g->generi ? testoCampo(r, *g) : QByteArray();
         ++contatiAB_[qMakePair(tipo, QByteArray())];
         if (!genere.isEmpty()) ++contatiAB_[qMakePair(tipo, genere)];
     }
@@ -368,7 +337,7 @@ private:
                                        .arg(corrente_.prima));
                 // The plant type of the waste sheet's MG module is on both disposal lines.
                 if (tipo == BD && corrente_.tipoPrima == BD) {
-                    const Campo &impianto = campi(BD).at(7);
+                    const Campo &impianto = campi(BD).at(campoDellaColonna(BD, "ModRif", "Privati") - 1);
                     if (testoCampo(r, impianto) != testoCampo(corrente_.testo, impianto))
                         return difetto(d, numero, tipo,
                                        nomeCampo(tipo, impianto) + QStringLiteral(": trovato %1, ma la riga %2 dello stesso modulo "
@@ -382,8 +351,7 @@ private:
             }
             if (dr && corrente_.generi.size() == 1) {
                 // The continuation line repeats the module's counterpart.
-                const int primoSlot = campoDellaColonna(tipo, tipo == RD ? "ModRaee" : tipo == VF ? "ModVfu" : "ModImb", "regCE") + 1;
-                const Campo &slot = campi(tipo).at(primoSlot - 1);
+                const Campo &slot = *slotOperazioni(tipo).first();
                 for (const Campo &c : campi(tipo)) {
                     if (c.posizione >= slot.posizione) break;
                     if (c.ruolo != Ruolo::Dato || testoCampo(r, c) == testoCampo(corrente_.testo, c)) continue;
@@ -397,23 +365,20 @@ private:
                 // The second line holds the D quantities of the slots whose R quantity is on
                 // the first: nothing else, and at least one.
                 bool una = false;
-                const QList<Campo> &lista = campi(tipo);
-                for (int k = primoSlot - 1, op = 1; k < lista.size(); ++op) {
-                    const Campo &q = lista.at(k);
-                    const bool lettera = op <= 13;
-                    const QByteArray qui = testoCampo(r, q), prima = testoCampo(corrente_.testo, q);
-                    const bool zero = qui == "0000000,000";
-                    const QByteArray l2 = lettera ? testoCampo(r, lista.at(k + 2)) : QByteArray();
-                    const QByteArray l1 = lettera ? testoCampo(corrente_.testo, lista.at(k + 2)) : QByteArray();
-                    if (!zero && (!lettera || l2 != "D" || l1 != "R" || prima == "0000000,000"))
+                for (const Campo *q : slotOperazioni(tipo)) {
+                    const QByteArray qui = testoCampo(r, *q), prima = testoCampo(corrente_.testo, *q);
+                    const bool zero = qui == quantitaZero();
+                    const Campo *lettera = letteraDelSlot(tipo, *q);
+                    const QByteArray l2 = lettera ? testoCampo(r, *lettera) : QByteArray();
+                    const QByteArray l1 = lettera ? testoCampo(corrente_.testo, *lettera) : QByteArray();
+                    if (!zero && (!lettera || l2 != "D" || l1 != "R" || prima == quantitaZero()))
                         return difetto(d, numero, tipo,
-                                       nomeCampo(tipo, q) + QStringLiteral(": trovato %1: la seconda riga del modulo n. %2 riporta solo "
+                                       nomeCampo(tipo, *q) + QStringLiteral(": trovato %1: la seconda riga del modulo n. %2 riporta solo "
                                                                             "la quantità di smaltimento di un'operazione la cui quantità "
                                                                             "di recupero è sulla riga %3")
-                                                                .arg(citato(qui), QString::fromLatin1(num.trimmed()))
-                                                                .arg(corrente_.prima));
+                                                                 .arg(citato(qui), QString::fromLatin1(num.trimmed()))
+                                                                 .arg(corrente_.prima));
                     una = una || !zero;
-                    k += lettera ? 3 : 2;
                 }
                 if (!una)
                     return difetto(d, numero, tipo,
@@ -533,24 +498,27 @@ public:
         };
         QList<QByteArray> scritte;
         scrittore_.azzeraContatori();
-        try {
-            scrittore_.scrivi(decodifica_->dichiarazione(), 1, QDateTime(QDate(2000, 1, 1), QTime(0, 0)), scritte);
-        } catch (const esporta::ValoreNonScrivibile &v) {
+        if (!scrittore_.scrivi(decodifica_->dichiarazione(), 1, QDateTime(QDate(2000, 1, 1), QTime(0, 0)), scritte)) {
+            // A value its field cannot hold, named at the line that gave it; anything else
+            // at the declaration's AA line.
+            const esporta::Rifiuto &v = scrittore_.rifiuto();
             const Origini &o = decodifica_->origini();
-            if (v.tavola >= 0 && v.tavola < int(o.size()) && v.riga >= 0 && size_t(v.riga) < o[size_t(v.tavola)].size() && v.record >= 0)
+            if (v.valore && v.tavola >= 0 && v.tavola < int(o.size()) && v.riga >= 0 && size_t(v.riga) < o[size_t(v.tavola)].size() &&
+                v.record >= 0)
                 return nonAmmesso(o[size_t(v.tavola)][size_t(v.riga)], v.record, v.numeroCampo,
                                   QStringLiteral("importata, non potrebbe essere esportata (") + v.campo + QLatin1Char(')'));
             return nonEsportabile(v);
-        } catch (const esporta::Rifiuto &r) {
-            return nonEsportabile(r);
         }
-        // Most files come back line by line, the export's id aside.
+        // Most files come back line by line, the export's id aside (the same field on
+        // every record).
         if (scritte.size() == righe.size()) {
+            const tracciato::Campo &id = *tracciato::campoDi(tracciato::AA, tracciato::Ruolo::Esportazione);
+            const qsizetype prima = id.posizione - 1, dopo = id.posizione - 1 + id.larghezza;
             bool uguali = true;
             for (int i = 0; uguali && i < righe.size(); ++i) {
                 const QByteArray &a = righe.at(i), &b = scritte.at(i);
-                uguali = a.size() == b.size() && a.size() > 41 && std::memcmp(a.constData(), b.constData(), 25) == 0 &&
-                         std::memcmp(a.constData() + 40, b.constData() + 40, size_t(a.size() - 40)) == 0;
+                uguali = a.size() == b.size() && a.size() > dopo && std::memcmp(a.constData(), b.constData(), size_t(prima)) == 0 &&
+                         std::memcmp(a.constData() + dopo, b.constData() + dopo, size_t(a.size() - dopo)) == 0;
             }
             if (uguali) return true;
         }
@@ -560,33 +528,33 @@ public:
             if (i < x.size() && i < y.size() && x.at(i).testo == y.at(i).testo) continue;
             if (i >= x.size()) {
                 d->riga = numeri.last();
-                d->tipo = righe.last().size() >= 2 ? tracciato::numeroRecord(righe.last().left(2)) : -1;
+                d->tipo = tracciato::tipoDiRiga(righe.last());
                 d->dettaglio = QStringLiteral("Record %1: importata, la dichiarazione sarebbe riesportata con un record %2 in più "
                                               "dopo la sua ultima riga.")
-                                   .arg(QString::fromLatin1(righe.last().left(2)), QString::fromLatin1(y.at(i).testo.left(2)));
+                                   .arg(nomeTipoRiga(righe.last()), nomeTipoRiga(y.at(i).testo));
                 return false;
             }
             const int o = x.at(i).origine;
             const QByteArray &originale = righe.at(o);
             d->riga = numeri.at(o);
-            d->tipo = tracciato::numeroRecord(originale.left(2));
-            const QString rec = QString::fromLatin1(originale.left(2));
+            d->tipo = tracciato::tipoDiRiga(originale);
+            const QString rec = nomeTipoRiga(originale);
             if (i >= y.size()) {
                 d->dettaglio = QStringLiteral("Record %1: importata, la dichiarazione sarebbe riesportata senza questa riga.").arg(rec);
                 return false;
             }
             const QByteArray &a = x.at(i).testo, &b = y.at(i).testo;
-            if (a.left(2) != b.left(2) || a.size() != b.size()) {
+            if (nomeTipoRiga(a) != nomeTipoRiga(b) || a.size() != b.size()) {
                 d->dettaglio = QStringLiteral("Record %1: importata, la dichiarazione sarebbe riesportata con un record %2 al "
                                               "posto di questa riga.")
-                                   .arg(rec, QString::fromLatin1(b.left(2)));
+                                   .arg(rec, nomeTipoRiga(b));
                 return false;
             }
             for (const tracciato::Campo &c : tracciato::campi(d->tipo)) {
-                if (a.mid(c.posizione - 1, c.larghezza) == b.mid(c.posizione - 1, c.larghezza)) continue;
+                if (testoCampo(a, c) == testoCampo(b, c)) continue;
                 d->dettaglio = nomeCampo(d->tipo, c) + QStringLiteral(": trovato %1: importata, la dichiarazione sarebbe "
                                                                      "riesportata con %2.")
-                                                           .arg(citato(testoCampo(originale, c)), citato(b.mid(c.posizione - 1, c.larghezza)));
+                                                           .arg(citato(testoCampo(originale, c)), citato(testoCampo(b, c)));
                 return false;
             }
             d->dettaglio = QStringLiteral("Record %1: importata, la dichiarazione sarebbe riesportata diversa.").arg(rec);
@@ -640,15 +608,216 @@ private:
     esporta::expClass scrittore_;
 };
 
+namespace {
+
+// One check of a file: the header, then line by line the record type, length, count,
+// year and key, the fields, what the lines of a declaration say of one another, and each
+// declaration read and written back at its end.
+class Controllo {
+public:
+    Controllo(Lettore &l, int anno, const tracciato::Riferimenti &rif, Giro &giro, const OsservatoreVerifica &oss)
+        : l_(l), anno_(anno), rif_(rif), giro_(giro), oss_(oss)
+    {
+        e_.aperto = true;
+    }
+
+    EsitoVerifica esegui()
+    {
+        if (const int codice = testata(); codice != NessunErrore) return fallisce(codice);
+        for (;;) {
+            if (oss_.fermare && oss_.fermare()) {
+                e_.fermata = true;
+                return e_;
+            }
+            const QByteArray tipo = l_.leggiRiga();
+            if (tipo.isEmpty()) break;
+            ++e_.righe;
+            if (e_.righe > totale_) break;
+            if (oss_.riga) oss_.riga(e_.righe);
+            if (const int codice = riga(tipo); codice != NessunErrore) return codice == Discordanti ? e_ : fallisce(codice);
+        }
+        if (e_.righe != totale_) return fallisce(ConteggioRighe);
+        for (qint32 c : contatori_)
+            if (c != 0) return fallisce(ConteggioTipi);
+        if (!chiudi()) return e_;
+        e_.superato = true;
+        e_.codice = NessunErrore;
+        return e_;
+    }
+
+private:
+    // A fault whose outcome is already filled in (lines that disagree, the look-ups).
+    static constexpr int Discordanti = -2;
+
+    EsitoVerifica fallisce(int codice)
+    {
+        e_.codice = codice;
+        e_.riga = e_.righe + 1;
+        return e_;
+    }
+
+    // The header: its length, type and format tag, the total, the counts of each record
+    // type and the check value.
+    int testata()
+    {
+        using tracciato::Ruolo;
+        l_.leggiRiga();
+        if (l_.lunghezza() != tracciato::lunghezzaTestata()) return LunghezzaTestata;
+        const QByteArray testata = l_.riga();
+        if (!testata.startsWith(tracciato::inizioTestata())) return VersioneTestata;
+        e_.testataLetta = true;
+        auto numero = [&](const tracciato::Campo *c) {
+            l_.setPosizione(c->posizione);
+            return l_.leggiLong(c->larghezza);
+        };
+        totale_ = numero(tracciato::campoTestata(Ruolo::Totale));
+        e_.totale = qMax(totale_, 0);
+        if (oss_.testata) oss_.testata(e_.totale);
+        for (int k = 0; k < tracciato::NumeroRecord; ++k) contatori_[size_t(k)] = numero(tracciato::campoTestata(Ruolo::Conteggio, k));
+        l_.setPosizione(tracciato::posizioneValoreControllo());
+        e_.controlloDiverso = l_.leggiLong(tracciato::CifreControllo) != esporta::valoreControllo(testata);
+        return NessunErrore;
+    }
+
+    // One record line.
+    int riga(const QByteArray &nome)
+    {
+        const int tipo = tracciato::numeroRecord(nome);
+        if (tipo < 0 || tipo >= tracciato::NumeroRecord) return TipoRecord;
+        if (!tracciato::lunghezzaAmmessa(tipo, l_.lunghezza())) return LunghezzaRecord;
+        if (--contatori_[size_t(tipo)] < 0) return ConteggioTipo;
+        const QByteArray &r = l_.riga();
+        if (tipo == tracciato::AA) {
+            if (const int codice = nuovaDichiarazione(); codice != NessunErrore) return codice;
+        } else if (const int codice = chiave(tipo, r); codice != NessunErrore) {
+            return codice;
+        }
+        // Every field as its layout writes it.
+        if (!tracciato::rigaAmmessa(tipo, r, rif_, &e_.difetto)) {
+            e_.tipoRecord = tipo;
+            e_.dettaglio = tracciato::descriviDifetto(tipo, e_.difetto);
+            return CampoNonAmmesso;
+        }
+        if (tipo != tracciato::AA) {
+            Struttura::Difetto d;
+            if (tipo == tracciato::AB) struttura_.ricordaAB(r, l_.numeroRiga());
+            if (!struttura_.riga(tipo, r, l_.numeroRiga(), &d)) return discordanti(d, RigheDiscordanti);
+        }
+        dichiarazione_ << r;
+        numeri_ << l_.numeroRiga();
+        precedente_ = r;
+        return NessunErrore;
+    }
+
+    // An AA line: its year, the end of the declaration before it.
+    int nuovaDichiarazione()
+    {
+        const tracciato::Campo *anno = tracciato::campoDi(tracciato::AA, tracciato::Ruolo::Anno);
+        l_.setPosizione(anno->posizione);
+        if (l_.leggiLong(anno->larghezza) != anno_) return AnnoDichiarazione;
+        if (!chiudi()) return Discordanti;
+        ++e_.dichiarazioni;
+        if (oss_.dichiarazione) oss_.dichiarazione(e_.dichiarazioni);
+        imballaggi_ = false;
+        schedaCorrente_ = -1;
+        std::fill(std::begin(aperta_), std::end(aperta_), false);
+        struttura_.inizia(l_.numeroRiga());
+        return NessunErrore;
+    }
+
+    // The key a line shares with the line before it, and the sheet it belongs to.
+    int chiave(int tipo, const QByteArray &r)
+    {
+        // The key's length by the record, or by the rules of the packaging and materials
+        // lines.
+        const tracciato::SezioneMateriali *sezione =
+            tipo == tracciato::MA ? tracciato::sezioneMateriali(testoDi(r, tracciato::MA, tracciato::Ruolo::Genere)) : nullptr;
+        int k = tracciato::chiaveRecord(tipo);
+        if (k == tracciato::ChiaveMateriali) k = sezione ? sezione->chiave : tracciato::ChiaveEstranea;
+        if (k == tracciato::ChiaveImballaggi) {
+            // One IA line per declaration; the other packaging lines after it.
+            if (tipo == tracciato::IA && !imballaggi_) {
+                imballaggi_ = true;
+                k = tracciato::ChiaveDichiarazione;
+            } else {
+                k = imballaggi_ && tipo != tracciato::IA ? tracciato::ChiaveDichiarazione : tracciato::ChiaveEstranea;
+            }
+        }
+        // The k characters after the record type and its ";"; a line too short for them
+        // differs.
+        const int inizio = tracciato::LarghezzaTipo + 1;
+        const QByteArray a = r.mid(inizio, k), b = precedente_.mid(inizio, k);
+        if (a.size() != k || b.size() != k || a != b) return ChiaveFiglio;
+        // Every child record goes to the sheet read last (the run writes it there), and a
+        // materials record to a sheet of its section the declaration holds.
+        const int padre = tracciato::schedaDi(tipo);
+        if (padre >= 0 && schedaCorrente_ != padre) return SchedaMancante;
+        if (sezione && sezione->foglio >= 0 && !aperta_[sezione->foglio]) return SchedaMancante;
+        if (tracciato::eScheda(tipo)) {
+            schedaCorrente_ = tipo;
+            aperta_[tipo] = true;
+        }
+        return NessunErrore;
+    }
+
+    int discordanti(const Struttura::Difetto &d, int codice)
+    {
+        e_.codice = codice;
+        e_.riga = d.riga;
+        e_.tipoRecord = d.tipo;
+        e_.dettaglio = d.dettaglio;
+        e_.difetto = d.campo;
+        return Discordanti;
+    }
+
+    // The declaration read so far, at its end: what its lines say of one another, then read
+    // and written back. False with the outcome filled in.
+    bool chiudi()
+    {
+        if (dichiarazione_.isEmpty()) return true;
+        Struttura::Difetto d;
+        if (!struttura_.fine(numeri_.last(), &d)) {
+            discordanti(d, RigheDiscordanti);
+            return false;
+        }
+        QString erroreDb;
+        const bool ok = giro_.controlla(dichiarazione_, numeri_, &d, &erroreDb);
+        dichiarazione_.clear();
+        numeri_.clear();
+        if (!erroreDb.isEmpty()) {
+            e_.erroreRiferimenti = erroreDb;
+            return false;
+        }
+        if (!ok) discordanti(d, d.codice != 0 ? d.codice : NonRiscrivibile);
+        return ok;
+    }
+
+    Lettore &l_;
+    const int anno_;
+    const tracciato::Riferimenti &rif_;
+    Giro &giro_;
+    const OsservatoreVerifica &oss_;
+    EsitoVerifica e_;
+    qint32 totale_ = 0;
+    std::array<qint32, tracciato::NumeroRecord> contatori_{};
+    bool imballaggi_ = false;
+    QByteArray precedente_ = QByteArray(tracciato::LarghezzaRigaIniziale, ' ');
+    // The sheets of the declaration being read: the last sheet record (its children follow
+    // it) and the kinds opened so far (a materials record names one of them).
+    int schedaCorrente_ = -1;
+    bool aperta_[tracciato::NumeroRecord] = {};
+    // The declaration being read, its structure and its lines (checked whole at its end).
+    Struttura struttura_;
+    QList<QByteArray> dichiarazione_;
+    QList<int> numeri_;
+};
+
+} // namespace
+
 EsitoVerifica verificaLettore(Connection &cn, Lettore &l, int anno, CacheImportazione &cache, const OsservatoreVerifica &oss)
 {
     EsitoVerifica e;
     e.aperto = true;
-    auto fallisce = [&](int codice) {
-        e.codice = codice;
-        e.riga = e.righe + 1;
-        return e;
-    };
     DbError erroreRif;
     const tracciato::Riferimenti *rif = cache.riferimenti(cn, &erroreRif);
     if (!rif) {
@@ -667,157 +836,7 @@ EsitoVerifica verificaLettore(Connection &cn, Lettore &l, int anno, CacheImporta
         cache.giroDi = cn.handle();
         cache.giroAnno = anno;
     }
-    Giro &giro = *cache.giro;
-
-    // Header.
-    l.leggiRiga();
-    if (l.lunghezza() != esporta::LunghezzaTestata) return fallisce(LunghezzaTestata);
-    const QByteArray testata = l.riga();
-    if (!testata.startsWith(QByteArray("XX;") + esporta::FormatoFile + ';')) return fallisce(VersioneTestata);
-    e.testataLetta = true;
-    l.setPosizione(31);
-    const qint32 totale = l.leggiLong(8);
-    e.totale = qMax(totale, 0);
-    if (oss.testata) oss.testata(e.totale);
-    std::array<qint32, esporta::NumeroTipi> contatori{};
-    l.setPosizione(40);
-    for (auto &c : contatori) c = l.leggiLong(5);
-    l.setPosizione(462);
-    e.controlloDiverso = l.leggiLong(4) != esporta::valoreControllo(testata);
-
-    bool imballaggi = false;
-    QByteArray precedente(50, ' ');
-    // The sheets of the declaration being read: the last sheet record (its children
-    // follow it) and the kinds opened so far (a materials record names one of them).
-    int schedaCorrente = -1;
-    bool aperta[esporta::NumeroTipi] = {};
-    // The declaration being read, its structure and its lines (checked whole at its end).
-    Struttura struttura;
-    QList<QByteArray> dichiarazione;
-    QList<int> numeri;
-    auto discordanti = [&](const Struttura::Difetto &d, int codice) {
-        e.codice = codice;
-        e.riga = d.riga;
-        e.tipoRecord = d.tipo;
-        e.dettaglio = d.dettaglio;
-        e.difetto = d.campo;
-        return e;
-    };
-    // The declaration read so far, at its end.
-    auto chiudi = [&](Struttura::Difetto *d, int *codice) {
-        if (dichiarazione.isEmpty()) return true;
-        if (!struttura.fine(numeri.last(), d)) {
-            *codice = RigheDiscordanti;
-            return false;
-        }
-        QString erroreDb;
-        const bool ok = giro.controlla(dichiarazione, numeri, d, &erroreDb);
-        if (!erroreDb.isEmpty()) e.erroreRiferimenti = erroreDb;
-        *codice = d->codice != 0 ? d->codice : NonRiscrivibile;
-        dichiarazione.clear();
-        numeri.clear();
-        return ok;
-    };
-    for (;;) {
-        if (oss.fermare && oss.fermare()) {
-            e.fermata = true;
-            return e;
-        }
-        const QByteArray tipo = l.leggiRiga();
-        if (tipo.isEmpty()) break;
-        ++e.righe;
-        if (e.righe > totale) break;
-        if (oss.riga) oss.riga(e.righe);
-        const int slot = esporta::numeroTipo(tipo);
-        if (slot < 0 || slot >= esporta::NumeroTipi) return fallisce(TipoRecord);
-        if (!tracciato::lunghezzaAmmessa(slot, l.lunghezza())) return fallisce(LunghezzaRecord);
-        if (--contatori[size_t(slot)] < 0) return fallisce(ConteggioTipo);
-        const QByteArray &riga = l.riga();
-        if (slot == esporta::AA) {
-            l.setPosizione(4);
-            if (l.leggiLong(4) != anno) return fallisce(AnnoDichiarazione);
-            Struttura::Difetto d;
-            int codice = 0;
-            if (!chiudi(&d, &codice)) {
-                if (!e.erroreRiferimenti.isEmpty()) return e;
-                return discordanti(d, codice);
-            }
-            ++e.dichiarazioni;
-            if (oss.dichiarazione) oss.dichiarazione(e.dichiarazioni);
-            imballaggi = false;
-            schedaCorrente = -1;
-            std::fill(std::begin(aperta), std::end(aperta), false);
-            struttura.inizia(l.numeroRiga());
-        } else {
-            int k = LunghezzaChiave[size_t(slot)];
-            if (k == ChiaveMateriali) {
-                const QByteArray sezione = riga.mid(41, 3);
-                if (sezione == "RIF") k = 37;
-                else if (sezione == "IMB") k = imballaggi ? 37 : 64;
-                else if (sezione == "TRA") k = 43;
-                else if (sezione == "AUT" || sezione == "ROT" || sezione == "FRA") k = 41;
-                else k = 64;
-            } else if (k == ChiaveImballaggi) {
-                if (slot == esporta::IA) {
-                    if (imballaggi) k = 64;
-                    else {
-                        imballaggi = true;
-                        k = 37;
-                    }
-                } else {
-                    k = imballaggi ? 37 : 64;
-                }
-            }
-            // The k characters from position 4; a line too short for them differs.
-            const QByteArray a = riga.mid(3, k), b = precedente.mid(3, k);
-            if (a.size() != k || b.size() != k || a != b) return fallisce(ChiaveFiglio);
-            // Every child record goes to the sheet read last (the run writes it there),
-            // and a materials record to a sheet of its section the declaration holds.
-            const int padre = schedaDi(slot);
-            if (padre >= 0 && schedaCorrente != padre) return fallisce(SchedaMancante);
-            if (slot == esporta::MA) {
-                const QByteArray sezione = riga.mid(41, 3);
-                const int foglio = sezione == "IMB" ? esporta::IA
-                                   : sezione == "TRA" ? esporta::RA
-                                   : (sezione == "AUT" || sezione == "ROT" || sezione == "FRA") ? esporta::VC
-                                                                                                 : -1;
-                if (foglio >= 0 && !aperta[foglio]) return fallisce(SchedaMancante);
-            }
-            if (slot == esporta::BA || slot == esporta::DA || slot == esporta::IA || slot == esporta::RA || slot == esporta::VC) {
-                schedaCorrente = slot;
-                aperta[slot] = true;
-            }
-        }
-        // Every field as its layout writes it (the record numbers of the layout are the
-        // export's slots).
-        if (!tracciato::rigaAmmessa(slot, riga, *rif, &e.difetto)) {
-            e.tipoRecord = slot;
-            e.dettaglio = tracciato::descriviDifetto(slot, e.difetto);
-            return fallisce(CampoNonAmmesso);
-        }
-        if (slot != esporta::AA) {
-            Struttura::Difetto d;
-            if (slot == esporta::AB) struttura.ricordaAB(riga, l.numeroRiga());
-            if (!struttura.riga(slot, riga, l.numeroRiga(), &d)) return discordanti(d, RigheDiscordanti);
-        }
-        dichiarazione << riga;
-        numeri << l.numeroRiga();
-        precedente = riga;
-    }
-    if (e.righe == totale) {
-        for (qint32 c : contatori)
-            if (c != 0) return fallisce(ConteggioTipi);
-        Struttura::Difetto d;
-        int codice = 0;
-        if (!chiudi(&d, &codice)) {
-            if (!e.erroreRiferimenti.isEmpty()) return e;
-            return discordanti(d, codice);
-        }
-        e.superato = true;
-        e.codice = NessunErrore;
-        return e;
-    }
-    return fallisce(ConteggioRighe);
+    return Controllo(l, anno, *rif, *cache.giro, oss).esegui();
 }
 
 bool fileInvariato(const QString &percorso, const EsitoVerifica &esito)

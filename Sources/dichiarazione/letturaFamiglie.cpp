@@ -1,7 +1,7 @@
 // The readers of the packaging (IA-IC), RAEE (RA-RC) and vehicle (VC-VE) sheets, rows
 // and RT/TE modules. Their DR lines (ID, RD, VF) and MG lines (IE/IF, RE/RF, VG/VH) are
-// the shared blocks of impRifiuti.cpp over the family's descriptor.
-#include "impStato.h"
+// the shared blocks of letturaRifiuti.cpp over the family's descriptor.
+#include "lettura.h"
 
 namespace importa {
 
@@ -33,7 +33,7 @@ bool StatoImportazione::moduloRT(const Famiglia &f, int tipo)
 {
     const tracciato::Campo *g = tracciato::campoDi(tipo, tracciato::Ruolo::Genere);
     l.setPosizione(g->posizione);
-    const qint64 tipoMod = l.leggiTesto(2) == QLatin1String("RT") ? 1 : 3;
+    const qint64 tipoMod = tracciato::genereDaTesto(tipo, l.leggiTesto(g->larghezza).toLatin1());
     Scrittura r(f.moduli);
     r(f.padre, Value(rifID))("tipoMod", Value(tipoMod));
     if (!leggiCampi(r, tipo, f.moduli, tipoMod, 5, tracciato::campoDellaColonna(tipo, f.moduli, "codFisc"))) return false;
@@ -52,8 +52,9 @@ bool StatoImportazione::importaIC() { return moduloRT(FamImballaggi, tracciato::
 
 bool StatoImportazione::importaRA()
 {
-    l.setPosizione(tracciato::campoDi(tracciato::RA, tracciato::Ruolo::Genere)->posizione);
-    const int tipo = l.leggiTesto(3) == QLatin1String("TRA") ? 1 : 2;
+    const tracciato::Campo *g = tracciato::campoDi(tracciato::RA, tracciato::Ruolo::Genere);
+    l.setPosizione(g->posizione);
+    const int tipo = int(tracciato::genereDaTesto(tracciato::RA, l.leggiTesto(g->larghezza).toLatin1()));
     tipoScheda = tipo;
     Scrittura r("SezRaee");
     r("saID", Value(saID))("srTipo", Value(tipo));
@@ -87,9 +88,9 @@ bool StatoImportazione::importaRC() { return moduloRT(FamRaee, tracciato::RC); }
 
 bool StatoImportazione::importaVC()
 {
-    l.setPosizione(tracciato::campoDi(tracciato::VC, tracciato::Ruolo::Genere)->posizione);
-    const QString sezione = l.leggiTesto(3);
-    const int tipo = sezione == QLatin1String("AUT") ? 1 : sezione == QLatin1String("ROT") ? 2 : 3;
+    const tracciato::Campo *g = tracciato::campoDi(tracciato::VC, tracciato::Ruolo::Genere);
+    l.setPosizione(g->posizione);
+    const int tipo = int(tracciato::genereDaTesto(tracciato::VC, l.leggiTesto(g->larghezza).toLatin1()));
     tipoScheda = tipo;
     Scrittura r("SezVfu");
     r("saID", Value(saID))("vfuTipo", Value(tipo));

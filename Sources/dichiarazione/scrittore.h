@@ -3,8 +3,9 @@
 //
 //   expClass w(cn, anno);
 //   if (!w.prepara(&errore)) ...            // lookups, the reader of the rows, the sender
-//   for (id : ids) w.dichiarazione(id, ora, righe);   // lines without CR LF
-//   w.testata(ora);                          // the header, from the counts so far
+//   for (id : ids)
+//       if (!w.dichiarazione(id, ora, righe)) ... w.rifiuto() ...   // lines without CR LF
+//   if (!w.testata(ora, &testata)) ...       // the header, from the counts so far
 //
 // `dichiarazione` reads the rows of one declaration (modello.h) and hands them to
 // `scrivi`, which writes lines from rows alone: the import's check hands it the rows it
@@ -15,7 +16,7 @@
 // after its modules) then BB (RT, DR, TE), BC (RE), BD/BE (MG); the MA line of the MAT
 // sheet; for each INT sheet its DA (reserved) then DB (UO, UD); then the sections
 // registered with registraSezione in their order: 6 packaging, 7 RAEE, 8 vehicles
-// (expSezioni.h, registered by default). Rows are sorted as the file lists them, the
+// (scritturaSezioni.h, registered by default). Rows are sorted as the file lists them, the
 // table's key last, so rows that tie keep the order they were added in.
 //
 // The fields of a line follow the layout's list (tracciato.h): every field whose value the
@@ -25,13 +26,13 @@
 // with neither is written empty.
 //
 // Failures: a value its field cannot hold (named with its declaration, record, field
-// and value: ValoreNonScrivibile), more lines of one record type than the header can
-// count (99,999), a line of the wrong length, a CR or LF inside a line, a database
-// error: the writer throws Rifiuto with the message for the user; the run writes
-// nothing (after a value it cannot hold, it reads the other declarations first to name
-// them all). Every stored value of the declaration is checked against the layout's list
-// before the first line (the verification checks the same list, so an export that
-// follows a verification meets none).
+// and value), more lines of one record type than the header can count (99,999), a line
+// of the wrong length, a database error: the call returns false and rifiuto() holds the
+// message for the user (the run writes nothing; after a value it cannot hold, it reads
+// the other declarations first to name them all). Every stored value of the declaration
+// is checked against the layout's list before the first line (the verification checks
+// the same list, so an export that follows a verification meets none). Inside the writer
+// a refusal unwinds the line being built at once; it never leaves the writer.
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -42,23 +43,25 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include "expFormato.h"
+#include "codifica.h"
+#include "caricatore.h"
 #include "modello.h"
 #include "sqldb.h"
 #include "tracciato.h"
+#include "giudice.h"
 
 namespace esporta {
 
-// The run cannot go on: `messaggio` is the whole text for the user.
+// Why the writer refused a declaration or the header: `messaggio` is the whole text for
+// the user. For a value a field cannot hold (`valore`), `dove` names the declaration, the
+// record, the field and the value, `campo` what the field holds, and the run goes on
+// through the other declarations, so that one refusal names every declaration that holds
+// such a value.
 struct Rifiuto {
+    Rifiuto() = default;
+    explicit Rifiuto(const QString &m) : messaggio(m) {}   // a refusal of the run, with no value
     QString messaggio;
-};
-
-// A value its field cannot hold, in one declaration: `dove` names the declaration, the
-// record, the field and the value, `campo` what the field holds. The run goes on
-// through the other declarations, so that one refusal names every declaration that
-// holds such a value.
-struct ValoreNonScrivibile : Rifiuto {
+    bool valore = false;
     QString dove;    // "dichiarazione n. 2 (CF), record BB, campo n. 16 (posizione 193): il valore 99.999.000,000"
     QString campo;   // "una quantità del file ha al massimo 7 cifre intere, senza segno"
     // The stored value's row (table and index in the declaration's rows) and field, when
@@ -67,10 +70,11 @@ struct ValoreNonScrivibile : Rifiuto {
     int record = -1, numeroCampo = 0;
 };
 // The refusal of a run that met such values (in one or several declarations).
-QString msgValoriNonScrivibili(const QList<ValoreNonScrivibile> &valori);
+QString msgValoriNonScrivibili(const QList<Rifiuto> &valori);
 
-// Refuses (throws Rifiuto) counts of lines by record type that the header cannot hold.
-void controllaContatori(const std::array<int, NumeroTipi> &contatori);
+// Whether the header can count these lines by record type (at most 99,999 each); false
+// with the refusal in *r.
+bool contatoriAmmessi(const std::array<int, NumeroTipi> &contatori, Rifiuto *r);
 
 // The first stored value of a declaration that its field cannot hold exactly.
 struct Scartato {
@@ -122,12 +126,18 @@ public:
     // The same without a sender (no header will be written): the import's check.
     bool preparaSenzaMittente(QString *errore);
     // Every line of one declaration, appended to `righe`; nothing for an unknown id.
-    // Throws Rifiuto.
-    void dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe);
-    // The lines of a declaration held in memory (its SezAnag row first). Throws Rifiuto.
-    void scrivi(const modello::Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe);
-    // The header (488 characters) from the counts of the lines built so far.
-    QByteArray testata(const QDateTime &ora) const;
+    // False (nothing appended) when the declaration cannot be written: rifiuto() says why.
+    bool dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe);
+    // The lines of a declaration held in memory (its SezAnag row first); the same.
+    // `giudicata`: every stored value of `d` has been judged against the layout's list
+    // already (a verification found no error), and is not judged again.
+    bool scrivi(const modello::Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe,
+                bool giudicata = false);
+    // The header from the counts of the lines built so far; false when it cannot count
+    // them (rifiuto()).
+    bool testata(const QDateTime &ora, QByteArray *testata);
+    // The last refusal.
+    const Rifiuto &rifiuto() const { return rifiuto_; }
 
     const std::array<int, NumeroTipi> &contatori() const { return contatori_; }
     // Starts the counts of the header again (a writer that writes declarations one at a
@@ -135,15 +145,13 @@ public:
     void azzeraContatori()
     {
         contatori_.fill(0);
-        avvisi_.clear();
     }
     int totale() const;
-    const QStringList &avvisi() const { return avvisi_; }
     int esecuzioni() const;
     const modello::Schemi &schemi() const { return schemi_; }
 
     // ---- For the section writers ----
-    Riga inizia(int tipo) const { return Riga(tipo, prefisso_); }
+    Riga inizia(int tipo) const { return Riga(tipo, prefisso_, campiPrefisso_); }
     void aggiungi(int tipo, Riga &r);               // checks and appends a line
     int riserva(int tipo);                          // a blank line; returns its index
     void sostituisci(int indice, int tipo, Riga &r);
@@ -165,13 +173,16 @@ public:
     // The count fields of a sheet line: what conta() counted.
     void riempiConteggi(Riga &r, int fino = 0) const;
     const ComuniRinnovati &rinnovati() const { return rinnovati_; }
-    std::array<int, 10> contaSezioni{};
-    // The fixed-length check of a finished line (throws Rifiuto).
+    // Counts a line the declaration's counts line (AB) counts: a sheet or line of record
+    // `tipo`, of the kind `genere` (its Genere text; empty for a record without kinds).
+    // Returns how many lines of the record the declaration has so far (a sheet's number).
+    int contaNellaDichiarazione(int tipo, const QByteArray &genere = {});
+    // The fixed-length check of a finished line (a wrong one refuses the declaration).
     void controlla(int tipo, const QByteArray &riga) const;
     // The reference lists the stored values are checked against (read by prepara).
     const tracciato::Riferimenti &riferimenti() const { return rif_; }
-    // Refuses the declaration for a stored value its field cannot hold (throws
-    // ValoreNonScrivibile); nothing when *scartato holds none.
+    // Refuses the declaration for a stored value its field cannot hold; nothing when
+    // *scartato holds none.
     void rifiuta(const Scartato &scartato) const;
     // The same for a fault of a whole module or sheet (an operation named twice, a
     // second packaging sheet): `dove` names the record, `motivo` says why.
@@ -205,16 +216,27 @@ private:
     std::array<tracciato::ControlloRighe, modello::NumeroTavole> controlli_;
     std::vector<std::unique_ptr<SezioneEsportazione>> sezioni_;
     mutable QHash<quint64, std::shared_ptr<Piano>> piani_;
-    Value mittente_[10];
+    QList<Value> mittente_;   // the sender's fields of the header, in order
     bool conMittente_ = false;
     std::array<int, NumeroTipi> contatori_{};
-    QStringList avvisi_;
     QHash<QPair<int, QByteArray>, int> conteggi_;
+    QHash<QPair<int, QByteArray>, int> contatiDichiarazione_;
     // The declaration being built.
     QList<QByteArray> *righe_ = nullptr;
     QByteArray prefisso_;
+    int campiPrefisso_ = 0;   // the fields the prefix holds, the type's included
     qint64 saID_ = 0;
     QString codFisc_;
+    Rifiuto rifiuto_;
+    mutable std::array<int, modello::NumeroTavole> colonneGenere_ = [] {
+        std::array<int, modello::NumeroTavole> a;
+        a.fill(-1);
+        return a;
+    }();
+    // The declaration's lines from its rows, unwinding at the first refusal.
+    void scriviDichiarazione(const modello::Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe,
+                             bool giudicata);
+    QByteArray scriviTestata(const QDateTime &ora) const;
     std::array<int, NumeroTipi> contatoriDich_{};
 };
 

@@ -96,4 +96,7 @@ std::optional<qint32> leggiIntero(const QByteArray &testo);
 // a number, or a date outside years 100-9999.
 Value dataDaTesto(const QByteArray &testo);
 
+// The field routine of the authorisation record's operation lists, on a text.
+QString operazioniDaElenco(const QString &elenco, QChar tipo);   // "R1,R3" → "1010000000000"
+
 } // namespace importa

@@ -4,7 +4,7 @@
 //
 //   modello::Schemi schemi;  schemi.carica(cn, &errore);   // the tables' columns, once a run
 //   modello::Dichiarazione d(schemi);
-//   modello::Caricatore c;  c.prepara(cn, schemi, &errore);
+//   modello::Caricatore c;  c.prepara(cn, schemi, &errore);  // caricatore.h
 //   c.carica(saID, d, &errore);                              // the rows of one declaration
 //
 // A table of the model has every column of its table in the open database, with its
@@ -23,6 +23,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include "sqldb.h"
@@ -55,13 +56,32 @@ public:
     std::vector<ColumnKind> tipi;
     std::vector<Value> predefiniti;   // as the database gives them back
     int chiave = -1, padre = -1;      // the columns of the key and of the parent
-    // The column of a name, without regard to case; -1 when the table has none.
-    int colonna(const char *nome) const;
+    // The column of a name, without regard to case; -1 when the table has none. The
+    // names a run asks again and again (the literals of the writer and the checks) are
+    // answered from a memo kept by their address, each checked against its own copy of
+    // the name, so a name in a buffer that was reused is never answered for another.
+    int colonna(const char *nome) const
+    {
+        if (!nome) return -1;
+        const size_t k = posto(nome);
+        for (size_t j : {k, k ^ 1})
+            if (const Memo &m = memo_[j]; m.nome == nome && std::strcmp(m.copia.constData(), nome) == 0) return m.colonna;
+        return cerca(nome);
+    }
     int colonne() const { return int(nomi.size()); }
 
 private:
     friend class Schemi;
+    int cerca(const char *nome) const;
+    // A name's two places in the memo (k and k ^ 1).
+    static size_t posto(const char *nome) { return size_t((quintptr(nome) * 0x9E3779B97F4A7C15ull) >> 56); }
     QHash<QByteArray, int> indice_;   // lower-case name → column
+    struct Memo {
+        const char *nome = nullptr;
+        QByteArray copia;
+        int colonna = -1;
+    };
+    mutable std::array<Memo, 256> memo_;
 };
 
 class Schemi {
@@ -132,22 +152,6 @@ public:
 
 private:
     std::array<Tabella, NumeroTavole> t_;
-};
-
-// Reads declarations from the database: one statement per table, prepared once and run
-// once per declaration, its rows in the order of their keys.
-class Caricatore {
-public:
-    Caricatore();
-    ~Caricatore();
-    bool prepara(Connection &cn, const Schemi &s, QString *errore);
-    // The rows of declaration `saID` (none when there is no such declaration); false with
-    // the database's error.
-    bool carica(qint64 saID, Dichiarazione &d, DbError *errore);
-    int esecuzioni() const;
-
-private:
-    std::array<std::unique_ptr<Comando>, NumeroTavole> c_;
 };
 
 } // namespace modello

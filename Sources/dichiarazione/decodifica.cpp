@@ -1,4 +1,5 @@
-#include "impDecodifica.h"
+#include "decodifica.h"
+#include "tracciato.h"
 #include <utility>
 
 namespace importa {
@@ -33,7 +34,7 @@ bool Decodifica::riga(const QByteArray &riga, int numero)
 {
     stato_.riga = numero;
     lettore_.impostaRiga(riga);
-    const QByteArray tipo = riga.left(2);
+    const QByteArray tipo = riga.left(tracciato::LarghezzaTipo);
     stato_.rigaZeroPrima = std::exchange(stato_.rigaZero, RigaZero());
     const bool ok = stato_.importaRecord(tipo);
     stato_.tipoPrecedente = tipo;

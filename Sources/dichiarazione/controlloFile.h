@@ -18,7 +18,7 @@
 //   The look-ups (the waste catalogue, countries, municipalities, code lists) are read
 //   from the database the file goes into; nothing is written to it.
 //
-// The check value stored in the header (position 462) is compared with the export's
+// The check value stored in the header (its Controllo field) is compared with the export's
 // own esporta::valoreControllo; a difference only warns, it never blocks.
 //
 // The size and time of the file are recorded, so a run can refuse a file that was
@@ -28,6 +28,9 @@
 #include <functional>
 #include "sqldb.h"
 #include "tracciato.h"
+#include "giudice.h"
+#include "controlloLinea.h"
+#include "formaNormale.h"
 
 namespace importa {
 
@@ -100,6 +103,9 @@ QString msgErroreApertura();                      // "Errore apertura file."
 QString msgFileSuperato();                        // "Il file selezionato è un'esportazione QUB."
 QString msgNonGenerato();                         // "Attenzione, il file NON è stato generato da questa procedura."
 QString msgModificato();                          // the file changed after the check
+
+// The reference lists of the check could not be read from the database.
+QString msgErroreRiferimenti(const QString &errore);
 
 // True when the file still has the size and time recorded by the check.
 bool fileInvariato(const QString &percorso, const EsitoVerifica &esito);

@@ -2,28 +2,41 @@
 // readers of the waste sheets (BA-BE), the intermediation sheets (DA, DB) and the
 // secondary materials (MA).
 #include <array>
-#include "impStato.h"
+#include <utility>
+#include <QHash>
+#include "lettura.h"
 #include "tracciato.h"
 
 namespace importa {
 
-const Famiglia FamRifiuti{IdFamiglia::Rifiuti, "ModRif", "mrID", "RifID", "RecRif", "", "BD"};
-const Famiglia FamImballaggi{IdFamiglia::Imballaggi, "ModImb", "mbID", "siID", "RecModImb", "ID", "IE"};
-const Famiglia FamRaee{IdFamiglia::Raee, "ModRaee", "msrID", "srID", "RecModRaee", "RD", "RE"};
-const Famiglia FamVeicoli{IdFamiglia::Veicoli, "ModVfu", "mvID", "vfuID", "RecModVfu", "VF", "VG"};
+const Famiglia FamRifiuti{IdFamiglia::Rifiuti, "ModRif", "mrID", "RifID", "RecRif", "", "BD", "BE"};
+const Famiglia FamImballaggi{IdFamiglia::Imballaggi, "ModImb", "mbID", "siID", "RecModImb", "ID", "IE", "IF"};
+const Famiglia FamRaee{IdFamiglia::Raee, "ModRaee", "msrID", "srID", "RecModRaee", "RD", "RE", "RF"};
+const Famiglia FamVeicoli{IdFamiglia::Veicoli, "ModVfu", "mvID", "vfuID", "RecModVfu", "VF", "VG", "VH"};
 
 namespace {
 
 bool positivo(Currency q) { return q > Currency(); }
 
-// Plant type of an MG module: 21-27 and 29-34.
-int tipoImpianto(int t) { return (t >= 21 && t <= 27) || (t >= 29 && t <= 34) ? t : 0; }
-// Activity of an RE module: 2, 4, 5, 6.
-int attivitaRE(int a) { return a == 2 || a == 4 || a == 5 || a == 6 ? a : 0; }
-int classeDiscarica(int c) { return c == 6 || c == 7 || c == 8 ? c : 0; }
+int record(const char *nome) { return tracciato::numeroRecord(nome); }
 
-// The disposal operations of the block, in slot order (D1, D5 and D12 are the landfill).
-constexpr std::array<int, 12> OperazioniD = {2, 3, 4, 6, 7, 8, 9, 10, 11, 13, 14, 15};
+// The texts and the stored values of a listed column, split once (the descriptors live as
+// long as the program).
+const std::pair<QList<QByteArray>, QList<QByteArray>> &elenchi(const tracciato::Colonna *col)
+{
+    static QHash<const tracciato::Colonna *, std::pair<QList<QByteArray>, QList<QByteArray>>> fatti;
+    auto it = fatti.find(col);
+    if (it == fatti.end())
+        it = fatti.insert(col, {QByteArray(col->testi).split('|'), QByteArray(col->valori).split('|')});
+    return *it;
+}
+
+// The first byte of a name, an ASCII capital as its small letter.
+unsigned char primaMinuscola(const char *nome)
+{
+    const unsigned char c = nome ? static_cast<unsigned char>(*nome) : 0;
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+}
 
 } // namespace
 
@@ -45,14 +58,14 @@ bool StatoImportazione::leggiCampi(Scrittura &r, int tipo, const char *tabella, 
         case Forma::Codice:
             if (c.dominio == Dominio::Nazione) {
                 qint64 naz = 0;
-                if (!leggiNazione(naz)) return false;
+                if (!leggiNazione(c, naz)) return false;
                 v = Value(naz);
             } else if (c.dominio == Dominio::OperazioniR || c.dominio == Dominio::OperazioniD) {
-                v = Value(leggiOperazioni(c.dominio == Dominio::OperazioniR ? u'R' : u'D'));
+                v = Value(leggiOperazioni(c));
             } else if (col->testi) {
                 // A listed text: the stored value it stands for.
                 const QByteArray t = l.leggiTesto(c.larghezza).toLatin1();
-                const QList<QByteArray> testi = QByteArray(col->testi).split('|'), valori = QByteArray(col->valori).split('|');
+                const auto &[testi, valori] = elenchi(col);
                 const qsizetype k = testi.indexOf(t);
                 v = k >= 0 && k < valori.size() ? Value(valori.at(k).toLongLong()) : Value(valori.value(valori.size() - 1).toLongLong());
             } else {
@@ -62,7 +75,7 @@ bool StatoImportazione::leggiCampi(Scrittura &r, int tipo, const char *tabella, 
         case Forma::Numero:
             if (col->testi) {
                 const qint32 n = l.leggiLong(c.larghezza);
-                const QList<QByteArray> testi = QByteArray(col->testi).split('|'), valori = QByteArray(col->valori).split('|');
+                const auto &[testi, valori] = elenchi(col);
                 const qsizetype k = testi.indexOf(QByteArray::number(n));
                 v = Value(k >= 0 && k < valori.size() ? valori.at(k).toLongLong() : qint64(n));
             } else {
@@ -72,7 +85,7 @@ bool StatoImportazione::leggiCampi(Scrittura &r, int tipo, const char *tabella, 
         case Forma::Flag: {
             // A yes/no column holds a Boolean; a number column the values its list gives.
             const bool si = l.leggiBool();
-            if (col->valori) v = Value(QByteArray(col->valori).split('|').value(si ? 1 : 0).toLongLong());
+            if (col->valori) v = Value(elenchi(col).second.value(si ? 1 : 0).toLongLong());
             else v = Value(si);
             break;
         }
@@ -89,8 +102,14 @@ bool StatoImportazione::leggiCampi(Scrittura &r, int tipo, const char *tabella, 
 
 Value StatoImportazione::valoreDi(const Scrittura &r, const char *colonna)
 {
-    for (int i = int(r.colonne.size()) - 1; i >= 0; --i)
-        if (qstricmp(r.colonne.at(i), colonna) == 0) return r.valori.at(i);
+    // Names differing in their first letter are passed over without comparing the rest.
+    const unsigned char primo = primaMinuscola(colonna);
+    for (int i = int(r.colonne.size()) - 1; i >= 0; --i) {
+        const char *c = r.colonne.at(i);
+        if (c == colonna) return r.valori.at(i);
+        const unsigned char p = primaMinuscola(c);
+        if ((p == primo || p >= 0x80 || primo >= 0x80) && qstricmp(c, colonna) == 0) return r.valori.at(i);
+    }
     return Value();
 }
 
@@ -103,9 +122,9 @@ void StatoImportazione::luogoOdierno(Scrittura &r, const char *prv, const char *
 
 // ---- Look-ups and counterparts ----------------------------------------------------------------
 
-bool StatoImportazione::leggiNazione(qint64 &nazID)
+bool StatoImportazione::leggiNazione(const tracciato::Campo &c, qint64 &nazID)
 {
-    const QString nome = l.leggiTesto(20);
+    const QString nome = l.leggiTesto(c.larghezza);
     return cache.nazione(cn, nome, nazID, &errore);
 }
 
@@ -153,8 +172,15 @@ bool StatoImportazione::operazione(const Famiglia &f, qint64 modulo, int posizio
 
 bool StatoImportazione::bloccoSmaltimento(const Famiglia &f, qint64 modulo, const Scrittura *extra)
 {
-    const bool art191 = l.leggiBool();
-    const int classe = classeDiscarica(l.leggiLong(1));
+    // The kind of disposal (the second of its values is art. 191), the landfill's class and
+    // quantity, then the slots of the block's D operations.
+    const int tipo = record(f.tipoSmalt);
+    const tracciato::Campo *g = tracciato::campoDi(tipo, tracciato::Ruolo::Genere);
+    l.setPosizione(g->posizione);
+    const bool art191 = l.leggiTesto(g->larghezza) == QLatin1String(tracciato::voce(g->valori, 1));
+    const tracciato::Campo *c = vaiAl(tipo, f.moduli, "discDep");
+    const qint32 classe = l.leggiLong(c->larghezza);
+    vaiAl(tipo, f.moduli, "qtaDep");
     const Currency deposito = l.leggiQta();
     Scrittura r(f.moduli);
     if (extra) {
@@ -164,23 +190,30 @@ bool StatoImportazione::bloccoSmaltimento(const Famiglia &f, qint64 modulo, cons
     if (art191) r("qta191", Value(deposito))("umi191", Value(2))("disc191", Value(classe));
     else r("qtaDep", Value(deposito))("umiDep", Value(2))("discDep", Value(classe));
     if (!aggiorna(r, f.chiave, modulo)) return false;
-    for (int n : OperazioniD) {
-        const Currency q = l.leggiQta();
+    for (const tracciato::Campo *q : tracciato::slotOperazioni(tipo)) {
+        l.setPosizione(q->posizione);
+        const Currency qta = l.leggiQta();
         const int u = l.leggiUmi();
-        if (positivo(q) && !operazione(f, modulo, art191 ? 3 : 2, QStringLiteral("D%1").arg(n), q, u)) return false;
+        if (positivo(qta) && !operazione(f, modulo, art191 ? 3 : 2, QLatin1Char(q->lettera) + QString::number(q->operazione), qta, u))
+            return false;
     }
     return true;
 }
 
 bool StatoImportazione::bloccoRecupero(const Famiglia &f, qint64 modulo)
 {
-    for (int n = 1; n <= 13; ++n) {
-        const Currency q = l.leggiQta();
+    const int tipo = record(f.tipoRecup);
+    for (const tracciato::Campo *q : tracciato::slotOperazioni(tipo)) {
+        l.setPosizione(q->posizione);
+        const Currency qta = l.leggiQta();
         const int u = l.leggiUmi();
-        if (positivo(q) && !operazione(f, modulo, 1, QStringLiteral("R%1").arg(n), q, u)) return false;
+        if (positivo(qta) && !operazione(f, modulo, 1, QLatin1Char(q->lettera) + QString::number(q->operazione), qta, u)) return false;
     }
+    // The two stocks.
+    vaiAl(tipo, f.moduli, "qtaMod");
     const Currency qRec = l.leggiQta();
     const int uRec = l.leggiUmi();
+    vaiAl(tipo, f.moduli, "qtaSmalt");
     const Currency qSmalt = l.leggiQta();
     const int uSmalt = l.leggiUmi();
     if (!positivo(qRec + qSmalt)) return true;   // the module keeps what it held
@@ -191,21 +224,19 @@ bool StatoImportazione::bloccoRecupero(const Famiglia &f, qint64 modulo)
 
 bool StatoImportazione::moduloDR(const Famiglia &f)
 {
-    const int tipo = tracciato::numeroRecord(QByteArray(f.tipoDR));
-    const QList<tracciato::Campo> &campi = tracciato::campi(tipo);
-    const int campoCodice = tracciato::campoDellaColonna(tipo, f.moduli, "rifCod");
-    l.setPosizione(campi.at(campoCodice - 1).posizione);
-    const QString codice = l.leggiTesto(6);
-    const qint32 numero = l.leggiLong(5);
+    const int tipo = record(f.tipoDR);
+    const tracciato::Campo *cCodice = vaiAl(tipo, f.moduli, "rifCod");
+    const QString codice = l.leggiTesto(cCodice->larghezza);
+    const tracciato::Campo *cNumero = tracciato::campoDi(tipo, tracciato::Ruolo::Numero);
+    l.setPosizione(cNumero->posizione);
+    const qint32 numero = l.leggiLong(cNumero->larghezza);
     moduloDopoRigaZero(codice);
-    const int primoSlot = campi.at(tracciato::campoDellaColonna(tipo, f.moduli, "regCE")).posizione;
     RigaCorrente &c = corrente(f);
     const bool continua = tipoPrecedente == f.tipoDR && codice == codiceCorrente && numero == moduloCorrente &&
                           c.chiave != 0 && c.tipoMod == 2 && c.padre == rifID;
     qint64 id = 0;
     if (continua) {
         id = c.chiave;
-        l.setPosizione(primoSlot);
     } else {
         codiceCorrente = codice;
         moduloCorrente = numero;
@@ -213,17 +244,18 @@ bool StatoImportazione::moduloDR(const Famiglia &f)
         r(f.padre, Value(rifID))("tipoMod", Value(2))("rifCod", Value(codice));
         if (!leggiControparte(r, tipo, f.moduli, 2)) return false;
         if (!inserisciModulo(f, r, 2, codice, id) || !salvaDittaImportata(2)) return false;
-        l.setPosizione(primoSlot);
     }
-    for (int i = 1; i <= 15; ++i) {
+    // The slots: a quantity, its unit and (but the last two, always D) its letter.
+    for (const tracciato::Campo *s : tracciato::slotOperazioni(tipo)) {
+        l.setPosizione(s->posizione);
         const Currency q = l.leggiQta();
         const int u = l.leggiUmi();
-        const int posLettera = l.posizione();
-        const QString lettera = i <= 13 ? l.leggiTesto(1) : QStringLiteral("D");
+        const tracciato::Campo *cLettera = tracciato::letteraDelSlot(tipo, *s);
+        const QString lettera = cLettera ? l.leggiTesto(cLettera->larghezza) : QString(QLatin1Char(s->lettera));
         if (positivo(q) && lettera != QLatin1String("R") && lettera != QLatin1String("D"))
-            scarta(tipo, posLettera, QStringLiteral("una quantità senza la lettera R o D della sua operazione"));
+            scarta(tipo, cLettera ? cLettera->posizione : s->posizione, QStringLiteral("una quantità senza la lettera R o D della sua operazione"));
         if ((lettera == QLatin1String("R") || lettera == QLatin1String("D")) && positivo(q) &&
-            !operazione(f, id, lettera == QLatin1String("R") ? 1 : 2, lettera + QString::number(i), q, u))
+            !operazione(f, id, lettera == QLatin1String("R") ? 1 : 2, lettera + QString::number(s->operazione), q, u))
             return false;
     }
     return true;
@@ -231,10 +263,14 @@ bool StatoImportazione::moduloDR(const Famiglia &f)
 
 bool StatoImportazione::cercaModulo(const Famiglia &f, qint64 &id)
 {
-    // The waste code of the MG line, then its number.
-    l.setPosizione(tracciato::campoDi(tracciato::numeroRecord(QByteArray(f.tipoSmalt)), tracciato::Ruolo::Numero)->posizione - 7);
-    const QString codice = l.leggiTesto(6);
-    const qint32 numero = l.leggiLong(5);
+    // The waste code of the MG line, then its number (the disposal and recovery lines
+    // hold them in the same places).
+    const int tipo = record(f.tipoSmalt);
+    const tracciato::Campo *cCodice = tracciato::campoCodice(tipo), *cNumero = tracciato::campoDi(tipo, tracciato::Ruolo::Numero);
+    l.setPosizione(cCodice->posizione);
+    const QString codice = l.leggiTesto(cCodice->larghezza);
+    l.setPosizione(cNumero->posizione);
+    const qint32 numero = l.leggiLong(cNumero->larghezza);
     moduloDopoRigaZero(codice);
     // The lines of one MG module follow each other with its code and number.
     const RigaCorrente &c = corrente(f);
@@ -275,8 +311,7 @@ bool StatoImportazione::importaBB()
     using tracciato::BB;
     const tracciato::Campo *g = tracciato::campoDi(BB, tracciato::Ruolo::Genere);
     l.setPosizione(g->posizione);
-    const QString tipo = l.leggiTesto(2);
-    const qint64 tipoMod = tipo == QLatin1String("RT") ? 1 : tipo == QLatin1String("DR") ? 2 : 3;
+    const qint64 tipoMod = tracciato::genereDaTesto(BB, l.leggiTesto(g->larghezza).toLatin1());
     Scrittura r("ModRif");
     r("RifID", Value(rifID))("tipoMod", Value(tipoMod));
     // Every kind reads the whole block, its quantities and its answers as written (a
@@ -302,15 +337,15 @@ bool StatoImportazione::importaBC()
     r("RifID", Value(rifID))("tipoMod", Value(5));
     if (!leggiCampi(r, tracciato::BC, "ModRif", 5, 5)) return false;
     luogoOdierno(r, "prvIstat", "comIstat", nullptr);
-    r("Privati", Value(attivitaRE(int(valoreDi(r, "Privati").toLong()))));
     qint64 id = 0;
     return inserisciModulo(FamRifiuti, r, 5, QString(), id);
 }
 
 bool StatoImportazione::cercaModuloRif(qint64 &id)
 {
-    l.setPosizione(tracciato::campoDi(tracciato::BD, tracciato::Ruolo::Numero)->posizione);
-    const int numero = l.leggiLong(4);
+    const tracciato::Campo *cNumero = tracciato::campoDi(tracciato::BD, tracciato::Ruolo::Numero);
+    l.setPosizione(cNumero->posizione);
+    const int numero = l.leggiLong(cNumero->larghezza);
     const RigaCorrente &c = corrente(FamRifiuti);
     if (numero == ultimoMG && c.chiave != 0 && c.tipoMod == 4 && c.padre == rifID) {
         id = c.chiave;
@@ -326,8 +361,10 @@ bool StatoImportazione::importaBD()
 {
     qint64 id = 0;
     if (!cercaModuloRif(id)) return false;
+    // The plant type, on the MG module.
     Scrittura impianto("ModRif");
-    impianto("Privati", Value(tipoImpianto(l.leggiLong(2))));
+    const int campo = tracciato::campoDellaColonna(tracciato::BD, "ModRif", "Privati");
+    if (!leggiCampi(impianto, tracciato::BD, "ModRif", 4, campo, campo + 1)) return false;
     return bloccoSmaltimento(FamRifiuti, id, &impianto);
 }
 
@@ -349,8 +386,9 @@ bool StatoImportazione::importaDA()
 bool StatoImportazione::importaDB()
 {
     using tracciato::DB;
-    l.setPosizione(tracciato::campoDi(DB, tracciato::Ruolo::Genere)->posizione);
-    const qint64 tipoMod = l.leggiTesto(2) == QLatin1String("UO") ? 1 : 2;
+    const tracciato::Campo *g = tracciato::campoDi(DB, tracciato::Ruolo::Genere);
+    l.setPosizione(g->posizione);
+    const qint64 tipoMod = tracciato::genereDaTesto(DB, l.leggiTesto(g->larghezza).toLatin1());
     Scrittura r("ModInt");
     r("IntID", Value(rifID))("tipoMod", Value(tipoMod));
     // The counterpart without a postcode, then the quantity.
@@ -366,22 +404,22 @@ bool StatoImportazione::importaDB()
 bool StatoImportazione::importaMA()
 {
     using tracciato::MA;
-    l.setPosizione(tracciato::campoDi(MA, tracciato::Ruolo::Genere)->posizione);
-    const QString sezione = l.leggiTesto(3);
-    // The sheet of the section and its kind: the layout maps the slots of each.
-    const char *tabella = nullptr, *chiave = nullptr;
-    qint64 id = 0, genere = 0;
-    if (sezione == QLatin1String("RIF")) { tabella = "SezAnag"; chiave = "saID"; id = saID; }
-    else if (sezione == QLatin1String("IMB")) { tabella = "SezImb"; chiave = "siID"; id = sezImb; }
-    else if (sezione == QLatin1String("TRA")) { tabella = "SezRaee"; chiave = "srID"; id = sezRaee; genere = 1; }
-    else if (sezione == QLatin1String("AUT") || sezione == QLatin1String("ROT") || sezione == QLatin1String("FRA")) {
-        tabella = "SezVfu"; chiave = "vfuID"; id = sezVfu;
-        genere = sezione == QLatin1String("AUT") ? 1 : sezione == QLatin1String("ROT") ? 2 : 3;
-    } else {
-        return true;   // no section of its own ("CRR", blank): nothing
-    }
-    Scrittura r(tabella);
-    return leggiCampi(r, MA, tabella, genere, 7) && aggiorna(r, chiave, id);
+    const tracciato::Campo *g = tracciato::campoDi(MA, tracciato::Ruolo::Genere);
+    l.setPosizione(g->posizione);
+    // The sheet of the section (the declaration's own for RIF, the last one read of its
+    // table for the others) and its kind: the layout maps the slots of each.
+    const tracciato::SezioneMateriali *m = tracciato::sezioneMateriali(l.leggiTesto(g->larghezza).toLatin1());
+    if (!m) return true;   // no section of its own ("CRR", blank): nothing
+    const int tavola = modello::tavolaDi(m->tabella);
+    const qint64 id = tavola == modello::SezAnag ? saID
+                      : tavola == modello::SezImb ? sezImb
+                      : tavola == modello::SezRaee ? sezRaee
+                                                   : sezVfu;
+    qint64 genere = 0;
+    while (m->tipi && !(m->tipi & (1u << genere))) ++genere;
+    Scrittura r(m->tabella);
+    const int primo = tracciato::primoMateriale();
+    return leggiCampi(r, MA, m->tabella, genere, primo) && aggiorna(r, modello::defTavola(tavola).chiave, id);
 }
 
 } // namespace importa

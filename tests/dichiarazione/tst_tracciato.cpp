@@ -4,6 +4,9 @@
 #include "fixture.h"
 #include "sqldb.h"
 #include "tracciato.h"
+#include "giudice.h"
+#include "codifica.h"
+#include "controlloLinea.h"
 
 using namespace tracciato;
 
@@ -216,20 +219,23 @@ private slots:
         if (!ammesso) QVERIFY(!d.motivo.isEmpty());
     }
 
-    // The quick judge never passes a value the whole judge refuses: every column of the
-    // list × stored values of every kind, seen as the Value read and as the bytes of the
-    // row (each written into a column of each declared kind and read back).
-    void giudizioRapidoMaiPiuLargo()
+    // A value the judge lets through is one the writer writes exactly: every column of the
+    // list written straight into its field × stored values of every kind, each written into
+    // a column of each declared kind and read back, goes through the field's encoder
+    // without a refusal and fills the field's width. (A verification without errors never
+    // meets a refusal of the writer.)
+    void ammessoEScritto()
     {
         const QList<Value> valori = {
             Value(), Value(0), Value(1), Value(2), Value(-1), Value(4), Value(5), Value(6), Value(21), Value(99),
             Value(123456789), Value(1234567890LL), Value(true), Value(false), Value(Currency()), Value(Currency::fromRaw(15000)),
             Value(Currency::fromRaw(125000)), Value(Currency::fromRaw(-10)), Value(Currency::fromRaw(100000000000LL)),
-            Value(Currency::fromRaw(10005)), Value(Currency::fromInt(4)), Value(4.5), Value(4.0), Value(QString()),
-            Value(QStringLiteral("150101")), Value(QStringLiteral("ABCDEF")), Value(QStringLiteral("R13")),
-            Value(QStringLiteral("D5")), Value(QStringLiteral("0101")), Value(QString(61, u'x')), Value(QStringLiteral("Città")),
-            Value(QStringLiteral("1.5")), Value(QDate(2025, 3, 7))};
-        const QList<Value> collegati = {Value(), Value(0), Value(1), Value(2), Value(3), Value(Currency::fromInt(5)), Value(Currency())};
+            Value(Currency::fromRaw(99999999990LL)), Value(Currency::fromRaw(10005)), Value(Currency::fromInt(4)), Value(4.5),
+            Value(4.0), Value(1e20), Value(QString()), Value(QStringLiteral("150101")), Value(QStringLiteral("ABCDEF")),
+            Value(QStringLiteral("R13")), Value(QStringLiteral("D5")), Value(QStringLiteral("0101")), Value(QString(61, u'x')),
+            Value(QString(16, u'A')), Value(QString(17, u'A')), Value(QStringLiteral("Città")), Value(QStringLiteral("e\u0301")),
+            Value(QStringLiteral("a\u0219b")), Value(QStringLiteral("AB\r\nC")), Value(QStringLiteral("1.5")), Value(QStringLiteral("  ")),
+            Value(QDate(2025, 3, 7)), Value(QDate(99, 1, 1)), Value(QDate(100, 1, 1))};
         // Each column is read back from a column of the kind the program's table declares.
         const char *dichiarati[] = {"INTEGER", "CURRENCY", "YESNO", "DATETIME", "VARCHAR(70)", "REAL"};
         auto tipoDi = [&](const Colonna &c) {
@@ -241,36 +247,53 @@ private slots:
                 if (t.startsWith(QString::fromLatin1(dichiarati[i]).left(4))) return i;
             return 5;
         };
+        QList<const Colonna *> dirette;
         QHash<const Colonna *, int> tipi;
-        for (const Colonna &c : colonne()) tipi.insert(&c, tipoDi(c));
-        QVERIFY(cn.exec(QStringLiteral("CREATE TEMP TABLE Giudizio (a INTEGER, b CURRENCY, c YESNO, d DATETIME, e VARCHAR(70), "
-                                       "f REAL, k INTEGER)")));
+        for (const Colonna &c : colonne()) {
+            if (c.record < 0 || c.dominio != Dominio::Libero) continue;
+            if (c.forma == Forma::Unita) continue;   // written with its quantity
+            dirette << &c;
+            tipi.insert(&c, tipoDi(c));
+        }
+        QVERIFY(dirette.size() > 100);
+        QVERIFY(cn.exec(QStringLiteral("CREATE TEMP TABLE Giudizio (a INTEGER, b CURRENCY, c YESNO, d DATETIME, e VARCHAR(70), f REAL)")));
         Comando ins, sel;
-        QVERIFY(ins.prepara(cn, QStringLiteral("INSERT INTO Giudizio VALUES (?, ?, ?, ?, ?, ?, ?)")));
-        QVERIFY(sel.prepara(cn, QStringLiteral("SELECT a, b, c, d, e, f, k FROM Giudizio")));
-        int casi = 0;
-        for (const Value &v : valori)
-            for (const Value &k : collegati) {
-                QVERIFY(cn.exec(QStringLiteral("DELETE FROM Giudizio")));
-                QVERIFY(ins.eseguiUna({v, v, v, v, v, v, k}));
-                QVERIFY(sel.esegui({}));
-                QVERIFY(sel.prossima());
-                for (const Colonna &c : colonne()) {
-                    for (int i : {tipi.value(&c)}) {
-                        const Value letto = sel.valore(i), lettoK = sel.valore(6);
-                        const bool pieno = esamina(c, letto, lettoK, rif, nullptr);
-                        const bool rapido = giudizio(c, osservato(letto), osservato(lettoK), rif);
-                        const bool grezzo = giudizio(c, osservato(sel.grezzo(i)), osservato(sel.grezzo(6)), rif);
-                        if ((rapido || grezzo) && !pieno)
-                            QFAIL(qPrintable(QStringLiteral("%1.%2 (%3): %4 passa il giudizio rapido ma non quello intero")
-                                                 .arg(QLatin1String(c.tabella), QLatin1String(c.colonna), QLatin1String(dichiarati[i]),
-                                                      letto.toString())));
-                        ++casi;
-                    }
+        QVERIFY(ins.prepara(cn, QStringLiteral("INSERT INTO Giudizio VALUES (?, ?, ?, ?, ?, ?)")));
+        QVERIFY(sel.prepara(cn, QStringLiteral("SELECT a, b, c, d, e, f FROM Giudizio")));
+        int ammessi = 0, rifiutati = 0;
+        for (const Value &v : valori) {
+            QVERIFY(cn.exec(QStringLiteral("DELETE FROM Giudizio")));
+            QVERIFY(ins.eseguiUna({v, v, v, v, v, v}));
+            QVERIFY(sel.esegui({}));
+            QVERIFY(sel.prossima());
+            for (const Colonna *c : dirette) {
+                const Value letto = sel.valore(tipi.value(c));
+                if (!valoreAmmesso(*c, letto, Value(), rif, nullptr)) {
+                    ++rifiutati;
+                    continue;
                 }
-                while (sel.prossima()) {}
+                ++ammessi;
+                esporta::Riga r(QByteArray("XX;"));
+                int larghezza = c->larghezza;
+                switch (c->forma) {
+                case Forma::Testo: r.testo(letto, c->larghezza); break;
+                case Forma::Codice: r.codice(letto, c->larghezza); break;
+                case Forma::Numero: r.numero(letto, c->larghezza); break;
+                case Forma::Quantita: r.quantita(letto); larghezza = LarghezzaQuantita; break;
+                case Forma::Data: r.data(letto); larghezza = LarghezzaData; break;
+                case Forma::Flag: r.flag(letto); larghezza = LarghezzaFlag; break;
+                default: QFAIL("forma senza codificatore");
+                }
+                const QString dove = QStringLiteral("%1.%2 (%3): %4")
+                                         .arg(QLatin1String(c->tabella), QLatin1String(c->colonna),
+                                              QLatin1String(dichiarati[tipi.value(c)]), letto.toString());
+                QVERIFY2(r.campoFuori == 0, qPrintable(dove + QStringLiteral(" ammesso ma rifiutato dal codificatore: ") + r.motivoFuori));
+                QVERIFY2(r.b.size() == 3 + larghezza + 1, qPrintable(dove + QStringLiteral(" scritto in ") + QString::fromLatin1(r.b)));
             }
-        QVERIFY(casi > 10000);
+            while (sel.prossima()) {}
+        }
+        QVERIFY(ammessi > 1000);
+        QVERIFY(rifiutati > 1000);
     }
 
     // A value beyond the fixed point's range is never wrapped round, and a text in a

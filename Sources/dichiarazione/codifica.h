@@ -6,7 +6,7 @@
 //   Windows-1252 text (through our own codec, never the machine's), one record per
 //   line, every line ending with CR LF, nothing after the last CR LF. Line 1 is the
 //   header "XX" (488 characters), written last over a reserved blank line; then the
-//   declarations, each as a block of lines in the order of expClass.h.
+//   declarations, each as a block of lines in the order of scrittore.h.
 //   Every record but XX starts with a prefix of 41 characters:
 //       TT;AAAA;CODICEFISCALE...;IDESPORTAZIONE.;
 //   type, declaration year, the declarant's fiscal code (A16) and idEsportazione.
@@ -14,16 +14,9 @@
 //   Every field, the type included, ends with ";".
 //
 // THE ENCODERS (class Riga; each appends one field with its ";")
-//   testo(v, n)     A n  CR and LF removed, NFC, encoded, then cut or padded to n
-//                        characters; a character without a byte in Windows-1252 becomes
-//                        "?" and is remembered (nonRappresentabili) for a warning
-//   codice(v, n)    A n  a code (waste, fiscal, activity, country, Reg. CE): the same,
-//                        but never cut (cut, it would be another code): a longer value is
-//                        noted like a number too wide
-//   numero(v, n)    N n  n digits, zeros on the left, halves away from zero; never cut
-//                        (a wider or negative value is noted in the line, and the
-//                        writer refuses the run naming it; tracciato.h has the test
-//                        the verification uses to report such a value first)
+//   testo(v, n)     A n  the text in Windows-1252, blanks on the right
+//   codice(v, n)    A n  a code (waste, fiscal, activity, country, Reg. CE): the same
+//   numero(v, n)    N n  n digits, zeros on the left
 //   flag(v)         F    "1;" for any non-zero value, "0;" for zero, false, Null
 //   data(v)         D    "yyyymmdd;", Null "        ;"
 //   quantita(q, u)  Q    "0000000,000;U;": seven digits, comma, three decimals; the
@@ -33,8 +26,13 @@
 //   luogo(p, c)     P    province N3, municipality N3 after renumbering (Comuni
 //                        newComIstat), a Null counting as 0
 //   grezzo(s)       raw  written as given
-//   Quantities and numbers go through the exact fixed-point value (Currency), never a
-//   double.
+//   A value is written exactly or the line is refused: a text too long, with a line end
+//   or a character the code page lacks, a number with a fraction, a sign or too many
+//   digits, a quantity finer than thousandths or beyond the field are never cut, rounded
+//   or replaced (the rules of tracciato.h); the first such value is noted in the line
+//   (campoFuori and the rest), and the writer refuses the declaration naming it. The
+//   verification holds every stored value to the same rules first. Quantities and
+//   numbers go through the exact fixed-point value (Currency), never a double.
 //
 // RECORD LENGTHS
 //   Each record type has a fixed length (lunghezzaTipo), the one the import checks.
@@ -42,10 +40,10 @@
 //   declaration; a different length or a CR/LF inside refuses the whole run.
 //
 // EXTENDING
-//   A new record writer (packaging, RAEE, vehicles) starts a line with
-//   ScrittoreDichiarazione::inizia(tipo), appends fields with the encoders, uses the
-//   blocks below (bloccoSoggetto, Gestione, Destinazione) and hands the line back with
-//   aggiungi() or, for a parent line, riserva()/sostituisci().
+//   A new record writer starts a line with expClass::inizia(tipo), appends its fields
+//   with `<<` (the field's form and width from the layout's list), uses the blocks below
+//   (Gestione, Destinazione) and hands the line back with expClass::aggiungi() or, for a
+//   parent line, riserva()/sostituisci().
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -60,9 +58,7 @@
 namespace esporta {
 
 constexpr int NumeroTipi = tracciato::NumeroRecord;
-constexpr int LunghezzaTestata = 488;
-constexpr int LunghezzaPrefisso = 41;
-extern const char *const FormatoFile;   // "6.04/25"
+using tracciato::FormatoFile;   // "6.04/25"
 
 // Record types in type-number order (the order of the header counts): the layout's own.
 QByteArray nomeTipo(int tipo);                 // 0 → "AA" ... 29 → "AR"
@@ -93,8 +89,9 @@ class Riga {
 public:
     Riga() = default;
     explicit Riga(const QByteArray &inizio) : b(inizio), campi_(int(inizio.count(';'))) {}
-    // The type and the declaration's prefix (";AAAA;CODICEFISCALE...;IDESPORTAZIONE.;").
-    Riga(int tipo, const QByteArray &prefisso);
+    // The type and the declaration's prefix (";AAAA;CODICEFISCALE...;IDESPORTAZIONE.;"),
+    // which holds `campiPrefisso` fields (counted from its ";" when not given).
+    Riga(int tipo, const QByteArray &prefisso, int campiPrefisso = -1);
 
     void testo(const Value &v, int n);
     void codice(const Value &v, int n);
@@ -123,31 +120,36 @@ public:
     // The ordinal of the next field (the type is field 1) and the field itself (nullptr
     // past the last, or on a free line).
     int prossimo() const { return campi_ + 1; }
-    const tracciato::Campo *campo() const;
+    const tracciato::Campo *campo() const { return lista_ && campi_ < lista_->size() ? &lista_->at(campi_) : nullptr; }
     int tipo() const { return tipo_; }
 
     QByteArray b;
-    // 1-based positions in the line of characters replaced with "?".
-    QList<int> nonRappresentabili;
-    // The first number, quantity or code its field cannot hold: the field's ordinal in
-    // the line (the type is field 1), its first position, its digits (a code: its
-    // characters) and the value; 0 when every value fits.
+    // The first value its field cannot hold exactly: the field's ordinal in the line (the
+    // type is field 1; 0 when every value fits), its first position, the value as the
+    // message quotes it and why.
     int campoFuori = 0;
     int posizioneFuori = 0;
-    int cifreFuori = 0;
-    int decimaliFuori = 0;
-    Currency valoreFuori;
-    QString codiceFuori;   // the code, when the value is one
+    QString valoreFuori;
+    QString motivoFuori;
 
 private:
-    void fuoriMisura(Currency c, int cifre, int decimali);
+    void fuoriMisura(const QString &valore, const QString &motivo);
+    void fuoriMisuraQuantita(Currency c);
+    // `n` more characters at the end of the line, to be written in place.
+    char *spazio(qsizetype n)
+    {
+        const qsizetype s = b.size();
+        b.resize(s + n);
+        return b.data() + s;
+    }
     int tipo_ = -1;
+    const QList<tracciato::Campo> *lista_ = nullptr;   // the fields of its record
     int campi_ = 0;        // fields written so far
     Currency ultima_;      // the quantity written last (its unit follows)
 };
 
 // Encoders as texts (the tests' table and the header use them).
-QByteArray codificaTesto(const Value &v, int n, QList<int> *sostituiti = nullptr, int base = 0);
+QByteArray codificaTesto(const Value &v, int n);
 QByteArray codificaNumero(const Value &v, int n);
 QByteArray codificaQuantita(const Value &q);                 // 11 characters
 QByteArray codificaUnita(const Value &q, const Value &u);    // 1 character
@@ -163,10 +165,6 @@ int valoreControllo(const QByteArray &testata);
 // The authorised operations of SA-AUT as a list: "0010000000001" → "R3,R13".
 QString elencoOperazioni(const Value &memorizzato, QChar lettera, int quante);
 
-// Operation codes of the management block, in slot order (slot 0 unused).
-extern const std::array<const char *, 14> ElencoR;   // "", "R1" ... "R13"
-extern const std::array<const char *, 13> ElencoD;   // "", "D2", "D3", "D4", "D6", ..., "D15"
-
 // The management matrices of an MG module (recovery, disposal, disposal art. 191).
 class Gestione {
 public:
@@ -180,35 +178,40 @@ public:
     // one slot for it, so the module cannot be written.
     const QString &ripetuta() const { return ripetuta_; }
     Currency totale(int riga) const { return tot_[size_t(riga)]; }
-    // Disposal block (184 characters): kind 1 landfill, 2 art. 191.
+    // The disposal block of the line `r` (its slots as the layout lists them): kind 1
+    // landfill, 2 art. 191.
     void smaltimento(Riga &r, int tipo, const Value &classe) const;
-    // Recovery block (210 characters).
+    // The recovery block.
     void recupero(Riga &r) const;
 private:
-    std::array<std::array<Currency, 15>, 3> qta_{};
-    std::array<std::array<Value, 15>, 3> umi_{};
+    // By operation number; [0] the stock (recovery), the landfill quantity (disposal).
+    static constexpr size_t Voci = tracciato::UltimaOperazioneD + 1;
+    std::array<std::array<Currency, Voci>, 3> qta_{};
+    std::array<std::array<Value, Voci>, 3> umi_{};
     std::array<Currency, 3> tot_{};
-    std::array<std::array<bool, 15>, 3> preso_{};
+    std::array<std::array<bool, Voci>, 3> preso_{};
     QString ripetuta_;
     Currency giacSmalt_;
     Value umiGiacSmalt_;
 };
 
-// The destination matrices of a DR module: 15 slots of R and D operations.
+// The destination matrices of a DR module: the slots of its R and D operations.
 class Destinazione {
 public:
     void azzera();
     // "R1".."R13", "D1".."D15"; anything else is ignored (false).
     bool operazione(const Value &codice, const Value &qta, const Value &umi);
-    // Operations block (236 characters), emptying what it writes; true when a
-    // continuation line is needed (a slot held both an R and a D quantity).
+    // The operations block of the line `r` (its slots as the layout lists them), emptying
+    // what it writes; true when a continuation line is needed (a slot held both an R and
+    // a D quantity).
     bool scrivi(Riga &r);
     // The first operation two rows of the module name ("" when none).
     const QString &ripetuta() const { return ripetuta_; }
 private:
-    std::array<std::array<Currency, 16>, 2> qta_{};
-    std::array<std::array<Value, 16>, 2> umi_{};
-    std::array<std::array<bool, 16>, 2> preso_{};
+    static constexpr size_t Voci = tracciato::UltimaOperazioneD + 1;   // by operation number
+    std::array<std::array<Currency, Voci>, 2> qta_{};
+    std::array<std::array<Value, Voci>, 2> umi_{};
+    std::array<std::array<bool, Voci>, 2> preso_{};
     QString ripetuta_;
 };
 

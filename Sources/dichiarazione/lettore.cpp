@@ -1,10 +1,11 @@
-#include "impLettore.h"
+#include "lettore.h"
 #include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include "fileSicuri.h"
 #include "cp1252.h"
 #include "itformat.h"
+#include "tracciato.h"
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -98,7 +99,7 @@ std::optional<qint32> leggiIntero(const QByteArray &testo)
 Value dataDaTesto(const QByteArray &testo)
 {
     const QByteArray t = togliSpazi(testo);
-    if (t == "00000000" || t.size() != 8 || !formaNumero(t)) return Value();
+    if (t.size() != tracciato::LarghezzaData || t == QByteArray(tracciato::LarghezzaData, '0') || !formaNumero(t)) return Value();
     const auto a = leggiIntero(t.left(4)), m = leggiIntero(t.mid(4, 2)), g = leggiIntero(t.mid(6, 2));
     if (!a || !m || !g || *a < 100 || *a > 9999) return Value();
     // Carry-over: month 13 is January of the next year, day 0 the last of the month before.
@@ -155,7 +156,7 @@ bool Lettore::riavvolgi()
     riga_.clear();
     lunghezza_ = 0;
     numero_ = 0;
-    pos_ = 4;
+    pos_ = tracciato::LarghezzaTipo + 2;   // after the record type and its ";"
     return true;
 }
 
@@ -210,16 +211,17 @@ QByteArray Lettore::leggiRiga()
             ++inBuffer_;
         }
     }
-    if (lunghezza_ < 4) return {};
-    pos_ = 4;
-    return riga_.left(2);
+    // The record type and its ";": the first field starts after them.
+    if (lunghezza_ < tracciato::LarghezzaTipo + 2) return {};
+    pos_ = tracciato::LarghezzaTipo + 2;
+    return riga_.left(tracciato::LarghezzaTipo);
 }
 
 void Lettore::impostaRiga(const QByteArray &riga)
 {
     riga_ = riga.left(LunghezzaMassima);
     lunghezza_ = int(qMin<qsizetype>(riga.size(), INT_MAX));
-    pos_ = 4;
+    pos_ = tracciato::LarghezzaTipo + 2;   // after the record type and its ";"
 }
 
 QByteArray Lettore::grezzo(int posizione, int larghezza) const
@@ -258,17 +260,17 @@ Currency Lettore::leggiValuta(int larghezza) { return leggiNumero(campo(larghezz
 
 bool Lettore::leggiBool()
 {
-    const auto n = leggiNumero(campo(1));
+    const auto n = leggiNumero(campo(tracciato::LarghezzaFlag));
     return n && n->raw != 0;
 }
 
-Value Lettore::leggiData() { return dataDaTesto(campo(8)); }
+Value Lettore::leggiData() { return dataDaTesto(campo(tracciato::LarghezzaData)); }
 
-Currency Lettore::leggiQta() { return leggiNumero(campo(11)).value_or(Currency()); }
+Currency Lettore::leggiQta() { return leggiNumero(campo(tracciato::LarghezzaQuantita)).value_or(Currency()); }
 
 int Lettore::leggiUmi()
 {
-    const auto n = leggiIntero(campo(1));
+    const auto n = leggiIntero(campo(tracciato::LarghezzaUnita));
     return n && *n == 2 ? 2 : 1;
 }
 

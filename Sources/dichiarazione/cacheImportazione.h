@@ -16,10 +16,11 @@
 #include <optional>
 #include "sqldb.h"
 #include "tracciato.h"
+#include "giudice.h"
 
 namespace importa {
 
-class Giro;   // the check's reading and writing back of declarations (impVerifica.cpp)
+class Giro;   // the check's reading and writing back of declarations (controlloFile.cpp)
 
 class CacheImportazione {
 public:

@@ -1,4 +1,4 @@
-#include "impCache.h"
+#include "cacheImportazione.h"
 #include "comando.h"
 
 namespace importa {

@@ -1,4 +1,4 @@
-#include "verificaEtichette.h"
+#include "etichette.h"
 #include <QHash>
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "expFormato.h"
+#include "codifica.h"
 #include "cp1252.h"
 #include "itformat.h"
 #include "tracciato.h"
@@ -7,9 +7,22 @@
 
 namespace esporta {
 
-const char *const FormatoFile = "6.04/25";
 
 namespace {
+// The letter and number of an operation code ("R13": 'R', 13); 0 when it names none of the
+// file's (R1 .. R13, D1 .. D15).
+int operazioneDi(const QString &cod, char *lettera)
+{
+    if (cod.size() < 2) return 0;
+    *lettera = char(cod.at(0).unicode());
+    bool ok = false;
+    const int n = cod.mid(1).toInt(&ok);
+    if (!ok) return 0;
+    if (*lettera == 'R') return n >= 1 && n <= tracciato::UltimaOperazioneR ? n : 0;
+    if (*lettera == 'D') return n >= 1 && n <= tracciato::UltimaOperazioneD ? n : 0;
+    return 0;
+}
+
 Currency comeQuantita(const Value &v)
 {
     if (const Currency *c = std::get_if<Currency>(&v.storage())) return *c;   // the commonest
@@ -19,11 +32,6 @@ Currency comeQuantita(const Value &v)
     return ok ? c : Currency();
 }
 } // namespace
-
-const std::array<const char *, 14> ElencoR = {"", "R1", "R2", "R3", "R4", "R5", "R6", "R7",
-                                              "R8", "R9", "R10", "R11", "R12", "R13"};
-const std::array<const char *, 13> ElencoD = {"", "D2", "D3", "D4", "D6", "D7", "D8",
-                                              "D9", "D10", "D11", "D13", "D14", "D15"};
 
 QByteArray nomeTipo(int tipo)
 {
@@ -66,19 +74,34 @@ QPair<qint64, qint64> ComuniRinnovati::rinnova(qint64 prv, qint64 com) const
 // ---- Encoders ---------------------------------------------------------------------------
 
 namespace {
-// Appends `v` as `n` Windows-1252 characters, blanks on the right; characters the code
-// page lacks become "?" and their 1-based positions in `out` are listed.
-void aggiungiTesto(QByteArray &out, const Value &v, int n, QList<int> *sostituiti)
+// Appends `v` as `n` Windows-1252 characters, blanks on the right, then `dopo` when given;
+// false when it cannot be written exactly (the field then holds what could be written, the
+// line is refused).
+bool aggiungiTesto(QByteArray &out, const Value &v, int n, char dopo = 0)
 {
     const qsizetype inizio = out.size();
     const qsizetype fine = inizio + n;
-    if (!v.isNull()) {
-        const QString s = v.toString();
+    bool esatto = true;
+    if (v.isNull()) {
+        out.resize(fine + (dopo ? 1 : 0));
+        std::memset(out.data() + inizio, ' ', size_t(n));
+        if (dopo) out.data()[fine] = dopo;
+        return true;
+    }
+    {
+        // A text is read where it is stored; anything else through its text.
+        QString copia;
+        const QString *testo = std::get_if<QString>(&v.storage());
+        if (!testo) {
+            copia = v.toString();
+            testo = &copia;
+        }
+        const QString &s = *testo;
         // Latin-1 text without line ends (ASCII and the accented letters of Italian names)
         // is already composed, since only marks from U+0300 on compose, and maps to the
         // same bytes: most names, codes and streets of a file take this way, without a copy.
         const qsizetype k = std::min<qsizetype>(s.size(), n);
-        out.resize(fine);   // the whole field at once
+        out.resize(fine + (dopo ? 1 : 0));   // the whole field at once
         char *d = out.data() + inizio;
         const QChar *c = s.constData();
         bool semplice = true;
@@ -92,42 +115,39 @@ void aggiungiTesto(QByteArray &out, const Value &v, int n, QList<int> *sostituit
         }
         if (semplice) {
             std::memset(d + k, ' ', size_t(n - k));
-            return;
+            if (dopo) d[n] = dopo;
+            return s.size() <= n;
         }
         out.resize(inizio);
-        // Anything else: line ends dropped, composed, then mapped one character at a time.
-        QString t = s;
-        t.remove(QLatin1Char('\r'));
-        t.remove(QLatin1Char('\n'));
-        t = t.normalized(QString::NormalizationForm_C);
-        for (qsizetype i = 0; i < t.size() && out.size() < fine; ++i) {
+        // Anything else: composed, then mapped one character at a time.
+        const QString t = s.normalized(QString::NormalizationForm_C);
+        for (qsizetype i = 0; i < t.size(); ++i) {
             char32_t cp = t.at(i).unicode();
             if (t.at(i).isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
                 cp = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
                 ++i;
             }
-            const int byte = unicodeToCp1252(cp);
-            if (byte < 0) {
-                out += '?';
-                if (sostituiti) sostituiti->append(int(out.size()));
-            } else {
-                out += char(byte);
-            }
+            const int byte = cp == '\r' || cp == '\n' ? -1 : unicodeToCp1252(cp);
+            if (byte < 0 || out.size() >= fine) esatto = false;
+            if (byte >= 0 && out.size() < fine) out += char(byte);
         }
     }
     if (out.size() < fine) out.append(fine - out.size(), ' ');
+    if (dopo) out += dopo;
+    return esatto;
 }
 
-// Appends the digits of a fixed-point value rounded half away from zero to `decimali`
-// (0 or 3) places, as Format does with "000" or "0000000.000": at least `cifre` integer
-// digits, a minus sign only when the rounded value is not zero. Straight integer
-// arithmetic: every quantity and number of the file goes through here. `dopo`, when
+// Appends the digits of a fixed-point value to `decimali` places (the places below them
+// dropped: such a value is refused before it is written): at least `cifre` integer
+// digits, a minus sign for a value below zero. Straight integer arithmetic. `dopo`, when
 // given, is the separator that follows.
 void aggiungiCifre(QByteArray &out, Currency c, int cifre, int decimali, char dopo = 0)
 {
-    bool negativo = false;
-    const quint64 arrotondato = tracciato::arrotondato(c, decimali, &negativo);
-    const quint64 intero = decimali == 3 ? arrotondato / 1000u : arrotondato;
+    const bool negativo = c.raw < 0;
+    const quint64 assoluto = negativo ? quint64(0) - quint64(c.raw) : quint64(c.raw);
+    const quint64 unita = assoluto / quint64(Currency::Scale / qint64(tracciato::dieciAlla(decimali)));
+    const quint64 scala = tracciato::dieciAlla(decimali);
+    const quint64 intero = unita / scala;
     char buffer[48];
     int n = 0;
     if (negativo) buffer[n++] = '-';
@@ -140,15 +160,19 @@ void aggiungiCifre(QByteArray &out, Currency c, int cifre, int decimali, char do
     } while (x != 0);
     for (int z = k; z < cifre && n < 40; ++z) buffer[n++] = '0';
     while (k > 0) buffer[n++] = cifreIntere[--k];
-    if (decimali == 3) {
-        const quint64 frazione = arrotondato % 1000u;
+    if (decimali > 0) {
+        quint64 frazione = unita % scala;
         buffer[n++] = ',';
-        buffer[n++] = char('0' + frazione / 100u);
-        buffer[n++] = char('0' + frazione / 10u % 10u);
-        buffer[n++] = char('0' + frazione % 10u);
+        for (int i = decimali - 1; i >= 0; --i) {
+            buffer[n + i] = char('0' + frazione % 10u);
+            frazione /= 10u;
+        }
+        n += decimali;
     }
     if (dopo) buffer[n++] = dopo;
-    out.append(buffer, n);
+    const qsizetype inizio = out.size();
+    out.resize(inizio + n);
+    std::memcpy(out.data() + inizio, buffer, size_t(n));
 }
 
 // The unit's one character: "0" for a zero or Null quantity or a missing unit.
@@ -171,14 +195,11 @@ void aggiungiUnita(QByteArray &out, Currency q, const Value &u)
 }
 } // namespace
 
-QByteArray codificaTesto(const Value &v, int n, QList<int> *sostituiti, int base)
+QByteArray codificaTesto(const Value &v, int n)
 {
     QByteArray out;
     out.reserve(n);
-    QList<int> propri;
-    aggiungiTesto(out, v, n, sostituiti ? &propri : nullptr);
-    if (sostituiti)
-        for (int p : propri) sostituiti->append(base + p);
+    aggiungiTesto(out, v, n);
     return out;
 }
 
@@ -192,7 +213,7 @@ QByteArray codificaNumero(const Value &v, int n)
 QByteArray codificaQuantita(const Value &q)
 {
     QByteArray out;
-    aggiungiCifre(out, comeQuantita(q), tracciato::CifreQuantita, 3);
+    aggiungiCifre(out, comeQuantita(q), tracciato::CifreQuantita, tracciato::DecimaliQuantita);
     return out;
 }
 
@@ -203,18 +224,16 @@ QByteArray codificaUnita(const Value &q, const Value &u)
     return out;
 }
 
-Riga::Riga(int tipo, const QByteArray &prefisso) : tipo_(tipo)
+Riga::Riga(int tipo, const QByteArray &prefisso, int campiPrefisso) : tipo_(tipo), lista_(&tracciato::campi(tipo))
 {
     b.reserve(lunghezzaTipo(tipo) + 8);
     b += nomeTipo(tipo);
-    grezzo(prefisso);
-}
-
-const tracciato::Campo *Riga::campo() const
-{
-    if (tipo_ < 0) return nullptr;
-    const QList<tracciato::Campo> &c = tracciato::campi(tipo_);
-    return campi_ < c.size() ? &c.at(campi_) : nullptr;
+    if (campiPrefisso < 0) {
+        grezzo(prefisso);
+    } else {
+        b += prefisso;
+        campi_ = campiPrefisso;
+    }
 }
 
 Riga &Riga::operator<<(const Value &v)
@@ -257,37 +276,52 @@ Riga &Riga::vuoto()
 
 void Riga::testo(const Value &v, int n)
 {
-    aggiungiTesto(b, v, n, &nonRappresentabili);
-    b += ';';
+    const int posizione = int(b.size()) + 1;
+    if (!aggiungiTesto(b, v, n, ';') && campoFuori == 0) {
+        QString motivo;
+        tracciato::testoScrivibile(v.toString(), n, false, &motivo);
+        fuoriMisura(QLatin1Char('"') + v.toString() + QLatin1Char('"'), motivo);
+        posizioneFuori = posizione;
+    }
     ++campi_;
 }
 
 void Riga::codice(const Value &v, int n)
 {
-    if (!v.isNull() && campoFuori == 0) {
-        const QString s = v.toString();
-        if (!tracciato::codiceScrivibile(s, n)) {
-            fuoriMisura(Currency(), n, 0);
-            codiceFuori = s;
-        }
+    const int posizione = int(b.size()) + 1;
+    if (!aggiungiTesto(b, v, n, ';') && campoFuori == 0) {
+        QString motivo;
+        tracciato::testoScrivibile(v.toString(), n, true, &motivo);
+        fuoriMisura(QLatin1Char('"') + v.toString() + QLatin1Char('"'), motivo);
+        posizioneFuori = posizione;
     }
-    testo(v, n);
+    ++campi_;
 }
 
-void Riga::fuoriMisura(Currency c, int cifre, int decimali)
+void Riga::fuoriMisura(const QString &valore, const QString &motivo)
 {
     if (campoFuori > 0) return;   // the first one is enough to name
     campoFuori = campi_ + 1;   // the type is field 1
     posizioneFuori = int(b.size()) + 1;
-    cifreFuori = cifre;
-    decimaliFuori = decimali;
-    valoreFuori = c;
+    valoreFuori = valore;
+    motivoFuori = motivo;
 }
+
+namespace {
+// Why a number or a quantity does not fit its field: a fraction, or too many digits or a sign.
+QString motivoNumero(Currency c, int cifre, int decimali)
+{
+    if (c.raw >= 0 && c.raw % (Currency::Scale / qint64(tracciato::dieciAlla(decimali))) != 0)
+        return decimali == 0 ? QStringLiteral("non è un numero intero") : QStringLiteral("una quantità vi ha al massimo tre decimali");
+    if (decimali > 0) return QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(cifre);
+    return cifre == 1 ? QStringLiteral("il campo vi ha una cifra e nessun segno") : QStringLiteral("il campo vi ha %1 cifre e nessun segno").arg(cifre);
+}
+} // namespace
 
 void Riga::numero(const Value &v, int n)
 {
     const Currency c = comeQuantita(v);
-    if (!tracciato::numeroScrivibile(c, n)) fuoriMisura(c, n, 0);
+    if (!tracciato::numeroScrivibile(c, n)) fuoriMisura(itfmt::fixed(c, c.raw % Currency::Scale ? 4 : 0), motivoNumero(c, n, 0));
     aggiungiCifre(b, c, n, 0, ';');
     ++campi_;
 }
@@ -296,7 +330,9 @@ void Riga::flag(const Value &v)
 {
     bool vero = false;
     if (!v.isNull()) vero = v.isNumeric() ? v.toDouble() != 0 : v.toBool();
-    b += vero ? "1;" : "0;";
+    char *d = spazio(tracciato::LarghezzaFlag + 1);
+    d[0] = vero ? '1' : '0';
+    d[1] = ';';
     ++campi_;
 }
 
@@ -305,7 +341,8 @@ void Riga::data(const Value &v)
     const QDateTime dt = v.isNull() ? QDateTime() : v.toDateTime();
     ++campi_;
     if (!dt.isValid()) {
-        b += "        ;";
+        b.append(tracciato::LarghezzaData, ' ');
+        b += ';';
         return;
     }
     b += itfmt::formatDateTime(dt, QStringLiteral("yyyymmdd")).toLatin1();
@@ -318,16 +355,17 @@ namespace {
 // its padding and appended once with what follows it.
 void cifreQuantita(char *d, quint64 millesimi)
 {
-    for (int i = 10; i >= 8; --i) {
+    using tracciato::CifreQuantita;
+    for (int i = tracciato::LarghezzaQuantita - 1; i > CifreQuantita; --i) {
         d[i] = char('0' + millesimi % 10u);
         millesimi /= 10u;
     }
-    d[7] = ',';
-    for (int i = 6; i >= 0; --i) {
+    d[CifreQuantita] = ',';
+    for (int i = CifreQuantita - 1; i >= 0; --i) {
         d[i] = char('0' + millesimi % 10u);
         millesimi /= 10u;
     }
-    d[11] = ';';
+    d[tracciato::LarghezzaQuantita] = ';';
 }
 } // namespace
 
@@ -335,42 +373,52 @@ void Riga::quantita(const Value &q, const Value &u)
 {
     const Currency c = comeQuantita(q);
     ultima_ = c;
-    if (!tracciato::quantitaScrivibile(c)) fuoriMisura(c, tracciato::CifreQuantita, 3);
+    uint64_t millesimi = 0;
+    const bool esatta = tracciato::millesimiDi(c, &millesimi);
+    if (!esatta) fuoriMisuraQuantita(c);   // names this field: counted after
     campi_ += 2;
-    if (!tracciato::quantitaScrivibile(c)) {
-        aggiungiCifre(b, c, tracciato::CifreQuantita, 3, ';');
+    if (!esatta) {
+        aggiungiCifre(b, c, tracciato::CifreQuantita, tracciato::DecimaliQuantita, ';');
         aggiungiUnita(b, c, u);
         b += ';';
         return;
     }
-    char d[14];
-    cifreQuantita(d, tracciato::arrotondato(c, 3, nullptr));
+    constexpr int n = tracciato::LarghezzaQuantita + 1 + tracciato::LarghezzaUnita + 1;
+    char *d = spazio(n);
+    cifreQuantita(d, millesimi);
     // The unit: "1" or "2" as stored, "0" beside a zero quantity or for none.
     const qint64 *unita = std::get_if<qint64>(&u.storage());
-    if (unita && *unita >= 0 && *unita <= 9 && !c.isZero()) {
-        d[12] = char('0' + *unita);
-        d[13] = ';';
-        b.append(d, 14);
-        return;
+    if (c.isZero() || u.isNull()) {
+        d[tracciato::LarghezzaQuantita + 1] = '0';
+    } else if (unita && *unita >= 0 && *unita <= 9) {
+        d[tracciato::LarghezzaQuantita + 1] = char('0' + *unita);
+    } else {
+        QByteArray u1;
+        aggiungiUnita(u1, c, u);
+        d[tracciato::LarghezzaQuantita + 1] = u1.at(0);
     }
-    b.append(d, 12);
-    aggiungiUnita(b, c, u);
-    b += ';';
+    d[tracciato::LarghezzaQuantita + 2] = ';';
 }
 
 void Riga::quantita(const Value &q)
 {
     const Currency c = comeQuantita(q);
     ultima_ = c;
-    if (!tracciato::quantitaScrivibile(c)) fuoriMisura(c, tracciato::CifreQuantita, 3);
+    uint64_t millesimi = 0;
+    const bool esatta = tracciato::millesimiDi(c, &millesimi);
+    if (!esatta) fuoriMisuraQuantita(c);   // names this field: counted after
     ++campi_;
-    if (!tracciato::quantitaScrivibile(c)) {
-        aggiungiCifre(b, c, tracciato::CifreQuantita, 3, ';');
+    if (!esatta) {
+        aggiungiCifre(b, c, tracciato::CifreQuantita, tracciato::DecimaliQuantita, ';');
         return;
     }
-    char d[12];
-    cifreQuantita(d, tracciato::arrotondato(c, 3, nullptr));
-    b.append(d, 12);
+    cifreQuantita(spazio(tracciato::LarghezzaQuantita + 1), millesimi);
+}
+
+void Riga::fuoriMisuraQuantita(Currency c)
+{
+    fuoriMisura(itfmt::fixed(c, c.raw % tracciato::PassoQuantita ? 4 : tracciato::DecimaliQuantita),
+                motivoNumero(c, tracciato::CifreQuantita, tracciato::DecimaliQuantita));
 }
 
 void Riga::luogo(const Value &prv, const Value &com, const ComuniRinnovati *rinnovati)
@@ -388,15 +436,17 @@ void Riga::luogo(const Value &prv, const Value &com, const ComuniRinnovati *rinn
 
 QByteArray idEsportazione(qint64 saID, const QDateTime &ora)
 {
+    const int n = tracciato::campoDi(tracciato::AA, tracciato::Ruolo::Esportazione)->larghezza;
     QByteArray s = QByteArray::number(saID) + itfmt::formatDateTime(ora, QStringLiteral("yymmddhhnnss")).toLatin1();
-    if (s.size() < 15) s.prepend(QByteArray(15 - s.size(), '0'));
-    return s.left(15);
+    if (s.size() < n) s.prepend(QByteArray(n - s.size(), '0'));
+    return s.left(n);
 }
 
 int valoreControllo(const QByteArray &testata)
 {
+    // The bytes before the check field.
     int somma = 0;
-    const int fine = int(qMin<qsizetype>(457, testata.size()));
+    const int fine = int(qMin<qsizetype>(tracciato::campoTestata(tracciato::Ruolo::Controllo)->posizione - 1, testata.size()));
     for (int i = 0; i < fine; ++i) somma = (somma + static_cast<unsigned char>(testata.at(i))) % 10000;
     return somma;
 }
@@ -440,23 +490,21 @@ bool Gestione::operazione(const Value &posizione, const Value &codice, const Val
     if (pos < 1 || pos > 3) return false;
     const int riga = int(pos - 1);
     const QString cod = codice.toString();
-    int slot = -1;
-    if (riga == 0) {
-        for (int i = 1; i < int(ElencoR.size()); ++i)
-            if (cod == QLatin1String(ElencoR[size_t(i)])) { slot = i; break; }
-    } else {
-        for (int i = 1; i < int(ElencoD.size()); ++i)
-            if (cod == QLatin1String(ElencoD[size_t(i)])) { slot = i; break; }
-    }
-    if (slot < 0) return false;
-    if (preso_[size_t(riga)][size_t(slot)]) {
+    // The operations the block has a slot for: R1..R13 to recovery, the MG disposal's D
+    // operations (not the landfill's) to disposal.
+    char lettera = 0;
+    const int n = operazioneDi(cod, &lettera);
+    const bool slot = riga == 0 ? lettera == 'R' && n >= 1 && n <= tracciato::UltimaOperazioneR
+                                : lettera == 'D' && tracciato::operazioniSmaltimentoMG().contains(n);
+    if (!slot || cod != QChar::fromLatin1(lettera) + QString::number(n)) return false;
+    if (preso_[size_t(riga)][size_t(n)]) {
         if (ripetuta_.isEmpty()) ripetuta_ = cod;
         return false;
     }
-    preso_[size_t(riga)][size_t(slot)] = true;
+    preso_[size_t(riga)][size_t(n)] = true;
     const Currency q = comeQuantita(qta);
-    qta_[size_t(riga)][size_t(slot)] = q;
-    umi_[size_t(riga)][size_t(slot)] = umi;
+    qta_[size_t(riga)][size_t(n)] = q;
+    umi_[size_t(riga)][size_t(n)] = umi;
     tot_[size_t(riga)] += q;
     return true;
 }
@@ -466,19 +514,20 @@ bool Gestione::haQuantita() const { return (tot_[0] + tot_[1] + tot_[2]) > Curre
 void Gestione::smaltimento(Riga &r, int tipo, const Value &classe) const
 {
     const size_t riga = tipo == 1 ? 1 : 2;
-    r.grezzo(tipo == 1 ? "0;" : "1;");
-    if (qta_[riga][0] > Currency()) {
-        r.numero(classe, 1);
-        r.quantita(Value(qta_[riga][0]));
-    } else {
-        r.grezzo("0;0000000,000;");
-    }
-    for (size_t s = 1; s < ElencoD.size(); ++s) r.quantita(Value(qta_[riga][s]), umi_[riga][s]);
+    // The kind of disposal (the first of its values the landfill, the second art. 191),
+    // the landfill's class and quantity (its class 0 without one), then the slots.
+    r << Value(QString::fromLatin1(tracciato::voce(r.campo()->valori, int(riga) - 1)));
+    const bool deposito = qta_[riga][0] > Currency();
+    r << (deposito ? classe : Value(0)) << Value(deposito ? qta_[riga][0] : Currency());
+    // A slot is a quantity and its unit, written together.
+    for (const tracciato::Campo *q : tracciato::slotOperazioni(r.tipo()))
+        if (q->lettera == 'D') r.quantita(Value(qta_[riga][q->operazione]), umi_[riga][q->operazione]);
 }
 
 void Gestione::recupero(Riga &r) const
 {
-    for (size_t s = 1; s < ElencoR.size(); ++s) r.quantita(Value(qta_[0][s]), umi_[0][s]);
+    for (const tracciato::Campo *q : tracciato::slotOperazioni(r.tipo()))
+        if (q->lettera == 'R') r.quantita(Value(qta_[0][q->operazione]), umi_[0][q->operazione]);
     r.quantita(Value(qta_[0][0]), umi_[0][0]);
     r.quantita(Value(giacSmalt_), umiGiacSmalt_);
 }
@@ -497,15 +546,10 @@ bool Destinazione::operazione(const Value &codice, const Value &qta, const Value
 {
     if (codice.isNull()) return false;
     const QString cod = codice.toString().trimmed().toUpper();
-    if (cod.size() < 2) return false;
-    const QChar lettera = cod.at(0);
-    bool ok = false;
-    const int n = cod.mid(1).toInt(&ok);
-    if (!ok || cod.mid(1) != QString::number(n)) return false;
-    int riga;
-    if (lettera == QLatin1Char('R') && n >= 1 && n <= 13) riga = 0;
-    else if (lettera == QLatin1Char('D') && n >= 1 && n <= 15) riga = 1;
-    else return false;
+    char lettera = 0;
+    const int n = operazioneDi(cod, &lettera);
+    if (n == 0 || cod.mid(1) != QString::number(n)) return false;
+    const int riga = lettera == 'R' ? 0 : 1;
     if (preso_[size_t(riga)][size_t(n)]) {
         if (ripetuta_.isEmpty()) ripetuta_ = cod;
         return false;
@@ -519,7 +563,10 @@ bool Destinazione::operazione(const Value &codice, const Value &qta, const Value
 bool Destinazione::scrivi(Riga &r)
 {
     bool ancora = false;
-    for (size_t s = 1; s <= 15; ++s) {
+    for (const tracciato::Campo *q : tracciato::slotOperazioni(r.tipo())) {
+        const size_t s = q->operazione;
+        const bool conLettera = tracciato::letteraDelSlot(r.tipo(), *q) != nullptr;
+        // A slot is a quantity and its unit, then (but the last two) its letter.
         if (!qta_[0][s].isZero()) {
             r.quantita(Value(qta_[0][s]), umi_[0][s]);
             r.grezzo("R;");
@@ -527,10 +574,11 @@ bool Destinazione::scrivi(Riga &r)
             if (qta_[1][s] > Currency()) ancora = true;
         } else if (!qta_[1][s].isZero()) {
             r.quantita(Value(qta_[1][s]), umi_[1][s]);
-            if (s <= 13) r.grezzo("D;");
+            if (conLettera) r.grezzo("D;");
             qta_[1][s] = Currency();
         } else {
-            r.grezzo(s <= 13 ? "0000000,000;0; ;" : "0000000,000;0;");
+            r.quantita(Value(Currency()), Value(0));
+            if (conLettera) r.vuoto();
         }
     }
     return ancora;

@@ -8,11 +8,11 @@
 //   dec.dichiarazione()                      // the rows, as the import will insert them
 //
 // The run inserts them (impRun.cpp); the whole-file check hands them to the export's
-// writer and compares its lines with the file's (impVerifica.cpp).
+// writer and compares its lines with the file's (controlloFile.cpp).
 #include <QByteArray>
 #include <QString>
-#include "impLettore.h"
-#include "impStato.h"
+#include "lettore.h"
+#include "lettura.h"
 #include "modello.h"
 
 namespace importa {

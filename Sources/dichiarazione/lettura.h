@@ -1,7 +1,7 @@
 #pragma once
 // The readers of the record lines of one declaration (private to the import:
-// impDecodifica.cpp drives them, impRifiuti.cpp reads the waste, intermediation and
-// materials records, impFamiglie.cpp the packaging, RAEE and vehicle records).
+// decodifica.cpp drives them, letturaRifiuti.cpp reads the waste, intermediation and
+// materials records, letturaFamiglie.cpp the packaging, RAEE and vehicle records).
 //
 // WHAT THEY WRITE
 //   Every reader writes the rows of its line into the declaration in memory
@@ -34,16 +34,21 @@
 #include <string>
 #include "comChanged.h"
 #include "comando.h"
-#include "impCache.h"
-#include "impLettore.h"
+#include "cacheImportazione.h"
+#include "lettore.h"
 #include "modello.h"
 #include "sqldb.h"
+#include "tracciato.h"
 
 namespace importa {
 
 // The columns of one row to write, in order.
 struct Scrittura {
-    explicit Scrittura(const char *tabella) : tabella(tabella) {}
+    explicit Scrittura(const char *tabella) : tabella(tabella)
+    {
+        colonne.reserve(24);
+        valori.reserve(24);
+    }
     Scrittura &operator()(const char *colonna, const Value &v)
     {
         colonne << colonna;
@@ -105,6 +110,7 @@ struct Famiglia {
     const char *operazioni;   // operation table
     const char *tipoDR;       // the record type of its DR lines
     const char *tipoSmalt;    // ... of its MG disposal lines
+    const char *tipoRecup;    // ... of its MG recovery lines
 };
 
 extern const Famiglia FamRifiuti, FamImballaggi, FamRaee, FamVeicoli;
@@ -176,7 +182,8 @@ public:
     static Value valoreDi(const Scrittura &r, const char *colonna);
 
     // ---- Look-ups and counterparts ----
-    bool leggiNazione(qint64 &nazID);
+    // The country of field `c` of the line (its name, "ITALIA" or blanks).
+    bool leggiNazione(const tracciato::Campo &c, qint64 &nazID);
     bool salvaDittaImportata(qint64 tipoModulo);
     // The counterpart block of a module line of record `tipo` (the fiscal code to the
     // Reg. CE code, the aluminium flag where the record has it) into the row and the
@@ -230,7 +237,11 @@ public:
     bool importaVE();
 
 private:
-    QString leggiOperazioni(QChar tipo);
+    // The operation list of field `c` as the stored marks (R or D by its kind).
+    QString leggiOperazioni(const tracciato::Campo &c);
+    // The field of record `tipo` written from `colonna` of `tabella`: the read position
+    // on it. False when the layout has none (which never happens for the columns asked).
+    const tracciato::Campo *vaiAl(int tipo, const char *tabella, const char *colonna);
 };
 
 } // namespace importa

@@ -1,10 +1,11 @@
-#include "expClass.h"
-#include "expSezioni.h"
+#include "scrittore.h"
+#include "scritturaSezioni.h"
 #include "comando.h"
 #include "cp1252.h"
 #include "itformat.h"
 #include "tracciato.h"
-#include "verificaEtichette.h"
+#include "giudice.h"
+#include "etichette.h"
 #include <QMap>
 #include <algorithm>
 #include <cmath>
@@ -28,13 +29,30 @@ QMap<int, FabbricaSezione> &fabbriche()
 
 QString erroreDb(const DbError &e) { return QStringLiteral("Esportazione non eseguita: ") + e.message; }
 
-// The sender's columns, in the order of the header.
-struct CampoMittente { const char *colonna; int larghezza; bool codice; const char *etichetta; };
-constexpr CampoMittente CampiMittente[10] = {
-    {"codFisc", 16, true, "Codice fiscale"}, {"ragSoc", 60, false, "Nome o ragione sociale"}, {"via", 30, false, "Via"},
-    {"civico", 10, false, "Civico"},         {"cap", 5, true, "C.A.P."},                     {"comDesc", 30, false, "Comune"},
-    {"prvSigla", 2, true, "Prov."},          {"prefTel", 5, false, "Prefisso telefonico"},  {"telefono", 10, false, "N° telefonico"},
-    {"email", 60, false, "E-Mail"}};
+// A refusal met while a declaration's lines are built: it unwinds to the entry point of the
+// writer, which reports it (rifiuto()) and returns false. It never leaves this file.
+struct Interruzione {
+    Rifiuto rifiuto;
+};
+[[noreturn]] void interrompi(Rifiuto r) { throw Interruzione{std::move(r)}; }
+[[noreturn]] void interrompi(const QString &messaggio)
+{
+    Rifiuto r;
+    r.messaggio = messaggio;
+    throw Interruzione{r};
+}
+
+// The header's fields of the sender, in order.
+const QList<const Campo *> &campiMittente()
+{
+    static const QList<const Campo *> c = [] {
+        QList<const Campo *> v;
+        for (const Campo &x : tracciato::campiTestata())
+            if (x.ruolo == Ruolo::Mittente) v << &x;
+        return v;
+    }();
+    return c;
+}
 
 // SQLite's order of two stored values: Null, then numbers, then texts (dates are texts).
 int rango(const Value &v)
@@ -134,19 +152,8 @@ QHash<qint64, std::vector<int>> perPadre(const Tabella &figli)
 
 qint64 genereDi(const Value &v)
 {
-    switch (v.type()) {
-    case Value::Type::Long: return v.toLong();
-    case Value::Type::Bool: return v.toBool() ? -1 : 0;
-    case Value::Type::Currency: {
-        const Currency c = v.toCurrency();
-        return c.raw % Currency::Scale == 0 ? c.raw / Currency::Scale : -1;
-    }
-    case Value::Type::Double: {
-        const double d = v.toDouble();
-        return std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15 ? qint64(d) : -1;
-    }
-    default: return -1;
-    }
+    qint64 n = 0;
+    return interoEsatto(v, &n) ? n : -1;
 }
 
 // ---- expClass ---------------------------------------------------------------------------------
@@ -191,23 +198,24 @@ bool expClass::prepara(QString *errore)
                                               : QStringLiteral("dati dell'utente registrato (mittente) non trovati.");
         return false;
     }
-    for (int i = 0; i < 10; ++i) mittente_[i] = qMitt.valore(qMitt.colonna(CampiMittente[i].colonna));
+    mittente_.clear();
+    for (const Campo *c : campiMittente()) mittente_ << qMitt.valore(qMitt.colonna(c->colonna));
     while (qMitt.prossima()) {}
     // The sender's texts go into the header as they are: never cut, never a character
     // changed into another.
     tracciato::Riferimenti nessuno;
-    for (int i = 0; i < 10; ++i) {
-        const CampoMittente &c = CampiMittente[i];
+    for (int i = 0; i < campiMittente().size(); ++i) {
+        const Campo &c = *campiMittente().at(i);
         tracciato::Colonna col;
-        col.forma = c.codice ? tracciato::Forma::Codice : tracciato::Forma::Testo;
-        col.larghezza = quint8(c.larghezza);
+        col.forma = c.forma;
+        col.larghezza = c.larghezza;
         tracciato::Difetto d;
-        if (tracciato::valoreAmmesso(col, mittente_[i], Value(), nessuno, &d)) continue;
+        if (tracciato::valoreAmmesso(col, mittente_.at(i), Value(), nessuno, &d)) continue;
         if (errore)
             *errore = QStringLiteral("dati dell'utente registrato (mittente), campo \"%1\": il valore \"%2\" non può essere scritto "
                                      "nel file di esportazione (%3).\r\rCorreggere i dati dell'utente registrato e ripetere "
                                      "l'esportazione.")
-                          .arg(QString::fromUtf8(c.etichetta), d.valore, d.motivo);
+                          .arg(QString::fromUtf8(c.nome), d.valore, d.motivo);
         return false;
     }
     conMittente_ = true;
@@ -263,8 +271,7 @@ bool expClass::preparaLetture(QString *errore)
     letta_.imposta(schemi_);
     for (int t = 0; t < modello::NumeroTavole; ++t) {
         const modello::Schema &s = schemi_[t];
-        controlli_[size_t(t)] = tracciato::ControlloRighe();
-        controlli_[size_t(t)].aggiungi([&s](const char *n) { return s.colonna(n); }, modello::defTavola(t).nome);
+        controlli_[size_t(t)].prepara([&s](const char *n) { return s.colonna(n); }, modello::defTavola(t).nome);
         const QStringList m = controlli_[size_t(t)].mancanti();
         if (!m.isEmpty()) {
             if (errore) *errore = QStringLiteral("la banca dati non ha le colonne ") + m.join(QStringLiteral(", "));
@@ -328,8 +335,8 @@ void expClass::riempi(Riga &r, int tavola, const Tabella &t, int riga, qint64 ge
             r << nazioni_.value(id);
             continue;
         }
-        case Dominio::OperazioniR: r << Value(elencoOperazioni(v, QLatin1Char('R'), 13)); continue;
-        case Dominio::OperazioniD: r << Value(elencoOperazioni(v, QLatin1Char('D'), 15)); continue;
+        case Dominio::OperazioniR: r << Value(elencoOperazioni(v, QLatin1Char('R'), tracciato::UltimaOperazioneR)); continue;
+        case Dominio::OperazioniD: r << Value(elencoOperazioni(v, QLatin1Char('D'), tracciato::UltimaOperazioneD)); continue;
         default: break;
         }
         if (p.sorgente[i]->testi) {
@@ -353,7 +360,8 @@ void expClass::rifiuta(const Scartato &s) const
 {
     if (!s.colonna) return;
     const tracciato::Colonna &c = *s.colonna;
-    ValoreNonScrivibile v;
+    Rifiuto v;
+    v.valore = true;
     QString campo;
     if (c.record >= 0 && c.campo > 0) {
         const Campo &f = tracciato::campi(c.record).at(c.campo - 1);
@@ -370,33 +378,45 @@ void expClass::rifiuta(const Scartato &s) const
     v.record = c.record;
     v.numeroCampo = c.campo;
     v.messaggio = msgValoriNonScrivibili({v});
-    throw v;
+    interrompi(v);
 }
 
 void expClass::rifiutaDichiarazione(int tipo, const QString &cosa, const QString &motivo) const
 {
-    ValoreNonScrivibile v;
+    Rifiuto v;
+    v.valore = true;
     v.dove = QStringLiteral("dichiarazione n. %1 (%2), record %3, %4")
                  .arg(saID_)
                  .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)), cosa);
     v.campo = motivo;
     v.messaggio = msgValoriNonScrivibili({v});
-    throw v;
+    interrompi(v);
 }
 
 qint64 expClass::genereNoto(int tavola, const modello::Tabella &t, int riga, const char *colonna) const
 {
-    const char *tabella = modello::defTavola(tavola).nome;
-    const Value &v = t.valore(riga, colonna);
-    for (const tracciato::Colonna *c : tracciato::colonneDi(tabella)) {
-        if (qstricmp(c->colonna, colonna) != 0 || c->dominio != tracciato::Dominio::Valori) continue;
-        Scartato s;
-        if (tracciato::valoreAmmesso(*c, v, Value(), rif_, &s.difetto)) return genereDi(v);
-        s.colonna = c;
-        s.tavola = tavola;
-        s.riga = riga;
-        rifiuta(s);
-    }
+    // The descriptor of each table's kind and its column, found once (a table has one
+    // column of kinds).
+    static std::array<const tracciato::Colonna *, modello::NumeroTavole> descrittori{};
+    const tracciato::Colonna *&c = descrittori[size_t(tavola)];
+    if (!c)
+        for (const tracciato::Colonna *x : tracciato::colonneDi(modello::defTavola(tavola).nome))
+            if (qstricmp(x->colonna, colonna) == 0 && x->dominio == tracciato::Dominio::Valori) {
+                c = x;
+                break;
+            }
+    int &indice = colonneGenere_[size_t(tavola)];
+    if (indice < 0) indice = t.colonna(colonna);
+    const Value &v = t.valore(riga, indice);
+    if (!c) return genereDi(v);
+    Scartato s;
+    static const Value nessuno;
+    if (tracciato::valoreAmmesso(*c, v, nessuno, rif_, &s.difetto))
+        return genereDi(v);
+    s.colonna = c;
+    s.tavola = tavola;
+    s.riga = riga;
+    rifiuta(s);
     return genereDi(v);
 }
 
@@ -406,31 +426,27 @@ void expClass::controlla(int tipo, const QByteArray &riga) const
 {
     const int attesa = lunghezzaTipo(tipo);
     if (riga.size() != attesa || riga.contains('\r') || riga.contains('\n'))
-        throw Rifiuto{QStringLiteral("Esportazione non eseguita: dichiarazione n. %1 (%2), record %3 di %4 caratteri invece di %5.")
-                          .arg(saID_)
-                          .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)))
-                          .arg(riga.size())
-                          .arg(attesa)};
+        interrompi(QStringLiteral("Esportazione non eseguita: dichiarazione n. %1 (%2), record %3 di %4 caratteri invece di %5.")
+                       .arg(saID_)
+                       .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)))
+                       .arg(riga.size())
+                       .arg(attesa));
 }
 
 namespace {
 // Where a value lies ("dichiarazione n. 2 (CF), record BB, campo n. 16 (posizione 193): il
 // valore 99.999.000,000") and what its field holds.
-ValoreNonScrivibile valoreNonScrivibile(qint64 saID, const QString &codFisc, int tipo, const Riga &r)
+Rifiuto valoreNonScrivibile(qint64 saID, const QString &codFisc, int tipo, const Riga &r)
 {
-    ValoreNonScrivibile v;
-    const bool codice = !r.codiceFuori.isNull();
-    v.campo = codice ? QStringLiteral("il campo vi ha %1 caratteri e un codice non può essere accorciato").arg(r.cifreFuori)
-              : r.decimaliFuori == 3 ? QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(r.cifreFuori)
-              : r.cifreFuori == 1    ? QStringLiteral("il campo vi ha una cifra e nessun segno")
-                                     : QStringLiteral("il campo vi ha %1 cifre e nessun segno").arg(r.cifreFuori);
-    const QString valore = codice ? QStringLiteral("\"") + r.codiceFuori + QLatin1Char('"') : itfmt::fixed(r.valoreFuori, r.decimaliFuori);
+    Rifiuto v;
+    v.valore = true;
+    v.campo = r.motivoFuori;
     v.dove = QStringLiteral("dichiarazione n. %1 (%2), record %3, campo n. %4 (posizione %5): il valore %6")
                  .arg(saID)
                  .arg(codFisc, QString::fromLatin1(nomeTipo(tipo)))
                  .arg(r.campoFuori)
                  .arg(r.posizioneFuori)
-                 .arg(valore);
+                 .arg(r.valoreFuori);
     v.messaggio = msgValoriNonScrivibili({v});
     return v;
 }
@@ -446,7 +462,7 @@ QString msgTroppiRecord(int tipo, int righe)
 
 } // namespace
 
-QString msgValoriNonScrivibili(const QList<ValoreNonScrivibile> &valori)
+QString msgValoriNonScrivibili(const QList<Rifiuto> &valori)
 {
     if (valori.size() == 1)
         return QStringLiteral("Esportazione non eseguita: ") + valori.first().dove +
@@ -455,28 +471,27 @@ QString msgValoriNonScrivibili(const QList<ValoreNonScrivibile> &valori)
     QString m = QStringLiteral("Esportazione non eseguita: %1 dichiarazioni hanno valori che non possono essere scritti "
                                "nel file di esportazione:")
                     .arg(valori.size());
-    for (const ValoreNonScrivibile &v : valori) m += QStringLiteral("\r- ") + v.dove + QStringLiteral(" (") + v.campo + QStringLiteral(");");
+    for (const Rifiuto &v : valori) m += QStringLiteral("\r- ") + v.dove + QStringLiteral(" (") + v.campo + QStringLiteral(");");
     m.chop(1);
     return m + QStringLiteral(".\r\rCorreggere i dati e verificare le dichiarazioni prima di esportarle.");
 }
 
-void controllaContatori(const std::array<int, NumeroTipi> &contatori)
+bool contatoriAmmessi(const std::array<int, NumeroTipi> &contatori, Rifiuto *r)
 {
     for (int i = 0; i < NumeroTipi; ++i)
-        if (contatori[size_t(i)] > tracciato::MassimoContatore) throw Rifiuto{msgTroppiRecord(i, contatori[size_t(i)])};
+        if (contatori[size_t(i)] > tracciato::MassimoContatore) {
+            if (r) *r = Rifiuto{msgTroppiRecord(i, contatori[size_t(i)])};
+            return false;
+        }
+    return true;
 }
 
-void expClass::rifiutaValore(int tipo, const Riga &r) const { throw valoreNonScrivibile(saID_, codFisc_, tipo, r); }
+void expClass::rifiutaValore(int tipo, const Riga &r) const { interrompi(valoreNonScrivibile(saID_, codFisc_, tipo, r)); }
 
 void expClass::aggiungi(int tipo, Riga &r)
 {
     if (r.campoFuori > 0) rifiutaValore(tipo, r);
     controlla(tipo, r.b);
-    for (int p : r.nonRappresentabili)
-        avvisi_ << QStringLiteral("Dichiarazione n. %1 (%2), record %3, posizione %4: carattere non rappresentabile sostituito con \"?\".")
-                       .arg(saID_)
-                       .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)))
-                       .arg(p);
     righe_->append(r.b);
     ++contatoriDich_[size_t(tipo)];
 }
@@ -524,13 +539,39 @@ void expClass::materiali(int tavola, const Tabella &t, int riga, qint64 genere, 
 
 // ---- The declaration ----------------------------------------------------------------------------
 
-void expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
+bool expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
 {
     DbError e;
-    if (!caricatore_.carica(saID, letta_, &e)) throw Rifiuto{erroreDb(e)};
-    contaSezioni.fill(0);
-    if (letta_[modello::SezAnag].righe() == 0) return;
-    scrivi(letta_, saID, ora, righe);
+    if (!caricatore_.carica(saID, letta_, &e)) {
+        rifiuto_ = Rifiuto{erroreDb(e)};
+        return false;
+    }
+    contatiDichiarazione_.clear();
+    if (letta_[modello::SezAnag].righe() == 0) return true;
+    return scrivi(letta_, saID, ora, righe);
+}
+
+bool expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe, bool giudicata)
+{
+    try {
+        scriviDichiarazione(d, saID, ora, righe, giudicata);
+        return true;
+    } catch (const Interruzione &i) {
+        righe_ = nullptr;
+        rifiuto_ = i.rifiuto;
+        return false;
+    }
+}
+
+bool expClass::testata(const QDateTime &ora, QByteArray *testata)
+{
+    try {
+        *testata = scriviTestata(ora);
+        return true;
+    } catch (const Interruzione &i) {
+        rifiuto_ = i.rifiuto;
+        return false;
+    }
 }
 
 void expClass::controllaValori(const Dichiarazione &d)
@@ -569,10 +610,11 @@ void expClass::controllaValori(const Dichiarazione &d)
     }
 }
 
-void expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
+void expClass::scriviDichiarazione(const Dichiarazione &d, qint64 saID, const QDateTime &ora, QList<QByteArray> &righe,
+                                   bool giudicata)
 {
     const Tabella &ana = d[modello::SezAnag];
-    contaSezioni.fill(0);
+    contatiDichiarazione_.clear();
     conteggi_.clear();
     if (ana.righe() == 0) return;
     QList<QByteArray> proprie;
@@ -581,32 +623,16 @@ void expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora,
     saID_ = saID;
     const Value cf = ana.valore(0, "codFisc");
     codFisc_ = cf.toString();
-    controllaValori(d);
-    prefisso_ = ';' + QByteArray::number(anno_).rightJustified(4, '0') + ';' + codificaTesto(cf, 16, nullptr) + ';' +
-                idEsportazione(saID, ora) + ';';
-    // The fiscal code of the prefix is a code: never cut.
-    if (!tracciato::codiceScrivibile(codFisc_, tracciato::LarghezzaCodiceFiscale)) {
-        Riga r(nomeTipo(AA) + ';' + QByteArray::number(anno_).rightJustified(4, '0') + ';');
-        r.codice(cf, tracciato::LarghezzaCodiceFiscale);
-        rifiutaValore(AA, r);
-    }
-    // The fiscal code of the prefix is not cleaned: a CR or LF in it refuses the line.
+    if (!giudicata) controllaValori(d);
+    // The prefix every line of the declaration starts with: the year, the declarant's
+    // fiscal code and the export id, each as its field of the layout holds it (the fiscal
+    // code a code: never cut, never a character changed).
     {
-        const QString c = codFisc_.left(16);
-        if (c.contains(QLatin1Char('\r')) || c.contains(QLatin1Char('\n'))) {
-            Riga r = inizia(AA);
-            r.grezzo(QByteArray(1, '\r'));
-            controlla(AA, r.b);
-        }
-    }
-    {
-        QList<int> sostituiti;
-        codificaTesto(cf, 16, &sostituiti, 8);
-        for (int p : sostituiti)
-            avvisi_ << QStringLiteral("Dichiarazione n. %1 (%2), record AA, posizione %3: carattere non rappresentabile sostituito con \"?\".")
-                           .arg(saID)
-                           .arg(codFisc_)
-                           .arg(p);
+        Riga p(AA, QByteArray(";"));
+        p << Value(anno_) << cf << Value(QString::fromLatin1(idEsportazione(saID, ora)));
+        if (p.campoFuori > 0) rifiutaValore(AA, p);
+        prefisso_ = p.b.mid(tracciato::LarghezzaTipo);
+        campiPrefisso_ = p.prossimo() - 1;
     }
 
     scriviAA(d);
@@ -624,7 +650,7 @@ void expClass::scrivi(const Dichiarazione &d, qint64 saID, const QDateTime &ora,
     // here, before its header could be written.
     std::array<int, NumeroTipi> dopo = contatori_;
     for (int i = 0; i < NumeroTipi; ++i) dopo[size_t(i)] += contatoriDich_[size_t(i)];
-    controllaContatori(dopo);
+    if (Rifiuto r; !contatoriAmmessi(dopo, &r)) interrompi(r);
     righe += proprie;
     contatori_ = dopo;
 }
@@ -636,11 +662,22 @@ void expClass::scriviAA(const Dichiarazione &d)
     aggiungi(AA, r);
 }
 
+int expClass::contaNellaDichiarazione(int tipo, const QByteArray &genere)
+{
+    if (!genere.isEmpty()) ++contatiDichiarazione_[qMakePair(tipo, genere)];
+    return ++contatiDichiarazione_[qMakePair(tipo, QByteArray())];
+}
+
 void expClass::scriviAB(int indice)
 {
+    // Every count of the line is of the sheets (or lines) of one record and kind.
     Riga r = inizia(AB);
-    for (int n : contaSezioni) r << Value(n);
-    r.vuoto();
+    while (const Campo *c = r.campo()) {
+        if (c->ruolo == Ruolo::Conteggio)
+            r << Value(contatiDichiarazione_.value(qMakePair(int(c->conta), QByteArray(c->contaGenere)), 0));
+        else
+            r.vuoto();
+    }
     sostituisci(indice, AB, r);
 }
 
@@ -649,7 +686,7 @@ void expClass::esportaSaAut(const Dichiarazione &d)
     const Tabella &t = d[modello::SaAut];
     const std::vector<int> ordine = ordina(t, {}, tutte(t));
     for (size_t n = 0; n < ordine.size(); ++n) {
-        ++contaSezioni[8];
+        contaNellaDichiarazione(AU);
         Riga r = inizia(AU);
         r << Value(qint64(n + 1));
         riempi(r, modello::SaAut, t, ordine[n], 0);
@@ -662,7 +699,7 @@ void expClass::esportaSezRic(const Dichiarazione &d)
     const Tabella &t = d[modello::SezRic];
     const std::vector<int> ordine = ordina(t, {{t.colonna("scFraz")}}, tutte(t));
     for (size_t n = 0; n < ordine.size(); ++n) {
-        ++contaSezioni[9];
+        contaNellaDichiarazione(AR);
         Riga r = inizia(AR);
         r << Value(qint64(n + 1));
         riempi(r, modello::SezRic, t, ordine[n], 0);
@@ -676,13 +713,15 @@ void expClass::esportaSezRif(const Dichiarazione &d)
     const auto moduliDi = perPadre(mod);
     const auto righeDi = perPadre(ops);
     const int cTipo = mod.colonna("tipoMod"), cPrivati = mod.colonna("Privati"), cRagSoc = mod.colonna("ragSoc");
+    const int cQtaMod = mod.colonna("qtaMod"), cUmiMod = mod.colonna("umiMod"), cQtaDep = mod.colonna("qtaDep"),
+              cQtaSmalt = mod.colonna("qtaSmalt"), cUmiSmalt = mod.colonna("umiSmalt"), cQta191 = mod.colonna("qta191"),
+              cDiscDep = mod.colonna("discDep"), cDisc191 = mod.colonna("disc191");
     const int campoRagSoc = tracciato::campoDellaColonna(BB, "ModRif", "ragSoc");
     const int campoImpianto = tracciato::campoDellaColonna(BD, "ModRif", "Privati") + 1;
     const int oPos = ops.colonna("Posizione"), oCod = ops.colonna("Codice"), oQta = ops.colonna("qta"), oUmi = ops.colonna("umi");
 
     for (const int f : ordina(fogli, {{fogli.colonna("rifCod"), true}}, tutte(fogli))) {
-        ++contaSezioni[0];
-        const int numero = contaSezioni[0];
+        const int numero = contaNellaDichiarazione(BA);
         const int ba = riserva(BA);
         const Value rifCod = fogli.valore(f, "rifCod");
         azzeraConteggi();
@@ -700,7 +739,7 @@ void expClass::esportaSezRif(const Dichiarazione &d)
 
         for (const int i : ordina(mod, {{cTipo}, {cPrivati}}, bb)) {
             const qint64 tipoMod = genereDi(mod.valore(i, cTipo));
-            const char *testo = tipoMod == 1 ? "RT" : tipoMod == 2 ? "DR" : "TE";
+            const char *testo = tracciato::testoDelGenere(BB, tipoMod);
             conta(BB, testo);
             Riga r = chiave(BB);
             r << Value(testo) << Value(contati(BB, testo));
@@ -726,8 +765,8 @@ void expClass::esportaSezRif(const Dichiarazione &d)
         for (const int i : ordina(mod, {}, mg)) {
             ++numeroMG;
             Gestione g;
-            g.azzera(mod.valore(i, "qtaMod"), mod.valore(i, "umiMod"), mod.valore(i, "qtaDep"), mod.valore(i, "qtaSmalt"),
-                     mod.valore(i, "umiSmalt"), mod.valore(i, "qta191"));
+            g.azzera(mod.valore(i, cQtaMod), mod.valore(i, cUmiMod), mod.valore(i, cQtaDep), mod.valore(i, cQtaSmalt),
+                     mod.valore(i, cUmiSmalt), mod.valore(i, cQta191));
             for (const int o : ordina(ops, {{oPos}, {oCod, true}}, righeDi.value(mod.chiave(i))))
                 g.operazione(ops.valore(o, oPos), ops.valore(o, oCod), ops.valore(o, oQta), ops.valore(o, oUmi));
             if (!g.ripetuta().isEmpty())
@@ -744,13 +783,13 @@ void expClass::esportaSezRif(const Dichiarazione &d)
             if (g.totale(2) == zero || g.totale(1) > zero) {
                 Riga r = inizioMG(BD);
                 riempi(r, modello::ModRif, mod, i, 4, campoImpianto);
-                g.smaltimento(r, 1, mod.valore(i, "discDep"));
+                g.smaltimento(r, 1, mod.valore(i, cDiscDep));
                 aggiungi(BD, r);
             }
             if (g.totale(2) > zero) {
                 Riga r = inizioMG(BD);
                 riempi(r, modello::ModRif, mod, i, 4, campoImpianto);
-                g.smaltimento(r, 2, mod.valore(i, "disc191"));
+                g.smaltimento(r, 2, mod.valore(i, cDisc191));
                 aggiungi(BD, r);
             }
             if (g.totale(0) > zero) {
@@ -774,14 +813,13 @@ void expClass::esportaSezInt(const Dichiarazione &d)
     const auto moduliDi = perPadre(mod);
     const int cTipo = mod.colonna("tipoMod");
     for (const int f : ordina(fogli, {{fogli.colonna("rifCod"), true}}, tutte(fogli))) {
-        ++contaSezioni[1];
-        const int numero = contaSezioni[1];
+        const int numero = contaNellaDichiarazione(DA);
         const int da = riserva(DA);
         const Value rifCod = fogli.valore(f, "rifCod");
         azzeraConteggi();
         for (const int i : ordina(mod, {{cTipo}}, moduliDi.value(fogli.chiave(f)))) {
             const qint64 tipoMod = genereNoto(modello::ModInt, mod, i, "tipoMod");
-            const char *testo = tipoMod == 1 ? "UO" : "UD";
+            const char *testo = tracciato::testoDelGenere(DB, tipoMod);
             conta(DB, testo);
             Riga r = inizia(DB);
             r << Value(numero) << rifCod << Value(testo) << Value(contati(DB, testo));
@@ -798,21 +836,32 @@ void expClass::esportaSezInt(const Dichiarazione &d)
 
 // ---- The header -------------------------------------------------------------------------------
 
-QByteArray expClass::testata(const QDateTime &ora) const
+QByteArray expClass::scriviTestata(const QDateTime &ora) const
 {
-    Riga r(QByteArrayLiteral("XX;") + FormatoFile + ";01;");
-    r.grezzo(itfmt::formatDateTime(ora, QStringLiteral("yyyymmdd")).toLatin1() + ';');
-    r.grezzo(itfmt::formatDateTime(ora, QStringLiteral("hhnnss")).toLatin1() + ';');
-    controllaContatori(contatori_);
-    r.numero(Value(totale()), tracciato::CifreTotale);
-    for (int c : contatori_) r.numero(Value(c), tracciato::CifreContatore);
-    for (int i = 0; i < 10; ++i) r.testo(mittente_[i], CampiMittente[i].larghezza);
-    const int controllo = valoreControllo(r.b);
-    r.testo(Value(QStringLiteral("0000") + QString::number(controllo).rightJustified(4, QLatin1Char('0'))), 30);
-    if (r.b.size() != LunghezzaTestata)
-        throw Rifiuto{QStringLiteral("Esportazione non eseguita: record XX di %1 caratteri invece di %2.")
-                          .arg(r.b.size())
-                          .arg(LunghezzaTestata)};
+    if (Rifiuto r; !contatoriAmmessi(contatori_, &r)) interrompi(r);
+    // The header's fields in the list's order.
+    Riga r;
+    int mittente = 0;
+    for (const Campo &c : tracciato::campiTestata()) {
+        switch (c.ruolo) {
+        case Ruolo::DataScrittura: r.grezzo(itfmt::formatDateTime(ora, QStringLiteral("yyyymmdd")).toLatin1() + ';'); break;
+        case Ruolo::OraScrittura: r.grezzo(itfmt::formatDateTime(ora, QStringLiteral("hhnnss")).toLatin1() + ';'); break;
+        case Ruolo::Totale: r.numero(Value(totale()), c.larghezza); break;
+        case Ruolo::Conteggio: r.numero(Value(contatori_[size_t(c.conta)]), c.larghezza); break;
+        case Ruolo::Mittente: r.testo(mittente_.value(mittente++), c.larghezza); break;
+        case Ruolo::Controllo: {
+            // "0000", the check value of the bytes before this field, blanks.
+            const QString controllo = QString::number(valoreControllo(r.b)).rightJustified(tracciato::CifreControllo, QLatin1Char('0'));
+            r.testo(Value(QString(tracciato::ZeriControllo, QLatin1Char('0')) + controllo), c.larghezza);
+            break;
+        }
+        default: r.grezzo(QByteArray(c.valori) + ';'); break;   // the type, the format tag, the version
+        }
+    }
+    if (r.b.size() != tracciato::lunghezzaTestata())
+        interrompi(QStringLiteral("Esportazione non eseguita: record XX di %1 caratteri invece di %2.")
+                       .arg(r.b.size())
+                       .arg(tracciato::lunghezzaTestata()));
     return r.b;
 }
 

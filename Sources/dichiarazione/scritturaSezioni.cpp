@@ -1,4 +1,4 @@
-#include "expSezioni.h"
+#include "scritturaSezioni.h"
 #include "comando.h"
 
 namespace esporta {
@@ -347,12 +347,17 @@ public:
 protected:
     QList<Value> apriFoglio(expClass &w, const Tabella &, int) override
     {
-        ++w.contaSezioni[7];
+        w.contaNellaDichiarazione(IA);
         return {};
     }
     void campiRigaVuota(Riga &r, const QByteArray &codice, int gruppo) override
     {
-        r << Value(QString::fromUtf8(codice)) << Value(0) << Value(gruppo == 1 ? "RC" : gruppo == 2 ? "RX" : "PP");
+        // The position of the origin group's modules: the received ones of public (1) or
+        // private (2) surface, else the multi-material production (4).
+        static const tracciato::Colonna *posizione =
+            tracciato::sorgente(IB, tracciato::campoDellaColonna(IB, "RecImb", "Posizione"), "RecImb", 0);
+        r << Value(QString::fromUtf8(codice)) << Value(0)
+          << Value(QString::fromLatin1(tracciato::testoDi(*posizione, gruppo == 1 || gruppo == 2 ? gruppo : 4)));
         r.vuoti(2);
     }
     void materiali(expClass &w, const Tabella &fogli, int f) override
@@ -380,10 +385,12 @@ protected:
     }
     QList<Value> apriFoglio(expClass &w, const Tabella &fogli, int f) override
     {
+        // A sheet of any kind but TRA is a CR sheet.
         tra_ = genereFoglio() == 1;
-        ++w.contaSezioni[tra_ ? 5 : 6];
+        const QByteArray sezione = tracciato::testoDelGenere(RA, tra_ ? 1 : 2);
+        w.contaNellaDichiarazione(RA, sezione);
         categoria_ = fogli.valore(f, "srRAEE");
-        return {Value(tra_ ? "TRA" : "CRR"), categoria_};
+        return {Value(QString::fromLatin1(sezione)), categoria_};
     }
     void campiRigaVuota(Riga &r, const QByteArray &codice, int) override
     {
@@ -422,9 +429,11 @@ protected:
     }
     QList<Value> apriFoglio(expClass &w, const Tabella &, int) override
     {
+        // A sheet of any kind but AUT and ROT is an FRA sheet.
         const qint64 tipo = genereFoglio();
-        ++w.contaSezioni[tipo == 1 ? 2 : tipo == 2 ? 3 : 4];
-        return {Value(tipo == 1 ? "AUT" : tipo == 2 ? "ROT" : "FRA")};
+        const QByteArray sezione = tracciato::testoDelGenere(VC, tipo == 1 || tipo == 2 ? tipo : 3);
+        w.contaNellaDichiarazione(VC, sezione);
+        return {Value(QString::fromLatin1(sezione))};
     }
     void campiRigaVuota(Riga &r, const QByteArray &codice, int) override
     {

@@ -36,7 +36,7 @@
 #include <array>
 #include <memory>
 #include <vector>
-#include "expClass.h"
+#include "scrittore.h"
 
 namespace esporta {
 
@@ -77,7 +77,7 @@ protected:
     // ---- What a family writes of its own ----
     // Extra per-run reading (the code classes); false with a reason.
     virtual bool preparaFamiglia(Connection &, QString *) { return true; }
-    // Counts the sheet in contaSezioni and gives the values of the fields written at the
+    // Counts the sheet in the declaration's counts and gives the values of the fields written at the
     // start of every line of the sheet (the section and the category; none for packaging).
     virtual QList<Value> apriFoglio(expClass &w, const modello::Tabella &fogli, int foglio) = 0;
     // The fields of a zero row line after those of apriFoglio: the code's row for a code

@@ -1,0 +1,30 @@
+#pragma once
+// The check of one line of the declaration file: every field holds a text its layout
+// allows (tracciato.h), a ";" follows each, and no control character stands in it; the
+// sentence that names a refused field.
+#include <QByteArray>
+#include <QString>
+#include "giudice.h"
+
+namespace tracciato {
+
+// A field of a line that its list does not allow.
+struct DifettoCampo {
+    int numero = 0;        // the field's ordinal
+    int posizione = 0;
+    int larghezza = 0;
+    QByteArray testo;      // the field's characters as found
+    QString motivo;        // why, in Italian
+    QString nome;          // what the field holds
+};
+// Checks every field of a line of record type `tipo` (the whole line, its length
+// already checked) against campi(tipo); false with the first field refused.
+bool rigaAmmessa(int tipo, const QByteArray &riga, const Riferimenti &rif, DifettoCampo *d);
+// The characters of a file as a message quotes them: Windows-1252, a control character
+// written as its code ("\x1B"), never raw.
+QString leggibile(QByteArrayView testo);
+// The sentence that names a refused field: "record BB, campo n. 16 (posizione 193,
+// quantità del modulo): testo "X007216,756": non è una quantità ...".
+QString descriviDifetto(int tipo, const DifettoCampo &d);
+
+} // namespace tracciato

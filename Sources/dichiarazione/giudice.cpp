@@ -1,0 +1,358 @@
+#include "giudice.h"
+#include <QDate>
+#include <QDateTime>
+#include <array>
+#include <cmath>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include "comando.h"
+#include "cp1252.h"
+#include "itformat.h"
+#include "sqldb.h"
+
+namespace tracciato {
+
+// ---- Reference lists ----------------------------------------------------------------------
+
+bool Riferimenti::carica(Connection &cn, DbError *errore)
+{
+    caricati = false;
+    rifiuti.clear();
+    rifiutiNumerici.clear();
+    nazioni.clear();
+    idNazioni.clear();
+    nomiNazioni.clear();
+    trattamenti = 1;
+    auto leggi = [&](const char *sql, auto riga) {
+        Comando c;
+        if (c.prepara(cn, QString::fromLatin1(sql)) && c.perOgniRiga({}, riga)) return true;
+        if (errore) *errore = c.errore();
+        return false;
+    };
+    if (!leggi("SELECT rifCod FROM Rifiuti", [&](const Comando &r) {
+            const QString c = r.valore(0).toString();
+            rifiuti.insert(c);
+            bool numero = c.size() == 6;
+            for (const QChar k : c) numero = numero && k >= QLatin1Char('0') && k <= QLatin1Char('9');
+            if (numero) rifiutiNumerici.insert(c.toInt());
+        }))
+        return false;
+    // The first of equal names in name order, as the import finds a country by its name.
+    if (!leggi("SELECT nazID, nazDesc FROM Nazioni ORDER BY nazDesc, nazID", [&](const Comando &r) {
+            const qint64 id = r.valore(0).toLong();
+            idNazioni.insert(id);
+            nomiNazioni.insert(id, r.valore(1).toString().trimmed());
+            const QString n = r.valore(1).toString().trimmed().toUpper();
+            if (!n.isEmpty() && !nazioni.contains(n)) nazioni.insert(n, id);
+        }))
+        return false;
+    int righe = 0;
+    if (!leggi("SELECT COUNT(*) FROM Codici WHERE codType = 91", [&](const Comando &r) { righe = int(r.valore(0).toLong()); }))
+        return false;
+    trattamenti = qMax(righe, 1);
+    caricati = true;
+    return true;
+}
+
+// ---- Values -------------------------------------------------------------------------------
+
+namespace {
+
+QString comeTesto(const Value &v, Forma forma)
+{
+    switch (v.type()) {
+    case Value::Type::Null: return QStringLiteral("(vuoto)");
+    case Value::Type::Currency: {
+        // As the sheets show it: a quantity with three decimals (four when it has them),
+        // a number without any.
+        const Currency c = v.toCurrency();
+        if (forma == Forma::Quantita) return itfmt::fixed(c, c.raw % 10 ? 4 : 3);
+        return itfmt::fixed(c, c.raw % Currency::Scale ? 4 : 0, false);
+    }
+    case Value::Type::Double: return QString::number(v.toDouble(), 'g', 15);   // as SQLite writes it
+    case Value::Type::Date: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+    default: return v.toString();
+    }
+}
+
+bool rifiuta(Difetto *d, const Value &v, const QString &motivo, Forma forma = Forma::Testo)
+{
+    if (d) {
+        d->testo = v.isText();
+        d->valore = comeTesto(v, forma);
+        d->motivo = motivo;
+    }
+    return false;
+}
+
+// Whether whole number `x` is one of the values "a|b|c", as written or with zeros on
+// the left up to `larghezza` digits ("01").
+bool traIntero(const char *valori, qint64 x, int larghezza)
+{
+    char testo[32];
+    const auto fine = std::to_chars(testo, testo + 20, x).ptr;
+    const int n = int(fine - testo);
+    if (tra(valori, QByteArrayView(testo, n))) return true;
+    if (n >= larghezza || larghezza > 31) return false;
+    std::memmove(testo + (larghezza - n), testo, size_t(n));
+    std::memset(testo, '0', size_t(larghezza - n));
+    return tra(valori, QByteArrayView(testo, larghezza));
+}
+
+// A waste code of six digits as a number; -1 when `t` is not six digits.
+int seiCifre(const QString &t)
+{
+    if (t.size() != 6) return -1;
+    int n = 0;
+    for (const QChar k : t) {
+        if (k < QLatin1Char('0') || k > QLatin1Char('9')) return -1;
+        n = n * 10 + (k.unicode() - '0');
+    }
+    return n;
+}
+
+// An operation code "R1".."R99", "D1".."D99" without zeros on the left: its letter and
+// number; 0 when it is not one.
+int operazione(const QString &t, char *lettera)
+{
+    if (t.size() < 2 || t.size() > 3) return 0;
+    *lettera = char(t.at(0).unicode());
+    if (*lettera != 'R' && *lettera != 'D') return 0;
+    int n = 0;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        const char16_t b = t.at(i).unicode();
+        if (b < '0' || b > '9' || (i == 1 && b == '0')) return 0;
+        n = n * 10 + (b - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *motivo)
+{
+    // Plain ASCII without line ends within its width: most names and codes.
+    if (s.size() <= larghezza) {
+        bool semplice = true;
+        for (const QChar c : s)
+            if (c.unicode() >= 0x80 || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+                semplice = false;
+                break;
+            }
+        if (semplice) return true;
+    }
+    // A line end inside a text would end the file's line: the windows never store one,
+    // and removing it would write another name.
+    if (s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'))) {
+        *motivo = QStringLiteral("contiene un ritorno a capo, che il campo del file non può contenere");
+        return false;
+    }
+    if (caratteri(s) > larghezza) {
+        *motivo = QStringLiteral("il campo vi ha %1 caratteri e %2 non può essere accorciato")
+                      .arg(larghezza)
+                      .arg(codice ? QStringLiteral("un codice") : QStringLiteral("il testo"));
+        return false;
+    }
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.unicode() < 0x80) continue;
+        char32_t cp = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) cp = QChar::surrogateToUcs4(c, s.at(++i));
+        if (unicodeToCp1252(cp) < 0) {
+            // A letter with a mark that composes into one of the code page is fine.
+            const QString composto = s.normalized(QString::NormalizationForm_C);
+            bool ok = true;
+            for (const QChar k : composto)
+                if (k.unicode() >= 0x80 && unicodeToCp1252(k.unicode()) < 0) ok = false;
+            if (ok) return true;
+            *motivo = QStringLiteral("contiene il carattere \"%1\", che il file non può rappresentare").arg(QString::fromUcs4(&cp, 1));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d)
+{
+    // The unit of a quantity matters only beside a quantity that is not zero (a zero is
+    // written with the unit "0").
+    if (c.forma == Forma::Unita) {
+        bool zero = collegato.isNull();
+        if (!zero) {
+            const Value::Type t = collegato.type();
+            if (t == Value::Type::Currency) zero = collegato.toCurrency().isZero();
+            else if (t == Value::Type::Long || t == Value::Type::Bool) zero = collegato.toLong() == 0;
+        }
+        if (zero) return true;
+        qint64 u = 0;
+        const bool numero = interoEsatto(v, &u);
+        if (c.dominio == Dominio::Tonnellate) {
+            if (numero && u == 2) return true;
+            return rifiuta(d, v, QStringLiteral("la quantità è memorizzata in tonnellate e la sua unità deve essere 2 (t)"));
+        }
+        if (numero && (u == 1 || u == 2)) return true;
+        return rifiuta(d, v, QStringLiteral("l'unità di misura di una quantità diversa da zero è 1 (kg) o 2 (t)"));
+    }
+
+    switch (c.dominio) {
+    case Dominio::Valori: {
+        // A stored value of a list is a number (a module's kind, a position, a class).
+        qint64 x = 0;
+        if (!interoONullo(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero intero"));
+        // A list of small numbers is a mask of them (the same values).
+        if (c.piccoli ? x >= -1 && x <= 62 && ((c.piccoli >> (x + 1)) & 1) : traIntero(c.valori, x, c.larghezza)) return true;
+        return rifiuta(d, v, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(c.valori)));
+    }
+    case Dominio::Nazione: {
+        qint64 id = 0;
+        if (!interoONullo(v, &id)) return rifiuta(d, v, QStringLiteral("non è il numero di un paese"));
+        if (id == 0) return true;
+        const auto nome = rif.nomiNazioni.constFind(id);
+        if (nome == rif.nomiNazioni.constEnd()) return rifiuta(d, v, QStringLiteral("non è un paese dell'elenco dei paesi esteri"));
+        // The file carries the country's name from the list: it must fit its field.
+        QString motivo;
+        if (!testoScrivibile(*nome, c.larghezza, true, &motivo)) {
+            if (d) {
+                d->testo = true;
+                d->valore = *nome;
+                d->motivo = motivo;
+            }
+            return false;
+        }
+        return true;
+    }
+    case Dominio::CodiceRifiuto: {
+        const QString t = v.isNull() ? QString() : v.toString();
+        if (t.isEmpty()) return rifiuta(d, v, QStringLiteral("manca il codice del rifiuto"));
+        const int n = seiCifre(t);
+        if (n >= 0 ? rif.rifiutiNumerici.contains(n) : rif.rifiuti.contains(t)) return true;
+        return rifiuta(d, v, QStringLiteral("non è un codice del catalogo dei rifiuti"));
+    }
+    case Dominio::OperazioniR:
+    case Dominio::OperazioniD: {
+        if (v.isNull()) return true;
+        if (!v.isText()) return rifiuta(d, v, QStringLiteral("non è un elenco di operazioni"));
+        const QString t = v.toString();
+        const int quante = c.dominio == Dominio::OperazioniR ? UltimaOperazioneR : UltimaOperazioneD;
+        for (const QChar k : t)
+            if (k != QLatin1Char('0') && k != QLatin1Char('1'))
+                return rifiuta(d, v, QStringLiteral("l'elenco delle operazioni autorizzate ammette solo 0 e 1"));
+        if (t.size() > quante)
+            return rifiuta(d, v, QStringLiteral("l'elenco ha più delle %1 operazioni previste").arg(quante));
+        return true;
+    }
+    case Dominio::OperazioneDR:
+    case Dominio::OperazioneMG: {
+        if (!v.isText()) return rifiuta(d, v, QStringLiteral("non è un codice di operazione"));
+        char l = 0;
+        const int n = operazione(v.toString(), &l);
+        if (c.dominio == Dominio::OperazioneDR) {
+            if (n >= 1 && n <= (l == 'R' ? UltimaOperazioneR : UltimaOperazioneD)) return true;
+            return rifiuta(d, v, QStringLiteral("le operazioni ammesse sono R1-R13 e D1-D15"));
+        }
+        qint64 posizione = 0;
+        if (!interoONullo(collegato, &posizione) || posizione < 1 || posizione > 3) return true;   // the Posizione is refused on its own
+        if (posizione == 1 ? l == 'R' && n >= 1 && n <= UltimaOperazioneR : l == 'D' && smaltimentoMG(n)) return true;
+        return rifiuta(d, v, posizione == 1 ? QStringLiteral("le operazioni di recupero ammesse sono R1-R13")
+                                            : QStringLiteral("le operazioni di smaltimento ammesse sono D2, D3, D4, D6-D11, D13, D14 e "
+                                                             "D15 (D1, D5 e D12 sono la quantità in discarica)"));
+    }
+    default: break;
+    }
+
+    switch (c.forma) {
+    case Forma::Testo:
+    case Forma::Codice: {
+        if (v.isNull()) return true;
+        if (v.type() == Value::Type::Date || v.type() == Value::Type::Double) return rifiuta(d, v, QStringLiteral("non è un testo"));
+        QString motivo;
+        if (!testoScrivibile(v.toString(), c.larghezza, c.forma == Forma::Codice, &motivo)) return rifiuta(d, v, motivo);
+        return true;
+    }
+    case Forma::Flag: {
+        qint64 x = 0;
+        if (!interoONullo(v, &x)) return rifiuta(d, v, QStringLiteral("non è un valore sì/no"));
+        return true;
+    }
+    case Forma::Data: {
+        if (v.isNull()) return true;
+        if (v.type() == Value::Type::Date) {
+            const QDate g = v.toDateTime().date();
+            // The file's dates have four digits of year, and the import reads a year
+            // before 100 as no date.
+            if (g.isValid() && g.year() >= 100 && g.year() <= 9999) return true;
+        }
+        if (v.isText() && v.toString().trimmed().isEmpty()) return true;
+        return rifiuta(d, v, QStringLiteral("non è una data valida"));
+    }
+    case Forma::Quantita: {
+        Currency q;
+        switch (v.type()) {
+        case Value::Type::Null: return true;
+        case Value::Type::Currency: q = v.toCurrency(); break;
+        case Value::Type::Long:
+        case Value::Type::Bool: {
+            const qint64 x = v.toLong();
+            if (x > 999999999999LL || x < -999999999999LL) return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita));
+            q = Currency::fromInt(x);
+            break;
+        }
+        case Value::Type::Double: {
+            // A real no whole number of ten-thousandths: finer than the file's three
+            // decimals, unless it is beyond the field.
+            const double x = v.toDouble();
+            if (std::isfinite(x) && x >= 0 && x < double(dieciAlla(CifreQuantita + 4)))
+                return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo tre decimali"));
+            return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita));
+        }
+        default: return rifiuta(d, v, QStringLiteral("non è una quantità"));
+        }
+        if (q.raw >= 0 && q.raw % PassoQuantita != 0)
+            return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo tre decimali"), Forma::Quantita);
+        if (!quantitaScrivibile(q))
+            return rifiuta(d, v, QStringLiteral("una quantità vi ha al massimo %1 cifre intere e nessun segno").arg(CifreQuantita),
+                           Forma::Quantita);
+        return true;
+    }
+    case Forma::Numero: {
+        qint64 x = 0;
+        if (!interoONullo(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero intero"));
+        if (c.dominio == Dominio::Trattamento) {
+            if (x >= 0 && x < rif.trattamenti) return true;
+            return rifiuta(d, v, QStringLiteral("non è una tipologia di trattamento dell'elenco"));
+        }
+        if (c.dominio == Dominio::CategoriaRaee) {
+            if (traIntero(CategorieRaee, x, 0)) return true;
+            return rifiuta(d, v, QStringLiteral("non è una categoria RAEE"));
+        }
+        if (x < 0 || x >= qint64(dieciAlla(c.larghezza)))
+            return rifiuta(d, v, c.larghezza == 1 ? QStringLiteral("il campo vi ha una cifra e nessun segno")
+                                                  : QStringLiteral("il campo vi ha %1 cifre e nessun segno").arg(c.larghezza),
+                           Forma::Numero);
+        return true;
+    }
+    default: return true;
+    }
+}
+
+// ---- The rows of a table ------------------------------------------------------------------
+
+void ControlloRighe::prepara(const std::function<int(const char *)> &colonna, const char *tabella)
+{
+    for (auto &p : perTipo_) p.clear();
+    mancanti_.clear();
+    for (const Colonna &col : colonne()) {
+        if (qstricmp(col.tabella, tabella) != 0) continue;
+        const Voce v{&col, colonna(col.colonna), col.collegata ? colonna(col.collegata) : -1};
+        if (v.indice < 0 || (col.collegata && v.collegata < 0)) {
+            const QString n = QString::fromLatin1(tabella) + QLatin1Char('.') + QString::fromLatin1(v.indice < 0 ? col.colonna : col.collegata);
+            if (!mancanti_.contains(n)) mancanti_ << n;
+            continue;
+        }
+        for (int k = 0; k < 16; ++k)
+            if (col.tipi == 0 || (k > 0 && (col.tipi & (1u << k)))) perTipo_[size_t(k)].push_back(v);
+    }
+}
+
+} // namespace tracciato

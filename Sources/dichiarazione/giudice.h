@@ -1,0 +1,96 @@
+#pragma once
+// The one judge of a stored value: whether the declaration file can hold it exactly in the
+// field the layout writes it into (tracciato.h), and why not. The verification and the
+// writer judge every stored value of a declaration with it.
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+#include "tracciato.h"
+
+class Connection;
+struct DbError;
+
+namespace tracciato {
+
+// The reference lists a value is checked against, read once per run.
+struct Riferimenti {
+    QSet<QString> rifiuti;            // the waste catalogue
+    QSet<int> rifiutiNumerici;        // its codes of six digits, as numbers (the quick look-up)
+    QHash<QString, qint64> nazioni;   // country names (upper case) → nazID
+    QSet<qint64> idNazioni;
+    QHash<qint64, QString> nomiNazioni; // nazID → its name as the file writes it
+    int trattamenti = 1;              // rows of list 91 (at least its first, "none")
+    bool caricati = false;
+    // Reads them; false with the reason in *errore.
+    bool carica(Connection &cn, DbError *errore);
+};
+
+// Why a value cannot be written or read exactly: the value as found (a text for the
+// messages) and the reason, in Italian ("non è una data valida").
+struct Difetto {
+    QString valore;
+    QString motivo;
+    bool testo = false;   // the value is a text (the messages quote it)
+};
+
+// Whether `v`, stored in column `c`, can be written exactly in its field; `collegato` is
+// the value of `c.collegata` in the same row. On refusal *d tells why. Each rule takes the
+// commonest values (a quantity, a whole number, an ASCII text, a code of a list) without
+// making a text or a list of them.
+bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d);
+
+// The stored values of one table's rows, checked against colonne(): the table's columns
+// the layout writes are found once, by name; each row then costs one look at each value
+// the export writes for its kind.
+class ControlloRighe {
+public:
+    // Finds the list's columns of `tabella` with `colonna(nome)` (-1 when missing).
+    void prepara(const std::function<int(const char *)> &colonna, const char *tabella);
+    // The list's columns that `colonna` did not find ("ModRif.umiDep").
+    const QStringList &mancanti() const { return mancanti_; }
+
+    // Checks the current row: `valore(i)` gives column i, `tipo` the row's kind (a
+    // module's tipoMod, a sheet's vfuTipo or srTipo; 0 when the table has none). False
+    // with the first value refused: its descriptor in *colonna and why in *d.
+    template <class Valore>
+    bool controlla(const Valore &valore, qint64 tipo, const Riferimenti &rif, const Colonna **colonna, Difetto *d) const
+    {
+        static const Value nullo;
+        for (const Voce &v : perTipo(tipo)) {
+            if (valoreAmmesso(*v.c, valore(v.indice), v.collegata >= 0 ? valore(v.collegata) : nullo, rif, d)) continue;
+            if (colonna) *colonna = v.c;
+            return false;
+        }
+        return true;
+    }
+
+    // Every value of the current row refused, handed to `rifiutato(colonna, difetto)` in
+    // the list's order.
+    template <class Valore, class Rifiutato>
+    void rifiutati(const Valore &valore, qint64 tipo, const Riferimenti &rif, Rifiutato rifiutato) const
+    {
+        static const Value nullo;
+        for (const Voce &v : perTipo(tipo)) {
+            Difetto d;
+            if (!valoreAmmesso(*v.c, valore(v.indice), v.collegata >= 0 ? valore(v.collegata) : nullo, rif, &d))
+                rifiutato(*v.c, d);
+        }
+    }
+
+private:
+    struct Voce {
+        const Colonna *c;
+        int indice;
+        int collegata;
+    };
+    // [0]: the rows without a kind of their own (and the kinds beyond the list's)
+    const std::vector<Voce> &perTipo(qint64 tipo) const { return perTipo_[tipo > 0 && tipo < 16 ? size_t(tipo) : 0]; }
+    std::array<std::vector<Voce>, 16> perTipo_;
+    QStringList mancanti_;
+};
+
+} // namespace tracciato

@@ -1,0 +1,188 @@
+// The readers' state: the rows a line writes into the declaration in memory, the
+// dispatch of the record types, and the declaration records AA, AU and AR.
+#include "lettura.h"
+#include "controlloFile.h"
+#include "codifica.h"
+#include "modFunz.h"
+
+namespace importa {
+
+QString msgErroreRiferimenti(const QString &errore)
+{
+    return QStringLiteral("Impossibile leggere dalla banca dati il catalogo dei rifiuti e l'elenco dei paesi esteri "
+                          "con cui si verifica il file: %1")
+        .arg(errore);
+}
+
+QString operazioniDaElenco(const QString &elenco, QChar tipo)
+{
+    const int n = tipo == u'R' ? tracciato::UltimaOperazioneR : tracciato::UltimaOperazioneD;
+    QString r(n, u'0');
+    if (elenco.isEmpty()) return r;
+    for (const QString &voce : elenco.split(u',')) {
+        const QString v = voce.trimmed();
+        if (v.isEmpty() || v.at(0) != tipo) continue;
+        const auto k = leggiIntero(v.mid(1).toLatin1());
+        if (!k) continue;
+        if (*k >= 1 && *k <= n) r[*k - 1] = u'1';
+    }
+    return r;
+}
+
+// ---- The readers' state --------------------------------------------------------------------------
+
+StatoImportazione::StatoImportazione(Connection &cn, int anno, Lettore &l, CacheImportazione &cache, modello::Dichiarazione &d)
+    : cn(cn), anno(anno), l(l), cache(cache), dich(d), comuni(cn)
+{
+}
+
+QString StatoImportazione::nonPronto() const { return comuni.ok() ? QString() : comuni.lastError().message; }
+
+bool StatoImportazione::inserisci(const Scrittura &s, qint64 *id)
+{
+    const int t = modello::tavolaDi(s.tabella);
+    if (t < 0) return true;
+    modello::Tabella &tab = dich[t];
+    const int r = tab.aggiungi();
+    for (int i = 0; i < s.colonne.size(); ++i) tab.scrivi(r, s.colonne[i], s.valori[i]);
+    origini[size_t(t)].push_back(riga);
+    if (id) *id = tab.chiave(r);
+    return true;
+}
+
+void StatoImportazione::scarta(int tipo, int posizione, const QString &motivo)
+{
+    if (scarto.riga != 0) return;
+    int campo = 0;
+    for (const tracciato::Campo &c : tracciato::campi(tipo))
+        if (c.posizione == posizione) campo = c.numero;
+    scarto = Scarto{riga, tipo, campo, motivo};
+}
+
+bool StatoImportazione::rigaDiZero(const Scrittura &r)
+{
+    if (!inserisci(r)) return false;
+    rigaZero = RigaZero{modello::tavolaDi(r.tabella), valoreDi(r, "rifCod").toString()};
+    return true;
+}
+
+void StatoImportazione::moduloDopoRigaZero(const QString &rifCod)
+{
+    const int t = rigaZeroPrima.tavola;
+    if (t < 0 || rifCod.isEmpty() || rifCod != rigaZeroPrima.rifCod) return;
+    dich[t].togliUltima();
+    if (!origini[size_t(t)].empty()) origini[size_t(t)].pop_back();
+    rigaZeroPrima = RigaZero();
+}
+
+bool StatoImportazione::aggiorna(const Scrittura &s, const char *, qint64 id)
+{
+    const int t = modello::tavolaDi(s.tabella);
+    if (t < 0) return true;
+    modello::Tabella &tab = dich[t];
+    // The rows read from a file are numbered 1, 2, ... in the order they were added.
+    const int r = int(id - 1);
+    if (r < 0 || r >= tab.righe() || tab.chiave(r) != id) return true;
+    for (int i = 0; i < s.colonne.size(); ++i) tab.scrivi(r, s.colonne[i], s.valori[i]);
+    if (!s.colonne.isEmpty() && size_t(r) < origini[size_t(t)].size()) origini[size_t(t)][size_t(r)] = riga;
+    return true;
+}
+
+QString StatoImportazione::leggiOperazioni(const tracciato::Campo &c)
+{
+    return operazioniDaElenco(l.leggiTesto(c.larghezza), c.dominio == tracciato::Dominio::OperazioniR ? u'R' : u'D');
+}
+
+const tracciato::Campo *StatoImportazione::vaiAl(int tipo, const char *tabella, const char *colonna)
+{
+    const int n = tracciato::campoDellaColonna(tipo, tabella, colonna);
+    if (n <= 0) return nullptr;
+    const tracciato::Campo &c = tracciato::campi(tipo).at(n - 1);
+    l.setPosizione(c.posizione);
+    return &c;
+}
+
+
+bool StatoImportazione::importaRecord(const QByteArray &tipo)
+{
+    if (tipo.size() != 2) return true;
+    switch (esporta::numeroTipo(tipo)) {
+    case esporta::AU: return importaAU();
+    case esporta::AR: return importaAR();
+    case esporta::BA: return importaBA();
+    case esporta::BB: return importaBB();
+    case esporta::BC: return importaBC();
+    case esporta::BD: return importaBD();
+    case esporta::BE: return importaBE();
+    case esporta::DA: return importaDA();
+    case esporta::DB: return importaDB();
+    case esporta::MA: return importaMA();
+    case esporta::IA: return importaIA();
+    case esporta::IB: return importaIB();
+    case esporta::IC: return importaIC();
+    case esporta::ID: return moduloDR(FamImballaggi);
+    case esporta::IE: {
+        qint64 id = 0;
+        return cercaModulo(FamImballaggi, id) && bloccoSmaltimento(FamImballaggi, id);
+    }
+    case esporta::IF: {
+        qint64 id = 0;
+        return cercaModulo(FamImballaggi, id) && bloccoRecupero(FamImballaggi, id);
+    }
+    case esporta::RA: return importaRA();
+    case esporta::RB: return importaRB();
+    case esporta::RC: return importaRC();
+    case esporta::RD: return moduloDR(FamRaee);
+    case esporta::RE: {
+        qint64 id = 0;
+        return cercaModulo(FamRaee, id) && bloccoSmaltimento(FamRaee, id);
+    }
+    case esporta::RF: {
+        qint64 id = 0;
+        return cercaModulo(FamRaee, id) && bloccoRecupero(FamRaee, id);
+    }
+    case esporta::VC: return importaVC();
+    case esporta::VD: return importaVD();
+    case esporta::VE: return importaVE();
+    case esporta::VF: return moduloDR(FamVeicoli);
+    case esporta::VG: {
+        qint64 id = 0;
+        return cercaModulo(FamVeicoli, id) && bloccoSmaltimento(FamVeicoli, id);
+    }
+    case esporta::VH: {
+        qint64 id = 0;
+        return cercaModulo(FamVeicoli, id) && bloccoRecupero(FamVeicoli, id);
+    }
+    default: return true;   // AB, XX and any other type: skipped
+    }
+}
+
+bool StatoImportazione::importaDichiarazione(QString &dichiarante)
+{
+    Scrittura r("SezAnag");
+    r("saAnno", Value(anno));
+    if (!leggiCampi(r, tracciato::AA, "SezAnag", 0, 3)) return false;
+    luogoOdierno(r, "prvIstat", "comIstat", "cap");
+    luogoOdierno(r, "slPrvIstat", "slComIstat", "slCap");
+    dichiarante = valoreDi(r, "ragSoc").toString() + u' ' + valoreDi(r, "via").toString() + u' ' + valoreDi(r, "civico").toString();
+    // Nothing of the declaration before is a parent of this one's rows.
+    rifID = 0;
+    sezImb = sezRaee = sezVfu = 0;
+    return inserisci(r, &saID);
+}
+
+bool StatoImportazione::importaAU()
+{
+    Scrittura r("SaAut");
+    r("saID", Value(saID));
+    return leggiCampi(r, tracciato::AU, "SaAut", 0, 5) && inserisci(r);
+}
+
+bool StatoImportazione::importaAR()
+{
+    Scrittura r("SezRic");
+    r("saID", Value(saID));
+    return leggiCampi(r, tracciato::AR, "SezRic", 0, 5) && inserisci(r);
+}
+
+} // namespace importa
