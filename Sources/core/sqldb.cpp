@@ -300,7 +300,31 @@ Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return Value(sqlite3_value_int64(v) != 0);
         break;
     case ColumnKind::Date: {
-        const QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)));
+        const char *testo = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        // The form the program stores, "yyyy-MM-dd HH:mm:ss", read digit by digit; kept only
+        // when the date and time come back as they were read (anything else, a time the
+        // clock skips included, is read by the general parser below).
+        if (testo && sqlite3_value_bytes(v) == 19) {
+            auto cifre = [&](int da, int n, int &x) {
+                x = 0;
+                for (int i = da; i < da + n; ++i) {
+                    if (testo[i] < '0' || testo[i] > '9') return false;
+                    x = x * 10 + (testo[i] - '0');
+                }
+                return true;
+            };
+            int a = 0, me = 0, g = 0, h = 0, mi = 0, se = 0;
+            if (testo[4] == '-' && testo[7] == '-' && testo[10] == ' ' && testo[13] == ':' && testo[16] == ':' && cifre(0, 4, a)
+                && cifre(5, 2, me) && cifre(8, 2, g) && cifre(11, 2, h) && cifre(14, 2, mi) && cifre(17, 2, se)) {
+                const QDate data(a, me, g);
+                const QTime ora(h, mi, se);
+                if (data.isValid() && ora.isValid()) {
+                    const QDateTime dt(data, ora);
+                    if (dt.isValid() && dt.date() == data && dt.time() == ora) return Value(dt);
+                }
+            }
+        }
+        const QString s = QString::fromUtf8(testo);
         QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!dt.isValid()) {
             QDate d = QDate::fromString(s.left(10), Qt::ISODate);

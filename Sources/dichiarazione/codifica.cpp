@@ -9,15 +9,19 @@ namespace esporta {
 
 
 namespace {
-// The letter and number of an operation code ("R13": 'R', 13); 0 when it names none of the
-// file's (R1 .. R13, D1 .. D15).
+// The letter and number of an operation code written as the file writes it ("R13": 'R',
+// 13): the letter, then the number without sign, blank or leading zero; 0 when it is not
+// such a code of the file's (R1 .. R13, D1 .. D15).
 int operazioneDi(const QString &cod, char *lettera)
 {
-    if (cod.size() < 2) return 0;
+    if (cod.size() < 2 || cod.size() > 3) return 0;
     *lettera = char(cod.at(0).unicode());
-    bool ok = false;
-    const int n = cod.mid(1).toInt(&ok);
-    if (!ok) return 0;
+    int n = 0;
+    for (qsizetype i = 1; i < cod.size(); ++i) {
+        const char16_t c = cod.at(i).unicode();
+        if (c < '0' || c > '9' || (i == 1 && c == '0')) return 0;
+        n = n * 10 + int(c - '0');
+    }
     if (*lettera == 'R') return n >= 1 && n <= tracciato::UltimaOperazioneR ? n : 0;
     if (*lettera == 'D') return n >= 1 && n <= tracciato::UltimaOperazioneD ? n : 0;
     return 0;
@@ -33,7 +37,7 @@ Currency comeQuantita(const Value &v)
 }
 } // namespace
 
-QByteArray nomeTipo(int tipo)
+const QByteArray &nomeTipo(int tipo)
 {
     // Made once and shared: every line of a file starts with one.
     static const std::array<QByteArray, NumeroTipi> nomi = [] {
@@ -41,7 +45,8 @@ QByteArray nomeTipo(int tipo)
         for (int i = 0; i < NumeroTipi; ++i) n[size_t(i)] = QByteArray(tracciato::nomeRecord(i));
         return n;
     }();
-    return tipo >= 0 && tipo < NumeroTipi ? nomi[size_t(tipo)] : QByteArray();
+    static const QByteArray nessuno;
+    return tipo >= 0 && tipo < NumeroTipi ? nomi[size_t(tipo)] : nessuno;
 }
 
 // ---- Renumbered municipalities --------------------------------------------------------
@@ -496,7 +501,7 @@ bool Gestione::operazione(const Value &posizione, const Value &codice, const Val
     const int n = operazioneDi(cod, &lettera);
     const bool slot = riga == 0 ? lettera == 'R' && n >= 1 && n <= tracciato::UltimaOperazioneR
                                 : lettera == 'D' && tracciato::operazioniSmaltimentoMG().contains(n);
-    if (!slot || cod != QChar::fromLatin1(lettera) + QString::number(n)) return false;
+    if (!slot) return false;
     if (preso_[size_t(riga)][size_t(n)]) {
         if (ripetuta_.isEmpty()) ripetuta_ = cod;
         return false;
@@ -548,7 +553,7 @@ bool Destinazione::operazione(const Value &codice, const Value &qta, const Value
     const QString cod = codice.toString().trimmed().toUpper();
     char lettera = 0;
     const int n = operazioneDi(cod, &lettera);
-    if (n == 0 || cod.mid(1) != QString::number(n)) return false;
+    if (n == 0) return false;
     const int riga = lettera == 'R' ? 0 : 1;
     if (preso_[size_t(riga)][size_t(n)]) {
         if (ripetuta_.isEmpty()) ripetuta_ = cod;

@@ -61,7 +61,7 @@ constexpr int NumeroTipi = tracciato::NumeroRecord;
 using tracciato::FormatoFile;   // "6.04/25"
 
 // Record types in type-number order (the order of the header counts): the layout's own.
-QByteArray nomeTipo(int tipo);                 // 0 → "AA" ... 29 → "AR"
+const QByteArray &nomeTipo(int tipo);          // 0 → "AA" ... 29 → "AR"
 inline int numeroTipo(const QByteArray &nome) { return tracciato::numeroRecord(nome); }   // -1 when unknown
 inline int lunghezzaTipo(int tipo) { return tracciato::lunghezzaRecord(tipo); }          // 338, 257, 217, ...
 using Tipo = tracciato::Record;

@@ -98,15 +98,25 @@ int confronta(const Value &a, const Value &b, bool maiuscole)
         const long double x = numeroMemorizzato(a), y = numeroMemorizzato(b);
         return x < y ? -1 : x > y ? 1 : 0;
     }
-    // Texts: the commonest are plain ASCII and need no copy.
-    if (a.type() == Value::Type::Text && b.type() == Value::Type::Text && !maiuscole) {
+    // Texts: the commonest are plain ASCII and need no copy (their bytes are their
+    // characters; without regard to case, A-Z compare as a-z).
+    if (a.type() == Value::Type::Text && b.type() == Value::Type::Text) {
         const QString &x = std::get<QString>(a.storage()), &y = std::get<QString>(b.storage());
         bool ascii = true;
         for (const QChar c : x) ascii = ascii && c.unicode() < 0x80;
         for (const QChar c : y) ascii = ascii && c.unicode() < 0x80;
-        if (ascii) {
+        if (ascii && !maiuscole) {
             const int k = QString::compare(x, y, Qt::CaseSensitive);
             return k < 0 ? -1 : k > 0 ? 1 : 0;
+        }
+        if (ascii) {
+            auto bassa = [](char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c - 'A' + 'a') : c; };
+            const qsizetype n = std::min(x.size(), y.size());
+            for (qsizetype i = 0; i < n; ++i) {
+                const char16_t p = bassa(x.at(i).unicode()), q = bassa(y.at(i).unicode());
+                if (p != q) return p < q ? -1 : 1;
+            }
+            return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
         }
     }
     const QByteArray x = testoMemorizzato(a, maiuscole), y = testoMemorizzato(b, maiuscole);
@@ -129,9 +139,9 @@ std::vector<int> tutte(const Tabella &t)
 std::vector<int> ordina(const Tabella &t, std::initializer_list<Ordine> ordine, const std::vector<int> &righe)
 {
     std::vector<int> r = righe;
-    const std::vector<Ordine> o(ordine);
+    const std::initializer_list<Ordine> &o = ordine;
     const int chiave = t.schema().chiave;
-    std::stable_sort(r.begin(), r.end(), [&](int a, int b) {
+    auto prima = [&](int a, int b) {
         static const Value zero(0);
         for (const Ordine &k : o) {
             const Value &x = t.valore(a, k.colonna), &y = t.valore(b, k.colonna);
@@ -139,7 +149,9 @@ std::vector<int> ordina(const Tabella &t, std::initializer_list<Ordine> ordine, 
             if (c != 0) return c < 0;
         }
         return confronta(t.valore(a, chiave), t.valore(b, chiave), false) < 0;
-    });
+    };
+    // Rows typed in order are the commonest: looked over once, left as they are.
+    if (!std::is_sorted(r.begin(), r.end(), prima)) std::stable_sort(r.begin(), r.end(), prima);
     return r;
 }
 

@@ -167,6 +167,40 @@ private slots:
 
     // A look-up run to its first row gives the row and leaves the statement done with:
     // the table it read can be dropped at once.
+    // A date column gives back what the general parser makes of its text, whatever form
+    // the text has: the program's own form read quickly, the rest as before.
+    void date_data()
+    {
+        QTest::addColumn<QString>("testo");
+        for (const char *t : {"2025-03-14 10:20:30", "2024-02-29 00:00:00", "2025-02-29 00:00:00", "2025-12-31 23:59:59",
+                              "2025-12-31 24:00:00", "2025-13-01 00:00:00", "2025-03-30 02:30:00", "2025-10-26 02:30:00",
+                              "0000-01-01 00:00:00", "2025-1-01 00:00:00x", "2025-01-01T00:00:00", "2025-01-01",
+                              "2025/01/01 00:00:00", "2025-01-01 0a:00:00", "20250101"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void date()
+    {
+        QFETCH(QString, testo);
+        QVERIFY(cn.exec(QStringLiteral("CREATE TABLE D (d DATETIME)")));
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO D (d) VALUES (?)"), {Value(testo)}));
+        Comando c;
+        QVERIFY(c.prepara(cn, QStringLiteral("SELECT d FROM D")) && c.esegui({}) && c.prossima());
+        QDateTime atteso = QDateTime::fromString(testo, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!atteso.isValid()) {
+            const QDate g = QDate::fromString(testo.left(10), Qt::ISODate);
+            if (g.isValid()) atteso = QDateTime(g, QTime(0, 0));
+        }
+        const Value v = c.memorizzato(0);
+        if (atteso.isValid()) {
+            QCOMPARE(v.type(), Value::Type::Date);
+            QCOMPARE(v.toDateTime(), atteso);
+            QCOMPARE(v.toDateTime().timeSpec(), atteso.timeSpec());
+        } else {
+            QCOMPARE(v.type(), Value::Type::Text);
+            QCOMPARE(v.toString(), testo);
+        }
+    }
+
     void rigaUnica_data()
     {
         QTest::addColumn<QString>("cod");
