@@ -43,7 +43,16 @@ struct Riga {
     bool vero(const char *nome) const { return valore(nome).toBool(); }
     ::Currency memorizzata(const char *nome) const { return nullToCur(valore(nome)); }
     // The value in kg.
-    ::Currency kg(const char *q, const char *u) const { return qtaKg(valore(q), valore(u)); }
+    ::Currency kg(const char *q, const char *u) const
+    {
+        const int cq = c(q), cu = c(u);
+        // The commonest: a fixed-point quantity beside a whole-number unit or none.
+        const Value &vq = t.valore(r, cq), &vu = t.valore(r, cu);
+        const ::Currency *x = std::get_if<::Currency>(&vq.storage());
+        const qint64 *unita = std::get_if<qint64>(&vu.storage());
+        if (x && (unita || vu.isNull())) return unita && *unita == 1 ? *x : *x * 1000;
+        return qtaKg(valoreLetto(t, r, cq), valoreLetto(t, r, cu));
+    }
 };
 
 // The rows of a table in the order of their parent's key (with `padre`) and their own, as

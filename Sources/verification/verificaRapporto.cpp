@@ -58,7 +58,7 @@ RapportoVerifica::~RapportoVerifica()
     if (dev_) scriviAttesa();
 }
 
-void RapportoVerifica::riga(const QString &testo)
+void RapportoVerifica::riga(QStringView testo, QStringView seguito)
 {
     if (fallito_) return;
     if (!dev_) {
@@ -67,14 +67,25 @@ void RapportoVerifica::riga(const QString &testo)
     }
     // The lines wait in memory and go to the device with svuota() (once a declaration),
     // or when they grow large.
-    if (formato_ == FormatoRapporto::Terminale) {
-        attesa_ += testo.toUtf8();
-        attesa_ += '\n';
-    } else {
-        attesa_ += toCp1252(testo);
-        attesa_ += "\r\n";
-    }
+    accoda(testo);
+    accoda(seguito);
+    if (formato_ == FormatoRapporto::Terminale) attesa_ += '\n';
+    else attesa_ += "\r\n";
     if (attesa_.size() >= (1 << 20)) scriviAttesa();
+}
+
+void RapportoVerifica::accoda(QStringView testo)
+{
+    if (testo.isEmpty()) return;
+    if (formato_ == FormatoRapporto::Terminale) {
+        // Encoded straight into the waiting bytes, without a text of its own.
+        const qsizetype inizio = attesa_.size();
+        attesa_.resize(inizio + utf8_.requiredSpace(testo.size()));
+        char *fine = utf8_.appendToBuffer(attesa_.data() + inizio, testo);
+        attesa_.resize(fine - attesa_.constData());
+    } else {
+        attesa_ += toCp1252(testo.toString());
+    }
 }
 
 void RapportoVerifica::scriviAttesa()
@@ -137,7 +148,7 @@ void RapportoVerifica::scriviErrore(const QString &titolo)
     ++errori_;
     scriviIntestazione();
     riga(QStringLiteral("**ERRORE** Se non corretto, impedisce l'esportazione della dichiarazione!"));
-    riga(QStringLiteral("---------> ") + titolo);
+    riga(u"---------> ", titolo);
 }
 
 void RapportoVerifica::scriviAvviso(const QString &titolo, const QString &intestazione)
@@ -147,11 +158,11 @@ void RapportoVerifica::scriviAvviso(const QString &titolo, const QString &intest
     if (intestazione.isEmpty())
         riga(QStringLiteral("ATTENZIONE Il dato va verificato al fine di essere sicuri della sua correttezza!"));
     else
-        riga(QStringLiteral("ATTENZIONE ") + intestazione);
-    riga(QStringLiteral("---------> ") + titolo);
+        riga(u"ATTENZIONE ", intestazione);
+    riga(u"---------> ", titolo);
 }
 
-void RapportoVerifica::scriviDettaglio(const QString &testo) { riga(rientro + testo); }
+void RapportoVerifica::scriviDettaglio(const QString &testo) { riga(rientro, testo); }
 
 void RapportoVerifica::confronto(const QString *etichette, const TestiConfronto &t, int coppie)
 {

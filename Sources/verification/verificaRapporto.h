@@ -11,6 +11,7 @@
 // run that owns it stops.
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 #include <optional>
 #include "currency.h"
 #include "verificaDati.h"
@@ -84,12 +85,15 @@ public:
     bool fallito() const { return fallito_; }
 
 private:
-    void riga(const QString &testo);
+    // One line of the report: `testo` then `seguito`, in the report's encoding.
+    void riga(QStringView testo, QStringView seguito = {});
+    void accoda(QStringView testo);
     void confronto(const QString *etichette, const TestiConfronto &t, int coppie);
 
     void scriviAttesa();
 
     QIODevice *dev_;
+    QStringEncoder utf8_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     QByteArray attesa_;   // the lines not yet handed to the device, its room kept
     const Dichiarazione *corrente_ = nullptr;
     qint64 ultimaIntestazione_ = 0;
