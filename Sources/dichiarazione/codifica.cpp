@@ -279,24 +279,16 @@ Riga &Riga::vuoto()
     }
 }
 
-void Riga::testo(const Value &v, int n)
-{
-    const int posizione = int(b.size()) + 1;
-    if (!aggiungiTesto(b, v, n, ';') && campoFuori == 0) {
-        QString motivo;
-        tracciato::testoScrivibile(v.toString(), n, false, &motivo);
-        fuoriMisura(QLatin1Char('"') + v.toString() + QLatin1Char('"'), motivo);
-        posizioneFuori = posizione;
-    }
-    ++campi_;
-}
+void Riga::testo(const Value &v, int n) { testoDi(v, n, false); }
 
-void Riga::codice(const Value &v, int n)
+void Riga::codice(const Value &v, int n) { testoDi(v, n, true); }
+
+void Riga::testoDi(const Value &v, int n, bool comeCodice)
 {
     const int posizione = int(b.size()) + 1;
     if (!aggiungiTesto(b, v, n, ';') && campoFuori == 0) {
         QString motivo;
-        tracciato::testoScrivibile(v.toString(), n, true, &motivo);
+        tracciato::testoScrivibile(v.toString(), n, comeCodice, &motivo);
         fuoriMisura(QLatin1Char('"') + v.toString() + QLatin1Char('"'), motivo);
         posizioneFuori = posizione;
     }

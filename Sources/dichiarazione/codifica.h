@@ -136,6 +136,8 @@ private:
     void fuoriMisura(const QString &valore, const QString &motivo);
     void fuoriMisuraQuantita(Currency c);
     // `n` more characters at the end of the line, to be written in place.
+    // A text or a code (`comeCodice`) of `n` characters, named when it cannot be written exactly.
+    void testoDi(const Value &v, int n, bool comeCodice);
     char *spazio(qsizetype n)
     {
         const qsizetype s = b.size();

@@ -696,26 +696,24 @@ void expClass::scriviAB(int indice)
 void expClass::esportaSaAut(const Dichiarazione &d)
 {
     const Tabella &t = d[modello::SaAut];
-    const std::vector<int> ordine = ordina(t, {}, tutte(t));
-    for (size_t n = 0; n < ordine.size(); ++n) {
-        contaNellaDichiarazione(AU);
-        Riga r = inizia(AU);
-        r << Value(qint64(n + 1));
-        riempi(r, modello::SaAut, t, ordine[n], 0);
-        aggiungi(AU, r);
-    }
+    esportaElenco(AU, modello::SaAut, ordina(t, {}, tutte(t)), t);
 }
 
 void expClass::esportaSezRic(const Dichiarazione &d)
 {
     const Tabella &t = d[modello::SezRic];
-    const std::vector<int> ordine = ordina(t, {{t.colonna("scFraz")}}, tutte(t));
+    esportaElenco(AR, modello::SezRic, ordina(t, {{t.colonna("scFraz")}}, tutte(t)), t);
+}
+
+void expClass::esportaElenco(int tipo, int tavola, const std::vector<int> &ordine, const Tabella &t)
+{
+    // One line a row, numbered from 1 in the order given.
     for (size_t n = 0; n < ordine.size(); ++n) {
-        contaNellaDichiarazione(AR);
-        Riga r = inizia(AR);
+        contaNellaDichiarazione(tipo);
+        Riga r = inizia(tipo);
         r << Value(qint64(n + 1));
-        riempi(r, modello::SezRic, t, ordine[n], 0);
-        aggiungi(AR, r);
+        riempi(r, tavola, t, ordine[n], 0);
+        aggiungi(tipo, r);
     }
 }
 

@@ -202,6 +202,8 @@ private:
     void scriviAB(int indice);
     void esportaSaAut(const modello::Dichiarazione &d);
     void esportaSezRic(const modello::Dichiarazione &d);
+    // The lines of a registry list (SA-AUT, SA-RIC): one a row of `t`, in `ordine`.
+    void esportaElenco(int tipo, int tavola, const std::vector<int> &ordine, const modello::Tabella &t);
     void esportaSezRif(const modello::Dichiarazione &d);
     void esportaSezInt(const modello::Dichiarazione &d);
 
