@@ -16,7 +16,9 @@
 #include <functional>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +30,8 @@ namespace {
 // What the temporary files of the program start with; nothing else in a folder is
 // ever removed as a leftover.
 const QString prefissoTemporaneo = QStringLiteral(".~qub-");
+// What a file kept aside is called after its target's name; never removed as a leftover.
+const QString suffissoPrecedente = QStringLiteral(".precedente-");
 
 // A path as the messages show it: without "." and ".." steps.
 QString nativo(const QString &p) { return QDir::toNativeSeparators(QDir::cleanPath(p)); }
@@ -170,12 +174,14 @@ void rimuoviAvanzi(const QString &cartella)
 // A new entry beside `destinazione`, under a name of the program's temporary files,
 // made by `crea` (0, or the system's error number; EEXIST tries another name). The
 // path made, or "" with the error number in `errore`.
-QString nomeAccanto(const QString &destinazione, int *errore, const std::function<int(const QByteArray &)> &crea)
+QString nomeAccanto(const QString &destinazione, int *errore, const std::function<int(const QByteArray &)> &crea,
+                    bool precedente = false)
 {
     const QFileInfo fi(destinazione);
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        const QString nome = prefissoTemporaneo + fi.fileName() + QLatin1Char('-') +
-                             QString::number(QRandomGenerator::global()->generate(), 36);
+        const QString caso = QString::number(QRandomGenerator::global()->generate(), 36);
+        const QString nome = precedente ? fi.fileName() + suffissoPrecedente + caso
+                                        : prefissoTemporaneo + fi.fileName() + QLatin1Char('-') + caso;
         const QString p = QDir(fi.absolutePath()).filePath(nome);
         const int e = crea(QFile::encodeName(p));
         if (e == 0) return p;
@@ -333,6 +339,22 @@ bool apriIngresso(QFile &file, const QString &percorso, QString *motivo)
     return true;
 }
 
+// ===================================================================== InterruzioniRinviate
+
+InterruzioniRinviate::InterruzioniRinviate()
+{
+    sigset_t insieme;
+    sigemptyset(&insieme);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&insieme, s);
+    attiva_ = ::pthread_sigmask(SIG_BLOCK, &insieme, &prima_) == 0;
+}
+
+InterruzioniRinviate::~InterruzioniRinviate()
+{
+    // A request that came meanwhile is delivered here.
+    if (attiva_) ::pthread_sigmask(SIG_SETMASK, &prima_, nullptr);
+}
+
 // ============================================================================ FileTemporaneo
 
 FileTemporaneo::FileTemporaneo(const QString &destinazione)
@@ -423,16 +445,19 @@ bool FileTemporaneo::tieniDaParte(QString *motivo)
     // the file system has no such names.
     int errore = 0;
     int fd = -1;
-    QString p = nomeAccanto(destinazione_, &errore, [&dest](const QByteArray &c) {
-        return ::link(dest.constData(), c.constData()) == 0 ? 0 : errno;
-    });
+    QString p = nomeAccanto(
+        destinazione_, &errore, [&dest](const QByteArray &c) { return ::link(dest.constData(), c.constData()) == 0 ? 0 : errno; },
+        true);
     if (!p.isEmpty()) {
         fd = ::open(QFile::encodeName(p).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     } else {
-        p = nomeAccanto(destinazione_, &errore, [&fd, &st](const QByteArray &c) {
-            fd = ::open(c.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
-            return fd < 0 ? errno : 0;
-        });
+        p = nomeAccanto(
+            destinazione_, &errore,
+            [&fd, &st](const QByteArray &c) {
+                fd = ::open(c.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+                return fd < 0 ? errno : 0;
+            },
+            true);
         if (!p.isEmpty() && !copiaFile(dest, fd, &errore)) {
             ::close(fd);
             ::unlink(QFile::encodeName(p).constData());

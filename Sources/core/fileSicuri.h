@@ -18,10 +18,14 @@
 // the same name untouched. A job with a second half that may still fail after the
 // rename (the export's log, committed to the database) keeps the earlier file aside
 // until that half is done, and puts it back, byte for byte, when it fails. The
-// temporary file (and a file kept aside) is locked while its job runs; a file left by
-// a job that was killed is removed by the next job in the same folder.
+// temporary file (and a file kept aside) is locked while its job runs; a temporary file
+// left by a job that was killed is removed by the next job in the same folder. A file
+// kept aside is never removed but by its own job: left by a job killed between the
+// rename and its second half, it may be the only copy of the earlier file, and it stays
+// beside the target as "<name>.precedente-<letters>".
 #include <QString>
 #include <QStringList>
+#include <signal.h>
 
 class QFile;
 struct DbError;
@@ -55,6 +59,21 @@ QString motivoDiSistema(int numero);
 // result), and what the user is told then: "Il file ... è in uso da un altro programma".
 bool fileInUso(const DbError &errore);
 QString messaggioFileInUso(const QString &percorso);
+
+// While it lives, a request to end the process (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT) waits:
+// it takes effect when the step is over, so that a step that must be whole (the rename
+// of an output and the commit that goes with it) is never cut in two by one.
+class InterruzioniRinviate {
+public:
+    InterruzioniRinviate();
+    ~InterruzioniRinviate();
+    InterruzioniRinviate(const InterruzioniRinviate &) = delete;
+    InterruzioniRinviate &operator=(const InterruzioniRinviate &) = delete;
+
+private:
+    sigset_t prima_;   // the thread's signal mask before
+    bool attiva_ = false;
+};
 
 // One output written under a temporary name in the folder of its target.
 class FileTemporaneo {

@@ -73,6 +73,30 @@ int compareValues(const Value &a, const Value &b)
     return compareText(a.toString(), b.toString());
 }
 
+// The column that goes with `nome` (the unit of a quantity and the quantity of a unit:
+// "qtaProd" and "umiProd", "msQta03" and "msUmi03"; the municipality of a province and
+// the province of a municipality: "slPrvIstat" and "slComIstat"), or "".
+QString compagna(const QString &nome)
+{
+    static const std::pair<QLatin1String, QLatin1String> coppie[] = {
+        {QLatin1String("qta"), QLatin1String("umi")}, {QLatin1String("Qta"), QLatin1String("Umi")},
+        {QLatin1String("prvIstat"), QLatin1String("comIstat")}, {QLatin1String("PrvIstat"), QLatin1String("ComIstat")}};
+    for (const auto &[a, b] : coppie) {
+        if (nome.contains(a)) return QString(nome).replace(a, b);
+        if (nome.contains(b)) return QString(nome).replace(b, a);
+    }
+    return QString();
+}
+
+// The same value for a save: Null only as Null, a text only as the same text (case
+// counts), numbers and dates by value.
+bool stessoValore(const Value &a, const Value &b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (a.isText() || b.isText()) return a.isText() && b.isText() && a.toString() == b.toString();
+    return a == b || compareValues(a, b) == 0;
+}
+
 } // namespace
 
 Recordset::Recordset(Recordset &&o) noexcept { *this = std::move(o); }
@@ -312,7 +336,7 @@ Value Recordset::field(const QString &name) const
     return field(i);
 }
 
-bool Recordset::setField(const QString &name, const Value &v)
+bool Recordset::setField(const QString &name, const Value &v, bool sempre)
 {
     const int i = fieldIndex(name);
     if (i < 0) return fail(QStringLiteral("campo %1 inesistente").arg(name));
@@ -337,7 +361,10 @@ bool Recordset::setField(const QString &name, const Value &v)
         dirty_.assign(cols_.size(), false);
     }
     editBuf_[size_t(i)] = nv;
-    dirty_[size_t(i)] = true;
+    // An edit writes only what differs from the row as this snapshot read it: a value
+    // set again as it was read leaves the stored one (another program may have changed
+    // it since) as it is. A new row writes every field set.
+    dirty_[size_t(i)] = editMode_ == EditAdd || sempre || !stessoValore(nv, rows_[size_t(r)].values[size_t(i)]);
     return true;
 }
 
@@ -474,6 +501,18 @@ bool Recordset::Update()
         if (tableCols.isEmpty()) return fail(QStringLiteral("tabella %1 inesistente").arg(table_));
     }
     auto inTable = [&](int i) { return tableCols.contains(cols_[size_t(i)].name.toLower()); };
+    // A quantity and its unit, a province and its municipality, are one value: a change
+    // to one writes the other as the window holds it, never beside what another program
+    // stored in the other meanwhile.
+    if (editMode_ == EditInProgress) {
+        std::vector<bool> gruppo = dirty_;
+        for (int i = 0; i < int(cols_.size()); ++i) {
+            if (!dirty_[size_t(i)]) continue;
+            const int j = fieldIndex(compagna(cols_[size_t(i)].name));
+            if (j >= 0) gruppo[size_t(j)] = true;
+        }
+        dirty_ = std::move(gruppo);
+    }
 
     for (int i = 0; i < int(cols_.size()); ++i) {
         if (!dirty_[size_t(i)]) continue;

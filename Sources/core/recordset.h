@@ -58,10 +58,17 @@ public:
     Value field(int i) const;
     Value operator[](const QString &name) const { return field(name); }
     // Setting a field starts an edit of the current row (or changes the row being added).
+    // Update writes, of an existing row, only the fields set to a value other than the
+    // one the snapshot holds (what the window read), so that a save never writes back
+    // a column the user did not change over what another program stored meanwhile; a
+    // quantity goes with its unit and a province with its municipality (qtaX/umiX,
+    // msQtaNN/msUmiNN, prvIstat/comIstat with any prefix): one written, both written.
+    // `sempre` writes the value whatever the snapshot holds (a deletion that clears
+    // what another program may have stored since).
     // False (see lastError) when there is no current row, when the value does not fit
     // the column's kind (text that is not a number or a date), or when the edit of
     // another row is still pending because its save failed.
-    bool setField(const QString &name, const Value &v);
+    bool setField(const QString &name, const Value &v, bool sempre = false);
 
     Bookmark bookmark() const;
     bool setBookmark(Bookmark b);   // false when the row is no longer visible

@@ -466,6 +466,18 @@ bool Connection::hasTable(const QString &name) const
 
 bool Connection::begin() { return exec(QStringLiteral("BEGIN IMMEDIATE")); }
 bool Connection::commit() { return exec(QStringLiteral("COMMIT")); }
+bool Connection::bloccaPerCommit()
+{
+    if (!db_ || sqlite3_get_autocommit(db_)) return true;
+    // Writing the changed pages into the file asks SQLite for the lock the COMMIT would
+    // ask, waiting as the busy timeout allows; once a page is written the lock is held
+    // until the transaction ends.
+    const int rc = sqlite3_db_cacheflush(db_);
+    if (rc == SQLITE_OK) return true;
+    err_ = erroreArchivio(rc, QString::fromUtf8(sqlite3_errstr(rc)), path_);
+    return false;
+}
+
 bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 void Connection::rollback()
 {

@@ -77,6 +77,11 @@ public:
 
     bool begin();
     bool commit();
+    // In a write transaction: takes now the lock its COMMIT needs (the other
+    // connections' reads end first, waited for up to the busy timeout), so that the
+    // COMMIT that follows waits for nobody. False (lastError says why: the file in use)
+    // when it could not be taken; the transaction is then still open, to be rolled back.
+    bool bloccaPerCommit();
     void rollback();
     // A transaction is open on the connection (BEGIN without its COMMIT or ROLLBACK yet).
     bool inTransaction() const;

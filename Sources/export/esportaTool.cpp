@@ -5,6 +5,7 @@
 #include "qubClass.h"
 #include "verificaRun.h"
 #include <QIODevice>
+#include <csignal>
 
 namespace {
 
@@ -53,6 +54,10 @@ int esportaTool(tool::Invocation &inv)
     using namespace esporta;
     const QString out = inv.value(QStringLiteral("out"));
     if (out.isEmpty()) return inv.usageError(QStringLiteral("manca --out FILE"));
+    // The file is written beside its target and renamed: there is no standard output to
+    // write it to, and "-" would be taken for a file of that name.
+    if (out == QLatin1String("-"))
+        return inv.usageError(QStringLiteral("--out - non è ammesso: il file di esportazione va indicato per nome"));
     QList<qint64> richiesti;
     if (inv.has(QStringLiteral("id"))) {
         richiesti = inv.integers(QStringLiteral("id"));
@@ -62,6 +67,11 @@ int esportaTool(tool::Invocation &inv)
     rq.file = out;
     rq.annoDichiarazione = inv.settings ? inv.settings->AnnoDichiarazione() : 2025;
     if (inv.has(QStringLiteral("at"))) rq.ora = inv.dateTime(QStringLiteral("at"));
+    // Test hook: the process sends itself the signal given between the rename of the file
+    // and the commit (the tests of a run stopped there).
+    bool conSegnale = false;
+    const int segnale = qEnvironmentVariableIntValue("QUB_EXPORT_SIGNAL_AFTER_RENAME", &conSegnale);
+    if (conSegnale && segnale > 0) rq.dopoRinomina = [segnale] { std::raise(segnale); };
 
     // As the export window: the automatic verification of the declarations asked for
     // (exported before or not) clears every exportable mark and sets it on each one
@@ -115,7 +125,7 @@ int esportaTool(tool::Invocation &inv)
     rq.registra = true;
     CorsaEsportazione corsa(cn, rq);
     QList<qint64> esportabili, camere;
-    bool esclusaRichiesta = false;
+    bool esclusa = false;
     verifica::ParametriVerifica p;
     p.ambito = {0, 0, true};
     p.solo = richiesti;
@@ -125,7 +135,7 @@ int esportaTool(tool::Invocation &inv)
     p.esito = [&](const verifica::Dichiarazione &d, const modello::Dichiarazione &m, int errori) {
         if (errori != 0) {
             inv.message(msgEsclusa(d, errori));
-            if (richiesti.contains(d.saID)) esclusaRichiesta = true;
+            esclusa = true;
             corsa.tralascia(d.saID);
             return;
         }
@@ -146,5 +156,7 @@ int esportaTool(tool::Invocation &inv)
     }
     nominaEsecuzione(esportabili, camere, corsa.richiesta());
     if (!riporta(corsa.chiudi())) return tool::Faults;
-    return esclusaRichiesta ? tool::Faults : tool::Ok;
+    // One rule, whatever chose the declarations (--id or all): a run that leaves one out
+    // writes the others and ends with 1, as the verification that finds errors does.
+    return esclusa ? tool::Faults : tool::Ok;
 }

@@ -371,21 +371,32 @@ EsitoEsportazione CorsaEsportazione::chiudi()
             }
             if (!ok) return rifiutata(QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message);
         }
-        if (!f.confermaConRitorno()) {
-            esito.messaggio = erroreScrittura(d.rq.file, f.motivo);
-            return esito;
-        }
-        if (!cn.commit()) {
-            esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message;
-            cn.rollback();
+        // The lock the COMMIT needs, before the file takes its name: a run that waits for
+        // another program's reads waits here, and stopped or failed here it leaves the
+        // earlier file where it was and nothing marked.
+        if (!cn.bloccaPerCommit())
+            return rifiutata(QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message);
+        {
+            // The rename and the COMMIT are one step: a Ctrl-C or SIGTERM that comes
+            // meanwhile ends the process after it.
+            fileSicuri::InterruzioniRinviate rinvio;
+            if (!f.confermaConRitorno()) {
+                esito.messaggio = erroreScrittura(d.rq.file, f.motivo);
+                return esito;
+            }
+            if (d.rq.dopoRinomina) d.rq.dopoRinomina();
+            if (!cn.commit()) {
+                esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message;
+                cn.rollback();
+                d.aperta = false;
+                QString motivo;
+                if (!f.tmp.ripristina(&motivo)) esito.messaggio += QStringLiteral("\r\n") + erroreScrittura(d.rq.file, motivo);
+                esito.scritte.clear();
+                return esito;
+            }
             d.aperta = false;
-            QString motivo;
-            if (!f.tmp.ripristina(&motivo)) esito.messaggio += QStringLiteral("\r\n") + erroreScrittura(d.rq.file, motivo);
-            esito.scritte.clear();
-            return esito;
+            f.tmp.definitivo();
         }
-        d.aperta = false;
-        f.tmp.definitivo();
         esito.expID = expID;
         esito.stato = Stato::Completata;
         esito.messaggio = msgTerminata(d.rq.file);

@@ -4,9 +4,14 @@
 //
 // The file is written under a temporary name in the target's folder. When it is
 // complete: with `registra`, the expTab row and ExpID on exactly the ids written are
-// written in the run's transaction; the file is renamed over the target, the earlier
-// file kept aside; then COMMIT. A failed rename rolls back; a failed COMMIT rolls back
-// and puts the earlier file back. A refused, failed or stopped run leaves no partial
+// written in the run's transaction; the lock the COMMIT needs is taken (waiting for
+// another program's reads, as every save waits); then, as one step that a Ctrl-C or
+// SIGTERM does not cut, the file is renamed over the target, the earlier file kept
+// aside, and COMMIT. A failed rename rolls back; a failed COMMIT rolls back and puts
+// the earlier file back. A run stopped at any moment leaves the earlier file under its
+// name and nothing marked, or the whole run; killed outright (SIGKILL, a power cut)
+// between the rename and the COMMIT, the earlier file stays beside the target
+// ("<name>.precedente-...", fileSicuri.h) while the database rolls the marks back. A refused, failed or stopped run leaves no partial
 // file, no log row, no ExpID changed and an existing target as it was, byte for byte.
 // A target that may not be an output (the database or its journal, a folder, a device:
 // fileSicuri.h) is refused before anything is written.
@@ -41,6 +46,9 @@ struct RichiestaEsportazione {
     bool registra = false;
     qint64 expSaID = 0;
     qint64 expProv = 0;
+    // Called between the rename of the file and the COMMIT (the tests stop the process
+    // there).
+    std::function<void()> dopoRinomina;
 };
 
 enum class Stato { Completata, Annullata, Errore };

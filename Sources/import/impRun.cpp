@@ -292,11 +292,24 @@ EsitoImportazione esegui(Connection &cn, Lettore &lettore, int anno, const Osser
     auto chiudi = [&](int *riga, DbError *err) -> bool {
         if (!inCorso) return true;
         inCorso = false;
+        // The write lock first (BEGIN IMMEDIATE), then the test that the declaration is not
+        // in the database yet: another run on the same database (qubtool, the window of
+        // another program) that read it meanwhile has committed it, or waits for this one.
         Transaction tr(cn);
         if (!tr.active()) {
             *riga = rigaAA;
             *err = cn.lastError();
             return false;
+        }
+        bool presente = false;
+        if (!ins.esiste(dec.dichiarazione(), &presente, err)) {
+            *riga = rigaAA;
+            return false;
+        }
+        if (presente) {
+            ++e.scartate;
+            if (oss.contatori) oss.contatori(e.importate, e.scartate);
+            return true;   // rolls back: nothing was written
         }
         qint64 saID = 0;
         if (!ins.scrivi(dec.dichiarazione(), dec.origini(), dec.offerte(), &saID, riga, err)) return false;   // rolls back
@@ -334,6 +347,8 @@ EsitoImportazione esegui(Connection &cn, Lettore &lettore, int anno, const Osser
             QString dichiarante;
             dec.inizia(lettore.riga(), lettore.numeroRiga(), &dichiarante);
             if (oss.dichiarante) oss.dichiarante(dichiarante);
+            // Already present: its lines are skipped. Absent: read whole, and tested again
+            // when it is written (chiudi).
             bool presente = false;
             if (!ins.esiste(dec.dichiarazione(), &presente, &err)) return errore(rigaAA, err);
             scarta = presente;

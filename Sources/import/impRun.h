@@ -3,8 +3,12 @@
 // whole-file check are written into the current year's database.
 //
 // ONE TRANSACTION PER DECLARATION
-//   BEGIN at its AA line; COMMIT at the next AA line (before that one's duplicate
-//   test) or at the end of the file. A stop request or a database error rolls back the
+//   Read whole, then written at the next AA line or at the end of the file: BEGIN
+//   IMMEDIATE (the write lock, waited for as every save waits), the test that the
+//   declaration is not in the database yet, the rows, COMMIT. The test and the write are
+//   one step: two runs of one file at once (qubtool beside the import window) store each
+//   declaration once, the second counting as discarded what the first committed. A
+//   declaration found present at its AA line is skipped without being read. A stop request or a database error rolls back the
 //   declaration in progress, so the database holds every declaration whole or not at
 //   all, and a re-import adds the missing ones whole. Every write is checked; the first
 //   failure ends the run with the line it was reading, the database's reason in Italian

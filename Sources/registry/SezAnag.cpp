@@ -720,8 +720,10 @@ bool SezAnag::salvaScheda()
         set("saNome", testo(19));
         set("saDataComp", slt[20]->value());
         set("saDataPrec", slt[21]->value());
-        // Unticked: no longer exported. Ticked: the export run stays as it was.
-        if (!chk[0]->isChecked()) set("ExpID", Value(0));
+        // Unticked by the user (the box is enabled only on a declaration exported when it
+        // was shown): no longer exported. Otherwise the mark is not this window's to write:
+        // an export run of another program may have set it since the window read the row.
+        if (!chk[0]->isChecked() && (nuovo || chk[0]->isEnabled())) set("ExpID", Value(0));
         set("saAnnulla", Value(chk[1]->isChecked() ? -1 : 0));
         return ok;
     });

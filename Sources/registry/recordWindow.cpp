@@ -159,7 +159,8 @@ bool recordWindow::scrivi(bool nuovo, const std::function<bool(Recordset &)> &im
         mostraErrore(e.isError() ? e : DbError{1, QStringLiteral("Valore non accettato dalla tabella %1.").arg(table_)});
         return false;
     }
-    if (!nuovo) rs.Resync();
+    // The snapshot keeps what the window showed and wrote; a column it did not write
+    // keeps the value read, so that a later save compares with what the user saw.
     return true;
 }
 

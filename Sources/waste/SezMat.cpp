@@ -258,7 +258,9 @@ bool SA_MAT::scrivi(bool svuota)
     for (int i = 1; i <= materiali::numero && ok; ++i) {
         const Value q = svuota ? Value(::Currency()) : Value(nullToCur(slt[size_t(i - 1)]->value()));
         const Value u = svuota ? Value(1) : Value(kgt[size_t(i - 1)]->Value());
-        ok = rs_.setField(materiali::colonnaQta(i), q) && rs_.setField(materiali::colonnaUmi(i), u);
+        // Deleting clears every pair, whatever was read: another program may have
+        // stored one since.
+        ok = rs_.setField(materiali::colonnaQta(i), q, svuota) && rs_.setField(materiali::colonnaUmi(i), u, svuota);
     }
     // All 48 columns in one UPDATE.
     if (ok) ok = rs_.Update();

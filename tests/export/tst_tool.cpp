@@ -145,9 +145,9 @@ private slots:
     // declarations asked for (all, or those of --id) are verified, the exportable marks
     // set on those without errors (the others' cleared) together with the file, only
     // those written; each one left out is named with its number of errors. Exit 1, the
-    // others written, when one given with --id is left out; exit 1, no file and the marks
-    // as they were when nothing is left. --senza-verifica writes what is asked and leaves
-    // the marks alone. The built program says and writes the same as the runner
+    // others written, when one is left out, whether --id chose it or not; exit 1, no file
+    // and the marks as they were when nothing is left. --senza-verifica writes what is
+    // asked and leaves the marks alone. The built program says and writes the same as the runner
     // in-process.
     void verificaDecide_data()
     {
@@ -155,7 +155,7 @@ private slots:
         QTest::addColumn<bool>("senzaVerifica");
         QTest::addColumn<int>("rc");
         QTest::addColumn<QString>("scritte");        // the declarations in the file; "" no file
-        QTest::newRow("all") << "" << false << 0 << "buona";
+        QTest::newRow("all") << "" << false << 1 << "buona";
         QTest::newRow("--id of the good one") << "buona" << false << 0 << "buona";
         QTest::newRow("--id of the one with errors") << "errata" << false << 1 << "";
         QTest::newRow("--id of both") << "entrambe" << false << 1 << "buona";
@@ -281,7 +281,9 @@ private slots:
         for (const QString &n : chieste) args << "--id" << QString::number(id[n]);
         if (senzaVerifica) args << "--senza-verifica";
         const Uscita u = esegui(args);
-        QVERIFY2(u.rc == 0, qPrintable(u.err));
+        // Every declaration (no --id) takes in ERRATA, which is left out: the run ends
+        // with 1, the others written.
+        QVERIFY2(u.rc == (chieste.isEmpty() && !senzaVerifica ? 1 : 0), qPrintable(u.err));
 
         const bool registrata = !senzaVerifica;
         QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), registrata ? 1 : 0);
@@ -321,7 +323,7 @@ private slots:
         QVERIFY(QDir().mkpath(cartella));
         const QString out = cartella + "/prev.000";
         QStringList args{"export", "--db", p, "--out", out, "--at", "2026-03-07T14:05:09"};
-        QCOMPARE(esegui(args).rc, 0);
+        QCOMPARE(esegui(args).rc, 1);   // ERRATA left out, BUONA written
         const QByteArray prima = leggi(out);
         QVERIFY(!prima.isEmpty());
         et::Db d(p);
@@ -349,7 +351,7 @@ private slots:
         QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"prev.000"});
 
         const Uscita v = esegui(args);
-        QCOMPARE(v.rc, 0);
+        QCOMPARE(v.rc, 1);
         QVERIFY(leggi(out) != prima);
         QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 2);
         QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"prev.000"});
