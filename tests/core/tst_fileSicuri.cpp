@@ -2,6 +2,7 @@
 // paths may be written or read, the temporary file renamed over its target only when
 // complete, the system's reasons in Italian, and a database locked by another program.
 #include <QtTest>
+#include <csignal>
 #include <QElapsedTimer>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -229,14 +230,17 @@ private slots:
     }
 
     // The file of a killed job (no lock held) is removed by the next job in the folder;
-    // the file of a job still running (locked) is left.
+    // the file of a job still running (locked) is left, and so is an earlier file kept
+    // aside by a job killed before its second half: it may be the only copy.
     void avanziDiUnLavoroUcciso()
     {
         const QString cartella = dir + "/avanzi";
         QDir().mkpath(cartella);
         const QString morto = cartella + "/.~qub-a.pdf-morto", vivo = cartella + "/.~qub-b.pdf-vivo";
+        const QString daParte = cartella + "/invio.000.precedente-k3";
         scrivi(morto, "x");
         scrivi(vivo, "y");
+        scrivi(daParte, "precedente");
         const int fd = ::open(QFile::encodeName(vivo).constData(), O_RDONLY);
         QVERIFY(fd >= 0);
         QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
@@ -245,7 +249,26 @@ private slots:
         QVERIFY(t.crea());
         QVERIFY(!QFileInfo::exists(morto));
         QVERIFY(QFileInfo::exists(vivo));
+        QCOMPARE(leggi(daParte), QByteArray("precedente"));
         ::close(fd);
+    }
+
+    // A request to end the process that comes during a step that must be whole waits
+    // for the end of the step, then takes effect.
+    void interruzioneRinviata()
+    {
+        static volatile sig_atomic_t ricevuto = 0;
+        struct sigaction nuova {}, prima {};
+        nuova.sa_handler = [](int) { ricevuto = 1; };
+        sigemptyset(&nuova.sa_mask);
+        QCOMPARE(::sigaction(SIGTERM, &nuova, &prima), 0);
+        {
+            fileSicuri::InterruzioniRinviate passo;
+            ::raise(SIGTERM);
+            QCOMPARE(int(ricevuto), 0);
+        }
+        QCOMPARE(int(ricevuto), 1);
+        ::sigaction(SIGTERM, &prima, nullptr);
     }
 
     // Confirming re-checks the target: a target that became a folder is refused and the

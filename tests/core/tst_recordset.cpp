@@ -57,6 +57,51 @@ private slots:
         QVERIFY(cn.scalar("SELECT ragSoc IS NULL FROM SezAnag WHERE codFisc='B'").toBool());
     }
 
+    // An edit writes what differs from the row as the snapshot read it; what another
+    // connection stored meanwhile in the other columns stays. A quantity goes with its
+    // unit and a province with its municipality; `sempre` writes whatever was read.
+    void editWritesWhatChanged_data()
+    {
+        QTest::addColumn<QString>("altro");     // the other connection's UPDATE (SET ...)
+        QTest::addColumn<QStringList>("campi"); // col=value set on the snapshot ("!" first: sempre)
+        QTest::addColumn<QString>("atteso");    // SELECT list compared after the Update
+        QTest::addColumn<QString>("valori");
+        QTest::newRow("another column stays")
+            << "telefono = '999'" << QStringList{"ragSoc=NUOVA", "telefono=111"} << "ragSoc || '/' || telefono" << "NUOVA/999";
+        QTest::newRow("set back as read: not written")
+            << "ragSoc = 'ALTRA'" << QStringList{"ragSoc=VECCHIA"} << "ragSoc" << "ALTRA";
+        QTest::newRow("case counts") << "ragSoc = 'ALTRA'" << QStringList{"ragSoc=Vecchia"} << "ragSoc" << "Vecchia";
+        QTest::newRow("quantity with its unit")
+            << "msQta01 = 50000, msUmi01 = 1" << QStringList{"msQta01=7"} << "msQta01 || '/' || msUmi01" << "70000/2";
+        QTest::newRow("unit with its quantity")
+            << "msQta01 = 50000" << QStringList{"msUmi01=1"} << "msQta01 || '/' || msUmi01" << "30000/1";
+        QTest::newRow("province with its municipality")
+            << "slComIstat = 146, slPrvIstat = 15" << QStringList{"slComIstat=92"} << "slPrvIstat || '/' || slComIstat" << "58/92";
+        QTest::newRow("sempre") << "msQta02 = 50000" << QStringList{"!msQta02=0"} << "msQta02" << "0";
+    }
+    void editWritesWhatChanged()
+    {
+        QFETCH(QString, altro);
+        QFETCH(QStringList, campi);
+        QFETCH(QString, atteso);
+        QFETCH(QString, valori);
+        QVERIFY(cn.exec("INSERT INTO SezAnag (codFisc, ragSoc, telefono, msQta01, msUmi01, slPrvIstat, slComIstat) "
+                        "VALUES ('A', 'VECCHIA', '111', 30000, 2, 58, 91)"));
+        Recordset rs;
+        QVERIFY(rs.openTable(cn, "SELECT * FROM SezAnag", {}, "SezAnag", "saID"));
+        Connection altra;
+        QVERIFY(altra.open(cn.path(), false));
+        QVERIFY(altra.exec("UPDATE SezAnag SET " + altro));
+        for (QString c : campi) {
+            const bool sempre = c.startsWith('!');
+            if (sempre) c.remove(0, 1);
+            const QString nome = c.section('=', 0, 0), v = c.section('=', 1);
+            QVERIFY(rs.setField(nome, nome.contains("Qta") ? Value(Currency::fromInt(v.toInt())) : Value(v), sempre));
+        }
+        QVERIFY2(rs.Update(), qPrintable(rs.lastError().message));
+        QCOMPARE(cn.scalar("SELECT " + atteso + " FROM SezAnag").toString(), valori);
+    }
+
     void deleteKeepsCursorBetweenNeighbours()
     {
         cn.exec("INSERT INTO Ditte (codFisc, ragSoc) VALUES ('A','a'),('B','b'),('C','c')");

@@ -557,6 +557,62 @@ private slots:
         QCOMPARE(scalar(path, "SELECT ExpID FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), dopo);
     }
 
+    // Another program writes the row while SA1 shows it (an export run marks it
+    // exported, a script changes the phone number): a save writes what the user changed
+    // in the window and nothing else, twice in a row as well; unticking "Esportata"
+    // still takes the mark off.
+    void rowWrittenByAnotherProgram_data()
+    {
+        QTest::addColumn<int>("expID");       // when SA1 read it
+        QTest::addColumn<int>("altroExpID");  // set meanwhile by another connection
+        QTest::addColumn<bool>("togli");      // the user unticks "Esportata"
+        QTest::addColumn<int>("dopo");
+        QTest::newRow("never exported, exported meanwhile") << 0 << 1 << false << 1;
+        QTest::newRow("exported, exported again meanwhile") << 7 << 9 << false << 9;
+        QTest::newRow("exported, exported again, mark taken off") << 7 << 9 << true << 0;
+    }
+    void rowWrittenByAnotherProgram()
+    {
+        QFETCH(int, expID);
+        QFETCH(int, altroExpID);
+        QFETCH(bool, togli);
+        QFETCH(int, dopo);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        Dichiarazione d;
+        d.expID = expID;
+        const int id = addDeclaration(path, d);
+        writeIni(dir.path(), path, QString(), id);
+        QVERIFY(start(dir.path()));
+        QVERIFY(attiva());
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        exec(path, "UPDATE SezAnag SET ExpID = ?, REA = 4321 WHERE saID = ?", {Value(altroExpID), Value(id)});
+        auto stored = [&](const char *col) {
+            return scalar(path, QStringLiteral("SELECT %1 FROM SezAnag WHERE saID = ?").arg(QLatin1String(col)), {Value(id)});
+        };
+        digita(s->slt[8], QStringLiteral("7654321"));
+        if (togli) {
+            QVERIFY(s->chk[0]->isEnabled());
+            // The box stands after its caption (right to left).
+            QTest::mouseClick(s->chk[0], Qt::LeftButton, {}, QPoint(s->chk[0]->width() - 6, s->chk[0]->height() / 2));
+            QVERIFY(!s->chk[0]->isChecked());
+        }
+        QVERIFY(s->Salva->isEnabled());
+        premi(s->Salva);
+        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(stored("telefono").toString(), QStringLiteral("7654321"));
+        QCOMPARE(stored("ExpID").toLong(), dopo);
+        QCOMPARE(stored("REA").toLong(), 4321);   // not shown as changed: not written
+        // A second save compares with what the window shows, not with the row as stored.
+        digita(s->slt[7], QStringLiteral("068"));
+        premi(s->Salva);
+        QCOMPARE(stored("prefTel").toString(), QStringLiteral("068"));
+        QCOMPARE(stored("ExpID").toLong(), dopo);
+        QCOMPARE(stored("REA").toLong(), 4321);
+    }
+
     // A save that cannot be written is refused: the error box, the entry still shown
     // with "Salva" enabled, nothing in the table. New rows and changed rows alike.
     void failedWriteIsARefusedSave_data()
