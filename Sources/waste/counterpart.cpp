@@ -169,6 +169,7 @@ void campiQuantita::aggiungi(const CampoQuantita &def, QWidget *parent)
     c.etichetta->setPosition(1);
     c.slt = new slxText(parent);
     c.slt->setObjectName(QStringLiteral("slt_") + def.colonna);
+    c.slt->setAppearance(6);   // framed also when disabled, as the block's fields
     c.slt->setControlType(3);
     c.slt->setIntDigits(7);
     c.slt->setDecDigits(3);
@@ -331,6 +332,9 @@ slxText *testo(QWidget *parent, const QString &nome, const QString &field, int m
 {
     auto *t = new slxText(parent);
     t->setObjectName(nome);
+    // A sunken edge, as the entry fields of the program's windows have: disabled, the
+    // field keeps its frame around the palette's disabled background, as a combo does.
+    t->setAppearance(6);
     t->setField(field);
     t->setMaxLength(maxLen);
     if (caratteri) t->setCharacters(caratteri);
@@ -672,8 +676,9 @@ void counterpart::scegliLato(Lato l, bool daUtente)
             svuotaItalia();
             if (frame_->idModulo() > 0) frame_->segnaModifica();
         } else {
+            // What only the foreign side holds goes; the quantity of the module stays.
             svuotaEstero();
-            if (azzeraFamiglia) azzeraFamiglia(false);
+            if (azzeraEstero) azzeraEstero();
             if (frame_->idModulo() > 0) frame_->segnaModifica();
             else {
                 // The code typed on the foreign side was not tested: it is entered again,
@@ -697,7 +702,8 @@ void counterpart::applicaLato()
         // A private module of a code (PerCodice) names no municipality either.
         const bool senzaComune = estero || (privati && d.privati == TipoPrivati::PerCodice);
         cmbCom->setEnabled(!senzaComune);
-        sltProvincia->setEnabled(!senzaComune);
+        // The province of a private module's municipality shows, greyed as the address.
+        sltProvincia->setEnabled(italia);
         sltVia->setEnabled(italia);
         sltCivico->setEnabled(italia);
         if (sltCap) sltCap->setEnabled(italia && !d.controparte.capNascosto);

@@ -235,9 +235,14 @@ public:
     void apriRegCE();
 
     // ---- hooks of the family --------------------------------------------------------------
-    // A new module started from a code (or a cleared side): the family zeroes its own
-    // values (quantities 0, units "Kg", options cleared).
+    // A new module started from a code, or one that a change of side clears whole
+    // (latoFissoDopoSalvataggio): the family zeroes all its own values (quantities 0,
+    // units "Kg", options cleared). The block always passes `tutto` true.
     std::function<void(bool tutto)> azzeraFamiglia;
+    // The user left the foreign side for another: the family zeroes the values that
+    // belong to the foreign side only (its foreign quantities, 0 "Kg"). The module's
+    // own quantity belongs to both sides and stays as typed.
+    std::function<void()> azzeraEstero;
     // After a side was applied (enabling, panels); `pulisci` when its values were cleared.
     std::function<void(Lato lato, bool pulisci)> latoApplicato;
     // Whether the side chosen by the user leaves the module shown (another module is

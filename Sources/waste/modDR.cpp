@@ -74,7 +74,7 @@ void DR_SP::costruisci()
     lblAttivita->setPosition(1);
     qta.abilita(false, true);
 
-    cp->azzeraFamiglia = [this](bool tutto) { qta.azzera(!tutto); };
+    cp->azzeraFamiglia = [this](bool) { qta.azzera(); };
     cp->latoApplicato = [this](counterpart::Lato l, bool) {
         qta.abilita(l == counterpart::Lato::Estero, true);
         lblAttivita->setEnabled(l == counterpart::Lato::Estero);

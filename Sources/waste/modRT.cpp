@@ -148,9 +148,9 @@ void RT_SP::costruisci()
     for (QRadioButton *r : {optUrbSi, optUrbNo, optPileSi, optPileNo})
         connect(r, &QRadioButton::clicked, this, [this] { segnaModifica(); });
 
-    cp->azzeraFamiglia = [this](bool tutto) {
-        qta.azzera(!tutto);
-        if (tutto) azzeraOpzioni();
+    cp->azzeraFamiglia = [this](bool) {
+        qta.azzera();
+        azzeraOpzioni();
     };
     cp->latoApplicato = [this](counterpart::Lato l, bool) { lato(l); };
 }

@@ -18,6 +18,8 @@ void parteControparte::creaControparte(moduleFrame *finestra, QWidget *dove)
     cp = new counterpart(finestra, dove);
     if (finestra->btnLista) finestra->btnLista->setParent(cp->pannelloSoggetto);
     if (finestra->nav) finestra->nav->setParent(cp->pannelloSoggetto);
+    // Leaving the foreign side clears its quantities, never the module's own.
+    cp->azzeraEstero = [this] { qta.azzera(true); };
     finestra->form()->validate = [this](QWidget *c, bool &cancel) {
         if (validaControparteEQuantita(*cp, qta, c, cancel)) finestra_->segnaModifica();
     };

@@ -7,6 +7,8 @@
 //   shown     the block and the quantities from the row; with the focus, the first
 //             field (the code; the quantity of a private module) with its text selected;
 //   new       the block emptied ("Italia"), every quantity 0 "Kg", the focus on the code;
+//   side      the foreign side left by the user: the foreign quantities 0 "Kg", the
+//             module's own quantity and unit kept;
 //   check     the block's checks, the first quantity (unless the descriptor's
 //             `controllaQuantita` is off), the foreign 5 % rule
 //             (RegolaEstero::CinquePerCento: `messaggioEstero`, the focus on the first

@@ -102,6 +102,55 @@ private slots:
         QCOMPARE(w->sllTitolo->Caption(), QStringLiteral("Modulo RT - Rifiuti ricevuti da terzi"));
     }
 
+    // The layout of each origin, chosen with the mouse on a new module: which controls
+    // take input, and which of the two site panels shows.
+    void layoutDelleOrigini_data()
+    {
+        QTest::addColumn<QString>("origine");
+        // Taking input: fiscal code, name, municipality, province, address, civic number,
+        // postcode, Reg. (CE) code and its list, country, treatment quantities, firms
+        // register, module list.
+        QTest::addColumn<QList<bool>>("aperti");
+        QTest::newRow("Privati") << "optPrivati"
+                                 << QList<bool>{false, false, true, false, false, false, false, false, false, false, false, false, true};
+        QTest::newRow("Estero") << "optEstero"
+                                << QList<bool>{true, true, false, false, false, false, false, true, true, true, true, false, true};
+        QTest::newRow("Italia") << "optItalia"
+                                << QList<bool>{true, true, true, true, true, true, true, false, false, false, false, true, true};
+    }
+    void layoutDelleOrigini()
+    {
+        QFETCH(QString, origine);
+        QFETCH(QList<bool>, aperti);
+        prepara();
+        QVERIFY(parti(1));
+        ScriptedMessages sm;
+        auto *w = apri<RT_SP>();
+        mostra(w);
+        // "Italia" is the side the window opens on: it is reached from "Estero".
+        if (origine == QLatin1String("optItalia")) {
+            QTest::mouseClick(w->cp->optEstero, Qt::LeftButton, {}, QPoint(6, w->cp->optEstero->height() / 2));
+            QVERIFY(w->cp->optEstero->isChecked());
+        }
+        auto *opzione = w->findChild<QRadioButton *>(origine);
+        QVERIFY(opzione);
+        QTest::mouseClick(opzione, Qt::LeftButton, {}, QPoint(6, opzione->height() / 2));
+        QCoreApplication::processEvents();
+        QVERIFY(opzione->isChecked());
+        QVERIFY(sm.boxes().isEmpty());
+        const QList<QWidget *> controlli{w->cp->sltCodFisc, w->cp->sltNome, w->cp->cmbCom, w->cp->sltProvincia, w->cp->sltVia,
+                                         w->cp->sltCivico, w->cp->sltCap, w->cp->sltRegCE, w->cp->btnRegCE, w->cp->cmbNaz,
+                                         w->qta.campi[1].slt, w->cp->btnDitte, w->btnLista};
+        for (int i = 0; i < controlli.size(); ++i)
+            QVERIFY2(controlli[i]->isEnabled() == aperti[i], qPrintable(controlli[i]->objectName()));
+        for (size_t i = 1; i < w->qta.campi.size(); ++i) QCOMPARE(w->qta.campi[i].slt->isEnabled(), aperti[10]);
+        // The province shows, never typed.
+        QVERIFY(w->cp->sltProvincia->Locked());
+        const bool estero = origine == QLatin1String("optEstero");
+        QCOMPARE(w->cp->pannelloItalia->isVisible(), !estero);
+        QCOMPARE(w->cp->pannelloEstero->isVisible(), estero);
+    }
+
     void apreSullUltimoPrivatiPrima_data()
     {
         QTest::addColumn<int>("privati");
