@@ -135,6 +135,30 @@ QString dataAMG(const Value &v)
     return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : s;
 }
 
+// Where the quantity of an MG operation row refused goes instead: a D operation the
+// disposal block of the file has no slot for (the landfill's, D1, D5, D12) in the
+// disposal grid (Posizione 2) or in the article 191 grid (3) is the landfill quantity of
+// the same tab; no line for any other value.
+QStringList campoDellaQuantita(const tracciato::Colonna &c, const Value &codice, const Value &posizione)
+{
+    if (c.dominio != tracciato::Dominio::OperazioneMG || !codice.isText()) return {};
+    // The code as the file writes one: the letter, then the number without leading zeros.
+    const QString t = codice.toString();
+    if (t.size() < 2 || t.size() > 3 || t.at(0) != QLatin1Char('D') || t.at(1) == QLatin1Char('0')) return {};
+    int n = 0;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        const char16_t k = t.at(i).unicode();
+        if (k < '0' || k > '9') return {};
+        n = n * 10 + int(k - '0');
+    }
+    if (n > tracciato::UltimaOperazioneD || tracciato::smaltimentoMG(n)) return {};
+    qint64 p = 0;
+    if (!interoONullo(posizione, &p) || (p != 2 && p != 3)) return {};
+    const QString campo = etichettaCampo(Campi::ModuloRif, 4, p == 2 ? QStringLiteral("qtaDep") : QStringLiteral("qta191"));
+    return {QStringLiteral("la sua quantità va inserita, in tonnellate, nel campo \"") + campo + QLatin1Char('"'),
+            QStringLiteral("del modulo, azzerando la riga ") + t + QStringLiteral(" della griglia.")};
+}
+
 // An operation that two rows of one module name: the file has one slot for it, so
 // the export cannot write the module. `viste` holds the slots of the module so far.
 // A DR module's slots are its codes; an MG module's, its rows (Posizione) and codes.
@@ -151,7 +175,8 @@ void operazioneRipetuta(QSet<QString> &viste, const RigaOperazione &op, bool per
     d.testo = true;
     d.motivo = QStringLiteral("l'operazione vi è indicata più volte e il file la riporta una volta sola");
     static const tracciato::Colonna nessuna;
-    out << ValoreFuoriMisura{dove(nessuna), etichettaCampo(Campi::Operazione, 0, QStringLiteral("Codice")), d, tracciato::Forma::Codice};
+    out << ValoreFuoriMisura{dove(nessuna), etichettaCampo(Campi::Operazione, 0, QStringLiteral("Codice")), d, tracciato::Forma::Codice,
+                             {}};
 }
 
 } // namespace
@@ -267,7 +292,10 @@ void CaricatoreVerifica::giudica(int tavola, int riga, qint64 tipo, Titolo dove,
     QString titolo;
     giudici_[size_t(tavola)].rifiutati(valore, tipo, rif_, [&](const tracciato::Colonna &c, const tracciato::Difetto &d) {
         if (titolo.isEmpty()) titolo = dove(c);
-        out << ValoreFuoriMisura{titolo, etichettaColonna(c, tipo), d, c.forma};
+        const QStringList rimedio = c.collegata ? campoDellaQuantita(c, valoreLetto(t, riga, t.colonna(c.colonna)),
+                                                                      valoreLetto(t, riga, t.colonna(c.collegata)))
+                                                : QStringList();
+        out << ValoreFuoriMisura{titolo, etichettaColonna(c, tipo), d, c.forma, rimedio};
     });
 }
 
@@ -747,7 +775,7 @@ void CaricatoreVerifica::caricaImb(Dichiarazione &d)
         x.valore = QString::number(schede);
         x.motivo = QStringLiteral("la dichiarazione ha %1 schede IMB e il file ne riporta una sola").arg(schede);
         d.fuoriMisura << ValoreFuoriMisura{QStringLiteral("Scheda IMB"), QStringLiteral("Schede IMB della dichiarazione"), x,
-                                           tracciato::Forma::Numero};
+                                           tracciato::Forma::Numero, {}};
     }
     Figli f{RecImb, ModImb, RecModImb, "mbFlag", {}, [](qint64) { return QStringLiteral("Scheda IMB"); }, "IMB", &ripImb_,
             &d.fuoriMisura, &d.rifiutati, {}};

@@ -108,9 +108,10 @@ void controllaFuoriMisura(const Dichiarazione &d, ContestoVerifica &c)
                                    : v.forma == tracciato::Forma::Codice
                                          ? QStringLiteral("il codice \"") + v.difetto.valore + QLatin1Char('"')
                                          : QStringLiteral("il valore \"") + v.difetto.valore + QLatin1Char('"');
-        errore(c.rapporto, v.dove,
-               {valore + campo + QStringLiteral(" non può essere scritto nel file di esportazione:"), v.difetto.motivo + QLatin1Char('.'),
-                vuota});
+        QStringList righe{valore + campo + QStringLiteral(" non può essere scritto nel file di esportazione:"),
+                          v.difetto.motivo + QLatin1Char('.')};
+        righe << v.rimedio;
+        errore(c.rapporto, v.dove, righe << vuota);
     }
 }
 

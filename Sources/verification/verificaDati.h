@@ -141,6 +141,7 @@ struct ValoreFuoriMisura {
     QString campo;                 // the field's label (etichette.h)
     tracciato::Difetto difetto;    // the value as found and the reason
     tracciato::Forma forma = tracciato::Forma::Testo;
+    QStringList rimedio;           // where the value goes instead (lines), empty when nowhere
 };
 
 // A stored value that the windows never let be saved (verificaRegole.h): where it

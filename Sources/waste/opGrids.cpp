@@ -13,6 +13,7 @@ constexpr quint32 coloreFisso = 11458790u;
 constexpr quint32 coloreTesto = 64u;
 constexpr quint32 coloreTestoFisso = 16384u;
 constexpr quint32 coloreLineeFisse = 14737632u;
+constexpr quint32 coloreBloccata = 0x808080u;   // the text of a cell that takes no entry
 
 // Whether an edited cell holds what it held when its edit started: numbers (quantities
 // and units) by their value, whatever type the editor gives them.
@@ -26,6 +27,15 @@ bool stessoValore(const Value &a, const Value &b)
 
 const QString griglieOperazioni::msgModificaNegata =
     QStringLiteral("Attenzione, le operazioni si inseriscono dopo aver salvato il modulo.");
+
+const QString griglieOperazioni::campoDiscarica = QStringLiteral("Quantità depositata in discarica nell'anno");
+
+QString griglieOperazioni::msgDiscarica(const QString &codice)
+{
+    return QStringLiteral("Attenzione,\rl'operazione ") + codice
+           + QStringLiteral(" è un deposito definitivo: la sua quantità si inserisce, in tonnellate, nel campo \"") + campoDiscarica
+           + QStringLiteral("\" sotto la griglia.");
+}
 
 griglieOperazioni::griglieOperazioni(QObject *parent) : QObject(parent) {}
 
@@ -75,17 +85,32 @@ slxGrid *griglieOperazioni::aggiungi(QWidget *parent, const QString &titolo, int
     ff.setBold(true);
     g->setFontFixed(ff);
     g->setFixedCols(2);
+    const int indice = int(griglie_.size());
     // The value a cell had when its edit started; a different value written is a change.
-    g->onRequestEdit = [this](bool &cancel, int &, Value &valore) {
+    g->onRequestEdit = [this, g, indice](bool &cancel, int &tasto, Value &valore) {
         inizioModifica_ = valore;
+        rigaModifica_ = g->Row();
+        colonnaModifica_ = g->Col();
         if (modificaNegata && modificaNegata()) {
             // Never a key ignored without a word: the user is told what comes first.
             cancel = true;
             msgInfo(msgModificaNegata);
+            return;
+        }
+        // A key typed over a row that takes no quantity (and holds none): refused before
+        // the cell opens.
+        if (tasto > 0 && tasto != 13 && nullToCur(g->TextMatrix(rigaModifica_, 2)) <= ::Currency()
+            && senzaQuantita(indice, rigaModifica_)) {
+            cancel = true;
+            msgInfo(msgDiscarica(nullToStr(g->TextMatrix(rigaModifica_, 0))));
         }
     };
-    g->onValidateEdit = [this](bool &, Value &valore) {
+    g->onValidateEdit = [this, indice](bool &cancel, Value &valore) {
         if (caricamento) return;
+        if (!ammessa(indice, rigaModifica_, colonnaModifica_, valore)) {
+            cancel = true;
+            return;
+        }
         if (!stessoValore(valore, inizioModifica_)) emit modificato();
     };
     griglie_.append(g);
@@ -105,6 +130,39 @@ void griglieOperazioni::dipingiDescrizione(int griglia, int riga)
     grid->setCellForeColor(coloriDescrizione_.at(griglia));
     grid->setCellAlignment(1);
     grid->setCellFontBold(false);
+}
+
+void griglieOperazioni::dipingiBloccata(int griglia, int riga)
+{
+    // The quantity and the unit of a row that takes none look like the code column.
+    slxGrid *grid = griglie_.at(griglia);
+    for (int c = 2; c <= 3; ++c) {
+        grid->setRow(riga);
+        grid->setCol(c);
+        grid->setCellBackColor(grid->BackColorFixed());
+        grid->setCellForeColor(coloreBloccata);
+    }
+}
+
+bool griglieOperazioni::gestione() const
+{
+    for (const Definizione &d : definizioni_)
+        if (d.posizione == 3) return true;
+    return false;
+}
+
+bool griglieOperazioni::senzaQuantita(int griglia, int riga) const
+{
+    if (griglia < 0 || griglia >= schema_.size() || riga < 1 || riga > schema_.at(griglia).righe.size()) return false;
+    return gestione() && oprows::rigaDellaDiscarica(definizioni_.at(griglia).posizione, schema_.at(griglia).righe.at(riga - 1).codice);
+}
+
+bool griglieOperazioni::ammessa(int griglia, int riga, int colonna, const Value &valore) const
+{
+    if (colonna != 2 || nullToCur(valore) <= ::Currency() || stessoValore(valore, inizioModifica_)) return true;
+    if (!senzaQuantita(griglia, riga)) return true;
+    msgInfo(msgDiscarica(schema_.at(griglia).righe.at(riga - 1).codice));
+    return false;
 }
 
 void griglieOperazioni::coloraDescrizioni(quint32 testo)
@@ -154,6 +212,7 @@ bool griglieOperazioni::caricaCodici(Connection &cn)
             grid->setTextMatrix(r, 0, Value(codice));
             dipingiDescrizione(i, r);
             schema_[i].righe.append(oprows::Riga{codice, ::Currency(), 1});
+            if (senzaQuantita(i, r)) dipingiBloccata(i, r);
         }
     }
     for (slxGrid *g : griglie_) {

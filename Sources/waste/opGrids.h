@@ -63,6 +63,24 @@ public:
     // Whether `control` is one of the grids or inside one.
     bool contiene(const QWidget *control) const;
 
+    // The rows that take no quantity: the landfill's operations (D1, D5, D12) in the
+    // disposal grids of an MG module, which the file writes as the landfill quantity of
+    // the same tab, never as a row (oprows::rigaDellaDiscarica). A set of grids is an MG
+    // module's when it has a grid of position 3, article 191: no other module stores that
+    // position (a DR module's grids, 1 and 2, take every operation). The quantity and
+    // unit cells of such a row look locked; a key typed to start the edit of either is
+    // refused at once while the row holds no quantity, and a quantity above 0 other than
+    // the one the cell held is refused when the edit closes (a row stored by another
+    // program may hold one: the user may keep it or clear it, never write another), each
+    // time with msgDiscarica. Enter, F2 and a click still open the cell, so that the keys
+    // that move through a grid pass over the row.
+    bool senzaQuantita(int griglia, int riga) const;
+    // "Attenzione," and the sentence that sends the quantity of operation `codice` to the
+    // landfill field below the grid (campoDiscarica).
+    static QString msgDiscarica(const QString &codice);
+    // The caption of the landfill field below the MG disposal grids, without its ":".
+    static const QString campoDiscarica;
+
     // When set and true, a cell refuses to start its edit (DR: a module never saved), and
     // says so: msgModificaNegata.
     std::function<bool()> modificaNegata;
@@ -84,5 +102,12 @@ private:
     QList<oprows::Griglia> schema_;
     QList<quint32> coloriDescrizione_;
     void dipingiDescrizione(int griglia, int riga);
+    void dipingiBloccata(int griglia, int riga);
+    bool gestione() const;
+    // Whether the edit opened in grid `griglia` at `riga`, `colonna` may write `valore`;
+    // false after the message.
+    bool ammessa(int griglia, int riga, int colonna, const Value &valore) const;
     Value inizioModifica_;
+    int rigaModifica_ = 0;
+    int colonnaModifica_ = 0;
 };

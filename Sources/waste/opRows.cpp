@@ -19,6 +19,31 @@ DbError erroreDi(Connection &cn, const QString &riserva)
 }
 } // namespace
 
+const QList<int> &operazioniDiscarica()
+{
+    static const QList<int> n{1, 5, 12};
+    return n;
+}
+
+bool operazioneDiscarica(const QString &codice)
+{
+    // A code as the file writes it: the letter, then the number without leading zeros.
+    if (codice.size() < 2 || codice.size() > 3 || codice.at(0) != QLatin1Char('D') || codice.at(1) == QLatin1Char('0'))
+        return false;
+    int n = 0;
+    for (qsizetype i = 1; i < codice.size(); ++i) {
+        const char16_t c = codice.at(i).unicode();
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + int(c - '0');
+    }
+    return operazioniDiscarica().contains(n);
+}
+
+bool rigaDellaDiscarica(int posizione, const QString &codice)
+{
+    return (posizione == 2 || posizione == 3) && operazioneDiscarica(codice);
+}
+
 void azzera(QList<Griglia> &griglie)
 {
     for (Griglia &g : griglie)

@@ -65,6 +65,25 @@ struct Operazione {
     }
 };
 
+// What the declaration file carries. It writes an MG module's operation rows into the
+// slots of its blocks: the recovery block has one for each of R1 .. R13, each of the two
+// disposal blocks (the landfill line for position 2, the article 191 line for position
+// 3) one for each D operation but the landfill's, D1, D5 and D12. Their quantity is the
+// module's own landfill quantity of the same tab ("Quantità depositata in discarica
+// nell'anno", in tonnes: qtaDep for position 2, qta191 for 3), never an operation row.
+// A DR module's block has a slot for every operation, R1 .. R13 and D1 .. D15.
+// The file's layout (tracciato.h, operazioniSmaltimentoMG) is what the writer and the
+// verification follow; the windows do not stand on it, so its slots are repeated here
+// and a test holds the two equal (tests/verification/tst_discarica.cpp).
+
+// The numbers n of the landfill's operations Dn, in order (1, 5, 12).
+const QList<int> &operazioniDiscarica();
+// Whether `codice` ("D1", ...) is one of the landfill's operations.
+bool operazioneDiscarica(const QString &codice);
+// Whether the grid of position `posizione` of an MG module has a row `codice` that
+// takes no quantity: a landfill operation in a disposal grid (2, 3).
+bool rigaDellaDiscarica(int posizione, const QString &codice);
+
 // Every row of every grid back to quantity 0 and unit 1 ("Kg").
 void azzera(QList<Griglia> &griglie);
 

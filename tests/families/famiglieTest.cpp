@@ -13,6 +13,7 @@
 #include "modRT.h"
 #include "modDR.h"
 #include "modTE.h"
+#include "mgWindow.h"
 #include "modUOUD.h"
 #include "moduleFrame.h"
 #include "modMain.h"
@@ -83,6 +84,7 @@ template <class DR> modCodice *finestraCodice(const finestreCodice<DR> &f, const
 {
     if (tipo == QLatin1String("RT")) return f.nuovoRT(nullptr);
     if (tipo == QLatin1String("DR")) return f.nuovoDR(nullptr);
+    if (tipo == QLatin1String("MG")) return f.nuovoMG(nullptr);
     return f.nuovoTE(nullptr);
 }
 } // namespace
@@ -100,6 +102,7 @@ moduleFrame *apriModulo(const QString &famiglia, const Schede &schede)
     else if (tipo == QLatin1String("RT")) w = new RT_SP(nullptr);
     else if (tipo == QLatin1String("DR")) w = new DR_SP(nullptr);
     else if (tipo == QLatin1String("TE")) w = new TE_SP(nullptr);
+    else if (tipo == QLatin1String("MG")) w = new MG_SP(nullptr);
     else w = new UO_UD(nullptr);
     w->resize(1000, 640);
     w->show();

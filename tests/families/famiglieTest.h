@@ -20,8 +20,8 @@ struct Schede {
     void pubblica(const QString &famiglia) const;
 };
 
-// The module window of `famiglia` ("RT", "DR", "TE", "UO", "UD", and "RT-", "DR-", "TE-"
-// of "VEIC", "RAEE", "IMB") over its sheet: built, shown 1000 x 640, started (with its
+// The module window of `famiglia` ("RT", "DR", "TE", "MG", "UO", "UD", and "RT-", "DR-",
+// "TE-", "MG-" of "VEIC", "RAEE", "IMB") over its sheet: built, shown 1000 x 640, started (with its
 // code list filled) and active.
 moduleFrame *apriModulo(const QString &famiglia, const Schede &schede);
 // An Italian module of the window's sheet (and code), stored, then shown by the window;

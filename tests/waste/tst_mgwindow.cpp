@@ -31,6 +31,8 @@
 #include "modMain.h"
 #include "qubClass.h"
 #include "msgservice.h"
+#include "modFunz.h"
+#include "opGrids.h"
 
 using namespace riftest;
 using oprows::Operazione;
@@ -423,7 +425,7 @@ private slots:
         MG_SP *w = apri();
         QVERIFY(w);
         slxGrid *g1 = w->body->slg[1], *g2 = w->body->slg[2];
-        const int r = mgtest::riga(g1, "D1");
+        const int r = mgtest::riga(g1, "D10");
         w->body->selezionaTab(2);
         QVERIFY(mgtest::scriviCella(g2, r, 2, QStringLiteral("4")));
         // The art. 191 grid changes only itself.
@@ -433,7 +435,7 @@ private slots:
         QCOMPARE(g2->cellText(r, 2), QStringLiteral("4,000"));
         QVERIFY(w->salvaModulo());
         const int id = w->idModulo();
-        const QList<Operazione> attese{{2, Value("D1"), q(6), 1}, {3, Value("D1"), q(4), 1}};
+        const QList<Operazione> attese{{2, Value("D10"), q(6), 1}, {3, Value("D10"), q(4), 1}};
         QCOMPARE(mgtest::righe(db_, id), attese);
         // Shown back in both grids after a new start.
         QVERIFY(w->chiudi());
@@ -443,6 +445,60 @@ private slots:
         QCOMPARE(w->idModulo(), id);
         QCOMPARE(w->body->slg[1]->cellText(r, 2), QStringLiteral("6,000"));
         QCOMPARE(w->body->slg[2]->cellText(r, 2), QStringLiteral("4,000"));
+    }
+    // A landfill operation stored as a row (by another program, or an older file) shows
+    // in its grid, locked: the user may keep it or clear it, never write another quantity
+    // there; cleared and saved, the module has no such row left.
+    void rigaDellaDiscaricaMemorizzata()
+    {
+        int id = 0;
+        MG_SP *w = apri([&] {
+            id = mgtest::addModulo(db_, rif_, 21, 1);
+            mgtest::addRiga(db_, id, 2, Value("D1"), 2000);
+            mgtest::addRiga(db_, id, 2, Value("D10"), 5);
+        });
+        QVERIFY(w);
+        QCOMPARE(w->idModulo(), id);
+        QTabBar *ts = w->body->ts;
+        QTest::mouseClick(ts, Qt::LeftButton, {}, ts->tabRect(1).center());
+        slxGrid *g = w->body->slg[1];
+        QVERIFY(g->isVisible());
+        const int r = mgtest::riga(g, "D1");
+        QCOMPARE(g->cellText(r, 2), QStringLiteral("2.000,000"));
+        QTableView *v = g->cellArea();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(r - 1, 1)).center());
+        QCOMPARE(g->Row(), r);
+        QCOMPARE(g->Col(), 2);
+        auto tasti = [](const QString &testo) {
+            for (const QChar c : testo) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        };
+        ScriptedMessages msg;
+        // Kept as it is: taken without a word.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(g->Editing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([g] { return !g->Editing(); }, 1000));
+        QVERIFY(msg.boxes().isEmpty());
+        QVERIFY(!w->btnSalva->isEnabled());
+        // Another quantity: refused, the cell kept open over the value stored.
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(r - 1, 1)).center());
+        tasti(QStringLiteral("3000"));
+        QVERIFY(g->Editing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&msg] { return msg.boxes().size() == 1; }, 1000));
+        QCOMPARE(norm(msg.lastText()), norm(griglieOperazioni::msgDiscarica(QStringLiteral("D1"))));
+        QVERIFY(g->Editing());
+        QCOMPARE(nullToCur(g->TextMatrix(r, 2)), q(2000));
+        // Cleared: taken.
+        tasti(QStringLiteral("0"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([g] { return !g->Editing(); }, 1000));
+        QCOMPARE(msg.boxes().size(), 1);
+        QCOMPARE(nullToCur(g->TextMatrix(r, 2)), ::Currency());
+        QVERIFY(w->btnSalva->isEnabled());
+        QVERIFY(w->salvaModulo());
+        const QList<Operazione> attese{{2, Value("D10"), q(5), 1}};
+        QCOMPARE(mgtest::righe(db_, id), attese);
     }
     void classiEQuantitaDiscarica()
     {
