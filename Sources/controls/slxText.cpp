@@ -369,8 +369,21 @@ void slxText::afterEngine(int changesBefore)
     // is complete: the code is confirmed with Enter or Tab, and only then is it checked
     // (and its question asked), never while the user may still be typing.
     if ((r & slxTextEngine::ReqAutoTab) && slxForm::chiave(this)) return;
-    if (r & slxTextEngine::ReqTab) slxForm::sendTab(true);
-    else if (r & slxTextEngine::ReqBackTab) slxForm::sendTab(false);
+    if (r & slxTextEngine::ReqTab) tabulazione(true);
+    else if (r & slxTextEngine::ReqBackTab) tabulazione(false);
+}
+
+void slxText::tabulazione(bool avanti)
+{
+    // The field's own Tab (its entry complete, Enter, an arrow) is part of the key that
+    // asks for it: the focus moves, with the check of the field left, before the next
+    // key is read. The keys typed on, however soon, reach the control the keyboard's
+    // order puts them in, and nothing moves the focus later out of a field the user has
+    // reached meanwhile. Only from the field that has the focus: a key a window's code
+    // sent to a field without it moves nothing.
+    if (QApplication::focusWidget() != testo_) return;
+    QKeyEvent tab(QEvent::KeyPress, avanti ? Qt::Key_Tab : Qt::Key_Backtab, avanti ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(testo_, &tab);
 }
 
 bool slxText::handleKey(QKeyEvent *ev)

@@ -191,6 +191,8 @@ private:
     void syncIn();       // Testo -> engine
     void syncOut();      // engine -> Testo
     void afterEngine(int changesBefore);
+    // Moves the focus on from this field (Shift+Tab when not `avanti`) at once.
+    void tabulazione(bool avanti);
     void relayout();
     void applyBackground();
     void makeBox(bool multiLine);

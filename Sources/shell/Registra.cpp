@@ -115,6 +115,11 @@ Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     slt[2]->setFocusPolicy(Qt::NoFocus);
     slt[2]->Testo()->setFocusPolicy(Qt::NoFocus);
 
+    // The fiscal code is confirmed with Tab or Enter, as in every window: never moving on
+    // by itself once full (a person's code fills it, a firm's does not), which would make
+    // the user's own Tab a second one, the name typed next landing beyond its field, and
+    // open the code's question under the keys typed on.
+    slt[0]->setAutoTab(false);
     slt[0]->setRequired(1);
     slt[0]->setMsgRequired(msgCodFiscRichiesto());
     slt[1]->setRequired(1);
@@ -204,7 +209,10 @@ void Registra::validaCampo(QWidget *control, bool &cancel)
         // time must not let it through as unchanged.
         t->oldValue() = prima;
         cancel = true;
-        QMetaObject::invokeMethod(this, [t] { t->SelectAll(); }, Qt::QueuedConnection);
+        // The code whole selected, at once: a field being left gets the focus back with
+        // it so (the form's refusal), one checked where it stands (a save) selects it now.
+        // Never later, over what the user has typed on meanwhile.
+        if (t->engine().hasFocus()) t->SelectAll();
     }
     // Typed and changed: the window has something to save, accepted or not yet.
     segnaModifica();

@@ -10,6 +10,7 @@
 #include "slxText.h"
 #include "slxForm.h"
 #include "msgservice.h"
+#include "battitura.h"
 
 namespace {
 struct Window {
@@ -134,6 +135,63 @@ private slots:
         settle();
         QVERIFY(win.b->Testo()->hasFocus());
         QCOMPARE(win.a->value(), Value(12.345));
+    }
+
+    // The field's own Tab (its entry complete, Enter, an arrow) moves the focus before the
+    // next key is read: the keys typed on, however soon, land in the field it leads to,
+    // and nothing moves the focus out of that field once everything has run.
+    void keysAfterOwnTabLandInNextField_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<int>("tipo");          // ControlType of the first field
+        QTest::addColumn<bool>("dalSecondo");   // typed from b back to a
+        QTest::addColumn<QString>("primo");     // typed in the field the keys start in
+        QTest::addColumn<QString>("passo");     // the key that moves on ("" the entry complete)
+        QTest::addColumn<QString>("mostrato");  // what the field left shows
+        const struct { const char *nome; int tipo; bool dalSecondo; const char *primo, *passo, *mostrato; } casi[] = {
+            {"text full", 0, false, "12345", "", "12345"},
+            {"date complete", 1, false, "10122025", "", "10/12/2025"},
+            {"last decimal", 3, false, "12,345", "", "12,345"},
+            {"Enter", 0, false, "ab", "\r", "ab"},
+            {"Down", 0, false, "ab", "\x2", "ab"},
+            {"Up", 0, true, "ab", "\x3", "ab"},
+        };
+        const struct { const char *nome; battitura::Modo modo; } modi[] = {
+            {"at once", battitura::DiSeguito}, {"loop between keys", battitura::ConCiclo}, {"keys queued", battitura::InCoda}};
+        for (const auto &m : modi)
+            for (const auto &c : casi)
+                QTest::addRow("%s, %s", c.nome, m.nome) << int(m.modo) << c.tipo << c.dalSecondo << c.primo << c.passo << c.mostrato;
+    }
+    void keysAfterOwnTabLandInNextField()
+    {
+        QFETCH(int, modo);
+        QFETCH(int, tipo);
+        QFETCH(bool, dalSecondo);
+        QFETCH(QString, primo);
+        QFETCH(QString, passo);
+        QFETCH(QString, mostrato);
+        ScriptedMessages sm;
+        Window win;
+        slxText *da = dalSecondo ? win.b : win.a;
+        slxText *a = dalSecondo ? win.a : win.b;
+        da->setControlType(tipo);
+        if (tipo == 0) da->setMaxLength(5);
+        if (tipo == 3) {
+            da->setIntDigits(7);
+            da->setDecDigits(3);
+        }
+        // Entered with its settings made (the typing limit is taken on entering).
+        a->Testo()->setFocus(Qt::TabFocusReason);
+        settle();
+        da->Testo()->setFocus(Qt::TabFocusReason);
+        settle();
+        QVERIFY(da->Testo()->hasFocus());
+        battitura::digita(primo + passo + "xy", battitura::Modo(modo));
+        settle();
+        QVERIFY(a->Testo()->hasFocus());
+        QCOMPARE(a->Text(), QStringLiteral("xy"));
+        QCOMPARE(da->Text(), mostrato);
+        QCOMPARE(sm.boxes().size(), 0);
     }
 
     void dateKeysMoveOn()

@@ -25,6 +25,7 @@
 #include "modFunz.h"
 #include "slxForm.h"
 #include <QLabel>
+#include "../controls/battitura.h"
 
 class TestRegistration : public QObject {
     Q_OBJECT
@@ -301,8 +302,12 @@ private slots:
         QCOMPARE(r.slt[0]->Text(), QStringLiteral("RSSMRA80A01H5"));
         QTest::keyClicks(r.slt[0]->Testo(), "01u");
         QCOMPARE(r.slt[0]->Text(), QStringLiteral("RSSMRA80A01H501U"));
-        // The field is full: it moves on by itself.
-        QTRY_VERIFY(r.slt[1]->Testo()->hasFocus());
+        // Full, the field stays until the user confirms the code with Tab.
+        QCoreApplication::processEvents();
+        QVERIFY(r.slt[0]->Testo()->hasFocus());
+        QVERIFY(!r.slb[0]->isEnabled());
+        QTest::keyClick(r.slt[0]->Testo(), Qt::Key_Tab);
+        QVERIFY(r.slt[1]->Testo()->hasFocus());
         QCOMPARE(r.slt[0]->value().toString(), QStringLiteral("RSSMRA80A01H501U"));
         QVERIFY(r.slb[0]->isEnabled());   // a change enables "Registra"
         QCOMPARE(msgs.boxes().size(), before);
@@ -319,10 +324,13 @@ private slots:
         QVERIFY(mostra(&r));
         r.slt[0]->setFocus();
         const int before = msgs.boxes().size();
-        // The 16th character fills the field, which then moves on by itself.
+        // The 16th character fills the field, which waits for Tab before the check.
         msgs.answer(vbNo);
         QTest::keyClicks(r.slt[0]->Testo(), "RSSMRA80A01H501X");
-        QTRY_COMPARE(msgs.boxes().size(), before + 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(msgs.boxes().size(), before);
+        QTest::keyClick(r.slt[0]->Testo(), Qt::Key_Tab);
+        QCOMPARE(msgs.boxes().size(), before + 1);
         QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione, codice fiscale errato,\r\nconfermi codice digiato?"));
         QTRY_VERIFY(r.slt[0]->Testo()->hasFocus());
         QTRY_COMPARE(r.slt[0]->SelText(), QStringLiteral("RSSMRA80A01H501X"));
@@ -339,6 +347,111 @@ private slots:
         QCOMPARE(msgs.boxes().size(), before + 3);
         QTRY_VERIFY(r.slt[1]->Testo()->hasFocus());
         QVERIFY(r.slb[0]->isEnabled());
+    }
+
+    // The fiscal code is confirmed with Tab: the keys that follow, however soon, all land
+    // in the name field, and the code has been checked and taken in.
+    void keysAfterFiscalCodeLandInName_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<QString>("codice");
+        QTest::newRow("person, at once") << int(battitura::DiSeguito) << "rssmra80a01h501u";
+        QTest::newRow("person, loop between keys") << int(battitura::ConCiclo) << "rssmra80a01h501u";
+        QTest::newRow("person, keys queued") << int(battitura::InCoda) << "rssmra80a01h501u";
+        QTest::newRow("firm, at once") << int(battitura::DiSeguito) << "01234567897";
+        QTest::newRow("firm, keys queued") << int(battitura::InCoda) << "01234567897";
+    }
+    void keysAfterFiscalCodeLandInName()
+    {
+        QFETCH(int, modo);
+        QFETCH(QString, codice);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        startWithoutUser(dir);
+        Registra r(mainForm::instance());
+        QVERIFY(mostra(&r));
+        r.slt[0]->Testo()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(r.slt[0]->Testo()->hasFocus());
+        const int before = msgs.boxes().size();
+        battitura::digita(codice + "\tmario rossi consulenze ambientali", battitura::Modo(modo));
+        // Whatever was left to run once the keys were in runs now.
+        QCoreApplication::processEvents();
+        QCOMPARE(r.slt[1]->Text(), QStringLiteral("MARIO ROSSI CONSULENZE AMBIENTALI"));
+        QVERIFY(r.slt[1]->Testo()->hasFocus());
+        QVERIFY(r.cmbCom->comboBox()->currentText().isEmpty());
+        QCOMPARE(r.slt[0]->value().toString(), codice.toUpper());
+        QCOMPARE(msgs.boxes().size(), before);
+        QVERIFY(r.slb[0]->isEnabled());
+        // The name is taken in as the user goes on.
+        battitura::digita(QStringLiteral("\t"), battitura::DiSeguito);
+        QCOMPARE(r.slt[1]->value().toString(), QStringLiteral("MARIO ROSSI CONSULENZE AMBIENTALI"));
+        QVERIFY(r.cmbCom->comboBox()->hasFocus());
+    }
+
+    // A code with a wrong check character is refused by the answer No: the focus stays,
+    // the code whole selected, and a correction typed at once is kept as typed, also
+    // once the event loop has run.
+    void wrongFiscalCodeCorrectedAtOnce_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::newRow("at once") << int(battitura::DiSeguito);
+        QTest::newRow("loop between keys") << int(battitura::ConCiclo);
+        QTest::newRow("keys queued") << int(battitura::InCoda);
+    }
+    void wrongFiscalCodeCorrectedAtOnce()
+    {
+        QFETCH(int, modo);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        startWithoutUser(dir);
+        Registra r(mainForm::instance());
+        QVERIFY(mostra(&r));
+        r.slt[0]->Testo()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(r.slt[0]->Testo()->hasFocus());
+        const int before = msgs.boxes().size();
+        msgs.answer(vbNo);
+        battitura::digita(QStringLiteral("rssmra80a01h501x\t"), battitura::Modo(modo));
+        QCOMPARE(msgs.boxes().size(), before + 1);
+        QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione, codice fiscale errato,\r\nconfermi codice digiato?"));
+        QVERIFY(r.slt[0]->Testo()->hasFocus());
+        QCOMPARE(r.slt[0]->SelText(), QStringLiteral("RSSMRA80A01H501X"));
+        QVERIFY(r.slt[0]->value().isNull());
+        // End and Backspace sent at once, then the loop runs, then the right character.
+        battitura::digita(QStringLiteral("\x1\b"), battitura::DiSeguito);
+        QCoreApplication::processEvents();
+        QCOMPARE(r.slt[0]->Text(), QStringLiteral("RSSMRA80A01H501"));
+        QCOMPARE(r.slt[0]->SelLength(), 0);
+        battitura::digita(QStringLiteral("u\tprima srl"), battitura::Modo(modo));
+        QCoreApplication::processEvents();
+        QCOMPARE(msgs.boxes().size(), before + 1);
+        QCOMPARE(r.slt[0]->value().toString(), QStringLiteral("RSSMRA80A01H501U"));
+        QVERIFY(r.slt[1]->Testo()->hasFocus());
+        QCOMPARE(r.slt[1]->Text(), QStringLiteral("PRIMA SRL"));
+    }
+
+    // The close question's Yes checks the code typed where it stands: refused, the focus
+    // stays in the field with the code whole selected, and the window stays open.
+    void wrongFiscalCodeRefusedByTheCloseQuestion()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        startWithoutUser(dir);
+        Registra r(mainForm::instance());
+        QVERIFY(mostra(&r));
+        r.slt[0]->Testo()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(r.slt[0]->Testo()->hasFocus());
+        const int before = msgs.boxes().size();
+        battitura::digita(QStringLiteral("rssmra80a01h501x"), battitura::DiSeguito);
+        msgs.answer(vbYes);   // "Attenzione dati cambiati, vuoi salvarli?"
+        msgs.answer(vbNo);    // the wrong code is not confirmed
+        QTest::keyClick(r.slt[0]->Testo(), Qt::Key_Escape);
+        QTRY_COMPARE(msgs.boxes().size(), before + 2);
+        QCOMPARE(msgs.lastText(), QStringLiteral("Attenzione, codice fiscale errato,\r\nconfermi codice digiato?"));
+        QCoreApplication::processEvents();
+        QVERIFY(r.isVisible());
+        QVERIFY(r.slt[0]->Testo()->hasFocus());
+        QCOMPARE(r.slt[0]->SelText(), QStringLiteral("RSSMRA80A01H501X"));
+        QCOMPARE(db->qubCnn.scalar("SELECT count(*) FROM Setup").toLong(), 0);
     }
 
     // Opened while the start-up shows the hourglass: the normal pointer while the
