@@ -450,6 +450,13 @@ DR_CODICE::DR_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor
 {
     costruisciPagine();
     coloraGriglie(ops);
+    // Leaving a page by its tab leaves the field or the cell being typed there: the
+    // operation grids are pages 1 and 2, the rest of the page area page 0.
+    form()->seguiSchede(ts, [this](const QWidget *w) {
+        for (int i = 0; i < ops->griglie().size(); ++i)
+            if (ops->griglie().at(i)->isAncestorOf(w) || ops->griglie().at(i) == w) return i + 1;
+        return pagina->isAncestorOf(w) ? 0 : -1;
+    });
 }
 
 void DR_CODICE::costruisciPagine()

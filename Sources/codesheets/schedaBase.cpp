@@ -358,8 +358,10 @@ void schedaBase::mostraPannello(QWidget *vecchio, QWidget *nuovo)
     // The new panel and its focus first: hiding the one that held the focus would
     // otherwise pass it on to the next control of the window, a button of the bar.
     if (nuovo) nuovo->setVisible(true);
-    // Its first field as the form finds it; the field being left is checked as leaving
-    // it would (a cell being typed is committed by its grid).
+    // Its first field as the form finds it. A tab clicked has had what was typed on the
+    // panel left checked by the form already (the strip is the form's, seguiSchede); from
+    // the window's own code, the field being left is checked as leaving it would (a cell
+    // being typed is committed by its grid).
     if (QWidget *campo = nuovo ? form_->primoCampo(nuovo) : nullptr) campo->setFocus(Qt::TabFocusReason);
     if (vecchio && vecchio != nuovo) vecchio->setVisible(false);
 }

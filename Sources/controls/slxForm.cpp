@@ -2,6 +2,7 @@
 #include "slxBindable.h"
 #include "slxText.h"
 #include "slxGrid.h"
+#include "corpoScorrevole.h"
 #include "recordset.h"
 #include "modMain.h"
 #include "modFunz.h"
@@ -12,8 +13,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 const QString slxForm::defaultSavePrompt = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
 
@@ -184,16 +188,22 @@ bool slxForm::convalida(QWidget *control)
     const bool was = inValidate_;
     if (auto *g = qobject_cast<slxGrid *>(control)) {
         // A grid checks its open cell itself: refused, its message is shown and the focus
-        // is back in the cell.
+        // is back in the cell (on its panel, brought forward when it was not shown).
         inValidate_ = true;
         g->setEditing(false);
         inValidate_ = was;
-        return !(guard && g->Editing());
+        if (!guard || !g->Editing()) return true;
+        if (!g->isVisible()) {
+            mostraPannelloDi(g);
+            g->riprendiModifica();
+        }
+        return false;
     }
     inValidate_ = true;
     const bool cancel = !esegui(control);
     inValidate_ = was;
     if (!cancel) return true;
+    if (guard && !guard->isVisible()) mostraPannelloDi(guard);
     if (guard && !guard->isAncestorOf(QApplication::focusWidget()) && guard != QApplication::focusWidget()) {
         if (auto *b = dynamic_cast<slxBindable *>(guard.data())) b->cancelFocusLoss();
         inValidate_ = true;
@@ -412,14 +422,19 @@ QWidget *slxForm::primoCampo(QWidget *dentro) const
 {
     if (!window_) return nullptr;
     if (!dentro) dentro = window_;
-    // The first control of the tab order inside `dentro` that takes an entry (a bound
-    // control, a grid, a list of values of the record), shown and enabled: what has the
-    // focus then (a field's box, a grid's cells).
-    QWidget *w = dentro;
+    return primoCampoDove(dentro, [dentro](const QWidget *w) { return dentro->isAncestorOf(w); });
+}
+
+QWidget *slxForm::primoCampoDove(QWidget *da, const std::function<bool(const QWidget *)> &dove) const
+{
+    // The first control of the tab order after `da` that `dove` accepts and that takes an
+    // entry (a bound control, a grid, a list of values of the record), shown and enabled:
+    // what has the focus then (a field's box, a grid's cells).
+    QWidget *w = da;
     for (int giri = 0; giri < 5000; ++giri) {
         w = w->nextInFocusChain();
-        if (!w || w == dentro) return nullptr;
-        if (!dentro->isAncestorOf(w) || !w->isVisibleTo(window_) || !w->isEnabled()) continue;
+        if (!w || w == da) return nullptr;
+        if (!dove(w) || !w->isVisibleTo(window_) || !w->isEnabled()) continue;
         if (!(w->focusPolicy() & Qt::TabFocus) || !campoDiImmissione(w)) continue;
         QWidget *campo = w;
         while (campo->focusProxy()) campo = campo->focusProxy();
@@ -448,6 +463,152 @@ void slxForm::primoCampoAllApertura()
     if (!window_ || !window_->isVisible() || window_->isWindow()) return;
     if (QWidget *f = QApplication::focusWidget(); f && f != window_ && window_->isAncestorOf(f)) return;
     fuocoAlPrimoCampo();
+}
+
+// ------------------------------------------------------------ tab strips over panels
+
+void slxForm::seguiSchede(QTabBar *ts, const std::function<int(const QWidget *)> &scheda)
+{
+    if (!ts || !scheda || schedeDi(ts)) return;
+    auto s = std::make_unique<Schede>();
+    s->ts = ts;
+    s->scheda = scheda;
+    schede_.push_back(std::move(s));
+    // After the window's own handler has shown the panel.
+    QPointer<QTabBar> guardia(ts);
+    connect(ts, &QTabBar::currentChanged, this, [this, guardia](int i) {
+        if (guardia) posaFuoco(guardia, i);
+    });
+}
+
+slxForm::Schede *slxForm::schedeDi(const QObject *o) const
+{
+    for (const auto &s : schede_)
+        if (s->ts && s->ts == o) return s.get();
+    return nullptr;
+}
+
+int slxForm::schedaDi(const Schede &s, const QWidget *w)
+{
+    if (!w || !s.ts || w == s.ts || s.ts->isAncestorOf(w)) return -1;
+    return s.scheda(w);
+}
+
+bool slxForm::cambiaScheda(const Schede &s, QEvent *ev)
+{
+    QTabBar *ts = s.ts;
+    if (!ts || !ts->isEnabled() || ts->count() < 2) return false;
+    // Whether an enabled tab lies `passo` away (-1 left, 1 right), as the strip's wheel
+    // and arrow keys look for one.
+    const auto prossima = [ts](int passo) {
+        for (int i = ts->currentIndex() + passo; i >= 0 && i < ts->count(); i += passo)
+            if (ts->isTabEnabled(i)) return true;
+        return false;
+    };
+    switch (ev->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *m = static_cast<QMouseEvent *>(ev);
+        if (m->button() != Qt::LeftButton) return false;
+        const int i = ts->tabAt(m->position().toPoint());
+        return i >= 0 && i != ts->currentIndex() && ts->isTabEnabled(i);
+    }
+    case QEvent::Wheel: {
+        // Over a strip in a scrolling body the turn scrolls the body, changing no tab.
+        for (QWidget *p = ts->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (qobject_cast<corpoScorrevole *>(p)) return false;
+        const QPoint d = static_cast<QWheelEvent *>(ev)->angleDelta();
+        const int delta = qAbs(d.y()) > qAbs(d.x()) ? d.y() : d.x();
+        return delta != 0 && prossima(delta > 0 ? -1 : 1);
+    }
+    case QEvent::KeyPress: {
+        const int k = static_cast<QKeyEvent *>(ev)->key();
+        if (k != Qt::Key_Left && k != Qt::Key_Right) return false;
+        const bool indietro = (k == Qt::Key_Left) != (ts->layoutDirection() == Qt::RightToLeft);
+        return prossima(indietro ? -1 : 1);
+    }
+    default:
+        return false;
+    }
+}
+
+bool slxForm::lasciaPannello(Schede &s)
+{
+    const int ora = s.ts->currentIndex();
+    if (ora < 0 || inValidate_ || !window_) return true;
+    // The control being typed, when it is on the panel shown: the strip takes no focus
+    // from the click, so the panel going is what leaves it.
+    QWidget *f = QApplication::focusWidget();
+    QWidget *c = nullptr;
+    if (inWindow(f)) {
+        c = grigliaDi(f);
+        if (!c) c = bindableOwner(f, window_);
+        if (!c) c = f;
+    }
+    const bool sulPannello = c && schedaDi(s, c) == ora;
+    // A refusal is told as leaving the field tells it (the check's own word, else the
+    // control's reason), what was typed selected for the next keys to replace.
+    const auto rifiutato = [this](QWidget *control) {
+        spiegaRifiuto(control);
+        if (auto *t = qobject_cast<slxText *>(control); t && t->isVisible()) t->SelectAll();
+    };
+    QPointer<QWidget> guardia(c);
+    if (sulPannello && !convalida(c)) {
+        if (guardia) rifiutato(guardia);
+        return false;
+    }
+    // What was typed there and left for a control that does not check it.
+    for (QWidget *p : entrateInSospeso(true)) {
+        if (p == c || schedaDi(s, p) != ora) continue;
+        QPointer<QWidget> g(p);
+        if (!convalida(p)) {
+            if (g) rifiutato(g);
+            return false;
+        }
+    }
+    // The panel goes with the focus off it, on the strip: hidden with it, the focus would
+    // go on down the Tab order (a button, the box that chooses the record).
+    f = QApplication::focusWidget();
+    if (sulPannello && inWindow(f) && schedaDi(s, f) == ora) {
+        const bool was = inValidate_;
+        inValidate_ = true;
+        s.ts->setFocus(Qt::OtherFocusReason);
+        inValidate_ = was;
+        s.daPosare = true;
+        // Taken back if the tab did not change after all.
+        QPointer<QTabBar> ts = s.ts;
+        QMetaObject::invokeMethod(this, [this, ts] {
+            if (Schede *x = schedeDi(ts)) x->daPosare = false;
+        }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void slxForm::posaFuoco(QTabBar *ts, int indice)
+{
+    Schede *s = schedeDi(ts);
+    if (!s || !s->daPosare) return;
+    s->daPosare = false;
+    // The window's own code may have placed the focus on the panel shown already.
+    if (QApplication::focusWidget() != ts || indice < 0 || !window_) return;
+    QWidget *w = primoCampoDove(window_, [this, s, indice](const QWidget *x) {
+        return inWindow(x) && schedaDi(*s, x) == indice;
+    });
+    if (!w) return;
+    // Checked already, before the panel went.
+    const bool was = inValidate_;
+    inValidate_ = true;
+    w->setFocus(Qt::TabFocusReason);
+    inValidate_ = was;
+}
+
+void slxForm::mostraPannelloDi(QWidget *control)
+{
+    for (const auto &s : schede_) {
+        if (!s->ts) continue;
+        const int t = schedaDi(*s, control);
+        if (t >= 0 && t != s->ts->currentIndex() && s->ts->isTabEnabled(t)) s->ts->setCurrentIndex(t);
+    }
 }
 
 // ---------------------------------------------------------------- closing
@@ -534,6 +695,11 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
         scartaCelle();
         if (unload) unload();
         return false;
+    }
+    if (!schede_.empty() && obj->isWidgetType()) {
+        // Another tab chosen on a strip of the window: its panel goes only when what is
+        // typed there is taken in.
+        if (Schede *s = schedeDi(obj); s && cambiaScheda(*s, ev) && !lasciaPannello(*s)) return true;
     }
     if (ev->type() != QEvent::KeyPress || !obj->isWidgetType()) return false;
     auto *w = static_cast<QWidget *>(obj);

@@ -43,13 +43,19 @@
 // its sheet) is shown the first time, the focus goes to its first field (the first
 // control of the tab order that takes an entry), unless the window's own code has
 // placed it inside the window already.
+//
+// A tab strip over panels (seguiSchede): leaving a panel by its tab is leaving the field
+// being typed there, checked before the panel goes.
 #include "value.h"
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
+class QTabBar;
 class Recordset;
 class slxBindable;
 class slxGrid;
@@ -166,6 +172,37 @@ public:
     // values of the record, or a part of them).
     bool campoDiImmissione(QWidget *w) const;
 
+    // ---- tab strips over panels ----------------------------------------------------------
+    // A tab strip of the window whose tabs show panels of controls: `scheda(w)` is the tab
+    // whose panel holds the control w, -1 for a control that every tab shows. A tab strip
+    // takes no focus from a click, so the form does what leaving the field would:
+    // - before a click on another tab (a double click, a turn of the wheel, an arrow key on
+    //   the strip) shows another panel, the control with the focus on the panel shown and
+    //   every entry typed and left pending there (a grid's cell too) are checked as
+    //   leaving them would. A refusal keeps the panel, with the check's word (or the
+    //   control's reason, slxBindable::motivoRifiuto) and the focus in the field, what was
+    //   typed selected (a grid keeps its cell open); an accepted value is taken in and
+    //   counts as a change.
+    // - the focus then goes from the panel hidden to the first field of the panel shown
+    //   (primoCampo's rule), unless the window's own code has placed it, never on down the
+    //   Tab order to a button or a box that chooses the record.
+    // - a check refused on any other road (the save's validateActive, the Yes of a
+    //   question) in a control of a panel not shown brings its tab forward, the focus in
+    //   the control.
+    // Register the strip after the window has connected its own handler of currentChanged.
+    void seguiSchede(QTabBar *ts, const std::function<int(const QWidget *)> &scheda);
+    // The same, tab i showing the panel pannelli[i] (and what lies inside it).
+    template <class W>
+    void seguiSchede(QTabBar *ts, const std::vector<W *> &pannelli)
+    {
+        std::vector<QPointer<QWidget>> p(pannelli.begin(), pannelli.end());
+        seguiSchede(ts, [p](const QWidget *w) {
+            for (size_t i = 0; i < p.size(); ++i)
+                if (p[i] && (p[i] == w || p[i]->isAncestorOf(w))) return int(i);
+            return -1;
+        });
+    }
+
     // ---- closing -------------------------------------------------------------
     // Closes the window from code ("Chiudi", Esc): reason FromCode. Returns
     // true when the window closed.
@@ -207,6 +244,27 @@ protected:
 
 private:
     void onFocusChanged(QWidget *old, QWidget *now);
+
+    // A tab strip followed (seguiSchede).
+    struct Schede {
+        QPointer<QTabBar> ts;
+        std::function<int(const QWidget *)> scheda;
+        bool daPosare = false;   // the focus was taken off the panel left: to the panel shown
+    };
+    Schede *schedeDi(const QObject *o) const;
+    // The tab whose panel holds w (-1: every tab shows it, or the strip itself).
+    static int schedaDi(const Schede &s, const QWidget *w);
+    // Whether `ev` on the strip would show another tab.
+    static bool cambiaScheda(const Schede &s, QEvent *ev);
+    // Checks what is typed on the panel shown, as leaving it would; true when the panel
+    // may go (the focus is then off it, on the strip, when it was there).
+    bool lasciaPannello(Schede &s);
+    // After the strip showed tab `indice`: the focus off the panel left goes to its first field.
+    void posaFuoco(QTabBar *ts, int indice);
+    // A control refused while its panel is not shown: its tab comes forward.
+    void mostraPannelloDi(QWidget *control);
+    // The first control of the window's tab order that takes an entry and `dove` accepts.
+    QWidget *primoCampoDove(QWidget *da, const std::function<bool(const QWidget *)> &dove) const;
     // Runs the validation of `control` as if the focus left it; on a refusal the
     // focus goes back to it showing what was typed. True when accepted.
     bool convalida(QWidget *control);
@@ -235,4 +293,5 @@ private:
     bool lasciando_ = false;
     bool mostrata_ = false;
     QPointer<QWidget> ultimoCampo_;   // the last control taking an entry that had the focus
+    std::vector<std::unique_ptr<Schede>> schede_;
 };

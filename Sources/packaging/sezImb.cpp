@@ -73,6 +73,7 @@ sezImb::sezImb(QWidget *parent) : schedaBase(parent)
     scheda::prepara(this, QStringLiteral("sezImb"), imb::caption, imb::formId);
     costruisci();
     creaForm();
+    form_->seguiSchede(ts, sllPan);
     // Installed after the form's (an application filter too): runs first on the close,
     // so that the field being typed is committed before the form decides whether to ask.
     qApp->installEventFilter(this);

@@ -97,6 +97,7 @@ raeeScheda::raeeScheda(const raee::Tipo &tipo, QWidget *parent) : schedaBase(par
     scheda::prepara(this, QStringLiteral("raee_") + t_.sigla, t_.caption, t_.formId);
     costruisci();
     creaForm();
+    form_->seguiSchede(ts, pannello);
     // Seen before the form's own close handling (which watches the application):
     // what is being typed counts.
     qApp->installEventFilter(this);

@@ -59,6 +59,8 @@ SA_AUT18::SA_AUT18(QWidget *parent)
 {
     costruisci();
     avvia();
+    // Leaving a panel by its tab leaves the field being typed there.
+    form()->seguiSchede(ts, slPan);
 }
 
 int SA_AUT18::idRicordato() { return idRicordato_; }

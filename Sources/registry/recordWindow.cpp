@@ -412,7 +412,12 @@ void schedaDichiarazione::eliminaScheda()
 void schedaDichiarazione::comando(int index)
 {
     switch (index) {
-    case 0: salvaScheda(); break;
+    case 0:
+        // What is typed is taken in first, wherever it stands: the field being left, and
+        // an entry left for a control that does not check it (on a panel not shown too).
+        if (!form()->validating() && !form()->validateActive()) return;
+        salvaScheda();
+        break;
     case 1:
         if (rw_->askSave()) {
             nuova();

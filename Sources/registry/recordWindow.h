@@ -152,7 +152,8 @@ private:
 // A window in the work area that pages through the sheets of the current declaration
 // kept in one table (saID = the declaration), one sheet at a time, on a recordWindow:
 // the header band with the navigator, the bar "Salva", "Nuova", "Elimina", "Chiudi"
-// ("Nuova" and "Elimina" on only while a stored sheet is shown), the navigator without
+// ("Nuova" and "Elimina" on only while a stored sheet is shown; "Salva" takes in first what
+// is typed wherever it stands, slxForm::validateActive), the navigator without
 // the exit check of the field being left, the sheet shown last remembered for the next
 // opening in this run. What a window differs in is its Descrittore and the virtuals:
 //

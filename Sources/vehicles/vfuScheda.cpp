@@ -50,6 +50,7 @@ vfuScheda::vfuScheda(const vfu::Tipo &tipo, QWidget *parent) : schedaBase(parent
     scheda::prepara(this, QStringLiteral("vfu_") + t_.sigla, t_.caption, t_.formId);
     costruisci();
     creaForm();
+    form_->seguiSchede(ts, sllPan);
 
     dock_ = new sheetDock(this);
     dock_->primaBanda = ts;

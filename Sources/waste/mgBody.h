@@ -19,7 +19,9 @@
 // them (controlla: message, tab and focus) and writes them inside the transaction of the
 // module's save (scriviColonne, scriviRighe). It reports every change the user makes
 // with `modificato`; the window marks its changed flag. The fields have no column
-// binding: the window's validation hands them to valida().
+// binding: the window's validation hands them to valida(). The window registers the tab
+// strip with its form (slxForm::seguiSchede), which checks the field being typed on a
+// panel before its tab leaves it and gives the focus to the panel shown.
 #include <QWidget>
 #include <QList>
 #include <QPair>

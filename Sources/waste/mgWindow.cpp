@@ -48,6 +48,8 @@ void parteMG::usaCorpoMG(moduleFrame *finestra, mgBody *corpo)
         if (body->valida(c, cancel)) return;
         finestra_->form()->defaultValidate(c, cancel);
     };
+    // Leaving a panel by its tab leaves the field or the cell being typed there.
+    finestra->form()->seguiSchede(body->ts, body->sllPan);
 }
 
 void parteMG::mostraMG()
