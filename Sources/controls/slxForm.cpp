@@ -392,7 +392,15 @@ void slxForm::spiegaRifiuto(QWidget *control)
     auto *b = dynamic_cast<slxBindable *>(control);
     if (!b) return;
     const QString motivo = b->motivoRifiuto();
-    if (!motivo.isEmpty()) msgInfo(motivo);
+    if (motivo.isEmpty()) return;
+    QPointer<QWidget> guardia(control);
+    msgInfo(motivo);
+    // Back in the field, what was typed is selected again for the next keys to replace
+    // (now, or when the focus comes back from the box).
+    if (auto *t = qobject_cast<slxText *>(guardia.data()); t && t->isVisible()) {
+        if (t->engine().hasFocus()) t->SelectAll();
+        else t->engine().selezionaAlRitorno();
+    }
 }
 
 void slxForm::restituisciFuoco(QWidget *fuoco)
@@ -658,13 +666,13 @@ bool slxForm::closeFromCode()
 
 void slxForm::sendTab(bool forward)
 {
-    QMetaObject::invokeMethod(qApp, [forward] {
-        QWidget *w = QApplication::focusWidget();
-        if (!w) return;
-        QKeyEvent ev(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
-                     forward ? Qt::NoModifier : Qt::ShiftModifier);
-        QApplication::sendEvent(w, &ev);
-    }, Qt::QueuedConnection);
+    // At once, as part of the key that asks for it: keys typed on, however soon, reach
+    // the control the Tab moved to, and no Tab arrives later to move the focus out of a
+    // control the user has reached meanwhile.
+    QWidget *w = QApplication::focusWidget();
+    if (!w) return;
+    QKeyEvent ev(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QApplication::sendEvent(w, &ev);
 }
 
 bool slxForm::chiave(const QWidget *w)

@@ -232,8 +232,8 @@ public:
     bool enterToTab = true;
     bool escCloses = true;
 
-    // Sends Tab (or Shift+Tab) to the focus widget of the application after
-    // the current event: the focus moves with validation, as if pressed.
+    // Sends Tab (or Shift+Tab) to the focus widget of the application at once, as part
+    // of the key being handled: the focus moves with validation, as if pressed.
     static void sendTab(bool forward = true);
 
 signals:

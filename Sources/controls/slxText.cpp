@@ -373,6 +373,10 @@ void slxText::afterEngine(int changesBefore)
     else if (r & slxTextEngine::ReqBackTab) tabulazione(false);
 }
 
+const QString slxText::msgDataNonValida = QStringLiteral("Attenzione, data non valida: scriverla come gg/mm/aaaa.");
+
+QString slxText::motivoRifiuto() const { return e_.dataNonValida() ? msgDataNonValida : QString(); }
+
 void slxText::tabulazione(bool avanti)
 {
     // The field's own Tab (its entry complete, Enter, an arrow) is part of the key that

@@ -152,6 +152,11 @@ public:
     void setBoundValue(const Value &v) override { setValue(v); }
     void clearBoundValue() override;
     bool matchEntry(bool &modificato) override { return Match(modificato); }
+    // A date typed that reads as none is refused with a beep alone where the user types
+    // it; on a road where the field may not be in sight (a tab, a question's Yes) the
+    // user is told why.
+    QString motivoRifiuto() const override;
+    static const QString msgDataNonValida;   // "Attenzione, data non valida: scriverla come gg/mm/aaaa."
     void cancelFocusLoss() override { e_.restoreEditOnFocus(); }
     void riprendiComeLasciato() override { e_.riprendiComeLasciato(); }
     bool entryPending() override;

@@ -1,4 +1,5 @@
 #include "slxTextEngine.h"
+#include <utility>
 #include "cp1252.h"
 #include "itformat.h"
 #include "msgservice.h"
@@ -345,6 +346,14 @@ bool slxTextEngine::convert(const QString &src, Value &out) const
     return true;
 }
 
+bool slxTextEngine::dataNonValida() const
+{
+    if (controlType_ != Data) return false;
+    const QString src = !hasFocus_ && pendingValid_ ? pendingText_ : text_;
+    Value v;
+    return !convert(src, v);
+}
+
 bool slxTextEngine::Match(bool &modificato)
 {
     // After the focus left, the typed text is the one kept at that moment.
@@ -379,6 +388,17 @@ bool slxTextEngine::Match(bool &modificato)
 void slxTextEngine::gotFocus()
 {
     hasFocus_ = true;
+    if (std::exchange(selezionaAlRitorno_, false)) {
+        if (keepEditText) keepEditText = false;
+        else gotFocusCome();
+        selectAll();
+        return;
+    }
+    gotFocusCome();
+}
+
+void slxTextEngine::gotFocusCome()
+{
     if (keepEditText) { keepEditText = false; return; }
     const int k = kindOf(controlType_);
     if (restorePending_ && pendingValid_) setText(pendingText_);

@@ -106,6 +106,8 @@ public:
     // A text typed and not yet taken in: Match would change the value, or refuse the
     // text (a date that is none). The value's own edit or display text is not one.
     bool entryPending() const;
+    // A date field whose text typed reads as no date: what Match refuses with a beep alone.
+    bool dataNonValida() const;
     // The window's check refused what Match took in: the value and the value of the last
     // commit go back to `valore` and `vecchio`, the text stays as typed (a change not yet
     // taken in, checked again by the next Match).
@@ -127,6 +129,9 @@ public:
     // ---- focus ----------------------------------------------------------
     bool hasFocus() const { return hasFocus_; }
     void gotFocus();                          // edit form, typing limit, select all
+    // The next gotFocus selects the whole text, whatever it would restore (a refusal told
+    // in a box: back in the field, what was typed is there to be replaced).
+    void selezionaAlRitorno() { selezionaAlRitorno_ = true; }
     // Shows the display form of the value, unless a text typed and not yet taken
     // in is there: it stays, and comes back with the focus.
     // windowStillActiveControl: the focus went to another window while the
@@ -190,6 +195,8 @@ public:
     QString previewText(const QString &s) const;
 
 private:
+    // gotFocus as the field's state asks (the text kept, the one left pending, the edit form).
+    void gotFocusCome();
     void computeFormats();
     // The value the text `src` commits to (Match's conversion); false for a date text
     // that reads as no date.
@@ -230,6 +237,7 @@ private:
 
     Value value_;
     bool hasFocus_ = false;
+    bool selezionaAlRitorno_ = false;
     bool requiredWarned_ = false;
     bool settingValue_ = false;
 

@@ -125,17 +125,16 @@ void enterToTab(int &keyAscii)
     if (keyAscii != 13) return;
     keyAscii = 0;
     if (!QCoreApplication::instance()) return;
-    // Delivered after the current key event, as a keystroke sent to the application.
-    QMetaObject::invokeMethod(qApp, [] {
-        QWidget *f = QApplication::focusWidget();
-        if (!f) return;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(f, &press);
-        if (QWidget *g = QApplication::focusWidget()) {
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
-            QCoreApplication::sendEvent(g, &release);
-        }
-    }, Qt::QueuedConnection);
+    // At once, as part of the Enter being handled: a key typed right after it lands in
+    // the control the Tab moved to, and no Tab comes later out of the one reached since.
+    QWidget *f = QApplication::focusWidget();
+    if (!f) return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(f, &press);
+    if (QWidget *g = QApplication::focusWidget()) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(g, &release);
+    }
 }
 
 // ---- Messages ----------------------------------------------------------------------

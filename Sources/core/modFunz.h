@@ -44,9 +44,9 @@ void centraForm(QWidget *form);
 // each coordinate is half the free room, truncated toward zero (centraForm never
 // places a window above or left of the area).
 QPoint centraPos(int areaW, int areaH, int w, int h);
-// Enter (13) is swallowed (key set to 0) and a Tab keystroke is delivered to the
-// control that has the focus once the current event is done, which moves the focus
-// to the next control. Other keys pass unchanged.
+// Enter (13) is swallowed (key set to 0) and a Tab keystroke is delivered at once to the
+// control that has the focus, which moves the focus to the next control before the next
+// key is read. Other keys pass unchanged.
 void enterToTab(int &keyAscii);
 
 // ---- Messages ----------------------------------------------------------------------

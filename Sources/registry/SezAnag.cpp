@@ -649,7 +649,10 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
         break;
     }
     if (cancel) {
-        QMetaObject::invokeMethod(this, [t] { t->SelectAll(); }, Qt::QueuedConnection);
+        // The value whole selected, at once: a field being left gets the focus back with it
+        // so (the form's refusal), one checked where it stands (a save) selects it now;
+        // never later, over what the user has typed on meanwhile.
+        if (t->engine().hasFocus()) t->SelectAll();
         return;
     }
     if (i != 0) segnaModifica();

@@ -1,4 +1,5 @@
 #include "opRows.h"
+#include "tracciato.h"
 #include "recordset.h"
 #include "modFunz.h"
 #include "vb.h"
@@ -21,7 +22,13 @@ DbError erroreDi(Connection &cn, const QString &riserva)
 
 const QList<int> &operazioniDiscarica()
 {
-    static const QList<int> n{1, 5, 12};
+    // The D operations the layout's MG disposal block has no slot for.
+    static const QList<int> n = [] {
+        QList<int> v;
+        for (int k = 1; k <= tracciato::UltimaOperazioneD; ++k)
+            if (!tracciato::smaltimentoMG(k)) v << k;
+        return v;
+    }();
     return n;
 }
 

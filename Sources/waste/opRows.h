@@ -72,9 +72,8 @@ struct Operazione {
 // module's own landfill quantity of the same tab ("Quantità depositata in discarica
 // nell'anno", in tonnes: qtaDep for position 2, qta191 for 3), never an operation row.
 // A DR module's block has a slot for every operation, R1 .. R13 and D1 .. D15.
-// The file's layout (tracciato.h, operazioniSmaltimentoMG) is what the writer and the
-// verification follow; the windows do not stand on it, so its slots are repeated here
-// and a test holds the two equal (tests/verification/tst_discarica.cpp).
+// Which operations those are comes from the file's layout (tracciato::smaltimentoMG),
+// which the writer and the verification follow too.
 
 // The numbers n of the landfill's operations Dn, in order (1, 5, 12).
 const QList<int> &operazioniDiscarica();

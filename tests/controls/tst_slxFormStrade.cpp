@@ -260,8 +260,11 @@ private slots:
         QVERIFY(f.a->Testo()->hasFocus());
         QCOMPARE(f.a->Text(), QStringLiteral("31/02/2021"));
         sm.answer(vbYes);
+        sm.answer(vbOK);
         f.clic(f.chiudi);
-        QCOMPARE(sm.boxes().size(), 1);
+        // The Yes checks it: refused, and the user who asked to save is told why.
+        QCOMPARE(sm.boxes().size(), 2);
+        QCOMPARE(sm.boxes().last().text, slxText::msgDataNonValida);
         QCOMPARE(f.uscite, 0);
         QCOMPARE(f.a->Text(), QStringLiteral("31/02/2021"));
         QCOMPARE(f.a->SelLength(), 10);
@@ -269,7 +272,7 @@ private slots:
         QCOMPARE(f.a->value().toDate(), QDate(2021, 3, 15));
         sm.answer(vbNo);
         f.clic(f.chiudi);
-        QCOMPARE(sm.boxes().size(), 2);
+        QCOMPARE(sm.boxes().size(), 3);
         QCOMPARE(f.uscite, 1);
     }
 

@@ -172,8 +172,10 @@ private slots:
 
         if (primaSi) {
             sm.answer(vbYes);
+            sm.answer(vbOK);
             prendi(w, w->nav, w->slb[3], strada);
-            QCOMPARE(testi(sm), QStringList{domandaScheda});
+            // The Yes checks the date: refused, and the user who asked to save is told why.
+            QCOMPARE(testi(sm), (QStringList{domandaScheda, slxText::msgDataNonValida}));
             QCOMPARE(auttest::aut(), w);
             QCOMPARE(w->scheda()->chiave().toLong(), secondo);
             QCOMPARE(data->Text(), QStringLiteral("31/02/2021"));
@@ -182,7 +184,7 @@ private slots:
         }
         sm.answer(vbNo);
         prendi(w, w->nav, w->slb[3], strada);
-        QCOMPARE(testi(sm).size(), primaSi ? 2 : 1);
+        QCOMPARE(testi(sm).size(), primaSi ? 3 : 1);
         QCOMPARE(testi(sm).last(), domandaScheda);
         if (strada == QLatin1String("navigatore")) {
             QCOMPARE(w->scheda()->chiave().toLong(), primo);
@@ -195,7 +197,7 @@ private slots:
     }
 
     // SA1, a C.A.P. of the wrong form, a date that is none, an empty address: every road
-    // out asks; Yes checks (the field's message, or the beep of the date) and keeps the
+    // out asks; Yes checks (the field's message; for the date its beep, then why) and keeps the
     // window with the text typed; the next road asks again; No closes; nothing written.
     void sa1ValoreRifiutato_data()
     {
@@ -213,7 +215,7 @@ private slots:
             QString messaggio;
         } campi[] = {
             {"cap", 6, "99", "99", "cap", capErrato},
-            {"date", 20, "31022021", "31/02/2021", "saDataComp", QString()},
+            {"date", 20, "31022021", "31/02/2021", "saDataComp", slxText::msgDataNonValida},
             {"address", 4, "", "", "via", viaRichiesta},
         };
         for (const auto &c : campi)
