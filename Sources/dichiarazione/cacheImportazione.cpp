@@ -1,7 +1,7 @@
 #include "cacheImportazione.h"
 #include "comando.h"
 
-namespace importa {
+namespace lettura {
 
 namespace {
 
@@ -97,4 +97,4 @@ bool CacheImportazione::nomeComune(Connection &cn, qint64 prv, qint64 com, std::
     return true;
 }
 
-} // namespace importa
+} // namespace lettura

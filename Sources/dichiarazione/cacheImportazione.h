@@ -18,9 +18,11 @@
 #include "tracciato.h"
 #include "giudice.h"
 
-namespace importa {
-
+namespace controllo {
 class Giro;   // the check's reading and writing back of declarations (controlloFile.cpp)
+} // namespace controllo
+
+namespace lettura {
 
 class CacheImportazione {
 public:
@@ -43,7 +45,7 @@ public:
 
     // What the whole-file check prepares once for a database (its schemas, the reader of
     // a declaration, the export's writer), kept with the look-ups for the next check.
-    std::shared_ptr<Giro> giro;
+    std::shared_ptr<controllo::Giro> giro;
     const void *giroDi = nullptr;   // the SQLite handle it was prepared on
     int giroAnno = 0;
     // How many times a list was read from the database (for the tests).
@@ -58,4 +60,4 @@ private:
     int letture_ = 0;
 };
 
-} // namespace importa
+} // namespace lettura

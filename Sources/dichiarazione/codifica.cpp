@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace esporta {
+namespace scrittura {
 
 
 namespace {
@@ -581,4 +581,4 @@ bool Destinazione::scrivi(Riga &r)
     return ancora;
 }
 
-} // namespace esporta
+} // namespace scrittura

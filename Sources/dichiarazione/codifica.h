@@ -55,7 +55,7 @@
 #include "tracciato.h"
 #include "value.h"
 
-namespace esporta {
+namespace scrittura {
 
 constexpr int NumeroTipi = tracciato::NumeroRecord;
 using tracciato::FormatoFile;   // "6.04/25"
@@ -217,4 +217,4 @@ private:
     QString ripetuta_;
 };
 
-} // namespace esporta
+} // namespace scrittura

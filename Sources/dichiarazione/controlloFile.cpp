@@ -13,7 +13,17 @@
 #include "lettore.h"
 #include "lettura.h"
 
-namespace importa {
+namespace controllo {
+
+using namespace lettura;
+
+QString msgErroreRiferimenti(const QString &errore)
+{
+    return QStringLiteral("Impossibile leggere dalla banca dati il catalogo dei rifiuti e l'elenco dei paesi esteri "
+                          "con cui si verifica il file: %1")
+        .arg(errore);
+}
+
 
 
 namespace {
@@ -487,7 +497,7 @@ public:
         if (const Scarto &s = decodifica_->scarto(); s.riga != 0) return nonAmmesso(s.riga, s.tipo, s.campo, s.motivo);
         if (!righeUniche(righe, numeri, d)) return false;
         // The export's refusal of the whole declaration, named at its AA line.
-        auto nonEsportabile = [&](const esporta::Rifiuto &r) {
+        auto nonEsportabile = [&](const scrittura::Rifiuto &r) {
             QString m = r.messaggio;
             m.remove(QStringLiteral("Esportazione non eseguita: "));
             m = m.section(QLatin1Char('\r'), 0, 0);
@@ -501,7 +511,7 @@ public:
         if (!scrittore_.scrivi(decodifica_->dichiarazione(), 1, QDateTime(QDate(2000, 1, 1), QTime(0, 0)), scritte)) {
             // A value its field cannot hold, named at the line that gave it; anything else
             // at the declaration's AA line.
-            const esporta::Rifiuto &v = scrittore_.rifiuto();
+            const scrittura::Rifiuto &v = scrittore_.rifiuto();
             const Origini &o = decodifica_->origini();
             if (v.valore && v.tavola >= 0 && v.tavola < int(o.size()) && v.riga >= 0 && size_t(v.riga) < o[size_t(v.tavola)].size() &&
                 v.record >= 0)
@@ -605,7 +615,7 @@ private:
     CacheImportazione &cache_;
     modello::Schemi schemi_;
     std::unique_ptr<Decodifica> decodifica_;
-    esporta::expClass scrittore_;
+    scrittura::expClass scrittore_;
 };
 
 namespace {
@@ -675,7 +685,7 @@ private:
         if (oss_.testata) oss_.testata(e_.totale);
         for (int k = 0; k < tracciato::NumeroRecord; ++k) contatori_[size_t(k)] = numero(tracciato::campoTestata(Ruolo::Conteggio, k));
         l_.setPosizione(tracciato::posizioneValoreControllo());
-        e_.controlloDiverso = l_.leggiLong(tracciato::CifreControllo) != esporta::valoreControllo(testata);
+        e_.controlloDiverso = l_.leggiLong(tracciato::CifreControllo) != scrittura::valoreControllo(testata);
         return NessunErrore;
     }
 
@@ -845,4 +855,4 @@ bool fileInvariato(const QString &percorso, const EsitoVerifica &esito)
     return fi.exists() && fi.size() == esito.dimensione && fi.lastModified() == esito.modificato;
 }
 
-} // namespace importa
+} // namespace controllo

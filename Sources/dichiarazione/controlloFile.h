@@ -19,7 +19,7 @@
 //   from the database the file goes into; nothing is written to it.
 //
 // The check value stored in the header (its Controllo field) is compared with the export's
-// own esporta::valoreControllo; a difference only warns, it never blocks.
+// own scrittura::valoreControllo; a difference only warns, it never blocks.
 //
 // The size and time of the file are recorded, so a run can refuse a file that was
 // changed after its check.
@@ -32,9 +32,15 @@
 #include "controlloLinea.h"
 #include "formaNormale.h"
 
-namespace importa {
-
+namespace lettura {
 class Lettore;
+class CacheImportazione;
+} // namespace lettura
+
+namespace controllo {
+
+using lettura::CacheImportazione;
+using lettura::Lettore;
 
 // Fault codes (code 3 is never given).
 enum CodiceVerifica {
@@ -84,8 +90,6 @@ struct OsservatoreVerifica {
     std::function<bool()> fermare;                        // asked once a line
 };
 
-class CacheImportazione;
-
 // `cn`: the database the file goes into, read for its look-ups (kept in `cache`), never
 // written.
 EsitoVerifica verificaFile(Connection &cn, const QString &percorso, int annoDichiarazione, CacheImportazione &cache,
@@ -110,4 +114,4 @@ QString msgErroreRiferimenti(const QString &errore);
 // True when the file still has the size and time recorded by the check.
 bool fileInvariato(const QString &percorso, const EsitoVerifica &esito);
 
-} // namespace importa
+} // namespace controllo

@@ -2,7 +2,7 @@
 #include "tracciato.h"
 #include <utility>
 
-namespace importa {
+namespace lettura {
 
 Decodifica::Decodifica(Connection &cn, int anno, CacheImportazione &cache, const modello::Schemi &schemi)
     : dich_(schemi), stato_(cn, anno, lettore_, cache, dich_)
@@ -41,4 +41,4 @@ bool Decodifica::riga(const QByteArray &riga, int numero)
     return ok;
 }
 
-} // namespace importa
+} // namespace lettura

@@ -15,7 +15,7 @@
 #include "lettura.h"
 #include "modello.h"
 
-namespace importa {
+namespace lettura {
 
 class CacheImportazione;
 
@@ -45,4 +45,4 @@ private:
     StatoImportazione stato_;
 };
 
-} // namespace importa
+} // namespace lettura

@@ -10,7 +10,7 @@
 #include <climits>
 #include <cstring>
 
-namespace importa {
+namespace lettura {
 
 namespace {
 
@@ -274,4 +274,4 @@ int Lettore::leggiUmi()
     return n && *n == 2 ? 2 : 1;
 }
 
-} // namespace importa
+} // namespace lettura

@@ -25,7 +25,7 @@
 #include "currency.h"
 #include "value.h"
 
-namespace importa {
+namespace lettura {
 
 class Lettore {
 public:
@@ -99,4 +99,4 @@ Value dataDaTesto(const QByteArray &testo);
 // The field routine of the authorisation record's operation lists, on a text.
 QString operazioniDaElenco(const QString &elenco, QChar tipo);   // "R1,R3" → "1010000000000"
 
-} // namespace importa
+} // namespace lettura

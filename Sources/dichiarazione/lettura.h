@@ -40,7 +40,7 @@
 #include "sqldb.h"
 #include "tracciato.h"
 
-namespace importa {
+namespace lettura {
 
 // The columns of one row to write, in order.
 struct Scrittura {
@@ -244,4 +244,4 @@ private:
     const tracciato::Campo *vaiAl(int tipo, const char *tabella, const char *colonna);
 };
 
-} // namespace importa
+} // namespace lettura

@@ -5,14 +5,7 @@
 #include "codifica.h"
 #include "modFunz.h"
 
-namespace importa {
-
-QString msgErroreRiferimenti(const QString &errore)
-{
-    return QStringLiteral("Impossibile leggere dalla banca dati il catalogo dei rifiuti e l'elenco dei paesi esteri "
-                          "con cui si verifica il file: %1")
-        .arg(errore);
-}
+namespace lettura {
 
 QString operazioniDaElenco(const QString &elenco, QChar tipo)
 {
@@ -106,50 +99,50 @@ const tracciato::Campo *StatoImportazione::vaiAl(int tipo, const char *tabella, 
 bool StatoImportazione::importaRecord(const QByteArray &tipo)
 {
     if (tipo.size() != 2) return true;
-    switch (esporta::numeroTipo(tipo)) {
-    case esporta::AU: return importaAU();
-    case esporta::AR: return importaAR();
-    case esporta::BA: return importaBA();
-    case esporta::BB: return importaBB();
-    case esporta::BC: return importaBC();
-    case esporta::BD: return importaBD();
-    case esporta::BE: return importaBE();
-    case esporta::DA: return importaDA();
-    case esporta::DB: return importaDB();
-    case esporta::MA: return importaMA();
-    case esporta::IA: return importaIA();
-    case esporta::IB: return importaIB();
-    case esporta::IC: return importaIC();
-    case esporta::ID: return moduloDR(FamImballaggi);
-    case esporta::IE: {
+    switch (scrittura::numeroTipo(tipo)) {
+    case scrittura::AU: return importaAU();
+    case scrittura::AR: return importaAR();
+    case scrittura::BA: return importaBA();
+    case scrittura::BB: return importaBB();
+    case scrittura::BC: return importaBC();
+    case scrittura::BD: return importaBD();
+    case scrittura::BE: return importaBE();
+    case scrittura::DA: return importaDA();
+    case scrittura::DB: return importaDB();
+    case scrittura::MA: return importaMA();
+    case scrittura::IA: return importaIA();
+    case scrittura::IB: return importaIB();
+    case scrittura::IC: return importaIC();
+    case scrittura::ID: return moduloDR(FamImballaggi);
+    case scrittura::IE: {
         qint64 id = 0;
         return cercaModulo(FamImballaggi, id) && bloccoSmaltimento(FamImballaggi, id);
     }
-    case esporta::IF: {
+    case scrittura::IF: {
         qint64 id = 0;
         return cercaModulo(FamImballaggi, id) && bloccoRecupero(FamImballaggi, id);
     }
-    case esporta::RA: return importaRA();
-    case esporta::RB: return importaRB();
-    case esporta::RC: return importaRC();
-    case esporta::RD: return moduloDR(FamRaee);
-    case esporta::RE: {
+    case scrittura::RA: return importaRA();
+    case scrittura::RB: return importaRB();
+    case scrittura::RC: return importaRC();
+    case scrittura::RD: return moduloDR(FamRaee);
+    case scrittura::RE: {
         qint64 id = 0;
         return cercaModulo(FamRaee, id) && bloccoSmaltimento(FamRaee, id);
     }
-    case esporta::RF: {
+    case scrittura::RF: {
         qint64 id = 0;
         return cercaModulo(FamRaee, id) && bloccoRecupero(FamRaee, id);
     }
-    case esporta::VC: return importaVC();
-    case esporta::VD: return importaVD();
-    case esporta::VE: return importaVE();
-    case esporta::VF: return moduloDR(FamVeicoli);
-    case esporta::VG: {
+    case scrittura::VC: return importaVC();
+    case scrittura::VD: return importaVD();
+    case scrittura::VE: return importaVE();
+    case scrittura::VF: return moduloDR(FamVeicoli);
+    case scrittura::VG: {
         qint64 id = 0;
         return cercaModulo(FamVeicoli, id) && bloccoSmaltimento(FamVeicoli, id);
     }
-    case esporta::VH: {
+    case scrittura::VH: {
         qint64 id = 0;
         return cercaModulo(FamVeicoli, id) && bloccoRecupero(FamVeicoli, id);
     }
@@ -185,4 +178,4 @@ bool StatoImportazione::importaAR()
     return leggiCampi(r, tracciato::AR, "SezRic", 0, 5) && inserisci(r);
 }
 
-} // namespace importa
+} // namespace lettura

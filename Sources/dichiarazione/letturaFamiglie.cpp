@@ -3,7 +3,7 @@
 // the shared blocks of letturaRifiuti.cpp over the family's descriptor.
 #include "lettura.h"
 
-namespace importa {
+namespace lettura {
 
 // ---- Packaging ---------------------------------------------------------------------------------
 
@@ -112,4 +112,4 @@ bool StatoImportazione::importaVD()
 
 bool StatoImportazione::importaVE() { return moduloRT(FamVeicoli, tracciato::VE); }
 
-} // namespace importa
+} // namespace lettura

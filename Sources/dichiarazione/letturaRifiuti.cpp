@@ -7,7 +7,7 @@
 #include "lettura.h"
 #include "tracciato.h"
 
-namespace importa {
+namespace lettura {
 
 const Famiglia FamRifiuti{IdFamiglia::Rifiuti, "ModRif", "mrID", "RifID", "RecRif", "", "BD", "BE"};
 const Famiglia FamImballaggi{IdFamiglia::Imballaggi, "ModImb", "mbID", "siID", "RecModImb", "ID", "IE", "IF"};
@@ -422,4 +422,4 @@ bool StatoImportazione::importaMA()
     return leggiCampi(r, MA, m->tabella, genere, primo) && aggiorna(r, modello::defTavola(tavola).chiave, id);
 }
 
-} // namespace importa
+} // namespace lettura

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace esporta {
+namespace scrittura {
 
 using modello::Dichiarazione;
 using modello::Tabella;
@@ -875,4 +875,4 @@ QByteArray expClass::scriviTestata(const QDateTime &ora) const
     return r.b;
 }
 
-} // namespace esporta
+} // namespace scrittura

@@ -50,7 +50,7 @@
 #include "tracciato.h"
 #include "giudice.h"
 
-namespace esporta {
+namespace scrittura {
 
 // Why the writer refused a declaration or the header: `messaggio` is the whole text for
 // the user. For a value a field cannot hold (`valore`), `dove` names the declaration, the
@@ -242,4 +242,4 @@ private:
     std::array<int, NumeroTipi> contatoriDich_{};
 };
 
-} // namespace esporta
+} // namespace scrittura

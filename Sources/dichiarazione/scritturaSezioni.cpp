@@ -1,7 +1,7 @@
 #include "scritturaSezioni.h"
 #include "comando.h"
 
-namespace esporta {
+namespace scrittura {
 
 using modello::Tabella;
 
@@ -462,4 +462,4 @@ QMap<int, FabbricaSezione> sezioniPredefinite()
     return m;
 }
 
-} // namespace esporta
+} // namespace scrittura

@@ -38,7 +38,7 @@
 #include <vector>
 #include "scrittore.h"
 
-namespace esporta {
+namespace scrittura {
 
 // The writers of the sections 6 packaging, 7 RAEE, 8 vehicles, by their order.
 QMap<int, FabbricaSezione> sezioniPredefinite();
@@ -128,4 +128,4 @@ private:
     size_t ir_ = 0, im_ = 0;
 };
 
-} // namespace esporta
+} // namespace scrittura

@@ -107,7 +107,7 @@ bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *moti
 //   campi(tipo)  the fields of each record type as they stand in a line: position,
 //                width, form, the values they may hold and their role in the line (its
 //                kind, its sheet's number, its own number, a count of other lines). The
-//                export's writer fills a line field by field in this order (esporta::Riga);
+//                export's writer fills a line field by field in this order (scrittura::Riga);
 //                the import's whole-file check refuses a line whose field holds a text the
 //                list does not allow, or a ";" missing after it.
 //   colonne()    the stored values the export writes: table, column, form, width, the

@@ -52,6 +52,7 @@ void nominaEsecuzione(const QList<qint64> &ids, const QList<qint64> &camere, esp
 int esportaTool(tool::Invocation &inv)
 {
     using namespace esporta;
+using namespace scrittura;
     const QString out = inv.value(QStringLiteral("out"));
     if (out.isEmpty()) return inv.usageError(QStringLiteral("manca --out FILE"));
     // The file is written beside its target and renamed: there is no standard output to

@@ -11,6 +11,8 @@
 
 namespace esporta {
 
+using namespace scrittura;
+
 QString msgAnnullata() { return QStringLiteral("Esportazione annullata dall'utente"); }
 
 QString msgTerminata(const QString &file)

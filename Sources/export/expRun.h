@@ -56,7 +56,7 @@ enum class Stato { Completata, Annullata, Errore };
 struct EsitoEsportazione {
     Stato stato = Stato::Errore;
     QString messaggio;            // the outcome for labStatus / standard error
-    std::array<int, NumeroTipi> conteggi{};
+    std::array<int, scrittura::NumeroTipi> conteggi{};
     int totale = 0;
     QList<qint64> scritte;        // ids written
     qint64 expID = 0;             // the new log row (registra)

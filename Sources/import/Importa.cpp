@@ -75,6 +75,9 @@ QString titolo() { return QStringLiteral("Importazione dati"); }
 
 namespace importa {
 
+using namespace lettura;
+using namespace controllo;
+
 QString nomePredefinito()
 {
     return QStringLiteral("Qub%1.000").arg(qub ? qub->AnnoDichiarazione() : 2025);
@@ -151,7 +154,7 @@ Importa::Importa(QWidget *parent)
     // of labCheck below it (shown only for a file that passed).
     labVer2 = etichetta(Frame1[3], QString(), tw(180, 540, 8595, 255), Rosso);
     labVer2->setWordWrap(true);
-    labCheck = etichetta(Frame1[3], importa::msgNonGenerato(), tw(180, 840, 8595, 255), Rosso, true, Qt::AlignCenter);
+    labCheck = etichetta(Frame1[3], controllo::msgNonGenerato(), tw(180, 840, 8595, 255), Rosso, true, Qt::AlignCenter);
     labCheck->hide();
 
     // Counters.
@@ -281,6 +284,8 @@ void Importa::aggiornaAbilitazioni()
 void Importa::verificaFile()
 {
     using namespace importa;
+using namespace lettura;
+using namespace controllo;
     if (occupata()) return;
     inVerifica_ = true;
     fermare_ = false;
@@ -322,7 +327,7 @@ void Importa::verificaFile()
         QCoreApplication::processEvents();
         return fermare_;
     };
-    const EsitoVerifica e = importa::verificaFile(db->qubCnn, nomeFile_, qub ? qub->AnnoDichiarazione() : 2025, cache_, o);
+    const EsitoVerifica e = controllo::verificaFile(db->qubCnn, nomeFile_, qub ? qub->AnnoDichiarazione() : 2025, cache_, o);
     QApplication::restoreOverrideCursor();
     pb->setValue(0);
     inVerifica_ = false;
@@ -366,6 +371,8 @@ void Importa::verificaFile()
 void Importa::importaFile()
 {
     using namespace importa;
+using namespace lettura;
+using namespace controllo;
     if (occupata() || !verificato_) return;
     if (!QFileInfo(nomeFile_).isFile()) {
         labVer->setText(msgErroreApertura());

@@ -60,9 +60,9 @@ private:
 
     QString cartellaEsportazioni_;
     QString nomeFile_;
-    importa::EsitoVerifica verifica_;
+    controllo::EsitoVerifica verifica_;
     // Countries, RAEE codes and municipality names: read once while the window is open.
-    importa::CacheImportazione cache_;
+    lettura::CacheImportazione cache_;
     bool verificato_ = false;
     bool inVerifica_ = false;
     bool inImportazione_ = false;

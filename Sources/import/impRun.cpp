@@ -13,6 +13,9 @@
 
 namespace importa {
 
+using namespace lettura;
+using namespace controllo;
+
 QString msgTerminata() { return QStringLiteral("Operazione terminata"); }
 QString msgInterrotta() { return QStringLiteral("Operazione interrotta"); }
 QString msgErroreScrittura(int riga, const QString &errore)

@@ -48,10 +48,15 @@
 #include "controlloFile.h"
 #include "sqldb.h"
 
+namespace lettura {
+class CacheImportazione;
+} // namespace lettura
+
 namespace importa {
 
-class Lettore;
-class CacheImportazione;
+using controllo::EsitoVerifica;
+using lettura::CacheImportazione;
+using lettura::Lettore;
 
 enum class StatoRun { Terminata, Interrotta, ErroreDb, ErroreApertura, FileModificato, FileRifiutato };
 

@@ -10,6 +10,8 @@
 int importaTool(tool::Invocation &inv)
 {
     using namespace importa;
+using namespace lettura;
+using namespace controllo;
     const QString file = inv.operands.value(0);
     const int anno = inv.settings ? inv.settings->AnnoDichiarazione() : 2025;
     // The reference lists the fields are checked against, read once; the run looks its

@@ -301,7 +301,7 @@ void CaricatoreVerifica::giudica(int tavola, int riga, qint64 tipo, Titolo dove,
 
 qint64 CaricatoreVerifica::genere(int tavola, int riga, int colonna) const
 {
-    return std::max<qint64>(esporta::genereDi(letta_[tavola].valore(riga, colonna)), 0);
+    return std::max<qint64>(scrittura::genereDi(letta_[tavola].valore(riga, colonna)), 0);
 }
 
 namespace {
@@ -446,7 +446,7 @@ void CaricatoreVerifica::caricaRif(Dichiarazione &d)
     const Colonne cs(letta_, SezRif), cm(letta_, ModRif), cr(letta_, RecRif);
 
     QHash<qint64, int> schede;
-    for (const int i : esporta::ordina(sez, {{cs("rifCod"), true}}, esporta::tutte(sez))) {
+    for (const int i : scrittura::ordina(sez, {{cs("rifCod"), true}}, scrittura::tutte(sez))) {
         const Riga s{sez, cs, i};
         SchedaRif r;
         r.rifID = sez.chiave(i);
@@ -523,7 +523,7 @@ void CaricatoreVerifica::caricaInt(Dichiarazione &d)
     const Tabella &sez = letta_[SezInt], &mod = letta_[ModInt];
     const Colonne cs(letta_, SezInt), cm(letta_, ModInt);
     QHash<qint64, int> schede;
-    for (const int i : esporta::ordina(sez, {{cs("rifCod"), true}}, esporta::tutte(sez))) {
+    for (const int i : scrittura::ordina(sez, {{cs("rifCod"), true}}, scrittura::tutte(sez))) {
         const Riga s{sez, cs, i};
         SchedaInt si;
         si.intID = sez.chiave(i);
@@ -809,7 +809,7 @@ void CaricatoreVerifica::caricaRaee(Dichiarazione &d)
     const Colonne c(letta_, SezRaee);
     Figli f{RecRaee, ModRaee, RecModRaee, "Privati", {}, titoliPerId(d.raee, &SchedaRaee::srID, titoloRaee), "RAEE", &ripRaee_,
             &d.fuoriMisura, &d.rifiutati, {}};
-    const std::vector<int> ordine = esporta::ordina(t, {{c("srTipo")}, {c("srRAEE")}}, esporta::tutte(t));
+    const std::vector<int> ordine = scrittura::ordina(t, {{c("srTipo")}, {c("srRAEE")}}, scrittura::tutte(t));
     caricaSchede(SezRaee, "srTipo", ordine, d.raee, &SchedaRaee::srID, titoloRaee, f, [](const Riga &s, SchedaRaee &sr) {
         sr.srTipo = s.valore("srTipo");
         sr.srRAEE = s.intero("srRAEE");
@@ -826,7 +826,7 @@ void CaricatoreVerifica::caricaVfu(Dichiarazione &d)
     const Colonne c(letta_, SezVfu);
     Figli f{RecVfu, ModVfu, RecModVfu, "Privati", {}, titoliPerId(d.vfu, &SchedaVfu::vfuID, titoloVfu), "VEIC", &ripVfu_,
             &d.fuoriMisura, &d.rifiutati, {}};
-    const std::vector<int> ordine = esporta::ordina(t, {{c("vfuTipo")}}, esporta::tutte(t));
+    const std::vector<int> ordine = scrittura::ordina(t, {{c("vfuTipo")}}, scrittura::tutte(t));
     caricaSchede(SezVfu, "vfuTipo", ordine, d.vfu, &SchedaVfu::vfuID, titoloVfu, f, [](const Riga &s, SchedaVfu &sv) {
         sv.vfuTipo = s.intero("vfuTipo");
         static constexpr ::Currency SchedaVfu::*quantita[] = {&SchedaVfu::qtaTerzi,  &SchedaVfu::qtaSmalt,  &SchedaVfu::qtaRecMat,

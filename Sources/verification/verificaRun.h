@@ -31,7 +31,7 @@ struct ParametriVerifica {
     // from (valid during the call) and its number of errors (0: exportable; the automatic
     // run has marked it so). A declaration without errors has had every stored value
     // judged against the layout's list: the writer may write it as it is
-    // (esporta::expClass::scrivi with `giudicata`).
+    // (scrittura::expClass::scrivi with `giudicata`).
     std::function<void(const Dichiarazione &, const modello::Dichiarazione &, int errori)> esito;
 };
 

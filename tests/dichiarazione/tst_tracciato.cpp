@@ -273,7 +273,7 @@ private slots:
                     continue;
                 }
                 ++ammessi;
-                esporta::Riga r(QByteArray("XX;"));
+                scrittura::Riga r(QByteArray("XX;"));
                 int larghezza = c->larghezza;
                 switch (c->forma) {
                 case Forma::Testo: r.testo(letto, c->larghezza); break;

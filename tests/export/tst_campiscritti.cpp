@@ -15,6 +15,7 @@
 #include "verificaRun.h"
 
 using namespace esporta;
+using namespace scrittura;
 using et::q;
 using tracciato::Colonna;
 using tracciato::Dominio;

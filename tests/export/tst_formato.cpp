@@ -7,7 +7,7 @@
 #include "tracciato.h"
 #include "itformat.h"
 
-using namespace esporta;
+using namespace scrittura;
 using Scrivi = std::function<void(Riga &)>;
 Q_DECLARE_METATYPE(Scrivi)
 
@@ -186,7 +186,7 @@ private slots:
     {
         QFETCH(qint64, saID);
         QFETCH(QByteArray, atteso);
-        QCOMPARE(esporta::idEsportazione(saID, QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9))), atteso);
+        QCOMPARE(scrittura::idEsportazione(saID, QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9))), atteso);
     }
 
     void elenchiOperazioni()

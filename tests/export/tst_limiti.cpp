@@ -9,6 +9,7 @@
 #include "tracciato.h"
 
 using namespace esporta;
+using namespace scrittura;
 using et::q;
 
 class TestLimiti : public QObject {

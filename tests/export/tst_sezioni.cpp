@@ -14,6 +14,7 @@
 #include "sqldb.h"
 
 using namespace esporta;
+using namespace scrittura;
 using et::q;
 
 namespace {

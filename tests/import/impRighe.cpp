@@ -241,9 +241,9 @@ QByteArray conTestata(QList<QByteArray> file)
 {
     if (file.isEmpty()) return {};
     QByteArray testata = file[0];
-    for (int t = 0; t < esporta::NumeroTipi; ++t) {
+    for (int t = 0; t < scrittura::NumeroTipi; ++t) {
         int n = 0;
-        for (int i = 1; i < file.size(); ++i) n += file[i].left(2) == esporta::nomeTipo(t) ? 1 : 0;
+        for (int i = 1; i < file.size(); ++i) n += file[i].left(2) == scrittura::nomeTipo(t) ? 1 : 0;
         testata = it::conConteggio(testata, t, n, false);
     }
     file[0] = it::conTotale(testata, int(file.size()) - 1, true);
@@ -265,7 +265,7 @@ importa::EsitoImportazione esito(const QString &db, const QList<QByteArray> &fil
     importa::EsitoImportazione e;
     Connection cn;
     if (!cn.open(db, false)) return e;
-    importa::Lettore l;
+    lettura::Lettore l;
     l.apriDati(conTestata(file));
     return importa::importaLettore(cn, l, 2025);
 }
@@ -288,12 +288,12 @@ QString rifiutata(const QString &dir, const QList<QByteArray> &file, int riga, i
     if (e.stato != importa::StatoRun::FileRifiutato) guasti << QStringLiteral("stato %1").arg(int(e.stato));
     if (e.verifica.codice != codice) guasti << QStringLiteral("codice %1 invece di %2").arg(e.verifica.codice).arg(codice);
     if (e.verifica.riga != riga) guasti << QStringLiteral("riga %1 invece di %2").arg(e.verifica.riga).arg(riga);
-    if (codice >= importa::CampoNonAmmesso) {
+    if (codice >= controllo::CampoNonAmmesso) {
         const QByteArray tipo = riga >= 1 && riga <= file.size() ? file[riga - 1].left(2) : QByteArray();
         if (e.verifica.tipoRecord != tracciato::numeroRecord(tipo))
             guasti << QStringLiteral("record %1 invece di %2")
                           .arg(QString::fromLatin1(tracciato::nomeRecord(e.verifica.tipoRecord)), QString::fromLatin1(tipo));
-        const QString dettaglio = importa::testoDettaglio(e.verifica);
+        const QString dettaglio = controllo::testoDettaglio(e.verifica);
         if (campo > 0) {
             // The detail names the field: "Record BB, campo n. 16 (...".
             const QString nome = QStringLiteral("Record %1, campo n. %2 ").arg(QString::fromLatin1(tipo)).arg(campo);

@@ -57,12 +57,12 @@ const tracciato::Riferimenti &riferimenti()
     return r;
 }
 
-importa::EsitoVerifica verifica(const QString &file, const QString &db, const importa::OsservatoreVerifica &o)
+controllo::EsitoVerifica verifica(const QString &file, const QString &db, const controllo::OsservatoreVerifica &o)
 {
     Connection cn;
     if (!cn.open(db.isEmpty() ? dbFisso() : db, true)) qWarning("cannot open %s", qPrintable(db));
-    importa::CacheImportazione cache;
-    return importa::verificaFile(cn, file, 2025, cache, o);
+    lettura::CacheImportazione cache;
+    return controllo::verificaFile(cn, file, 2025, cache, o);
 }
 
 QByteArray leggi(const QString &file)
@@ -88,7 +88,7 @@ QByteArray unisci(const QList<QByteArray> &righe, const QByteArray &fine)
 
 QByteArray ricalcola(QByteArray t)
 {
-    t.replace(461, 4, QByteArray::number(esporta::valoreControllo(t)).rightJustified(4, '0'));
+    t.replace(461, 4, QByteArray::number(scrittura::valoreControllo(t)).rightJustified(4, '0'));
     return t;
 }
 

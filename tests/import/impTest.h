@@ -24,7 +24,7 @@ const tracciato::Riferimenti &riferimenti();
 
 // The whole-file check of `file` against the database at `db` (the one the file goes
 // into; a fixture database when none is named).
-importa::EsitoVerifica verifica(const QString &file, const QString &db = {}, const importa::OsservatoreVerifica &o = {});
+controllo::EsitoVerifica verifica(const QString &file, const QString &db = {}, const controllo::OsservatoreVerifica &o = {});
 // The path of that fixture database (made once for the test program).
 QString dbFisso();
 

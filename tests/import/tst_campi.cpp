@@ -14,6 +14,8 @@
 #include "tracciato.h"
 
 using namespace importa;
+using namespace lettura;
+using namespace controllo;
 
 class TestCampi : public QObject {
     Q_OBJECT

@@ -180,7 +180,7 @@ private slots:
         QFETCH(int, campo);
         const int i = modifica(file);
         QVERIFY2(i > 0, "the fixture lacks the line the case edits");
-        const QString r = ir::rifiutata(tmp.filePath(QString::number(++n_)), file, i + 1, importa::RigheDiscordanti, campo);
+        const QString r = ir::rifiutata(tmp.filePath(QString::number(++n_)), file, i + 1, controllo::RigheDiscordanti, campo);
         QVERIFY2(r.isEmpty(), qPrintable(r));
     }
 

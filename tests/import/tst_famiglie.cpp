@@ -105,7 +105,7 @@ class TestFamiglie : public QObject {
     {
         const QByteArray tipo = file[riga].left(2);
         file[riga] = ir::conCampo(file[riga], tipo.constData(), campo, testo);
-        return rifiutata(file, riga, importa::CampoNonAmmesso, campo);
+        return rifiutata(file, riga, controllo::CampoNonAmmesso, campo);
     }
 
     static void tabellaFamiglie()
@@ -334,7 +334,7 @@ private slots:
         // A quantity where the sheet's kind writes zero: refused, never lost.
         QList<QByteArray> g = f;
         g[vc] = ir::conCampo(ir::conCampo(g[vc], "VC", fuori, "0000007,000"), "VC", fuori + 1, "2");
-        const QString r = rifiutata(g, vc, importa::NonRiscrivibile, fuori);
+        const QString r = rifiutata(g, vc, controllo::NonRiscrivibile, fuori);
         QVERIFY2(r.isEmpty(), qPrintable(r));
     }
 
@@ -413,7 +413,7 @@ private slots:
         const int prima = ir::indice(file, f.dr);
         QList<QByteArray> altra = file;
         altra[prima + 1] = ir::conCampo(altra[prima + 1], f.dr, ir::campo(f.dr, "codice fiscale"), "09999999999");
-        QVERIFY2(rifiutata(altra, prima + 1, importa::RigheDiscordanti).isEmpty(), "controparte");
+        QVERIFY2(rifiutata(altra, prima + 1, controllo::RigheDiscordanti).isEmpty(), "controparte");
         // A quantity without its letter, a letter other than R and D: refused, never
         // dropped.
         const int lettera2 = ir::campo(f.dr, "lettera dell'operazione", 1);
@@ -423,7 +423,7 @@ private slots:
             QList<QByteArray> g = file;
             g[sola] = ir::conCampo(ir::conCampo(ir::conCampo(g[sola], f.dr, lettera2 - 2, "0000005,000"), f.dr, lettera2 - 1, "1"), f.dr,
                                    lettera2, lettera);
-            const QString r = rifiutata(g, sola, importa::CampoNonAmmesso, lettera2);
+            const QString r = rifiutata(g, sola, controllo::CampoNonAmmesso, lettera2);
             QVERIFY2(r.isEmpty(), qPrintable(QString::fromLatin1(lettera) + QStringLiteral(": ") + r));
         }
     }
@@ -487,7 +487,7 @@ private slots:
         QVERIFY(ic > 0 && ie > ic);
         QList<QByteArray> g = file;
         g.move(ie, ic);
-        const QString r = rifiutata(g, ie + 1, importa::RigheDiscordanti, ir::campo("IE", "numero del modulo MG"));
+        const QString r = rifiutata(g, ie + 1, controllo::RigheDiscordanti, ir::campo("IE", "numero del modulo MG"));
         QVERIFY2(r.isEmpty(), qPrintable(r));
     }
 
@@ -506,7 +506,7 @@ private slots:
             QByteArray seconda = file[ir::indice(file, "IA")];
             seconda.replace(41, 11, "0000009,000");
             file << seconda;
-            QVERIFY2(rifiutata(file, int(file.size()) - 1, importa::ChiaveFiglio).isEmpty(), "IA IA");
+            QVERIFY2(rifiutata(file, int(file.size()) - 1, controllo::ChiaveFiglio).isEmpty(), "IA IA");
             return;
         }
         Connection &cn = importa([f](et::Db &d, qint64 sa) {

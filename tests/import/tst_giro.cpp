@@ -10,6 +10,8 @@
 #include "controlloFile.h"
 
 using namespace importa;
+using namespace lettura;
+using namespace controllo;
 
 class TestGiro : public QObject {
     Q_OBJECT

@@ -11,6 +11,8 @@
 #include "controlloFile.h"
 
 using namespace importa;
+using namespace lettura;
+using namespace controllo;
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "controlloFile.h"
 
 using namespace importa;
+using namespace lettura;
+using namespace controllo;
 
 namespace {
 // The fixture database with the shipped list 31 in place of its own.

@@ -6,7 +6,7 @@
 #include "impTest.h"
 #include "itformat.h"
 
-using importa::Lettore;
+using lettura::Lettore;
 
 class TestLettore : public QObject {
     Q_OBJECT
@@ -203,8 +203,8 @@ private slots:
         generale.replace(QLatin1Char('.'), QLatin1Char(','));
         const std::optional<Currency> q = valida ? itfmt::parseCurrency(generale, false) : std::nullopt;
         const std::optional<qint32> n = valida ? itfmt::parseInt(generale, false) : std::nullopt;
-        const auto lq = importa::leggiNumero(testo);
-        const auto ln = importa::leggiIntero(testo);
+        const auto lq = lettura::leggiNumero(testo);
+        const auto ln = lettura::leggiIntero(testo);
         QCOMPARE(lq.has_value(), q.has_value());
         if (q) QCOMPARE(lq->raw, q->raw);
         QCOMPARE(ln.has_value(), n.has_value());

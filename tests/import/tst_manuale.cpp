@@ -57,6 +57,8 @@
 #include "formaNormale.h"
 
 using namespace importa;
+using namespace lettura;
+using namespace controllo;
 
 namespace {
 
@@ -172,7 +174,7 @@ private slots:
         QCOMPARE(verifica.totale, Righe);
         QCOMPARE(verifica.dichiarazioni, 1);
         QCOMPARE(righe[0].mid(461, 4), QByteArray("0000"));
-        QCOMPARE(verifica.controlloDiverso, esporta::valoreControllo(righe[0]) != 0);
+        QCOMPARE(verifica.controlloDiverso, scrittura::valoreControllo(righe[0]) != 0);
         QCOMPARE(testoEsito(verifica), msgFileSuperato());
     }
 

@@ -245,7 +245,7 @@ private slots:
         const int i = ir::indice(f, "BB");
         if (!nome.isEmpty()) f[i] = ir::conCampo(f[i], "BB", ir::campo("BB", "ragione sociale"), nome);
         if (ragSoc == QLatin1String("rifiutata")) {
-            QVERIFY2(rifiutata(f, i, importa::NonRiscrivibile, ir::campo("BB", "ragione sociale")).isEmpty(), "");
+            QVERIFY2(rifiutata(f, i, controllo::NonRiscrivibile, ir::campo("BB", "ragione sociale")).isEmpty(), "");
             return;
         }
         Connection &cn = importa(f);
@@ -271,10 +271,10 @@ private slots:
         QTest::addColumn<int>("codice");    // of the refusal (0: imported)
         QTest::newRow("DR") << 0 << QByteArray() << 0;
         // A kind the layout does not list is refused, never read as DR.
-        QTest::newRow("rt") << ir::campo("BB", "tipo di modulo") << QByteArray("rt") << int(importa::CampoNonAmmesso);
-        QTest::newRow("XX") << ir::campo("BB", "tipo di modulo") << QByteArray("XX") << int(importa::CampoNonAmmesso);
+        QTest::newRow("rt") << ir::campo("BB", "tipo di modulo") << QByteArray("rt") << int(controllo::CampoNonAmmesso);
+        QTest::newRow("XX") << ir::campo("BB", "tipo di modulo") << QByteArray("XX") << int(controllo::CampoNonAmmesso);
         // The private-origin flag of a DR line is always written 0.
-        QTest::newRow("privati") << ir::campo("BB", "provenienza da privati") << QByteArray("1") << int(importa::NonRiscrivibile);
+        QTest::newRow("privati") << ir::campo("BB", "provenienza da privati") << QByteArray("1") << int(controllo::NonRiscrivibile);
     }
     void moduloDR()
     {
@@ -312,7 +312,7 @@ private slots:
             QList<QByteArray> f = ir::esportata(re);
             const int i = ir::indice(f, "BC");
             f[i] = ir::conCampo(f[i], "BC", ir::campo("BC", "attività"), QByteArray::number(attivita));
-            QVERIFY2(rifiutata(f, i, importa::CampoNonAmmesso, ir::campo("BC", "attività")).isEmpty(), "");
+            QVERIFY2(rifiutata(f, i, controllo::CampoNonAmmesso, ir::campo("BC", "attività")).isEmpty(), "");
             return;
         }
         Connection &cn = importa(re);
@@ -350,7 +350,7 @@ private slots:
             const int i = ir::indice(f, "BD");
             f[i] = ir::conCampo(ir::conCampo(f[i], "BD", 8, QByteArray::number(impianto).rightJustified(2, '0')), "BD", 10,
                                 QByteArray::number(classe));
-            QVERIFY2(rifiutata(f, i, importa::CampoNonAmmesso, atteso.toInt()).isEmpty(), "");
+            QVERIFY2(rifiutata(f, i, controllo::CampoNonAmmesso, atteso.toInt()).isEmpty(), "");
             return;
         }
         Connection &cn = importa(f);
@@ -383,7 +383,7 @@ private slots:
         QCOMPARE(ir::righe(cn, "SELECT Posizione, Codice, qta, umi FROM RecRif"), QStringLiteral("2|D10|10000|2"));
         // A class beside a zero landfill quantity is refused, never kept.
         f[i] = ir::conCampo(f[i], "BD", classe, "7");
-        const QString r = rifiutata(f, i, importa::NonRiscrivibile, classe);
+        const QString r = rifiutata(f, i, controllo::NonRiscrivibile, classe);
         QVERIFY2(r.isEmpty(), qPrintable(r));
     }
 
@@ -405,7 +405,7 @@ private slots:
         seconda = ir::conCampo(ir::conCampo(seconda, "BE", ir::campo("BE", "quantità R13"), "0000004,000"), "BE",
                                ir::campo("BE", "quantità R13", 1), "1");
         f.insert(i + 1, seconda);
-        QVERIFY2(rifiutata(f, i + 1, importa::RigheDiscordanti).isEmpty(), "");
+        QVERIFY2(rifiutata(f, i + 1, controllo::RigheDiscordanti).isEmpty(), "");
     }
 
     void moduliMG()
@@ -440,7 +440,7 @@ private slots:
         QList<QByteArray> doppia = f;
         const int i = ir::indice(f, "BD", 3);
         doppia.insert(i + 1, ir::conCampo(f[i], "BD", ir::campo("BD", "quantità in discarica"), "0000001,000"));
-        QVERIFY2(rifiutata(doppia, i + 1, importa::RigheDiscordanti).isEmpty(), "");
+        QVERIFY2(rifiutata(doppia, i + 1, controllo::RigheDiscordanti).isEmpty(), "");
     }
 
     // A module of another kind between two lines of one MG module: the export writes the
@@ -455,7 +455,7 @@ private slots:
         const int bb = ir::indice(f, "BB");
         QCOMPARE(f[bb + 1].left(2), QByteArray("BD"));
         f.move(bb, bb + 1);
-        const QString r = rifiutata(f, bb + 1, importa::RigheDiscordanti);
+        const QString r = rifiutata(f, bb + 1, controllo::RigheDiscordanti);
         QVERIFY2(r.isEmpty(), qPrintable(r));
     }
 
@@ -495,11 +495,11 @@ private slots:
         QList<QByteArray> g = f;
         const int da = ir::indice(g, "DA");
         g[da] = ir::conCampo(g[da], "DA", ir::campo("DA", "codice rifiuto"), "");
-        QVERIFY2(rifiutata(g, da, importa::CampoNonAmmesso, ir::campo("DA", "codice rifiuto")).isEmpty(), "DA");
+        QVERIFY2(rifiutata(g, da, controllo::CampoNonAmmesso, ir::campo("DA", "codice rifiuto")).isEmpty(), "DA");
         g = f;
         const int db = ir::indice(g, "DB");
         g[db] = ir::conCampo(g[db], "DB", ir::campo("DB", "tipo di modulo"), "uo");
-        QVERIFY2(rifiutata(g, db, importa::CampoNonAmmesso, ir::campo("DB", "tipo di modulo")).isEmpty(), "uo");
+        QVERIFY2(rifiutata(g, db, controllo::CampoNonAmmesso, ir::campo("DB", "tipo di modulo")).isEmpty(), "uo");
     }
 
     // ---- Materials ----
@@ -572,19 +572,19 @@ private slots:
         QByteArray zeri = f[ma];
         for (int k = 1; k <= 25; ++k) zeri.replace(tracciato::campi(tracciato::MA).at(4 + 2 * k).posizione - 1, 13, "0000000,000;0");
         doppia.insert(ma + 1, zeri);
-        const QString d = rifiutata(doppia, ma, importa::NonRiscrivibile);
+        const QString d = rifiutata(doppia, ma, controllo::NonRiscrivibile);
         QVERIFY2(d.isEmpty(), qPrintable(d));
         // A quantity in a slot the section leaves unused: refused at its field, never lost.
         QList<QByteArray> fuori = f;
         fuori[ma] = ir::conCampo(fuori[ma], "MA", 5 + 2 * libero, "0000001,000");
         fuori[ma] = ir::conCampo(fuori[ma], "MA", 6 + 2 * libero, "2");
-        const QString r = rifiutata(fuori, ma, importa::NonRiscrivibile, 5 + 2 * libero);
+        const QString r = rifiutata(fuori, ma, controllo::NonRiscrivibile, 5 + 2 * libero);
         QVERIFY2(r.isEmpty(), qPrintable(r));
         // A category where the section has none (only a TRA sheet's materials carry one).
         if (sezione != QLatin1String("TRA")) {
             QList<QByteArray> categoria = f;
             categoria[ma] = ir::conCampo(categoria[ma], "MA", 6, "21");
-            const QString c = rifiutata(categoria, ma, importa::NonRiscrivibile, 6);
+            const QString c = rifiutata(categoria, ma, controllo::NonRiscrivibile, 6);
             QVERIFY2(c.isEmpty(), qPrintable(c));
         }
     }
@@ -601,7 +601,7 @@ private slots:
         QByteArray aa2 = f[1];
         aa2.replace(64, 10, "ALTRA DITT");
         const QList<QByteArray> g = {f[0], f[1], f[2], f[ia], aa2, f[2], f[ma]};
-        QVERIFY2(rifiutata(g, 6, importa::ChiaveFiglio).isEmpty(), "IMB");
+        QVERIFY2(rifiutata(g, 6, controllo::ChiaveFiglio).isEmpty(), "IMB");
     }
 
     void materialiSenzaSezione_data()
@@ -625,7 +625,7 @@ private slots:
         l.replace(41, 3, sezione);
         f << l;
         // A materials line of no section of its own fails its key: the file is refused.
-        QVERIFY2(rifiutata(f, int(f.size()) - 1, importa::ChiaveFiglio).isEmpty(), "");
+        QVERIFY2(rifiutata(f, int(f.size()) - 1, controllo::ChiaveFiglio).isEmpty(), "");
     }
 };
 

@@ -21,6 +21,8 @@
 #include "formaNormale.h"
 
 using namespace importa;
+using namespace lettura;
+using namespace controllo;
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "controlloFile.h"
 
 using namespace importa;
+using namespace lettura;
+using namespace controllo;
 
 class TestRobusto : public QObject {
     Q_OBJECT

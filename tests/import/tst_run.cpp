@@ -12,6 +12,8 @@
 #include <sqlite3.h>
 
 using namespace importa;
+using namespace lettura;
+using namespace controllo;
 
 class TestRun : public QObject {
     Q_OBJECT

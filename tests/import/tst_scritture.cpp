@@ -13,6 +13,8 @@
 #include "controlloFile.h"
 
 using namespace importa;
+using namespace lettura;
+using namespace controllo;
 
 namespace {
 const QStringList Tabelle = {"SezAnag", "SezRif", "ModRif", "RecRif", "SezInt", "ModInt", "SezImb", "RecImb", "ModImb",

@@ -15,6 +15,8 @@
 #include "verificaRun.h"
 
 using namespace importa;
+using namespace lettura;
+using namespace controllo;
 
 class TestScrivibili : public QObject {
     Q_OBJECT

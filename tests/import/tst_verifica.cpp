@@ -10,7 +10,8 @@
 #include "giudice.h"
 #include <algorithm>
 
-using namespace importa;
+using namespace lettura;
+using namespace controllo;
 using Righe = QList<QByteArray>;
 using Modifica = std::function<QByteArray(Righe)>;
 Q_DECLARE_METATYPE(Modifica)
@@ -108,14 +109,14 @@ private slots:
             a[6] = a[6].left(72);
         }) << -1 << 0;
         QTest::newRow("AB-73") << con([](Righe &a) { a[2] = a[2].left(73); }) << 5 << 3;
-        QTest::newRow("conteggio-sotto") << con([](Righe &a) { a[0] = it::conConteggio(a[0], esporta::BB, 1); }) << 6 << 9;
+        QTest::newRow("conteggio-sotto") << con([](Righe &a) { a[0] = it::conConteggio(a[0], scrittura::BB, 1); }) << 6 << 9;
         QTest::newRow("anno") << con([](Righe &a) { a[5].replace(3, 4, "2024"); }) << 7 << 6;
         QTest::newRow("BB-rifiuto") << con([](Righe &a) { a[4][51] = '9'; }) << 8 << 5;
         QTest::newRow("primo-non-AA") << con([](Righe &a) {
             a.swapItemsAt(1, 2);
         }) << 8 << 2;
         QTest::newRow("conteggio-sopra") << con([](Righe &a) {
-            a[0] = it::conConteggio(a[0], esporta::BB, 3);
+            a[0] = it::conConteggio(a[0], scrittura::BB, 3);
         }) << 9 << -1;
         QTest::newRow("righe-meno") << con([](Righe &a) { a.removeLast(); }) << 0 << -1;
         QTest::newRow("righe-piu") << con([](Righe &a) { a.append(a.last()); }) << 0 << -1;
@@ -128,12 +129,12 @@ private slots:
         };
         QTest::newRow("BB-senza-BA") << con([inveceDiBA](Righe &a) {
             a[3] = inveceDiBA(a[3]);
-            a[0] = it::conConteggio(it::conConteggio(a[0], esporta::BA, 1, false), esporta::DA, 1);
+            a[0] = it::conConteggio(it::conConteggio(a[0], scrittura::BA, 1, false), scrittura::DA, 1);
         }) << 10 << 5;
         // The same in the second declaration: the first one's sheet is not its own.
         QTest::newRow("BB-senza-BA-seconda") << con([inveceDiBA](Righe &a) {
             a[7] = inveceDiBA(a[7]);
-            a[0] = it::conConteggio(it::conConteggio(a[0], esporta::BA, 1, false), esporta::DA, 1);
+            a[0] = it::conConteggio(it::conConteggio(a[0], scrittura::BA, 1, false), scrittura::DA, 1);
         }) << 10 << 9;
     }
     void guasti()
@@ -182,7 +183,7 @@ private slots:
         QByteArray estraneo = a[bb];
         estraneo.replace(41, 11, a[da].mid(41, 11));
         a.insert(da + 1, estraneo);
-        a[0] = it::conTotale(it::conConteggio(a[0], esporta::BB, int(std::count_if(a.begin() + 1, a.end(), [](const QByteArray &l) {
+        a[0] = it::conTotale(it::conConteggio(a[0], scrittura::BB, int(std::count_if(a.begin() + 1, a.end(), [](const QByteArray &l) {
                                                  return l.startsWith("BB");
                                              }))),
                              int(a.size()) - 1);

@@ -66,9 +66,9 @@ Connection *banca()
 }
 
 // The look-ups of every input, as one window opening keeps them.
-importa::CacheImportazione &cache()
+lettura::CacheImportazione &cache()
 {
-    static importa::CacheImportazione c;
+    static lettura::CacheImportazione c;
     return c;
 }
 
@@ -82,12 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const tracciato::Riferimenti *rif = cache().riferimenti(cn, &err);
     if (!rif) std::abort();
 
-    importa::Lettore l;
+    lettura::Lettore l;
     l.apriDati(dati);
-    const importa::EsitoVerifica v = importa::verificaLettore(cn, l, 2025, cache());
+    const controllo::EsitoVerifica v = controllo::verificaLettore(cn, l, 2025, cache());
 
     const int prima = sqlite3_total_changes(cn.handle());
-    importa::Lettore l2;
+    lettura::Lettore l2;
     l2.apriDati(dati);
     const importa::EsitoImportazione e = importa::importaLettore(cn, l2, 2025, {}, &cache());
     if (v.superato) {
@@ -100,11 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (v.superato && e.scartate == 0) {
         // The round trip: the declarations imported, written back, are the file's lines.
         QList<QByteArray> letti, scritte;
-        importa::Lettore l3;
+        lettura::Lettore l3;
         l3.apriDati(dati);
         l3.leggiRiga();
         while (!l3.leggiRiga().isEmpty()) letti << l3.riga();
-        esporta::expClass w(cn, 2025);
+        scrittura::expClass w(cn, 2025);
         QString errore;
         if (!w.preparaSenzaMittente(&errore)) std::abort();
         Comando ids(cn, QStringLiteral("SELECT saID FROM SezAnag ORDER BY saID"));
