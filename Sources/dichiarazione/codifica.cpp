@@ -9,24 +9,6 @@ namespace scrittura {
 
 
 namespace {
-// The letter and number of an operation code written as the file writes it ("R13": 'R',
-// 13): the letter, then the number without sign, blank or leading zero; 0 when it is not
-// such a code of the file's (R1 .. R13, D1 .. D15).
-int operazioneDi(const QString &cod, char *lettera)
-{
-    if (cod.size() < 2 || cod.size() > 3) return 0;
-    *lettera = char(cod.at(0).unicode());
-    int n = 0;
-    for (qsizetype i = 1; i < cod.size(); ++i) {
-        const char16_t c = cod.at(i).unicode();
-        if (c < '0' || c > '9' || (i == 1 && c == '0')) return 0;
-        n = n * 10 + int(c - '0');
-    }
-    if (*lettera == 'R') return n >= 1 && n <= tracciato::UltimaOperazioneR ? n : 0;
-    if (*lettera == 'D') return n >= 1 && n <= tracciato::UltimaOperazioneD ? n : 0;
-    return 0;
-}
-
 Currency comeQuantita(const Value &v)
 {
     if (const Currency *c = std::get_if<Currency>(&v.storage())) return *c;   // the commonest
@@ -347,8 +329,8 @@ void Riga::data(const Value &v)
 }
 
 namespace {
-// "ddddddd,ddd;" of a quantity the field holds (0 to 9,999,999.999, whole thousandths
-// after rounding) into `d`: the commonest field of the file, written without a loop over
+// "ddddddd,ddd;" of a quantity the field holds (0 to 9,999,999.999 in whole thousandths,
+// as quantitaScrivibile lets through) into `d`: the commonest field of the file, written without a loop over
 // its padding and appended once with what follows it.
 void cifreQuantita(char *d, quint64 millesimi)
 {
@@ -490,9 +472,8 @@ bool Gestione::operazione(const Value &posizione, const Value &codice, const Val
     // The operations the block has a slot for: R1..R13 to recovery, the MG disposal's D
     // operations (not the landfill's) to disposal.
     char lettera = 0;
-    const int n = operazioneDi(cod, &lettera);
-    const bool slot = riga == 0 ? lettera == 'R' && n >= 1 && n <= tracciato::UltimaOperazioneR
-                                : lettera == 'D' && tracciato::operazioniSmaltimentoMG().contains(n);
+    const int n = tracciato::operazioneDi(QStringView(cod), &lettera);
+    const bool slot = n != 0 && (riga == 0 ? lettera == 'R' : lettera == 'D' && tracciato::smaltimentoMG(n));
     if (!slot) return false;
     if (preso_[size_t(riga)][size_t(n)]) {
         if (ripetuta_.isEmpty()) ripetuta_ = cod;
@@ -544,7 +525,7 @@ bool Destinazione::operazione(const Value &codice, const Value &qta, const Value
     if (codice.isNull()) return false;
     const QString cod = codice.toString().trimmed().toUpper();
     char lettera = 0;
-    const int n = operazioneDi(cod, &lettera);
+    const int n = tracciato::operazioneDi(QStringView(cod), &lettera);
     if (n == 0) return false;
     const int riga = lettera == 'R' ? 0 : 1;
     if (preso_[size_t(riga)][size_t(n)]) {

@@ -69,6 +69,26 @@ QString testoCodice(int codice)
     }
 }
 
+QString dettaglioNonEsportabile(const scrittura::Rifiuto &r, int rigaAA)
+{
+    QString t = QStringLiteral("Dichiarazione della riga n. %1: importata, non potrebbe essere esportata").arg(rigaAA);
+    const QList<tracciato::Campo> &campi = tracciato::campi(r.record);
+    if (r.numeroCampo > 0 && r.numeroCampo <= campi.size()) {
+        const tracciato::Campo &c = campi.at(r.numeroCampo - 1);
+        t += QStringLiteral(": Record %1, campo n. %2 (posizione %3, %4)")
+                 .arg(QString::fromLatin1(tracciato::nomeRecord(r.record)))
+                 .arg(c.numero)
+                 .arg(c.posizione)
+                 .arg(QString::fromUtf8(c.nome));
+        if (!r.oggetto.isEmpty()) t += QStringLiteral(": il valore ") + r.oggetto;
+    } else if (r.record >= 0 && r.record < tracciato::NumeroRecord) {
+        t += QStringLiteral(": Record ") + QString::fromLatin1(tracciato::nomeRecord(r.record));
+        if (!r.oggetto.isEmpty()) t += QStringLiteral(", ") + r.oggetto;
+    }
+    if (!r.campo.isEmpty()) t += QStringLiteral(" (") + r.campo + QLatin1Char(')');
+    return t + QLatin1Char('.');
+}
+
 QString testoDettaglio(const EsitoVerifica &e)
 {
     if (e.superato || !e.aperto) return QString();
@@ -498,12 +518,9 @@ public:
         if (!righeUniche(righe, numeri, d)) return false;
         // The export's refusal of the whole declaration, named at its AA line.
         auto nonEsportabile = [&](const scrittura::Rifiuto &r) {
-            QString m = r.messaggio;
-            m.remove(QStringLiteral("Esportazione non eseguita: "));
-            m = m.section(QLatin1Char('\r'), 0, 0);
             d->riga = numeri.first();
             d->tipo = tracciato::AA;
-            d->dettaglio = QStringLiteral("Dichiarazione della riga n. %1: importata, non potrebbe essere esportata: ").arg(numeri.first()) + m;
+            d->dettaglio = dettaglioNonEsportabile(r, numeri.first());
             return false;
         };
         QList<QByteArray> scritte;
@@ -549,6 +566,13 @@ public:
             d->riga = numeri.at(o);
             d->tipo = tracciato::tipoDiRiga(originale);
             const QString rec = nomeTipoRiga(originale);
+            if (const tracciato::Campo *codice = rigaZeroDopoModuli(righe, o)) {
+                d->dettaglio = nomeCampo(d->tipo, *codice) +
+                               QStringLiteral(": trovato %1: una riga di quantità zero dopo i moduli del suo codice è una riga "
+                                              "della scheda, che la dichiarazione, importata, riesporterebbe prima di essi.")
+                                   .arg(citato(testoCampo(originale, *codice)));
+                return false;
+            }
             if (i >= y.size()) {
                 d->dettaglio = QStringLiteral("Record %1: importata, la dichiarazione sarebbe riesportata senza questa riga.").arg(rec);
                 return false;
@@ -574,6 +598,26 @@ public:
     }
 
 private:
+    // The code field of line `o` when it is a row line of zero quantity that follows, within
+    // its sheet, a module line of its code (nullptr otherwise): the import keeps it as a row
+    // of the sheet, and the export writes a row before its code's modules.
+    static const tracciato::Campo *rigaZeroDopoModuli(const QList<QByteArray> &righe, int o)
+    {
+        using namespace tracciato;
+        const QByteArray &r = righe.at(o);
+        if (!rigaDiQuantitaZero(r)) return nullptr;
+        const int tipo = tipoDiRiga(r);
+        const Campo *codice = campoCodice(tipo);
+        const QByteArrayView cod = testoCampo(r, *codice);
+        for (int i = o - 1; i >= 0; --i) {
+            const int t = tipoDiRiga(righe.at(i));
+            if (t < 0 || schedaDi(t) != schedaDi(tipo)) break;
+            const Campo *c = campoCodice(t);
+            if (campoDi(t, Ruolo::Numero) && c && testoCampo(righe.at(i), *c) == cod) return codice;
+        }
+        return nullptr;
+    }
+
     // A row of a sheet with code grids is kept once in its section (the grid refuses a
     // code twice there): the second line of one is refused, naming the first.
     bool righeUniche(const QList<QByteArray> &righe, const QList<int> &numeri, Struttura::Difetto *d) const
@@ -748,14 +792,13 @@ private:
             // One IA line per declaration; the other packaging lines after it.
             if (tipo == tracciato::IA && !imballaggi_) {
                 imballaggi_ = true;
-                k = tracciato::ChiaveDichiarazione;
+                k = tracciato::chiaveDichiarazione();
             } else {
-                k = imballaggi_ && tipo != tracciato::IA ? tracciato::ChiaveDichiarazione : tracciato::ChiaveEstranea;
+                k = imballaggi_ && tipo != tracciato::IA ? tracciato::chiaveDichiarazione() : tracciato::ChiaveEstranea;
             }
         }
-        // The k characters after the record type and its ";"; a line too short for them
-        // differs.
-        const int inizio = tracciato::LarghezzaTipo + 1;
+        // The k characters from the year on; a line too short for them differs.
+        const int inizio = tracciato::posizioneChiave() - 1;
         const QByteArray a = r.mid(inizio, k), b = precedente_.mid(inizio, k);
         if (a.size() != k || b.size() != k || a != b) return ChiaveFiglio;
         // Every child record goes to the sheet read last (the run writes it there), and a

@@ -36,6 +36,9 @@ namespace lettura {
 class Lettore;
 class CacheImportazione;
 } // namespace lettura
+namespace scrittura {
+struct Rifiuto;
+} // namespace scrittura
 
 namespace controllo {
 
@@ -97,6 +100,12 @@ EsitoVerifica verificaFile(Connection &cn, const QString &percorso, int annoDich
 // The same on a reader already open (the fuzzer feeds it any bytes).
 EsitoVerifica verificaLettore(Connection &cn, Lettore &lettore, int annoDichiarazione, CacheImportazione &cache,
                               const OsservatoreVerifica &osservatore = {});
+
+// The detail of a declaration (its AA line at `rigaAA`) that, read from the file, the
+// export's writer refuses as a whole (code 13): the record, field and value, or the module
+// or sheet, and the reason, taken from the refusal's own fields (never from the writer's
+// message, whose words are the export's).
+QString dettaglioNonEsportabile(const scrittura::Rifiuto &r, int rigaAA);
 
 // Texts of the outcome.
 QString testoCodice(int codice);                  // the text of a code

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include "cp1252.h"
 
 namespace tracciato {
@@ -27,6 +28,14 @@ bool uguale(Vista t, const char (&s)[N])
     return t.size() == qsizetype(N - 1) && std::memcmp(t.data(), s, N - 1) == 0;
 }
 
+// Whether every character of a field is `k`.
+bool tutti(Vista t, char k)
+{
+    for (const char c : t)
+        if (c != k) return false;
+    return true;
+}
+
 bool soloCifre(Vista t)
 {
     if (t.isEmpty()) return false;
@@ -43,13 +52,14 @@ int valoreCifre(Vista t)
     return v;
 }
 
+// A quantity as the file writes it: its integer digits, a comma, its decimals.
 bool quantitaNelFile(Vista t)
 {
-    if (t.size() != 11) return false;
+    if (t.size() != LarghezzaQuantita) return false;
     const char *d = t.data();
-    if (d[7] != ',') return false;
-    for (int i = 0; i < 11; ++i)
-        if (i != 7 && unsigned(d[i] - '0') > 9u) return false;
+    if (d[CifreQuantita] != ',') return false;
+    for (int i = 0; i < LarghezzaQuantita; ++i)
+        if (i != CifreQuantita && unsigned(d[i] - '0') > 9u) return false;
     return true;
 }
 
@@ -64,39 +74,13 @@ Vista senzaSpazi(Vista t)
 }
 
 // Whether a code is in the waste catalogue, the field compared as it stands (a code
-// is six characters, none of them blank), without a copy of it.
+// fills its field, no blank in it), without a copy of it.
 bool nelCatalogo(const QSet<QString> &rifiuti, Vista t)
 {
-    constexpr int larghezza = 6;   // a waste code
-    if (t.size() > larghezza) return false;
-    char16_t testo[larghezza];
-    for (qsizetype i = 0; i < t.size(); ++i) testo[i] = char16_t(static_cast<unsigned char>(t.at(i)));
-    return rifiuti.contains(QString::fromRawData(reinterpret_cast<const QChar *>(testo), t.size()));
-}
-
-// Whether a list of operations ("R1,R3,R13": the letter, then 1 to `ultima` without
-// zeros on the left, separated by commas) is well formed; on refusal *ripetuta names
-// an operation given twice (empty when the list is malformed).
-bool elencoOperazioni(Vista elenco, char lettera, int ultima, QByteArray *ripetuta)
-{
-    quint32 viste = 0;
-    qsizetype i = 0;
-    for (;;) {
-        const qsizetype inizio = i;
-        while (i < elenco.size() && elenco.at(i) != ',') ++i;
-        // Blanks around an item are read as none.
-        const Vista op = senzaSpazi(elenco.sliced(inizio, i - inizio));
-        if (op.size() < 2 || op.size() > 3 || op.at(0) != lettera || op.at(1) == '0' || !soloCifre(op.sliced(1))) return false;
-        const int n = valoreCifre(op.sliced(1));
-        if (n < 1 || n > ultima) return false;
-        if (viste & (1u << n)) {
-            *ripetuta = op.toByteArray();
-            return false;
-        }
-        viste |= 1u << n;
-        if (i == elenco.size()) return true;
-        ++i;   // the comma
-    }
+    std::array<char16_t, std::numeric_limits<decltype(Campo::larghezza)>::max()> testo;
+    if (size_t(t.size()) > testo.size()) return false;
+    for (qsizetype i = 0; i < t.size(); ++i) testo[size_t(i)] = char16_t(static_cast<unsigned char>(t.at(i)));
+    return rifiuti.contains(QString::fromRawData(reinterpret_cast<const QChar *>(testo.data()), t.size()));
 }
 
 QString motivoForma(const Campo &c)
@@ -142,12 +126,12 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
                 return rifiuto(c, QStringLiteral("contiene un carattere di controllo (codice %1), che nessun campo ammette").arg(int(b)));
         }
         const qsizetype dopo = c.posizione - 1 + c.larghezza;
-        if (dopo < riga.size() && riga.at(dopo) != ';') {
+        if (dopo < riga.size() && riga.at(dopo) != Separatore) {
             if (d) {
                 d->numero = c.numero;
                 d->posizione = int(dopo) + 1;
-                d->larghezza = 1;
-                d->testo = riga.sliced(dopo, 1).toByteArray();
+                d->larghezza = int(sizeof(Separatore));
+                d->testo = riga.sliced(dopo, sizeof(Separatore)).toByteArray();
                 d->motivo = QStringLiteral("dopo ogni campo il tracciato vuole il separatore \";\"");
                 d->nome = QStringLiteral("separatore dopo il campo: ") + QString::fromUtf8(c.nome);
             }
@@ -163,12 +147,13 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
         const Campo &c = lista.at(i);
         if (c.posizione - 1 + c.larghezza > riga.size()) break;   // a shorter record of its type (AB)
         const Vista t = riga.sliced(c.posizione - 1, c.larghezza);
-        if (i < 4) {
-            // The year and the key of the declaration: the year is checked on AA; the
-            // fiscal code and the export's id are the key, compared line by line.
-            if (i == 1 && !soloCifre(t)) return rifiuto(c, motivoForma(c));
+        // The year and the key of the declaration: the year is checked on AA; the fiscal
+        // code and the export's id are the key, compared line by line.
+        if (c.ruolo == Ruolo::Anno) {
+            if (!soloCifre(t)) return rifiuto(c, motivoForma(c));
             continue;
         }
+        if (c.ruolo == Ruolo::Dichiarante || c.ruolo == Ruolo::Esportazione) continue;
         switch (c.forma) {
         case Forma::Fisso:
             if (t != Vista(c.valori)) return rifiuto(c, QStringLiteral("il campo vale sempre \"%1\"").arg(QString::fromLatin1(c.valori)));
@@ -190,11 +175,13 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
             if (!uguale(t, "0") && !uguale(t, "1")) return rifiuto(c, motivoForma(c));
             break;
         case Forma::Data: {
-            if (uguale(t, "        ") || uguale(t, "00000000")) break;
+            if (tutti(t, ' ') || tutti(t, '0')) break;   // no date
             // A real day of the years the import reads (100-9999; the year of a date is
             // written with four digits).
-            const QDate g = soloCifre(t) ? QDate(valoreCifre(t.first(4)), valoreCifre(t.sliced(4, 2)), valoreCifre(t.sliced(6, 2)))
-                                         : QDate();
+            const QDate g = t.size() == LarghezzaData && soloCifre(t)
+                                ? QDate(valoreCifre(t.first(CifreAnnoData)), valoreCifre(t.sliced(CifreAnnoData, CifreMeseData)),
+                                        valoreCifre(t.sliced(CifreAnnoData + CifreMeseData, CifreGiornoData)))
+                                : QDate();
             if (!g.isValid() || g.year() < 100)
                 return rifiuto(c, QStringLiteral("non è una data valida (anno, mese e giorno: aaaammgg, o spazi)"));
             break;
@@ -229,10 +216,10 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
                 const Vista elenco = senzaSpazi(t);
                 if (elenco.isEmpty()) break;
                 const bool r = c.dominio == Dominio::OperazioniR;
-                QByteArray ripetuta;
-                if (!elencoOperazioni(elenco, r ? 'R' : 'D', r ? UltimaOperazioneR : UltimaOperazioneD, &ripetuta)) {
-                    if (!ripetuta.isEmpty())
-                        return rifiuto(c, QStringLiteral("l'operazione %1 è ripetuta").arg(QString::fromLatin1(ripetuta)));
+                const ElencoOperazioni e = leggiElencoOperazioni(elenco, r ? 'R' : 'D');
+                if (!e.valido) {
+                    if (!e.ripetuta.isEmpty())
+                        return rifiuto(c, QStringLiteral("l'operazione %1 è ripetuta").arg(QString::fromLatin1(e.ripetuta)));
                     return rifiuto(c, r ? QStringLiteral("le operazioni di recupero sono R1-R13, separate da virgole")
                                         : QStringLiteral("le operazioni di smaltimento sono D1-D15, separate da virgole"));
                 }

@@ -27,14 +27,14 @@ void Decodifica::inizia(const QByteArray &aa, int numero, QString *dichiarante)
     QString d;
     stato_.importaDichiarazione(d);
     if (dichiarante) *dichiarante = d;
-    stato_.tipoPrecedente = "AA";
+    stato_.tipoPrecedente = tracciato::AA;
 }
 
 bool Decodifica::riga(const QByteArray &riga, int numero)
 {
     stato_.riga = numero;
     lettore_.impostaRiga(riga);
-    const QByteArray tipo = riga.left(tracciato::LarghezzaTipo);
+    const int tipo = tracciato::tipoDiRiga(riga);
     stato_.rigaZeroPrima = std::exchange(stato_.rigaZero, RigaZero());
     const bool ok = stato_.importaRecord(tipo);
     stato_.tipoPrecedente = tipo;

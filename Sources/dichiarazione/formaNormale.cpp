@@ -20,28 +20,19 @@ QByteArray aLarghezza(QByteArray s, int n)
     return s;
 }
 
-// An operation list in order of its numbers, without blanks; as found when it is not one.
-QByteArray elencoNormale(QByteArrayView t, int larghezza)
+// An operation list of letter `lettera` in order of its numbers, without blanks; as found
+// when it is not one.
+QByteArray elencoNormale(QByteArrayView t, char lettera)
 {
-    QList<QPair<int, QByteArray>> voci;
-    for (const QByteArray &v : t.toByteArray().split(',')) {
-        const QByteArray x = v.trimmed();
-        if (x.isEmpty()) {
-            if (voci.isEmpty() && t.trimmed().isEmpty()) break;
-            return t.toByteArray();
-        }
-        bool ok = false;
-        const int n = x.mid(1).toInt(&ok);
-        if (!ok || x.size() < 2) return t.toByteArray();
-        voci << qMakePair(n, x);
-    }
-    std::stable_sort(voci.begin(), voci.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    const ElencoOperazioni e = leggiElencoOperazioni(t, lettera);
+    if (!e.valido) return t.toByteArray();
     QByteArray s;
-    for (const auto &v : voci) {
-        if (!s.isEmpty()) s += ',';
-        s += v.second;
-    }
-    return s.size() <= larghezza ? aLarghezza(s, larghezza) : t.toByteArray();
+    for (int n = 1; n < 32; ++n)
+        if (e.operazioni & (1u << n)) {
+            if (!s.isEmpty()) s += ',';
+            s += lettera + QByteArray::number(n);
+        }
+    return s.size() <= t.size() ? aLarghezza(s, int(t.size())) : t.toByteArray();
 }
 
 QByteArray maiuscolo(QByteArrayView t)
@@ -64,11 +55,12 @@ QByteArray campoNormale(const Campo &c, QByteArrayView t)
     switch (c.forma) {
     case Forma::Data:
         // A date of no day, all zeros, is the blank the export writes.
-        if (t.size() == LarghezzaData && t.count('0') == LarghezzaData) return QByteArray(LarghezzaData, ' ');
+        if (t.count('0') == t.size()) return QByteArray(t.size(), ' ');
         break;
     case Forma::Testo:
     case Forma::Codice: {
-        if (c.dominio == Dominio::OperazioniR || c.dominio == Dominio::OperazioniD) return elencoNormale(t, int(t.size()));
+        if (c.dominio == Dominio::OperazioniR || c.dominio == Dominio::OperazioniD)
+            return elencoNormale(t, c.dominio == Dominio::OperazioniR ? 'R' : 'D');
         qsizetype i = 0;
         while (i < t.size() && t.at(i) == ' ') ++i;
         QByteArray s = aLarghezza(t.sliced(i).toByteArray(), int(t.size()));
@@ -287,24 +279,23 @@ QList<RigaLetta> schedaNormale(QList<RigaLetta> righe)
 }
 
 // A row line of zero quantity that a module line of its code follows: the export writes
-// one there for a code without rows (its class from the code lists), and the import drops
-// it, so only its code and quantity are its own.
+// one there for a code that has modules but no row, and the import drops it, so a file
+// with it and a file without it are one file. It is left out.
 void righeDiZero(QList<RigaLetta> &righe)
 {
-    for (int i = 0; i + 1 < righe.size(); ++i) {
-        RigaLetta &l = righe[i];
-        const RigaLetta &dopo = righe.at(i + 1);
-        if (l.tipo < 0 || dopo.tipo < 0 || schedaDi(l.tipo) < 0 || campoDi(l.tipo, Ruolo::Numero) ||
-            !campoDi(dopo.tipo, Ruolo::Numero) || schedaDi(dopo.tipo) != schedaDi(l.tipo) ||
-            l.testo.size() != lunghezzaRecord(l.tipo) || codiceDiLinea(l).isEmpty() || codiceDiLinea(l) != codiceDiLinea(dopo))
-            continue;
-        const QList<Campo> &lista = campi(l.tipo);
-        const auto q = std::find_if(lista.begin(), lista.end(), [](const Campo &c) { return c.forma == Forma::Quantita; });
-        if (q == lista.end() || campoDiLinea(l, &*q) != quantitaZero()) continue;
-        for (const Campo &c : lista)
-            if (c.ruolo == Ruolo::Dato && c.dominio != Dominio::CodiceRifiuto && c.forma != Forma::Quantita && c.forma != Forma::Unita)
-                scriviTesto(l, &c, QByteArray(c.larghezza, ' '));
+    QList<RigaLetta> restanti;
+    restanti.reserve(righe.size());
+    for (int i = 0; i < righe.size(); ++i) {
+        const RigaLetta &l = righe.at(i);
+        if (i + 1 < righe.size() && rigaDiQuantitaZero(l.testo)) {
+            const RigaLetta &dopo = righe.at(i + 1);
+            if (dopo.tipo >= 0 && campoDi(dopo.tipo, Ruolo::Numero) && schedaDi(dopo.tipo) == schedaDi(l.tipo) &&
+                codiceDiLinea(l) == codiceDiLinea(dopo))
+                continue;
+        }
+        restanti << l;
     }
+    righe = std::move(restanti);
 }
 
 // The field of a line of record `tipo` that carries the number of its sheet, a line of
@@ -376,6 +367,16 @@ QList<RigaLetta> dichiarazioneNormale(QList<RigaLetta> righe)
 }
 
 } // namespace
+
+bool rigaDiQuantitaZero(QByteArrayView riga)
+{
+    const int tipo = tipoDiRiga(riga);
+    if (tipo < 0 || schedaDi(tipo) < 0 || campoDi(tipo, Ruolo::Numero) || !campoCodice(tipo) || riga.size() != lunghezzaRecord(tipo))
+        return false;
+    for (const Campo &c : campi(tipo))
+        if (c.forma == Forma::Quantita) return testoCampo(riga, c) == quantitaZero();
+    return false;
+}
 
 QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged *comuni)
 {

@@ -36,9 +36,12 @@ namespace tracciato {
 //     counts are checked against the declaration's lines elsewhere);
 //   - a RAEE row's position is "DR" when blank on a TRA sheet, and blanks on a CR sheet
 //     (whose rows have none);
-//   - a row line of zero quantity followed by a module line of its code (the export
-//     writes one there for a code without rows of its own, and the import drops it)
-//     keeps only its code: its class, position and aluminium flag are the export's own.
+//   - a row line of zero quantity directly followed by a module line of its code is left
+//     out: the export writes one there for a code that has modules but no row of its own
+//     (its class, position and aluminium flag from the code lists), and the import drops
+//     it, so a file without it is the same file. A row line of zero quantity anywhere else
+//     is a row of its sheet: the import keeps it, and the export writes it back where the
+//     rows of its code go, before the code's modules (one after them is not a normal form).
 // Nothing else is changed: two files are the same when their normal forms are equal.
 struct RigaNormale {
     QByteArray testo;
@@ -50,5 +53,8 @@ QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged
 // One field's text in its normal form (the unit beside a zero quantity aside); `testo`
 // is the field's characters.
 QByteArray campoNormale(const Campo &c, QByteArrayView testo);
+// Whether a line is a row line of a sheet (RB, IB, VD: a line of a sheet with a waste code
+// and no number of its own) whose quantity is zero.
+bool rigaDiQuantitaZero(QByteArrayView riga);
 
 } // namespace tracciato

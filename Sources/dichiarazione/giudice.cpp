@@ -112,22 +112,6 @@ int seiCifre(const QString &t)
     return n;
 }
 
-// An operation code "R1".."R99", "D1".."D99" without zeros on the left: its letter and
-// number; 0 when it is not one.
-int operazione(const QString &t, char *lettera)
-{
-    if (t.size() < 2 || t.size() > 3) return 0;
-    *lettera = char(t.at(0).unicode());
-    if (*lettera != 'R' && *lettera != 'D') return 0;
-    int n = 0;
-    for (qsizetype i = 1; i < t.size(); ++i) {
-        const char16_t b = t.at(i).unicode();
-        if (b < '0' || b > '9' || (i == 1 && b == '0')) return 0;
-        n = n * 10 + (b - '0');
-    }
-    return n;
-}
-
 } // namespace
 
 bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *motivo)
@@ -246,14 +230,14 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
     case Dominio::OperazioneMG: {
         if (!v.isText()) return rifiuta(d, v, QStringLiteral("non è un codice di operazione"));
         char l = 0;
-        const int n = operazione(v.toString(), &l);
+        const int n = operazioneDi(QStringView(v.toString()), &l);
         if (c.dominio == Dominio::OperazioneDR) {
-            if (n >= 1 && n <= (l == 'R' ? UltimaOperazioneR : UltimaOperazioneD)) return true;
+            if (n != 0) return true;
             return rifiuta(d, v, QStringLiteral("le operazioni ammesse sono R1-R13 e D1-D15"));
         }
         qint64 posizione = 0;
         if (!interoONullo(collegato, &posizione) || posizione < 1 || posizione > 3) return true;   // the Posizione is refused on its own
-        if (posizione == 1 ? l == 'R' && n >= 1 && n <= UltimaOperazioneR : l == 'D' && smaltimentoMG(n)) return true;
+        if (n != 0 && (posizione == 1 ? l == 'R' : l == 'D' && smaltimentoMG(n))) return true;
         return rifiuta(d, v, posizione == 1 ? QStringLiteral("le operazioni di recupero ammesse sono R1-R13")
                                             : QStringLiteral("le operazioni di smaltimento ammesse sono D2, D3, D4, D6-D11, D13, D14 e "
                                                              "D15 (D1, D5 e D12 sono la quantità in discarica)"));

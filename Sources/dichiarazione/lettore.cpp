@@ -100,7 +100,9 @@ Value dataDaTesto(const QByteArray &testo)
 {
     const QByteArray t = togliSpazi(testo);
     if (t.size() != tracciato::LarghezzaData || t == QByteArray(tracciato::LarghezzaData, '0') || !formaNumero(t)) return Value();
-    const auto a = leggiIntero(t.left(4)), m = leggiIntero(t.mid(4, 2)), g = leggiIntero(t.mid(6, 2));
+    using tracciato::CifreAnnoData, tracciato::CifreMeseData, tracciato::CifreGiornoData;
+    const auto a = leggiIntero(t.left(CifreAnnoData)), m = leggiIntero(t.mid(CifreAnnoData, CifreMeseData)),
+               g = leggiIntero(t.mid(CifreAnnoData + CifreMeseData, CifreGiornoData));
     if (!a || !m || !g || *a < 100 || *a > 9999) return Value();
     // Carry-over: month 13 is January of the next year, day 0 the last of the month before.
     QDate d = QDate(*a, 1, 1).addMonths(*m - 1);
@@ -156,7 +158,7 @@ bool Lettore::riavvolgi()
     riga_.clear();
     lunghezza_ = 0;
     numero_ = 0;
-    pos_ = tracciato::LarghezzaTipo + 2;   // after the record type and its ";"
+    pos_ = tracciato::posizioneDopoTipo();   // after the record type and its ";"
     return true;
 }
 
@@ -212,8 +214,8 @@ QByteArray Lettore::leggiRiga()
         }
     }
     // The record type and its ";": the first field starts after them.
-    if (lunghezza_ < tracciato::LarghezzaTipo + 2) return {};
-    pos_ = tracciato::LarghezzaTipo + 2;
+    if (lunghezza_ < tracciato::posizioneDopoTipo()) return {};
+    pos_ = tracciato::posizioneDopoTipo();
     return riga_.left(tracciato::LarghezzaTipo);
 }
 
@@ -221,7 +223,7 @@ void Lettore::impostaRiga(const QByteArray &riga)
 {
     riga_ = riga.left(LunghezzaMassima);
     lunghezza_ = int(qMin<qsizetype>(riga.size(), INT_MAX));
-    pos_ = tracciato::LarghezzaTipo + 2;   // after the record type and its ";"
+    pos_ = tracciato::posizioneDopoTipo();   // after the record type and its ";"
 }
 
 QByteArray Lettore::grezzo(int posizione, int larghezza) const

@@ -83,9 +83,6 @@ struct RigaCorrente {
     qint32 numero = 0;      // an MG module's number in the file
 };
 
-// A row of a zero quantity just read: the export writes one before the modules of a code
-// that has no row of its own, so it is taken back when the next line is a module of its
-// code, and kept otherwise.
 // A value of a line that the rows cannot keep (the first of a declaration): the check
 // refuses the line there.
 struct Scarto {
@@ -95,6 +92,10 @@ struct Scarto {
     QString motivo;
 };
 
+// A row of a zero quantity just read: the export writes one before the modules of a code
+// that has no row of its own, so it is taken back when the next line is a module of its
+// code, and kept otherwise (a row line of zero quantity anywhere else is a row of the
+// sheet).
 struct RigaZero {
     int tavola = -1;
     QString rifCod;
@@ -104,13 +105,19 @@ enum class IdFamiglia { Rifiuti = 0, Imballaggi, Raee, Veicoli };
 
 struct Famiglia {
     IdFamiglia id;
-    const char *moduli;       // module table
-    const char *chiave;       // its key, also the parent column of the operation rows
-    const char *padre;        // its parent column (the sheet)
-    const char *operazioni;   // operation table
-    const char *tipoDR;       // the record type of its DR lines
-    const char *tipoSmalt;    // ... of its MG disposal lines
-    const char *tipoRecup;    // ... of its MG recovery lines
+    modello::Tavola tavolaModuli;       // its module table
+    modello::Tavola tavolaOperazioni;   // the operation rows of its modules
+    int tipoDR;                         // the record type of its DR lines (-1: none)
+    int tipoSmalt;                      // ... of its MG disposal lines
+    int tipoRecup;                      // ... of its MG recovery lines
+    // The names its table's definition gives: the module table, its key (also the parent
+    // column of the operation rows), its parent column (the sheet), its kind column; the
+    // operation table.
+    const char *moduli() const { return modello::defTavola(tavolaModuli).nome; }
+    const char *chiave() const { return modello::defTavola(tavolaModuli).chiave; }
+    const char *padre() const { return modello::defTavola(tavolaModuli).padre; }
+    const char *genere() const { return modello::defTavola(tavolaModuli).genere; }
+    const char *operazioni() const { return modello::defTavola(tavolaOperazioni).nome; }
 };
 
 extern const Famiglia FamRifiuti, FamImballaggi, FamRaee, FamVeicoli;
@@ -140,7 +147,7 @@ public:
     qint32 moduloCorrente = 0;
     qint64 sezImb = 0, sezRaee = 0, sezVfu = 0;   // the last sheet rows added (MA)
     RigaCorrente correnti[4];
-    QByteArray tipoPrecedente;
+    int tipoPrecedente = -1;  // the record type of the line before
     Scarto scarto;
     RigaZero rigaZero;          // written by the line being read
     RigaZero rigaZeroPrima;     // written by the line before it
@@ -164,17 +171,20 @@ public:
     bool importaAR();
     // Every other record type of a declaration being imported (a type without a
     // reader does nothing).
-    bool importaRecord(const QByteArray &tipo);
+    bool importaRecord(int tipo);
 
     // ---- Fields as the layout gives them ----
     // The fields of the current line (of record `tipo`) from field `da` up to field `fino`
-    // (ordinals; 0: to the end of the line), each into the stored column the layout writes it
-    // from for a row of `tabella` of kind `genere`, read as its form reads: a text or a code
-    // (Null when blank), a number, a flag, a date, a quantity, its unit, a listed text as the
-    // stored value it stands for, an operation list as its marks, a country by its name. A
-    // field with no column for that row is passed over. The read position ends after `fino`'s
-    // field before it. False when a look-up failed (errore).
-    bool leggiCampi(Scrittura &r, int tipo, const char *tabella, qint64 genere, int da, int fino = 0);
+    // (ordinals the layout gives, found by a field's role or column; 1 and 0: the whole
+    // line), each into the stored column the layout writes it from for a row of `tabella` of
+    // kind `genere`, read as its form reads: a text or a code (Null when blank), a number, a
+    // flag, a date, a quantity, its unit, a listed text as the stored value it stands for, an
+    // operation list as its marks, a country by its name. A field with no column for that
+    // row is passed over, and so is the line's kind (its Genere field: the reader reads it
+    // first, to choose `genere`). A listed text its list does not hold is refused at its
+    // field (scarta), never read as another. The read position ends after `fino`'s field
+    // before it. False when a look-up failed (errore).
+    bool leggiCampi(Scrittura &r, int tipo, const char *tabella, qint64 genere, int da = 1, int fino = 0);
     // The place of a row as it is today (comChanged): the province, municipality and
     // postcode columns named, as read, renumbered together.
     void luogoOdierno(Scrittura &r, const char *prv, const char *com, const char *cap);

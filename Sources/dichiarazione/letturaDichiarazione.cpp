@@ -9,16 +9,13 @@ namespace lettura {
 
 QString operazioniDaElenco(const QString &elenco, QChar tipo)
 {
+    // The codes of the letter are marked; any other item is passed over (the whole-file
+    // check refuses a list that holds one).
     const int n = tipo == u'R' ? tracciato::UltimaOperazioneR : tracciato::UltimaOperazioneD;
+    const quint32 operazioni = tracciato::leggiElencoOperazioni(elenco.toLatin1(), char(tipo.unicode())).operazioni;
     QString r(n, u'0');
-    if (elenco.isEmpty()) return r;
-    for (const QString &voce : elenco.split(u',')) {
-        const QString v = voce.trimmed();
-        if (v.isEmpty() || v.at(0) != tipo) continue;
-        const auto k = leggiIntero(v.mid(1).toLatin1());
-        if (!k) continue;
-        if (*k >= 1 && *k <= n) r[*k - 1] = u'1';
-    }
+    for (int k = 1; k <= n; ++k)
+        if (operazioni & (1u << k)) r[k - 1] = u'1';
     return r;
 }
 
@@ -96,10 +93,9 @@ const tracciato::Campo *StatoImportazione::vaiAl(int tipo, const char *tabella, 
 }
 
 
-bool StatoImportazione::importaRecord(const QByteArray &tipo)
+bool StatoImportazione::importaRecord(int tipo)
 {
-    if (tipo.size() != 2) return true;
-    switch (scrittura::numeroTipo(tipo)) {
+    switch (tipo) {
     case scrittura::AU: return importaAU();
     case scrittura::AR: return importaAR();
     case scrittura::BA: return importaBA();
@@ -154,7 +150,7 @@ bool StatoImportazione::importaDichiarazione(QString &dichiarante)
 {
     Scrittura r("SezAnag");
     r("saAnno", Value(anno));
-    if (!leggiCampi(r, tracciato::AA, "SezAnag", 0, 3)) return false;
+    if (!leggiCampi(r, tracciato::AA, "SezAnag", 0)) return false;
     luogoOdierno(r, "prvIstat", "comIstat", "cap");
     luogoOdierno(r, "slPrvIstat", "slComIstat", "slCap");
     dichiarante = valoreDi(r, "ragSoc").toString() + u' ' + valoreDi(r, "via").toString() + u' ' + valoreDi(r, "civico").toString();
@@ -168,14 +164,14 @@ bool StatoImportazione::importaAU()
 {
     Scrittura r("SaAut");
     r("saID", Value(saID));
-    return leggiCampi(r, tracciato::AU, "SaAut", 0, 5) && inserisci(r);
+    return leggiCampi(r, tracciato::AU, "SaAut", 0) && inserisci(r);
 }
 
 bool StatoImportazione::importaAR()
 {
     Scrittura r("SezRic");
     r("saID", Value(saID));
-    return leggiCampi(r, tracciato::AR, "SezRic", 0, 5) && inserisci(r);
+    return leggiCampi(r, tracciato::AR, "SezRic", 0) && inserisci(r);
 }
 
 } // namespace lettura

@@ -11,7 +11,7 @@ bool StatoImportazione::importaIA()
 {
     Scrittura r("SezImb");
     r("saID", Value(saID));
-    if (!leggiCampi(r, tracciato::IA, "SezImb", 0, 5) || !inserisci(r, &rifID)) return false;
+    if (!leggiCampi(r, tracciato::IA, "SezImb", 0) || !inserisci(r, &rifID)) return false;
     sezImb = rifID;
     chiudiDR();
     return true;
@@ -21,7 +21,7 @@ bool StatoImportazione::importaIB()
 {
     Scrittura r("RecImb");
     r("siID", Value(rifID));
-    if (!leggiCampi(r, tracciato::IB, "RecImb", 0, 5)) return false;
+    if (!leggiCampi(r, tracciato::IB, "RecImb", 0)) return false;
     chiudiDR();
     if (valoreDi(r, "qta").toCurrency().isZero()) return rigaDiZero(r);
     return inserisci(r);
@@ -34,12 +34,12 @@ bool StatoImportazione::moduloRT(const Famiglia &f, int tipo)
     const tracciato::Campo *g = tracciato::campoDi(tipo, tracciato::Ruolo::Genere);
     l.setPosizione(g->posizione);
     const qint64 tipoMod = tracciato::genereDaTesto(tipo, l.leggiTesto(g->larghezza).toLatin1());
-    Scrittura r(f.moduli);
-    r(f.padre, Value(rifID))("tipoMod", Value(tipoMod));
-    if (!leggiCampi(r, tipo, f.moduli, tipoMod, 5, tracciato::campoDellaColonna(tipo, f.moduli, "codFisc"))) return false;
+    Scrittura r(f.moduli());
+    r(f.padre(), Value(rifID))(f.genere(), Value(tipoMod));
+    if (!leggiCampi(r, tipo, f.moduli(), tipoMod, 1, tracciato::campoDellaColonna(tipo, f.moduli(), "codFisc"))) return false;
     moduloDopoRigaZero(valoreDi(r, "rifCod").toString());
-    if (!leggiControparte(r, tipo, f.moduli, tipoMod)) return false;
-    if (!leggiCampi(r, tipo, f.moduli, tipoMod, tracciato::campoDellaColonna(tipo, f.moduli, "regCE") + 1)) return false;
+    if (!leggiControparte(r, tipo, f.moduli(), tipoMod)) return false;
+    if (!leggiCampi(r, tipo, f.moduli(), tipoMod, tracciato::campoDellaColonna(tipo, f.moduli(), "regCE") + 1)) return false;
     qint64 id = 0;
     if (!inserisciModulo(f, r, tipoMod, valoreDi(r, "rifCod").toString(), id) || !salvaDittaImportata(tipoMod)) return false;
     chiudiDR();
@@ -57,8 +57,8 @@ bool StatoImportazione::importaRA()
     const int tipo = int(tracciato::genereDaTesto(tracciato::RA, l.leggiTesto(g->larghezza).toLatin1()));
     tipoScheda = tipo;
     Scrittura r("SezRaee");
-    r("saID", Value(saID))("srTipo", Value(tipo));
-    if (!leggiCampi(r, tracciato::RA, "SezRaee", tipo, 6) || !inserisci(r, &rifID)) return false;
+    r("saID", Value(saID))(modello::defTavola(modello::SezRaee).genere, Value(tipo));
+    if (!leggiCampi(r, tracciato::RA, "SezRaee", tipo) || !inserisci(r, &rifID)) return false;
     sezRaee = rifID;
     chiudiDR();
     return true;
@@ -70,7 +70,7 @@ bool StatoImportazione::importaRB()
     r("srID", Value(rifID));
     // A CR sheet's rows have no position: the first.
     if (tipoScheda != 1) r("Posizione", Value(1));
-    if (!leggiCampi(r, tracciato::RB, "RecRaee", tipoScheda, 7)) return false;
+    if (!leggiCampi(r, tracciato::RB, "RecRaee", tipoScheda)) return false;
     chiudiDR();
     if (valoreDi(r, "qta").toCurrency().isZero()) {
         // A zero row of a code of the sheet's list may be the export's own, before the
@@ -93,8 +93,8 @@ bool StatoImportazione::importaVC()
     const int tipo = int(tracciato::genereDaTesto(tracciato::VC, l.leggiTesto(g->larghezza).toLatin1()));
     tipoScheda = tipo;
     Scrittura r("SezVfu");
-    r("saID", Value(saID))("vfuTipo", Value(tipo));
-    if (!leggiCampi(r, tracciato::VC, "SezVfu", tipo, 6) || !inserisci(r, &rifID)) return false;
+    r("saID", Value(saID))(modello::defTavola(modello::SezVfu).genere, Value(tipo));
+    if (!leggiCampi(r, tracciato::VC, "SezVfu", tipo) || !inserisci(r, &rifID)) return false;
     sezVfu = rifID;
     chiudiDR();
     return true;
@@ -104,7 +104,7 @@ bool StatoImportazione::importaVD()
 {
     Scrittura r("RecVfu");
     r("vfuID", Value(rifID));
-    if (!leggiCampi(r, tracciato::VD, "RecVfu", tipoScheda, 6)) return false;
+    if (!leggiCampi(r, tracciato::VD, "RecVfu", tipoScheda)) return false;
     chiudiDR();
     if (valoreDi(r, "qta").toCurrency().isZero()) return rigaDiZero(r);
     return inserisci(r);

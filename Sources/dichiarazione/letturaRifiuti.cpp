@@ -9,16 +9,14 @@
 
 namespace lettura {
 
-const Famiglia FamRifiuti{IdFamiglia::Rifiuti, "ModRif", "mrID", "RifID", "RecRif", "", "BD", "BE"};
-const Famiglia FamImballaggi{IdFamiglia::Imballaggi, "ModImb", "mbID", "siID", "RecModImb", "ID", "IE", "IF"};
-const Famiglia FamRaee{IdFamiglia::Raee, "ModRaee", "msrID", "srID", "RecModRaee", "RD", "RE", "RF"};
-const Famiglia FamVeicoli{IdFamiglia::Veicoli, "ModVfu", "mvID", "vfuID", "RecModVfu", "VF", "VG", "VH"};
+const Famiglia FamRifiuti{IdFamiglia::Rifiuti, modello::ModRif, modello::RecRif, -1, tracciato::BD, tracciato::BE};
+const Famiglia FamImballaggi{IdFamiglia::Imballaggi, modello::ModImb, modello::RecModImb, tracciato::ID, tracciato::IE, tracciato::IF};
+const Famiglia FamRaee{IdFamiglia::Raee, modello::ModRaee, modello::RecModRaee, tracciato::RD, tracciato::RE, tracciato::RF};
+const Famiglia FamVeicoli{IdFamiglia::Veicoli, modello::ModVfu, modello::RecModVfu, tracciato::VF, tracciato::VG, tracciato::VH};
 
 namespace {
 
 bool positivo(Currency q) { return q > Currency(); }
-
-int record(const char *nome) { return tracciato::numeroRecord(nome); }
 
 // The texts and the stored values of a listed column, split once (the descriptors live as
 // long as the program).
@@ -47,11 +45,24 @@ bool StatoImportazione::leggiCampi(Scrittura &r, int tipo, const char *tabella, 
     using tracciato::Dominio;
     using tracciato::Forma;
     const QList<tracciato::Campo> &campi = tracciato::campi(tipo);
+    // A listed text (or number) as the stored value it stands for; a text its list does not
+    // hold is refused at its field, and its column is left unwritten.
+    auto elencato = [&](const tracciato::Campo &c, const tracciato::Colonna *col, const QByteArray &t, Value *v) {
+        const auto &[testi, valori] = elenchi(col);
+        const qsizetype k = testi.indexOf(t);
+        if (k >= 0 && k < valori.size()) {
+            *v = Value(valori.at(k).toLongLong());
+            return true;
+        }
+        scarta(tipo, c.posizione, QStringLiteral("non è tra i valori ammessi (%1)").arg(tracciato::testoValori(c.valori ? c.valori : col->testi)));
+        return false;
+    };
     for (int i = qMax(da, 1) - 1; i < campi.size() && (fino <= 0 || i + 1 < fino); ++i) {
         const tracciato::Campo &c = campi.at(i);
-        l.setPosizione(c.posizione);
+        if (c.ruolo == tracciato::Ruolo::Genere) continue;   // read by the line's reader first
         const tracciato::Colonna *col = tracciato::sorgente(tipo, c.numero, tabella, genere);
         if (!col) continue;
+        l.setPosizione(c.posizione);
         Value v;
         switch (c.forma) {
         case Forma::Testo:
@@ -63,21 +74,14 @@ bool StatoImportazione::leggiCampi(Scrittura &r, int tipo, const char *tabella, 
             } else if (c.dominio == Dominio::OperazioniR || c.dominio == Dominio::OperazioniD) {
                 v = Value(leggiOperazioni(c));
             } else if (col->testi) {
-                // A listed text: the stored value it stands for.
-                const QByteArray t = l.leggiTesto(c.larghezza).toLatin1();
-                const auto &[testi, valori] = elenchi(col);
-                const qsizetype k = testi.indexOf(t);
-                v = k >= 0 && k < valori.size() ? Value(valori.at(k).toLongLong()) : Value(valori.value(valori.size() - 1).toLongLong());
+                if (!elencato(c, col, l.leggiTesto(c.larghezza).toLatin1(), &v)) continue;
             } else {
                 v = l.leggiTestoNull(c.larghezza);
             }
             break;
         case Forma::Numero:
             if (col->testi) {
-                const qint32 n = l.leggiLong(c.larghezza);
-                const auto &[testi, valori] = elenchi(col);
-                const qsizetype k = testi.indexOf(QByteArray::number(n));
-                v = Value(k >= 0 && k < valori.size() ? valori.at(k).toLongLong() : qint64(n));
+                if (!elencato(c, col, QByteArray::number(l.leggiLong(c.larghezza)), &v)) continue;
             } else {
                 v = Value(l.leggiLong(c.larghezza));
             }
@@ -165,8 +169,8 @@ bool StatoImportazione::inserisciModulo(const Famiglia &f, const Scrittura &r, q
 bool StatoImportazione::operazione(const Famiglia &f, qint64 modulo, int posizione, const QString &codice, Currency qta,
                                    int umi)
 {
-    Scrittura r(f.operazioni);
-    r(f.chiave, Value(modulo))("Posizione", Value(posizione))("Codice", Value(codice))("qta", Value(qta))("umi", Value(umi));
+    Scrittura r(f.operazioni());
+    r(f.chiave(), Value(modulo))("Posizione", Value(posizione))("Codice", Value(codice))("qta", Value(qta))("umi", Value(umi));
     return inserisci(r);
 }
 
@@ -174,22 +178,22 @@ bool StatoImportazione::bloccoSmaltimento(const Famiglia &f, qint64 modulo, cons
 {
     // The kind of disposal (the second of its values is art. 191), the landfill's class and
     // quantity, then the slots of the block's D operations.
-    const int tipo = record(f.tipoSmalt);
+    const int tipo = f.tipoSmalt;
     const tracciato::Campo *g = tracciato::campoDi(tipo, tracciato::Ruolo::Genere);
     l.setPosizione(g->posizione);
     const bool art191 = l.leggiTesto(g->larghezza) == QLatin1String(tracciato::voce(g->valori, 1));
-    const tracciato::Campo *c = vaiAl(tipo, f.moduli, "discDep");
+    const tracciato::Campo *c = vaiAl(tipo, f.moduli(), "discDep");
     const qint32 classe = l.leggiLong(c->larghezza);
-    vaiAl(tipo, f.moduli, "qtaDep");
+    vaiAl(tipo, f.moduli(), "qtaDep");
     const Currency deposito = l.leggiQta();
-    Scrittura r(f.moduli);
+    Scrittura r(f.moduli());
     if (extra) {
         r.colonne = extra->colonne;
         r.valori = extra->valori;
     }
     if (art191) r("qta191", Value(deposito))("umi191", Value(2))("disc191", Value(classe));
     else r("qtaDep", Value(deposito))("umiDep", Value(2))("discDep", Value(classe));
-    if (!aggiorna(r, f.chiave, modulo)) return false;
+    if (!aggiorna(r, f.chiave(), modulo)) return false;
     for (const tracciato::Campo *q : tracciato::slotOperazioni(tipo)) {
         l.setPosizione(q->posizione);
         const Currency qta = l.leggiQta();
@@ -202,7 +206,7 @@ bool StatoImportazione::bloccoSmaltimento(const Famiglia &f, qint64 modulo, cons
 
 bool StatoImportazione::bloccoRecupero(const Famiglia &f, qint64 modulo)
 {
-    const int tipo = record(f.tipoRecup);
+    const int tipo = f.tipoRecup;
     for (const tracciato::Campo *q : tracciato::slotOperazioni(tipo)) {
         l.setPosizione(q->posizione);
         const Currency qta = l.leggiQta();
@@ -210,22 +214,22 @@ bool StatoImportazione::bloccoRecupero(const Famiglia &f, qint64 modulo)
         if (positivo(qta) && !operazione(f, modulo, 1, QLatin1Char(q->lettera) + QString::number(q->operazione), qta, u)) return false;
     }
     // The two stocks.
-    vaiAl(tipo, f.moduli, "qtaMod");
+    vaiAl(tipo, f.moduli(), "qtaMod");
     const Currency qRec = l.leggiQta();
     const int uRec = l.leggiUmi();
-    vaiAl(tipo, f.moduli, "qtaSmalt");
+    vaiAl(tipo, f.moduli(), "qtaSmalt");
     const Currency qSmalt = l.leggiQta();
     const int uSmalt = l.leggiUmi();
     if (!positivo(qRec + qSmalt)) return true;   // the module keeps what it held
-    Scrittura r(f.moduli);
+    Scrittura r(f.moduli());
     r("qtaMod", Value(qRec))("umiMod", Value(uRec))("qtaSmalt", Value(qSmalt))("umiSmalt", Value(uSmalt));
-    return aggiorna(r, f.chiave, modulo);
+    return aggiorna(r, f.chiave(), modulo);
 }
 
 bool StatoImportazione::moduloDR(const Famiglia &f)
 {
-    const int tipo = record(f.tipoDR);
-    const tracciato::Campo *cCodice = vaiAl(tipo, f.moduli, "rifCod");
+    const int tipo = f.tipoDR;
+    const tracciato::Campo *cCodice = vaiAl(tipo, f.moduli(), "rifCod");
     const QString codice = l.leggiTesto(cCodice->larghezza);
     const tracciato::Campo *cNumero = tracciato::campoDi(tipo, tracciato::Ruolo::Numero);
     l.setPosizione(cNumero->posizione);
@@ -240,9 +244,9 @@ bool StatoImportazione::moduloDR(const Famiglia &f)
     } else {
         codiceCorrente = codice;
         moduloCorrente = numero;
-        Scrittura r(f.moduli);
-        r(f.padre, Value(rifID))("tipoMod", Value(2))("rifCod", Value(codice));
-        if (!leggiControparte(r, tipo, f.moduli, 2)) return false;
+        Scrittura r(f.moduli());
+        r(f.padre(), Value(rifID))(f.genere(), Value(2))("rifCod", Value(codice));
+        if (!leggiControparte(r, tipo, f.moduli(), 2)) return false;
         if (!inserisciModulo(f, r, 2, codice, id) || !salvaDittaImportata(2)) return false;
     }
     // The slots: a quantity, its unit and (but the last two, always D) its letter.
@@ -265,7 +269,7 @@ bool StatoImportazione::cercaModulo(const Famiglia &f, qint64 &id)
 {
     // The waste code of the MG line, then its number (the disposal and recovery lines
     // hold them in the same places).
-    const int tipo = record(f.tipoSmalt);
+    const int tipo = f.tipoSmalt;
     const tracciato::Campo *cCodice = tracciato::campoCodice(tipo), *cNumero = tracciato::campoDi(tipo, tracciato::Ruolo::Numero);
     l.setPosizione(cCodice->posizione);
     const QString codice = l.leggiTesto(cCodice->larghezza);
@@ -277,8 +281,8 @@ bool StatoImportazione::cercaModulo(const Famiglia &f, qint64 &id)
     if (c.chiave != 0 && c.tipoMod == 4 && c.padre == rifID && !c.rifCod.isEmpty() && c.rifCod == codice && c.numero == numero) {
         id = c.chiave;
     } else {
-        Scrittura r(f.moduli);
-        r(f.padre, Value(rifID))("tipoMod", Value(4))("rifCod", Value(codice));
+        Scrittura r(f.moduli());
+        r(f.padre(), Value(rifID))(f.genere(), Value(4))("rifCod", Value(codice));
         if (!inserisciModulo(f, r, 4, codice, id)) return false;
         corrente(f).numero = numero;
     }
@@ -288,22 +292,12 @@ bool StatoImportazione::cercaModulo(const Famiglia &f, qint64 &id)
 
 // ---- Waste sheets -------------------------------------------------------------------------------
 
-namespace {
-void quantita(StatoImportazione &s, Scrittura &r, const char *qta, const char *umi)
-{
-    const Currency q = s.l.leggiQta();
-    r(qta, Value(q))(umi, Value(s.l.leggiUmi()));
-}
-constexpr const char *StatiFisici[7] = {"sfSolidoP", "sfSolidoNP", "sfFangoso", "sfLiquido",
-                                        "sfAeriforme", "sfVischioso", "sfAltro"};
-} // namespace
-
 bool StatoImportazione::importaBA()
 {
     ultimoMG = 0;
     Scrittura r("SezRif");
     r("saID", Value(saID));
-    return leggiCampi(r, tracciato::BA, "SezRif", 0, 5) && inserisci(r, &rifID);
+    return leggiCampi(r, tracciato::BA, "SezRif", 0) && inserisci(r, &rifID);
 }
 
 bool StatoImportazione::importaBB()
@@ -313,7 +307,7 @@ bool StatoImportazione::importaBB()
     l.setPosizione(g->posizione);
     const qint64 tipoMod = tracciato::genereDaTesto(BB, l.leggiTesto(g->larghezza).toLatin1());
     Scrittura r("ModRif");
-    r("RifID", Value(rifID))("tipoMod", Value(tipoMod));
+    r("RifID", Value(rifID))(FamRifiuti.genere(), Value(tipoMod));
     // Every kind reads the whole block, its quantities and its answers as written (a
     // carrier's hold what the module holds); the private origin is an RT module's only.
     if (!leggiControparte(r, BB, "ModRif", tipoMod)) return false;
@@ -334,8 +328,8 @@ bool StatoImportazione::importaBB()
 bool StatoImportazione::importaBC()
 {
     Scrittura r("ModRif");
-    r("RifID", Value(rifID))("tipoMod", Value(5));
-    if (!leggiCampi(r, tracciato::BC, "ModRif", 5, 5)) return false;
+    r("RifID", Value(rifID))(FamRifiuti.genere(), Value(5));
+    if (!leggiCampi(r, tracciato::BC, "ModRif", 5)) return false;
     luogoOdierno(r, "prvIstat", "comIstat", nullptr);
     qint64 id = 0;
     return inserisciModulo(FamRifiuti, r, 5, QString(), id);
@@ -353,7 +347,7 @@ bool StatoImportazione::cercaModuloRif(qint64 &id)
     }
     ultimoMG = numero;
     Scrittura r("ModRif");
-    r("RifID", Value(rifID))("tipoMod", Value(4));
+    r("RifID", Value(rifID))(FamRifiuti.genere(), Value(4));
     return inserisciModulo(FamRifiuti, r, 4, QString(), id);
 }
 
@@ -380,7 +374,7 @@ bool StatoImportazione::importaDA()
 {
     Scrittura r("SezInt");
     r("saID", Value(saID));
-    return leggiCampi(r, tracciato::DA, "SezInt", 0, 5) && inserisci(r, &rifID);
+    return leggiCampi(r, tracciato::DA, "SezInt", 0) && inserisci(r, &rifID);
 }
 
 bool StatoImportazione::importaDB()
@@ -390,9 +384,9 @@ bool StatoImportazione::importaDB()
     l.setPosizione(g->posizione);
     const qint64 tipoMod = tracciato::genereDaTesto(DB, l.leggiTesto(g->larghezza).toLatin1());
     Scrittura r("ModInt");
-    r("IntID", Value(rifID))("tipoMod", Value(tipoMod));
+    r("IntID", Value(rifID))(modello::defTavola(modello::ModInt).genere, Value(tipoMod));
     // The counterpart without a postcode, then the quantity.
-    if (!leggiCampi(r, DB, "ModInt", tipoMod, tracciato::campoDellaColonna(DB, "ModInt", "codFisc"))) return false;
+    if (!leggiCampi(r, DB, "ModInt", tipoMod)) return false;
     luogoOdierno(r, "prvIstat", "comIstat", "cap");
     ditta = Ditta{valoreDi(r, "codFisc"), valoreDi(r, "ragSoc"), valoreDi(r, "prvIstat"), valoreDi(r, "comIstat"),
                   valoreDi(r, "via"), valoreDi(r, "civico"), valoreDi(r, "cap")};
@@ -418,8 +412,7 @@ bool StatoImportazione::importaMA()
     qint64 genere = 0;
     while (m->tipi && !(m->tipi & (1u << genere))) ++genere;
     Scrittura r(m->tabella);
-    const int primo = tracciato::primoMateriale();
-    return leggiCampi(r, MA, m->tabella, genere, primo) && aggiorna(r, modello::defTavola(tavola).chiave, id);
+    return leggiCampi(r, MA, m->tabella, genere) && aggiorna(r, modello::defTavola(tavola).chiave, id);
 }
 
 } // namespace lettura

@@ -8,16 +8,16 @@ namespace modello {
 namespace {
 
 constexpr DefTavola Tavole[NumeroTavole] = {
-    {"SezAnag", "saID", nullptr, -1},       {"SaAut", "suID", "saID", SezAnag},
-    {"SezRic", "scID", "saID", SezAnag},     {"SezRif", "RifID", "saID", SezAnag},
-    {"ModRif", "mrID", "RifID", SezRif},     {"RecRif", "rrID", "mrID", ModRif},
-    {"SezInt", "IntID", "saID", SezAnag},    {"ModInt", "miID", "IntID", SezInt},
-    {"SezImb", "siID", "saID", SezAnag},     {"RecImb", "riID", "siID", SezImb},
-    {"ModImb", "mbID", "siID", SezImb},      {"RecModImb", "rmiID", "mbID", ModImb},
-    {"SezRaee", "srID", "saID", SezAnag},    {"RecRaee", "rsrID", "srID", SezRaee},
-    {"ModRaee", "msrID", "srID", SezRaee},   {"RecModRaee", "rmrID", "msrID", ModRaee},
-    {"SezVfu", "vfuID", "saID", SezAnag},    {"RecVfu", "rvID", "vfuID", SezVfu},
-    {"ModVfu", "mvID", "vfuID", SezVfu},     {"RecModVfu", "rmvID", "mvID", ModVfu}};
+    {"SezAnag", "saID", nullptr, -1, nullptr},        {"SaAut", "suID", "saID", SezAnag, nullptr},
+    {"SezRic", "scID", "saID", SezAnag, nullptr},      {"SezRif", "RifID", "saID", SezAnag, nullptr},
+    {"ModRif", "mrID", "RifID", SezRif, "tipoMod"},    {"RecRif", "rrID", "mrID", ModRif, nullptr},
+    {"SezInt", "IntID", "saID", SezAnag, nullptr},     {"ModInt", "miID", "IntID", SezInt, "tipoMod"},
+    {"SezImb", "siID", "saID", SezAnag, nullptr},      {"RecImb", "riID", "siID", SezImb, nullptr},
+    {"ModImb", "mbID", "siID", SezImb, "tipoMod"},     {"RecModImb", "rmiID", "mbID", ModImb, nullptr},
+    {"SezRaee", "srID", "saID", SezAnag, "srTipo"},    {"RecRaee", "rsrID", "srID", SezRaee, nullptr},
+    {"ModRaee", "msrID", "srID", SezRaee, "tipoMod"},  {"RecModRaee", "rmrID", "msrID", ModRaee, nullptr},
+    {"SezVfu", "vfuID", "saID", SezAnag, "vfuTipo"},   {"RecVfu", "rvID", "vfuID", SezVfu, nullptr},
+    {"ModVfu", "mvID", "vfuID", SezVfu, "tipoMod"},    {"RecModVfu", "rmvID", "mvID", ModVfu, nullptr}};
 
 // SQLite's affinity of a declared kind (the program's kinds name no BLOB).
 enum class Affinita { Intera, Testo, Reale, Numerica };

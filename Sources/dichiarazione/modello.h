@@ -45,6 +45,10 @@ struct DefTavola {
     const char *chiave;    // its key: "mrID"
     const char *padre;     // the column naming its parent: "RifID" (nullptr for SezAnag)
     int tavolaPadre;       // the parent's table (-1 for SezAnag)
+    const char *genere;    // the column of its rows' kind (a module's "tipoMod", a sheet's
+                           // "srTipo" or "vfuTipo"), which chooses what a row writes in the
+                           // file; nullptr when its rows have no kind of their own (the rows
+                           // of a module or sheet with kinds take their parent's)
 };
 const DefTavola &defTavola(int t);
 int tavolaDi(const char *nome);   // -1 when not one of the twenty

@@ -389,6 +389,7 @@ void expClass::rifiuta(const Scartato &s) const
     v.riga = s.riga;
     v.record = c.record;
     v.numeroCampo = c.campo;
+    v.oggetto = valore;
     v.messaggio = msgValoriNonScrivibili({v});
     interrompi(v);
 }
@@ -401,14 +402,17 @@ void expClass::rifiutaDichiarazione(int tipo, const QString &cosa, const QString
                  .arg(saID_)
                  .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)), cosa);
     v.campo = motivo;
+    v.record = tipo;
+    v.oggetto = cosa;
     v.messaggio = msgValoriNonScrivibili({v});
     interrompi(v);
 }
 
-qint64 expClass::genereNoto(int tavola, const modello::Tabella &t, int riga, const char *colonna) const
+qint64 expClass::genereNoto(int tavola, const modello::Tabella &t, int riga) const
 {
-    // The descriptor of each table's kind and its column, found once (a table has one
-    // column of kinds).
+    // The descriptor of each table's kind and its column, found once.
+    const char *colonna = modello::defTavola(tavola).genere;
+    if (!colonna) return 0;
     static std::array<const tracciato::Colonna *, modello::NumeroTavole> descrittori{};
     const tracciato::Colonna *&c = descrittori[size_t(tavola)];
     if (!c)
@@ -437,12 +441,16 @@ qint64 expClass::genereNoto(int tavola, const modello::Tabella &t, int riga, con
 void expClass::controlla(int tipo, const QByteArray &riga) const
 {
     const int attesa = lunghezzaTipo(tipo);
-    if (riga.size() != attesa || riga.contains('\r') || riga.contains('\n'))
-        interrompi(QStringLiteral("Esportazione non eseguita: dichiarazione n. %1 (%2), record %3 di %4 caratteri invece di %5.")
-                       .arg(saID_)
-                       .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)))
-                       .arg(riga.size())
-                       .arg(attesa));
+    if (riga.size() != attesa || riga.contains('\r') || riga.contains('\n')) {
+        Rifiuto r(QStringLiteral("Esportazione non eseguita: dichiarazione n. %1 (%2), record %3 di %4 caratteri invece di %5.")
+                      .arg(saID_)
+                      .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)))
+                      .arg(riga.size())
+                      .arg(attesa));
+        r.record = tipo;
+        r.campo = QStringLiteral("la riga avrebbe %1 caratteri invece di %2").arg(riga.size()).arg(attesa);
+        interrompi(r);
+    }
 }
 
 namespace {
@@ -453,6 +461,9 @@ Rifiuto valoreNonScrivibile(qint64 saID, const QString &codFisc, int tipo, const
     Rifiuto v;
     v.valore = true;
     v.campo = r.motivoFuori;
+    v.record = tipo;
+    v.numeroCampo = r.campoFuori;
+    v.oggetto = r.valoreFuori;
     v.dove = QStringLiteral("dichiarazione n. %1 (%2), record %3, campo n. %4 (posizione %5): il valore %6")
                  .arg(saID)
                  .arg(codFisc, QString::fromLatin1(nomeTipo(tipo)))
@@ -492,7 +503,13 @@ bool contatoriAmmessi(const std::array<int, NumeroTipi> &contatori, Rifiuto *r)
 {
     for (int i = 0; i < NumeroTipi; ++i)
         if (contatori[size_t(i)] > tracciato::MassimoContatore) {
-            if (r) *r = Rifiuto{msgTroppiRecord(i, contatori[size_t(i)])};
+            if (r) {
+                *r = Rifiuto{msgTroppiRecord(i, contatori[size_t(i)])};
+                r->record = i;
+                r->campo = QStringLiteral("%1 righe, più delle %2 che l'intestazione del file può contare")
+                               .arg(contatori[size_t(i)])
+                               .arg(tracciato::MassimoContatore);
+            }
             return false;
         }
     return true;
@@ -589,25 +606,20 @@ bool expClass::testata(const QDateTime &ora, QByteArray *testata)
 void expClass::controllaValori(const Dichiarazione &d)
 {
     using namespace modello;
-    // The kind of each row: a module's tipoMod, a sheet's vfuTipo or srTipo; the rows of a
-    // sheet and the operation rows of a module take their parent's.
-    auto generi = [&](int tavola, const char *colonna) {
-        QHash<qint64, qint64> g;
-        const Tabella &t = d[tavola];
-        const int c = t.colonna(colonna);
-        for (int i = 0; i < t.righe(); ++i) g.insert(t.chiave(i), qMax<qint64>(genereDi(t.valore(i, c)), 0));
-        return g;
-    };
+    // The kind of each row: its table's kind column (a module's tipoMod, a sheet's vfuTipo
+    // or srTipo); the rows of a sheet and the operation rows of a module take their parent's.
     QHash<qint64, qint64> perTavola[NumeroTavole];
-    for (int t : {ModRif, ModInt, ModImb, ModRaee, ModVfu}) perTavola[t] = generi(t, "tipoMod");
-    perTavola[SezRaee] = generi(SezRaee, "srTipo");
-    perTavola[SezVfu] = generi(SezVfu, "vfuTipo");
+    for (int t = 0; t < NumeroTavole; ++t) {
+        if (!defTavola(t).genere) continue;
+        const Tabella &tab = d[t];
+        const int c = tab.colonna(defTavola(t).genere);
+        for (int i = 0; i < tab.righe(); ++i) perTavola[t].insert(tab.chiave(i), qMax<qint64>(genereDi(tab.valore(i, c)), 0));
+    }
     Scartato scartato;
     for (int t = 0; t < NumeroTavole; ++t) {
         const Tabella &tab = d[t];
         const int padre = defTavola(t).tavolaPadre;
-        const bool proprio = !perTavola[t].isEmpty() || t == ModRif || t == ModInt || t == ModImb || t == ModRaee || t == ModVfu ||
-                             t == SezRaee || t == SezVfu;
+        const bool proprio = defTavola(t).genere != nullptr;
         const bool delPadre = !proprio && padre >= 0 && !perTavola[padre].isEmpty();
         for (int i = 0; i < tab.righe(); ++i) {
             const qint64 tipo = proprio ? perTavola[t].value(tab.chiave(i)) : delPadre ? perTavola[padre].value(tab.padre(i)) : 0;
@@ -722,7 +734,8 @@ void expClass::esportaSezRif(const Dichiarazione &d)
     const Tabella &fogli = d[modello::SezRif], &mod = d[modello::ModRif], &ops = d[modello::RecRif];
     const auto moduliDi = perPadre(mod);
     const auto righeDi = perPadre(ops);
-    const int cTipo = mod.colonna("tipoMod"), cPrivati = mod.colonna("Privati"), cRagSoc = mod.colonna("ragSoc");
+    const int cTipo = mod.colonna(modello::defTavola(modello::ModRif).genere), cPrivati = mod.colonna("Privati"),
+              cRagSoc = mod.colonna("ragSoc");
     const int cQtaMod = mod.colonna("qtaMod"), cUmiMod = mod.colonna("umiMod"), cQtaDep = mod.colonna("qtaDep"),
               cQtaSmalt = mod.colonna("qtaSmalt"), cUmiSmalt = mod.colonna("umiSmalt"), cQta191 = mod.colonna("qta191"),
               cDiscDep = mod.colonna("discDep"), cDisc191 = mod.colonna("disc191");
@@ -738,7 +751,7 @@ void expClass::esportaSezRif(const Dichiarazione &d)
         // The modules of the sheet by kind: 1-3 on BB lines, 5 on BC, 4 on BD/BE.
         std::vector<int> bb, bc, mg;
         for (int i : moduliDi.value(fogli.chiave(f))) {
-            const qint64 k = genereNoto(modello::ModRif, mod, i, "tipoMod");
+            const qint64 k = genereNoto(modello::ModRif, mod, i);
             (k >= 1 && k <= 3 ? bb : k == 5 ? bc : mg).push_back(i);
         }
         auto chiave = [&](int tipo) {
@@ -821,14 +834,14 @@ void expClass::esportaSezInt(const Dichiarazione &d)
 {
     const Tabella &fogli = d[modello::SezInt], &mod = d[modello::ModInt];
     const auto moduliDi = perPadre(mod);
-    const int cTipo = mod.colonna("tipoMod");
+    const int cTipo = mod.colonna(modello::defTavola(modello::ModInt).genere);
     for (const int f : ordina(fogli, {{fogli.colonna("rifCod"), true}}, tutte(fogli))) {
         const int numero = contaNellaDichiarazione(DA);
         const int da = riserva(DA);
         const Value rifCod = fogli.valore(f, "rifCod");
         azzeraConteggi();
         for (const int i : ordina(mod, {{cTipo}}, moduliDi.value(fogli.chiave(f)))) {
-            const qint64 tipoMod = genereNoto(modello::ModInt, mod, i, "tipoMod");
+            const qint64 tipoMod = genereNoto(modello::ModInt, mod, i);
             const char *testo = tracciato::testoDelGenere(DB, tipoMod);
             conta(DB, testo);
             Riga r = inizia(DB);

@@ -63,11 +63,16 @@ struct Rifiuto {
     QString messaggio;
     bool valore = false;
     QString dove;    // "dichiarazione n. 2 (CF), record BB, campo n. 16 (posizione 193): il valore 99.999.000,000"
-    QString campo;   // "una quantità del file ha al massimo 7 cifre intere, senza segno"
-    // The stored value's row (table and index in the declaration's rows) and field, when
-    // one value is refused: the import's check names the line it came from.
+    QString campo;   // why: "una quantità del file ha al massimo 7 cifre intere, senza segno"
+    // The stored value's row (table and index in the declaration's rows), when one value
+    // is refused: the import's check names the line it came from.
     int tavola = -1, riga = -1;
+    // What was refused, for a caller that names it in words of its own (the import's
+    // check): the record and the field (its ordinal; 0 for a whole module or sheet, -1 for
+    // a refusal of no record), the value as a message quotes it or the module or sheet
+    // refused ("codice rifiuto 150101, modulo DR n. 1"), and why in `campo`.
     int record = -1, numeroCampo = 0;
+    QString oggetto;
 };
 // The refusal of a run that met such values (in one or several declarations).
 QString msgValoriNonScrivibili(const QList<Rifiuto> &valori);
@@ -187,10 +192,11 @@ public:
     // The same for a fault of a whole module or sheet (an operation named twice, a
     // second packaging sheet): `dove` names the record, `motivo` says why.
     [[noreturn]] void rifiutaDichiarazione(int tipo, const QString &cosa, const QString &motivo) const;
-    // The kind of row `riga` of `t` (its column `colonna`: tipoMod, vfuTipo, srTipo) as one
-    // the layout lists; a kind the writer cannot place refuses the declaration, naming the
-    // field, whatever checked the declaration before.
-    qint64 genereNoto(int tavola, const modello::Tabella &t, int riga, const char *colonna) const;
+    // The kind of row `riga` of `t` (its table's kind column, modello::DefTavola::genere:
+    // tipoMod, vfuTipo, srTipo) as one the layout lists; a kind the writer cannot place
+    // refuses the declaration, naming the field, whatever checked the declaration before.
+    // 0 for a table whose rows have no kind of their own.
+    qint64 genereNoto(int tavola, const modello::Tabella &t, int riga) const;
 
 private:
     struct Piano;

@@ -103,20 +103,21 @@ void SezioneUnita::scrivi(expClass &w, const modello::Dichiarazione &dich)
     const auto gModuli = perPadre(moduli);
     operazioni_ = perPadre(dich[d_.tavolaOperazioni]);
     const int cCodR = righe.colonna("rifCod"), cPos = righe.colonna("Posizione");
-    const int cCodM = moduli.colonna("rifCod"), cTipo = moduli.colonna("tipoMod"), cFlag = moduli.colonna("mbFlag");
+    const char *genereFogli = modello::defTavola(d_.tavolaSezione).genere;
+    const int cCodM = moduli.colonna("rifCod"), cTipo = moduli.colonna(modello::defTavola(d_.tavolaModuli).genere),
+              cFlag = moduli.colonna("mbFlag");
 
     std::vector<int> ordine;
     {
-        const int a = d_.ordineSezioni[0] ? fogli.colonna(d_.ordineSezioni[0]) : -1;
-        const int b = d_.ordineSezioni[1] ? fogli.colonna(d_.ordineSezioni[1]) : -1;
+        const int a = genereFogli ? fogli.colonna(genereFogli) : -1;
+        const int b = d_.ordineFogli ? fogli.colonna(d_.ordineFogli) : -1;
         ordine = a < 0 ? ordina(fogli, {}, tutte(fogli)) : b < 0 ? ordina(fogli, {{a}}, tutte(fogli)) : ordina(fogli, {{a}, {b}}, tutte(fogli));
     }
     if (d_.unFoglio && ordine.size() > 1) ordine.resize(1);
-    const int cTipoFoglio = d_.colonnaTipo ? fogli.colonna(d_.colonnaTipo) : -1;
     for (const int f : ordine) {
         const qint64 id = fogli.chiave(f);
         const int riservata = w.riserva(d_.tipoFoglio);
-        genere_ = cTipoFoglio >= 0 ? w.genereNoto(d_.tavolaSezione, fogli, f, d_.colonnaTipo) : 0;
+        genere_ = genereFogli ? w.genereNoto(d_.tavolaSezione, fogli, f) : 0;
         apertura_ = apriFoglio(w, fogli, f);
         w.azzeraConteggi();
 
@@ -136,7 +137,7 @@ void SezioneUnita::scrivi(expClass &w, const modello::Dichiarazione &dich)
             Modulo x;
             x.riga = i;
             x.codice = codiceDi(moduli.valore(i, cCodM));
-            x.tipo = w.genereNoto(d_.tavolaModuli, moduli, i, "tipoMod");
+            x.tipo = w.genereNoto(d_.tavolaModuli, moduli, i);
             x.gruppo = x.tipo == 1 ? moduli.valore(i, cFlag).toLong() : 4;   // a Null flag counts as 0
             moduli_.push_back(std::move(x));
         }
@@ -341,7 +342,7 @@ class SezioneImballaggi : public SezioneUnita {
 public:
     SezioneImballaggi()
         : SezioneUnita({modello::SezImb, modello::RecImb, modello::ModImb, modello::RecModImb, true, true, IA, IB, IC, ID, IE, IF,
-                        nullptr, {nullptr, nullptr}})
+                        nullptr})
     {}
 
 protected:
@@ -372,7 +373,7 @@ class SezioneRaee : public SezioneUnita {
 public:
     SezioneRaee()
         : SezioneUnita({modello::SezRaee, modello::RecRaee, modello::ModRaee, modello::RecModRaee, false, false, RA, RB, RC, RD, RE,
-                        RF, "srTipo", {"srTipo", "srRAEE"}})
+                        RF, "srRAEE"})
     {}
 
 protected:
@@ -416,7 +417,7 @@ class SezioneVeicoli : public SezioneUnita {
 public:
     SezioneVeicoli()
         : SezioneUnita({modello::SezVfu, modello::RecVfu, modello::ModVfu, modello::RecModVfu, false, false, VC, VD, VE, VF, VG,
-                        VH, "vfuTipo", {"vfuTipo", nullptr}})
+                        VH, nullptr})
     {}
 
 protected:

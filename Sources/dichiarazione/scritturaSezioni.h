@@ -65,8 +65,9 @@ public:
         bool unFoglio;                       // only the first sheet (packaging)
         bool perPosizione;                   // the packaging merge by positions and origin groups
         int tipoFoglio, tipoRiga, tipoRT, tipoDR, tipoSmalt, tipoRec;
-        const char *colonnaTipo;             // the sheet's kind column (vfuTipo, srTipo), nullptr for none
-        std::array<const char *, 2> ordineSezioni;   // the sheets' order, before the key (nullptr: none)
+        // The sheets come in order of their kind (their table's kind column, when it has
+        // one), then of this column (nullptr: none), then of their key.
+        const char *ordineFogli;
     };
 
     explicit SezioneUnita(const Descrittore &d) : d_(d) {}

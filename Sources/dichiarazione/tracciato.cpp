@@ -11,6 +11,7 @@
 #include "cp1252.h"
 #include "itformat.h"
 #include "lookups.h"
+#include "modello.h"
 #include "sqldb.h"
 #include <sqlite3.h>
 
@@ -19,7 +20,9 @@ namespace tracciato {
 // ---- Record types -------------------------------------------------------------------------
 
 namespace {
-// Each record type: its length, its key, its rank in a declaration and its sheet's record.
+// Each record type: its length, its key's rule, its rank in a declaration and its sheet's
+// record. The length is checked against its fields when the list is built; the key of a
+// record whose rule is PerCampi is the span of its fields (chiaveDaCampi).
 struct DefRecord {
     const char *nome;
     int lunghezza;
@@ -28,23 +31,69 @@ struct DefRecord {
     int scheda;
 };
 constexpr int Imb = ChiaveImballaggi, Mat = ChiaveMateriali;
-constexpr int D = ChiaveDichiarazione;
+constexpr int PerCampi = 1;   // the key its fields give
+constexpr int C = PerCampi;
 constexpr DefRecord Record_[NumeroRecord] = {
-    {"AA", 338, ChiaveNessuna, 0, -1}, {"AB", 257, D, 1, -1},   {"BA", 217, D, 4, -1},    {"BB", 310, 49, 4, BA},
-    {"BC", 83, 49, 4, BA},            {"BD", 245, 49, 4, BA},  {"BE", 268, 49, 4, BA},  {"DA", 93, D, 6, -1},
-    {"DB", 221, 49, 6, DA},           {"RA", 160, D, 8, -1},   {"RB", 72, 44, 8, RA},   {"RC", 240, 44, 8, RA},
-    {"RD", 469, 44, 8, RA},           {"RE", 245, 44, 8, RA},  {"RF", 271, 44, 8, RA},  {"VC", 225, D, 9, -1},
-    {"VD", 69, 41, 9, VC},            {"VE", 237, 41, 9, VC},  {"VF", 466, 41, 9, VC},  {"VG", 242, 41, 9, VC},
-    {"VH", 268, 41, 9, VC},           {"IA", 93, Imb, 7, -1},  {"IB", 67, Imb, 7, IA},  {"IC", 233, Imb, 7, IA},
+    {"AA", 338, ChiaveNessuna, 0, -1}, {"AB", 257, C, 1, -1},   {"BA", 217, C, 4, -1},    {"BB", 310, C, 4, BA},
+    {"BC", 83, C, 4, BA},             {"BD", 245, C, 4, BA},   {"BE", 268, C, 4, BA},   {"DA", 93, C, 6, -1},
+    {"DB", 221, C, 6, DA},            {"RA", 160, C, 8, -1},   {"RB", 72, C, 8, RA},    {"RC", 240, C, 8, RA},
+    {"RD", 469, C, 8, RA},            {"RE", 245, C, 8, RA},   {"RF", 271, C, 8, RA},   {"VC", 225, C, 9, -1},
+    {"VD", 69, C, 9, VC},             {"VE", 237, C, 9, VC},   {"VF", 466, C, 9, VC},   {"VG", 242, C, 9, VC},
+    {"VH", 268, C, 9, VC},            {"IA", 93, Imb, 7, -1},  {"IB", 67, Imb, 7, IA},  {"IC", 233, Imb, 7, IA},
     {"ID", 464, Imb, 7, IA},          {"IE", 238, Imb, 7, IA}, {"IF", 264, Imb, 7, IA}, {"MA", 398, Mat, -1, -1},
-    {"AU", 327, D, 2, -1},            {"AR", 201, D, 3, -1}};
+    {"AU", 327, C, 2, -1},            {"AR", 201, C, 3, -1}};
+
+// The key of a line of these fields: from its year through the last field it shares with
+// the line before it in its declaration (the year, the declarant, the export id, and what
+// it repeats of its sheet, the fields of role Scheda).
+int chiaveDaCampi(const QList<Campo> &campi)
+{
+    int inizio = 0, fine = 0;
+    for (const Campo &c : campi) {
+        switch (c.ruolo) {
+        case Ruolo::Anno: inizio = c.posizione; [[fallthrough]];
+        case Ruolo::Dichiarante:
+        case Ruolo::Esportazione:
+        case Ruolo::Scheda: fine = c.posizione + c.larghezza; break;
+        default: break;
+        }
+    }
+    return inizio > 0 ? fine - inizio : ChiaveEstranea;
+}
 // The rank of an MA line of no section of the list: after every other line.
 constexpr int RangoUltimo = 9;
 } // namespace
 
 const char *nomeRecord(int tipo) { return tipo >= 0 && tipo < NumeroRecord ? Record_[tipo].nome : ""; }
 
-int chiaveRecord(int tipo) { return tipo >= 0 && tipo < NumeroRecord ? Record_[tipo].chiave : ChiaveEstranea; }
+int chiaveRecord(int tipo)
+{
+    // Found once: the check asks it for every line.
+    static const std::array<int, NumeroRecord> chiavi = [] {
+        std::array<int, NumeroRecord> k{};
+        for (int t = 0; t < NumeroRecord; ++t) k[size_t(t)] = Record_[t].chiave == PerCampi ? chiaveDaCampi(campi(t)) : Record_[t].chiave;
+        return k;
+    }();
+    return tipo >= 0 && tipo < NumeroRecord ? chiavi[size_t(tipo)] : ChiaveEstranea;
+}
+
+int chiaveDichiarazione()
+{
+    static const int k = chiaveDaCampi(campi(AA));
+    return k;
+}
+
+int posizioneDopoTipo()
+{
+    static const int p = campi(AA).at(1).posizione;
+    return p;
+}
+
+int posizioneChiave()
+{
+    static const int p = campoDi(AA, Ruolo::Anno)->posizione;
+    return p;
+}
 
 int rangoRecord(int tipo, QByteArrayView sezione)
 {
@@ -152,7 +201,12 @@ public:
     }
     // The running number of the line's object, of its sheet, the line's kind.
     Linea &numeroProprio(int n, const char *nome) { return numero(n, nome).ruolo(Ruolo::Numero); }
-    Linea &numeroScheda() { return numero(4, "numero della scheda").ruolo(Ruolo::Scheda); }
+    // The sheet a line of a RIF or INT sheet belongs to: its number and its waste code.
+    Linea &schedaDellaRiga()
+    {
+        numero(4, "numero della scheda").ruolo(Ruolo::Scheda);
+        return codice(6, Dominio::CodiceRifiuto, "codice rifiuto").ruolo(Ruolo::Scheda);
+    }
     Linea &genere(int n, const char *valori, const char *nome, const char *generi = nullptr)
     {
         return this->valori(n, valori, nome).ruolo(Ruolo::Genere).generi(generi);
@@ -281,6 +335,17 @@ public:
         return r == Ruolo::Scheda ? ruolo(Ruolo::Scheda) : *this;
     }
 
+    // The column of the kind of the current table's rows (its table's definition names
+    // it), with the kinds it may hold; `campo`: the field its text is written into (0: the
+    // record's Genere field gives the text, or the kind only chooses the record).
+    Linea &colonnaGenere(const char *valori, int campo = 0)
+    {
+        const int tavola = modello::tavolaDi(tabella_);
+        const char *colonna = tavola >= 0 ? modello::defTavola(tavola).genere : nullptr;
+        Q_ASSERT(colonna);
+        t_.colonne << proprio(colonna, Forma::Numero, Dominio::Valori, 0, nullptr, campo, valori, 1);
+        return *this;
+    }
     // A stored column with no field of its own (it chooses what the row writes, or goes
     // into a block through the row that holds it).
     Colonna proprio(const char *colonna, Forma forma, Dominio dominio, quint16 tipi, const char *collegata = nullptr,
@@ -468,9 +533,9 @@ void rifiuti(Tracciato &t)
     {
         Linea l(t, BB);
         l.fonte("ModRif");
-        t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4|5", 1);
+        l.colonnaGenere("1|2|3|4|5");
         l.fonte("ModRif", RT | DR | TE);
-        l.numeroScheda().codice(6, Dominio::CodiceRifiuto, "codice rifiuto")
+        l.schedaDellaRiga()
             .genere(2, "RT|DR|TE", "tipo di modulo", "1|2|3").numeroProprio(5, "numero del modulo").soggetto()
             .flag("provenienza da privati");
         l.anche(l.ultimo(), "Privati", RT, "0|-1");
@@ -486,7 +551,7 @@ void rifiuti(Tracciato &t)
     {
         Linea l(t, BC);
         l.fonte("ModRif", FUORI);
-        l.numeroScheda().codice(6, Dominio::CodiceRifiuto, "codice rifiuto").numeroProprio(5, "numero del modulo")
+        l.schedaDellaRiga().numeroProprio(5, "numero del modulo")
             .luogo("provincia", "comune");
         l.anche(l.ultimo() - 1, "prvIstat", 0).anche(l.ultimo(), "comIstat", 0);
         l
@@ -495,13 +560,13 @@ void rifiuti(Tracciato &t)
     {
         Linea l(t, BD);
         l.fonte("ModRif", MG);
-        l.numeroScheda().codice(6, Dominio::CodiceRifiuto, "codice rifiuto").numeroProprio(4, "numero del modulo MG")
+        l.schedaDellaRiga().numeroProprio(4, "numero del modulo MG")
             .numero(2, "tipo di impianto", "00|21|22|23|24|25|26|27|29|30|31|32|33|34").da("Privati").smaltimento();
     }
     {
         Linea l(t, BE);
         l.fonte("ModRif", MG);
-        l.numeroScheda().codice(6, Dominio::CodiceRifiuto, "codice rifiuto").numeroProprio(4, "numero del modulo MG")
+        l.schedaDellaRiga().numeroProprio(4, "numero del modulo MG")
             .recupero();
         righeOperazioni(l, "RecRif", 0);
     }
@@ -521,9 +586,9 @@ void intermediazione(Tracciato &t)
     {
         Linea l(t, DB);
         l.fonte("ModInt");
-        t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2", 1);
+        l.colonnaGenere("1|2");
         l.fonte("ModInt", UO | UD);
-        l.numeroScheda().codice(6, Dominio::CodiceRifiuto, "codice rifiuto")
+        l.schedaDellaRiga()
             .genere(2, "UO|UD", "tipo di modulo", "1|2").numeroProprio(5, "numero del modulo").codice(16, Dominio::Libero, "codice fiscale").da("codFisc")
             .testo(60, "ragione sociale").da("ragSoc").luogo("provincia", "comune");
         l.anche(l.ultimo() - 1, "prvIstat", 0).anche(l.ultimo(), "comIstat", 0);
@@ -538,7 +603,7 @@ void raee(Tracciato &t)
     {
         Linea l(t, RA);
         l.fonte("SezRaee");
-        t.colonne << l.proprio("srTipo", Forma::Numero, Dominio::Valori, 0, nullptr, 5, "1|2", 1);
+        l.colonnaGenere("1|2", 5);
         l.sezioneRaee(Ruolo::Genere).da("srRAEE").flag("ripartizione stimata").da("srStima").numero(5, "numero di moduli RT").conta(RC, "RT")
             .quantita("quantità consegnata").da("srQta", "srUmi").numero(5, "numero di moduli DR").conta(RD)
             .numero(5, "numero di moduli TE").conta(RC, "TE")
@@ -564,7 +629,7 @@ void raee(Tracciato &t)
             l.genere(2, "RT|TE", "tipo di modulo", "1|3").numeroProprio(5, "numero del modulo").soggetto().numero(1, "provenienza", "0|1|2");
             l.anche(l.ultimo(), "Privati", RT, "0|-1|2", nullptr, "0|1|2");
             l.numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
-            t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4", 1);
+            l.colonnaGenere("1|2|3|4");
         } else if (tipo == RD) {
             l.numeroProprio(5, "numero del modulo").soggetto().operazioni();
         } else if (tipo == RE) {
@@ -582,7 +647,7 @@ void veicoli(Tracciato &t)
     {
         Linea l(t, VC);
         l.fonte("SezVfu");
-        t.colonne << l.proprio("vfuTipo", Forma::Numero, Dominio::Valori, 0, nullptr, 5, "1|2|3", 1);
+        l.colonnaGenere("1|2|3", 5);
         l.sezioneVeicoli(Ruolo::Genere).quantita("quantità consegnata a terzi").da("qtaTerzi", "umiTerzi")
             .numero(5, "numero di moduli RT").conta(VE, "RT").numero(5, "numero di moduli DR").conta(VF)
             .numero(5, "numero di moduli TE").conta(VE, "TE").numero(5, "numero di moduli MG").conta(VG)
@@ -614,7 +679,7 @@ void veicoli(Tracciato &t)
                 .flag("provenienza da privati");
             l.anche(l.ultimo(), "Privati", RT, "0|-1").soggetto()
                 .numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
-            t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4", 1);
+            l.colonnaGenere("1|2|3|4");
         } else if (tipo == VF) {
             l.numeroProprio(5, "numero del modulo").soggetto().operazioni();
         } else if (tipo == VG) {
@@ -652,7 +717,7 @@ void imballaggi(Tracciato &t)
                 .numero(1, "superficie pubblica o privata", "0|1|2");
             l.anche(l.ultimo(), "mbFlag", RT, "1|2");
             l.numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
-            t.colonne << l.proprio("tipoMod", Forma::Numero, Dominio::Valori, 0, nullptr, 0, "1|2|3|4", 1);
+            l.colonnaGenere("1|2|3|4");
         } else if (tipo == ID) {
             l.numeroProprio(5, "numero del modulo").soggetto(true).operazioni();
         } else if (tipo == IE) {
@@ -664,16 +729,26 @@ void imballaggi(Tracciato &t)
     }
 }
 
+// The key the lines below sheet record `foglio` share with the line before them (the
+// declaration's for -1): the materials of a section share its sheet's.
+int chiaveDelleRighe(const Tracciato &t, int foglio)
+{
+    if (foglio < 0) return chiaveDaCampi(t.campi[AA]);
+    if (Record_[foglio].chiave != PerCampi) return Record_[foglio].chiave;
+    for (int r = 0; r < NumeroRecord; ++r)
+        if (Record_[r].scheda == foglio) return chiaveDaCampi(t.campi[size_t(r)]);
+    return ChiaveEstranea;
+}
+
 // The materials line MA and the sections it belongs to.
 void righeMateriali(Tracciato &t)
 {
     {
         // Materials: the slots of each section, by its map of columns; the sections, with
         // the sheet whose materials each carries.
-        struct Sezione { const char *sezione; const char *tabella; quint16 tipi; int foglio; int chiave; int rango; };
-        static constexpr Sezione sezioni[] = {{"RIF", "SezAnag", 0, -1, ChiaveDichiarazione, 5},  {"IMB", "SezImb", 0, IA, ChiaveImballaggi, 7},
-                                              {"TRA", "SezRaee", TRA, RA, 43, 8}, {"AUT", "SezVfu", AUT, VC, 41, 9},
-                                              {"ROT", "SezVfu", ROT, VC, 41, 9},  {"FRA", "SezVfu", FRA, VC, 41, 9}};
+        struct Sezione { const char *sezione; const char *tabella; quint16 tipi; int foglio; int rango; };
+        static constexpr Sezione sezioni[] = {{"RIF", "SezAnag", 0, -1, 5}, {"IMB", "SezImb", 0, IA, 7}, {"TRA", "SezRaee", TRA, RA, 8},
+                                              {"AUT", "SezVfu", AUT, VC, 9}, {"ROT", "SezVfu", ROT, VC, 9}, {"FRA", "SezVfu", FRA, VC, 9}};
         static const QByteArray testi = [] {
             QByteArray v;
             for (const Sezione &z : sezioni) v += (v.isEmpty() ? "" : "|") + QByteArray(z.sezione);
@@ -699,7 +774,7 @@ void righeMateriali(Tracciato &t)
                 }
         }
         for (const Sezione &z : sezioni) {
-            SezioneMateriali x{z.sezione, z.tabella, z.tipi, z.foglio, z.chiave, z.rango, {}};
+            SezioneMateriali x{z.sezione, z.tabella, z.tipi, z.foglio, chiaveDelleRighe(t, z.foglio), z.rango, {}};
             for (const Mappa &m : mappe)
                 if (qstrcmp(m.tabella, z.tabella) == 0 && (m.tipi == 0 || z.tipi == 0 || (m.tipi & z.tipi)))
                     for (int k = 0; k < NumeroMateriali; ++k)
@@ -1106,6 +1181,58 @@ const char *colonnaMateriale(bool quantita, int n)
         return a;
     }();
     return nomi[quantita ? 1 : 0][size_t(n)].constData();
+}
+
+// ---- Operations -------------------------------------------------------------------------------
+
+namespace {
+int unita(char c) { return static_cast<unsigned char>(c); }
+int unita(QChar c) { return c.unicode(); }
+
+template <class Testo>
+int codiceOperazione(const Testo &t, char *lettera)
+{
+    if (t.size() < 2 || t.size() > 3) return 0;
+    const int l = unita(t[0]);
+    if (l != 'R' && l != 'D') return 0;
+    *lettera = char(l);
+    int n = 0;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        const int c = unita(t[i]);
+        if (c < '0' || c > '9' || (i == 1 && c == '0')) return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n <= (*lettera == 'R' ? UltimaOperazioneR : UltimaOperazioneD) ? n : 0;
+}
+} // namespace
+
+int operazioneDi(QByteArrayView codice, char *lettera) { return codiceOperazione(codice, lettera); }
+int operazioneDi(QStringView codice, char *lettera) { return codiceOperazione(codice, lettera); }
+
+ElencoOperazioni leggiElencoOperazioni(QByteArrayView elenco, char lettera)
+{
+    ElencoOperazioni e;
+    elenco = elenco.trimmed();
+    if (elenco.isEmpty()) return e;
+    qsizetype i = 0;
+    for (;;) {
+        const qsizetype inizio = i;
+        while (i < elenco.size() && elenco.at(i) != ',') ++i;
+        // Blanks around an item are read as none.
+        const QByteArrayView voce = elenco.sliced(inizio, i - inizio).trimmed();
+        char l = 0;
+        const int n = operazioneDi(voce, &l);
+        if (n == 0 || l != lettera) {
+            e.valido = false;
+        } else if (e.operazioni & (1u << n)) {
+            if (e.valido) e.ripetuta = voce.toByteArray();
+            e.valido = false;
+        } else {
+            e.operazioni |= 1u << n;
+        }
+        if (i == elenco.size()) return e;
+        ++i;   // the comma
+    }
 }
 
 // ---- The values of a field ------------------------------------------------------------------

@@ -32,7 +32,10 @@ constexpr int DecimaliQuantita = 3;       // ... and its decimals
 constexpr int LarghezzaQuantita = CifreQuantita + 1 + DecimaliQuantita;   // "0000000,000"
 constexpr int LarghezzaUnita = 1;         // "1" kg, "2" t, "0" beside a zero quantity
 constexpr int LarghezzaFlag = 1;          // "1" yes, "0" no
-constexpr int LarghezzaData = 8;          // yyyymmdd
+constexpr int CifreAnnoData = 4;          // a date: its year, month and day, each of these
+constexpr int CifreMeseData = 2;          // digits with zeros on the left (yyyymmdd)
+constexpr int CifreGiornoData = 2;
+constexpr int LarghezzaData = CifreAnnoData + CifreMeseData + CifreGiornoData;
 constexpr int NumeroMateriali = 25;       // the quantity slots of a materials line
 constexpr const char *FormatoFile = "6.04/25";   // the format tag of the header
 constexpr int CifreContatore = 5;         // the header's count of each record type
@@ -130,6 +133,11 @@ const char *nomeRecord(int tipo);        // "AA" ... "AR"; "" out of range
 int numeroRecord(QByteArrayView nome);    // -1 when unknown
 // Every line starts with its record type (field 1) of two letters.
 constexpr int LarghezzaTipo = 2;
+// Every field is followed by this separator, one character.
+constexpr char Separatore = ';';
+// The position (1-based) of a line's second field, the first after its type and its
+// separator (the same on every line, the header's too).
+int posizioneDopoTipo();
 // The record type of a line; -1 when it names none.
 inline int tipoDiRiga(QByteArrayView riga) { return riga.size() >= LarghezzaTipo ? numeroRecord(riga.first(LarghezzaTipo)) : -1; }
 int lunghezzaRecord(int tipo);           // 338, 257, ...; 0 out of range
@@ -139,19 +147,25 @@ constexpr int LunghezzaABBreve = 72;
 // Whether a line of record `tipo` may be `n` characters long.
 bool lunghezzaAmmessa(int tipo, qsizetype n);
 
-// The key of a line: the characters from position 4 it shares with the line before it
-// (the whole-file check compares them). Every line of a declaration shares its year,
-// fiscal code and export id; a line below a sheet shares more (its section, its
-// category, its sheet's number and code). A length, or one of these rules:
+// The key of a line: the characters from its year on that it shares with the line before
+// it (the whole-file check compares them). Every line of a declaration shares its year,
+// fiscal code and export id; a line below a sheet shares more, what it repeats of its
+// sheet's line (the fields of role Scheda: the sheet's number and code, its section, its
+// category). Its length is the span of those fields in the list (chiaveRecord), or one of
+// these rules:
 constexpr int ChiaveImballaggi = -1;   // the packaging lines: the declaration's key after the
                                        // declaration's one IA line, else a key no line has
 constexpr int ChiaveMateriali = -2;    // MA: by the section (materiali())
 constexpr int ChiaveNessuna = 0;       // AA: the first line of a declaration
 int chiaveRecord(int tipo);
 // The key every line of a declaration shares: the year, the fiscal code and the export id
-// with the ";" between them (positions 4 to 40).
-constexpr int ChiaveDichiarazione = 37;
-// The length of the key no line shares (a line that breaks the packaging or materials rule).
+// with the ";" between them.
+int chiaveDichiarazione();
+// The position (1-based) where every line's key starts: its year's.
+int posizioneChiave();
+// The length of the key no line shares (a line that breaks the packaging or materials
+// rule): longer than any key of the list, it holds only where a line repeats the one
+// before it.
 constexpr int ChiaveEstranea = 64;
 // The line the first record line of a file is compared with: blanks of this length.
 constexpr int LarghezzaRigaIniziale = 50;
@@ -208,8 +222,11 @@ enum class Ruolo : quint8 {
     Anno,          // field 2, the declaration year
     Dichiarante,   // field 3, the declarant's fiscal code
     Esportazione,  // field 4, the export's id
-    Genere,        // the kind of row the line writes: one of `valori` ("RT|DR|TE")
-    Scheda,        // the running number of the sheet the line belongs to (its sheet line's Numero)
+    Genere,        // the kind of row the line writes: one of `valori` ("RT|DR|TE"); a reader
+                   // reads it first, to choose the row's columns
+    Scheda,        // what the line repeats of the sheet it belongs to: its sheet line's
+                   // Numero, the sheet's waste code, its section and category (the line's
+                   // key with the line before it runs through the last of them)
     Numero,        // the running number of the line's own object (a sheet, a module, an
                    // authorisation): numbered from 1 within its sheet and kind
     Conteggio,     // how many objects of record `conta` (of kind `contaGenere`) the
@@ -267,6 +284,20 @@ const char *testoDelGenere(int tipo, qint64 genere);
 // The operations: R1..R13 (recovery) and D1..D15 (disposal).
 constexpr int UltimaOperazioneR = 13;
 constexpr int UltimaOperazioneD = 15;
+// An operation code as the file and the rows write it ("R13"): its letter ('R' or 'D') in
+// *lettera and its number, written without sign, blank or zero on the left; 0 when it is
+// not one of R1..R13, D1..D15. The one reading of a code: the judge, the writer, the line
+// check, the normal forms and the readers take it from here.
+int operazioneDi(QByteArrayView codice, char *lettera);
+int operazioneDi(QStringView codice, char *lettera);
+// A list of operations as the file writes it ("R1,R3,R13": codes of one letter separated
+// by commas, blanks around a code read as none; blanks alone name none).
+struct ElencoOperazioni {
+    quint32 operazioni = 0;   // bit n set: the code of the letter with number n is in the list
+    bool valido = true;       // every item is a code of the letter, each named once
+    QByteArray ripetuta;      // when the first fault is a code named again: that code
+};
+ElencoOperazioni leggiElencoOperazioni(QByteArrayView elenco, char lettera);
 // The slots of an operation block in order (their quantity fields): the disposal block of
 // an MG module (D2 .. D15 less the landfill's), its recovery block (R1 .. R13), the
 // operations of a DR module (1 .. 15, the letter in the file or fixed).

@@ -404,6 +404,73 @@ private slots:
             QVERIFY2(rigaAmmessa(AU, au, rif, nullptr) == ammesso, elenco);
         }
     }
+
+    // The key a line shares with the line before it comes from its fields: the declaration's
+    // (year, fiscal code, export id), and what a line below a sheet repeats of it.
+    void chiaviDaiCampi()
+    {
+        QCOMPARE(posizioneChiave(), 4);
+        QCOMPARE(chiaveDichiarazione(), 37);
+        const QHash<int, int> attese = {{AA, ChiaveNessuna}, {AB, 37}, {BA, 37}, {BB, 49}, {BC, 49}, {BD, 49}, {BE, 49},
+                                        {DA, 37}, {DB, 49}, {RA, 37}, {RB, 44}, {RC, 44}, {RD, 44}, {RE, 44}, {RF, 44},
+                                        {VC, 37}, {VD, 41}, {VE, 41}, {VF, 41}, {VG, 41}, {VH, 41}, {AU, 37}, {AR, 37},
+                                        {MA, ChiaveMateriali}};
+        for (int tipo = 0; tipo < NumeroRecord; ++tipo)
+            QCOMPARE(chiaveRecord(tipo), attese.value(tipo, ChiaveImballaggi));
+        // The materials of a section share its sheet's lines' key.
+        QStringList sezioni;
+        for (const SezioneMateriali &m : materiali()) sezioni << QStringLiteral("%1:%2").arg(QString::fromLatin1(m.sezione)).arg(m.chiave);
+        QCOMPARE(sezioni.join(u' '), QStringLiteral("RIF:37 IMB:-1 TRA:44 AUT:41 ROT:41 FRA:41"));
+        // What a reader reads of a whole line: every field with a stored column holds a value
+        // of the row (Dato), the declarant (AA's codFisc) or the line's kind (read first).
+        for (const Colonna &c : colonne()) {
+            if (c.record < 0 || c.campo == 0) continue;
+            const Ruolo r = campi(c.record).at(c.campo - 1).ruolo;
+            QVERIFY2(r == Ruolo::Dato || r == Ruolo::Genere || (c.record == AA && r == Ruolo::Dichiarante),
+                     qPrintable(QStringLiteral("%1.%2").arg(QString::fromLatin1(c.tabella), QString::fromLatin1(c.colonna))));
+        }
+    }
+
+    // One reading of an operation code and of a list of them.
+    void operazioni()
+    {
+        for (const auto &[codice, lettera, numero] :
+             {std::tuple{"R1", 'R', 1}, std::tuple{"R13", 'R', 13}, std::tuple{"D15", 'D', 15}, std::tuple{"D1", 'D', 1},
+              std::tuple{"R14", char(0), 0}, std::tuple{"D16", char(0), 0}, std::tuple{"R0", char(0), 0}, std::tuple{"R01", char(0), 0},
+              std::tuple{"r1", char(0), 0}, std::tuple{"R", char(0), 0}, std::tuple{"R1 ", char(0), 0}, std::tuple{" R1", char(0), 0},
+              std::tuple{"X1", char(0), 0}, std::tuple{"R+1", char(0), 0}, std::tuple{"R100", char(0), 0}, std::tuple{"", char(0), 0}}) {
+            char l = 0;
+            QCOMPARE(operazioneDi(QByteArrayView(codice), &l), numero);
+            if (numero) QCOMPARE(l, lettera);
+            char k = 0;
+            QCOMPARE(operazioneDi(QStringView(QString::fromLatin1(codice)), &k), numero);
+        }
+        for (const auto &[elenco, operazioni, valido, ripetuta] :
+             {std::tuple{"R1,R3,R13", (1u << 1) | (1u << 3) | (1u << 13), true, ""}, std::tuple{" R13 , R1 ", (1u << 1) | (1u << 13), true, ""},
+              std::tuple{"", 0u, true, ""}, std::tuple{"   ", 0u, true, ""}, std::tuple{"R1,R1", 1u << 1, false, "R1"},
+              std::tuple{"R1,", 1u << 1, false, ""}, std::tuple{"D2,R4", 1u << 4, false, ""},
+              std::tuple{"Rx,R2,R2", 1u << 2, false, ""}}) {
+            const ElencoOperazioni e = leggiElencoOperazioni(elenco, 'R');
+            QCOMPARE(e.operazioni, operazioni);
+            QCOMPARE(e.valido, valido);
+            QCOMPARE(e.ripetuta, QByteArray(ripetuta));
+        }
+    }
+
+    // A control character is refused, and the refusal quotes it as its code, never raw.
+    void carattereDiControllo()
+    {
+        QByteArray aa = rigaNeutra(AA);
+        const Campo &nome = campi(AA).at(campoDellaColonna(AA, "SezAnag", "ragSoc") - 1);
+        aa.replace(nome.posizione - 1, 4, QByteArray("AB\x1B" "C"));
+        DifettoCampo d;
+        QVERIFY(!rigaAmmessa(AA, aa, rif, &d));
+        QCOMPARE(d.numero, int(nome.numero));
+        const QString testo = descriviDifetto(AA, d);
+        QVERIFY2(testo.contains(QStringLiteral("trovato \"AB\\x1BC")), qPrintable(testo));
+        QVERIFY(!testo.contains(QChar(0x1B)));
+        QCOMPARE(leggibile(QByteArray("a\x01\x7F\xE8")), QStringLiteral("a\\x01\\x7Fè"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTracciato)

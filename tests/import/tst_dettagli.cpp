@@ -1,0 +1,181 @@
+// What the whole-file check says of a refused declaration, in its own words: a declaration
+// the export's writer refuses as a whole is named from the refusal's fields (record, field,
+// value, reason), never from the writer's message; a control character in a quoted value
+// is written as its code; a listed text its list does not hold is refused by the readers at
+// its line and field, never read as another value of the list.
+#include <QTemporaryDir>
+#include <QtTest>
+#include "cacheImportazione.h"
+#include "controlloFile.h"
+#include "decodifica.h"
+#include "impRighe.h"
+#include "impTest.h"
+#include "modello.h"
+#include "scrittore.h"
+#include "tracciato.h"
+
+using namespace controllo;
+
+namespace {
+
+// One authorisation (SA-RIC) line.
+void unaRiga(et::Db &d, qint64 sa)
+{
+    d.insert("SezRic", {{"saID", sa}, {"scFraz", 1}, {"scR3", -1}, {"scRuQta01", et::q(1)}, {"scRuUmi01", 2}});
+}
+
+// The field of AB that counts the AR lines.
+const tracciato::Campo &contaAR()
+{
+    for (const tracciato::Campo &c : tracciato::campi(tracciato::AB))
+        if (c.ruolo == tracciato::Ruolo::Conteggio && c.conta == tracciato::AR) return c;
+    qFatal("AB counts no AR line");
+}
+
+} // namespace
+
+class TestDettagli : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    int n = 0;
+
+    EsitoVerifica verifica(const QList<QByteArray> &file)
+    {
+        const QString dir = tmp.filePath(QString::number(++n));
+        const QString db = ir::destinazione(dir);
+        const QString percorso = dir + QStringLiteral("/prova.000");
+        if (!it::scrivi(percorso, ir::conTestata(file))) qWarning("cannot write %s", qPrintable(percorso));
+        return it::verifica(percorso, db);
+    }
+
+private slots:
+    // A declaration of 100 SA-RIC lines with the short AB line (which ends before their
+    // count): each line is right, but the export would write their count, 100, in a field of
+    // two digits, and refuses the declaration. The detail names the record, the field, the
+    // value and the reason, from the refusal's fields.
+    void nonEsportabile()
+    {
+        QList<QByteArray> file = ir::esportata(unaRiga);
+        const int ab = ir::indice(file, "AB"), ar = ir::indice(file, "AR");
+        QVERIFY(ab > 0 && ar > 0);
+        file[ab].truncate(tracciato::LunghezzaABBreve);
+        const tracciato::Campo *numero = tracciato::campoDi(tracciato::AR, tracciato::Ruolo::Numero);
+        const QByteArray riga = file[ar];
+        file.removeAt(ar);
+        for (int k = 100; k >= 1; --k)
+            file.insert(ar, ir::conCampo(riga, "AR", numero->numero, QByteArray::number(k).rightJustified(numero->larghezza, '0')));
+        const EsitoVerifica v = verifica(file);
+        QVERIFY(!v.superato);
+        QCOMPARE(v.codice, int(NonRiscrivibile));
+        QCOMPARE(v.riga, 2);
+        const tracciato::Campo &c = contaAR();
+        QCOMPARE(testoDettaglio(v), QStringLiteral("Dichiarazione della riga n. 2: importata, non potrebbe essere esportata: Record AB, "
+                                                   "campo n. %1 (posizione %2, %3): il valore 100 (il campo vi ha %4 cifre e nessun segno).")
+                                        .arg(c.numero)
+                                        .arg(c.posizione)
+                                        .arg(QString::fromUtf8(c.nome))
+                                        .arg(c.larghezza));
+    }
+
+    // The detail is the check's: the writer's message (its words, its prefix) and the place
+    // it names for the user change nothing in it.
+    void dettaglioDalRifiuto()
+    {
+        scrittura::Rifiuto r(QStringLiteral("Esportazione non eseguita: dichiarazione n. 1 (01234567897), record ID, codice "
+                                            "rifiuto 150101, modulo DR n. 1 non può essere scritto nel file di esportazione "
+                                            "(l'operazione R3 vi è indicata più volte e il file la riporta una volta sola).\r\r"
+                                            "Correggere il dato e verificare la dichiarazione prima di esportarla."));
+        r.valore = true;
+        r.dove = QStringLiteral("dichiarazione n. 1 (01234567897), record ID, codice rifiuto 150101, modulo DR n. 1");
+        r.campo = QStringLiteral("l'operazione R3 vi è indicata più volte e il file la riporta una volta sola");
+        r.record = tracciato::ID;
+        r.oggetto = QStringLiteral("codice rifiuto 150101, modulo DR n. 1");
+        const QString atteso = QStringLiteral("Dichiarazione della riga n. 7: importata, non potrebbe essere esportata: Record ID, "
+                                              "codice rifiuto 150101, modulo DR n. 1 (l'operazione R3 vi è indicata più volte e il "
+                                              "file la riporta una volta sola).");
+        QCOMPARE(dettaglioNonEsportabile(r, 7), atteso);
+        scrittura::Rifiuto altro = r;
+        altro.messaggio = QStringLiteral("Export refused. ") + r.messaggio.section(QLatin1Char(':'), 1);
+        altro.dove = QStringLiteral("the first declaration");
+        QCOMPARE(dettaglioNonEsportabile(altro, 7), atteso);
+        // A refusal of no record: the declaration alone.
+        QCOMPARE(dettaglioNonEsportabile(scrittura::Rifiuto(QStringLiteral("Esportazione non eseguita: errore")), 7),
+                 QStringLiteral("Dichiarazione della riga n. 7: importata, non potrebbe essere esportata."));
+    }
+
+    // A control character in a field is refused, and the detail quotes it as its code,
+    // never raw.
+    void carattereDiControllo()
+    {
+        QList<QByteArray> file = ir::base();
+        const int aa = ir::indice(file, "AA");
+        const int campo = ir::campo("AA", "ragione sociale");
+        file[aa] = ir::conCampo(file[aa], "AA", campo, QByteArray("BASE\x1B" "SRL"));
+        const EsitoVerifica v = verifica(file);
+        QVERIFY(!v.superato);
+        QCOMPARE(v.codice, int(CampoNonAmmesso));
+        const QString d = testoDettaglio(v);
+        QVERIFY2(d.contains(QStringLiteral("trovato \"BASE\\x1BSRL")), qPrintable(d));
+        QVERIFY2(d.contains(QStringLiteral("(codice 27)")), qPrintable(d));
+        QVERIFY(!d.contains(QChar(0x1B)));
+    }
+
+    // A listed text its list does not hold (a row's position, a vehicle row's origin) is
+    // refused by the reader at its line and field, and its column is not written: never the
+    // list's last value.
+    void testoFuoriElenco_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("tabella");
+        QTest::newRow("IB posizione") << "IB" << "RecImb";
+        QTest::newRow("RB posizione") << "RB" << "RecRaee";
+        QTest::newRow("VD origine") << "VD" << "RecVfu";
+    }
+    void testoFuoriElenco()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, tabella);
+        const QList<QByteArray> file = ir::esportata(ir::ogniTipo);
+        const int t = tracciato::numeroRecord(tipo.toLatin1());
+        const QByteArray nomeTabella = tabella.toLatin1();
+        const int campo = tracciato::campoDellaColonna(t, nomeTabella.constData(), "Posizione");
+        QVERIFY(campo > 0);
+        const int i = ir::indice(file, qPrintable(tipo));
+        QVERIFY(i > 0);
+
+        const QString db = ir::destinazione(tmp.filePath(QString::number(++n)));
+        Connection cn;
+        QVERIFY(cn.open(db, false));
+        modello::Schemi schemi;
+        QString errore;
+        QVERIFY2(schemi.carica(cn, &errore), qPrintable(errore));
+        lettura::CacheImportazione cache;
+        lettura::Decodifica dec(cn, 2025, cache, schemi);
+        const int tavola = modello::tavolaDi(nomeTabella.constData());
+        auto leggi = [&](const QByteArray &riga) {
+            dec.inizia(file[ir::indice(file, "AA")], 2);
+            for (int k = 2; k < file.size(); ++k) QVERIFY(dec.riga(k == i ? riga : file[k], k + 1));
+        };
+        // As written: read, nothing refused.
+        leggi(file[i]);
+        QCOMPARE(dec.scarto().riga, 0);
+        const int righe = dec.dichiarazione()[tavola].righe();
+        QVERIFY(righe > 0);
+        // "XX": refused at the line and its field.
+        leggi(ir::conCampo(file[i], qPrintable(tipo), campo, "XX"));
+        QCOMPARE(dec.scarto().riga, i + 1);
+        QCOMPARE(dec.scarto().tipo, t);
+        QCOMPARE(dec.scarto().campo, campo);
+        QVERIFY2(dec.scarto().motivo.startsWith(QStringLiteral("non è tra i valori ammessi")), qPrintable(dec.scarto().motivo));
+        // The row is read without a position, never with the list's last one.
+        const modello::Tabella &tab = dec.dichiarazione()[tavola];
+        QCOMPARE(tab.righe(), righe);
+        const int origine = int(std::find(dec.origini()[size_t(tavola)].begin(), dec.origini()[size_t(tavola)].end(), i + 1) -
+                                dec.origini()[size_t(tavola)].begin());
+        QVERIFY(origine < tab.righe());
+        QVERIFY(!tab.impostata(origine, tab.colonna("Posizione")));
+    }
+};
+
+QTEST_MAIN(TestDettagli)
+#include "tst_dettagli.moc"
