@@ -95,9 +95,11 @@ bool codFiscControlloValido(const QString &normalized); // check character right
 
 // ---- Postcode (C.A.P.) ---------------------------------------------------------------
 // The one rule of every field that stores a postcode (SA1, the counterpart of the
-// modules, the firms register) and of the verification of a stored one: empty, or
-// exactly five digits, as it is stored (without leading and trailing blanks). The
-// fields whose keys let other characters through (SA1, the register) refuse them here.
+// modules, the firms register): empty, or exactly five digits once the blanks typed
+// around them are dropped (the field stores it so). The fields whose keys let other
+// characters through (SA1, the register) refuse them here. A stored postcode is judged
+// by the verification as the declaration file carries it (regole::capInForma), where a
+// blank before or inside it is not dropped.
 extern const QString msgCapErrato;   // "Attenzione, C.A.P. digitato formalmente errato."
 bool capFormaValida(const QString &cap);
 // The check of a postcode field: a value of the wrong form shows msgCapErrato

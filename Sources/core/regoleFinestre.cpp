@@ -198,10 +198,31 @@ bool mesiValidi(const Value &mesi)
     return interoEsatto(mesi, &n) && n >= 1 && n <= 12;
 }
 
+QString testoNelFile(const Value &v)
+{
+    if (v.isNull()) return QString();
+    QString t = v.toString();
+    qsizetype n = t.size();
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' ')) --n;
+    t.truncate(n);
+    return t;
+}
+
 bool codiceFiscaleInForma(const Value &cf)
 {
+    // An empty code is the business of the rule that requires one.
     if (vuoto(cf)) return true;
-    return codFiscFormaValida(cf.toString().trimmed().toUpper());
+    return codFiscFormaValida(testoNelFile(cf).toUpper());
+}
+
+bool capInForma(const Value &cap)
+{
+    const QString t = testoNelFile(cap);
+    if (t.isEmpty()) return true;
+    if (t.size() != 5) return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
 }
 
 QString gestioneNuovo() { return QStringLiteral(NESSUNA_QUANTITA "."); }
@@ -251,7 +272,7 @@ bool rispettata(const Regola &r, const Riga &riga, const ComuneNoto &comuneNoto)
         return !v.isNumeric() || v.toDouble() != 0;
     case Data: return data(v).isValid();
     case CodiceFiscale: return codiceFiscaleInForma(v);
-    case Cap: return capFormaValida(nullToStr(v));
+    case Cap: return capInForma(v);
     case Mesi: return mesiValidi(v);
     case Comune: {
         const Value prv = riga.valore(r.altra);

@@ -57,9 +57,10 @@ constexpr quint16 ogniTipo = 0;   // every row, whatever its kind
 enum class Prova : quint8 {
     Richiesto,         // a value: a text not blank, a number not 0
     Data,              // a date that can be read
-    CodiceFiscale,     // empty, or 11 digits or the 16-character pattern (codFiscFormaValida),
-                       // trimmed and in upper case
-    Cap,               // empty, or five digits (capFormaValida)
+    CodiceFiscale,     // empty, or 11 digits or the 16-character pattern (codFiscFormaValida, in
+                       // upper case) as the file carries the text (testoNelFile): a blank before
+                       // or inside it is the wrong form
+    Cap,               // empty, or five digits as the file carries the text (testoNelFile)
     Mesi,              // a whole number from 1 to 12
     Comune,            // with `altra` the province: a municipality of the table Comuni (the
                        // caller's look-up); 0/0 or Null is none
@@ -136,10 +137,20 @@ QString messaggio(Tabella t, const char *colonna, Prova prova, qint64 tipo = 0);
 // The boxes of the physical state of the RIF and INT sheets, in the order they stand.
 extern const char *const colonneStatoFisico[7];
 
-// The tests themselves, for the windows that judge a value as it is typed.
+// The tests themselves, for the windows that judge a value as it is typed (a window trims
+// what is typed before it asks the tests of a code or a postcode, and stores it trimmed).
 bool vuoto(const Value &v);                 // Null, or a text of blanks only
 bool mesiValidi(const Value &mesi);         // a whole number from 1 to 12
-bool codiceFiscaleInForma(const Value &cf); // empty, or of the form of a fiscal code
+bool codiceFiscaleInForma(const Value &cf); // empty, or of the form of a fiscal code (testoNelFile)
+bool capInForma(const Value &cap);          // empty, or five digits (testoNelFile)
+
+// A stored text as the declaration file carries it, which a reading of the file gives back:
+// the file fills a text field with blanks on the right, so blanks on the right are no part
+// of it; a blank before it or inside it is, and so is any other character. Null and a
+// number give their text ("" for Null). A code or a postcode is judged on this text, never
+// on a trimmed one: " 02345678904" is the wrong form, since the file would carry the code
+// shifted by one place and its reading would give back another text.
+QString testoNelFile(const Value &v);
 
 // MG: the message of a module without any quantity that has not been stored yet (the
 // table's, for a stored module, offers to delete it).

@@ -31,8 +31,23 @@ inline void avviso(RapportoVerifica &r, const QString &titolo, const QStringList
 
 inline bool positivo(::Currency q) { return q > ::Currency(); }
 
-// A stored number equal to k; an empty value never is.
-inline bool uguale(const Value &v, qint64 k) { return !v.isNull() && v.toLong() == k; }
+// A stored number equal to k by the one rule of a whole number: an empty value never is,
+// nor is one that is not whole (1.4 is no position 1, 0.4 no place abroad).
+inline bool uguale(const Value &v, qint64 k)
+{
+    qint64 n = 0;
+    return interoEsatto(v, &n) && n == k;
+}
+
+// The side of an operation row by its stored position: 1 recovery, any other whole number
+// (Null too) disposal; a position that is not whole stands on neither side.
+enum class Parte { Recupero, Smaltimento, Nessuna };
+inline Parte parteDi(const Value &posizione)
+{
+    qint64 p = 0;
+    if (!interoONullo(posizione, &p)) return Parte::Nessuna;
+    return p == 1 ? Parte::Recupero : Parte::Smaltimento;
+}
 
 // Codes in ascending order, compared character by character.
 inline bool primaDi(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; }

@@ -35,11 +35,8 @@ struct Riga {
     int r;
     Value valore(const char *nome) const { return valoreLetto(t, r, c(nome)); }
     QString testo(const char *nome) const { return nullToStr(valore(nome)); }
-    qint64 intero(const char *nome) const
-    {
-        const Value v = valore(nome);
-        return v.isNull() ? 0 : v.toLong();
-    }
+    // A whole number by the one rule (interoLetto): Null 0, NonIntero for any other value.
+    qint64 intero(const char *nome) const { return interoLetto(valore(nome)); }
     bool vero(const char *nome) const { return valore(nome).toBool(); }
     ::Currency memorizzata(const char *nome) const { return nullToCur(valore(nome)); }
     // The value in kg.
@@ -81,9 +78,6 @@ QString minuscoleAscii(QString t)
     return t;
 }
 
-// Whether a stored kind is the MG module's (tipoMod = 4, as the database compares it).
-bool mg(const Value &tipo) { return tipo.isNumeric() && tipo.toDouble() == 4; }
-
 // A module's number as the report's titles give it: 1 + the modules before it in
 // `moduli` (id order) that `stesso` counts with it (its kind, and its code where the
 // family numbers by code).
@@ -96,7 +90,7 @@ int ordinale(const QList<Modulo> &moduli, int fino, Uguale stesso)
     return n;
 }
 
-QString tipoModuloRif(qint64 tipo)
+QString tipoModuloRif(qint64 tipo, const QString &genere)
 {
     switch (tipo) {
     case 1: return QStringLiteral("RT");
@@ -104,7 +98,7 @@ QString tipoModuloRif(qint64 tipo)
     case 3: return QStringLiteral("TE");
     case 4: return QStringLiteral("MG");
     case 5: return QStringLiteral("RE");
-    default: return QString::number(tipo);
+    default: return tipo == NonIntero ? genere : QString::number(tipo);
     }
 }
 
@@ -116,8 +110,8 @@ QString titoloRif(const SchedaRif &s, int progressivo)
 QString titoloModuloRif(const SchedaRif &s, int progressivo, int indice)
 {
     const ModuloRif &m = s.moduli.at(indice);
-    const int n = ordinale(s.moduli, indice, [&](const ModuloRif &x) { return x.tipoMod == m.tipoMod; });
-    return titoloRif(s, progressivo) + QStringLiteral(" modulo ") + tipoModuloRif(m.tipoMod) + QStringLiteral(" n. ")
+    const int n = ordinale(s.moduli, indice, [&](const ModuloRif &x) { return x.tipoMod == m.tipoMod && x.genere == m.genere; });
+    return titoloRif(s, progressivo) + QStringLiteral(" modulo ") + tipoModuloRif(m.tipoMod, m.genere) + QStringLiteral(" n. ")
            + QString::number(n);
 }
 
@@ -476,6 +470,7 @@ void CaricatoreVerifica::caricaRif(Dichiarazione &d)
         ModuloRif mr;
         mr.mrID = mod.chiave(i);
         mr.tipoMod = m.intero("tipoMod");
+        if (mr.tipoMod == NonIntero) mr.genere = genereLetto(m.valore("tipoMod"));
         mr.privati = m.valore("Privati");
         mr.prvIstat = m.valore("prvIstat");
         static constexpr ::Currency ModuloRif::*quantita[] = {&ModuloRif::qtaMod, &ModuloRif::qtaSmalt, &ModuloRif::qtaDep,
@@ -489,7 +484,7 @@ void CaricatoreVerifica::caricaRif(Dichiarazione &d)
         lista << mr;
         auto titolo = [&] { return titoloModuloRif(d.rif[it.value()], it.value() + 1, int(lista.size()) - 1); };
         giudica(ModRif, i, tipo, [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
-        regole_[ModRif].controlla(mod, i, mr.tipoMod, mg(m.valore("tipoMod")) && conQuantita.contains(mr.mrID), comuni_, titolo,
+        regole_[ModRif].controlla(mod, i, mr.tipoMod, mr.tipoMod == 4 && conQuantita.contains(mr.mrID), comuni_, titolo,
                                   d.rifiutati);
     }
 
@@ -543,13 +538,18 @@ void CaricatoreVerifica::caricaInt(Dichiarazione &d)
         if (it == schede.constEnd()) continue;
         const Riga m{mod, cm, i};
         SchedaInt &si = d.intermediazione[it.value()];
-        si.moduli << ModuloInt{m.intero("tipoMod"), m.kg("qtaMod", "umiMod")};
+        ModuloInt mi{m.intero("tipoMod"), m.kg("qtaMod", "umiMod"), {}};
+        if (mi.tipoMod == NonIntero) mi.genere = genereLetto(m.valore("tipoMod"));
+        si.moduli << mi;
         auto titolo = [&] {
-            const bool uo = si.moduli.last().tipoMod == 1;
-            const int n = ordinale(si.moduli, int(si.moduli.size()) - 1, [&](const ModuloInt &x) { return (x.tipoMod == 1) == uo; });
+            // UO, UD (any other whole number) or the kind as stored when it is none of them.
+            auto genere = [](const ModuloInt &x) {
+                return x.tipoMod == NonIntero ? x.genere : x.tipoMod == 1 ? QStringLiteral("UO") : QStringLiteral("UD");
+            };
+            const QString questo = genere(si.moduli.last());
+            const int n = ordinale(si.moduli, int(si.moduli.size()) - 1, [&](const ModuloInt &x) { return genere(x) == questo; });
             return QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ")
-                   + QString::number(it.value() + 1) + (uo ? QStringLiteral(" modulo UO n. ") : QStringLiteral(" modulo UD n. "))
-                   + QString::number(n);
+                   + QString::number(it.value() + 1) + QStringLiteral(" modulo ") + questo + QStringLiteral(" n. ") + QString::number(n);
         };
         giudica(ModInt, i, genere(ModInt, i, cm("tipoMod")), [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
         regole_[ModInt].controlla(mod, i, si.moduli.last().tipoMod, false, comuni_, titolo, d.rifiutati);
@@ -618,15 +618,22 @@ void CaricatoreVerifica::caricaRic(Dichiarazione &d)
 
 namespace {
 
+// A sheet whose kind is no whole number is named by its family alone.
 QString titoloRaee(const SchedaRaee &s)
 {
-    return QStringLiteral("Scheda ") + (s.tra() ? QStringLiteral("TRA-RAEE") : QStringLiteral("CR-RAEE")) + QStringLiteral(" categoria: ")
-           + catRaee(int(s.srRAEE));
+    const QString tipo = interoLetto(s.srTipo) == NonIntero ? QStringLiteral("RAEE")
+                         : s.tra()                           ? QStringLiteral("TRA-RAEE")
+                                                             : QStringLiteral("CR-RAEE");
+    return QStringLiteral("Scheda ") + tipo + QStringLiteral(" categoria: ") + s.categoria();
 }
 
 QString titoloVfu(const SchedaVfu &s)
 {
-    return QStringLiteral("Scheda ") + (s.vfuTipo == 1 ? QStringLiteral("AUT") : s.vfuTipo == 2 ? QStringLiteral("ROT") : QStringLiteral("FRA"));
+    return QStringLiteral("Scheda ")
+           + (s.vfuTipo == NonIntero ? QStringLiteral("VFU")
+              : s.vfuTipo == 1       ? QStringLiteral("AUT")
+              : s.vfuTipo == 2       ? QStringLiteral("ROT")
+                                     : QStringLiteral("FRA"));
 }
 
 // The title of a sheet of `schede` by its id (read only when a value does not fit).
@@ -668,9 +675,13 @@ struct CaricatoreVerifica::Figli {
     QString titoloModulo(qint64 scheda, const QList<ModuloSezione> &lista, int indice) const
     {
         const ModuloSezione &m = lista.at(indice);
-        const int n = ordinale(lista, indice, [&](const ModuloSezione &x) { return x.tipoMod == m.tipoMod && x.rifCod == m.rifCod; });
+        const int n = ordinale(lista, indice, [&](const ModuloSezione &x) {
+            return x.tipoMod == m.tipoMod && x.genere == m.genere && x.rifCod == m.rifCod;
+        });
         static const char *const tipi[] = {"", "RT", "DR", "TE", "MG"};
-        const QString tipo = m.tipoMod >= 1 && m.tipoMod <= 4 ? QString::fromLatin1(tipi[m.tipoMod]) : QString::number(m.tipoMod);
+        const QString tipo = m.tipoMod >= 1 && m.tipoMod <= 4 ? QString::fromLatin1(tipi[m.tipoMod])
+                             : m.tipoMod == NonIntero        ? m.genere
+                                                             : QString::number(m.tipoMod);
         return titolo(scheda) + QStringLiteral(" codice rifiuto: ") + m.rifCod + QStringLiteral(" modulo ") + tipo
                + QLatin1Char('-') + QLatin1String(famiglia) + QStringLiteral(" n. ") + QString::number(n);
     }
@@ -709,6 +720,7 @@ void CaricatoreVerifica::caricaFigli(Figli &f)
         ms.id = moduli.chiave(i);
         ms.rifCod = m.testo("rifCod");
         ms.tipoMod = m.intero("tipoMod");
+        if (ms.tipoMod == NonIntero) ms.genere = genereLetto(m.valore("tipoMod"));
         ms.flag = m.valore(f.flag);
         ms.prvIstat = m.valore("prvIstat");
         ms.discDep = m.valore("discDep");
@@ -722,8 +734,8 @@ void CaricatoreVerifica::caricaFigli(Figli &f)
         lista << ms;
         auto titolo = [&] { return f.titoloModulo(it.key(), lista, int(lista.size()) - 1); };
         giudica(f.moduli, i, tipo, [&](const tracciato::Colonna &) { return titolo(); }, *f.fuoriMisura);
-        regole_[size_t(f.moduli)].controlla(moduli, i, ms.tipoMod, mg(m.valore("tipoMod")) && conQuantita.contains(ms.id), comuni_,
-                                            titolo, *f.rifiutati);
+        regole_[size_t(f.moduli)].controlla(moduli, i, ms.tipoMod, ms.tipoMod == 4 && conQuantita.contains(ms.id), comuni_, titolo,
+                                            *f.rifiutati);
     }
 
     QSet<QString> viste;
@@ -789,11 +801,12 @@ void CaricatoreVerifica::caricaSchede(int tavola, const char *colonnaGenere, con
 {
     const Tabella &t = letta_[tavola];
     const Colonne c(letta_, tavola);
+    const int colonna = c(colonnaGenere);
     for (const int i : ordine) {
         Scheda x;
         x.*id = t.chiave(i);
         fai(Riga{t, c, i}, x);
-        const qint64 tipo = genere(tavola, i, c(colonnaGenere));
+        const qint64 tipo = genere(tavola, i, colonna);
         giudica(tavola, i, tipo, [&](const tracciato::Colonna &) { return titolo(x); }, *f.fuoriMisura);
         schede << x;
         f.generi.insert(x.*id, tipo);
@@ -812,7 +825,7 @@ void CaricatoreVerifica::caricaRaee(Dichiarazione &d)
     const std::vector<int> ordine = scrittura::ordina(t, {{c("srTipo")}, {c("srRAEE")}}, scrittura::tutte(t));
     caricaSchede(SezRaee, "srTipo", ordine, d.raee, &SchedaRaee::srID, titoloRaee, f, [](const Riga &s, SchedaRaee &sr) {
         sr.srTipo = s.valore("srTipo");
-        sr.srRAEE = s.intero("srRAEE");
+        sr.srRAEE = s.valore("srRAEE");
         sr.srQta = s.kg("srQta", "srUmi");
         sr.qtaGiac = s.kg("qtaGiac", "umiGiac");
         for (int k = 0; k < 7; ++k) sr.materiali[size_t(k)] = s.memorizzata(tracciato::colonnaMateriale(true, k + 1));

@@ -2,6 +2,7 @@
 #include "itformat.h"
 #include "lookups.h"
 #include "modFunz.h"
+#include "verificaAiuti.h"
 
 namespace verifica {
 
@@ -261,7 +262,9 @@ void moduloMG(const SchedaRif &s, const ModuloRif &m, const QString &titolo, qin
         const ::Currency x = op.qta;
         if (!positivo(x)) continue;
         const QString &cod = op.codice;
-        if (!op.posizione.isNull() && op.posizione.toLong() == 1) {
+        const aiuti::Parte parte = aiuti::parteDi(op.posizione);
+        if (parte == aiuti::Parte::Nessuna) continue;
+        if (parte == aiuti::Parte::Recupero) {
             f.mgRecupero = true;
             recupero += x;
             if (codiceUrbanoAmmesso(s.rifCod, cod)) f.ricicloUrbanoRif = true;
@@ -307,7 +310,10 @@ void moduloMG(const SchedaRif &s, const ModuloRif &m, const QString &titolo, qin
     RapportoVerifica &r = c.rapporto;
     bool incongruenza = false;
     const qint64 p = impianto;
-    if (positivo(discarica) && p != 21) { // MG1
+    // A plant type that is not whole is no type: neither one the rules ask for nor another
+    // one (its value is an error of its own).
+    const bool tipoNoto = p != NonIntero;
+    if (tipoNoto && positivo(discarica) && p != 21) { // MG1
         incongruenza = true;
         avviso(r, titolo,
                {QStringLiteral("E' stata indicata un'attività di deposito in discarica, ma è stata scelta"),
@@ -319,13 +325,13 @@ void moduloMG(const SchedaRif &s, const ModuloRif &m, const QString &titolo, qin
                 QStringLiteral("deposito in discarica."),
                 QStringLiteral("Nel caso di discarica esaurita non si deve tenere conto di questa segnalazione."), vuota});
     }
-    if (incenerimento && p != 23 && p != 25) { // MG3
+    if (tipoNoto && incenerimento && p != 23 && p != 25) { // MG3
         incongruenza = true;
         avviso(r, titolo,
                {QStringLiteral("E' stata indicata un'attività D10 oppure R1, ma è stata scelta una tipologia"),
                 QStringLiteral("di impianto diversa da \"Inceneritore\" o \"Coinceneritore\""), vuota});
     }
-    if (d8d9d14 && p != 24 && p != 33) { // MG4
+    if (tipoNoto && d8d9d14 && p != 24 && p != 33) { // MG4
         incongruenza = true;
         avviso(r, titolo,
                {QStringLiteral("E' stata indicata un'attività D8 oppure D9 oppure D14, ma è stata scelta una tipologia"),
@@ -333,7 +339,7 @@ void moduloMG(const SchedaRif &s, const ModuloRif &m, const QString &titolo, qin
                 QStringLiteral("e da \"Impianto di trattamento meccanico o meccanico biologico del rifiuto urbano\""),
                 QStringLiteral("oppure non è stata indicata alcuna tipologia."), vuota});
     }
-    if (r2r9 && p != 22 && p != 26 && p != 27 && p != 32) { // MG5
+    if (tipoNoto && r2r9 && p != 22 && p != 26 && p != 27 && p != 32) { // MG5
         incongruenza = true;
         avviso(r, titolo,
                {QStringLiteral("E' stata indicata un'attività da R2 a R9, ma è stata scelta una tipologia di impianto"),
@@ -341,7 +347,7 @@ void moduloMG(const SchedaRif &s, const ModuloRif &m, const QString &titolo, qin
                 QStringLiteral("e da \"Impianto di digestione anaerobica\" e da \"Impianto di trattamento integrato anaerobico/aerobico\""),
                 QStringLiteral("oppure non è stata indicata alcuna tipologia."), vuota});
     }
-    if (positivo(r13) && r13 == recupero && p != 27 && p != 31) { // MG6
+    if (tipoNoto && positivo(r13) && r13 == recupero && p != 27 && p != 31) { // MG6
         incongruenza = true;
         avviso(r, titolo,
                {QStringLiteral("E' stata indicata un'attività R13, ma è stata scelta una tipologia di impianto"),
@@ -353,7 +359,7 @@ void moduloMG(const SchedaRif &s, const ModuloRif &m, const QString &titolo, qin
                {QStringLiteral("Nella scheda MG non è stata valorizzata la tipologia impianto."),
                 QStringLiteral("Verificare sulle istruzioni in quali casi non è obbligatoria la compilazione."), vuota});
     }
-    if (p != 0 && soloR10) { // MG8
+    if (tipoNoto && p != 0 && soloR10) { // MG8
         avviso(r, titolo,
                {QStringLiteral("E' stata indicata come unica attività R10 ed è presente la tipologia impianto nel modulo MG."),
                 QStringLiteral("Verificare sulle istruzioni in quali casi non è obbligatoria la compilazione della"),
@@ -385,7 +391,7 @@ void moduloMG(const SchedaRif &s, const ModuloRif &m, const QString &titolo, qin
                 QStringLiteral("o \"Impianto di trattamento integrato anaerobico/aerobico\", ma non è presente una quantità in R3."),
                 vuota});
     }
-    if (!r12.isZero() && p != 34) { // MG16
+    if (tipoNoto && !r12.isZero() && p != 34) { // MG16
         avviso(r, titolo,
                {QStringLiteral("E' presente una quantità in R12 ma è stata scelta una tipologia diversa da "),
                 QStringLiteral("\"Impianto di trattamento preliminare al recupero da R1 a R11\"."), vuota});
@@ -404,7 +410,7 @@ TotaliModuliRif controllaModuliRif(const SchedaRif &s, const QString &titoloSche
     TotaliModuliRif t;
     int nRT = 0, nDR = 0, nMG = 0;
     int perImpianto[41] = {0};
-    auto estero = [](const ModuloRif &m) { return !m.prvIstat.isNull() && m.prvIstat.toLong() == 0; };
+    auto estero = [](const ModuloRif &m) { return aiuti::uguale(m.prvIstat, 0); };
     for (const ModuloRif &m : s.moduli) {
         switch (m.tipoMod) {
         case 1:
@@ -420,7 +426,7 @@ TotaliModuliRif controllaModuliRif(const SchedaRif &s, const QString &titoloSche
         case 4: {
             c.flag.mgPresente = true;
             ++nMG;
-            const qint64 impianto = nullToLng(m.privati);
+            const qint64 impianto = interoLetto(m.privati);
             // A plant type outside the list (only an imported file could bring one) is
             // not counted for the repeated-type warning.
             if (impianto >= 0 && impianto <= 40) ++perImpianto[impianto];
@@ -651,7 +657,8 @@ bool controllaInt(const Dichiarazione &d, ContestoVerifica &c)
     for (const SchedaInt &s : d.intermediazione) {
         ++c.progressivoScheda;
         ::Currency totaleUO, totaleUD;
-        for (const ModuloInt &m : s.moduli) (m.tipoMod == 1 ? totaleUO : totaleUD) += m.qtaMod;
+        for (const ModuloInt &m : s.moduli)
+            if (m.tipoMod != NonIntero) (m.tipoMod == 1 ? totaleUO : totaleUD) += m.qtaMod;
         if (diffOltre5(s.intQta, totaleUO) || diffOltre5(s.intQta, totaleUD)) {
             errore(r, QStringLiteral("Scheda INT codice: ") + s.rifCod + QStringLiteral(" progressivo: ") + QString::number(c.progressivoScheda),
                    {QStringLiteral("La quantità complessivamente intermediata deve essere uguale"),
@@ -677,7 +684,12 @@ int controllaSaAut(const Dichiarazione &d, bool vfuPresente, bool traPresente, C
 
     int k = 0;
     bool autR = false, autD = false, autInc = false, autVfu = false, autRaee = false;
-    qint64 totResidua = 0, totClassi = 0;
+    // The landfill's residual capacities and classes and the capacities of incineration are
+    // whole numbers (interoLetto): indicated above 0, none at 0 (or empty), and neither when
+    // one is not whole, which is never rounded into a capacity or into none.
+    auto sopra = [](const qint64 (&v)[3]) { return v[0] > 0 || v[1] > 0 || v[2] > 0; };
+    auto nessuno = [](const qint64 (&v)[3]) { return v[0] == 0 && v[1] == 0 && v[2] == 0; };
+    bool nessunaDiscarica = true;   // no sheet indicates a residual capacity or a class
     QString titolo;
     for (const SchedaAut &a : d.aut) {
         ++k;
@@ -685,9 +697,9 @@ int controllaSaAut(const Dichiarazione &d, bool vfuPresente, bool traPresente, C
         const QString D = (a.smaltimento + nessunD).left(15);
         auto pR = [&](int p) { return R.at(p - 1); };
         auto pD = [&](int p) { return D.at(p - 1); };
-        const qint64 capacita = nullToLng(a.incQta) + nullToLng(a.conQta);
-        const qint64 residua = a.crQta[0] + a.crQta[1] + a.crQta[2];
-        const qint64 classi = a.crClass[0] + a.crClass[1] + a.crClass[2];
+        const bool senzaCapacita = interoLetto(a.incQta) == 0 && interoLetto(a.conQta) == 0;
+        const bool residua = sopra(a.crQta), classi = sopra(a.crClass);
+        const bool senzaResidua = nessuno(a.crQta), senzaClassi = nessuno(a.crClass);
         const bool inc = a.incenerimento || a.coincenerimento;
         const bool conR = R.contains(QLatin1Char('1')), conD = D.contains(QLatin1Char('1'));
         for (int p : {3, 4, 5, 9, 12, 13})
@@ -699,8 +711,7 @@ int controllaSaAut(const Dichiarazione &d, bool vfuPresente, bool traPresente, C
         autRaee = autRaee || a.raee;
         titolo = QStringLiteral("Scheda SA-AUT n. ") + QString::number(k);
         if (!a.estremi.isEmpty()) titolo += QStringLiteral(" Estremi: ") + a.estremi;
-        totResidua += residua;
-        totClassi += classi;
+        nessunaDiscarica = nessunaDiscarica && senzaResidua && senzaClassi;
 
         if (a.estremi.isEmpty() || a.rilascio.isEmpty() || a.scadenza.isEmpty() || a.tipo == 0 || (!conR && !conD)) { // A1
             errore(r, titolo,
@@ -738,14 +749,16 @@ int controllaSaAut(const Dichiarazione &d, bool vfuPresente, bool traPresente, C
                    {QStringLiteral("Nella scheda SA-AUT sono state indicate tutte le operazioni di recupero e di smaltimento autorizzate."),
                     vuota});
         }
+        // A kind of authorisation that is not whole is none of the kinds: A8 and A9 stay silent.
+        const bool tipoNoto = a.tipo != NonIntero;
         const bool tipoEoW = a.tipo == 1 || a.tipo == 2 || a.tipo == 4 || a.tipo == 5;
-        if (tipoEoW && !a.eow && R != nessunR) { // A8
+        if (tipoNoto && tipoEoW && !a.eow && R != nessunR) { // A8
             avviso(r, titolo,
                    {QStringLiteral("Verificare se l'autorizzazione contenga attività di recupero per le quali è stata prevista"),
                     QStringLiteral("applicazione del comma 3 art. 184-ter del D.lgs. 152/2006 e in tal"),
                     QStringLiteral("caso barrare la relativa casella."), vuota});
         }
-        if (!tipoEoW && a.eow && R != nessunR) { // A9
+        if (tipoNoto && !tipoEoW && a.eow && R != nessunR) { // A9
             avviso(r, titolo,
                    {QStringLiteral("E' stata barrata la casella relativa all'applicazione del comma 3"),
                     QStringLiteral("art. 184-ter del D.lgs. 152/2006 ma non è stato selezionato nessuno dei tipi di"),
@@ -766,13 +779,13 @@ int controllaSaAut(const Dichiarazione &d, bool vfuPresente, bool traPresente, C
                    {QStringLiteral("Nella scheda SA-AUT è stato indicato un impianto di gestione di RAEE"),
                     QStringLiteral("ma non è stata compilata la scheda TRA-RAEE."), vuota});
         }
-        if ((residua > 0 || classi > 0) && f.mgPresente && !f.mgDiscarica) { // A13
+        if ((residua || classi) && f.mgPresente && !f.mgDiscarica) { // A13
             avviso(r, titolo,
                    {QStringLiteral("Nella scheda SA-AUT è stata indicata la capacità residua o il tipo di discarica,"),
                     QStringLiteral("ma non è presente alcuna attività di deposito in discarica nei moduli MG."),
                     QStringLiteral("Nel caso di discarica esaurita non si deve tenere conto di questa segnalazione."), vuota});
         }
-        if (capacita == 0 && residua == 0 && classi == 0 && !a5 && !a6) { // A14
+        if (senzaCapacita && senzaResidua && senzaClassi && !a5 && !a6) { // A14
             avviso(r, titolo,
                    {QStringLiteral("Nella scheda SA-AUT non è stata indicata la quantità"),
                     QStringLiteral("o la potenzialità complessiva autorizzata."), vuota});
@@ -796,12 +809,12 @@ int controllaSaAut(const Dichiarazione &d, bool vfuPresente, bool traPresente, C
                     QStringLiteral("ma non è stato indicato un impianto di incenerimento/coincenerimento."), vuota});
         }
         const bool discaricaAut = pD(1) != QLatin1Char('0') || pD(5) != QLatin1Char('0') || pD(12) != QLatin1Char('0');
-        if (!discaricaAut && (residua > 0 || classi > 0)) { // A19
+        if (!discaricaAut && (residua || classi)) { // A19
             avviso(r, titolo,
                    {QStringLiteral("Nella scheda SA-AUT è stata indicata la capacità residua o il tipo di discarica,"),
                     QStringLiteral("ma non è presente l’attività D1 o D5 o D12 tra le operazioni autorizzate."), vuota});
         }
-        if (discaricaAut && classi == 0) { // A20
+        if (discaricaAut && senzaClassi) { // A20
             avviso(r, titolo,
                    {QStringLiteral("Nella scheda SA-AUT è stata indicata l’attività D1 o D5 o D12 tra le operazioni"),
                     QStringLiteral("autorizzate, ma non è stato indicato il tipo di discarica."), vuota});
@@ -819,7 +832,7 @@ int controllaSaAut(const Dichiarazione &d, bool vfuPresente, bool traPresente, C
                {QStringLiteral("E' stata compilata la scheda TRA-RAEE ma nella scheda SA-AUT"),
                 QStringLiteral("non è stato indicato un impianto di gestione RAEE."), vuota});
     }
-    if (totResidua == 0 && totClassi == 0 && f.mgDiscarica) { // S3
+    if (nessunaDiscarica && f.mgDiscarica) { // S3
         errore(r, sa1,
                {QStringLiteral("Nel modulo di gestione MG sono stati valorizzati i campi relativi"),
                 QStringLiteral("al deposito definitivo in discarica, ma nella scheda SA-AUT non è indicata"),

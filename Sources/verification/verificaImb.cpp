@@ -34,7 +34,9 @@ void moduloMgImb(const ModuloSezione &m, const QString &titolo, TotaliCodiceImb 
         if (!positivo(op.grezza)) continue;
         const ::Currency q = op.qta;
         operazioni += q;
-        if (uguale(op.posizione, 1)) {
+        const Parte parte = parteDi(op.posizione);
+        if (parte == Parte::Nessuna) continue;
+        if (parte == Parte::Recupero) {
             f.mgRecupero = true;
             if (codiceUrbanoAmmesso(m.rifCod, op.codice)) f.ricicloUrbanoImb = true;
             if (op.codice == QLatin1String("R1")) f.mgR1D10 = true;
@@ -86,9 +88,13 @@ bool controllaImb(const Dichiarazione &d, ContestoVerifica &c)
         const int i = indice.value(x->rifCod, -1);
         if (i < 0) continue;
         TotaliCodiceImb &t = totali[i];
-        if (!x->posizione.isNull() && x->posizione.toLong() <= 2) {
+        // Received (1 public, 2 private surface) or produced (any other, Null too); a
+        // position that is not whole is neither.
+        qint64 posizione = 0;
+        if (!interoONullo(x->posizione, &posizione)) continue;
+        if (!x->posizione.isNull() && posizione <= 2) {
             if (x->rifCod == QLatin1String("150106") && positivo(x->grezza)) misto150106 = true;
-            (x->posizione.toLong() == 1 ? t.ricevutoPubblico : t.ricevutoPrivato) = x->qta;
+            (posizione == 1 ? t.ricevutoPubblico : t.ricevutoPrivato) = x->qta;
         } else {
             if (uguale(x->posizione, 4) && positivo(x->grezza)) prodottoMultimateriale = true;
             t.prodotto += x->qta;

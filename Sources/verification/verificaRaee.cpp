@@ -39,7 +39,9 @@ void moduloMgRaee(const ModuloSezione &m, bool tra, const QString &titolo, Total
     for (const RigaOperazione &op : m.righe) {
         if (!positivo(op.grezza)) continue;
         operazioni = true;
-        if (uguale(op.posizione, 1)) {
+        const Parte parte = parteDi(op.posizione);
+        if (parte == Parte::Nessuna) continue;
+        if (parte == Parte::Recupero) {
             f.mgRecupero = true;
             if (op.codice == QLatin1String("R1")) f.mgR1D10 = true;
             (op.codice == QLatin1String("R13") ? r13 : altroRecupero) += op.qta;
@@ -64,7 +66,7 @@ void controllaSchedaRaee(const SchedaRaee &s, ContestoVerifica &c)
     RapportoVerifica &r = c.rapporto;
     const bool tra = s.tra();
     const QString titoloScheda = QStringLiteral("Scheda ") + (tra ? QStringLiteral("TRA-RAEE") : QStringLiteral("CR-RAEE"))
-                               + QStringLiteral(" categoria: ") + catRaee(int(s.srRAEE));
+                               + QStringLiteral(" categoria: ") + s.categoria();
     const QString radice = titoloScheda + QStringLiteral(" codice rifiuto: ");
 
     QStringList tutti;
@@ -76,7 +78,11 @@ void controllaSchedaRaee(const SchedaRaee &s, ContestoVerifica &c)
 
     for (const RigaScheda &x : s.righe) {
         TotaliCodiceRaee &t = totali[indice.value(x.rifCod)];
-        (uguale(x.posizione, 3) ? t.prodottoUL : t.ricevutoTerzi) += x.qta;
+        // Produced by the local unit (3) or received (any other, Null too); a position that
+        // is not whole is neither.
+        qint64 posizione = 0;
+        if (!interoONullo(x.posizione, &posizione)) continue;
+        (posizione == 3 ? t.prodottoUL : t.ricevutoTerzi) += x.qta;
     }
 
     // Modules by code and id; the RT and DR ordinals restart with each code.
@@ -201,9 +207,16 @@ void controllaSchedaRaee(const SchedaRaee &s, ContestoVerifica &c)
 
 } // namespace
 
+QString SchedaRaee::categoria() const
+{
+    const qint64 n = interoLetto(srRAEE);
+    return n == NonIntero ? genereLetto(srRAEE) : catRaee(int(n));
+}
+
 bool controllaRaee(const Dichiarazione &d, bool &traPresente, ContestoVerifica &c)
 {
     for (const SchedaRaee &s : d.raee) {
+        if (!s.genereNoto()) continue;
         if (s.tra()) traPresente = true;
         controllaSchedaRaee(s, c);
     }
@@ -212,7 +225,9 @@ bool controllaRaee(const Dichiarazione &d, bool &traPresente, ContestoVerifica &
     // and sheet kind, by code and kind; a code met again is in both.
     QList<QPair<QString, qint64>> coppie;
     for (const SchedaRaee &s : d.raee) {
-        const qint64 tipo = s.srTipo.isNull() ? std::numeric_limits<qint64>::min() : s.srTipo.toLong();
+        if (!s.genereNoto()) continue;
+        qint64 tipo = std::numeric_limits<qint64>::min();   // Null: a kind of its own
+        if (!s.srTipo.isNull()) interoEsatto(s.srTipo, &tipo);
         for (const RigaScheda &x : s.righe) coppie << qMakePair(x.rifCod, tipo);
     }
     std::sort(coppie.begin(), coppie.end(), [](const QPair<QString, qint64> &a, const QPair<QString, qint64> &b) {

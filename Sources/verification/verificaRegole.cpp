@@ -35,6 +35,13 @@ QString data(const Value &v)
 
 const QString richiesto = QStringLiteral("il dato è richiesto.");
 
+// The end of the sentence that tells the form of a code: the file carries a blank before
+// or inside it as stored, so one there is named.
+QString senzaSpazi(const Value &v)
+{
+    return regole::testoNelFile(v).contains(QLatin1Char(' ')) ? QStringLiteral(", senza spazi.") : QStringLiteral(".");
+}
+
 // The first line of a value the rule finds missing: empty, or present and not admitted.
 QString mancante(const Value &v, const QString &etichetta)
 {
@@ -208,11 +215,11 @@ QStringList RegoleFinestre::righe(const regole::Regola &r, const regole::Riga &r
     case Prova::CodiceFiscale:
         return {QStringLiteral("il codice fiscale \"") + nullToStr(v) + QStringLiteral("\" del campo ") + campo(e)
                     + QStringLiteral(" è formalmente errato:"),
-                QStringLiteral("un codice fiscale è composto da 11 cifre o da 16 caratteri.")};
+                QStringLiteral("un codice fiscale è composto da 11 cifre o da 16 caratteri") + senzaSpazi(v)};
     case Prova::Cap:
         return {QStringLiteral("il C.A.P. \"") + nullToStr(v) + QStringLiteral("\" del campo ") + campo(e)
                     + QStringLiteral(" è formalmente errato:"),
-                QStringLiteral("un C.A.P. è composto da cinque cifre.")};
+                QStringLiteral("un C.A.P. è composto da cinque cifre") + senzaSpazi(v)};
     case Prova::Mesi:
         return {regole::vuoto(v) ? QStringLiteral("il campo ") + campo(e) + QStringLiteral(" è vuoto:")
                                  : QStringLiteral("il valore ") + citato(v) + QStringLiteral(" del campo ") + campo(e)
@@ -273,8 +280,8 @@ void RegoleFinestre::giudica(const modello::Tabella &t, int r, qint64 tipo, bool
         // Private persons of an RT module whose province is 0 have their own error
         // already (the province and municipality of origin missing: controllaModuliRif).
         if (r->prova == Prova::Comune && lato == regole::Privati && tabella_ == regole::Tabella::ModRif) {
-            const Value prv = riga.valore(r->altra);
-            if (!prv.isNull() && prv.toLong() == 0) continue;
+            qint64 p = 0;
+            if (interoEsatto(riga.valore(r->altra), &p) && p == 0) continue;
         }
         if (regole::rispettata(*r, riga, noto)) continue;
         out << ValoreRifiutato{QString(), righe(*r, riga, tipo)};

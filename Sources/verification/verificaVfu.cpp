@@ -129,8 +129,9 @@ TotaliDrVeic controllaDrVeic(const SchedaVfu &s, const QString &tipo, ContestoVe
         ::Currency righe;
         for (const RigaOperazione &op : m->righe) {
             righe += op.qta;
-            if (uguale(op.posizione, 1)) (op.codice == QLatin1String("R1") ? t.recuperoEnergiaDR : t.recuperoMateriaDR) += op.qta;
-            else t.smaltimentoDR += op.qta;
+            const Parte parte = parteDi(op.posizione);
+            if (parte == Parte::Recupero) (op.codice == QLatin1String("R1") ? t.recuperoEnergiaDR : t.recuperoMateriaDR) += op.qta;
+            else if (parte == Parte::Smaltimento) t.smaltimentoDR += op.qta;
         }
         ++numero;
         t.sommaDRVeic += m->qtaMod;
@@ -159,7 +160,9 @@ TotaliDrVeic controllaDrVeic(const SchedaVfu &s, const QString &tipo, ContestoVe
         for (const RigaOperazione &op : m->righe) {
             if (!positivo(op.qta)) continue;
             totaleMG += op.qta;
-            if (uguale(op.posizione, 1)) {
+            const Parte parte = parteDi(op.posizione);
+            if (parte == Parte::Nessuna) continue;
+            if (parte == Parte::Recupero) {
                 f.mgRecupero = true;
                 if (op.codice == QLatin1String("R1")) f.mgR1D10 = true;
                 (op.codice == QLatin1String("R13") ? r13 : r1r12) += op.qta;
@@ -181,6 +184,7 @@ bool controllaVfu(const Dichiarazione &d, ContestoVerifica &c)
 {
     RapportoVerifica &r = c.rapporto;
     for (const SchedaVfu &s : d.vfu) {
+        if (s.vfuTipo == NonIntero) continue;   // no kind: its kind's error stands for it
         const QString tipo = s.vfuTipo == 1 ? QStringLiteral("AUT") : s.vfuTipo == 2 ? QStringLiteral("ROT") : QStringLiteral("FRA");
         const bool aut = tipo == QLatin1String("AUT"), fra = tipo == QLatin1String("FRA");
         const QString titolo = QStringLiteral("Scheda ") + tipo;

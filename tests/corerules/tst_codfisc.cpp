@@ -4,6 +4,7 @@
 #include <QFile>
 #include "modFunz.h"
 #include "msgservice.h"
+#include "regoleFinestre.h"
 #include "env.h"
 #include "testPaths.h"
 
@@ -74,6 +75,53 @@ private slots:
             QCOMPARE(boxes[0].title, qub->Caption());
         }
         QCOMPARE(sm.beeps(), beeps);
+    }
+
+    // A stored code or postcode is judged as the declaration file carries it (the rule the
+    // verification applies to what another tool stored): the blanks the file fills a field
+    // with on the right are none of its own; a blank before or inside it, or another
+    // character, is the wrong form, since the file would carry it and its reading give back
+    // another text. Typed into a window, the same text is trimmed first (and stored so):
+    // the window's check still takes it, without a box.
+    void comeNelFile_data()
+    {
+        QTest::addColumn<Value>("memorizzato");
+        QTest::addColumn<bool>("codice");       // codiceFiscaleInForma
+        QTest::addColumn<bool>("cap");          // capInForma
+        QTest::addColumn<QString>("nelFile");   // testoNelFile
+        QTest::addColumn<bool>("digitato");     // controllaCodFisc, strict, without a box
+        QTest::newRow("business code") << Value("12345678903") << true << false << "12345678903" << true;
+        QTest::newRow("blanks after it") << Value("12345678903   ") << true << false << "12345678903" << true;
+        QTest::newRow("a blank before it") << Value(" 12345678903") << false << false << " 12345678903" << true;
+        QTest::newRow("blanks around a person's code") << Value("  RSSMRA85T10A562S ") << false << false << "  RSSMRA85T10A562S" << true;
+        QTest::newRow("a blank inside it") << Value("1234567 8903") << false << false << "1234567 8903" << false;
+        QTest::newRow("a tab before it") << Value("\t12345678903") << false << false << "\t12345678903" << false;
+        QTest::newRow("a tab after it") << Value("12345678903\t") << false << false << "12345678903\t" << false;
+        QTest::newRow("lower case") << Value("rssmra85t10a562s") << true << false << "rssmra85t10a562s" << true;
+        QTest::newRow("postcode") << Value("00118") << false << true << "00118" << false;
+        QTest::newRow("postcode, a blank after it") << Value("00118 ") << false << true << "00118" << false;
+        QTest::newRow("postcode, a blank before it") << Value(" 0118") << false << false << " 0118" << false;
+        // A code of blanks is an empty one, which the rule that requires a code refuses.
+        QTest::newRow("tabs") << Value("\t\t") << true << false << "\t\t" << false;
+        QTest::newRow("blanks") << Value("     ") << true << true << "" << false;
+        QTest::newRow("Null") << Value() << true << true << "" << false;
+        QTest::newRow("a number") << Value(qint64(12345678903)) << true << false << "12345678903" << true;
+    }
+    void comeNelFile()
+    {
+        QFETCH(Value, memorizzato);
+        QFETCH(bool, codice);
+        QFETCH(bool, cap);
+        QFETCH(QString, nelFile);
+        QFETCH(bool, digitato);
+        QCOMPARE(regole::codiceFiscaleInForma(memorizzato), codice);
+        QCOMPARE(regole::capInForma(memorizzato), cap);
+        QCOMPARE(regole::testoNelFile(memorizzato), nelFile);
+        if (digitato) {
+            ScriptedMessages sm;
+            QVERIFY(controllaCodFisc(memorizzato, false, false));
+            QCOMPARE(sm.boxes().size(), 0);
+        }
     }
 
     // Every code of the corpus in strict mode, the question answered No: "ok" codes

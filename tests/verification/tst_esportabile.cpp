@@ -138,8 +138,10 @@ class TestEsportabile : public QObject {
             return {{"3 digits", c + " = '123'"},
                     {"15 characters", c + " = 'RSSMRA80A01H501'"},
                     {"a letter O in a digit's place", c + " = 'RSSMRA80A01H5O1U'"},
-                    {"10 digits", c + " = '1234567890'"}};
-        case Prova::Cap: return {{"letters", c + " = 'ABCDE'"}, {"4 digits", c + " = '2010'"}};
+                    {"10 digits", c + " = '1234567890'"},
+                    {"11 digits after a blank", c + " = ' 01234567897'"},
+                    {"16 characters after a blank", c + " = ' RSSMRA80A01H501U'"}};
+        case Prova::Cap: return {{"letters", c + " = 'ABCDE'"}, {"4 digits", c + " = '2010'"}, {"tabs", c + " = char(9) || char(9)"}};
         case Prova::Mesi: return tre(c, QStringLiteral("13"));
         case Prova::Comune: return tre(c, QStringLiteral("999"));
         case Prova::Paese: return tre(c, QStringLiteral("0"));
@@ -479,6 +481,47 @@ private slots:
             << "ModImb" << "cap = 'ABCDE'" << "rtImb" << cap("Scheda IMB codice rifiuto: 150101 modulo RT-IMB n. 1", "ABCDE", "C.A.P.");
         QTest::newRow("RAEE DR C.A.P. 2010") << "ModRaee" << "cap = '2010'" << "drRaee" << cap(raee + " modulo DR-RAEE n. 1", "2010", "C.A.P.");
         QTest::newRow("VFU RT C.A.P. ABCDE") << "ModVfu" << "cap = 'ABCDE'" << "rtVfu" << cap(vfu + " modulo RT-VEIC n. 1", "ABCDE", "C.A.P.");
+        // A fiscal code or a postcode is judged as the file would carry it: the file fills its
+        // field with blanks on the right, so a blank there is none of its own; a blank before
+        // or inside it, or any other character, the file carries and its reading drops or
+        // keeps, so the code comes back changed or stays of the wrong form.
+        auto codice = [](const QString &dove, const char *valore, const char *fine) {
+            return QStringList{dove, QString::fromUtf8("il codice fiscale \"%1\" del campo \"Codice fiscale\" è formalmente errato:").arg(valore),
+                               QString::fromUtf8("un codice fiscale è composto da 11 cifre o da 16 caratteri%1").arg(fine)};
+        };
+        const char *spazi = ", senza spazi.";
+        QTest::newRow("SA1 fiscal code with a blank before it")
+            << "SezAnag" << "codFisc = ' 02345678904'" << "sa" << codice(sa1, " 02345678904", spazi);
+        QTest::newRow("SA1 fiscal code with a blank inside it")
+            << "SezAnag" << "codFisc = '0234567 8904'" << "sa" << codice(sa1, "0234567 8904", spazi);
+        QTest::newRow("SA1 fiscal code with a tab before it")
+            << "SezAnag" << "codFisc = char(9) || '02345678904'" << "sa" << codice(sa1, "\t02345678904", ".");
+        QTest::newRow("SA1 fiscal code with blanks after it") << "SezAnag" << "codFisc = '02345678904  '" << "sa" << QStringList{};
+        QTest::newRow("RIF RT fiscal code with a blank before it")
+            << "ModRif" << "codFisc = ' 01234567897'" << "rtItalia" << codice(rif + " modulo RT n. 1", " 01234567897", spazi);
+        QTest::newRow("RIF DR fiscal code with a blank before it")
+            << "ModRif" << "codFisc = ' 01234567897'" << "drItalia" << codice(rif + " modulo DR n. 1", " 01234567897", spazi);
+        QTest::newRow("INT UO fiscal code with a blank before it")
+            << "ModInt" << "codFisc = ' 01234567897'" << "uo" << codice(intm + " modulo UO n. 1", " 01234567897", spazi);
+        QTest::newRow("IMB DR fiscal code with a blank before it")
+            << "ModImb" << "codFisc = ' 01234567897'" << "drImb"
+            << codice("Scheda IMB codice rifiuto: 150101 modulo DR-IMB n. 1", " 01234567897", spazi);
+        QTest::newRow("RAEE RT fiscal code with a blank before it")
+            << "ModRaee" << "codFisc = ' 01234567897'" << "rtRaee" << codice(raee + " modulo RT-RAEE n. 1", " 01234567897", spazi);
+        QTest::newRow("VFU DR fiscal code with a blank before it")
+            << "ModVfu" << "codFisc = ' 01234567897'" << "drVfu" << codice(vfu + " modulo DR-VEIC n. 1", " 01234567897", spazi);
+        QTest::newRow("RIF DR fiscal code with a blank after it") << "ModRif" << "codFisc = '01234567897 '" << "drItalia" << QStringList{};
+        QTest::newRow("SA1 C.A.P. of tabs")
+            << "SezAnag" << "cap = char(9) || char(9)" << "sa"
+            << QStringList{sa1, QString::fromUtf8("il C.A.P. \"\t\t\" del campo \"C.A.P. dell'unità locale\" è formalmente errato:"),
+                           QStringLiteral("un C.A.P. è composto da cinque cifre.")};
+        QTest::newRow("SA1 C.A.P. with a blank before it")
+            << "SezAnag" << "cap = ' 0118'" << "sa"
+            << QStringList{sa1, QString::fromUtf8("il C.A.P. \" 0118\" del campo \"C.A.P. dell'unità locale\" è formalmente errato:"),
+                           QStringLiteral("un C.A.P. è composto da cinque cifre, senza spazi.")};
+        QTest::newRow("RIF DR C.A.P. with a blank after it") << "ModRif" << "cap = '0118 '" << "drItalia"
+                                                          << cap(rif + " modulo DR n. 1", "0118 ", "C.A.P.");
+        QTest::newRow("SA1 C.A.P. of blanks") << "SezAnag" << "cap = '     '" << "sa" << QStringList{};
         // The months of activity.
         QTest::newRow("months 99") << "SezAnag" << "Mesi = 99" << "sa" << mesi("il valore 99 del campo \"Mesi di attività nell'anno\" è errato:");
         QTest::newRow("months 0") << "SezAnag" << "Mesi = 0" << "sa" << mesi("il valore 0 del campo \"Mesi di attività nell'anno\" è errato:");

@@ -1,0 +1,148 @@
+// `qubtool export` writes only what comes back from the file as stored: a fiscal code
+// stored with a blank before it (by another tool; the windows trim what is typed) would
+// stand shifted in the file, in the key of every line when it is the declaration's own, and
+// the import would read it back without the blank. The verification refuses it as a code
+// of the wrong form, naming the field, so the export leaves that declaration out and
+// writes the others; a blank after a code is the field's own filling and is exported. The
+// built program, run as its own process.
+#include <QtTest>
+#include "processo.h"
+#include "testPaths.h"
+#include "verificaTest.h"
+
+namespace {
+
+QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); }
+
+struct Uscita {
+    int rc = -1;
+    QString out, err;
+};
+
+Uscita qubtool(const QStringList &args)
+{
+    const fixture::Uscita u = fixture::esegui(qubtoolPath(), args, 60000);
+    return {u.rc, QString::fromUtf8(u.out), QString::fromUtf8(u.err)};
+}
+
+QByteArray leggi(const QString &p)
+{
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The declarations of a file: the saID at the front of the export id of each AA line.
+QList<QByteArray> chiavi(const QByteArray &file)
+{
+    QList<QByteArray> l;
+    for (const QByteArray &r : file.split('\n'))
+        if (r.startsWith("AA;")) l << r.mid(8, 16);
+    return l;
+}
+
+} // namespace
+
+class TestCodiciNelFile : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    int n = 0;
+
+    // A database with BUONA, which passes the verification, and ROSSI SPA with a DR module
+    // and an intermediation sheet, whose `tabella`.codFisc is then set to `codice`.
+    QString database(const QString &tabella, const QString &codice, qint64 *rossi)
+    {
+        const QString path = vt::makeDb(dir.path(), QStringLiteral("codici-%1.db").arg(++n));
+        vt::Db db(path);
+        // The sender of the file's header.
+        db.insert("Setup", {{"codFisc", "01234567897"}, {"ragSoc", "MITTENTE SRL"}, {"prvIstat", 58}, {"comIstat", 91}, {"via", "VIA ROMA"},
+                            {"civico", "12"}, {"cap", "00118"}});
+        const qint64 buona = db.dichiarazione(QStringLiteral("BUONA SRL"), QStringLiteral("01234567897"));
+        db.modRif(db.rif(buona, "170504", {{"qtaProd", vt::q(10)}, {"qtaCons", vt::q(10)}}), 2, {{"qtaMod", vt::q(10)}});
+        *rossi = db.dichiarazione(QStringLiteral("ROSSI SPA"), QStringLiteral("02345678904"));
+        const qint64 dr = db.modRif(db.rif(*rossi, "170504", {{"qtaProd", vt::q(10)}, {"qtaCons", vt::q(10)}}), 2, {{"qtaMod", vt::q(10)}});
+        const qint64 in = db.intSheet(*rossi, "150101", 10);
+        db.modInt(in, 1, 10);
+        const qint64 ud = db.modInt(in, 2, 10);
+        const qint64 riga = tabella == QLatin1String("SezAnag") ? *rossi : tabella == QLatin1String("ModRif") ? dr : ud;
+        const QString chiave = tabella == QLatin1String("SezAnag") ? "saID" : tabella == QLatin1String("ModRif") ? "mrID" : "miID";
+        if (!db.cn.exec(QStringLiteral("UPDATE %1 SET codFisc = ? WHERE %2 = ?").arg(tabella, chiave), {Value(codice), Value(riga)}))
+            qFatal("update: %s", qPrintable(db.cn.lastError().message));
+        return path;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(QFileInfo::exists(qubtoolPath()), qPrintable(qubtoolPath())); }
+
+    void esportazione_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<bool>("esportata");
+        QTest::newRow("SA1, a blank before the code") << "SezAnag" << " 02345678904" << false;
+        QTest::newRow("SA1, a blank after the code") << "SezAnag" << "02345678904 " << true;
+        QTest::newRow("RIF DR, a blank before the code") << "ModRif" << " 01234567897" << false;
+        QTest::newRow("RIF DR, a blank after the code") << "ModRif" << "01234567897 " << true;
+        QTest::newRow("INT UD, a blank before the code") << "ModInt" << " 01234567897" << false;
+        QTest::newRow("INT UD, a blank after the code") << "ModInt" << "01234567897 " << true;
+    }
+    void esportazione()
+    {
+        QFETCH(QString, tabella);
+        QFETCH(QString, codice);
+        QFETCH(bool, esportata);
+        qint64 rossi = 0;
+        const QString db = database(tabella, codice, &rossi);
+        const QString id = QString::number(rossi);
+        const QString codiceRossi = tabella == QLatin1String("SezAnag") ? codice : QStringLiteral("02345678904");
+
+        // The export: ROSSI SPA written only when its code comes back as stored.
+        const QString out = dir.filePath(QStringLiteral("codici-%1.000").arg(n));
+        const Uscita u = qubtool({"export", "--db", db, "--out", out, "--at", "2026-03-07T14:05:09"});
+        QCOMPARE(u.rc, esportata ? 0 : 1);
+        QCOMPARE(u.err, esportata ? QString()
+                                  : QStringLiteral("Dichiarazione n. %1 (ROSSI SPA, codice fiscale %2) non esportata: 1 errore della verifica "
+                                                   "(qubtool verify --id %1 lo elenca).\n")
+                                        .arg(id, codiceRossi));
+        QList<QByteArray> attese{"01234567897     "};
+        if (esportata) attese << "02345678904     ";
+        QCOMPARE(chiavi(leggi(out)), attese);
+
+        // The verification names the field and the code as stored.
+        if (!esportata) {
+            const Uscita v = qubtool({"verify", "--db", db, "--id", id});
+            QCOMPARE(v.rc, 1);
+            const QString riga = QStringLiteral("           il codice fiscale \"%1\" del campo \"Codice fiscale\" è formalmente errato:\n"
+                                                "           un codice fiscale è composto da 11 cifre o da 16 caratteri, senza spazi.\n")
+                                     .arg(codice);
+            QVERIFY2(v.out.contains(riga), qPrintable(v.out));
+        }
+
+        // Why: the file the writer makes of it as stored, against the one of the code
+        // without its blanks. A blank after the code is the field's own filling: the same
+        // file. A blank before it shifts the code, and the import reads it back without it.
+        auto libero = [&](const QString &base, const QString &file) {
+            const Uscita s = qubtool({"export", "--db", base, "--out", file, "--at", "2026-03-07T14:05:09", "--senza-verifica", "--id", id});
+            QCOMPARE(s.rc, 0);
+        };
+        const QString comeArchiviato = dir.filePath(QStringLiteral("archiviato-%1.000").arg(n));
+        libero(db, comeArchiviato);
+        qint64 altra = 0;
+        const QString senzaSpazi = database(tabella, codice.trimmed(), &altra);
+        QCOMPARE(altra, rossi);
+        const QString giusto = dir.filePath(QStringLiteral("giusto-%1.000").arg(n));
+        libero(senzaSpazi, giusto);
+        QCOMPARE(leggi(comeArchiviato) == leggi(giusto), esportata);
+
+        const QString nuovo = vt::makeDb(dir.path(), QStringLiteral("importato-%1.db").arg(n));
+        const Uscita i = qubtool({"import", "--db", nuovo, comeArchiviato});
+        QVERIFY2(i.rc == 0, qPrintable(i.err));
+        vt::Db d(nuovo);
+        const QString letto = d.cn.scalar(tabella == QLatin1String("ModInt") ? QStringLiteral("SELECT codFisc FROM ModInt WHERE tipoMod = 2")
+                                                                             : QStringLiteral("SELECT codFisc FROM %1").arg(tabella))
+                                  .toString();
+        QCOMPARE(letto, codice.trimmed());
+    }
+};
+
+QTEST_MAIN(TestCodiciNelFile)
+#include "tst_codicinelfile.moc"
