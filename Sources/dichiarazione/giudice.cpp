@@ -252,6 +252,10 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
         if (v.type() == Value::Type::Date || v.type() == Value::Type::Double) return rifiuta(d, v, QStringLiteral("non è un testo"));
         QString motivo;
         if (!testoScrivibile(v.toString(), c.larghezza, c.forma == Forma::Codice, &motivo)) return rifiuta(d, v, motivo);
+        // The reader drops the blanks around a field's text: a code that starts with one
+        // would come back another (a fiscal code shifted in the key of every line).
+        if (c.forma == Forma::Codice && v.toString().startsWith(QLatin1Char(' ')))
+            return rifiuta(d, v, QStringLiteral("comincia con uno spazio, che il file non restituisce: riletto, il codice sarebbe un altro"));
         return true;
     }
     case Forma::Flag: {

@@ -185,6 +185,8 @@ public:
         return *this;
     }
     int ultimo() const { return int(campi_.size()); }
+    // The field of ordinal `numero` added so far.
+    const Campo &campo(int numero) const { return campi_.at(numero - 1); }
     // The role of the field added last.
     Linea &ruolo(Ruolo r)
     {
@@ -763,6 +765,11 @@ void righeMateriali(Tracciato &t)
             {"SezVfu", ROT | FRA, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0}}};
         Linea l(t, MA);
         l.genere(3, testi.constData(), "sezione").numero(2, "categoria").ruolo(Ruolo::Scheda);
+        // The MA line of TRA shares with the line before it only the first digit of its
+        // category (the check's materials rule): its key ends at the category's first character.
+        int chiaveTra = 0;
+        for (const Campo &c : t.campi[AA])
+            if (c.ruolo == Ruolo::Anno) chiaveTra = l.campo(l.ultimo()).posizione + 1 - c.posizione;
         const int primo = l.ultimo() + 1;   // the first slot's quantity
         for (int k = 0; k < NumeroMateriali; ++k) l.quantita("quantità di materiale");
         for (const Mappa &m : mappe) {
@@ -774,7 +781,8 @@ void righeMateriali(Tracciato &t)
                 }
         }
         for (const Sezione &z : sezioni) {
-            SezioneMateriali x{z.sezione, z.tabella, z.tipi, z.foglio, chiaveDelleRighe(t, z.foglio), z.rango, {}};
+            const int chiave = z.foglio == RA ? chiaveTra : chiaveDelleRighe(t, z.foglio);
+            SezioneMateriali x{z.sezione, z.tabella, z.tipi, z.foglio, chiave, z.rango, {}};
             for (const Mappa &m : mappe)
                 if (qstrcmp(m.tabella, z.tabella) == 0 && (m.tipi == 0 || z.tipi == 0 || (m.tipi & z.tipi)))
                     for (int k = 0; k < NumeroMateriali; ++k)
@@ -1141,8 +1149,10 @@ QString chiaveRigaScheda(const char *tabella, const Value &rifCod, const Value &
     const QString codice = rifCod.isNull() ? QString() : rifCod.toString().trimmed();
     const QString p = posizione.isNull() ? QStringLiteral("0") : posizione.toString();
     QString k = codice + QLatin1Char('|') + p;
-    if (imballaggi && codice == QLatin1String(CodiceImballaggiMetallici) && !posizione.isNull() && posizione.toLong() > 2)
-        k += !allAcc.isNull() && allAcc.toLong() != 0 ? QStringLiteral("|alluminio") : QStringLiteral("|acciaio");
+    // A position that is not whole is none of the sections (the judge refuses it on its own).
+    qint64 n = 0, alluminio = 0;
+    if (imballaggi && codice == QLatin1String(CodiceImballaggiMetallici) && interoEsatto(posizione, &n) && n > 2)
+        k += interoEsatto(allAcc, &alluminio) && alluminio != 0 ? QStringLiteral("|alluminio") : QStringLiteral("|acciaio");
     return k;
 }
 

@@ -469,8 +469,9 @@ void CaricatoreVerifica::caricaRif(Dichiarazione &d)
         const Riga m{mod, cm, i};
         ModuloRif mr;
         mr.mrID = mod.chiave(i);
-        mr.tipoMod = m.intero("tipoMod");
-        if (mr.tipoMod == NonIntero) mr.genere = genereLetto(m.valore("tipoMod"));
+        const char *const colonnaGenere = defTavola(ModRif).genere;
+        mr.tipoMod = m.intero(colonnaGenere);
+        if (mr.tipoMod == NonIntero) mr.genere = genereLetto(m.valore(colonnaGenere));
         mr.privati = m.valore("Privati");
         mr.prvIstat = m.valore("prvIstat");
         static constexpr ::Currency ModuloRif::*quantita[] = {&ModuloRif::qtaMod, &ModuloRif::qtaSmalt, &ModuloRif::qtaDep,
@@ -479,7 +480,7 @@ void CaricatoreVerifica::caricaRif(Dichiarazione &d)
                                                      {"qta191", "umi191"}, {"qtaInc", "umiInc"},     {"qtaDisc", "umiDisc"}};
         for (int k = 0; k < 6; ++k) mr.*quantita[k] = m.kg(colonne[k][0], colonne[k][1]);
         QList<ModuloRif> &lista = d.rif[it.value()].moduli;
-        const qint64 tipo = genere(ModRif, i, cm("tipoMod"));
+        const qint64 tipo = genere(ModRif, i, cm(colonnaGenere));
         moduli.insert(mr.mrID, {it.value(), int(lista.size()), i, tipo});
         lista << mr;
         auto titolo = [&] { return titoloModuloRif(d.rif[it.value()], it.value() + 1, int(lista.size()) - 1); };
@@ -538,8 +539,9 @@ void CaricatoreVerifica::caricaInt(Dichiarazione &d)
         if (it == schede.constEnd()) continue;
         const Riga m{mod, cm, i};
         SchedaInt &si = d.intermediazione[it.value()];
-        ModuloInt mi{m.intero("tipoMod"), m.kg("qtaMod", "umiMod"), {}};
-        if (mi.tipoMod == NonIntero) mi.genere = genereLetto(m.valore("tipoMod"));
+        const char *const colonnaGenere = defTavola(ModInt).genere;
+        ModuloInt mi{m.intero(colonnaGenere), m.kg("qtaMod", "umiMod"), {}};
+        if (mi.tipoMod == NonIntero) mi.genere = genereLetto(m.valore(colonnaGenere));
         si.moduli << mi;
         auto titolo = [&] {
             // UO, UD (any other whole number) or the kind as stored when it is none of them.
@@ -551,7 +553,7 @@ void CaricatoreVerifica::caricaInt(Dichiarazione &d)
             return QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ")
                    + QString::number(it.value() + 1) + QStringLiteral(" modulo ") + questo + QStringLiteral(" n. ") + QString::number(n);
         };
-        giudica(ModInt, i, genere(ModInt, i, cm("tipoMod")), [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
+        giudica(ModInt, i, genere(ModInt, i, cm(colonnaGenere)), [&](const tracciato::Colonna &) { return titolo(); }, d.fuoriMisura);
         regole_[ModInt].controlla(mod, i, si.moduli.last().tipoMod, false, comuni_, titolo, d.rifiutati);
     }
 }
@@ -719,8 +721,9 @@ void CaricatoreVerifica::caricaFigli(Figli &f)
         ModuloSezione ms;
         ms.id = moduli.chiave(i);
         ms.rifCod = m.testo("rifCod");
-        ms.tipoMod = m.intero("tipoMod");
-        if (ms.tipoMod == NonIntero) ms.genere = genereLetto(m.valore("tipoMod"));
+        const char *const colonnaGenere = modello::defTavola(f.moduli).genere;
+        ms.tipoMod = m.intero(colonnaGenere);
+        if (ms.tipoMod == NonIntero) ms.genere = genereLetto(m.valore(colonnaGenere));
         ms.flag = m.valore(f.flag);
         ms.prvIstat = m.valore("prvIstat");
         ms.discDep = m.valore("discDep");
@@ -729,7 +732,7 @@ void CaricatoreVerifica::caricaFigli(Figli &f)
         ms.qtaDep = m.kg("qtaDep", "umiDep");
         ms.qta191 = m.kg("qta191", "umi191");
         QList<ModuloSezione> &lista = *it.value().second;
-        const qint64 tipo = genere(f.moduli, i, cm("tipoMod"));
+        const qint64 tipo = genere(f.moduli, i, cm(colonnaGenere));
         posti.insert(ms.id, {it.key(), int(lista.size()), tipo});
         lista << ms;
         auto titolo = [&] { return f.titoloModulo(it.key(), lista, int(lista.size()) - 1); };
@@ -796,12 +799,12 @@ void CaricatoreVerifica::caricaImb(Dichiarazione &d)
 }
 
 template <class Scheda, class Fai>
-void CaricatoreVerifica::caricaSchede(int tavola, const char *colonnaGenere, const std::vector<int> &ordine, QList<Scheda> &schede,
+void CaricatoreVerifica::caricaSchede(int tavola, const std::vector<int> &ordine, QList<Scheda> &schede,
                                       qint64 Scheda::*id, QString (*titolo)(const Scheda &), Figli &f, Fai fai)
 {
     const Tabella &t = letta_[tavola];
     const Colonne c(letta_, tavola);
-    const int colonna = c(colonnaGenere);
+    const int colonna = c(modello::defTavola(tavola).genere);
     for (const int i : ordine) {
         Scheda x;
         x.*id = t.chiave(i);
@@ -822,9 +825,10 @@ void CaricatoreVerifica::caricaRaee(Dichiarazione &d)
     const Colonne c(letta_, SezRaee);
     Figli f{RecRaee, ModRaee, RecModRaee, "Privati", {}, titoliPerId(d.raee, &SchedaRaee::srID, titoloRaee), "RAEE", &ripRaee_,
             &d.fuoriMisura, &d.rifiutati, {}};
-    const std::vector<int> ordine = scrittura::ordina(t, {{c("srTipo")}, {c("srRAEE")}}, scrittura::tutte(t));
-    caricaSchede(SezRaee, "srTipo", ordine, d.raee, &SchedaRaee::srID, titoloRaee, f, [](const Riga &s, SchedaRaee &sr) {
-        sr.srTipo = s.valore("srTipo");
+    const char *const colonnaGenere = defTavola(SezRaee).genere;
+    const std::vector<int> ordine = scrittura::ordina(t, {{c(colonnaGenere)}, {c("srRAEE")}}, scrittura::tutte(t));
+    caricaSchede(SezRaee, ordine, d.raee, &SchedaRaee::srID, titoloRaee, f, [colonnaGenere](const Riga &s, SchedaRaee &sr) {
+        sr.srTipo = s.valore(colonnaGenere);
         sr.srRAEE = s.valore("srRAEE");
         sr.srQta = s.kg("srQta", "srUmi");
         sr.qtaGiac = s.kg("qtaGiac", "umiGiac");
@@ -839,9 +843,10 @@ void CaricatoreVerifica::caricaVfu(Dichiarazione &d)
     const Colonne c(letta_, SezVfu);
     Figli f{RecVfu, ModVfu, RecModVfu, "Privati", {}, titoliPerId(d.vfu, &SchedaVfu::vfuID, titoloVfu), "VEIC", &ripVfu_,
             &d.fuoriMisura, &d.rifiutati, {}};
-    const std::vector<int> ordine = scrittura::ordina(t, {{c("vfuTipo")}}, scrittura::tutte(t));
-    caricaSchede(SezVfu, "vfuTipo", ordine, d.vfu, &SchedaVfu::vfuID, titoloVfu, f, [](const Riga &s, SchedaVfu &sv) {
-        sv.vfuTipo = s.intero("vfuTipo");
+    const char *const colonnaGenere = defTavola(SezVfu).genere;
+    const std::vector<int> ordine = scrittura::ordina(t, {{c(colonnaGenere)}}, scrittura::tutte(t));
+    caricaSchede(SezVfu, ordine, d.vfu, &SchedaVfu::vfuID, titoloVfu, f, [colonnaGenere](const Riga &s, SchedaVfu &sv) {
+        sv.vfuTipo = s.intero(colonnaGenere);
         static constexpr ::Currency SchedaVfu::*quantita[] = {&SchedaVfu::qtaTerzi,  &SchedaVfu::qtaSmalt,  &SchedaVfu::qtaRecMat,
                                                               &SchedaVfu::qtaRecEner, &SchedaVfu::qtaProprio, &SchedaVfu::qtaPost80,
                                                               &SchedaVfu::qtaPre80,  &SchedaVfu::qtaGiac,   &SchedaVfu::qta104};

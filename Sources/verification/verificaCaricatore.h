@@ -103,10 +103,10 @@ private:
     struct Figli;
     void caricaFigli(Figli &f);
     // The RAEE or vehicle sheets of the declaration in the order `ordine` of rows of
-    // `tavola`, each one made by `fai`, judged with its kind (`colonnaGenere`) under its
+    // `tavola`, each one made by `fai`, judged with its kind (its table's kind column) under its
     // title, then their rows, modules and module rows.
     template <class Scheda, class Fai>
-    void caricaSchede(int tavola, const char *colonnaGenere, const std::vector<int> &ordine, QList<Scheda> &schede,
+    void caricaSchede(int tavola, const std::vector<int> &ordine, QList<Scheda> &schede,
                       qint64 Scheda::*id, QString (*titolo)(const Scheda &), Figli &f, Fai fai);
 
     Connection &cn_;

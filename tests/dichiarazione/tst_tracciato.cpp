@@ -131,6 +131,12 @@ private slots:
         riga("testo nella misura", "SezAnag", "ragSoc", 0, QString(60, u'a'), nullo, true);
         riga("testo lungo", "SezAnag", "ragSoc", 0, QString(61, u'a'), nullo, false);
         riga("codice lungo", "SaAut", "emasNumb", 0, QStringLiteral("1234567890"), nullo, false);
+        // The reader drops the blanks around a field: a code that starts with one comes back
+        // another (a fiscal code shifts the key of every line); a text keeps its meaning.
+        riga("codice fiscale con uno spazio prima", "SezAnag", "codFisc", 0, QStringLiteral(" 02345678904"), nullo, false);
+        riga("codice fiscale di un vettore con uno spazio prima", "ModRif", "codFisc", 3, QStringLiteral(" 02345678904"), nullo, false);
+        riga("codice con spazi a destra", "SaAut", "emasNumb", 0, QStringLiteral("IT-0012 "), nullo, true);
+        riga("testo con uno spazio prima", "SezAnag", "ragSoc", 0, QStringLiteral(" ROSSI"), nullo, true);
         riga("carattere fuori codifica", "SezAnag", "via", 0, QStringLiteral("Łódź"), nullo, false);
         riga("lettere accentate", "SezAnag", "via", 0, QStringLiteral("Via Città €"), nullo, true);
         riga("numero", "SezAnag", "REA", 0, 123456789, nullo, true);
@@ -417,10 +423,11 @@ private slots:
                                         {MA, ChiaveMateriali}};
         for (int tipo = 0; tipo < NumeroRecord; ++tipo)
             QCOMPARE(chiaveRecord(tipo), attese.value(tipo, ChiaveImballaggi));
-        // The materials of a section share its sheet's lines' key.
+        // The materials of a section share its sheet's lines' key; those of TRA only through
+        // the first digit of the category.
         QStringList sezioni;
         for (const SezioneMateriali &m : materiali()) sezioni << QStringLiteral("%1:%2").arg(QString::fromLatin1(m.sezione)).arg(m.chiave);
-        QCOMPARE(sezioni.join(u' '), QStringLiteral("RIF:37 IMB:-1 TRA:44 AUT:41 ROT:41 FRA:41"));
+        QCOMPARE(sezioni.join(u' '), QStringLiteral("RIF:37 IMB:-1 TRA:43 AUT:41 ROT:41 FRA:41"));
         // What a reader reads of a whole line: every field with a stored column holds a value
         // of the row (Dato), the declarant (AA's codFisc) or the line's kind (read first).
         for (const Colonna &c : colonne()) {

@@ -3,8 +3,8 @@
 // stand shifted in the file, in the key of every line when it is the declaration's own, and
 // the import would read it back without the blank. The verification refuses it as a code
 // of the wrong form, naming the field, so the export leaves that declaration out and
-// writes the others; a blank after a code is the field's own filling and is exported. The
-// built program, run as its own process.
+// writes the others; the writer refuses it even without the verification. A blank after a
+// code is the field's own filling and is exported. The built program, run as its own process.
 #include <QtTest>
 #include "processo.h"
 #include "testPaths.h"
@@ -99,9 +99,11 @@ private slots:
         const QString out = dir.filePath(QStringLiteral("codici-%1.000").arg(n));
         const Uscita u = qubtool({"export", "--db", db, "--out", out, "--at", "2026-03-07T14:05:09"});
         QCOMPARE(u.rc, esportata ? 0 : 1);
+        // Two errors: the window's rule of the fiscal code, and the file's judge of a code
+        // that starts with a blank.
         QCOMPARE(u.err, esportata ? QString()
-                                  : QStringLiteral("Dichiarazione n. %1 (ROSSI SPA, codice fiscale %2) non esportata: 1 errore della verifica "
-                                                   "(qubtool verify --id %1 lo elenca).\n")
+                                  : QStringLiteral("Dichiarazione n. %1 (ROSSI SPA, codice fiscale %2) non esportata: 2 errori della verifica "
+                                                   "(qubtool verify --id %1 li elenca).\n")
                                         .arg(id, codiceRossi));
         QList<QByteArray> attese{"01234567897     "};
         if (esportata) attese << "02345678904     ";
@@ -119,12 +121,20 @@ private slots:
 
         // Why: the file the writer makes of it as stored, against the one of the code
         // without its blanks. A blank after the code is the field's own filling: the same
-        // file. A blank before it shifts the code, and the import reads it back without it.
+        // file. A blank before it would shift the code, and the import would read it back
+        // without it: the writer itself refuses it, even without the verification.
+        const QString comeArchiviato = dir.filePath(QStringLiteral("archiviato-%1.000").arg(n));
+        if (!esportata) {
+            const Uscita s = qubtool({"export", "--db", db, "--out", comeArchiviato, "--at", "2026-03-07T14:05:09", "--senza-verifica", "--id", id});
+            QCOMPARE(s.rc, 1);
+            QVERIFY2(s.err.contains(QStringLiteral("comincia con uno spazio, che il file non restituisce")), qPrintable(s.err));
+            QVERIFY(!QFileInfo::exists(comeArchiviato));
+            return;
+        }
         auto libero = [&](const QString &base, const QString &file) {
             const Uscita s = qubtool({"export", "--db", base, "--out", file, "--at", "2026-03-07T14:05:09", "--senza-verifica", "--id", id});
             QCOMPARE(s.rc, 0);
         };
-        const QString comeArchiviato = dir.filePath(QStringLiteral("archiviato-%1.000").arg(n));
         libero(db, comeArchiviato);
         qint64 altra = 0;
         const QString senzaSpazi = database(tabella, codice.trimmed(), &altra);

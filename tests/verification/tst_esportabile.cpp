@@ -605,8 +605,13 @@ private slots:
         QStringList blocco{errore, "---------> " + attese.first()};
         for (const QString &l : attese.mid(1)) blocco << "           " + l;
         blocco << vuota;
-        QCOMPARE(errori(dopo), 1);
+        // A code stored with a blank before it is also one the file cannot give back: the
+        // file's judge refuses it beside the window's rule.
+        const bool spazioPrima = assegna.contains(QLatin1String("codFisc = ' "));
+        QCOMPARE(errori(dopo), spazioPrima ? 2 : 1);
         QVERIFY2(contiene(dopo, blocco), qPrintable(dopo.join('\n')));
+        if (spazioPrima)
+            QVERIFY2(dopo.join('\n').contains(QStringLiteral("comincia con uno spazio, che il file non restituisce")), qPrintable(dopo.join('\n')));
         QCOMPARE(marcate(db), QList<qint64>{buona});
     }
 
