@@ -217,12 +217,10 @@ bool codiceFiscaleInForma(const Value &cf)
 
 bool capInForma(const Value &cap)
 {
+    // The window's rule of five digits, on the text as the file carries it: five
+    // characters that are five digits once trimmed hold no blank.
     const QString t = testoNelFile(cap);
-    if (t.isEmpty()) return true;
-    if (t.size() != 5) return false;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
+    return t.isEmpty() || (t.size() == 5 && capFormaValida(t));
 }
 
 QString gestioneNuovo() { return QStringLiteral(NESSUNA_QUANTITA "."); }

@@ -34,16 +34,10 @@ const QList<int> &operazioniDiscarica()
 
 bool operazioneDiscarica(const QString &codice)
 {
-    // A code as the file writes it: the letter, then the number without leading zeros.
-    if (codice.size() < 2 || codice.size() > 3 || codice.at(0) != QLatin1Char('D') || codice.at(1) == QLatin1Char('0'))
-        return false;
-    int n = 0;
-    for (qsizetype i = 1; i < codice.size(); ++i) {
-        const char16_t c = codice.at(i).unicode();
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + int(c - '0');
-    }
-    return operazioniDiscarica().contains(n);
+    // A code as the file writes it (the layout's one reading of an operation code).
+    char lettera = 0;
+    const int n = tracciato::operazioneDi(QStringView(codice), &lettera);
+    return n != 0 && lettera == 'D' && !tracciato::smaltimentoMG(n);
 }
 
 bool rigaDellaDiscarica(int posizione, const QString &codice)

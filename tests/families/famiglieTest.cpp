@@ -34,6 +34,17 @@ bool start(const QString &folder, const QString &dbPath, int sa1)
     });
 }
 
+QString avviaConSchede(const QString &cartella, Schede &schede, const std::function<void(const QString &)> &prima)
+{
+    moduleFrame::dimensioneSenzaDock = QSize(1000, 640);
+    const QString db = modimbtest::makeDb(cartella);
+    if (prima) prima(db);
+    const int sa = modimbtest::addDeclaration(db);
+    if (!start(cartella, db, sa)) return QString();
+    schede.scrivi(db, sa);
+    return db;
+}
+
 void Schede::scrivi(const QString &db, int sa)
 {
     using sheettest::exec;

@@ -4,6 +4,7 @@
 // fixture database (modImbTest.h); the sheets of one declaration that the module windows
 // of every family read from, and those windows opened over them.
 #include <QString>
+#include <functional>
 
 class moduleFrame;
 
@@ -19,6 +20,12 @@ struct Schede {
     // Sets what the window of `famiglia` reads its sheet from (qubClass, idScheda, ...).
     void pubblica(const QString &famiglia) const;
 };
+
+// What the tests of the module windows start from: a new fixture database in `cartella`
+// (`prima`, when given, runs on it first), one declaration with the sheets of `schede`,
+// the program started over it and the module windows shown 1000 x 640. The database's
+// path, "" when the program did not start.
+QString avviaConSchede(const QString &cartella, Schede &schede, const std::function<void(const QString &db)> &prima = {});
 
 // The module window of `famiglia` ("RT", "DR", "TE", "MG", "UO", "UD", and "RT-", "DR-",
 // "TE-", "MG-" of "VEIC", "RAEE", "IMB") over its sheet: built, shown 1000 x 640, started (with its

@@ -120,16 +120,14 @@ private slots:
     void initTestCase()
     {
         setUpCase();
-        moduleFrame::dimensioneSenzaDock = QSize(1000, 640);
         QVERIFY(dir_.isValid());
-        db_ = makeDb(dir_.path());
-        // The fixture's disposal list holds D1 and D15: the other two landfill operations.
-        exec(db_, QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES "
-                                 "(2, 5, 'D5', 'Messa in discarica specialmente allestita'), "
-                                 "(2, 12, 'D12', 'Deposito permanente')"));
-        const int sa = addDeclaration(db_);
-        QVERIFY(famiglietest::start(dir_.path(), db_, sa));
-        schede_.scrivi(db_, sa);
+        db_ = famiglietest::avviaConSchede(dir_.path(), schede_, [](const QString &db) {
+            // The fixture's disposal list holds D1 and D15: the other two landfill operations.
+            exec(db, QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES "
+                                    "(2, 5, 'D5', 'Messa in discarica specialmente allestita'), "
+                                    "(2, 12, 'D12', 'Deposito permanente')"));
+        });
+        QVERIFY(!db_.isEmpty());
     }
     void cleanupTestCase() { sheettest::tearDown(); }
     void init() { bandaCodici::dimenticaChiavi(); }

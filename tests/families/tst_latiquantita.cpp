@@ -97,12 +97,9 @@ private slots:
     void initTestCase()
     {
         setUpCase();
-        moduleFrame::dimensioneSenzaDock = QSize(1000, 640);
         QVERIFY(dir_.isValid());
-        db_ = makeDb(dir_.path());
-        const int sa = addDeclaration(db_);
-        QVERIFY(famiglietest::start(dir_.path(), db_, sa));
-        schede_.scrivi(db_, sa);
+        db_ = famiglietest::avviaConSchede(dir_.path(), schede_);
+        QVERIFY(!db_.isEmpty());
     }
     void cleanupTestCase() { sheettest::tearDown(); }
     void init() { bandaCodici::dimenticaChiavi(); }

@@ -24,7 +24,7 @@
 #include "msgservice.h"
 #include "slxButton.h"
 #include "slxText.h"
-#include "stagione.h"
+#include "stagioneTest.h"
 #include "testPaths.h"
 
 namespace {
@@ -146,20 +146,12 @@ private slots:
         const QString sorgente = tmp.filePath(QStringLiteral("stagione.db"));
         modello = tmp.filePath(QStringLiteral("modello.db"));
         for (const QString &f : {sorgente, modello}) {
-            QVERIFY(QFile::copy(fixture::shippedDb(), f));
-            QFile(f).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            Connection s;
-            QVERIFY(s.open(f, false));
-            QString errore;
-            QVERIFY2(bench::scriviMittente(s.handle(), &errore), qPrintable(errore));
+            const QString errore = stagionetest::dbDelProgramma(f);
+            QVERIFY2(errore.isEmpty(), qPrintable(errore));
         }
-        {
-            Connection s;
-            QVERIFY(s.open(sorgente, false));
-            const bench::EsitoStagione st = bench::generaStagione(s.handle(), 300, 20261215);
-            QVERIFY2(st.ok, qPrintable(st.errore));
-            dichiarazioni = st.dichiarazioni;
-        }
+        const bench::EsitoStagione st = stagionetest::genera(sorgente, 300, 20261215);
+        QVERIFY2(st.ok, qPrintable(st.errore));
+        dichiarazioni = st.dichiarazioni;
         file = tmp.filePath(QStringLiteral("stagione.000"));
         QVERIFY(!it::esporta(sorgente, file).isEmpty());
 

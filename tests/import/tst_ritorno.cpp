@@ -15,7 +15,7 @@
 #include "impRighe.h"
 #include "impRun.h"
 #include "impTest.h"
-#include "stagione.h"
+#include "stagioneTest.h"
 #include "testPaths.h"
 #include "tracciato.h"
 #include "formaNormale.h"
@@ -144,19 +144,11 @@ private slots:
         const QString sorgente = tmp.filePath(QStringLiteral("stagione.db"));
         destinazione = tmp.filePath(QStringLiteral("destinazione.db"));
         for (const QString &f : {sorgente, destinazione}) {
-            QVERIFY(QFile::copy(fixture::shippedDb(), f));
-            QFile(f).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            Connection s;
-            QVERIFY(s.open(f, false));
-            QString errore;
-            QVERIFY2(bench::scriviMittente(s.handle(), &errore), qPrintable(errore));
+            const QString errore = stagionetest::dbDelProgramma(f);
+            QVERIFY2(errore.isEmpty(), qPrintable(errore));
         }
-        {
-            Connection s;
-            QVERIFY(s.open(sorgente, false));
-            const bench::EsitoStagione st = bench::generaStagione(s.handle(), 40, 20261214);
-            QVERIFY2(st.ok, qPrintable(st.errore));
-        }
+        const bench::EsitoStagione st = stagionetest::genera(sorgente, 40, 20261214);
+        QVERIFY2(st.ok, qPrintable(st.errore));
         const QList<QByteArray> righe = it::righe(it::esporta(sorgente, tmp.filePath(QStringLiteral("stagione.000"))));
         QVERIFY(righe.size() > 100);
         testata = righe.first();
