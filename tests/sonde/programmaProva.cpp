@@ -9,7 +9,7 @@
 // written on standard error.
 //
 // With PROVA_ESPORTA=<file> set, once the start-up is over the driver opens "Utilità",
-// "Esportazioni", "Estrazione delle dichiarazioni" with the keyboard, chooses "Multipla"
+// "Esportazioni", "Estrazione delle dichiarazioni" with the mouse, chooses "Multipla"
 // and types the province "RM", includes the declarations exported before, clicks "Procedi", closes the verification window with its
 // button once the verification is over, then clicks "Estrai": the export runs onto <file>.
 // The wizard is then left open. With PROVA_VIA=<file> set too, the driver says
@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -63,22 +64,27 @@ void guida()
     case Fase::Menu: {
         mainForm *m = mainForm::instance();
         if (!m || modale || popup || !m->isVisible()) return;
-        fase = Fase::Utilita;
-        QTest::keyClick(m, Qt::Key_U, Qt::AltModifier);
+        for (QAction *a : m->menuBar()->actions())
+            if (a->text() == QStringLiteral("&Utilità")) {
+                fase = Fase::Utilita;
+                QTest::mouseClick(m->menuBar(), Qt::LeftButton, {}, m->menuBar()->actionGeometry(a).center());
+            }
         return;
     }
     case Fase::Utilita:
-        if (auto *menu = qobject_cast<QMenu *>(popup); menu && menu->title() == QStringLiteral("&Utilità")) {
-            fase = Fase::Esportazioni;
-            QTest::keyClick(menu, Qt::Key_E);
-        }
+    case Fase::Esportazioni: {
+        // Each menu's entry clicked: "Esportazioni", then "Estrazione delle dichiarazioni".
+        const bool utilita = fase == Fase::Utilita;
+        auto *menu = qobject_cast<QMenu *>(popup);
+        if (!menu || menu->title() != (utilita ? QStringLiteral("&Utilità") : QStringLiteral("&Esportazioni"))) return;
+        for (QAction *a : menu->actions())
+            if (a->text() == (utilita ? QStringLiteral("&Esportazioni") : QStringLiteral("&Estrazione delle dichiarazioni"))) {
+                fase = utilita ? Fase::Esportazioni : Fase::Scelta;
+                // The second runs the wizard: this call returns when it closes.
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            }
         return;
-    case Fase::Esportazioni:
-        if (auto *menu = qobject_cast<QMenu *>(popup); menu && menu->title() == QStringLiteral("&Esportazioni")) {
-            fase = Fase::Scelta;
-            QTest::keyClick(menu, Qt::Key_E);   // runs the wizard: this call returns when it closes
-        }
-        return;
+    }
     case Fase::Scelta: {
         auto *f = qobject_cast<expForm *>(modale);
         if (!f || !f->isVisible() || f->passo[0]->isHidden()) return;
