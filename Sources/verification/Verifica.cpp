@@ -285,7 +285,7 @@ void Verifica::eseguiVerifica(int modo, qint64 codice, bool includiEsportate, bo
                 mostraContatori(c.elaborate, c.corrette, c.daControllare, c.errate);
                 QCoreApplication::processEvents();
             },
-            [this] { return stop_; });
+            [this] { return fermata(); });
     } else {
         r.esito = EsitoVerifica::ErroreDatabase;
         r.errore = {1, QStringLiteral("database non aperto")};
