@@ -24,7 +24,14 @@ void comboKgt::setValue(const ::Value &v)
     bool ok = false;
     const bool isTwo = (v.isNumeric() || v.isText()) && v.toDouble(&ok) == 2.0 && ok;
     cmb_->setCurrentIndex(isTwo ? 1 : 0);
+    // The window's own value (a record loaded, a blank one): neither a change of the user's
+    // nor one pending, also when it is written while the box has the focus.
+    entryIndex_ = preso_ = cmb_->currentIndex();
 }
+
+bool comboKgt::entryPending() { return !locked_ && isEnabled() && cmb_->currentIndex() != preso_; }
+
+void comboKgt::accolto() { preso_ = cmb_->currentIndex(); }
 
 QString comboKgt::Text() const { return cmb_->currentText(); }
 

@@ -22,7 +22,7 @@ public:
     // The selected entry's text.
     QString Text() const;
     // True when the selection differs from the one it had when the box last
-    // got the focus ("Kg" before the first focus).
+    // got the focus ("Kg" before the first focus), or than the window last wrote.
     bool Changed() const;
 
     QString Field() const { return field_; }
@@ -48,9 +48,13 @@ public:
     // slxBindable
     QString boundField() const override { return field_; }
     ::Value boundValue() const override { return ::Value(Value()); }
-    void setBoundValue(const ::Value &v) override { setValue(v); entryIndex_ = currentIndex(); }
+    void setBoundValue(const ::Value &v) override { setValue(v); }
     void clearBoundValue() override { setBoundValue(::Value()); }
     bool matchEntry(bool &modificato) override { modificato = Changed(); return true; }
+    // A unit chosen (by key, list or wheel) and not yet taken in by the window's check:
+    // a change every road out asks about and the save takes in, as a field being typed.
+    bool entryPending() override;
+    void accolto() override;
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -60,5 +64,6 @@ private:
     QComboBox *cmb_;
     QString field_;
     int entryIndex_ = 0;
+    int preso_ = 0;        // the selection the window holds: written by it, or taken in
     bool locked_ = false;
 };

@@ -12,6 +12,7 @@
 #include "comboCom.h"
 #include "slxCombo.h"
 #include "tastiera.h"
+#include "battitura.h"
 
 // A window holding one combo and a line edit after it. Leaving the combo runs
 // its commit, as a data-entry window does in its validation; a refused commit
@@ -448,6 +449,40 @@ private slots:
         QCOMPARE(h.box->Text(), QString("ANDRIA"));
         QCOMPARE(h.box->Sigla(), QString("BT"));
         QCOMPARE(h.box->CCIAA(), 72);
+    }
+    // The list of several places opens by itself after the Tab: the keys typed on for the
+    // next fields (the street, Tab, the number), queued before it appeared, reach neither
+    // the list nor the field; the first key pressed after a pause works the list.
+    void comListTakesNoKeyTypedBefore_data()
+    {
+        QTest::addColumn<int>("ritardo");
+        QTest::newRow("list at once") << 0;
+        QTest::newRow("list after 100 ms") << 100;
+    }
+    void comListTakesNoKeyTypedBefore()
+    {
+        QFETCH(int, ritardo);
+        ScriptedMessages msgs;
+        Host<comboCom> h;
+        h.box->dropDownDelay = ritardo;
+        QVERIFY(QTest::qWaitForWindowActive(&h));
+        h.box->setFocus();
+        QTRY_VERIFY(h.box->comboBox()->hasFocus());
+        battitura::accoda({{QStringLiteral("a\tCORSO FRANCIA\t10\r")}});
+        QTRY_VERIFY(h.box->comboBox()->view()->isVisible());
+        QCOMPARE(h.box->ListCount(), 4);
+        QCOMPARE(h.box->comboBox()->view()->currentIndex().row(), 0);
+        QCOMPARE(h.box->Text(), QStringLiteral("AFFILE"));
+        QCOMPARE(h.next->text(), QString());
+        // Seen, the list is worked: the next place, Enter, and Tab on.
+        battitura::accoda({{QStringLiteral("\x2\r")}});
+        QTRY_VERIFY(!h.box->comboBox()->view()->isVisible());
+        QCOMPARE(h.box->Text(), QStringLiteral("AGGIUS"));
+        battitura::accoda({{QStringLiteral("\tCORSO FRANCIA")}});
+        QVERIFY(h.lastResult);
+        QCOMPARE(h.box->Value(), h.box->comboBox()->itemData(1).toInt());
+        QCOMPARE(h.next->text(), QStringLiteral("CORSO FRANCIA"));
+        QVERIFY(msgs.boxes().isEmpty());
     }
     void comNotFound()
     {
