@@ -24,9 +24,9 @@ void comboKgt::setValue(const ::Value &v)
     bool ok = false;
     const bool isTwo = (v.isNumeric() || v.isText()) && v.toDouble(&ok) == 2.0 && ok;
     cmb_->setCurrentIndex(isTwo ? 1 : 0);
-    // The window's own value (a record loaded, a blank one): neither a change of the user's
-    // nor one pending, also when it is written while the box has the focus.
-    entryIndex_ = preso_ = cmb_->currentIndex();
+    // The window's own value (a record loaded, a blank one): no change pending. (Changed
+    // still compares with the unit the box had when it got the focus.)
+    preso_ = cmb_->currentIndex();
 }
 
 bool comboKgt::entryPending() { return !locked_ && isEnabled() && cmb_->currentIndex() != preso_; }

@@ -22,7 +22,7 @@ public:
     // The selected entry's text.
     QString Text() const;
     // True when the selection differs from the one it had when the box last
-    // got the focus ("Kg" before the first focus), or than the window last wrote.
+    // got the focus ("Kg" before the first focus).
     bool Changed() const;
 
     QString Field() const { return field_; }
@@ -48,7 +48,7 @@ public:
     // slxBindable
     QString boundField() const override { return field_; }
     ::Value boundValue() const override { return ::Value(Value()); }
-    void setBoundValue(const ::Value &v) override { setValue(v); }
+    void setBoundValue(const ::Value &v) override { setValue(v); entryIndex_ = currentIndex(); }
     void clearBoundValue() override { setBoundValue(::Value()); }
     bool matchEntry(bool &modificato) override { modificato = Changed(); return true; }
     // A unit chosen (by key, list or wheel) and not yet taken in by the window's check:
