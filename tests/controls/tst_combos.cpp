@@ -150,6 +150,31 @@ private slots:
         QVERIFY(!h.box->Changed());
     }
 
+    // A unit picked from the box's list with the mouse, then the box left with Tab: a
+    // change (its list closing gives the focus back to the box, which was never left).
+    void kgtPickedFromTheListIsChanged()
+    {
+        Host<comboKgt> h;
+        QVERIFY(QTest::qWaitForWindowActive(&h));
+        h.box->setValue(Value(1));
+        QComboBox *cmb = h.box->comboBox();
+        QTest::mouseClick(cmb, Qt::LeftButton);
+        QTRY_VERIFY(cmb->view()->isVisible());
+        // The list takes no release of the click that opened it: "t" clicked a moment later.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QAbstractItemView *lista = cmb->view();
+        const QRect voce = lista->visualRect(lista->model()->index(1, 0)) & lista->viewport()->rect();
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, voce.center());
+        QTRY_VERIFY(!lista->isVisible());
+        QCOMPARE(h.box->Value(), 2);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cmb));
+        QVERIFY(h.box->Changed());
+        QVERIFY(h.box->entryPending());
+        QTest::keyClick(cmb, Qt::Key_Tab);
+        QVERIFY(h.next->hasFocus());
+        QVERIFY(h.lastModified);
+    }
+
     // ---- query-filled combo --------------------------------------------------
     void comboMatch_data()
     {

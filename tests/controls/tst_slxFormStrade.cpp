@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QComboBox>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include "slxForm.h"
 #include "slxGrid.h"
 #include "slxText.h"
+#include "comboKgt.h"
 #include "msgservice.h"
 #include "modFunz.h"
 
@@ -424,6 +426,38 @@ private slots:
             QVERIFY(f.g->Editing());
             QCOMPARE(f.g->textEditor()->Text(), atteso);
         }
+    }
+
+    // A unit chosen in its box ("t" with Down), the menu bar taken with the keyboard and left
+    // with Esc, Esc, then Tab: the change counts (the box was never left), and a road asks.
+    void unitaDopoLaBarraDeiMenu()
+    {
+        ScriptedMessages sm;
+        ConMenu f;
+        auto *u = new comboKgt(f.w);
+        u->setField(QStringLiteral("umi"));
+        u->setGeometry(140, 10, 60, 24);
+        u->show();
+        QWidget::setTabOrder(f.numero, u);
+        QTest::mouseClick(f.numero->Testo(), Qt::LeftButton);
+        settle();
+        QTest::keyClick(f.numero->Testo(), Qt::Key_Tab);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(u->comboBox()));
+        QTest::keyClick(u->comboBox(), Qt::Key_Down);
+        QCOMPARE(u->Value(), 2);
+        ConMenu::tasto(Qt::Key_S, Qt::AltModifier);
+        QVERIFY(QApplication::activePopupWidget());
+        ConMenu::tasto(Qt::Key_Escape);
+        ConMenu::tasto(Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(u->comboBox()));
+        ConMenu::tasto(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != u->comboBox());
+        QVERIFY(f.form.modified());
+        sm.answer(vbCancel);
+        f.altra->trigger();
+        settle();
+        QCOMPARE(sm.boxes().size(), 1);
     }
 
     // A text typed, the caret or a selection placed in it, then a road from a button
