@@ -343,6 +343,13 @@ private slots:
             QVERIFY(p);
             QCOMPARE(s->kgt[2]->Text(), QStringLiteral("t"));
             if (!mouse) QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cmb));
+            // The change still there: "Salva" takes it in.
+            QVERIFY(s->slb[0]->isEnabled());
+            QTest::mouseClick(s->slb[0], Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(messaggi().size(), 1);
+            QCOMPARE(col("msUmi03").toLong(), 2);
+            QVERIFY(!s->slb[0]->isEnabled());
         } else {
             QVERIFY(!p);
         }
