@@ -468,7 +468,10 @@ bool slxText::eventFilter(QObject *obj, QEvent *ev)
     }
     case QEvent::FocusIn: {
         const bool r = QWidget::eventFilter(obj, ev);
-        syncIn();
+        // Back from where the field was kept as it stood (another window for a moment, a
+        // menu, the menu bar taken by the keyboard): its text, caret and selection as the
+        // field left them, which the box may have dropped meanwhile.
+        if (!e_.keepEditText) syncIn();
         const int before = e_.changeCount();
         e_.gotFocus();
         if (alignment_ != 0) relayout();
@@ -485,8 +488,10 @@ bool slxText::eventFilter(QObject *obj, QEvent *ev)
         // stays as it is, as when the whole window loses the focus for a moment.
         const QWidget *nuovo = QApplication::focusWidget();
         const bool aContenitore = nuovo && nuovo != testo_ && nuovo->isAncestorOf(testo_);
+        // The menu bar taken by the keyboard, as a menu opened with the mouse, leaves the
+        // field its window's control: it comes back when the menus close.
         const bool keep = f->reason() == Qt::ActiveWindowFocusReason || f->reason() == Qt::PopupFocusReason
-            || aContenitore;
+            || f->reason() == Qt::MenuBarFocusReason || aContenitore;
         e_.lostFocus(keep);
         if (backStyle_ == 0) applyBackground();
         if (alignment_ != 0) relayout();
