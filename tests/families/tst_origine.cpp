@@ -10,8 +10,9 @@
 // the next click shows no message of a field the user never entered; a window
 // opened again never goes back by itself to a code the sheet no longer receives; a code
 // typed on a new module is taken at once, what was typed kept; "Privati" over a module
-// with typed values asks the module's question first; and a carrier just added keeps its
-// code field open.
+// with typed values asks the module's question first, over one left unchanged it starts
+// a private module with nothing to save until its quantity is typed; and a carrier just
+// added keeps its code field open.
 //
 // In every family's counterpart block: an address typed with Tab after the municipality
 // lands in its fields (the province box beside the municipality is no Tab stop), and Tab
@@ -706,43 +707,75 @@ private slots:
         chiudi(w);
     }
 
-    // "Privati" clicked on a new module, nothing typed: the private module is a change,
-    // "Salva modulo" comes on; with its quantity it saves a private module.
-    void privatiSuNuovoModulo_data()
+    // "Privati" clicked on a module left unchanged (a new one, or the stored module shown,
+    // as the window opens on it): the private module it starts holds nothing typed yet
+    // (0,000 Kg), so "Salva modulo" stays off and "Chiudi" closes with no question and
+    // nothing written; once its quantity is typed "Salva modulo" comes on and stores it.
+    void privatiSuModuloIntatto_data()
     {
         QTest::addColumn<QString>("famiglia");
         QTest::addColumn<QString>("privati");
-        QTest::newRow("RT-RAEE") << "RT-RAEE" << "opt1";
-        QTest::newRow("RT-VEIC") << "RT-VEIC" << "optPrivati";
+        QTest::addColumn<bool>("nuovo");      // "Nuovo modulo" first; else the stored module
+        QTest::addColumn<bool>("quantita");   // the quantity typed and saved; else "Chiudi"
+        for (const auto &f : {std::pair{"RT-VEIC", "optPrivati"}, std::pair{"RT-RAEE", "opt1"}})
+            for (bool nuovo : {false, true})
+                for (bool quantita : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3")
+                                                 .arg(QLatin1String(f.first), nuovo ? QStringLiteral("nuovo") : QStringLiteral("salvato"),
+                                                      quantita ? QStringLiteral("quantità") : QStringLiteral("Chiudi"))))
+                        << QString::fromLatin1(f.first) << QString::fromLatin1(f.second) << nuovo << quantita;
     }
-    void privatiSuNuovoModulo()
+    void privatiSuModuloIntatto()
     {
         QFETCH(QString, famiglia);
         QFETCH(QString, privati);
+        QFETCH(bool, nuovo);
+        QFETCH(bool, quantita);
         moduleFrame *w = apri(famiglia);
         svuotaScheda(w);
         unModulo(w);
-        ScriptedMessages m;
-        QTest::mouseClick(w->btnNuovo, Qt::LeftButton);
-        QCOMPARE(w->idModulo(), 0);
+        QVERIFY(w->idModulo() != 0);
         QVERIFY(!w->btnSalva->isEnabled());
+        ScriptedMessages m;
+        if (nuovo) {
+            QTest::mouseClick(w->btnNuovo, Qt::LeftButton);
+            QCOMPARE(w->idModulo(), 0);
+            QVERIFY(!w->btnSalva->isEnabled());
+        }
         const int righePrima = righe(w);
         clic(w->findChild<QRadioButton *>(privati));
         QCOMPARE(m.boxes().size(), 0);
         QCOMPARE(w->findChild<counterpart *>()->lato(), Lato::Privati);
+        QCOMPARE(w->idModulo(), 0);
+        auto *qta = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
+        QVERIFY(qta && qta->isEnabled());
+        QCOMPARE(nullToCur(qta->value()), ::Currency());
+        QVERIFY(!w->btnSalva->isEnabled());
+        QVERIFY(!w->modificato());
+
+        if (!quantita) {
+            const QString tabella = w->descrittore().tabella;
+            QPointer<moduleFrame> p = w;
+            QTest::mouseClick(w->btnChiudi, Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(m.boxes().size(), 0);
+            QVERIFY(!p);
+            QCOMPARE(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toLong(), qint64(righePrima));
+            return;
+        }
+        clic(qta);
+        batti(QStringLiteral("3\t"));
+        QCOMPARE(m.boxes().size(), 0);
         QVERIFY(w->btnSalva->isEnabled());
-        // Saved once its quantity is typed.
-        auto *quantita = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
-        QVERIFY(quantita && quantita->isEnabled());
-        clic(quantita);
-        QTest::keyClicks(quantita->Testo(), QStringLiteral("3"));
         QTest::mouseClick(w->btnSalva, Qt::LeftButton);
         QCOMPARE(m.lastText(), QString());
         QCOMPARE(righe(w), righePrima + 1);
         QVERIFY(w->idModulo() != 0);
         const ModuleDescriptor &d = w->descrittore();
-        QVERIFY(scalar(db_, QStringLiteral("SELECT Privati FROM %1 WHERE %2 = ?").arg(d.tabella, d.chiave), {Value(w->idModulo())})
-                    .toLong() != 0);
+        QCOMPARE(scalar(db_, QStringLiteral("SELECT Privati || '|' || qtaMod FROM %1 WHERE %2 = ?").arg(d.tabella, d.chiave),
+                        {Value(w->idModulo())})
+                     .toString(),
+                 QStringLiteral("-1|30000"));
         chiudi(w);
     }
 
