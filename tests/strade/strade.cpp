@@ -29,6 +29,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTabBar>
 #include <QTableView>
 #include <QTreeWidget>
@@ -346,6 +348,32 @@ QLineEdit *lineaDi(QWidget *w)
     return nullptr;
 }
 
+// A control a click gives the focus to without changing anything, from which Tab reaches
+// its neighbours: a field's box (not locked, not the one naming the record) or a grid's
+// cells. Null when `p` is none.
+QWidget *ancoraDi(QWidget *finestra, QWidget *p)
+{
+    if (!diQuesta(finestra, p) || !p->isVisible() || !p->isEnabled()) return nullptr;
+    if (auto *v = qobject_cast<QTableView *>(p); v && qobject_cast<slxGrid *>(p->parentWidget()) &&
+                                                 v->model() && v->model()->rowCount() > 0 && v->model()->columnCount() > 0)
+        return v;
+    if (inGriglia(finestra, p)) return nullptr;
+    QLineEdit *e = qobject_cast<QLineEdit *>(p);
+    if (!e || e->isReadOnly()) return nullptr;
+    QWidget *owner = slxForm::bindableOwner(e, finestra);
+    if (owner && (bloccato(owner) || slxForm::chiave(owner))) return nullptr;
+    return e;
+}
+
+void cliccaAncora(QWidget *a)
+{
+    if (auto *v = qobject_cast<QTableView *>(a)) {
+        clic(v->viewport(), v->visualRect(v->model()->index(0, 0)).center());
+        return;
+    }
+    clic(a, QPoint(a->width() - 3, a->height() / 2));
+}
+
 // The row of a grid's cell to change: the first row holding a quantity, else the first
 // row holding a text.
 int rigaDi(slxGrid *g)
@@ -380,6 +408,40 @@ QString altroCodice(const QString &attuale)
 }
 
 } // namespace
+
+namespace {
+// A series: the controls one loop of the window's code builds alike, one per column of a
+// numbered family (msQta01 ... msQta09 with their units) or, unbound, one per row under
+// one caption (the 24 materials of MAT, the operations of SA-AUT). Its first and last
+// member stand for it: the members differ only by their column, and the sweep's time
+// goes where the roads differ.
+QString serieDi(const Controllo &c)
+{
+    static const QRegularExpression cifre(QStringLiteral("\\d+"));
+    if (!c.w || c.genere == Controllo::Cella || c.genere == Controllo::Opzione) return QString();
+    QString nome = c.colonnaDb.isEmpty() ? c.w->objectName() : c.colonnaDb;
+    if (!nome.contains(cifre)) return QString();
+    nome.replace(cifre, QStringLiteral("#"));
+    QString chiave = QStringLiteral("%1|%2|%3").arg(int(c.genere)).arg(quintptr(c.w->parentWidget())).arg(nome);
+    if (c.colonnaDb.isEmpty()) chiave += QLatin1Char('|') + etichetta(c.w);
+    return chiave;
+}
+} // namespace
+
+QList<Controllo> serie(const QList<Controllo> &tutti)
+{
+    QHash<QString, QList<int>> membri;
+    for (int i = 0; i < tutti.size(); ++i)
+        if (const QString k = serieDi(tutti[i]); !k.isEmpty()) membri[k] << i;
+    QList<Controllo> out;
+    for (int i = 0; i < tutti.size(); ++i) {
+        const QString k = serieDi(tutti[i]);
+        const QList<int> m = k.isEmpty() ? QList<int>() : membri.value(k);
+        if (m.size() > 2 && i != m.first() && i != m.last()) continue;
+        out << tutti[i];
+    }
+    return out;
+}
 
 slxForm *formDi(QWidget *finestra)
 {
@@ -443,7 +505,7 @@ QList<Controllo> censisci(QWidget *finestra, const std::function<QString(const C
         out << c;
     }
     (void)dove;
-    return out;
+    return serie(out);
 }
 
 bool ritrova(QWidget *finestra, Controllo &c)
@@ -495,17 +557,10 @@ bool raggiungi(QWidget *finestra, const Controllo &c, QString *perche)
     } else if (!dentro(obiettivo, QApplication::focusWidget())) {
         // From the field before it, clicked, with Tab.
         QWidget *ancora = nullptr;
-        for (QWidget *p = obiettivo->previousInFocusChain(); p && p != obiettivo; p = p->previousInFocusChain()) {
-            if (!diQuesta(finestra, p) || !p->isVisible() || !p->isEnabled() || inGriglia(finestra, p)) continue;
-            QLineEdit *e = qobject_cast<QLineEdit *>(p);
-            if (!e || e->isReadOnly()) continue;
-            QWidget *owner = slxForm::bindableOwner(e, finestra);
-            if (owner && (bloccato(owner) || slxForm::chiave(owner))) continue;
-            ancora = e;
-            break;
-        }
+        for (QWidget *p = obiettivo->previousInFocusChain(); p && p != obiettivo && !ancora; p = p->previousInFocusChain())
+            ancora = ancoraDi(finestra, p);
         if (ancora) {
-            clic(ancora, QPoint(ancora->width() - 3, ancora->height() / 2));
+            cliccaAncora(ancora);
             const auto box = MsgService::boxes().size();
             for (int i = 0; i < 80 && !dentro(obiettivo, QApplication::focusWidget()); ++i) {
                 tasto(Qt::Key_Tab);
@@ -515,8 +570,24 @@ bool raggiungi(QWidget *finestra, const Controllo &c, QString *perche)
                 }
             }
         }
+        if (!ancora) {
+            // Nothing to type into before it: from the field after it, with Shift+Tab.
+            for (QWidget *p = obiettivo->nextInFocusChain(); p && p != obiettivo && !ancora; p = p->nextInFocusChain())
+                ancora = ancoraDi(finestra, p);
+            if (ancora) {
+                cliccaAncora(ancora);
+                const auto box = MsgService::boxes().size();
+                for (int i = 0; i < 80 && !dentro(obiettivo, QApplication::focusWidget()); ++i) {
+                    tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+                    if (MsgService::boxes().size() != box) {
+                        *perche = QStringLiteral("uno Shift+Tab verso il controllo apre: %1").arg(MsgService::boxes().last().text);
+                        return false;
+                    }
+                }
+            }
+        }
         if (!dentro(obiettivo, QApplication::focusWidget())) {
-            *perche = QStringLiteral("il Tab non lo raggiunge%1").arg(ancora ? QString() : QStringLiteral(" (nessun campo prima)"));
+            *perche = QStringLiteral("né il Tab né lo Shift+Tab lo raggiungono%1").arg(ancora ? QString() : QStringLiteral(" (nessun campo vicino)"));
             return false;
         }
     }
@@ -741,6 +812,17 @@ bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche)
         hNav *nav = nullptr;
         for (hNav *n : finestra->findChildren<hNav *>())
             if (diQuesta(finestra, n) && n->isVisible()) nav = n;
+        if (!nav) {
+            // On a panel not shown: its tab clicked first (which takes in what is typed
+            // on the panel left, as leaving it does).
+            for (hNav *n : finestra->findChildren<hNav *>()) {
+                if (!diQuesta(finestra, n) || n->isHidden()) continue;
+                for (QTabBar *t : striscie(finestra))
+                    for (int i = 0; i < t->count() && !n->isVisible(); ++i)
+                        if (t->isVisible() && t->currentIndex() != i) clic(t, t->tabRect(i).center());
+                if (n->isVisible()) nav = n;
+            }
+        }
         if (nav) {
             if (nav->Max() < 2) {
                 *perche = QStringLiteral("il navigatore ha %1 elementi").arg(nav->Max());
@@ -834,6 +916,16 @@ Connection &lettura()
     return c;
 }
 } // namespace
+
+qint64 versione(const QString &db)
+{
+    Connection &c = lettura();
+    if (!c.isOpen() || c.path() != db) {
+        c.close();
+        if (!c.open(db, true)) return -1;
+    }
+    return c.scalar(QStringLiteral("PRAGMA data_version")).toLong();
+}
 
 QString istantanea(const QString &db, const QString &colonna)
 {
@@ -950,7 +1042,6 @@ QStringList fermateBloccate(QWidget *finestra, QStringList *fermate)
     return bloccate;
 }
 
-namespace {
 // The program running with no window holding a change and no box or list open.
 bool pulito()
 {
@@ -963,6 +1054,7 @@ bool pulito()
     return true;
 }
 
+namespace {
 // One change of `c` and the road, the window opened (again) as the user does; the
 // database read before and after. The fault found, "" when none.
 QString giro(const Finestra &f, Strada s, const Ambiente &a, Controllo c, bool *sporco)
@@ -974,6 +1066,7 @@ QString giro(const Finestra &f, Strada s, const Ambiente &a, Controllo c, bool *
     bool trovato = false, raggiunto = false, cambiato = false, presa = false, fatto = false;
     // After a refused "Sì": the window still open showing the change.
     bool tenuto = false;
+    qint64 v1 = -1;
     QString dbPrima, dbCambio;
     {
         ScriptedMessages sm;
@@ -984,13 +1077,16 @@ QString giro(const Finestra &f, Strada s, const Ambiente &a, Controllo c, bool *
             raggiunto = raggiungi(w, c, &perche);
             if (!raggiunto) return;
             dbPrima = istantanea(a.db, colonna);
+            const qint64 v0 = versione(a.db);
             const QString testo = f.valore ? f.valore(c, mostrato(c)) : QString();
             cambiato = cambia(w, c, &prima, &dopo, &perche, testo);
             boxCambio = testiBox();
             if (!cambiato) return;
-            dbCambio = istantanea(a.db, colonna);
+            // What another connection commits changes the file's version: read again only then.
+            v1 = versione(a.db);
+            dbCambio = v1 == v0 ? dbPrima : istantanea(a.db, colonna);
             if (dbCambio != dbPrima) return;
-            sm.answer(vbYes);
+            if (s != Strada::Salva) sm.answer(vbYes);
             QPointer<QWidget> finestra(w);
             presa = prendi(w, s, f.voce, &perche);
             boxStrada = MsgService::boxes().mid(boxCambio.size());
@@ -999,7 +1095,7 @@ QString giro(const Finestra &f, Strada s, const Ambiente &a, Controllo c, bool *
         MsgService::setAnswerHook({});
         if (!aperta) fatto = false;
     }
-    const QString dbDopo = istantanea(a.db, colonna);
+    const QString dbDopo = v1 >= 0 && versione(a.db) == v1 ? dbCambio : istantanea(a.db, colonna);
     if (!fatto) return QStringLiteral("la finestra non si apre");
     if (!trovato) return QStringLiteral("non si ritrova nella finestra riaperta");
     if (!raggiunto || !cambiato) return perche;
@@ -1044,6 +1140,19 @@ QStringList spazza(const Finestra &f, Strada s, const Ambiente &a, QStringList *
             return {QStringLiteral("%1: la finestra non si apre").arg(f.nome)};
     }
     if (censo.isEmpty()) return {QStringLiteral("%1: nessun controllo trovato").arg(f.nome)};
+    if (s == Strada::Programma) {
+        // The main window's close asks each window through the same step as a menu entry
+        // (every control swept there), then ends the program, which each control would
+        // start again: one control of each kind.
+        QList<Controllo> uno;
+        QSet<int> generi;
+        for (const Controllo &c : censo)
+            if (!generi.contains(int(c.genere))) {
+                generi.insert(int(c.genere));
+                uno << c;
+            }
+        censo = uno;
+    }
     for (const Controllo &c : censo) {
         if (visti) *visti << c.descrizione();
         // "Salva" leaves the window on the record: the control is changed once more (back).

@@ -30,7 +30,8 @@ enum class Strada {
     Navigatore,   // the navigator's next or previous record (or another module of the list)
     Menu,         // an entry of the main window's menu "Schede", clicked
     Chiusura,     // the close box of the window's frame
-    Programma,    // the main window's close
+    Programma,    // the main window's close (one control of each kind: it asks through the
+                  // menu entry's step, and every control would start the program again)
     Pannello,     // the register of firms: the panel's own "Chiudi"
     Salva,        // Tab (the field left), then the window's save button: no question; the
                   // change stored, then changed back (another change of the same control)
@@ -60,10 +61,14 @@ slxForm *formDi(QWidget *finestra);
 // The controls of `finestra` holding a value of its record, in the form's order (bound
 // controls, then grids' columns, check boxes, options), each shown, enabled and not
 // locked on one of its tabs: every tab of the window's strips is clicked in turn (the
-// tab shown first comes back at the end). Controls of a window docked inside it are its
-// own, not these. `escludi` leaves out what only chooses what is shown (its reason).
+// tab shown first comes back at the end), of each series of alike controls the first and
+// the last (serie). Controls of a window docked inside it are its own, not these.
+// `escludi` leaves out what only chooses what is shown (its reason).
 QList<Controllo> censisci(QWidget *finestra,
                           const std::function<QString(const Controllo &)> &escludi = {});
+// Of each series of alike controls (one per column of a numbered family, or one per row
+// under one caption) the first and the last member; the others left out.
+QList<Controllo> serie(const QList<Controllo> &controlli);
 // The control `c` of the census in the window open now (its widget in c.w); false when
 // the window has none.
 bool ritrova(QWidget *finestra, Controllo &c);
@@ -90,6 +95,8 @@ QWidget *pulsante(QWidget *finestra, const QString &testo);
 // False (with the reason) when the window has no such road.
 bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche);
 
+// A number that changes each time another connection commits to the database `db`.
+qint64 versione(const QString &db);
 // The database as the check reads it: every value of the columns named `colonna` in any
 // table ("" : every value of every table), in one text.
 QString istantanea(const QString &db, const QString &colonna);
@@ -102,6 +109,8 @@ QStringList fermateBloccate(QWidget *finestra, QStringList *fermate = nullptr);
 
 // Lets the event loop run and deleted widgets go.
 void pompa();
+// The program running with no window holding a change and no box or list open.
+bool pulito();
 // The text of every box the script answered, in order.
 QStringList testiBox();
 

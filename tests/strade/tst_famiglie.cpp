@@ -162,6 +162,9 @@ class tst_famiglie : public QObject {
         m->show();
         m->activateWindow();
         if (!QTest::qWaitForWindowActive(m)) return false;
+        // Nothing of the sweep is drawn (the windows' drawing has tests of its own): the
+        // main window paints nothing, a third of the run's time.
+        m->setUpdatesEnabled(false);
         pompa();
         return true;
     }
@@ -223,8 +226,13 @@ private slots:
             exec(db, "INSERT INTO SezVfu (saID, vfuTipo, qtaTerzi, umiTerzi) VALUES (?, ?, 10000, 1)", {Value(sa1_), Value(tipo)});
             exec(db, "INSERT INTO RecVfu (vfuID, Posizione, rifCod, qta, umi) VALUES ((SELECT MAX(vfuID) FROM SezVfu), 1, '160104', 10000, 1)");
         }
-        exec(db, "INSERT INTO SezRaee (saID, srTipo, srRAEE, srUL) VALUES (?, 2, 22, -1)", {Value(sa1_)});
+        // Two categories of each RAEE sheet (21 and 22): the category list moves between them.
+        exec(db, "INSERT INTO SezRaee (saID, srTipo, srRAEE) VALUES (?, 1, 22)", {Value(sa1_)});
         exec(db, "INSERT INTO RecRaee (srID, rifCod, Posizione, qta, umi) VALUES ((SELECT MAX(srID) FROM SezRaee), '160211', 1, 100000, 1)");
+        for (int categoria : {21, 22}) {
+            exec(db, "INSERT INTO SezRaee (saID, srTipo, srRAEE, srUL) VALUES (?, 2, ?, -1)", {Value(sa1_), Value(categoria)});
+            exec(db, "INSERT INTO RecRaee (srID, rifCod, Posizione, qta, umi) VALUES ((SELECT MAX(srID) FROM SezRaee), '160211', 1, 100000, 1)");
+        }
         // Two modules of each kind, written through each window's descriptor: the program
         // started once on the base database.
         QVERIFY(famiglietest::start(cartella, base_, sa1_));
@@ -255,14 +263,20 @@ private slots:
                     for (const auto &[pos, op] : {qMakePair(1, "R13"), qMakePair(2, "D15"), qMakePair(3, "D15")})
                         exec(base_, QStringLiteral("INSERT INTO %1 (%2, Posizione, Codice, qta, umi) VALUES (?, ?, ?, 20000, 1)").arg(righe, d.chiave),
                              {Value(id), Value(pos), Value(QString::fromLatin1(op))});
+                } else if (d.tipoMod == 2) {
+                    // An operation row on each grid of the destination.
+                    const QString righe = QStringLiteral("Rec") + d.tabella;
+                    for (const auto &[pos, op] : {qMakePair(1, "R13"), qMakePair(2, "D15")})
+                        exec(base_, QStringLiteral("INSERT INTO %1 (%2, Posizione, Codice, qta, umi) VALUES (?, ?, ?, 20000, 1)").arg(righe, d.chiave),
+                             {Value(id), Value(pos), Value(QString::fromLatin1(op))});
                 }
             }
-            // The module's "Chiudi", then the sheet's: nothing changed in the windows.
+            // The module's "Chiudi": nothing changed in the window; its sheet stays open for
+            // the next module.
             ScriptedMessages no;
             for (int i = 0; i < 4; ++i) no.answer(vbNo);
             QString perche;
             prendi(w, Strada::Chiudi, QString(), &perche);
-            if (QWidget *s = caricata(QString::fromLatin1(v.foglio))) prendi(s, Strada::Chiudi, QString(), &perche);
         }
         ScriptedMessages no;
         for (int i = 0; i < 4; ++i) no.answer(vbNo);
@@ -270,7 +284,7 @@ private slots:
     }
     void init()
     {
-        // Each row from the same database and settings.
+        // Each row from the same database and settings (the sheet shown on opening).
         QFile::remove(dir_.path() + QStringLiteral("/qub2026.ini"));
         QFile::remove(db_);
         QVERIFY(QFile::copy(base_, db_));
@@ -299,7 +313,6 @@ private slots:
         QVERIFY(f.usa([&](QWidget *w) { cs = censisci(w, f.escludi); }));
         QStringList nomi;
         for (const Controllo &c : cs) nomi << c.descrizione();
-        qInfo("%s: %s", qPrintable(finestra), qPrintable(nomi.join(QStringLiteral("; "))));
         QVERIFY2(cs.size() >= 3, qPrintable(nomi.join(QStringLiteral("; "))));
     }
 
@@ -341,9 +354,9 @@ private slots:
         QStringList bloccate, fermate;
         ScriptedMessages sm;
         QVERIFY(f.usa([&](QWidget *w) { bloccate = fermateBloccate(w, &fermate); }));
-        qInfo("%s: %s", qPrintable(finestra), qPrintable(fermate.join(QStringLiteral(" | "))));
         QVERIFY2(!fermate.isEmpty(), "no stop at all");
-        QVERIFY2(bloccate.isEmpty(), qPrintable(bloccate.join(QStringLiteral("; "))));
+        QVERIFY2(bloccate.isEmpty(), qPrintable(bloccate.join(QStringLiteral("; ")) + QStringLiteral("\n   the stops: ") +
+                                                fermate.join(QStringLiteral(" | "))));
     }
 };
 

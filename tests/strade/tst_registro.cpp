@@ -103,6 +103,9 @@ class tst_registro : public QObject {
                 registraFinestreEsportazione();
             }))
             return false;
+        // Nothing of the sweep is drawn (the windows' drawing has tests of its own): the
+        // main window paints nothing, a third of the run's time.
+        mainForm::instance()->setUpdatesEnabled(false);
         pompa();
         return true;
     }
@@ -227,7 +230,6 @@ private slots:
         QVERIFY(f.usa([&](QWidget *w) { cs = censisci(w, f.escludi); }));
         QStringList nomi;
         for (const Controllo &c : cs) nomi << c.descrizione();
-        qInfo("%s: %s", qPrintable(finestra), qPrintable(nomi.join(QStringLiteral("; "))));
         QVERIFY2(cs.size() >= almeno, qPrintable(nomi.join(QStringLiteral("; "))));
     }
 
@@ -293,9 +295,9 @@ private slots:
             }
             bloccate = fermateBloccate(w, &fermate);
         }));
-        qInfo("%s: %s", qPrintable(finestra), qPrintable(fermate.join(QStringLiteral(" | "))));
         QVERIFY2(!fermate.isEmpty(), "no stop at all");
-        QVERIFY2(bloccate.isEmpty(), qPrintable(bloccate.join(QStringLiteral("; "))));
+        QVERIFY2(bloccate.isEmpty(), qPrintable(bloccate.join(QStringLiteral("; ")) + QStringLiteral("\n   the stops: ") +
+                                                fermate.join(QStringLiteral(" | "))));
     }
 };
 
