@@ -452,36 +452,33 @@ slxForm *formDi(QWidget *finestra)
 QList<Controllo> censisci(QWidget *finestra, const std::function<QString(const Controllo &)> &escludi)
 {
     pompa();
-    QList<Controllo> tutti = candidati(finestra);
-    QList<int> dove(tutti.size(), -2);   // -2 never seen; -1 seen without a tab; else strip*100+tab
-    auto guarda = [&](int codice, QList<bool> &visto) {
-        for (int i = 0; i < tutti.size(); ++i) visto[i] = disponibile(tutti[i]);
-        (void)codice;
+    const QList<Controllo> tutti = candidati(finestra);
+    auto disponibili = [&tutti] {
+        QList<bool> v;
+        for (const Controllo &c : tutti) v << disponibile(c);
+        return v;
     };
-    QList<bool> iniziale(tutti.size());
-    guarda(-1, iniziale);
+    const QList<bool> iniziale = disponibili();
+    // For each strip, what each of its tabs shows (the tab shown first clicked again last).
     const QList<QTabBar *> ss = striscie(finestra);
     QList<QList<QList<bool>>> perScheda;
-    for (int k = 0; k < ss.size(); ++k) {
+    for (QTabBar *t : ss) {
         QList<QList<bool>> schede;
-        QTabBar *t = ss[k];
-        if (!t->isVisible()) {
-            perScheda << schede;
-            continue;
+        if (t->isVisible()) {
+            const int prima = t->currentIndex();
+            for (int i = 0; i < t->count(); ++i) {
+                if (t->currentIndex() != i) clic(t, t->tabRect(i).center());
+                schede << disponibili();
+            }
+            if (t->currentIndex() != prima) clic(t, t->tabRect(prima).center());
         }
-        const int prima = t->currentIndex();
-        for (int i = 0; i < t->count(); ++i) {
-            if (t->currentIndex() != i) clic(t, t->tabRect(i).center());
-            QList<bool> v(tutti.size());
-            guarda(i, v);
-            schede << v;
-        }
-        if (t->currentIndex() != prima) clic(t, t->tabRect(prima).center());
         perScheda << schede;
     }
     QList<Controllo> out;
     for (int i = 0; i < tutti.size(); ++i) {
         Controllo c = tutti[i];
+        // A control some tabs of a strip show and others hide lies on the panel of the
+        // first that shows it; one that every tab shows lies outside the panels.
         bool trovato = false;
         for (int k = 0; k < perScheda.size() && !trovato; ++k) {
             const auto &schede = perScheda[k];
@@ -495,16 +492,13 @@ QList<Controllo> censisci(QWidget *finestra, const std::function<QString(const C
             if (visti > 0 && visti < schede.size()) {
                 c.striscia = k;
                 c.scheda = primo;
-                trovato = true;
-            } else if (visti == schede.size()) {
-                trovato = true;   // shown by every tab
             }
+            trovato = visti > 0;
         }
         if (!trovato && !iniziale[i]) continue;
         if (escludi && !escludi(c).isEmpty()) continue;
         out << c;
     }
-    (void)dove;
     return serie(out);
 }
 

@@ -179,12 +179,14 @@ private slots:
         sa1_ = sheettest::addDeclaration(db);
         exec(db, "UPDATE SezAnag SET slPrvIstat = 58, slComIstat = 91, slVia = 'VIA ROMA', slCivico = '12', slCap = '00118', "
                   "prefTel = '06', telefono = '1234567'");
-        // Two SA-AUT and two SA-RIC sheets of the current declaration.
+        // Two SA-AUT and two SA-RIC sheets of the current declaration; among their
+        // operations one inside each series of boxes, which the sweep leaves as it is (a
+        // sheet keeps one operation whatever the boxes it unticks).
         for (const char *e : {"AUT 1", "AUT 2"})
             exec(db, "INSERT INTO SaAut (saID, suEstremi, suDataRil, suDataScad, suEnte, suTipo, suRecupero, suSmaltimento) "
-                      "VALUES (?, ?, '2025-02-01', '2030-01-31', 1, 2, '1000000000001', '100000000000001')",
+                      "VALUES (?, ?, '2025-02-01', '2030-01-31', 1, 2, '1000100000001', '100010000000001')",
                  {Value(sa1_), Value(QString::fromLatin1(e))});
-        for (int i = 0; i < 2; ++i) exec(db, "INSERT INTO SezRic (saID, scFraz, scR3, scR13, scRuQta01) VALUES (?, 1, -1, -1, 10000)", {Value(sa1_)});
+        for (int i = 0; i < 2; ++i) exec(db, "INSERT INTO SezRic (saID, scFraz, scR3, scR9, scR13, scRuQta01) VALUES (?, 1, -1, -1, -1, 10000)", {Value(sa1_)});
         // The current declaration exported: "Esportata" ticked.
         exec(db, "INSERT INTO expTab (expData, expSaID, expProv, expDic) VALUES ('2026-02-01', ?, 58, 1)", {Value(sa1_)});
         exec(db, "UPDATE SezAnag SET ExpID = (SELECT MAX(expID) FROM expTab)");

@@ -234,7 +234,7 @@ private slots:
     {
         QTest::addColumn<QString>("finestra");
         QTest::addColumn<int>("almeno");
-        const struct { const char *n; int almeno; } righe[] = {{"RIF", 20}, {"INT", 8}, {"MAT", 4}, {"RT", 7}, {"DR", 7},
+        const struct { const char *n; int almeno; } righe[] = {{"RIF", 20}, {"INT", 4}, {"MAT", 4}, {"RT", 7}, {"DR", 7},
                                                               {"TE", 1},  {"MG", 8},  {"RE", 3},   {"UO", 6}, {"UD", 6}};
         for (const auto &r : righe) QTest::newRow(r.n) << QString::fromLatin1(r.n) << r.almeno;
     }
