@@ -58,9 +58,10 @@ struct Controllo {
 // The form of the window `finestra` (the one it carries), or nullptr.
 slxForm *formDi(QWidget *finestra);
 
-// The controls of `finestra` holding a value of its record, in the form's order (bound
-// controls, then grids' columns, check boxes, options), each shown, enabled and not
-// locked on one of its tabs: every tab of the window's strips is clicked in turn (the
+// The controls of `finestra` holding a value of its record: its entry fields, unit boxes,
+// municipality boxes and lists (bound to a column or written by the window's code; not
+// the box naming the record), the quantity and unit columns of its grids, its check boxes
+// and its groups of options, each shown, enabled and not locked on one of its tabs: every tab of the window's strips is clicked in turn (the
 // tab shown first comes back at the end), of each series of alike controls the first and
 // the last (serie). Controls of a window docked inside it are its own, not these.
 // `escludi` leaves out what only chooses what is shown (its reason).
@@ -74,8 +75,9 @@ QList<Controllo> serie(const QList<Controllo> &controlli);
 bool ritrova(QWidget *finestra, Controllo &c);
 
 // The focus into the control as the user gives it: its tab clicked when another is shown;
-// an entry field clicked; any other reached with Tab from the field before it (clicked).
-// A grid's cell moved to with the arrows. False with the reason in `perche`.
+// an entry field, an editable list's field or a grid's cell clicked; any other reached
+// with Tab from the field or grid before it (clicked), or with Shift+Tab from the one
+// after it. False with the reason in `perche`.
 bool raggiungi(QWidget *finestra, const Controllo &c, QString *perche);
 // A change by keyboard, the focus left in the control: an entry field typed over, a unit
 // chosen with Down, a list's next entry, another municipality typed, a grid's cell typed
@@ -121,8 +123,8 @@ struct Finestra {
     // Opens the window as the user does (or finds it open) and runs `dentro` while it is
     // open: a modal window inside its run. False when it could not be opened.
     std::function<bool(const std::function<void(QWidget *)> &dentro)> usa;
-    // The menu entry for the road Menu (its text in "Schede").
-    QString voce = QStringLiteral("&SA1 - Sezione anagrafica");
+    // The menu entry for the road Menu (its text in "Schede"): the lightest sheet to open.
+    QString voce = QStringLiteral("SA-RIC - Riciclaggio");
     // What only chooses what is shown, not a value of the record: its reason, else "".
     std::function<QString(const Controllo &)> escludi;
     // What an entry field is typed over with when the sweep's own change would be refused
@@ -139,7 +141,12 @@ struct Ambiente {
 
 // Each control of the window's census, one after the other: the window opened (again)
 // as the user does, the change, the road, "Sì" to the question. The faults found, one
-// line each ("<control>: <what happened>"); `visti` receives the controls swept.
+// line each ("<control>: <what happened>"): a change lost without a question, saved
+// without one, or not stored by "Sì". A change that "Sì" cannot save because the window
+// refuses it with its own message, keeping the window and the change on screen (it needs
+// more than this control), loses nothing: it is told, not counted. After a fault that
+// leaves a window changed, or the program closed, the program starts again on the same
+// database. `visti` receives the controls swept.
 QStringList spazza(const Finestra &f, Strada s, const Ambiente &a, QStringList *visti = nullptr);
 
 } // namespace strade

@@ -138,6 +138,7 @@ class tst_registro : public QObject {
             f.usa = nelLavoro<SA_AUT18>(QStringLiteral("sms1"));
         } else if (nome == QLatin1String("SA-RIC")) {
             f.usa = nelLavoro<SA_RIC>(QStringLiteral("sms2"));
+            f.voce = QStringLiteral("SA-&AUT - Autorizzazioni");
         } else if (nome == QLatin1String("ditte")) {
             // The firm 12345678903 in the edit panel ("Modifica").
             f.usa = modale([] { modal->showDitte(Value()); },
