@@ -1060,6 +1060,8 @@ QString giro(const Finestra &f, Strada s, const Ambiente &a, Controllo c, bool *
     bool trovato = false, raggiunto = false, cambiato = false, presa = false, fatto = false;
     // After a refused "Sì": the window still open showing the change.
     bool tenuto = false;
+    QString dopoStrada;   // a window the road should have closed, still open
+    bool restaConModifica = false;
     qint64 v1 = -1;
     QString dbPrima, dbCambio;
     {
@@ -1085,6 +1087,14 @@ QString giro(const Finestra &f, Strada s, const Ambiente &a, Controllo c, bool *
             presa = prendi(w, s, f.voce, &perche);
             boxStrada = MsgService::boxes().mid(boxCambio.size());
             tenuto = finestra && finestra->isVisible() && c.w && mostrato(c) == dopo;
+            // A road that should close the window and left it open: holding the change, or not.
+            if (finestra && finestra->isVisible() && s != Strada::Navigatore && s != Strada::Salva && s != Strada::Pannello) {
+                slxForm *form = formDi(finestra);
+                restaConModifica = form && form->modified();
+                dopoStrada = QStringLiteral(", la finestra resta aperta e mostra \"%1\"%2")
+                                 .arg(c.w ? mostrato(c) : QString(),
+                                      form && form->modified() ? QStringLiteral(", modificata") : QStringLiteral(", senza modifiche"));
+            }
         });
         MsgService::setAnswerHook({});
         if (!aperta) fatto = false;
@@ -1116,7 +1126,9 @@ QString giro(const Finestra &f, Strada s, const Ambiente &a, Controllo c, bool *
         if (dbDopo == dbPrima) return QStringLiteral("%1 non salvato%2").arg(cosa, box);
         return QString();
     }
-    if (!domanda && dbDopo == dbPrima) return QStringLiteral("%1 perso senza domanda%2").arg(cosa, box);
+    if (!domanda && dbDopo == dbPrima && restaConModifica)
+        return QStringLiteral("%1: la strada non lascia la finestra, che resta aperta con la modifica, senza domanda%2").arg(cosa, box);
+    if (!domanda && dbDopo == dbPrima) return QStringLiteral("%1 perso senza domanda%2%3").arg(cosa, box, dopoStrada);
     if (!domanda) return QStringLiteral("%1 salvato senza domanda%2").arg(cosa, box);
     if (dbDopo == dbPrima) return QStringLiteral("%1: \"Sì\" non lo salva%2").arg(cosa, box);
     return QString();
