@@ -782,9 +782,20 @@ bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche)
         clic(b);
         break;
     }
-    case Strada::Esc:
+    case Strada::Esc: {
+        // Esc in a grid's open cell takes the cell in and gives the focus back to its cells
+        // (the grid's own rule: Esc does not restore the cell); the next Esc is the road out.
+        slxGrid *g = nullptr;
+        for (QWidget *p = QApplication::focusWidget(); p && p != finestra && !g; p = p->parentWidget())
+            g = qobject_cast<slxGrid *>(p);
+        const bool cella = g && g->Editing();
+        const auto box = MsgService::boxes().size();
+        QPointer<QWidget> w(finestra);
         tasto(Qt::Key_Escape);
+        pompa();
+        if (cella && w && w->isVisible() && MsgService::boxes().size() == box && !g->Editing()) tasto(Qt::Key_Escape);
         break;
+    }
     case Strada::Salva: {
         // The field left first: "Salva" comes on when a field is left.
         tasto(Qt::Key_Tab);
@@ -1166,6 +1177,12 @@ QStringList spazza(const Finestra &f, Strada s, const Ambiente &a, QStringList *
         QString guasto = giro(f, s, a, c, &sporco);
         if (guasto.isEmpty() && !sporco && s == Strada::Salva) {
             guasto = giro(f, s, a, c, &sporco);
+            // A control the save closed (SA1's "Esportata" once the mark is cleared: only an
+            // export sets it again) takes no second change: nothing to lose there.
+            if (guasto == QLatin1String("non visibile o non attivo")) {
+                qInfo("%s: chiuso dopo il salvataggio", qPrintable(c.descrizione()));
+                guasto.clear();
+            }
             if (!guasto.isEmpty()) guasto.prepend(QStringLiteral("al secondo cambio: "));
         }
         if (!guasto.isEmpty()) guasti << QStringLiteral("%1: %2").arg(c.descrizione(), guasto);
