@@ -22,17 +22,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-// A box that shows what the window found (the declarant picked, the chamber's province):
-// locked, and no stop of the Tab order.
-void soloMostrata(slxText *casella)
-{
-    casella->setLocked(true);
-    casella->setFocusPolicy(Qt::NoFocus);
-    casella->Testo()->setFocusPolicy(Qt::NoFocus);
-}
-} // namespace
-
 expForm::expForm(modalClass &mc, QWidget *parent) : QDialog(parent), mc_(mc)
 {
     setWindowTitle(QStringLiteral("Estrazione delle dichiarazioni"));
@@ -53,8 +42,9 @@ expForm::expForm(modalClass &mc, QWidget *parent) : QDialog(parent), mc_(mc)
     optExp[1] = new QRadioButton(QStringLiteral("Multipla: tutte le dichiarazioni destinate alla CCIAA di competenza"), sel);
     optExp[0]->setChecked(true);
     for (auto *&s : slt) s = new slxText(sel);
-    soloMostrata(slt[0]);
-    soloMostrata(slt[2]);
+    // What the window found (the declarant picked, the chamber's province): shown only.
+    slt[0]->setLocked(true);
+    slt[2]->setLocked(true);
     // The abbreviation: two letters in upper case (a lower-case letter typed becomes
     // upper case), no digits, no automatic move to the next field.
     slt[1]->setEnabled(false);

@@ -71,15 +71,6 @@ void stileBottone(slxButton *b)
 
 QString titolo() { return QStringLiteral("Importazione dati"); }
 
-// A box that shows what the window found (the path chosen, the counters): locked, and
-// no stop of the Tab order.
-void soloMostrata(slxText *casella)
-{
-    casella->setLocked(true);
-    casella->setFocusPolicy(Qt::NoFocus);
-    casella->Testo()->setFocusPolicy(Qt::NoFocus);
-}
-
 } // namespace
 
 namespace importa {
@@ -146,7 +137,7 @@ Importa::Importa(QWidget *parent)
     // File choice.
     auto *percorso = new slxText(Frame1[0]);
     percorso->setObjectName(QStringLiteral("slt0"));
-    soloMostrata(percorso);
+    percorso->setLocked(true);
     percorso->setGeometry(tw(120, 480, 7755, 330));
     slt.push_back(percorso);
     auto *sfoglia = new slxButton(Frame1[0]);
@@ -177,7 +168,7 @@ Importa::Importa(QWidget *parent)
         c->setObjectName(QStringLiteral("slt%1").arg(i + 1));
         c->setControlType(slxTextEngine::Intero);
         c->setAlignment(1);
-        soloMostrata(c);
+        c->setLocked(true);
         c->setValue(Value(0));
         c->setGeometry(tw(4800, 300 + 360 * i, 915, 330));
         slt.push_back(c);

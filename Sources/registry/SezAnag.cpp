@@ -364,8 +364,6 @@ void SezAnag::costruisci()
     for (int i : {3, 12}) {
         slt[size_t(i)]->setLocked(true);
         slt[size_t(i)]->setAlignment(2);
-        slt[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-        slt[size_t(i)]->Testo()->setFocusPolicy(Qt::NoFocus);
     }
     slt[11]->setShowThouSep(false);
     // The activity code: digits only, shown in three pairs.

@@ -129,8 +129,6 @@ Verifica::Verifica(modalClass &mc, QWidget *parent)
         e->setAlignment(1);
         e->setAppearance(6);
         e->setLocked(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        e->Testo()->setFocusPolicy(Qt::NoFocus);
         e->setValue(Value(0));
         e->setGeometry(190, 12 + (i - 1) * 30, 76, 24);
         slt.push_back(e);

@@ -358,14 +358,6 @@ void counterpart::opzioneAlClic(QAbstractButton *opzione)
     opzione->setFocusPolicy(Qt::TabFocus);
 }
 
-void counterpart::soloMostrata(slxText *casella)
-{
-    casella->setLocked(true);
-    // The field hands the focus to its inner box: neither is reached with Tab.
-    casella->setFocusPolicy(Qt::NoFocus);
-    casella->Testo()->setFocusPolicy(Qt::NoFocus);
-}
-
 const ModuleDescriptor &counterpart::descrittore() const { return frame_->descrittore(); }
 
 void counterpart::costruisci(QWidget *parent)
@@ -418,7 +410,7 @@ void counterpart::costruisci(QWidget *parent)
     cmbCom->MsgRequired = controparte::msgComuneRichiesto;
     etichetta(pannelloItalia, QStringLiteral("Provincia:"))->setObjectName(QStringLiteral("lblProvincia"));
     sltProvincia = testo(pannelloItalia, QStringLiteral("sltProvincia"), QString(), 2, 0);
-    soloMostrata(sltProvincia);
+    sltProvincia->setLocked(true);
     sltProvincia->setAlignment(2);
     etichetta(pannelloItalia, QStringLiteral("Indirizzo:"))->setObjectName(QStringLiteral("lblVia"));
     sltVia = testo(pannelloItalia, QStringLiteral("sltVia"), QStringLiteral("Via"), 30, 58);

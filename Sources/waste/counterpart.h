@@ -158,11 +158,6 @@ public:
     // the mouse they do not take the focus, so the field being edited is not checked
     // first; reached with Tab they are controls like any other.
     static void opzioneAlClic(QAbstractButton *opzione);
-    // A box that shows what another control chose (the province of the municipality)
-    // and takes no entry: locked, and no stop of the Tab order, so that the keys typed
-    // after leaving the municipality with Tab land in the address. Every window with such
-    // a box (the counterpart block of every family, module RE) makes it so here.
-    static void soloMostrata(slxText *casella);
 
     const ModuleDescriptor &descrittore() const;
 

@@ -103,7 +103,7 @@ RE_SP::RE_SP(sheetDock *dock, QWidget *parent) : moduleFrame(descrittore(), dock
     etichetta(QStringLiteral("Provincia di:"), QStringLiteral("lblProvincia"));
     sltProvincia = new slxText(sllArea);
     sltProvincia->setObjectName(QStringLiteral("slt0"));
-    counterpart::soloMostrata(sltProvincia);
+    sltProvincia->setLocked(true);
     Frame1 = new QGroupBox(QStringLiteral("Attività che ha originato il rifiuto"), sllArea);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     for (int i = 0; i < 4; ++i) {
