@@ -1,4 +1,5 @@
 #include "importAnag.h"
+#include "arresto.h"
 #include "shellIcons.h"
 #include "modMain.h"
 #include "qubClass.h"
@@ -118,6 +119,9 @@ void importAnag::importaAnagrafiche()
             QCoreApplication::processEvents();
         },
         [&] {
+            // Asked to end (the session closing, a stop signal): stop as "Interrompi" would,
+            // without a question.
+            if (arresto::richiesta()) return true;
             if (!stop_) return false;
             beep();
             if (msgBox(msgAnnulloImportazioneAnagrafiche(), vbYesNo + vbQuestion + vbDefaultButton2, caption) == vbYes)

@@ -9,6 +9,8 @@
 #include "fixture.h"
 #include "importDitte.h"
 #include "importAnag.h"
+#include "arresto.h"
+#include <csignal>
 #include "comChanged.h"
 #include "mainForm.h"
 #include "appMain.h"
@@ -256,6 +258,33 @@ private slots:
         QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Annullo importazione delle anagrafiche, sei sicuro?"));
         QCOMPARE(msgs.boxes()[0].style, vbYesNo + vbQuestion + vbDefaultButton2);
         QCOMPARE(msgs.beeps(), 1);
+    }
+
+    // Asked to end (the session closing: SIGTERM to the program) while the run goes on:
+    // the run stops as "Interrompi" would, without a question, so that the program can
+    // end as its close would. Last of the program: the request stays for the process.
+    void askedToEndStopsWithoutAQuestion()
+    {
+        arresto::installa(arresto::Modo::Chiusura);
+        ScriptedMessages msgs;
+        shelltest::writeIni(dir.path(), cur, old, 0);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QString done, caption;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<importAnag *>(d);
+            if (!f) return 0;
+            QTimer::singleShot(0, f, [] { ::raise(SIGTERM); });
+            shelltest::premi(f->slb[0]);
+            done = f->slt[0]->Text();
+            caption = f->slb[1]->Caption();
+            return 0;
+        });
+        mainForm::instance()->voce("smI", 10)->trigger();
+        QVERIFY(arresto::richiesta());
+        QCOMPARE(done, QStringLiteral("1"));
+        QCOMPARE(caption, QStringLiteral("Chiudi"));
+        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(msgs.beeps(), 0);
     }
 };
 
