@@ -155,6 +155,26 @@ int Invocation::usageError(const QString &reason)
     return Usage;
 }
 
+int Invocation::databaseError(const DbError &e)
+{
+    // The file in use by another program is a fault of the moment: exit 1.
+    if (const QString m = motivoInUso(e, dbPath); !m.isEmpty()) {
+        err << "qubtool: " << m << "\n";
+        err.flush();
+        return Faults;
+    }
+    // A damaged file: say what failed, naming the file as the command line did.
+    const DbError d = erroreArchivio(e.code, QString(), dbPath);
+    if (!d.message.isEmpty()) {
+        err << "qubtool: " << inFrase(d.message) << "\n";
+        err.flush();
+        return Usage;
+    }
+    err << "qubtool: " << (e.sqlite.isEmpty() ? e.message : e.sqlite) << "\n";
+    err.flush();
+    return Faults;
+}
+
 int Invocation::requireDeclarations(const QList<qint64> &ids)
 {
     if (ids.isEmpty()) return Ok;
@@ -175,22 +195,8 @@ int Invocation::requireDeclarations(const QList<qint64> &ids)
         lettura.cn = &data->qubCnn;
     for (qint64 id : ids) {
         Value quante;
-        if (!conta.eseguiUna({Value(id)}, nullptr, &quante)) {
-            // The file in use by another program is a fault of the moment: exit 1.
-            if (const QString m = motivoInUso(conta.errore(), dbPath); !m.isEmpty()) {
-                err << "qubtool: " << m << "\n";
-                err.flush();
-                return Faults;
-            }
-            // A damaged file is no unknown declaration: say what failed, naming the file
-            // as the command line did.
-            const DbError e = erroreArchivio(conta.errore().code, QString(), dbPath);
-            if (!e.message.isEmpty()) {
-                err << "qubtool: " << inFrase(e.message) << "\n";
-                err.flush();
-                return Usage;
-            }
-        }
+        // A read that failed is no unknown declaration.
+        if (!conta.eseguiUna({Value(id)}, nullptr, &quante) && conta.errore().isError()) return databaseError(conta.errore());
         if (quante.toLong() <= 0) {
             err << "qubtool: dichiarazione " << id << " inesistente in " << dbPath << "\n";
             err.flush();

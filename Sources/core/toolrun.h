@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+struct DbError;
 class qubClass;
 class dbClass;
 class modalClass;
@@ -104,6 +105,10 @@ public:
     // database, else reports the first unknown one on standard error and returns Usage;
     // the database in use by another program past the wait: said so, Faults.
     int requireDeclarations(const QList<qint64> &ids);
+    // A read of the open database that failed: the file in use by another program past
+    // the wait is said so and gives Faults; a damaged file is said so and gives Usage;
+    // any other failure gives Faults with SQLite's text.
+    int databaseError(const DbError &e);
 
     // Filled by the opening: the settings object (program folder: the database's
     // folder; nothing is written back) and the data-access object on --db. They are

@@ -77,8 +77,9 @@ int stampaTool(tool::Invocation &inv)
         if (inv.has(QStringLiteral("id"))) {
             cciaa = int(inv.integer(QStringLiteral("id")));
             Recordset rs;
-            if (!apriLettura(rs, QStringLiteral("SELECT 1 FROM Province WHERE prvIstat = ?"), {Value(cciaa)})
-                || rs.EOF_()) {
+            if (!apriLettura(rs, QStringLiteral("SELECT 1 FROM Province WHERE prvIstat = ?"), {Value(cciaa)}))
+                return inv.databaseError(rs.lastError());   // not read: no missing province
+            if (rs.EOF_()) {
                 inv.err << "qubtool: provincia " << cciaa << " inesistente in " << inv.dbPath << "\n";
                 inv.err.flush();
                 return tool::Usage;

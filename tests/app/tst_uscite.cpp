@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <csignal>
 #include "fixture.h"
 #include "processo.h"
 #include "inifile.h"
@@ -308,6 +309,48 @@ private slots:
         QVERIFY(!e.err.contains("non è un database"));
         QVERIFY(!QFileInfo::exists(dir + "/occupato.000"));
         QVERIFY(!QFileInfo::exists(dir + "/occupato.pdf"));
+    }
+
+    // Held by another program after the opening, at the look-up of the province of a
+    // list (`print --what elenco --id N`): the file in use, exit 1, never "provincia
+    // inesistente". The probe stops the process (SIGSTOP) before that statement runs; the
+    // lock is taken, then the process goes on.
+    void provinciaConArchivioInUso()
+    {
+        QProcess p;
+        QProcessEnvironment env = ambiente();
+        env.insert("LD_PRELOAD", fixture::programPath(QStringLiteral("libqubsonda.so")));
+        env.insert("SONDA_SQL", "SELECT 1 FROM Province");
+        env.insert("SONDA_SQL_VOLTA", "1");
+        env.insert("SONDA_SQL_QUANDO", "prima");
+        env.insert("SONDA_SQL_SEGNALE", QString::number(SIGSTOP));
+        p.setProcessEnvironment(env);
+        const QString pdf = dir + "/elencoOccupato.pdf";
+        p.start(qubtoolPath(), {"print", "--db", db, "--what", "elenco", "--id", "15", "--out", pdf});
+        QVERIFY(p.waitForStarted());
+        // Stopped: its state in /proc is T.
+        auto fermo = [&] {
+            QFile st(QStringLiteral("/proc/%1/stat").arg(p.processId()));
+            if (!st.open(QIODevice::ReadOnly)) return false;
+            const QByteArray t = st.readAll();
+            const int chiusa = t.lastIndexOf(')');
+            return chiusa > 0 && t.mid(chiusa + 2, 1) == "T";
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fermo(), 60000);
+        sqlite3 *altro = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(db).constData(), &altro), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ::kill(pid_t(p.processId()), SIGCONT);
+        const bool finito = p.waitForFinished(60000);
+        sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(altro);
+        QVERIFY(finito);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("qubtool: il file %1 è in uso da un altro programma").arg(QDir::toNativeSeparators(db))),
+                 qPrintable(err));
+        QVERIFY2(!err.contains("inesistente"), qPrintable(err));
+        QVERIFY(!QFileInfo::exists(pdf));
     }
 
     // The database builder never replaces a database that holds the user's data, nor one it
