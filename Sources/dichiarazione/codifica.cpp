@@ -402,8 +402,14 @@ void Riga::fuoriMisuraQuantita(Currency c)
 
 void Riga::luogo(const Value &prv, const Value &com, const ComuniRinnovati *rinnovati)
 {
-    qint64 p = prv.isNull() ? 0 : prv.toLong();
-    qint64 c = com.isNull() ? 0 : com.toLong();
+    // A place by the one whole-number rule (Null 0); one that is not whole is refused by
+    // the number's encoder, never renumbered as another.
+    qint64 p = 0, c = 0;
+    if (!interoONullo(prv, &p) || !interoONullo(com, &c)) {
+        numero(prv, 3);
+        numero(com, 3);
+        return;
+    }
     if (rinnovati) {
         const auto nuovo = rinnovati->rinnova(p, c);
         p = nuovo.first;
@@ -464,8 +470,9 @@ void Gestione::azzera(const Value &qtaMod, const Value &umiMod, const Value &qta
 
 bool Gestione::operazione(const Value &posizione, const Value &codice, const Value &qta, const Value &umi)
 {
-    if (posizione.isNull() || codice.isNull()) return false;
-    const qint64 pos = posizione.toLong();
+    // A position by the one whole-number rule: one that is not whole is none.
+    qint64 pos = 0;
+    if (!interoEsatto(posizione, &pos) || !codice.isText()) return false;
     if (pos < 1 || pos > 3) return false;
     const int riga = int(pos - 1);
     const QString cod = codice.toString();
@@ -522,8 +529,9 @@ void Destinazione::azzera()
 
 bool Destinazione::operazione(const Value &codice, const Value &qta, const Value &umi)
 {
-    if (codice.isNull()) return false;
-    const QString cod = codice.toString().trimmed().toUpper();
+    if (!codice.isText()) return false;
+    // The code as stored, by the layout's one reading (the judge refuses any other).
+    const QString cod = codice.toString();
     char lettera = 0;
     const int n = tracciato::operazioneDi(QStringView(cod), &lettera);
     if (n == 0) return false;

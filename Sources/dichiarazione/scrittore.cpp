@@ -338,12 +338,16 @@ void expClass::riempi(Riga &r, int tavola, const Tabella &t, int riga, qint64 ge
         const Value &v = t.valore(riga, col);
         switch (c->dominio) {
         case Dominio::Provincia: {
-            // The municipality follows: the pair is renumbered together.
-            r.luogo(v, i + 1 < p.colonna.size() ? t.valore(riga, p.colonna[i + 1]) : Value(), &rinnovati_);
+            // The place's municipality (the field after it): the pair is renumbered together.
+            const size_t k = size_t(c->coppia) - 1;
+            Q_ASSERT(c->coppia == c->numero + 1);
+            r.luogo(v, k < p.colonna.size() && p.colonna[k] >= 0 ? t.valore(riga, p.colonna[k]) : Value(), &rinnovati_);
             continue;
         }
         case Dominio::Nazione: {
-            const qint64 id = v.isNull() ? 0 : v.toLong();
+            // A country's key by the one whole-number rule (Null: Italy).
+            qint64 id = 0;
+            if (!interoONullo(v, &id)) r.fuoriMisura(v.toString(), QStringLiteral("non è il numero di un paese"));
             r << nazioni_.value(id);
             continue;
         }
@@ -383,7 +387,7 @@ void expClass::rifiuta(const Scartato &s) const
     v.dove = QStringLiteral("dichiarazione n. %1 (%2), record %3%4, \"%5\": il valore %6")
                  .arg(saID_)
                  .arg(codFisc_, QString::fromLatin1(c.record >= 0 ? tracciato::nomeRecord(c.record) : "?"), campo,
-                      verifica::etichettaColonna(c, s.tipo), valore);
+                      etichette::etichettaColonna(c, s.tipo), valore);
     v.campo = s.difetto.motivo;
     v.tavola = s.tavola;
     v.riga = s.riga;
