@@ -192,3 +192,22 @@ Value Comando::memorizzato(int i) const
     if (!st_ || i < 0 || i >= int(tipi_.size())) return Value();
     return columnValue(st_, i, tipi_[size_t(i)], true);
 }
+
+void Comando::memorizzatoIn(int i, Value &v) const
+{
+    if (!st_ || i < 0 || i >= int(tipi_.size())) {
+        v = Value();
+        return;
+    }
+    // A text stored as a text where `v` holds a text (a date column reads its text as a
+    // date): read as columnValue reads it, into the text already there.
+    if (v.isText() && tipi_[size_t(i)] != ColumnKind::Date) {
+        sqlite3_value *x = sqlite3_column_value(st_, i);
+        if (sqlite3_value_type(x) == SQLITE_TEXT) {
+            const char *p = reinterpret_cast<const char *>(sqlite3_value_text(x));
+            v.impostaTestoUtf8(p, sqlite3_value_bytes(x));
+            return;
+        }
+    }
+    v = columnValue(st_, i, tipi_[size_t(i)], true);
+}

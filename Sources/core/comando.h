@@ -73,6 +73,9 @@ public:
     // that a real in a fixed-point column that is no whole number of ten-thousandths
     // stays the real (valore rounds it).
     Value memorizzato(int i) const;
+    // The same into `v`, a text into the text `v` holds where it can (Value::impostaTestoUtf8):
+    // the rows of a long run read into the same values.
+    void memorizzatoIn(int i, Value &v) const;
 
     const DbError &errore() const { return err_; }
     // Executions started so far.

@@ -45,6 +45,11 @@ public:
     QDate toDate() const;
     QDateTime toDateTime() const;
 
+    // Becomes the text of `n` bytes of UTF-8 at `p`, into the text it holds when it holds
+    // one of its own (no other value shares it) of room enough: a long run that reads row
+    // after row into the same values allocates nothing for a plain text.
+    void impostaTestoUtf8(const char *p, qsizetype n);
+
     // Same type and same content (Null equals Null here; this is not SQL's comparison).
     bool operator==(const Value &o) const;
     bool operator!=(const Value &o) const { return !(*this == o); }

@@ -139,6 +139,8 @@ private:
     const Schema *s_ = nullptr;
     int n_ = 0, righe_ = 0;
     qint64 prossima_ = 1;
+    // The values of the rows, row by row; beyond righe_ rows, the values of rows emptied
+    // before, kept so that the next rows are read into them (their texts' room reused).
     std::vector<Value> v_;
     std::vector<quint64> dati_;   // per row, (n_ + 63) / 64 words of the columns written
     int parole_ = 0;

@@ -364,6 +364,25 @@ void expClass::riempi(Riga &r, int tavola, const Tabella &t, int riga, qint64 ge
     }
 }
 
+int expClass::indiceGenere(int tipo, const char *genere)
+{
+    if (!genere || !*genere) return 0;
+    // The texts of each record's Genere field, found once.
+    static const std::array<const char *, NumeroTipi> valori = [] {
+        std::array<const char *, NumeroTipi> v{};
+        for (int t = 0; t < NumeroTipi; ++t)
+            if (const Campo *g = tracciato::campoDi(t, Ruolo::Genere)) v[size_t(t)] = g->valori;
+        return v;
+    }();
+    const QByteArrayView testo(genere);
+    for (int k = 0; k + 1 < Generi; ++k) {
+        const QByteArrayView x = tracciato::voce(valori[size_t(tipo)], k);
+        if (x.isEmpty()) break;
+        if (x == testo) return k + 1;
+    }
+    return Generi - 1;   // a text the record's kinds do not name: counted apart
+}
+
 void expClass::riempiConteggi(Riga &r, int fino) const
 {
     while (const Campo *c = r.campo()) {
@@ -612,21 +631,25 @@ void expClass::controllaValori(const Dichiarazione &d)
     using namespace modello;
     // The kind of each row: its table's kind column (a module's tipoMod, a sheet's vfuTipo
     // or srTipo); the rows of a sheet and the operation rows of a module take their parent's.
+    auto genereDellaRiga = [&](const Tabella &tab, int c, int i) { return qMax<qint64>(genereDi(tab.valore(i, c)), 0); };
+    // The kinds of the parents of rows without a kind of their own, by the parent's key.
     QHash<qint64, qint64> perTavola[NumeroTavole];
     for (int t = 0; t < NumeroTavole; ++t) {
-        if (!defTavola(t).genere) continue;
-        const Tabella &tab = d[t];
-        const int c = tab.colonna(defTavola(t).genere);
-        for (int i = 0; i < tab.righe(); ++i) perTavola[t].insert(tab.chiave(i), qMax<qint64>(genereDi(tab.valore(i, c)), 0));
+        const int padre = defTavola(t).tavolaPadre;
+        if (defTavola(t).genere || padre < 0 || !defTavola(padre).genere || d[t].righe() == 0) continue;
+        const Tabella &tab = d[padre];
+        const int c = tab.colonna(defTavola(padre).genere);
+        for (int i = 0; i < tab.righe(); ++i) perTavola[padre].insert(tab.chiave(i), genereDellaRiga(tab, c, i));
     }
     Scartato scartato;
     for (int t = 0; t < NumeroTavole; ++t) {
         const Tabella &tab = d[t];
         const int padre = defTavola(t).tavolaPadre;
         const bool proprio = defTavola(t).genere != nullptr;
+        const int colonnaGenere = proprio ? tab.colonna(defTavola(t).genere) : -1;
         const bool delPadre = !proprio && padre >= 0 && !perTavola[padre].isEmpty();
         for (int i = 0; i < tab.righe(); ++i) {
-            const qint64 tipo = proprio ? perTavola[t].value(tab.chiave(i)) : delPadre ? perTavola[padre].value(tab.padre(i)) : 0;
+            const qint64 tipo = proprio ? genereDellaRiga(tab, colonnaGenere, i) : delPadre ? perTavola[padre].value(tab.padre(i)) : 0;
             auto valore = [&](int c) -> const Value & { return tab.valore(i, c); };
             if (!controlli_[size_t(t)].controlla(valore, tipo, rif_, &scartato.colonna, &scartato.difetto)) {
                 scartato.tipo = tipo;
@@ -643,7 +666,7 @@ void expClass::scriviDichiarazione(const Dichiarazione &d, qint64 saID, const QD
 {
     const Tabella &ana = d[modello::SezAnag];
     contatiDichiarazione_.clear();
-    conteggi_.clear();
+    azzeraConteggi();
     if (ana.righe() == 0) return;
     QList<QByteArray> proprie;
     righe_ = &proprie;
