@@ -393,9 +393,9 @@ private slots:
             const qint64 dr = d.insert("ModImb", ir::alfa({{"siID", si}, {"rifCod", "150103"}, {"tipoMod", 2}, {"mbFlag", 0}}));
             d.insert("RecModImb", {{"mbID", dr}, {"Posizione", 1}, {"Codice", "R3"}, {"qta", q(1)}, {"umi", 2}});
         }) << QStringLiteral("RecImb") << 0;
-        QTest::newRow("VD PP sola, davanti a un RT") << ir::Riempi([](et::Db &d, qint64 sa) {
+        QTest::newRow("VD RT sola, davanti a un RT") << ir::Riempi([](et::Db &d, qint64 sa) {
             const qint64 vfu = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", 1}});
-            d.insert("RecVfu", {{"vfuID", vfu}, {"rifCod", "160104"}, {"Posizione", 2}, {"qta", 0}, {"umi", 1}});
+            d.insert("RecVfu", {{"vfuID", vfu}, {"rifCod", "160104"}, {"Posizione", 1}, {"qta", 0}, {"umi", 1}});
             d.insert("ModVfu", ir::alfa({{"vfuID", vfu}, {"rifCod", "160104"}, {"tipoMod", 1}, {"Privati", 0}}));
         }) << QStringLiteral("RecVfu") << 0;
         // A RAEE sheet keeps a zero row of a code outside its kind's list, in that place too.
