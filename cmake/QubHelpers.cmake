@@ -81,7 +81,20 @@ function(qub_tests)
   foreach(t ${tsts})
     get_filename_component(base ${t} NAME_WE)
     set(target ${folder}_${base})
-    add_executable(${target} ${t})
+    # A test file declares its test class itself and includes "<file>.moc" at its end. Its moc
+    # runs on that file alone, without the include paths: moc knows the keywords a test class
+    # uses and reads no header (with the paths, as AUTOMOC runs it, it reads all of QtTest and
+    # QtWidgets for every test, forty times as long, and the output is the same).
+    set(moc ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc/${base}.moc)
+    add_custom_command(OUTPUT ${moc}
+      COMMAND Qt6::moc ${t} -o ${moc}
+      DEPENDS ${t} Qt6::moc
+      COMMENT "moc ${folder}/${base}.cpp"
+      VERBATIM)
+    set_source_files_properties(${moc} PROPERTIES HEADER_FILE_ONLY ON)
+    add_executable(${target} ${t} ${moc})
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
     target_link_libraries(${target} PRIVATE qubqttest ${support} ${comuni} ${Q_DEPS})
     target_compile_definitions(${target} PRIVATE ${data})
     if(NOT "${folder}" STREQUAL "pdf" AND NOT "${folder}" STREQUAL "platform")

@@ -2,9 +2,9 @@
 //
 //   qubtool SOTTOCOMANDO --db FILE [opzioni] [operandi]
 //
-// Exit codes: 0 success; 1 the run ended with faults or a refusal; 2 usage error,
-// unknown declaration, missing or unreadable input, a database without the
-// program's tables. Results on standard output, messages on standard error.
+// Exit codes: 0 success; 1 the run ended with faults or a refusal, or met the database
+// in use by another program (at the opening or later); 2 usage error, unknown
+// declaration, missing or unreadable input, a database without the program's tables. Results on standard output, messages on standard error.
 //
 // Adding a subcommand: write `int nome(tool::Invocation &)` in the library that owns
 // the run (it finds the open database in `db`, the options through the Invocation)
@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
+#include "arresto.h"
 #include "toolrun.h"
 // Each run lives in its library; its line below names it when the library is linked.
 #ifdef QUB_HAS_QUBVERIFICATION
@@ -85,6 +86,9 @@ static QList<tool::Command> commands()
 
 int main(int argc, char **argv)
 {
+    // A request to end (Ctrl-C, SIGTERM, a closed terminal) ends the run at once, as the
+    // signal would; inside a step that must be whole, right after the step.
+    arresto::installa(arresto::Modo::Immediato);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qubtool"));
     QTextStream out(stdout), err(stderr);

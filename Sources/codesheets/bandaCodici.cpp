@@ -78,7 +78,6 @@ bandaCodici::bandaCodici(moduleFrame *frame, const codicimod::Famiglia &famiglia
     sltRif = new slxText(this);
     sltRif->setObjectName(QStringLiteral("sltRif"));
     sltRif->setLocked(true);
-    sltRif->setFocusPolicy(Qt::NoFocus);
 
     connect(frame_, &moduleFrame::moduloSalvato, this, [this](int, bool nuovo) { dopoSalvataggio(nuovo); });
     connect(frame_, &moduleFrame::moduloEliminato, this, [this](int) { dopoEliminazione(); });

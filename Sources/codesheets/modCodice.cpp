@@ -408,8 +408,8 @@ void RT_CODICE::sceltaPrivati()
     mostraSoggetto(1);
     bloccaLati();
     setCaricamento(false);
-    // The private module of the code is a change to save, as any other.
-    segnaModifica();
+    // An empty private module is no change yet: "Salva modulo" comes on with the first
+    // quantity typed, so a road out asks nothing it could not save.
 }
 
 void RT_CODICE::dopoSalvataggio(bool nuovo)

@@ -4,9 +4,12 @@
 #include "dbClass.h"
 #include "modMain.h"
 #include "vb.h"
+#include "msgservice.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QAbstractItemView>
+#include <QPointer>
 #include <QLineEdit>
 #include <QTimer>
 #include <cmath>
@@ -48,7 +51,12 @@ comboCom::comboCom(QWidget *parent)
             return;
         }
         attese_ = 0;
-        if (cmb_->count() > 0 && isVisible()) cmb_->showPopup();
+        if (cmb_->count() > 0 && isVisible()) {
+            cmb_->showPopup();
+            if (QWidget *lista = cmb_->view() ? cmb_->view()->window() : nullptr; lista && lista != window())
+                lista->installEventFilter(this);
+            if (guardia_) guardia_->apparsa();
+        }
     });
     cmb_->installEventFilter(this);
     cmb_->lineEdit()->installEventFilter(this);
@@ -64,6 +72,8 @@ comboCom::comboCom(QWidget *parent)
         typed_ = true;
     });
 }
+
+comboCom::~comboCom() = default;
 
 int comboCom::ListCount() const { return cmb_->count(); }
 bool comboCom::dropDownPending() const { return timer_->isActive(); }
@@ -142,6 +152,7 @@ int comboCom::letValue(const ::Value &myProv, const ::Value &myCom)
         rs.close();
     }
     warned_ = false;
+    guardia_.reset();
     // A new value starts afresh: the next entry into the field counts from it,
     // even when the last commit had been refused.
     refused_ = false;
@@ -231,6 +242,16 @@ bool comboCom::commit(bool &modificato)
     if (!found && cmb_->count() > 1) {
         piuComuni_ = true;
         timer_->start(dropDownDelay);
+        // The list opens by itself: the keys typed on after the key that committed the
+        // text (the next field's) reach neither it nor the field.
+        QPointer<QComboBox> cmb = cmb_;
+        guardia_ = std::make_unique<GuardiaTasti>([cmb](const QObject *o) {
+            if (!cmb) return false;
+            const auto *w = static_cast<const QWidget *>(o);
+            if (w == cmb || cmb->isAncestorOf(w)) return true;
+            const QWidget *lista = cmb->view() ? cmb->view()->window() : nullptr;
+            return lista && lista != cmb->window() && (w == lista || lista->isAncestorOf(w));
+        });
     }
     return found;
 }
@@ -264,6 +285,11 @@ void comboCom::setLocked(bool on)
 
 bool comboCom::eventFilter(QObject *obj, QEvent *ev)
 {
+    // The list closed: what comes next is typed for what the user sees.
+    if (obj != cmb_ && obj != cmb_->lineEdit() && ev->type() == QEvent::Hide) {
+        guardia_.reset();
+        return false;
+    }
     if (obj == cmb_ && ev->type() == QEvent::FocusIn) {
         // Back after a refused commit the user is still in the same entry.
         // Back after a refused commit, or with an entry typed and not yet taken in (the

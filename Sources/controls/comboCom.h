@@ -9,10 +9,12 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <vector>
 
 class QComboBox;
 class QTimer;
+class GuardiaTasti;
 
 class comboCom : public QWidget, public slxBindable {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
     static const QString defaultMsgRequired; // "Attenzione, campo Comune richiesto!"
 
     explicit comboCom(QWidget *parent = nullptr);
+    ~comboCom() override;
 
     // Public fields.
     QString MsgRequired;
@@ -101,4 +104,7 @@ private:
     int backStyle_ = 1;
     QColor backColor_;
     bool locked_ = false;
+    // From the commit that found several names until their list closes: the list opens by
+    // itself, and no key typed before it appeared reaches it or the field (GuardiaTasti).
+    std::unique_ptr<GuardiaTasti> guardia_;
 };

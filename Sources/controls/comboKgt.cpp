@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 comboKgt::comboKgt(QWidget *parent) : QWidget(parent), cmb_(new QComboBox(this))
@@ -24,7 +25,14 @@ void comboKgt::setValue(const ::Value &v)
     bool ok = false;
     const bool isTwo = (v.isNumeric() || v.isText()) && v.toDouble(&ok) == 2.0 && ok;
     cmb_->setCurrentIndex(isTwo ? 1 : 0);
+    // The window's own value (a record loaded, a blank one): no change pending. (Changed
+    // still compares with the unit the box had when it got the focus.)
+    preso_ = cmb_->currentIndex();
 }
+
+bool comboKgt::entryPending() { return !locked_ && isEnabled() && cmb_->currentIndex() != preso_; }
+
+void comboKgt::accolto() { preso_ = cmb_->currentIndex(); }
 
 QString comboKgt::Text() const { return cmb_->currentText(); }
 
@@ -62,7 +70,11 @@ bool comboKgt::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == cmb_) {
         if (ev->type() == QEvent::FocusIn) {
-            entryIndex_ = cmb_->currentIndex();
+            // Back from its own list, from a menu or from another window the box was never
+            // left: the unit it had when it got the focus still counts.
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(ev)->reason();
+            if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && r != Qt::MenuBarFocusReason)
+                entryIndex_ = cmb_->currentIndex();
         } else if (locked_ && (ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick
                                || ev->type() == QEvent::Wheel)) {
             // Locked, the box shows its unit and changes it neither by the list nor by

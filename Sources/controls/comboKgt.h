@@ -51,6 +51,10 @@ public:
     void setBoundValue(const ::Value &v) override { setValue(v); entryIndex_ = currentIndex(); }
     void clearBoundValue() override { setBoundValue(::Value()); }
     bool matchEntry(bool &modificato) override { modificato = Changed(); return true; }
+    // A unit chosen (by key, list or wheel) and not yet taken in by the window's check:
+    // a change every road out asks about and the save takes in, as a field being typed.
+    bool entryPending() override;
+    void accolto() override;
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -60,5 +64,6 @@ private:
     QComboBox *cmb_;
     QString field_;
     int entryIndex_ = 0;
+    int preso_ = 0;        // the selection the window holds: written by it, or taken in
     bool locked_ = false;
 };

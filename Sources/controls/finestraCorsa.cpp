@@ -1,7 +1,10 @@
 #include "finestraCorsa.h"
+#include "arresto.h"
 #include "slxForm.h"
 
 #include <QCloseEvent>
+
+bool finestraCorsa::fermata() const { return stop_ || arresto::richiesta(); }
 
 void finestraCorsa::secondoBottone()
 {

@@ -2,7 +2,8 @@
 // A dialog that runs a long loop (a verification, the import of the firms register):
 // while the loop runs, its second button, Esc and a request to close ask the loop to
 // stop and the window stays; otherwise they close the window through its form, with the
-// form's questions.
+// form's questions. A request to end the program (arresto.h) stops the loop too: the
+// loop's stop check asks `fermata()`.
 #include <QDialog>
 
 class slxForm;
@@ -14,6 +15,8 @@ public:
     bool inCorso() const { return inCorso_; }
     // The stop request (what the second button and Esc set during a run).
     void richiediStop() { stop_ = true; }
+    // Is the loop to stop: asked by the window, or the program is asked to end.
+    bool fermata() const;
 
 protected:
     using QDialog::QDialog;

@@ -34,6 +34,9 @@ public:
     // Something typed into the control and not yet taken in by matchEntry (which would
     // change the value, or refuse what was typed).
     virtual bool entryPending() { return false; }
+    // The window's check has accepted the control as the focus left it (or as a road or a
+    // save took in what it held): what it shows is taken in, nothing is pending there.
+    virtual void accolto() {}
 
     // What the control holds before the window checks what was typed: the value, the
     // value of the last commit, and the count of the writes of the value.

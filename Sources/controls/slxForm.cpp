@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -179,6 +180,7 @@ bool slxForm::esegui(QWidget *control)
     if (validate) validate(control, cancel);
     else defaultValidate(control, cancel);
     if (cancel && guard && b) b->rifiutato(prima);
+    else if (!cancel && guard && b) b->accolto();
     return !cancel;
 }
 
@@ -255,6 +257,10 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
     if (now && campoDiImmissione(now)) ultimoCampo_ = now;
     if (inValidate_ || !old || !now || !window_) return;
     if (!inWindow(old)) return;
+    // The menu bar taken by the keyboard (Alt+letter, F10) holds the focus only while its
+    // menus are open: as with a menu opened by the mouse, the field is not left, and gets
+    // the focus back as it was when the menus close (a road started there asks first).
+    if (qobject_cast<QMenuBar *>(now)) return;
     // A grid's cells and editor are one control: the grid checks its cell itself.
     slxGrid *griglia = grigliaDi(old);
     QWidget *leaving = griglia ? griglia : bindableOwner(old, window_);
@@ -574,6 +580,26 @@ bool slxForm::lasciaPannello(Schede &s)
             return false;
         }
     }
+    // The focus outside the panels (a button, the box that chooses the record, a list above
+    // the strip): the tab chosen with the pointer takes it to the first field of the panel
+    // it shows, as the panel's own would go there. Not from a field outside the panels
+    // holding an entry typed and not yet taken in (no tab hides it: it is not left), nor
+    // from the strip itself (its arrow keys go through the tabs).
+    if (!sulPannello && c && c != s.ts) {
+        auto *b = dynamic_cast<slxBindable *>(c);
+        if (!b || !b->entryPending()) {
+            s.daFuori = QApplication::focusWidget();
+            s.daPosare = true;
+            QPointer<QTabBar> ts = s.ts;
+            QMetaObject::invokeMethod(this, [this, ts] {
+                if (Schede *x = schedeDi(ts)) {
+                    x->daPosare = false;
+                    x->daFuori = nullptr;
+                }
+            }, Qt::QueuedConnection);
+        }
+        return true;
+    }
     // The panel goes with the focus off it, on the strip: hidden with it, the focus would
     // go on down the Tab order (a button, the box that chooses the record).
     f = QApplication::focusWidget();
@@ -597,12 +623,21 @@ void slxForm::posaFuoco(QTabBar *ts, int indice)
     Schede *s = schedeDi(ts);
     if (!s || !s->daPosare) return;
     s->daPosare = false;
+    const QPointer<QWidget> daFuori = std::exchange(s->daFuori, nullptr);
     // The window's own code may have placed the focus on the panel shown already.
-    if (QApplication::focusWidget() != ts || indice < 0 || !window_) return;
+    QWidget *ora = QApplication::focusWidget();
+    const bool dalPannello = ora == ts;
+    if ((!dalPannello && (!daFuori || ora != daFuori)) || indice < 0 || !window_) return;
     QWidget *w = primoCampoDove(window_, [this, s, indice](const QWidget *x) {
         return inWindow(x) && schedaDi(*s, x) == indice;
     });
     if (!w) return;
+    if (!dalPannello) {
+        // From outside the panels: the control left is checked as a click on the field
+        // would check it (the box of the record's code, its code typed).
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
     // Checked already, before the panel went.
     const bool was = inValidate_;
     inValidate_ = true;

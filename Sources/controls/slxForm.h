@@ -185,7 +185,11 @@ public:
     //   counts as a change.
     // - the focus then goes from the panel hidden to the first field of the panel shown
     //   (primoCampo's rule), unless the window's own code has placed it, never on down the
-    //   Tab order to a button or a box that chooses the record.
+    //   Tab order to a button or a box that chooses the record. So it does from outside the
+    //   panels (a button, the box that chooses the record, a list above the strip), with
+    //   the check of the control left as a click on the field would run it; not from a
+    //   field outside them holding an entry typed and not yet taken in (no tab hides it),
+    //   nor from the strip itself.
     // - a check refused on any other road (the save's validateActive, the Yes of a
     //   question) in a control of a panel not shown brings its tab forward, the focus in
     //   the control.
@@ -250,6 +254,7 @@ private:
         QPointer<QTabBar> ts;
         std::function<int(const QWidget *)> scheda;
         bool daPosare = false;   // the focus was taken off the panel left: to the panel shown
+        QPointer<QWidget> daFuori; // or it stood outside the panels, on this control
     };
     Schede *schedeDi(const QObject *o) const;
     // The tab whose panel holds w (-1: every tab shows it, or the strip itself).

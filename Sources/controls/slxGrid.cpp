@@ -1327,7 +1327,8 @@ bool slxGrid::eventFilter(QObject *obj, QEvent *ev)
     for (comboKgt *c : cmb_) isCombo = isCombo || obj == c->comboBox();
     if ((isEditor || isCombo) && ev->type() == QEvent::FocusOut) {
         auto *fe = static_cast<QFocusEvent *>(ev);
-        if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason)
+        if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason
+            || fe->reason() == Qt::MenuBarFocusReason)
             return false;
         if (!editing_ || closing_) return false;
         // The list of the combo (or a context menu) is a popup: still editing.

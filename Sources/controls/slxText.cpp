@@ -121,8 +121,10 @@ void slxText::makeBox(bool multiLine)
     box->setFont(font());
     box->setEnabled(isEnabled());
     box->installEventFilter(this);
+    boxFocusPolicy_ = box->focusPolicy();
     testo_ = box;
     setFocusProxy(box);
+    applyFocusPolicy();
     if (old) {
         // The new box takes the old one's place in the tab order.
         QWidget::setTabOrder(old, box);
@@ -297,7 +299,20 @@ void slxText::setLocked(bool b)
     e_.setLocked(b);
     if (line_) line_->setReadOnly(b);
     if (plain_) plain_->setReadOnly(b);
+    applyFocusPolicy();
     applyBackground();
+}
+
+// A locked field takes no entry: it shows what another control or the window gives it
+// (the province of a municipality, a declarant picked, a counter). It is no stop of the
+// Tab order, nor is its box, so that keys typed after leaving the control before it land
+// in the next field that takes one; a click on it leaves the focus where it was, as on a
+// label. The window may still give it the focus itself.
+void slxText::applyFocusPolicy()
+{
+    const bool bloccato = e_.Locked();
+    setFocusPolicy(bloccato ? Qt::NoFocus : Qt::StrongFocus);
+    if (testo_) testo_->setFocusPolicy(bloccato ? Qt::NoFocus : boxFocusPolicy_);
 }
 
 void slxText::setAlignment(int a)
@@ -468,7 +483,10 @@ bool slxText::eventFilter(QObject *obj, QEvent *ev)
     }
     case QEvent::FocusIn: {
         const bool r = QWidget::eventFilter(obj, ev);
-        syncIn();
+        // Back from where the field was kept as it stood (another window for a moment, a
+        // menu, the menu bar taken by the keyboard): its text, caret and selection as the
+        // field left them, which the box may have dropped meanwhile.
+        if (!e_.keepEditText) syncIn();
         const int before = e_.changeCount();
         e_.gotFocus();
         if (alignment_ != 0) relayout();
@@ -485,8 +503,10 @@ bool slxText::eventFilter(QObject *obj, QEvent *ev)
         // stays as it is, as when the whole window loses the focus for a moment.
         const QWidget *nuovo = QApplication::focusWidget();
         const bool aContenitore = nuovo && nuovo != testo_ && nuovo->isAncestorOf(testo_);
+        // The menu bar taken by the keyboard, as a menu opened with the mouse, leaves the
+        // field its window's control: it comes back when the menus close.
         const bool keep = f->reason() == Qt::ActiveWindowFocusReason || f->reason() == Qt::PopupFocusReason
-            || aContenitore;
+            || f->reason() == Qt::MenuBarFocusReason || aContenitore;
         e_.lostFocus(keep);
         if (backStyle_ == 0) applyBackground();
         if (alignment_ != 0) relayout();

@@ -111,6 +111,7 @@ public:
     bool AutoTab() const { return e_.AutoTab(); }
     void setAutoTab(bool b) { e_.setAutoTab(b); }
     bool Locked() const { return e_.Locked(); }
+    // Locked: the field shows a value and takes no entry, and is no Tab stop.
     void setLocked(bool b);
     QString Field() const { return e_.Field(); }
     void setField(const QString &f) { e_.setField(f); }
@@ -200,6 +201,7 @@ private:
     void tabulazione(bool avanti);
     void relayout();
     void applyBackground();
+    void applyFocusPolicy();
     void makeBox(bool multiLine);
     void applyScrollBars();
     void applyAlignment();
@@ -212,6 +214,7 @@ private:
 
     slxTextEngine e_;
     QWidget *testo_ = nullptr;
+    Qt::FocusPolicy boxFocusPolicy_ = Qt::StrongFocus;   // the inner box's own, when not locked
     QLineEdit *line_ = nullptr;
     QPlainTextEdit *plain_ = nullptr;
     bool forwarding_ = false;

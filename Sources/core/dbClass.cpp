@@ -19,9 +19,11 @@ void dbClass::closeAll()
 
 bool dbClass::openQubDb()
 {
+    erroreApertura = {};
     if (qubDbFilename.isEmpty()) return false;
     closeAll();
     const auto nonAperto = [this](const DbError &e) {
+        erroreApertura = e;
         setErrFromDb(e);
         showErr(QStringLiteral("Connessione database QUB"));
         closeAll();
@@ -121,11 +123,15 @@ QStringList requiredTables(bool currentYear)
     return t;
 }
 
-bool hasRequiredTables(Connection &cn, bool currentYear)
+bool hasRequiredTables(Connection &cn, bool currentYear, DbError *err)
 {
     const QStringList need = requiredTables(currentYear);
+    DbError lettura;
+    const QStringList tabelle = cn.tableNames(&lettura);   // real tables only, no views
+    if (err) *err = lettura;
+    if (lettura.isError()) return false;
     int count = 0;
-    for (const QString &name : cn.tableNames())   // real tables only, no views
+    for (const QString &name : tabelle)
         if (need.contains(name.toLower())) ++count;
     return count >= need.size();
 }
@@ -137,5 +143,5 @@ bool fileHasRequiredTables(const QString &path, bool currentYear, DbError *err)
         if (err) *err = cn.lastError();
         return false;
     }
-    return hasRequiredTables(cn, currentYear);
+    return hasRequiredTables(cn, currentYear, err);
 }

@@ -32,6 +32,8 @@ public:
     // Setup) can be read: a damaged page there is told as a damaged file
     // ("Connessione database QUB") and leaves both files closed; a missing table does not.
     bool openQubDb();
+    // Why the last openQubDb left the current file closed (no error: no file named).
+    DbError erroreApertura;
 
     // Runs one command on the current database; on error shows the error box and
     // returns false.
@@ -59,8 +61,12 @@ private:
 };
 
 // The tables a database file of the program must hold: all eleven for the current
-// year, the first ten for the previous year's file. Only real tables count.
+// year, the first ten for the previous year's file. Only real tables count. A list of
+// tables that could not be read (the file in use by another program past the wait, a
+// damaged page) answers false with the reason in `err`: only a file read whole and short
+// of tables answers false with no error.
 QStringList requiredTables(bool currentYear);
-bool hasRequiredTables(Connection &cn, bool currentYear);
-// Same test on a file by name (opened read-only for the test and closed again).
+bool hasRequiredTables(Connection &cn, bool currentYear, DbError *err = nullptr);
+// Same test on a file by name (opened read-only for the test and closed again); a file
+// that does not open answers false with the reason in `err`.
 bool fileHasRequiredTables(const QString &path, bool currentYear, DbError *err = nullptr);

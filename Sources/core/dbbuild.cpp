@@ -283,7 +283,14 @@ QStringList missingFromSchema(Connection &cn, DbError *error)
 {
     QStringList mancano;
     QSet<QString> presenti;
-    for (const QString &t : cn.tableNames()) presenti.insert(t.toLower());
+    DbError lettura;
+    const QStringList tabelle = cn.tableNames(&lettura);
+    if (lettura.isError()) {
+        // Tables that could not be listed are not missing.
+        if (error) *error = lettura;
+        return mancano;
+    }
+    for (const QString &t : tabelle) presenti.insert(t.toLower());
     for (const TabellaSchema &ts : tabelleSchema()) {
         if (!presenti.contains(ts.nome.toLower())) {
             mancano << QStringLiteral("la tabella %1").arg(ts.nome);

@@ -1,4 +1,5 @@
 #include "fileSicuri.h"
+#include "arresto.h"
 #include "dbClass.h"
 #include "sqldb.h"
 #include <sqlite3.h>
@@ -346,12 +347,16 @@ InterruzioniRinviate::InterruzioniRinviate()
     sigset_t insieme;
     sigemptyset(&insieme);
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&insieme, s);
+    // Held back in this thread (a request sent to it alone), and for the whole process
+    // through the process-wide handler (a request the system hands to another thread).
     attiva_ = ::pthread_sigmask(SIG_BLOCK, &insieme, &prima_) == 0;
+    arresto::inizioPasso();
 }
 
 InterruzioniRinviate::~InterruzioniRinviate()
 {
-    // A request that came meanwhile is delivered here.
+    // A request that came meanwhile acts here.
+    arresto::finePasso();
     if (attiva_) ::pthread_sigmask(SIG_SETMASK, &prima_, nullptr);
 }
 

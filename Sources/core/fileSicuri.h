@@ -62,7 +62,9 @@ QString messaggioFileInUso(const QString &percorso);
 
 // While it lives, a request to end the process (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT) waits:
 // it takes effect when the step is over, so that a step that must be whole (the rename
-// of an output and the commit that goes with it) is never cut in two by one.
+// of an output and the commit that goes with it) is never cut in two by one. The request
+// is held back in the calling thread and, once the program has installed the
+// process-wide handler (arresto.h), in every thread.
 class InterruzioniRinviate {
 public:
     InterruzioniRinviate();

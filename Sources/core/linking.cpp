@@ -24,16 +24,24 @@ QString filtroArchivio(const qubClass &q, int file)
 
 bool verificaArchivio(const qubClass &q, int file, QString &path)
 {
-    DbError err;
     Connection cn;
     if (!cn.open(path, true)) {
         setErrFromDb(cn.lastError());
         showErr(titoloConnessione);
         return false;
     }
-    const bool ok = hasRequiredTables(cn, file == 0);
+    DbError lettura;
+    const bool ok = hasRequiredTables(cn, file == 0, &lettura);
     cn.close();
     if (ok) return true;
+    if (lettura.isError()) {
+        // A list of tables that could not be read (the file in use by another program past
+        // the wait, a damaged page) says nothing of the tables: told as a file that does not
+        // open, and never as a file of another kind, which would drop the link.
+        setErrFromDb(lettura);
+        showErr(titoloConnessione);
+        return false;
+    }
     if (file == 0) {
         msgBox(QStringLiteral("Attenzione, il file selezionato non è un database QUB %1.").arg(annoFile(q, 0)),
                vbCritical, titoloConnessione);

@@ -19,7 +19,8 @@ QString filtroArchivio(const qubClass &q, int file);
 
 // Tests one file: it must open as a database and hold the required tables (eleven
 // for the current year, ten for the previous year). Shows the messages:
-// - a file that does not open: the error box "Connessione database QUB";
+// - a file that does not open, or whose list of tables cannot be read (in use by another
+//   program past the wait, damaged): the error box "Connessione database QUB" and false;
 // - file 0 short of tables: "Attenzione, il file selezionato non è un database QUB
 //   2026." and false;
 // - file 1 short of tables: the question ending "Procedo lo stesso?"; Yes empties

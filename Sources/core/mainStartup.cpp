@@ -15,11 +15,21 @@ QString leggiUtente(dbClass &d)
     return rs.field(0).toString();
 }
 
-bool databaseUtilizzabile(dbClass &d)
+bool databaseUtilizzabile(dbClass &d, DbError *errore)
 {
-    if (!d.qubDbOpened() || !hasRequiredTables(d.qubCnn, true)) return false;
-    for (const char *t : {"Setup", "Province", "Comuni"})
-        if (!d.qubCnn.hasTable(QString::fromLatin1(t))) return false;
+    if (errore) *errore = {};
+    if (!d.qubDbOpened()) return false;
+    DbError lettura;
+    const QStringList tabelle = d.qubCnn.tableNames(&lettura);
+    if (errore) *errore = lettura;
+    if (lettura.isError()) return false;
+    QStringList richieste = requiredTables(true);
+    richieste << QStringLiteral("setup") << QStringLiteral("province") << QStringLiteral("comuni");
+    for (const QString &r : richieste) {
+        bool presente = false;
+        for (const QString &t : tabelle) presente = presente || t.toLower() == r;
+        if (!presente) return false;
+    }
     return true;
 }
 

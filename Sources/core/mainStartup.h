@@ -7,6 +7,7 @@
 
 class qubClass;
 class dbClass;
+struct DbError;
 
 // Development mode: the command line (without the program name) is exactly
 // "Sviluppo"; any other text, another letter case or further words mean off.
@@ -16,7 +17,10 @@ bool argomentiSviluppo(const QStringList &argsWithoutProgram);
 QString leggiUtente(dbClass &d);
 // True when the open current-year database holds the tables the program needs to
 // start: the required tables of a current-year file and also Setup, Province and Comuni.
-bool databaseUtilizzabile(dbClass &d);
+// A list of tables that could not be read (the file in use by another program, a damaged
+// page) answers false with the reason in `errore`; false with no error is a file short of
+// tables.
+bool databaseUtilizzabile(dbClass &d, DbError *errore = nullptr);
 
 // Restores the current declaration named by [Qub] Sa1ID: when its SezAnag row joins
 // with its municipality and province, Sa1ID, CodiceFiscale, RifID and IntID are set

@@ -444,22 +444,34 @@ Value Connection::scalar(const QString &sql, const Params &params)
 
 qint64 Connection::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
-QStringList Connection::tableNames() const
+QStringList Connection::tableNames(DbError *errore) const
 {
     QStringList out;
-    if (!db_) return out;
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name", -1, &st, nullptr) != SQLITE_OK)
+    if (errore) *errore = {};
+    if (!db_) {
+        if (errore) *errore = {SQLITE_MISUSE, QStringLiteral("connessione non aperta")};
         return out;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    }
+    // Read as every statement is: another program's lock is waited for (the busy
+    // timeout), and one still held then is told as such.
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+                                -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        if (errore) *errore = erroreArchivio(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), path_);
+        out.clear();
+    }
     sqlite3_finalize(st);
     return out;
 }
 
-bool Connection::hasTable(const QString &name) const
+bool Connection::hasTable(const QString &name, DbError *errore) const
 {
-    for (const QString &t : tableNames())
+    for (const QString &t : tableNames(errore))
         if (t.compare(name, Qt::CaseInsensitive) == 0) return true;
     return false;
 }

@@ -72,8 +72,11 @@ public:
     Value scalar(const QString &sql, const Params &params = {});
     qint64 lastInsertRowId() const;
 
-    QStringList tableNames() const;       // user tables, in name order
-    bool hasTable(const QString &name) const;
+    // The user tables, in name order. A list that could not be read (the file in use by
+    // another program past the wait, a damaged page) is no list: empty, with the reason in
+    // `errore` (never to be taken for a file without the program's tables).
+    QStringList tableNames(DbError *errore = nullptr) const;
+    bool hasTable(const QString &name, DbError *errore = nullptr) const;
 
     bool begin();
     bool commit();

@@ -44,6 +44,15 @@ bool validValue(Arg arg, const QString &v)
 // A sentence of the program after "qubtool: ": its first letter in lower case.
 QString inFrase(const QString &s) { return s.isEmpty() ? s : s.left(1).toLower() + s.mid(1); }
 
+// The database in use by another program past the wait, said naming the file as the
+// command line did, SQLite's own text on a line of its own; "" for any other error.
+QString motivoInUso(const DbError &e, const QString &path)
+{
+    const DbError d = erroreArchivio(e.code, e.sqlite.isEmpty() ? e.message : e.sqlite, path);
+    if (!fileSicuri::fileInUso(d)) return QString();
+    return inFrase(d.message) + (d.sqlite.isEmpty() ? QString() : QStringLiteral("\nSQLite: ") + d.sqlite);
+}
+
 QString valueName(Arg arg)
 {
     switch (arg) {
@@ -167,6 +176,12 @@ int Invocation::requireDeclarations(const QList<qint64> &ids)
     for (qint64 id : ids) {
         Value quante;
         if (!conta.eseguiUna({Value(id)}, nullptr, &quante)) {
+            // The file in use by another program is a fault of the moment: exit 1.
+            if (const QString m = motivoInUso(conta.errore(), dbPath); !m.isEmpty()) {
+                err << "qubtool: " << m << "\n";
+                err.flush();
+                return Faults;
+            }
             // A damaged file is no unknown declaration: say what failed, naming the file
             // as the command line did.
             const DbError e = erroreArchivio(conta.errore().code, QString(), dbPath);
@@ -193,8 +208,18 @@ QString usageText(const QList<Command> &commands)
     return s;
 }
 
-bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *reason)
+bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *reason, bool *inUso)
 {
+    if (inUso) *inUso = false;
+    // The file in use by another program, met at any read of the opening.
+    auto occupato = [&](const DbError &e) {
+        const QString m = motivoInUso(e, path);
+        if (m.isEmpty()) return false;
+        *reason = m;
+        if (inUso) *inUso = true;
+        inv.data.reset();
+        return true;
+    };
     const QFileInfo fi(path);
     if (!fi.exists()) {
         *reason = QStringLiteral("il database %1 non esiste").arg(path);
@@ -219,6 +244,7 @@ bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *
     // but stays known: no output of a run may be written over it.
     inv.data->qubDbFilename = fi.absoluteFilePath();
     if (!inv.data->qubCnn.open(fi.absoluteFilePath(), readOnly)) {
+        if (occupato(inv.data->qubCnn.lastError())) return false;
         // Said in Italian and naming the file: in use, damaged or not a database, a
         // journal left by a killed writer that cannot be rolled back.
         const QString m = erroreArchivio(inv.data->qubCnn.lastError().code, QString(), path).message;
@@ -231,8 +257,16 @@ bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *
         inv.data.reset();
         return false;
     }
-    if (!hasRequiredTables(inv.data->qubCnn, true)) {
-        *reason = QStringLiteral("il file %1 non è un database QUB 2026 (mancano le tabelle del programma)").arg(path);
+    // A list of tables that could not be read is no missing table: in use or damaged.
+    DbError lettura;
+    if (!hasRequiredTables(inv.data->qubCnn, true, &lettura)) {
+        if (occupato(lettura)) return false;
+        if (lettura.isError()) {
+            const QString m = erroreArchivio(lettura.code, lettura.sqlite.isEmpty() ? lettura.message : lettura.sqlite, path).message;
+            *reason = m.isEmpty() ? lettura.message : inFrase(m);
+        } else {
+            *reason = QStringLiteral("il file %1 non è un database QUB 2026 (mancano le tabelle del programma)").arg(path);
+        }
         inv.data.reset();
         return false;
     }
@@ -241,6 +275,7 @@ bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *
     DbError guasto;
     const QStringList mancano = missingFromSchema(inv.data->qubCnn, &guasto);
     if (guasto.isError()) {
+        if (occupato(guasto)) return false;
         const QString m = erroreArchivio(guasto.code, guasto.sqlite.isEmpty() ? guasto.message : guasto.sqlite, path).message;
         *reason = m.isEmpty() ? guasto.message : inFrase(m);
         inv.data.reset();
@@ -321,10 +356,13 @@ int run(const QList<Command> &commands, const QStringList &args, QTextStream &ou
 
         if (cmd->db != DbUse::Build) {
             QString reason;
-            if (!openDatabase(inv, inv.dbPath, cmd->db == DbUse::ReadOnly, &reason)) {
+            bool inUso = false;
+            if (!openDatabase(inv, inv.dbPath, cmd->db == DbUse::ReadOnly, &reason, &inUso)) {
                 err << "qubtool: " << reason << "\n";
                 err.flush();
-                return Usage;
+                // A database in use by another program is a fault of the moment, as when the
+                // lock is met later in the run: 1.
+                return inUso ? int(Faults) : int(Usage);
             }
         }
         if (!cmd->run) {

@@ -30,7 +30,8 @@ namespace tool {
 // Exit codes, the same for every subcommand.
 enum Exit {
     Ok = 0,      // success
-    Faults = 1,  // the run took place and ended with faults or a refusal
+    Faults = 1,  // the run took place and ended with faults or a refusal, or the database
+                 // was in use by another program (at the opening or later in the run)
     Usage = 2    // usage error, unknown declaration, missing or unreadable input,
                  // a database without the program's tables
 };
@@ -100,7 +101,8 @@ public:
     // each other): the reason and the usage line on standard error; returns Usage.
     int usageError(const QString &reason);
     // Returns Ok when every id is a declaration (a row of SezAnag) of the open
-    // database, else reports the first unknown one on standard error and returns Usage.
+    // database, else reports the first unknown one on standard error and returns Usage;
+    // the database in use by another program past the wait: said so, Faults.
     int requireDeclarations(const QList<qint64> &ids);
 
     // Filled by the opening: the settings object (program folder: the database's
@@ -129,7 +131,9 @@ int run(const QList<Command> &commands, const QStringList &args, QTextStream &ou
 // The opening alone: `path` must name an existing, readable SQLite file holding the
 // program's tables with every column of the program's schema (missingFromSchema,
 // dbbuild.h). On failure `reason` says why (in Italian, naming a missing table or
-// column) and false is returned.
-bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *reason);
+// column) and false is returned; `inUso` tells a file in use by another program past the
+// wait (at any read of the opening: never taken for a file without the tables), its
+// reason then followed by SQLite's own text on a second line.
+bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *reason, bool *inUso = nullptr);
 
 } // namespace tool

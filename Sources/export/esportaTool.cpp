@@ -5,7 +5,6 @@
 #include "qubClass.h"
 #include "verificaRun.h"
 #include <QIODevice>
-#include <csignal>
 
 namespace {
 
@@ -68,11 +67,6 @@ using namespace scrittura;
     rq.file = out;
     rq.annoDichiarazione = inv.settings ? inv.settings->AnnoDichiarazione() : 2025;
     if (inv.has(QStringLiteral("at"))) rq.ora = inv.dateTime(QStringLiteral("at"));
-    // Test hook: the process sends itself the signal given between the rename of the file
-    // and the commit (the tests of a run stopped there).
-    bool conSegnale = false;
-    const int segnale = qEnvironmentVariableIntValue("QUB_EXPORT_SIGNAL_AFTER_RENAME", &conSegnale);
-    if (conSegnale && segnale > 0) rq.dopoRinomina = [segnale] { std::raise(segnale); };
 
     // As the export window: the automatic verification of the declarations asked for
     // (exported before or not) clears every exportable mark and sets it on each one

@@ -42,6 +42,7 @@ expForm::expForm(modalClass &mc, QWidget *parent) : QDialog(parent), mc_(mc)
     optExp[1] = new QRadioButton(QStringLiteral("Multipla: tutte le dichiarazioni destinate alla CCIAA di competenza"), sel);
     optExp[0]->setChecked(true);
     for (auto *&s : slt) s = new slxText(sel);
+    // What the window found (the declarant picked, the chamber's province): shown only.
     slt[0]->setLocked(true);
     slt[2]->setLocked(true);
     // The abbreviation: two letters in upper case (a lower-case letter typed becomes
@@ -347,6 +348,13 @@ void expForm::eseguiEsportazione()
             },
             [this] { return annullaEsportazione; });
     }
+    // The bar is full only beside a completed run. A run that failed exported nothing,
+    // whatever it had written before failing (its file is never put in place): the bar
+    // goes back to empty. A run stopped by the user keeps the declarations it finished
+    // before the stop, unless it had finished them all: then it too exported nothing.
+    if (ultimoEsito.stato == esporta::Stato::Errore ||
+        (ultimoEsito.stato != esporta::Stato::Completata && pb->value() >= pb->maximum()))
+        pb->setValue(0);
     // The outcome with its line breaks: the file name on a line of its own.
     labStatus->setText(msgstyle::normalizeLineBreaks(ultimoEsito.messaggio));
 

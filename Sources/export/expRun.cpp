@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <map>
 #include <optional>
+#include "arresto.h"
 #include "fileSicuri.h"
 
 namespace esporta {
@@ -386,7 +387,6 @@ EsitoEsportazione CorsaEsportazione::chiudi()
                 esito.messaggio = erroreScrittura(d.rq.file, f.motivo);
                 return esito;
             }
-            if (d.rq.dopoRinomina) d.rq.dopoRinomina();
             if (!cn.commit()) {
                 esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message;
                 cn.rollback();
@@ -409,6 +409,8 @@ EsitoEsportazione CorsaEsportazione::chiudi()
 EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const std::function<void(int)> &progresso,
                          const std::function<bool()> &fermare)
 {
+    // A request to end the program stops the run as its own stop does.
+    auto ferma = [&fermare] { return (fermare && fermare()) || arresto::richiesta(); };
     CorsaEsportazione corsa(cn, rq);
     if (!corsa.apri()) return corsa.esito();
     int n = 0;
@@ -416,7 +418,7 @@ EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &rq, const 
         if (!corsa.scrivi(id)) return corsa.esito();
         ++n;
         if (progresso) progresso(n);
-        if (fermare && fermare()) return corsa.annulla(Stato::Annullata, msgAnnullata());
+        if (ferma()) return corsa.annulla(Stato::Annullata, msgAnnullata());
     }
     return corsa.chiudi();
 }

@@ -46,9 +46,6 @@ struct RichiestaEsportazione {
     bool registra = false;
     qint64 expSaID = 0;
     qint64 expProv = 0;
-    // Called between the rename of the file and the COMMIT (the tests stop the process
-    // there).
-    std::function<void()> dopoRinomina;
 };
 
 enum class Stato { Completata, Annullata, Errore };
@@ -69,7 +66,8 @@ QList<qint64> dichiarazioniDaEsportare(Connection &cn, bool soloMarcate, const Q
                                         DbError *errore = nullptr);
 
 // `progresso` after each declaration (n written so far); `fermare` is asked after each
-// declaration: true stops the run ("Esportazione annullata dall'utente").
+// declaration: true stops the run ("Esportazione annullata dall'utente"), and so does a
+// request to end the program (arresto.h).
 EsitoEsportazione esegui(Connection &cn, const RichiestaEsportazione &richiesta,
                          const std::function<void(int)> &progresso = {},
                          const std::function<bool()> &fermare = {});

@@ -169,7 +169,6 @@ Importa::Importa(QWidget *parent)
         c->setControlType(slxTextEngine::Intero);
         c->setAlignment(1);
         c->setLocked(true);
-        c->setFocusPolicy(Qt::NoFocus);
         c->setValue(Value(0));
         c->setGeometry(tw(4800, 300 + 360 * i, 915, 330));
         slt.push_back(c);
@@ -471,12 +470,27 @@ using namespace controllo;
 
 void Importa::mostraDettaglio(const QString &testo)
 {
-    // One line high, or down to the bottom of the frame when the text needs more lines
-    // (labCheck, in that room, is shown only for a file that passed).
-    labVer2->setText(testo);
+    // One line high, or as many lines as the text takes: a fault that names a long path
+    // (a database in use, a field refused) is shown whole, each of its lines on its own.
+    labVer2->setText(msgstyle::normalizeLineBreaks(testo));
     const int largo = labVer2->width();
-    const int alto = testo.isEmpty() ? px(255) : labVer2->heightForWidth(largo);
-    labVer2->resize(largo, qBound(px(255), alto, Frame1[3]->height() - labVer2->y() - px(45)));
+    const int alto = testo.isEmpty() ? px(255) : qMax(px(255), labVer2->heightForWidth(largo));
+    labVer2->resize(largo, alto);
+    // The warning of a file that passed keeps its place below the detail when both show
+    // (a run that stopped after such a file passed).
+    labCheck->move(labCheck->x(), testo.isEmpty() ? px(840) : qMax(px(840), labVer2->y() + alto + px(45)));
+    int fondo = labVer2->y() + alto;
+    if (!labCheck->isHidden()) fondo = qMax(fondo, labCheck->y() + labCheck->height());
+    // The frame of the check grows for what it holds, the frames below it and the window
+    // with it; back to their own places for a short text.
+    const int crescita = qMax(0, fondo + px(45) - px(1185));
+    const int d = crescita - crescita_;
+    if (d == 0) return;
+    crescita_ = crescita;
+    Frame1[3]->resize(Frame1[3]->width(), Frame1[3]->height() + d);
+    for (QWidget *w : std::initializer_list<QWidget *>{Frame1[1], Frame1[4], Frame1[2], slxLabel1})
+        w->move(w->x(), w->y() + d);
+    setFixedSize(width(), height() + d);
 }
 
 void Importa::chiudiORichiedi()

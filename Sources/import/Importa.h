@@ -53,7 +53,8 @@ protected:
 private:
     void chiudiORichiedi();
     void posaStellina();
-    // labVer2: the fault's text, as many lines as it takes within its frame.
+    // labVer2: the fault's text, as many lines as it takes; its frame, and the window,
+    // grow for it.
     void mostraDettaglio(const QString &testo);
     void aggiornaAbilitazioni();
     static QString msgTerminataTesto();
@@ -68,6 +69,7 @@ private:
     bool inImportazione_ = false;
     bool fermare_ = false;
     bool chiusuraRichiesta_ = false;
+    int crescita_ = 0;   // pixels the check's frame has grown for its texts
 };
 
 // "Avviso": the notice shown when the check value of a file does not match.

@@ -1,4 +1,5 @@
 #include "impRun.h"
+#include "arresto.h"
 #include <QFileInfo>
 #include <optional>
 #include <sqlite3.h>
@@ -367,7 +368,8 @@ EsitoImportazione esegui(Connection &cn, Lettore &lettore, int anno, const Osser
         } else if (!scarta) {
             if (!dec.riga(lettore.riga(), lettore.numeroRiga())) return errore(lettore.numeroRiga(), dec.errore());
         }
-        if (oss.fermare && oss.fermare()) {
+        // A request to end the program stops the run as its own stop does.
+        if ((oss.fermare && oss.fermare()) || arresto::richiesta()) {
             lettore.chiudiFile();
             e.stato = StatoRun::Interrotta;
             return e;

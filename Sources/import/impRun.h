@@ -82,7 +82,8 @@ struct OsservatoreImportazione {
     std::function<void(int righe)> riga;                        // after each record line
     std::function<void(const QString &dichiarante)> dichiarante; // each AA line (labLoading)
     std::function<void(int importate, int scartate)> contatori;
-    std::function<bool()> fermare;                              // asked after each line
+    std::function<bool()> fermare;                              // asked after each line (a request to
+                                                                // end the program stops it too: arresto.h)
     // The first declaration of the run, once committed (development mode makes it
     // the current one).
     std::function<void(qint64 saID, const QString &codFisc, const QString &ragSoc)> primaImportata;

@@ -1,5 +1,4 @@
 #include "importaTool.h"
-#include <csignal>
 #include "dbClass.h"
 #include "cacheImportazione.h"
 #include "impRun.h"
@@ -37,18 +36,7 @@ using namespace controllo;
     if (v.controlloDiverso) inv.out << msgNonGenerato() << Qt::endl;
     if (inv.has(QStringLiteral("check-only"))) return tool::Ok;
 
-    OsservatoreImportazione o;
-    // Test hook: the process kills itself after the record line given (crash tests).
-    bool ok = false;
-    const int uccidi = qEnvironmentVariableIntValue("QUB_IMPORT_KILL_AFTER_LINE", &ok);
-    int righe = 0;
-    o.riga = [&](int n) { righe = n; };
-    if (ok && uccidi > 0)
-        o.fermare = [&] {
-            if (righe == uccidi) std::raise(SIGKILL);
-            return false;
-        };
-    const EsitoImportazione e = importaFile(inv.data->qubCnn, file, anno, &v, o, &cache);
+    const EsitoImportazione e = importaFile(inv.data->qubCnn, file, anno, &v, {}, &cache);
     switch (e.stato) {
     case StatoRun::Terminata:
         inv.out << QStringLiteral("Dichiarazioni importate: %1").arg(e.importate) << Qt::endl;

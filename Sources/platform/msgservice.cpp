@@ -1,10 +1,12 @@
 #include "msgservice.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -83,12 +85,53 @@ QList<QPointer<QWidget>> &attivate()
     return l;
 }
 
+// ---- the input being handled: its time in the window system's clock, and when it came
+// in the program's own (the moment a box appears is measured from it)
+
+qint64 orologio()
+{
+    static QElapsedTimer t;
+    if (!t.isValid()) t.start();
+    return t.elapsed();
+}
+
+struct UltimoInput {
+    quint32 tempo = 0;     // the event's own time; 0: none yet
+    qint64 arrivo = 0;     // orologio() when it came
+};
+
+UltimoInput &ultimoInput()
+{
+    static UltimoInput u;
+    return u;
+}
+
+// A key or a click with its time, seen as it comes (before any control handles it).
+void segnaInput(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return;
+    }
+    const auto t = quint32(static_cast<QInputEvent *>(e)->timestamp());
+    UltimoInput &u = ultimoInput();
+    if (t == 0 || t == u.tempo) return;
+    u.tempo = t;
+    u.arrivo = orologio();
+}
+
 // Follows the activation of the program's windows (installed when the application starts).
 class SeguiAttivazioni : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
+        segnaInput(e);
         if (e->type() == QEvent::WindowActivate && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow()) {
             auto &l = attivate();
             l.removeAll(QPointer<QWidget>());
@@ -164,6 +207,10 @@ int showRealBox(const QString &text, int style, const QString &title, const Rito
     }
     if (escape)
         box.setEscapeButton(escape);
+    // No key typed before the box appeared answers it (GuardiaTasti): every key of the
+    // program while it is up, as no other window takes keys meanwhile.
+    GuardiaTasti guardia;
+    guardia.apparsa();
     box.exec();
     int answer = 0;
     if (box.clickedButton())
@@ -448,6 +495,71 @@ QString getExistingDirectory(QWidget *parent, const QString &title, const QStrin
 {
     return fileDialog(MsgRecord::Folder, parent, title, dir, QString());
 }
+
+// ---- keys typed before a box or a list appeared
+
+class GuardiaTasti::Filtro : public QObject {
+public:
+    std::function<bool(const QObject *)> ambito;
+    bool conTempo = false;      // an input with its time came before: keys can be judged
+    quint32 base = 0;           // the time of that input
+    qint64 arrivo = 0;          // and when it came, in the program's clock
+    quint32 prima = 0;          // the last key judged (at first the input itself)
+    quint32 apparsa = 0;        // when the box appeared, in the window system's clock
+    bool armata = false;
+    int scartati = 0;
+
+    // The time passed from `da` to `a` (the window system's clock turns at 2^32 ms).
+    static qint32 da(quint32 da, quint32 a) { return qint32(a - da); }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (armata) return false;
+        const QEvent::Type tipo = e->type();
+        if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride && tipo != QEvent::KeyRelease) return false;
+        // Judged where the key reaches a control: the window hands it on.
+        if (!o->isWidgetType() || (ambito && !ambito(o))) return false;
+        const auto t = quint32(static_cast<QKeyEvent *>(e)->timestamp());
+        if (t == 0 || !conTempo) return false;
+        // The release of a key pressed before: nothing to answer.
+        if (tipo == QEvent::KeyRelease) return true;
+        if (da(prima, t) >= pausa && da(apparsa, t) >= pausa) {
+            armata = true;
+            return false;
+        }
+        if (da(prima, t) > 0) prima = t;
+        if (scartati++ == 0) beep();
+        // Accepted, the key reaches no shortcut either (Alt+N on "No").
+        if (tipo == QEvent::ShortcutOverride) e->accept();
+        return true;
+    }
+};
+
+GuardiaTasti::GuardiaTasti(std::function<bool(const QObject *)> ambito) : filtro_(new Filtro)
+{
+    filtro_->ambito = std::move(ambito);
+    const UltimoInput &u = ultimoInput();
+    filtro_->conTempo = u.tempo != 0;
+    filtro_->base = u.tempo;
+    filtro_->arrivo = u.arrivo;
+    filtro_->prima = u.tempo;
+    apparsa();
+    if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(filtro_);
+}
+
+GuardiaTasti::~GuardiaTasti()
+{
+    if (QCoreApplication *app = QCoreApplication::instance()) app->removeEventFilter(filtro_);
+    delete filtro_;
+}
+
+void GuardiaTasti::apparsa()
+{
+    filtro_->apparsa = filtro_->base + quint32(qMax<qint64>(0, orologio() - filtro_->arrivo));
+}
+
+bool GuardiaTasti::armata() const { return filtro_->armata; }
+int GuardiaTasti::scartati() const { return filtro_->scartati; }
 
 void MsgService::setShowOffscreen(bool on) { state().showOffscreen = on; }
 void MsgService::setTestMode(bool on) { state().testMode = on; }

@@ -26,6 +26,7 @@
 #include <QList>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 // Style = buttons + icon + default button, as in Visual Basic's MsgBox.
@@ -73,6 +74,45 @@ void riattiva(QWidget *prima);
 // (the activation given back after a box or a list has not come yet), the one active
 // last that is still shown. What a modal window opened now gives the keyboard back to.
 QWidget *finestraDellaTastiera();
+
+// ---- Keys typed before a box or a list appeared
+//
+// A box, or a list that opens by itself (the municipalities matching what was typed, shown
+// a moment after the Tab that committed it), answers only to keys the user pressed after
+// seeing it. Keys typed on while the program worked (a name typed after the Tab that opened
+// "codice fiscale errato, confermi...?") reach it first, and an "N" would answer No, a blank
+// the default button, a letter choose a place in the list. So, as browsers arm the buttons
+// of their dialogs only after a moment, while a guard lives the keys it watches are judged
+// by the time each was pressed (the key event's own time, in the window system's clock):
+// - a key pressed before the box appeared, or less than `pausa` ms after it appeared, is
+//   not an answer: nobody reads a question and answers it sooner;
+// - nor is a key pressed less than `pausa` ms after the key before it (or after the input
+//   that made the box appear): the typing going on when the box came. The user who sees the
+//   box stops typing; the first key after that pause is the answer.
+// A key judged so is dropped (the program beeps once); the first key taken arms the guard,
+// and from then on every key goes through. A key without a time (one the program or a test
+// sends itself) is never judged, nor a click (the pointer is aimed at what the user sees).
+// The moment the box appeared is measured from the input being handled when it was asked:
+// its time, plus how long the program took to show the box since that input came.
+class GuardiaTasti {
+public:
+    static constexpr int pausa = 500;   // ms
+    // `ambito`: the receivers whose keys are judged (a list and its field); empty: every
+    // key of the program (a modal box: no other window takes keys while it is up).
+    explicit GuardiaTasti(std::function<bool(const QObject *)> ambito = {});
+    ~GuardiaTasti();
+    GuardiaTasti(const GuardiaTasti &) = delete;
+    GuardiaTasti &operator=(const GuardiaTasti &) = delete;
+    // The box or list has just appeared (the reaction time counts from now).
+    void apparsa();
+    // A key has been taken: the guard judges no more.
+    bool armata() const;
+    // Keys dropped so far.
+    int scartati() const;
+private:
+    class Filtro;
+    Filtro *filtro_;
+};
 
 // File dialogs. `filter` may be written the Qt way
 // ("Esportazione (*.000);;Tutti i files (*.*)") or the Windows way

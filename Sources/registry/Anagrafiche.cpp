@@ -98,16 +98,11 @@ void Anagrafiche::creaPannello()
         slt[size_t(i)] = t;
         return t;
     };
-    auto solaLettura = [](slxText *t) {
-        t->setLocked(true);
-        t->setFocusPolicy(Qt::NoFocus);
-        t->Testo()->setFocusPolicy(Qt::NoFocus);
-    };
 
     // Created in tab order.
     int y = 40;
     etichetta(QStringLiteral("Codice fiscale:"), xEtichetta, y, xCampo - xEtichetta);
-    solaLettura(campo(0, xCampo, y, 160, 16, 0, QStringLiteral("codFisc")));
+    campo(0, xCampo, y, 160, 16, 0, QStringLiteral("codFisc"))->setLocked(true);
     y += riga;
     etichetta(QStringLiteral("Ragione sociale:"), xEtichetta, y, xCampo - xEtichetta);
     campo(1, xCampo, y, 500, 60, 58, QStringLiteral("ragSoc"));
@@ -124,7 +119,7 @@ void Anagrafiche::creaPannello()
     cmbCom->setObjectName(QStringLiteral("cmbCom"));
     cmbCom->setGeometry(xCampo, y, 300, altezzaCampo + 2);
     etichetta(QStringLiteral("Prov.:"), xCampo + 320, y, 60);
-    solaLettura(campo(4, xCampo + 380, y, 40, 2, 58, QString()));
+    campo(4, xCampo + 380, y, 40, 2, 58, QString())->setLocked(true);
     slt[4]->setAlignment(2);
     y += riga;
     etichetta(QStringLiteral("CAP:"), xEtichetta, y, xCampo - xEtichetta);

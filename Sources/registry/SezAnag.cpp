@@ -364,8 +364,6 @@ void SezAnag::costruisci()
     for (int i : {3, 12}) {
         slt[size_t(i)]->setLocked(true);
         slt[size_t(i)]->setAlignment(2);
-        slt[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-        slt[size_t(i)]->Testo()->setFocusPolicy(Qt::NoFocus);
     }
     slt[11]->setShowThouSep(false);
     // The activity code: digits only, shown in three pairs.
@@ -691,6 +689,10 @@ bool SezAnag::salvaScheda()
     const bool nuovo = id_ == 0;
     const bool nuovaDichiarazione = nuovo && nuovaDic_;
     const QString codice = nullToStr(slt[0]->value()).trimmed().toUpper();
+    // Unticked by the user (the box is enabled only on a declaration exported when it
+    // was shown): no longer exported. Otherwise the mark is not this window's to write:
+    // an export run of another program may have set it since the window read the row.
+    const bool azzeraEsportata = !chk[0]->isChecked() && (nuovo || chk[0]->isEnabled());
     const bool scritto = rw_->scrivi(nuovo, [&](Recordset &r) {
         bool ok = true;
         auto set = [&](const char *colonna, const Value &v) { ok = r.setField(QString::fromLatin1(colonna), v) && ok; };
@@ -723,16 +725,21 @@ bool SezAnag::salvaScheda()
         set("saNome", testo(19));
         set("saDataComp", slt[20]->value());
         set("saDataPrec", slt[21]->value());
-        // Unticked by the user (the box is enabled only on a declaration exported when it
-        // was shown): no longer exported. Otherwise the mark is not this window's to write:
-        // an export run of another program may have set it since the window read the row.
-        if (!chk[0]->isChecked() && (nuovo || chk[0]->isEnabled())) set("ExpID", Value(0));
+        if (azzeraEsportata) set("ExpID", Value(0));
         set("saAnnulla", Value(chk[1]->isChecked() ? -1 : 0));
         return ok;
     });
     // A failed write: the error box has been shown; the entry stays as typed and
     // still to be saved.
     if (!scritto) return true;
+    if (azzeraEsportata) {
+        // The declaration is no longer exported: its box shows so at once, as when the row
+        // is shown again (unticked, and closed: only an export sets the mark).
+        caricamento_ = true;
+        chk[0]->setChecked(false);
+        chk[0]->setEnabled(false);
+        caricamento_ = false;
+    }
 
     if (!nuovo) {
         aggiornaDichiarazioneCorrente();

@@ -112,8 +112,6 @@ Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     // The province abbreviation is shown, not typed.
     slt[2]->setLocked(true);
     slt[2]->setAlignment(2);
-    slt[2]->setFocusPolicy(Qt::NoFocus);
-    slt[2]->Testo()->setFocusPolicy(Qt::NoFocus);
 
     // The fiscal code is confirmed with Tab or Enter, as in every window: never moving on
     // by itself once full (a person's code fills it, a firm's does not), which would make

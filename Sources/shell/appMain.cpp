@@ -2,7 +2,10 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QPointer>
+#include <QSocketNotifier>
+#include <memory>
 #include <QTranslator>
+#include "arresto.h"
 #include "mainForm.h"
 #include "Logo.h"
 #include "Connetti.h"
@@ -21,6 +24,8 @@
 #include <QPointer>
 #include "modalClass.h"
 #include "modFunz.h"
+#include "errinfo.h"
+#include "fileSicuri.h"
 
 namespace {
 ModalRunner g_runner;
@@ -116,15 +121,31 @@ int Main(const QStringList &argomenti, const QString &cartella)
     QCoreApplication::processEvents();
 
     bool aperto = db->openQubDb();
-    if (aperto && !databaseUtilizzabile(*db)) {
-        // A file that opens but lacks the program's tables is not used: say so and
-        // let the user link another one.
-        msgBox(QStringLiteral("Attenzione, il file selezionato non è un database QUB %1.").arg(qub->AnnoElaborazione()),
-               vbCritical, QStringLiteral("Connessione database QUB"));
+    DbError guasto = db->erroreApertura;
+    if (aperto && !databaseUtilizzabile(*db, &guasto)) {
+        if (guasto.isError()) {
+            // A list of tables that could not be read is no missing table: the file in
+            // use by another program (or damaged), told as a file that does not open.
+            setErrFromDb(guasto);
+            showErr(QStringLiteral("Connessione database QUB"));
+        } else {
+            // A file that opens but lacks the program's tables is not used: say so and
+            // let the user link another one.
+            msgBox(QStringLiteral("Attenzione, il file selezionato non è un database QUB %1.").arg(qub->AnnoElaborazione()),
+                   vbCritical, QStringLiteral("Connessione database QUB"));
+        }
         db->closeAll();
         aperto = false;
     }
-    if (!aperto) {
+    if (!aperto && fileSicuri::fileInUso(guasto)) {
+        // The database in use by another program (an import, qubtool) is the right file
+        // at the wrong moment: it stays linked, and no other file is offered in its place.
+        // The program goes on without it; the current declaration stays in the settings
+        // for the next start.
+        qub->Sa1ID = qub->getIniInt(QStringLiteral("Qub"), QStringLiteral("Sa1ID"));
+        qub->RifID = qub->getIniInt(QStringLiteral("Qub"), QStringLiteral("RifID"));
+        qub->IntID = qub->getIniInt(QStringLiteral("Qub"), QStringLiteral("IntID"));
+    } else if (!aperto) {
         Connetti c(m);
         eseguiModale(&c);
     }
@@ -146,6 +167,38 @@ int Main(const QStringList &argomenti, const QString &cartella)
     m->abilitaMenu();
     setClessidra(false);
     return -1;
+}
+
+int eseguiFinoAllaChiusura(const QStringList &argomenti, const QString &cartella, const std::function<bool()> &avviato)
+{
+    // A request to end makes every event loop return, the main one and those of the modal
+    // windows and questions open above it (a question left so answers as its Esc would, or
+    // not at all: nobody is there to answer at a logout); every later one returns at once.
+    // Nothing is closed under them: the long runs see the request in their stop check.
+    std::unique_ptr<QSocketNotifier> avviso;
+    if (arresto::descrittore() >= 0) {
+        avviso = std::make_unique<QSocketNotifier>(arresto::descrittore(), QSocketNotifier::Read);
+        QObject::connect(avviso.get(), &QSocketNotifier::activated, [] {
+            arresto::svuota();
+            QCoreApplication::exit(0);
+        });
+    }
+    const int rc = Main(argomenti, cartella);
+    if (rc >= 0) return rc;
+    if (avviato && !avviato()) return 0;
+    if (!arresto::richiesta()) QApplication::exec();
+    if (arresto::richiesta()) {
+        // The main window closes as when the session ends: no question, the windows
+        // closed, the objects released (the settings written, the connections closed).
+        // A box that would still be asked meanwhile returns at once.
+        QCoreApplication::exit(0);
+        if (mainForm *m = mainForm::instance()) {
+            m->fineSessione();
+            m->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return 0;
 }
 
 void rilasciaOggetti()

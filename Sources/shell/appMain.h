@@ -14,6 +14,17 @@ class QDialog;
 // instance is running: it has been asked to show its window; nothing was written).
 int Main(const QStringList &argomenti, const QString &cartella = QString());
 
+// The program's life after the application exists: Main, then the event loop until the
+// main window closes; the exit code. A request to end the process (arresto.h: SIGTERM at a
+// logout, Ctrl-C, a closed terminal) ends it as its close would, without questions: every
+// event loop open (a modal window, a question, the main one) returns, the long run in
+// progress stops as its own stop would stop it (or finishes the step that must be whole),
+// then the main window closes (settings written, connections closed) and the exit code
+// is 0. `avviato`, when given, is called once the start-up is over; false ends the program
+// there.
+int eseguiFinoAllaChiusura(const QStringList &argomenti, const QString &cartella,
+                           const std::function<bool()> &avviato = {});
+
 // The standard dialogs and menus of the toolkit (file dialogs, the entry fields' menu)
 // speak Italian like the rest of the program, whatever the machine's language: loads
 // the toolkit's Italian translation when it is installed. True when loaded.

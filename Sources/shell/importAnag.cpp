@@ -55,8 +55,6 @@ importAnag::importAnag(QWidget *parent) : finestraCorsa(parent, Qt::Dialog | Qt:
         e->setAlignment(1);
         e->setAppearance(6);
         e->setLocked(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        e->Testo()->setFocusPolicy(Qt::NoFocus);
         e->setValue(Value(0));
         e->setGeometry(larghezza - margine - 80, y, 80, 22);
         slt.push_back(e);

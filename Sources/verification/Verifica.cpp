@@ -129,8 +129,6 @@ Verifica::Verifica(modalClass &mc, QWidget *parent)
         e->setAlignment(1);
         e->setAppearance(6);
         e->setLocked(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        e->Testo()->setFocusPolicy(Qt::NoFocus);
         e->setValue(Value(0));
         e->setGeometry(190, 12 + (i - 1) * 30, 76, 24);
         slt.push_back(e);
@@ -285,7 +283,7 @@ void Verifica::eseguiVerifica(int modo, qint64 codice, bool includiEsportate, bo
                 mostraContatori(c.elaborate, c.corrette, c.daControllare, c.errate);
                 QCoreApplication::processEvents();
             },
-            [this] { return stop_; });
+            [this] { return fermata(); });
     } else {
         r.esito = EsitoVerifica::ErroreDatabase;
         r.errore = {1, QStringLiteral("database non aperto")};

@@ -12,6 +12,7 @@
 #include "fixture.h"
 #include "processo.h"
 #include "testPaths.h"
+#include "../sonde/occupante.h"
 
 namespace {
 QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); }
@@ -226,6 +227,44 @@ private slots:
         const Result r = runInProcess({c}, {"prova", "--db", dbPath, "--id", QString::number(saID + 100)});
         QCOMPARE(r.rc, 2);
         QVERIFY2(r.err.contains(QStringLiteral("dichiarazione %1 inesistente").arg(saID + 100)), qPrintable(r.err));
+    }
+
+    // The database held by another program past the wait, met at any read of the opening
+    // or later in the run: said in use (the Italian sentence naming the file, SQLite's text
+    // on the line below), exit 1; never a database without the program's tables, never an
+    // unknown declaration. Free again, the same run succeeds.
+    void databaseInUso_data()
+    {
+        QTest::addColumn<QByteArray>("quando");   // the statement at which it is taken; "": before
+        QTest::newRow("from the start") << QByteArray();
+        QTest::newRow("the list of tables") << QByteArray("SELECT name FROM sqlite_master WHERE type='table'");
+        QTest::newRow("the columns of a table") << QByteArray("SELECT name FROM pragma_table_info(");
+        QTest::newRow("the declaration asked for") << QByteArray("SELECT count(*) FROM SezAnag WHERE saID = ?");
+    }
+    void databaseInUso()
+    {
+        QFETCH(QByteArray, quando);
+        bool corsa = false;
+        tool::Command c{"prova", "prova --db FILE --id N", {{"id", tool::Arg::Integer}}, 0, 0, tool::DbUse::ReadWrite,
+                        [&](tool::Invocation &inv) {
+                            if (int rc = inv.requireDeclarations(inv.integers("id"))) return rc;
+                            corsa = true;
+                            return int(tool::Ok);
+                        }};
+        const QStringList args{"prova", "--db", dbPath, "--id", QString::number(saID)};
+        Result r;
+        {
+            Occupante altro(dbPath, quando);
+            r = runInProcess({c}, args);
+            QVERIFY(altro.preso());
+        }
+        QCOMPARE(r.rc, 1);
+        QVERIFY(!corsa);
+        QCOMPARE(r.err, QStringLiteral("qubtool: il file %1 è in uso da un altro programma: chiudere l'altro programma e "
+                                       "riprovare.\nSQLite: database is locked\n")
+                            .arg(QDir::toNativeSeparators(dbPath)));
+        QCOMPARE(runInProcess({c}, args).rc, 0);
+        QVERIFY(corsa);
     }
 
     // A subcommand that builds its database gets no opening at all.

@@ -278,7 +278,8 @@ private slots:
     }
 
     // Another program holds a write lock on the database: every subcommand waits a
-    // moment, then says the file is in use (not damaged), exit 2.
+    // moment, then says the file is in use (not damaged), SQLite's text on the line below,
+    // exit 1 (a fault of the moment, as when the lock is met later in a run).
     void archivioInUso_data()
     {
         QTest::addColumn<QString>("comando");
@@ -299,11 +300,39 @@ private slots:
         const Esito e = qubtool(args);
         sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(altro);
-        QCOMPARE(e.rc, 2);
-        QVERIFY2(e.err.contains("è in uso da un altro programma"), qPrintable(e.err));
-        QVERIFY(!e.err.contains("non è un database leggibile"));
+        QCOMPARE(e.rc, 1);
+        QVERIFY2(e.err.contains(QStringLiteral("qubtool: il file %1 è in uso da un altro programma: chiudere l'altro programma e "
+                                               "riprovare.\nSQLite: database is locked\n")
+                                    .arg(QDir::toNativeSeparators(db))),
+                 qPrintable(e.err));
+        QVERIFY(!e.err.contains("non è un database"));
         QVERIFY(!QFileInfo::exists(dir + "/occupato.000"));
         QVERIFY(!QFileInfo::exists(dir + "/occupato.pdf"));
+    }
+
+    // The database builder never replaces a database that holds the user's data, nor one it
+    // cannot read now because another program holds it: it may hold data. Free again, it
+    // sees the data and leaves the file as it is.
+    void costruzioneSuUnArchivioInUso()
+    {
+        const QString conDati = dir + "/conDati.db";
+        QVERIFY(QFile::copy(db, conDati));
+        const QByteArray prima = leggi(conDati);
+        const QStringList args{fixture::sourceDir() + "/data/schema.sql", fixture::sourceDir() + "/data/ref", conDati};
+        sqlite3 *altro = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(conDati).constData(), &altro), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const fixture::Uscita u = fixture::esegui(fixture::programPath("qubmkdb"), args, 120000);
+        sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(altro);
+        QCOMPARE(u.rc, 1);
+        QVERIFY2(u.err.contains("non può essere letto ora e non viene sostituito"), u.err.constData());
+        QVERIFY2(u.err.contains("è in uso da un altro programma"), u.err.constData());
+        QCOMPARE(leggi(conDati), prima);
+        const fixture::Uscita libero = fixture::esegui(fixture::programPath("qubmkdb"), args, 120000);
+        QCOMPARE(libero.rc, 0);
+        QVERIFY2(libero.err.contains("contiene dati inseriti: non viene sostituito"), libero.err.constData());
+        QCOMPARE(leggi(conDati), prima);
     }
 };
 

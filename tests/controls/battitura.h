@@ -5,8 +5,32 @@
 // (the keys wait behind what the program has asked to run, and reach the focus only
 // once their turn comes). Nothing here waits for a time.
 #include "tastiera.h"
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWindow>
+#include <functional>
+#include <memory>
 
 namespace battitura {
+
+// The key and the text a character of `digita` stands for.
+inline void tastoDi(QChar c, tastiera::Stroke &k, QString &testo)
+{
+    testo.clear();
+    switch (c.unicode()) {
+    case '\t': k = {Qt::Key_Tab, {}}; break;
+    case '\b': k = {Qt::Key_Backspace, {}}; break;
+    case '\r': k = {Qt::Key_Return, {}}; testo = QStringLiteral("\r"); break;
+    case 1: k = {Qt::Key_End, {}}; break;
+    case 2: k = {Qt::Key_Down, {}}; break;
+    case 3: k = {Qt::Key_Up, {}}; break;
+    default:
+        k = tastiera::italianKey(c.unicode(), tastiera::Keys);
+        testo = c;
+        break;
+    }
+}
 
 enum Modo {
     DiSeguito,   // one after another, nothing run between them
@@ -23,18 +47,7 @@ inline void digita(const QString &s, Modo modo)
     for (const QChar c : s) {
         tastiera::Stroke k{0, {}};
         QString testo;
-        switch (c.unicode()) {
-        case '\t': k = {Qt::Key_Tab, {}}; break;
-        case '\b': k = {Qt::Key_Backspace, {}}; break;
-        case '\r': k = {Qt::Key_Return, {}}; testo = QStringLiteral("\r"); break;
-        case 1: k = {Qt::Key_End, {}}; break;
-        case 2: k = {Qt::Key_Down, {}}; break;
-        case 3: k = {Qt::Key_Up, {}}; break;
-        default:
-            k = tastiera::italianKey(c.unicode(), tastiera::Keys);
-            testo = c;
-            break;
-        }
+        tastoDi(c, k, testo);
         if (modo == InCoda) {
             ++inAttesa;
             QMetaObject::invokeMethod(qApp, [k, testo, &inAttesa] {
@@ -47,6 +60,124 @@ inline void digita(const QString &s, Modo modo)
         if (modo == ConCiclo) QCoreApplication::processEvents();
     }
     while (inAttesa > 0) QCoreApplication::processEvents();
+}
+
+// ---- Keys with the time they were pressed, as the window system queues them
+
+// One stretch of typing: its keys one `passo` ms after the other, the first `pausa` ms after
+// the key before it (a user who stops, reads, and goes on).
+struct Tratto {
+    QString testo;
+    int pausa = 0;
+    int passo = 30;
+};
+
+// What the keys found when they were over.
+struct Esito {
+    QStringList boxRimasti;   // the texts of the boxes still up after the last key (closed then)
+};
+
+// The tests' clock: the keys' times follow QTest's clicks, so that a click and a key keep
+// the order they were made in.
+inline quint32 &orologio()
+{
+    static quint32 t = 0;
+    return t;
+}
+
+// One key pressed and released at `tempo`, handed to the window that has the keyboard now,
+// as the window system does: the focus window (which gives it to an open list, or to its
+// focus widget; a window under a modal box drops it), its shortcuts first.
+inline void consegna(const tastiera::Stroke &k, const QString &testo, quint32 tempo)
+{
+    QWindow *w = QGuiApplication::focusWindow();
+    if (!w) {
+        if (QWidget *p = QApplication::activePopupWidget()) w = p->windowHandle();
+    }
+    if (!w) return;   // no window of the program has the keyboard: the key goes elsewhere
+    QPointer<QWindow> guardia(w);
+    auto manda = [&](QEvent::Type tipo, int tasto, Qt::KeyboardModifiers m, const QString &t, quint32 quando) {
+        if (!guardia) return;
+        if (tipo == QEvent::KeyPress && qt_sendShortcutOverrideEvent(guardia, quando, tasto, m, t)) return;
+        QKeyEvent e(tipo, tasto, m, t);
+        e.setTimestamp(quando);
+        QApplication::sendEvent(guardia, &e);
+    };
+    if (k.mods & Qt::ShiftModifier) manda(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, {}, tempo);
+    manda(QEvent::KeyPress, k.key, k.mods, testo, tempo);
+    manda(QEvent::KeyRelease, k.key, k.mods, testo, tempo + 10);
+    if (k.mods & Qt::ShiftModifier) manda(QEvent::KeyRelease, Qt::Key_Shift, {}, {}, tempo + 12);
+}
+
+// Types the stretches as a keyboard queues them while the program is busy: every key is
+// waiting when the first is read, and each reaches, when its turn comes, whatever has the
+// keyboard then (one key per turn of the event loop, so that a box one key opens is up for
+// the next ones). The keys carry the times they were pressed (the first a second after the
+// last click or key). A box still up after the last key is closed, its text in the result:
+// the keys had nothing to answer it with.
+inline Esito accoda(const QList<Tratto> &tratti)
+{
+    struct Voce {
+        tastiera::Stroke k;
+        QString testo;
+        quint32 tempo;
+        bool dopoPausa;
+    };
+    QList<Voce> voci;
+    quint32 t = std::max<quint32>(orologio(), quint32(QTest::lastMouseTimestamp)) + 1000;
+    bool primo = true;
+    for (const Tratto &tr : tratti) {
+        bool inizio = true;
+        for (const QChar c : tr.testo) {
+            Voce v{{0, {}}, {}, 0, inizio && tr.pausa > 0};
+            tastoDi(c, v.k, v.testo);
+            if (!primo) t += inizio && tr.pausa > 0 ? quint32(tr.pausa) : quint32(tr.passo);
+            primo = inizio = false;
+            v.tempo = t;
+            voci << v;
+        }
+    }
+    orologio() = t + 100;
+    QTest::lastMouseTimestamp = int(t + 100);
+    auto esito = std::make_shared<Esito>();
+    auto fatto = std::make_shared<bool>(false);
+    auto passo = std::make_shared<std::function<void(int)>>();
+    auto attese = std::make_shared<int>(0);
+    *passo = [voci, esito, fatto, passo, attese](int i) {
+        if (i < voci.size()) {
+            QMetaObject::invokeMethod(qApp, [voci, i, passo, attese] {
+                // During a pause the program catches up with what it had to do (a window
+                // shown is made active): a few turns of the loop.
+                if (voci[i].dopoPausa && ++*attese < 8) {
+                    (*passo)(i);
+                    return;
+                }
+                *attese = 0;
+                // The next key waits already, also while this one is being handled (a box
+                // it opens runs the loop that reads it).
+                (*passo)(i + 1);
+                consegna(voci[i].k, voci[i].testo, voci[i].tempo);
+            }, Qt::QueuedConnection);
+            return;
+        }
+        QMetaObject::invokeMethod(qApp, [esito, fatto, passo, i] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                // A button pressed by the last key is still going down: its click ends the box.
+                for (QAbstractButton *b : box->buttons())
+                    if (b->isDown()) {
+                        (*passo)(i);
+                        return;
+                    }
+                esito->boxRimasti << box->text();
+                box->reject();
+            }
+            *fatto = true;
+            *passo = nullptr;   // the chain lets go of itself
+        }, Qt::QueuedConnection);
+    };
+    (*passo)(0);
+    while (!*fatto) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return *esito;
 }
 
 } // namespace battitura

@@ -12,6 +12,7 @@
 #include "comboCom.h"
 #include "slxCombo.h"
 #include "tastiera.h"
+#include "battitura.h"
 
 // A window holding one combo and a line edit after it. Leaving the combo runs
 // its commit, as a data-entry window does in its validation; a refused commit
@@ -147,6 +148,31 @@ private slots:
         QTest::keyClick(h.box->comboBox(), Qt::Key_Up);
         QCOMPARE(h.box->Value(), 1);
         QVERIFY(!h.box->Changed());
+    }
+
+    // A unit picked from the box's list with the mouse, then the box left with Tab: a
+    // change (its list closing gives the focus back to the box, which was never left).
+    void kgtPickedFromTheListIsChanged()
+    {
+        Host<comboKgt> h;
+        QVERIFY(QTest::qWaitForWindowActive(&h));
+        h.box->setValue(Value(1));
+        QComboBox *cmb = h.box->comboBox();
+        QTest::mouseClick(cmb, Qt::LeftButton);
+        QTRY_VERIFY(cmb->view()->isVisible());
+        // The list takes no release of the click that opened it: "t" clicked a moment later.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QAbstractItemView *lista = cmb->view();
+        const QRect voce = lista->visualRect(lista->model()->index(1, 0)) & lista->viewport()->rect();
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, voce.center());
+        QTRY_VERIFY(!lista->isVisible());
+        QCOMPARE(h.box->Value(), 2);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cmb));
+        QVERIFY(h.box->Changed());
+        QVERIFY(h.box->entryPending());
+        QTest::keyClick(cmb, Qt::Key_Tab);
+        QVERIFY(h.next->hasFocus());
+        QVERIFY(h.lastModified);
     }
 
     // ---- query-filled combo --------------------------------------------------
@@ -448,6 +474,40 @@ private slots:
         QCOMPARE(h.box->Text(), QString("ANDRIA"));
         QCOMPARE(h.box->Sigla(), QString("BT"));
         QCOMPARE(h.box->CCIAA(), 72);
+    }
+    // The list of several places opens by itself after the Tab: the keys typed on for the
+    // next fields (the street, Tab, the number), queued before it appeared, reach neither
+    // the list nor the field; the first key pressed after a pause works the list.
+    void comListTakesNoKeyTypedBefore_data()
+    {
+        QTest::addColumn<int>("ritardo");
+        QTest::newRow("list at once") << 0;
+        QTest::newRow("list after 100 ms") << 100;
+    }
+    void comListTakesNoKeyTypedBefore()
+    {
+        QFETCH(int, ritardo);
+        ScriptedMessages msgs;
+        Host<comboCom> h;
+        h.box->dropDownDelay = ritardo;
+        QVERIFY(QTest::qWaitForWindowActive(&h));
+        h.box->setFocus();
+        QTRY_VERIFY(h.box->comboBox()->hasFocus());
+        battitura::accoda({{QStringLiteral("a\tCORSO FRANCIA\t10\r")}});
+        QTRY_VERIFY(h.box->comboBox()->view()->isVisible());
+        QCOMPARE(h.box->ListCount(), 4);
+        QCOMPARE(h.box->comboBox()->view()->currentIndex().row(), 0);
+        QCOMPARE(h.box->Text(), QStringLiteral("AFFILE"));
+        QCOMPARE(h.next->text(), QString());
+        // Seen, the list is worked: the next place, Enter, and Tab on.
+        battitura::accoda({{QStringLiteral("\x2\r")}});
+        QTRY_VERIFY(!h.box->comboBox()->view()->isVisible());
+        QCOMPARE(h.box->Text(), QStringLiteral("AGGIUS"));
+        battitura::accoda({{QStringLiteral("\tCORSO FRANCIA")}});
+        QVERIFY(h.lastResult);
+        QCOMPARE(h.box->Value(), h.box->comboBox()->itemData(1).toInt());
+        QCOMPARE(h.next->text(), QStringLiteral("CORSO FRANCIA"));
+        QVERIFY(msgs.boxes().isEmpty());
     }
     void comNotFound()
     {

@@ -9,9 +9,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QComboBox>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include "slxForm.h"
+#include "slxGrid.h"
 #include "slxText.h"
+#include "comboKgt.h"
 #include "msgservice.h"
 #include "modFunz.h"
 
@@ -72,6 +79,54 @@ struct Finestra {
     {
         clic(t->Testo());
         QTest::keyClicks(t->Testo(), testo);
+        settle();
+    }
+};
+
+// A main window whose menu "Schede" holds "Altra scheda" (a road out of the record shown,
+// with the form's question) over a record window: a number field, a text field, a grid of
+// quantities.
+struct ConMenu {
+    QMainWindow mw;
+    QWidget *w = new QWidget;
+    slxForm form{w};
+    slxText *numero = new slxText(w);
+    slxText *testo = new slxText(w);
+    slxGrid *g = new slxGrid(w);
+    QMenu *schede = nullptr;
+    QAction *altra = nullptr;
+    int uscite = 0;
+    ConMenu()
+    {
+        numero->setControlType(3);
+        numero->setIntDigits(7);
+        numero->setDecDigits(3);
+        numero->setField(QStringLiteral("qta"));
+        numero->setGeometry(10, 10, 120, 24);
+        testo->setField(QStringLiteral("via"));
+        testo->setGeometry(10, 40, 200, 24);
+        g->loadSettings({{"Cols", 3}, {"Rows", 0}, {"Col01Caption", "Voce"}, {"Col02Caption", "Quantità"},
+                         {"Col02Type", 3}, {"Col02Len", 7}, {"Col02Dec", 3}, {"Col02Mask", "#,##0.000"}, {"Col02Edit", true}});
+        g->addRow(0, {Value("R1")});
+        g->setGeometry(10, 70, 300, 80);
+        form.save = [this] { form.setModified(false); return true; };
+        schede = mw.menuBar()->addMenu(QStringLiteral("&Schede"));
+        altra = schede->addAction(QStringLiteral("&Altra scheda"));
+        QObject::connect(altra, &QAction::triggered, w, [this] {
+            if (form.chiediPrimaDiChiudere()) ++uscite;
+        });
+        mw.setCentralWidget(w);
+        mw.resize(400, 240);
+        mw.show();
+        QApplication::setActiveWindow(&mw);
+        if (!QTest::qWaitForWindowActive(&mw)) qWarning("window not active");
+        settle();
+    }
+    static void tasto(int k, Qt::KeyboardModifiers m = {})
+    {
+        QWidget *f = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+        QVERIFY(f);
+        QTest::keyClick(f, Qt::Key(k), m);
         settle();
     }
 };
@@ -296,6 +351,113 @@ private slots:
         settle();
         QCOMPARE(sm.boxes().size(), 2);
         QVERIFY(!f.w.isVisible());
+    }
+
+    // The menu bar taken with the keyboard (Alt+S opens "Schede") and left with Esc, Esc,
+    // or a road chosen there and cancelled at its question: the field being typed gets the
+    // focus back as it was left, its text, caret and selection (as with a menu opened by the
+    // mouse), and the next key goes where the user left off; a grid's cell being typed
+    // stays open with its text.
+    void barraDeiMenu_data()
+    {
+        QTest::addColumn<QString>("campo");      // "numero", "testo", "cella"
+        QTest::addColumn<bool>("strada");        // "Altra scheda" chosen, Annulla
+        QTest::addColumn<QString>("atteso");
+        for (bool strada : {false, true}) {
+            const QString n = strada ? QStringLiteral(", road cancelled") : QStringLiteral(", Esc Esc");
+            QTest::newRow(qPrintable(QStringLiteral("number, caret at the end") + n)) << "numero" << strada << "123";
+            QTest::newRow(qPrintable(QStringLiteral("text, selection") + n)) << "testo" << strada << "VIA VERX 2";
+            QTest::newRow(qPrintable(QStringLiteral("grid cell") + n)) << "cella" << strada << "123";
+        }
+    }
+    void barraDeiMenu()
+    {
+        QFETCH(QString, campo);
+        QFETCH(bool, strada);
+        QFETCH(QString, atteso);
+        ScriptedMessages sm;
+        ConMenu f;
+        QWidget *box = nullptr;
+        if (campo == QLatin1String("numero")) {
+            QTest::mouseClick(f.numero->Testo(), Qt::LeftButton);
+            settle();
+            QTest::keyClicks(f.numero->Testo(), "12");
+            box = f.numero->Testo();
+        } else if (campo == QLatin1String("testo")) {
+            QTest::mouseClick(f.testo->Testo(), Qt::LeftButton);
+            settle();
+            QTest::keyClicks(f.testo->Testo(), "VIA VERDI 2");
+            QTest::keyClick(f.testo->Testo(), Qt::Key_Home);
+            for (int i = 0; i < 7; ++i) QTest::keyClick(f.testo->Testo(), Qt::Key_Right);
+            for (int i = 0; i < 2; ++i) QTest::keyClick(f.testo->Testo(), Qt::Key_Right, Qt::ShiftModifier);
+            QCOMPARE(f.testo->SelText(), QStringLiteral("DI"));
+            box = f.testo->Testo();
+        } else {
+            QTableView *v = f.g->cellArea();
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 1)).center());
+            settle();
+            for (char c : {'1', '2'}) QTest::keyClick(QApplication::focusWidget(), c);
+            settle();
+            QVERIFY(f.g->Editing());
+            box = f.g->textEditor()->Testo();
+        }
+        QCOMPARE(QApplication::focusWidget(), box);
+        ConMenu::tasto(Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(f.schede));
+        if (strada) {
+            sm.answer(vbCancel);
+            QTest::mouseClick(f.schede, Qt::LeftButton, {}, f.schede->actionGeometry(f.altra).center());
+            settle();
+            QStringList testi;
+            for (const auto &b : sm.boxes()) testi << b.text;
+            QCOMPARE(testi, QStringList{slxForm::defaultSavePrompt});
+            QCOMPARE(f.uscite, 0);
+        } else {
+            ConMenu::tasto(Qt::Key_Escape);
+            ConMenu::tasto(Qt::Key_Escape);
+            QVERIFY(sm.boxes().isEmpty());
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, campo == QLatin1String("testo") ? "X" : "3");
+        settle();
+        if (campo == QLatin1String("numero")) QCOMPARE(f.numero->Text(), atteso);
+        else if (campo == QLatin1String("testo")) QCOMPARE(f.testo->Text(), atteso);
+        else {
+            QVERIFY(f.g->Editing());
+            QCOMPARE(f.g->textEditor()->Text(), atteso);
+        }
+    }
+
+    // A unit chosen in its box ("t" with Down), the menu bar taken with the keyboard and left
+    // with Esc, Esc, then Tab: the change counts (the box was never left), and a road asks.
+    void unitaDopoLaBarraDeiMenu()
+    {
+        ScriptedMessages sm;
+        ConMenu f;
+        auto *u = new comboKgt(f.w);
+        u->setField(QStringLiteral("umi"));
+        u->setGeometry(140, 10, 60, 24);
+        u->show();
+        QWidget::setTabOrder(f.numero, u);
+        QTest::mouseClick(f.numero->Testo(), Qt::LeftButton);
+        settle();
+        QTest::keyClick(f.numero->Testo(), Qt::Key_Tab);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(u->comboBox()));
+        QTest::keyClick(u->comboBox(), Qt::Key_Down);
+        QCOMPARE(u->Value(), 2);
+        ConMenu::tasto(Qt::Key_S, Qt::AltModifier);
+        QVERIFY(QApplication::activePopupWidget());
+        ConMenu::tasto(Qt::Key_Escape);
+        ConMenu::tasto(Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(u->comboBox()));
+        ConMenu::tasto(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != u->comboBox());
+        QVERIFY(f.form.modified());
+        sm.answer(vbCancel);
+        f.altra->trigger();
+        settle();
+        QCOMPARE(sm.boxes().size(), 1);
     }
 
     // A text typed, the caret or a selection placed in it, then a road from a button

@@ -194,6 +194,56 @@ private slots:
         QCOMPARE(sm.boxes().size(), 0);
     }
 
+    // A locked field shows a value and takes no entry: Tab passes over it (its box made
+    // again for MultiLine included), a click on it leaves the focus where it was, and
+    // unlocked it is a stop again.
+    void lockedFieldIsNoTabStop_data()
+    {
+        QTest::addColumn<bool>("multiLine");
+        QTest::newRow("one line") << false;
+        QTest::newRow("box made again for MultiLine") << true;
+    }
+    void lockedFieldIsNoTabStop()
+    {
+        QFETCH(bool, multiLine);
+        ScriptedMessages sm;
+        QWidget w;
+        slxForm form(&w);
+        auto *a = new slxText(&w);
+        auto *chiuso = new slxText(&w);
+        auto *c = new slxText(&w);
+        a->setGeometry(10, 10, 150, 24);
+        chiuso->setGeometry(10, 40, 150, 48);
+        c->setGeometry(10, 100, 150, 24);
+        chiuso->setValue(Value(QStringLiteral("BG")));
+        chiuso->setLocked(true);
+        if (multiLine) chiuso->setMultiLine(1);
+        w.resize(220, 140);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        a->Testo()->setFocus(Qt::TabFocusReason);
+        settle();
+        battitura::digita(QStringLiteral("ab\tcd"), battitura::DiSeguito);
+        settle();
+        QVERIFY(c->Testo()->hasFocus());
+        QCOMPARE(c->Text(), QStringLiteral("cd"));
+        QCOMPARE(chiuso->Text(), QStringLiteral("BG"));
+
+        QTest::mouseClick(chiuso->Testo(), Qt::LeftButton, {}, QPoint(8, 8));
+        settle();
+        QVERIFY(c->Testo()->hasFocus());
+
+        chiuso->setLocked(false);
+        a->Testo()->setFocus(Qt::TabFocusReason);
+        settle();
+        battitura::digita(QStringLiteral("\tx"), battitura::DiSeguito);
+        settle();
+        QVERIFY(chiuso->Testo()->hasFocus());
+        QVERIFY(chiuso->Text().contains(QLatin1Char('x')));
+        QCOMPARE(sm.boxes().size(), 0);
+    }
+
     void dateKeysMoveOn()
     {
         Window win;

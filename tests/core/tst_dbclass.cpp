@@ -6,6 +6,9 @@
 #include "msgservice.h"
 #include "modMain.h"
 #include "sqldb.h"
+#include "dbbuild.h"
+#include "fileSicuri.h"
+#include "../sonde/occupante.h"
 
 class TestDbClass : public QObject {
     Q_OBJECT
@@ -332,6 +335,55 @@ private slots:
         QVERIFY(!fileHasRequiredTables(path, true));  // a view does not count
         QVERIFY(fileHasRequiredTables(path, false));
         QVERIFY(!fileHasRequiredTables(dir.filePath("manca.db"), false));
+    }
+
+    // Another program holds the file past the wait (a write transaction) after it was
+    // opened: the list of tables cannot be read, and every reading of the structure says
+    // the file is in use, with SQLite's own text; none takes it for a file short of tables.
+    // Read again once the other program is done, the file is whole.
+    void tabelleDiUnFileInUso()
+    {
+        QTemporaryDir dir;
+        const QString path = fixture::makeDb(dir.path());
+        Connection cn;
+        QVERIFY(cn.open(path, true));
+        auto inUso = [&path](const DbError &e) {
+            return fileSicuri::fileInUso(e) && e.message == fileSicuri::messaggioFileInUso(path) && !e.sqlite.isEmpty();
+        };
+        {
+            Occupante altro(path);
+            QVERIFY(altro.preso());
+            DbError e;
+            QVERIFY(cn.tableNames(&e).isEmpty());
+            QVERIFY2(inUso(e), qPrintable(e.message));
+            e = {};
+            QVERIFY(!cn.hasTable("Config", &e));
+            QVERIFY2(inUso(e), qPrintable(e.message));
+            for (bool corrente : {true, false}) {
+                e = {};
+                QVERIFY(!hasRequiredTables(cn, corrente, &e));
+                QVERIFY2(inUso(e), qPrintable(e.message));
+                e = {};
+                QVERIFY(!fileHasRequiredTables(path, corrente, &e));
+                QVERIFY2(fileSicuri::fileInUso(e), qPrintable(e.message));
+            }
+            e = {};
+            QCOMPARE(missingFromSchema(cn, &e), QStringList());
+            QVERIFY2(inUso(e), qPrintable(e.message));
+        }
+        DbError e;
+        QVERIFY(cn.tableNames(&e).contains("SezAnag"));
+        QVERIFY(!e.isError());
+        QVERIFY(hasRequiredTables(cn, true, &e));
+        QVERIFY(!e.isError());
+        QCOMPARE(missingFromSchema(cn, &e), QStringList());
+        QVERIFY(!e.isError());
+        // Short of a table, read whole: no error, and the table named.
+        { Connection c; QVERIFY(c.open(path, false)); QVERIFY(c.exec("PRAGMA foreign_keys=OFF")); QVERIFY(c.exec("DROP TABLE SezImb")); }
+        QVERIFY(!hasRequiredTables(cn, true, &e));
+        QVERIFY(!e.isError());
+        QCOMPARE(missingFromSchema(cn, &e), QStringList{"la tabella SezImb"});
+        QVERIFY(!e.isError());
     }
 };
 

@@ -10,10 +10,16 @@
 // the next click shows no message of a field the user never entered; a window
 // opened again never goes back by itself to a code the sheet no longer receives; a code
 // typed on a new module is taken at once, what was typed kept; "Privati" over a module
-// with typed values asks the module's question first; and a carrier just added keeps its
-// code field open.
+// with typed values asks the module's question first, over one left unchanged it starts
+// a private module with nothing to save until its quantity is typed; and a carrier just
+// added keeps its code field open.
+//
+// In every family's counterpart block: an address typed with Tab after the municipality
+// lands in its fields (the province box beside the municipality is no Tab stop), and Tab
+// round a module's window never stops in a box that takes no key.
 #include <QtTest>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -29,6 +35,7 @@
 #include "modUOUD.h"
 #include "bandaCodici.h"
 #include "codiciModulo.h"
+#include "comboCom.h"
 #include "counterpart.h"
 #include "hNav.h"
 #include "moduleFrame.h"
@@ -37,6 +44,7 @@
 #include "slxText.h"
 #include "msgservice.h"
 #include "modMain.h"
+#include "modalClass.h"
 #include "modFunz.h"
 #include "qubClass.h"
 
@@ -73,6 +81,35 @@ class tst_origine : public QObject {
 
     // A click on an option's round mark (beyond its text the option does not answer).
     static void clic(QRadioButton *r) { QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2)); }
+    // Keys as the keyboard sends them, each to the control holding the focus ("\t" Tab).
+    static void batti(const QString &testo)
+    {
+        for (QChar c : testo) {
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY2(f, "no control has the focus");
+            if (c == QLatin1Char('\t')) QTest::keyClick(f, Qt::Key_Tab);
+            else QTest::keyClick(f, c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    }
+    // A control that shows a value and takes no key: a locked entry field's box, a
+    // read-only line.
+    static bool bloccata(QWidget *w)
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(w); e && e->isReadOnly()) return true;
+        for (QWidget *p = w; p; p = p->parentWidget())
+            if (auto *t = qobject_cast<slxText *>(p)) return t->Locked();
+        return false;
+    }
+    // The name of a control for a message: the entry field or box a widget belongs to.
+    static QString nome(QWidget *w)
+    {
+        QWidget *c = w;
+        while (c->parentWidget() && (c->objectName().isEmpty() || c->objectName() == QLatin1String("Testo") ||
+                                     c->objectName() == QLatin1String("cmb")))
+            c = c->parentWidget();
+        return c->objectName();
+    }
     // A click into an entry field.
     static void clic(slxText *t) { QTest::mouseClick(t->Testo(), Qt::LeftButton, {}, QPoint(8, t->Testo()->height() / 2)); }
     // Closed with its "Chiudi", nothing pending.
@@ -567,43 +604,178 @@ private slots:
         chiudi(w);
     }
 
-    // "Privati" clicked on a new module, nothing typed: the private module is a change,
-    // "Salva modulo" comes on; with its quantity it saves a private module.
-    void privatiSuNuovoModulo_data()
+    // An Italian counterpart typed as a user types it, each key to the control holding
+    // the focus: the fiscal code and the name, then a click into the municipality,
+    // "MILANO", Tab, "VIA TIBURTINA", Tab, "1000". The province box beside the
+    // municipality is filled by it and takes no key: Tab passes over it, the address
+    // and the number land in their fields and are stored as typed.
+    void indirizzoDopoComune_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        righeFamiglie(QStringLiteral("indirizzo"));
+    }
+    void indirizzoDopoComune()
+    {
+        QFETCH(QString, famiglia);
+        moduleFrame *w = apri(famiglia);
+        auto *cp = w->findChild<counterpart *>();
+        QVERIFY(cp);
+        svuotaScheda(w);
+        QCOMPARE(w->idModulo(), 0);
+        // A firm the register does not know (an earlier row stored it there, and the
+        // dialog coordinator's firm fields still hold it).
+        exec(db_, QStringLiteral("DELETE FROM Ditte WHERE codFisc = '12345678903'"));
+        modal->CodiceFiscale = Value();
+        const int prima = righe(w);
+        ScriptedMessages m;
+        clic(cp->sltCodFisc);
+        batti(QStringLiteral("12345678903\tVERDI SRL\t"));
+        QCOMPARE(m.lastText(), QString());
+        QCOMPARE(cp->codFiscMostrato, QStringLiteral("12345678903"));
+        QLineEdit *comune = cp->cmbCom->findChild<QLineEdit *>();
+        QVERIFY(comune && comune->isVisible());
+        QTest::mouseClick(comune, Qt::LeftButton, {}, QPoint(8, comune->height() / 2));
+        QVERIFY(cp->cmbCom->isAncestorOf(QApplication::focusWidget()));
+        batti(QStringLiteral("MILANO\t"));
+        QCOMPARE(cp->sltProvincia->Text(), QStringLiteral("MI"));
+        QCOMPARE(QApplication::focusWidget(), cp->sltVia->Testo());
+        batti(QStringLiteral("VIA TIBURTINA\t1000\t"));
+        QCOMPARE(m.lastText(), QString());
+        QCOMPARE(cp->sltVia->Text(), QStringLiteral("VIA TIBURTINA"));
+        QCOMPARE(cp->sltCivico->Text(), QStringLiteral("1000"));
+        QCOMPARE(cp->sltProvincia->Text(), QStringLiteral("MI"));
+
+        auto *quantita = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
+        QVERIFY(quantita && quantita->isEnabled());
+        clic(quantita);
+        batti(QStringLiteral("5\t"));
+        QVERIFY(w->btnSalva->isEnabled());
+        QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+        QCOMPARE(m.lastText(), QString());
+        QCOMPARE(righe(w), prima + 1);
+        QVERIFY(w->idModulo() != 0);
+        const ModuleDescriptor &d = w->descrittore();
+        QCOMPARE(scalar(db_, QStringLiteral("SELECT via || '|' || civico || '|' || prvIstat || '|' || comIstat FROM %1 WHERE %2 = ?")
+                                 .arg(d.tabella, d.chiave),
+                        {Value(w->idModulo())})
+                     .toString(),
+                 QStringLiteral("VIA TIBURTINA|1000|15|146"));
+        chiudi(w);
+    }
+
+    // Tab pressed from the first field of a stored module through the whole chain of its
+    // window: every stop takes an entry or is a button or an option; none is a box that
+    // shows and takes no key (the province beside the municipality).
+    void tabSenzaCaselleBloccate_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        righeFamiglie(QStringLiteral("tab"));
+    }
+    void tabSenzaCaselleBloccate()
+    {
+        QFETCH(QString, famiglia);
+        moduleFrame *w = apri(famiglia);
+        auto *cp = w->findChild<counterpart *>();
+        QVERIFY(cp);
+        svuotaScheda(w);
+        const int id = famiglietest::aggiungiModulo(db_, w, QStringLiteral("01234567897"), QStringLiteral("ACME SRL"));
+        // Every field valid, the quantity too: no exit check holds the Tab.
+        const ModuleDescriptor &d = w->descrittore();
+        exec(db_, QStringLiteral("UPDATE %1 SET qtaMod = 10000, umiMod = 1 WHERE %2 = ?").arg(d.tabella, d.chiave), {Value(id)});
+        w->ricarica();
+        QCOMPARE(w->idModulo(), id);
+        ScriptedMessages m;
+        clic(cp->sltCodFisc);
+        QWidget *primo = QApplication::focusWidget();
+        QCOMPARE(primo, cp->sltCodFisc->Testo());
+        QStringList fermate;
+        bool via = false;
+        QWidget *f = primo;
+        for (int passo = 0; passo < 80; ++passo) {
+            QVERIFY2(f && w->isAncestorOf(f), qPrintable(fermate.join(QStringLiteral(", "))));
+            fermate << nome(f);
+            QVERIFY2(!bloccata(f), qPrintable(QStringLiteral("a Tab stop takes no entry: ") + fermate.join(QStringLiteral(", "))));
+            via = via || f == cp->sltVia->Testo();
+            QTest::keyClick(f, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QVERIFY2(m.boxes().isEmpty(), qPrintable(m.lastText()));
+            f = QApplication::focusWidget();
+            if (f == primo) break;
+        }
+        QCOMPARE(f, primo);
+        QVERIFY(via);
+        chiudi(w);
+    }
+
+    // "Privati" clicked on a module left unchanged (a new one, or the stored module shown,
+    // as the window opens on it): the private module it starts holds nothing typed yet
+    // (0,000 Kg), so "Salva modulo" stays off and "Chiudi" closes with no question and
+    // nothing written; once its quantity is typed "Salva modulo" comes on and stores it.
+    void privatiSuModuloIntatto_data()
     {
         QTest::addColumn<QString>("famiglia");
         QTest::addColumn<QString>("privati");
-        QTest::newRow("RT-RAEE") << "RT-RAEE" << "opt1";
-        QTest::newRow("RT-VEIC") << "RT-VEIC" << "optPrivati";
+        QTest::addColumn<bool>("nuovo");      // "Nuovo modulo" first; else the stored module
+        QTest::addColumn<bool>("quantita");   // the quantity typed and saved; else "Chiudi"
+        for (const auto &f : {std::pair{"RT-VEIC", "optPrivati"}, std::pair{"RT-RAEE", "opt1"}})
+            for (bool nuovo : {false, true})
+                for (bool quantita : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3")
+                                                 .arg(QLatin1String(f.first), nuovo ? QStringLiteral("nuovo") : QStringLiteral("salvato"),
+                                                      quantita ? QStringLiteral("quantità") : QStringLiteral("Chiudi"))))
+                        << QString::fromLatin1(f.first) << QString::fromLatin1(f.second) << nuovo << quantita;
     }
-    void privatiSuNuovoModulo()
+    void privatiSuModuloIntatto()
     {
         QFETCH(QString, famiglia);
         QFETCH(QString, privati);
+        QFETCH(bool, nuovo);
+        QFETCH(bool, quantita);
         moduleFrame *w = apri(famiglia);
         svuotaScheda(w);
         unModulo(w);
-        ScriptedMessages m;
-        QTest::mouseClick(w->btnNuovo, Qt::LeftButton);
-        QCOMPARE(w->idModulo(), 0);
+        QVERIFY(w->idModulo() != 0);
         QVERIFY(!w->btnSalva->isEnabled());
+        ScriptedMessages m;
+        if (nuovo) {
+            QTest::mouseClick(w->btnNuovo, Qt::LeftButton);
+            QCOMPARE(w->idModulo(), 0);
+            QVERIFY(!w->btnSalva->isEnabled());
+        }
         const int righePrima = righe(w);
         clic(w->findChild<QRadioButton *>(privati));
         QCOMPARE(m.boxes().size(), 0);
         QCOMPARE(w->findChild<counterpart *>()->lato(), Lato::Privati);
+        QCOMPARE(w->idModulo(), 0);
+        auto *qta = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
+        QVERIFY(qta && qta->isEnabled());
+        QCOMPARE(nullToCur(qta->value()), ::Currency());
+        QVERIFY(!w->btnSalva->isEnabled());
+        QVERIFY(!w->modificato());
+
+        if (!quantita) {
+            const QString tabella = w->descrittore().tabella;
+            QPointer<moduleFrame> p = w;
+            QTest::mouseClick(w->btnChiudi, Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(m.boxes().size(), 0);
+            QVERIFY(!p);
+            QCOMPARE(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toLong(), qint64(righePrima));
+            return;
+        }
+        clic(qta);
+        batti(QStringLiteral("3\t"));
+        QCOMPARE(m.boxes().size(), 0);
         QVERIFY(w->btnSalva->isEnabled());
-        // Saved once its quantity is typed.
-        auto *quantita = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
-        QVERIFY(quantita && quantita->isEnabled());
-        clic(quantita);
-        QTest::keyClicks(quantita->Testo(), QStringLiteral("3"));
         QTest::mouseClick(w->btnSalva, Qt::LeftButton);
         QCOMPARE(m.lastText(), QString());
         QCOMPARE(righe(w), righePrima + 1);
         QVERIFY(w->idModulo() != 0);
         const ModuleDescriptor &d = w->descrittore();
-        QVERIFY(scalar(db_, QStringLiteral("SELECT Privati FROM %1 WHERE %2 = ?").arg(d.tabella, d.chiave), {Value(w->idModulo())})
-                    .toLong() != 0);
+        QCOMPARE(scalar(db_, QStringLiteral("SELECT Privati || '|' || qtaMod FROM %1 WHERE %2 = ?").arg(d.tabella, d.chiave),
+                        {Value(w->idModulo())})
+                     .toString(),
+                 QStringLiteral("-1|30000"));
         chiudi(w);
     }
 

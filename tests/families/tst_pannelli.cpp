@@ -19,6 +19,9 @@
 #include "SA_AUT18.h"
 #include "SezRif.h"
 #include "mgBody.h"
+#include "mgWindow.h"
+#include "bandaCodici.h"
+#include <QComboBox>
 #include "modCodice.h"
 #include "moduleFrame.h"
 #include "schedaBase.h"
@@ -348,6 +351,103 @@ private slots:
                                         .arg(t.righe.qta, t.righe.tabella, t.righe.colonnaModulo, t.righe.posizione, t.righe.codice),
                                {Value(id)})),
                  70000);
+    }
+
+    // The MG modules, the focus outside the panels: on the button or the code box where the
+    // save leaves it, or on the plant type of a new waste module chosen with the keyboard.
+    // A tab clicked takes it to the first field of the panel it shows: the keys typed next
+    // land there (a grid's first quantity, the stock).
+    void mgDaFuori_data()
+    {
+        QTest::addColumn<QString>("voce");
+        QTest::addColumn<QString>("bottone");
+        QTest::addColumn<QString>("partenza");   // "bottone", "codice", "impianto"
+        QTest::addColumn<int>("scheda");
+        const struct { const char *nome, *voce, *bottone; } mg[] = {{"MG", "smRIF", "Modulo MG"},
+                                                                    {"MG-VEIC", "smAUT", "Moduli MG-VEIC"},
+                                                                    {"MG-RAEE", "smTRA", "Moduli MG-RAEE"},
+                                                                    {"MG-IMB", "sms10", "Moduli MG-IMB"}};
+        for (const auto &m : mg)
+            // The waste module from "Nuovo modulo", the others from the box of their code.
+            for (int t : {0, 1, 2}) {
+                const char *partenza = QLatin1String(m.nome) == QLatin1String("MG") ? "bottone" : "codice";
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2, tab %3").arg(QLatin1String(m.nome), QLatin1String(partenza)).arg(t)))
+                    << m.voce << m.bottone << partenza << t;
+            }
+        QTest::newRow("MG impianto, tab 1") << "smRIF" << "Modulo MG" << "impianto" << 1;
+        QTest::newRow("MG impianto, tab 3") << "smRIF" << "Modulo MG" << "impianto" << 3;
+    }
+    void mgDaFuori()
+    {
+        QFETCH(QString, voce);
+        QFETCH(QString, bottone);
+        QFETCH(QString, partenza);
+        QFETCH(int, scheda);
+        moduleFrame *w = apriDallaScheda(voce, bottone);
+        QVERIFY(w);
+        mgBody *b = w->findChild<mgBody *>();
+        QVERIFY(b);
+        ScriptedMessages sm;
+        if (partenza != QLatin1String("impianto")) {
+            // A stock typed and saved, then the focus taken with Tab to "Nuovo modulo" or to
+            // the box of the waste code, where the user leaves it after a save.
+            tab(b->ts, 3);
+            scrivi(b->slt[2], "5");
+            clic(w->btnSalva);
+            QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+            QVERIFY(!w->btnSalva->isEnabled());
+            QWidget *meta = w->btnNuovo;
+            if (partenza == QLatin1String("codice")) {
+                auto *banda = w->findChild<bandaCodici *>();
+                QVERIFY(banda);
+                meta = banda->cmbRif;
+            }
+            for (int i = 0; i < 40 && QApplication::focusWidget() != meta; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                pompa();
+            }
+            QCOMPARE(QApplication::focusWidget(), meta);
+        } else {
+            auto *mg = qobject_cast<MG_SP *>(w);
+            QVERIFY(mg);
+            clic(w->btnNuovo);
+            QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(mg->Impianto));
+            QTest::keyClick(mg->Impianto, Qt::Key_Down);
+            pompa();
+            QCOMPARE(mg->Impianto->currentIndex(), 1);
+        }
+        QWidget *prima = QApplication::focusWidget();
+        QVERIFY(prima);
+        for (QWidget *p : b->sllPan) QVERIFY2(!p->isAncestorOf(prima), qPrintable(fuoco()));
+        QVERIFY(prima != b->ts);
+        tab(b->ts, scheda);
+        QCOMPARE(b->pannello(), scheda);
+        QVERIFY2(b->sllPan[size_t(scheda)]->isAncestorOf(QApplication::focusWidget()), qPrintable(fuoco()));
+        // The grid's current cell is the first quantity; on the disposal panels the rows of
+        // D1, which takes its landfill quantity below the grid, are passed with Down.
+        int riga = 1;
+        if (scheda < 3) {
+            slxGrid *g = b->slg[size_t(scheda)];
+            QCOMPARE(QApplication::focusWidget(), g->cellArea());
+            QCOMPARE(g->Row(), 1);
+            QCOMPARE(g->Col(), 2);
+            while (riga < g->Rows() && g->TextMatrix(riga, 0).toString() == QLatin1String("D1")) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                pompa();
+                ++riga;
+            }
+        }
+        tasti(scheda == 3 ? "4" : "2000");
+        QVERIFY2(b->sllPan[size_t(scheda)]->isAncestorOf(QApplication::focusWidget()), qPrintable(fuoco()));
+        if (scheda == 3) {
+            QCOMPARE(b->slt[2]->Text(), QStringLiteral("4"));
+        } else {
+            QVERIFY2(b->slg[size_t(scheda)]->Editing(), qPrintable(fuoco()));
+            QCOMPARE(b->slg[size_t(scheda)]->textEditor()->Text(), QStringLiteral("2000"));
+            QCOMPARE(b->slg[size_t(scheda)]->Row(), riga);
+        }
+        QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
     }
 
     // The DR modules: the quantity typed on "Destinazione del rifiuto", then "Operazioni di

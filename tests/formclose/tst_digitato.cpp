@@ -35,6 +35,12 @@
 #include "slxText.h"
 #include "slxButton.h"
 #include "slxForm.h"
+#include "comboKgt.h"
+#include "comboCom.h"
+#include "../controls/battitura.h"
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTabBar>
 #include "counterpart.h"
 #include "modFunz.h"
 #include "Registra.h"
@@ -46,7 +52,7 @@ using namespace sheettest;
 namespace {
 const QString domanda = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
 
-enum Via { Navigatore, Nuovo, Chiudi, Esc, Menu, ChiusuraProgramma };
+enum Via { Navigatore, Nuovo, Chiudi, Esc, Menu, ChiusuraProgramma, Riquadro };
 
 template <typename T> T *aperto()
 {
@@ -91,6 +97,50 @@ void clic(QWidget *b)
 {
     QTest::mouseClick(b, Qt::LeftButton);
     QCoreApplication::processEvents();
+}
+
+// The unit box bound to `colonna` in the window w (not in a window docked in it); the one
+// the window saves by itself (no column named) when no box names it.
+comboKgt *unita(QWidget *w, const QString &colonna)
+{
+    for (const QString &nome : {colonna, QString()})
+        for (comboKgt *u : w->findChildren<comboKgt *>())
+            if (u->Field() == nome && u->isVisible()) {
+                const moduleFrame *m = nullptr;
+                for (QWidget *p = u; p && p != w; p = p->parentWidget())
+                    if (auto *f = qobject_cast<moduleFrame *>(p)) m = f;
+                if (!m) return u;
+            }
+    return nullptr;
+}
+
+// "t" chosen in the unit box: with the keyboard (Tab from the quantity beside it, Down),
+// or with the mouse (the box clicked, "t" clicked in its list). The focus stays in it.
+void sceltaT(comboKgt *u, slxText *quantita, bool mouse)
+{
+    QComboBox *cmb = u->comboBox();
+    if (mouse) {
+        clic(cmb);
+        QTRY_VERIFY(cmb->view()->isVisible());
+        QAbstractItemView *lista = cmb->view();
+        // The list takes no release of the click that opened it: "t" clicked a moment later.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QRect voce = lista->visualRect(lista->model()->index(1, 0)) & lista->viewport()->rect();
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, voce.center());
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!cmb->view()->isVisible());
+    } else {
+        clic(quantita->Testo());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cmb));
+        QTest::keyClick(cmb, Qt::Key_Down);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(u->Text(), QStringLiteral("t"));
+    // (The list closed, the frame of a sheet in the work area gives the focus to the control
+    // it last saw with it: the box, or the field before it.)
+    if (!mouse) QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cmb));
 }
 } // namespace
 
@@ -388,6 +438,229 @@ private slots:
             QVERIFY(!db && (!m || !m->isVisible()));
             break;
         }
+    }
+
+    // A unit box changed alone, with the keyboard or picked with the mouse, the focus left
+    // in it, as the quantity beside it is: every road out asks the window's question; Yes
+    // stores the unit, No drops it, Cancel keeps it with the focus in the box. The waste
+    // sheet, the modules of the waste, intermediation, vehicles and packaging, the
+    // packaging summary.
+    void unitaDaSola_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<int>("via");
+        QTest::addColumn<bool>("mouse");
+        QTest::addColumn<int>("risposta");
+        const char *finestre[] = {"RIF", "DR", "INT+UO", "AUT+RT-VEIC", "IMB+RT-IMB", "IMB"};
+        const struct { Via via; const char *nome; } vie[] = {{Navigatore, "navigatore"}, {Chiudi, "Chiudi"}, {Esc, "Esc"},
+                                                             {Menu, "menu"},             {Riquadro, "riquadro"}};
+        for (const char *f : finestre) {
+            for (const auto &v : vie) {
+                if (v.via == Navigatore && QLatin1String(f) == QLatin1String("IMB")) continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 Si").arg(QLatin1String(f), QLatin1String(v.nome))))
+                    << QString::fromLatin1(f) << int(v.via) << false << int(vbYes);
+            }
+            QTest::newRow(qPrintable(QStringLiteral("%1 mouse Chiudi Si").arg(QLatin1String(f))))
+                << QString::fromLatin1(f) << int(Chiudi) << true << int(vbYes);
+            QTest::newRow(qPrintable(QStringLiteral("%1 mouse Esc No").arg(QLatin1String(f))))
+                << QString::fromLatin1(f) << int(Esc) << true << int(vbNo);
+            QTest::newRow(qPrintable(QStringLiteral("%1 menu Annulla").arg(QLatin1String(f))))
+                << QString::fromLatin1(f) << int(Menu) << false << int(vbCancel);
+        }
+    }
+    void unitaDaSola()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(int, via);
+        QFETCH(bool, mouse);
+        QFETCH(int, risposta);
+        QVERIFY(avvia());
+        Finestra f;
+        QString colonnaUnita = QStringLiteral("umiMod");
+        if (finestra == QLatin1String("IMB")) {
+            apriVoce(QStringLiteral("sms10"));
+            auto *s = aperto<schedaBase>();
+            QVERIFY(s);
+            f.scheda = s;
+            auto *ts = s->findChild<QTabBar *>();
+            QVERIFY(ts);
+            // "Riepilogo attività"
+            QTest::mouseClick(ts, Qt::LeftButton, {}, ts->tabRect(ts->count() - 1).center());
+            QCoreApplication::processEvents();
+            f.campo = campo(s, QStringLiteral("qtaGiac"));
+            f.tabella = QStringLiteral("SezImb");
+            f.chiave = QStringLiteral("siID");
+            f.id = imb_;
+            colonnaUnita = QStringLiteral("umiGiac");
+        } else {
+            f = apri(finestra);
+            if (finestra == QLatin1String("RIF")) colonnaUnita = QStringLiteral("umiProd");
+        }
+        QVERIFY(f.scheda);
+        QVERIFY(f.campo);
+        QVERIFY(f.id > 0);
+        f.colonna = colonnaUnita;
+        QWidget *w = f.modulo ? static_cast<QWidget *>(f.modulo) : f.scheda.data();
+        QPointer<QWidget> guardia(w);
+        comboKgt *u = unita(w, colonnaUnita);
+        QVERIFY(u);
+        QCOMPARE(salvato(f).toLong(), 1);
+        sceltaT(u, f.campo, mouse);
+        if (QTest::currentTestFailed()) return;
+
+        ScriptedMessages sm;
+        sm.answer(risposta);
+        QPointer<mainForm> m = mainForm::instance();
+        switch (Via(via)) {
+        case Navigatore: {
+            hNav *nav = w->findChild<hNav *>();
+            QVERIFY(nav);
+            clic(nav->tbn[nav->Value() > 1 ? 0 : 3]);
+            break;
+        }
+        case Chiudi:
+            for (slxButton *b : w->findChildren<slxButton *>())
+                if (b->Caption() == QLatin1String("Chiudi") && b->isVisible()) {
+                    clic(b);
+                    break;
+                }
+            break;
+        case Esc:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            break;
+        case Menu:
+            m->voce(QStringLiteral("sme2"))->trigger();
+            QCoreApplication::processEvents();
+            break;
+        case Riquadro: {
+            auto *sub = qobject_cast<QMdiSubWindow *>(f.scheda->parentWidget());
+            QVERIFY(sub);
+            clicChiusura(sub);
+            break;
+        }
+        default:
+            QFAIL("road");
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+
+        QStringList testi;
+        for (const auto &b : sm.boxes()) testi << b.text;
+        // The window's question first (a sheet below a module asks its own after it).
+        QVERIFY2(!testi.isEmpty() && testi.first() == domanda, qPrintable(testi.join(QStringLiteral(" | "))));
+        if (!f.modulo || via != Riquadro) QCOMPARE(testi.size(), 1);
+        QCOMPARE(salvato(f).toLong(), risposta == vbYes ? 2 : 1);
+        if (risposta == vbCancel) {
+            QVERIFY(guardia);
+            QCOMPARE(u->Text(), QStringLiteral("t"));
+            if (!mouse) QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(u->comboBox()));
+            QVERIFY(dialoghi_.isEmpty());
+        } else if (via == Navigatore) {
+            QVERIFY(guardia);
+        } else if (via == Menu) {
+            QVERIFY(!guardia);
+            QCOMPARE(dialoghi_, QStringList{QStringLiteral("Estrazione delle dichiarazioni")});
+        } else {
+            QVERIFY(!guardia);
+        }
+    }
+
+    // The RT module of the waste sheet, a new module: a fiscal code with a wrong check
+    // character (or none), Tab, and the name typed on at once, the keys queued while the
+    // question opened (a real box, shown). No key typed before it appeared answers it nor
+    // reaches a field: "N" answers nothing, a blank neither "Sì" nor OK; the key pressed
+    // after a pause answers.
+    void tastiPrimaDelBox_data()
+    {
+        QTest::addColumn<QString>("digitati");
+        QTest::addColumn<QString>("risposta");     // pressed after a pause; "" none
+        QTest::addColumn<bool>("fuocoSulCodice");  // afterwards
+        QTest::addColumn<QString>("rimasta");      // the box still up after the keys
+        const QString errato = QStringLiteral("RSSMRA80A01H501X");
+        QTest::newRow("N typed on, No") << errato + "\tNERI LUIGI" << "n" << true << "";
+        QTest::newRow("blank typed on, No") << errato + "\tVERDI LUIGI SNC" << "n" << true << "";
+        QTest::newRow("blank typed on, Si") << errato + "\tVERDI LUIGI SNC" << "s" << false << "";
+        QTest::newRow("N typed on, no answer") << errato + "\tNERI LUIGI" << "" << true
+                                               << "Attenzione, codice fiscale errato,\nconfermi codice digiato?";
+        QTest::newRow("no code, blank typed on") << "\tLUIGI ROSSI" << "" << true << "Attenzione, Codice fiscale richiesto.";
+    }
+    void tastiPrimaDelBox()
+    {
+        QFETCH(QString, digitati);
+        QFETCH(QString, risposta);
+        QFETCH(bool, fuocoSulCodice);
+        QFETCH(QString, rimasta);
+        QVERIFY(avvia());
+        apriVoce(QStringLiteral("smRIF"));
+        auto *s = aperto<SezRif>();
+        QVERIFY(s);
+        clic(s->slb[3]);
+        QPointer<moduleFrame> m = moduloAperto();
+        QVERIFY(m);
+        auto *cp = m->findChild<counterpart *>();
+        QVERIFY(cp);
+        {
+            ScriptedMessages sm;
+            clic(m->btnNuovo);
+            QVERIFY(sm.boxes().isEmpty());
+        }
+        clic(cp->sltCodFisc->Testo());
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+        QList<battitura::Tratto> tratti{{digitati}};
+        if (!risposta.isEmpty()) tratti << battitura::Tratto{risposta, 2000};
+        MsgService::setShowOffscreen(true);
+        const battitura::Esito e = battitura::accoda(tratti);
+        MsgService::setShowOffscreen(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(e.boxRimasti, rimasta.isEmpty() ? QStringList() : QStringList{rimasta});
+        QVERIFY(m);
+        const QString codice = digitati.section(QLatin1Char('\t'), 0, 0);
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QCOMPARE(cp->sltNome->Text(), QString());
+        QTRY_COMPARE(QApplication::focusWidget(), fuocoSulCodice ? cp->sltCodFisc->Testo() : cp->sltNome->Testo());
+    }
+
+    // The RT module of the waste sheet: a municipality that begins several names, Tab, and
+    // the street, Tab, the number typed on at once: the list of the names, opened by itself,
+    // takes none of those keys, nor does the municipality field; the list is worked with the
+    // keys pressed after it appeared.
+    void listaComuniNelModulo()
+    {
+        QVERIFY(avvia());
+        apriVoce(QStringLiteral("smRIF"));
+        auto *s = aperto<SezRif>();
+        QVERIFY(s);
+        clic(s->slb[3]);
+        QPointer<moduleFrame> m = moduloAperto();
+        QVERIFY(m);
+        auto *cp = m->findChild<counterpart *>();
+        QVERIFY(cp);
+        ScriptedMessages sm;
+        clic(m->btnNuovo);
+        // The code and the name, then the municipality.
+        clic(cp->sltCodFisc->Testo());
+        QTest::keyClicks(cp->sltCodFisc->Testo(), "RSSMRA80A01H501U");
+        QTest::keyClick(cp->sltCodFisc->Testo(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        clic(cp->sltNome->Testo());
+        QTest::keyClicks(cp->sltNome->Testo(), "ROSSI MARIO");
+        QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+        QVERIFY(cp->cmbCom->isVisible());
+        QTest::mouseClick(cp->cmbCom->comboBox(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cp->cmbCom->comboBox()));
+        battitura::accoda({{QStringLiteral("a\tCORSO FRANCIA\t10")}});
+        QTRY_VERIFY(cp->cmbCom->comboBox()->view()->isVisible());
+        QCOMPARE(cp->cmbCom->ListCount(), 4);
+        QCOMPARE(cp->cmbCom->Text(), QStringLiteral("AFFILE"));
+        QCOMPARE(cp->sltVia->Text(), QString());
+        QCOMPARE(cp->sltCivico->Text(), QString());
+        // Seen, the list is worked: ANDRIA, Enter.
+        battitura::accoda({{QStringLiteral("\x2\x2\x2\r")}});
+        QTRY_VERIFY(!cp->cmbCom->comboBox()->view()->isVisible());
+        QCOMPARE(cp->cmbCom->Text(), QStringLiteral("ANDRIA"));
+        QVERIFY(sm.boxes().isEmpty());
     }
 
     // The registration: the e-mail typed, then a road out of it. Tab goes to "Chiudi",

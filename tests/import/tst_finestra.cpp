@@ -26,6 +26,7 @@
 #include "slxButton.h"
 #include "slxLabel.h"
 #include "slxText.h"
+#include "sqldb.h"
 
 class TestFinestra : public QObject {
     Q_OBJECT
@@ -410,6 +411,122 @@ private slots:
             QVERIFY(f->labVer2->text().isEmpty());
         });
         QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), 0);
+    }
+
+    // The run stopped by the database in use (another program writing it past the
+    // wait): its message, which names the database's path and what was not imported, is
+    // shown whole; the check's frame grows for it and the frames below it move down
+    // within the window, the file's warning (a check value that does not match) below
+    // the message. The next check of a file gives the window back its own size.
+    void bloccoMostratoIntero_data()
+    {
+        QTest::addColumn<bool>("dopoLaPrima");   // the database taken once the first is in
+        QTest::addColumn<bool>("alterato");      // the file's check value does not match
+        QTest::newRow("after the first declaration") << true << false;
+        QTest::newRow("from the start, check value altered") << false << true;
+    }
+    void bloccoMostratoIntero()
+    {
+        QFETCH(bool, dopoLaPrima);
+        QFETCH(bool, alterato);
+        QString file = sorgenteFile;
+        if (alterato) {
+            QList<QByteArray> r = it::righe(it::leggi(sorgenteFile));
+            r[0].replace(461, 4, "9999");
+            file = dir + "/alterato.000";
+            QVERIFY(it::scrivi(file, it::unisci(r)));
+        }
+        apri([&](Importa *f) {
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+            const QSize dimensione = f->size();
+            ScriptedMessages msgs;
+            msgs.fileName(file);
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QVERIFY(f->slb[1]->isEnabled());
+            QCOMPARE(f->labCheck->isVisible(), alterato);
+            Connection altro;
+            QVERIFY(altro.open(path, false));
+            bool preso = false;
+            auto prendi = [&] { preso = altro.exec("BEGIN IMMEDIATE"); };
+            // Taken once the counter shows the first declaration imported: looked at each
+            // time the run lets events through (once a line).
+            QTimer guarda;
+            if (dopoLaPrima) {
+                connect(&guarda, &QTimer::timeout, f, [&] {
+                    if (!preso && f->slt[2]->value().toLong() == 1) prendi();
+                });
+                guarda.start(0);
+            } else {
+                prendi();
+            }
+            const int y[3] = {f->Frame1[1]->y(), f->Frame1[4]->y(), f->Frame1[2]->y()};
+            const int altezza = f->Frame1[3]->height();
+            QTest::mouseClick(f->slb[1], Qt::LeftButton);
+            guarda.stop();
+            QVERIFY(preso);
+            altro.rollback();
+            QCOMPARE(f->labFine->text(), importa::msgInterrotta());
+            QCOMPARE(f->slt[2]->value().toLong(), dopoLaPrima ? 1 : 0);
+            const QString testo = f->labVer2->text();
+            QVERIFY2(testo.contains(QString::fromUtf8("è in uso da un altro programma")) &&
+                         testo.endsWith(dopoLaPrima ? QStringLiteral("e le successive non sono state importate.")
+                                                    : QString::fromUtf8("Nessuna dichiarazione del file è stata importata.")),
+                     qPrintable(testo));
+            // Every line within the label, the label within its frame, the frames one
+            // below the other within the window.
+            QVERIFY(f->labVer2->heightForWidth(f->labVer2->width()) <= f->labVer2->height());
+            QVERIFY(f->Frame1[3]->contentsRect().contains(f->labVer2->geometry()));
+            QCOMPARE(f->labCheck->isVisible(), alterato);
+            if (alterato) {
+                QVERIFY(f->Frame1[3]->contentsRect().contains(f->labCheck->geometry()));
+                QVERIFY(f->labCheck->y() >= f->labVer2->geometry().bottom());
+            }
+            QVERIFY(f->Frame1[3]->geometry().bottom() < f->Frame1[1]->y());
+            const int crescita = f->Frame1[3]->height() - altezza;
+            QCOMPARE(f->Frame1[1]->y(), y[0] + crescita);
+            QCOMPARE(f->Frame1[4]->y(), y[1] + crescita);
+            QCOMPARE(f->Frame1[2]->y(), y[2] + crescita);
+            QCOMPARE(f->height(), dimensione.height() + crescita);
+            QVERIFY(f->rect().contains(f->Frame1[2]->geometry()));
+            f->grab().save("/tmp/import-blocco.png");
+
+            // Checked again: the detail gone, the window as it opened.
+            msgs.fileName(sorgenteFile);
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QVERIFY(f->labVer2->text().isEmpty());
+            QCOMPARE(f->size(), dimensione);
+        });
+        QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), dopoLaPrima ? 1 : 0);
+    }
+
+    // Tab round the window: the boxes that show the file chosen and the counters take no
+    // key and are no stop.
+    void tabSenzaCaselleBloccate()
+    {
+        apri([&](Importa *f) {
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+            f->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f));
+            ScriptedMessages msgs;
+            msgs.fileName(sorgenteFile);
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QVERIFY2(f->slb[1]->isEnabled(), qPrintable(f->labVer->text() + u' ' + f->labVer2->text()));
+            QWidget *primo = QApplication::focusWidget();
+            QVERIFY(primo && f->isAncestorOf(primo));
+            QList<QWidget *> fermate;
+            QWidget *w = primo;
+            for (int passo = 0; passo < 30; ++passo) {
+                QVERIFY(w && f->isAncestorOf(w));
+                fermate << w;
+                QTest::keyClick(w, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                w = QApplication::focusWidget();
+                if (w == primo) break;
+            }
+            QCOMPARE(w, primo);
+            for (slxText *t : f->slt) QVERIFY2(!fermate.contains(t->Testo()), qPrintable(t->objectName()));
+            for (slxButton *b : f->slb) QVERIFY2(fermate.contains(b), qPrintable(b->objectName()));
+        });
     }
 
     // The close box during a check: a stop request; the window closes when it ends.

@@ -1,6 +1,10 @@
 // `qubtool import`: outcomes and exit codes in-process, then the built program killed
 // inside the run: every declaration whole or absent, a new import completes the rest.
+// The program is killed from outside: the tests' probe (tests/sonde/sonda.c), preloaded
+// into it, kills it at a given execution of a statement (a row of a declaration, its
+// COMMIT), before or after it runs.
 #include <QDir>
+#include <csignal>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,6 +36,24 @@ Uscita esegui(const QStringList &args)
 }
 
 QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); }
+
+// The built qubtool importing `file` into `db`, killed (SIGKILL) by the probe at the
+// `volta`-th execution of a statement starting with `sql`, before it runs ("prima") or
+// after ("dopo"). False when it was not killed.
+bool importaUccisa(const QString &db, const QString &file, const QString &sql, int volta, const QString &quando)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.insert("LD_PRELOAD", fixture::programPath(QStringLiteral("libqubsonda.so")));
+    env.insert("SONDA_SQL", sql);
+    env.insert("SONDA_SQL_VOLTA", QString::number(volta));
+    env.insert("SONDA_SQL_QUANDO", quando);
+    env.insert("SONDA_SQL_SEGNALE", QString::number(SIGKILL));
+    p.setProcessEnvironment(env);
+    p.start(qubtoolPath(), {"import", "--db", db, file});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::CrashExit && p.exitCode() == SIGKILL;
+}
 
 // Every row of the import's tables but the keys, in key order.
 QString contenuto(const QString &db)
@@ -178,39 +200,42 @@ private slots:
                                    "i risultati sono andati persi in tutto o in parte\n"));
     }
 
-    // The program killed inside a declaration, right after an AA line and after the
-    // last line: each declaration whole or absent; a new import completes the rest.
+    // The program killed inside a declaration (at one of its rows, before the row is
+    // written: the declaration's transaction left half done), right after a declaration's
+    // COMMIT, and before the last declaration's COMMIT: each declaration whole or absent;
+    // a new import completes the rest.
     void uccisione_data()
     {
-        QTest::addColumn<int>("dopo");   // record line after which the process dies
-        QTest::newRow("dentro") << 8;    // the AU line of the second declaration
-        QTest::newRow("dopo-AA") << 11;  // the AA line of the third
-        QTest::newRow("ultima") << 15;
+        QTest::addColumn<QString>("sql");      // the statement at which the process dies
+        QTest::addColumn<int>("volta");        // its execution
+        QTest::addColumn<QString>("quando");   // before it runs, or after
+        QTest::addColumn<int>("presenti");     // declarations in the database then
+        QTest::newRow("dentro") << "INSERT INTO SezRic (" << 4 << "prima" << 1;   // the second AR row of the second
+        QTest::newRow("dopo-COMMIT") << "COMMIT" << 2 << "dopo" << 2;
+        QTest::newRow("ultima") << "COMMIT" << 3 << "prima" << 2;
     }
     void uccisione()
     {
-        QFETCH(int, dopo);
+        QFETCH(QString, sql);
+        QFETCH(int, volta);
+        QFETCH(QString, quando);
+        QFETCH(int, presenti);
         if (!QFile::exists(qubtoolPath())) QSKIP("qubtool not built");
         const QString intero = dbVuoto();
         QCOMPARE(esegui({"import", "--db", intero, file}).rc, 0);
         const QString atteso = contenuto(intero);
 
         const QString db = dbVuoto();
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QUB_IMPORT_KILL_AFTER_LINE", QString::number(dopo));
-        env.remove("DISPLAY");
-        p.setProcessEnvironment(env);
-        p.start(qubtoolPath(), {"import", "--db", db, file});
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QVERIFY(importaUccisa(db, file, sql, volta, quando));
+        // Killed inside a declaration's transaction, the journal of the half-written
+        // declaration is left beside the file (the next opening rolls it back).
+        QCOMPARE(QFileInfo::exists(db + "-journal"), quando == "prima");
 
         // Whole or absent: each present declaration has its AU and both AR rows.
         const qint64 dich = conta(db, "SELECT COUNT(*) FROM SezAnag");
-        QVERIFY(dich < 3);
+        QCOMPARE(dich, qint64(presenti));
         QCOMPARE(conta(db, "SELECT COUNT(*) FROM SaAut"), dich);
         QCOMPARE(conta(db, "SELECT COUNT(*) FROM SezRic"), 2 * dich);
-        QCOMPARE(dich, qint64(dopo == 8 ? 1 : 2));
         const Uscita u = esegui({"import", "--db", db, file});
         QCOMPARE(u.rc, 0);
         QVERIFY(u.out.contains(QStringLiteral("Dichiarazioni importate: %1").arg(3 - dich)));
@@ -218,32 +243,32 @@ private slots:
     }
 
     // The same on a file whose declarations hold every record type, killed inside the
-    // packaging, the RAEE and the vehicle lines of the second declaration and after the
-    // last line.
+    // packaging, the RAEE and the vehicle rows of the second declaration, right after the
+    // second declaration's COMMIT and before the last one's.
     void uccisioneOgniTipo_data()
     {
-        QTest::addColumn<QString>("tipo");   // the record type after whose line it dies
-        QTest::addColumn<int>("ordine");     // which line of that type in the file
-        QTest::newRow("ID") << "ID" << 3;
-        QTest::newRow("RD") << "RD" << 5;
-        QTest::newRow("VG") << "VG" << 8;
-        QTest::newRow("AA") << "AA" << 3;
-        QTest::newRow("ultima") << "MA" << 18;
+        QTest::addColumn<QString>("sql");          // the statement at which the process dies
+        QTest::addColumn<int>("dichiarazione");    // in the run of this declaration (a row: its first)
+        QTest::addColumn<QString>("quando");
+        QTest::addColumn<int>("presenti");
+        QTest::newRow("packaging") << "INSERT INTO ModImb (" << 2 << "prima" << 1;
+        QTest::newRow("RAEE") << "INSERT INTO ModRaee (" << 2 << "prima" << 1;
+        QTest::newRow("vehicles") << "INSERT INTO ModVfu (" << 2 << "prima" << 1;
+        QTest::newRow("dopo-COMMIT") << "COMMIT" << 2 << "dopo" << 2;
+        QTest::newRow("ultima") << "COMMIT" << 3 << "prima" << 2;
     }
     void uccisioneOgniTipo()
     {
-        QFETCH(QString, tipo);
-        QFETCH(int, ordine);
+        QFETCH(QString, sql);
+        QFETCH(int, dichiarazione);
+        QFETCH(QString, quando);
+        QFETCH(int, presenti);
         if (!QFile::exists(qubtoolPath())) QSKIP("qubtool not built");
         const QString f = tmp.filePath("ogniTipo.000");
         const QString ogni = tmp.filePath("ogniTipo.db");
         QFile::remove(ogni);
         QVERIFY(QFile::copy(sorgente, ogni));
-        const QList<QByteArray> linee = it::righe(ir::conOgniTipo(ogni, f));
-        int dopo = 0;
-        for (int i = 1, visti = 0; i < linee.size() && !dopo; ++i)
-            if (linee[i].startsWith(tipo.toLatin1()) && ++visti == ordine) dopo = i;
-        QVERIFY(dopo > 0);
+        ir::conOgniTipo(ogni, f);
         const QStringList tabelle = {"SezAnag", "SaAut", "SezRic", "SezRif", "ModRif", "RecRif", "SezInt", "ModInt",
                                      "SezImb", "RecImb", "ModImb", "RecModImb", "SezRaee", "RecRaee", "ModRaee",
                                      "RecModRaee", "SezVfu", "RecVfu", "ModVfu", "RecModVfu"};
@@ -257,20 +282,20 @@ private slots:
         const QList<qint64> tutti = conteggi(intero);
         QCOMPARE(tutti[0], 3);
         for (int i = 0; i < tabelle.size(); ++i) QVERIFY2(tutti[i] > 0, qPrintable(tabelle[i]));
+        // A row: the first of the declaration (the three hold as many rows of each table).
+        int volta = dichiarazione;
+        if (sql.startsWith("INSERT INTO ")) {
+            const qint64 perDichiarazione = tutti[tabelle.indexOf(sql.mid(12).section(' ', 0, 0))] / 3;
+            volta = int(perDichiarazione * (dichiarazione - 1) + 1);
+        }
 
         const QString db = dbVuoto();
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QUB_IMPORT_KILL_AFTER_LINE", QString::number(dopo));
-        env.remove("DISPLAY");
-        p.setProcessEnvironment(env);
-        p.start(qubtoolPath(), {"import", "--db", db, f});
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QVERIFY(importaUccisa(db, f, sql, volta, quando));
+        QCOMPARE(QFileInfo::exists(db + "-journal"), quando == "prima");
         // Whole or absent: every table holds the rows of the declarations present.
         const QList<qint64> n = conteggi(db);
         const qint64 dich = n[0];
-        QVERIFY(dich < 3);
+        QCOMPARE(dich, qint64(presenti));
         for (int i = 1; i < tabelle.size(); ++i) QCOMPARE(n[i] * 3, tutti[i] * dich);
         const Uscita u = esegui({"import", "--db", db, f});
         QCOMPARE(u.rc, 0);

@@ -7,6 +7,25 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include "msgservice.h"
+#include "../controls/battitura.h"
+
+namespace {
+// A field whose check, when Tab leaves it, asks its question; then the focus goes on to the
+// next field, as a window's does.
+struct Domanda : QObject {
+    QString testo;
+    int stile = 0;
+    int risposta = -1;
+    QLineEdit *dopo = nullptr;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->key() != Qt::Key_Tab) return false;
+        risposta = msgBox(testo, stile, QStringLiteral("T"));
+        dopo->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+};
+} // namespace
 
 class TestMsgService : public QObject {
     Q_OBJECT
@@ -357,6 +376,72 @@ private slots:
         const int a = msgBox("?", style, "T");
         MsgService::setShowOffscreen(false);
         QCOMPARE(a, answer);
+    }
+
+    // A box opened by a key (a field's check on Tab), with keys typed on before it appeared,
+    // queued as the keyboard queues them while the program works: none of them answers it,
+    // nor reaches a field; the first key pressed after a pause does answer.
+    void realBoxTakesNoKeyTypedBefore_data()
+    {
+        QTest::addColumn<QString>("digitati");   // the Tab, and what was typed on
+        QTest::addColumn<int>("pausa");           // before the next key
+        QTest::addColumn<QString>("poi");
+        QTest::addColumn<int>("stile");
+        QTest::addColumn<bool>("rimasta");        // the box still up after the keys
+        QTest::addColumn<int>("risposta");
+        const int domanda = vbYesNo | vbQuestion;
+        QTest::newRow("N typed on, S after a pause") << "\tNERI LUIGI" << 2000 << "s" << domanda << false << vbYes;
+        QTest::newRow("blank typed on, N after a pause") << "\tVERDI LUIGI SNC" << 2000 << "n" << domanda << false << vbNo;
+        QTest::newRow("Enter typed on, N after a pause") << "\tROSSI\r" << 1500 << "n" << domanda << false << vbNo;
+        QTest::newRow("S typed on, nothing after") << "\tSSS" << 0 << "" << domanda << true << 0;
+        QTest::newRow("OK box, blank typed on") << "\tLUIGI " << 0 << "" << int(vbOKOnly | vbCritical) << true << 0;
+        QTest::newRow("OK box, blank after a pause") << "\tLUIGI" << 1000 << " " << int(vbOKOnly | vbCritical) << false << vbOK;
+        // The answer pressed too soon after the last key typed on: still the typing.
+        QTest::newRow("N too soon") << "\tNERI" << 200 << "n" << domanda << true << 0;
+    }
+    void realBoxTakesNoKeyTypedBefore()
+    {
+        QFETCH(QString, digitati);
+        QFETCH(int, pausa);
+        QFETCH(QString, poi);
+        QFETCH(int, stile);
+        QFETCH(bool, rimasta);
+        QFETCH(int, risposta);
+        QWidget window;
+        auto *campo = new QLineEdit(QStringLiteral("RSSMRA80A01H501X"), &window);
+        auto *dopo = new QLineEdit(&window);
+        dopo->move(0, 40);
+        Domanda d;
+        d.testo = QStringLiteral("Attenzione, codice fiscale errato,\r\nconfermi codice digiato?");
+        d.stile = stile;
+        d.dopo = dopo;
+        campo->installEventFilter(&d);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        campo->setFocus();
+        campo->end(false);
+        MsgService::setShowOffscreen(true);
+        QList<battitura::Tratto> tratti{{digitati}};
+        if (!poi.isEmpty()) tratti << battitura::Tratto{poi, pausa};
+        const battitura::Esito e = battitura::accoda(tratti);
+        MsgService::setShowOffscreen(false);
+        QCOMPARE(e.boxRimasti.size(), rimasta ? 1 : 0);
+        if (!rimasta) QCOMPARE(d.risposta, risposta);
+        // What was typed on reached no field.
+        QCOMPARE(campo->text(), QStringLiteral("RSSMRA80A01H501X"));
+        QCOMPARE(dopo->text(), QString());
+        // The next box takes the keys again.
+        d.risposta = -1;
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        campo->setFocus();
+        MsgService::setShowOffscreen(true);
+        const bool soloOK = stile == vbOKOnly + vbCritical;
+        const battitura::Esito ancora =
+            battitura::accoda({{QStringLiteral("\t")}, {soloOK ? QStringLiteral(" ") : QStringLiteral("n"), 1000}});
+        MsgService::setShowOffscreen(false);
+        QVERIFY(ancora.boxRimasti.isEmpty());
+        QCOMPARE(d.risposta, soloOK ? vbOK : vbNo);
     }
 
     void realBoxEscapeAnswersCancel()

@@ -557,6 +557,73 @@ private slots:
         QCOMPARE(scalar(path, "SELECT ExpID FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), dopo);
     }
 
+    // "Esportata:" taken off with the mouse and saved with "Salva": the box shows at
+    // once what the row now holds, unticked and closed, so a second click can neither
+    // tick it nor light "Salva" over a mark the table does not hold. A save that could
+    // not be written keeps the box open: the mark is still stored, and ticking it back
+    // leaves it as it is.
+    void exportMarkClearedShowsAtOnce_data()
+    {
+        QTest::addColumn<bool>("scrivibile");
+        QTest::newRow("saved") << true;
+        QTest::newRow("write refused") << false;
+    }
+    void exportMarkClearedShowsAtOnce()
+    {
+        QFETCH(bool, scrivibile);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        Dichiarazione d;
+        d.expID = 7;
+        const int id = addDeclaration(path, d);
+        writeIni(dir.path(), path, QString(), id);
+        QVERIFY(start(dir.path()));
+        QVERIFY(attiva());
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        auto expID = [&] { return scalar(path, "SELECT ExpID FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(); };
+        // The box stands after its caption (right to left).
+        auto clicCasella = [s] {
+            QTest::mouseClick(s->chk[0], Qt::LeftButton, {}, QPoint(s->chk[0]->width() - 6, s->chk[0]->height() / 2));
+            QCoreApplication::processEvents();
+        };
+        QVERIFY(s->chk[0]->isChecked() && s->chk[0]->isEnabled());
+        clicCasella();
+        QVERIFY(!s->chk[0]->isChecked());
+        QVERIFY(s->Salva->isEnabled());
+        if (!scrivibile) QVERIFY(db->qubCnn.exec("PRAGMA query_only = ON"));
+        QTest::mouseClick(s->Salva, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (!scrivibile) {
+            QCOMPARE(msgs.boxes().size(), 1);
+            QCOMPARE(expID(), 7);
+            QVERIFY(!s->chk[0]->isChecked());
+            QVERIFY(s->chk[0]->isEnabled());
+            QVERIFY(db->qubCnn.exec("PRAGMA query_only = OFF"));
+            // Ticked back: the stored mark is left as it is.
+            clicCasella();
+            QVERIFY(s->chk[0]->isChecked());
+            QTest::mouseClick(s->Salva, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(msgs.boxes().size(), 1);
+            QCOMPARE(expID(), 7);
+            QVERIFY(s->chk[0]->isChecked() && s->chk[0]->isEnabled());
+            QVERIFY(!s->Salva->isEnabled());
+            return;
+        }
+        QCOMPARE(msgs.boxes().size(), 0);
+        QCOMPARE(expID(), 0);
+        QVERIFY(!s->Salva->isEnabled());
+        QVERIFY(!s->chk[0]->isChecked());
+        QVERIFY(!s->chk[0]->isEnabled());
+        // A click on it changes nothing.
+        clicCasella();
+        QVERIFY(!s->chk[0]->isChecked());
+        QVERIFY(!s->Salva->isEnabled());
+        QCOMPARE(expID(), 0);
+    }
+
     // Another program writes the row while SA1 shows it (an export run marks it
     // exported, a script changes the phone number): a save writes what the user changed
     // in the window and nothing else, twice in a row as well; unticking "Esportata"

@@ -22,6 +22,8 @@
 #include "qubClass.h"
 #include "dbClass.h"
 #include "msgservice.h"
+#include <QPointer>
+#include <QMenu>
 
 using namespace auttest;
 
@@ -432,6 +434,102 @@ private slots:
         premi(w->slb[3]);
         QVERIFY(!ric());
         QCOMPARE(conta("scFraz = 7 AND scR9 <> 0 AND scRuQta03 = 32500"), 1);
+    }
+
+    // A unit changed alone with the keyboard ("Kg" to "t" with Down), the focus left in its
+    // box: every road out asks the sheet's question; Yes stores the unit, No drops it,
+    // Cancel keeps it with the focus in the box.
+    void unitaDaSola_data()
+    {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<int>("risposta");
+        for (const char *v : {"menu", "Esc", "Chiudi", "navigatore", "riquadro"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 Si").arg(QLatin1String(v)))) << v << int(vbYes);
+        QTest::newRow("menu No") << "menu" << int(vbNo);
+        QTest::newRow("menu Annulla") << "menu" << int(vbCancel);
+        QTest::newRow("Esc Annulla") << "Esc" << int(vbCancel);
+    }
+    void unitaDaSola()
+    {
+        QFETCH(QString, via);
+        QFETCH(int, risposta);
+        addRic(cur, sa, ricCompleta(2));
+        const qint64 id = addRic(cur, sa, ricCompleta(3));
+        QCOMPARE(colonna(QStringLiteral("scRuUmi01"), id).toLong(), 1);
+        QVERIFY(avvia());
+        SA_RIC *w = apriRic();
+        QVERIFY(w);
+        QVERIFY(attiva());
+        QPointer<SA_RIC> guardia(w);
+        QTest::mouseClick(w->slt[0]->Testo(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->kgt[0]->comboBox()));
+        QTest::keyClick(w->kgt[0]->comboBox(), Qt::Key_Down);
+        QCOMPARE(w->kgt[0]->Text(), QStringLiteral("t"));
+        ScriptedMessages sm;
+        sm.answer(risposta);
+        if (via == QLatin1String("menu")) mainForm::instance()->voce(QStringLiteral("sms0"))->trigger();
+        else if (via == QLatin1String("Esc")) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else if (via == QLatin1String("Chiudi")) QTest::mouseClick(w->slb[3], Qt::LeftButton);
+        else if (via == QLatin1String("navigatore")) QTest::mouseClick(w->nav->tbn[1], Qt::LeftButton);
+        else qobject_cast<QMdiSubWindow *>(w->parentWidget())->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QStringList testi;
+        for (const auto &b : sm.boxes()) testi << b.text;
+        QCOMPARE(testi, QStringList{QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?")});
+        QCOMPARE(colonna(QStringLiteral("scRuUmi01"), id).toLong(), risposta == vbYes ? 2 : 1);
+        if (risposta == vbCancel) {
+            QVERIFY(guardia);
+            QCOMPARE(w->kgt[0]->Text(), QStringLiteral("t"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->kgt[0]->comboBox()));
+        } else if (via == QLatin1String("navigatore")) {
+            QVERIFY(guardia);
+            QCOMPARE(w->nav->labelText(), QStringLiteral("Scheda 1 di 2"));
+            QCOMPARE(w->kgt[0]->Text(), QStringLiteral("Kg"));
+        } else {
+            QVERIFY(!guardia);
+        }
+    }
+
+    // "Quantità totale preparata per il riutilizzo": a click, 12, the menu bar taken with
+    // the keyboard (Alt+S) and left with Esc, Esc, then 3, Tab, "Salva": 123 is stored, the
+    // caret having come back where it was left.
+    void barraDeiMenuDaTastiera()
+    {
+        const qint64 id = addRic(cur, sa, ricCompleta(3));
+        QVERIFY(avvia());
+        SA_RIC *w = apriRic();
+        QVERIFY(w);
+        QVERIFY(attiva());
+        slxText *qta = nullptr;
+        for (slxText *t : w->slt)
+            if (t->Field() == QLatin1String("scRiQta05")) qta = t;
+        QVERIFY(qta);
+        ScriptedMessages sm;
+        QVERIFY(qta->isVisible());
+        QTest::mouseClick(qta->Testo(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(qta->Testo(), "12");
+        QTest::keyClick(qta->Testo(), Qt::Key_S, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QVERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(QApplication::focusWidget(), qta->Testo());
+        QTest::keyClicks(QApplication::focusWidget(), "3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(qta->Text(), QStringLiteral("123,000"));
+        QVERIFY(w->slb[0]->isEnabled());
+        QTest::mouseClick(w->slb[0], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+        QCOMPARE(colonna(QStringLiteral("scRiQta05"), id).toCurrency(), ::Currency::fromInt(123));
     }
 
     void scritturaFallita_data()

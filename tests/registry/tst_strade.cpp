@@ -32,6 +32,9 @@
 #include "tbButton.h"
 #include "hNav.h"
 #include "comboCom.h"
+#include <QMenu>
+#include <QMenuBar>
+#include "../controls/battitura.h"
 
 namespace {
 
@@ -475,6 +478,95 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
         settle();
         QCOMPARE(a->slt[0]->Text(), QStringLiteral("AUT 9X"));
+    }
+
+    // SA1's fiscal code with a wrong check character, Tab, and the name typed on at once
+    // (the keys queued while the question opened; a real box, shown): no key typed before
+    // it appeared answers it ("N" would say No, a blank the default "Sì") nor reaches a
+    // field; the key pressed after a pause answers.
+    void codiceErratoTastiPrimaDelBox_data()
+    {
+        QTest::addColumn<QString>("digitati");
+        QTest::addColumn<QString>("risposta");
+        QTest::addColumn<bool>("accolto");
+        QTest::newRow("N typed on, No") << "\tNERI LUIGI" << "n" << false;
+        QTest::newRow("blank typed on, No") << "\tVERDI LUIGI SNC" << "n" << false;
+        QTest::newRow("blank typed on, Si") << "\tVERDI LUIGI SNC" << "s" << true;
+    }
+    void codiceErratoTastiPrimaDelBox()
+    {
+        QFETCH(QString, digitati);
+        QFETCH(QString, risposta);
+        QFETCH(bool, accolto);
+        int primo = 0, secondo = 0;
+        SezAnag *s = apriSA1(primo, secondo);
+        QVERIFY(s);
+        clic(s->slt[0]->Testo());
+        QCOMPARE(QApplication::focusWidget(), s->slt[0]->Testo());
+        const QString errato = QStringLiteral("RSSMRA80A01H501X");
+        MsgService::setShowOffscreen(true);
+        const battitura::Esito e = battitura::accoda({{errato + digitati}, {risposta, 2000}});
+        MsgService::setShowOffscreen(false);
+        settle();
+        QCOMPARE(e.boxRimasti, QStringList());
+        QCOMPARE(s->slt[0]->Text(), errato);
+        QVERIFY2(!s->slt[1]->Text().contains(QLatin1String("LUIGI")), qPrintable(s->slt[1]->Text()));
+        if (accolto) {
+            QCOMPARE(s->codFiscMostrato(), errato);
+        } else {
+            QCOMPARE(s->codFiscMostrato(), QString::fromLatin1(sa1test::cfRossi));
+            QCOMPARE(s->slt[1]->Text(), QStringLiteral("ROSSI SPA"));
+            QTRY_COMPARE(QApplication::focusWidget(), s->slt[0]->Testo());
+        }
+        QCOMPARE(sa1(QStringLiteral("codFisc"), secondo).toString(), QString::fromLatin1(sa1test::cfRossi));
+    }
+
+    // SA1, "Indirizzo" of the local unit typed, "DI" selected in it, the menu bar taken
+    // with the keyboard (Alt+S), "SA-RIC" clicked, Annulla at the question: the field has
+    // the focus with its text and selection, and "X" replaces "DI" (as when the menu is
+    // opened with the mouse). Esc, Esc instead of the click: the same.
+    void barraDeiMenuDaTastiera_data()
+    {
+        QTest::addColumn<bool>("strada");
+        QTest::newRow("SA-RIC, Annulla") << true;
+        QTest::newRow("Esc, Esc") << false;
+    }
+    void barraDeiMenuDaTastiera()
+    {
+        QFETCH(bool, strada);
+        int primo = 0, secondo = 0;
+        SezAnag *s = apriSA1(primo, secondo);
+        QVERIFY(s);
+        ScriptedMessages sm;
+        slxText *via = s->slt[13];
+        tasti(via, QStringLiteral("VIA VERDI 2"));
+        QTest::keyClick(via->Testo(), Qt::Key_Home);
+        for (int i = 0; i < 7; ++i) QTest::keyClick(via->Testo(), Qt::Key_Right);
+        for (int i = 0; i < 2; ++i) QTest::keyClick(via->Testo(), Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(via->SelText(), QStringLiteral("DI"));
+        QTest::keyClick(via->Testo(), Qt::Key_S, Qt::AltModifier);
+        settle();
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        if (strada) {
+            QAction *ric = mainForm::instance()->voce(QStringLiteral("sms2"));
+            QVERIFY(ric);
+            sm.answer(vbCancel);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(ric).center());
+            settle();
+            QCOMPARE(testi(sm), QStringList{domandaScheda});
+            QCOMPARE(aperta<SezAnag>(), s);
+        } else {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            settle();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            settle();
+            QVERIFY(sm.boxes().isEmpty());
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), via->Testo());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ShiftModifier);
+        settle();
+        QCOMPARE(via->Text(), QStringLiteral("VIA VERX 2"));
     }
 
     // SA1's fiscal code typed to its last character stays in the field: only Enter

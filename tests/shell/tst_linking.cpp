@@ -19,6 +19,8 @@
 #include "msgservice.h"
 #include "modFunz.h"
 #include "inifile.h"
+#include "fileSicuri.h"
+#include "../sonde/occupante.h"
 #include "Logo.h"
 #include <QLabel>
 
@@ -108,6 +110,47 @@ private slots:
         QVERIFY(!verificaArchivio(q, 0, p));
         QCOMPARE(msgs.boxes().size(), 1);
         QVERIFY(msgs.boxes()[0].title.startsWith("Connessione database QUB ("));
+    }
+
+    // A chosen file held by another program past the wait (from the start: its opening
+    // meets it; or just as its list of tables is read): said in use, with SQLite's text, as
+    // a file that does not open; never as a file of another kind, and for the previous
+    // year's file no question whose Yes would drop the link. Free again, it is taken.
+    void fileInUsoNonEAltro_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<QByteArray>("quando");   // the statement at which it is taken; "": before
+        const QByteArray tabelle("SELECT name FROM sqlite_master WHERE type='table'");
+        QTest::newRow("current, from the start") << 0 << QByteArray();
+        QTest::newRow("current, at the list of tables") << 0 << tabelle;
+        QTest::newRow("previous, from the start") << 1 << QByteArray();
+        QTest::newRow("previous, at the list of tables") << 1 << tabelle;
+    }
+    void fileInUsoNonEAltro()
+    {
+        QFETCH(int, file);
+        QFETCH(QByteArray, quando);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        msgs.answer(vbYes);   // were the question asked, its Yes would drop the link
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        const QString path = fixture::makeDb(dir.path(), "x.db");
+        QString p = path;
+        {
+            Occupante altro(path, quando);
+            QVERIFY(!verificaArchivio(q, file, p));
+            QVERIFY(altro.preso());
+        }
+        QCOMPARE(p, path);
+        QCOMPARE(msgs.boxes().size(), 1);
+        const MsgRecord b = msgs.boxes()[0];
+        QVERIFY2(b.title.startsWith("Connessione database QUB ("), qPrintable(b.title));
+        QVERIFY2(b.text.startsWith(fileSicuri::messaggioFileInUso(path) + "\rSQLite: "), qPrintable(b.text));
+        QCOMPARE(b.icon, vbCritical);
+        QVERIFY(verificaArchivio(q, file, p));
+        QCOMPARE(p, path);
+        QCOMPARE(msgs.boxes().size(), 1);
     }
 
     // A failed test of the previous-year file, then "Annulla": settings, connections,

@@ -388,6 +388,49 @@ private slots:
         QVERIFY(r.cmbCom->comboBox()->hasFocus());
     }
 
+    // A code with a wrong check character, Tab, and the name typed on at once (the keys
+    // queued while the question opened; a real box, shown): no key typed before it appeared
+    // answers it ("N" would say No, a blank the default "Sì") nor reaches a field; the key
+    // pressed after a pause answers. An empty code and a blank typed on: the required
+    // message stays up.
+    void keysTypedBeforeTheBoxAnswerNothing_data()
+    {
+        QTest::addColumn<QString>("digitati");
+        QTest::addColumn<QString>("risposta");     // pressed after a pause; "" none
+        QTest::addColumn<bool>("accolto");
+        QTest::addColumn<QString>("rimasta");      // the box still up after the keys
+        QTest::newRow("N typed on, No") << "rssmra80a01h501x\tneri luigi" << "n" << false << "";
+        QTest::newRow("blank typed on, No") << "rssmra80a01h501x\tverdi luigi snc" << "n" << false << "";
+        QTest::newRow("blank typed on, Si") << "rssmra80a01h501x\tverdi luigi snc" << "s" << true << "";
+        QTest::newRow("no code, blank typed on") << "\tluigi rossi" << "" << false << "Attenzione, campo Codice fiscale richiesto.";
+    }
+    void keysTypedBeforeTheBoxAnswerNothing()
+    {
+        QFETCH(QString, digitati);
+        QFETCH(QString, risposta);
+        QFETCH(bool, accolto);
+        QFETCH(QString, rimasta);
+        QTemporaryDir dir;
+        startWithoutUser(dir);
+        Registra r(mainForm::instance());
+        QVERIFY(mostra(&r));
+        r.slt[0]->Testo()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(r.slt[0]->Testo()->hasFocus());
+        QList<battitura::Tratto> tratti{{digitati}};
+        if (!risposta.isEmpty()) tratti << battitura::Tratto{risposta, 2000};
+        MsgService::setShowOffscreen(true);
+        const battitura::Esito e = battitura::accoda(tratti);
+        MsgService::setShowOffscreen(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(e.boxRimasti, rimasta.isEmpty() ? QStringList() : QStringList{rimasta});
+        QCOMPARE(r.slt[0]->Text(), digitati.section(QLatin1Char('\t'), 0, 0).toUpper());
+        QCOMPARE(r.slt[1]->Text(), QString());
+        QCOMPARE(r.slt[0]->value().isNull(), !accolto);
+        QTRY_VERIFY((accolto ? r.slt[1] : r.slt[0])->Testo()->hasFocus());
+        ScriptedMessages nessuna;
+        r.close();
+    }
+
     // A code with a wrong check character is refused by the answer No: the focus stays,
     // the code whole selected, and a correction typed at once is kept as typed, also
     // once the event loop has run.

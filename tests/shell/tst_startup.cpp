@@ -21,6 +21,8 @@
 #include "msgservice.h"
 #include "sqldb.h"
 #include "dbClass.h"
+#include "fileSicuri.h"
+#include "../sonde/occupante.h"
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -274,6 +276,50 @@ private slots:
         QCOMPARE(shown, QStringList{"Collega archivi"});
         QVERIFY(!db->qubDbOpened());
         QCOMPARE(enabledEntries(topMenu("&Schede")), QStringList{"&Chiudi"});
+    }
+
+    // The database held by another program past the wait when the program starts (an
+    // import running in qubtool): said in use (the Italian sentence, SQLite's text on the
+    // second line), never as a file of another kind, and no other file offered (the linking
+    // window does not open): the file stays linked and the current declaration stays in the
+    // settings for the next start. Held from the start (the opening meets it) or taken just
+    // as the list of tables is read.
+    void databaseInUsoAllAvvio_data()
+    {
+        QTest::addColumn<QByteArray>("quando");   // the statement at which it is taken; "": before the start
+        QTest::newRow("from the start") << QByteArray();
+        QTest::newRow("at the list of tables") << QByteArray("SELECT name FROM sqlite_master WHERE type='table'");
+    }
+    void databaseInUsoAllAvvio()
+    {
+        QFETCH(QByteArray, quando);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        const int saID = shelltest::addDeclaration(path);
+        shelltest::writeIni(dir.path(), path, QString(), saID, 7, 9);
+        QStringList shown;
+        setModalRunner([&](QDialog *d) { shown << d->windowTitle(); return int(QDialog::Rejected); });
+        {
+            Occupante altro(path, quando);
+            QCOMPARE(shelltest::start({}, dir.path()), -1);
+            QVERIFY(altro.preso());
+        }
+        QCOMPARE(msgs.boxes().size(), 1);
+        const MsgRecord b = msgs.boxes().first();
+        QVERIFY2(b.title.startsWith(QStringLiteral("Connessione database QUB (")), qPrintable(b.title));
+        QVERIFY2(b.text.startsWith(fileSicuri::messaggioFileInUso(path) + QStringLiteral("\rSQLite: ")), qPrintable(b.text));
+        QVERIFY(!b.text.contains(QStringLiteral("non è un database")));
+        QCOMPARE(shown, QStringList());   // no linking window, no registration
+        QVERIFY(!db->qubDbOpened());
+        QCOMPARE(db->qubDbFilename, path);
+        QCOMPARE(enabledEntries(topMenu("&Schede")), QStringList{"&Chiudi"});
+        shelltest::quit();
+        const QString ini = shelltest::iniPath(dir.path());
+        QCOMPARE(iniRead(ini, "PATH", "Qub2025"), path);
+        QCOMPARE(iniRead(ini, "Qub", "Sa1ID"), QString::number(saID));
+        QCOMPARE(iniRead(ini, "Qub", "RifID"), QStringLiteral("7"));
+        QCOMPARE(iniRead(ini, "Qub", "IntID"), QStringLiteral("9"));
     }
 
     // A file whose Setup or Config (the tables read at every start) meets a damaged page

@@ -17,6 +17,9 @@
 #include "msgservice.h"
 #include "recordset.h"
 #include "lookups.h"
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QMdiSubWindow>
 
 using namespace riftest;
 
@@ -274,6 +277,82 @@ private slots:
         QCOMPARE(sm.boxes().size(), 1);
         QCOMPARE(sm.boxes().at(0).text, QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
         QCOMPARE(col("msQta01").toDouble(), 0.0);
+    }
+
+    // A unit changed alone, with the keyboard (Tab from its quantity, Down) or picked with
+    // the mouse from its list, the focus left in its box: every road out asks; Yes stores
+    // the unit, No drops it, Cancel keeps it with the focus in the box.
+    void unitaDaSola_data()
+    {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<bool>("mouse");
+        QTest::addColumn<int>("risposta");
+        for (const char *v : {"Esc", "Chiudi", "menu", "riquadro"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 Si").arg(QLatin1String(v)))) << v << false << int(vbYes);
+            QTest::newRow(qPrintable(QStringLiteral("%1 mouse Si").arg(QLatin1String(v)))) << v << true << int(vbYes);
+        }
+        QTest::newRow("Chiudi No") << "Chiudi" << false << int(vbNo);
+        QTest::newRow("menu Annulla") << "menu" << true << int(vbCancel);
+    }
+    void unitaDaSola()
+    {
+        QFETCH(QString, via);
+        QFETCH(bool, mouse);
+        QFETCH(int, risposta);
+        SA_MAT *s = apri([this] {
+            exec(db_, QStringLiteral("UPDATE SezAnag SET msQta03 = ?, msUmi03 = 1 WHERE saID = ?"),
+                 {Value(::Currency::fromInt(4)), Value(sa1_)});
+        });
+        QVERIFY(s);
+        QVERIFY(attiva());
+        QPointer<SA_MAT> p(s);
+        QComboBox *cmb = s->kgt[2]->comboBox();
+        if (mouse) {
+            QTest::mouseClick(cmb, Qt::LeftButton);
+            QTRY_VERIFY(cmb->view()->isVisible());
+            QAbstractItemView *lista = cmb->view();
+            // The list takes no release of the click that opened it: "t" clicked a moment later.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QRect voce = lista->visualRect(lista->model()->index(1, 0)) & lista->viewport()->rect();
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, voce.center());
+            QTRY_VERIFY(!lista->isVisible());
+        } else {
+            QTest::mouseClick(s->slt[2]->Testo(), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cmb));
+            QTest::keyClick(cmb, Qt::Key_Down);
+        }
+        QCOMPARE(s->kgt[2]->Text(), QStringLiteral("t"));
+        // (The list closed, the frame of the work area gives the focus to the control it
+        // last saw with it: the box, or the field before it.)
+        if (!mouse) QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cmb));
+        ScriptedMessages sm;
+        sm.answer(risposta);
+        if (via == QLatin1String("Esc")) QTest::keyClick(cmb, Qt::Key_Escape);
+        else if (via == QLatin1String("Chiudi")) QTest::mouseClick(s->slb[2], Qt::LeftButton);
+        else if (via == QLatin1String("menu")) mainForm::instance()->voce(QStringLiteral("smRIF"))->trigger();
+        else qobject_cast<QMdiSubWindow *>(s->parentWidget())->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCOMPARE(messaggi(), QStringList{QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?")});
+        QCOMPARE(col("msUmi03").toLong(), risposta == vbYes ? 2 : 1);
+        QCOMPARE(col("msQta03").toDouble(), 4.0);
+        if (risposta == vbCancel) {
+            QVERIFY(p);
+            QCOMPARE(s->kgt[2]->Text(), QStringLiteral("t"));
+            if (!mouse) QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cmb));
+            // The change still there: "Salva" takes it in.
+            QVERIFY(s->slb[0]->isEnabled());
+            QTest::mouseClick(s->slb[0], Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(messaggi().size(), 1);
+            QCOMPARE(col("msUmi03").toLong(), 2);
+            QVERIFY(!s->slb[0]->isEnabled());
+        } else {
+            QVERIFY(!p);
+        }
     }
 
 private:

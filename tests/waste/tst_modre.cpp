@@ -1,6 +1,7 @@
 // Module RE of the waste sheet: the list with "[Nuovo]", the activities, the duplicate
 // key, the required municipality and quantity, a municipality missing from the
-// reference tables, delete and renumbering.
+// reference tables, delete and renumbering; what is typed with Tab after the
+// municipality, and the window's Tab order.
 #include <QtTest>
 #include <QCheckBox>
 #include <QTreeWidget>
@@ -221,6 +222,61 @@ private slots:
         QCOMPARE(moduli(), 0);
         QTRY_VERIFY(w->cmbComune->comboBox()->view()->isVisible());
         QCOMPARE(w->cmbComune->comboBox()->count(), 2);
+    }
+
+    // The municipality typed and left with Tab as a user does, each key to the control
+    // holding the focus: "Provincia di:" beside it is filled by it and takes no key, so
+    // Tab passes over it to the first activity (Space ticks it) and on to the quantity;
+    // all stored as typed. Then Tab from the municipality round the whole window never
+    // stops in a box that takes no key.
+    void digitatoDopoComune()
+    {
+        QPointer<RE_SP> w = apriRE();
+        QVERIFY(w);
+        ScriptedMessages sm;
+        auto batti = [](const QString &testo) {
+            for (QChar c : testo) {
+                QWidget *f = QApplication::focusWidget();
+                QVERIFY(f);
+                if (c == QLatin1Char('\t')) QTest::keyClick(f, Qt::Key_Tab);
+                else QTest::keyClick(f, c.toLatin1());
+                pump();
+            }
+        };
+        QLineEdit *comune = w->cmbComune->comboBox()->lineEdit();
+        QTest::mouseClick(comune, Qt::LeftButton, {}, QPoint(8, comune->height() / 2));
+        pump();
+        QVERIFY(w->cmbComune->isAncestorOf(QApplication::focusWidget()));
+        batti(QStringLiteral("BARI\t"));
+        QCOMPARE(w->sltProvincia->Text(), QStringLiteral("BARI"));
+        QCOMPARE(QApplication::focusWidget(), w->chk[0]);
+        batti(QStringLiteral(" \t\t\t\t5\t"));
+        QVERIFY(sm.boxes().isEmpty());
+        QVERIFY(w->chk[0]->isChecked());
+        QCOMPARE(nullToCur(w->qta.campi[0].slt->value()), ::Currency::fromInt(5));
+        QVERIFY(w->btnSalva->isEnabled());
+        QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+        pump();
+        QVERIFY(sm.boxes().isEmpty());
+        QCOMPARE(scalar(db_, "SELECT Privati || '|' || prvIstat || '|' || comIstat || '|' || qtaMod FROM ModRif").toString(),
+                 QStringLiteral("4|72|6|50000"));
+
+        QVERIFY(w->idModulo() != 0);
+        QTest::mouseClick(comune, Qt::LeftButton, {}, QPoint(8, comune->height() / 2));
+        pump();
+        QWidget *primo = QApplication::focusWidget();
+        QWidget *f = primo;
+        for (int passo = 0; passo < 60; ++passo) {
+            QVERIFY(f && w->isAncestorOf(f));
+            auto *t = qobject_cast<slxText *>(f->parentWidget());
+            if (t && t->Locked()) QFAIL(qPrintable(QStringLiteral("Tab stops in ") + t->objectName()));
+            QTest::keyClick(f, Qt::Key_Tab);
+            pump();
+            QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+            f = QApplication::focusWidget();
+            if (f == primo) break;
+        }
+        QCOMPARE(f, primo);
     }
 
     void chiusuraConComuneMancante()

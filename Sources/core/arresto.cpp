@@ -1,0 +1,116 @@
+#include "arresto.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace arresto {
+
+namespace {
+
+constexpr int segnali[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Read by the handler, which may run in any thread at any moment: lock-free atomics and
+// values written once before the handler is installed.
+std::atomic<int> modo{-1};          // -1: no handler installed
+std::atomic<int> passi{0};          // steps that must be whole, in progress
+std::atomic<int> primaRichiesta{0}; // the signal of the first request
+int tubo[2] = {-1, -1};             // Modo::Chiusura: read end, write end
+pid_t processo = 0;                 // the process that installed the handler
+
+static_assert(std::atomic<int>::is_always_lock_free, "the handler needs lock-free atomics");
+
+// Ends the process as signal `s` would: its default action, taken at once. Only calls a
+// handler may make.
+void comeIlSegnale(int s)
+{
+    struct sigaction predefinita {};
+    predefinita.sa_handler = SIG_DFL;
+    sigemptyset(&predefinita.sa_mask);
+    ::sigaction(s, &predefinita, nullptr);
+    sigset_t solo;
+    sigemptyset(&solo);
+    sigaddset(&solo, s);
+    ::pthread_sigmask(SIG_UNBLOCK, &solo, nullptr);
+    ::raise(s);
+}
+
+void avvisa()
+{
+    const char c = 1;
+    // A full pipe already holds a request: nothing is lost.
+    while (::write(tubo[1], &c, 1) < 0 && errno == EINTR) {
+    }
+}
+
+// The request acts: outside a step, or at the end of the last one.
+void agisci()
+{
+    const int s = primaRichiesta.load();
+    if (s == 0) return;
+    if (modo.load() == int(Modo::Immediato)) comeIlSegnale(s);
+    else if (tubo[1] >= 0) avvisa();
+}
+
+extern "C" void gestore(int s)
+{
+    const int errnoPrima = errno;
+    if (::getpid() != processo) {
+        // A child between its fork and its exec: the signal as it would be without us.
+        comeIlSegnale(s);
+        errno = errnoPrima;
+        return;
+    }
+    int nessuna = 0;
+    primaRichiesta.compare_exchange_strong(nessuna, s);
+    // The request is recorded before the steps are looked at, and a step's end lowers the
+    // count before it looks at the request: one of the two always sees the other.
+    if (passi.load() == 0) agisci();
+    errno = errnoPrima;
+}
+
+} // namespace
+
+void installa(Modo m)
+{
+    int nessuno = -1;
+    if (modo.load() >= 0) return;
+    processo = ::getpid();
+    if (m == Modo::Chiusura && ::pipe2(tubo, O_CLOEXEC | O_NONBLOCK) != 0) tubo[0] = tubo[1] = -1;
+    if (!modo.compare_exchange_strong(nessuno, int(m))) return;
+    for (int s : segnali) {
+        struct sigaction prima {};
+        if (::sigaction(s, nullptr, &prima) != 0) continue;
+        if (!(prima.sa_flags & SA_SIGINFO) && prima.sa_handler == SIG_IGN) continue;   // nohup, a background job
+        struct sigaction nuova {};
+        nuova.sa_handler = gestore;
+        sigemptyset(&nuova.sa_mask);
+        for (int t : segnali) sigaddset(&nuova.sa_mask, t);   // one request handled at a time
+        nuova.sa_flags = SA_RESTART;
+        ::sigaction(s, &nuova, nullptr);
+    }
+}
+
+bool richiesta() { return primaRichiesta.load() != 0; }
+int segnale() { return primaRichiesta.load(); }
+int descrittore() { return tubo[0]; }
+
+void svuota()
+{
+    if (tubo[0] < 0) return;
+    char buf[64];
+    while (::read(tubo[0], buf, sizeof buf) > 0) {
+    }
+}
+
+void inizioPasso() { passi.fetch_add(1); }
+
+void finePasso()
+{
+    if (passi.fetch_sub(1) == 1) agisci();
+}
+
+} // namespace arresto
