@@ -214,13 +214,12 @@ QByteArray codificaUnita(const Value &q, const Value &u)
 Riga::Riga(int tipo, const QByteArray &prefisso, int campiPrefisso) : tipo_(tipo), lista_(&tracciato::campi(tipo))
 {
     b.reserve(lunghezzaTipo(tipo) + 8);
-    b += nomeTipo(tipo);
-    if (campiPrefisso < 0) {
-        grezzo(prefisso);
-    } else {
-        b += prefisso;
-        campi_ = campiPrefisso;
-    }
+    const QByteArray &nome = nomeTipo(tipo);
+    // The type and the prefix copied in at once.
+    b.resize(nome.size() + prefisso.size());
+    std::memcpy(b.data(), nome.constData(), size_t(nome.size()));
+    std::memcpy(b.data() + nome.size(), prefisso.constData(), size_t(prefisso.size()));
+    campi_ = campiPrefisso < 0 ? int(prefisso.count(';')) : campiPrefisso;
 }
 
 Riga &Riga::operator<<(const Value &v)
@@ -300,8 +299,19 @@ QString motivoNumero(Currency c, int cifre, int decimali)
 void Riga::numero(const Value &v, int n)
 {
     const Currency c = comeQuantita(v);
-    if (!tracciato::numeroScrivibile(c, n)) fuoriMisura(itfmt::fixed(c, c.raw % Currency::Scale ? 4 : 0), motivoNumero(c, n, 0));
-    aggiungiCifre(b, c, n, 0, ';');
+    if (!tracciato::numeroScrivibile(c, n)) {
+        fuoriMisura(itfmt::fixed(c, c.raw % Currency::Scale ? 4 : 0), motivoNumero(c, n, 0));
+        aggiungiCifre(b, c, n, 0, ';');
+    } else {
+        // A whole number within its digits (the commonest): its n digits, zeros on the left.
+        char *d = spazio(n + 1);
+        quint64 x = quint64(c.raw / Currency::Scale);
+        for (int i = n - 1; i >= 0; --i) {
+            d[i] = char('0' + x % 10u);
+            x /= 10u;
+        }
+        d[n] = ';';
+    }
     ++campi_;
 }
 

@@ -160,15 +160,17 @@ int seiCifre(const QString &t)
 
 bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *motivo)
 {
-    // Plain ASCII without line ends within its width: most names and codes.
+    // Plain ASCII without line ends within its width: most names and codes (looked over
+    // whole, without a branch a character).
     if (s.size() <= larghezza) {
-        bool semplice = true;
-        for (const QChar c : s)
-            if (c.unicode() >= 0x80 || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-                semplice = false;
-                break;
-            }
-        if (semplice) return true;
+        char16_t alti = 0;
+        bool fineRiga = false;
+        const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
+        for (qsizetype i = 0, n = s.size(); i < n; ++i) {
+            alti |= p[i];
+            fineRiga |= (p[i] == u'\r') | (p[i] == u'\n');
+        }
+        if (alti < 0x80 && !fineRiga) return true;
     }
     // A line end inside a text would end the file's line: the windows never store one,
     // and removing it would write another name.
@@ -307,7 +309,14 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
     case Forma::Codice: {
         if (v.isNull()) return true;
         if (v.type() == Value::Type::Date || v.type() == Value::Type::Double) return rifiuta(d, v, QStringLiteral("non è un testo"));
-        const QString t = v.toString();
+        // A text read where it is stored; anything else through its text.
+        const QString *testo = std::get_if<QString>(&v.storage());
+        QString copia;
+        if (!testo) {
+            copia = v.toString();
+            testo = &copia;
+        }
+        const QString &t = *testo;
         QString motivo;
         if (!testoScrivibile(t, c.larghezza, c.forma == Forma::Codice, &motivo)) return rifiuta(d, v, motivo);
         // What the reader gives back of the field must be the text as the field carries it

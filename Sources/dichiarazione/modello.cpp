@@ -219,6 +219,8 @@ bool Schemi::carica(Connection &cn, QString *errore)
 
 // ---- Tabella ---------------------------------------------------------------------------------
 
+const Value Tabella::nullo_;
+
 void Tabella::imposta(const Schema &s)
 {
     s_ = &s;

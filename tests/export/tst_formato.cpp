@@ -86,6 +86,16 @@ private slots:
         QCOMPARE(codificaQuantita(Value(c)), itfmt::format(c, QStringLiteral("0000000.000")).toLatin1());
         const Currency intero = Currency::fromInt(c.raw / Currency::Scale);
         QCOMPARE(codificaNumero(Value(intero), 5), itfmt::format(intero, QStringLiteral("00000")).toLatin1());
+        // A number field of a line, in each width: the same digits, and refused exactly when
+        // they are more than its width.
+        for (int n : {1, 2, 3, 4, 5, 9, 12}) {
+            for (const Value &v : {Value(intero), Value(c.raw / Currency::Scale)}) {
+                Riga r;
+                r.numero(v, n);
+                QCOMPARE(r.b, codificaNumero(v, n) + ';');
+                QCOMPARE(r.campoFuori == 0, tracciato::numeroScrivibile(intero, n));
+            }
+        }
     }
 
     // A value its field cannot hold exactly is never cut, rounded or replaced: the line
