@@ -9,6 +9,7 @@
 #include <QMap>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace scrittura {
 
@@ -367,19 +368,29 @@ void expClass::riempi(Riga &r, int tavola, const Tabella &t, int riga, qint64 ge
 int expClass::indiceGenere(int tipo, const char *genere)
 {
     if (!genere || !*genere) return 0;
-    // The texts of each record's Genere field, found once.
-    static const std::array<const char *, NumeroTipi> valori = [] {
-        std::array<const char *, NumeroTipi> v{};
-        for (int t = 0; t < NumeroTipi; ++t)
-            if (const Campo *g = tracciato::campoDi(t, Ruolo::Genere)) v[size_t(t)] = g->valori;
+    // The texts of each record's Genere field, split once (at most Generi - 2 of them).
+    struct Testi {
+        std::array<QByteArray, Generi - 2> voci;
+        int quante = 0;
+    };
+    static const std::array<Testi, NumeroTipi> valori = [] {
+        std::array<Testi, NumeroTipi> v{};
+        for (int t = 0; t < NumeroTipi; ++t) {
+            const Campo *g = tracciato::campoDi(t, Ruolo::Genere);
+            if (!g) continue;
+            Testi &x = v[size_t(t)];
+            for (int k = 0; k + 1 < Generi; ++k) {
+                const QByteArrayView voce = tracciato::voce(g->valori, k);
+                if (voce.isEmpty()) break;
+                if (x.quante >= int(x.voci.size())) break;   // a seventh text is counted apart, as one not named
+                x.voci[size_t(x.quante++)] = voce.toByteArray();
+            }
+        }
         return v;
     }();
-    const QByteArrayView testo(genere);
-    for (int k = 0; k + 1 < Generi; ++k) {
-        const QByteArrayView x = tracciato::voce(valori[size_t(tipo)], k);
-        if (x.isEmpty()) break;
-        if (x == testo) return k + 1;
-    }
+    const Testi &t = valori[size_t(tipo)];
+    for (int k = 0; k < t.quante; ++k)
+        if (std::strcmp(t.voci[size_t(k)].constData(), genere) == 0) return k + 1;
     return Generi - 1;   // a text the record's kinds do not name: counted apart
 }
 
