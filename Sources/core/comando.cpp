@@ -105,6 +105,7 @@ bool Comando::prepara(sqlite3 *db, const QString &sql)
     db_ = db;
     tipi_.clear();
     indice_.reset();
+    dataLetta_.clear();
     err_ = {};
     if (!db) {
         err_ = erroreDi(nullptr);
@@ -181,14 +182,95 @@ QString Comando::etichetta(int i) const
     return QString::fromUtf8(sqlite3_column_name(st_, i));
 }
 
+const Value &Comando::data(int i) const
+{
+    if (dataLetta_.empty()) dataLetta_.resize(tipi_.size());
+    DataLetta &m = dataLetta_[size_t(i)];
+    sqlite3_value *x = sqlite3_column_value(st_, i);
+    if (sqlite3_value_type(x) != SQLITE_TEXT) {
+        m.lunghezza = -1;
+        m.valore = columnValue(st_, i, ColumnKind::Date, true);
+        return m.valore;
+    }
+    const char *p = reinterpret_cast<const char *>(sqlite3_value_text(x));
+    const int n = sqlite3_value_bytes(x);
+    if (n == m.lunghezza && std::memcmp(p, m.testo, size_t(n)) == 0) return m.valore;
+    m.valore = columnValue(st_, i, ColumnKind::Date, true);
+    if (p && n < int(sizeof m.testo)) {
+        std::memcpy(m.testo, p, size_t(n));
+        m.lunghezza = n;
+    } else {
+        m.lunghezza = -1;
+    }
+    return m.valore;
+}
+
 Value Comando::valore(int i) const
 {
     if (!st_ || i < 0 || i >= int(tipi_.size())) return Value();
+    if (tipi_[size_t(i)] == ColumnKind::Date) return data(i);
     return columnValue(st_, i, tipi_[size_t(i)]);
 }
 
 Value Comando::memorizzato(int i) const
 {
     if (!st_ || i < 0 || i >= int(tipi_.size())) return Value();
+    if (tipi_[size_t(i)] == ColumnKind::Date) return data(i);
     return columnValue(st_, i, tipi_[size_t(i)], true);
+}
+
+void Comando::memorizzatoIn(int i, Value &v) const
+{
+    if (!st_ || i < 0 || i >= int(tipi_.size())) {
+        v.svuota();
+        return;
+    }
+    // Read as columnValue reads it as stored, into the value already there: a number into
+    // the number it holds, a text into its text's room (Value::impostaTestoUtf8). What
+    // takes more than a look (a real in a fixed-point column, a blob) goes through
+    // columnValue itself.
+    sqlite3_value *x = sqlite3_column_value(st_, i);
+    const int t = sqlite3_value_type(x);
+    if (t == SQLITE_NULL) {
+        v.svuota();
+        return;
+    }
+    switch (tipi_[size_t(i)]) {
+    case ColumnKind::Currency:
+        if (t == SQLITE_INTEGER) {
+            v.imposta(Currency::fromRaw(sqlite3_value_int64(x)));
+            return;
+        }
+        if (t == SQLITE_FLOAT) {
+            v = columnValue(st_, i, ColumnKind::Currency, true);
+            return;
+        }
+        break;
+    case ColumnKind::YesNo:
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+            v.imposta(sqlite3_value_int64(x) != 0);
+            return;
+        }
+        break;
+    case ColumnKind::Date: v = data(i); return;
+    case ColumnKind::Long:
+        if (t == SQLITE_INTEGER) {
+            v.imposta(qint64(sqlite3_value_int64(x)));
+            return;
+        }
+        break;
+    case ColumnKind::Double:
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+            v.imposta(sqlite3_value_double(x));
+            return;
+        }
+        break;
+    default: break;
+    }
+    switch (t) {
+    case SQLITE_INTEGER: v.imposta(qint64(sqlite3_value_int64(x))); return;
+    case SQLITE_FLOAT: v.imposta(sqlite3_value_double(x)); return;
+    case SQLITE_TEXT: v.impostaTestoUtf8(reinterpret_cast<const char *>(sqlite3_value_text(x)), sqlite3_value_bytes(x)); return;
+    default: v = columnValue(st_, i, tipi_[size_t(i)], true); return;
+    }
 }

@@ -73,6 +73,9 @@ public:
     // that a real in a fixed-point column that is no whole number of ten-thousandths
     // stays the real (valore rounds it).
     Value memorizzato(int i) const;
+    // The same into `v`, a text into the text `v` holds where it can (Value::impostaTestoUtf8):
+    // the rows of a long run read into the same values.
+    void memorizzatoIn(int i, Value &v) const;
 
     const DbError &errore() const { return err_; }
     // Executions started so far.
@@ -80,11 +83,24 @@ public:
 
 private:
     struct Indice;
+    // The value of date column i of the current row (see dataLetta_).
+    const Value &data(int i) const;
 
     sqlite3 *db_ = nullptr;
     sqlite3_stmt *st_ = nullptr;
     std::vector<ColumnKind> tipi_;
     mutable std::unique_ptr<Indice> indice_;
+    // By date column, the stored text read last and the value it was read as. A date is a
+    // calendar day (or a day and a time), and reading it as a local time of the machine
+    // asks the system's time zone each time: the same text met again in the rows of this
+    // statement is the value it was the first time, so that a long run reads each date of
+    // its rows alike whatever happens to the zone meanwhile, and asks the zone once.
+    struct DataLetta {
+        int lunghezza = -1;   // -1: nothing kept
+        char testo[24] = {};
+        Value valore;
+    };
+    mutable std::vector<DataLetta> dataLetta_;
     DbError err_;
     int esecuzioni_ = 0;
 };

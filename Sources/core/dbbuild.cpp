@@ -243,37 +243,78 @@ struct TabellaSchema {
     QStringList colonne;
 };
 
-// The columns of a table as the connection sees them (none when it has no such table).
-bool colonneDi(Connection &cn, const QString &tabella, QStringList &colonne, DbError *error)
+// Every table and its columns as the connection sees them, tables in the order they were
+// created and columns in the table's order, in one statement (an empty list, with the
+// reason in *error, when they could not be read). A virtual table (another program's,
+// whose module this connection may not know) is none of the program's tables and is
+// not asked for its columns.
+QList<TabellaSchema> tabelleDi(Connection &cn, DbError *error)
 {
-    colonne.clear();
+    QList<TabellaSchema> r;
     Recordset info;
-    if (!info.open(cn, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {Value(tabella)})) {
+    if (!info.open(cn, QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                                      "WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_' "
+                                      "AND upper(substr(ltrim(m.sql), 1, 14)) <> 'CREATE VIRTUAL' ORDER BY m.rowid, p.cid"))) {
         if (error) *error = info.lastError();
-        return false;
+        return r;
     }
-    for (; !info.EOF_(); info.MoveNext()) colonne << info.field(0).toString();
+    for (; !info.EOF_(); info.MoveNext()) {
+        const QString tabella = info.field(0).toString();
+        if (r.isEmpty() || r.last().nome != tabella) r.append({tabella, {}});
+        r.last().colonne << info.field(1).toString();
+    }
     if (info.lastError().isError()) {
         if (error) *error = info.lastError();
-        return false;
+        r.clear();
     }
-    return true;
+    return r;
 }
 
-// The tables and columns of the schema, from a database built in memory once per process.
+// The statements of the schema that create its tables: what the check compares (the
+// indexes and the one row of Config add no table and no column). Statements are told
+// apart as SQLite tells them (sqlite3_complete), so a ";" inside a comment, a text or a
+// trigger's body never splits one.
+QByteArray tabelleDelloSchema(const QByteArray &schema)
+{
+    QByteArray r;
+    qsizetype inizio = 0;
+    for (qsizetype i = 0; i < schema.size(); ++i) {
+        if (schema.at(i) != ';') continue;
+        const QByteArray istruzione = schema.mid(inizio, i + 1 - inizio);
+        if (!sqlite3_complete(istruzione.constData())) continue;
+        inizio = i + 1;
+        // Its first word past the blanks and comments.
+        qsizetype k = 0;
+        while (k < istruzione.size()) {
+            const char c = istruzione.at(k);
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+                ++k;
+            } else if (istruzione.mid(k, 2) == "--") {
+                const qsizetype e = istruzione.indexOf('\n', k);
+                k = e < 0 ? istruzione.size() : e + 1;
+            } else if (istruzione.mid(k, 2) == "/*") {
+                const qsizetype e = istruzione.indexOf("*/", k + 2);
+                k = e < 0 ? istruzione.size() : e + 2;
+            } else {
+                break;
+            }
+        }
+        QByteArray testa = istruzione.mid(k, 13).toUpper();
+        testa.replace('\t', ' ').replace('\r', ' ').replace('\n', ' ');
+        if (testa == "CREATE TABLE ") r += istruzione + '\n';
+    }
+    return r;
+}
+
+// The tables and columns of the schema, from its tables built in memory once per process.
 const QList<TabellaSchema> &tabelleSchema()
 {
     static const QList<TabellaSchema> tabelle = [] {
-        QList<TabellaSchema> r;
         Connection mem;
-        if (!mem.open(QStringLiteral(":memory:"), false, true) || !mem.execScript(programSchema())) return r;
-        Recordset t;
-        if (!t.open(mem, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                        "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid")))
-            return r;
-        for (; !t.EOF_(); t.MoveNext()) r.append({t.field(0).toString(), {}});
-        for (TabellaSchema &ts : r) colonneDi(mem, ts.nome, ts.colonne, nullptr);
-        return r;
+        if (!mem.open(QStringLiteral(":memory:"), false, true) ||
+            !mem.execScript(QString::fromUtf8(tabelleDelloSchema(programSchema().toUtf8()))))
+            return QList<TabellaSchema>();
+        return tabelleDi(mem, nullptr);
     }();
     return tabelle;
 }
@@ -282,26 +323,26 @@ const QList<TabellaSchema> &tabelleSchema()
 QStringList missingFromSchema(Connection &cn, DbError *error)
 {
     QStringList mancano;
-    QSet<QString> presenti;
+    // Tables that could not be listed are not missing.
     DbError lettura;
-    const QStringList tabelle = cn.tableNames(&lettura);
+    const QList<TabellaSchema> presenti = tabelleDi(cn, &lettura);
     if (lettura.isError()) {
-        // Tables that could not be listed are not missing.
         if (error) *error = lettura;
         return mancano;
     }
-    for (const QString &t : tabelle) presenti.insert(t.toLower());
+    QHash<QString, QSet<QString>> suoi;   // table (lower case) → its columns (lower case)
+    for (const TabellaSchema &ts : presenti) {
+        QSet<QString> &c = suoi[ts.nome.toLower()];
+        for (const QString &n : ts.colonne) c.insert(n.toLower());
+    }
     for (const TabellaSchema &ts : tabelleSchema()) {
-        if (!presenti.contains(ts.nome.toLower())) {
+        const auto it = suoi.constFind(ts.nome.toLower());
+        if (it == suoi.constEnd()) {
             mancano << QStringLiteral("la tabella %1").arg(ts.nome);
             continue;
         }
-        QStringList colonne;
-        if (!colonneDi(cn, ts.nome, colonne, error)) return mancano;
-        QSet<QString> suo;
-        for (const QString &c : colonne) suo.insert(c.toLower());
         for (const QString &c : ts.colonne)
-            if (!suo.contains(c.toLower())) mancano << QStringLiteral("la colonna %1 della tabella %2").arg(c, ts.nome);
+            if (!it->contains(c.toLower())) mancano << QStringLiteral("la colonna %1 della tabella %2").arg(c, ts.nome);
     }
     return mancano;
 }

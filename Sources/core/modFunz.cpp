@@ -264,11 +264,14 @@ const QString msgCapErrato = regole::messaggio(regole::Tabella::SezAnag, "cap", 
 
 bool capFormaValida(const QString &cap)
 {
-    const QString t = vb::Trim(cap);
-    if (t.isEmpty()) return true;
-    if (t.size() != 5) return false;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    // The text as the declaration file carries it: the blanks on its right are the field's
+    // filling, one before it or inside it stays (and is no digit).
+    qsizetype n = cap.size();
+    while (n > 0 && cap.at(n - 1) == QLatin1Char(' ')) --n;
+    if (n == 0) return true;
+    if (n != 5) return false;
+    for (qsizetype i = 0; i < n; ++i)
+        if (cap.at(i) < QLatin1Char('0') || cap.at(i) > QLatin1Char('9')) return false;
     return true;
 }
 

@@ -94,12 +94,13 @@ bool codFiscFormaValida(const QString &normalized);     // 11 digits or the 16-c
 bool codFiscControlloValido(const QString &normalized); // check character right (form assumed valid)
 
 // ---- Postcode (C.A.P.) ---------------------------------------------------------------
-// The one rule of every field that stores a postcode (SA1, the counterpart of the
-// modules, the firms register): empty, or exactly five digits once the blanks typed
-// around them are dropped (the field stores it so). The fields whose keys let other
-// characters through (SA1, the register) refuse them here. A stored postcode is judged
-// by the verification as the declaration file carries it (regole::capInForma), where a
-// blank before or inside it is not dropped.
+// The one rule of a postcode, for every field that stores one (SA1, the counterpart of
+// the modules, the firms register) and for the verification of a stored one
+// (regole::capInForma): empty, or exactly five digits, on the text as the declaration
+// file carries it: the blanks on its right are the field's filling, a blank before or
+// inside it is kept and refused. An entry field drops the blanks typed around its text
+// before it asks (and stores it so); a value taken from the register is judged as it is.
+// The fields whose keys let other characters through (SA1, the register) refuse them here.
 extern const QString msgCapErrato;   // "Attenzione, C.A.P. digitato formalmente errato."
 bool capFormaValida(const QString &cap);
 // The check of a postcode field: a value of the wrong form shows msgCapErrato

@@ -217,10 +217,8 @@ bool codiceFiscaleInForma(const Value &cf)
 
 bool capInForma(const Value &cap)
 {
-    // The window's rule of five digits, on the text as the file carries it: five
-    // characters that are five digits once trimmed hold no blank.
-    const QString t = testoNelFile(cap);
-    return t.isEmpty() || (t.size() == 5 && capFormaValida(t));
+    // The one rule of a postcode (modFunz.h), on the stored text.
+    return capFormaValida(cap.isNull() ? QString() : cap.toString());
 }
 
 QString gestioneNuovo() { return QStringLiteral(NESSUNA_QUANTITA "."); }

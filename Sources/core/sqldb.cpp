@@ -301,19 +301,23 @@ Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato
         break;
     case ColumnKind::Date: {
         const char *testo = reinterpret_cast<const char *>(sqlite3_value_text(v));
-        // The form the program stores, "yyyy-MM-dd HH:mm:ss", read digit by digit; kept only
-        // when the date and time come back as they were read (anything else, a time the
-        // clock skips included, is read by the general parser below).
-        if (testo && sqlite3_value_bytes(v) == 19) {
-            auto cifre = [&](int da, int n, int &x) {
-                x = 0;
-                for (int i = da; i < da + n; ++i) {
-                    if (testo[i] < '0' || testo[i] > '9') return false;
-                    x = x * 10 + (testo[i] - '0');
-                }
-                return true;
-            };
-            int a = 0, me = 0, g = 0, h = 0, mi = 0, se = 0;
+        const int lunghezza = testo ? sqlite3_value_bytes(v) : 0;
+        auto cifre = [&](int da, int n, int &x) {
+            x = 0;
+            for (int i = da; i < da + n; ++i) {
+                if (testo[i] < '0' || testo[i] > '9') return false;
+                x = x * 10 + (testo[i] - '0');
+            }
+            return true;
+        };
+        int a = 0, me = 0, g = 0;
+        // The forms the program stores, "yyyy-MM-dd HH:mm:ss" and the date alone
+        // "yyyy-MM-dd", read digit by digit. A date and time is kept only when it comes back
+        // as it was read (anything else, a time the clock skips included, is read by the
+        // general parser below); a date alone is midnight of its day, as the general parser
+        // reads it (a day it cannot hold at midnight is left to it too).
+        if (lunghezza == 19) {
+            int h = 0, mi = 0, se = 0;
             if (testo[4] == '-' && testo[7] == '-' && testo[10] == ' ' && testo[13] == ':' && testo[16] == ':' && cifre(0, 4, a)
                 && cifre(5, 2, me) && cifre(8, 2, g) && cifre(11, 2, h) && cifre(14, 2, mi) && cifre(17, 2, se)) {
                 const QDate data(a, me, g);
@@ -322,6 +326,12 @@ Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato
                     const QDateTime dt(data, ora);
                     if (dt.isValid() && dt.date() == data && dt.time() == ora) return Value(dt);
                 }
+            }
+        } else if (lunghezza == 10 && testo[4] == '-' && testo[7] == '-' && cifre(0, 4, a) && cifre(5, 2, me) && cifre(8, 2, g)) {
+            const QDate data(a, me, g);
+            if (data.isValid()) {
+                const QDateTime dt(data, QTime(0, 0));
+                if (dt.isValid()) return Value(dt);
             }
         }
         const QString s = QString::fromUtf8(testo);

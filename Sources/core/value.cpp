@@ -147,6 +147,23 @@ QDateTime Value::toDateTime() const
 
 bool Value::operator==(const Value &o) const { return v_ == o.v_; }
 
+void Value::impostaTestoUtf8(const char *p, qsizetype n)
+{
+    QString *s = std::get_if<QString>(&v_);
+    if (s && s->isDetached() && s->capacity() >= n) {
+        // Plain ASCII, byte for character, into the text's own room.
+        bool ascii = true;
+        for (qsizetype i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(p[i]) < 0x80;
+        if (ascii) {
+            s->resize(n);
+            QChar *d = s->data();
+            for (qsizetype i = 0; i < n; ++i) d[i] = QChar(char16_t(static_cast<unsigned char>(p[i])));
+            return;
+        }
+    }
+    v_ = QString::fromUtf8(p, n);
+}
+
 bool interoEsatto(const Value &v, qint64 *n)
 {
     switch (v.type()) {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <type_traits>
 #include <variant>
 #include "currency.h"
 
@@ -44,6 +45,25 @@ public:
     QString toString() const;                // Null → ""; numbers with Italian decimal comma, no grouping; dates dd/mm/yyyy
     QDate toDate() const;
     QDateTime toDateTime() const;
+
+    // Becomes the text of `n` bytes of UTF-8 at `p`, into the text it holds when it holds
+    // one of its own (no other value shares it) of room enough: a long run that reads row
+    // after row into the same values allocates nothing for a plain text.
+    void impostaTestoUtf8(const char *p, qsizetype n);
+    // Becomes Null, or the number `x` (a yes/no, a whole number, a real, a quantity), in
+    // place when it holds a number of the same kind already: the same long runs.
+    void svuota()
+    {
+        if (v_.index() != 0) v_.template emplace<std::monostate>();
+    }
+    template <class T>
+    void imposta(T x)
+    {
+        static_assert(std::is_same_v<T, bool> || std::is_same_v<T, qint64> || std::is_same_v<T, double> ||
+                      std::is_same_v<T, ::Currency>);
+        if (T *p = std::get_if<T>(&v_)) *p = x;
+        else v_.template emplace<T>(x);
+    }
 
     // Same type and same content (Null equals Null here; this is not SQL's comparison).
     bool operator==(const Value &o) const;

@@ -21,12 +21,10 @@ qint64 chiaveComune(qint64 prv, qint64 com) { return prv * 1000 + com; }
 
 void CacheImportazione::svuota()
 {
-    codiciCaricati_ = comuniCaricati_ = false;
+    comuniCaricati_ = false;
     giro.reset();
     giroDi = nullptr;
     riferimenti_ = tracciato::Riferimenti();
-    codici21_.clear();
-    codici22_.clear();
     comuni_.clear();
 }
 
@@ -53,25 +51,6 @@ bool CacheImportazione::nazione(Connection &cn, const QString &nome, qint64 &naz
     const tracciato::Riferimenti *r = riferimenti(cn, errore);
     if (!r) return false;
     nazID = r->nazioni.value(n, 0);
-    return true;
-}
-
-bool CacheImportazione::codiceRaee(Connection &cn, int tipoScheda, const QString &codice, bool &trovato, DbError *errore)
-{
-    trovato = false;
-    if (!codiciCaricati_) {
-        QSet<QString> a, b;
-        ++letture_;
-        if (!leggiTutto(cn, "SELECT DISTINCT codType, codAlfa FROM Codici "
-                            "WHERE (codType > 20 AND codType < 23 AND NOT codAlfa IS NULL) ORDER BY codType, codAlfa",
-                        [&](const Comando &r) { (r.valore(0).toLong() == 21 ? a : b).insert(r.valore(1).toString()); },
-                        errore))
-            return false;
-        codici21_ = std::move(a);
-        codici22_ = std::move(b);
-        codiciCaricati_ = true;
-    }
-    trovato = (tipoScheda == 1 ? codici21_ : codici22_).contains(codice);
     return true;
 }
 

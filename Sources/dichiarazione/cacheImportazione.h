@@ -1,9 +1,9 @@
 #pragma once
 // The lookups of the declaration import, each read from the database once and then
 // searched in memory: the reference lists of the whole-file check (the waste catalogue,
-// the countries of Nazioni, the treatment list: tracciato::Riferimenti), the waste codes
-// of the RAEE sheets (Codici lists 21 TRA and 22 CR) and the municipality names with
-// their province abbreviation (Comuni joined to Province). The import window keeps one
+// the countries of Nazioni, the treatment list, the classes of the RAEE and vehicle code
+// lists: tracciato::Riferimenti) and the municipality names with their province
+// abbreviation (Comuni joined to Province). The import window keeps one
 // for as long as it is open; a run without a window (qubtool) makes its own. Each list
 // is loaded at its first use; a failed load is reported and tried again at the next use.
 //
@@ -34,9 +34,6 @@ public:
     // name the list lacks (which the check refuses). Names are compared trimmed, in
     // upper case. False (errore set) when the list cannot be read.
     bool nazione(Connection &cn, const QString &nome, qint64 &nazID, DbError *errore);
-    // Whether `codice` is in the list of the sheet kind (1 TRA: list 21; any other: 22),
-    // exact text comparison.
-    bool codiceRaee(Connection &cn, int tipoScheda, const QString &codice, bool &trovato, DbError *errore);
     // "<comDesc> (<prvSigla>)" of a municipality; nothing when it is not in Comuni.
     bool nomeComune(Connection &cn, qint64 prv, qint64 com, std::optional<QString> &nome, DbError *errore);
 
@@ -53,8 +50,6 @@ public:
 
 private:
     tracciato::Riferimenti riferimenti_;
-    bool codiciCaricati_ = false;
-    QSet<QString> codici21_, codici22_;
     bool comuniCaricati_ = false;
     QHash<qint64, QString> comuni_;
     int letture_ = 0;

@@ -214,13 +214,12 @@ QByteArray codificaUnita(const Value &q, const Value &u)
 Riga::Riga(int tipo, const QByteArray &prefisso, int campiPrefisso) : tipo_(tipo), lista_(&tracciato::campi(tipo))
 {
     b.reserve(lunghezzaTipo(tipo) + 8);
-    b += nomeTipo(tipo);
-    if (campiPrefisso < 0) {
-        grezzo(prefisso);
-    } else {
-        b += prefisso;
-        campi_ = campiPrefisso;
-    }
+    const QByteArray &nome = nomeTipo(tipo);
+    // The type and the prefix copied in at once.
+    b.resize(nome.size() + prefisso.size());
+    std::memcpy(b.data(), nome.constData(), size_t(nome.size()));
+    std::memcpy(b.data() + nome.size(), prefisso.constData(), size_t(prefisso.size()));
+    campi_ = campiPrefisso < 0 ? int(prefisso.count(';')) : campiPrefisso;
 }
 
 Riga &Riga::operator<<(const Value &v)
@@ -300,8 +299,19 @@ QString motivoNumero(Currency c, int cifre, int decimali)
 void Riga::numero(const Value &v, int n)
 {
     const Currency c = comeQuantita(v);
-    if (!tracciato::numeroScrivibile(c, n)) fuoriMisura(itfmt::fixed(c, c.raw % Currency::Scale ? 4 : 0), motivoNumero(c, n, 0));
-    aggiungiCifre(b, c, n, 0, ';');
+    if (!tracciato::numeroScrivibile(c, n)) {
+        fuoriMisura(itfmt::fixed(c, c.raw % Currency::Scale ? 4 : 0), motivoNumero(c, n, 0));
+        aggiungiCifre(b, c, n, 0, ';');
+    } else {
+        // A whole number within its digits (the commonest): its n digits, zeros on the left.
+        char *d = spazio(n + 1);
+        quint64 x = quint64(c.raw / Currency::Scale);
+        for (int i = n - 1; i >= 0; --i) {
+            d[i] = char('0' + x % 10u);
+            x /= 10u;
+        }
+        d[n] = ';';
+    }
     ++campi_;
 }
 
@@ -402,8 +412,14 @@ void Riga::fuoriMisuraQuantita(Currency c)
 
 void Riga::luogo(const Value &prv, const Value &com, const ComuniRinnovati *rinnovati)
 {
-    qint64 p = prv.isNull() ? 0 : prv.toLong();
-    qint64 c = com.isNull() ? 0 : com.toLong();
+    // A place by the one whole-number rule (Null 0); one that is not whole is refused by
+    // the number's encoder, never renumbered as another.
+    qint64 p = 0, c = 0;
+    if (!interoONullo(prv, &p) || !interoONullo(com, &c)) {
+        numero(prv, 3);
+        numero(com, 3);
+        return;
+    }
     if (rinnovati) {
         const auto nuovo = rinnovati->rinnova(p, c);
         p = nuovo.first;
@@ -464,8 +480,9 @@ void Gestione::azzera(const Value &qtaMod, const Value &umiMod, const Value &qta
 
 bool Gestione::operazione(const Value &posizione, const Value &codice, const Value &qta, const Value &umi)
 {
-    if (posizione.isNull() || codice.isNull()) return false;
-    const qint64 pos = posizione.toLong();
+    // A position by the one whole-number rule: one that is not whole is none.
+    qint64 pos = 0;
+    if (!interoEsatto(posizione, &pos) || !codice.isText()) return false;
     if (pos < 1 || pos > 3) return false;
     const int riga = int(pos - 1);
     const QString cod = codice.toString();
@@ -522,8 +539,9 @@ void Destinazione::azzera()
 
 bool Destinazione::operazione(const Value &codice, const Value &qta, const Value &umi)
 {
-    if (codice.isNull()) return false;
-    const QString cod = codice.toString().trimmed().toUpper();
+    if (!codice.isText()) return false;
+    // The code as stored, by the layout's one reading (the judge refuses any other).
+    const QString cod = codice.toString();
     char lettera = 0;
     const int n = tracciato::operazioneDi(QStringView(cod), &lettera);
     if (n == 0) return false;

@@ -58,7 +58,6 @@
 namespace scrittura {
 
 constexpr int NumeroTipi = tracciato::NumeroRecord;
-using tracciato::FormatoFile;   // "6.04/25"
 
 // Record types in type-number order (the order of the header counts): the layout's own.
 const QByteArray &nomeTipo(int tipo);          // 0 → "AA" ... 29 → "AR"
@@ -132,8 +131,10 @@ public:
     QString valoreFuori;
     QString motivoFuori;
 
-private:
+    // The next field's value cannot be written exactly (the first such is kept).
     void fuoriMisura(const QString &valore, const QString &motivo);
+
+private:
     void fuoriMisuraQuantita(Currency c);
     // `n` more characters at the end of the line, to be written in place.
     // A text or a code (`comeCodice`) of `n` characters, named when it cannot be written exactly.

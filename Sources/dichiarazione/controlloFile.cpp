@@ -553,6 +553,10 @@ public:
         const QList<tracciato::RigaNormale> x = tracciato::formaNormale(righe, &comuni), y = tracciato::formaNormale(scritte, &comuni);
         for (int i = 0; i < qMax(x.size(), y.size()); ++i) {
             if (i < x.size() && i < y.size() && x.at(i).testo == y.at(i).testo) continue;
+            // A row line of a sheet that the export writes in another place is named at
+            // its own line: the file's line here when the export writes it elsewhere, or the
+            // file's later line that the export writes here.
+            if (rigaFuoriPosto(righe, x, y, i, numeri, d)) return false;
             if (i >= x.size()) {
                 d->riga = numeri.last();
                 d->tipo = tracciato::tipoDiRiga(righe.last());
@@ -598,6 +602,66 @@ public:
     }
 
 private:
+    // Whether a line is a row line of a sheet (RB, IB, VD: a line of a sheet with a waste
+    // code and no number of its own).
+    static bool rigaDiScheda(const QByteArray &riga)
+    {
+        using namespace tracciato;
+        const int tipo = tipoDiRiga(riga);
+        return tipo >= 0 && schedaDi(tipo) >= 0 && !campoDi(tipo, Ruolo::Numero) && campoCodice(tipo) &&
+               riga.size() == lunghezzaRecord(tipo);
+    }
+
+    // The row line of a sheet, at normal line `i` of the file (x) or later, that the export
+    // (y) writes in another place: refused at its own line, saying where the export would
+    // write it. False when the lines differ otherwise.
+    static bool rigaFuoriPosto(const QList<QByteArray> &righe, const QList<tracciato::RigaNormale> &x,
+                               const QList<tracciato::RigaNormale> &y, int i, const QList<int> &numeri, Struttura::Difetto *d)
+    {
+        using namespace tracciato;
+        int j = -1, k = -1;   // the line in the file's and in the export's lines
+        if (i < y.size() && rigaDiScheda(y.at(i).testo))
+            for (int a = i + 1; a < x.size() && j < 0; ++a)
+                if (x.at(a).testo == y.at(i).testo) j = a, k = i;
+        if (j < 0 && i < x.size() && rigaDiScheda(x.at(i).testo))
+            for (int b = 0; b < y.size() && j < 0; ++b)
+                if (b != i && y.at(b).testo == x.at(i).testo) j = i, k = b;
+        if (j < 0) return false;
+        const int o = x.at(j).origine;
+        const QByteArray &originale = righe.at(o);
+        d->riga = numeri.at(o);
+        d->tipo = tipoDiRiga(originale);
+        const Campo *codice = campoCodice(d->tipo);
+        if (rigaZeroDopoModuli(righe, o)) {
+            d->dettaglio = nomeCampo(d->tipo, *codice) +
+                           QStringLiteral(": trovato %1: una riga di quantità zero dopo i moduli del suo codice è una riga "
+                                          "della scheda, che la dichiarazione, importata, riesporterebbe prima di essi.")
+                               .arg(citato(testoCampo(originale, *codice)));
+            return true;
+        }
+        // Where the export writes it: before or after the module lines of its code.
+        const QByteArray cod = testoCampo(x.at(j).testo, *codice);
+        int primo = -1, ultimo = -1;
+        for (int b = 0; b < y.size(); ++b) {
+            const int t = tipoDiRiga(y.at(b).testo);
+            const Campo *c = t >= 0 ? campoCodice(t) : nullptr;
+            if (t >= 0 && schedaDi(t) == schedaDi(d->tipo) && campoDi(t, Ruolo::Numero) && c && testoCampo(y.at(b).testo, *c) == cod) {
+                if (primo < 0) primo = b;
+                ultimo = b;
+            }
+        }
+        const QString dove = primo >= 0 && k < primo    ? QStringLiteral("prima dei moduli del suo codice")
+                             : primo >= 0 && k > ultimo ? QStringLiteral("dopo i moduli del suo codice")
+                                                        : QStringLiteral("in un altro posto tra le righe del suo codice");
+        const bool zero = rigaDiQuantitaZero(originale);
+        d->dettaglio = nomeCampo(d->tipo, *codice) + QStringLiteral(": trovato %1: %2 è una riga della scheda, che la dichiarazione, "
+                                                                   "importata, riesporterebbe %3.")
+                                                         .arg(citato(testoCampo(originale, *codice)),
+                                                              zero ? QStringLiteral("questa riga di quantità zero") : QStringLiteral("questa riga"),
+                                                              dove);
+        return true;
+    }
+
     // The code field of line `o` when it is a row line of zero quantity that follows, within
     // its sheet, a module line of its code (nullptr otherwise): the import keeps it as a row
     // of the sheet, and the export writes a row before its code's modules.
@@ -608,7 +672,7 @@ private:
         if (!rigaDiQuantitaZero(r)) return nullptr;
         const int tipo = tipoDiRiga(r);
         const Campo *codice = campoCodice(tipo);
-        const QByteArrayView cod = testoCampo(r, *codice);
+        const QByteArray cod = testoCampo(r, *codice);
         for (int i = o - 1; i >= 0; --i) {
             const int t = tipoDiRiga(righe.at(i));
             if (t < 0 || schedaDi(t) != schedaDi(tipo)) break;

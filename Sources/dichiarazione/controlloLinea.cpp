@@ -143,8 +143,8 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
     // judged here: the line comes back from the export's writer exactly as the import reads
     // it, or the check refuses the declaration naming the field (controlloFile.h).
     Vista quantita;   // the quantity before a unit
-    for (int i = 1; i < lista.size(); ++i) {   // the type was looked up already
-        const Campo &c = lista.at(i);
+    for (const Campo &c : lista) {
+        if (c.ruolo == Ruolo::Tipo) continue;   // the record type was looked up already
         if (c.posizione - 1 + c.larghezza > riga.size()) break;   // a shorter record of its type (AB)
         const Vista t = riga.sliced(c.posizione - 1, c.larghezza);
         // The year and the key of the declaration: the year is checked on AA; the fiscal

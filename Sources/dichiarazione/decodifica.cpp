@@ -20,6 +20,7 @@ void Decodifica::inizia(const QByteArray &aa, int numero, QString *dichiarante)
     stato_.chiudiDR();
     for (RigaCorrente &c : stato_.correnti) c = RigaCorrente();
     stato_.rigaZero = stato_.rigaZeroPrima = RigaZero();
+    stato_.nuovaScheda();
     stato_.scarto = Scarto();
     stato_.errore = DbError();
     stato_.riga = numero;

@@ -2,7 +2,7 @@
 #include <QHash>
 #include <utility>
 
-namespace verifica {
+namespace etichette {
 
 // Every stored value the export writes has a label here: the caption of its field on
 // the window where it is typed, as the window shows it (without the ":" after it).
@@ -471,4 +471,4 @@ QString etichettaColonna(const tracciato::Colonna &c, qint64 tipo)
     return etichettaCampo(campiDi(c.tabella, c.colonna), tipo, QString::fromLatin1(c.colonna));
 }
 
-} // namespace verifica
+} // namespace etichette

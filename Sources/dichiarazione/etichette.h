@@ -6,7 +6,7 @@
 #include <QString>
 #include "tracciato.h"
 
-namespace verifica {
+namespace etichette {
 
 // The kinds of sheets and modules whose fields a finding can name.
 enum class Campi {
@@ -34,4 +34,4 @@ Campi campiDi(const char *tabella, const char *colonna);
 // The label of a stored value the export writes, on a row of kind `tipo`.
 QString etichettaColonna(const tracciato::Colonna &c, qint64 tipo);
 
-} // namespace verifica
+} // namespace etichette

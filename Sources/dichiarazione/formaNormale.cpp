@@ -7,6 +7,7 @@
 #include <cstring>
 #include "comChanged.h"
 #include "cp1252.h"
+#include "giudice.h"
 
 // ---- The normal forms -----------------------------------------------------------------------
 
@@ -92,7 +93,8 @@ void scriviTesto(RigaLetta &l, const Campo *c, QByteArrayView t);
 void luogoOdierno(RigaLetta &l, const Campo &comune, const comChanged &comuni)
 {
     const QList<Campo> &lista = campi(l.tipo);
-    const Campo &provincia = lista.at(comune.numero - 2);
+    if (comune.coppia == 0) return;
+    const Campo &provincia = lista.at(comune.coppia - 1);
     const QByteArrayView p = campoDiLinea(l, &provincia), c = campoDiLinea(l, &comune);
     bool okP = false, okC = false;
     const int prv = p.toByteArray().toInt(&okP), com = c.toByteArray().toInt(&okC);
@@ -189,6 +191,41 @@ QByteArrayView codiceDiLinea(const RigaLetta &l)
     return {};
 }
 
+// The table whose rows a record's lines write (the first the layout names for it).
+const char *tabellaDelRecord(int tipo)
+{
+    static const std::array<const char *, NumeroRecord> t = [] {
+        std::array<const char *, NumeroRecord> a{};
+        for (const Colonna &c : colonne())
+            if (c.record >= 0 && c.record < NumeroRecord && !a[size_t(c.record)]) a[size_t(c.record)] = c.tabella;
+        return a;
+    }();
+    return tipo >= 0 && tipo < NumeroRecord ? t[size_t(tipo)] : nullptr;
+}
+
+// The field of record `tipo` written from `colonna` of its table, nullptr when none.
+const Campo *campoDellaSua(int tipo, const char *colonna)
+{
+    const int n = campoDellaColonna(tipo, tabellaDelRecord(tipo), colonna);
+    return n > 0 ? &campi(tipo).at(n - 1) : nullptr;
+}
+
+// The kind (tipoMod) of a module line, -1 when it names none.
+qint64 genereDelModulo(const RigaLetta &m)
+{
+    const Campo *g = genereModulo(m.tipo);
+    return g ? genereDaTesto(m.tipo, campoDiLinea(m, g)) : -1;
+}
+
+
+// Whether a line is a row line of a sheet (RB, IB, VD: a line of a sheet with a waste code
+// and no number of its own).
+bool rigaDiScheda(const RigaLetta &l)
+{
+    return l.tipo >= 0 && schedaDi(l.tipo) >= 0 && !campoDi(l.tipo, Ruolo::Numero) && campoCodice(l.tipo) &&
+           l.testo.size() == lunghezzaRecord(l.tipo);
+}
+
 // A group of lines that sorts as one: an object (a module with its lines) or a sheet.
 struct Gruppo {
     QList<RigaLetta> righe;
@@ -278,21 +315,41 @@ QList<RigaLetta> schedaNormale(QList<RigaLetta> righe)
     return out;
 }
 
-// A row line of zero quantity that a module line of its code follows: the export writes
-// one there for a code that has modules but no row, and the import drops it, so a file
-// with it and a file without it are one file. It is left out.
+// Whether line `i` of a declaration's lines is the export's own zero row line: it stands
+// just before a module line of its code, and no line of its sheet makes it a row.
+bool rigaVuotaSenzaRighe(const QList<RigaLetta> &righe, int i)
+{
+    const RigaLetta &l = righe.at(i);
+    const RigaVuota v = rigaVuota(l.testo, righe.at(i + 1).testo);
+    if (!v.propria) return false;
+    // The lines of its sheet: back to the sheet's own line, on to the next line of another.
+    const int scheda = schedaDi(l.tipo);
+    int inizio = i, fine = i + 1;
+    while (inizio > 0 && righe.at(inizio - 1).tipo >= 0 && schedaDi(righe.at(inizio - 1).tipo) == scheda) --inizio;
+    while (fine < righe.size() && righe.at(fine).tipo >= 0 && schedaDi(righe.at(fine).tipo) == scheda) ++fine;
+    const Campo *posizione = campoDellaSua(l.tipo, "Posizione");
+    const Colonna *sorgentePosizione = posizione ? sorgente(l.tipo, posizione->numero, tabellaDelRecord(l.tipo), 0) : nullptr;
+    const char *testoPosizione = v.posizione && sorgentePosizione ? testoDi(*sorgentePosizione, v.posizione) : nullptr;
+    for (int k = inizio; k < fine; ++k) {
+        if (k == i) continue;
+        const RigaLetta &a = righe.at(k);
+        if (codiceDiLinea(a) != v.codice) continue;
+        if (a.tipo == l.tipo && rigaDiScheda(a) &&
+            (!v.posizione || (testoPosizione && campoDiLinea(a, posizione).trimmed() == QByteArrayView(testoPosizione))))
+            return false;
+        if (v.rtPrima && k < i && moduloRT(a.testo)) return false;
+    }
+    return true;
+}
+
+// The export's own zero row lines are left out (rigaVuota).
 void righeDiZero(QList<RigaLetta> &righe)
 {
     QList<RigaLetta> restanti;
     restanti.reserve(righe.size());
     for (int i = 0; i < righe.size(); ++i) {
         const RigaLetta &l = righe.at(i);
-        if (i + 1 < righe.size() && rigaDiQuantitaZero(l.testo)) {
-            const RigaLetta &dopo = righe.at(i + 1);
-            if (dopo.tipo >= 0 && campoDi(dopo.tipo, Ruolo::Numero) && schedaDi(dopo.tipo) == schedaDi(l.tipo) &&
-                codiceDiLinea(l) == codiceDiLinea(dopo))
-                continue;
-        }
+        if (i + 1 < righe.size() && rigaDiQuantitaZero(l.testo) && rigaVuotaSenzaRighe(righe, i)) continue;
         restanti << l;
     }
     righe = std::move(restanti);
@@ -407,4 +464,58 @@ QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged
     return out;
 }
 
+
+// ---- The export's own zero row line ---------------------------------------------------------
+
+
+QByteArray posizioneRigaVuota(int tipo, qint64 genereScheda, QByteArrayView codice, qint64 gruppo, const Riferimenti &rif)
+{
+    switch (tipo) {
+    case IB: {
+        static const Colonna *posizione = sorgente(IB, campoDellaColonna(IB, "RecImb", "Posizione"), "RecImb", 0);
+        const char *t = posizione ? testoDi(*posizione, gruppo == 1 || gruppo == 2 ? gruppo : 4) : nullptr;
+        return t ? QByteArray(t) : QByteArray();
+    }
+    case RB: return genereScheda == 1 ? rif.classi.classe(21, codice, "DR") : QByteArray();
+    case VD: return rif.classi.classe(int(genereScheda) + 3, codice, "PP");
+    default: return {};
+    }
+}
+
+bool moduloRT(QByteArrayView riga)
+{
+    const int tipo = tipoDiRiga(riga);
+    if (tipo < 0 || !campoDi(tipo, Ruolo::Numero) || riga.size() != lunghezzaRecord(tipo)) return false;
+    RigaLetta m;
+    m.tipo = tipo;
+    m.testo = riga.toByteArray();
+    return genereDelModulo(m) == 1;
+}
+
+RigaVuota rigaVuota(QByteArrayView riga, QByteArrayView modulo)
+{
+    RigaVuota v;
+    if (!rigaDiQuantitaZero(riga)) return v;
+    const int tipo = tipoDiRiga(riga), tipoModulo = tipoDiRiga(modulo);
+    if (tipoModulo < 0 || !campoDi(tipoModulo, Ruolo::Numero) || modulo.size() != lunghezzaRecord(tipoModulo) ||
+        schedaDi(tipoModulo) != schedaDi(tipo))
+        return v;
+    RigaLetta z, m;
+    z.tipo = tipo;
+    z.testo = riga.toByteArray();
+    m.tipo = tipoModulo;
+    m.testo = modulo.toByteArray();
+    v.codice = codiceDiLinea(z).trimmed().toByteArray();
+    if (v.codice != codiceDiLinea(m).trimmed()) return v;
+    v.propria = true;
+    if (tipo != IB) return v;
+    // Packaging: before the RT modules of a surface, the rows of that position make it a
+    // row; before the other kinds, any row or an RT module of the code before it.
+    qint64 gruppo = 0;
+    if (genereDelModulo(m) == 1)
+        if (const Campo *f = campoDellaSua(m.tipo, "mbFlag")) gruppo = campoDiLinea(m, f).toByteArray().toLongLong();
+    if (gruppo == 1 || gruppo == 2) v.posizione = gruppo;
+    else v.rtPrima = true;
+    return v;
+}
 } // namespace tracciato

@@ -51,9 +51,53 @@ bool Riferimenti::carica(Connection &cn, DbError *errore)
     if (!leggi("SELECT COUNT(*) FROM Codici WHERE codType = 91", [&](const Comando &r) { righe = int(r.valore(0).toLong()); }))
         return false;
     trattamenti = qMax(righe, 1);
+    // The classes of the RAEE and vehicle lists, the first row of each list and code kept.
+    classi.clear();
+    if (!leggi("SELECT codType, codAlfa, codNumb FROM Codici WHERE (codType = 21 OR codType = 22) AND NOT codAlfa IS NULL "
+               "ORDER BY codType, codNumb",
+               [&](const Comando &r) {
+                   classi.aggiungi(int(r.valore(0).toLong()), r.valore(1).toString().toUtf8(), classeRaee(r.valore(2).toLong()));
+               }) ||
+        !leggi("SELECT codType, codAlfa, codNumb FROM Codici WHERE codType > 3 AND codType < 7 AND codAlfa <> '\"' "
+               "ORDER BY codType, codNumb DESC",
+               [&](const Comando &r) {
+                   classi.aggiungi(int(r.valore(0).toLong()), r.valore(1).toString().toUtf8(), classeVeicolo(r.valore(2).toLong()));
+               }))
+        return false;
     caricati = true;
     return true;
 }
+
+// ---- Code classes ----------------------------------------------------------------------------
+
+void ClassiCodici::aggiungi(int lista, const QByteArray &codice, const QByteArray &classe)
+{
+    auto &l = liste_[lista];
+    if (!l.contains(codice)) l.insert(codice, classe);
+}
+
+QByteArray ClassiCodici::classe(int lista, QByteArrayView codice, const QByteArray &seManca) const
+{
+    const auto it = liste_.constFind(lista);
+    if (it == liste_.constEnd()) return seManca;
+    return it->value(codice.toByteArray(), seManca);
+}
+
+bool ClassiCodici::contiene(int lista, QByteArrayView codice) const
+{
+    const auto it = liste_.constFind(lista);
+    return it != liste_.constEnd() && it->contains(codice.toByteArray());
+}
+
+int ClassiCodici::count() const
+{
+    int n = 0;
+    for (const auto &l : liste_) n += int(l.size());
+    return n;
+}
+
+QByteArray classeRaee(qint64 codNumb) { return codNumb > 300 ? "PP" : codNumb > 200 ? "PR" : "DR"; }
+QByteArray classeVeicolo(qint64 codNumb) { return codNumb > 200 ? "PP" : "RT"; }
 
 // ---- Values -------------------------------------------------------------------------------
 
@@ -116,15 +160,17 @@ int seiCifre(const QString &t)
 
 bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *motivo)
 {
-    // Plain ASCII without line ends within its width: most names and codes.
+    // Plain ASCII without line ends within its width: most names and codes (looked over
+    // whole, without a branch a character).
     if (s.size() <= larghezza) {
-        bool semplice = true;
-        for (const QChar c : s)
-            if (c.unicode() >= 0x80 || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-                semplice = false;
-                break;
-            }
-        if (semplice) return true;
+        char16_t alti = 0;
+        bool fineRiga = false;
+        const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
+        for (qsizetype i = 0, n = s.size(); i < n; ++i) {
+            alti |= p[i];
+            fineRiga |= (p[i] == u'\r') | (p[i] == u'\n');
+        }
+        if (alti < 0x80 && !fineRiga) return true;
     }
     // A line end inside a text would end the file's line: the windows never store one,
     // and removing it would write another name.
@@ -242,6 +288,19 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
                                             : QStringLiteral("le operazioni di smaltimento ammesse sono D2, D3, D4, D6-D11, D13, D14 e "
                                                              "D15 (D1, D5 e D12 sono la quantità in discarica)"));
     }
+    case Dominio::PosizioneDR: {
+        // The file carries the row by its code's letter: a stored position that says
+        // otherwise may be what another program meant, and is neither written nor read
+        // past.
+        if (v.isNull()) return true;
+        qint64 p = 0;
+        if (!interoEsatto(v, &p)) return rifiuta(d, v, QStringLiteral("non è un numero intero"));
+        char l = 0;
+        if (!collegato.isText() || operazioneDi(QStringView(collegato.toString()), &l) == 0) return true;   // the code is refused on its own
+        if (p == (l == 'R' ? 1 : 2)) return true;
+        return rifiuta(d, v, l == 'R' ? QStringLiteral("il file riporta l'operazione %1 come recupero, posizione 1").arg(collegato.toString())
+                                      : QStringLiteral("il file riporta l'operazione %1 come smaltimento, posizione 2").arg(collegato.toString()));
+    }
     default: break;
     }
 
@@ -250,12 +309,24 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
     case Forma::Codice: {
         if (v.isNull()) return true;
         if (v.type() == Value::Type::Date || v.type() == Value::Type::Double) return rifiuta(d, v, QStringLiteral("non è un testo"));
+        // A text read where it is stored; anything else through its text.
+        const QString *testo = std::get_if<QString>(&v.storage());
+        QString copia;
+        if (!testo) {
+            copia = v.toString();
+            testo = &copia;
+        }
+        const QString &t = *testo;
         QString motivo;
-        if (!testoScrivibile(v.toString(), c.larghezza, c.forma == Forma::Codice, &motivo)) return rifiuta(d, v, motivo);
-        // The reader drops the blanks around a field's text: a code that starts with one
-        // would come back another (a fiscal code shifted in the key of every line).
-        if (c.forma == Forma::Codice && v.toString().startsWith(QLatin1Char(' ')))
-            return rifiuta(d, v, QStringLiteral("comincia con uno spazio, che il file non restituisce: riletto, il codice sarebbe un altro"));
+        if (!testoScrivibile(t, c.larghezza, c.forma == Forma::Codice, &motivo)) return rifiuta(d, v, motivo);
+        // What the reader gives back of the field must be the text as the field carries it
+        // (its blanks on the right are the field's filling): one that starts with a blank
+        // comes back another (a fiscal code shifted in the key of every line, a C.A.P.
+        // " 2412" read as "2412").
+        if (testoRiletto(QStringView(t)) != testoNelCampo(QStringView(t)))
+            return rifiuta(d, v, c.forma == Forma::Codice
+                                     ? QStringLiteral("comincia con uno spazio, che il file non restituisce: riletto, il codice sarebbe un altro")
+                                     : QStringLiteral("comincia con uno spazio, che il file non restituisce: riletto, il testo sarebbe un altro"));
         return true;
     }
     case Forma::Flag: {

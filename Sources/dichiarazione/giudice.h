@@ -16,6 +16,25 @@ struct DbError;
 
 namespace tracciato {
 
+// The class of a waste code in a Codici list, one class per list and code: what the export
+// writes on the zero row line of a code that has modules and no row (scritturaSezioni.h).
+class ClassiCodici {
+public:
+    // Keeps the first class met for each list and code: the caller orders the rows.
+    void aggiungi(int lista, const QByteArray &codice, const QByteArray &classe);
+    QByteArray classe(int lista, QByteArrayView codice, const QByteArray &seManca) const;
+    // Whether the list holds the code (exact text comparison).
+    bool contiene(int lista, QByteArrayView codice) const;
+    int count() const;
+    void clear() { liste_.clear(); }
+private:
+    QHash<int, QHash<QByteArray, QByteArray>> liste_;
+};
+// The class of a row of the RAEE lists (21 TRA, 22 CR): "PP" above 300, "PR" above 200,
+// else "DR"; of the vehicle lists (4 AUT, 5 ROT, 6 FRA): "PP" above 200, else "RT".
+QByteArray classeRaee(qint64 codNumb);
+QByteArray classeVeicolo(qint64 codNumb);
+
 // The reference lists a value is checked against, read once per run.
 struct Riferimenti {
     QSet<QString> rifiuti;            // the waste catalogue
@@ -24,6 +43,9 @@ struct Riferimenti {
     QSet<qint64> idNazioni;
     QHash<qint64, QString> nomiNazioni; // nazID → its name as the file writes it
     int trattamenti = 1;              // rows of list 91 (at least its first, "none")
+    // The classes of the RAEE lists (each code with the class of its row of lowest number)
+    // and of the vehicle lists (of its row of highest number).
+    ClassiCodici classi;
     bool caricati = false;
     // Reads them; false with the reason in *errore.
     bool carica(Connection &cn, DbError *errore);

@@ -236,12 +236,10 @@ QByteArray Lettore::campo(int larghezza)
 {
     QByteArray b;
     if (pos_ >= 1 && larghezza > 0 && pos_ <= riga_.size()) {
-        // Blanks on both sides dropped before the one copy.
-        qsizetype i = pos_ - 1, j = std::min<qsizetype>(riga_.size(), qsizetype(pos_) - 1 + larghezza);
-        const char *d = riga_.constData();
-        while (i < j && d[i] == ' ') ++i;
-        while (j > i && d[j - 1] == ' ') --j;
-        b = QByteArray(d + i, j - i);
+        // Blanks on both sides dropped (the layout's rule of what a field gives back)
+        // before the one copy.
+        const qsizetype i = pos_ - 1, j = std::min<qsizetype>(riga_.size(), qsizetype(pos_) - 1 + larghezza);
+        b = tracciato::testoRiletto(QByteArrayView(riga_.constData() + i, j - i)).toByteArray();
     }
     const qint64 p = qint64(pos_) + qMax(larghezza, 0) + 1;
     pos_ = int(qMin<qint64>(p, INT_MAX / 2));

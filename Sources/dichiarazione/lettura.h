@@ -26,6 +26,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <memory>
@@ -94,11 +95,17 @@ struct Scarto {
 
 // A row of a zero quantity just read: the export writes one before the modules of a code
 // that has no row of its own, so it is taken back when the next line is a module of its
-// code, and kept otherwise (a row line of zero quantity anywhere else is a row of the
-// sheet).
+// code and the line is the export's own (formaNormale.h, rigaVuota), and kept otherwise (a
+// row line of zero quantity anywhere else is a row of the sheet). One taken back is kept
+// aside until its sheet ends: a row of its code read later that makes it a row of the
+// sheet (formaNormale.h) brings it back first.
 struct RigaZero {
     int tavola = -1;
     QString rifCod;
+    QByteArray testo;           // its line
+    int numero = 0;             // its line's number
+    std::shared_ptr<Scrittura> riga;
+    QByteArray posizione;       // aside: the stored position of the rows that bring it back (empty: any)
 };
 
 enum class IdFamiglia { Rifiuti = 0, Imballaggi, Raee, Veicoli };
@@ -151,6 +158,11 @@ public:
     Scarto scarto;
     RigaZero rigaZero;          // written by the line being read
     RigaZero rigaZeroPrima;     // written by the line before it
+    // The current sheet (packaging, RAEE, vehicles): the rows read of each code, by their
+    // position's text; the codes with an RT module; the zero rows taken back.
+    QHash<QString, QHash<QByteArray, int>> righeScheda;
+    QSet<QString> rtScheda;
+    QList<RigaZero> zeriDaParte;
     Ditta ditta;
     DbError errore;           // the first look-up that failed
 
@@ -214,10 +226,15 @@ public:
     bool cercaModulo(const Famiglia &f, qint64 &id);
     // The field at `posizione` of this line holds what the rows cannot keep.
     void scarta(int tipo, int posizione, const QString &motivo);
-    // A row of zero quantity: written, and remembered for the next line.
-    bool rigaDiZero(const Scrittura &r);
-    // The next line is a module of `rifCod`: the zero row before it was the export's own.
+    // A row line of a sheet (RecImb, RecRaee, RecVfu) just read: a zero row of its code
+    // taken back before comes back first when this one makes it a row; then the row is
+    // written, and one of zero quantity remembered for the next line.
+    bool rigaDellaScheda(const Scrittura &r);
+    // This line is a module of `rifCod`: the zero row just before it is taken back when it
+    // is the export's own.
     void moduloDopoRigaZero(const QString &rifCod);
+    // A new sheet of the families: nothing of the last one's rows is remembered.
+    void nuovaScheda();
     void chiudiDR()
     {
         codiceCorrente.clear();

@@ -14,6 +14,7 @@ bool StatoImportazione::importaIA()
     if (!leggiCampi(r, tracciato::IA, "SezImb", 0) || !inserisci(r, &rifID)) return false;
     sezImb = rifID;
     chiudiDR();
+    nuovaScheda();
     return true;
 }
 
@@ -23,8 +24,7 @@ bool StatoImportazione::importaIB()
     r("siID", Value(rifID));
     if (!leggiCampi(r, tracciato::IB, "RecImb", 0)) return false;
     chiudiDR();
-    if (valoreDi(r, "qta").toCurrency().isZero()) return rigaDiZero(r);
-    return inserisci(r);
+    return rigaDellaScheda(r);
 }
 
 // The RT or TE module of a packaging, RAEE or vehicle sheet: its kind, its counterpart
@@ -38,6 +38,7 @@ bool StatoImportazione::moduloRT(const Famiglia &f, int tipo)
     r(f.padre(), Value(rifID))(f.genere(), Value(tipoMod));
     if (!leggiCampi(r, tipo, f.moduli(), tipoMod, 1, tracciato::campoDellaColonna(tipo, f.moduli(), "codFisc"))) return false;
     moduloDopoRigaZero(valoreDi(r, "rifCod").toString());
+    if (tipoMod == 1) rtScheda.insert(valoreDi(r, "rifCod").toString());
     if (!leggiControparte(r, tipo, f.moduli(), tipoMod)) return false;
     if (!leggiCampi(r, tipo, f.moduli(), tipoMod, tracciato::campoDellaColonna(tipo, f.moduli(), "regCE") + 1)) return false;
     qint64 id = 0;
@@ -61,6 +62,7 @@ bool StatoImportazione::importaRA()
     if (!leggiCampi(r, tracciato::RA, "SezRaee", tipo) || !inserisci(r, &rifID)) return false;
     sezRaee = rifID;
     chiudiDR();
+    nuovaScheda();
     return true;
 }
 
@@ -72,14 +74,7 @@ bool StatoImportazione::importaRB()
     if (tipoScheda != 1) r("Posizione", Value(1));
     if (!leggiCampi(r, tracciato::RB, "RecRaee", tipoScheda)) return false;
     chiudiDR();
-    if (valoreDi(r, "qta").toCurrency().isZero()) {
-        // A zero row of a code of the sheet's list may be the export's own, before the
-        // code's modules; one of any other code is the sheet's.
-        bool inLista = false;
-        if (!cache.codiceRaee(cn, tipoScheda, valoreDi(r, "rifCod").toString(), inLista, &errore)) return false;
-        if (inLista) return rigaDiZero(r);
-    }
-    return inserisci(r);
+    return rigaDellaScheda(r);
 }
 
 bool StatoImportazione::importaRC() { return moduloRT(FamRaee, tracciato::RC); }
@@ -97,6 +92,7 @@ bool StatoImportazione::importaVC()
     if (!leggiCampi(r, tracciato::VC, "SezVfu", tipo) || !inserisci(r, &rifID)) return false;
     sezVfu = rifID;
     chiudiDR();
+    nuovaScheda();
     return true;
 }
 
@@ -106,8 +102,7 @@ bool StatoImportazione::importaVD()
     r("vfuID", Value(rifID));
     if (!leggiCampi(r, tracciato::VD, "RecVfu", tipoScheda)) return false;
     chiudiDR();
-    if (valoreDi(r, "qta").toCurrency().isZero()) return rigaDiZero(r);
-    return inserisci(r);
+    return rigaDellaScheda(r);
 }
 
 bool StatoImportazione::importaVE() { return moduloRT(FamVeicoli, tracciato::VE); }

@@ -1,4 +1,5 @@
 #include "modello.h"
+#include <algorithm>
 #include <QDateTime>
 #include <cmath>
 #include "comando.h"
@@ -218,6 +219,8 @@ bool Schemi::carica(Connection &cn, QString *errore)
 
 // ---- Tabella ---------------------------------------------------------------------------------
 
+const Value Tabella::nullo_;
+
 void Tabella::imposta(const Schema &s)
 {
     s_ = &s;
@@ -228,9 +231,9 @@ void Tabella::imposta(const Schema &s)
 
 void Tabella::svuota()
 {
+    // The values stay, to be read over (leggi, aggiungi).
     righe_ = 0;
     prossima_ = 1;
-    v_.clear();
     dati_.clear();
 }
 
@@ -239,7 +242,12 @@ qint64 Tabella::padre(int riga) const { return valore(riga, s_->padre).toLong();
 
 int Tabella::aggiungi()
 {
-    v_.insert(v_.end(), s_->predefiniti.begin(), s_->predefiniti.end());
+    const size_t inizio = size_t(righe_) * size_t(n_);
+    if (v_.size() >= inizio + size_t(n_)) std::copy(s_->predefiniti.begin(), s_->predefiniti.end(), v_.begin() + qsizetype(inizio));
+    else {
+        v_.resize(inizio);
+        v_.insert(v_.end(), s_->predefiniti.begin(), s_->predefiniti.end());
+    }
     dati_.insert(dati_.end(), size_t(parole_), 0);
     const int r = righe_++;
     v_[size_t(r) * size_t(n_) + size_t(s_->chiave)] = Value(prossima_++);
@@ -251,7 +259,6 @@ void Tabella::togliUltima()
     if (righe_ == 0) return;
     --righe_;
     --prossima_;
-    v_.resize(size_t(righe_) * size_t(n_));
     dati_.resize(size_t(righe_) * size_t(parole_));
 }
 
@@ -271,7 +278,14 @@ bool Tabella::impostata(int riga, int colonna) const
 void Tabella::leggi(const Comando &c)
 {
     // As stored: what the file cannot hold exactly is refused, never rounded first.
-    for (int i = 0; i < n_; ++i) v_.push_back(c.memorizzato(i));
+    const size_t inizio = size_t(righe_) * size_t(n_);
+    if (v_.size() >= inizio + size_t(n_)) {
+        Value *riga = v_.data() + inizio;
+        for (int i = 0; i < n_; ++i) c.memorizzatoIn(i, riga[i]);
+    } else {
+        v_.resize(inizio);
+        for (int i = 0; i < n_; ++i) v_.push_back(c.memorizzato(i));
+    }
     dati_.insert(dati_.end(), size_t(parole_), 0);
     ++righe_;
     prossima_ = std::max(prossima_, chiave(righe_ - 1) + 1);

@@ -112,10 +112,9 @@ public:
     int righe() const { return righe_; }
     int colonne() const { return n_; }
     int colonna(const char *nome) const { return s_->colonna(nome); }
-    const Value &valore(int riga, int colonna) const
+    Q_ALWAYS_INLINE const Value &valore(int riga, int colonna) const
     {
-        static const Value nullo;
-        if (riga < 0 || riga >= righe_ || colonna < 0 || colonna >= n_) return nullo;
+        if (riga < 0 || riga >= righe_ || colonna < 0 || colonna >= n_) return nullo_;
         return v_[size_t(riga) * size_t(n_) + size_t(colonna)];
     }
     const Value &valore(int riga, const char *nome) const { return valore(riga, colonna(nome)); }
@@ -136,9 +135,12 @@ public:
     void svuota();
 
 private:
+    static const Value nullo_;   // what a row or column out of range holds
     const Schema *s_ = nullptr;
     int n_ = 0, righe_ = 0;
     qint64 prossima_ = 1;
+    // The values of the rows, row by row; beyond righe_ rows, the values of rows emptied
+    // before, kept so that the next rows are read into them (their texts' room reused).
     std::vector<Value> v_;
     std::vector<quint64> dati_;   // per row, (n_ + 63) / 64 words of the columns written
     int parole_ = 0;

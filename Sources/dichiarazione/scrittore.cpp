@@ -9,6 +9,7 @@
 #include <QMap>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace scrittura {
 
@@ -338,12 +339,16 @@ void expClass::riempi(Riga &r, int tavola, const Tabella &t, int riga, qint64 ge
         const Value &v = t.valore(riga, col);
         switch (c->dominio) {
         case Dominio::Provincia: {
-            // The municipality follows: the pair is renumbered together.
-            r.luogo(v, i + 1 < p.colonna.size() ? t.valore(riga, p.colonna[i + 1]) : Value(), &rinnovati_);
+            // The place's municipality (the field after it): the pair is renumbered together.
+            const size_t k = size_t(c->coppia) - 1;
+            Q_ASSERT(c->coppia == c->numero + 1);
+            r.luogo(v, k < p.colonna.size() && p.colonna[k] >= 0 ? t.valore(riga, p.colonna[k]) : Value(), &rinnovati_);
             continue;
         }
         case Dominio::Nazione: {
-            const qint64 id = v.isNull() ? 0 : v.toLong();
+            // A country's key by the one whole-number rule (Null: Italy).
+            qint64 id = 0;
+            if (!interoONullo(v, &id)) r.fuoriMisura(v.toString(), QStringLiteral("non è il numero di un paese"));
             r << nazioni_.value(id);
             continue;
         }
@@ -358,6 +363,35 @@ void expClass::riempi(Riga &r, int tavola, const Tabella &t, int riga, qint64 ge
         }
         r << v;
     }
+}
+
+int expClass::indiceGenere(int tipo, const char *genere)
+{
+    if (!genere || !*genere) return 0;
+    // The texts of each record's Genere field, split once (at most Generi - 2 of them).
+    struct Testi {
+        std::array<QByteArray, Generi - 2> voci;
+        int quante = 0;
+    };
+    static const std::array<Testi, NumeroTipi> valori = [] {
+        std::array<Testi, NumeroTipi> v{};
+        for (int t = 0; t < NumeroTipi; ++t) {
+            const Campo *g = tracciato::campoDi(t, Ruolo::Genere);
+            if (!g) continue;
+            Testi &x = v[size_t(t)];
+            for (int k = 0; k + 1 < Generi; ++k) {
+                const QByteArrayView voce = tracciato::voce(g->valori, k);
+                if (voce.isEmpty()) break;
+                if (x.quante >= int(x.voci.size())) break;   // a seventh text is counted apart, as one not named
+                x.voci[size_t(x.quante++)] = voce.toByteArray();
+            }
+        }
+        return v;
+    }();
+    const Testi &t = valori[size_t(tipo)];
+    for (int k = 0; k < t.quante; ++k)
+        if (std::strcmp(t.voci[size_t(k)].constData(), genere) == 0) return k + 1;
+    return Generi - 1;   // a text the record's kinds do not name: counted apart
 }
 
 void expClass::riempiConteggi(Riga &r, int fino) const
@@ -383,7 +417,7 @@ void expClass::rifiuta(const Scartato &s) const
     v.dove = QStringLiteral("dichiarazione n. %1 (%2), record %3%4, \"%5\": il valore %6")
                  .arg(saID_)
                  .arg(codFisc_, QString::fromLatin1(c.record >= 0 ? tracciato::nomeRecord(c.record) : "?"), campo,
-                      verifica::etichettaColonna(c, s.tipo), valore);
+                      etichette::etichettaColonna(c, s.tipo), valore);
     v.campo = s.difetto.motivo;
     v.tavola = s.tavola;
     v.riga = s.riga;
@@ -608,21 +642,25 @@ void expClass::controllaValori(const Dichiarazione &d)
     using namespace modello;
     // The kind of each row: its table's kind column (a module's tipoMod, a sheet's vfuTipo
     // or srTipo); the rows of a sheet and the operation rows of a module take their parent's.
+    auto genereDellaRiga = [&](const Tabella &tab, int c, int i) { return qMax<qint64>(genereDi(tab.valore(i, c)), 0); };
+    // The kinds of the parents of rows without a kind of their own, by the parent's key.
     QHash<qint64, qint64> perTavola[NumeroTavole];
     for (int t = 0; t < NumeroTavole; ++t) {
-        if (!defTavola(t).genere) continue;
-        const Tabella &tab = d[t];
-        const int c = tab.colonna(defTavola(t).genere);
-        for (int i = 0; i < tab.righe(); ++i) perTavola[t].insert(tab.chiave(i), qMax<qint64>(genereDi(tab.valore(i, c)), 0));
+        const int padre = defTavola(t).tavolaPadre;
+        if (defTavola(t).genere || padre < 0 || !defTavola(padre).genere || d[t].righe() == 0) continue;
+        const Tabella &tab = d[padre];
+        const int c = tab.colonna(defTavola(padre).genere);
+        for (int i = 0; i < tab.righe(); ++i) perTavola[padre].insert(tab.chiave(i), genereDellaRiga(tab, c, i));
     }
     Scartato scartato;
     for (int t = 0; t < NumeroTavole; ++t) {
         const Tabella &tab = d[t];
         const int padre = defTavola(t).tavolaPadre;
         const bool proprio = defTavola(t).genere != nullptr;
+        const int colonnaGenere = proprio ? tab.colonna(defTavola(t).genere) : -1;
         const bool delPadre = !proprio && padre >= 0 && !perTavola[padre].isEmpty();
         for (int i = 0; i < tab.righe(); ++i) {
-            const qint64 tipo = proprio ? perTavola[t].value(tab.chiave(i)) : delPadre ? perTavola[padre].value(tab.padre(i)) : 0;
+            const qint64 tipo = proprio ? genereDellaRiga(tab, colonnaGenere, i) : delPadre ? perTavola[padre].value(tab.padre(i)) : 0;
             auto valore = [&](int c) -> const Value & { return tab.valore(i, c); };
             if (!controlli_[size_t(t)].controlla(valore, tipo, rif_, &scartato.colonna, &scartato.difetto)) {
                 scartato.tipo = tipo;
@@ -639,7 +677,7 @@ void expClass::scriviDichiarazione(const Dichiarazione &d, qint64 saID, const QD
 {
     const Tabella &ana = d[modello::SezAnag];
     contatiDichiarazione_.clear();
-    conteggi_.clear();
+    azzeraConteggi();
     if (ana.righe() == 0) return;
     QList<QByteArray> proprie;
     righe_ = &proprie;

@@ -172,9 +172,18 @@ public:
                    const Value &categoria);
     // The objects written so far in the current sheet (or declaration, for AB), by record
     // type and kind text: what the count fields write.
-    void conta(int tipo, const QByteArray &genere) { ++conteggi_[qMakePair(tipo, genere)]; }
-    int contati(int tipo, const char *genere) const { return conteggi_.value(qMakePair(tipo, QByteArray(genere)), 0); }
-    void azzeraConteggi() { conteggi_.clear(); }
+    void conta(int tipo, const char *genere)
+    {
+        if (tipo >= 0 && tipo < NumeroTipi) ++conteggi_[size_t(tipo)][size_t(indiceGenere(tipo, genere))];
+    }
+    int contati(int tipo, const char *genere) const
+    {
+        return tipo >= 0 && tipo < NumeroTipi ? conteggi_[size_t(tipo)][size_t(indiceGenere(tipo, genere))] : 0;
+    }
+    void azzeraConteggi()
+    {
+        for (auto &c : conteggi_) c.fill(0);
+    }
     // The count fields of a sheet line: what conta() counted.
     void riempiConteggi(Riga &r, int fino = 0) const;
     const ComuniRinnovati &rinnovati() const { return rinnovati_; }
@@ -227,7 +236,11 @@ private:
     QList<Value> mittente_;   // the sender's fields of the header, in order
     bool conMittente_ = false;
     std::array<int, NumeroTipi> contatori_{};
-    QHash<QPair<int, QByteArray>, int> conteggi_;
+    // By record type and kind: 0 every kind (or none), k + 1 the k-th text of the record's
+    // Genere field (indiceGenere).
+    static constexpr int Generi = 8;
+    std::array<std::array<int, Generi>, NumeroTipi> conteggi_{};
+    static int indiceGenere(int tipo, const char *genere);
     QHash<QPair<int, QByteArray>, int> contatiDichiarazione_;
     // The declaration being built.
     QList<QByteArray> *righe_ = nullptr;

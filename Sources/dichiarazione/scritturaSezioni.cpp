@@ -1,5 +1,6 @@
 #include "scritturaSezioni.h"
 #include "comando.h"
+#include "formaNormale.h"
 
 namespace scrittura {
 
@@ -29,53 +30,9 @@ int campoRuolo(int tipo, tracciato::Ruolo r)
 
 } // namespace
 
-// ---- Code classes ----------------------------------------------------------------------------
-
-void ClassiCodici::aggiungi(int lista, const QByteArray &codice, const QByteArray &classe)
-{
-    auto &l = liste_[lista];
-    if (!l.contains(codice)) l.insert(codice, classe);
-}
-
-QByteArray ClassiCodici::classe(int lista, const QByteArray &codice, const QByteArray &seManca) const
-{
-    const auto it = liste_.constFind(lista);
-    if (it == liste_.constEnd()) return seManca;
-    return it->value(codice, seManca);
-}
-
-int ClassiCodici::count() const
-{
-    int n = 0;
-    for (const auto &l : liste_) n += int(l.size());
-    return n;
-}
-
-QByteArray classeRaee(qint64 codNumb) { return codNumb > 300 ? "PP" : codNumb > 200 ? "PR" : "DR"; }
-QByteArray classeVeicolo(qint64 codNumb) { return codNumb > 200 ? "PP" : "RT"; }
-
-namespace {
-// Reads one Codici query (codType, codAlfa, codNumb), keeping for each list and code the
-// class of its first row.
-bool leggiClassi(Connection &cn, const QString &sql, ClassiCodici &classi, QByteArray (*classe)(qint64), QString *errore)
-{
-    Comando c;
-    if (!c.prepara(cn, sql) || !c.esegui({})) {
-        if (errore) *errore = c.errore().message;
-        return false;
-    }
-    while (c.prossima()) classi.aggiungi(int(c.valore(0).toLong()), codiceDi(c.valore(1)), classe(c.valore(2).toLong()));
-    if (c.errore().isError()) {
-        if (errore) *errore = c.errore().message;
-        return false;
-    }
-    return true;
-}
-} // namespace
-
 // ---- The merged section ---------------------------------------------------------------------
 
-bool SezioneUnita::prepara(Connection &cn, QString *errore) { return preparaFamiglia(cn, errore); }
+bool SezioneUnita::prepara(Connection &, QString *) { return true; }
 
 void SezioneUnita::rifiutaRipetuta(int tipo, const Value &codice, int numero, const QString &modulo, const QString &operazione) const
 {
@@ -123,8 +80,10 @@ void SezioneUnita::scrivi(expClass &w, const modello::Dichiarazione &dich)
 
         righe_.clear();
         for (const int i : ordina(righe, {{cCodR}, {cPos}}, gRighe.value(id))) {
-            const Value p = righe.valore(i, cPos);
-            righe_.push_back({codiceDi(righe.valore(i, cCodR)), p.isNull() ? 0 : p.toLong(), i});
+            // A position by the one whole-number rule (Null 0; one not whole is none).
+            qint64 p = 0;
+            if (!interoONullo(righe.valore(i, cPos), &p)) p = -1;
+            righe_.push_back({codiceDi(righe.valore(i, cCodR)), p, i});
         }
         // Modules in order of code (byte order), kind, (packaging) origin group, key.
         std::vector<int> m = gModuli.value(id);
@@ -138,9 +97,12 @@ void SezioneUnita::scrivi(expClass &w, const modello::Dichiarazione &dich)
             x.riga = i;
             x.codice = codiceDi(moduli.valore(i, cCodM));
             x.tipo = w.genereNoto(d_.tavolaModuli, moduli, i);
-            x.gruppo = x.tipo == 1 ? moduli.valore(i, cFlag).toLong() : 4;   // a Null flag counts as 0
+            // An RT module's surface (a Null flag counts as 0, one not whole is no group).
+            x.gruppo = 4;
+            if (x.tipo == 1 && !interoONullo(moduli.valore(i, cFlag), &x.gruppo)) x.gruppo = -1;
             moduli_.push_back(std::move(x));
         }
+        togliRigheVuote(righe);
         ir_ = im_ = 0;
         if (d_.perPosizione) unisciPerPosizione();
         else unisci();
@@ -158,6 +120,58 @@ void SezioneUnita::scrivi(expClass &w, const modello::Dichiarazione &dich)
     w.azzeraConteggi();
     w_ = nullptr;
     dich_ = nullptr;
+}
+
+void SezioneUnita::togliRigheVuote(const Tabella &tabella)
+{
+    // A stored row of zero quantity the file would carry as the export's own zero line:
+    // just before its code's modules, with no other line making it a row (formaNormale.h,
+    // rigaVuota). The file cannot carry it, so it is none: the export's own line stands in
+    // its place, as the import reads it back.
+    const int cQta = tabella.colonna("qta");
+    auto zero = [&](const RigaRif &r) {
+        const Value &q = tabella.valore(r.indice, cQta);
+        return q.isNull() || q.toCurrency().isZero();
+    };
+    std::vector<bool> togliere(righe_.size(), false);
+    bool qualcuna = false;
+    size_t r = 0;
+    for (size_t m = 0; m < moduli_.size();) {
+        const QByteArray &codice = moduli_[m].codice;
+        bool rt[3] = {false, false, false}, altri = false;
+        for (; m < moduli_.size() && moduli_[m].codice == codice; ++m) {
+            const Modulo &x = moduli_[m];
+            if (x.tipo == 1 && (x.gruppo == 1 || x.gruppo == 2)) rt[x.gruppo] = true;
+            else if (x.tipo == 1) rt[0] = true;
+            else altri = true;
+        }
+        while (r < righe_.size() && confrontaCodici(righe_[r].codice, codice) < 0) ++r;
+        size_t fine = r;
+        while (fine < righe_.size() && righe_[fine].codice == codice) ++fine;
+        const size_t quante = fine - r;
+        if (!d_.perPosizione) {
+            // RAEE and vehicles: the code's only row, before its modules.
+            if (quante == 1 && zero(righe_[r]) && !zeroTenuto(codice)) togliere[r] = qualcuna = true;
+        } else {
+            // Packaging: the only row of an RT group's position, before its modules; the
+            // only row of a code without RT modules, before the others.
+            for (const qint64 g : {1, 2}) {
+                if (!rt[g]) continue;
+                size_t n = 0, k = 0;
+                for (size_t i = r; i < fine; ++i)
+                    if (righe_[i].posizione == g) ++n, k = i;
+                if (n == 1 && zero(righe_[k])) togliere[k] = qualcuna = true;
+            }
+            if (altri && !rt[0] && !rt[1] && !rt[2] && quante == 1 && zero(righe_[r])) togliere[r] = qualcuna = true;
+        }
+        r = fine;
+    }
+    if (!qualcuna) return;
+    std::vector<RigaRif> restanti;
+    restanti.reserve(righe_.size());
+    for (size_t i = 0; i < righe_.size(); ++i)
+        if (!togliere[i]) restanti.push_back(std::move(righe_[i]));
+    righe_ = std::move(restanti);
 }
 
 int SezioneUnita::confronta() const
@@ -239,7 +253,7 @@ void SezioneUnita::scriviRiga()
 void SezioneUnita::scriviRigaVuota(const QByteArray &codice, int gruppo)
 {
     Riga l = inizio(d_.tipoRiga);
-    campiRigaVuota(l, codice, gruppo);
+    campiRigaVuota(l, codice, tracciato::posizioneRigaVuota(d_.tipoRiga, genere_, codice, gruppo, w_->riferimenti()));
     w_->aggiungi(d_.tipoRiga, l);
 }
 
@@ -351,14 +365,10 @@ protected:
         w.contaNellaDichiarazione(IA);
         return {};
     }
-    void campiRigaVuota(Riga &r, const QByteArray &codice, int gruppo) override
+    void campiRigaVuota(Riga &r, const QByteArray &codice, const QByteArray &posizione) override
     {
-        // The position of the origin group's modules: the received ones of public (1) or
-        // private (2) surface, else the multi-material production (4).
-        static const tracciato::Colonna *posizione =
-            tracciato::sorgente(IB, tracciato::campoDellaColonna(IB, "RecImb", "Posizione"), "RecImb", 0);
-        r << Value(QString::fromUtf8(codice)) << Value(0)
-          << Value(QString::fromLatin1(tracciato::testoDi(*posizione, gruppo == 1 || gruppo == 2 ? gruppo : 4)));
+        // No aluminium; the position of the origin group's modules.
+        r << Value(QString::fromUtf8(codice)) << Value(0) << Value(QString::fromLatin1(posizione));
         r.vuoti(2);
     }
     void materiali(expClass &w, const Tabella &fogli, int f) override
@@ -377,13 +387,6 @@ public:
     {}
 
 protected:
-    bool preparaFamiglia(Connection &cn, QString *errore) override
-    {
-        return leggiClassi(cn,
-                           QStringLiteral("SELECT codType, codAlfa, codNumb FROM Codici WHERE (codType = 21 OR codType = 22) "
-                                          "AND NOT codAlfa IS NULL ORDER BY codType, codNumb"),
-                           classi_, classeRaee, errore);
-    }
     QList<Value> apriFoglio(expClass &w, const Tabella &fogli, int f) override
     {
         // A sheet of any kind but TRA is a CR sheet.
@@ -393,10 +396,15 @@ protected:
         categoria_ = fogli.valore(f, "srRAEE");
         return {Value(QString::fromLatin1(sezione)), categoria_};
     }
-    void campiRigaVuota(Riga &r, const QByteArray &codice, int) override
+    void campiRigaVuota(Riga &r, const QByteArray &codice, const QByteArray &posizione) override
     {
-        r << Value(QString::fromUtf8(codice)) << (tra_ ? Value(QString::fromLatin1(classi_.classe(21, codice, "DR"))) : Value());
+        // A TRA sheet's class of the code; a CR sheet's rows have no position.
+        r << Value(QString::fromUtf8(codice)) << (tra_ ? Value(QString::fromLatin1(posizione)) : Value());
         r.vuoti(2);
+    }
+    bool zeroTenuto(const QByteArray &codice) const override
+    {
+        return !riferimenti().classi.contiene(tra_ ? 21 : 22, codice);
     }
     void materiali(expClass &w, const Tabella &fogli, int f) override
     {
@@ -406,7 +414,6 @@ protected:
     }
 
 private:
-    ClassiCodici classi_;
     bool tra_ = false;
     Value categoria_;
 };
@@ -421,13 +428,6 @@ public:
     {}
 
 protected:
-    bool preparaFamiglia(Connection &cn, QString *errore) override
-    {
-        return leggiClassi(cn,
-                           QStringLiteral("SELECT codType, codAlfa, codNumb FROM Codici WHERE codType > 3 AND codType < 7 "
-                                          "AND codAlfa <> '\"' ORDER BY codType, codNumb DESC"),
-                           classi_, classeVeicolo, errore);
-    }
     QList<Value> apriFoglio(expClass &w, const Tabella &, int) override
     {
         // A sheet of any kind but AUT and ROT is an FRA sheet.
@@ -436,10 +436,10 @@ protected:
         w.contaNellaDichiarazione(VC, sezione);
         return {Value(QString::fromLatin1(sezione))};
     }
-    void campiRigaVuota(Riga &r, const QByteArray &codice, int) override
+    void campiRigaVuota(Riga &r, const QByteArray &codice, const QByteArray &posizione) override
     {
-        // The sheet's own list: 4 AUT, 5 ROT, 6 FRA; a code not in it is "PP".
-        r << Value(QString::fromLatin1(classi_.classe(int(genereFoglio() + 3), codice, "PP"))) << Value(QString::fromUtf8(codice));
+        // The class of the code in the sheet's own list.
+        r << Value(QString::fromLatin1(posizione)) << Value(QString::fromUtf8(codice));
         r.vuoti(2);
     }
     void materiali(expClass &w, const Tabella &fogli, int f) override
@@ -447,9 +447,6 @@ protected:
         const qint64 tipo = genereFoglio();
         w.materiali(modello::SezVfu, fogli, f, tipo, tipo == 1 ? "AUT" : tipo == 2 ? "ROT" : "FRA", Value(0));
     }
-
-private:
-    ClassiCodici classi_;
 };
 
 } // namespace

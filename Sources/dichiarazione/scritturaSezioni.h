@@ -29,7 +29,9 @@
 //
 // READING
 //   The rows come from the declaration in memory (modello.h); the classes of the Codici
-//   lists (RAEE 21, 22; vehicles 4, 5, 6) are read once per run.
+//   lists (RAEE 21, 22; vehicles 4, 5, 6) are the writer's reference lists, read once per
+//   run; what a zero row line holds is formaNormale.h's posizioneRigaVuota, the same rule
+//   the import's reader and the normal forms take the export's own zero line by.
 #include <QByteArray>
 #include <QHash>
 #include <QMap>
@@ -43,20 +45,10 @@ namespace scrittura {
 // The writers of the sections 6 packaging, 7 RAEE, 8 vehicles, by their order.
 QMap<int, FabbricaSezione> sezioniPredefinite();
 
-// The origin class of a waste code in the Codici lists, one class per list and code.
-class ClassiCodici {
-public:
-    // Keeps the first class met for each list and code: the caller orders the rows.
-    void aggiungi(int lista, const QByteArray &codice, const QByteArray &classe);
-    QByteArray classe(int lista, const QByteArray &codice, const QByteArray &seManca) const;
-    int count() const;
-private:
-    QHash<int, QHash<QByteArray, QByteArray>> liste_;
-};
-
-// RAEE: "PP" above 300, "PR" above 200, else "DR"; vehicles: "PP" above 200, else "RT".
-QByteArray classeRaee(qint64 codNumb);
-QByteArray classeVeicolo(qint64 codNumb);
+// The origin classes of the Codici lists (giudice.h: the reference lists read once a run).
+using tracciato::ClassiCodici;
+using tracciato::classeRaee;
+using tracciato::classeVeicolo;
 
 class SezioneUnita : public SezioneEsportazione {
 public:
@@ -76,18 +68,20 @@ public:
 
 protected:
     // ---- What a family writes of its own ----
-    // Extra per-run reading (the code classes); false with a reason.
-    virtual bool preparaFamiglia(Connection &, QString *) { return true; }
     // Counts the sheet in the declaration's counts and gives the values of the fields written at the
     // start of every line of the sheet (the section and the category; none for packaging).
     virtual QList<Value> apriFoglio(expClass &w, const modello::Tabella &fogli, int foglio) = 0;
     // The fields of a zero row line after those of apriFoglio: the code's row for a code
-    // with modules and no row of its own. `gruppo`: the origin group of the modules that
-    // follow (packaging), else unused.
-    virtual void campiRigaVuota(Riga &r, const QByteArray &codice, int gruppo) = 0;
+    // with modules and no row of its own, its position `posizione` (posizioneRigaVuota).
+    virtual void campiRigaVuota(Riga &r, const QByteArray &codice, const QByteArray &posizione) = 0;
     virtual void materiali(expClass &w, const modello::Tabella &fogli, int foglio) = 0;
+    // Whether the import keeps a zero row line of `codice` as a row even where it is the
+    // export's own (a RAEE sheet: a code outside its kind's list).
+    virtual bool zeroTenuto(const QByteArray &) const { return false; }
 
     qint64 genereFoglio() const { return genere_; }
+    // The writer's reference lists (while a declaration is written).
+    const tracciato::Riferimenti &riferimenti() const { return w_->riferimenti(); }
 
 private:
     struct Modulo {
@@ -102,6 +96,9 @@ private:
         int indice = 0;
     };
 
+    // The stored zero rows the file would carry as the export's own zero line, taken out
+    // of the rows to write (the export's own line stands in their place).
+    void togliRigheVuote(const modello::Tabella &righe);
     void unisci();
     void unisciPerPosizione();
     int confronta() const;                   // current row against current module

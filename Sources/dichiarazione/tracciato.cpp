@@ -257,7 +257,11 @@ public:
     Linea &luogo(const char *provincia, const char *comune)
     {
         aggiungi(3, Forma::Numero, Dominio::Provincia, nullptr, provincia);
-        return aggiungi(3, Forma::Numero, Dominio::Comune, nullptr, comune);
+        aggiungi(3, Forma::Numero, Dominio::Comune, nullptr, comune);
+        // The two halves of the place name each other.
+        campi_[campi_.size() - 2].coppia = campi_.last().numero;
+        campi_.last().coppia = campi_[campi_.size() - 2].numero;
+        return *this;
     }
     // The field added last is the C.A.P. of the place added last.
     Linea &capDelLuogo()
@@ -440,6 +444,7 @@ void righeOperazioni(Linea &l, const char *tabella, quint16 tipiDR)
     t.colonne << l.proprio("umi", Forma::Unita, Dominio::Libero, MG, "qta", 0, nullptr, 1);
     if (tipiDR) {
         l.fonte(tabella, tipiDR);
+        t.colonne << l.proprio("Posizione", Forma::Numero, Dominio::PosizioneDR, tipiDR, "Codice", 0, nullptr, 1);
         t.colonne << l.proprio("Codice", Forma::Codice, Dominio::OperazioneDR, tipiDR, nullptr, 0, nullptr, 3);
         t.colonne << l.proprio("qta", Forma::Quantita, Dominio::Libero, tipiDR, nullptr, 0, nullptr, 11);
         t.colonne << l.proprio("umi", Forma::Unita, Dominio::Libero, tipiDR, "qta", 0, nullptr, 1);
@@ -873,8 +878,6 @@ int lunghezzaTestata()
     return ultimo.posizione + ultimo.larghezza;   // its ";" included
 }
 
-const char *formatoFile() { return campoTestata(Ruolo::Formato)->valori; }
-
 QByteArray inizioTestata()
 {
     QByteArray s;
@@ -886,7 +889,6 @@ QByteArray inizioTestata()
 }
 
 int posizioneValoreControllo() { return campoTestata(Ruolo::Controllo)->posizione + ZeriControllo; }
-const char *versioneTestata() { return campoTestata(Ruolo::Versione)->valori; }
 
 const QList<SezioneMateriali> &materiali() { return tracciato().materiali; }
 
@@ -977,6 +979,20 @@ qint64 genereDaTesto(int tipo, QByteArrayView testo)
     const QList<QByteArray> t = QByteArray(g->valori).split('|'), k = QByteArray(g->generi).split('|');
     const qsizetype i = t.indexOf(testo.toByteArray());
     return i >= 0 && i < k.size() ? k.at(i).toLongLong() : -1;
+}
+
+QByteArrayView nomeGenereModulo(const char *tabella, qint64 genere)
+{
+    struct Nomi {
+        const char *tabella;
+        const char *nomi;   // from kind 1 on
+    };
+    static constexpr Nomi nomi[] = {{"ModRif", "RT|DR|TE|MG|RE"}, {"ModInt", "UO|UD"}, {"ModImb", "RT|DR|TE|MG"},
+                                    {"ModRaee", "RT|DR|TE|MG"},    {"ModVfu", "RT|DR|TE|MG"}};
+    if (!tabella || genere < 1 || genere > 16) return {};
+    for (const Nomi &n : nomi)
+        if (qstricmp(n.tabella, tabella) == 0) return voce(n.nomi, int(genere) - 1);
+    return {};
 }
 
 const char *testoDelGenere(int tipo, qint64 genere)
@@ -1165,17 +1181,6 @@ QList<const Colonna *> colonneDi(const char *tabella, qint64 tipo)
         out << &c;
     }
     return out;
-}
-
-QString elencoColonne(const char *tabella)
-{
-    QStringList nomi;
-    for (const Colonna &c : colonne()) {
-        if (qstricmp(c.tabella, tabella) != 0) continue;
-        const QString n = QString::fromLatin1(tabella) + QLatin1Char('.') + QString::fromLatin1(c.colonna);
-        if (!nomi.contains(n, Qt::CaseInsensitive)) nomi << n;
-    }
-    return nomi.join(QStringLiteral(", "));
 }
 
 // The column names "msQta01".."msQta24" and "msUmi01".."msUmi24", made once.

@@ -41,8 +41,6 @@ constexpr const char *FormatoFile = "6.04/25";   // the format tag of the header
 constexpr int CifreContatore = 5;         // the header's count of each record type
 constexpr int MassimoContatore = 99999;   // the most lines of one record type a file can count
 constexpr int CifreTotale = 8;            // the header's count of every line
-// The declarant's fiscal code, which every line carries in its key.
-constexpr int LarghezzaCodiceFiscale = 16;
 
 constexpr uint64_t dieciAlla(int n)
 {
@@ -96,6 +94,26 @@ inline int caratteri(const QString &s)
     for (qsizetype i = 0; i < t.size(); ++i, ++n)
         if (t.at(i).isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) ++i;
     return n;
+}
+
+// What a text field gives back when the file is read (lettura::Lettore): its characters
+// without the blanks on either side. The blanks on the right are the field's filling; a
+// text that starts with one comes back another, and is refused by the judge.
+template <class Vista>
+constexpr Vista testoRiletto(Vista t)
+{
+    qsizetype i = 0, j = t.size();
+    while (i < j && t[i] == ' ') ++i;
+    while (j > i && t[j - 1] == ' ') --j;
+    return t.sliced(i, j - i);
+}
+// The same text as the file carries it: without the blanks on its right.
+template <class Vista>
+constexpr Vista testoNelCampo(Vista t)
+{
+    qsizetype j = t.size();
+    while (j > 0 && t[j - 1] == ' ') --j;
+    return t.first(j);
 }
 
 // Whether a text (a code when `codice`) can be written exactly in a field of `larghezza`
@@ -209,6 +227,9 @@ enum class Dominio : quint8 {
     OperazioneDR,     // an operation row of a DR module: R1..R13, D1..D15
     OperazioneMG,     // an operation row of an MG module: by its Posizione, R1..R13 (1) or
                       // D2, D3, D4, D6..D11, D13, D14, D15 (2 and 3)
+    PosizioneDR,      // the Posizione of a DR module's operation row: the file carries the row
+                      // by its code's letter alone (R recovery, read back as 1; D disposal, 2),
+                      // so a stored one is none or that one
     CategoriaRaee,    // 14, 21..26
     Provincia,        // the province of a place (N3): the municipality follows it, and the
     Comune,           // pair is written renumbered (Comuni.newComIstat)
@@ -256,6 +277,7 @@ struct Campo {
     qint8 conta = -1;               // Conteggio: the record type whose objects it counts
     const char *contaGenere = nullptr; // ... of this kind (its Genere text), nullptr: every kind
     quint8 cap = 0;                 // Comune: the ordinal of the place's C.A.P. (0: the line has none)
+    quint8 coppia = 0;              // Provincia: the ordinal of its municipality; Comune: of its province
     const char *generi = nullptr;   // Genere: the kind of row (tipoMod, vfuTipo, srTipo) each
                                     // of `valori` stands for ("1|2|3"), when it chooses one
     // A slot of an operation block: the operation whose quantity (or unit, or letter) it
@@ -280,6 +302,11 @@ inline QByteArrayView testoCampo(QByteArrayView riga, const Campo &c)
 qint64 genereDaTesto(int tipo, QByteArrayView testo);
 // The text of the Genere field of record `tipo` for a row of kind `genere`; nullptr when none.
 const char *testoDelGenere(int tipo, qint64 genere);
+// The name of a module's kind (its tipoMod) in a module table: RT, DR, TE, MG, RE of the
+// waste sheets' modules (ModRif), UO and UD of the intermediation sheets' (ModInt), RT,
+// DR, TE, MG of the other families'; empty for a kind the table has not. The records
+// whose Genere field names the kinds write the same texts.
+QByteArrayView nomeGenereModulo(const char *tabella, qint64 genere);
 
 // The operations: R1..R13 (recovery) and D1..D15 (disposal).
 constexpr int UltimaOperazioneR = 13;
@@ -324,9 +351,6 @@ const Campo *campoTestata(Ruolo ruolo, int conta = -1);
 int lunghezzaTestata();                  // 488
 constexpr int ZeriControllo = 4;         // the check field: "0000", then ...
 constexpr int CifreControllo = 4;        // ... the check value, then blanks
-// The format tag "6.04/25" and the record version "01".
-const char *formatoFile();
-const char *versioneTestata();
 // The start every header has: its type, the format tag, each with its ";" ("XX;6.04/25;").
 QByteArray inizioTestata();
 // The position and width of the check value inside the header's check field.
@@ -399,8 +423,6 @@ const char *testoDi(const Colonna &c, qint64 valore);
 // The descriptors of one table that apply to a row of kind `tipo` (every kind's with
 // `tipo` 0), in list order.
 QList<const Colonna *> colonneDi(const char *tabella, qint64 tipo = 0);
-// The columns of a table the export writes, as a SELECT list "T.a, T.b, ..." (each once).
-QString elencoColonne(const char *tabella);
 
 // What makes rows of one sheet with code grids (RecImb, RecRaee, RecVfu) one row of its
 // grid, which keeps a code once in each section: the code and the position, and for

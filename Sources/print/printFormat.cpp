@@ -1,4 +1,5 @@
 #include "printFormat.h"
+#include <climits>
 #include "itformat.h"
 #include "modFunz.h"
 
@@ -47,11 +48,12 @@ bool nonZero(const Value &v)
 
 int intero(const Value &v, bool *valido)
 {
-    const bool ok = numerico(v);
+    // The one whole-number rule (interoEsatto): a real that is not whole is no number of
+    // a list, never truncated into one (a kind 1.4 is no RT module, a position 2.5 none).
+    qint64 n = 0;
+    const bool ok = interoEsatto(v, &n) && n >= INT_MIN && n <= INT_MAX;
     if (valido) *valido = ok;
-    if (!ok) return 0;
-    if (v.type() == Value::Type::Double) return int(v.toDouble());
-    return int(v.toLong());
+    return ok ? int(n) : 0;
 }
 
 QString testoUnita(RegolaUnita regola, const Value &unita)

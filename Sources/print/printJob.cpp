@@ -361,9 +361,12 @@ const std::array<int, 6> &PrintJob::moduliPerTipo(const QString &tabella, const 
     Recordset rs = apriRs(QStringLiteral("SELECT tipoMod, COUNT(*) AS n FROM %1 WHERE %2 = ? GROUP BY tipoMod")
                               .arg(tabella, chiave),
                           {Value(idScheda)});
+    // A group whose kind is no whole number (1.4) counts under no kind: the module's
+    // pages are chosen by the same kind.
     for (; !rs.EOF_(); rs.MoveNext()) {
-        const int t = int(rs.field(0).toLong());
-        if (t >= 1 && t <= 5) n[size_t(t)] = int(rs.field(1).toLong());
+        bool intero = false;
+        const int t = prn::intero(rs.field(0), &intero);
+        if (intero && t >= 1 && t <= 5) n[size_t(t)] += int(rs.field(1).toLong());
     }
     return moduli_.emplace(k, n).first->second;
 }

@@ -1,5 +1,6 @@
 // The MG module printer of every communication.
 #include "stampaModMG.h"
+#include "tracciato.h"
 
 #include "lookups.h"
 #include "modFunz.h"
@@ -322,33 +323,36 @@ bool imballaggi(FamigliaVeicImb f) { return int(f) >= 100; }
 
 int numeroOperazione(const QString &codice)
 {
-    const QString n = codice.mid(1).trimmed();
-    if (n.isEmpty()) return -1;
-    for (QChar c : n)
-        if (!c.isDigit() || c.unicode() > 127) return -1;
-    bool ok = false;
-    const int v = n.toInt(&ok);
-    return ok ? v : -1;
+    // The layout's one reading of an operation code.
+    char lettera = 0;
+    const int n = tracciato::operazioneDi(QStringView(codice), &lettera);
+    return n > 0 ? n : -1;
 }
 
 bool OperazioniMG::aggiungi(const Value &posizione, const Value &codice, const Value &qta, const Value &umi)
 {
     const int pos = posizione.isNull() ? 0 : prn::intero(posizione);
-    const QString cod = codice.isNull() ? QStringLiteral("R0") : nullToStr(codice);
-    const int n = numeroOperazione(cod);
     const Cella c{qta.isNull() ? Value(0) : qta, umi.isNull() ? 0 : prn::intero(umi)};
+    // A Null code is "R0": the recovery cell 0, which no row of the lists prints.
+    int n = 0;
+    char lettera = 'R';
+    if (!codice.isNull()) {
+        n = codice.isText() ? tracciato::operazioneDi(QStringView(codice.toString()), &lettera) : 0;
+        if (n == 0) return false;
+    }
+    // The code's letter is the side of its position: R recovery (1), D disposal (2, 3).
     switch (pos) {
     case 1:
-        if (n < 0 || n > 13) return false;
+        if (lettera != 'R') return false;
         recupero[size_t(n)] = c;
         return true;
     case 2:
-        if (n < 0 || n > 15) return false;
+        if (lettera != 'D') return false;
         smaltimento[size_t(n)] = c;
         conSmaltimento = true;
         return true;
     case 3:
-        if (n < 0 || n > 15) return false;
+        if (lettera != 'D') return false;
         art191[size_t(n)] = c;
         conArt191 = true;
         return true;

@@ -80,11 +80,13 @@ struct OperazioniMG {
     bool conSmaltimento = false;
     bool conArt191 = false;
     // One operation row: a Null code counts as "R0", a Null position as 0, a Null
-    // quantity or unit as 0; a row whose number is not a number or lies outside 0-13
-    // (recovery) or 0-15 (disposal) is skipped. A later row of the same position and
+    // quantity or unit as 0; a code is read by the layout's one reading of an operation
+    // code (tracciato::operazioneDi: "R03", "r3", "R14" are none), and its letter must be
+    // its position's side (R in position 1, D in 2 and 3): any other row is skipped, as is
+    // a position that is not a whole number 1 to 3. A later row of the same position and
     // number replaces the earlier one. Returns false when the row was skipped.
     bool aggiungi(const Value &posizione, const Value &codice, const Value &qta, const Value &umi);
 };
-// The number of an operation code from its second character: "R3" 3, "D15" 15; -1
-// when it is no whole number.
+// The number of an operation code by the layout's one reading (tracciato::operazioneDi):
+// "R3" 3, "D15" 15; -1 for any text that is no operation code ("R03", "R16").
 int numeroOperazione(const QString &codice);

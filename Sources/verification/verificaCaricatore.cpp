@@ -90,17 +90,17 @@ int ordinale(const QList<Modulo> &moduli, int fino, Uguale stesso)
     return n;
 }
 
-QString tipoModuloRif(qint64 tipo, const QString &genere)
+// A module's kind as the titles name it: the layout's name of the kind in its table
+// (tracciato::nomeGenereModulo), else the kind as stored (`genere` when it is no whole
+// number, the number when the table has no such kind).
+QString nomeGenere(const char *tabella, qint64 tipo, const QString &genere)
 {
-    switch (tipo) {
-    case 1: return QStringLiteral("RT");
-    case 2: return QStringLiteral("DR");
-    case 3: return QStringLiteral("TE");
-    case 4: return QStringLiteral("MG");
-    case 5: return QStringLiteral("RE");
-    default: return tipo == NonIntero ? genere : QString::number(tipo);
-    }
+    if (tipo == NonIntero) return genere;
+    const QByteArrayView n = tracciato::nomeGenereModulo(tabella, tipo);
+    return n.isEmpty() ? QString::number(tipo) : QString::fromLatin1(n);
 }
+
+QString tipoModuloRif(qint64 tipo, const QString &genere) { return nomeGenere(modello::defTavola(modello::ModRif).nome, tipo, genere); }
 
 QString titoloRif(const SchedaRif &s, int progressivo)
 {
@@ -136,16 +136,11 @@ QString dataAMG(const Value &v)
 QStringList campoDellaQuantita(const tracciato::Colonna &c, const Value &codice, const Value &posizione)
 {
     if (c.dominio != tracciato::Dominio::OperazioneMG || !codice.isText()) return {};
-    // The code as the file writes one: the letter, then the number without leading zeros.
+    // The code as the file writes one (the layout's one reading of an operation code).
     const QString t = codice.toString();
-    if (t.size() < 2 || t.size() > 3 || t.at(0) != QLatin1Char('D') || t.at(1) == QLatin1Char('0')) return {};
-    int n = 0;
-    for (qsizetype i = 1; i < t.size(); ++i) {
-        const char16_t k = t.at(i).unicode();
-        if (k < '0' || k > '9') return {};
-        n = n * 10 + int(k - '0');
-    }
-    if (n > tracciato::UltimaOperazioneD || tracciato::smaltimentoMG(n)) return {};
+    char lettera = 0;
+    const int n = tracciato::operazioneDi(QStringView(t), &lettera);
+    if (n == 0 || lettera != 'D' || tracciato::smaltimentoMG(n)) return {};
     qint64 p = 0;
     if (!interoONullo(posizione, &p) || (p != 2 && p != 3)) return {};
     const QString campo = etichettaCampo(Campi::ModuloRif, 4, p == 2 ? QStringLiteral("qtaDep") : QStringLiteral("qta191"));
@@ -210,7 +205,7 @@ bool CaricatoreVerifica::riferimenti()
 {
     if (!rif_.caricati) {
         if (!rif_.carica(cn_, &err_)) return false;
-        esecuzioniExtra_ += 3;   // the catalogue, the countries, the treatment list
+        esecuzioniExtra_ += 5;   // the catalogue, the countries, the treatment list, the classes of the code lists
     }
     if (!comuni_.caricati()) {
         if (!comuni_.carica(cn_, &err_)) return false;
@@ -544,10 +539,8 @@ void CaricatoreVerifica::caricaInt(Dichiarazione &d)
         if (mi.tipoMod == NonIntero) mi.genere = genereLetto(m.valore(colonnaGenere));
         si.moduli << mi;
         auto titolo = [&] {
-            // UO, UD (any other whole number) or the kind as stored when it is none of them.
-            auto genere = [](const ModuloInt &x) {
-                return x.tipoMod == NonIntero ? x.genere : x.tipoMod == 1 ? QStringLiteral("UO") : QStringLiteral("UD");
-            };
+            // UO, UD or the kind as stored when it is none of them.
+            auto genere = [](const ModuloInt &x) { return nomeGenere(defTavola(ModInt).nome, x.tipoMod, x.genere); };
             const QString questo = genere(si.moduli.last());
             const int n = ordinale(si.moduli, int(si.moduli.size()) - 1, [&](const ModuloInt &x) { return genere(x) == questo; });
             return QStringLiteral("Scheda INT codice: ") + si.rifCod + QStringLiteral(" progressivo: ")
@@ -680,10 +673,7 @@ struct CaricatoreVerifica::Figli {
         const int n = ordinale(lista, indice, [&](const ModuloSezione &x) {
             return x.tipoMod == m.tipoMod && x.genere == m.genere && x.rifCod == m.rifCod;
         });
-        static const char *const tipi[] = {"", "RT", "DR", "TE", "MG"};
-        const QString tipo = m.tipoMod >= 1 && m.tipoMod <= 4 ? QString::fromLatin1(tipi[m.tipoMod])
-                             : m.tipoMod == NonIntero        ? m.genere
-                                                             : QString::number(m.tipoMod);
+        const QString tipo = nomeGenere(modello::defTavola(moduli).nome, m.tipoMod, m.genere);
         return titolo(scheda) + QStringLiteral(" codice rifiuto: ") + m.rifCod + QStringLiteral(" modulo ") + tipo
                + QLatin1Char('-') + QLatin1String(famiglia) + QStringLiteral(" n. ") + QString::number(n);
     }
@@ -756,6 +746,14 @@ void CaricatoreVerifica::caricaFigli(Figli &f)
         op.codice = o.testo("Codice");
         op.qta = o.kg("qta", "umi");
         op.grezza = o.memorizzata("qta");
+        // A DR module's row stands where the file carries it: by its code's letter, R on
+        // the recovery side, D on the disposal side, any other on neither (a stored
+        // position that says otherwise is an error of its own, the judge's).
+        if (ms.tipoMod == 2) {
+            char lettera = 0;
+            const bool codice = tracciato::operazioneDi(QStringView(op.codice), &lettera) != 0;
+            op.posizione = codice ? Value(lettera == 'R' ? 1 : 2) : Value(QStringLiteral("nessuna"));
+        }
         auto titolo = [&](const tracciato::Colonna &) {
             return f.titoloModulo(posto.scheda, lista, posto.modulo) + QStringLiteral(" operazione ") + op.codice;
         };

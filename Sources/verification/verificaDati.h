@@ -16,9 +16,16 @@
 #include "currency.h"
 #include "tracciato.h"
 #include "giudice.h"
+#include "etichette.h"
 #include "value.h"
 
 namespace verifica {
+
+// The labels the report gives the fields (the declaration library's, etichette.h).
+using etichette::Campi;
+using etichette::campiDi;
+using etichette::etichettaCampo;
+using etichette::etichettaColonna;
 
 // A stored whole number the checks read (a kind of module or sheet, a plant type, a landfill
 // class, a capacity, a category): by the one rule of a whole number (interoEsatto), Null as
@@ -45,7 +52,8 @@ inline QString genereLetto(const Value &v)
 struct RigaOperazione {
     QString codice;       // "R1" .. "R13", "D1" .. "D15"
     Value posizione;      // 1 recovery, 2 and 3 disposal (Null counts as disposal); one that is
-                          // not whole is neither (aiuti::parteDi)
+                          // not whole is neither (aiuti::parteDi). A DR module's row: the
+                          // file's reading, by its code's letter (1 R, 2 D)
     ::Currency qta;       // kg
     ::Currency grezza;    // the quantity as stored, without its unit (Null 0)
 };

@@ -201,6 +201,79 @@ private slots:
         }
     }
 
+    // The rows of a long run are read into the same values (memorizzatoIn): each row must
+    // come back exactly as a statement that reads that row alone gives it, whatever the
+    // row before held in the same column (another kind of value, a longer or a non-ASCII
+    // text, Null), and a date column gives each row its own date, the same text met again
+    // included (a date read once is kept by its text, never for another text).
+    void righeNegliStessiValori()
+    {
+        QVERIFY(cn.execScript(QStringLiteral(
+            "CREATE TABLE R (k INTEGER PRIMARY KEY, c CURRENCY, s YESNO, d DATETIME, n INTEGER, r REAL, t TEXT, a);")));
+        // k, c, s, d, n, r, t, a: one row a line, the same column changing its kind of
+        // value from row to row.
+        const char *righe[] = {
+            "1, 12345, -1, '2025-03-14', 7, 1.5, 'abc', 5",
+            "2, 1.25, 0, '2025-03-15', 'x', 2, NULL, 'testo'",
+            "3, NULL, NULL, '2025-03-15', NULL, NULL, 'àèì', 2.5",
+            "4, 'q', 'sì', '2025-03-14 10:20:30', -3, 'r', 'a', NULL",
+            "5, 7, 1, '2025-03-14', 9, 0.0, 'un testo più lungo di prima', X'4142'",
+            "6, 2.5e30, 2.7, '2025-02-30', 4.5, -1, '', 'z'",
+            "7, -50000, 0, NULL, 9223372036854775807, 1e300, 'abc', 12",
+            "8, 0, -1, '2025-03-14', 0, 0, 'ab', 'àè'",
+            "9, 3, 0, 'non è una data', 1, 1, 'b', 1",
+            "10, 3, 0, '2025-03-16', 1, 1, 'b', 1",
+            "11, 3, 0, '2025-03-14 10:20:30', 1, 1, 'b', 1",
+            "12, 3, 0, '2024-02-29', 1, 1, 'b', 1",
+        };
+        for (const char *r : righe)
+            QVERIFY2(cn.exec(QStringLiteral("INSERT INTO R VALUES (%1)").arg(QString::fromUtf8(r))), r);
+        const QString sql = QStringLiteral("SELECT c, s, d, n, r, t, a FROM R");
+        Comando tutte(cn, sql + QStringLiteral(" ORDER BY k"));
+        QVERIFY(tutte.esegui({}));
+        std::vector<Value> letti(7);
+        int k = 0;
+        while (tutte.prossima()) {
+            ++k;
+            Comando sola(cn, sql + QStringLiteral(" WHERE k = ?"));
+            QVERIFY(sola.esegui({Value(k)}) && sola.prossima());
+            for (int i = 0; i < 7; ++i) {
+                tutte.memorizzatoIn(i, letti[size_t(i)]);
+                const Value atteso = sola.memorizzato(i);
+                const QByteArray dove = QStringLiteral("riga %1, colonna %2: %3 invece di %4")
+                                            .arg(k)
+                                            .arg(tutte.etichetta(i), letti[size_t(i)].toString(), atteso.toString())
+                                            .toUtf8();
+                QVERIFY2(letti[size_t(i)].type() == atteso.type() && letti[size_t(i)] == atteso, dove.constData());
+                // Read again by memorizzato, as the first row of a table is.
+                QVERIFY2(tutte.memorizzato(i) == atteso, dove.constData());
+            }
+            // A date alone is midnight of its day, read as every date is.
+            const Value &d = letti[2];
+            if (d.type() == Value::Type::Date) {
+                QDateTime atteso = QDateTime::fromString(d.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                                         QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                QCOMPARE(d.toDateTime(), atteso);
+                QCOMPARE(d.toDateTime().timeSpec(), Qt::LocalTime);
+            }
+        }
+        QVERIFY(!tutte.errore().isError());
+        QCOMPARE(k, int(std::size(righe)));
+        // The dates the rows hold, in order: each its own.
+        Comando date(cn, QStringLiteral("SELECT d FROM R ORDER BY k"));
+        QVERIFY(date.esegui({}));
+        QStringList viste;
+        Value d;
+        while (date.prossima()) {
+            date.memorizzatoIn(0, d);
+            viste << (d.type() == Value::Type::Date ? d.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                   : d.isNull() ? QStringLiteral("(null)") : QStringLiteral("testo ") + d.toString());
+        }
+        QCOMPARE(viste, QStringList({"2025-03-14 00:00:00", "2025-03-15 00:00:00", "2025-03-15 00:00:00", "2025-03-14 10:20:30",
+                                     "2025-03-14 00:00:00", "testo 2025-02-30", "(null)", "2025-03-14 00:00:00",
+                                     "testo non è una data", "2025-03-16 00:00:00", "2025-03-14 10:20:30", "2024-02-29 00:00:00"}));
+    }
+
     void rigaUnica_data()
     {
         QTest::addColumn<QString>("cod");

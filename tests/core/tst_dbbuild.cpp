@@ -2,6 +2,7 @@
 #include "fixture.h"
 #include "dbbuild.h"
 #include "sqldb.h"
+#include "comando.h"
 
 // The database builder writes its file whole or not at all; commands run as written.
 class TestDbBuild : public QObject {
@@ -119,6 +120,66 @@ private slots:
 
     // The file of the build, a fixture and one the program has written to all pass the
     // check that the builder applies.
+    // The check of a database against the program's schema knows every table and every
+    // column the schema creates, in its order: a database where one table keeps only its
+    // first column is told the name of each other column of it, and nothing else.
+    void schemaCheckNamesEachColumn_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QStringList>("colonne");
+        Connection mem;
+        QVERIFY(mem.open(QStringLiteral(":memory:"), false, true));
+        QVERIFY(mem.execScript(programSchema()));
+        for (const QString &t : mem.tableNames()) {
+            QStringList c;
+            Comando q(mem, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+            QVERIFY(q.esegui({Value(t)}));
+            while (q.prossima()) c << q.valore(0).toString();
+            QTest::newRow(qPrintable(t)) << t << c;
+        }
+        QVERIFY(mem.tableNames().size() >= 30);
+    }
+    void schemaCheckNamesEachColumn()
+    {
+        QFETCH(QString, tabella);
+        QFETCH(QStringList, colonne);
+        Connection cn;
+        QVERIFY(cn.open(QStringLiteral(":memory:"), false, true));
+        QVERIFY(cn.execScript(programSchema()));
+        QCOMPARE(missingFromSchema(cn), QStringList());
+        QVERIFY(cn.exec(QStringLiteral("PRAGMA foreign_keys=OFF")));
+        QVERIFY(cn.exec(QStringLiteral("DROP TABLE %1").arg(tabella)));
+        QCOMPARE(missingFromSchema(cn), QStringList{QStringLiteral("la tabella %1").arg(tabella)});
+        QVERIFY(cn.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabella, colonne.first())));
+        QStringList attese;
+        for (const QString &c : colonne.mid(1)) attese << QStringLiteral("la colonna %1 della tabella %2").arg(c, tabella);
+        DbError e;
+        QCOMPARE(missingFromSchema(cn, &e), attese);
+        QVERIFY(!e.isError());
+    }
+
+    // A virtual table of another program, whose module this program does not have, is
+    // none of the program's tables: the check reads the others and finds nothing missing.
+    void schemaCheckPassesOverAVirtualTable()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("v.db");
+        {
+            Connection cn;
+            QVERIFY(cn.open(path, false, true));
+            QVERIFY(cn.execScript(programSchema()));
+            QVERIFY(cn.exec(QStringLiteral("PRAGMA writable_schema=ON")));
+            QVERIFY(cn.exec(QStringLiteral("INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES "
+                                           "('table', 'altrui', 'altrui', 0, 'CREATE VIRTUAL TABLE altrui USING modulo_altrui(x)')")));
+        }
+        Connection cn;
+        QVERIFY(cn.open(path, true));
+        DbError e;
+        QCOMPARE(missingFromSchema(cn, &e), QStringList());
+        QVERIFY2(!e.isError(), qPrintable(e.message));
+        QVERIFY(cn.tableNames().contains(QStringLiteral("altrui")));
+    }
+
     void programFilesPassTheCheck()
     {
         QTemporaryDir dir;

@@ -124,6 +124,35 @@ private slots:
         }
     }
 
+    // One rule of a postcode: the windows' (capFormaValida) and the verification's of a
+    // stored one (capInForma) say the same of every text, judged as the declaration file
+    // carries it: the blanks on its right are the field's filling, a blank before it or
+    // inside it is kept and refused. (An entry field drops the blanks typed around its
+    // text before it asks.)
+    void unaRegolaDelCap_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("five digits") << "00118" << true;
+        QTest::newRow("a blank after them") << "00118 " << true;
+        QTest::newRow("a blank before them") << " 00118" << false;
+        QTest::newRow("two blanks before them") << "  00118" << false;
+        QTest::newRow("four digits and a blank before them") << " 0118" << false;
+        QTest::newRow("a blank inside them") << "001 18" << false;
+        QTest::newRow("a tab after them") << "00118\t" << false;
+        QTest::newRow("four digits") << "0118" << false;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("blanks") << "     " << true;
+        QTest::newRow("letters") << "ABCDE" << false;
+    }
+    void unaRegolaDelCap()
+    {
+        QFETCH(QString, testo);
+        QFETCH(bool, valido);
+        QCOMPARE(capFormaValida(testo), valido);
+        QCOMPARE(regole::capInForma(Value(testo)), valido);
+    }
+
     // Every code of the corpus in strict mode, the question answered No: "ok" codes
     // pass silently, "check" codes beep and ask, "form" codes get the error box.
     void corpus()

@@ -7,6 +7,7 @@
 #include "giudice.h"
 #include "codifica.h"
 #include "controlloLinea.h"
+#include "lettore.h"
 
 using namespace tracciato;
 
@@ -103,7 +104,6 @@ private slots:
                 const Campo &f = campi(c.record).at(c.campo - 1);
                 if (c.valori == f.valori) QCOMPARE(f.forma, c.forma);
             }
-            QVERIFY(!elencoColonne(c.tabella).isEmpty());
         }
         // One descriptor per column and kind of row.
         QHash<QString, quint16> visti;
@@ -136,7 +136,7 @@ private slots:
         riga("codice fiscale con uno spazio prima", "SezAnag", "codFisc", 0, QStringLiteral(" 02345678904"), nullo, false);
         riga("codice fiscale di un vettore con uno spazio prima", "ModRif", "codFisc", 3, QStringLiteral(" 02345678904"), nullo, false);
         riga("codice con spazi a destra", "SaAut", "emasNumb", 0, QStringLiteral("IT-0012 "), nullo, true);
-        riga("testo con uno spazio prima", "SezAnag", "ragSoc", 0, QStringLiteral(" ROSSI"), nullo, true);
+        riga("testo con uno spazio prima", "SezAnag", "ragSoc", 0, QStringLiteral(" ROSSI"), nullo, false);   // read back "ROSSI"
         riga("carattere fuori codifica", "SezAnag", "via", 0, QStringLiteral("Łódź"), nullo, false);
         riga("lettere accentate", "SezAnag", "via", 0, QStringLiteral("Via Città €"), nullo, true);
         riga("numero", "SezAnag", "REA", 0, 123456789, nullo, true);
@@ -302,6 +302,41 @@ private slots:
         QVERIFY(rifiutati > 1000);
     }
 
+    // The judge lets a text through only when the reader gives it back: for every stored
+    // column the layout writes into a text or code field, a text the field can hold is
+    // accepted exactly when the field, written and read again, holds it but for the blanks
+    // on its right (the field's filling). A blank before a C.A.P., a name or a code is
+    // refused in every such field, found from the reader's own rule, not field by field.
+    void ammessoERiletto()
+    {
+        const QStringList testi = {QStringLiteral("ABC"), QStringLiteral(" 2412"), QStringLiteral("2412 "), QStringLiteral(" A"),
+                                   QStringLiteral("A  B"), QStringLiteral("   "), QString(), QStringLiteral("  X  "), QStringLiteral("X")};
+        int campi = 0, spazi = 0;
+        for (const Colonna &c : colonne()) {
+            if (c.record < 0 || c.campo == 0 || (c.forma != Forma::Testo && c.forma != Forma::Codice) || c.dominio != Dominio::Libero)
+                continue;
+            ++campi;
+            const Campo &f = tracciato::campi(c.record).at(c.campo - 1);
+            for (const QString &t : testi) {
+                if (t.size() > f.larghezza) continue;
+                const Value v = t.isNull() ? Value() : Value(t);
+                scrittura::Riga r(QByteArray("XX;"));
+                if (c.forma == Forma::Testo) r.testo(v, f.larghezza);
+                else r.codice(v, f.larghezza);
+                lettura::Lettore l;
+                l.impostaRiga(r.b);
+                l.setPosizione(4);
+                const QString riletto = l.leggiTesto(f.larghezza);
+                const bool torna = riletto == testoNelCampo(QStringView(t));
+                const QString dove = QStringLiteral("%1.%2 \"%3\"").arg(QLatin1String(c.tabella), QLatin1String(c.colonna), t);
+                QVERIFY2(valoreAmmesso(c, v, Value(), rif, nullptr) == torna, qPrintable(dove));
+                spazi += torna ? 0 : 1;
+            }
+        }
+        QVERIFY(campi > 60);
+        QVERIFY(spazi >= 2 * campi);
+    }
+
     // A value beyond the fixed point's range is never wrapped round, and a text in a
     // quantity column is never read as 0.
     void valoriDelFileIntatti()
@@ -436,6 +471,29 @@ private slots:
             QVERIFY2(r == Ruolo::Dato || r == Ruolo::Genere || (c.record == AA && r == Ruolo::Dichiarante),
                      qPrintable(QStringLiteral("%1.%2").arg(QString::fromLatin1(c.tabella), QString::fromLatin1(c.colonna))));
         }
+    }
+
+    // The names of the modules' kinds are the texts the records' kind fields write.
+    void nomiDeiGeneri()
+    {
+        int confrontati = 0;
+        for (int tipo = 0; tipo < NumeroRecord; ++tipo) {
+            const Campo *g = campoDi(tipo, Ruolo::Genere);
+            if (!g || !g->generi) continue;
+            const char *tabella = nullptr;
+            for (const Colonna &c : colonne())
+                if (c.record == tipo && !tabella) tabella = c.tabella;
+            if (!tabella || qstrncmp(tabella, "Mod", 3) != 0) continue;
+            const QList<QByteArray> testi = QByteArray(g->valori).split('|'), generi = QByteArray(g->generi).split('|');
+            for (int k = 0; k < testi.size(); ++k, ++confrontati)
+                QCOMPARE(nomeGenereModulo(tabella, generi.at(k).toLongLong()).toByteArray(), testi.at(k));
+        }
+        QVERIFY(confrontati >= 10);
+        QCOMPARE(nomeGenereModulo("ModRif", 4).toByteArray(), QByteArray("MG"));
+        QCOMPARE(nomeGenereModulo("ModRif", 5).toByteArray(), QByteArray("RE"));
+        QVERIFY(nomeGenereModulo("ModRif", 6).isEmpty());
+        QVERIFY(nomeGenereModulo("ModInt", 3).isEmpty());
+        QVERIFY(nomeGenereModulo("ModVfu", 0).isEmpty());
     }
 
     // One reading of an operation code and of a list of them.

@@ -152,7 +152,7 @@ QString msgFuoriMisura(const char *tipo, int campo, int posizione, const QString
 QString etichetta(const char *tabella, const char *colonna, qint64 tipo)
 {
     for (const tracciato::Colonna *c : tracciato::colonneDi(tabella, tipo))
-        if (qstricmp(c->colonna, colonna) == 0) return verifica::etichettaColonna(*c, tipo);
+        if (qstricmp(c->colonna, colonna) == 0) return etichette::etichettaColonna(*c, tipo);
     return QString::fromLatin1(colonna);
 }
 

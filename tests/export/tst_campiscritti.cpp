@@ -302,7 +302,7 @@ private slots:
             for (const int t : tipi) {
             const qint64 id = perTipo.value(t);
             QVERIFY2(id != 0, qPrintable(tabella + u'.' + c.colonna));
-            const QString etichetta = verifica::etichettaColonna(c, t);
+            const QString etichetta = etichette::etichettaColonna(c, t);
             for (const Caso &k : casiDi(c, t)) {
                 const QString descr = tabella + u'.' + QString::fromLatin1(c.colonna) + QStringLiteral(" (tipo %1): ").arg(t) + k.nome;
                 const QString copia = dir.filePath(QStringLiteral("c%1.db").arg(++contatore));

@@ -86,6 +86,16 @@ private slots:
         QCOMPARE(codificaQuantita(Value(c)), itfmt::format(c, QStringLiteral("0000000.000")).toLatin1());
         const Currency intero = Currency::fromInt(c.raw / Currency::Scale);
         QCOMPARE(codificaNumero(Value(intero), 5), itfmt::format(intero, QStringLiteral("00000")).toLatin1());
+        // A number field of a line, in each width: the same digits, and refused exactly when
+        // they are more than its width.
+        for (int n : {1, 2, 3, 4, 5, 9, 12}) {
+            for (const Value &v : {Value(intero), Value(c.raw / Currency::Scale)}) {
+                Riga r;
+                r.numero(v, n);
+                QCOMPARE(r.b, codificaNumero(v, n) + ';');
+                QCOMPARE(r.campoFuori == 0, tracciato::numeroScrivibile(intero, n));
+            }
+        }
     }
 
     // A value its field cannot hold exactly is never cut, rounded or replaced: the line
@@ -226,6 +236,10 @@ private slots:
         QTest::newRow("D14 D15 senza lettera") << QStringList{"D14", "D15"}
                                                << QList<QByteArray>{riga({{14, "0000010,000;1;"}, {15, "0000010,000;1;"}})};
         QTest::newRow("R14 ignorato") << QStringList{"R14", "R1"} << QList<QByteArray>{riga({{1, "0000010,000;1;R;"}})};
+        // One reading of a code, the layout's: a code as stored, never trimmed or folded
+        // into another (the judge refuses it before).
+        QTest::newRow("r3, R03, \" R4\", \"D5 \" ignorati")
+            << QStringList{"r3", "R03", " R4", "D5 ", "R2"} << QList<QByteArray>{riga({{2, "0000010,000;1;R;"}})};
     }
     void bloccoOperazioni()
     {
@@ -254,7 +268,12 @@ private slots:
         QVERIFY(!g.operazione(Value(1), Value("R14"), cur(5), Value(1)));   // no slot, no total
         QVERIFY(!g.operazione(Value(4), Value("R1"), cur(5), Value(1)));    // no such position
         QVERIFY(!g.operazione(Value(2), Value("D1"), cur(5), Value(1)));    // D1 is qtaDep, not a row
+        // A position by the one whole-number rule: 1.4 is none, 1.0 is 1.
+        QVERIFY(!g.operazione(Value(1.4), Value("R3"), cur(5), Value(1)));
+        QVERIFY(!g.operazione(Value(2.5), Value("D2"), cur(5), Value(1)));
+        QVERIFY(!g.operazione(Value(1), Value("r3"), cur(5), Value(1)));
         QVERIFY(!g.haQuantita());
+        QVERIFY(g.operazione(Value(1.0), Value("R4"), cur(0), Value(1)));
         QVERIFY(g.operazione(Value(1), Value("R3"), cur(2), Value(2)));
         QVERIFY(g.haQuantita());
         // The disposal block after the plant type, the recovery block after the module's number.

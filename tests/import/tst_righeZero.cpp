@@ -5,6 +5,12 @@
 // into the same rows and exported back with the line. A row line of zero quantity after
 // its code's modules is a row of the sheet, which the export writes before them: refused
 // with code 13 at that line.
+//
+// Any other zero row line is a row of its sheet: one of a code that has other rows, before
+// or after the code's modules, is kept by the import and written back by the export in its
+// place (a file that holds it elsewhere is refused at that line, saying where the export
+// writes it), and a stored zero row comes back from the file it is exported to, but the one
+// whose line is the export's own (the same characters in the same place: no row).
 #include <QTemporaryDir>
 #include <QtTest>
 #include "controlloFile.h"
@@ -59,6 +65,45 @@ int moduliDopo(const QList<QByteArray> &file, int i, const QByteArray &codice)
         ++n;
     }
     return n;
+}
+
+// Codes with a row and modules on each sheet: packaging 150101 (a row of public surface,
+// "RC", and a DR module), a TRA sheet's 200123 (a row "DR" and an RT module) and 200121 (a
+// row "PP" and an RT module), an AUT sheet's 160104 (a row "RT" and an RT module).
+void conRighe(et::Db &d, qint64 sa)
+{
+    using et::q;
+    const qint64 si = d.insert("SezImb", {{"saID", sa}, {"qtaTerzi", q(3)}, {"umiTerzi", 2}});
+    d.insert("RecImb", {{"siID", si}, {"rifCod", "150101"}, {"Posizione", 1}, {"allAcc", 0}, {"qta", q(2)}, {"umi", 2}});
+    const qint64 dr = d.insert("ModImb", ir::alfa({{"siID", si}, {"rifCod", "150101"}, {"tipoMod", 2}, {"mbFlag", 0}}));
+    d.insert("RecModImb", {{"mbID", dr}, {"Posizione", 1}, {"Codice", "R3"}, {"qta", q(1)}, {"umi", 2}});
+    const qint64 sr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 21}, {"srQta", q(1)}, {"srUmi", 2}});
+    d.insert("RecRaee", {{"srID", sr}, {"rifCod", "200123"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 2}});
+    d.insert("ModRaee", ir::alfa({{"srID", sr}, {"rifCod", "200123"}, {"tipoMod", 1}, {"Privati", 2}, {"discDep", 1}}));
+    d.insert("RecRaee", {{"srID", sr}, {"rifCod", "200121"}, {"Posizione", 3}, {"qta", q(4)}, {"umi", 2}});
+    d.insert("ModRaee", ir::alfa({{"srID", sr}, {"rifCod", "200121"}, {"tipoMod", 1}, {"Privati", 2}, {"discDep", 1}}));
+    const qint64 vfu = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", 1}, {"qtaTerzi", q(1)}, {"umiTerzi", 2}});
+    d.insert("RecVfu", {{"vfuID", vfu}, {"rifCod", "160104"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 2}});
+    d.insert("ModVfu", ir::alfa({{"vfuID", vfu}, {"rifCod", "160104"}, {"tipoMod", 1}, {"Privati", 0}}));
+}
+
+// The row line of record `tipo` and code `codice` in `file` (the first); -1 when none.
+int rigaDi(const QList<QByteArray> &file, const char *tipo, const QByteArray &codice)
+{
+    const int t = tracciato::numeroRecord(tipo);
+    for (int i = 1; i < file.size(); ++i)
+        if (file[i].startsWith(tipo) && tracciato::testoCampo(file[i], *tracciato::campoCodice(t)) == codice) return i;
+    return -1;
+}
+
+// Row line `riga` (of record `tipo`) with position `posizione` and a quantity of zero.
+QByteArray diZero(QByteArray riga, const char *tipo, const QByteArray &posizione)
+{
+    const int t = tracciato::numeroRecord(tipo);
+    const int p = tracciato::campoDellaColonna(t, t == tracciato::IB ? "RecImb" : t == tracciato::RB ? "RecRaee" : "RecVfu", "Posizione");
+    riga = ir::conCampo(riga, tipo, p, posizione);
+    riga = ir::conCampo(riga, tipo, ir::campo(tipo, "quantità", 0), "0000000,000");
+    return ir::conCampo(riga, tipo, ir::campo(tipo, "quantità", 1), "0");
 }
 
 struct Zero {
@@ -203,6 +248,179 @@ private slots:
         QVERIFY(cn.open(db, false));
         QCOMPARE(importaFile(cn, percorso, 2025, &v).stato, StatoRun::FileRifiutato);
         QCOMPARE(ir::conta(cn, QStringLiteral("SELECT COUNT(*) FROM SezAnag")), 0);
+    }
+
+    // A zero row line of a code that has other rows, before and after the code's modules:
+    // a row of its sheet. Where the export writes it (its place among the code's rows and
+    // modules), the file is accepted, imported with the zero row and exported back byte for
+    // byte; elsewhere it is refused at that line, saying where the export would write it;
+    // a second row of the same position is refused as a code repeated in its section.
+    void zeroDiUnCodiceConRighe_data()
+    {
+        QTest::addColumn<QByteArray>("tipo");
+        QTest::addColumn<QByteArray>("codice");
+        QTest::addColumn<QByteArray>("posizione");
+        QTest::addColumn<int>("spostamento");   // from the code's row line: 1 just after it, 2 after its module
+        QTest::addColumn<QString>("rifiuto");   // empty: accepted
+        const QString dopo = QStringLiteral("una riga di quantità zero dopo i moduli del suo codice è una riga della scheda, che la "
+                                            "dichiarazione, importata, riesporterebbe prima di essi.");
+        const QString riesportata = QStringLiteral("questa riga di quantità zero è una riga della scheda, che la dichiarazione, "
+                                                   "importata, riesporterebbe dopo i moduli del suo codice.");
+        const QString ripetuta = QStringLiteral("ha già questo codice nella stessa sezione della scheda");
+        // Packaging: the rows of a code in order of position, the DR modules after the last.
+        QTest::newRow("IB PP prima del modulo") << QByteArray("IB") << QByteArray("150101") << QByteArray("PP") << 1 << QString();
+        QTest::newRow("IB P1 prima del modulo") << QByteArray("IB") << QByteArray("150101") << QByteArray("P1") << 1 << QString();
+        QTest::newRow("IB PP dopo il modulo") << QByteArray("IB") << QByteArray("150101") << QByteArray("PP") << 2 << dopo;
+        QTest::newRow("IB RC ripetuta") << QByteArray("IB") << QByteArray("150101") << QByteArray("RC") << 1 << ripetuta;
+        // RAEE and vehicles: a code's first row before its modules, the others after them.
+        QTest::newRow("RB PP prima del modulo") << QByteArray("RB") << QByteArray("200123") << QByteArray("PP") << 1 << riesportata;
+        QTest::newRow("RB PP dopo il modulo") << QByteArray("RB") << QByteArray("200123") << QByteArray("PP") << 2 << QString();
+        QTest::newRow("RB DR ripetuta") << QByteArray("RB") << QByteArray("200123") << QByteArray("DR") << 1 << ripetuta;
+        QTest::newRow("VD PP prima del modulo") << QByteArray("VD") << QByteArray("160104") << QByteArray("PP") << 1 << riesportata;
+        QTest::newRow("VD PP dopo il modulo") << QByteArray("VD") << QByteArray("160104") << QByteArray("PP") << 2 << QString();
+        QTest::newRow("VD RT ripetuta") << QByteArray("VD") << QByteArray("160104") << QByteArray("RT") << 1 << ripetuta;
+    }
+    void zeroDiUnCodiceConRighe()
+    {
+        QFETCH(QByteArray, tipo);
+        QFETCH(QByteArray, codice);
+        QFETCH(QByteArray, posizione);
+        QFETCH(int, spostamento);
+        QFETCH(QString, rifiuto);
+        const QList<QByteArray> base = ir::esportata(conRighe);
+        const int r = rigaDi(base, tipo.constData(), codice);
+        QVERIFY2(r > 0 && moduliDopo(base, r, codice) == 1, qPrintable(elenco(base)));
+        QList<QByteArray> file = base;
+        const int dove = r + spostamento;
+        file.insert(dove, diZero(base[r], tipo.constData(), posizione));
+        QString db, percorso;
+        const EsitoVerifica v = verifica(file, &db, &percorso);
+        if (!rifiuto.isEmpty()) {
+            QVERIFY2(!v.superato, qPrintable(elenco(file)));
+            QCOMPARE(v.riga, dove + 1);
+            QCOMPARE(v.tipoRecord, tracciato::numeroRecord(tipo));
+            const tracciato::Campo &c = *tracciato::campoCodice(v.tipoRecord);
+            QVERIFY2(testoDettaglio(v).startsWith(QStringLiteral("Record %1, campo n. %2 (posizione %3, codice rifiuto): trovato \"%4\"")
+                                                     .arg(QString::fromLatin1(tipo))
+                                                     .arg(c.numero)
+                                                     .arg(c.posizione)
+                                                     .arg(QString::fromLatin1(codice))),
+                     qPrintable(testoDettaglio(v)));
+            QVERIFY2(testoDettaglio(v).contains(rifiuto), qPrintable(testoDettaglio(v) + elenco(file)));
+            return;
+        }
+        QVERIFY2(v.superato, qPrintable(testoEsito(v) + u' ' + testoDettaglio(v) + elenco(file)));
+        Connection cn;
+        QVERIFY(cn.open(db, false));
+        const EsitoImportazione e = importaFile(cn, percorso, 2025, &v);
+        QCOMPARE(e.stato, StatoRun::Terminata);
+        // The zero row is a row of its sheet, and the file comes back as it is.
+        const char *tabella = tipo == "IB" ? "RecImb" : tipo == "RB" ? "RecRaee" : "RecVfu";
+        QCOMPARE(ir::conta(cn, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE rifCod = '%2' AND qta = 0").arg(QLatin1String(tabella), QString::fromLatin1(codice))), 1);
+        const QList<QByteArray> esportato = it::righe(it::esporta(db, tmp.filePath(QStringLiteral("righe%1.000").arg(n))));
+        QCOMPARE(esportato.mid(1), it::righe(ir::conTestata(file)).mid(1));
+    }
+
+    // A file whose zero row line of a code stands where the export writes its own (before
+    // the code's modules) while another row of the code follows the modules: the zero line
+    // is a row of the sheet, the code's first, imported and exported back as it is.
+    void zeroPropriaConAltraRigaDopo()
+    {
+        const QList<QByteArray> base = ir::esportata(conRighe);
+        const int r = rigaDi(base, "RB", "200121");
+        QVERIFY(r > 0 && moduliDopo(base, r, "200121") == 1);
+        QList<QByteArray> file = base;
+        // The code's row "PP" after its module; a zero row "DR" (the export's own class)
+        // before it.
+        file.move(r, r + 1);
+        file.insert(r, diZero(base[r], "RB", "DR"));
+        QString db, percorso;
+        const EsitoVerifica v = verifica(file, &db, &percorso);
+        QVERIFY2(v.superato, qPrintable(testoEsito(v) + u' ' + testoDettaglio(v) + elenco(file)));
+        Connection cn;
+        QVERIFY(cn.open(db, false));
+        QCOMPARE(importaFile(cn, percorso, 2025, &v).stato, StatoRun::Terminata);
+        QCOMPARE(ir::righe(cn, QStringLiteral("SELECT rifCod, Posizione, qta FROM RecRaee WHERE rifCod = '200121' ORDER BY Posizione")),
+                 QStringLiteral("200121|1|0\n200121|3|40000"));
+        QCOMPARE(it::righe(it::esporta(db, tmp.filePath(QStringLiteral("propria%1.000").arg(n)))).mid(1), it::righe(ir::conTestata(file)).mid(1));
+    }
+
+    // A stored row of zero quantity goes into the file and comes back from it: export,
+    // import, export gives the same bytes and the same rows. The one whose line is the
+    // export's own for its code's modules (the same characters in the same place) is no
+    // row to the file: it comes back as none, and the file is the same.
+    void righeMemorizzate_data()
+    {
+        QTest::addColumn<ir::Riempi>("riempi");
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<int>("zeri");   // the zero rows after the import
+        using et::q;
+        QTest::newRow("IB PP tra i moduli") << ir::Riempi([](et::Db &d, qint64 sa) {
+            const qint64 si = d.insert("SezImb", {{"saID", sa}});
+            d.insert("RecImb", {{"siID", si}, {"rifCod", "150101"}, {"Posizione", 1}, {"allAcc", 0}, {"qta", q(2)}, {"umi", 2}});
+            d.insert("RecImb", {{"siID", si}, {"rifCod", "150101"}, {"Posizione", 4}, {"allAcc", 0}, {"qta", 0}, {"umi", 1}});
+            d.insert("ModImb", ir::alfa({{"siID", si}, {"rifCod", "150101"}, {"tipoMod", 1}, {"mbFlag", 1}, {"discDep", 2}}));
+            const qint64 dr = d.insert("ModImb", ir::alfa({{"siID", si}, {"rifCod", "150101"}, {"tipoMod", 2}, {"mbFlag", 0}}));
+            d.insert("RecModImb", {{"mbID", dr}, {"Posizione", 2}, {"Codice", "D1"}, {"qta", q(1)}, {"umi", 2}});
+        }) << QStringLiteral("RecImb") << 1;
+        QTest::newRow("RB prima di un'altra riga") << ir::Riempi([](et::Db &d, qint64 sa) {
+            const qint64 sr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 21}});
+            d.insert("RecRaee", {{"srID", sr}, {"rifCod", "200123"}, {"Posizione", 3}, {"qta", q(5)}, {"umi", 2}});
+            d.insert("RecRaee", {{"srID", sr}, {"rifCod", "200123"}, {"Posizione", 1}, {"qta", 0}, {"umi", 1}});
+            d.insert("ModRaee", ir::alfa({{"srID", sr}, {"rifCod", "200123"}, {"tipoMod", 1}, {"Privati", 2}, {"discDep", 1}}));
+        }) << QStringLiteral("RecRaee") << 1;
+        QTest::newRow("VD prima di un'altra riga") << ir::Riempi([](et::Db &d, qint64 sa) {
+            const qint64 vfu = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", 1}});
+            d.insert("RecVfu", {{"vfuID", vfu}, {"rifCod", "160104"}, {"Posizione", 1}, {"qta", 0}, {"umi", 1}});
+            d.insert("RecVfu", {{"vfuID", vfu}, {"rifCod", "160104"}, {"Posizione", 2}, {"qta", q(3)}, {"umi", 2}});
+            d.insert("ModVfu", ir::alfa({{"vfuID", vfu}, {"rifCod", "160104"}, {"tipoMod", 3}}));
+        }) << QStringLiteral("RecVfu") << 1;
+        QTest::newRow("RB sola, come quella dell'esportazione") << ir::Riempi([](et::Db &d, qint64 sa) {
+            const qint64 sr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 21}});
+            d.insert("RecRaee", {{"srID", sr}, {"rifCod", "200123"}, {"Posizione", 1}, {"qta", 0}, {"umi", 1}});
+            d.insert("ModRaee", ir::alfa({{"srID", sr}, {"rifCod", "200123"}, {"tipoMod", 1}, {"Privati", 2}, {"discDep", 1}}));
+        }) << QStringLiteral("RecRaee") << 0;
+        QTest::newRow("IB RC sola, come quella dell'esportazione") << ir::Riempi([](et::Db &d, qint64 sa) {
+            const qint64 si = d.insert("SezImb", {{"saID", sa}});
+            d.insert("RecImb", {{"siID", si}, {"rifCod", "150102"}, {"Posizione", 1}, {"allAcc", 0}, {"qta", 0}, {"umi", 1}});
+            d.insert("ModImb", ir::alfa({{"siID", si}, {"rifCod", "150102"}, {"tipoMod", 1}, {"mbFlag", 1}, {"discDep", 2}}));
+        }) << QStringLiteral("RecImb") << 0;
+        // The only row of its code, zero, where the export writes its own line: the file
+        // carries the export's line (its position, not the row's), and no row comes back.
+        QTest::newRow("IB P1 sola, davanti a un DR") << ir::Riempi([](et::Db &d, qint64 sa) {
+            const qint64 si = d.insert("SezImb", {{"saID", sa}});
+            d.insert("RecImb", {{"siID", si}, {"rifCod", "150103"}, {"Posizione", 3}, {"allAcc", 0}, {"qta", 0}, {"umi", 1}});
+            const qint64 dr = d.insert("ModImb", ir::alfa({{"siID", si}, {"rifCod", "150103"}, {"tipoMod", 2}, {"mbFlag", 0}}));
+            d.insert("RecModImb", {{"mbID", dr}, {"Posizione", 1}, {"Codice", "R3"}, {"qta", q(1)}, {"umi", 2}});
+        }) << QStringLiteral("RecImb") << 0;
+        QTest::newRow("VD RT sola, davanti a un RT") << ir::Riempi([](et::Db &d, qint64 sa) {
+            const qint64 vfu = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", 1}});
+            d.insert("RecVfu", {{"vfuID", vfu}, {"rifCod", "160104"}, {"Posizione", 1}, {"qta", 0}, {"umi", 1}});
+            d.insert("ModVfu", ir::alfa({{"vfuID", vfu}, {"rifCod", "160104"}, {"tipoMod", 1}, {"Privati", 0}}));
+        }) << QStringLiteral("RecVfu") << 0;
+        // A RAEE sheet keeps a zero row of a code outside its kind's list, in that place too.
+        QTest::newRow("RB fuori dall'elenco, sola") << ir::Riempi([](et::Db &d, qint64 sa) {
+            const qint64 sr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 21}});
+            d.insert("RecRaee", {{"srID", sr}, {"rifCod", "200135"}, {"Posizione", 3}, {"qta", 0}, {"umi", 1}});
+            d.insert("ModRaee", ir::alfa({{"srID", sr}, {"rifCod", "200135"}, {"tipoMod", 1}, {"Privati", 2}, {"discDep", 1}}));
+        }) << QStringLiteral("RecRaee") << 1;
+    }
+    void righeMemorizzate()
+    {
+        QFETCH(ir::Riempi, riempi);
+        QFETCH(QString, tabella);
+        QFETCH(int, zeri);
+        const QList<QByteArray> file = ir::esportata(riempi);
+        QString db, percorso;
+        const EsitoVerifica v = verifica(file, &db, &percorso);
+        QVERIFY2(v.superato, qPrintable(testoEsito(v) + u' ' + testoDettaglio(v) + elenco(file)));
+        Connection cn;
+        QVERIFY(cn.open(db, false));
+        QCOMPARE(importaFile(cn, percorso, 2025, &v).stato, StatoRun::Terminata);
+        QCOMPARE(ir::conta(cn, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE qta = 0").arg(tabella)), zeri);
+        const QList<QByteArray> esportato = it::righe(it::esporta(db, tmp.filePath(QStringLiteral("memorizzate%1.000").arg(n))));
+        if (esportato != file) qWarning("%s\n----%s", qPrintable(elenco(file)), qPrintable(elenco(esportato)));
+        QCOMPARE(esportato, file);
     }
 };
 

@@ -8,6 +8,8 @@
 
 using namespace printtest;
 
+Q_DECLARE_METATYPE(Value)
+
 namespace {
 
 Value qta(double v) { return Value(::Currency::fromRaw(qRound64(v * 10000))); }
@@ -147,6 +149,43 @@ private slots:
             if (p.posti[i].pagina != p.posti[i - 1].pagina) QCOMPARE(p.posti[i].top, 22.f);
             else QVERIFY(qAbs(p.posti[i].top - (p.posti[i - 1].fondo - 0.6f)) < 0.001f);
         }
+    }
+
+    // One reading of an operation code, the layout's: a row goes to the grid of its
+    // position only when its code is an operation code whose letter is that side's (R in
+    // position 1, D in 2 and 3); "R03", "r3", "D4" in position 1 and a position that is not
+    // a whole number go nowhere.
+    void unaLettura_data()
+    {
+        QTest::addColumn<Value>("posizione");
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<bool>("presa");
+        QTest::newRow("R3 in 1") << Value(1) << "R3" << true;
+        QTest::newRow("R03 in 1") << Value(1) << "R03" << false;
+        QTest::newRow("r3 in 1") << Value(1) << "r3" << false;
+        QTest::newRow("R3 with a blank in 1") << Value(1) << "R3 " << false;
+        QTest::newRow("D4 in 1") << Value(1) << "D4" << false;
+        QTest::newRow("R4 in 2") << Value(2) << "R4" << false;
+        QTest::newRow("R4 in 3") << Value(3) << "R4" << false;
+        QTest::newRow("D4 in 2") << Value(2) << "D4" << true;
+        QTest::newRow("D4 in 3") << Value(3) << "D4" << true;
+        QTest::newRow("D4 in 2.5") << Value(2.5) << "D4" << false;
+        QTest::newRow("R3 in 1.4") << Value(1.4) << "R3" << false;
+        QTest::newRow("R3 in 1.0") << Value(1.0) << "R3" << true;
+    }
+    void unaLettura()
+    {
+        QFETCH(Value, posizione);
+        QFETCH(QString, codice);
+        QFETCH(bool, presa);
+        OperazioniMG op;
+        QCOMPARE(op.aggiungi(posizione, codice, qta(2), 2), presa);
+        int prese = 0;
+        for (const auto &c : op.recupero) prese += prn::nonZero(c.qta) ? 1 : 0;
+        for (const auto &c : op.smaltimento) prese += prn::nonZero(c.qta) ? 1 : 0;
+        for (const auto &c : op.art191) prese += prn::nonZero(c.qta) ? 1 : 0;
+        QCOMPARE(prese, presa ? 1 : 0);
+        QCOMPARE(numeroOperazione(codice) > 0, codice == QLatin1String("R3") || codice == QLatin1String("D4") || codice == QLatin1String("R4"));
     }
 
     void righe()
@@ -296,6 +335,7 @@ private slots:
         operazioneRif(m.idModulo, 1, QStringLiteral("R3"), qta(1.5), 2);
         operazioneRif(m.idModulo, 1, QStringLiteral("R3"), qta(2), 2);
         operazioneRif(m.idModulo, 2, QStringLiteral("R3"), qta(7), 1);
+        operazioneRif(m.idModulo, 2, QStringLiteral("D3"), qta(6), 1);
         // rows the printer skips or reads as 0
         operazioneRif(m.idModulo, 1, QStringLiteral("R14"), qta(8), 1);
         operazioneRif(m.idModulo, 2, QStringLiteral("D16"), qta(8), 1);
@@ -308,13 +348,16 @@ private slots:
         QCOMPARE(trova(pdf, 1, QStringLiteral("2,000")).size(), 1);
         QCOMPARE(trova(pdf, 1, QStringLiteral("1,500")).size(), 0);
         QVERIFY(testo(pdf).indexOf(QStringLiteral("8,000")) < 0);
-        // R3 under disposal prints on the row of D3.
+        // R3 under disposal is no disposal operation (one reading of a code, its letter
+        // included: the window shows it on no row, the verification refuses it): printed on
+        // no row, not on D3's.
         const auto d3 = trova(pdf, 1, QStringLiteral("D3"));
-        const auto sette = trova(pdf, 1, QStringLiteral("7,000"));
+        const auto sei = trova(pdf, 1, QStringLiteral("6,000"));
         QCOMPARE(d3.size(), 1);
-        QCOMPARE(sette.size(), 1);
-        QVERIFY(qAbs(d3.first().y0 - sette.first().y0) < 0.1);
-        QVERIFY(qAbs(sette.first().x1 - 17.5) < 0.06);
+        QCOMPARE(sei.size(), 1);
+        QVERIFY(qAbs(d3.first().y0 - sei.first().y0) < 0.1);
+        QVERIFY(qAbs(sei.first().x1 - 17.5) < 0.06);
+        QCOMPARE(trova(pdf, 1, QStringLiteral("7,000")).size(), 0);
         // R4 with a Null unit: the number, no unit.
         const auto nove = trova(pdf, 1, QStringLiteral("9,000"));
         QCOMPARE(nove.size(), 1);

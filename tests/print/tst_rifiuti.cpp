@@ -149,6 +149,28 @@ private slots:
         QVERIFY(testo(p3).contains(QStringLiteral("0001")));
     }
 
+    // A module whose kind is no whole number (1.4) is a module of no kind, as the
+    // verification reads it: the counts and the pages take it under none (the RT count
+    // is the three RT modules', the RT pages theirs), never rounded to an RT module.
+    void genereNonIntero()
+    {
+        Sessione s;
+        const int id = dichiarazione();
+        const int r1 = schedaRif(id, QStringLiteral("150101"));
+        for (int k = 0; k < 3; ++k) moduloRif(r1, 1, {{QStringLiteral("codFisc"), QStringLiteral("01234567897")}});
+        const int strano = moduloRif(r1, 1, {{QStringLiteral("codFisc"), QStringLiteral("01234567897")}});
+        s.exec(QStringLiteral("UPDATE ModRif SET tipoMod = 1.4 WHERE mrID = ?"), {Value(strano)});
+        const QString pdf = stampa(s, id, soloRif);
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(piedi(pdf), QStringList({"Scheda Rifiuti", "Modulo RT", "Modulo RT", "Modulo RT"}));
+        // The four counts: RT 3, the others 0, at x 12.
+        const auto tre = trova(pdf, 1, QStringLiteral("3"));
+        QCOMPARE(tre.size(), 1);
+        QVERIFY(qAbs(tre.first().x1 - 12) < 0.06);
+        QCOMPARE(trova(pdf, 1, QStringLiteral("0")).size(), 3);
+        QCOMPARE(trova(pdf, 1, QStringLiteral("1")).size(), 0);
+    }
+
     void moduloRT()
     {
         Sessione s;

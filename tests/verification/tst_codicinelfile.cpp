@@ -152,6 +152,56 @@ private slots:
                                   .toString();
         QCOMPARE(letto, codice.trimmed());
     }
+
+    // Every text the reader takes without the blanks around it: a C.A.P., a name, a street
+    // stored with a blank before them would come back another, so the writer refuses them
+    // even without the verification; a blank after them is the field's filling, and the
+    // file the writer makes comes back from the import as stored but for it.
+    void testiConSpazio_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<bool>("esportata");
+        QTest::newRow("RIF DR C.A.P. \" 2412\"") << "ModRif" << "cap" << " 2412" << false;
+        QTest::newRow("RIF DR C.A.P. \"2412 \"") << "ModRif" << "cap" << "2412 " << true;
+        QTest::newRow("RIF DR street \" VIA ROMA\"") << "ModRif" << "via" << " VIA ROMA" << false;
+        QTest::newRow("RIF DR street \"VIA  ROMA \"") << "ModRif" << "via" << "VIA  ROMA " << true;
+        QTest::newRow("SA1 name \" ROSSI SPA\"") << "SezAnag" << "ragSoc" << " ROSSI SPA" << false;
+        QTest::newRow("INT UD house number \" 12\"") << "ModInt" << "civico" << " 12" << false;
+    }
+    void testiConSpazio()
+    {
+        QFETCH(QString, tabella);
+        QFETCH(QString, colonna);
+        QFETCH(QString, valore);
+        QFETCH(bool, esportata);
+        qint64 rossi = 0;
+        const QString db = database(QStringLiteral("ModRif"), QStringLiteral("01234567897"), &rossi);
+        {
+            vt::Db d(db);
+            const QString dove = tabella == QLatin1String("SezAnag") ? QStringLiteral("saID = ?")
+                                 : tabella == QLatin1String("ModRif") ? QStringLiteral("RifID IN (SELECT RifID FROM SezRif WHERE saID = ?)")
+                                                                      : QStringLiteral("tipoMod = 2 AND IntID IN (SELECT IntID FROM SezInt WHERE saID = ?)");
+            QVERIFY(d.cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(tabella, colonna, dove), {Value(valore), Value(rossi)}));
+        }
+        const QString id = QString::number(rossi);
+        const QString out = dir.filePath(QStringLiteral("testi-%1.000").arg(n));
+        const Uscita s = qubtool({"export", "--db", db, "--out", out, "--at", "2026-03-07T14:05:09", "--senza-verifica", "--id", id});
+        QCOMPARE(s.rc, esportata ? 0 : 1);
+        QCOMPARE(QFileInfo::exists(out), esportata);
+        if (!esportata) {
+            QVERIFY2(s.err.contains(QStringLiteral("comincia con uno spazio, che il file non restituisce")), qPrintable(s.err));
+            return;
+        }
+        const QString nuovo = vt::makeDb(dir.path(), QStringLiteral("testi-importato-%1.db").arg(n));
+        const Uscita i = qubtool({"import", "--db", nuovo, out});
+        QVERIFY2(i.rc == 0, qPrintable(i.err));
+        vt::Db d(nuovo);
+        const QString dove = tabella == QLatin1String("ModRif") ? QStringLiteral(" WHERE tipoMod = 2")
+                             : tabella == QLatin1String("ModInt") ? QStringLiteral(" WHERE tipoMod = 2") : QString();
+        QCOMPARE(d.cn.scalar(QStringLiteral("SELECT %1 FROM %2%3").arg(colonna, tabella, dove)).toString(), valore.trimmed());
+    }
 };
 
 QTEST_MAIN(TestCodiciNelFile)

@@ -9,6 +9,7 @@
 #include "etichette.h"
 #include "tracciato.h"
 #include "verificaTest.h"
+#include "scrittore.h"
 
 using namespace verifica;
 using Colonne = QList<QPair<QString, Value>>;
@@ -430,6 +431,90 @@ private slots:
         QVERIFY(marcate(db).contains(buona));
     }
 
+    // The position of a DR module's operation row: the file carries the row by its code's
+    // letter alone, and the import reads R back as 1, D as 2. A row stored without one is
+    // that reading; a stored position that says otherwise, or is no whole number, is an
+    // error naming the field and the value, the declaration is not marked, and the writer
+    // refuses it without the verification too.
+    void posizioneDR_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<QString>("posizione");   // an SQL literal
+        QTest::addColumn<QString>("valore");      // as the finding quotes it
+        QTest::addColumn<QString>("motivo");      // empty: no error
+        const QString recupero = QStringLiteral("il file riporta l'operazione R4 come recupero, posizione 1");
+        const QString smaltimento = QStringLiteral("il file riporta l'operazione D4 come smaltimento, posizione 2");
+        const QString intero = QStringLiteral("non è un numero intero");
+        for (const char *f : {"IMB", "RAEE", "VEIC"}) {
+            auto riga = [&](const char *nome) { return QByteArray(f) + ' ' + nome; };
+            QTest::newRow(riga("R4 NULL")) << f << "R4" << "NULL" << "" << "";
+            QTest::newRow(riga("R4 1")) << f << "R4" << "1" << "" << "";
+            QTest::newRow(riga("R4 2")) << f << "R4" << "2" << "2" << recupero;
+            QTest::newRow(riga("R4 3")) << f << "R4" << "3" << "3" << recupero;
+            QTest::newRow(riga("R4 0")) << f << "R4" << "0" << "0" << recupero;
+            QTest::newRow(riga("R4 9")) << f << "R4" << "9" << "9" << recupero;
+            QTest::newRow(riga("R4 1.5")) << f << "R4" << "1.5" << "1.5" << intero;
+            QTest::newRow(riga("D4 NULL")) << f << "D4" << "NULL" << "" << "";
+            QTest::newRow(riga("D4 2")) << f << "D4" << "2" << "" << "";
+            QTest::newRow(riga("D4 1")) << f << "D4" << "1" << "1" << smaltimento;
+            QTest::newRow(riga("D4 3")) << f << "D4" << "3" << "3" << smaltimento;
+        }
+    }
+    void posizioneDR()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(QString, codice);
+        QFETCH(QString, posizione);
+        QFETCH(QString, valore);
+        QFETCH(QString, motivo);
+        vt::Db db(path);
+        const qint64 buona = db.dichiarazione("BIANCHI SRL", "01234567897");
+        db.modRif(db.rif(buona, "150101", {{"qtaTerzi", vt::q(5)}, {"qtaRec", vt::q(5)}}), 1, {{"qtaMod", vt::q(5)}});
+        const qint64 sa = db.dichiarazione("ROSSI SPA", "RSSMRA80A01H501U");
+        const Colonne dr{{"qtaMod", vt::q(5)}, {"umiMod", 1}, {"codFisc", "01234567897"}, {"prvIstat", 58}, {"comIstat", 91}};
+        QString tabella;
+        if (famiglia == "IMB") {
+            const qint64 si = db.imb(sa, {{"qtaTerzi", vt::q(5)}, {"umiTerzi", 1}});
+            db.recImb(si, "150101", 3, 5);
+            db.recModImb(db.modImb(si, "150101", 2, dr), 1, codice, 5);
+            tabella = QStringLiteral("RecModImb");
+        } else if (famiglia == "RAEE") {
+            const qint64 sr = db.raee(sa, 2, 21, {{"srQta", vt::q(5)}, {"srUmi", 1}});
+            db.recRaee(sr, "200123", 1, 5);
+            db.recModRaee(db.modRaee(sr, "200123", 2, dr), 1, codice, 5);
+            tabella = QStringLiteral("RecModRaee");
+        } else {
+            const qint64 v = db.vfu(sa, 2, {{"qtaTerzi", vt::q(5)}, {"umiTerzi", 1}});
+            db.recVfu(v, "160117", 2, 5);
+            db.recModVfu(db.modVfu(v, "160117", 2, dr), 1, codice, 5);
+            tabella = QStringLiteral("RecModVfu");
+        }
+        QVERIFY(db.cn.exec(QStringLiteral("UPDATE %1 SET Posizione = %2").arg(tabella, posizione)));
+        ParametriVerifica p = tutte();
+        p.aggiorna = true;
+        const QStringList f = vt::findingsOf(vt::run(path, p).lines(), "ROSSI SPA");
+        const QString campo = QStringLiteral("del campo \"Posizione dell'operazione\" non può essere scritto nel file di esportazione:");
+        bool trovato = false;
+        for (const QString &l : f) trovato = trovato || l.contains(campo);
+        QCOMPARE(trovato, !motivo.isEmpty());
+        if (!motivo.isEmpty()) QVERIFY(!marcate(db).contains(sa));
+        QVERIFY(marcate(db).contains(buona));
+        if (!motivo.isEmpty()) {
+            const qsizetype i = f.indexOf(QStringLiteral("           il valore %1 ").arg(valore) + campo);
+            QVERIFY2(i > 0, qPrintable(f.join('\n')));
+            QVERIFY2(f.at(i - 1).contains(QStringLiteral(" modulo DR-%1 n. 1 operazione %2").arg(famiglia, codice)), qPrintable(f.join('\n')));
+            QCOMPARE(f.value(i + 1), QStringLiteral("           ") + motivo + u'.');
+        }
+        // The writer without the verification: the same refusal.
+        scrittura::expClass w(db.cn, 2025);
+        QString errore;
+        QVERIFY2(w.preparaSenzaMittente(&errore), qPrintable(errore));
+        QList<QByteArray> righe;
+        QCOMPARE(w.dichiarazione(sa, QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)), righe), motivo.isEmpty());
+        if (!motivo.isEmpty()) QVERIFY2(w.rifiuto().messaggio.contains(motivo), qPrintable(w.rifiuto().messaggio));
+    }
+
     // What the windows refuse, the verification refuses: each rule of a window (the
     // postcode, the months of activity, a municipality of the table, a country on the
     // foreign side) against each place that stores the value, written by SQL into one
@@ -607,7 +692,7 @@ private slots:
         blocco << vuota;
         // A code stored with a blank before it is also one the file cannot give back: the
         // file's judge refuses it beside the window's rule.
-        const bool spazioPrima = assegna.contains(QLatin1String("codFisc = ' "));
+        const bool spazioPrima = assegna.contains(QLatin1String("codFisc = ' ")) || assegna.contains(QLatin1String("cap = ' "));
         QCOMPARE(errori(dopo), spazioPrima ? 2 : 1);
         QVERIFY2(contiene(dopo, blocco), qPrintable(dopo.join('\n')));
         if (spazioPrima)

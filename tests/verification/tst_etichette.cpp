@@ -6,7 +6,7 @@
 #include "tracciato.h"
 #include "etichette.h"
 
-using namespace verifica;
+using namespace etichette;
 
 namespace {
 

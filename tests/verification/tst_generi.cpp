@@ -213,6 +213,19 @@ private slots:
         const QStringList intero = findings(caso, Value(arrotondato));
         QVERIFY2(!intero.isEmpty() && !intero.contains(attese.at(2)), qPrintable(intero.join(QLatin1Char('\n'))));
     }
+
+    // A module's kind is titled by the layout's name of the kind in its table, else by the
+    // kind as stored: an intermediation module of kind 3 is no UD module.
+    void genereSenzaNome()
+    {
+        const QStringList f = findings(QStringLiteral("int"), Value(3));
+        bool titolo = false;
+        for (const QString &l : f) {
+            QVERIFY2(!l.contains(QStringLiteral("modulo UD n. 2")), qPrintable(f.join(QLatin1Char('\n'))));
+            titolo = titolo || l.contains(QStringLiteral("Scheda INT codice: 150101 progressivo: 1 modulo 3 n. 1"));
+        }
+        QVERIFY2(titolo, qPrintable(f.join(QLatin1Char('\n'))));
+    }
 };
 
 QTEST_MAIN(TestGeneri)

@@ -124,6 +124,26 @@ private slots:
                              "           Q.ta a recupero energia: 10 Kg - Somma DR-VEIC: 8 Kg", ""}));
     }
 
+    // V2 .. V4 count each DR-VEIC destination as the file carries it, by its code's letter:
+    // rows stored without a position are R recovery and D disposal, as the export writes
+    // them and the import reads them back (one that says otherwise is an error of its own).
+    void destinationsByLetter()
+    {
+        vt::Db db(path);
+        const qint64 v = db.vfu(db.dichiarazione(), 2, {{"qtaTerzi", vt::q(30)}, {"qtaSmalt", vt::q(10)}, {"qtaRecMat", vt::q(10)},
+                                                       {"qtaRecEner", vt::q(10)}, {"umiTerzi", 1}, {"umiSmalt", 1}, {"umiRecMat", 1},
+                                                       {"umiRecEner", 1}});
+        db.recVfu(v, "160117", 2, 30);
+        const qint64 m = db.modVfu(v, "160117", 2, {{"qtaMod", vt::q(30)}});
+        for (const char *codice : {"D9", "R4", "R1"})
+            db.insert("RecModVfu", {{"mvID", m}, {"Posizione", Value()}, {"Codice", codice}, {"qta", vt::q(10)}, {"umi", 1}});
+        const QStringList f = findings();
+        for (const char *riga : {"           indicate come avviate a smaltimento (da D1 a D15).",
+                                 "           indicate come avviate alle operazioni di recupero (da R2 a R13).",
+                                 "           indicate come avviate alle operazioni di recupero R1."})
+            QVERIFY2(!f.contains(QString::fromUtf8(riga)), qPrintable(f.join("\n")));
+    }
+
     // V7 .. V10 by the kind of the sheet: qtaPost80 is a destination of FRA only.
     void originAndDestination_data()
     {
