@@ -5,6 +5,7 @@
 #include "comboKgt.h"
 #include "hNav.h"
 #include "mainForm.h"
+#include "appMain.h"
 #include "msgservice.h"
 #include "slxBindable.h"
 #include "slxButton.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDate>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -1196,6 +1198,24 @@ QStringList spazza(const Finestra &f, Strada s, const Ambiente &a, QStringList *
         }
     }
     return guasti;
+}
+
+bool nuovoCaso(const QString &cartella, const QString &base, const QString &db)
+{
+    QFile::remove(cartella + QStringLiteral("/qub2026.ini"));
+    QFile::remove(db);
+    if (!QFile::copy(base, db)) return false;
+    sheettest::setUpCase();
+    return true;
+}
+
+void fineCaso()
+{
+    MsgService::setAnswerHook({});
+    ScriptedMessages no;
+    for (int i = 0; i < 8; ++i) no.answer(vbNo);
+    sheettest::tearDown();
+    setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
 }
 
 } // namespace strade

@@ -116,6 +116,12 @@ bool pulito();
 // The text of every box the script answered, in order.
 QStringList testiBox();
 
+// Each case from the same database and settings: the settings file removed, `db` copied
+// again from `base`, the sheets' state reset. False when the copy failed.
+bool nuovoCaso(const QString &cartella, const QString &base, const QString &db);
+// The end of a case: hooks dropped, any question left answered No, every window closed.
+void fineCaso();
+
 // ---- the sweep of one window and one road ------------------------------------------------
 
 struct Finestra {

@@ -285,20 +285,10 @@ private slots:
     void init()
     {
         // Each row from the same database and settings (the sheet shown on opening).
-        QFile::remove(dir_.path() + QStringLiteral("/qub2026.ini"));
-        QFile::remove(db_);
-        QVERIFY(QFile::copy(base_, db_));
-        sheettest::setUpCase();
+        QVERIFY(strade::nuovoCaso(dir_.path(), base_, db_));
         QVERIFY(avvia());
     }
-    void cleanup()
-    {
-        MsgService::setAnswerHook({});
-        ScriptedMessages no;
-        for (int i = 0; i < 8; ++i) no.answer(vbNo);
-        sheettest::tearDown();
-        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
-    }
+    void cleanup() { strade::fineCaso(); }
 
     void censimento_data()
     {
