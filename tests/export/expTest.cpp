@@ -3,6 +3,13 @@
 #include "etichette.h"
 #include "currency.h"
 #include "fixture.h"
+#include "appMain.h"
+#include "mainForm.h"
+#include "modMain.h"
+#include "appfolder.h"
+#include "Verifica.h"
+#include <QCoreApplication>
+#include <QDialog>
 #include <QMap>
 
 namespace et {
@@ -154,6 +161,17 @@ QString etichetta(const char *tabella, const char *colonna, qint64 tipo)
     for (const tracciato::Colonna *c : tracciato::colonneDi(tabella, tipo))
         if (qstricmp(c->colonna, colonna) == 0) return etichette::etichettaColonna(*c, tipo);
     return QString::fromLatin1(colonna);
+}
+
+void chiudiProgramma()
+{
+    if (mainForm *m = mainForm::instance()) m->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    formCorrente = 0;
+    setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+    setProgramFolderOverride(QString());
+    Verifica::setRitardoAvvio(250);
 }
 
 } // namespace et

@@ -45,4 +45,9 @@ QString msgFuoriMisura(const char *tipo, int campo, int posizione, const QString
 // The label the refusal gives a stored value (a column of `tabella`, on a row of kind `tipo`).
 QString etichetta(const char *tabella, const char *colonna, qint64 tipo = 0);
 
+// The program a test started closed again as the tests leave it: the main window closed and
+// deleted, no form current, the dialogs' runner rejecting, the program folder and the
+// verification's start delay as they were.
+void chiudiProgramma();
+
 } // namespace et

@@ -272,13 +272,7 @@ private slots:
         struct Fine {
             ~Fine()
             {
-                if (mainForm *m = mainForm::instance()) m->close();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                QCoreApplication::processEvents();
-                formCorrente = 0;
-                setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
-                setProgramFolderOverride(QString());
-                Verifica::setRitardoAvvio(250);
+                et::chiudiProgramma();
                 modalClass::setOpener(modalClass::Dialog::Dichiarazioni, {});
             }
         } fine;

@@ -107,16 +107,7 @@ private slots:
         setProgramFolderOverride(dir);
         Verifica::setRitardoAvvio(1);
     }
-    void cleanup()
-    {
-        if (mainForm *m = mainForm::instance()) m->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        formCorrente = 0;
-        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
-        setProgramFolderOverride(QString());
-        Verifica::setRitardoAvvio(250);
-    }
+    void cleanup() { et::chiudiProgramma(); }
 
     // One declaration picked with "Lista", verified and exported: the outcome, the
     // progress bar, the buttons after the run, the log row and the mark.
