@@ -4,6 +4,7 @@
 // many rows in every table as one import alone writes, no two declarations with the same
 // code, place, name and address); a run that waits for the other past the lock's time
 // stops saying that the file is in use, and running it again completes the rest.
+#include <csignal>
 #include <QDir>
 #include <QLabel>
 #include <QMap>
@@ -33,13 +34,14 @@ QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); 
 
 const QString InUso = QStringLiteral("è in uso da un altro programma");
 
-// `qubtool import --db db file` started, without a display.
-void avvia(QProcess &p, const QString &db, const QString &file)
+// `qubtool import --db db file` started, without a display, with these variables added.
+void avvia(QProcess &p, const QString &db, const QString &file, const QList<QPair<QString, QString>> &piu = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const auto &[nome, valore] : piu) env.insert(nome, valore);
     p.setProcessEnvironment(env);
     p.start(qubtoolPath(), {QStringLiteral("import"), QStringLiteral("--db"), db, file});
 }
@@ -209,35 +211,44 @@ private slots:
 
     // Another program holding the write lock past the wait in the middle of a run: the
     // run stops between two declarations saying that the file is in use, keeps those it
-    // committed, and the same command repeated imports the rest, each once.
+    // committed, and the same command repeated imports the rest, each once. The probe
+    // stops the process (SIGSTOP) right after its 100th declaration's COMMIT; the lock is
+    // taken there, then the process goes on: the moment does not depend on how fast the
+    // machine runs the import.
     void fermataDalBlocco()
     {
+        const int presi = 100;
         const QString db = nuovoDb();
         QProcess p;
-        avvia(p, db, file);
+        avvia(p, db, file, {{QStringLiteral("LD_PRELOAD"), fixture::programPath(QStringLiteral("libqubsonda.so"))},
+                            {QStringLiteral("SONDA_SQL"), QStringLiteral("COMMIT")},
+                            {QStringLiteral("SONDA_SQL_VOLTA"), QString::number(presi)},
+                            {QStringLiteral("SONDA_SQL_QUANDO"), QStringLiteral("dopo")},
+                            {QStringLiteral("SONDA_SQL_SEGNALE"), QString::number(SIGSTOP)}});
         QVERIFY(p.waitForStarted());
-        Connection lettore;
-        QVERIFY(lettore.open(db, true));
-        qint64 prima = 0;
-        while (prima == 0 && p.state() != QProcess::NotRunning) {
-            QThread::msleep(2);
-            prima = lettore.scalar(QStringLiteral("SELECT COUNT(*) FROM SezAnag")).toLong();
-        }
+        // Stopped: its state in /proc is T.
+        auto fermo = [&] {
+            QFile st(QStringLiteral("/proc/%1/stat").arg(p.processId()));
+            if (!st.open(QIODevice::ReadOnly)) return false;
+            const QByteArray t = st.readAll();
+            const int chiusa = t.lastIndexOf(')');
+            return chiusa > 0 && t.mid(chiusa + 2, 1) == "T";
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fermo() || p.state() == QProcess::NotRunning, 60000);
+        if (p.state() == QProcess::NotRunning) QFAIL(qPrintable(testo(attendi(p))));   // ended before the stop
         Connection scrittore;
         QVERIFY(scrittore.open(db, false));
         QVERIFY(scrittore.begin());   // between two of the run's declarations
-        const qint64 presi = scrittore.scalar(QStringLiteral("SELECT COUNT(*) FROM SezAnag")).toLong();
-        QVERIFY2(presi > 0 && presi < dichiarazioni, qPrintable(QString::number(presi)));
+        QCOMPARE(scrittore.scalar(QStringLiteral("SELECT COUNT(*) FROM SezAnag")).toLong(), qint64(presi));
+        ::kill(pid_t(p.processId()), SIGCONT);
         const Uscita u = attendi(p);
         scrittore.rollback();
         QVERIFY2(u.inUso(), qPrintable(testo(u)));
-        QVERIFY2(u.err.contains(QStringLiteral("dichiarazioni importate prima dell'errore")) ||
-                     u.err.contains(QStringLiteral("Una dichiarazione importata prima dell'errore")),
-                 qPrintable(testo(u)));
-        QCOMPARE(righe(db).value(QStringLiteral("SezAnag")), presi);
+        QVERIFY2(u.err.contains(QStringLiteral("dichiarazioni importate prima dell'errore")), qPrintable(testo(u)));
+        QCOMPARE(righe(db).value(QStringLiteral("SezAnag")), qint64(presi));
         const Uscita c = importaUnaVolta(db, file);
         QVERIFY2(c.rc == 0, qPrintable(testo(c)));
-        QCOMPARE(c.importate(), dichiarazioni - int(presi));
+        QCOMPARE(c.importate(), dichiarazioni - presi);
         unaVolta(db);
     }
 
