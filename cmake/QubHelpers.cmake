@@ -6,6 +6,18 @@ if(QUB_LINKER_GOLD)
   add_link_options("-fuse-ld=gold")
 endif()
 
+# qub_con_finestre(target [INTERFACE]): `target` is a program with windows: it links the
+# windowing half of the platform (Sources/platform/finestre.h), the one object that needs
+# the windowing libraries, which nothing else would bring into it. qubtool and qubmkdb
+# leave it out and load none of those libraries.
+function(qub_con_finestre target)
+  set(scope PRIVATE)
+  if(ARGN)
+    set(scope ${ARGN})
+  endif()
+  target_link_options(${target} ${scope} "LINKER:--undefined=qubFinestre")
+endfunction()
+
 # qub_library(name DEPS ...): a static library of every .cpp/.h/.qrc in the calling folder.
 function(qub_library name)
   cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
@@ -96,6 +108,9 @@ function(qub_tests)
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
     target_link_libraries(${target} PRIVATE qubqttest ${support} ${comuni} ${Q_DEPS})
+    if(NOT "${folder}" STREQUAL "pdf")
+      qub_con_finestre(${target})
+    endif()
     target_compile_definitions(${target} PRIVATE ${data})
     if(NOT "${folder}" STREQUAL "pdf" AND NOT "${folder}" STREQUAL "platform")
       add_dependencies(${target} qubdb)

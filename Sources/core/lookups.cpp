@@ -4,7 +4,6 @@
 #include "dbClass.h"
 #include "vb.h"
 
-#include <QComboBox>
 #include <cmath>
 
 bool esisteAttivita(const QString &code)
@@ -145,11 +144,6 @@ QStringList elencoTrattamenti()
     return l;
 }
 
-void riempiTrattamenti(QComboBox *combo)
-{
-    if (combo) combo->addItems(elencoTrattamenti());
-}
-
 QList<CatRaeeItem> elencoCatRaee()
 {
     QList<CatRaeeItem> l;
@@ -158,12 +152,6 @@ QList<CatRaeeItem> elencoCatRaee()
     for (int i = 0; i < 7; ++i)
         l.append({codes[i], QStringLiteral("K%1").arg(codes[i]), QString::fromLatin1(texts[i])});
     return l;
-}
-
-void riempiCatRaee(QComboBox *combo)
-{
-    if (!combo) return;
-    for (const auto &c : elencoCatRaee()) combo->addItem(c.text, c.key);
 }
 
 QString catRaee(int code)

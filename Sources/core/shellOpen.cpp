@@ -1,8 +1,7 @@
 #include "shellOpen.h"
-#include <QDesktopServices>
+#include "finestre.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 ApriFileHook &hook()
@@ -16,7 +15,9 @@ bool apriFile(const QString &path)
 {
     if (hook()) return hook()(path);
     if (path.isEmpty() || !QFileInfo::exists(path)) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    // Only a program with windows opens a file with another program (finestre.h).
+    const finestre::Parte *f = finestre::parte();
+    return f && f->apri(path);
 }
 
 void setApriFileHook(ApriFileHook h) { hook() = std::move(h); }

@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cerrno>
@@ -44,11 +43,9 @@ QString descrizione(const std::exception &e, const QString &file)
     return QString::fromStdString(e.what());
 }
 
-// The default pointer again, where there is a screen pointer at all.
-void ripristinaPuntatore()
-{
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) setClessidra(false);
-}
+// The default pointer again, where there is a screen pointer at all (setClessidra does
+// nothing in a program without windows).
+void ripristinaPuntatore() { setClessidra(false); }
 
 // Older files of this kind and processing year in the folder; a file that cannot be
 // deleted (a viewer holds it) is left.

@@ -1,0 +1,393 @@
+// The windowing half of the message service, of the hourglass pointer and of the opening
+// of a file (finestre.h): the only object of the platform that needs the windowing
+// libraries. It registers itself as the program loads.
+#include "finestre.h"
+#include "msgservice.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+// What the build's link option QUB_CON_FINESTRE asks for: it brings this object into every
+// program with windows.
+extern "C" void qubFinestre() {}
+
+namespace {
+
+// The answers that are words carry their initial as access key, as the system's boxes
+// do: S answers "Sì", N "No" (a letter alone, in a box).
+QString buttonText(int answer)
+{
+    switch (answer) {
+    case vbOK: return QStringLiteral("OK");
+    case vbCancel: return QStringLiteral("Annulla");
+    case vbAbort: return QStringLiteral("&Interrompi");
+    case vbRetry: return QStringLiteral("&Riprova");
+    case vbIgnore: return QStringLiteral("&Ignora");
+    case vbYes: return QStringLiteral("&Sì");
+    case vbNo: return QStringLiteral("&No");
+    }
+    return QString();
+}
+
+QMessageBox::ButtonRole roleOf(int answer)
+{
+    switch (answer) {
+    case vbOK: return QMessageBox::AcceptRole;
+    case vbCancel: return QMessageBox::RejectRole;
+    case vbAbort: return QMessageBox::RejectRole;
+    case vbRetry: return QMessageBox::AcceptRole;
+    case vbIgnore: return QMessageBox::AcceptRole;
+    case vbYes: return QMessageBox::YesRole;
+    case vbNo: return QMessageBox::NoRole;
+    }
+    return QMessageBox::AcceptRole;
+}
+
+QString titleOrDefault(const QString &title)
+{
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+// ---- the window a box gives the keyboard back to
+
+// The windows of the program that were active, the last one first (a few).
+QList<QPointer<QWidget>> &attivate()
+{
+    static QList<QPointer<QWidget>> l;
+    return l;
+}
+
+// ---- the input being handled: its time in the window system's clock, and when it came
+// in the program's own (the moment a box appears is measured from it)
+
+qint64 orologio()
+{
+    static QElapsedTimer t;
+    if (!t.isValid()) t.start();
+    return t.elapsed();
+}
+
+struct UltimoInput {
+    quint32 tempo = 0;     // the event's own time; 0: none yet
+    qint64 arrivo = 0;     // orologio() when it came
+};
+
+UltimoInput &ultimoInput()
+{
+    static UltimoInput u;
+    return u;
+}
+
+// A key or a click with its time, seen as it comes (before any control handles it).
+void segnaInput(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return;
+    }
+    const auto t = quint32(static_cast<QInputEvent *>(e)->timestamp());
+    UltimoInput &u = ultimoInput();
+    if (t == 0 || t == u.tempo) return;
+    u.tempo = t;
+    u.arrivo = orologio();
+}
+
+// Follows the activation of the program's windows (installed when the application starts).
+class SeguiAttivazioni : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        segnaInput(e);
+        if (e->type() == QEvent::WindowActivate && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow()) {
+            auto &l = attivate();
+            l.removeAll(QPointer<QWidget>());
+            l.removeAll(static_cast<QWidget *>(o));
+            l.prepend(static_cast<QWidget *>(o));
+            while (l.size() > 8) l.removeLast();
+        }
+        return false;
+    }
+};
+
+void seguiAttivazioni()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    app->installEventFilter(new SeguiAttivazioni(app));
+}
+
+// What a box or a dialog takes the keyboard from: the window active when it opens and
+// the control of that window that has the focus. When no window is active (a box asked
+// right after a list or another box closed, before the activation given back has come)
+// it is the window active last that is still shown, with the control it left focused;
+// not so for a scripted answer (`ancheUltima` false), as the tests' windows are seldom
+// active: it gives back only what it took.
+struct Ritorno {
+    QPointer<QWidget> finestra;
+    QPointer<QWidget> fuoco;
+};
+
+Ritorno primaDelBox(bool ancheUltima = true)
+{
+    Ritorno r;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return r;
+    r.finestra = ancheUltima ? finestraDellaTastiera() : QApplication::activeWindow();
+    r.fuoco = QApplication::focusWidget();
+    if (!r.fuoco && r.finestra) r.fuoco = r.finestra->focusWidget();
+    return r;
+}
+
+// After the box has closed: that window is active again and the control has the focus
+// again (given when the activation comes, if it has not come yet).
+void restituisci(const Ritorno &r)
+{
+    if (r.finestra && QApplication::activeWindow() != r.finestra) riattiva(r.finestra);
+    if (r.fuoco && r.fuoco->isVisible() && r.fuoco->isEnabled() && QApplication::focusWidget() != r.fuoco)
+        r.fuoco->setFocus(Qt::OtherFocusReason);
+}
+
+int showRealBox(const QString &text, int style, const QString &title, const Ritorno &prima)
+{
+    const QList<int> answers = msgstyle::answers(style);
+
+    QMessageBox box(prima.finestra);
+    box.setWindowTitle(titleOrDefault(title));
+    box.setText(msgstyle::normalizeLineBreaks(text));
+    box.setTextFormat(Qt::PlainText);
+    switch (msgstyle::icon(style)) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    QHash<QAbstractButton *, int> codes;
+    QAbstractButton *escape = nullptr;
+    for (int i = 0; i < answers.size(); ++i) {
+        QPushButton *b = box.addButton(buttonText(answers[i]), roleOf(answers[i]));
+        codes.insert(b, answers[i]);
+        if (i == msgstyle::defaultButtonIndex(style))
+            box.setDefaultButton(b);
+        // Esc answers Cancel where there is one, OK on a box with OK alone.
+        if (answers[i] == vbCancel || (answers.size() == 1 && answers[i] == vbOK))
+            escape = b;
+    }
+    if (escape)
+        box.setEscapeButton(escape);
+    // No key typed before the box appeared answers it (GuardiaTasti): every key of the
+    // program while it is up, as no other window takes keys meanwhile.
+    GuardiaTasti guardia;
+    guardia.apparsa();
+    box.exec();
+    int answer = 0;
+    if (box.clickedButton())
+        answer = codes.value(box.clickedButton(), 0);
+    else if (escape)
+        answer = codes.value(escape, 0);
+    return answer;
+}
+
+QString dialogoVero(finestre::Dialogo tipo, QWidget *parent, const QString &title, const QString &dir,
+                    const QString &filter, int filterIndex, const QString &suffix,
+                    const std::function<bool(const QString &)> &accettato)
+{
+    const QString f = msgstyle::qtFilter(filter);
+    // The entry shown first; an index outside the list shows the first.
+    const QStringList voci = f.split(QStringLiteral(";;"));
+    QString scelta = filterIndex >= 1 && filterIndex <= voci.size() ? voci.at(filterIndex - 1) : QString();
+    const Ritorno prima = primaDelBox();
+    if (tipo == finestre::Dialogo::Cartella) {
+        const QString cartella = QFileDialog::getExistingDirectory(parent, title, dir);
+        restituisci(prima);
+        return cartella;
+    }
+    // The dialog itself adds the default extension to a typed name without one. The
+    // question about an existing file is the service's (`accettato`), asked after the
+    // name has been judged.
+    QFileDialog dialogo(parent, title, dir, f);
+    dialogo.setAcceptMode(tipo == finestre::Dialogo::Salva ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialogo.setFileMode(tipo == finestre::Dialogo::Salva ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (tipo == finestre::Dialogo::Salva) dialogo.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!suffix.isEmpty()) dialogo.setDefaultSuffix(suffix);
+    if (!scelta.isEmpty()) dialogo.selectNameFilter(scelta);
+    for (;;) {
+        const int esito = dialogo.exec();
+        if (esito != QDialog::Accepted) {
+            restituisci(prima);
+            return QString();
+        }
+        const QStringList scelti = dialogo.selectedFiles();
+        const QString scelto = scelti.isEmpty() ? QString() : scelti.first();
+        if (scelto.isEmpty() || tipo != finestre::Dialogo::Salva || accettato(scelto)) {
+            restituisci(prima);
+            return scelto;
+        }
+    }
+}
+
+bool mostrabile(bool ancheOffscreen)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    return QGuiApplication::platformName() != QLatin1String("offscreen") || ancheOffscreen;
+}
+
+int boxVero(const QString &text, int style, const QString &title)
+{
+    const Ritorno prima = primaDelBox();
+    const int a = showRealBox(text, style, title, prima);
+    restituisci(prima);
+    return a;
+}
+
+// What a scripted answer takes the keyboard from (only what it took: the tests' windows
+// are seldom active), and the function that gives it back.
+std::function<void()> trattieni()
+{
+    const Ritorno prima = primaDelBox(false);
+    return [prima] { restituisci(prima); };
+}
+
+void beepVero()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::beep();
+}
+
+bool clessidra(bool on)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return false;
+    const QCursor *c = QGuiApplication::overrideCursor();
+    const bool era = c && c->shape() == Qt::WaitCursor;
+    if (on) {
+        if (!era) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    } else {
+        while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    }
+    QCoreApplication::processEvents();
+    return era;
+}
+
+bool apri(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+// Under X the activation comes a moment after it is asked for, and a window manager may
+// leave the request unanswered when the box's window has just gone: asked again for a
+// while, as long as no window of the program has become active meanwhile.
+void chiediAncora(const QPointer<QWidget> &w, int volte)
+{
+    if (volte <= 0 || !w) return;
+    QTimer::singleShot(100, w.data(), [w, volte] {
+        if (!w || !w->isVisible() || QApplication::activeWindow()) return;
+        w->activateWindow();
+        chiediAncora(w, volte - 1);
+    });
+}
+
+const finestre::Parte parteFinestre{mostrabile, boxVero, trattieni, dialogoVero, beepVero, clessidra, apri};
+[[maybe_unused]] const bool registrata = (finestre::registra(&parteFinestre), true);
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(seguiAttivazioni)
+
+QWidget *finestraDellaTastiera()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return nullptr;
+    if (QWidget *w = QApplication::activeWindow()) return w;
+    for (const QPointer<QWidget> &w : attivate())
+        if (w && w->isVisible()) return w;
+    return nullptr;
+}
+
+void riattiva(QWidget *prima)
+{
+    if (!prima || !prima->isVisible()) return;
+    prima->activateWindow();
+    chiediAncora(prima, 10);
+}
+
+// ---- keys typed before a box or a list appeared
+
+class GuardiaTasti::Filtro : public QObject {
+public:
+    std::function<bool(const QObject *)> ambito;
+    bool conTempo = false;      // an input with its time came before: keys can be judged
+    quint32 base = 0;           // the time of that input
+    qint64 arrivo = 0;          // and when it came, in the program's clock
+    quint32 prima = 0;          // the last key judged (at first the input itself)
+    quint32 apparsa = 0;        // when the box appeared, in the window system's clock
+    bool armata = false;
+    int scartati = 0;
+
+    // The time passed from `da` to `a` (the window system's clock turns at 2^32 ms).
+    static qint32 da(quint32 da, quint32 a) { return qint32(a - da); }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (armata) return false;
+        const QEvent::Type tipo = e->type();
+        if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride && tipo != QEvent::KeyRelease) return false;
+        // Judged where the key reaches a control: the window hands it on.
+        if (!o->isWidgetType() || (ambito && !ambito(o))) return false;
+        const auto t = quint32(static_cast<QKeyEvent *>(e)->timestamp());
+        if (t == 0 || !conTempo) return false;
+        // The release of a key pressed before: nothing to answer.
+        if (tipo == QEvent::KeyRelease) return true;
+        if (da(prima, t) >= pausa && da(apparsa, t) >= pausa) {
+            armata = true;
+            return false;
+        }
+        if (da(prima, t) > 0) prima = t;
+        if (scartati++ == 0) beep();
+        // Accepted, the key reaches no shortcut either (Alt+N on "No").
+        if (tipo == QEvent::ShortcutOverride) e->accept();
+        return true;
+    }
+};
+
+GuardiaTasti::GuardiaTasti(std::function<bool(const QObject *)> ambito) : filtro_(new Filtro)
+{
+    filtro_->ambito = std::move(ambito);
+    const UltimoInput &u = ultimoInput();
+    filtro_->conTempo = u.tempo != 0;
+    filtro_->base = u.tempo;
+    filtro_->arrivo = u.arrivo;
+    filtro_->prima = u.tempo;
+    apparsa();
+    if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(filtro_);
+}
+
+GuardiaTasti::~GuardiaTasti()
+{
+    if (QCoreApplication *app = QCoreApplication::instance()) app->removeEventFilter(filtro_);
+    delete filtro_;
+}
+
+void GuardiaTasti::apparsa()
+{
+    filtro_->apparsa = filtro_->base + quint32(qMax<qint64>(0, orologio() - filtro_->arrivo));
+}
+
+bool GuardiaTasti::armata() const { return filtro_->armata; }
+int GuardiaTasti::scartati() const { return filtro_->scartati; }
+
