@@ -150,6 +150,29 @@ private slots:
         QCOMPARE(v.out, QString());
     }
 
+    // qubtool shows no window and loads none of the windowing libraries (a run of many small
+    // exports pays their loading at each file), while the program with windows has the
+    // windowing half of the message service. The dynamic loader lists what each program
+    // loads (LD_TRACE_LOADED_OBJECTS: it lists and runs nothing).
+    void noWindowingLibrary()
+    {
+        auto caricate = [](const QString &programma) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("LD_TRACE_LOADED_OBJECTS", "1");
+            p.setProcessEnvironment(env);
+            p.start(programma, {});
+            p.waitForFinished(60000);
+            return QString::fromLocal8Bit(p.readAllStandardOutput());
+        };
+        const QString tool = caricate(qubtoolPath());
+        QVERIFY2(tool.contains("libQt6Core"), qPrintable(tool));
+        for (const char *l : {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libGL", "libfontconfig", "libxcb"})
+            QVERIFY2(!tool.contains(QLatin1String(l)), qPrintable(QLatin1String(l) + "\n" + tool));
+        const QString programma = caricate(fixture::programPath(QStringLiteral("qub2026")));
+        QVERIFY2(programma.contains("libQt6Widgets"), qPrintable(programma));
+    }
+
     // tools/setup.sh with a mode it does not know: its usage line and exit 2, before it
     // installs or builds anything (the installer and the build tools it would call are
     // stand-ins here that leave a mark).
