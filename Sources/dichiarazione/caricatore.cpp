@@ -46,6 +46,11 @@ bool Caricatore::carica(qint64 saID, Dichiarazione &d, DbError *errore)
     d.svuota();
     const Params p = {Value(saID)};
     for (int t = 0; t < NumeroTavole; ++t) {
+        // A table's rows hang from its parent's rows of this declaration (the tables come
+        // parent first): without them there are none to read.
+        const int padre = defTavola(t).tavolaPadre;
+        Q_ASSERT(padre < t);
+        if (padre > SezAnag && d[padre].righe() == 0) continue;
         Comando &c = *c_[size_t(t)];
         if (!c.esegui(p)) {
             if (errore) *errore = c.errore();

@@ -341,8 +341,12 @@ private slots:
     {
         const QString path = nuovoDb();
         et::Db d(path);
+        // The small one has a row in each table the big one fills: a table whose parent has
+        // no rows in the declaration is not read.
         const qint64 piccola = d.dichiarazione("AAA", "A");
-        d.insert("SezRif", {{"saID", piccola}, {"rifCod", "150101"}});
+        const qint64 rifPiccola = d.insert("SezRif", {{"saID", piccola}, {"rifCod", "150101"}, {"qtaProd", q(1)}});
+        const qint64 mrPiccola = d.insert("ModRif", {{"RifID", rifPiccola}, {"tipoMod", 1}, {"qtaMod", q(1)}, {"qtaDep", q(1)}, {"umiDep", 2}});
+        d.insert("RecRif", {{"mrID", mrPiccola}, {"Posizione", 1}, {"Codice", "R1"}, {"qta", q(1)}, {"umi", 1}});
         const qint64 grande = d.dichiarazione("BBB", "B");
         for (int s = 0; s < 30; ++s) {
             const qint64 rif = d.insert("SezRif", {{"saID", grande}, {"rifCod", "150101"}, {"qtaProd", q(1)}});

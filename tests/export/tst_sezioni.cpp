@@ -753,10 +753,9 @@ private slots:
     {
         et::Db d(nuovoDb());
         codici(d);
-        const qint64 piccola = d.dichiarazione("AAA", "A");
-        d.insert("SezImb", {{"saID", piccola}});
-        d.insert("SezRaee", {{"saID", piccola}, {"srTipo", 1}, {"srRAEE", 21}});
-        d.insert("SezVfu", {{"saID", piccola}, {"vfuTipo", 1}});
+        // The small one holds every record type once: a table whose parent has no rows in
+        // the declaration is not read, the rows of the others by one statement each.
+        const qint64 piccola = completa(d, "AAA");
         const qint64 grande = completa(d, "BBB");
         // Every family's sheets full of modules with operation rows.
         const qint64 si = d.cn.scalar("SELECT siID FROM SezImb WHERE saID = ?", {grande}).toLong();

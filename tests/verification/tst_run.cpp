@@ -337,13 +337,17 @@ private slots:
         QVERIFY(!vt::run(db.cn, ambito(0, 0, true)).lines().contains("           ma sono tenuti alla compilazione della \"Comunicazione VFU\"."));
     }
 
-    // A declaration with one RIF sheet and one with thirty sheets of five modules take
-    // the same number of statement executions.
+    // A declaration with one RIF sheet of one module with one operation row and one with
+    // thirty sheets of five modules take the same number of statement executions (the rows
+    // of a table are read by one statement however many they are; a table is not read when
+    // its parent has no rows in the declaration, so the small one has a row in each).
     void statementExecutionsDoNotGrow()
     {
         vt::Db db(path);
         const qint64 piccola = db.dichiarazione("PICCOLA", "AAAAAA80A01H501U");
-        db.rif(piccola, "170504", {{"qtaProd", vt::q(10)}, {"qtaCons", vt::q(10)}});
+        const qint64 rifPiccola = db.rif(piccola, "170504", {{"qtaProd", vt::q(10)}, {"qtaCons", vt::q(10)}});
+        db.recRif(db.modRif(rifPiccola, 4, {{"Privati", 27}}), 1, "R4", 3);
+        db.intSheet(piccola, "170504", 10);
         const qint64 grande = db.dichiarazione("GRANDE", "BBBBBB80A01H501U");
         for (int s = 0; s < 30; ++s) {
             const qint64 rif = db.rif(grande, QString::number(170500 + s), {{"qtaTerzi", vt::q(10)}, {"qtaRec", vt::q(10)}});
@@ -379,15 +383,22 @@ private slots:
     }
 
     // The packaging, RAEE and vehicle sections keep the bound: a declaration with one
-    // sheet of each and one with many codes, sheets, modules and rows take the same
-    // number of statement executions, and the big one is read whole.
+    // sheet, one row and one module with one operation row of each and one with many
+    // codes, sheets, modules and rows take the same number of statement executions, and
+    // the big one is read whole.
     void statementExecutionsWithSections()
     {
         vt::Db db(path);
         const qint64 piccola = db.dichiarazione("PICCOLA", "AAAAAA80A01H501U");
-        db.imb(piccola);
-        db.raee(piccola, 1, 21);
-        db.vfu(piccola, 1);
+        const qint64 siPiccola = db.imb(piccola);
+        db.recImb(siPiccola, "150101", 1, 10);
+        db.recModImb(db.modImb(siPiccola, "150101", 4, {}), 1, "R3", 2);
+        const qint64 srPiccola = db.raee(piccola, 1, 21);
+        db.recRaee(srPiccola, "200123", 1, 10);
+        db.recModRaee(db.modRaee(srPiccola, "200123", 4, {}), 2, "D15", 3);
+        const qint64 vPiccola = db.vfu(piccola, 1);
+        db.recVfu(vPiccola, "160104", 1, 10);
+        db.recModVfu(db.modVfu(vPiccola, "160104", 4, {}), 1, "R4", 1);
         const qint64 grande = db.dichiarazione("GRANDE", "BBBBBB80A01H501U");
         QVERIFY(db.cn.begin());
         const qint64 si = db.imb(grande, {{"qtaTerzi", vt::q(1)}});
