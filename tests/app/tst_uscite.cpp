@@ -328,15 +328,7 @@ private slots:
         const QString pdf = dir + "/elencoOccupato.pdf";
         p.start(qubtoolPath(), {"print", "--db", db, "--what", "elenco", "--id", "15", "--out", pdf});
         QVERIFY(p.waitForStarted());
-        // Stopped: its state in /proc is T.
-        auto fermo = [&] {
-            QFile st(QStringLiteral("/proc/%1/stat").arg(p.processId()));
-            if (!st.open(QIODevice::ReadOnly)) return false;
-            const QByteArray t = st.readAll();
-            const int chiusa = t.lastIndexOf(')');
-            return chiusa > 0 && t.mid(chiusa + 2, 1) == "T";
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(fermo(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::fermo(p.processId()), 60000);
         sqlite3 *altro = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(db).constData(), &altro), SQLITE_OK);
         QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);

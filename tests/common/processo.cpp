@@ -1,4 +1,5 @@
 #include "processo.h"
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -20,6 +21,15 @@ Uscita esegui(const QString &programma, const QStringList &args, int attesaMs, c
         return {};
     }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+bool fermo(qint64 pid)
+{
+    QFile st(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!st.open(QIODevice::ReadOnly)) return false;
+    const QByteArray t = st.readAll();
+    const qsizetype chiusa = t.lastIndexOf(')');
+    return chiusa > 0 && t.mid(chiusa + 2, 1) == "T";
 }
 
 } // namespace fixture

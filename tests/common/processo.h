@@ -17,4 +17,8 @@ struct Uscita {
 // empty): "/dev/full" for an output whose writes fail.
 Uscita esegui(const QString &programma, const QStringList &args, int attesaMs = 180000, const QString &uscitaSu = QString());
 
+// Whether the process `pid` is stopped now (SIGSTOP, as the probe of tests/sonde stops a
+// program at one call): its state in /proc is "T".
+bool fermo(qint64 pid);
+
 } // namespace fixture

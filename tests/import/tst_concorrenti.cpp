@@ -26,6 +26,7 @@
 #include "slxButton.h"
 #include "slxText.h"
 #include "stagioneTest.h"
+#include "processo.h"
 #include "testPaths.h"
 
 namespace {
@@ -226,15 +227,7 @@ private slots:
                             {QStringLiteral("SONDA_SQL_QUANDO"), QStringLiteral("dopo")},
                             {QStringLiteral("SONDA_SQL_SEGNALE"), QString::number(SIGSTOP)}});
         QVERIFY(p.waitForStarted());
-        // Stopped: its state in /proc is T.
-        auto fermo = [&] {
-            QFile st(QStringLiteral("/proc/%1/stat").arg(p.processId()));
-            if (!st.open(QIODevice::ReadOnly)) return false;
-            const QByteArray t = st.readAll();
-            const int chiusa = t.lastIndexOf(')');
-            return chiusa > 0 && t.mid(chiusa + 2, 1) == "T";
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(fermo() || p.state() == QProcess::NotRunning, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::fermo(p.processId()) || p.state() == QProcess::NotRunning, 60000);
         if (p.state() == QProcess::NotRunning) QFAIL(qPrintable(testo(attendi(p))));   // ended before the stop
         Connection scrittore;
         QVERIFY(scrittore.open(db, false));
