@@ -1,6 +1,7 @@
 // Import of firms from the previous year: the core loop and its window.
 #include <QtTest>
 #include <QDialog>
+#include <functional>
 #include "slxText.h"
 #include "slxButton.h"
 #include "slxLabel.h"
@@ -48,6 +49,25 @@ class TestImportDitte : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     QString cur, old;
+
+    // The copy of the previous year's firms started with "Avvia" in its window, with
+    // `durante` queued to run while the run lets events through; what the window shows
+    // after it: the number of firms done and the caption of the second button.
+    void copiaInterrotta(const std::function<void(importAnag *)> &durante, QString &done, QString &caption)
+    {
+        shelltest::writeIni(dir.path(), cur, old, 0);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<importAnag *>(d);
+            if (!f) return 0;
+            QTimer::singleShot(0, f, [f, &durante] { durante(f); });
+            shelltest::premi(f->slb[0]);
+            done = f->slt[0]->Text();
+            caption = f->slb[1]->Caption();
+            return 0;
+        });
+        mainForm::instance()->voce("smI", 10)->trigger();
+    }
 private slots:
     void initTestCase()
     {
@@ -235,23 +255,12 @@ private slots:
         QFETCH(bool, byEsc);
         ScriptedMessages msgs;
         msgs.answer(answer);
-        shelltest::writeIni(dir.path(), cur, old, 0);
-        QCOMPARE(shelltest::start({}, dir.path()), -1);
         QString done, caption;
-        setModalRunner([&](QDialog *d) {
-            auto *f = qobject_cast<importAnag *>(d);
-            if (!f) return 0;
-            // "Interrompi" pressed, or Esc, while the run lets events through.
-            QTimer::singleShot(0, f->slb[1], [f, byEsc] {
-                if (byEsc) QTest::keyClick(f->slb[1], Qt::Key_Escape);
-                else shelltest::premi(f->slb[1]);
-            });
-            shelltest::premi(f->slb[0]);
-            done = f->slt[0]->Text();
-            caption = f->slb[1]->Caption();
-            return 0;
-        });
-        mainForm::instance()->voce("smI", 10)->trigger();
+        // "Interrompi" pressed, or Esc, while the run lets events through.
+        copiaInterrotta([byEsc](importAnag *f) {
+            if (byEsc) QTest::keyClick(f->slb[1], Qt::Key_Escape);
+            else shelltest::premi(f->slb[1]);
+        }, done, caption);
         QCOMPARE(done, QString::number(processed));
         QCOMPARE(caption, QStringLiteral("Chiudi"));   // the window stays open after the run
         QCOMPARE(msgs.boxes().size(), 1);
@@ -267,19 +276,8 @@ private slots:
     {
         arresto::installa(arresto::Modo::Chiusura);
         ScriptedMessages msgs;
-        shelltest::writeIni(dir.path(), cur, old, 0);
-        QCOMPARE(shelltest::start({}, dir.path()), -1);
         QString done, caption;
-        setModalRunner([&](QDialog *d) {
-            auto *f = qobject_cast<importAnag *>(d);
-            if (!f) return 0;
-            QTimer::singleShot(0, f, [] { ::raise(SIGTERM); });
-            shelltest::premi(f->slb[0]);
-            done = f->slt[0]->Text();
-            caption = f->slb[1]->Caption();
-            return 0;
-        });
-        mainForm::instance()->voce("smI", 10)->trigger();
+        copiaInterrotta([](importAnag *) { ::raise(SIGTERM); }, done, caption);
         QVERIFY(arresto::richiesta());
         QCOMPARE(done, QStringLiteral("1"));
         QCOMPARE(caption, QStringLiteral("Chiudi"));
