@@ -1,4 +1,5 @@
 #include "slxForm.h"
+#include "filtriProgramma.h"
 #include "slxBindable.h"
 #include "slxText.h"
 #include "slxGrid.h"
@@ -29,13 +30,13 @@ const char *kFormProp = "qubFormObject";
 slxForm::slxForm(QWidget *window) : QObject(window), window_(window)
 {
     window->setProperty(kFormProp, QVariant::fromValue<QObject *>(this));
-    qApp->installEventFilter(this);
+    filtriProgramma::aggiungi(this);
     connect(qApp, &QApplication::focusChanged, this, &slxForm::onFocusChanged);
 }
 
 slxForm::~slxForm()
 {
-    if (qApp) qApp->removeEventFilter(this);
+    filtriProgramma::togli(this);
 }
 
 void slxForm::setCausesValidation(QWidget *control, bool on)
@@ -717,6 +718,7 @@ bool slxForm::chiave(const QWidget *w)
 
 bool slxForm::eventFilter(QObject *obj, QEvent *ev)
 {
+    if (obj == window_ && ev->type() == QEvent::Show) chiusa_ = false;
     if (obj == window_ && ev->type() == QEvent::Show && !mostrata_) {
         // A window that opens puts the focus on its first field, unless its own code
         // has put it somewhere inside it already.
@@ -725,6 +727,9 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
     }
     if (obj == window_ && ev->type() == QEvent::Close) {
         auto *ce = static_cast<QCloseEvent *>(ev);
+        // A window whose close has been accepted asks nothing more and unloads once: a
+        // later close (its frame's, the form switcher's) finds it already gone.
+        if (chiusa_) return false;
         int reason = nextReason_;
         if (QCoreApplication::closingDown()) reason = SystemClose;
         bool cancel = false;
@@ -735,6 +740,7 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
         }
         // The window goes: a cell left open goes with it, unchecked (the question, when
         // there was one, has been answered).
+        chiusa_ = true;
         scartaCelle();
         if (unload) unload();
         return false;

@@ -297,6 +297,7 @@ private:
     bool modifiedNoButton_ = false;
     bool lasciando_ = false;
     bool mostrata_ = false;
+    bool chiusa_ = false;     // its close accepted (the question answered): asked no more until shown again
     QPointer<QWidget> ultimoCampo_;   // the last control taking an entry that had the focus
     std::vector<std::unique_ptr<Schede>> schede_;
 };

@@ -2,6 +2,7 @@
 // of a file (finestre.h): the only object of the platform that needs the windowing
 // libraries. It registers itself as the program loads.
 #include "finestre.h"
+#include "filtriProgramma.h"
 #include "msgservice.h"
 
 #include <QApplication>
@@ -374,12 +375,12 @@ GuardiaTasti::GuardiaTasti(std::function<bool(const QObject *)> ambito) : filtro
     filtro_->arrivo = u.arrivo;
     filtro_->prima = u.tempo;
     apparsa();
-    if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(filtro_);
+    filtriProgramma::aggiungi(filtro_);
 }
 
 GuardiaTasti::~GuardiaTasti()
 {
-    if (QCoreApplication *app = QCoreApplication::instance()) app->removeEventFilter(filtro_);
+    filtriProgramma::togli(filtro_);
     delete filtro_;
 }
 
