@@ -58,12 +58,17 @@ struct Finestra {
     slxForm form{&w};
     slxText *campo = new slxText(&w);
     QPushButton *chiudi = new QPushButton(QStringLiteral("Chiudi"), &w);
+    QPushButton *salva = new QPushButton(QStringLiteral("Salva"), &w);
     int salvataggi = 0;
     Finestra()
     {
         campo->setGeometry(10, 10, 200, 24);
         chiudi->setGeometry(10, 40, 100, 24);
+        salva->setGeometry(120, 40, 100, 24);
         slxForm::setCausesValidation(chiudi, false);
+        QObject::connect(salva, &QPushButton::clicked, &w, [this] {
+            if (form.validateActive()) form.save();
+        });
         form.save = [this] { ++salvataggi; form.setModified(false); return true; };
         QObject::connect(chiudi, &QPushButton::clicked, &w, [this] { form.closeFromCode(); });
         w.resize(240, 80);
@@ -125,6 +130,15 @@ private slots:
             QCOMPARE(f.salvataggi, 0);
             QCOMPARE(f.campo->Text(), QStringLiteral("GAMMA SPA"));
             QVERIFY(f.form.modified());
+            // The field back as it was left: the next key lands after the text.
+            QTRY_COMPARE(QApplication::focusWidget(), f.campo->Testo());
+            QTest::keyClick(QApplication::focusWidget(), 'x');
+            QCOMPARE(f.campo->Text(), QStringLiteral("GAMMA SPAx"));
+            // And "Salva" stores it.
+            QTest::mouseClick(f.salva, Qt::LeftButton);
+            settle();
+            QCOMPARE(f.salvataggi, 1);
+            QCOMPARE(r.testi.size(), 1);
         } else {
             QVERIFY(!f.w.isVisible());
             QCOMPARE(f.salvataggi, risposta == QStringLiteral("Sì") ? 1 : 0);
