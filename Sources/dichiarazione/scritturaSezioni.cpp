@@ -135,13 +135,13 @@ void SezioneUnita::unisci()
     while (ir_ < righe_.size() || im_ < moduli_.size()) {
         const int c = confronta();
         if (c < 0) {
-            scriviRiga();
+            mettiRiga();
         } else if (c == 0) {
-            scriviRiga();
-            scriviModuli(true, 0, 0);
+            mettiRiga();
+            mettiModuli(true, 0, 0);
         } else {
-            scriviRigaVuota(moduli_[im_].codice, 0);
-            scriviModuli(true, 0, 0);
+            mettiRigaVuota(moduli_[im_].codice, 0);
+            mettiModuli(true, 0, 0);
         }
     }
 }
@@ -159,50 +159,50 @@ void SezioneUnita::unisciPerPosizione()
             bool rigaScritta = false;
             for (int i = 1; i <= 4; ++i) {
                 if (rigaSu(cur) && righe_[ir_].posizione == i) {
-                    scriviRiga();
-                    if (moduloSu(cur) && moduli_[im_].gruppo == i) scriviModuli(false, i, moduli_[im_].tipo);
+                    mettiRiga();
+                    if (moduloSu(cur) && moduli_[im_].gruppo == i) mettiModuli(false, i, moduli_[im_].tipo);
                     rigaScritta = true;
                 } else if (moduloSu(cur) && moduli_[im_].gruppo == i) {
-                    if (i <= 2 || (i == 4 && !rigaScritta)) scriviRigaVuota(cur, i);
-                    scriviModuli(false, i, moduli_[im_].tipo);
+                    if (i <= 2 || (i == 4 && !rigaScritta)) mettiRigaVuota(cur, i);
+                    mettiModuli(false, i, moduli_[im_].tipo);
                 }
             }
             // A row and a module group outside positions 1-4: the row goes out, so the
             // merge always moves on.
-            if (ir_ == r0 && im_ == m0) scriviRiga();
+            if (ir_ == r0 && im_ == m0) mettiRiga();
         } else if (c < 0) {
-            scriviRiga();
+            mettiRiga();
         } else {
             // A code with modules and no rows.
             const QByteArray cur = moduli_[im_].codice;
             if (moduli_[im_].tipo == 1) {
-                scriviRigaVuota(cur, int(moduli_[im_].gruppo));
-                scriviModuli(false, moduli_[im_].gruppo, 1);
+                mettiRigaVuota(cur, int(moduli_[im_].gruppo));
+                mettiModuli(false, moduli_[im_].gruppo, 1);
                 if (moduloSu(cur) && moduli_[im_].tipo == 1) {
-                    scriviRigaVuota(cur, int(moduli_[im_].gruppo));
-                    scriviModuli(false, moduli_[im_].gruppo, 1);
+                    mettiRigaVuota(cur, int(moduli_[im_].gruppo));
+                    mettiModuli(false, moduli_[im_].gruppo, 1);
                 }
-                if (moduloSu(cur)) scriviModuli(false, moduli_[im_].gruppo, moduli_[im_].tipo);
+                if (moduloSu(cur)) mettiModuli(false, moduli_[im_].gruppo, moduli_[im_].tipo);
             } else {
-                scriviRigaVuota(cur, 3);
-                scriviModuli(false, moduli_[im_].gruppo, moduli_[im_].tipo);
+                mettiRigaVuota(cur, 3);
+                mettiModuli(false, moduli_[im_].gruppo, moduli_[im_].tipo);
             }
         }
     }
 }
 
-void SezioneUnita::scriviRiga()
+void SezioneUnita::mettiRiga()
 {
     passi_.push_back({Passo::Riga, ir_, {}, 0});
     ++ir_;
 }
 
-void SezioneUnita::scriviRigaVuota(const QByteArray &codice, int gruppo)
+void SezioneUnita::mettiRigaVuota(const QByteArray &codice, int gruppo)
 {
     passi_.push_back({Passo::RigaVuota, 0, codice, gruppo});
 }
 
-void SezioneUnita::scriviModuli(bool tutti, qint64 gruppo, qint64 tipo)
+void SezioneUnita::mettiModuli(bool tutti, qint64 gruppo, qint64 tipo)
 {
     const QByteArray codice = moduli_[im_].codice;
     while (im_ < moduli_.size() && moduli_[im_].codice == codice) {

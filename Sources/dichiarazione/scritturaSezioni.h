@@ -106,12 +106,14 @@ private:
     void unisci();
     void unisciPerPosizione();
     int confronta() const;                   // current row against current module
-    void scriviRiga();
-    void scriviRigaVuota(const QByteArray &codice, int gruppo);
-    // The modules of the current code from the module cursor on: with `tutti` every one;
+    // The next lines of the merge: the current row, the export's own zero row line of a
+    // code before modules of origin group `gruppo`, ...
+    void mettiRiga();
+    void mettiRigaVuota(const QByteArray &codice, int gruppo);
+    // ... the modules of the current code from the module cursor on: with `tutti` every one;
     // else (packaging) for an RT call (`tipo` 1) the RT modules of origin group
     // `gruppo`, for any other call the modules of the other kinds.
-    void scriviModuli(bool tutti, qint64 gruppo, qint64 tipo);
+    void mettiModuli(bool tutti, qint64 gruppo, qint64 tipo);
     // The lines of the merge, written.
     void scriviPassi(const modello::Tabella &righe);
     void scriviLineaVuota(const QByteArray &codice, qint64 gruppo);

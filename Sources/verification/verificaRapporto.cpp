@@ -5,7 +5,6 @@
 #include "modFunz.h"
 #include "modMain.h"
 #include "qubClass.h"
-#include "tracciato.h"
 #include <QFileDevice>
 #include <QIODevice>
 
@@ -78,12 +77,6 @@ void RapportoVerifica::riga(QStringView testo, QStringView seguito)
 void RapportoVerifica::accoda(QStringView testo)
 {
     if (testo.isEmpty()) return;
-    // A stored text quoted with a control character in it (a tab, a line end) shows it by
-    // its code: the report's lines hold none.
-    if (tracciato::primoCarattereDiControllo(testo) >= 0) {
-        accoda(tracciato::testoCitabile(testo.toString()));
-        return;
-    }
     if (formato_ == FormatoRapporto::Terminale) {
         // Encoded straight into the waiting bytes, without a text of its own.
         const qsizetype inizio = attesa_.size();
