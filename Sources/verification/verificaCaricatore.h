@@ -1,7 +1,8 @@
 #pragma once
 // The verification's only contact with the database: the selection of the declarations
-// to check, the reading of one declaration into memory, the vehicle codes of the code
-// lists and the exportable marks.
+// to check, the reading of one declaration into memory, the sender every file carries in
+// its header (the export's own reading of it, judged as the writer judges it), the vehicle
+// codes of the code lists and the exportable marks.
 //
 // A declaration is read as the export reads it: into a declaration in memory
 // (modello::Dichiarazione) by the one loader of the declaration (modello::Caricatore:
