@@ -3,6 +3,7 @@
 #include "expRun.h"
 #include "fileSicuri.h"
 #include "qubClass.h"
+#include "tracciato.h"
 #include "verificaRun.h"
 #include <QIODevice>
 
@@ -23,7 +24,8 @@ protected:
 QString msgEsclusa(const verifica::Dichiarazione &d, int errori)
 {
     const QString id = QString::number(d.saID);
-    return QStringLiteral("Dichiarazione n. %1 (%2, codice fiscale %3) non esportata: ").arg(id, d.ragSoc, d.codFisc)
+    return QStringLiteral("Dichiarazione n. %1 (%2, codice fiscale %3) non esportata: ")
+               .arg(id, tracciato::testoCitabile(d.ragSoc), tracciato::testoCitabile(d.codFisc))
            + (errori == 1 ? QStringLiteral("1 errore della verifica (qubtool verify --id %1 lo elenca).").arg(id)
                           : QStringLiteral("%1 errori della verifica (qubtool verify --id %2 li elenca).").arg(errori).arg(id));
 }
