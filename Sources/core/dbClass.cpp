@@ -125,23 +125,19 @@ QStringList requiredTables(bool currentYear)
 
 bool hasRequiredTables(Connection &cn, bool currentYear, DbError *err)
 {
-    const QStringList need = requiredTables(currentYear);
+    return hasTables(cn, requiredTables(currentYear), err);
+}
+
+bool hasTables(Connection &cn, const QStringList &need, DbError *err)
+{
     DbError lettura;
     const QStringList tabelle = cn.tableNames(&lettura);   // real tables only, no views
     if (err) *err = lettura;
     if (lettura.isError()) return false;
-    int count = 0;
-    for (const QString &name : tabelle)
-        if (need.contains(name.toLower())) ++count;
-    return count >= need.size();
-}
-
-bool fileHasRequiredTables(const QString &path, bool currentYear, DbError *err)
-{
-    Connection cn;
-    if (!cn.open(path, true)) {
-        if (err) *err = cn.lastError();
-        return false;
+    for (const QString &n : need) {
+        bool presente = false;
+        for (const QString &t : tabelle) presente = presente || t.compare(n, Qt::CaseInsensitive) == 0;
+        if (!presente) return false;
     }
-    return hasRequiredTables(cn, currentYear, err);
+    return true;
 }

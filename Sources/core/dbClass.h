@@ -67,6 +67,6 @@ private:
 // of tables answers false with no error.
 QStringList requiredTables(bool currentYear);
 bool hasRequiredTables(Connection &cn, bool currentYear, DbError *err = nullptr);
-// Same test on a file by name (opened read-only for the test and closed again); a file
-// that does not open answers false with the reason in `err`.
-bool fileHasRequiredTables(const QString &path, bool currentYear, DbError *err = nullptr);
+// The one judge of the tables present, for any list of names (in any letter case): the
+// linking, qubtool's opening and the start-up all ask it.
+bool hasTables(Connection &cn, const QStringList &need, DbError *err = nullptr);
