@@ -116,8 +116,12 @@ struct PrintOutput {
     };
     Mode mode = ProgramFolder;
     QString path;
+    // When given, a failure of the database that ends the job (a read the file refused: in
+    // use by another program, damaged) is handed over here instead of being shown: the
+    // caller tells it as it tells any (qubtool). The job is Fallita all the same.
+    DbError *guasto = nullptr;
     static PrintOutput cartellaProgramma() { return {}; }
-    static PrintOutput file(const QString &p) { return {ExplicitPath, p}; }
+    static PrintOutput file(const QString &p, DbError *guasto = nullptr) { return {ExplicitPath, p, guasto}; }
 };
 
 // The two kinds of file: a declaration (also the summary sheet), "_prn_", with six
@@ -125,13 +129,17 @@ struct PrintOutput {
 // fonts Fnt0 to Fnt4 only.
 enum class PrintKind { Dichiarazione, Elenco };
 
-// A failing query or an impossible drawing request inside a printer.
+// A failing query or an impossible drawing request inside a printer; a failing query
+// keeps the database's error.
 class PrintError : public std::runtime_error {
 public:
-    explicit PrintError(const QString &testo) : std::runtime_error(testo.toStdString()), testo_(testo) {}
+    explicit PrintError(const QString &testo, const DbError &errore = {})
+        : std::runtime_error(testo.toStdString()), testo_(testo), errore_(errore) {}
     const QString &testo() const { return testo_; }
+    const DbError &errore() const { return errore_; }
 private:
     QString testo_;
+    DbError errore_;
 };
 
 // What one run of eseguiStampa came to.

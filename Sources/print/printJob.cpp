@@ -362,7 +362,7 @@ Recordset PrintJob::apriRs(const QString &sql, const Params &params)
     if (!db || !db->qubCnn.isOpen()) throw PrintError(QStringLiteral("nessun archivio aperto"));
     Recordset rs;
     if (!rs.open(db->qubCnn, sql, params))
-        throw PrintError(QStringLiteral("errore nella lettura dell'archivio: ") + rs.lastError().message);
+        throw PrintError(QStringLiteral("errore nella lettura dell'archivio: ") + rs.lastError().message, rs.lastError());
     return rs;
 }
 
@@ -488,6 +488,11 @@ EsitoStampa eseguiStampa(const ImpostazioniStampa &imp, const std::function<void
         const QString motivo = descrizione(e, job.pdfFile_);
         scarta();
         ripristinaPuntatore();
+        const auto *pe = dynamic_cast<const PrintError *>(&e);
+        if (pe && pe->errore().isError() && imp.uscita.guasto) {
+            *imp.uscita.guasto = pe->errore();
+            return EsitoStampa::Fallita;
+        }
         msgBox(QStringLiteral("Errore durante la stampa:\r") + motivo, vbCritical, titolo);
         return EsitoStampa::Fallita;
     }
