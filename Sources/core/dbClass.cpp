@@ -52,10 +52,7 @@ bool dbClass::openQubDb()
             return nonAperto(utente.lastError());
     }
     if (!oldDbFilename.isEmpty()) {
-        if (!oldCnn.open(oldDbFilename, true)) {
-            setErrFromDb(oldCnn.lastError());
-            showErr(QStringLiteral("Connessione database QUB anno precedente"));
-        }
+        if (!oldCnn.open(oldDbFilename, true)) mostraErroreAnnoPrecedente(oldCnn.lastError());
     }
     if (versionLower(qubDbVersion, QString::fromLatin1(currentVersion))) aggiornaVersione();
     return true;
@@ -112,6 +109,12 @@ std::optional<std::array<QString, 4>> dbClass::comuneDaIstat(const Value &istatP
         || rs.EOF_())
         return std::nullopt;
     return std::array<QString, 4>{rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString()};
+}
+
+void mostraErroreAnnoPrecedente(const DbError &e)
+{
+    setErrFromDb(e);
+    showErr(QStringLiteral("Connessione database QUB anno precedente"));
 }
 
 QStringList requiredTables(bool currentYear)
