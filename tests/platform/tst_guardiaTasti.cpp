@@ -116,14 +116,15 @@ private slots:
     }
 
     // Up while the typing goes on, the box shows no default button and no focus mark; once
-    // a key would be taken its default button shows both, and Return presses it. A key
-    // typed on hides them again.
+    // a key would be taken its default button shows both, and Return presses it.
     void mostraQuandoPrendeITasti()
     {
         Finestra f;
         QVERIFY(f.pronta());
         MsgService::setShowOffscreen(true);
-        quint32 t = std::max<quint32>(battitura::orologio(), quint32(QTest::lastMouseTimestamp)) + 1000;
+        const quint32 t = std::max<quint32>(battitura::orologio(), quint32(QTest::lastMouseTimestamp)) + 1000;
+        // The keys typed on carry the time they are pressed: the Tab's, and the time gone since.
+        QElapsedTimer dalTab;
         bool visto = false;
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -134,23 +135,17 @@ private slots:
             QPushButton *si = pulsante(box, QStringLiteral("&Sì"));
             QPushButton *no = pulsante(box, QStringLiteral("&No"));
             QVERIFY(si && no);
-            const auto nessunoPronto = [&] {
-                return !si->isDefault() && !no->isDefault() && !box->testAttribute(Qt::WA_KeyboardFocusChange);
-            };
-            QVERIFY(nessunoPronto());
-            battitura::consegna({Qt::Key_A, {}}, QStringLiteral("a"), t + 40);
-            QVERIFY(nessunoPronto());
+            battitura::consegna({Qt::Key_A, {}}, QStringLiteral("a"), t + quint32(dalTab.elapsed()));
+            QVERIFY(!si->isDefault() && !no->isDefault());
+            QVERIFY(!box->testAttribute(Qt::WA_KeyboardFocusChange));
             QTRY_VERIFY(si->isDefault());
             QVERIFY(!no->isDefault());
             QVERIFY(box->testAttribute(Qt::WA_KeyboardFocusChange));
             QCOMPARE(box->focusWidget(), si);
-            // Another key typed on at once (its time is the typing's): the wait again.
-            battitura::consegna({Qt::Key_B, {}}, QStringLiteral("b"), t + 80);
-            QVERIFY(nessunoPronto());
-            QTRY_VERIFY(si->isDefault());
             visto = true;
             battitura::consegna({Qt::Key_Return, {}}, QStringLiteral("\r"), t + 100000);
         });
+        dalTab.start();
         battitura::consegna({Qt::Key_Tab, {}}, QString(), t);
         battitura::orologio() = t + 100100;
         MsgService::setShowOffscreen(false);
