@@ -547,7 +547,7 @@ bool slxForm::cambiaScheda(const Schede &s, QEvent *ev)
     }
 }
 
-bool slxForm::lasciaPannello(Schede &s)
+bool slxForm::lasciaPannello(Schede &s, bool clic)
 {
     const int ora = s.ts->currentIndex();
     if (ora < 0 || inValidate_ || !window_) return true;
@@ -584,9 +584,10 @@ bool slxForm::lasciaPannello(Schede &s)
     // The focus outside the panels (a button, the box that chooses the record, a list above
     // the strip): the tab chosen with the pointer takes it to the first field of the panel
     // it shows, as the panel's own would go there. Not from a field outside the panels
-    // holding an entry typed and not yet taken in (no tab hides it: it is not left), nor
-    // from the strip itself (its arrow keys go through the tabs).
-    if (!sulPannello && c && c != s.ts) {
+    // holding an entry typed and not yet taken in (no tab hides it: it is not left). From
+    // the strip itself (reached with Tab) only a tab clicked does: its arrow keys and the
+    // wheel go through the tabs, the focus staying on it.
+    if (!sulPannello && c && (c != s.ts || clic)) {
         auto *b = dynamic_cast<slxBindable *>(c);
         if (!b || !b->entryPending()) {
             s.daFuori = QApplication::focusWidget();
@@ -633,6 +634,10 @@ void slxForm::posaFuoco(QTabBar *ts, int indice)
         return inWindow(x) && schedaDi(*s, x) == indice;
     });
     if (!w) return;
+    // A grid takes the keys at its first cell that takes an entry, not at the cell it was
+    // left on (a unit, a row that takes no quantity), where the digits typed next would go
+    // nowhere.
+    if (slxGrid *g = grigliaDi(w); g && !g->Editing()) g->primaCella();
     if (!dalPannello) {
         // From outside the panels: the control left is checked as a click on the field
         // would check it (the box of the record's code, its code typed).
@@ -748,7 +753,8 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
     if (!schede_.empty() && obj->isWidgetType()) {
         // Another tab chosen on a strip of the window: its panel goes only when what is
         // typed there is taken in.
-        if (Schede *s = schedeDi(obj); s && cambiaScheda(*s, ev) && !lasciaPannello(*s)) return true;
+        const bool clic = ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick;
+        if (Schede *s = schedeDi(obj); s && cambiaScheda(*s, ev) && !lasciaPannello(*s, clic)) return true;
     }
     if (ev->type() != QEvent::KeyPress || !obj->isWidgetType()) return false;
     auto *w = static_cast<QWidget *>(obj);
