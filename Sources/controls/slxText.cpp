@@ -1,4 +1,5 @@
 #include "slxText.h"
+#include "filtriProgramma.h"
 #include "slxComboUtil.h"
 #include "slxForm.h"
 #include "msgservice.h"
@@ -75,7 +76,7 @@ public:
         tempo_ = tempo;
         arrivo_ = arrivo;
         attivo_ = true;
-        QCoreApplication::instance()->installEventFilter(this);
+        filtriProgramma::aggiungi(this);
     }
 
 protected:
@@ -120,7 +121,7 @@ private:
         if (!attivo_) return;
         attivo_ = false;
         arrivo_ = nullptr;
-        QCoreApplication::instance()->removeEventFilter(this);
+        filtriProgramma::togli(this);
     }
     quint32 tempo_ = 0;
     QPointer<QWidget> arrivo_;

@@ -1,4 +1,5 @@
 #include "mainForm.h"
+#include "filtriProgramma.h"
 #include "Logo.h"
 #include "infoForm.h"
 #include "appMain.h"
@@ -320,7 +321,7 @@ bool mainForm::eventFilter(QObject *o, QEvent *e)
         // the program's close asks its questions again.
         attesaFineSessione_ = false;
         fineSessione_ = false;
-        qApp->removeEventFilter(this);
+        filtriProgramma::togli(this);
     }
     if (o == panels_[2] && e->type() == QEvent::MouseButtonRelease) {
         clickPannello(3);
@@ -376,7 +377,7 @@ bool mainForm::chiusuraDiSessione(bool interazione)
     // Any key or click from now on says the session did not end (eventFilter).
     if (!attesaFineSessione_) {
         attesaFineSessione_ = true;
-        qApp->installEventFilter(this);
+        filtriProgramma::aggiungi(this);
     }
     return true;
 }
