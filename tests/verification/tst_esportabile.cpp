@@ -693,10 +693,16 @@ private slots:
         // A code stored with a blank before it is also one the file cannot give back: the
         // file's judge refuses it beside the window's rule.
         const bool spazioPrima = assegna.contains(QLatin1String("codFisc = ' ")) || assegna.contains(QLatin1String("cap = ' "));
-        QCOMPARE(errori(dopo), spazioPrima ? 2 : 1);
+        // One with a tab holds a control character, which no text of the file may hold:
+        // refused by the file's judge too.
+        const bool controllo = assegna.contains(QLatin1String("char(9)"));
+        QCOMPARE(errori(dopo), spazioPrima || controllo ? 2 : 1);
         QVERIFY2(contiene(dopo, blocco), qPrintable(dopo.join('\n')));
         if (spazioPrima)
             QVERIFY2(dopo.join('\n').contains(QStringLiteral("comincia con uno spazio, che il file non restituisce")), qPrintable(dopo.join('\n')));
+        if (controllo)
+            QVERIFY2(dopo.join('\n').contains(QStringLiteral("contiene un carattere di controllo (codice 9), che nessun campo ammette")),
+                     qPrintable(dopo.join('\n')));
         QCOMPARE(marcate(db), QList<qint64>{buona});
     }
 
