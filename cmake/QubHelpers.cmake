@@ -47,8 +47,8 @@ add_library(qubtestpch STATIC ${CMAKE_BINARY_DIR}/qubtestpch/qubtestpch.cpp)
 target_link_libraries(qubtestpch PUBLIC qubqttest Qt6::Widgets Qt6::Network)
 set_target_properties(qubtestpch PROPERTIES AUTOMOC OFF)
 target_precompile_headers(qubtestpch PRIVATE <QtTest>)
-# Compiled as the tests are (tests/CMakeLists.txt: line tables only), so that they can read it.
-target_compile_options(qubtestpch PRIVATE $<$<AND:$<CONFIG:RelWithDebInfo>,$<OR:$<CXX_COMPILER_ID:GNU>,$<CXX_COMPILER_ID:Clang>>>:-g1>)
+# Compiled as the tests are (tests/CMakeLists.txt: no debug information), so that they can read it.
+target_compile_options(qubtestpch PRIVATE $<$<AND:$<CONFIG:RelWithDebInfo>,$<OR:$<CXX_COMPILER_ID:GNU>,$<CXX_COMPILER_ID:Clang>>>:-g0>)
 
 # qub_test_pch(target): `target` (a test program or a test library) reads the tests'
 # precompiled header; its generated moc file, often empty, does not.
@@ -110,8 +110,8 @@ function(qub_tests)
     target_link_libraries(${target} PRIVATE qubqttest ${support} ${comuni} ${Q_DEPS})
     # A test program carries no debug information: linked with the libraries' own, each would
     # weigh some forty megabytes, seven gigabytes for the suite, more than a build machine's
-    # disk may hold. The program and the libraries keep theirs (rebuild a test without this
-    # line to step through it).
+    # disk may hold. The program and the libraries keep theirs (to step through a test, build
+    # it without this line and without -g0 in tests/CMakeLists.txt).
     target_link_options(${target} PRIVATE "LINKER:--strip-debug")
     if(NOT "${folder}" STREQUAL "pdf")
       qub_con_finestre(${target})
