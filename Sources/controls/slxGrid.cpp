@@ -1119,7 +1119,8 @@ bool slxGrid::riprendiModifica()
     setRow(r.riga);
     setCol(r.colonna);
     if (!canEdit()) return false;
-    startEdit(0);
+    // As it was left: a unit cell with its box closed, as it was when the road began.
+    startEdit(0, false);
     if (!editing_) return false;
     const gridColumn *col = ColumnHeader(editCol_);
     if (!col || col->FieldType == gridColumn::Combo) return true;
@@ -1168,7 +1169,7 @@ void slxGrid::placeEditor(QWidget *w)
     w->setGeometry(tl.x(), tl.y(), r.width() + 2, w == slt_ ? r.height() + 2 : w->height());
 }
 
-void slxGrid::startEdit(int keyAscii)
+void slxGrid::startEdit(int keyAscii, bool apriLista)
 {
     editRow_ = Row();
     editCol_ = Col();
@@ -1190,8 +1191,8 @@ void slxGrid::startEdit(int keyAscii)
         c->show();
         c->raise();
         c->comboBox()->setFocus(Qt::OtherFocusReason);
-        if (keyAscii == 13 || keyAscii <= 0) c->dropDown();
-        else injectChar(c->comboBox(), keyAscii);
+        if (keyAscii > 0 && keyAscii != 13) injectChar(c->comboBox(), keyAscii);
+        else if (apriLista) c->dropDown();
         return;
     }
     switch (col->FieldType) {

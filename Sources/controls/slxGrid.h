@@ -242,7 +242,9 @@ private:
 
     bool canEdit();
     bool isStartKey(int code) const;
-    void startEdit(int keyAscii);
+    // Opens the editor on the current cell; a unit cell opened by no key shows its list,
+    // unless `apriLista` is false (the cell given back as the user left it).
+    void startEdit(int keyAscii, bool apriLista = true);
     void placeEditor(QWidget *w);
     bool validateEdit();                    // writes on acceptance
     void closeEdit(bool moveFocusToCells);
