@@ -1,0 +1,26 @@
+// The sweep of the waste sheets RIF, INT, MAT and their modules RT, DR, TE, MG, RE, UO,
+// UD: each control changed by keyboard, each road out, the question
+// answered "Annulla" (the window kept as left: change, focus, caret; then "Salva" stores it).
+#include <QtTest>
+#include "prove.h"
+
+class tst_rifiuti_annulla : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    strade::Famiglia f_ = strade::rifiuti(dir_.path());
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QVERIFY(strade::prepara(f_));
+    }
+    void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
+    void cleanup() { strade::fineCaso(); }
+
+    void strade_data() { strade::righeStrade(f_, {strade::Risposta::Annulla}); }
+    void strade() { strade::strada(f_); }
+};
+
+QTEST_MAIN(tst_rifiuti_annulla)
+#include "tst_rifiuti_annulla.moc"
