@@ -1,6 +1,6 @@
-// On a real X server with a window manager (the UO module docked below the INT sheet, its counterpart's street): each road out
-// with each answer to its question, given by a click on its button. One question per road, the outcome
-// in the database (schermo.h, prova.h).
+// On a real X server with a window manager (the UO module docked below the INT sheet, its
+// counterpart's street): each road out with each answer to its question, given by a click
+// on its button. One question per road, the outcome in the database (schermo.h, prova.h).
 #include <QtTest>
 #include "prova.h"
 

@@ -1,6 +1,7 @@
-// On a real X server with a window manager (SA1, a declaration of the register): each road out
-// with each answer to its question, given by key ("s", "n", Esc), once the box has been on the screen past the key guard's pause. One question per road, the outcome
-// in the database (schermo.h, prova.h).
+// On a real X server with a window manager (SA1, the declarant's name): each road out with
+// each answer to its question, given by key ("s", "n", Esc), once the box has been on the
+// screen past the key guard's pause. One question per road, the outcome in the database
+// (schermo.h, prova.h).
 #include <QtTest>
 #include "prova.h"
 

@@ -22,6 +22,16 @@ struct Famiglia {
     };
     QList<Voce> voci;
     std::function<Finestra(const QString &)> finestra;
+    // A fault of the program's windows known and described, not yet mended: on the rows
+    // whose name matches `righe`, the faults matching `guasto` are told, not counted; a
+    // row where none of them shows any more fails, so that the description goes with the
+    // mending.
+    struct Noto {
+        QString righe;    // a regular expression on the row's name
+        QString guasto;   // a regular expression on the fault's line
+        QString perche;   // what the user sees
+    };
+    QList<Noto> noti;
 };
 
 // The families: the registry's windows (SA1, SA-AUT, SA-RIC, the register of firms, the

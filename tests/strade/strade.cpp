@@ -1033,8 +1033,6 @@ bool pulito()
 
 QString Differenza::descrizione() const
 {
-    if (colonna.isEmpty())
-        return QStringLiteral("%1 riga %2 %3").arg(tavola).arg(riga).arg(prima.isEmpty() ? QStringLiteral("aggiunta") : QStringLiteral("tolta"));
     return QStringLiteral("%1.%2 (riga %3): %4 -> %5").arg(tavola, colonna).arg(riga).arg(prima, dopo);
 }
 
@@ -1128,12 +1126,11 @@ QList<Differenza> differenze(const Fotografia &prima, const Fotografia &dopo)
         std::sort(chiavi.begin(), chiavi.end());
         for (qint64 k : chiavi) {
             if (!a.contains(k) || !b.contains(k)) {
-                Differenza d;
-                d.tavola = t;
-                d.riga = k;
-                d.prima = a.value(k).join(QLatin1Char('|'));
-                d.dopo = b.value(k).join(QLatin1Char('|'));
-                out << d;
+                // A row added or removed: each of its values, against none.
+                const QStringList &v = a.contains(k) ? a[k] : b[k];
+                const QString nessuno = QStringLiteral("(nessuna riga)");
+                for (int i = 0; i < nomi.size() && i < v.size(); ++i)
+                    out << Differenza{t, nomi[i], k, a.contains(k) ? v[i] : nessuno, a.contains(k) ? nessuno : v[i]};
                 continue;
             }
             const QStringList &x = a[k], &y = b[k];
@@ -1264,6 +1261,15 @@ bool corrisponde(Tipo tipo, const QString &mostrato, const Differenza &d)
     case Tipo::Scelta: return true;
     }
     return false;
+}
+
+// Whether the control shows what it showed: the same text, or for a number the same
+// number however written ("2" typed, "2,000" once the cell took it in).
+bool stessoValore(Tipo tipo, const QString &a, const QString &b)
+{
+    if (a == b) return true;
+    double x = 0, y = 0;
+    return tipo == Tipo::Numero && numeroMostrato(a, &x) && numeroMostrato(b, &y) && qAbs(x - y) < 1e-9;
 }
 
 // The change of `c` read back from its own column: the column it is bound to, holding
@@ -1403,6 +1409,21 @@ Cursore cursore()
     return c;
 }
 
+// Which record the window shows, as the user reads it: its navigator's label, the item
+// chosen in its list, what its boxes naming the record show.
+QString posizione(QWidget *finestra)
+{
+    QStringList out;
+    if (!finestra) return QString();
+    for (hNav *n : finestra->findChildren<hNav *>())
+        if (diQuesta(finestra, n) && n->isVisible()) out << n->labelText();
+    for (QTreeWidget *l : finestra->findChildren<QTreeWidget *>())
+        if (diQuesta(finestra, l) && l->isVisible() && l->currentItem()) out << l->currentItem()->text(0);
+    for (QComboBox *b : finestra->findChildren<QComboBox *>())
+        if (diQuesta(finestra, b) && b->isVisible() && slxForm::chiave(b)) out << b->currentText();
+    return out.join(QStringLiteral(" / "));
+}
+
 // A button of any kind: a push button, a check box, an option, the controls' own.
 bool pulsanteDi(const QWidget *w)
 {
@@ -1531,6 +1552,7 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
     }
 
     const Cursore lasciato = cursore();
+    const QString dove = posizione(w);
     cp.fase(Copione::Fase::Strada, r);
     if (!prendi(w, s, f.voce, &perche)) return fine(cosa + QStringLiteral(": ") + perche);
     const QList<Differenza> ds = differenze(f0, fotografa(db));
@@ -1550,7 +1572,7 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
             // nothing is lost (it needs more than this control). Told; then the road again,
             // answered No, goes on with nothing stored.
             if (!ds.isEmpty()) return fine(QStringLiteral("%1: rifiutato (%2) ma salvato in parte: %3").arg(cosa, cp.rifiuti.join(QStringLiteral(" / ")), elenco(ds)));
-            if (!aperta(finestra) || !c.w || mostrato(c) != dopo)
+            if (!aperta(finestra) || !c.w || !stessoValore(tipo, mostrato(c), dopo))
                 return fine(QStringLiteral("%1: rifiutato (%2), ma la finestra non resta con la modifica").arg(cosa, cp.rifiuti.join(QStringLiteral(" / "))));
             qInfo("%s: %s tenuto dalla finestra col suo messaggio (%s)", qPrintable(c.descrizione()), qPrintable(cosa),
                   qPrintable(cp.rifiuti.join(QStringLiteral(" / "))));
@@ -1576,8 +1598,14 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
         if (s == Strada::Programma && !(mainForm::instance() && mainForm::instance()->isVisible()))
             return fine(QStringLiteral("%1: dopo \"Annulla\" il programma si chiude").arg(cosa));
         if (!aperta(finestra)) return fine(QStringLiteral("%1: dopo \"Annulla\" la finestra si chiude").arg(cosa));
-        if (!c.w || !c.w->isVisible()) return fine(QStringLiteral("%1: dopo \"Annulla\" il controllo non si vede più").arg(cosa));
-        if (mostrato(c) != dopo) return fine(QStringLiteral("%1: dopo \"Annulla\" mostra \"%2\"").arg(cosa, mostrato(c)));
+        if (!c.w || !c.w->isVisible()) {
+            QStringList t;
+            for (QTabBar *x : striscie(finestra)) t << QStringLiteral("%1:%2").arg(x->isVisible()).arg(x->currentIndex());
+            return fine(QStringLiteral("%1: dopo \"Annulla\" il controllo non si vede più (schede %2, fuoco %3)").arg(cosa, t.join(QLatin1Char(',')), cursore().descrizione()));
+        }
+        if (!stessoValore(tipo, mostrato(c), dopo)) return fine(QStringLiteral("%1: dopo \"Annulla\" mostra \"%2\"").arg(cosa, mostrato(c)));
+        if (const QString ora = posizione(finestra); ora != dove)
+            return fine(QStringLiteral("%1: dopo \"Annulla\" la finestra mostra un altro record (%2, era %3)").arg(cosa, ora, dove));
         // The focus where the user left it (in the control, or in the field after it when
         // a complete entry moved on by itself), with its caret and selection; a grid's
         // cell that Esc took in before the road gives the focus back to the cells.

@@ -113,7 +113,8 @@ bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche);
 struct Differenza {
     QString tavola, colonna;
     qint64 riga = 0;         // the row's rowid
-    QString prima, dopo;     // as SQL quotes them (NULL, 12, 'testo'); "" for a row absent
+    QString prima, dopo;     // as SQL quotes them (NULL, 12, 'testo'); "(nessuna riga)" for a
+                             // row added or removed
     QString descrizione() const;
 };
 // Every value of every table of `db`, read by a connection of the sweep's own (the same
