@@ -108,6 +108,11 @@ function(qub_tests)
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
     target_link_libraries(${target} PRIVATE qubqttest ${support} ${comuni} ${Q_DEPS})
+    # A test program carries no debug information: linked with the libraries' own, each would
+    # weigh some forty megabytes, seven gigabytes for the suite, more than a build machine's
+    # disk may hold. The program and the libraries keep theirs (rebuild a test without this
+    # line to step through it).
+    target_link_options(${target} PRIVATE "LINKER:--strip-debug")
     if(NOT "${folder}" STREQUAL "pdf")
       qub_con_finestre(${target})
     endif()

@@ -1,8 +1,9 @@
 // QUB_PROGRAM_FOLDER (environment): when set, the folder used as the program folder
 // (settings file, databases, report, exports, printouts) instead of the executable's
-// folder; meant for tests and trial runs. QUB_MISURA_AVVIO (environment): when set, the program ends
-// once the home page is up (the season benchmark times the start-up). Nothing else
-// reads the environment.
+// folder; meant for tests and trial runs. Besides it the program reads of the environment
+// only the user's name (USER, for one running instance per user: shellInstance.cpp);
+// the system's libraries read their own variables. No switch of a test or a benchmark is
+// read here: the benchmark times the start-up on a build of its own (eseguiAvvio).
 //
 // Each folder of windows has one header `<folder>Init.h` declaring the function that
 // registers its windows; it is called when the folder's library is linked.
@@ -39,7 +40,11 @@
 #include "printInit.h"
 #endif
 
-int eseguiProgramma(int argc, char **argv, const std::function<void()> &avviato)
+namespace {
+
+// The program's run; `dopoAvvio` runs once the start-up is over and says whether the
+// program goes on to wait for the user.
+int esegui(int argc, char **argv, const std::function<bool()> &dopoAvvio)
 {
     // Before the toolkit starts a thread of its own: every request to end the process
     // comes to one handler, whichever thread the system hands it to.
@@ -85,13 +90,24 @@ int eseguiProgramma(int argc, char **argv, const std::function<void()> &avviato)
     traduciDialoghiStandard();
     const QString cartella = qEnvironmentVariable("QUB_PROGRAM_FOLDER");
     if (!cartella.isEmpty()) setProgramFolderOverride(cartella);
-    return eseguiFinoAllaChiusura(app.arguments().mid(1), cartella, [&avviato] {
-        // The season benchmark measures the start-up up to the home page and ends there.
-        if (qEnvironmentVariableIsSet("QUB_MISURA_AVVIO")) {
-            QCoreApplication::processEvents();
-            return false;
-        }
+    return eseguiFinoAllaChiusura(app.arguments().mid(1), cartella, dopoAvvio);
+}
+
+} // namespace
+
+int eseguiProgramma(int argc, char **argv, const std::function<void()> &avviato)
+{
+    return esegui(argc, argv, [&avviato] {
         if (avviato) avviato();
         return true;
+    });
+}
+
+int eseguiAvvio(int argc, char **argv)
+{
+    return esegui(argc, argv, [] {
+        // What the start-up left to paint, then the end.
+        QCoreApplication::processEvents();
+        return false;
     });
 }

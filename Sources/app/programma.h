@@ -10,3 +10,6 @@
 // close would. `avviato`, when given, is called once the start-up is over. Returns the
 // exit code.
 int eseguiProgramma(int argc, char **argv, const std::function<void()> &avviato = {});
+// The same start-up, ended once the home page is up: the program the season benchmark
+// times (qub2026avvio), so that the program users run needs no switch for it.
+int eseguiAvvio(int argc, char **argv);

@@ -466,10 +466,9 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
             ini.close();
         }
         avvio = misura(QStringLiteral("avvio"), o.qub2026, [&](int) { return QList<QStringList>{QStringList()}; }, {},
-                       {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("QUB_PROGRAM_FOLDER=") + dir,
-                        QStringLiteral("QUB_MISURA_AVVIO=1")});
+                       {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("QUB_PROGRAM_FOLDER=") + dir});
     } else {
-        err << "qubtool bench: avvio non misurato: qub2026 non trovato accanto a qubtool" << Qt::endl;
+        err << "qubtool bench: avvio non misurato: qub2026avvio non trovato accanto a qubtool" << Qt::endl;
         tuttoOk = false;
     }
 

@@ -19,7 +19,8 @@ struct OpzioniBench {
     int n = 0;            // declarations
     QString json;         // figures as JSON; empty: beside the database
     QString qubtool;      // this program
-    QString qub2026;      // the program with its windows (start-up); empty: not measured
+    QString qub2026;      // the program's start-up alone (qub2026avvio: the program's body,
+                          // ended once the home page is up); empty: not measured
     QString archivioVuoto;// the empty database of the year (shipped beside the programs)
     int ripetizioni = 3;  // runs per measured step (the median is reported)
     quint32 seme = 20251231u;

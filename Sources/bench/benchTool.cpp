@@ -32,7 +32,7 @@ int benchTool(tool::Invocation &inv)
     o.json = inv.value(QStringLiteral("json"));
     const QString bin = QCoreApplication::applicationDirPath();
     o.qubtool = QCoreApplication::applicationFilePath();
-    o.qub2026 = QDir(bin).filePath(QStringLiteral("qub2026"));
+    o.qub2026 = QDir(bin).filePath(QStringLiteral("qub2026avvio"));
     o.archivioVuoto = QDir(bin).filePath(QStringLiteral("Qub2026.db"));
     if (!QFileInfo::exists(o.archivioVuoto)) {
         inv.err << "qubtool: manca il database vuoto dell'anno accanto a qubtool: " << o.archivioVuoto << Qt::endl;

@@ -1,5 +1,6 @@
 #include "bandaCodici.h"
 #include "moduleFrame.h"
+#include "slxForm.h"
 #include "slxText.h"
 #include "shellIcons.h"
 #include "modMain.h"
@@ -68,11 +69,17 @@ bandaCodici::bandaCodici(moduleFrame *frame, const codicimod::Famiglia &famiglia
     // The code names the modules shown, it is no field of theirs: a module opens with the
     // focus on its first field, past it.
     cmbRif->setProperty("qubChiave", true);
+    // Choosing another code (or "Tutti i CER") is a move to other modules, as the navigator
+    // is: the field being left is not checked on the way to the box (an untouched new
+    // module says nothing), what was typed there stays, and the move's question asks
+    // about it first, its Yes checking it.
+    slxForm::setCausesValidation(cmbRif, false);
     cmbRif->installEventFilter(this);
     connect(cmbRif, &QComboBox::activated, this, [this](int i) { scelto(i); });
     if (!ricevuti_) {
         chkAll = new QCheckBox(QStringLiteral("Tutti i CER"), this);
         chkAll->setObjectName(QStringLiteral("chkAll"));
+        slxForm::setCausesValidation(chkAll, false);
         connect(chkAll, &QCheckBox::clicked, this, [this] { clickTutti(); });
     }
     sltRif = new slxText(this);

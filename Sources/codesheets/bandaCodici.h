@@ -6,9 +6,11 @@
 //
 // Choosing a code asks the frame's save question (not when the choice comes from a
 // refill the "Tutti i CER" click already asked for); a Cancel, or a refused save, puts
-// the previous code back. The chosen key ("K" + code, `chiaveRifiuto`) is kept per
-// window for the whole run, so a window opened again selects the same code when its
-// new list holds it. Then the frame reloads its modules (moduleFrame::ricarica), the
+// the previous code back. The code box and "Tutti i CER" do not check the field the focus
+// leaves for them (causesValidation off): the question asks about what was typed there,
+// and a module nobody touched has nothing to check. The chosen key ("K" + code,
+// `chiaveRifiuto`) is kept per window for the whole run, so a window opened again selects
+// the same code when its new list holds it. Then the frame reloads its modules (moduleFrame::ricarica), the
 // code being part of the modules' parent filter.
 #include <QList>
 #include <QString>

@@ -20,6 +20,23 @@ const QString comboCom::msgPiuComuni =
 const QString comboCom::defaultMsgRequired = QStringLiteral("Attenzione, campo Comune richiesto!");
 
 namespace {
+// The current row of the list in the colour of a selection in a window without the
+// keyboard (`attesa`), or as the list's own palette has it.
+void coloreSelezioneAttesa(QAbstractItemView *vista, bool attesa)
+{
+    const QPalette propria = vista->parentWidget() ? vista->parentWidget()->palette() : QApplication::palette(vista);
+    QPalette p = vista->palette();
+    for (const auto ruolo : {QPalette::Highlight, QPalette::HighlightedText}) {
+        for (const auto gruppo : {QPalette::Active, QPalette::Inactive}) {
+            const QColor c = attesa ? propria.color(QPalette::Inactive, ruolo == QPalette::Highlight ? QPalette::Midlight : QPalette::Text)
+                                    : propria.color(gruppo, ruolo);
+            p.setColor(gruppo, ruolo, c);
+        }
+    }
+    vista->setPalette(p);
+    vista->viewport()->update();
+}
+
 const char *const selectComuni =
     "SELECT Comuni.PrvIstat, Comuni.ComIstat, Comuni.ComDesc, Comuni.ComCap, Comuni.comCCIAA, "
     "Province.PrvDesc, Province.PrvSigla "
@@ -214,6 +231,20 @@ bool comboCom::cercaComune(const QString &text)
     return result;
 }
 
+int comboCom::unicoUguale(const QString &text) const
+{
+    // The list is in the order of the names: the equal ones stand together.
+    int trovato = -1;
+    for (int i = 0; i < cmb_->count(); ++i) {
+        const int c = compareText(cmb_->itemText(i), text);
+        if (c > 0) break;
+        if (c < 0) continue;
+        if (trovato >= 0) return -1;
+        trovato = i;
+    }
+    return trovato;
+}
+
 bool comboCom::Match(bool &modificato)
 {
     const bool ok = commit(modificato);
@@ -233,25 +264,39 @@ bool comboCom::commit(bool &modificato)
     if (sel_ >= 0) return true;
     const QString text = vb::Trim(cmb_->currentText());
     if (text.isEmpty()) return checkRequired();
-    for (int i = 0; i < cmb_->count(); ++i) {
-        const int c = compareText(cmb_->itemText(i), text);
-        if (c == 0) { selectIndex(i); return true; }
-        if (c > 0) break;
+    // A name typed whole is that place, in the list there is or in the one the search
+    // fills: TORINO is Torino at once, with TORINO DI SANGRO in the list too. The list
+    // opens only when no name, or more than one (two places of one name), equals the text.
+    if (const int i = unicoUguale(text); i >= 0) {
+        selectIndex(i);
+        return true;
     }
-    const bool found = cercaComune(text);
+    bool found = cercaComune(text);
+    if (!found && cmb_->count() > 1) {
+        if (const int i = unicoUguale(text); i >= 0) {
+            selectIndex(i);
+            found = true;
+        }
+    }
     if (!found && cmb_->count() > 1) {
         piuComuni_ = true;
         timer_->start(dropDownDelay);
         // The list opens by itself: the keys typed on after the key that committed the
         // text (the next field's) reach neither it nor the field.
+        // Until it takes keys its current row is marked in the colour of a selection of a
+        // window that has not the keyboard; then in the colour of one that has.
         QPointer<QComboBox> cmb = cmb_;
-        guardia_ = std::make_unique<GuardiaTasti>([cmb](const QObject *o) {
-            if (!cmb) return false;
-            const auto *w = static_cast<const QWidget *>(o);
-            if (w == cmb || cmb->isAncestorOf(w)) return true;
-            const QWidget *lista = cmb->view() ? cmb->view()->window() : nullptr;
-            return lista && lista != cmb->window() && (w == lista || lista->isAncestorOf(w));
-        });
+        guardia_ = std::make_unique<GuardiaTasti>(
+            [cmb](const QObject *o) {
+                if (!cmb) return false;
+                const auto *w = static_cast<const QWidget *>(o);
+                if (w == cmb || cmb->isAncestorOf(w)) return true;
+                const QWidget *lista = cmb->view() ? cmb->view()->window() : nullptr;
+                return lista && lista != cmb->window() && (w == lista || lista->isAncestorOf(w));
+            },
+            [cmb](bool prende) {
+                if (cmb && cmb->view()) coloreSelezioneAttesa(cmb->view(), !prende);
+            });
     }
     return found;
 }

@@ -84,6 +84,9 @@ protected:
 private:
     bool commit(bool &modificato);
     bool cercaComune(const QString &text);
+    // The entry of the list whose name equals `text` (case ignored) when it is the only
+    // one; -1 when none or more than one is.
+    int unicoUguale(const QString &text) const;
     bool checkRequired();
     void selectIndex(int i);
     void clearList();

@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 #include <QStyle>
+#include <QStyleOption>
 
 slxButton::slxButton(QWidget *parent) : QWidget(parent)
 {
@@ -108,6 +108,13 @@ void slxButton::keyPressEvent(QKeyEvent *ev)
     case Qt::Key_Space:
         if (!ev->isAutoRepeat() && !pressed_) { pressed_ = true; update(); }
         return;
+    case Qt::Key_Return: case Qt::Key_Enter:
+        // Enter presses the button that has the focus, as on every desktop: at once, and
+        // once (a key held repeats nothing). It is not handed on to the window, whose
+        // Enter would move the focus on instead.
+        if (ev->modifiers() & ~Qt::KeypadModifier) break;
+        if (!ev->isAutoRepeat() && !pressed_) click();
+        return;
     case Qt::Key_Up: case Qt::Key_Left:
         slxForm::sendTab(false);
         return;
@@ -115,8 +122,9 @@ void slxButton::keyPressEvent(QKeyEvent *ev)
         slxForm::sendTab(true);
         return;
     default:
-        ev->ignore();
+        break;
     }
+    ev->ignore();
 }
 
 void slxButton::keyReleaseEvent(QKeyEvent *ev)
@@ -170,6 +178,8 @@ void slxButton::paintEvent(QPaintEvent *)
     if (edge != EdgeNone) drawEdge(p, edgeRect, edge, BfRect, palette());
     const Look l = look();
     const int shift = l == Down ? b : 0;
+    QColor colore = l == Down ? foreDown_ : l == Over ? foreOver_ : foreColor_;
+    if (!isEnabled()) colore = palette().color(QPalette::Disabled, QPalette::ButtonText);
     if (!picture_.isNull()) {
         QPixmap pic = picture_;
         if (l == Down) pic = !pictureDown_.isNull() ? pictureDown_ : !pictureOver_.isNull() ? pictureOver_ : picture_;
@@ -182,16 +192,33 @@ void slxButton::paintEvent(QPaintEvent *)
         p.drawPixmap(boxes_.picture.topLeft() + QPoint(shift, shift), pic);
     }
     if (!caption_.isEmpty()) {
-        QColor c = l == Down ? foreDown_ : l == Over ? foreOver_ : foreColor_;
-        if (!isEnabled()) c = palette().color(QPalette::Disabled, QPalette::ButtonText);
-        p.setPen(c);
+        p.setPen(colore);
         const QRect r = boxes_.caption.translated(shift, shift).adjusted(0, 0, 2, 2);
         p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, caption_);
     }
-    if (hasFocus() && focusRect_) {
-        QStyleOptionFocusRect o;
-        o.initFrom(this);
-        o.rect = edgeRect.adjusted(b + 2, b + 2, -(b + 2), -(b + 2));
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+    if (mostraRettangoloFuoco()) {
+        // The dotted focus rectangle, one pixel on and one off, in the caption's colour:
+        // it shows on whatever background the window gives the button, and whether the
+        // focus came by a key or by a click (the style's own draws only after a key, in a
+        // colour of its own that a coloured button may hide).
+        QPen punti(colore, 0);
+        punti.setDashPattern({1.0, 1.0});
+        p.setPen(punti);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rettangoloFuoco().adjusted(0, 0, -1, -1));
     }
+}
+
+bool slxButton::mostraRettangoloFuoco() const
+{
+    // A button that takes the focus shows it: the rectangle, unless the black border
+    // marks it instead (FocusRect off with BorderFocus).
+    return hasFocus() && isEnabled() && (focusRect_ || !borderFocus_);
+}
+
+QRect slxButton::rettangoloFuoco() const
+{
+    const int b = borderWidth();
+    const QRect edgeRect = borderFocus_ ? rect().adjusted(1, 1, -1, -1) : rect();
+    return edgeRect.adjusted(b + 2, b + 2, -(b + 2), -(b + 2));
 }

@@ -3,9 +3,12 @@
 // PicPosition and Spacing, a 3-D edge by Style and state (normal, pointer
 // over, pressed, latched down with Toggle), colours and pictures by state,
 // focus rectangle and focus border. Clicks come from the left mouse button
-// released over it, the space bar, and the caption's access key (Alt+letter).
-// Arrow keys move the focus (Up/Left back, Down/Right on). Enter and Esc are
-// not its keys. Hover uses enter/leave events instead of a polling timer.
+// released over it, the space bar, Enter while it has the focus, and the
+// caption's access key (Alt+letter). Arrow keys move the focus (Up/Left back,
+// Down/Right on); Esc is not its key. A button that has the focus always shows
+// it: the dotted rectangle in the caption's colour, or the black border alone
+// when FocusRect is off and BorderFocus on. Hover uses enter/leave events
+// instead of a polling timer.
 // A press whose focus change is refused by the window's validation (the
 // focus stays in the field) does not press the button.
 #include "pointerTipProps.h"
@@ -60,6 +63,9 @@ public:
     int borderWidth() const { return style_ == 1 ? 1 : 2; }
     ButtonBoxes boxes() const { return boxes_; }
     QString accessKey() const { return accessKey_; }
+    // The focus mark: whether the dotted rectangle is drawn now, and where.
+    bool mostraRettangoloFuoco() const;
+    QRect rettangoloFuoco() const;
 
 signals:
     void Click();

@@ -1,4 +1,5 @@
 #include "slxForm.h"
+#include "filtriProgramma.h"
 #include "slxBindable.h"
 #include "slxText.h"
 #include "slxGrid.h"
@@ -29,13 +30,13 @@ const char *kFormProp = "qubFormObject";
 slxForm::slxForm(QWidget *window) : QObject(window), window_(window)
 {
     window->setProperty(kFormProp, QVariant::fromValue<QObject *>(this));
-    qApp->installEventFilter(this);
+    filtriProgramma::aggiungi(this);
     connect(qApp, &QApplication::focusChanged, this, &slxForm::onFocusChanged);
 }
 
 slxForm::~slxForm()
 {
-    if (qApp) qApp->removeEventFilter(this);
+    filtriProgramma::togli(this);
 }
 
 void slxForm::setCausesValidation(QWidget *control, bool on)
@@ -546,7 +547,7 @@ bool slxForm::cambiaScheda(const Schede &s, QEvent *ev)
     }
 }
 
-bool slxForm::lasciaPannello(Schede &s)
+bool slxForm::lasciaPannello(Schede &s, bool clic)
 {
     const int ora = s.ts->currentIndex();
     if (ora < 0 || inValidate_ || !window_) return true;
@@ -583,9 +584,10 @@ bool slxForm::lasciaPannello(Schede &s)
     // The focus outside the panels (a button, the box that chooses the record, a list above
     // the strip): the tab chosen with the pointer takes it to the first field of the panel
     // it shows, as the panel's own would go there. Not from a field outside the panels
-    // holding an entry typed and not yet taken in (no tab hides it: it is not left), nor
-    // from the strip itself (its arrow keys go through the tabs).
-    if (!sulPannello && c && c != s.ts) {
+    // holding an entry typed and not yet taken in (no tab hides it: it is not left). From
+    // the strip itself (reached with Tab) only a tab clicked does: its arrow keys and the
+    // wheel go through the tabs, the focus staying on it.
+    if (!sulPannello && c && (c != s.ts || clic)) {
         auto *b = dynamic_cast<slxBindable *>(c);
         if (!b || !b->entryPending()) {
             s.daFuori = QApplication::focusWidget();
@@ -632,6 +634,10 @@ void slxForm::posaFuoco(QTabBar *ts, int indice)
         return inWindow(x) && schedaDi(*s, x) == indice;
     });
     if (!w) return;
+    // A grid takes the keys at its first cell that takes an entry, not at the cell it was
+    // left on (a unit, a row that takes no quantity), where the digits typed next would go
+    // nowhere.
+    if (slxGrid *g = grigliaDi(w); g && !g->Editing()) g->primaCella();
     if (!dalPannello) {
         // From outside the panels: the control left is checked as a click on the field
         // would check it (the box of the record's code, its code typed).
@@ -717,6 +723,7 @@ bool slxForm::chiave(const QWidget *w)
 
 bool slxForm::eventFilter(QObject *obj, QEvent *ev)
 {
+    if (obj == window_ && ev->type() == QEvent::Show) chiusa_ = false;
     if (obj == window_ && ev->type() == QEvent::Show && !mostrata_) {
         // A window that opens puts the focus on its first field, unless its own code
         // has put it somewhere inside it already.
@@ -725,6 +732,9 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
     }
     if (obj == window_ && ev->type() == QEvent::Close) {
         auto *ce = static_cast<QCloseEvent *>(ev);
+        // A window whose close has been accepted asks nothing more and unloads once: a
+        // later close (its frame's, the form switcher's) finds it already gone.
+        if (chiusa_) return false;
         int reason = nextReason_;
         if (QCoreApplication::closingDown()) reason = SystemClose;
         bool cancel = false;
@@ -735,6 +745,7 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
         }
         // The window goes: a cell left open goes with it, unchecked (the question, when
         // there was one, has been answered).
+        chiusa_ = true;
         scartaCelle();
         if (unload) unload();
         return false;
@@ -742,7 +753,8 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
     if (!schede_.empty() && obj->isWidgetType()) {
         // Another tab chosen on a strip of the window: its panel goes only when what is
         // typed there is taken in.
-        if (Schede *s = schedeDi(obj); s && cambiaScheda(*s, ev) && !lasciaPannello(*s)) return true;
+        const bool clic = ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick;
+        if (Schede *s = schedeDi(obj); s && cambiaScheda(*s, ev) && !lasciaPannello(*s, clic)) return true;
     }
     if (ev->type() != QEvent::KeyPress || !obj->isWidgetType()) return false;
     auto *w = static_cast<QWidget *>(obj);

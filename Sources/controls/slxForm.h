@@ -185,11 +185,13 @@ public:
     //   counts as a change.
     // - the focus then goes from the panel hidden to the first field of the panel shown
     //   (primoCampo's rule), unless the window's own code has placed it, never on down the
-    //   Tab order to a button or a box that chooses the record. So it does from outside the
+    //   Tab order to a button or a box that chooses the record; a grid there takes it at its
+    //   first cell that takes an entry (slxGrid::primaCella). So it does from outside the
     //   panels (a button, the box that chooses the record, a list above the strip), with
-    //   the check of the control left as a click on the field would run it; not from a
-    //   field outside them holding an entry typed and not yet taken in (no tab hides it),
-    //   nor from the strip itself.
+    //   the check of the control left as a click on the field would run it, and from the
+    //   strip itself (reached with Tab) when a tab is clicked; not from a field outside
+    //   them holding an entry typed and not yet taken in (no tab hides it), nor from the
+    //   strip for its arrow keys, which go through the tabs.
     // - a check refused on any other road (the save's validateActive, the Yes of a
     //   question) in a control of a panel not shown brings its tab forward, the focus in
     //   the control.
@@ -262,8 +264,10 @@ private:
     // Whether `ev` on the strip would show another tab.
     static bool cambiaScheda(const Schede &s, QEvent *ev);
     // Checks what is typed on the panel shown, as leaving it would; true when the panel
-    // may go (the focus is then off it, on the strip, when it was there).
-    bool lasciaPannello(Schede &s);
+    // may go (the focus is then off it, on the strip, when it was there). `clic`: a tab
+    // chosen with the pointer, which takes the focus into the panel it shows also from
+    // the strip itself.
+    bool lasciaPannello(Schede &s, bool clic);
     // After the strip showed tab `indice`: the focus off the panel left goes to its first field.
     void posaFuoco(QTabBar *ts, int indice);
     // A control refused while its panel is not shown: its tab comes forward.
@@ -297,6 +301,7 @@ private:
     bool modifiedNoButton_ = false;
     bool lasciando_ = false;
     bool mostrata_ = false;
+    bool chiusa_ = false;     // its close accepted (the question answered): asked no more until shown again
     QPointer<QWidget> ultimoCampo_;   // the last control taking an entry that had the focus
     std::vector<std::unique_ptr<Schede>> schede_;
 };

@@ -687,6 +687,21 @@ void slxGrid::setCol(int c)
     setCurrent(Row(), c);
 }
 
+bool slxGrid::primaCella()
+{
+    int colonna = 0;
+    for (int c = 1; c <= Cols() && !colonna; ++c)
+        if (const gridColumn *g = ColumnHeader(c); g && g->Editable) colonna = c;
+    if (!colonna) return false;
+    for (int r = 1; r <= rows_; ++r) {
+        if (rigaSenzaImmissione && rigaSenzaImmissione(r)) continue;
+        setCol(colonna);
+        setRow(r);
+        return true;
+    }
+    return false;
+}
+
 void slxGrid::SelectRow(int indice)
 {
     if (indice > rows_ || indice < 1) return;

@@ -70,6 +70,13 @@ public:
     int Col() const;
     void setCol(int c);
     void SelectRow(int indice);
+    // The current cell becomes the first that takes an entry: the first editable column of
+    // the first row that takes one (rigaSenzaImmissione). False, the current cell kept, when
+    // no cell does.
+    bool primaCella();
+    // The rows that take no entry in any column, by the window's rule (the landfill
+    // operations of an MG module's disposal grids): primaCella passes over them.
+    std::function<bool(int riga)> rigaSenzaImmissione;
     int TopRow() const;                     // first scrolled row shown
     void setTopRow(int r);
     bool RowIsVisible(int r) const;         // wholly inside the cell area

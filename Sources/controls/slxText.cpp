@@ -1,4 +1,5 @@
 #include "slxText.h"
+#include "filtriProgramma.h"
 #include "slxComboUtil.h"
 #include "slxForm.h"
 #include "msgservice.h"
@@ -12,6 +13,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -50,6 +52,81 @@ int vbKeyAscii(const QKeyEvent *ev)
     if (c < 32 || c == 127) return 0;
     return c;
 }
+
+// After a field has moved on by itself (its entry complete, AutoTab), the user who did not
+// expect it presses Tab (or Enter, or Down) to leave the field, as in any other program,
+// right after the last character: measured, 100 to 300 ms after it, at a typist's pace.
+// That key is the move the field has made already, not one more: with the focus where the
+// field moved it, the first key pressed, when it is one of those and comes less than
+// GuardiaTasti::pausa ms after the key that completed the entry (keys closer than that
+// are one stretch of typing), is dropped. Any other key, a click, or a longer pause ends
+// the wait: a user who paused, looked and pressed Tab meant it. Keys without a time (sent
+// by the program or a test) are not judged.
+class DopoAutoTab : public QObject {
+public:
+    static DopoAutoTab &istanza()
+    {
+        static auto *d = new DopoAutoTab(QCoreApplication::instance());
+        return *d;
+    }
+    void arma(quint32 tempo, QWidget *arrivo)
+    {
+        disarma();
+        if (tempo == 0 || !arrivo) return;
+        tempo_ = tempo;
+        arrivo_ = arrivo;
+        attivo_ = true;
+        filtriProgramma::aggiungi(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (!attivo_) return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::FocusIn:
+            // A click, or the focus moved by anything else: the move is behind the user.
+            if (e->type() != QEvent::FocusIn || o != arrivo_) disarma();
+            return false;
+        case QEvent::KeyPress:
+            break;
+        default:
+            return false;
+        }
+        // Judged where the key reaches a control (the window hands it on).
+        if (!o->isWidgetType()) return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        const bool gemello = giaFatto(k) && QApplication::focusWidget() == arrivo_;
+        disarma();
+        return gemello;
+    }
+
+private:
+    using QObject::QObject;
+    bool giaFatto(const QKeyEvent *k) const
+    {
+        const auto t = quint32(k->timestamp());
+        if (t == 0 || k->isAutoRepeat()) return false;
+        const qint32 dopo = qint32(t - tempo_);
+        if (dopo < 0 || dopo >= GuardiaTasti::pausa) return false;
+        const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+        if (m != Qt::NoModifier) return false;
+        const int tasto = k->key();
+        return tasto == Qt::Key_Tab || tasto == Qt::Key_Return || tasto == Qt::Key_Enter || tasto == Qt::Key_Down;
+    }
+    void disarma()
+    {
+        if (!attivo_) return;
+        attivo_ = false;
+        arrivo_ = nullptr;
+        filtriProgramma::togli(this);
+    }
+    quint32 tempo_ = 0;
+    QPointer<QWidget> arrivo_;
+    bool attivo_ = false;
+};
 
 int vbButtons(Qt::MouseButtons b)
 {
@@ -307,12 +384,27 @@ void slxText::setLocked(bool b)
 // (the province of a municipality, a declarant picked, a counter). It is no stop of the
 // Tab order, nor is its box, so that keys typed after leaving the control before it land
 // in the next field that takes one; a click on it leaves the focus where it was, as on a
-// label. The window may still give it the focus itself.
+// label, and selects nothing (a text selected there while the keyboard is in another field
+// would be a selection Ctrl+C does not copy: it copies the other field's). The window may
+// still give it the focus itself: then it selects, and copies, its own text. No window
+// sets a focus policy of its own for it.
 void slxText::applyFocusPolicy()
 {
     const bool bloccato = e_.Locked();
     setFocusPolicy(bloccato ? Qt::NoFocus : Qt::StrongFocus);
-    if (testo_) testo_->setFocusPolicy(bloccato ? Qt::NoFocus : boxFocusPolicy_);
+    if (!testo_) return;
+    testo_->setFocusPolicy(bloccato ? Qt::NoFocus : boxFocusPolicy_);
+    QWidget *superficie = plain_ ? plain_->viewport() : testo_;
+    if (bloccato) superficie->setCursor(Qt::ArrowCursor);
+    else superficie->unsetCursor();
+    if (bloccato && !testo_->hasFocus()) {
+        if (line_) line_->deselect();
+        if (plain_) {
+            QTextCursor c = plain_->textCursor();
+            c.clearSelection();
+            plain_->setTextCursor(c);
+        }
+    }
 }
 
 void slxText::setAlignment(int a)
@@ -384,8 +476,14 @@ void slxText::afterEngine(int changesBefore)
     // is complete: the code is confirmed with Enter or Tab, and only then is it checked
     // (and its question asked), never while the user may still be typing.
     if ((r & slxTextEngine::ReqAutoTab) && slxForm::chiave(this)) return;
-    if (r & slxTextEngine::ReqTab) tabulazione(true);
-    else if (r & slxTextEngine::ReqBackTab) tabulazione(false);
+    if (r & slxTextEngine::ReqTab) {
+        const quint32 tempo = tempoTasto_;
+        tabulazione(true);
+        if ((r & slxTextEngine::ReqAutoTab) && QApplication::focusWidget() != testo_)
+            DopoAutoTab::istanza().arma(tempo, QApplication::focusWidget());
+    } else if (r & slxTextEngine::ReqBackTab) {
+        tabulazione(false);
+    }
 }
 
 const QString slxText::msgDataNonValida = QStringLiteral("Attenzione, data non valida: scriverla come gg/mm/aaaa.");
@@ -409,6 +507,12 @@ bool slxText::handleKey(QKeyEvent *ev)
 {
     const int key = ev->key();
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape) return false;
+    // The time of the key, for a move on it may make (afterEngine).
+    struct Tempo {
+        quint32 &t;
+        ~Tempo() { t = 0; }
+    } tempo{tempoTasto_};
+    tempoTasto_ = quint32(ev->timestamp());
     syncIn();
     const int before = e_.changeCount();
     const int code = vbKeyCode(key);
@@ -440,6 +544,7 @@ bool slxText::eventFilter(QObject *obj, QEvent *ev)
     if (plain_ && obj == plain_->viewport()) {
         const QPoint offset = plain_->viewport()->mapTo(this, QPoint(0, 0));
         if (handleDrag(ev, offset)) return true;
+        if (mouseSuBloccato(ev, offset)) return true;
         if (ev->type() == QEvent::MouseButtonPress) raiseMouse(0, static_cast<QMouseEvent *>(ev), offset);
         if (ev->type() == QEvent::MouseMove) raiseMouse(1, static_cast<QMouseEvent *>(ev), offset);
         // The mouse of a multi-line box arrives on its viewport: let the box
@@ -460,6 +565,7 @@ bool slxText::eventFilter(QObject *obj, QEvent *ev)
     }
     if (obj != testo_) return QWidget::eventFilter(obj, ev);
     if (line_ && handleDrag(ev, testo_->pos())) return true;
+    if (line_ && mouseSuBloccato(ev, testo_->pos())) return true;
     switch (ev->type()) {
     case QEvent::KeyPress:
         return handleKey(static_cast<QKeyEvent *>(ev));
@@ -553,6 +659,26 @@ void slxText::mouseReleaseEvent(QMouseEvent *ev)
     QWidget::mouseReleaseEvent(ev);
     raiseMouse(2, ev, QPoint());
     emit Click();
+}
+
+bool slxText::mouseSuBloccato(QEvent *ev, const QPoint &offset)
+{
+    if (!e_.Locked() || testo_->hasFocus()) return false;
+    switch (ev->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        raiseMouse(0, static_cast<QMouseEvent *>(ev), offset);
+        return true;
+    case QEvent::MouseMove:
+        raiseMouse(1, static_cast<QMouseEvent *>(ev), offset);
+        return true;
+    case QEvent::MouseButtonRelease:
+        raiseMouse(2, static_cast<QMouseEvent *>(ev), offset);
+        emit Click();
+        return true;
+    default:
+        return false;
+    }
 }
 
 // kind 0 down, 1 move, 2 up; offset turns the position into the field's own

@@ -194,6 +194,9 @@ private:
     bool handleKey(QKeyEvent *ev);
     void raiseMouse(int kind, const QMouseEvent *ev, const QPoint &offset);
     bool handleDrag(QEvent *ev, const QPoint &offset);
+    // The mouse on the box of a locked field without the focus: raised as the field's
+    // events, never handed to the box (it selects nothing). True when taken.
+    bool mouseSuBloccato(QEvent *ev, const QPoint &offset);
     void syncIn();       // Testo -> engine
     void syncOut();      // engine -> Testo
     void afterEngine(int changesBefore);
@@ -228,4 +231,5 @@ private:
     int backStyle_ = 1;
     int scrollBars_ = 0;
     int oleDropMode_ = 0;
+    quint32 tempoTasto_ = 0;   // the time of the key being handled (0: none, or no key)
 };

@@ -1,4 +1,5 @@
 #include "wheel.h"
+#include "filtriProgramma.h"
 #include "slxGrid.h"
 #include <QApplication>
 #include <QPointer>
@@ -52,14 +53,14 @@ void hookWheel(QWidget *frame)
         return;
     auto *f = new WheelForwarder(frame);
     f->setObjectName(QStringLiteral("qubWheelForwarder"));
-    qApp->installEventFilter(f);
+    filtriProgramma::aggiungi(f);
 }
 
 void unhookWheel(QWidget *frame)
 {
     if (!frame) return;
     if (auto *f = frame->findChild<QObject *>(QStringLiteral("qubWheelForwarder"), Qt::FindDirectChildrenOnly)) {
-        qApp->removeEventFilter(f);
+        filtriProgramma::togli(f);
         delete f;
     }
 }

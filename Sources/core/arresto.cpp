@@ -1,6 +1,10 @@
 #include "arresto.h"
 
+#include <QByteArray>
+
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -21,7 +25,13 @@ std::atomic<int> primaRichiesta{0}; // the signal of the first request
 int tubo[2] = {-1, -1};             // Modo::Chiusura: read end, write end
 pid_t processo = 0;                 // the process that installed the handler
 
+// The files to remove at an immediate end: each slot a copy of a path the handler may
+// take (and then never frees: the process is ending) or the owner forget.
+constexpr int massimoFile = 16;
+std::atomic<char *> daRimuovere[massimoFile] = {};
+
 static_assert(std::atomic<int>::is_always_lock_free, "the handler needs lock-free atomics");
+static_assert(std::atomic<char *>::is_always_lock_free, "the handler needs lock-free atomics");
 
 // Ends the process as signal `s` would: its default action, taken at once. Only calls a
 // handler may make.
@@ -46,13 +56,24 @@ void avvisa()
     }
 }
 
+// The files remembered, removed before an immediate end.
+void rimuoviFile()
+{
+    for (auto &f : daRimuovere)
+        if (char *p = f.exchange(nullptr)) ::unlink(p);
+}
+
 // The request acts: outside a step, or at the end of the last one.
 void agisci()
 {
     const int s = primaRichiesta.load();
     if (s == 0) return;
-    if (modo.load() == int(Modo::Immediato)) comeIlSegnale(s);
-    else if (tubo[1] >= 0) avvisa();
+    if (modo.load() == int(Modo::Immediato)) {
+        rimuoviFile();
+        comeIlSegnale(s);
+    } else if (tubo[1] >= 0) {
+        avvisa();
+    }
 }
 
 extern "C" void gestore(int s)
@@ -95,7 +116,6 @@ void installa(Modo m)
 }
 
 bool richiesta() { return primaRichiesta.load() != 0; }
-int segnale() { return primaRichiesta.load(); }
 int descrittore() { return tubo[0]; }
 
 void svuota()
@@ -111,6 +131,25 @@ void inizioPasso() { passi.fetch_add(1); }
 void finePasso()
 {
     if (passi.fetch_sub(1) == 1) agisci();
+}
+
+int ricordaFile(const QByteArray &percorso)
+{
+    char *copia = ::strdup(percorso.constData());
+    if (!copia) return -1;
+    for (int i = 0; i < massimoFile; ++i) {
+        char *libero = nullptr;
+        if (daRimuovere[i].compare_exchange_strong(libero, copia)) return i;
+    }
+    std::free(copia);
+    return -1;
+}
+
+void dimenticaFile(int biglietto)
+{
+    if (biglietto < 0 || biglietto >= massimoFile) return;
+    // Taken by the handler meanwhile: nothing to free (it is never freed there).
+    std::free(daRimuovere[biglietto].exchange(nullptr));
 }
 
 } // namespace arresto

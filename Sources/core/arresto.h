@@ -19,6 +19,8 @@
 // Nothing of this reaches a child process: a handler is undone by exec, no signal is kept
 // blocked, and the descriptor closes on exec; a request that reaches a child between its
 // fork and its exec ends the child as the signal would.
+class QByteArray;
+
 namespace arresto {
 
 enum class Modo { Immediato, Chiusura };
@@ -27,9 +29,8 @@ enum class Modo { Immediato, Chiusura };
 // Called at the top of main(), before any thread is started.
 void installa(Modo modo);
 
-// An end was requested (the first request's signal in `segnale()`, 0 none).
+// An end was requested.
 bool richiesta();
-int segnale();
 
 // With Modo::Chiusura: the end of a pipe that becomes readable at each request, to watch
 // from the main thread's event loop; -1 otherwise. `svuota` reads what waits there.
@@ -40,5 +41,13 @@ void svuota();
 // that came meanwhile acts.
 void inizioPasso();
 void finePasso();
+
+// A file to remove when a request ends the process at once (Modo::Immediato), where no
+// destructor runs: an output's temporary file, which would otherwise stay beside the
+// output. `ricordaFile` returns a ticket for `dimenticaFile` (-1 when none is kept: more
+// than sixteen at once); the handler removes what is still remembered before the process
+// ends. Safe against a request arriving at any moment.
+int ricordaFile(const QByteArray &percorso);
+void dimenticaFile(int biglietto);
 
 } // namespace arresto

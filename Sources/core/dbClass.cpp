@@ -52,10 +52,7 @@ bool dbClass::openQubDb()
             return nonAperto(utente.lastError());
     }
     if (!oldDbFilename.isEmpty()) {
-        if (!oldCnn.open(oldDbFilename, true)) {
-            setErrFromDb(oldCnn.lastError());
-            showErr(QStringLiteral("Connessione database QUB anno precedente"));
-        }
+        if (!oldCnn.open(oldDbFilename, true)) mostraErroreAnnoPrecedente(oldCnn.lastError());
     }
     if (versionLower(qubDbVersion, QString::fromLatin1(currentVersion))) aggiornaVersione();
     return true;
@@ -114,6 +111,12 @@ std::optional<std::array<QString, 4>> dbClass::comuneDaIstat(const Value &istatP
     return std::array<QString, 4>{rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString()};
 }
 
+void mostraErroreAnnoPrecedente(const DbError &e)
+{
+    setErrFromDb(e);
+    showErr(QStringLiteral("Connessione database QUB anno precedente"));
+}
+
 QStringList requiredTables(bool currentYear)
 {
     QStringList t{QStringLiteral("attivita"), QStringLiteral("codici"), QStringLiteral("comuni"), QStringLiteral("config"),
@@ -125,23 +128,19 @@ QStringList requiredTables(bool currentYear)
 
 bool hasRequiredTables(Connection &cn, bool currentYear, DbError *err)
 {
-    const QStringList need = requiredTables(currentYear);
+    return hasTables(cn, requiredTables(currentYear), err);
+}
+
+bool hasTables(Connection &cn, const QStringList &need, DbError *err)
+{
     DbError lettura;
     const QStringList tabelle = cn.tableNames(&lettura);   // real tables only, no views
     if (err) *err = lettura;
     if (lettura.isError()) return false;
-    int count = 0;
-    for (const QString &name : tabelle)
-        if (need.contains(name.toLower())) ++count;
-    return count >= need.size();
-}
-
-bool fileHasRequiredTables(const QString &path, bool currentYear, DbError *err)
-{
-    Connection cn;
-    if (!cn.open(path, true)) {
-        if (err) *err = cn.lastError();
-        return false;
+    for (const QString &n : need) {
+        bool presente = false;
+        for (const QString &t : tabelle) presente = presente || t.compare(n, Qt::CaseInsensitive) == 0;
+        if (!presente) return false;
     }
-    return hasRequiredTables(cn, currentYear, err);
+    return true;
 }

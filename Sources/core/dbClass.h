@@ -60,6 +60,12 @@ private:
     qubClass &qub_;
 };
 
+// A read of the previous year's file that failed (the file in use by another program
+// past the wait, a damaged page), told as its opening tells it: the error box titled
+// "Connessione database QUB anno precedente" with the Italian sentence, SQLite's own text
+// on its second line. Never taken for a file without rows.
+void mostraErroreAnnoPrecedente(const DbError &e);
+
 // The tables a database file of the program must hold: all eleven for the current
 // year, the first ten for the previous year's file. Only real tables count. A list of
 // tables that could not be read (the file in use by another program past the wait, a
@@ -67,6 +73,6 @@ private:
 // of tables answers false with no error.
 QStringList requiredTables(bool currentYear);
 bool hasRequiredTables(Connection &cn, bool currentYear, DbError *err = nullptr);
-// Same test on a file by name (opened read-only for the test and closed again); a file
-// that does not open answers false with the reason in `err`.
-bool fileHasRequiredTables(const QString &path, bool currentYear, DbError *err = nullptr);
+// The one judge of the tables present, for any list of names (in any letter case): the
+// linking, qubtool's opening and the start-up all ask it.
+bool hasTables(Connection &cn, const QStringList &need, DbError *err = nullptr);

@@ -393,6 +393,8 @@ bool FileTemporaneo::crea(QString *motivo)
     ::flock(fd, LOCK_EX | LOCK_NB);
     blocco_ = fd;
     temporaneo_ = p;
+    // Removed also when Ctrl-C or SIGTERM ends qubtool at once, before any destructor.
+    biglietto_ = arresto::ricordaFile(QFile::encodeName(p));
     return true;
 }
 
@@ -431,6 +433,8 @@ bool FileTemporaneo::rinomina(QString *motivo, bool conRitorno)
         return false;
     }
     temporaneo_.clear();
+    arresto::dimenticaFile(biglietto_);
+    biglietto_ = -1;
     ::close(blocco_);
     blocco_ = -1;
     inAttesa_ = conRitorno;
@@ -516,6 +520,8 @@ void FileTemporaneo::scarta()
 {
     if (!temporaneo_.isEmpty()) ::unlink(QFile::encodeName(temporaneo_).constData());
     temporaneo_.clear();
+    arresto::dimenticaFile(biglietto_);
+    biglietto_ = -1;
     if (blocco_ >= 0) ::close(blocco_);
     blocco_ = -1;
 }

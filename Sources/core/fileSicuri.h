@@ -111,6 +111,7 @@ private:
     QString destinazione_;
     QString temporaneo_;
     int blocco_ = -1;   // the descriptor that holds the lock while the job runs
+    int biglietto_ = -1;   // the temporary file remembered for an immediate end (arresto.h)
     // Between confermaConRitorno and the decision: the new file is in place, the earlier
     // one (when there was one) kept under `precedente_`, locked through `bloccoPrecedente_`.
     bool inAttesa_ = false;

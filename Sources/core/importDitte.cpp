@@ -9,9 +9,17 @@ ImportDitteRisultato importaAnagrafiche(Connection &current, Connection &previou
 {
     ImportDitteRisultato r;
     Recordset old;
-    if (!previous.isOpen()
-        || !old.open(previous, QStringLiteral("SELECT * FROM Ditte ORDER BY CodFisc"))
-        || old.EOF_()) {
+    if (!previous.isOpen()) {
+        r.esito = ImportDitteEsito::RegistroVuoto;
+        return r;
+    }
+    if (!old.open(previous, QStringLiteral("SELECT * FROM Ditte ORDER BY CodFisc"))) {
+        // A register that could not be read is no empty register.
+        r.esito = ImportDitteEsito::ErroreLettura;
+        r.errore = old.lastError();
+        return r;
+    }
+    if (old.EOF_()) {
         r.esito = ImportDitteEsito::RegistroVuoto;
         return r;
     }

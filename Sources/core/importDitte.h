@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include "sqldb.h"
 #include "value.h"
 
 class Connection;
@@ -25,22 +26,27 @@ struct ImportDitteContatori {
 enum class ImportDitteEsito {
     Completata,       // every row processed
     Interrotta,       // the stop callback ended the run; the firms added so far stay
-    RegistroVuoto,    // the previous register could not be read or has no row
+    RegistroVuoto,    // the previous register has no row (or the file is not linked)
+    ErroreLettura,    // the previous register could not be read (the file in use by another
+                      // program past the wait, a damaged page): nothing was written, the
+                      // reason in `errore`; the run may be tried again
     ErroreScrittura   // a firm could not be written; the run stops there (error in Err())
 };
 
 struct ImportDitteRisultato {
     ImportDitteEsito esito = ImportDitteEsito::Completata;
     ImportDitteContatori contatori;
+    DbError errore;   // ErroreLettura: why the previous register could not be read
 };
 
-// Message shown when the previous register cannot be read or is empty.
+// Message shown when the previous register is empty.
 inline QString msgErroreAperturaAnagrafiche() { return QStringLiteral("Errore apertura database anagrafiche anno precedente"); }
 // Question asked when the user asks to stop the run.
 inline QString msgAnnulloImportazioneAnagrafiche() { return QStringLiteral("Annullo importazione delle anagrafiche, sei sicuro?"); }
 
 // Runs the copy from `previous` (read only) into `current`, firm by firm in fiscal
-// code order, each firm written on its own. After each row `progress` gets the
+// code order, each firm written on its own. The previous register is read once, whole,
+// before the first firm is written. After each row `progress` gets the
 // counters; then `shouldStop` is asked and a true answer ends the run. An empty
 // fiscal code is processed and not imported.
 ImportDitteRisultato importaAnagrafiche(Connection &current, Connection &previous, const TraduciComune &traduci,

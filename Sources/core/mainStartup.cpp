@@ -19,18 +19,9 @@ bool databaseUtilizzabile(dbClass &d, DbError *errore)
 {
     if (errore) *errore = {};
     if (!d.qubDbOpened()) return false;
-    DbError lettura;
-    const QStringList tabelle = d.qubCnn.tableNames(&lettura);
-    if (errore) *errore = lettura;
-    if (lettura.isError()) return false;
     QStringList richieste = requiredTables(true);
     richieste << QStringLiteral("setup") << QStringLiteral("province") << QStringLiteral("comuni");
-    for (const QString &r : richieste) {
-        bool presente = false;
-        for (const QString &t : tabelle) presente = presente || t.toLower() == r;
-        if (!presente) return false;
-    }
-    return true;
+    return hasTables(d.qubCnn, richieste, errore);
 }
 
 QString testoDichiarante(const QString &ragSoc, const QString &via, const QString &civico,

@@ -28,10 +28,16 @@ Value vuotoANull(const Value &v)
 }
 }
 
-bool leggiDatiUtente(Connection &cn, DatiUtente &out)
+bool leggiDatiUtente(Connection &cn, DatiUtente &out, DbError *errore)
 {
+    if (errore) *errore = {};
     Recordset rs;
-    if (!cn.isOpen() || !rs.open(cn, QStringLiteral("SELECT * FROM Setup")) || rs.EOF_()) return false;
+    if (!cn.isOpen()) return false;
+    if (!rs.open(cn, QStringLiteral("SELECT * FROM Setup"))) {
+        if (errore) *errore = rs.lastError();
+        return false;
+    }
+    if (rs.EOF_()) return false;
     out = daRecordset(rs);
     return true;
 }

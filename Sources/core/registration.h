@@ -12,8 +12,10 @@ struct DatiUtente {
     Value codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono, email;
 };
 
-// Reads the first row of Setup of a connection; false when there is none.
-bool leggiDatiUtente(Connection &cn, DatiUtente &out);
+// Reads the first row of Setup of a connection; false when there is none, or when the
+// table could not be read (the reason then in `errore`: the file in use by another
+// program past the wait is no file without a user).
+bool leggiDatiUtente(Connection &cn, DatiUtente &out, DbError *errore = nullptr);
 
 // Required-field messages, in the order they are checked.
 inline QString msgCodFiscRichiesto() { return QStringLiteral("Attenzione, campo Codice fiscale richiesto."); }

@@ -155,24 +155,31 @@ int Invocation::usageError(const QString &reason)
     return Usage;
 }
 
+int esitoGuasto(const DbError &e)
+{
+    switch (e.code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return Usage;
+    default: return Faults;
+    }
+}
+
 int Invocation::databaseError(const DbError &e)
 {
-    // The file in use by another program is a fault of the moment: exit 1.
     if (const QString m = motivoInUso(e, dbPath); !m.isEmpty()) {
         err << "qubtool: " << m << "\n";
-        err.flush();
-        return Faults;
-    }
-    // A damaged file: say what failed, naming the file as the command line did.
-    const DbError d = erroreArchivio(e.code, QString(), dbPath);
-    if (!d.message.isEmpty()) {
+    } else if (const DbError d = erroreArchivio(e.code, QString(), dbPath); !d.message.isEmpty()) {
+        // A failure of the file: said in Italian, naming the file as the command line did.
         err << "qubtool: " << inFrase(d.message) << "\n";
-        err.flush();
-        return Usage;
+    } else {
+        err << "qubtool: " << (e.sqlite.isEmpty() ? e.message : e.sqlite) << "\n";
     }
-    err << "qubtool: " << (e.sqlite.isEmpty() ? e.message : e.sqlite) << "\n";
     err.flush();
-    return Faults;
+    return esitoGuasto(e);
 }
 
 int Invocation::requireDeclarations(const QList<qint64> &ids)
@@ -214,11 +221,13 @@ QString usageText(const QList<Command> &commands)
     return s;
 }
 
-bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *reason, bool *inUso)
+bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *reason, bool *inUso, int *esito)
 {
     if (inUso) *inUso = false;
+    if (esito) *esito = Usage;
     // The file in use by another program, met at any read of the opening.
     auto occupato = [&](const DbError &e) {
+        if (esito && e.isError()) *esito = esitoGuasto(e);
         const QString m = motivoInUso(e, path);
         if (m.isEmpty()) return false;
         *reason = m;
@@ -362,13 +371,13 @@ int run(const QList<Command> &commands, const QStringList &args, QTextStream &ou
 
         if (cmd->db != DbUse::Build) {
             QString reason;
-            bool inUso = false;
-            if (!openDatabase(inv, inv.dbPath, cmd->db == DbUse::ReadOnly, &reason, &inUso)) {
+            int esito = Usage;
+            if (!openDatabase(inv, inv.dbPath, cmd->db == DbUse::ReadOnly, &reason, nullptr, &esito)) {
                 err << "qubtool: " << reason << "\n";
                 err.flush();
-                // A database in use by another program is a fault of the moment, as when the
-                // lock is met later in the run: 1.
-                return inUso ? int(Faults) : int(Usage);
+                // The cause's exit code, as when the failure is met later in the run: a
+                // database in use by another program 1, a damaged file 2.
+                return esito;
             }
         }
         if (!cmd->run) {

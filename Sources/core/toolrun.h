@@ -105,9 +105,12 @@ public:
     // database, else reports the first unknown one on standard error and returns Usage;
     // the database in use by another program past the wait: said so, Faults.
     int requireDeclarations(const QList<qint64> &ids);
-    // A read of the open database that failed: the file in use by another program past
-    // the wait is said so and gives Faults; a damaged file is said so and gives Usage;
-    // any other failure gives Faults with SQLite's text.
+    // A read or a write of the open database that failed, at any moment of any
+    // subcommand: the one report of its cause on standard error, and its one exit code
+    // (esitoGuasto). The file in use by another program past the wait is said so, with
+    // SQLite's own text on a second line; a damaged file, or one that is no database of
+    // the program, is said so naming the file as the command line did; any other failure
+    // of the file in its Italian sentence, and a failure of a statement in SQLite's text.
     int databaseError(const DbError &e);
 
     // Filled by the opening: the settings object (program folder: the database's
@@ -122,6 +125,13 @@ private:
     const Command &cmd_;
     QMap<QString, QStringList> values_;
 };
+
+// The exit code of a failure of the database, the same at the opening and at any moment
+// of a run: a file that is no usable database of the program (damaged, not a database,
+// read-only where a subcommand writes, one that cannot be opened) is an unreadable input,
+// Usage; the file in use by another program past the wait, a failure of the moment (a full
+// disk, a disk not accessible) and any other failure are faults of the run, Faults.
+int esitoGuasto(const DbError &e);
 
 // The general usage line and one line per subcommand of `commands`.
 QString usageText(const QList<Command> &commands);
@@ -138,7 +148,10 @@ int run(const QList<Command> &commands, const QStringList &args, QTextStream &ou
 // dbbuild.h). On failure `reason` says why (in Italian, naming a missing table or
 // column) and false is returned; `inUso` tells a file in use by another program past the
 // wait (at any read of the opening: never taken for a file without the tables), its
-// reason then followed by SQLite's own text on a second line.
-bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *reason, bool *inUso = nullptr);
+// reason then followed by SQLite's own text on a second line. `esito`, when given,
+// receives the exit code of the failure (esitoGuasto for a failure of the file, else
+// Usage).
+bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *reason, bool *inUso = nullptr,
+                  int *esito = nullptr);
 
 } // namespace tool

@@ -8,7 +8,15 @@ namespace modello {
 Caricatore::Caricatore() = default;
 Caricatore::~Caricatore() = default;
 
-bool Caricatore::prepara(Connection &cn, const Schemi &, QString *errore)
+bool Caricatore::prepara(Connection &cn, const Schemi &s, QString *errore)
+{
+    DbError e;
+    if (prepara(cn, s, &e)) return true;
+    if (errore) *errore = e.message;
+    return false;
+}
+
+bool Caricatore::prepara(Connection &cn, const Schemi &, DbError *errore)
 {
     for (int t = 0; t < NumeroTavole; ++t) {
         const DefTavola &d = defTavola(t);
@@ -34,7 +42,7 @@ bool Caricatore::prepara(Connection &cn, const Schemi &, QString *errore)
         }
         c_[size_t(t)] = std::make_unique<Comando>();
         if (!c_[size_t(t)]->prepara(cn, sql)) {
-            if (errore) *errore = c_[size_t(t)]->errore().message;
+            if (errore) *errore = c_[size_t(t)]->errore();
             return false;
         }
     }

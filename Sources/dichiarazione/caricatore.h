@@ -14,7 +14,9 @@ class Caricatore {
 public:
     Caricatore();
     ~Caricatore();
-    bool prepara(Connection &cn, const Schemi &s, QString *errore);
+    // Prepares the statements; false with the database's error (its code kept).
+    bool prepara(Connection &cn, const Schemi &s, DbError *errore);
+    bool prepara(Connection &cn, const Schemi &s, QString *errore);   // the same, its message alone
     // The rows of declaration `saID` (none when there is no such declaration); false with
     // the database's error.
     bool carica(qint64 saID, Dichiarazione &d, DbError *errore);

@@ -84,7 +84,7 @@ bool aggiungiTesto(QByteArray &out, const Value &v, int n, char dopo = 0)
             testo = &copia;
         }
         const QString &s = *testo;
-        // Latin-1 text without line ends (ASCII and the accented letters of Italian names)
+        // Latin-1 text without control characters (ASCII and the accented letters of Italian names)
         // is already composed, since only marks from U+0300 on compose, and maps to the
         // same bytes: most names, codes and streets of a file take this way, without a copy.
         const qsizetype k = std::min<qsizetype>(s.size(), n);
@@ -94,7 +94,7 @@ bool aggiungiTesto(QByteArray &out, const Value &v, int n, char dopo = 0)
         bool semplice = true;
         for (qsizetype i = 0; i < s.size(); ++i) {
             const char16_t u = c[i].unicode();
-            if (u > 0xFF || (u >= 0x80 && u < 0xA0) || u == '\r' || u == '\n') {
+            if (u > 0xFF || (u >= 0x80 && u < 0xA0) || tracciato::carattereDiControllo(u)) {
                 semplice = false;
                 break;
             }
@@ -114,7 +114,8 @@ bool aggiungiTesto(QByteArray &out, const Value &v, int n, char dopo = 0)
                 cp = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
                 ++i;
             }
-            const int byte = cp == '\r' || cp == '\n' ? -1 : unicodeToCp1252(cp);
+            // A control character is never written (tracciato.h: what a text may hold).
+            const int byte = tracciato::carattereDiControllo(cp) ? -1 : unicodeToCp1252(cp);
             if (byte < 0 || out.size() >= fine) esatto = false;
             if (byte >= 0 && out.size() < fine) out += char(byte);
         }
@@ -270,7 +271,7 @@ void Riga::testoDi(const Value &v, int n, bool comeCodice)
     if (!aggiungiTesto(b, v, n, ';') && campoFuori == 0) {
         QString motivo;
         tracciato::testoScrivibile(v.toString(), n, comeCodice, &motivo);
-        fuoriMisura(QLatin1Char('"') + v.toString() + QLatin1Char('"'), motivo);
+        fuoriMisura(QLatin1Char('"') + tracciato::testoCitabile(v.toString()) + QLatin1Char('"'), motivo);
         posizioneFuori = posizione;
     }
     ++campi_;

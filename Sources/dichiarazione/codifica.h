@@ -26,8 +26,8 @@
 //   luogo(p, c)     P    province N3, municipality N3 after renumbering (Comuni
 //                        newComIstat), a Null counting as 0
 //   grezzo(s)       raw  written as given
-//   A value is written exactly or the line is refused: a text too long, with a line end
-//   or a character the code page lacks, a number with a fraction, a sign or too many
+//   A value is written exactly or the line is refused: a text too long, with a control
+//   character (a tab, a line end: tracciato.h) or a character the code page lacks, a number with a fraction, a sign or too many
 //   digits, a quantity finer than thousandths or beyond the field are never cut, rounded
 //   or replaced (the rules of tracciato.h); the first such value is noted in the line
 //   (campoFuori and the rest), and the writer refuses the declaration naming it. The

@@ -478,6 +478,12 @@ public:
 
     bool prepara(QString *errore)
     {
+        DbError e;
+        rif_ = cache_.riferimenti(cn_, &e);
+        if (!rif_) {
+            *errore = e.message;
+            return false;
+        }
         if (!schemi_.carica(cn_, errore)) return false;
         decodifica_ = std::make_unique<Decodifica>(cn_, anno_, cache_, schemi_);
         if (const QString e = decodifica_->nonPronta(); !e.isEmpty()) {
@@ -550,7 +556,14 @@ public:
             if (uguali) return true;
         }
         const comChanged &comuni = decodifica_->comuni();
-        const QList<tracciato::RigaNormale> x = tracciato::formaNormale(righe, &comuni), y = tracciato::formaNormale(scritte, &comuni);
+        const QList<tracciato::RigaNormale> x = tracciato::formaNormale(righe, &comuni, rif_),
+                                            y = tracciato::formaNormale(scritte, &comuni, rif_);
+        if (x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](const auto &a, const auto &b) { return a.testo == b.testo; }))
+            return true;
+        // A row line of a sheet the export writes in another place among the module lines
+        // of its code is the line at fault: named first, at its own line, whatever the
+        // lines around it (the modules, in their normal order) say.
+        if (rigaTraIModuli(righe, scritte, x, y, numeri, d)) return false;
         for (int i = 0; i < qMax(x.size(), y.size()); ++i) {
             if (i < x.size() && i < y.size() && x.at(i).testo == y.at(i).testo) continue;
             // A row line of a sheet that the export writes in another place is named at
@@ -570,13 +583,6 @@ public:
             d->riga = numeri.at(o);
             d->tipo = tracciato::tipoDiRiga(originale);
             const QString rec = nomeTipoRiga(originale);
-            if (const tracciato::Campo *codice = rigaZeroDopoModuli(righe, o)) {
-                d->dettaglio = nomeCampo(d->tipo, *codice) +
-                               QStringLiteral(": trovato %1: una riga di quantità zero dopo i moduli del suo codice è una riga "
-                                              "della scheda, che la dichiarazione, importata, riesporterebbe prima di essi.")
-                                   .arg(citato(testoCampo(originale, *codice)));
-                return false;
-            }
             if (i >= y.size()) {
                 d->dettaglio = QStringLiteral("Record %1: importata, la dichiarazione sarebbe riesportata senza questa riga.").arg(rec);
                 return false;
@@ -612,9 +618,104 @@ private:
                riga.size() == lunghezzaRecord(tipo);
     }
 
+    // Where a line stands among the module lines of its code in its sheet.
+    enum class Posto { Nessuno, Prima, Tra, Dopo };
+    static Posto postoTraIModuli(const QList<QByteArray> &linee, qsizetype i)
+    {
+        using namespace tracciato;
+        const QByteArray &r = linee.at(i);
+        const int tipo = tipoDiRiga(r);
+        const Campo *codice = tipo >= 0 ? campoCodice(tipo) : nullptr;
+        if (!codice || schedaDi(tipo) < 0) return Posto::Nessuno;
+        const QByteArrayView cod = testoCampo(r, *codice);
+        auto modulo = [&](qsizetype k) {
+            const int t = tipoDiRiga(linee.at(k));
+            const Campo *c = t >= 0 ? campoCodice(t) : nullptr;
+            return c && campoDi(t, Ruolo::Numero) && tracciato::testoCampo(linee.at(k), *c) == cod;
+        };
+        auto stessa = [&](qsizetype k) { const int t = tipoDiRiga(linee.at(k)); return t >= 0 && schedaDi(t) == schedaDi(tipo); };
+        int prima = 0, dopo = 0;
+        for (qsizetype k = i - 1; k >= 0 && stessa(k); --k) prima += modulo(k);
+        for (qsizetype k = i + 1; k < linee.size() && stessa(k); ++k) dopo += modulo(k);
+        return prima == 0 && dopo == 0 ? Posto::Nessuno : prima == 0 ? Posto::Prima : dopo == 0 ? Posto::Dopo : Posto::Tra;
+    }
+    static QList<QByteArray> testi(const QList<tracciato::RigaNormale> &n)
+    {
+        QList<QByteArray> t;
+        t.reserve(n.size());
+        for (const tracciato::RigaNormale &r : n) t << r.testo;
+        return t;
+    }
+    // Whether the export writes a zero row line of the code of row line `r` (of its record
+    // and sheet) just before the module lines of that code: its own line.
+    static bool zeroPrimaDeiModuli(const QList<QByteArray> &scritte, const QByteArray &r)
+    {
+        using namespace tracciato;
+        const int tipo = tipoDiRiga(r);
+        const Campo *codice = campoCodice(tipo);
+        for (qsizetype k = 0; k + 1 < scritte.size(); ++k) {
+            const QByteArray &z = scritte.at(k);
+            if (tipoDiRiga(z) != tipo || !rigaDiQuantitaZero(z) || testoCampo(z, *codice) != testoCampo(r, *codice)) continue;
+            bool stessaScheda = true;
+            for (const Campo &c : campi(tipo))
+                if (c.ruolo == Ruolo::Scheda && testoCampo(z, c) != testoCampo(r, c)) stessaScheda = false;
+            const QByteArray &m = scritte.at(k + 1);
+            const int tm = tipoDiRiga(m);
+            const Campo *cm = tm >= 0 ? campoCodice(tm) : nullptr;
+            if (stessaScheda && postoTraIModuli(scritte, k) == Posto::Prima && cm && campoDi(tm, Ruolo::Numero) &&
+                testoCampo(m, *cm) == testoCampo(r, *codice))
+                return true;
+        }
+        return false;
+    }
+    // The sentence of a row line the export writes elsewhere among its code's modules.
+    static QString fuoriPosto(int tipo, const QByteArray &originale, Posto qui, Posto export_)
+    {
+        using namespace tracciato;
+        const Campo &codice = *campoCodice(tipo);
+        const QString trovato = nomeCampo(tipo, codice) + QStringLiteral(": trovato %1: ").arg(citato(testoCampo(originale, codice)));
+        const bool zero = rigaDiQuantitaZero(originale);
+        if (zero && export_ == Posto::Prima && (qui == Posto::Dopo || qui == Posto::Tra))
+            return trovato + QStringLiteral("una riga di quantità zero %1 i moduli del suo codice è una riga della scheda, che la "
+                                            "dichiarazione, importata, riesporterebbe prima di essi.")
+                                 .arg(qui == Posto::Dopo ? QStringLiteral("dopo") : QStringLiteral("tra"));
+        const QString dove = export_ == Posto::Prima  ? QStringLiteral("prima dei moduli del suo codice")
+                             : export_ == Posto::Dopo ? QStringLiteral("dopo i moduli del suo codice")
+                                                      : QStringLiteral("tra i moduli del suo codice");
+        return trovato + QStringLiteral("%1 è una riga della scheda, che la dichiarazione, importata, riesporterebbe %2.")
+                             .arg(zero ? QStringLiteral("questa riga di quantità zero") : QStringLiteral("questa riga"), dove);
+    }
+
+    // The first row line of a sheet in the file (x, from `righe`) that the export (y, from
+    // `scritte`) writes in another place among the module lines of its code: before them,
+    // between them or after them; or a zero row line among or after them that the export
+    // writes as its own line before them. False when there is none.
+    bool rigaTraIModuli(const QList<QByteArray> &righe, const QList<QByteArray> &scritte, const QList<tracciato::RigaNormale> &x,
+                        const QList<tracciato::RigaNormale> &y, const QList<int> &numeri, Struttura::Difetto *d) const
+    {
+        using namespace tracciato;
+        const QList<QByteArray> tx = testi(x), ty = testi(y);
+        for (qsizetype a = 0; a < tx.size(); ++a) {
+            if (!rigaDiScheda(tx.at(a))) continue;
+            const Posto qui = postoTraIModuli(tx, a);
+            if (qui == Posto::Nessuno) continue;
+            const QByteArray &originale = righe.at(x.at(a).origine);
+            const qsizetype b = ty.indexOf(tx.at(a));
+            Posto la = Posto::Nessuno;
+            if (b >= 0) la = postoTraIModuli(ty, b);
+            else if (qui != Posto::Prima && rigaDiQuantitaZero(tx.at(a)) && zeroPrimaDeiModuli(scritte, tx.at(a))) la = Posto::Prima;
+            if (la == Posto::Nessuno || la == qui) continue;
+            d->riga = numeri.at(x.at(a).origine);
+            d->tipo = tipoDiRiga(originale);
+            d->dettaglio = fuoriPosto(d->tipo, originale, qui, la);
+            return true;
+        }
+        return false;
+    }
+
     // The row line of a sheet, at normal line `i` of the file (x) or later, that the export
-    // (y) writes in another place: refused at its own line, saying where the export would
-    // write it. False when the lines differ otherwise.
+    // (y) writes in another place among the rows of its code: refused at its own line,
+    // saying where the export would write it. False when the lines differ otherwise.
     static bool rigaFuoriPosto(const QList<QByteArray> &righe, const QList<tracciato::RigaNormale> &x,
                                const QList<tracciato::RigaNormale> &y, int i, const QList<int> &numeri, Struttura::Difetto *d)
     {
@@ -631,55 +732,18 @@ private:
         const QByteArray &originale = righe.at(o);
         d->riga = numeri.at(o);
         d->tipo = tipoDiRiga(originale);
-        const Campo *codice = campoCodice(d->tipo);
-        if (rigaZeroDopoModuli(righe, o)) {
-            d->dettaglio = nomeCampo(d->tipo, *codice) +
-                           QStringLiteral(": trovato %1: una riga di quantità zero dopo i moduli del suo codice è una riga "
-                                          "della scheda, che la dichiarazione, importata, riesporterebbe prima di essi.")
-                               .arg(citato(testoCampo(originale, *codice)));
+        const Posto qui = postoTraIModuli(testi(x), j), la = postoTraIModuli(testi(y), k);
+        if (qui != la && la != Posto::Nessuno) {
+            d->dettaglio = fuoriPosto(d->tipo, originale, qui, la);
             return true;
         }
-        // Where the export writes it: before or after the module lines of its code.
-        const QByteArray cod = testoCampo(x.at(j).testo, *codice);
-        int primo = -1, ultimo = -1;
-        for (int b = 0; b < y.size(); ++b) {
-            const int t = tipoDiRiga(y.at(b).testo);
-            const Campo *c = t >= 0 ? campoCodice(t) : nullptr;
-            if (t >= 0 && schedaDi(t) == schedaDi(d->tipo) && campoDi(t, Ruolo::Numero) && c && testoCampo(y.at(b).testo, *c) == cod) {
-                if (primo < 0) primo = b;
-                ultimo = b;
-            }
-        }
-        const QString dove = primo >= 0 && k < primo    ? QStringLiteral("prima dei moduli del suo codice")
-                             : primo >= 0 && k > ultimo ? QStringLiteral("dopo i moduli del suo codice")
-                                                        : QStringLiteral("in un altro posto tra le righe del suo codice");
-        const bool zero = rigaDiQuantitaZero(originale);
-        d->dettaglio = nomeCampo(d->tipo, *codice) + QStringLiteral(": trovato %1: %2 è una riga della scheda, che la dichiarazione, "
-                                                                   "importata, riesporterebbe %3.")
-                                                         .arg(citato(testoCampo(originale, *codice)),
-                                                              zero ? QStringLiteral("questa riga di quantità zero") : QStringLiteral("questa riga"),
-                                                              dove);
+        const Campo *codice = campoCodice(d->tipo);
+        d->dettaglio = nomeCampo(d->tipo, *codice) +
+                       QStringLiteral(": trovato %1: %2 è una riga della scheda, che la dichiarazione, importata, riesporterebbe in "
+                                      "un altro posto tra le righe del suo codice.")
+                           .arg(citato(testoCampo(originale, *codice)),
+                                rigaDiQuantitaZero(originale) ? QStringLiteral("questa riga di quantità zero") : QStringLiteral("questa riga"));
         return true;
-    }
-
-    // The code field of line `o` when it is a row line of zero quantity that follows, within
-    // its sheet, a module line of its code (nullptr otherwise): the import keeps it as a row
-    // of the sheet, and the export writes a row before its code's modules.
-    static const tracciato::Campo *rigaZeroDopoModuli(const QList<QByteArray> &righe, int o)
-    {
-        using namespace tracciato;
-        const QByteArray &r = righe.at(o);
-        if (!rigaDiQuantitaZero(r)) return nullptr;
-        const int tipo = tipoDiRiga(r);
-        const Campo *codice = campoCodice(tipo);
-        const QByteArray cod = testoCampo(r, *codice);
-        for (int i = o - 1; i >= 0; --i) {
-            const int t = tipoDiRiga(righe.at(i));
-            if (t < 0 || schedaDi(t) != schedaDi(tipo)) break;
-            const Campo *c = campoCodice(t);
-            if (campoDi(t, Ruolo::Numero) && c && testoCampo(righe.at(i), *c) == cod) return codice;
-        }
-        return nullptr;
     }
 
     // A row of a sheet with code grids is kept once in its section (the grid refuses a
@@ -721,6 +785,7 @@ private:
     Connection &cn_;
     int anno_;
     CacheImportazione &cache_;
+    const tracciato::Riferimenti *rif_ = nullptr;   // the code lists of the RAEE sheets (the normal forms)
     modello::Schemi schemi_;
     std::unique_ptr<Decodifica> decodifica_;
     scrittura::expClass scrittore_;
@@ -794,6 +859,12 @@ private:
         for (int k = 0; k < tracciato::NumeroRecord; ++k) contatori_[size_t(k)] = numero(tracciato::campoTestata(Ruolo::Conteggio, k));
         l_.setPosizione(tracciato::posizioneValoreControllo());
         e_.controlloDiverso = l_.leggiLong(tracciato::CifreControllo) != scrittura::valoreControllo(testata);
+        // Its texts (the sender's) by the rule of every text of the file.
+        if (!tracciato::testataAmmessa(testata, &e_.difetto)) {
+            e_.tipoRecord = tracciato::TipoTestata;
+            e_.dettaglio = tracciato::descriviDifetto(tracciato::TipoTestata, e_.difetto);
+            return CampoNonAmmesso;
+        }
         return NessunErrore;
     }
 

@@ -120,11 +120,7 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
     for (const Campo &c : lista) {
         if (c.posizione - 1 + c.larghezza > riga.size()) break;
         const Vista t = riga.sliced(c.posizione - 1, c.larghezza);
-        for (const char k : t) {
-            const auto b = static_cast<unsigned char>(k);
-            if (b < 32 || b == 127)
-                return rifiuto(c, QStringLiteral("contiene un carattere di controllo (codice %1), che nessun campo ammette").arg(int(b)));
-        }
+        if (const int k = primoCarattereDiControllo(t); k >= 0) return rifiuto(c, motivoCarattereDiControllo(k));
         const qsizetype dopo = c.posizione - 1 + c.larghezza;
         if (dopo < riga.size() && riga.at(dopo) != Separatore) {
             if (d) {
@@ -237,24 +233,35 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
     return true;
 }
 
-QString leggibile(QByteArrayView testo)
+bool testataAmmessa(const QByteArray &testata, DifettoCampo *d)
 {
-    const QString t = fromCp1252(testo.toByteArray());
-    QString s;
-    s.reserve(t.size());
-    for (const QChar c : t) {
-        if (c.unicode() < 32 || c.unicode() == 127)
-            s += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
-        else
-            s += c;
+    // Its fields hold text the one rule of the file's texts allows: the format tag and the
+    // counts are read and judged by the check itself, the sender and the rest by nothing
+    // else.
+    const Vista riga(testata);
+    for (const Campo &c : campiTestata()) {
+        const Vista t = testoCampo(riga, c);
+        const int k = primoCarattereDiControllo(t);
+        if (k < 0) continue;
+        if (d) {
+            d->numero = c.numero;
+            d->posizione = c.posizione;
+            d->larghezza = c.larghezza;
+            d->testo = t.toByteArray();
+            d->motivo = motivoCarattereDiControllo(k);
+            d->nome = QString::fromUtf8(c.nome);
+        }
+        return false;
     }
-    return s;
+    return true;
 }
+
+QString leggibile(QByteArrayView testo) { return testoCitabile(fromCp1252(testo.toByteArray())); }
 
 QString descriviDifetto(int tipo, const DifettoCampo &d)
 {
     return QStringLiteral("Record %1, campo n. %2 (posizione %3, %4): trovato \"%5\": %6.")
-        .arg(QString::fromLatin1(nomeRecord(tipo)))
+        .arg(tipo == TipoTestata ? QString::fromLatin1(campiTestata().first().valori) : QString::fromLatin1(nomeRecord(tipo)))
         .arg(d.numero)
         .arg(d.posizione)
         .arg(d.nome, leggibile(d.testo), d.motivo);

@@ -1,7 +1,7 @@
 #pragma once
 // The check of one line of the declaration file: every field holds a text its layout
-// allows (tracciato.h), a ";" follows each, and no control character stands in it; the
-// sentence that names a refused field.
+// allows (tracciato.h), a ";" follows each, and no control character stands in it (the
+// header's fields too); the sentence that names a refused field.
 #include <QByteArray>
 #include <QString>
 #include "giudice.h"
@@ -20,6 +20,11 @@ struct DifettoCampo {
 // Checks every field of a line of record type `tipo` (the whole line, its length
 // already checked) against campi(tipo); false with the first field refused.
 bool rigaAmmessa(int tipo, const QByteArray &riga, const Riferimenti &rif, DifettoCampo *d);
+// Checks the header's fields (its length and start already checked) against the rule of
+// the file's texts (tracciato.h: no control character); false with the first field refused.
+bool testataAmmessa(const QByteArray &testata, DifettoCampo *d);
+// The record type a refusal of the header names (descriviDifetto: "Record XX").
+constexpr int TipoTestata = -1;
 // The characters of a file as a message quotes them: Windows-1252, a control character
 // written as its code ("\x1B"), never raw.
 QString leggibile(QByteArrayView testo);

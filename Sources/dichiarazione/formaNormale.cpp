@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -218,14 +219,6 @@ qint64 genereDelModulo(const RigaLetta &m)
 }
 
 
-// Whether a line is a row line of a sheet (RB, IB, VD: a line of a sheet with a waste code
-// and no number of its own).
-bool rigaDiScheda(const RigaLetta &l)
-{
-    return l.tipo >= 0 && schedaDi(l.tipo) >= 0 && !campoDi(l.tipo, Ruolo::Numero) && campoCodice(l.tipo) &&
-           l.testo.size() == lunghezzaRecord(l.tipo);
-}
-
 // A group of lines that sorts as one: an object (a module with its lines) or a sheet.
 struct Gruppo {
     QList<RigaLetta> righe;
@@ -315,43 +308,43 @@ QList<RigaLetta> schedaNormale(QList<RigaLetta> righe)
     return out;
 }
 
-// Whether line `i` of a declaration's lines is the export's own zero row line: it stands
-// just before a module line of its code, and no line of its sheet makes it a row.
-bool rigaVuotaSenzaRighe(const QList<RigaLetta> &righe, int i)
+// The export's own zero row lines are left out (rigaVuotaPropria), sheet by sheet.
+void righeDiZero(QList<RigaLetta> &righe, const Riferimenti *rif)
 {
-    const RigaLetta &l = righe.at(i);
-    const RigaVuota v = rigaVuota(l.testo, righe.at(i + 1).testo);
-    if (!v.propria) return false;
-    // The lines of its sheet: back to the sheet's own line, on to the next line of another.
-    const int scheda = schedaDi(l.tipo);
-    int inizio = i, fine = i + 1;
-    while (inizio > 0 && righe.at(inizio - 1).tipo >= 0 && schedaDi(righe.at(inizio - 1).tipo) == scheda) --inizio;
-    while (fine < righe.size() && righe.at(fine).tipo >= 0 && schedaDi(righe.at(fine).tipo) == scheda) ++fine;
-    const Campo *posizione = campoDellaSua(l.tipo, "Posizione");
-    const Colonna *sorgentePosizione = posizione ? sorgente(l.tipo, posizione->numero, tabellaDelRecord(l.tipo), 0) : nullptr;
-    const char *testoPosizione = v.posizione && sorgentePosizione ? testoDi(*sorgentePosizione, v.posizione) : nullptr;
-    for (int k = inizio; k < fine; ++k) {
-        if (k == i) continue;
-        const RigaLetta &a = righe.at(k);
-        if (codiceDiLinea(a) != v.codice) continue;
-        if (a.tipo == l.tipo && rigaDiScheda(a) &&
-            (!v.posizione || (testoPosizione && campoDiLinea(a, posizione).trimmed() == QByteArrayView(testoPosizione))))
-            return false;
-        if (v.rtPrima && k < i && moduloRT(a.testo)) return false;
+    std::vector<bool> togliere(size_t(righe.size()), false);
+    bool qualcuna = false;
+    for (qsizetype i = 0; i < righe.size();) {
+        // The lines of one sheet's children: rows and modules.
+        const int scheda = righe.at(i).tipo >= 0 ? schedaDi(righe.at(i).tipo) : -1;
+        qsizetype fine = i + 1;
+        if (scheda >= 0)
+            while (fine < righe.size() && righe.at(fine).tipo >= 0 && schedaDi(righe.at(fine).tipo) == scheda) ++fine;
+        if (scheda < 0) {
+            i = fine;
+            continue;
+        }
+        QList<VoceScheda> voci;
+        QList<qsizetype> linee;   // the line of each item
+        for (qsizetype k = i; k < fine; ++k) {
+            VoceScheda v;
+            if (!voceDiRiga(righe.at(k).testo, &v)) continue;
+            voci << v;
+            linee << k;
+        }
+        for (qsizetype k = 0; k < voci.size(); ++k) {
+            if (voci.at(k).modulo || !voci.at(k).zero) continue;
+            const RigaLetta &l = righe.at(linee.at(k));
+            const qint64 genere = l.tipo == RB && campoDiLinea(l, campoDi(RB, Ruolo::Scheda)) == QByteArrayView("TRA") ? 1 : 0;
+            if (rigaVuotaPropria(voci, k, l.tipo, l.tipo == RB ? (genere == 1 ? 1 : 2) : 0, rif))
+                togliere[size_t(linee.at(k))] = qualcuna = true;
+        }
+        i = fine;
     }
-    return true;
-}
-
-// The export's own zero row lines are left out (rigaVuota).
-void righeDiZero(QList<RigaLetta> &righe)
-{
+    if (!qualcuna) return;
     QList<RigaLetta> restanti;
     restanti.reserve(righe.size());
-    for (int i = 0; i < righe.size(); ++i) {
-        const RigaLetta &l = righe.at(i);
-        if (i + 1 < righe.size() && rigaDiQuantitaZero(l.testo) && rigaVuotaSenzaRighe(righe, i)) continue;
-        restanti << l;
-    }
+    for (qsizetype i = 0; i < righe.size(); ++i)
+        if (!togliere[size_t(i)]) restanti << righe.at(i);
     righe = std::move(restanti);
 }
 
@@ -367,9 +360,9 @@ const Campo *numeroDellaScheda(int tipo, int scheda)
 }
 
 // The lines of one declaration (from its AA line).
-QList<RigaLetta> dichiarazioneNormale(QList<RigaLetta> righe)
+QList<RigaLetta> dichiarazioneNormale(QList<RigaLetta> righe, const Riferimenti *rif)
 {
-    righeDiZero(righe);
+    righeDiZero(righe, rif);
     // Declaration-level lines and sheets (a sheet line with the lines that follow it and
     // belong to it).
     QList<Gruppo> gruppi;
@@ -435,7 +428,7 @@ bool rigaDiQuantitaZero(QByteArrayView riga)
     return false;
 }
 
-QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged *comuni)
+QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged *comuni, const Riferimenti *rif)
 {
     QList<RigaNormale> out;
     int i = 0;
@@ -458,7 +451,7 @@ QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged
             dichiarazione << lineaNormale(righe.at(j), j, comuni);
             ++j;
         } while (j < righe.size() && tipoDiRiga(righe.at(j)) != AA);
-        for (const RigaLetta &l : dichiarazioneNormale(dichiarazione)) out << RigaNormale{l.testo, l.origine};
+        for (const RigaLetta &l : dichiarazioneNormale(dichiarazione, rif)) out << RigaNormale{l.testo, l.origine};
         i = j;
     }
     return out;
@@ -482,40 +475,94 @@ QByteArray posizioneRigaVuota(int tipo, qint64 genereScheda, QByteArrayView codi
     }
 }
 
-bool moduloRT(QByteArrayView riga)
+namespace {
+
+// The one kind of module the lines of a record without a kind field are written for (a DR
+// line 2, an MG line 4); -1 when none or several.
+qint64 genereDelRecord(int tipo)
 {
-    const int tipo = tipoDiRiga(riga);
-    if (tipo < 0 || !campoDi(tipo, Ruolo::Numero) || riga.size() != lunghezzaRecord(tipo)) return false;
-    RigaLetta m;
-    m.tipo = tipo;
-    m.testo = riga.toByteArray();
-    return genereDelModulo(m) == 1;
+    static const std::array<qint64, NumeroRecord> g = [] {
+        std::array<quint16, NumeroRecord> maschere{};
+        for (const Colonna &c : colonne())
+            if (c.record >= 0 && c.record < NumeroRecord && qstrcmp(c.tabella, tabellaDelRecord(c.record)) == 0)
+                maschere[size_t(c.record)] |= c.tipi;
+        std::array<qint64, NumeroRecord> a;
+        for (int t = 0; t < NumeroRecord; ++t) {
+            const quint16 m = maschere[size_t(t)];
+            a[size_t(t)] = m && !(m & (m - 1)) ? qint64(std::countr_zero(unsigned(m))) : -1;
+        }
+        return a;
+    }();
+    return tipo >= 0 && tipo < NumeroRecord ? g[size_t(tipo)] : -1;
 }
 
-RigaVuota rigaVuota(QByteArrayView riga, QByteArrayView modulo)
+// The stored value a listed text of field `c` of a row line stands for (its column's
+// texts), 0 when none.
+qint64 valoreDelTesto(int tipo, const Campo &c, QByteArrayView testo)
 {
-    RigaVuota v;
-    if (!rigaDiQuantitaZero(riga)) return v;
-    const int tipo = tipoDiRiga(riga), tipoModulo = tipoDiRiga(modulo);
-    if (tipoModulo < 0 || !campoDi(tipoModulo, Ruolo::Numero) || modulo.size() != lunghezzaRecord(tipoModulo) ||
-        schedaDi(tipoModulo) != schedaDi(tipo))
-        return v;
-    RigaLetta z, m;
-    z.tipo = tipo;
-    z.testo = riga.toByteArray();
-    m.tipo = tipoModulo;
-    m.testo = modulo.toByteArray();
-    v.codice = codiceDiLinea(z).trimmed().toByteArray();
-    if (v.codice != codiceDiLinea(m).trimmed()) return v;
-    v.propria = true;
-    if (tipo != IB) return v;
-    // Packaging: before the RT modules of a surface, the rows of that position make it a
-    // row; before the other kinds, any row or an RT module of the code before it.
-    qint64 gruppo = 0;
-    if (genereDelModulo(m) == 1)
-        if (const Campo *f = campoDellaSua(m.tipo, "mbFlag")) gruppo = campoDiLinea(m, f).toByteArray().toLongLong();
-    if (gruppo == 1 || gruppo == 2) v.posizione = gruppo;
-    else v.rtPrima = true;
-    return v;
+    const Colonna *s = sorgente(tipo, c.numero, tabellaDelRecord(tipo), 0);
+    const QByteArrayView t = testoRiletto(testo);
+    if (!s) return 0;
+    if (!s->testi) return t.toByteArray().toLongLong();
+    for (int k = 0;; ++k) {
+        const QByteArrayView v = voce(s->testi, k);
+        if (v.isEmpty()) return 0;
+        if (v == t) return voce(s->valori, k).toByteArray().toLongLong();
+    }
+}
+
+} // namespace
+
+bool voceDiRiga(QByteArrayView riga, VoceScheda *v)
+{
+    const int tipo = tipoDiRiga(riga);
+    if (tipo < 0 || schedaDi(tipo) < 0 || riga.size() != lunghezzaRecord(tipo)) return false;
+    const Campo *codice = campoCodice(tipo);
+    if (!codice) return false;
+    *v = VoceScheda();
+    v->codice = testoRiletto(testoCampo(riga, *codice)).toByteArray();
+    RigaLetta l;
+    l.tipo = tipo;
+    l.testo = riga.toByteArray();
+    if (campoDi(tipo, Ruolo::Numero)) {
+        v->modulo = true;
+        const qint64 g = genereDelModulo(l);
+        v->genere = g >= 0 ? g : genereDelRecord(tipo);
+        if (v->genere == 1)
+            if (const Campo *f = campoDellaSua(tipo, "mbFlag")) v->posizione = testoCampo(riga, *f).toByteArray().toLongLong();
+        return true;
+    }
+    v->zero = rigaDiQuantitaZero(riga);
+    if (const Campo *p = campoDellaSua(tipo, "Posizione")) v->posizione = valoreDelTesto(tipo, *p, testoCampo(riga, *p));
+    return true;
+}
+
+qint64 gruppoRigaVuota(const VoceScheda &modulo)
+{
+    return modulo.genere == 1 && (modulo.posizione == 1 || modulo.posizione == 2) ? modulo.posizione : 4;
+}
+
+bool rigaVuotaPropria(const QList<VoceScheda> &scheda, qsizetype i, int tipo, qint64 genereScheda, const Riferimenti *rif)
+{
+    if (i < 0 || i + 1 >= scheda.size()) return false;
+    const VoceScheda &z = scheda.at(i), &m = scheda.at(i + 1);
+    // Just before a module line of its code.
+    if (z.modulo || !z.zero || !m.modulo || m.codice != z.codice) return false;
+    // Packaging: the RT modules of a surface it stands before (1, 2); 0: every kind.
+    const qint64 gruppo = tipo == IB && gruppoRigaVuota(m) != 4 ? m.posizione : 0;
+    for (qsizetype k = 0; k < scheda.size(); ++k) {
+        const VoceScheda &a = scheda.at(k);
+        if (k == i || a.codice != z.codice) continue;
+        if (a.modulo) {
+            // A module of its code before it, but the public surface's RT modules before
+            // the private's.
+            if (k < i && !(gruppo == 2 && a.genere == 1 && a.posizione == 1)) return false;
+        } else if (gruppo == 0 || a.posizione == gruppo) {
+            return false;   // another row of its code (of the group's position)
+        }
+    }
+    // A RAEE sheet keeps a zero row of a code outside its kind's list.
+    if (tipo == RB && rif && !rif->classi.contiene(genereScheda == 1 ? 21 : 22, z.codice)) return false;
+    return true;
 }
 } // namespace tracciato

@@ -40,20 +40,22 @@ namespace tracciato {
 //     counts are checked against the declaration's lines elsewhere);
 //   - a RAEE row's position is "DR" when blank on a TRA sheet, and blanks on a CR sheet
 //     (whose rows have none);
-//   - the export's own zero row line (rigaVuota) is left out: the export writes one just
-//     before the modules of a code that has no row there, and the import drops it, so a
-//     file without it is the same file. Every other row line of zero quantity is a row of
-//     its sheet, which the import keeps and the export writes back where the rows of its
-//     code go (one after its code's modules, where the export writes it before them, is
-//     not a normal form).
+//   - the export's own zero row line (rigaVuotaPropria, below) is left out: the export
+//     writes one just before the modules of a code that has no row there, and the import
+//     drops it, so a file without it is the same file. Every other row line of zero
+//     quantity is a row of its sheet, which the import keeps and the export writes back
+//     where the rows of its code go (one among or after its code's modules, where the
+//     export writes it before them, is not a normal form).
 // Nothing else is changed: two files are the same when their normal forms are equal.
 struct RigaNormale {
     QByteArray testo;
     int origine = -1;    // its index in the lines given (-1: none)
 };
 // The lines of a file, the header first (or of one declaration without it); `comuni`,
-// when given, is the table of renumbered municipalities the import reads places through.
-QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged *comuni = nullptr);
+// when given, is the table of renumbered municipalities the import reads places through,
+// `rif` the code lists of the RAEE sheets (rigaVuotaPropria).
+QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged *comuni = nullptr,
+                                const Riferimenti *rif = nullptr);
 // One field's text in its normal form (the unit beside a zero quantity aside); `testo`
 // is the field's characters.
 QByteArray campoNormale(const Campo &c, QByteArrayView testo);
@@ -73,13 +75,22 @@ bool rigaDiQuantitaZero(QByteArrayView riga);
 // with no aluminium and as its position the group's, the TRA class of the code in list 21
 // ("DR" when not there; none on a CR sheet), the class of the code in the vehicle sheet's
 // own list (4 AUT, 5 ROT, 6 FRA; "PP" when not there): posizioneRigaVuota.
-// So a zero row line just before a module line of its code is the export's own, unless a
-// line of its sheet makes it a row: another row line of its code (of the group's position,
-// before packaging RT modules), or an RT module line of its code before it (before the
-// other packaging modules). Every other zero row line is a row of its sheet, which the
-// import keeps and the export writes back in its place. A stored row of zero quantity the
-// export would write as that line is written as the export's own (the file cannot carry
-// it): it comes back as none; every other stored zero row comes back as stored.
+//
+// ONE RULE (rigaVuotaPropria) says which zero row line is the export's own, for the writer
+// (a stored zero row it would write there is written as its own line: the file cannot
+// carry it), the import (which drops it) and the normal forms (which leave it out): a zero
+// row line is the export's own only where the export writes one, that is
+//   - just before a module line of its code;
+//   - with no module line of its code before it in its sheet (but, before the RT modules
+//     of private surface, those of public surface, which the export writes first);
+//   - with no other row line of its code in its sheet (before or after it; before
+//     packaging RT modules, of the group's position);
+//   - on a RAEE sheet, of a code of its kind's list (21 TRA, 22 CR): the import keeps a zero
+//     row of any other code as a row of the sheet, wherever it stands.
+// Every other zero row line is a row of its sheet, which the import keeps and the export
+// writes back where the rows of its code go. So a file without the export's own line is the
+// same file, and comes back with it; a stored row of zero quantity the export would write
+// as that line comes back as none; every other stored zero row comes back as stored.
 
 // The text of the position field of the export's own zero row line of record `tipo`
 // (IB, RB, VD) for waste code `codice` on a sheet of kind `genereScheda` (srTipo,
@@ -88,19 +99,27 @@ bool rigaDiQuantitaZero(QByteArrayView riga);
 // the line has none (a CR sheet).
 QByteArray posizioneRigaVuota(int tipo, qint64 genereScheda, QByteArrayView codice, qint64 gruppo, const Riferimenti &rif);
 
-// Whether `riga`, a row line of zero quantity, stands where the export writes its own:
-// just before the module line `modulo` of its sheet and code; and which other lines of its
-// sheet make it a row instead: the rows of its code at `posizione` (the stored position, 1
-// or 2, of the RT modules' origin group; 0: of any position), and with `rtPrima` an RT
-// module line of its code before it.
-struct RigaVuota {
-    bool propria = false;
-    QByteArray codice;
-    qint64 posizione = 0;
-    bool rtPrima = false;
+// One line of a packaging, RAEE or vehicle sheet as the rule reads it: a row line or a
+// module line (any line of a module), its waste code, a row's stored position and whether
+// its quantity is zero, a module's kind and (a packaging RT module) its origin group.
+struct VoceScheda {
+    bool modulo = false;
+    QByteArray codice;        // without the blanks on its right
+    qint64 posizione = 0;     // a row: its stored Posizione; a module: its origin group (mbFlag of an RT module)
+    qint64 genere = 0;        // a module: its kind (tipoMod)
+    bool zero = false;        // a row of quantity zero
 };
-RigaVuota rigaVuota(QByteArrayView riga, QByteArrayView modulo);
-// Whether a line is a module line whose kind is RT.
-bool moduloRT(QByteArrayView riga);
+// Whether row `i` of a sheet's lines `scheda` (in the file's order; rows of record `tipo`,
+// on a sheet of kind `genereScheda`: srTipo, vfuTipo, 0 for packaging) is the export's own
+// zero row line. `rif`: the code lists of the RAEE sheets (nullptr: a RAEE code counts as
+// one of its kind's list). The lines after `i` matter only through their rows of its code:
+// a reader that has read up to its next line asks again when one of them comes.
+bool rigaVuotaPropria(const QList<VoceScheda> &scheda, qsizetype i, int tipo, qint64 genereScheda, const Riferimenti *rif);
+// The group of modules the export's own line stands before (posizioneRigaVuota's `gruppo`):
+// an RT module's origin group (1, 2), else 4.
+qint64 gruppoRigaVuota(const VoceScheda &modulo);
+// A line of a sheet of the families as the rule reads it; false when it is neither a row
+// line nor a module line of such a sheet (a sheet's own line, a materials line).
+bool voceDiRiga(QByteArrayView riga, VoceScheda *v);
 
 } // namespace tracciato

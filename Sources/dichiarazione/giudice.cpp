@@ -116,7 +116,7 @@ QString comeTesto(const Value &v, Forma forma)
     }
     case Value::Type::Double: return QString::number(v.toDouble(), 'g', 15);   // as SQLite writes it
     case Value::Type::Date: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
-    default: return v.toString();
+    default: return testoCitabile(v.toString());
     }
 }
 
@@ -158,24 +158,45 @@ int seiCifre(const QString &t)
 
 } // namespace
 
+QString motivoCarattereDiControllo(int codice)
+{
+    // A line end inside a text would end the file's line; any other control character is
+    // nothing a field of the file holds. The windows never store one, and leaving it out
+    // would write another name.
+    if (codice == '\r' || codice == '\n') return QStringLiteral("contiene un ritorno a capo, che il campo del file non può contenere");
+    return QStringLiteral("contiene un carattere di controllo (codice %1), che nessun campo ammette").arg(codice);
+}
+
+QString testoCitabile(const QString &t)
+{
+    if (primoCarattereDiControllo(QStringView(t)) < 0) return t;
+    QString s;
+    s.reserve(t.size() + 8);
+    for (const QChar c : t) {
+        if (carattereDiControllo(c.unicode()))
+            s += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            s += c;
+    }
+    return s;
+}
+
 bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *motivo)
 {
-    // Plain ASCII without line ends within its width: most names and codes (looked over
-    // whole, without a branch a character).
+    // Plain ASCII without control characters within its width: most names and codes
+    // (looked over whole, without a branch a character).
     if (s.size() <= larghezza) {
         char16_t alti = 0;
-        bool fineRiga = false;
+        bool controllo = false;
         const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
         for (qsizetype i = 0, n = s.size(); i < n; ++i) {
             alti |= p[i];
-            fineRiga |= (p[i] == u'\r') | (p[i] == u'\n');
+            controllo |= (p[i] < 0x20) | (p[i] == 0x7F);
         }
-        if (alti < 0x80 && !fineRiga) return true;
+        if (alti < 0x80 && !controllo) return true;
     }
-    // A line end inside a text would end the file's line: the windows never store one,
-    // and removing it would write another name.
-    if (s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'))) {
-        *motivo = QStringLiteral("contiene un ritorno a capo, che il campo del file non può contenere");
+    if (const int k = primoCarattereDiControllo(QStringView(s)); k >= 0) {
+        *motivo = motivoCarattereDiControllo(k);
         return false;
     }
     if (caratteri(s) > larghezza) {
@@ -203,7 +224,9 @@ bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *moti
     return true;
 }
 
-bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d)
+namespace {
+
+bool giudica(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d)
 {
     // The unit of a quantity matters only beside a quantity that is not zero (a zero is
     // written with the unit "0").
@@ -245,7 +268,7 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
         if (!testoScrivibile(*nome, c.larghezza, true, &motivo)) {
             if (d) {
                 d->testo = true;
-                d->valore = *nome;
+                d->valore = testoCitabile(*nome);
                 d->motivo = motivo;
             }
             return false;
@@ -393,6 +416,19 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
     }
     default: return true;
     }
+}
+
+} // namespace
+
+bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d)
+{
+    if (giudica(c, v, collegato, rif, d)) return true;
+    // A text that holds a control character is refused by the one rule of the file's
+    // texts, whatever else its field asks of it (a code of a list, an operation): the
+    // reason names the character. Looked for only on a refusal.
+    if (d && (c.forma == Forma::Testo || c.forma == Forma::Codice) && v.isText())
+        if (const int k = primoCarattereDiControllo(QStringView(v.toString())); k >= 0) d->motivo = motivoCarattereDiControllo(k);
+    return false;
 }
 
 // ---- The rows of a table ------------------------------------------------------------------

@@ -40,6 +40,7 @@
 #include "modello.h"
 #include "sqldb.h"
 #include "tracciato.h"
+#include "formaNormale.h"
 
 namespace lettura {
 
@@ -93,19 +94,17 @@ struct Scarto {
     QString motivo;
 };
 
-// A row of a zero quantity just read: the export writes one before the modules of a code
+// A row of zero quantity just read: the export writes one before the modules of a code
 // that has no row of its own, so it is taken back when the next line is a module of its
-// code and the line is the export's own (formaNormale.h, rigaVuota), and kept otherwise (a
-// row line of zero quantity anywhere else is a row of the sheet). One taken back is kept
-// aside until its sheet ends: a row of its code read later that makes it a row of the
-// sheet (formaNormale.h) brings it back first.
+// code and the line is the export's own (formaNormale.h, rigaVuotaPropria), and kept
+// otherwise (a row line of zero quantity anywhere else is a row of the sheet). One taken
+// back is kept aside until its sheet ends: a row of its code read later that makes it a
+// row of the sheet (the same rule, asked again) brings it back first.
 struct RigaZero {
     int tavola = -1;
-    QString rifCod;
-    QByteArray testo;           // its line
+    qsizetype voce = -1;        // its line among the sheet's (StatoImportazione::voci)
     int numero = 0;             // its line's number
     std::shared_ptr<Scrittura> riga;
-    QByteArray posizione;       // aside: the stored position of the rows that bring it back (empty: any)
 };
 
 enum class IdFamiglia { Rifiuti = 0, Imballaggi, Raee, Veicoli };
@@ -158,10 +157,9 @@ public:
     Scarto scarto;
     RigaZero rigaZero;          // written by the line being read
     RigaZero rigaZeroPrima;     // written by the line before it
-    // The current sheet (packaging, RAEE, vehicles): the rows read of each code, by their
-    // position's text; the codes with an RT module; the zero rows taken back.
-    QHash<QString, QHash<QByteArray, int>> righeScheda;
-    QSet<QString> rtScheda;
+    // The current sheet (packaging, RAEE, vehicles): its row and module lines read so far,
+    // as the rule of the export's own zero row line reads them; the zero rows taken back.
+    QList<tracciato::VoceScheda> voci;
     QList<RigaZero> zeriDaParte;
     Ditta ditta;
     DbError errore;           // the first look-up that failed
@@ -230,9 +228,11 @@ public:
     // taken back before comes back first when this one makes it a row; then the row is
     // written, and one of zero quantity remembered for the next line.
     bool rigaDellaScheda(const Scrittura &r);
-    // This line is a module of `rifCod`: the zero row just before it is taken back when it
-    // is the export's own.
-    void moduloDopoRigaZero(const QString &rifCod);
+    // This line is a line of a module of `rifCod` of kind `genere` (an RT module's origin
+    // group `gruppo`): the zero row just before it is taken back when it is the export's own.
+    void moduloDopoRigaZero(const QString &rifCod, qint64 genere, qint64 gruppo = 0);
+    // Whether a zero row read is the export's own line, by the lines of its sheet read so far.
+    bool rigaZeroPropria(const RigaZero &z);
     // A new sheet of the families: nothing of the last one's rows is remembered.
     void nuovaScheda();
     void chiudiDR()

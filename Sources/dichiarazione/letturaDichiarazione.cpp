@@ -3,6 +3,7 @@
 #include "lettura.h"
 #include "controlloFile.h"
 #include "codifica.h"
+#include "cp1252.h"
 #include "formaNormale.h"
 #include "modFunz.h"
 #include <utility>
@@ -51,28 +52,33 @@ void StatoImportazione::scarta(int tipo, int posizione, const QString &motivo)
     scarto = Scarto{riga, tipo, campo, motivo};
 }
 
-namespace {
-// A row's position as the rows of a sheet are told apart by it (Null: none).
-QByteArray posizioneDi(const Value &p) { return p.isNull() ? QByteArray() : p.toString().toUtf8(); }
-} // namespace
-
 void StatoImportazione::nuovaScheda()
 {
-    righeScheda.clear();
-    rtScheda.clear();
+    voci.clear();
     zeriDaParte.clear();
+}
+
+bool StatoImportazione::rigaZeroPropria(const RigaZero &z)
+{
+    const int tipo = z.tavola == modello::RecImb ? tracciato::IB : z.tavola == modello::RecRaee ? tracciato::RB : tracciato::VD;
+    DbError e;
+    const tracciato::Riferimenti *rif = tipo == tracciato::RB ? cache.riferimenti(cn, &e) : nullptr;
+    return tracciato::rigaVuotaPropria(voci, z.voce, tipo, tipo == tracciato::RB ? tipoScheda : 0, rif);
 }
 
 bool StatoImportazione::rigaDellaScheda(const Scrittura &r)
 {
     const int t = modello::tavolaDi(r.tabella);
-    const QString codice = valoreDi(r, "rifCod").toString();
-    const QByteArray posizione = posizioneDi(valoreDi(r, "Posizione"));
+    tracciato::VoceScheda v;
+    v.codice = toCp1252(valoreDi(r, "rifCod").toString());
+    v.posizione = valoreDi(r, "Posizione").toLong();
+    v.zero = valoreDi(r, "qta").toCurrency().isZero();
+    voci << v;
     // A zero row of this code taken back as the export's own, which this row makes a row
     // of the sheet: it comes back first, from its own line.
     for (qsizetype i = 0; i < zeriDaParte.size();) {
         const RigaZero z = zeriDaParte.at(i);
-        if (z.tavola != t || z.rifCod != codice || (!z.posizione.isEmpty() && z.posizione != posizione)) {
+        if (z.tavola != t || voci.at(z.voce).codice != v.codice || rigaZeroPropria(z)) {
             ++i;
             continue;
         }
@@ -82,47 +88,26 @@ bool StatoImportazione::rigaDellaScheda(const Scrittura &r)
         const bool ok = inserisci(*z.riga);
         riga = questa;
         if (!ok) return false;
-        ++righeScheda[codice][posizioneDi(valoreDi(*z.riga, "Posizione"))];
     }
     if (!inserisci(r)) return false;
-    ++righeScheda[codice][posizione];
-    if (valoreDi(r, "qta").toCurrency().isZero()) rigaZero = RigaZero{t, codice, l.riga(), riga, std::make_shared<Scrittura>(r), {}};
+    if (v.zero) rigaZero = RigaZero{t, voci.size() - 1, riga, std::make_shared<Scrittura>(r)};
     return true;
 }
 
-void StatoImportazione::moduloDopoRigaZero(const QString &rifCod)
+void StatoImportazione::moduloDopoRigaZero(const QString &rifCod, qint64 genere, qint64 gruppo)
 {
+    tracciato::VoceScheda m;
+    m.modulo = true;
+    m.codice = toCp1252(rifCod);
+    m.genere = genere;
+    m.posizione = gruppo;
+    voci << m;
     const RigaZero z = std::exchange(rigaZeroPrima, RigaZero());
-    if (z.tavola < 0 || rifCod.isEmpty() || rifCod != z.rifCod) return;
-    const tracciato::RigaVuota v = tracciato::rigaVuota(z.testo, l.riga());
-    if (!v.propria) return;
-    // A RAEE sheet keeps a zero row of a code outside its kind's list (21 TRA, 22 CR), the
-    // export's own line too.
-    if (z.tavola == modello::RecRaee) {
-        DbError e;
-        const tracciato::Riferimenti *rif = cache.riferimenti(cn, &e);
-        if (!rif || !rif->classi.contiene(tipoScheda == 1 ? 21 : 22, z.rifCod.toUtf8())) return;
-    }
-    // Another row of its code (of the modules' position, where only those count), or an
-    // RT module of its code before it, makes it a row of the sheet.
-    const QByteArray posizione = v.posizione ? QByteArray::number(v.posizione) : QByteArray();
-    const QByteArray sua = posizioneDi(valoreDi(*z.riga, "Posizione"));
-    const QHash<QByteArray, int> &perPosizione = righeScheda[z.rifCod];
-    int altre = 0;
-    if (posizione.isEmpty())
-        for (const int n : perPosizione) altre += n;
-    else
-        altre = perPosizione.value(posizione);
-    if (posizione.isEmpty() || sua == posizione) --altre;   // the zero row itself
-    if (altre > 0 || (v.rtPrima && rtScheda.contains(z.rifCod))) return;
+    if (z.tavola < 0 || z.voce != voci.size() - 2 || !rigaZeroPropria(z)) return;
     // The export's own: taken back, and kept aside until the sheet ends.
     dich[z.tavola].togliUltima();
     if (!origini[size_t(z.tavola)].empty()) origini[size_t(z.tavola)].pop_back();
-    QHash<QByteArray, int> &conte = righeScheda[z.rifCod];
-    if (--conte[sua] <= 0) conte.remove(sua);
-    RigaZero parte = z;
-    parte.posizione = posizione;
-    zeriDaParte << parte;
+    zeriDaParte << z;
 }
 
 bool StatoImportazione::aggiorna(const Scrittura &s, const char *, qint64 id)

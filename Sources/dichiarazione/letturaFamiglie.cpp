@@ -37,10 +37,10 @@ bool StatoImportazione::moduloRT(const Famiglia &f, int tipo)
     Scrittura r(f.moduli());
     r(f.padre(), Value(rifID))(f.genere(), Value(tipoMod));
     if (!leggiCampi(r, tipo, f.moduli(), tipoMod, 1, tracciato::campoDellaColonna(tipo, f.moduli(), "codFisc"))) return false;
-    moduloDopoRigaZero(valoreDi(r, "rifCod").toString());
-    if (tipoMod == 1) rtScheda.insert(valoreDi(r, "rifCod").toString());
     if (!leggiControparte(r, tipo, f.moduli(), tipoMod)) return false;
     if (!leggiCampi(r, tipo, f.moduli(), tipoMod, tracciato::campoDellaColonna(tipo, f.moduli(), "regCE") + 1)) return false;
+    // An RT module of the packaging sheet by its origin group (its surface).
+    moduloDopoRigaZero(valoreDi(r, "rifCod").toString(), tipoMod, tipoMod == 1 ? valoreDi(r, "mbFlag").toLong() : 0);
     qint64 id = 0;
     if (!inserisciModulo(f, r, tipoMod, valoreDi(r, "rifCod").toString(), id) || !salvaDittaImportata(tipoMod)) return false;
     chiudiDR();

@@ -234,7 +234,7 @@ bool StatoImportazione::moduloDR(const Famiglia &f)
     const tracciato::Campo *cNumero = tracciato::campoDi(tipo, tracciato::Ruolo::Numero);
     l.setPosizione(cNumero->posizione);
     const qint32 numero = l.leggiLong(cNumero->larghezza);
-    moduloDopoRigaZero(codice);
+    moduloDopoRigaZero(codice, 2);
     RigaCorrente &c = corrente(f);
     const bool continua = tipoPrecedente == f.tipoDR && codice == codiceCorrente && numero == moduloCorrente &&
                           c.chiave != 0 && c.tipoMod == 2 && c.padre == rifID;
@@ -275,7 +275,7 @@ bool StatoImportazione::cercaModulo(const Famiglia &f, qint64 &id)
     const QString codice = l.leggiTesto(cCodice->larghezza);
     l.setPosizione(cNumero->posizione);
     const qint32 numero = l.leggiLong(cNumero->larghezza);
-    moduloDopoRigaZero(codice);
+    moduloDopoRigaZero(codice, 4);
     // The lines of one MG module follow each other with its code and number.
     const RigaCorrente &c = corrente(f);
     if (c.chiave != 0 && c.tipoMod == 4 && c.padre == rifID && !c.rifCod.isEmpty() && c.rifCod == codice && c.numero == numero) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <QDateTime>
 #include <cmath>
+#include <sqlite3.h>
 #include "comando.h"
 
 namespace modello {
@@ -175,6 +176,14 @@ Value comeLetto(const Value &v, ColumnKind k)
 
 bool Schemi::carica(Connection &cn, QString *errore)
 {
+    DbError e;
+    if (carica(cn, &e)) return true;
+    if (errore) *errore = e.message;
+    return false;
+}
+
+bool Schemi::carica(Connection &cn, DbError *errore)
+{
     caricati_ = false;
     for (int t = 0; t < NumeroTavole; ++t) {
         Schema &s = s_[size_t(t)];
@@ -183,7 +192,7 @@ bool Schemi::carica(Connection &cn, QString *errore)
         if (!c.prepara(cn, QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info('%1') ORDER BY cid")
                                 .arg(QLatin1String(Tavole[t].nome))) ||
             !c.esegui({})) {
-            if (errore) *errore = c.errore().message;
+            if (errore) *errore = c.errore();
             return false;
         }
         while (c.prossima()) {
@@ -203,13 +212,13 @@ bool Schemi::carica(Connection &cn, QString *errore)
             s.predefiniti.push_back(predefinito);
         }
         if (c.errore().isError()) {
-            if (errore) *errore = c.errore().message;
+            if (errore) *errore = c.errore();
             return false;
         }
         s.chiave = s.colonna(Tavole[t].chiave);
         s.padre = s.colonna(Tavole[t].padre);
         if (s.chiave < 0 || (Tavole[t].padre && s.padre < 0)) {
-            if (errore) *errore = QStringLiteral("la tabella %1 non ha le colonne del programma").arg(QLatin1String(Tavole[t].nome));
+            if (errore) *errore = {SQLITE_ERROR, QStringLiteral("la tabella %1 non ha le colonne del programma").arg(QLatin1String(Tavole[t].nome))};
             return false;
         }
     }

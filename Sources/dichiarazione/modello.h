@@ -90,8 +90,11 @@ private:
 
 class Schemi {
 public:
-    // Reads the columns of the twenty tables; false with the reason in *errore.
-    bool carica(Connection &cn, QString *errore);
+    // Reads the columns of the twenty tables; false with the reason in *errore: the
+    // database's error as the other reads tell it (erroreDi: its code kept, a file in use
+    // told as such), or a table without the program's key columns.
+    bool carica(Connection &cn, DbError *errore);
+    bool carica(Connection &cn, QString *errore);   // the same, its message alone
     const Schema &operator[](int t) const { return s_[size_t(t)]; }
     bool caricati() const { return caricati_; }
 

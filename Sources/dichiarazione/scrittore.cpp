@@ -43,18 +43,6 @@ struct Interruzione {
     throw Interruzione{r};
 }
 
-// The header's fields of the sender, in order.
-const QList<const Campo *> &campiMittente()
-{
-    static const QList<const Campo *> c = [] {
-        QList<const Campo *> v;
-        for (const Campo &x : tracciato::campiTestata())
-            if (x.ruolo == Ruolo::Mittente) v << &x;
-        return v;
-    }();
-    return c;
-}
-
 // SQLite's order of two stored values: Null, then numbers, then texts (dates are texts).
 int rango(const Value &v)
 {
@@ -128,6 +116,63 @@ int confronta(const Value &a, const Value &b, bool maiuscole)
 
 } // namespace
 
+// ---- The sender ------------------------------------------------------------------------------
+
+const QList<const Campo *> &campiMittente()
+{
+    static const QList<const Campo *> c = [] {
+        QList<const Campo *> v;
+        for (const Campo &x : tracciato::campiTestata())
+            if (x.ruolo == Ruolo::Mittente) v << &x;
+        return v;
+    }();
+    return c;
+}
+
+bool leggiMittente(Connection &cn, QList<Value> *valori, bool *trovato, DbError *errore)
+{
+    *trovato = false;
+    valori->clear();
+    Comando q;
+    if (!q.prepara(cn, QStringLiteral("SELECT Setup.*, Province.prvSigla, Comuni.comDesc FROM (Setup INNER JOIN Province "
+                                      "ON Setup.prvIstat = Province.prvIstat) INNER JOIN Comuni ON (Setup.comIstat = "
+                                      "Comuni.comIstat) AND (Province.prvIstat = Comuni.prvIstat) ORDER BY Setup.rowid LIMIT 1")) ||
+        !q.esegui({})) {
+        if (errore) *errore = q.errore();
+        return false;
+    }
+    if (q.prossima()) {
+        *trovato = true;
+        for (const Campo *c : campiMittente()) *valori << q.valore(q.colonna(c->colonna));
+        while (q.prossima()) {}
+    }
+    if (q.errore().isError()) {
+        *trovato = false;
+        valori->clear();
+        if (errore) *errore = q.errore();
+        return false;
+    }
+    return true;
+}
+
+QList<MittenteRifiutato> mittenteRifiutato(const QList<Value> &valori)
+{
+    // The sender's texts go into the header as they are: never cut, never a character
+    // changed into another or left out.
+    QList<MittenteRifiutato> out;
+    const tracciato::Riferimenti nessuno;
+    for (int i = 0; i < campiMittente().size() && i < valori.size(); ++i) {
+        const Campo &c = *campiMittente().at(i);
+        tracciato::Colonna col;
+        col.forma = c.forma;
+        col.larghezza = c.larghezza;
+        MittenteRifiutato m;
+        m.campo = &c;
+        if (!tracciato::valoreAmmesso(col, valori.at(i), Value(), nessuno, &m.difetto)) out << m;
+    }
+    return out;
+}
+
 // ---- Rows in order ---------------------------------------------------------------------------
 
 std::vector<int> tutte(const Tabella &t)
@@ -197,38 +242,22 @@ int expClass::totale() const
 bool expClass::prepara(QString *errore)
 {
     // The sender first: without it no header can be written.
-    Comando qMitt;
-    if (!qMitt.prepara(cn_, QStringLiteral("SELECT Setup.*, Province.prvSigla, Comuni.comDesc FROM (Setup INNER JOIN Province "
-                                           "ON Setup.prvIstat = Province.prvIstat) INNER JOIN Comuni ON (Setup.comIstat = "
-                                           "Comuni.comIstat) AND (Province.prvIstat = Comuni.prvIstat) ORDER BY Setup.rowid LIMIT 1")) ||
-        !qMitt.esegui({})) {
-        if (errore) *errore = qMitt.errore().message;
+    bool trovato = false;
+    DbError e;
+    if (!leggiMittente(cn_, &mittente_, &trovato, &e)) {
+        if (errore) *errore = e.message;
         return false;
     }
-    if (!qMitt.prossima()) {
-        if (errore)
-            *errore = qMitt.errore().isError() ? qMitt.errore().message
-                                              : QStringLiteral("dati dell'utente registrato (mittente) non trovati.");
+    if (!trovato) {
+        if (errore) *errore = QStringLiteral("dati dell'utente registrato (mittente) non trovati.");
         return false;
     }
-    mittente_.clear();
-    for (const Campo *c : campiMittente()) mittente_ << qMitt.valore(qMitt.colonna(c->colonna));
-    while (qMitt.prossima()) {}
-    // The sender's texts go into the header as they are: never cut, never a character
-    // changed into another.
-    tracciato::Riferimenti nessuno;
-    for (int i = 0; i < campiMittente().size(); ++i) {
-        const Campo &c = *campiMittente().at(i);
-        tracciato::Colonna col;
-        col.forma = c.forma;
-        col.larghezza = c.larghezza;
-        tracciato::Difetto d;
-        if (tracciato::valoreAmmesso(col, mittente_.at(i), Value(), nessuno, &d)) continue;
+    if (const QList<MittenteRifiutato> r = mittenteRifiutato(mittente_); !r.isEmpty()) {
         if (errore)
             *errore = QStringLiteral("dati dell'utente registrato (mittente), campo \"%1\": il valore \"%2\" non può essere scritto "
                                      "nel file di esportazione (%3).\r\rCorreggere i dati dell'utente registrato e ripetere "
                                      "l'esportazione.")
-                          .arg(QString::fromUtf8(c.nome), d.valore, d.motivo);
+                          .arg(QString::fromUtf8(r.first().campo->nome), r.first().difetto.valore, r.first().difetto.motivo);
         return false;
     }
     conMittente_ = true;
@@ -409,20 +438,21 @@ void expClass::rifiuta(const Scartato &s) const
     Rifiuto v;
     v.valore = true;
     QString campo;
-    if (c.record >= 0 && c.campo > 0) {
+    const int record = s.record >= 0 ? s.record : c.record;
+    if (record == c.record && c.record >= 0 && c.campo > 0) {
         const Campo &f = tracciato::campi(c.record).at(c.campo - 1);
         campo = QStringLiteral(", campo n. %1 (posizione %2)").arg(f.numero).arg(f.posizione);
     }
     const QString valore = s.difetto.testo ? QLatin1Char('"') + s.difetto.valore + QLatin1Char('"') : s.difetto.valore;
     v.dove = QStringLiteral("dichiarazione n. %1 (%2), record %3%4, \"%5\": il valore %6")
                  .arg(saID_)
-                 .arg(codFisc_, QString::fromLatin1(c.record >= 0 ? tracciato::nomeRecord(c.record) : "?"), campo,
+                 .arg(tracciato::testoCitabile(codFisc_), QString::fromLatin1(record >= 0 ? tracciato::nomeRecord(record) : "?"), campo,
                       etichette::etichettaColonna(c, s.tipo), valore);
     v.campo = s.difetto.motivo;
     v.tavola = s.tavola;
     v.riga = s.riga;
-    v.record = c.record;
-    v.numeroCampo = c.campo;
+    v.record = record;
+    v.numeroCampo = record == c.record ? c.campo : 0;
     v.oggetto = valore;
     v.messaggio = msgValoriNonScrivibili({v});
     interrompi(v);
@@ -434,7 +464,7 @@ void expClass::rifiutaDichiarazione(int tipo, const QString &cosa, const QString
     v.valore = true;
     v.dove = QStringLiteral("dichiarazione n. %1 (%2), record %3, %4")
                  .arg(saID_)
-                 .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)), cosa);
+                 .arg(tracciato::testoCitabile(codFisc_), QString::fromLatin1(nomeTipo(tipo)), cosa);
     v.campo = motivo;
     v.record = tipo;
     v.oggetto = cosa;
@@ -478,7 +508,7 @@ void expClass::controlla(int tipo, const QByteArray &riga) const
     if (riga.size() != attesa || riga.contains('\r') || riga.contains('\n')) {
         Rifiuto r(QStringLiteral("Esportazione non eseguita: dichiarazione n. %1 (%2), record %3 di %4 caratteri invece di %5.")
                       .arg(saID_)
-                      .arg(codFisc_, QString::fromLatin1(nomeTipo(tipo)))
+                      .arg(tracciato::testoCitabile(codFisc_), QString::fromLatin1(nomeTipo(tipo)))
                       .arg(riga.size())
                       .arg(attesa));
         r.record = tipo;
@@ -549,7 +579,7 @@ bool contatoriAmmessi(const std::array<int, NumeroTipi> &contatori, Rifiuto *r)
     return true;
 }
 
-void expClass::rifiutaValore(int tipo, const Riga &r) const { interrompi(valoreNonScrivibile(saID_, codFisc_, tipo, r)); }
+void expClass::rifiutaValore(int tipo, const Riga &r) const { interrompi(valoreNonScrivibile(saID_, tracciato::testoCitabile(codFisc_), tipo, r)); }
 
 void expClass::aggiungi(int tipo, Riga &r)
 {
@@ -666,6 +696,7 @@ void expClass::controllaValori(const Dichiarazione &d)
                 scartato.tipo = tipo;
                 scartato.tavola = t;
                 scartato.riga = i;
+                scartato.record = tracciato::recordDellaRiga(*scartato.colonna, tab.valore(i, "Posizione"));
                 rifiuta(scartato);
             }
         }

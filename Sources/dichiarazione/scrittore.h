@@ -81,12 +81,29 @@ QString msgValoriNonScrivibili(const QList<Rifiuto> &valori);
 // with the refusal in *r.
 bool contatoriAmmessi(const std::array<int, NumeroTipi> &contatori, Rifiuto *r);
 
+// The sender of the header (the registered user), read with the export's own statement:
+// its values in the order of the header's fields (tracciato::campiTestata, role Mittente).
+// False on a database error (in *errore); *trovato false when there is no sender.
+bool leggiMittente(Connection &cn, QList<Value> *valori, bool *trovato, DbError *errore);
+// The header's fields of the sender, in order.
+const QList<const tracciato::Campo *> &campiMittente();
+// A value of the sender the header cannot hold exactly, judged as a stored text is
+// (tracciato::valoreAmmesso: no control character, no blank in front, within its width,
+// in Windows-1252), and its field. The writer refuses the run for it, the verification
+// names it in every declaration it checks.
+struct MittenteRifiutato {
+    const tracciato::Campo *campo = nullptr;
+    tracciato::Difetto difetto;
+};
+QList<MittenteRifiutato> mittenteRifiutato(const QList<Value> &valori);
+
 // The first stored value of a declaration that its field cannot hold exactly.
 struct Scartato {
     const tracciato::Colonna *colonna = nullptr;
     tracciato::Difetto difetto;
     qint64 tipo = 0;
     int tavola = -1, riga = -1;
+    int record = -1;   // the record whose line carries it (tracciato::recordDellaRiga); -1: the column's
 };
 
 // The rows of a table in the order the file lists them: the indices of the rows, sorted by

@@ -102,10 +102,11 @@ void SezioneUnita::scrivi(expClass &w, const modello::Dichiarazione &dich)
             if (x.tipo == 1 && !interoONullo(moduli.valore(i, cFlag), &x.gruppo)) x.gruppo = -1;
             moduli_.push_back(std::move(x));
         }
-        togliRigheVuote(righe);
         ir_ = im_ = 0;
+        passi_.clear();
         if (d_.perPosizione) unisciPerPosizione();
         else unisci();
+        scriviPassi(righe);
 
         materiali(w, fogli, f);
         Riga r = w.inizia(d_.tipoFoglio);
@@ -122,58 +123,6 @@ void SezioneUnita::scrivi(expClass &w, const modello::Dichiarazione &dich)
     dich_ = nullptr;
 }
 
-void SezioneUnita::togliRigheVuote(const Tabella &tabella)
-{
-    // A stored row of zero quantity the file would carry as the export's own zero line:
-    // just before its code's modules, with no other line making it a row (formaNormale.h,
-    // rigaVuota). The file cannot carry it, so it is none: the export's own line stands in
-    // its place, as the import reads it back.
-    const int cQta = tabella.colonna("qta");
-    auto zero = [&](const RigaRif &r) {
-        const Value &q = tabella.valore(r.indice, cQta);
-        return q.isNull() || q.toCurrency().isZero();
-    };
-    std::vector<bool> togliere(righe_.size(), false);
-    bool qualcuna = false;
-    size_t r = 0;
-    for (size_t m = 0; m < moduli_.size();) {
-        const QByteArray &codice = moduli_[m].codice;
-        bool rt[3] = {false, false, false}, altri = false;
-        for (; m < moduli_.size() && moduli_[m].codice == codice; ++m) {
-            const Modulo &x = moduli_[m];
-            if (x.tipo == 1 && (x.gruppo == 1 || x.gruppo == 2)) rt[x.gruppo] = true;
-            else if (x.tipo == 1) rt[0] = true;
-            else altri = true;
-        }
-        while (r < righe_.size() && confrontaCodici(righe_[r].codice, codice) < 0) ++r;
-        size_t fine = r;
-        while (fine < righe_.size() && righe_[fine].codice == codice) ++fine;
-        const size_t quante = fine - r;
-        if (!d_.perPosizione) {
-            // RAEE and vehicles: the code's only row, before its modules.
-            if (quante == 1 && zero(righe_[r]) && !zeroTenuto(codice)) togliere[r] = qualcuna = true;
-        } else {
-            // Packaging: the only row of an RT group's position, before its modules; the
-            // only row of a code without RT modules, before the others.
-            for (const qint64 g : {1, 2}) {
-                if (!rt[g]) continue;
-                size_t n = 0, k = 0;
-                for (size_t i = r; i < fine; ++i)
-                    if (righe_[i].posizione == g) ++n, k = i;
-                if (n == 1 && zero(righe_[k])) togliere[k] = qualcuna = true;
-            }
-            if (altri && !rt[0] && !rt[1] && !rt[2] && quante == 1 && zero(righe_[r])) togliere[r] = qualcuna = true;
-        }
-        r = fine;
-    }
-    if (!qualcuna) return;
-    std::vector<RigaRif> restanti;
-    restanti.reserve(righe_.size());
-    for (size_t i = 0; i < righe_.size(); ++i)
-        if (!togliere[i]) restanti.push_back(std::move(righe_[i]));
-    righe_ = std::move(restanti);
-}
-
 int SezioneUnita::confronta() const
 {
     const bool fineR = ir_ >= righe_.size(), fineM = im_ >= moduli_.size();
@@ -186,13 +135,13 @@ void SezioneUnita::unisci()
     while (ir_ < righe_.size() || im_ < moduli_.size()) {
         const int c = confronta();
         if (c < 0) {
-            scriviRiga();
+            mettiRiga();
         } else if (c == 0) {
-            scriviRiga();
-            scriviModuli(true, 0, 0);
+            mettiRiga();
+            mettiModuli(true, 0, 0);
         } else {
-            scriviRigaVuota(moduli_[im_].codice, 0);
-            scriviModuli(true, 0, 0);
+            mettiRigaVuota(moduli_[im_].codice, 0);
+            mettiModuli(true, 0, 0);
         }
     }
 }
@@ -210,62 +159,119 @@ void SezioneUnita::unisciPerPosizione()
             bool rigaScritta = false;
             for (int i = 1; i <= 4; ++i) {
                 if (rigaSu(cur) && righe_[ir_].posizione == i) {
-                    scriviRiga();
-                    if (moduloSu(cur) && moduli_[im_].gruppo == i) scriviModuli(false, i, moduli_[im_].tipo);
+                    mettiRiga();
+                    if (moduloSu(cur) && moduli_[im_].gruppo == i) mettiModuli(false, i, moduli_[im_].tipo);
                     rigaScritta = true;
                 } else if (moduloSu(cur) && moduli_[im_].gruppo == i) {
-                    if (i <= 2 || (i == 4 && !rigaScritta)) scriviRigaVuota(cur, i);
-                    scriviModuli(false, i, moduli_[im_].tipo);
+                    if (i <= 2 || (i == 4 && !rigaScritta)) mettiRigaVuota(cur, i);
+                    mettiModuli(false, i, moduli_[im_].tipo);
                 }
             }
             // A row and a module group outside positions 1-4: the row goes out, so the
             // merge always moves on.
-            if (ir_ == r0 && im_ == m0) scriviRiga();
+            if (ir_ == r0 && im_ == m0) mettiRiga();
         } else if (c < 0) {
-            scriviRiga();
+            mettiRiga();
         } else {
             // A code with modules and no rows.
             const QByteArray cur = moduli_[im_].codice;
             if (moduli_[im_].tipo == 1) {
-                scriviRigaVuota(cur, int(moduli_[im_].gruppo));
-                scriviModuli(false, moduli_[im_].gruppo, 1);
+                mettiRigaVuota(cur, int(moduli_[im_].gruppo));
+                mettiModuli(false, moduli_[im_].gruppo, 1);
                 if (moduloSu(cur) && moduli_[im_].tipo == 1) {
-                    scriviRigaVuota(cur, int(moduli_[im_].gruppo));
-                    scriviModuli(false, moduli_[im_].gruppo, 1);
+                    mettiRigaVuota(cur, int(moduli_[im_].gruppo));
+                    mettiModuli(false, moduli_[im_].gruppo, 1);
                 }
-                if (moduloSu(cur)) scriviModuli(false, moduli_[im_].gruppo, moduli_[im_].tipo);
+                if (moduloSu(cur)) mettiModuli(false, moduli_[im_].gruppo, moduli_[im_].tipo);
             } else {
-                scriviRigaVuota(cur, 3);
-                scriviModuli(false, moduli_[im_].gruppo, moduli_[im_].tipo);
+                mettiRigaVuota(cur, 3);
+                mettiModuli(false, moduli_[im_].gruppo, moduli_[im_].tipo);
             }
         }
     }
 }
 
-void SezioneUnita::scriviRiga()
+void SezioneUnita::mettiRiga()
 {
-    Riga l = inizio(d_.tipoRiga);
-    w_->riempi(l, d_.tavolaRighe, (*dich_)[d_.tavolaRighe], righe_[ir_].indice, genere_);
-    w_->aggiungi(d_.tipoRiga, l);
+    passi_.push_back({Passo::Riga, ir_, {}, 0});
     ++ir_;
 }
 
-void SezioneUnita::scriviRigaVuota(const QByteArray &codice, int gruppo)
+void SezioneUnita::mettiRigaVuota(const QByteArray &codice, int gruppo)
 {
-    Riga l = inizio(d_.tipoRiga);
-    campiRigaVuota(l, codice, tracciato::posizioneRigaVuota(d_.tipoRiga, genere_, codice, gruppo, w_->riferimenti()));
-    w_->aggiungi(d_.tipoRiga, l);
+    passi_.push_back({Passo::RigaVuota, 0, codice, gruppo});
 }
 
-void SezioneUnita::scriviModuli(bool tutti, qint64 gruppo, qint64 tipo)
+void SezioneUnita::mettiModuli(bool tutti, qint64 gruppo, qint64 tipo)
 {
     const QByteArray codice = moduli_[im_].codice;
     while (im_ < moduli_.size() && moduli_[im_].codice == codice) {
         const Modulo &m = moduli_[im_];
         if (!tutti && !(m.tipo == 1 ? m.gruppo == gruppo : tipo != 1)) break;
-        scriviModulo(m);
+        passi_.push_back({Passo::Modulo, im_, {}, 0});
         ++im_;
     }
+}
+
+void SezioneUnita::scriviPassi(const Tabella &righe)
+{
+    // The sheet's lines as the rule of the export's own zero row line reads them.
+    const int cQta = righe.colonna("qta");
+    QList<tracciato::VoceScheda> voci;
+    voci.reserve(qsizetype(passi_.size()));
+    for (const Passo &p : passi_) {
+        tracciato::VoceScheda v;
+        switch (p.cosa) {
+        case Passo::Riga: {
+            const RigaRif &r = righe_[p.indice];
+            const Value &q = righe.valore(r.indice, cQta);
+            v.codice = r.codice;
+            v.posizione = r.posizione;
+            v.zero = q.isNull() || q.toCurrency().isZero();
+            break;
+        }
+        case Passo::RigaVuota:
+            v.codice = p.codice;
+            v.posizione = d_.tipoRiga == IB ? (p.gruppo == 1 || p.gruppo == 2 ? p.gruppo : 4) : 0;
+            v.zero = true;
+            break;
+        case Passo::Modulo: {
+            const Modulo &m = moduli_[p.indice];
+            v.modulo = true;
+            v.codice = m.codice;
+            v.genere = m.tipo;
+            v.posizione = m.tipo == 1 ? m.gruppo : 0;
+            break;
+        }
+        }
+        voci << v;
+    }
+    const Tabella &tabRighe = (*dich_)[d_.tavolaRighe];
+    for (qsizetype k = 0; k < voci.size(); ++k) {
+        const Passo &p = passi_[size_t(k)];
+        switch (p.cosa) {
+        case Passo::Riga:
+            // A stored zero row where the export writes its own line is written as that
+            // line: the file cannot carry it, and reads it back as none.
+            if (voci.at(k).zero && tracciato::rigaVuotaPropria(voci, k, d_.tipoRiga, genere_, &w_->riferimenti())) {
+                scriviLineaVuota(voci.at(k).codice, tracciato::gruppoRigaVuota(voci.at(k + 1)));
+            } else {
+                Riga l = inizio(d_.tipoRiga);
+                w_->riempi(l, d_.tavolaRighe, tabRighe, righe_[p.indice].indice, genere_);
+                w_->aggiungi(d_.tipoRiga, l);
+            }
+            break;
+        case Passo::RigaVuota: scriviLineaVuota(p.codice, p.gruppo); break;
+        case Passo::Modulo: scriviModulo(moduli_[p.indice]); break;
+        }
+    }
+}
+
+void SezioneUnita::scriviLineaVuota(const QByteArray &codice, qint64 gruppo)
+{
+    Riga l = inizio(d_.tipoRiga);
+    campiRigaVuota(l, codice, tracciato::posizioneRigaVuota(d_.tipoRiga, genere_, codice, gruppo, w_->riferimenti()));
+    w_->aggiungi(d_.tipoRiga, l);
 }
 
 void SezioneUnita::scriviModulo(const Modulo &m)
@@ -401,10 +407,6 @@ protected:
         // A TRA sheet's class of the code; a CR sheet's rows have no position.
         r << Value(QString::fromUtf8(codice)) << (tra_ ? Value(QString::fromLatin1(posizione)) : Value());
         r.vuoti(2);
-    }
-    bool zeroTenuto(const QByteArray &codice) const override
-    {
-        return !riferimenti().classi.contiene(tra_ ? 21 : 22, codice);
     }
     void materiali(expClass &w, const Tabella &fogli, int f) override
     {

@@ -30,8 +30,9 @@
 // READING
 //   The rows come from the declaration in memory (modello.h); the classes of the Codici
 //   lists (RAEE 21, 22; vehicles 4, 5, 6) are the writer's reference lists, read once per
-//   run; what a zero row line holds is formaNormale.h's posizioneRigaVuota, the same rule
-//   the import's reader and the normal forms take the export's own zero line by.
+//   run; what a zero row line holds is formaNormale.h's posizioneRigaVuota, and which
+//   stored zero row is written as that line its rigaVuotaPropria, the one rule the
+//   import's reader and the normal forms take the export's own zero line by.
 #include <QByteArray>
 #include <QHash>
 #include <QMap>
@@ -75,9 +76,6 @@ protected:
     // with modules and no row of its own, its position `posizione` (posizioneRigaVuota).
     virtual void campiRigaVuota(Riga &r, const QByteArray &codice, const QByteArray &posizione) = 0;
     virtual void materiali(expClass &w, const modello::Tabella &fogli, int foglio) = 0;
-    // Whether the import keeps a zero row line of `codice` as a row even where it is the
-    // export's own (a RAEE sheet: a code outside its kind's list).
-    virtual bool zeroTenuto(const QByteArray &) const { return false; }
 
     qint64 genereFoglio() const { return genere_; }
     // The writer's reference lists (while a declaration is written).
@@ -96,18 +94,29 @@ private:
         int indice = 0;
     };
 
-    // The stored zero rows the file would carry as the export's own zero line, taken out
-    // of the rows to write (the export's own line stands in their place).
-    void togliRigheVuote(const modello::Tabella &righe);
+    // The merge puts the sheet's lines in order (passi_), then they are written: a stored
+    // zero row that stands where the export writes its own zero row line (formaNormale.h,
+    // rigaVuotaPropria) is written as that line, which the file cannot tell from it.
+    struct Passo {
+        enum Cosa { Riga, RigaVuota, Modulo } cosa;
+        size_t indice = 0;       // Riga: in righe_; Modulo: in moduli_
+        QByteArray codice;       // RigaVuota: its code and origin group
+        int gruppo = 0;
+    };
     void unisci();
     void unisciPerPosizione();
     int confronta() const;                   // current row against current module
-    void scriviRiga();
-    void scriviRigaVuota(const QByteArray &codice, int gruppo);
-    // The modules of the current code from the module cursor on: with `tutti` every one;
+    // The next lines of the merge: the current row, the export's own zero row line of a
+    // code before modules of origin group `gruppo`, ...
+    void mettiRiga();
+    void mettiRigaVuota(const QByteArray &codice, int gruppo);
+    // ... the modules of the current code from the module cursor on: with `tutti` every one;
     // else (packaging) for an RT call (`tipo` 1) the RT modules of origin group
     // `gruppo`, for any other call the modules of the other kinds.
-    void scriviModuli(bool tutti, qint64 gruppo, qint64 tipo);
+    void mettiModuli(bool tutti, qint64 gruppo, qint64 tipo);
+    // The lines of the merge, written.
+    void scriviPassi(const modello::Tabella &righe);
+    void scriviLineaVuota(const QByteArray &codice, qint64 gruppo);
     void scriviModulo(const Modulo &m);
     Riga inizio(int tipo) const;
     [[noreturn]] void rifiutaRipetuta(int tipo, const Value &codice, int numero, const QString &modulo,
@@ -123,6 +132,7 @@ private:
     QHash<qint64, std::vector<int>> operazioni_;
     std::vector<RigaRif> righe_;
     std::vector<Modulo> moduli_;
+    std::vector<Passo> passi_;
     size_t ir_ = 0, im_ = 0;
 };
 

@@ -433,8 +433,10 @@ constexpr const char *StatiFisici[7][2] = {{"sfSolidoP", "stato fisico: in polve
 
 
 // The operation rows of an MG module (and of a DR module of the families): they fill
-// the slots of the disposal, recovery and operation blocks.
-void righeOperazioni(Linea &l, const char *tabella, quint16 tipiDR)
+// the slots of the disposal, recovery and operation blocks. Declared with the MG module's
+// recovery line (`l`); those of a DR module belong to the DR line that carries them
+// (`recordDR`), which a refusal of one of their values names.
+void righeOperazioni(Linea &l, const char *tabella, quint16 tipiDR, int recordDR = -1)
 {
     Tracciato &t = l.tracciato();
     l.fonte(tabella, MG);
@@ -444,10 +446,12 @@ void righeOperazioni(Linea &l, const char *tabella, quint16 tipiDR)
     t.colonne << l.proprio("umi", Forma::Unita, Dominio::Libero, MG, "qta", 0, nullptr, 1);
     if (tipiDR) {
         l.fonte(tabella, tipiDR);
+        const qsizetype primo = t.colonne.size();
         t.colonne << l.proprio("Posizione", Forma::Numero, Dominio::PosizioneDR, tipiDR, "Codice", 0, nullptr, 1);
         t.colonne << l.proprio("Codice", Forma::Codice, Dominio::OperazioneDR, tipiDR, nullptr, 0, nullptr, 3);
         t.colonne << l.proprio("qta", Forma::Quantita, Dominio::Libero, tipiDR, nullptr, 0, nullptr, 11);
         t.colonne << l.proprio("umi", Forma::Unita, Dominio::Libero, tipiDR, "qta", 0, nullptr, 1);
+        for (qsizetype k = primo; k < t.colonne.size(); ++k) t.colonne[k].record = qint8(recordDR);
     }
 }
 
@@ -643,7 +647,7 @@ void raee(Tracciato &t)
             l.numeroProprio(5, "numero del modulo MG").smaltimento();
         } else {
             l.numeroProprio(5, "numero del modulo MG").recupero();
-            righeOperazioni(l, "RecModRaee", DR);
+            righeOperazioni(l, "RecModRaee", DR, RD);
         }
     }
 }
@@ -693,7 +697,7 @@ void veicoli(Tracciato &t)
             l.numeroProprio(5, "numero del modulo MG").smaltimento();
         } else {
             l.numeroProprio(5, "numero del modulo MG").recupero();
-            righeOperazioni(l, "RecModVfu", DR);
+            righeOperazioni(l, "RecModVfu", DR, VF);
         }
     }
 }
@@ -731,7 +735,7 @@ void imballaggi(Tracciato &t)
             l.numeroProprio(5, "numero del modulo MG").smaltimento();
         } else {
             l.numeroProprio(5, "numero del modulo MG").recupero();
-            righeOperazioni(l, "RecModImb", DR);
+            righeOperazioni(l, "RecModImb", DR, ID);
         }
     }
 }
@@ -862,6 +866,13 @@ const QList<Campo> &campi(int tipo)
 }
 
 const QList<Colonna> &colonne() { return tracciato().colonne; }
+
+int recordDellaRiga(const Colonna &c, const Value &posizione)
+{
+    if (c.record < 0 || classeOggetto(c.record) == c.record || !(c.tipi & MG)) return c.record;
+    qint64 p = 0;
+    return interoEsatto(posizione, &p) && (p == 2 || p == 3) ? classeOggetto(c.record) : c.record;
+}
 
 const QList<Campo> &campiTestata() { return tracciato().testata; }
 

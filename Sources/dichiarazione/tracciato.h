@@ -116,9 +116,41 @@ constexpr Vista testoNelCampo(Vista t)
     return t.first(j);
 }
 
+// ---- What a text of the file may hold ---------------------------------------------------
+// One rule for the characters of every text the file carries, the header's sender
+// included: any character of Windows-1252 but a control character (codes 0-31 and 127: a
+// tab, an escape, a NUL, a line end ...), which no field admits. The judge refuses a stored
+// text that holds one (valoreAmmesso, for the verification and the writer alike; the
+// sender's values too), the encoders never write one (scrittura::Riga), and the line check
+// refuses a line of a file that holds one in any field, the header's included
+// (controlloLinea.h). A stored text is refused, never written without the character.
+constexpr bool carattereDiControllo(char32_t c) { return c < 0x20 || c == 0x7F; }
+// The code of the first control character of a text (a stored one, or the bytes of a
+// field), -1 when it holds none.
+inline int primoCarattereDiControllo(QStringView t)
+{
+    for (const QChar k : t)
+        if (carattereDiControllo(k.unicode())) return k.unicode();
+    return -1;
+}
+inline int primoCarattereDiControllo(QByteArrayView t)
+{
+    for (const char k : t)
+        if (const auto b = static_cast<unsigned char>(k); carattereDiControllo(b)) return b;
+    return -1;
+}
+// Why a text that holds control character `codice` is refused: a line end by its name, any
+// other by its code ("contiene un carattere di controllo (codice 9), che nessun campo
+// ammette").
+QString motivoCarattereDiControllo(int codice);
+// A text as a message quotes it: a control character written as its code ("\x09"),
+// never raw.
+QString testoCitabile(const QString &t);
+
 // Whether a text (a code when `codice`) can be written exactly in a field of `larghezza`
-// characters: no line end, no character outside Windows-1252 (a letter with a mark that
-// composes into one of the code page is one), within its width. On refusal *motivo says why.
+// characters: no control character (the rule above), no character outside Windows-1252 (a
+// letter with a mark that composes into one of the code page is one), within its width.
+// On refusal *motivo says why.
 bool testoScrivibile(const QString &s, int larghezza, bool codice, QString *motivo);
 
 // ==== The layout of the declaration file ===========================================
@@ -417,6 +449,11 @@ const Colonna *sorgente(int tipo, int campo, const char *tabella, qint64 genere)
 // The ordinal of the field of record `tipo` that the layout writes from column `colonna`
 // of `tabella` (the first), 0 when none.
 int campoDellaColonna(int tipo, const char *tabella, const char *colonna);
+// The record whose line carries a value of column `c` on a row whose stored position is
+// `posizione`: the column's own, but for an operation row of an MG module of a disposal
+// position (2, 3), which the MG module's disposal line carries (the first record of the
+// pair, classeOggetto), where its column is declared with the recovery line.
+int recordDellaRiga(const Colonna &c, const Value &posizione);
 // The text a stored whole number shows in the field of `c` (its `testi`), nullptr when the
 // column has no texts of its own or the value is not one of its `valori`.
 const char *testoDi(const Colonna &c, qint64 valore);

@@ -3,6 +3,7 @@
 #include "expRun.h"
 #include "fileSicuri.h"
 #include "qubClass.h"
+#include "tracciato.h"
 #include "verificaRun.h"
 #include <QIODevice>
 
@@ -23,7 +24,8 @@ protected:
 QString msgEsclusa(const verifica::Dichiarazione &d, int errori)
 {
     const QString id = QString::number(d.saID);
-    return QStringLiteral("Dichiarazione n. %1 (%2, codice fiscale %3) non esportata: ").arg(id, d.ragSoc, d.codFisc)
+    return QStringLiteral("Dichiarazione n. %1 (%2, codice fiscale %3) non esportata: ")
+               .arg(id, tracciato::testoCitabile(d.ragSoc), tracciato::testoCitabile(d.codFisc))
            + (errori == 1 ? QStringLiteral("1 errore della verifica (qubtool verify --id %1 lo elenca).").arg(id)
                           : QStringLiteral("%1 errori della verifica (qubtool verify --id %2 li elenca).").arg(errori).arg(id));
 }
@@ -84,16 +86,21 @@ using namespace scrittura;
         return tool::Faults;
     }
     // The file's order: the declarations asked for, by fiscal code and id.
+    // A failure of the database, told as every subcommand tells it.
+    int esitoDb = tool::Ok;
     auto ordine = [&] {
         DbError err;
         rq.ids = dichiarazioniDaEsportare(cn, false, richiesti, &err);
         if (!err.isError()) return true;
-        inv.message(QStringLiteral("Esportazione non eseguita: ") + err.message);
+        esitoDb = inv.databaseError(err);
         return false;
     };
     auto riporta = [&](const EsitoEsportazione &e) {
         if (e.stato != Stato::Completata) {
+            // The run's own outcome (it says what was left as it was); its exit code the
+            // cause's, as everywhere.
             inv.message(e.messaggio);
+            if (e.errore.isError()) esitoDb = tool::esitoGuasto(e.errore);
             return false;
         }
         inv.out << QStringLiteral("dichiarazioni %1").arg(e.scritte.size()) << Qt::endl;
@@ -102,17 +109,15 @@ using namespace scrittura;
             inv.out << QString::fromLatin1(nomeTipo(i)) << ' ' << e.conteggi[size_t(i)] << Qt::endl;
         return true;
     };
+    auto fallita = [&] { return esitoDb != tool::Ok ? esitoDb : int(tool::Faults); };
     if (!conVerifica) {
-        if (!ordine()) return tool::Faults;
-        return riporta(esegui(cn, rq)) ? tool::Ok : tool::Faults;
+        if (!ordine()) return fallita();
+        return riporta(esegui(cn, rq)) ? tool::Ok : fallita();
     }
 
     Transaction marche(cn);
-    if (!marche.active()) {
-        inv.message(QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message);
-        return tool::Faults;
-    }
-    if (!ordine()) return tool::Faults;
+    if (!marche.active()) return inv.databaseError(cn.lastError());
+    if (!ordine()) return fallita();
     // Each declaration is read once: the verification reads it into memory and, when it
     // finds no error, the writer writes it from there (its values judged already) in the
     // same pass; the run commits the verification's transaction with the file, or rolls
@@ -141,6 +146,7 @@ using namespace scrittura;
     Scarto scarto;
     verifica::RapportoVerifica rapporto(&scarto);
     const verifica::RisultatoVerifica r = verifica::eseguiVerifica(cn, rapporto, p);
+    if (r.esito == verifica::EsitoVerifica::ErroreDatabase) return inv.databaseError(r.errore);
     if (r.esito != verifica::EsitoVerifica::Completata) {
         inv.message(QStringLiteral("Esportazione non eseguita: verifica non riuscita: ") + r.errore.message);
         return tool::Faults;
@@ -150,7 +156,7 @@ using namespace scrittura;
         return tool::Faults;
     }
     nominaEsecuzione(esportabili, camere, corsa.richiesta());
-    if (!riporta(corsa.chiudi())) return tool::Faults;
+    if (!riporta(corsa.chiudi())) return fallita();
     // One rule, whatever chose the declarations (--id or all): a run that leaves one out
     // writes the others and ends with 1, as the verification that finds errors does.
     return esclusa ? tool::Faults : tool::Ok;

@@ -326,6 +326,13 @@ EsitoEsportazione CorsaEsportazione::chiudi()
         d.rifiuta(Rifiuto{messaggio});
         return esito;
     };
+    // The same for a failure of the database, whose error the caller gets too.
+    auto guasto = [&] {
+        const DbError e = cn.lastError();
+        d.rifiuta(Rifiuto{QStringLiteral("Esportazione non eseguita: ") + e.message});
+        esito.errore = e;
+        return esito;
+    };
     {
         if (!d.nonScrivibili.isEmpty()) return rifiutata(msgValoriNonScrivibili(d.nonScrivibili));
         const QDateTime fine = d.adesso();
@@ -359,7 +366,7 @@ EsitoEsportazione CorsaEsportazione::chiudi()
         // aside; then COMMIT. A failed COMMIT (another program reading the database past
         // the wait) puts the earlier file back as it was.
         if (!d.aperta) {
-            if (!cn.begin()) return rifiutata(QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message);
+            if (!cn.begin()) return guasto();
             d.aperta = true;
         }
         qint64 expID = 0;
@@ -372,13 +379,13 @@ EsitoEsportazione CorsaEsportazione::chiudi()
                 if (!ok) break;
                 ok = cn.exec(QStringLiteral("UPDATE SezAnag SET ExpID = ? WHERE saID = ?"), {Value(expID), Value(id)});
             }
-            if (!ok) return rifiutata(QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message);
+            if (!ok) return guasto();
         }
         // The lock the COMMIT needs, before the file takes its name: a run that waits for
         // another program's reads waits here, and stopped or failed here it leaves the
         // earlier file where it was and nothing marked.
         if (!cn.bloccaPerCommit())
-            return rifiutata(QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message);
+            return guasto();
         {
             // The rename and the COMMIT are one step: a Ctrl-C or SIGTERM that comes
             // meanwhile ends the process after it.
@@ -389,10 +396,15 @@ EsitoEsportazione CorsaEsportazione::chiudi()
             }
             if (!cn.commit()) {
                 esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + cn.lastError().message;
+                esito.errore = cn.lastError();
                 cn.rollback();
                 d.aperta = false;
                 QString motivo;
-                if (!f.tmp.ripristina(&motivo)) esito.messaggio += QStringLiteral("\r\n") + erroreScrittura(d.rq.file, motivo);
+                if (!f.tmp.ripristina(&motivo)) {
+                    // Told with the earlier file's fate, which the database's error alone would not say.
+                    esito.messaggio += QStringLiteral("\r\n") + erroreScrittura(d.rq.file, motivo);
+                    esito.errore = {};
+                }
                 esito.scritte.clear();
                 return esito;
             }

@@ -53,6 +53,8 @@ enum class Stato { Completata, Annullata, Errore };
 struct EsitoEsportazione {
     Stato stato = Stato::Errore;
     QString messaggio;            // the outcome for labStatus / standard error
+    DbError errore;               // a failure of the database that ended the run (what
+                                  // qubtool reports as it reports any); none otherwise
     std::array<int, scrittura::NumeroTipi> conteggi{};
     int totale = 0;
     QList<qint64> scritte;        // ids written

@@ -16,6 +16,10 @@ using namespace controllo;
     // The reference lists the fields are checked against, read once; the run looks its
     // countries up in the same lists.
     CacheImportazione cache;
+    // Read first, so that a database that cannot be read is told as every subcommand
+    // tells it.
+    DbError lettura;
+    if (!cache.riferimenti(inv.data->qubCnn, &lettura)) return inv.databaseError(lettura);
     const EsitoVerifica v = verificaFile(inv.data->qubCnn, file, anno, cache);
     if (!v.erroreRiferimenti.isEmpty()) {
         inv.message(msgErroreRiferimenti(v.erroreRiferimenti));
@@ -43,6 +47,10 @@ using namespace controllo;
         inv.out << QStringLiteral("Dichiarazioni scartate perché già presenti: %1").arg(e.scartate) << Qt::endl;
         return tool::Ok;
     case StatoRun::ErroreDb:
+        // The run's own report (the line, what was imported before it), the exit code the
+        // cause's, as everywhere.
+        inv.message(e.messaggio);
+        return e.errore.isError() ? tool::esitoGuasto(e.errore) : int(tool::Faults);
     case StatoRun::FileRifiutato:
         inv.message(e.messaggio);
         return tool::Faults;

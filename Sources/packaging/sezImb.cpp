@@ -1,4 +1,5 @@
 #include "sezImb.h"
+#include "filtriProgramma.h"
 #include "schedaBase.h"
 #include "grigliaCodici.h"
 #include "sheetDock.h"
@@ -76,7 +77,7 @@ sezImb::sezImb(QWidget *parent) : schedaBase(parent)
     form_->seguiSchede(ts, sllPan);
     // Installed after the form's (an application filter too): runs first on the close,
     // so that the field being typed is committed before the form decides whether to ask.
-    qApp->installEventFilter(this);
+    filtriProgramma::aggiungi(this);
 
     dock_ = new sheetDock(this);
     dock_->primaBanda = ts;

@@ -2,6 +2,7 @@
 // of a file (finestre.h): the only object of the platform that needs the windowing
 // libraries. It registers itself as the program loads.
 #include "finestre.h"
+#include "filtriProgramma.h"
 #include "msgservice.h"
 
 #include <QApplication>
@@ -163,6 +164,19 @@ void restituisci(const Ritorno &r)
         r.fuoco->setFocus(Qt::OtherFocusReason);
 }
 
+// Runs `fatto` when the widget it watches is shown.
+class AllaComparsa : public QObject {
+public:
+    explicit AllaComparsa(std::function<void()> fatto) : fatto_(std::move(fatto)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show) fatto_();
+        return false;
+    }
+private:
+    std::function<void()> fatto_;
+};
+
 int showRealBox(const QString &text, int style, const QString &title, const Ritorno &prima)
 {
     const QList<int> answers = msgstyle::answers(style);
@@ -180,11 +194,16 @@ int showRealBox(const QString &text, int style, const QString &title, const Rito
     }
     QHash<QAbstractButton *, int> codes;
     QAbstractButton *escape = nullptr;
+    QList<QPushButton *> pulsanti;
+    QPushButton *predefinito = nullptr;
     for (int i = 0; i < answers.size(); ++i) {
         QPushButton *b = box.addButton(buttonText(answers[i]), roleOf(answers[i]));
         codes.insert(b, answers[i]);
-        if (i == msgstyle::defaultButtonIndex(style))
+        pulsanti << b;
+        if (i == msgstyle::defaultButtonIndex(style)) {
             box.setDefaultButton(b);
+            predefinito = b;
+        }
         // Esc answers Cancel where there is one, OK on a box with OK alone.
         if (answers[i] == vbCancel || (answers.size() == 1 && answers[i] == vbOK))
             escape = b;
@@ -192,9 +211,25 @@ int showRealBox(const QString &text, int style, const QString &title, const Rito
     if (escape)
         box.setEscapeButton(escape);
     // No key typed before the box appeared answers it (GuardiaTasti): every key of the
-    // program while it is up, as no other window takes keys meanwhile.
-    GuardiaTasti guardia;
-    guardia.apparsa();
+    // program while it is up, as no other window takes keys meanwhile. Until a key would
+    // be taken no button looks the default one nor shows the focus mark; then the default
+    // button does, with the focus (a click works all along).
+    const auto aspetto = [&box, pulsanti, predefinito](bool prende) {
+        if (!box.isVisible() && prende) return;   // answered already
+        for (QPushButton *b : pulsanti) {
+            b->setAutoDefault(prende);
+            b->setDefault(prende && b == predefinito);
+        }
+        box.setAttribute(Qt::WA_KeyboardFocusChange, prende);
+        if (prende && predefinito && box.focusWidget() != predefinito) predefinito->setFocus(Qt::OtherFocusReason);
+        box.update();
+        for (QPushButton *b : pulsanti) b->update();
+    };
+    GuardiaTasti guardia({}, aspetto);
+    // It appears when it is shown: the reaction time counts from then, and the look is
+    // set over what showing the box sets itself (its button box makes a button default).
+    AllaComparsa comparsa([&guardia] { guardia.apparsa(); });
+    box.installEventFilter(&comparsa);
     box.exec();
     int answer = 0;
     if (box.clickedButton())
@@ -331,16 +366,89 @@ void riattiva(QWidget *prima)
 class GuardiaTasti::Filtro : public QObject {
 public:
     std::function<bool(const QObject *)> ambito;
+    std::function<void(bool)> mostra;
     bool conTempo = false;      // an input with its time came before: keys can be judged
     quint32 base = 0;           // the time of that input
     qint64 arrivo = 0;          // and when it came, in the program's clock
     quint32 prima = 0;          // the last key judged (at first the input itself)
     quint32 apparsa = 0;        // when the box appeared, in the window system's clock
     bool armata = false;
-    int scartati = 0;
+    bool beepato = false;
+    int mostrato = -1;          // what `mostra` was told last (-1: nothing yet)
+    // The press judged last (a press is seen as a shortcut first, then as a key, and again
+    // at each parent it is handed on to) and what was decided of it.
+    bool visto = false;
+    quint32 tempoVisto = 0;
+    int tastoVisto = 0;
+    // Presses since the box appeared, and the last run of presses of one key among them.
+    int dopo = 0;
+    int fila = 0;
+    int tastoFila = 0;
+    quint32 ultimoFila = 0;
+    QTimer attesa;              // until a key pressed would be taken
 
     // The time passed from `da` to `a` (the window system's clock turns at 2^32 ms).
     static qint32 da(quint32 da, quint32 a) { return qint32(a - da); }
+    static bool modificatore(int tasto)
+    {
+        return tasto == Qt::Key_Shift || tasto == Qt::Key_Control || tasto == Qt::Key_Alt || tasto == Qt::Key_AltGr
+            || tasto == Qt::Key_Meta || tasto == Qt::Key_CapsLock || tasto == Qt::Key_NumLock;
+    }
+
+    Filtro()
+    {
+        attesa.setSingleShot(true);
+        QObject::connect(&attesa, &QTimer::timeout, this, [this] { sePronta(); });
+    }
+
+    void segna(bool prende)
+    {
+        if (mostrato == int(prende)) return;
+        mostrato = int(prende);
+        if (mostra) mostra(prende);
+    }
+    // Now, in the window system's clock.
+    quint32 ora() const { return base + quint32(qMax<qint64>(0, orologio() - arrivo)); }
+    // A key pressed now would be taken: shown; otherwise looked at again when it would be.
+    void sePronta()
+    {
+        if (armata || !conTempo) {
+            segna(true);
+            return;
+        }
+        const quint32 adesso = ora();
+        const qint32 manca = qMax(pausa - da(prima, adesso), pausa - da(apparsa, adesso));
+        if (manca <= 0) {
+            segna(true);
+            return;
+        }
+        segna(false);
+        attesa.start(manca);
+    }
+
+    // Whether the press of `tasto` at `t` answers the box (and keeps count of the presses).
+    bool risposta(int tasto, quint32 t, bool ripetuto)
+    {
+        const qint32 dallaPrima = da(prima, t);
+        const qint32 dallaComparsa = da(apparsa, t);
+        if (dallaPrima > 0) prima = t;
+        if (dallaPrima >= pausa && dallaComparsa >= pausa) return true;
+        if (modificatore(tasto)) return false;
+        if (dallaComparsa < 0 || ripetuto) {
+            // Pressed before the box appeared, or repeated by a key held down: typing.
+            fila = 0;
+            return false;
+        }
+        ++dopo;
+        if (fila > 0 && tasto == tastoFila && da(ultimoFila, t) >= ripresa) {
+            ++fila;
+        } else {
+            fila = 1;
+            tastoFila = tasto;
+        }
+        ultimoFila = t;
+        return (fila >= 2 && fila == dopo) || fila >= 3;
+    }
 
     bool eventFilter(QObject *o, QEvent *e) override
     {
@@ -349,45 +457,67 @@ public:
         if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride && tipo != QEvent::KeyRelease) return false;
         // Judged where the key reaches a control: the window hands it on.
         if (!o->isWidgetType() || (ambito && !ambito(o))) return false;
-        const auto t = quint32(static_cast<QKeyEvent *>(e)->timestamp());
-        if (t == 0 || !conTempo) return false;
-        // The release of a key pressed before: nothing to answer.
-        if (tipo == QEvent::KeyRelease) return true;
-        if (da(prima, t) >= pausa && da(apparsa, t) >= pausa) {
-            armata = true;
+        auto *k = static_cast<QKeyEvent *>(e);
+        const auto t = quint32(k->timestamp());
+        if (t == 0 || !conTempo) {
+            // Not judged: the box takes it as it is.
+            if (tipo != QEvent::KeyRelease) segna(true);
             return false;
         }
-        if (da(prima, t) > 0) prima = t;
-        if (scartati++ == 0) beep();
+        // The release of a key pressed before: nothing to answer.
+        if (tipo == QEvent::KeyRelease) return true;
+        if (!visto || t != tempoVisto || k->key() != tastoVisto) {
+            visto = true;
+            tempoVisto = t;
+            tastoVisto = k->key();
+            if (risposta(k->key(), t, k->isAutoRepeat())) {
+                armata = true;
+                attesa.stop();
+                // Shown before the key reaches the box: Return finds its default button.
+                segna(true);
+                return false;
+            }
+            if (!beepato) {
+                beepato = true;
+                beep();
+            }
+            sePronta();
+        }
         // Accepted, the key reaches no shortcut either (Alt+N on "No").
         if (tipo == QEvent::ShortcutOverride) e->accept();
         return true;
     }
 };
 
-GuardiaTasti::GuardiaTasti(std::function<bool(const QObject *)> ambito) : filtro_(new Filtro)
+GuardiaTasti::GuardiaTasti(std::function<bool(const QObject *)> ambito, std::function<void(bool)> mostra)
+    : filtro_(new Filtro)
 {
     filtro_->ambito = std::move(ambito);
+    filtro_->mostra = std::move(mostra);
     const UltimoInput &u = ultimoInput();
     filtro_->conTempo = u.tempo != 0;
     filtro_->base = u.tempo;
     filtro_->arrivo = u.arrivo;
     filtro_->prima = u.tempo;
     apparsa();
-    if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(filtro_);
+    filtriProgramma::aggiungi(filtro_);
 }
 
 GuardiaTasti::~GuardiaTasti()
 {
-    if (QCoreApplication *app = QCoreApplication::instance()) app->removeEventFilter(filtro_);
+    filtriProgramma::togli(filtro_);
+    // Nothing is judged any more: what stays up takes keys, and looks so.
+    filtro_->segna(true);
     delete filtro_;
 }
 
 void GuardiaTasti::apparsa()
 {
-    filtro_->apparsa = filtro_->base + quint32(qMax<qint64>(0, orologio() - filtro_->arrivo));
+    filtro_->apparsa = filtro_->ora();
+    // Presses before now were typed before the box was there.
+    filtro_->dopo = 0;
+    filtro_->fila = 0;
+    // What it shows is set again over what it has just been shown with.
+    filtro_->mostrato = -1;
+    filtro_->sePronta();
 }
-
-bool GuardiaTasti::armata() const { return filtro_->armata; }
-int GuardiaTasti::scartati() const { return filtro_->scartati; }
-

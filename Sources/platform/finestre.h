@@ -5,8 +5,9 @@
 //
 // It is one object of its own (finestre.cpp), which registers itself as the program
 // loads. A program that shows no window (qubtool, qubmkdb) does not link it and so loads
-// none of the windowing libraries: it starts in half the time, which a run of many small
-// exports or imports pays at each file. Every program with windows links it, by the link
+// none of the windowing libraries: it starts in about a fifth of the time (loading
+// them is most of a short run's start), which a run of many small exports or imports
+// pays at each file. Every program with windows links it, by the link
 // option `QUB_CON_FINESTRE` of the build (the program and every test program); without
 // it, the functions that need a window do what they do in a program without windows: a
 // box answers its default button, a dialog is cancelled, the pointer stays as it is.

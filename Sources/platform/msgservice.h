@@ -83,32 +83,45 @@ QWidget *finestraDellaTastiera();
 // "codice fiscale errato, confermi...?") reach it first, and an "N" would answer No, a blank
 // the default button, a letter choose a place in the list. So, as browsers arm the buttons
 // of their dialogs only after a moment, while a guard lives the keys it watches are judged
-// by the time each was pressed (the key event's own time, in the window system's clock):
-// - a key pressed before the box appeared, or less than `pausa` ms after it appeared, is
-//   not an answer: nobody reads a question and answers it sooner;
-// - nor is a key pressed less than `pausa` ms after the key before it (or after the input
-//   that made the box appear): the typing going on when the box came. The user who sees the
-//   box stops typing; the first key after that pause is the answer.
-// A key judged so is dropped (the program beeps once); the first key taken arms the guard,
-// and from then on every key goes through. A key without a time (one the program or a test
-// sends itself) is never judged, nor a click (the pointer is aimed at what the user sees).
+// by the time each was pressed (the key event's own time, in the window system's clock).
+//
+// Measured typing: keys typed on come one after another, a typist's at 40 to 250 ms, a slow
+// one's at up to 400 ms, each a different key (no Italian word starts with a double letter,
+// none has a letter three times over). A user who has seen the box and answers either
+// stops typing first, or presses the answer and, when nothing happens, presses it again,
+// and again (Return every 300-350 ms). So a key is an answer when
+// - it comes `pausa` ms or more after the key before it (or the input that made the box
+//   appear) and after the box appeared: the typing had stopped, the user saw the box; or
+// - it presses again the key pressed before it, at least `ripresa` ms later (a typist's
+//   double letters are quicker, a key held down repeats quicker still), both after the
+//   box appeared, and it is the only key pressed since then (Return, Return), or the third
+//   press of it in a row (keys typed on, then Return, Return, Return).
+// Any other key is the typing going on: it is dropped (the program beeps once, at the
+// first). The first key taken arms the guard, and from then on every key goes through. A
+// key without a time (one the program or a test sends itself) is never judged, nor a
+// click (the pointer is aimed at what the user sees).
+//
 // The moment the box appeared is measured from the input being handled when it was asked:
 // its time, plus how long the program took to show the box since that input came.
+//
+// What the user sees: `mostra` is told true as soon as a key pressed now would be taken (a
+// pause of `pausa` ms with no key, and at the key that arms the guard, before that key
+// reaches the box), false while the typing goes on. The message box shows its default
+// button and its focus mark only then; the list of places its current row in the colour of
+// a selection.
 class GuardiaTasti {
 public:
-    static constexpr int pausa = 500;   // ms
+    static constexpr int pausa = 500;     // ms: keys closer than this are one stretch of typing
+    static constexpr int ripresa = 250;   // ms: the least time between two presses of a key pressed again
     // `ambito`: the receivers whose keys are judged (a list and its field); empty: every
     // key of the program (a modal box: no other window takes keys while it is up).
-    explicit GuardiaTasti(std::function<bool(const QObject *)> ambito = {});
+    explicit GuardiaTasti(std::function<bool(const QObject *)> ambito = {},
+                          std::function<void(bool prende)> mostra = {});
     ~GuardiaTasti();
     GuardiaTasti(const GuardiaTasti &) = delete;
     GuardiaTasti &operator=(const GuardiaTasti &) = delete;
     // The box or list has just appeared (the reaction time counts from now).
     void apparsa();
-    // A key has been taken: the guard judges no more.
-    bool armata() const;
-    // Keys dropped so far.
-    int scartati() const;
 private:
     class Filtro;
     Filtro *filtro_;

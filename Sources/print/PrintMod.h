@@ -116,8 +116,12 @@ struct PrintOutput {
     };
     Mode mode = ProgramFolder;
     QString path;
+    // When given, a failure of the database that ends the job (a read the file refused: in
+    // use by another program, damaged) is handed over here instead of being shown: the
+    // caller tells it as it tells any (qubtool). The job is Fallita all the same.
+    DbError *guasto = nullptr;
     static PrintOutput cartellaProgramma() { return {}; }
-    static PrintOutput file(const QString &p) { return {ExplicitPath, p}; }
+    static PrintOutput file(const QString &p, DbError *guasto = nullptr) { return {ExplicitPath, p, guasto}; }
 };
 
 // The two kinds of file: a declaration (also the summary sheet), "_prn_", with six
@@ -125,13 +129,17 @@ struct PrintOutput {
 // fonts Fnt0 to Fnt4 only.
 enum class PrintKind { Dichiarazione, Elenco };
 
-// A failing query or an impossible drawing request inside a printer.
+// A failing query or an impossible drawing request inside a printer; a failing query
+// keeps the database's error.
 class PrintError : public std::runtime_error {
 public:
-    explicit PrintError(const QString &testo) : std::runtime_error(testo.toStdString()), testo_(testo) {}
+    explicit PrintError(const QString &testo, const DbError &errore = {})
+        : std::runtime_error(testo.toStdString()), testo_(testo), errore_(errore) {}
     const QString &testo() const { return testo_; }
+    const DbError &errore() const { return errore_; }
 private:
     QString testo_;
+    DbError errore_;
 };
 
 // What one run of eseguiStampa came to.
@@ -153,14 +161,15 @@ struct ImpostazioniStampa {
     int cciaa = 0;
 };
 
-// One quantity cell: the number ending at one x, its unit beginning at another. The
-// printouts differ only in the pattern, what zero prints and the unit rule; the
-// presets below are theirs.
+// One quantity cell: the number ending at one x (or, where the form says so, beginning
+// there), its unit beginning at another. The printouts differ only in the pattern, what
+// zero prints, the unit rule and where the number stands; the presets below are theirs.
 struct CellaQuantita {
     const char *pattern = "#,##0.000";
     prn::RegolaUnita regola = prn::RegolaUnita::Quantita;
     bool zeroVuoto = true;     // 0 prints no number (Null never does)
     bool unitaSempre = false;  // the unit also where no number prints
+    int allineamento = 1;      // the number: 1 ends at its x, 0 begins there
     // scriviQuantita: nothing at all for 0 or Null; "Kg" (1), "t" (2), else no unit.
     static const CellaQuantita &quantita();
     // The RIF sheet: no number for 0 or Null; "Kg" for 1, "t" otherwise, always.
@@ -212,7 +221,8 @@ public:
     // "Kg" (1) or "t" (2) beginning at x + 0.2 (any other unit: none).
     void scriviQuantita(const Value &v, const Value &unita, float &y, double x, const char *font, float size,
                         int row = 0, float step = 0);
-    // One quantity cell (see CellaQuantita) on the baseline y.
+    // One quantity cell (see CellaQuantita) on the baseline y: the number at xQta as the
+    // cell aligns it, the unit beginning at xUnita.
     void scriviCella(const CellaQuantita &c, const Value &v, const Value &unita, float y, double xQta, double xUnita,
                      const char *font = "Fnt0", float size = 10);
     // The text at (x, y); returns the baseline of the next line, y - (max(size, 8) / 20 - 0.1).
@@ -239,6 +249,13 @@ public:
     // ---- raw drawing (still through the job) ----------------------------------------
     // Draws the text (UTF-8 to Windows-1252 by the writer); returns the left edge.
     double testo(double x, float y, const QString &t, const char *font, float size, int align = 0);
+    // As testo, for a value whose room on its line is bounded by the next text (or the
+    // usable area): drawn as testo draws it when it lies within [sinistra, destra]; a
+    // value wider than the room its alignment leaves it there is drawn narrower (the
+    // horizontal scaling reduced for it alone, back to the page's after it), every
+    // character kept, still anchored at x. Returns the left edge.
+    double testoEntro(double x, float y, const QString &t, const char *font, float size, int align, double sinistra,
+                      double destra);
     float lunghezza(const QString &t, const char *font, float size);
 
     // ---- code grids -------------------------------------------------------------------
@@ -296,6 +313,7 @@ private:
     QString pdfFile_;
     int misura_ = 0;
     int pagineMisurate_ = 0;
+    float scala_ = 100;   // the page's horizontal scaling (the writer's, from BeginPage on)
     std::map<std::pair<QString, int>, std::array<int, 6>> moduli_;
     std::map<int, std::vector<Codice>> codici_;
     std::map<QString, std::any> memo_;
@@ -385,7 +403,8 @@ Voce numero(float x, float y, const char *colonna, const char *pattern, const ch
 // The unit column by a rule, beginning at x.
 Voce unitaRiga(float x, int row, const char *colonna, prn::RegolaUnita regola, float step = 0.5f,
                const char *font = "Fnt0", float size = 10);
-// A quantity cell: column `qta` ending at xQta, its unit column `umi` beginning at xUnita.
+// A quantity cell: column `qta` at xQta as the cell aligns it (ending there, unless the
+// cell's number begins at its x), its unit column `umi` beginning at xUnita.
 Voce quantita(float xQta, float xUnita, float y, const char *qta, const char *umi, const CellaQuantita &cella,
               const char *font = "Fnt0", float size = 10);
 Voce quantitaRiga(float xQta, float xUnita, int row, const char *qta, const char *umi, const CellaQuantita &cella,

@@ -124,6 +124,7 @@ int PrintJob::beginPage()
         ++pagineMisurate_;
         return pagine();
     }
+    scala_ = 100;   // the writer begins every page at 100 %
     return pdf().BeginPage();
 }
 
@@ -171,6 +172,24 @@ double PrintJob::testo(double x, float y, const QString &t, const char *font, fl
     double xx = x;
     pdf().DrawText(xx, y, utf8(t), font, size, align);
     return xx;
+}
+
+double PrintJob::testoEntro(double x, float y, const QString &t, const char *font, float size, int align,
+                            double sinistra, double destra)
+{
+    const double w = lunghezza(t, font, size);
+    const double inizio = align == 1 ? x - w : align == 2 ? x - w / 2 : x;
+    // A text that cannot be measured (Fnt4) or that fits: as it is.
+    constexpr double tolleranza = 0.001;
+    if (w <= 0 || misura_ || (inizio >= sinistra - tolleranza && inizio + w <= destra + tolleranza))
+        return testo(x, y, t, font, size, align);
+    const double stanza = align == 1 ? x - sinistra : align == 2 ? 2 * std::min(x - sinistra, destra - x) : destra - x;
+    if (stanza <= 0) return testo(x, y, t, font, size, align);
+    const float scala = scala_;
+    pdf().SetTextHorizontalScaling(float(scala * stanza / w));
+    const double sinistraDisegnata = testo(x, y, t, font, size, align);
+    pdf().SetTextHorizontalScaling(scala);
+    return sinistraDisegnata;
 }
 
 float PrintJob::lunghezza(const QString &t, const char *font, float size)
@@ -221,7 +240,7 @@ void PrintJob::scriviCella(const CellaQuantita &c, const Value &v, const Value &
                            double xUnita, const char *font, float size)
 {
     const bool numero = c.zeroVuoto ? prn::nonZero(v) : prn::numerico(v);
-    if (numero) testo(xQta, y, prn::formatta(v, QString::fromLatin1(c.pattern)), font, size, 1);
+    if (numero) testo(xQta, y, prn::formatta(v, QString::fromLatin1(c.pattern)), font, size, c.allineamento);
     if (numero || c.unitaSempre) testo(xUnita, y, prn::testoUnita(c.regola, unita), font, size, 0);
 }
 
@@ -295,6 +314,7 @@ void PrintJob::scalaOrizzontale(float scala)
 {
     if (misura_) return;
     pdf().SetTextHorizontalScaling(scala);
+    scala_ = scala;
 }
 
 void PrintJob::disegnaOggetto(const char *nome)
@@ -342,7 +362,7 @@ Recordset PrintJob::apriRs(const QString &sql, const Params &params)
     if (!db || !db->qubCnn.isOpen()) throw PrintError(QStringLiteral("nessun archivio aperto"));
     Recordset rs;
     if (!rs.open(db->qubCnn, sql, params))
-        throw PrintError(QStringLiteral("errore nella lettura dell'archivio: ") + rs.lastError().message);
+        throw PrintError(QStringLiteral("errore nella lettura dell'archivio: ") + rs.lastError().message, rs.lastError());
     return rs;
 }
 
@@ -468,6 +488,11 @@ EsitoStampa eseguiStampa(const ImpostazioniStampa &imp, const std::function<void
         const QString motivo = descrizione(e, job.pdfFile_);
         scarta();
         ripristinaPuntatore();
+        const auto *pe = dynamic_cast<const PrintError *>(&e);
+        if (pe && pe->errore().isError() && imp.uscita.guasto) {
+            *imp.uscita.guasto = pe->errore();
+            return EsitoStampa::Fallita;
+        }
         msgBox(QStringLiteral("Errore durante la stampa:\r") + motivo, vbCritical, titolo);
         return EsitoStampa::Fallita;
     }

@@ -26,21 +26,29 @@ void testataElenco(PrintJob &job, const Recordset &rs, int)
     job.scriviTesto(QStringLiteral("(LEGGE N. 70/94)"), y, x, "Fnt1", 10, 4, 0.5f, 2);
 }
 
+// Each value keeps to its column: up to the next column less a small gap (testoEntro: a
+// wider one is drawn narrower, never cut, never over its neighbour); the fiscal code ends
+// at x 20.5 and begins after the province's abbreviation.
 void dichiarazioneElenco(PrintJob &job, const Recordset &rs, int indice)
 {
+    constexpr double distacco = 0.1;
     const int r = 6 + 3 * indice;
-    float y = 0;
-    job.scriviCampo(rs.field(QStringLiteral("RagSoc")), y, 0.5, "Fnt2", 8, r, 0.5f);
-    job.scriviCampo(rs.field(QStringLiteral("prvDesc")), y, 12, "Fnt2", 8, r, 0.5f);
-    job.scriviCampo(rs.field(QStringLiteral("prvSigla")), y, 16.3, "Fnt2", 8, r, 0.5f);
-    job.scriviCampo(rs.field(QStringLiteral("CodFisc")), y, 20.5, "Fnt2", 8, r, 0.5f, 1);
+    const float y = job.topY - 0.5f * float(r);
+    auto campo = [&](const char *colonna, double x, double fine) {
+        job.testoEntro(x, y, nullToStr(rs.field(QLatin1String(colonna))), "Fnt2", 8, 0, x, fine - distacco);
+    };
+    campo("RagSoc", 0.5, 12);
+    campo("prvDesc", 12, 16.3);
+    const QString sigla = nullToStr(rs.field(QStringLiteral("prvSigla")));
+    job.testo(16.3, y, sigla, "Fnt2", 8);
+    const double dopoSigla = 16.3 + (sigla.isEmpty() ? 0.0 : job.lunghezza(sigla, "Fnt2", 8) + distacco);
+    job.testoEntro(20.5, y, nullToStr(rs.field(QStringLiteral("CodFisc"))), "Fnt2", 8, 1, dopoSigla, 20.5);
     QString indirizzo = nullToStr(rs.field(QStringLiteral("Via")));
     const Value civico = rs.field(QStringLiteral("Civico"));
     if (!civico.isNull()) indirizzo += QStringLiteral(", ") + nullToStr(civico);
-    job.scriviCampo(indirizzo, y, 0.5, "Fnt1", 8, r + 1, 0.5f);
+    job.testoEntro(0.5, y - 0.5f, indirizzo, "Fnt1", 8, 0, 0.5, 12 - distacco);
     const bool esportata = prn::nonZero(rs.field(QStringLiteral("ExpID")));
-    job.scriviCampo(esportata ? QStringLiteral("Esportata") : QStringLiteral("Non Esportata"), y, 12, "Fnt1", 8,
-                    r + 1, 0.5f);
+    job.testo(12, y - 0.5f, esportata ? QStringLiteral("Esportata") : QStringLiteral("Non Esportata"), "Fnt1", 8);
     job.disegnaRiquadro(26 - (0.5f * float(r + 1) + 0.2f), 1.2f, 20.2f, 0.4f);
 }
 

@@ -16,7 +16,9 @@ void disegnaRiepilogo(PrintJob &job, const RiepilogoStampa &r)
 {
     apriPagina(job, corniceRiepilogo);
 
-    // The identification, rows 1 to 4 below y 28; labels Fnt1, values Fnt2, 8 pt.
+    // The identification, rows 1 to 4 below y 28; labels Fnt1, values Fnt2, 8 pt. A value
+    // keeps to its room on the line: up to the label after it, or the usable area's edge
+    // (testoEntro: a wider one is drawn narrower, never cut, never over a label).
     job.topY = 28;
     float y = 0;
     double x = 0;
@@ -25,21 +27,30 @@ void disegnaRiepilogo(PrintJob &job, const RiepilogoStampa &r)
         job.scriviTesto(t, y, x, font, 8, row, 0.5f, align);
         return x;
     };
+    auto valore = [&](const QString &t, double at, int row, int align, double sinistra, double destra) {
+        y = job.topY - 0.5f * float(row);
+        return job.testoEntro(at, y, t, "Fnt2", 8, align, sinistra, destra);
+    };
+    constexpr double distacco = 0.1;   // between a value and the label after it
+    constexpr double margineDestro = 19.5;
+    auto inizioEtichetta = [&](const QString &t) { return 15.5 - job.lunghezza(t, "Fnt1", 8); };
     testo(QStringLiteral("Anno:"), 2, "Fnt1", 1, 0);
     testo(QString::number(job.prnAnno), 5.5, "Fnt2", 1, 0);
     testo(QStringLiteral("Codice fiscale:"), 15.5, "Fnt1", 1, 1);
     // The province and the postcode line up with the start of the fiscal code.
-    const double inizioCodice = r.codiceFiscale.isEmpty() ? 19.0 : testo(r.codiceFiscale, 19, "Fnt2", 1, 1);
+    const double inizioCodice =
+        r.codiceFiscale.isEmpty() ? 19.0 : valore(r.codiceFiscale, 19, 1, 1, 15.5 + distacco, 19);
     testo(QStringLiteral("Nome o ragione sociale:"), 2, "Fnt1", 2, 0);
-    testo(r.ragioneSociale, 5.5, "Fnt2", 2, 0);
+    valore(r.ragioneSociale, 5.5, 2, 0, 5.5, margineDestro);
     testo(QStringLiteral("Comune:"), 2, "Fnt1", 3, 0);
-    testo(r.comune, 5.5, "Fnt2", 3, 0);
+    valore(r.comune, 5.5, 3, 0, 5.5, inizioEtichetta(QStringLiteral("Provincia:")) - distacco);
     testo(QStringLiteral("Provincia:"), 15.5, "Fnt1", 3, 1);
-    testo(r.sigla, inizioCodice, "Fnt2", 3, 0);
+    valore(r.sigla, inizioCodice, 3, 0, inizioCodice, margineDestro);
     testo(QStringLiteral("Indirizzo:"), 2, "Fnt1", 4, 0);
-    testo(r.civico.isEmpty() ? r.via : r.via + QStringLiteral(", ") + r.civico, 5.5, "Fnt2", 4, 0);
+    valore(r.civico.isEmpty() ? r.via : r.via + QStringLiteral(", ") + r.civico, 5.5, 4, 0, 5.5,
+           inizioEtichetta(QStringLiteral("CAP:")) - distacco);
     testo(QStringLiteral("CAP:"), 15.5, "Fnt1", 4, 1);
-    testo(r.cap, inizioCodice, "Fnt2", 4, 0);
+    valore(r.cap, inizioCodice, 4, 0, inizioCodice, margineDestro);
     job.disegnaRiquadro(28 - 0.46f * 4 - 0.4f, 0.46f * 4 + 0.3f, 18, 1.5f);
 
     // The list: headings Fnt2 10 pt; sheets Fnt2 and modules Fnt1 8 pt with their

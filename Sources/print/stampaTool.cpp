@@ -13,8 +13,9 @@
 namespace {
 
 // The summary sheet as the window would show it: the counts of the registry's
-// window-free summary and the declarant's saved fields.
-bool riepilogoDaArchivio(int saID, RiepilogoStampa &r)
+// window-free summary and the declarant's saved fields. False when the row could not
+// be read (the reason in `guasto`).
+bool riepilogoDaArchivio(int saID, RiepilogoStampa &r, DbError *guasto)
 {
     Recordset rs;
     if (!apriLettura(rs,
@@ -25,8 +26,10 @@ bool riepilogoDaArchivio(int saID, RiepilogoStampa &r)
                                     "LEFT JOIN Province ON SezAnag.prvIstat = Province.prvIstat "
                                     "WHERE SezAnag.saID = ?"),
                      {Value(saID)})
-        || rs.EOF_())
+        || rs.EOF_()) {
+        *guasto = rs.lastError();
         return false;
+    }
     r.saID = saID;
     r.codiceFiscale = nullToStr(rs.field(0));
     r.ragioneSociale = nullToStr(rs.field(1));
@@ -40,12 +43,15 @@ bool riepilogoDaArchivio(int saID, RiepilogoStampa &r)
     return true;
 }
 
-int esito(tool::Invocation &inv, EsitoStampa e, const QString &out, int pagine)
+// The job's outcome; a failure of the database that ended it told as every subcommand
+// tells it.
+int esito(tool::Invocation &inv, EsitoStampa e, const QString &out, int pagine, const DbError &guasto)
 {
     if (e == EsitoStampa::Stampata) {
         inv.out << QFileInfo(out).absoluteFilePath() << "\t" << pagine << (pagine == 1 ? " pagina" : " pagine") << "\n";
         return tool::Ok;
     }
+    if (guasto.isError()) return inv.databaseError(guasto);
     return tool::Faults;
 }
 
@@ -69,7 +75,8 @@ int stampaTool(tool::Invocation &inv)
     const QString out = inv.value(QStringLiteral("out"));
     const QString cosa = inv.has(QStringLiteral("what")) ? inv.value(QStringLiteral("what")).trimmed()
                                                          : QStringLiteral("dichiarazione");
-    const PrintOutput uscita = PrintOutput::file(out);
+    DbError guasto;
+    const PrintOutput uscita = PrintOutput::file(out, &guasto);
     int pagine = 0;
 
     if (cosa.compare(QLatin1String("elenco"), Qt::CaseInsensitive) == 0) {
@@ -86,7 +93,7 @@ int stampaTool(tool::Invocation &inv)
             }
         }
         const EsitoStampa e = stampaElenco(cciaa, uscita, &pagine);
-        return esito(inv, e, out, pagine);
+        return esito(inv, e, out, pagine, guasto);
     }
 
     if (!inv.has(QStringLiteral("id"))) return inv.usageError(QStringLiteral("manca --id N"));
@@ -112,23 +119,20 @@ int stampaTool(tool::Invocation &inv)
 
     if (riepilogo) {
         RiepilogoStampa r;
-        if (!riepilogoDaArchivio(saID, r)) {
+        if (!riepilogoDaArchivio(saID, r, &guasto)) {
+            if (guasto.isError()) return inv.databaseError(guasto);
             inv.err << "qubtool: dichiarazione " << saID << " non leggibile\n";
             inv.err.flush();
             return tool::Faults;
         }
         const EsitoStampa e = stampaRiepilogo(r, uscita, &pagine);
-        return esito(inv, e, out, pagine);
+        return esito(inv, e, out, pagine, guasto);
     }
 
     // Only the sections that hold data and whose printout exists.
-    DbError guasto;
+    // A file that could not be read is no declaration without data: say what failed.
     const std::array<bool, 12> dati = sezioniConDati(saID, &guasto);
-    if (guasto.isError()) {
-        // A damaged file is no declaration without data: say what failed.
-        inv.message(QStringLiteral("qubtool: ") + guasto.message);
-        return tool::Faults;
-    }
+    if (guasto.isError()) return inv.databaseError(guasto);
     for (const SezioneStampa &s : sezioniStampa()) {
         const int i = s.posizione - 1;
         const bool chiesta = tutte || selezione[i] == QLatin1Char('1');
@@ -151,8 +155,9 @@ int stampaTool(tool::Invocation &inv)
     }
     Recordset rs;
     QString codFisc;
-    if (apriLettura(rs, QStringLiteral("SELECT codFisc FROM SezAnag WHERE saID = ?"), {Value(saID)}) && !rs.EOF_())
-        codFisc = nullToStr(rs.field(0));
+    if (!apriLettura(rs, QStringLiteral("SELECT codFisc FROM SezAnag WHERE saID = ?"), {Value(saID)}))
+        return inv.databaseError(rs.lastError());
+    if (!rs.EOF_()) codFisc = nullToStr(rs.field(0));
     const EsitoStampa e = stampaDichiarazione(saID, codFisc, selezione, PrintOptions{}, uscita, &pagine);
-    return esito(inv, e, out, pagine);
+    return esito(inv, e, out, pagine, guasto);
 }

@@ -17,6 +17,14 @@ const CellaQuantita &cellaUnitaMisura()
     return c;
 }
 
+// The same beginning at its x: the yearly quantity of the DR module, whose number the
+// form writes from x 2 onwards, as a value begins at its x.
+const CellaQuantita &cellaUnitaMisuraDaSinistra()
+{
+    static const CellaQuantita c{"#,##0.000", prn::RegolaUnita::UnitaMisura, true, true, 0};
+    return c;
+}
+
 // The filter of the print dialog on the waste code: the condition and its value.
 QString filtroCodice(const PrintJob &job, const char *colonna, Params &p)
 {
@@ -332,7 +340,7 @@ void stampaModDR(PrintJob &job, int rifID, int numScheda, const QString &rifCod)
         job.titoloSezione(QStringLiteral("Destinazione del rifiuto"), 22.2f, 0.4f, 8);
         disegnaControparte(job, rs, controparteDR);
         job.testo(1.6, 16.5f, u("Quantità conferita nell'anno"), "Fnt2", 8);
-        job.scriviCella(cellaUnitaMisura(), rs.field(QStringLiteral("qtaMod")), rs.field(QStringLiteral("umiMod")),
+        job.scriviCella(cellaUnitaMisuraDaSinistra(), rs.field(QStringLiteral("qtaMod")), rs.field(QStringLiteral("umiMod")),
                         16.0f, 2, 6);
         job.disegnaRiquadro(15.8f, 6.4f, 18, 1.5f);
         // abroad and activity

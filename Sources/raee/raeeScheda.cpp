@@ -1,4 +1,5 @@
 #include "raeeScheda.h"
+#include "filtriProgramma.h"
 #include "schedaBase.h"
 #include "grigliaCodici.h"
 #include "sheetDock.h"
@@ -100,7 +101,7 @@ raeeScheda::raeeScheda(const raee::Tipo &tipo, QWidget *parent) : schedaBase(par
     form_->seguiSchede(ts, pannello);
     // Seen before the form's own close handling (which watches the application):
     // what is being typed counts.
-    qApp->installEventFilter(this);
+    filtriProgramma::aggiungi(this);
 
     dock_ = new sheetDock(this);
     dock_->primaBanda = sll[1];
@@ -117,7 +118,7 @@ raeeScheda::raeeScheda(const raee::Tipo &tipo, QWidget *parent) : schedaBase(par
 
 raeeScheda::~raeeScheda()
 {
-    if (qApp) qApp->removeEventFilter(this);
+    filtriProgramma::togli(this);
 }
 
 raeeScheda *raeeScheda::apri(int srTipo)

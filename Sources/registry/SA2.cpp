@@ -7,8 +7,11 @@
 #include "slxLabel.h"
 #include "slxButton.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 
 const QColor SA2::coloreIntestazione = QColor(192, 64, 0);
@@ -16,8 +19,12 @@ const QColor SA2::coloreIntestazione = QColor(192, 64, 0);
 namespace {
 constexpr int larghezza = 440;
 constexpr int altezzaTitolo = 28;
-constexpr int altezzaLista = 600;
+constexpr int altezzaLista = 600;     // the list's height when the screen has the room
+constexpr int altezzaListaMinima = 120;
 constexpr int margine = 8;
+constexpr int altezzaBottoni = 30;
+// What the window takes besides the list.
+constexpr int altezzaFissa = altezzaTitolo + margine + margine + altezzaBottoni + margine;
 }
 
 SA2::SA2(const datiStampaRiepilogo &intestazione, QWidget *parent)
@@ -50,21 +57,43 @@ SA2::SA2(const datiStampaRiepilogo &intestazione, QWidget *parent)
     lv->header()->setSectionsMovable(false);
     lv->header()->setStretchLastSection(false);
     lv->setColumnWidth(1, 70);
-    lv->setGeometry(margine, altezzaTitolo + margine, larghezza - 2 * margine, altezzaLista);
 
-    const int yb = altezzaTitolo + margine + altezzaLista + margine;
     slb = {new slxButton(QStringLiteral("Stampa scheda"), this), new slxButton(QStringLiteral("Chiudi scheda"), this)};
     slb[0]->setObjectName(QStringLiteral("slb0"));
     slb[1]->setObjectName(QStringLiteral("slb1"));
     slb[0]->setPicture(img16(4).pixmap(16, 16));
     slb[1]->setPicture(img16(2).pixmap(16, 16));
-    slb[1]->setGeometry(larghezza - margine - 130, yb, 130, 30);
-    slb[0]->setGeometry(larghezza - 2 * margine - 260, yb, 130, 30);
     connect(slb[0], &slxButton::Click, this, [this] { stampa(); });
     connect(slb[1], &slxButton::Click, this, [this] { close(); });
-    setFixedSize(larghezza, yb + 30 + margine);
+    disponi(altezzaLista);
 
     riempiRiepilogo();
+}
+
+void SA2::disponi(int lista)
+{
+    lv->setGeometry(margine, altezzaTitolo + margine, larghezza - 2 * margine, lista);
+    const int yb = altezzaTitolo + margine + lista + margine;
+    slb[1]->setGeometry(larghezza - margine - 130, yb, 130, altezzaBottoni);
+    slb[0]->setGeometry(larghezza - 2 * margine - 260, yb, 130, altezzaBottoni);
+    setFixedSize(larghezza, yb + altezzaBottoni + margine);
+}
+
+void SA2::adattaAlloSchermo()
+{
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    // The frame the desktop puts around the window: as it is once shown, else the title
+    // bar and the edges as the style measures them.
+    int cornice = frameGeometry().height() - height();
+    if (cornice <= 0) {
+        const int bordo = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        cornice = qMax(30, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this)) + 2 * qMax(4, bordo);
+    }
+    // On a low screen (1024 x 600) the list is lower and scrolls, the buttons below it
+    // in sight.
+    disponi(qBound(altezzaListaMinima, area.height() - cornice - altezzaFissa, altezzaLista));
 }
 
 SA2::~SA2() = default;
@@ -115,11 +144,19 @@ void SA2::keyPressEvent(QKeyEvent *e)
 
 void SA2::showEvent(QShowEvent *e)
 {
+    adattaAlloSchermo();
     QDialog::showEvent(e);
-    // Centred on the main window.
+    // Centred on the main window, inside the screen's work area.
     if (QWidget *m = mainForm::instance()) {
         const QRect g = m->geometry();
-        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+        QPoint p(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+        if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+            const QRect area = s->availableGeometry();
+            const int cornice = qMax(0, frameGeometry().height() - height());
+            p.setX(qBound(area.left(), p.x(), qMax(area.left(), area.right() + 1 - width())));
+            p.setY(qBound(area.top(), p.y(), qMax(area.top(), area.bottom() + 1 - height() - cornice)));
+        }
+        move(p);
     }
     adattaColonna(lv, 1, 0, false);
 }

@@ -6,7 +6,8 @@
 // one blank for a heading; headings bold in the colour #C04000, the sheets of the
 // communications bold. "Stampa scheda" hands the declarant's fields (as SA1 shows
 // them) and the rows to the printout (stampaRiepilogo(), nothing while it is not
-// set); "Chiudi scheda" and Esc close. The window only reads the database.
+// set); "Chiudi scheda" and Esc close. The window only reads the database. On a screen
+// lower than the list needs the list is lower and scrolls: the window fits the work area.
 #include <QDialog>
 #include <vector>
 #include "riepilogo.h"
@@ -38,6 +39,11 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // The list `lista` pixels high, the buttons below it, the window fitted to them.
+    void disponi(int lista);
+    // The window no taller than the screen's work area (a 1024 x 600 screen): the list is
+    // lower and scrolls, the buttons stay in sight.
+    void adattaAlloSchermo();
     void riempiRiepilogo();
     void stampa();
 

@@ -898,8 +898,12 @@ void SezAnag::copiaAnnoPrecedente()
     labCopy->setVisible(false);
 
     if (!db->oldRsOpen(QStringLiteral("SELECT * FROM sezAnag WHERE (SaID = ?)"), {Value(chiave.toLong())})) {
+        const DbError e = db->listRs.lastError();
         db->listRs.close();
-        showMsg(QStringLiteral("Errore apertura database dichiarazioni anno precedente"), vbCritical);
+        // A row that could not be read (the file in use by another program) is no row
+        // missing: told as such; "SA1 anno prec." may be pressed again.
+        if (e.isError()) mostraErroreAnnoPrecedente(e);
+        else showMsg(QStringLiteral("Errore apertura database dichiarazioni anno precedente"), vbCritical);
         return;
     }
     // The old row is read first: the lookups below may use the shared list recordset.

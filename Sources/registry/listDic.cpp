@@ -1,5 +1,6 @@
 #include "listDic.h"
 #include "dbClass.h"
+#include "errinfo.h"
 #include "itformat.h"
 #include "modFunz.h"
 #include "modMain.h"
@@ -71,6 +72,21 @@ void listDic::carica()
                 scelta = it;
             }
         }
+    }
+    // A list that could not be read (the file in use by another program past the wait, a
+    // damaged page) is no empty list: told as such, and the window is not shown.
+    if (db && !aperto && db->listRs.lastError().isError()) {
+        letta_ = false;
+        const DbError e = db->listRs.lastError();
+        db->listRs.close();
+        setClessidra(false);
+        if (precedente) {
+            mostraErroreAnnoPrecedente(e);
+        } else {
+            setErrFromDb(e);
+            showErr(QStringLiteral("Connessione database QUB"));
+        }
+        return;
     }
     if (db) db->listRs.close();
     if (lv->topLevelItemCount() == 0) tbb[0]->setEnabled(false);

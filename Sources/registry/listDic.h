@@ -7,6 +7,10 @@
 // list), Codice a fiscal code whose first declaration is preselected when no row has
 // that saID. Answer: Key the chosen saID (as text), Codice its fiscal code,
 // ragioneSociale its name.
+//
+// A list that could not be read (the file in use by another program past the wait) is
+// told in an error box as the opening of that file tells it, and the window is not
+// shown (letta() false): the command that asked for it may be tried again.
 #include "pickList.h"
 
 class listDic : public pickList {
@@ -15,6 +19,8 @@ public:
     explicit listDic(modalClass &mc, QWidget *parent = nullptr);
 
     static const QString sqlLista;   // the query, current or previous year
+    // The list was read (empty or not); false after a failed read, already told.
+    bool letta() const { return letta_; }
 
 protected:
     void seleziona() override;
@@ -22,4 +28,5 @@ protected:
 
 private:
     void carica();
+    bool letta_ = true;
 };

@@ -23,7 +23,11 @@ modalClass::Opener apertura()
 
 void registraListeRegistry()
 {
-    modalClass::setOpener(modalClass::Dialog::Dichiarazioni, apertura<listDic>());
+    // The list of declarations is not shown when it could not be read (told already).
+    modalClass::setOpener(modalClass::Dialog::Dichiarazioni, [](modalClass &mc) {
+        listDic finestra(mc, mainForm::instance());
+        if (finestra.letta()) eseguiModale(&finestra);
+    });
     modalClass::setOpener(modalClass::Dialog::AttEco, apertura<listAtt>());
     modalClass::setOpener(modalClass::Dialog::Ditte, apertura<Anagrafiche>());
     modalClass::setOpener(modalClass::Dialog::Moduli, apertura<listMod>());

@@ -3,13 +3,16 @@
 #include "lookups.h"
 #include "modMain.h"
 #include "itformat.h"
+#include "value.h"
 
 #include <array>
 
 namespace {
 
 // Module counts by kind; only the kinds 1 to `ultimo` are taken (the rows of the
-// section), any other kind found in the table is left out.
+// section), any other kind found in the table is left out. A kind is read by the one
+// whole-number rule (interoEsatto), as the verification and the printouts read it: a
+// module of kind 1.4 or 2.5 belongs to no row, never to the row of 1 or 2.
 struct Conteggi {
     std::array<int, 6> n{};
 };
@@ -21,9 +24,8 @@ Conteggi contaModuli(const QString &sql, const Params &params, int ultimo)
     Recordset rs;
     if (!rs.open(db->qubCnn, sql, params)) return c;
     for (; !rs.EOF_(); rs.MoveNext()) {
-        if (rs.field(0).isNull()) continue;
-        const qint64 kind = rs.field(0).toLong();
-        if (kind < 1 || kind > ultimo) continue;
+        qint64 kind = 0;
+        if (!interoEsatto(rs.field(0), &kind) || kind < 1 || kind > ultimo) continue;
         c.n[size_t(kind)] += int(rs.field(1).toLong());
     }
     return c;

@@ -8,7 +8,8 @@
 // communication (RIF sheets with their RT, DR, TE, MG, RE modules, MAT, INT sheets
 // with UO and UD), the vehicles (AUT, ROT, FRA, each with RT-VEIC ... MG-VEIC), the
 // packaging (IMB with RT-IMB ... MG-IMB) and RAEE (TRA-RAEE, CR-RAEE, each with
-// RT-RAEE ... MG-RAEE). A module whose kind is not one the rows show is not counted.
+// RT-RAEE ... MG-RAEE). A module whose kind is not one the rows show is not counted,
+// nor one whose kind is not a whole number (1.4 is no RT module).
 #include <QString>
 #include <functional>
 #include <vector>

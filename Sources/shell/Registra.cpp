@@ -141,9 +141,14 @@ Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     } else if (db && db->oldDbOpened()) {
         chkImport->setVisible(true);
         DatiUtente prec;
-        if (leggiDatiUtente(db->oldCnn, prec)) {
+        DbError lettura;
+        if (leggiDatiUtente(db->oldCnn, prec, &lettura)) {
             riempi(prec);
             slb[0]->setEnabled(true);
+        } else if (lettura.isError()) {
+            // Last year's user could not be read (the file in use by another program): said
+            // so, never taken for a file without a user; the fields stay empty.
+            mostraErroreAnnoPrecedente(lettura);
         }
     }
     // The normal pointer while the window is open (also over a start-up hourglass).

@@ -129,6 +129,18 @@ void importAnag::importaAnagrafiche()
             stop_ = false;
             return false;
         });
+    if (r.esito == ImportDitteEsito::ErroreLettura) {
+        // Nothing was read, nothing written: the window is as before the run, and
+        // "Importa" may be pressed again once the other program lets the file go.
+        inCorso_ = false;
+        slb[1]->setCaption(QStringLiteral("Annulla"));
+        slb[1]->unsetCursor();
+        unsetCursor();
+        slb[0]->setEnabled(true);
+        mostraErroreAnnoPrecedente(r.errore);
+        slb[0]->setFocus();
+        return;
+    }
     if (r.esito == ImportDitteEsito::RegistroVuoto)
         msgBox(msgErroreAperturaAnagrafiche(), vbCritical, caption);
     else if (r.esito == ImportDitteEsito::ErroreScrittura)

@@ -1,7 +1,9 @@
 #pragma once
 // "Importazione anagrafiche anno precedente": copies the previous year's firms
 // register into the current one (importDitte.h), showing the counters and a progress
-// bar; the second button stops the run ("Interrompi") after a question.
+// bar; the second button stops the run ("Interrompi") after a question. One run per
+// opening, but for a previous register that could not be read (the file in use by
+// another program): told as such, and the window is as before, "Importa" pressable.
 //
 // Built from the form controls: the counters are locked whole-number fields; Esc
 // does what the second button does (stop during a run, close otherwise).

@@ -76,7 +76,20 @@ QString infoForm::revisione(int major, int minor, int revision)
     return QStringLiteral("Rev. %1.%2.%3").arg(major).arg(minor, 2, 10, QLatin1Char('0')).arg(revision, 2, 10, QLatin1Char('0'));
 }
 
-void infoForm::keyReleaseEvent(QKeyEvent *) { accept(); }
+void infoForm::keyPressEvent(QKeyEvent *e)
+{
+    // A key held since before the box opened repeats its press: that is no new key.
+    if (!e->isAutoRepeat() && !premuti_.contains(e->key())) premuti_.append(e->key());
+}
+
+void infoForm::keyReleaseEvent(QKeyEvent *e)
+{
+    // Only a key pressed while the box is up closes it: the release of the Enter (or of
+    // the letter) that chose "Informazioni su..." reaches the box just opened, which the
+    // user has not seen yet.
+    if (e->isAutoRepeat() || !premuti_.removeOne(e->key())) return;
+    accept();
+}
 
 void infoForm::mouseReleaseEvent(QMouseEvent *e)
 {

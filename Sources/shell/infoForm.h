@@ -1,7 +1,9 @@
 #pragma once
-// The about box: name, processing year, version and release date. Closes on the first
-// key or mouse-button release.
+// The about box: name, processing year, version and release date. Closes on the release
+// of a key pressed while it is up (not on the release of the key that chose its menu entry,
+// which reaches it as it opens), or on a mouse-button release.
 #include <QDialog>
+#include <QList>
 #include <vector>
 
 class QLabel;
@@ -20,7 +22,11 @@ public:
     static constexpr int versione[3] = {1, 0, 0};
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    QList<int> premuti_;   // the keys pressed while the box is up, not yet released
 };

@@ -1,4 +1,5 @@
 #include "mainForm.h"
+#include "filtriProgramma.h"
 #include "Logo.h"
 #include "infoForm.h"
 #include "appMain.h"
@@ -80,8 +81,17 @@ mainForm::mainForm(QWidget *parent) : QMainWindow(parent)
         // The wheel turns reaching the frame scroll the grid that has the focus.
         hookWheel(this);
     }
-    // The system ending the session closes the program without questions.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { fineSessione(); });
+    // The desktop about to end the session: the open windows' questions when it lets the
+    // program ask (Annulla cancels the logout), else the close without questions.
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager &sessione) {
+            const bool interazione = sessione.allowsInteraction();
+            const bool avanti = chiusuraDiSessione(interazione);
+            if (interazione) sessione.release();
+            if (!avanti) sessione.cancel();
+        },
+        Qt::DirectConnection);
 }
 
 mainForm::~mainForm()
@@ -306,6 +316,13 @@ void mainForm::clickPannello(int p)
 
 bool mainForm::eventFilter(QObject *o, QEvent *e)
 {
+    if (attesaFineSessione_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress)) {
+        // The user works on after the session's end was announced: it did not come, and
+        // the program's close asks its questions again.
+        attesaFineSessione_ = false;
+        fineSessione_ = false;
+        filtriProgramma::togli(this);
+    }
     if (o == panels_[2] && e->type() == QEvent::MouseButtonRelease) {
         clickPannello(3);
         return true;
@@ -351,6 +368,19 @@ bool mainForm::chiediSalvaFigli()
 }
 
 void mainForm::fineSessione() { fineSessione_ = true; }
+
+bool mainForm::chiusuraDiSessione(bool interazione)
+{
+    if (chiuso_) return true;
+    if (interazione && !chiediSalvaFigli()) return false;
+    fineSessione();
+    // Any key or click from now on says the session did not end (eventFilter).
+    if (!attesaFineSessione_) {
+        attesaFineSessione_ = true;
+        filtriProgramma::aggiungi(this);
+    }
+    return true;
+}
 
 Logo *mainForm::logo() const { return logo_; }
 void mainForm::setLogo(Logo *l) { logo_ = l; }

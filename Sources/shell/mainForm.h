@@ -66,8 +66,17 @@ public:
     // dropped); false when a question was cancelled or a save refused: then nothing is
     // to close, and the windows stay as they are (a window saved meanwhile stays saved).
     bool chiediSalvaFigli();
-    // The operating system ends the session: the close that follows asks nothing.
+    // The operating system ends the session (SIGTERM at a logout, a desktop that does not
+    // let the program ask): the close that follows asks nothing.
     void fineSessione();
+    // The desktop asks before it ends the session whether the program may end
+    // (commitDataRequest). With interaction allowed, every window holding unsaved changes
+    // asks its question as the program's own close asks it: false when one is answered
+    // "Annulla" (the desktop is then asked to cancel the logout) or a save is refused.
+    // Once answered (or without interaction, today's rule) the close that follows asks
+    // nothing, until the user presses a key or a mouse button: a session that did not end
+    // (another program cancelled the logout) gives the close its questions back.
+    bool chiusuraDiSessione(bool interazione);
 
     // The home page while it is loaded.
     Logo *logo() const;
@@ -108,6 +117,7 @@ private:
     QPointer<Logo> logo_;
     bool chiuso_ = false;
     bool fineSessione_ = false;
+    bool attesaFineSessione_ = false;   // the session's end announced, not yet come
 };
 
 // ---- Form switching -----------------------------------------------------------

@@ -226,6 +226,19 @@ bool CaricatoreVerifica::riferimenti()
             return !fallita(a);
         ++esecuzioniExtra_;
     }
+    if (!mittenteLetto_) {
+        // The sender, judged as the writer judges it before the header: a value refused
+        // there is an error of every declaration (no file can be written).
+        QList<Value> valori;
+        bool trovato = false;
+        if (!scrittura::leggiMittente(cn_, &valori, &trovato, &err_)) return false;
+        ++esecuzioniExtra_;
+        mittente_.clear();
+        for (const scrittura::MittenteRifiutato &m : scrittura::mittenteRifiutato(valori))
+            mittente_ << ValoreFuoriMisura{QStringLiteral("Dati dell'utente registrato (mittente)"), QString::fromUtf8(m.campo->nome),
+                                           m.difetto, m.campo->forma, {}};
+        mittenteLetto_ = true;
+    }
     return true;
 }
 
@@ -233,11 +246,9 @@ bool CaricatoreVerifica::prepara()
 {
     if (pronto_) return true;
     if (!riferimenti()) return false;
-    QString motivo;
-    if (!schemi_.carica(cn_, &motivo) || !caricatore_.prepara(cn_, schemi_, &motivo)) {
-        err_ = {SQLITE_ERROR, motivo};
-        return false;
-    }
+    // A failed read of the tables' columns is the database's error as every other read
+    // of the run tells it (its code kept: a file in use is in use).
+    if (!schemi_.carica(cn_, &err_) || !caricatore_.prepara(cn_, schemi_, &err_)) return false;
     // The columns of each table: one statement each over pragma_table_info, which runs
     // the pragma as a statement of its own.
     esecuzioniExtra_ += 2 * modello::NumeroTavole;
@@ -372,6 +383,8 @@ bool CaricatoreVerifica::testata(qint64 saID, Dichiarazione &d, bool *trovata)
     }, d.fuoriMisura);
     regole_[modello::SezAnag].controlla(letta_[modello::SezAnag], 0, 0, false, comuni_, [] { return QStringLiteral("Scheda SA1"); },
                                         d.rifiutati);
+    // The sender's values every file carries in its header.
+    d.fuoriMisura << mittente_;
     *trovata = true;
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The verification's only contact with the database: the selection of the declarations
-// to check, the reading of one declaration into memory, the vehicle codes of the code
-// lists and the exportable marks.
+// to check, the reading of one declaration into memory, the sender every file carries in
+// its header (the export's own reading of it, judged as the writer judges it), the vehicle
+// codes of the code lists and the exportable marks.
 //
 // A declaration is read as the export reads it: into a declaration in memory
 // (modello::Dichiarazione) by the one loader of the declaration (modello::Caricatore:
@@ -77,8 +78,8 @@ public:
 private:
     // The loader, the tables' columns, the judges and the rules, once per run.
     bool prepara();
-    // The reference lists the stored values are checked against and the names of places
-    // and activities, read once.
+    // The reference lists the stored values are checked against, the names of places
+    // and activities and the sender's values, read once.
     bool riferimenti();
     bool prepara(Comando &i, const QString &sql);
     bool fallita(const Comando &i);
@@ -120,6 +121,10 @@ private:
     std::array<RegoleFinestre, modello::NumeroTavole> regole_;
     RigheRipetute ripImb_, ripRaee_, ripVfu_;
     ComuniNoti comuni_;
+    // The values of the sender (the header of every file) the file cannot hold, read once
+    // a run: an error of every declaration checked, as the export refuses the whole run.
+    QList<ValoreFuoriMisura> mittente_;
+    bool mittenteLetto_ = false;
     QHash<QByteArray, QString> province_;   // chiaveConfronto(prvIstat) → prvDesc
     QHash<QString, QString> attivita_;      // attCod in lower case → attCod
     int esecuzioniExtra_ = 0;

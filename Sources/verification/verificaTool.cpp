@@ -36,12 +36,14 @@ int verificaTool(tool::Invocation &inv)
     const bool lettura = inv.data->qubCnn.exec(QStringLiteral("BEGIN"));
     const RisultatoVerifica r = eseguiVerifica(inv.data->qubCnn, rapporto, p);
     if (lettura) inv.data->qubCnn.rollback();
-    mostraErroreVerifica(r);
+    // A failure of the database is told as every subcommand tells it, after the report.
+    if (r.esito != EsitoVerifica::ErroreDatabase) mostraErroreVerifica(r);
     if (uscita) {
         if (auto *f = qobject_cast<QFileDevice *>(uscita)) f->flush();
     } else {
         inv.out << QString::fromUtf8(buffer.data());
     }
+    if (r.esito == EsitoVerifica::ErroreDatabase) return inv.databaseError(r.errore);
     if (r.esito != EsitoVerifica::Completata) return tool::Faults;
     return r.contatori.errate > 0 ? tool::Faults : tool::Ok;
 }

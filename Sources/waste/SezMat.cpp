@@ -4,6 +4,7 @@
 #include "slxLabel.h"
 #include "slxButton.h"
 #include "comboKgt.h"
+#include "corpoScorrevole.h"
 #include "mainForm.h"
 #include "shellIcons.h"
 #include "modMain.h"
@@ -14,7 +15,9 @@
 #include "lookups.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 const QString SA_MAT::titolo = QStringLiteral("Scheda MAT");
 const QString SA_MAT::intestazione = QStringLiteral("Scheda Materiali Secondari");
@@ -72,6 +75,12 @@ constexpr int larghezzaRigaMat(int colonna)
 {
     return larghezzaNome[colonna] + larghezzaParola + larghezzaQta + larghezzaUnita + 12;
 }
+// The rows' body in two columns of twelve, or in one of twenty-four (every name as wide
+// as the longer ones).
+constexpr int larghezzaDueColonne = larghezzaRigaMat(0) + larghezzaRigaMat(1) + 2 * margine;
+constexpr int larghezzaUnaColonna = larghezzaRigaMat(1) + 2 * margine;
+constexpr int sopraRighe = 4;   // the first row below the top of the body
+constexpr int altezzaRighe(int righe) { return sopraRighe + righe * altezzaRiga + 20; }
 }
 
 SA_MAT::SA_MAT(QWidget *parent) : QWidget(parent)
@@ -108,18 +117,24 @@ void SA_MAT::costruisci()
     sllPannello->setObjectName(QStringLiteral("sll1"));
     sllPannello->setAppearance(3);
 
+    // Below the button bar the rows, in a body that scrolls when the work area is lower
+    // than they need; narrower than two columns, they stand in one.
+    corpo_ = new corpoScorrevole(sllPannello);
+    corpo_->disponi = [this](const QSize &size) { disponiRighe(size.width()); };
+    QWidget *righe = corpo_->corpo();
     const QStringList &nomi = materiali::nomi();
     for (int i = 0; i < materiali::numero; ++i) {
-        auto *l = new slxLabel(nomi.at(i), sllPannello);
+        auto *l = new slxLabel(nomi.at(i), righe);
         l->setObjectName(QStringLiteral("Label1_%1").arg(i));
         l->setMarginX(0);
         l->setPosition(1);
         etichette.push_back(l);
-        auto *p = new slxLabel(QStringLiteral("quantità"), sllPannello);
+        auto *p = new slxLabel(QStringLiteral("quantità"), righe);
         p->setObjectName(QStringLiteral("lblQta%1").arg(i));
         p->setMarginX(0);
         p->setPosition(1);
-        auto *t = new slxText(sllPannello);
+        qtaParola.push_back(p);
+        auto *t = new slxText(righe);
         t->setObjectName(QStringLiteral("slt%1").arg(i));
         t->setAppearance(6);
         t->setControlType(3);
@@ -130,13 +145,13 @@ void SA_MAT::costruisci()
         t->setShowThouSep(true);
         t->setValue(Value(0));
         slt.push_back(t);
-        auto *u = new comboKgt(sllPannello);
+        auto *u = new comboKgt(righe);
         u->setObjectName(QStringLiteral("kgt%1").arg(i));
         u->setValue(Value(1));
         kgt.push_back(u);
     }
     // The focus stopper after the last row: Enter moves on as Tab.
-    auto *tappo = new QLineEdit(sllPannello);
+    tappo = new QLineEdit(righe);
     tappo->setObjectName(QStringLiteral("tappo"));
     tappo->setFrame(false);
     tappo->setStyleSheet(QStringLiteral("background: transparent"));
@@ -158,35 +173,61 @@ void SA_MAT::costruisci()
     slxForm::setCausesValidation(slb[1], false);
     slxForm::setCausesValidation(slb[2], false);
 
-    // Two columns of twelve rows.
-    resize(larghezzaRigaMat(0) + larghezzaRigaMat(1) + 2 * margine, altezzaTitolo + altezzaBarra + 12 * altezzaRiga + 24);
-    // The frame in the work area takes this size (and never less).
-    setMinimumSize(size());
+    // Two columns of twelve rows where the work area has the room.
+    naturale_ = QSize(larghezzaDueColonne, altezzaTitolo + 1 + altezzaBarra - sopraRighe + altezzaRighe(12));
+    // Lower and narrower where the area is (one column, the body scrolling), never less
+    // than one column beside its scroll bar and a few rows.
+    setMinimumSize(larghezzaUnaColonna + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this),
+                   altezzaTitolo + 1 + altezzaBarra + 3 * altezzaRiga);
+    resize(naturale_);
     disponi();
 }
+
+QSize SA_MAT::sizeHint() const { return naturale_.isValid() ? naturale_ : QWidget::sizeHint(); }
 
 void SA_MAT::disponi()
 {
     const int w = width();
     sllTitolo->setGeometry(0, 0, w, altezzaTitolo);
     sllPannello->setGeometry(0, altezzaTitolo + 1, w, height() - altezzaTitolo - 1);
-    // The button bar at the top of the panel.
+    // The button bar at the top of the panel, the rows below it.
     slb[0]->move(margine, 6);
     slb[1]->move(margine + 118, 6);
     slb[2]->move(w - margine - slb[2]->width(), 6);
+    const int y = altezzaBarra - sopraRighe;
+    corpo_->setGeometry(0, y, w, qMax(0, sllPannello->height() - y));
+}
+
+void SA_MAT::disponiRighe(int larghezza)
+{
+    const bool due = larghezza >= larghezzaDueColonne;
+    const int perColonna = due ? 12 : materiali::numero;
     for (int i = 0; i < materiali::numero; ++i) {
-        const int colonna = i / 12;
+        const int colonna = i / perColonna;
         const int x = margine + colonna * larghezzaRigaMat(0);
-        const int y = altezzaBarra + (i % 12) * altezzaRiga;
-        const int nome = larghezzaNome[colonna];
+        const int y = sopraRighe + (i % perColonna) * altezzaRiga;
+        const int nome = larghezzaNome[due ? colonna : 1];
         etichette[size_t(i)]->setGeometry(x, y, nome, altezzaCampo);
-        sllPannello->findChild<slxLabel *>(QStringLiteral("lblQta%1").arg(i))
-            ->setGeometry(x + nome + 4, y, larghezzaParola - 4, altezzaCampo);
+        qtaParola[size_t(i)]->setGeometry(x + nome + 4, y, larghezzaParola - 4, altezzaCampo);
         slt[size_t(i)]->setGeometry(x + nome + larghezzaParola, y, larghezzaQta, altezzaCampo);
         kgt[size_t(i)]->setGeometry(x + nome + larghezzaParola + larghezzaQta + 4, y - 1, larghezzaUnita, altezzaCampo + 2);
     }
-    if (auto *t = sllPannello->findChild<QLineEdit *>(QStringLiteral("tappo")))
-        t->move(margine, altezzaBarra + 12 * altezzaRiga);
+    // At the lower left, beside the last row of the first column (the body's height is
+    // that of its rows).
+    tappo->move(0, sopraRighe + (perColonna - 1) * altezzaRiga);
+}
+
+void SA_MAT::adattaAllArea()
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QWidget *area = sub && sub->mdiArea() ? sub->mdiArea()->viewport() : nullptr;
+    if (!area) return;
+    // A work area narrower than the two columns (a 1024 x 600 screen): the rows in one
+    // column, the window as high as the area lets, the body scrolling.
+    const int bordi = sub->width() - width();
+    if (area->width() < larghezzaDueColonne + bordi)
+        naturale_ = QSize(larghezzaUnaColonna, altezzaTitolo + 1 + altezzaBarra - sopraRighe + altezzaRighe(materiali::numero));
+    corpoScorrevole::adattaAllArea(this, corpo_);
 }
 
 void SA_MAT::resizeEvent(QResizeEvent *e)
@@ -202,6 +243,7 @@ SA_MAT *SA_MAT::apri()
         if (QMdiSubWindow *sub = m->mostraFiglio(w)) {
             sub->setWindowIcon(w->windowIcon());
             sub->adjustSize();
+            w->adattaAllArea();
             centraForm(sub);
         }
     } else {

@@ -11,6 +11,11 @@
 // SezAnag row stays); "Chiudi" (slb[2]) and Esc close, asking to save a changed sheet.
 // A write that fails is a refused save: the error box, the values and the changed flag
 // kept ("Salva" stays enabled; a failed "Elimina" keeps the window open).
+//
+// The rows stand in two columns of twelve below the button bar, in a scrolling body
+// (corpoScorrevole): a work area narrower than the two columns (a 1024 x 600 screen) has
+// them in one column of twenty-four, the window no larger than the area, the body
+// scrolling up and down.
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -22,6 +27,8 @@ class slxLabel;
 class slxButton;
 class comboKgt;
 class slxForm;
+class corpoScorrevole;
+class QLineEdit;
 
 namespace materiali {
 constexpr int numero = 24;
@@ -50,6 +57,7 @@ public:
     std::vector<slxText *> slt;        // 0 .. 23
     std::vector<comboKgt *> kgt;       // 0 .. 23
     std::vector<slxButton *> slb;      // 0 "Salva", 1 "Elimina", 2 "Chiudi"
+    QSize sizeHint() const override;
 
     slxForm *form() const { return form_; }
     bool modificata() const;
@@ -68,12 +76,21 @@ protected:
 private:
     void costruisci();
     void disponi();
+    // The 24 rows in a body `larghezza` wide: two columns when they fit, else one.
+    void disponiRighe(int larghezza);
+    // Shown in the work area: the frame no larger than the area (one column when the
+    // area is narrower than two).
+    void adattaAllArea();
     void carica();
     void valida(QWidget *c, bool &cancel);
     bool scrivi(bool svuota);
     void onUnload();
 
     slxForm *form_ = nullptr;
+    corpoScorrevole *corpo_ = nullptr;
+    std::vector<slxLabel *> qtaParola;   // the word "quantità" of each row
+    QLineEdit *tappo = nullptr;
+    QSize naturale_;
     Recordset rs_;
     bool trovata_ = false;
     bool scaricata_ = false;

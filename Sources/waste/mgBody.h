@@ -76,7 +76,8 @@ public:
     void mostraModulo(const Recordset &rs, Connection &cn);
     // A new module: every quantity 0, every unit "Kg", no class; the first tab.
     void nuovoModulo();
-    // Every grid row back to 0 "Kg"; the current cell row 1, column 2.
+    // Every grid row back to 0 "Kg"; the current cell on the first quantity that takes an
+    // entry (past the landfill's rows of the disposal grids).
     void azzeraGriglie();
     // Puts values on screen (the grids by their codes), counting no change.
     void imposta(const mgValori &v);

@@ -105,6 +105,9 @@ slxGrid *griglieOperazioni::aggiungi(QWidget *parent, const QString &titolo, int
             msgInfo(msgDiscarica(nullToStr(g->TextMatrix(rigaModifica_, 0))));
         }
     };
+    // The landfill's rows take no quantity: the grid's first cell, where a tab clicked or a
+    // new module leaves its current cell, is past them.
+    g->rigaSenzaImmissione = [this, indice](int riga) { return senzaQuantita(indice, riga); };
     g->onValidateEdit = [this, indice](bool &cancel, Value &valore) {
         if (caricamento) return;
         if (!ammessa(indice, rigaModifica_, colonnaModifica_, valore)) {
@@ -215,12 +218,7 @@ bool griglieOperazioni::caricaCodici(Connection &cn)
             if (senzaQuantita(i, r)) dipingiBloccata(i, r);
         }
     }
-    for (slxGrid *g : griglie_) {
-        if (g->Rows() > 0) {
-            g->setRow(1);
-            g->setCol(2);
-        }
-    }
+    for (slxGrid *g : griglie_) g->primaCella();
     return true;
 }
 
@@ -233,10 +231,7 @@ void griglieOperazioni::azzera()
             g->setTextMatrix(r, 2, Value(0));
             g->setTextMatrix(r, 3, Value(1));
         }
-        if (g->Rows() > 0) {
-            g->setRow(1);
-            g->setCol(2);
-        }
+        g->primaCella();
     }
     caricamento = prima;
 }

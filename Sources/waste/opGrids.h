@@ -38,13 +38,15 @@ public:
     }
     const QList<slxGrid *> &griglie() const { return griglie_; }
 
-    // Fills every grid from its list (one query), rows at 0 "Kg", the current cell at row
-    // 1, column 2. False (and the error box) when the lists cannot be read.
+    // Fills every grid from its list (one query), rows at 0 "Kg", the current cell on the
+    // first quantity that takes an entry (row 1, column 2, unless the row is the landfill's:
+    // slxGrid::primaCella). False (and the error box) when the lists cannot be read.
     bool caricaCodici(Connection &cn);
     // Per grid its position and codes (quantities 0).
     const QList<oprows::Griglia> &schema() const { return schema_; }
 
-    // Every row back to 0 "Kg"; the current cell row 1, column 2. No change is counted.
+    // Every row back to 0 "Kg"; the current cell on the first quantity that takes an entry.
+    // No change is counted.
     void azzera();
     // Puts the quantities of `griglie` (same layout as schema()) on screen, no change
     // counted.

@@ -124,11 +124,10 @@ void schedaCodice::costruisciTestata()
         // Enter moves on to the next control, as in the entry fields.
         c->installEventFilter(this);
     }
-    // The list and tree buttons and the description are reached by the mouse only (a
-    // Tab onto them would leave the code typed unchecked); neither they nor the
-    // navigator check the field being left.
-    for (QWidget *w : {static_cast<QWidget *>(slb[0]), static_cast<QWidget *>(slb[1]), static_cast<QWidget *>(slt[1]),
-                       slt[1]->Testo()})
+    // The list and tree buttons are reached by the mouse only (a Tab onto them would leave
+    // the code typed unchecked); the description, locked, takes no focus at all. Neither
+    // they nor the navigator check the field being left.
+    for (QWidget *w : {static_cast<QWidget *>(slb[0]), static_cast<QWidget *>(slb[1])})
         w->setFocusPolicy(Qt::ClickFocus);
     for (QWidget *w : {static_cast<QWidget *>(slb[0]), static_cast<QWidget *>(slb[1]), static_cast<QWidget *>(nav),
                        static_cast<QWidget *>(slt[1])})

@@ -184,9 +184,10 @@ private slots:
         QVERIFY(!verificaArchivio(q, file, percorso));
         QCOMPARE(msgs.boxes().size(), 1);
         QVERIFY(msgs.boxes()[0].text.startsWith(interrotto(p.db)));
-        DbError e;
-        QVERIFY(!fileHasRequiredTables(p.db, file == 0, &e));
-        QCOMPARE(e.code, SQLITE_READONLY_ROLLBACK);
+        // The test of the tables never gets as far: the file does not open.
+        Connection cn;
+        QVERIFY(!cn.open(p.db, true));
+        QCOMPARE(cn.lastError().code, SQLITE_READONLY_ROLLBACK);
         QVERIFY(p.intatto());
     }
 

@@ -157,15 +157,16 @@ private slots:
 
     // A file that is not a database, and a database with a damaged page: said in
     // Italian, naming the file; never SQLite's English alone; a verification that stops
-    // says in its report that it is incomplete and where.
+    // says in its report that it is incomplete and where. One cause, one exit code: a
+    // damaged file is an unreadable input (2) whether the opening finds it or the run.
     void archivioDanneggiato_data()
     {
         QTest::addColumn<QString>("comando");
         QTest::addColumn<bool>("testo");   // a text file; else a damaged page of SaAut
         QTest::addColumn<int>("rc");
-        for (const char *c : {"verify", "export", "print"}) {
+        for (const char *c : {"verify", "export", "print", "import"}) {
             QTest::addRow("%s, text file", c) << c << true << 2;
-            QTest::addRow("%s, damaged page", c) << c << false << 1;
+            QTest::addRow("%s, damaged page", c) << c << false << 2;
         }
     }
     void archivioDanneggiato()
@@ -180,10 +181,12 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(4096, 'x'));
         } else {
-            QVERIFY(QFile::copy(db, guasto));
+            // The import writes SaAut rows into a file without those declarations.
+            QVERIFY(QFile::copy(comando == "import" ? vuoto() : db, guasto));
             QVERIFY(fixture::danneggiaTabella(guasto, "SaAut"));
         }
         QStringList args{comando, "--db", guasto};
+        if (comando == "import") args << file;
         if (comando == "verify") args << "--all";
         if (comando == "export") args << "--out" << d + "/uscita.000";
         if (comando == "print") args << "--id" << "1" << "--out" << d + "/uscita.pdf";

@@ -91,6 +91,41 @@ private slots:
             QVERIFY2(conta(a, sql) > 0, sql);
     }
 
+    // The start-up is timed on a build of its own (the program's body, ended once the home
+    // page is up): the program users run reads no switch of the benchmark's, and the
+    // start-up program ends by itself on the databases of its settings.
+    void avvioMisuratoAParte()
+    {
+        QFile programma(bin(QStringLiteral("qub2026")));
+        QVERIFY(programma.open(QIODevice::ReadOnly));
+        QVERIFY(!programma.readAll().contains("QUB_MISURA_AVVIO"));
+        const QString cartella = dir_.filePath(QStringLiteral("avvio"));
+        QVERIFY(QDir().mkpath(cartella));
+        const QString db = copiaVuoto(cartella, QStringLiteral("Qub2026.db"));
+        {
+            // A registered user: the start-up goes to the home page without a question.
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(db).constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(h, "INSERT INTO Setup (codFisc, ragSoc, prvIstat, comIstat) VALUES ('01234567897', 'ACME SRL', 58, 91)",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(h);
+        }
+        QFile ini(cartella + QStringLiteral("/qub2026.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[PATH]\r\nQub2025=%1\r\n").arg(db).toLatin1());
+        ini.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUB_PROGRAM_FOLDER"), cartella);
+        p.setProcessEnvironment(env);
+        p.start(bin(QStringLiteral("qub2026avvio")), {});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+    }
+
     // A tiny season: every step completes and the round trip holds.
     void benchPiccolo()
     {

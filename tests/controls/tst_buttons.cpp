@@ -31,9 +31,10 @@ private slots:
         QTest::keyRelease(b, Qt::Key_Space);
         QCOMPARE(clicks, 1);
         QVERIFY(!b->pressed());
-        // Enter is not the button's key
+        // Enter presses the button that has the focus, at once (tst_bottoneFuoco).
         QTest::keyClick(b, Qt::Key_Return);
-        QCOMPARE(clicks, 1);
+        QCOMPARE(clicks, 2);
+        QVERIFY(!b->pressed());
     }
 
     void disabledButtonWithPicturePaints()

@@ -10,6 +10,20 @@
 #include "fileSicuri.h"
 #include "../sonde/occupante.h"
 
+namespace {
+// The tables of a file by name: opened read-only for the test and closed again; a file
+// that does not open answers false with the reason in `err`.
+bool fileHasRequiredTables(const QString &path, bool currentYear, DbError *err = nullptr)
+{
+    Connection cn;
+    if (!cn.open(path, true)) {
+        if (err) *err = cn.lastError();
+        return false;
+    }
+    return hasRequiredTables(cn, currentYear, err);
+}
+} // namespace
+
 class TestDbClass : public QObject {
     Q_OBJECT
 

@@ -109,8 +109,17 @@ private slots:
         QTest::addColumn<F>("scrivi");
         QTest::newRow("A16 troppo lungo") << QByteArray("A") << "\"ABCDEFGHIJKLMNOPQRST\"" << "il campo vi ha 16 caratteri"
                                          << F([](Riga &r) { r.testo(Value("ABCDEFGHIJKLMNOPQRST"), 16); });
-        QTest::newRow("A5 CR LF") << QByteArray("A") << "\"AB\r\nCD\"" << "ritorno a capo"
+        QTest::newRow("A5 CR LF") << QByteArray("A") << "\"AB\\x0D\\x0ACD\"" << "ritorno a capo"
                                  << F([](Riga &r) { r.testo(Value("AB\r\nCD"), 5); });
+        // Any other control character: never written, quoted by its code.
+        QTest::newRow("A5 TAB") << QByteArray("A") << "\"AB\\x09CD\"" << "carattere di controllo (codice 9)"
+                               << F([](Riga &r) { r.testo(Value("AB\tCD"), 5); });
+        QTest::newRow("A5 NUL") << QByteArray("A") << "\"AB\\x00CD\"" << "carattere di controllo (codice 0)"
+                               << F([](Riga &r) { r.testo(Value(QStringLiteral("AB") + QChar(0) + QStringLiteral("CD")), 5); });
+        QTest::newRow("A5 DEL") << QByteArray("A") << "\"AB\\x7FCD\"" << "carattere di controllo (codice 127)"
+                               << F([](Riga &r) { r.testo(Value("AB\x7F" "CD"), 5); });
+        QTest::newRow("codice ESC") << QByteArray("C") << "\"\\x1B1234\"" << "carattere di controllo (codice 27)"
+                                   << F([](Riga &r) { r.codice(Value("\x1B" "1234"), 16); });
         QTest::newRow("A6 fuori dal codice") << QByteArray("A") << QString::fromUtf8("\"a\u0219b\"") << "non può rappresentare"
                                             << F([](Riga &r) { r.testo(Value(QStringLiteral("a\u0219b")), 6); });
         QTest::newRow("codice troppo lungo") << QByteArray("C") << "\"12345678901234567\"" << "un codice non può essere accorciato"

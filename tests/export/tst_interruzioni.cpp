@@ -17,7 +17,6 @@
 // (tests/sonde/sonda.c), preloaded into it, sends the signal when the call is made.
 #include <QtTest>
 #include <QProcess>
-#include <QThread>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/types.h>
@@ -113,14 +112,6 @@ bool attendeIlCommit(int fd, qint64 pid)
     l.l_start = 0x40000000;   // SQLite's pending byte
     l.l_len = 1;
     return ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type == F_WRLCK && l.l_pid == pid;
-}
-
-// A temporary file of a run is taken for a leftover only once it is more than a second
-// old: waits until every one in `cartella` is.
-void invecchiaTemporanei(const QString &cartella)
-{
-    for (const QFileInfo &fi : QDir(cartella).entryInfoList({QStringLiteral(".~qub-*")}, QDir::Files | QDir::Hidden))
-        while (fi.lastModified().msecsTo(QDateTime::currentDateTime()) < 1500) QThread::msleep(50);
 }
 
 } // namespace
@@ -265,8 +256,8 @@ private slots:
 
     // Another program holds a read lock on the database, so the run's commit must wait;
     // stopped by a signal while it waits, the run leaves the earlier file under its name
-    // byte for byte, no file kept aside, and the database as it was. The next run, the
-    // reader gone, completes and removes the stopped run's temporary file.
+    // byte for byte, no file kept aside, its own temporary file removed, and the database
+    // as it was. The next run, the reader gone, completes.
     void fermataInAttesa_data()
     {
         QTest::addColumn<int>("segnale");
@@ -305,13 +296,9 @@ private slots:
 
         QCOMPARE(leggi(c.out), c.prima);
         QCOMPARE(stato(c.db), c.statoPrima);
-        const QStringList rimasti = voci(c.cartella);
-        // Beside the target, only the stopped run's temporary file.
-        const QStringList altri = rimasti.filter(QRegularExpression("^(?!prev\\.000$)"));
-        QVERIFY2(rimasti.contains("prev.000") && altri.size() == 1 && altri.first().startsWith(".~qub-"),
-                 qPrintable(rimasti.join(' ')));
+        // Nothing beside the target: the stopped run took its temporary file with it.
+        QCOMPARE(voci(c.cartella), QStringList{"prev.000"});
 
-        invecchiaTemporanei(c.cartella);
         prossimaCorsa(c, 2);
         QCOMPARE(voci(c.cartella), QStringList{"prev.000"});
     }

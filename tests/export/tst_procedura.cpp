@@ -20,7 +20,9 @@
 #include "modalClass.h"
 #include "msgservice.h"
 #include "slxButton.h"
+#include "verificaCaricatore.h"
 #include "verificationInit.h"
+#include "scrittore.h"
 
 namespace {
 const QString terminata = QStringLiteral("Esportazione terminata. Le dichiarazioni sono state esportate nel file:");
@@ -472,9 +474,10 @@ private slots:
 
     // Characters the file cannot hold: "?" in the file and, after the run, one
     // information box that lists the replacements.
-    // A sender's name with a character the file's code page lacks: the run writes no
-    // file and says which field of the registered user to correct (the character is
-    // never written as another).
+    // A sender's name with a character the file's code page lacks: the verification the
+    // wizard runs finds it, as an error of every declaration naming the registered user's
+    // field to correct, so none is exportable; no file is written, nothing is logged, and
+    // the character is never written as another.
     void mittenteNonRappresentabile()
     {
         ScriptedMessages msgs;
@@ -486,13 +489,31 @@ private slots:
         guida([&](expForm *f) {
             f->dichiarazioneScelta = int(sa);
             f->slb[0]->click();
-            msgs.fileName(file);
-            f->slb[4]->click();
-            QVERIFY2(f->labStatus->text().startsWith(QString::fromUtf8("Esportazione non eseguita: dati dell'utente registrato "
-                                                                       "(mittente), campo \"Nome o ragione sociale\": il valore "
-                                                                       "\"STUDIO \u0219RL\"")),
-                     qPrintable(f->labStatus->text()));
+            QCOMPARE(f->labDic[0]->text(), QStringLiteral("Nessuna dichiarazione esportabile"));
+            QCOMPARE(f->labDic[1]->text(), QStringLiteral("Una dichiarazione non esportabile perché errata"));
+            QVERIFY(!f->slb[4]->isEnabled());
         });
+        {
+            verifica::CaricatoreVerifica c(d.cn);
+            verifica::Dichiarazione x;
+            bool trovata = false;
+            QVERIFY(c.testata(sa, x, &trovata) && trovata);
+            QCOMPARE(x.fuoriMisura.size(), 1);
+            const verifica::ValoreFuoriMisura &v = x.fuoriMisura.first();
+            QCOMPARE(v.dove, QStringLiteral("Dati dell'utente registrato (mittente)"));
+            QCOMPARE(v.campo, QStringLiteral("Nome o ragione sociale"));
+            QCOMPARE(v.difetto.valore, QString::fromUtf8("STUDIO \u0219RL"));
+            QVERIFY2(v.difetto.motivo.contains(QStringLiteral("che il file non può rappresentare")), qPrintable(v.difetto.motivo));
+        }
+        // The writer, asked without the verification, writes no header with it.
+        {
+            scrittura::expClass w(d.cn, 2025);
+            QString errore;
+            QVERIFY(!w.prepara(&errore));
+            QVERIFY2(errore.startsWith(QString::fromUtf8("dati dell'utente registrato (mittente), campo \"Nome o ragione sociale\": il "
+                                                         "valore \"STUDIO \u0219RL\"")),
+                     qPrintable(errore));
+        }
         QVERIFY(!QFile::exists(file));
         QCOMPARE(conta(d, "SELECT count(*) FROM expTab"), 0);
         QVERIFY(d.cn.exec(QStringLiteral("UPDATE Setup SET ragSoc = 'STUDIO SRL'")));

@@ -424,19 +424,15 @@ private slots:
         tab(b->ts, scheda);
         QCOMPARE(b->pannello(), scheda);
         QVERIFY2(b->sllPan[size_t(scheda)]->isAncestorOf(QApplication::focusWidget()), qPrintable(fuoco()));
-        // The grid's current cell is the first quantity; on the disposal panels the rows of
-        // D1, which takes its landfill quantity below the grid, are passed with Down.
+        // The grid's current cell is the first quantity that takes one: on the disposal
+        // panels past the rows of D1, which takes its landfill quantity below the grid.
         int riga = 1;
         if (scheda < 3) {
             slxGrid *g = b->slg[size_t(scheda)];
+            while (riga < g->Rows() && g->TextMatrix(riga, 0).toString() == QLatin1String("D1")) ++riga;
             QCOMPARE(QApplication::focusWidget(), g->cellArea());
-            QCOMPARE(g->Row(), 1);
+            QCOMPARE(g->Row(), riga);
             QCOMPARE(g->Col(), 2);
-            while (riga < g->Rows() && g->TextMatrix(riga, 0).toString() == QLatin1String("D1")) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-                pompa();
-                ++riga;
-            }
         }
         tasti(scheda == 3 ? "4" : "2000");
         QVERIFY2(b->sllPan[size_t(scheda)]->isAncestorOf(QApplication::focusWidget()), qPrintable(fuoco()));

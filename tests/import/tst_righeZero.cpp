@@ -6,6 +6,10 @@
 // its code's modules is a row of the sheet, which the export writes before them: refused
 // with code 13 at that line.
 //
+// A zero row line among its code's modules is no line of the export's: refused at that
+// line (never at a module around it), saying where the export writes it. On a RAEE sheet a
+// zero row line of a code outside its kind's list is a row wherever it stands.
+//
 // Any other zero row line is a row of its sheet: one of a code that has other rows, before
 // or after the code's modules, is kept by the import and written back by the export in its
 // place (a file that holds it elsewhere is refused at that line, saying where the export
@@ -343,6 +347,122 @@ private slots:
         QCOMPARE(ir::righe(cn, QStringLiteral("SELECT rifCod, Posizione, qta FROM RecRaee WHERE rifCod = '200121' ORDER BY Posizione")),
                  QStringLiteral("200121|1|0\n200121|3|40000"));
         QCOMPARE(it::righe(it::esporta(db, tmp.filePath(QStringLiteral("propria%1.000").arg(n)))).mid(1), it::righe(ir::conTestata(file)).mid(1));
+    }
+
+    // A zero row line among the module lines of its code is not where the export writes
+    // its own: a row of the sheet, which the export writes elsewhere (before the modules,
+    // as its own line, when the code has no other row; after them when the code's first
+    // row is another). The file is refused at that line, never at a module around it, and
+    // the words say where the export writes it.
+    void zeroTraIModuli_data()
+    {
+        QTest::addColumn<ir::Riempi>("riempi");
+        QTest::addColumn<QByteArray>("tipo");
+        QTest::addColumn<QByteArray>("codice");
+        QTest::addColumn<bool>("conRiga");   // the code has a row of its own before its modules
+        QTest::addColumn<QString>("parole");
+        using et::q;
+        const QString prima = QStringLiteral("una riga di quantità zero tra i moduli del suo codice è una riga della scheda, che la "
+                                             "dichiarazione, importata, riesporterebbe prima di essi.");
+        const QString dopo = QStringLiteral("questa riga di quantità zero è una riga della scheda, che la dichiarazione, importata, "
+                                            "riesporterebbe dopo i moduli del suo codice.");
+        // An RT module of private persons, then one of a firm (RT-VEIC).
+        auto veicoli = [](bool riga) {
+            return ir::Riempi([riga](et::Db &d, qint64 sa) {
+                const qint64 vfu = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", 1}, {"qtaTerzi", q(1)}, {"umiTerzi", 2}});
+                if (riga) d.insert("RecVfu", {{"vfuID", vfu}, {"rifCod", "160104"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 2}});
+                d.insert("ModVfu", {{"vfuID", vfu}, {"rifCod", "160104"}, {"tipoMod", 1}, {"Privati", -1}, {"ragSoc", "ROMA (RM)"},
+                                    {"prvIstat", 58}, {"comIstat", 91}, {"qtaMod", q(1)}, {"umiMod", 1}});
+                d.insert("ModVfu", ir::alfa({{"vfuID", vfu}, {"rifCod", "160104"}, {"tipoMod", 1}, {"Privati", 0}}));
+            });
+        };
+        // Two RT modules of a code of the TRA list.
+        auto raee = [](bool riga) {
+            return ir::Riempi([riga](et::Db &d, qint64 sa) {
+                const qint64 sr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 21}, {"srQta", q(1)}, {"srUmi", 2}});
+                if (riga) d.insert("RecRaee", {{"srID", sr}, {"rifCod", "200123"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 2}});
+                d.insert("ModRaee", ir::alfa({{"srID", sr}, {"rifCod", "200123"}, {"tipoMod", 1}, {"Privati", 2}, {"discDep", 1}}));
+                d.insert("ModRaee", ir::alfa({{"srID", sr}, {"rifCod", "200123"}, {"tipoMod", 1}, {"Privati", 0}, {"discDep", 1},
+                                              {"ragSoc", "BETA SRL"}}));
+            });
+        };
+        QTest::newRow("VD tra due moduli RT") << veicoli(false) << QByteArray("VD") << QByteArray("160104") << false << prima;
+        QTest::newRow("VD tra due moduli RT, con una riga") << veicoli(true) << QByteArray("VD") << QByteArray("160104") << true << dopo;
+        QTest::newRow("RB tra due moduli RT") << raee(false) << QByteArray("RB") << QByteArray("200123") << false << prima;
+        QTest::newRow("RB tra due moduli RT, con una riga") << raee(true) << QByteArray("RB") << QByteArray("200123") << true << dopo;
+    }
+    void zeroTraIModuli()
+    {
+        QFETCH(ir::Riempi, riempi);
+        QFETCH(QByteArray, tipo);
+        QFETCH(QByteArray, codice);
+        QFETCH(bool, conRiga);
+        QFETCH(QString, parole);
+        QList<QByteArray> file = ir::esportata(riempi);
+        int dove = 0;
+        if (conRiga) {
+            // A zero row of another position between the two modules.
+            const int r = rigaDi(file, tipo.constData(), codice);
+            QVERIFY2(r > 0 && moduliDopo(file, r, codice) == 2, qPrintable(elenco(file)));
+            dove = r + 2;
+            file.insert(dove, diZero(file[r], tipo.constData(), QByteArray("PP")));
+        } else {
+            // The export's own line moved after the first module.
+            const int z = rigaZero(file, tipo.constData(), codice);
+            QVERIFY2(z > 0 && moduliDopo(file, z, codice) == 2, qPrintable(elenco(file)));
+            file.move(z, z + 1);
+            dove = z + 1;
+        }
+        QString db, percorso;
+        const EsitoVerifica v = verifica(file, &db, &percorso);
+        QVERIFY2(!v.superato, qPrintable(elenco(file)));
+        QCOMPARE(v.codice, int(NonRiscrivibile));
+        QCOMPARE(v.riga, dove + 1);
+        QCOMPARE(v.tipoRecord, tracciato::numeroRecord(tipo));
+        const tracciato::Campo &c = *tracciato::campoCodice(v.tipoRecord);
+        QCOMPARE(testoDettaglio(v), QStringLiteral("Record %1, campo n. %2 (posizione %3, codice rifiuto): trovato \"%4\": ")
+                                            .arg(QString::fromLatin1(tipo))
+                                            .arg(c.numero)
+                                            .arg(c.posizione)
+                                            .arg(QString::fromLatin1(codice)) +
+                                        parole);
+        // Nothing imported.
+        Connection cn;
+        QVERIFY(cn.open(db, false));
+        QCOMPARE(importaFile(cn, percorso, 2025, &v).stato, StatoRun::FileRifiutato);
+    }
+
+    // A zero row line of a RAEE code outside its sheet kind's list is a row of the sheet
+    // wherever it stands (the import keeps it): the export writes one for such a code with
+    // modules and no row, and a file without it would be read into other rows than the
+    // file with it. The normal forms and the import follow the one rule: refused.
+    void fuoriElencoSenzaRigaZero()
+    {
+        using et::q;
+        const QList<QByteArray> base = ir::esportata([](et::Db &d, qint64 sa) {
+            const qint64 sr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 21}, {"srQta", q(1)}, {"srUmi", 2}});
+            d.insert("ModRaee", ir::alfa({{"srID", sr}, {"rifCod", "200135"}, {"tipoMod", 1}, {"Privati", 2}, {"discDep", 1}}));
+        });
+        const int z = rigaZero(base, "RB", "200135");
+        QVERIFY2(z > 0, qPrintable(elenco(base)));
+        // With it: accepted, imported as a row of zero quantity, exported back the same.
+        QString db, percorso;
+        const EsitoVerifica con = verifica(base, &db, &percorso);
+        QVERIFY2(con.superato, qPrintable(testoEsito(con) + u' ' + testoDettaglio(con)));
+        {
+            Connection cn;
+            QVERIFY(cn.open(db, false));
+            QCOMPARE(importaFile(cn, percorso, 2025, &con).stato, StatoRun::Terminata);
+            QCOMPARE(ir::conta(cn, QStringLiteral("SELECT COUNT(*) FROM RecRaee WHERE rifCod = '200135' AND qta = 0")), 1);
+        }
+        QCOMPARE(it::righe(it::esporta(db, tmp.filePath(QStringLiteral("fuori%1.000").arg(n)))), base);
+        // Without it: refused at the module line that stands where the row's line goes.
+        QList<QByteArray> senza = base;
+        senza.removeAt(z);
+        const EsitoVerifica v = verifica(senza, &db, &percorso);
+        QVERIFY2(!v.superato, qPrintable(elenco(senza)));
+        QCOMPARE(v.codice, int(NonRiscrivibile));
+        QCOMPARE(v.riga, z + 1);
     }
 
     // A stored row of zero quantity goes into the file and comes back from it: export,

@@ -238,6 +238,36 @@ private slots:
         for (const Parola &w : parole(pdf, 2)) QVERIFY(!(w.y0 < 16.0 && w.y1 > 16.0 && w.x0 < 5.5));
     }
 
+    // The yearly quantity of a DR module begins at x 2, every digit on the page; its unit
+    // begins at x 6.
+    void moduloDRQuantitaDaX2_data()
+    {
+        QTest::addColumn<double>("quantita");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("2.350,500") << 2350.5 << QStringLiteral("2.350,500");
+        QTest::newRow("12.000,000") << 12000.0 << QStringLiteral("12.000,000");
+        QTest::newRow("9.999.999,999") << 9999999.999 << QStringLiteral("9.999.999,999");
+        QTest::newRow("0,001") << 0.001 << QStringLiteral("0,001");
+    }
+    void moduloDRQuantitaDaX2()
+    {
+        QFETCH(double, quantita);
+        QFETCH(QString, testo);
+        Sessione s;
+        const int id = dichiarazione();
+        const int r = schedaRif(id, QStringLiteral("150101"));
+        moduloRif(r, 2, {{QStringLiteral("qtaMod"), qta(quantita)}, {QStringLiteral("umiMod"), 2}});
+        const QString pdf = stampa(s, id, soloRif);
+        QCOMPARE(pagine(pdf), 2);
+        const auto numero = trova(pdf, 2, testo);
+        QCOMPARE(numero.size(), 1);
+        QVERIFY2(qAbs(numero.first().x0 - 2) < 0.05, qPrintable(QString::number(numero.first().x0)));
+        QVERIFY(numero.first().y0 < 16.0 && numero.first().y1 > 16.0);
+        const auto t = trova(pdf, 2, QStringLiteral("t"));
+        QCOMPARE(t.size(), 1);
+        QVERIFY(t.first().x0 > 6 && t.first().x0 < 6.4);
+    }
+
     void moduloRE_data()
     {
         QTest::addColumn<QVariant>("privati");

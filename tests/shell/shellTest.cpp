@@ -9,6 +9,8 @@
 #include <QDialog>
 #include "slxButton.h"
 #include "slxText.h"
+#include "slxForm.h"
+#include <QPushButton>
 #include <QtTest>
 
 namespace shelltest {
@@ -84,6 +86,28 @@ void tearDown()
 {
     quit();
     setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+}
+
+int Finestra::scaricamenti = 0;
+
+Finestra::Finestra(int id, const QString &domanda) : id_(id)
+{
+    if (id) formCorrente = id;
+    form = new slxForm(this);
+    form->savePrompt = domanda;
+    auto *salva = new QPushButton(QStringLiteral("Salva"), this);
+    salva->setEnabled(false);
+    form->setSaveButton(salva);
+    form->save = [this] {
+        ++salvataggi;
+        if (!salvabile) return false;
+        form->setModified(false);
+        return true;
+    };
+    form->unload = [this] {
+        ++scaricamenti;
+        if (id_) showLogo();
+    };
 }
 
 } // namespace shelltest

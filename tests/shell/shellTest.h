@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
 
 class slxButton;
 class slxText;
+class slxForm;
 
 namespace shelltest {
 // A fresh current-year database in `dir`; with a user when `user` is not empty.
@@ -31,4 +33,18 @@ void setUpCase();
 // End of a test: quit(), and the dialog runner put back to closing at once
 // (a runner of a test captures that test's locals: it must not outlive it).
 void tearDown();
+
+// A data-entry window as the sheets and modules build it: a form with its save button
+// (the changed flag) and its save; a sheet (an id other than 0) stores its id and shows
+// the home page when it unloads.
+class Finestra : public QWidget {
+public:
+    Finestra(int id, const QString &domanda);
+    slxForm *form = nullptr;
+    bool salvabile = true;     // false: the save is refused
+    int salvataggi = 0;
+    static int scaricamenti;   // unloads of every such window
+private:
+    int id_;
+};
 }

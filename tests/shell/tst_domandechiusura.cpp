@@ -19,38 +19,7 @@
 #include "msgservice.h"
 
 namespace {
-// A data-entry window as the sheets and modules build it: a form with its save button
-// (the changed flag) and its save; a sheet stores its id and shows the home page when
-// it unloads.
-class Finestra : public QWidget {
-public:
-    Finestra(int id, const QString &domanda) : id_(id)
-    {
-        if (id) formCorrente = id;
-        form = new slxForm(this);
-        form->savePrompt = domanda;
-        auto *salva = new QPushButton(QStringLiteral("Salva"), this);
-        salva->setEnabled(false);
-        form->setSaveButton(salva);
-        form->save = [this] {
-            ++salvataggi;
-            if (!salvabile) return false;
-            form->setModified(false);
-            return true;
-        };
-        form->unload = [this] {
-            ++scaricamenti;
-            if (id_) showLogo();
-        };
-    }
-    slxForm *form = nullptr;
-    bool salvabile = true;
-    int salvataggi = 0;
-    static int scaricamenti;
-private:
-    int id_;
-};
-int Finestra::scaricamenti = 0;
+using shelltest::Finestra;
 
 const QString domandaModulo = QStringLiteral("modulo");
 const QString domandaScheda = QStringLiteral("scheda");

@@ -21,6 +21,8 @@
 #include "sqldb.h"
 #include "localeinfo.h"
 #include "msgservice.h"
+#include "fileSicuri.h"
+#include "../sonde/occupante.h"
 
 namespace {
 // The previous year's register: 5 firms, one of them already in the current one, one
@@ -138,6 +140,29 @@ private slots:
         const ImportDitteRisultato r = importaAnagrafiche(c, o, {});
         QCOMPARE(r.esito, ImportDitteEsito::RegistroVuoto);
         QCOMPARE(r.contatori.elaborate, 0);
+    }
+
+    // The previous register held by another program past the wait: a register that
+    // could not be read, its reason kept (the file in use), nothing written; read again
+    // once the file is free, the copy runs.
+    void previousRegisterInUse()
+    {
+        Connection c, o;
+        QVERIFY(c.open(cur, false));
+        QVERIFY(o.open(old, true));
+        {
+            Occupante altro(old);
+            QVERIFY(altro.preso());
+            const ImportDitteRisultato r = importaAnagrafiche(c, o, {});
+            QCOMPARE(r.esito, ImportDitteEsito::ErroreLettura);
+            QVERIFY2(fileSicuri::fileInUso(r.errore), qPrintable(r.errore.message));
+            QCOMPARE(r.errore.message, fileSicuri::messaggioFileInUso(old));
+            QCOMPARE(r.contatori.elaborate, 0);
+        }
+        QCOMPARE(c.scalar("SELECT count(*) FROM Ditte").toLong(), 1);
+        const ImportDitteRisultato r = importaAnagrafiche(c, o, {});
+        QCOMPARE(r.esito, ImportDitteEsito::Completata);
+        QCOMPARE(r.contatori.importate, 3);
     }
 
     void windowShowsCounters()

@@ -1,6 +1,7 @@
 // The verification run without windows: scope, order, outcomes and marks, stop,
-// development mode, the faults it ends soundly, the committed report of a
-// registry-only declaration, and the bound on statement executions.
+// development mode, the faults it ends soundly (a database in use at the reading of the
+// tables' columns too), the committed report of a registry-only declaration, and the bound
+// on statement executions.
 #include <QtTest>
 #include <QBuffer>
 #include <sqlite3.h>
@@ -9,6 +10,7 @@
 #include "verificaCaricatore.h"
 #include "verificaTest.h"
 #include "testPaths.h"
+#include "../sonde/occupante.h"
 
 using namespace verifica;
 
@@ -318,6 +320,23 @@ private slots:
             QCOMPARE(e.r.contatori.corrette, sviluppo ? 2 : 1);
             QCOMPARE(db.cn.scalar("SELECT count(*) FROM SezAnag WHERE saExp <> 0 AND codFisc IN ('BBBBBB80A01H501U', 'CCCCCC80A01H501U')").toLong(), 0);
         }
+    }
+
+    // A database another program holds when the run reads the columns of the tables (the
+    // schema of the declaration in memory): told as every other read of the run tells it,
+    // the file in use, SQLite's code kept.
+    void schemaInUse()
+    {
+        {
+            vt::Db db(path);
+            db.dichiarazione();
+        }
+        Occupante o(path, "SELECT name, type, dflt_value FROM pragma_table_info(");
+        const vt::Esito e = vt::run(path, ambito(0, 0, true));
+        QVERIFY(o.preso());
+        QCOMPARE(e.r.esito, EsitoVerifica::ErroreDatabase);
+        QCOMPARE(e.r.errore.code & 0xFF, SQLITE_BUSY);
+        QVERIFY2(guastoDelFile(e.r.errore), qPrintable(e.r.errore.message));
     }
 
     // The vehicle codes come from the database of the run.

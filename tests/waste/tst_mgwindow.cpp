@@ -154,7 +154,9 @@ private slots:
                 QCOMPARE(grid->cellText(r, 3), QStringLiteral("Kg"));
             }
             QCOMPARE(codici, attesi[g]);
-            QCOMPARE(grid->Row(), 1);
+            // The first quantity that takes one: in the disposal grids past D1, whose
+            // quantity goes to the landfill field below the grid.
+            QCOMPARE(grid->Row(), g == 0 ? 1 : 2);
             QCOMPARE(grid->Col(), 2);
         }
         QCOMPARE(w->body->slg[0]->ColumnHeader(1)->Caption, QStringLiteral("Operazioni di recupero"));
