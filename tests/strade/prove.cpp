@@ -2,6 +2,7 @@
 #include "msgservice.h"
 #include <QDir>
 #include <QRegularExpression>
+#include <algorithm>
 #include <QtTest>
 
 namespace strade {
@@ -42,6 +43,10 @@ void righeStrade(const Famiglia &f, const QList<Risposta> &risposte, const QStri
     QTest::addColumn<QString>("finestra");
     QTest::addColumn<int>("strada");
     QTest::addColumn<int>("risposta");
+    // A window named that the family has not: a row that fails, not a share left empty.
+    for (const QString &n : finestre)
+        if (std::none_of(f.voci.cbegin(), f.voci.cend(), [&](const Famiglia::Voce &v) { return v.finestra == n; }))
+            QTest::newRow(qPrintable(n + QStringLiteral(" (nessuna finestra così)"))) << n << -1 << -1;
     for (const Famiglia::Voce &v : f.voci) {
         if (!finestre.isEmpty() && !finestre.contains(v.finestra)) continue;
         for (Strada s : v.strade)
@@ -83,6 +88,7 @@ void strada(const Famiglia &f)
     QFETCH(QString, finestra);
     QFETCH(int, strada);
     QFETCH(int, risposta);
+    QVERIFY2(strada >= 0, qPrintable(QStringLiteral("the family has no window \"%1\"").arg(finestra)));
     QStringList visti, assenti;
     const QStringList tutti = spazza(f.finestra(finestra), Strada(strada), Risposta(risposta), f.programma, &visti);
     QVERIFY2(!visti.isEmpty(), "nothing swept");

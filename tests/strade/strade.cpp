@@ -1017,17 +1017,23 @@ QStringList fermateBloccate(QWidget *finestra, QStringList *fermate)
     return bloccate;
 }
 
-// The program running with no window holding a change and no box or list open.
-bool pulito()
+namespace {
+// pulito(), the modal window `propria` (a window swept in its run) allowed.
+bool pulitoCon(QWidget *propria)
 {
     mainForm *m = mainForm::instance();
-    if (!m || !m->isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+    QWidget *modale = QApplication::activeModalWidget();
+    if (!m || !m->isVisible() || (modale && (!propria || modale != propria->window())) || QApplication::activePopupWidget()) return false;
     for (QWidget *w : QApplication::allWidgets()) {
         slxForm *f = formDi(w);
         if (f && w->isVisible() && (f->modified() || !f->entrateInSospeso(true).isEmpty())) return false;
     }
     return true;
 }
+} // namespace
+
+// The program running with no window holding a change and no box or list open.
+bool pulito() { return pulitoCon(nullptr); }
 
 // ---- the database as the checks read it ----------------------------------------------------
 
@@ -1094,9 +1100,13 @@ Fotografia fotografa(const QString &db)
             sqlite3_finalize(st);
             continue;
         }
-        QStringList nomi;
-        for (int i = 1; i < sqlite3_column_count(st); ++i) nomi << QString::fromUtf8(sqlite3_column_name(st, i));
+        QStringList nomi, tipi;
+        for (int i = 1; i < sqlite3_column_count(st); ++i) {
+            nomi << QString::fromUtf8(sqlite3_column_name(st, i));
+            tipi << QString::fromUtf8(sqlite3_column_decltype(st, i));
+        }
         f.colonne.insert(t, nomi);
+        f.tipi.insert(t, tipi);
         QHash<qint64, QStringList> &righe = f.righe[t];
         while (sqlite3_step(st) == SQLITE_ROW) {
             QStringList valori;
@@ -1120,6 +1130,7 @@ QList<Differenza> differenze(const Fotografia &prima, const Fotografia &dopo)
     for (const QString &t : tavole) {
         const QHash<qint64, QStringList> a = prima.righe.value(t), b = dopo.righe.value(t);
         const QStringList nomi = dopo.colonne.contains(t) ? dopo.colonne.value(t) : prima.colonne.value(t);
+        const QStringList tipi = dopo.tipi.contains(t) ? dopo.tipi.value(t) : prima.tipi.value(t);
         QList<qint64> chiavi = a.keys();
         for (qint64 k : b.keys())
             if (!a.contains(k)) chiavi << k;
@@ -1130,12 +1141,12 @@ QList<Differenza> differenze(const Fotografia &prima, const Fotografia &dopo)
                 const QStringList &v = a.contains(k) ? a[k] : b[k];
                 const QString nessuno = QStringLiteral("(nessuna riga)");
                 for (int i = 0; i < nomi.size() && i < v.size(); ++i)
-                    out << Differenza{t, nomi[i], k, a.contains(k) ? v[i] : nessuno, a.contains(k) ? nessuno : v[i]};
+                    out << Differenza{t, nomi[i], tipi.value(i), k, a.contains(k) ? v[i] : nessuno, a.contains(k) ? nessuno : v[i]};
                 continue;
             }
             const QStringList &x = a[k], &y = b[k];
             for (int i = 0; i < nomi.size() && i < x.size() && i < y.size(); ++i)
-                if (x[i] != y[i]) out << Differenza{t, nomi[i], k, x[i], y[i]};
+                if (x[i] != y[i]) out << Differenza{t, nomi[i], tipi.value(i), k, x[i], y[i]};
         }
     }
     return out;
@@ -1232,7 +1243,9 @@ bool corrisponde(Tipo tipo, const QString &mostrato, const Differenza &d)
             x = 0;
             ok = true;
         }
-        return ok && numeroMostrato(mostrato, &n) && (qAbs(x - n) < 1e-6 || qAbs(x - n * 10000) < 1e-3);
+        // A quantity (CURRENCY) is kept x 10000.
+        const double scala = d.tipo.compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0 ? 10000 : 1;
+        return ok && numeroMostrato(mostrato, &n) && qAbs(x - n * scala) < 1e-6 * scala;
     }
     case Tipo::Spunta: {
         const bool spuntata = mostrato == QLatin1String("[x]");
@@ -1525,8 +1538,8 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
     // After a fault: a window holding a change, or the program closed, means a new start.
     auto fine = [&](const QString &g) {
         e.guasto = conInattese(g);
-        e.riusabile = aperta(finestra) && c.w && c.w->isVisible() && !modificata(finestra) && pulito();
-        e.riavvia = !e.riusabile && !pulito();
+        e.riusabile = aperta(finestra) && c.w && c.w->isVisible() && !modificata(finestra) && pulitoCon(finestra);
+        e.riavvia = !e.riusabile && !pulitoCon(finestra);
         return e;
     };
     QString prima, dopo, perche;
@@ -1556,7 +1569,6 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
     cp.fase(Copione::Fase::Strada, r);
     if (!prendi(w, s, f.voce, &perche)) return fine(cosa + QStringLiteral(": ") + perche);
     const QList<Differenza> ds = differenze(f0, fotografa(db));
-    const QString risposta = nome(r);
     if (cp.domande == 0) {
         if (!ds.isEmpty()) return fine(QStringLiteral("%1 salvato senza domanda (%2)").arg(cosa, elenco(ds)));
         if (aperta(finestra) && modificata(finestra) && s != Strada::Pannello && s != Strada::Programma)

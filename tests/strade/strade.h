@@ -112,6 +112,7 @@ bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche);
 // One value of the database that differs between two readings.
 struct Differenza {
     QString tavola, colonna;
+    QString tipo;            // the column's declared type (CURRENCY: the value x 10000)
     qint64 riga = 0;         // the row's rowid
     QString prima, dopo;     // as SQL quotes them (NULL, 12, 'testo'); "(nessuna riga)" for a
                              // row added or removed
@@ -122,6 +123,7 @@ struct Differenza {
 struct Fotografia {
     qint64 versione = -1;
     QHash<QString, QStringList> colonne;                  // table -> its columns
+    QHash<QString, QStringList> tipi;                     // table -> their declared types
     QHash<QString, QHash<qint64, QStringList>> righe;     // table -> rowid -> values
 };
 Fotografia fotografa(const QString &db);

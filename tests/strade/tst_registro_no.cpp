@@ -1,6 +1,7 @@
-// The sweep of the registry's windows (SA1, SA-AUT, SA-RIC, the register of firms, the
-// registration): each control changed by keyboard, each road out, the question
-// answered "No" (the road goes on, nothing stored).
+// The sweep of SA1, SA-AUT, SA-RIC, the register of firms, the registration: each control
+// changed by keyboard, each road out, the question answered "No" (the road goes on,
+// nothing stored). (prove.h; the other shares of the family in the programs beside this
+// one.)
 #include <QtTest>
 #include "prove.h"
 

@@ -1,6 +1,8 @@
-// The sweep of the registry's windows (SA1, SA-AUT, SA-RIC, the register of firms, the
-// registration): each control changed by keyboard, each road out, the question
-// answered "Sì" (the change stored in its column), and the window's own "Salva".
+// The sweep of SA1, SA-RIC, the register of firms, the registration: each control changed
+// by keyboard, each road out, the question answered "Sì" (the change stored in its column)
+// and the window's own "Salva". Then what the walk finds in each window of the family and
+// its Tab order. And the road after a refusal. (prove.h; the other shares of the family in
+// the programs beside this one.)
 #include <QtTest>
 #include "prove.h"
 
@@ -18,18 +20,20 @@ private slots:
     void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
     void cleanup() { strade::fineCaso(); }
 
-    // What the walk finds in each window.
     void censimento_data() { strade::righeCensimento(f_); }
     void censimento() { strade::censimento(f_); }
-    // The Tab order: no stop on a box that takes no entry.
     void ordineTab_data() { strade::righeOrdineTab(f_); }
     void ordineTab() { strade::ordineTab(f_); }
 
-    // The road after a refusal.
     void rifiuto_data() { strade::righeRifiuto(f_, {QStringLiteral("SA1"), QStringLiteral("SA-AUT")}); }
     void rifiuto() { strade::rifiuto(f_); }
 
-    void strade_data() { strade::righeStrade(f_, {strade::Risposta::Si}); }
+    void strade_data()
+    {
+        const QStringList finestre{QStringLiteral("SA1"), QStringLiteral("SA-RIC"),
+                                   QStringLiteral("ditte"), QStringLiteral("registrazione")};
+        strade::righeStrade(f_, {strade::Risposta::Si}, finestre);
+    }
     void strade() { strade::strada(f_); }
 };
 
