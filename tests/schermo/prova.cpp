@@ -111,7 +111,8 @@ Banco tra()
     b.atteso = QStringLiteral("slxGrid:");   // a click on a cell gives the focus to the grid's cells
     b.valore = [](int n) { return QString::number(n + 1); };
     b.letto = [](const QString &db) {
-        const QString q = scalare(db, QStringLiteral("SELECT qta FROM RecRaee WHERE rifCod = '200121'"));
+        // The stored integer (x 10000), not the connection's reading of a quantity.
+        const QString q = scalare(db, QStringLiteral("SELECT CAST(qta AS INTEGER) FROM RecRaee WHERE rifCod = '200121'"));
         return q.isEmpty() ? q : QString::number(q.toDouble() / 10000);
     };
     b.altra = {QStringLiteral("Schede"), QStringLiteral("SA-AUT - Autorizzazioni")};
