@@ -37,6 +37,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace strade {
 
@@ -51,6 +52,18 @@ QString nome(Strada s)
     case Strada::Programma: return QStringLiteral("programma");
     case Strada::Pannello: return QStringLiteral("Chiudi pannello");
     case Strada::Salva: return QStringLiteral("Salva");
+    case Strada::Nuovo: return QStringLiteral("nuovo");
+    case Strada::MenuTastiera: return QStringLiteral("menu da tastiera");
+    }
+    return QString();
+}
+
+QString nome(Risposta r)
+{
+    switch (r) {
+    case Risposta::Si: return QStringLiteral("Sì");
+    case Risposta::No: return QStringLiteral("No");
+    case Risposta::Annulla: return QStringLiteral("Annulla");
     }
     return QString();
 }
@@ -411,40 +424,6 @@ QString altroCodice(const QString &attuale)
 
 } // namespace
 
-namespace {
-// A series: the controls one loop of the window's code builds alike, one per column of a
-// numbered family (msQta01 ... msQta09 with their units) or, unbound, one per row under
-// one caption (the 24 materials of MAT, the operations of SA-AUT). Its first and last
-// member stand for it: the members differ only by their column, and the sweep's time
-// goes where the roads differ.
-QString serieDi(const Controllo &c)
-{
-    static const QRegularExpression cifre(QStringLiteral("\\d+"));
-    if (!c.w || c.genere == Controllo::Cella || c.genere == Controllo::Opzione) return QString();
-    QString nome = c.colonnaDb.isEmpty() ? c.w->objectName() : c.colonnaDb;
-    if (!nome.contains(cifre)) return QString();
-    nome.replace(cifre, QStringLiteral("#"));
-    QString chiave = QStringLiteral("%1|%2|%3").arg(int(c.genere)).arg(quintptr(c.w->parentWidget())).arg(nome);
-    if (c.colonnaDb.isEmpty()) chiave += QLatin1Char('|') + etichetta(c.w);
-    return chiave;
-}
-} // namespace
-
-QList<Controllo> serie(const QList<Controllo> &tutti)
-{
-    QHash<QString, QList<int>> membri;
-    for (int i = 0; i < tutti.size(); ++i)
-        if (const QString k = serieDi(tutti[i]); !k.isEmpty()) membri[k] << i;
-    QList<Controllo> out;
-    for (int i = 0; i < tutti.size(); ++i) {
-        const QString k = serieDi(tutti[i]);
-        const QList<int> m = k.isEmpty() ? QList<int>() : membri.value(k);
-        if (m.size() > 2 && i != m.first() && i != m.last()) continue;
-        out << tutti[i];
-    }
-    return out;
-}
-
 slxForm *formDi(QWidget *finestra)
 {
     if (!finestra) return nullptr;
@@ -501,7 +480,7 @@ QList<Controllo> censisci(QWidget *finestra, const std::function<QString(const C
         if (escludi && !escludi(c).isEmpty()) continue;
         out << c;
     }
-    return serie(out);
+    return out;
 }
 
 bool ritrova(QWidget *finestra, Controllo &c)
@@ -870,7 +849,8 @@ bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche)
         clic(lista->viewport(), lista->visualItemRect(altro).center());
         break;
     }
-    case Strada::Menu: {
+    case Strada::Menu:
+    case Strada::MenuTastiera: {
         mainForm *m = mainForm::instance();
         QMenuBar *barra = m ? m->menuBar() : nullptr;
         QMenu *schede = nullptr;
@@ -883,13 +863,55 @@ bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche)
             *perche = QStringLiteral("nessuna voce \"%1\"").arg(voce);
             return false;
         }
-        clic(barra, barra->actionGeometry(schede->menuAction()).center());
-        if (!schede->isVisible()) {
-            *perche = QStringLiteral("il menu non si apre");
+        if (s == Strada::Menu) {
+            clic(barra, barra->actionGeometry(schede->menuAction()).center());
+            if (!schede->isVisible()) {
+                *perche = QStringLiteral("il menu non si apre");
+                return false;
+            }
+            QTest::mouseMove(schede, schede->actionGeometry(azione).center());
+            clic(schede, schede->actionGeometry(azione).center());
+            break;
+        }
+        // Alt+S where the focus is opens the menu; the arrows go down to the entry, Enter
+        // chooses it.
+        tasto(Qt::Key_S, Qt::AltModifier);
+        pompa();
+        if (!schede->isVisible() || QApplication::activePopupWidget() != schede) {
+            *perche = QStringLiteral("Alt+S non apre il menu");
             return false;
         }
-        QTest::mouseMove(schede, schede->actionGeometry(azione).center());
-        clic(schede, schede->actionGeometry(azione).center());
+        for (int i = 0; i < 40 && schede->activeAction() != azione; ++i) {
+            QTest::keyClick(schede, Qt::Key_Down);
+            QCoreApplication::processEvents();
+        }
+        if (schede->activeAction() != azione) {
+            *perche = QStringLiteral("le frecce non arrivano alla voce \"%1\"").arg(voce);
+            tasto(Qt::Key_Escape);
+            tasto(Qt::Key_Escape);
+            return false;
+        }
+        QTest::keyClick(schede, Qt::Key_Return);
+        break;
+    }
+    case Strada::Nuovo: {
+        // The window's button for a new record: the first one shown whose caption starts
+        // with "Nuov" ("Nuova scheda", "Nuovo modulo", SA1's "Nuova dic.").
+        QWidget *b = nullptr;
+        for (QWidget *x : finestra->findChildren<QWidget *>()) {
+            if (b || !diQuesta(finestra, x) || !x->isVisible()) continue;
+            if (!qobject_cast<slxButton *>(x) && !qobject_cast<tbButton *>(x) && !qobject_cast<QAbstractButton *>(x)) continue;
+            if (descriviPulsante(x).remove(QLatin1Char('&')).startsWith(QLatin1String("Nuov"))) b = x;
+        }
+        if (!b) {
+            *perche = QStringLiteral("nessun pulsante per un nuovo record");
+            return false;
+        }
+        if (!b->isEnabled()) {
+            *perche = QStringLiteral("\"%1\" è spento").arg(descriviPulsante(b));
+            return false;
+        }
+        clic(b);
         break;
     }
     case Strada::Chiusura: {
@@ -912,60 +934,6 @@ bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche)
     }
     pompa();
     return true;
-}
-
-namespace {
-// The connection the checks read with, kept for a sweep: each statement reads what is
-// committed. Closed at the start of each sweep (the file may have been replaced).
-Connection &lettura()
-{
-    static Connection c;
-    return c;
-}
-} // namespace
-
-qint64 versione(const QString &db)
-{
-    Connection &c = lettura();
-    if (!c.isOpen() || c.path() != db) {
-        c.close();
-        if (!c.open(db, true)) return -1;
-    }
-    return c.scalar(QStringLiteral("PRAGMA data_version")).toLong();
-}
-
-QString istantanea(const QString &db, const QString &colonna)
-{
-    Connection &c = lettura();
-    if (!c.isOpen() || c.path() != db) {
-        c.close();
-        if (!c.open(db, true)) return QStringLiteral("(archivio non aperto)");
-    }
-    // The tables and their columns, read once per file.
-    static QHash<QString, QList<QPair<QString, QStringList>>> schemi;
-    QList<QPair<QString, QStringList>> &tavole = schemi[db];
-    if (tavole.isEmpty())
-        for (const QString &t : c.tableNames())
-            tavole << qMakePair(t, c.scalar(QStringLiteral("SELECT group_concat(name, ',') FROM pragma_table_info(?)"), {Value(t)})
-                                       .toString()
-                                       .split(QLatin1Char(',')));
-    QString out;
-    for (const auto &[t, nomi] : tavole) {
-        QString sql;
-        if (colonna.isEmpty()) {
-            QStringList q;
-            for (const QString &n : nomi) q << QStringLiteral("quote(\"%1\")").arg(n);
-            sql = QStringLiteral("SELECT group_concat(%1, ';') FROM \"%2\"").arg(q.join(QStringLiteral("||'|'||")), t);
-        } else {
-            bool ha = false;
-            for (const QString &n : nomi)
-                if (n.compare(colonna, Qt::CaseInsensitive) == 0) ha = true;
-            if (!ha) continue;
-            sql = QStringLiteral("SELECT group_concat(quote(\"%1\"), ';') FROM \"%2\"").arg(colonna, t);
-        }
-        out += t + QLatin1Char('=') + c.scalar(sql).toString() + QLatin1Char('\n');
-    }
-    return out;
 }
 
 QStringList fermateBloccate(QWidget *finestra, QStringList *fermate)
@@ -1049,149 +1017,692 @@ QStringList fermateBloccate(QWidget *finestra, QStringList *fermate)
     return bloccate;
 }
 
-// The program running with no window holding a change and no box or list open.
-bool pulito()
+namespace {
+// pulito(), the modal window `propria` (a window swept in its run) allowed.
+bool pulitoCon(QWidget *propria)
 {
     mainForm *m = mainForm::instance();
-    if (!m || !m->isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+    QWidget *modale = QApplication::activeModalWidget();
+    if (!m || !m->isVisible() || (modale && (!propria || modale != propria->window())) || QApplication::activePopupWidget()) return false;
     for (QWidget *w : QApplication::allWidgets()) {
         slxForm *f = formDi(w);
         if (f && w->isVisible() && (f->modified() || !f->entrateInSospeso(true).isEmpty())) return false;
     }
     return true;
 }
+} // namespace
+
+// The program running with no window holding a change and no box or list open.
+bool pulito() { return pulitoCon(nullptr); }
+
+// ---- the database as the checks read it ----------------------------------------------------
+
+QString Differenza::descrizione() const
+{
+    return QStringLiteral("%1.%2 (riga %3): %4 -> %5").arg(tavola, colonna).arg(riga).arg(prima, dopo);
+}
 
 namespace {
-// One change of `c` and the road, the window opened (again) as the user does; the
-// database read before and after. The fault found, "" when none.
-QString giro(const Finestra &f, Strada s, const Ambiente &a, Controllo c, bool *sporco)
+// The connection the checks read with, kept for a sweep: each statement reads what is
+// committed. Closed at the start of each case and of each sweep (the file is copied anew).
+Connection &lettura()
 {
-    QString prima, dopo, perche;
-    const QString colonna = c.colonnaDb;
-    QStringList boxCambio;
-    QList<MsgRecord> boxStrada;
-    bool trovato = false, raggiunto = false, cambiato = false, presa = false, fatto = false;
-    // After a refused "Sì": the window still open showing the change.
-    bool tenuto = false;
-    QString dopoStrada;   // a window the road should have closed, still open
-    bool restaConModifica = false;
-    qint64 v1 = -1;
-    QString dbPrima, dbCambio;
-    {
-        ScriptedMessages sm;
-        const bool aperta = f.usa([&](QWidget *w) {
-            fatto = true;
-            trovato = ritrova(w, c);
-            if (!trovato) return;
-            raggiunto = raggiungi(w, c, &perche);
-            if (!raggiunto) return;
-            dbPrima = istantanea(a.db, colonna);
-            const qint64 v0 = versione(a.db);
-            const QString testo = f.valore ? f.valore(c, mostrato(c)) : QString();
-            cambiato = cambia(w, c, &prima, &dopo, &perche, testo);
-            boxCambio = testiBox();
-            if (!cambiato) return;
-            // What another connection commits changes the file's version: read again only then.
-            v1 = versione(a.db);
-            dbCambio = v1 == v0 ? dbPrima : istantanea(a.db, colonna);
-            if (dbCambio != dbPrima) return;
-            if (s != Strada::Salva) sm.answer(vbYes);
-            QPointer<QWidget> finestra(w);
-            presa = prendi(w, s, f.voce, &perche);
-            boxStrada = MsgService::boxes().mid(boxCambio.size());
-            tenuto = finestra && finestra->isVisible() && c.w && mostrato(c) == dopo;
-            // A road that should close the window and left it open: holding the change, or not.
-            if (finestra && finestra->isVisible() && s != Strada::Navigatore && s != Strada::Salva && s != Strada::Pannello) {
-                slxForm *form = formDi(finestra);
-                restaConModifica = form && form->modified();
-                dopoStrada = QStringLiteral(", la finestra resta aperta e mostra \"%1\"%2")
-                                 .arg(c.w ? mostrato(c) : QString(),
-                                      form && form->modified() ? QStringLiteral(", modificata") : QStringLiteral(", senza modifiche"));
-            }
-        });
-        MsgService::setAnswerHook({});
-        if (!aperta) fatto = false;
+    static Connection c;
+    return c;
+}
+
+Fotografia &ultimaFotografia()
+{
+    static Fotografia f;
+    return f;
+}
+
+void chiudiLettura()
+{
+    lettura().close();
+    ultimaFotografia() = Fotografia();
+}
+
+QString quotato(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL: return QStringLiteral("NULL");
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT: return QString::number(sqlite3_column_double(st, i), 'g', 17);
+    case SQLITE_BLOB:
+        return QStringLiteral("x'%1'").arg(QString::fromLatin1(
+            QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)).toHex()));
+    default: {
+        QString t = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+        return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
     }
-    const QString dbDopo = v1 >= 0 && versione(a.db) == v1 ? dbCambio : istantanea(a.db, colonna);
-    if (!fatto) return QStringLiteral("la finestra non si apre");
-    if (!trovato) return QStringLiteral("non si ritrova nella finestra riaperta");
-    if (!raggiunto || !cambiato) return perche;
-    if (dbCambio != dbPrima) return QString();   // stored at once: nothing to lose
-    if (!presa) return perche;
-    const bool domanda = !boxStrada.isEmpty() && (boxStrada.first().buttons == vbYesNoCancel || boxStrada.first().buttons == vbYesNo);
-    QStringList testi;
-    if (!boxCambio.isEmpty()) testi << QStringLiteral("al cambio: ") + boxCambio.join(QStringLiteral(" / "));
-    for (const auto &b : boxStrada) testi << b.text;
-    const QString box = testi.isEmpty() ? QString() : QStringLiteral(" (") + testi.join(QStringLiteral(" / ")) + QLatin1Char(')');
-    const QString cosa = QStringLiteral("\"%1\" -> \"%2\"").arg(prima, dopo);
-    // A save refused with the window's message, the window kept with the change on
-    // screen: nothing is lost (the change needs more than this control, a rule of the
-    // window refuses it); told, not counted.
-    const bool rifiuto = dbDopo == dbPrima && tenuto && (s == Strada::Salva || domanda) &&
-                         boxStrada.size() > (s == Strada::Salva ? 0 : 1) &&
-                         boxStrada.last().buttons == vbOKOnly;
-    if (rifiuto) {
-        *sporco = true;
-        qInfo("%s: %s tenuto dalla finestra col suo messaggio%s", qPrintable(c.descrizione()), qPrintable(cosa), qPrintable(box));
-        return QString();
     }
-    if (s == Strada::Salva) {
-        if (dbDopo == dbPrima) return QStringLiteral("%1 non salvato%2").arg(cosa, box);
-        return QString();
-    }
-    if (!domanda && dbDopo == dbPrima && restaConModifica)
-        return QStringLiteral("%1: la strada non lascia la finestra, che resta aperta con la modifica, senza domanda%2").arg(cosa, box);
-    if (!domanda && dbDopo == dbPrima) return QStringLiteral("%1 perso senza domanda%2%3").arg(cosa, box, dopoStrada);
-    if (!domanda) return QStringLiteral("%1 salvato senza domanda%2").arg(cosa, box);
-    if (dbDopo == dbPrima) return QStringLiteral("%1: \"Sì\" non lo salva%2").arg(cosa, box);
-    return QString();
 }
 } // namespace
 
-QStringList spazza(const Finestra &f, Strada s, const Ambiente &a, QStringList *visti)
+Fotografia fotografa(const QString &db)
+{
+    Connection &c = lettura();
+    Fotografia &ultima = ultimaFotografia();
+    if (!c.isOpen() || c.path() != db) {
+        chiudiLettura();
+        if (!c.open(db, true)) return Fotografia();
+    }
+    // What another connection commits changes the file's version: read again only then.
+    const qint64 v = c.scalar(QStringLiteral("PRAGMA data_version")).toLong();
+    if (ultima.versione == v && !ultima.colonne.isEmpty()) return ultima;
+    Fotografia f;
+    f.versione = v;
+    for (const QString &t : c.tableNames()) {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT rowid, * FROM \"%1\"").arg(t).toUtf8();
+        if (sqlite3_prepare_v2(c.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            continue;
+        }
+        QStringList nomi, tipi;
+        for (int i = 1; i < sqlite3_column_count(st); ++i) {
+            nomi << QString::fromUtf8(sqlite3_column_name(st, i));
+            tipi << QString::fromUtf8(sqlite3_column_decltype(st, i));
+        }
+        f.colonne.insert(t, nomi);
+        f.tipi.insert(t, tipi);
+        QHash<qint64, QStringList> &righe = f.righe[t];
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList valori;
+            for (int i = 1; i < sqlite3_column_count(st); ++i) valori << quotato(st, i);
+            righe.insert(sqlite3_column_int64(st, 0), valori);
+        }
+        sqlite3_finalize(st);
+    }
+    ultima = f;
+    return f;
+}
+
+QList<Differenza> differenze(const Fotografia &prima, const Fotografia &dopo)
+{
+    QList<Differenza> out;
+    if (prima.versione == dopo.versione && prima.versione >= 0) return out;
+    QStringList tavole = prima.colonne.keys();
+    for (const QString &t : dopo.colonne.keys())
+        if (!tavole.contains(t)) tavole << t;
+    tavole.sort();
+    for (const QString &t : tavole) {
+        const QHash<qint64, QStringList> a = prima.righe.value(t), b = dopo.righe.value(t);
+        const QStringList nomi = dopo.colonne.contains(t) ? dopo.colonne.value(t) : prima.colonne.value(t);
+        const QStringList tipi = dopo.tipi.contains(t) ? dopo.tipi.value(t) : prima.tipi.value(t);
+        QList<qint64> chiavi = a.keys();
+        for (qint64 k : b.keys())
+            if (!a.contains(k)) chiavi << k;
+        std::sort(chiavi.begin(), chiavi.end());
+        for (qint64 k : chiavi) {
+            if (!a.contains(k) || !b.contains(k)) {
+                // A row added or removed: each of its values, against none.
+                const QStringList &v = a.contains(k) ? a[k] : b[k];
+                const QString nessuno = QStringLiteral("(nessuna riga)");
+                for (int i = 0; i < nomi.size() && i < v.size(); ++i)
+                    out << Differenza{t, nomi[i], tipi.value(i), k, a.contains(k) ? v[i] : nessuno, a.contains(k) ? nessuno : v[i]};
+                continue;
+            }
+            const QStringList &x = a[k], &y = b[k];
+            for (int i = 0; i < nomi.size() && i < x.size() && i < y.size(); ++i)
+                if (x[i] != y[i]) out << Differenza{t, nomi[i], tipi.value(i), k, x[i], y[i]};
+        }
+    }
+    return out;
+}
+
+namespace {
+
+QString elenco(const QList<Differenza> &ds, int quante = 6)
+{
+    QStringList out;
+    for (int i = 0; i < ds.size() && i < quante; ++i) out << ds[i].descrizione();
+    if (ds.size() > quante) out << QStringLiteral("altre %1").arg(ds.size() - quante);
+    return out.join(QStringLiteral("; "));
+}
+
+// ---- what a stored value says of what a control showed
+
+// How a control shows its value: a text, a date, a number; a choice (a unit, a
+// municipality, a list, an option) whose stored code the window alone knows; a mark.
+enum class Tipo { Testo, Data, Numero, Scelta, Spunta };
+
+Tipo tipoDi(const Controllo &c)
+{
+    switch (c.genere) {
+    case Controllo::Campo: {
+        auto *t = qobject_cast<slxText *>(c.w.data());
+        if (!t) return Tipo::Testo;
+        if (t->ControlType() == 1) return Tipo::Data;
+        return t->ControlType() >= 2 ? Tipo::Numero : Tipo::Testo;
+    }
+    case Controllo::Cella: {
+        auto *g = qobject_cast<slxGrid *>(c.w.data());
+        const gridColumn *h = g ? g->ColumnHeader(c.colonna) : nullptr;
+        return h && h->FieldType == gridColumn::Combo ? Tipo::Scelta : Tipo::Numero;
+    }
+    case Controllo::Casella: return Tipo::Spunta;
+    default: return Tipo::Scelta;
+    }
+}
+
+QString senzaVirgolette(const QString &q)
+{
+    if (q == QLatin1String("NULL")) return QString();
+    if (q.size() >= 2 && q.startsWith(QLatin1Char('\'')) && q.endsWith(QLatin1Char('\'')))
+        return q.mid(1, q.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return q;
+}
+
+// A number as the screen shows it ("1.234,5").
+bool numeroMostrato(const QString &s, double *n)
+{
+    QString t;
+    for (QChar ch : s)
+        if (ch.isDigit() || ch == QLatin1Char('-')) t += ch;
+        else if (ch == QLatin1Char(',')) t += QLatin1Char('.');
+    bool ok = false;
+    *n = t.toDouble(&ok);
+    return ok;
+}
+
+// Whether a Yes/No column, or one mark of a text of marks, holds the box's state.
+bool segnoDi(const QString &q, bool *v)
+{
+    const QString t = senzaVirgolette(q);
+    if (t.isEmpty() || t == QLatin1String("0")) {
+        *v = false;
+        return true;
+    }
+    if (t == QLatin1String("-1") || t == QLatin1String("1")) {
+        *v = true;
+        return true;
+    }
+    return false;
+}
+
+bool corrisponde(Tipo tipo, const QString &mostrato, const Differenza &d)
+{
+    const QString v = senzaVirgolette(d.dopo);
+    switch (tipo) {
+    case Tipo::Testo: {
+        // As the mask shows it ("38.21.00" for 382100): the letters and digits.
+        static const QRegularExpression segni(QStringLiteral("[^\\p{L}\\p{N}]"));
+        return QString(v).remove(segni).compare(QString(mostrato).remove(segni), Qt::CaseInsensitive) == 0;
+    }
+    case Tipo::Data: {
+        const QDate g = QDate::fromString(mostrato, QStringLiteral("dd/MM/yyyy"));
+        return g.isValid() && v.startsWith(g.toString(Qt::ISODate));
+    }
+    case Tipo::Numero: {
+        double n = 0, x = 0;
+        bool ok = false;
+        x = v.toDouble(&ok);
+        if (v.isEmpty()) {
+            x = 0;
+            ok = true;
+        }
+        // A quantity (CURRENCY) is kept x 10000.
+        const double scala = d.tipo.compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0 ? 10000 : 1;
+        return ok && numeroMostrato(mostrato, &n) && qAbs(x - n * scala) < 1e-6 * scala;
+    }
+    case Tipo::Spunta: {
+        const bool spuntata = mostrato == QLatin1String("[x]");
+        const QString x = senzaVirgolette(d.prima), y = senzaVirgolette(d.dopo);
+        static const QRegularExpression segni(QStringLiteral("^[01]{2,}$"));
+        if (!segni.match(x).hasMatch() || !segni.match(y).hasMatch()) {
+            // A Yes/No column (-1/0), or the code of the box ticked among exclusive ones
+            // (a landfill class 6, 7, 8; 0 none): ticked, a value; unticked, none.
+            bool b = false;
+            if (segnoDi(d.dopo, &b)) return b == spuntata;
+            bool ok = false;
+            const double n = y.toDouble(&ok);
+            return ok && (n != 0) == spuntata;
+        }
+        // A text of marks, one character a box: exactly one turned.
+        if (x.size() != y.size()) return false;
+        int diversi = 0;
+        QChar nuovo;
+        for (int i = 0; i < x.size(); ++i)
+            if (x[i] != y[i]) {
+                ++diversi;
+                nuovo = y[i];
+            }
+        return diversi == 1 && nuovo == (spuntata ? QLatin1Char('1') : QLatin1Char('0'));
+    }
+    case Tipo::Scelta: return true;
+    }
+    return false;
+}
+
+// Whether the control shows what it showed: the same text, or for a number the same
+// number however written ("2" typed, "2,000" once the cell took it in).
+bool stessoValore(Tipo tipo, const QString &a, const QString &b)
+{
+    if (a == b) return true;
+    double x = 0, y = 0;
+    return tipo == Tipo::Numero && numeroMostrato(a, &x) && numeroMostrato(b, &y) && qAbs(x - y) < 1e-9;
+}
+
+// The change of `c` read back from its own column: the column it is bound to, holding
+// what the control showed; for a control its window writes by name, the column among the
+// changed ones that holds it (a check box: its Yes/No or its mark, turned). "" when found.
+QString nellaSuaColonna(const Controllo &c, Tipo tipo, const QString &dopo, const QList<Differenza> &ds)
+{
+    if (ds.isEmpty()) return QStringLiteral("nulla è salvato");
+    QList<Differenza> sue;
+    for (const Differenza &d : ds)
+        if (!d.colonna.isEmpty() && (c.colonnaDb.isEmpty() || d.colonna.compare(c.colonnaDb, Qt::CaseInsensitive) == 0)) sue << d;
+    if (sue.isEmpty())
+        return QStringLiteral("la sua colonna %1 non cambia (cambiano: %2)").arg(c.colonnaDb, elenco(ds));
+    for (const Differenza &d : sue)
+        if (corrisponde(tipo, dopo, d)) return QString();
+    if (c.colonnaDb.isEmpty())
+        return QStringLiteral("nessuna colonna riceve \"%1\" (cambiano: %2)").arg(dopo, elenco(ds));
+    return QStringLiteral("la sua colonna riceve altro da \"%1\": %2").arg(dopo, elenco(sue));
+}
+
+// ---- the boxes of one road
+
+bool eDomanda(const MsgRecord &b) { return b.buttons == vbYesNoCancel || b.buttons == vbYesNo; }
+
+// What the sweep expects of the boxes: while the change is typed, none; on the road, the
+// one question, answered as asked, and after "Sì" the window's own message when it
+// refuses (a box with OK alone); at the window's "Salva", no question, and that message
+// when it refuses. Every other box is noted with its text and answered No (or its
+// default button when it has no No).
+class Copione {
+public:
+    enum class Fase { Cambio, Strada, Salva, Libera };
+    explicit Copione(const QStringList &conferme = {}) : conferme_(conferme)
+    {
+        MsgService::setAnswerHook([this](const MsgRecord &b) { return rispondi(b); });
+    }
+    ~Copione() { MsgService::setAnswerHook({}); }
+    Copione(const Copione &) = delete;
+    Copione &operator=(const Copione &) = delete;
+
+    void fase(Fase f, Risposta r = Risposta::Si)
+    {
+        fase_ = f;
+        r_ = r;
+        domande = 0;
+        rifiuti.clear();
+    }
+    int domande = 0;          // questions of the phase
+    QString domanda;          // the first one's text
+    QStringList rifiuti;      // the window's own messages of the phase
+    QStringList inattese;     // every other box so far, with the phase it came in
+
+private:
+    // A question the window's save asks to confirm what it stores, expected after "Sì".
+    bool conferma(const MsgRecord &b)
+    {
+        if (!eDomanda(b)) return false;
+        for (const QString &c : conferme_)
+            if (b.text.contains(c)) {
+                qInfo("conferma del salvataggio: \"%s\"", qPrintable(b.text));
+                return true;
+            }
+        return false;
+    }
+    int rispondi(const MsgRecord &b)
+    {
+        const bool q = eDomanda(b);
+        switch (fase_) {
+        case Fase::Libera: return q ? vbNo : 0;
+        case Fase::Cambio:
+            inattese << QStringLiteral("al cambio \"%1\"").arg(b.text);
+            return q ? vbNo : 0;
+        case Fase::Strada:
+            if (domande == 1 && r_ == Risposta::Si && conferma(b)) return vbYes;
+            if (q) {
+                if (++domande == 1) {
+                    domanda = b.text;
+                    switch (r_) {
+                    case Risposta::Si: return vbYes;
+                    case Risposta::No: return vbNo;
+                    case Risposta::Annulla:
+                        if (b.buttons == vbYesNoCancel) return vbCancel;
+                        inattese << QStringLiteral("la domanda non ha \"Annulla\": \"%1\"").arg(b.text);
+                        return vbNo;
+                    }
+                }
+                inattese << QStringLiteral("la domanda torna (%1 volte): \"%2\"").arg(domande).arg(b.text);
+                return vbNo;
+            }
+            if (b.buttons == vbOKOnly && r_ == Risposta::Si && domande == 1) {
+                rifiuti << b.text;
+                return vbOK;
+            }
+            inattese << QStringLiteral("%1 \"%2\"").arg(domande ? QStringLiteral("dopo la risposta") : QStringLiteral("sulla strada"), b.text);
+            return q ? vbNo : 0;
+        case Fase::Salva:
+            if (conferma(b)) return vbYes;
+            if (!q && b.buttons == vbOKOnly) {
+                rifiuti << b.text;
+                return vbOK;
+            }
+            inattese << QStringLiteral("al salvataggio \"%1\"").arg(b.text);
+            return q ? vbNo : 0;
+        }
+        return 0;
+    }
+    QStringList conferme_;
+    Fase fase_ = Fase::Cambio;
+    Risposta r_ = Risposta::Si;
+};
+
+// Where the keys go: the widget with the focus and, in a box that takes typing, the
+// caret and the selection.
+struct Cursore {
+    QPointer<QWidget> fuoco;
+    bool linea = false;
+    int posizione = -1;
+    QString selezione;
+    QString descrizione() const
+    {
+        if (!fuoco) return QStringLiteral("nessun fuoco");
+        QString d = invista::descrivi(fuoco);
+        if (linea) d += QStringLiteral(", cursore a %1, selezione \"%2\"").arg(posizione).arg(selezione);
+        return d;
+    }
+};
+
+Cursore cursore()
+{
+    Cursore c;
+    c.fuoco = QApplication::focusWidget();
+    if (auto *e = qobject_cast<QLineEdit *>(c.fuoco.data())) {
+        c.linea = true;
+        c.posizione = e->cursorPosition();
+        c.selezione = e->selectedText();
+    }
+    return c;
+}
+
+// Which record the window shows, as the user reads it: its navigator's label, the item
+// chosen in its list, what its boxes naming the record show.
+QString posizione(QWidget *finestra)
+{
+    QStringList out;
+    if (!finestra) return QString();
+    for (hNav *n : finestra->findChildren<hNav *>())
+        if (diQuesta(finestra, n) && n->isVisible()) out << n->labelText();
+    for (QTreeWidget *l : finestra->findChildren<QTreeWidget *>())
+        if (diQuesta(finestra, l) && l->isVisible() && l->currentItem()) out << l->currentItem()->text(0);
+    for (QComboBox *b : finestra->findChildren<QComboBox *>())
+        if (diQuesta(finestra, b) && b->isVisible() && slxForm::chiave(b)) out << b->currentText();
+    return out.join(QStringLiteral(" / "));
+}
+
+// A button of any kind: a push button, a check box, an option, the controls' own.
+bool pulsanteDi(const QWidget *w)
+{
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const slxButton *>(w) || qobject_cast<const tbButton *>(w);
+}
+
+bool modificata(QWidget *finestra)
+{
+    slxForm *form = formDi(finestra);
+    return form && (form->modified() || !form->entrateInSospeso(true).isEmpty());
+}
+
+bool aperta(const QPointer<QWidget> &finestra) { return finestra && finestra->isVisible(); }
+
+// Whether the road went on: the window (or the register's panel, or the program) closed,
+// or, for a move, the window on a record without changes. "" when it did.
+QString proseguita(Strada s, const QPointer<QWidget> &finestra, const Controllo &c)
+{
+    switch (s) {
+    case Strada::Navigatore:
+    case Strada::Nuovo:
+    case Strada::Salva:
+        if (!aperta(finestra)) return QStringLiteral("la finestra si chiude");
+        if (modificata(finestra)) return QStringLiteral("la finestra resta con la modifica");
+        return QString();
+    case Strada::Pannello:
+        return c.w && c.w->isVisible() ? QStringLiteral("il pannello resta aperto") : QString();
+    case Strada::Programma:
+        return mainForm::instance() && mainForm::instance()->isVisible() ? QStringLiteral("il programma resta aperto") : QString();
+    default:
+        if (!aperta(finestra)) return QString();
+        return QStringLiteral("la finestra resta aperta e mostra \"%1\"%2")
+            .arg(c.w ? mostrato(c) : QString(), modificata(finestra) ? QStringLiteral(", con la modifica") : QStringLiteral(", senza modifiche"));
+    }
+}
+
+// The outcome of one control on one road.
+struct Esito {
+    QString guasto;          // "" when none
+    bool riusabile = false;  // the window still open, without changes: the next control may use it
+    bool riavvia = false;    // the program must start again (closed, or a window left changed)
+};
+
+// The window closed without judging it (every question answered No), after a road that
+// left it on a new record.
+void chiudiSenzaGiudizio(QWidget *finestra)
+{
+    Copione cp;
+    cp.fase(Copione::Fase::Libera);
+    QPointer<QWidget> w(finestra);
+    QString perche;
+    if (!prendi(finestra, Strada::Chiudi, QString(), &perche) && w) prendi(finestra, Strada::Esc, QString(), &perche);
+}
+
+// "Salva" clicked with the mouse, after a road answered "Annulla" or as the road itself:
+// no question; the change stored in its column, or refused with the window's own message.
+// The fault, "" when none; `tenuto` when the window refused it and keeps it.
+QString salva(QWidget *finestra, Copione &cp, const Controllo &c, Tipo tipo, const QString &dopo, const QString &db,
+              const Fotografia &f0, bool *tenuto, bool tabPrima)
+{
+    *tenuto = false;
+    cp.fase(Copione::Fase::Salva);
+    if (tabPrima) {
+        // The field left first: "Salva" comes on when a field is left.
+        tasto(Qt::Key_Tab);
+        pompa();
+    }
+    slxForm *form = formDi(finestra);
+    QWidget *b = form ? form->saveButton() : nullptr;
+    if (!b || !b->isVisible()) return QStringLiteral("nessun pulsante di salvataggio");
+    if (!b->isEnabled()) return QStringLiteral("\"%1\" resta spento").arg(descriviPulsante(b));
+    clic(b);
+    if (!cp.rifiuti.isEmpty()) {
+        *tenuto = true;
+        qInfo("%s: \"%s\" tenuto dalla finestra col suo messaggio (%s)", qPrintable(c.descrizione()), qPrintable(dopo),
+              qPrintable(cp.rifiuti.join(QStringLiteral(" / "))));
+        return QString();
+    }
+    const QList<Differenza> ds = differenze(f0, fotografa(db));
+    if (const QString g = nellaSuaColonna(c, tipo, dopo, ds); !g.isEmpty()) return QStringLiteral("\"Salva\": ") + g;
+    if (modificata(finestra)) return QStringLiteral("dopo \"Salva\" la finestra resta con modifiche");
+    return QString();
+}
+
+// One change of `c` and the road, the question answered `r`, in the window `w` open now.
+Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &db, Controllo c)
+{
+    Esito e;
+    QPointer<QWidget> finestra(w);
+    Copione cp(f.conferme);
+    cp.fase(Copione::Fase::Cambio);
+    auto conInattese = [&cp](QString g) {
+        if (!cp.inattese.isEmpty()) {
+            if (!g.isEmpty()) g += QStringLiteral("; ");
+            g += QStringLiteral("box inatteso: ") + cp.inattese.join(QStringLiteral(" / "));
+        }
+        return g;
+    };
+    // After a fault: a window holding a change, or the program closed, means a new start.
+    auto fine = [&](const QString &g) {
+        e.guasto = conInattese(g);
+        e.riusabile = aperta(finestra) && c.w && c.w->isVisible() && !modificata(finestra) && pulitoCon(finestra);
+        e.riavvia = !e.riusabile && !pulitoCon(finestra);
+        return e;
+    };
+    QString prima, dopo, perche;
+    if (!ritrova(w, c)) return fine(QStringLiteral("non si ritrova nella finestra riaperta"));
+    if (!raggiungi(w, c, &perche)) return fine(perche);
+    const Fotografia f0 = fotografa(db);
+    const Tipo tipo = tipoDi(c);
+    const QString testo = f.valore ? f.valore(c, mostrato(c)) : QString();
+    if (!cambia(w, c, &prima, &dopo, &perche, testo)) return fine(perche);
+    const QString cosa = QStringLiteral("\"%1\" -> \"%2\"").arg(prima, dopo);
+    if (!cp.inattese.isEmpty()) return fine(cosa);
+    if (!differenze(f0, fotografa(db)).isEmpty()) return fine(QString());   // stored at once: nothing to lose
+
+    if (s == Strada::Salva) {
+        bool tenuto = false;
+        QString g = salva(w, cp, c, tipo, dopo, db, f0, &tenuto, true);
+        if (!g.isEmpty()) g = cosa + QStringLiteral(": ") + g;
+        if (tenuto) {
+            // Refused, kept on screen: nothing lost, the window closed unjudged.
+            chiudiSenzaGiudizio(w);
+        }
+        return fine(g);
+    }
+
+    const Cursore lasciato = cursore();
+    const QString dove = posizione(w);
+    cp.fase(Copione::Fase::Strada, r);
+    if (!prendi(w, s, f.voce, &perche)) return fine(cosa + QStringLiteral(": ") + perche);
+    const QList<Differenza> ds = differenze(f0, fotografa(db));
+    if (cp.domande == 0) {
+        if (!ds.isEmpty()) return fine(QStringLiteral("%1 salvato senza domanda (%2)").arg(cosa, elenco(ds)));
+        if (aperta(finestra) && modificata(finestra) && s != Strada::Pannello && s != Strada::Programma)
+            return fine(QStringLiteral("%1: la strada non lascia la finestra, che resta aperta con la modifica, senza domanda").arg(cosa));
+        return fine(QStringLiteral("%1 perso senza domanda, %2").arg(cosa, proseguita(s, finestra, c).isEmpty() ? QStringLiteral("la strada prosegue") : proseguita(s, finestra, c)));
+    }
+    if (!cp.inattese.isEmpty()) return fine(cosa);
+
+    switch (r) {
+    case Risposta::Si: {
+        if (!cp.rifiuti.isEmpty()) {
+            // Refused with the window's own message: the window keeps the change on screen,
+            // nothing is lost (it needs more than this control). Told; then the road again,
+            // answered No, goes on with nothing stored.
+            if (!ds.isEmpty()) return fine(QStringLiteral("%1: rifiutato (%2) ma salvato in parte: %3").arg(cosa, cp.rifiuti.join(QStringLiteral(" / ")), elenco(ds)));
+            if (!aperta(finestra) || !c.w || !stessoValore(tipo, mostrato(c), dopo))
+                return fine(QStringLiteral("%1: rifiutato (%2), ma la finestra non resta con la modifica").arg(cosa, cp.rifiuti.join(QStringLiteral(" / "))));
+            qInfo("%s: %s tenuto dalla finestra col suo messaggio (%s)", qPrintable(c.descrizione()), qPrintable(cosa),
+                  qPrintable(cp.rifiuti.join(QStringLiteral(" / "))));
+            cp.fase(Copione::Fase::Strada, Risposta::No);
+            if (!prendi(w, s, f.voce, &perche)) return fine(cosa + QStringLiteral(", dopo il rifiuto: ") + perche);
+            const QList<Differenza> ds2 = differenze(f0, fotografa(db));
+            if (cp.domande != 1) return fine(QStringLiteral("%1, dopo il rifiuto la strada con \"No\": %2 domande").arg(cosa).arg(cp.domande));
+            if (!cp.inattese.isEmpty()) return fine(cosa + QStringLiteral(", dopo il rifiuto"));
+            if (!ds2.isEmpty()) return fine(QStringLiteral("%1, dopo il rifiuto \"No\" salva: %2").arg(cosa, elenco(ds2)));
+            if (const QString p = proseguita(s, finestra, c); !p.isEmpty()) return fine(QStringLiteral("%1, dopo il rifiuto \"No\": %2").arg(cosa, p));
+            return fine(QString());
+        }
+        if (const QString p = proseguita(s, finestra, c); !p.isEmpty()) return fine(QStringLiteral("%1: dopo \"Sì\" %2").arg(cosa, p));
+        if (const QString g = nellaSuaColonna(c, tipo, dopo, ds); !g.isEmpty()) return fine(QStringLiteral("%1: \"Sì\": %2").arg(cosa, g));
+        break;
+    }
+    case Risposta::No:
+        if (!ds.isEmpty()) return fine(QStringLiteral("%1: dopo \"No\" l'archivio cambia: %2").arg(cosa, elenco(ds)));
+        if (const QString p = proseguita(s, finestra, c); !p.isEmpty()) return fine(QStringLiteral("%1: dopo \"No\" %2").arg(cosa, p));
+        break;
+    case Risposta::Annulla: {
+        if (!ds.isEmpty()) return fine(QStringLiteral("%1: dopo \"Annulla\" l'archivio cambia: %2").arg(cosa, elenco(ds)));
+        if (s == Strada::Programma && !(mainForm::instance() && mainForm::instance()->isVisible()))
+            return fine(QStringLiteral("%1: dopo \"Annulla\" il programma si chiude").arg(cosa));
+        if (!aperta(finestra)) return fine(QStringLiteral("%1: dopo \"Annulla\" la finestra si chiude").arg(cosa));
+        if (!c.w || !c.w->isVisible()) {
+            QStringList t;
+            for (QTabBar *x : striscie(finestra)) t << QStringLiteral("%1:%2").arg(x->isVisible()).arg(x->currentIndex());
+            return fine(QStringLiteral("%1: dopo \"Annulla\" il controllo non si vede più (schede %2, fuoco %3)").arg(cosa, t.join(QLatin1Char(',')), cursore().descrizione()));
+        }
+        if (!stessoValore(tipo, mostrato(c), dopo)) return fine(QStringLiteral("%1: dopo \"Annulla\" mostra \"%2\"").arg(cosa, mostrato(c)));
+        if (const QString ora = posizione(finestra); ora != dove)
+            return fine(QStringLiteral("%1: dopo \"Annulla\" la finestra mostra un altro record (%2, era %3)").arg(cosa, ora, dove));
+        // The focus where the user left it (in the control, or in the field after it when
+        // a complete entry moved on by itself), with its caret and selection; a grid's
+        // cell that Esc took in before the road gives the focus back to the cells.
+        // A button (a check box, an option) that had it gives it to the last field used.
+        const Cursore ora = cursore();
+        const bool cellaPresa = c.genere == Controllo::Cella && s == Strada::Esc && !ora.linea && dentro(c.w, ora.fuoco);
+        slxForm *form = formDi(finestra);
+        const bool daBottone = pulsanteDi(lasciato.fuoco) && form && form->campoDiImmissione(ora.fuoco);
+        if (!cellaPresa && !daBottone &&
+            (ora.fuoco != lasciato.fuoco || ora.linea != lasciato.linea ||
+             (ora.linea && (ora.posizione != lasciato.posizione || ora.selezione != lasciato.selezione))))
+            return fine(QStringLiteral("%1: dopo \"Annulla\" il fuoco è su %2, era su %3").arg(cosa, ora.descrizione(), lasciato.descrizione()));
+        if (!modificata(finestra)) return fine(QStringLiteral("%1: dopo \"Annulla\" la finestra non conta la modifica").arg(cosa));
+        // Then the window's "Salva", clicked, stores it.
+        bool tenuto = false;
+        if (const QString g = salva(w, cp, c, tipo, dopo, db, f0, &tenuto, false); !g.isEmpty()) return fine(cosa + QStringLiteral(" dopo \"Annulla\": ") + g);
+        if (tenuto) chiudiSenzaGiudizio(w);
+        break;
+    }
+    }
+    if (!cp.inattese.isEmpty()) return fine(cosa);
+    if (s == Strada::Nuovo && r != Risposta::Annulla && aperta(finestra)) {
+        // A new record shown: closed, and the next control opens the window again (or,
+        // when the new record will not let it close, the program starts again).
+        chiudiSenzaGiudizio(w);
+        Esito x = fine(QString());
+        x.riusabile = false;
+        x.riavvia = x.riavvia || aperta(finestra);
+        return x;
+    }
+    return fine(QString());
+}
+
+} // namespace
+
+QStringList spazza(const Finestra &f, Strada s, Risposta r, const Programma &p, QStringList *visti)
 {
     QStringList guasti;
     QList<Controllo> censo;
-    lettura().close();
+    chiudiLettura();
     {
         ScriptedMessages sm;
         if (!f.usa([&](QWidget *w) { censo = censisci(w, f.escludi); }))
             return {QStringLiteral("%1: la finestra non si apre").arg(f.nome)};
     }
     if (censo.isEmpty()) return {QStringLiteral("%1: nessun controllo trovato").arg(f.nome)};
-    if (s == Strada::Programma) {
-        // The main window's close asks each window through the same step as a menu entry
-        // (every control swept there), then ends the program, which each control would
-        // start again: one control of each kind.
-        QList<Controllo> uno;
-        QSet<int> generi;
-        for (const Controllo &c : censo)
-            if (!generi.contains(int(c.genere))) {
-                generi.insert(int(c.genere));
-                uno << c;
+    const bool dueVolte = s == Strada::Salva;
+    qsizetype i = 0;
+    while (i < censo.size()) {
+        bool riavviare = false, entrata = false;
+        {
+            ScriptedMessages sm;
+            const bool ok = f.usa([&](QWidget *w) {
+                entrata = true;
+                QPointer<QWidget> finestra(w);
+                while (i < censo.size() && finestra && finestra->isVisible()) {
+                    const Controllo &c = censo[i];
+                    if (visti) *visti << c.descrizione();
+                    Esito e = giro(w, f, s, r, p.db, c);
+                    // "Salva" leaves the window on the record: the control is changed once
+                    // more (back) and stored again.
+                    if (dueVolte && e.guasto.isEmpty() && e.riusabile && finestra && finestra->isVisible()) {
+                        e = giro(w, f, s, r, p.db, c);
+                        // A control the save closed (SA1's "Esportata" once the mark is
+                        // cleared: only an export sets it again) takes no second change.
+                        if (e.guasto == QLatin1String("non visibile o non attivo")) {
+                            qInfo("%s: chiuso dopo il salvataggio", qPrintable(c.descrizione()));
+                            e.guasto.clear();
+                        }
+                        if (!e.guasto.isEmpty()) e.guasto.prepend(QStringLiteral("al secondo cambio: "));
+                    }
+                    ++i;
+                    if (!e.guasto.isEmpty()) guasti << QStringLiteral("%1: %2").arg(c.descrizione(), e.guasto);
+                    if (e.riavvia) riavviare = true;
+                    if (!e.riusabile) break;
+                }
+            });
+            if (!ok && !entrata) {
+                guasti << QStringLiteral("%1: la finestra non si apre").arg(censo[i].descrizione());
+                ++i;
+                riavviare = true;
             }
-        censo = uno;
-    }
-    for (const Controllo &c : censo) {
-        if (visti) *visti << c.descrizione();
-        // "Salva" leaves the window on the record: the control is changed once more (back).
-        bool sporco = false;
-        QString guasto = giro(f, s, a, c, &sporco);
-        if (guasto.isEmpty() && !sporco && s == Strada::Salva) {
-            guasto = giro(f, s, a, c, &sporco);
-            // A control the save closed (SA1's "Esportata" once the mark is cleared: only an
-            // export sets it again) takes no second change: nothing to lose there.
-            if (guasto == QLatin1String("non visibile o non attivo")) {
-                qInfo("%s: chiuso dopo il salvataggio", qPrintable(c.descrizione()));
-                guasto.clear();
-            }
-            if (!guasto.isEmpty()) guasto.prepend(QStringLiteral("al secondo cambio: "));
         }
-        if (!guasto.isEmpty()) guasti << QStringLiteral("%1: %2").arg(c.descrizione(), guasto);
-        // A change the window kept, or a fault that left a window changed or the program
-        // closed: the next control from a program started again.
-        if (sporco || ((!guasto.isEmpty() || s == Strada::Programma) && !pulito())) {
-            if (!a.riavvia()) {
+        if (riavviare || !pulito()) {
+            if (!riavvia(p)) {
                 guasti << QStringLiteral("il programma non riparte");
                 break;
             }
@@ -1200,21 +1711,105 @@ QStringList spazza(const Finestra &f, Strada s, const Ambiente &a, QStringList *
     return guasti;
 }
 
-bool nuovoCaso(const QString &cartella, const QString &base, const QString &db)
+QStringList dopoRifiuto(const Finestra &f, Strada s, const Programma &p, QString *campo)
 {
-    QFile::remove(cartella + QStringLiteral("/qub2026.ini"));
-    QFile::remove(db);
-    if (!QFile::copy(base, db)) return false;
-    sheettest::setUpCase();
+    QStringList guasti;
+    chiudiLettura();
+    if (campo) campo->clear();
+    ScriptedMessages sm;
+    const bool ok = f.usa([&](QWidget *w) {
+        QPointer<QWidget> finestra(w);
+        Controllo c;
+        for (const Controllo &x : censisci(w, f.escludi))
+            if (x.genere == Controllo::Campo && tipoDi(x) == Tipo::Data) {
+                c = x;
+                break;
+            }
+        if (!c.w) return;
+        if (campo) *campo = c.descrizione();
+        auto guasto = [&](const QString &g) { guasti << QStringLiteral("%1: %2").arg(c.descrizione(), g); };
+        QString perche;
+        if (!ritrova(w, c) || !raggiungi(w, c, &perche)) return guasto(perche);
+        Copione cp(f.conferme);
+        cp.fase(Copione::Fase::Cambio);
+        const Fotografia f0 = fotografa(p.db);
+        // A day February has not.
+        tasto(Qt::Key_Home);
+        tasto(Qt::Key_End, Qt::ShiftModifier);
+        tasto(Qt::Key_Delete);
+        scrivi(QStringLiteral("31022025"));
+        pompa();
+        const QString scritto = mostrato(c);
+        if (!cp.inattese.isEmpty()) return guasto(QStringLiteral("box inatteso: ") + cp.inattese.join(QStringLiteral(" / ")));
+        // The road, "Sì": the question, then the field's refusal.
+        cp.fase(Copione::Fase::Strada, Risposta::Si);
+        if (!prendi(w, s, f.voce, &perche)) return guasto(perche);
+        if (cp.domande != 1) {
+            QStringList altro = cp.rifiuti + cp.inattese;
+            const QString p = proseguita(s, finestra, c);
+            return guasto(QStringLiteral("la strada con \"%1\": %2 domande (%3), %4")
+                              .arg(scritto)
+                              .arg(cp.domande)
+                              .arg(altro.isEmpty() ? QStringLiteral("nessun box") : altro.join(QStringLiteral(" / ")),
+                                   p.isEmpty() ? QStringLiteral("la strada prosegue") : p));
+        }
+        if (cp.rifiuti.size() != 1) return guasto(QStringLiteral("\"Sì\" con \"%1\": %2 messaggi (%3)").arg(scritto).arg(cp.rifiuti.size()).arg(cp.rifiuti.join(QStringLiteral(" / "))));
+        if (!cp.inattese.isEmpty()) return guasto(QStringLiteral("box inatteso: ") + cp.inattese.join(QStringLiteral(" / ")));
+        if (!aperta(finestra) || !c.w || mostrato(c) != scritto)
+            return guasto(QStringLiteral("dopo il rifiuto la finestra non resta con \"%1\"").arg(scritto));
+        if (!dentro(bersaglio(c), QApplication::focusWidget()))
+            return guasto(QStringLiteral("dopo il rifiuto il fuoco è su %1").arg(cursore().descrizione()));
+        // The road again, "No": one question, the road goes on, nothing stored.
+        cp.fase(Copione::Fase::Strada, Risposta::No);
+        if (!prendi(w, s, f.voce, &perche)) return guasto(QStringLiteral("dopo il rifiuto: ") + perche);
+        if (cp.domande != 1) return guasto(QStringLiteral("dopo il rifiuto la strada con \"No\": %1 domande").arg(cp.domande));
+        if (!cp.inattese.isEmpty()) return guasto(QStringLiteral("box inatteso dopo il rifiuto: ") + cp.inattese.join(QStringLiteral(" / ")));
+        if (const QList<Differenza> ds = differenze(f0, fotografa(p.db)); !ds.isEmpty())
+            return guasto(QStringLiteral("dopo il rifiuto \"No\" l'archivio cambia: ") + elenco(ds));
+        if (const QString g = proseguita(s, finestra, c); !g.isEmpty()) return guasto(QStringLiteral("dopo il rifiuto \"No\": ") + g);
+    });
+    if (!ok) guasti << QStringLiteral("%1: la finestra non si apre").arg(f.nome);
+    if (!pulito() && !riavvia(p)) guasti << QStringLiteral("il programma non riparte");
+    return guasti;
+}
+
+// ---- the program of a sweep ------------------------------------------------------------------
+
+bool avvia(const Programma &p)
+{
+    if (p.dimentica) p.dimentica();
+    if (!sheettest::startMostrato(p.cartella, p.db, p.sa1, p.registra)) return false;
+    // Nothing of the sweep is drawn (the windows' drawing has tests of its own): the main
+    // window paints nothing, a third of the run's time.
+    mainForm::instance()->setUpdatesEnabled(false);
+    pompa();
     return true;
+}
+
+bool riavvia(const Programma &p)
+{
+    fineCaso();
+    return avvia(p);
+}
+
+bool nuovoCaso(const Programma &p)
+{
+    chiudiLettura();
+    QFile::remove(p.cartella + QStringLiteral("/qub2026.ini"));
+    QFile::remove(p.db);
+    if (!QFile::copy(p.base, p.db)) return false;
+    sheettest::setUpCase();
+    return avvia(p);
 }
 
 void fineCaso()
 {
     MsgService::setAnswerHook({});
-    ScriptedMessages no;
-    for (int i = 0; i < 8; ++i) no.answer(vbNo);
-    sheettest::tearDown();
+    {
+        ScriptedMessages no;
+        for (int i = 0; i < 8; ++i) no.answer(vbNo);
+        sheettest::tearDown();
+    }
     setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
 }
 

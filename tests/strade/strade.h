@@ -3,14 +3,18 @@
 // record are found by walking the window's form (its bound controls, its grids, its
 // check boxes and options), never listed by hand, so that a control added later is swept
 // too. For each one a change is made by keyboard with the focus left in it, then a road
-// out of the record or the window is taken with the mouse or the key; the window's
-// question must come, and "Sì" must store the change (read back from the database).
+// out of the record or the window is taken with the mouse or the key, and the window's
+// one question is answered: "Sì" stores the change (read back from the control's own
+// column), "No" lets the road go on with nothing stored, "Annulla" keeps the window with
+// the change, its field and caret, and the window's "Salva" then stores it. Every box
+// the sweep does not expect fails the case with its text: one question per road.
 // The same walk follows each window's Tab order and names every stop on a box that takes
 // no entry (locked, read-only or disabled).
 //
 // Real input events only: keys to the widget that has the focus, as the keyboard sends
 // them; clicks on the control's own point (tabs at their centre, menus on their entries);
 // the questions answered through the message service's script.
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -28,10 +32,11 @@ enum class Strada {
     Chiudi,       // the window's "Chiudi", clicked
     Esc,          // Esc where the focus is
     Navigatore,   // the navigator's next or previous record (or another module of the list)
+    Nuovo,        // the window's button for a new record ("Nuova scheda", "Nuovo modulo", ...)
     Menu,         // an entry of the main window's menu "Schede", clicked
+    MenuTastiera, // the same entry by keyboard: Alt+S, the arrows, Enter
     Chiusura,     // the close box of the window's frame
-    Programma,    // the main window's close (one control of each kind: it asks through the
-                  // menu entry's step, and every control would start the program again)
+    Programma,    // the main window's close
     Pannello,     // the register of firms: the panel's own "Chiudi"
     Salva,        // Tab (the field left), then the window's save button: no question; the
                   // change stored, then changed back (another change of the same control)
@@ -39,12 +44,20 @@ enum class Strada {
 };
 QString nome(Strada s);
 
+// The answer given to the road's question.
+enum class Risposta {
+    Si,        // stored, the road goes on
+    No,        // nothing stored, the road goes on
+    Annulla,   // the window stays as the user left it; then its "Salva", which stores
+};
+QString nome(Risposta r);
+
 // A control that holds a value of the record.
 struct Controllo {
     enum Genere { Campo, Unita, Comune, Elenco, Cella, Casella, Opzione };
     Genere genere = Campo;
     QString chiave;        // the bound column (else the object's name), a grid's column, a caption
-    QString colonnaDb;     // the column it is stored in, when it names it ("": the whole database is compared)
+    QString colonnaDb;     // the column it is bound to ("": one its window writes by name)
     QString didascalia;    // the caption beside it
     int ordine = 0;        // among the controls of the same genere and chiave
     int griglia = -1;      // Cella: the grid (among the window's grids) and its column
@@ -61,15 +74,12 @@ slxForm *formDi(QWidget *finestra);
 // The controls of `finestra` holding a value of its record: its entry fields, unit boxes,
 // municipality boxes and lists (bound to a column or written by the window's code; not
 // the box naming the record), the quantity and unit columns of its grids, its check boxes
-// and its groups of options, each shown, enabled and not locked on one of its tabs: every tab of the window's strips is clicked in turn (the
-// tab shown first comes back at the end), of each series of alike controls the first and
-// the last (serie). Controls of a window docked inside it are its own, not these.
+// and its groups of options, each shown, enabled and not locked on one of its tabs: every
+// tab of the window's strips is clicked in turn (the tab shown first comes back at the
+// end). Controls of a window docked inside it are its own, not these.
 // `escludi` leaves out what only chooses what is shown (its reason).
 QList<Controllo> censisci(QWidget *finestra,
                           const std::function<QString(const Controllo &)> &escludi = {});
-// Of each series of alike controls (one per column of a numbered family, or one per row
-// under one caption) the first and the last member; the others left out.
-QList<Controllo> serie(const QList<Controllo> &controlli);
 // The control `c` of the census in the window open now (its widget in c.w); false when
 // the window has none.
 bool ritrova(QWidget *finestra, Controllo &c);
@@ -93,15 +103,31 @@ QString mostrato(const Controllo &c);
 // The button of `finestra` (its own, shown) captioned `testo`, or nullptr.
 QWidget *pulsante(QWidget *finestra, const QString &testo);
 
-// Takes the road with the mouse or the key. `voce`: the menu entry's text for Menu.
-// False (with the reason) when the window has no such road.
+// Takes the road with the mouse or the key. `voce`: the menu entry's text for Menu and
+// MenuTastiera. False (with the reason) when the window has no such road.
 bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche);
 
-// A number that changes each time another connection commits to the database `db`.
-qint64 versione(const QString &db);
-// The database as the check reads it: every value of the columns named `colonna` in any
-// table ("" : every value of every table), in one text.
-QString istantanea(const QString &db, const QString &colonna);
+// ---- the database as the checks read it -------------------------------------------------
+
+// One value of the database that differs between two readings.
+struct Differenza {
+    QString tavola, colonna;
+    QString tipo;            // the column's declared type (CURRENCY: the value x 10000)
+    qint64 riga = 0;         // the row's rowid
+    QString prima, dopo;     // as SQL quotes them (NULL, 12, 'testo'); "(nessuna riga)" for a
+                             // row added or removed
+    QString descrizione() const;
+};
+// Every value of every table of `db`, read by a connection of the sweep's own (the same
+// reading again while nothing was committed since).
+struct Fotografia {
+    qint64 versione = -1;
+    QHash<QString, QStringList> colonne;                  // table -> its columns
+    QHash<QString, QStringList> tipi;                     // table -> their declared types
+    QHash<QString, QHash<qint64, QStringList>> righe;     // table -> rowid -> values
+};
+Fotografia fotografa(const QString &db);
+QList<Differenza> differenze(const Fotografia &prima, const Fotografia &dopo);
 
 // Tab pressed from the first field of the window (and of each panel, its tab clicked):
 // each stop on a box that takes no entry (locked, read-only, disabled), described. The
@@ -116,9 +142,28 @@ bool pulito();
 // The text of every box the script answered, in order.
 QStringList testiBox();
 
-// Each case from the same database and settings: the settings file removed, `db` copied
-// again from `base`, the sheets' state reset. False when the copy failed.
-bool nuovoCaso(const QString &cartella, const QString &base, const QString &db);
+// ---- the program of a sweep --------------------------------------------------------------
+
+// How a sweep program starts the program: in `cartella` on the case's database `db`
+// (copied from `base` for each case) with the declaration `sa1` current, after
+// `registra` (the windows of its libraries) and `dimentica` (what the windows remember
+// for the rest of a run, forgotten before each start).
+struct Programma {
+    QString cartella, base, db;
+    int sa1 = 0;
+    std::function<void()> registra;
+    std::function<void()> dimentica;
+};
+// Started, its main window shown (1280 x 900) and active as the user has it, each modal
+// window opened meanwhile answered Cancel; nothing of the sweep is drawn.
+bool avvia(const Programma &p);
+// The program closed (every question answered No) and started again on the same database:
+// after the main window's close and after a fault that left a window changed.
+bool riavvia(const Programma &p);
+// Each case from the same database and settings: the settings file removed, the database
+// copied again from the base, the sheets' state reset, the program started. False when
+// the copy or the start failed.
+bool nuovoCaso(const Programma &p);
 // The end of a case: hooks dropped, any question left answered No, every window closed.
 void fineCaso();
 
@@ -129,30 +174,38 @@ struct Finestra {
     // Opens the window as the user does (or finds it open) and runs `dentro` while it is
     // open: a modal window inside its run. False when it could not be opened.
     std::function<bool(const std::function<void(QWidget *)> &dentro)> usa;
-    // The menu entry for the road Menu (its text in "Schede"): the lightest sheet to open.
+    // The menu entry for the roads Menu and MenuTastiera (its text in "Schede", with its
+    // access key): the lightest sheet to open.
     QString voce = QStringLiteral("SA-RIC - Riciclaggio");
     // What only chooses what is shown, not a value of the record: its reason, else "".
     std::function<QString(const Controllo &)> escludi;
     // What an entry field is typed over with when the sweep's own change would be refused
     // (a code that must be in a list): the whole text, "" for the sweep's own.
     std::function<QString(const Controllo &, const QString &mostrato)> valore;
+    // The questions its save asks to confirm a value it would store (a part of their
+    // text): after "Sì", or at "Salva", answered Sì and told; any other time a box the
+    // sweep does not expect.
+    QStringList conferme;
 };
 
-struct Ambiente {
-    QString db;
-    // The program closed (every question answered No) and started again on the same
-    // database, the main window shown: after the main window's close and after a failure.
-    std::function<bool()> riavvia;
-};
+// Each control of the window's census, one after the other, the road taken and its
+// question answered `r`; one window opened serves the controls as long as the road
+// leaves it open and without changes (a move, "Annulla" then "Salva"). The faults found,
+// one line each ("<control>: <what happened>"): a question missing, asked again or
+// another box shown; after "Sì" the change not in its column; after "No" the database
+// changed or the road not gone on; after "Annulla" the window, the change, the focus or
+// the caret not as left, or "Salva" not storing it. A change that "Sì" cannot save
+// because the window refuses it with its own message, keeping the window and the change
+// on screen (it needs more than this control), loses nothing: it is told, and the road
+// taken again answered "No" must go on with nothing stored. After a fault that leaves a
+// window changed, or the program closed, the program starts again on the same database.
+// `visti` receives the controls swept.
+QStringList spazza(const Finestra &f, Strada s, Risposta r, const Programma &p, QStringList *visti = nullptr);
 
-// Each control of the window's census, one after the other: the window opened (again)
-// as the user does, the change, the road, "Sì" to the question. The faults found, one
-// line each ("<control>: <what happened>"): a change lost without a question, saved
-// without one, or not stored by "Sì". A change that "Sì" cannot save because the window
-// refuses it with its own message, keeping the window and the change on screen (it needs
-// more than this control), loses nothing: it is told, not counted. After a fault that
-// leaves a window changed, or the program closed, the program starts again on the same
-// database. `visti` receives the controls swept.
-QStringList spazza(const Finestra &f, Strada s, const Ambiente &a, QStringList *visti = nullptr);
+// The road after a refusal: the window's first date field typed with a date that does not
+// exist, the road, "Sì": the question, then the field's refusal, the window kept with what
+// was typed and the focus in the field; the road again, "No": one question, the road goes
+// on, nothing stored. The faults found; "" in `campo` when the window has no date field.
+QStringList dopoRifiuto(const Finestra &f, Strada s, const Programma &p, QString *campo = nullptr);
 
 } // namespace strade

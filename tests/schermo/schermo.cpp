@@ -1,0 +1,273 @@
+#include "schermo.h"
+#include "testPaths.h"
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace schermo {
+
+namespace {
+
+// Each wait for the server or the program: a program that does not answer in this time
+// has stopped, whatever the machine's speed.
+constexpr int limite = 20000;
+
+QString trova(const QString &programma, QString *perche)
+{
+    const QString p = QStandardPaths::findExecutable(programma);
+    if (p.isEmpty() && perche) *perche = QStringLiteral("%1 is not installed (tools/setup.sh installs it)").arg(programma);
+    return p;
+}
+
+void termina(QProcess &p)
+{
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+}
+
+} // namespace
+
+bool attendi(const std::function<bool()> &condizione, int limiteMs)
+{
+    QDeadlineTimer fine(limiteMs);
+    for (;;) {
+        if (condizione()) return true;
+        if (fine.hasExpired()) return false;
+        QThread::msleep(15);
+    }
+}
+
+// ---- the server ------------------------------------------------------------------------------
+
+Server::~Server()
+{
+    termina(wm_);
+    termina(xvfb_);
+}
+
+bool Server::avvia(QString *perche)
+{
+    const QString xvfb = trova(QStringLiteral("Xvfb"), perche);
+    if (xvfb.isEmpty()) return false;
+    const QString openbox = trova(QStringLiteral("openbox"), perche);
+    if (openbox.isEmpty()) return false;
+    for (const char *t : {"xdotool", "xprop", "import"})
+        if (trova(QString::fromLatin1(t), perche).isEmpty()) return false;
+    // The server writes the number of the display it took on its standard output.
+    xvfb_.setProcessChannelMode(QProcess::SeparateChannels);
+    xvfb_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!xvfb_.waitForStarted(limite)) {
+        *perche = QStringLiteral("Xvfb does not start: %1").arg(xvfb_.errorString());
+        return false;
+    }
+    QByteArray letto;
+    QDeadlineTimer fine(limite);
+    while (!letto.contains('\n') && !fine.hasExpired() && xvfb_.state() != QProcess::NotRunning) {
+        xvfb_.waitForReadyRead(200);
+        letto += xvfb_.readAllStandardOutput();
+    }
+    const QByteArray numero = letto.trimmed();
+    if (numero.isEmpty()) {
+        *perche = QStringLiteral("Xvfb named no display: %1").arg(QString::fromLocal8Bit(xvfb_.readAllStandardError()));
+        return false;
+    }
+    display_ = QStringLiteral(":") + QString::fromLatin1(numero);
+    // The window manager, on that display; ready once it has named itself on the root window.
+    wm_.setProcessEnvironment(ambiente());
+    wm_.setProcessChannelMode(QProcess::MergedChannels);
+    wm_.start(openbox, {QStringLiteral("--sm-disable")});
+    if (!wm_.waitForStarted(limite)) {
+        *perche = QStringLiteral("openbox does not start: %1").arg(wm_.errorString());
+        return false;
+    }
+    const bool pronto = attendi([this] {
+        QString out;
+        return wm_.state() == QProcess::Running &&
+               esegui(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &out) == 0 &&
+               out.contains(QLatin1String("window id"));
+    }, limite);
+    if (!pronto) {
+        *perche = QStringLiteral("openbox did not start on %1: %2").arg(display_, QString::fromLocal8Bit(wm_.readAll()));
+        return false;
+    }
+    return true;
+}
+
+QProcessEnvironment Server::ambiente() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &v : env.keys())
+        if (v.startsWith(QLatin1String("QUB_")) || v.startsWith(QLatin1String("QT_")) || v == QLatin1String("LD_PRELOAD") ||
+            v.startsWith(QLatin1String("XDG_SESSION")) || v == QLatin1String("WAYLAND_DISPLAY") || v == QLatin1String("XAUTHORITY") ||
+            v == QLatin1String("DBUS_SESSION_BUS_ADDRESS"))
+            env.remove(v);
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return env;
+}
+
+int Server::esegui(const QString &programma, const QStringList &args, QString *uscita) const
+{
+    QProcess p;
+    p.setProcessEnvironment(ambiente());
+    p.start(programma, args);
+    if (!p.waitForFinished(limite)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    if (uscita) *uscita = QString::fromLocal8Bit(p.readAllStandardOutput());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QStringList Server::finestre(const QString &titolo) const
+{
+    QString out;
+    esegui(QStringLiteral("xdotool"),
+           {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            QLatin1Char('^') + QRegularExpression::escape(titolo) + QLatin1Char('$')},
+           &out);
+    QStringList ids = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ids.sort();
+    return ids;
+}
+
+bool Server::foto(const QString &file) const
+{
+    return esegui(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}) == 0;
+}
+
+// ---- the program ---------------------------------------------------------------------------------
+
+bool Stato::aperta(const QString &titolo) const
+{
+    for (const QString &f : finestre)
+        if (f.startsWith(titolo)) return true;
+    return false;
+}
+
+Programma::~Programma() { ferma(); }
+
+void Programma::ferma()
+{
+    if (p_.state() == QProcess::NotRunning) return;
+    p_.kill();
+    p_.waitForFinished(5000);
+    err_ += QString::fromLocal8Bit(p_.readAllStandardError());
+}
+
+bool Programma::avvia(const QString &cartella, QString *perche)
+{
+    ferma();
+    letto_.clear();
+    err_.clear();
+    QProcessEnvironment env = server_.ambiente();
+    env.insert(QStringLiteral("QUB_PROGRAM_FOLDER"), cartella);
+    p_.setProcessEnvironment(env);
+    p_.setProcessChannelMode(QProcess::SeparateChannels);
+    p_.start(fixture::programPath(QStringLiteral("qub2026spia")), {});
+    if (!p_.waitForStarted(limite)) {
+        *perche = QStringLiteral("qub2026spia does not start: %1").arg(p_.errorString());
+        return false;
+    }
+    QDeadlineTimer fine(limite);
+    while (!letto_.contains("avviato\n") && !fine.hasExpired() && p_.state() == QProcess::Running) {
+        p_.waitForReadyRead(200);
+        letto_ += p_.readAllStandardOutput();
+    }
+    if (!letto_.contains("avviato\n")) {
+        *perche = QStringLiteral("the program did not start: %1").arg(QString::fromLocal8Bit(p_.readAllStandardError()));
+        return false;
+    }
+    letto_.clear();
+    // Its main window: the one window of the program on the screen now.
+    QStringList w;
+    attendi([&] {
+        w = server_.finestre(QStringLiteral("Qub 2026"));
+        return w.size() == 1;
+    });
+    if (w.size() != 1) {
+        *perche = QStringLiteral("the main window is not on the screen (%1 windows named \"Qub 2026\")").arg(w.size());
+        return false;
+    }
+    principale_ = w.first();
+    return true;
+}
+
+QString Programma::chiedi(const QString &richiesta)
+{
+    if (p_.state() != QProcess::Running) return QString();
+    p_.write(richiesta.toUtf8() + '\n');
+    p_.waitForBytesWritten(limite);
+    QDeadlineTimer fine(limite);
+    while (!letto_.contains('\n') && !fine.hasExpired() && p_.state() == QProcess::Running) {
+        p_.waitForReadyRead(200);
+        letto_ += p_.readAllStandardOutput();
+    }
+    const qsizetype i = letto_.indexOf('\n');
+    if (i < 0) return QString();
+    const QString riga = QString::fromUtf8(letto_.left(i));
+    letto_.remove(0, i + 1);
+    return riga;
+}
+
+bool Programma::punto(const QString &cosa, QPoint *p)
+{
+    const QStringList r = chiedi(QStringLiteral("punto ") + cosa).split(QLatin1Char(' '));
+    if (r.size() != 3 || r[0] != QLatin1String("punto")) return false;
+    *p = QPoint(r[1].toInt(), r[2].toInt());
+    return true;
+}
+
+Stato Programma::stato()
+{
+    Stato s;
+    const QStringList parti = chiedi(QStringLiteral("stato")).split(QLatin1Char('\t'));
+    for (const QString &x : parti) {
+        const QString k = x.section(QLatin1Char('='), 0, 0), v = x.section(QLatin1Char('='), 1);
+        if (k == QLatin1String("finestre")) s.finestre = v.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        else if (k == QLatin1String("modale")) s.modale = v;
+        else if (k == QLatin1String("fuoco")) s.fuoco = v;
+        else if (k == QLatin1String("testo")) s.testo = v;
+        else if (k == QLatin1String("cursore")) s.cursore = v.isEmpty() ? -1 : v.toInt();
+    }
+    return s;
+}
+
+QStringList Programma::box() const
+{
+    QStringList b = server_.finestre(QStringLiteral("Qub 2026"));
+    b.removeAll(principale_);
+    return b;
+}
+
+// ---- the user ----------------------------------------------------------------------------------
+
+bool Utente::clic(QPoint p) const
+{
+    // From just below the point onto it, then the click: the control under the pointer
+    // sees it arrive, as under a hand.
+    return server_.esegui(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y() + 3),
+                           QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
+                           QStringLiteral("click"), QStringLiteral("1")}) == 0;
+}
+
+bool Utente::tasti(const QStringList &nomi) const
+{
+    return server_.esegui(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + nomi) == 0;
+}
+
+bool Utente::scrivi(const QString &testo) const
+{
+    return server_.esegui(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), testo}) == 0;
+}
+
+} // namespace schermo

@@ -1,0 +1,110 @@
+#pragma once
+// The program with windows on a real X server, as a user has it: an Xvfb server on a free
+// display with the openbox window manager, the program started on it as its own process
+// (its test build qub2026spia: the program's own body with an observer that tells where
+// its controls are, tests/schermo/spia), keys and clicks sent through the server with
+// xdotool. A box is a top-level window of its own: the boxes shown are counted on the
+// server. The tests wait for states (a window shown or gone, the program's answer),
+// never for a fixed time, but for the one pause the key guard of the boxes asks
+// (GuardiaTasti::pausa): a key answering a box is sent once the box has been on the
+// screen longer than that.
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace schermo {
+
+// Xvfb on a free display (the server names it: -displayfd) and openbox on it. A tool
+// missing, or a server that does not start, is a failure with its reason.
+class Server {
+public:
+    Server() = default;
+    ~Server();
+    Server(const Server &) = delete;
+    Server &operator=(const Server &) = delete;
+
+    bool avvia(QString *perche);
+    QString display() const { return display_; }
+    // The environment of a program on this display (xcb), without the test's own.
+    QProcessEnvironment ambiente() const;
+    // A tool of the X server (xdotool, xwininfo, import) run on this display: its exit
+    // code and its standard output.
+    int esegui(const QString &programma, const QStringList &args, QString *uscita = nullptr) const;
+    // The windows shown on the screen whose title is `titolo` exactly.
+    QStringList finestre(const QString &titolo) const;
+    // The whole screen into `file` (PNG); false when it could not be taken.
+    bool foto(const QString &file) const;
+
+private:
+    QProcess xvfb_, wm_;
+    QString display_;
+    QTemporaryDir runtime_;   // the programs' own runtime folder (XDG_RUNTIME_DIR)
+};
+
+// The state the program's observer tells (see spia/qub2026spia.cpp).
+struct Stato {
+    QStringList finestre;   // the windows of the work area shown, by title
+    QString modale;         // the class of the modal window up, "" none
+    QString fuoco;          // the control with the focus: class:name
+    QString testo;          // the text of the box with the focus
+    int cursore = -1;       // its caret
+    bool aperta(const QString &titolo) const;
+};
+
+// The program started on the server in a program folder of the test's own.
+class Programma {
+public:
+    explicit Programma(const Server &s) : server_(s) {}
+    ~Programma();
+    Programma(const Programma &) = delete;
+    Programma &operator=(const Programma &) = delete;
+
+    // Started on the folder `cartella` (its settings file and database), its main window
+    // shown and the start-up over. False with the reason.
+    bool avvia(const QString &cartella, QString *perche);
+    bool inVita() const { return p_.state() == QProcess::Running; }
+    // Ended (killed: what a test leaves is not to be saved).
+    void ferma();
+    // The main window on the server.
+    QString finestraPrincipale() const { return principale_; }
+    // What the observer answers to `richiesta` (one line); "" when the program does not answer.
+    QString chiedi(const QString &richiesta);
+    // The point of the screen the observer gives for "punto <cosa>"; false when not shown.
+    bool punto(const QString &cosa, QPoint *p);
+    Stato stato();
+    // The boxes shown now: the program's top-level windows other than the main window.
+    QStringList box() const;
+    QString standardError() const { return err_; }
+
+private:
+    const Server &server_;
+    QProcess p_;
+    QString principale_;
+    QByteArray letto_;
+    QString err_;
+};
+
+// Keys and clicks through the server.
+class Utente {
+public:
+    explicit Utente(const Server &s) : server_(s) {}
+    // A click of the left button at `p` (the pointer moved there first).
+    bool clic(QPoint p) const;
+    // Keys by their X names ("Escape", "alt+s", "n").
+    bool tasti(const QStringList &nomi) const;
+    // Text typed key by key.
+    bool scrivi(const QString &testo) const;
+
+private:
+    const Server &server_;
+};
+
+// Waits until `condizione` holds, asking it again and again (each call answered by the
+// program or the server); false when it never did within `limiteMs` (a program that does
+// not answer: the failure, not a speed of the machine).
+bool attendi(const std::function<bool()> &condizione, int limiteMs = 20000);
+
+} // namespace schermo

@@ -1,0 +1,29 @@
+// On a real X server with a window manager (SA1, the declarant's name): each road out with
+// each answer to its question, given by a click on its button. One question per road, the
+// outcome in the database (schermo.h, prova.h).
+#include <QtTest>
+#include "prova.h"
+
+class tst_sa1_mouse : public QObject {
+    Q_OBJECT
+    schermo::Prova p_{schermo::sa1()};
+
+private slots:
+    void initTestCase()
+    {
+        QString perche;
+        QVERIFY2(p_.prepara(&perche), qPrintable(perche));
+    }
+    void init()
+    {
+        QString perche;
+        QVERIFY2(p_.pronto(&perche), qPrintable(perche));
+    }
+    void cleanup() { p_.dopo(); }
+
+    void strade_data() { p_.righe(schermo::Mezzo::Mouse); }
+    void strade() { p_.riga(); }
+};
+
+QTEST_GUILESS_MAIN(tst_sa1_mouse)
+#include "tst_sa1_mouse.moc"

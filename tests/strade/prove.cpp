@@ -1,0 +1,147 @@
+#include "prove.h"
+#include "msgservice.h"
+#include <QDir>
+#include <QRegularExpression>
+#include <algorithm>
+#include <QtTest>
+
+namespace strade {
+
+bool prepara(Famiglia &f)
+{
+    QDir().mkpath(f.programma.cartella + QStringLiteral("/base"));
+    if (!f.prepara || !f.prepara(f.programma)) {
+        qWarning("the base database was not made");
+        return false;
+    }
+    return true;
+}
+
+void righeCensimento(const Famiglia &f)
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<int>("almeno");
+    for (const Famiglia::Voce &v : f.voci)
+        if (v.almeno > 0) QTest::newRow(qPrintable(v.finestra)) << v.finestra << v.almeno;
+}
+
+void censimento(const Famiglia &f)
+{
+    QFETCH(QString, finestra);
+    QFETCH(int, almeno);
+    const Finestra w = f.finestra(finestra);
+    QList<Controllo> cs;
+    ScriptedMessages sm;
+    QVERIFY(w.usa([&](QWidget *x) { cs = censisci(x, w.escludi); }));
+    QStringList nomi;
+    for (const Controllo &c : cs) nomi << c.descrizione();
+    QVERIFY2(cs.size() >= almeno, qPrintable(nomi.join(QStringLiteral("; "))));
+}
+
+void righeStrade(const Famiglia &f, const QList<Risposta> &risposte, const QStringList &finestre)
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<int>("strada");
+    QTest::addColumn<int>("risposta");
+    // A window named that the family has not: a row that fails, not a share left empty.
+    for (const QString &n : finestre)
+        if (std::none_of(f.voci.cbegin(), f.voci.cend(), [&](const Famiglia::Voce &v) { return v.finestra == n; }))
+            QTest::newRow(qPrintable(n + QStringLiteral(" (nessuna finestra così)"))) << n << -1 << -1;
+    for (const Famiglia::Voce &v : f.voci) {
+        if (!finestre.isEmpty() && !finestre.contains(v.finestra)) continue;
+        for (Strada s : v.strade)
+            for (Risposta r : risposte) {
+                if (s == Strada::Salva && r != Risposta::Si) continue;
+                const QString riga = s == Strada::Salva ? QStringLiteral("%1 %2").arg(v.finestra, nome(s))
+                                                        : QStringLiteral("%1 %2 %3").arg(v.finestra, nome(s), nome(r));
+                QTest::newRow(qPrintable(riga)) << v.finestra << int(s) << int(r);
+            }
+    }
+}
+
+namespace {
+// The faults of `guasti` a known fault of the family accounts for, taken out and told;
+// the known faults of the row that did not show, in `assenti`.
+QStringList senzaNoti(const Famiglia &f, QStringList guasti, QStringList *assenti)
+{
+    const QString riga = QString::fromUtf8(QTest::currentDataTag());
+    for (const Famiglia::Noto &n : f.noti) {
+        if (!QRegularExpression(n.righe).match(riga).hasMatch()) continue;
+        const QRegularExpression g(n.guasto);
+        int visti = 0;
+        for (auto it = guasti.begin(); it != guasti.end();)
+            if (g.match(*it).hasMatch()) {
+                qInfo("noto (%s): %s", qPrintable(n.perche), qPrintable(*it));
+                ++visti;
+                it = guasti.erase(it);
+            } else {
+                ++it;
+            }
+        if (visti == 0) *assenti << n.perche;
+    }
+    return guasti;
+}
+} // namespace
+
+void strada(const Famiglia &f)
+{
+    QFETCH(QString, finestra);
+    QFETCH(int, strada);
+    QFETCH(int, risposta);
+    QVERIFY2(strada >= 0, qPrintable(QStringLiteral("the family has no window \"%1\"").arg(finestra)));
+    QStringList visti, assenti;
+    const QStringList tutti = spazza(f.finestra(finestra), Strada(strada), Risposta(risposta), f.programma, &visti);
+    QVERIFY2(!visti.isEmpty(), "nothing swept");
+    const QStringList guasti = senzaNoti(f, tutti, &assenti);
+    for (const QString &g : guasti) qInfo("%s", qPrintable(g));
+    QVERIFY2(guasti.isEmpty(), qPrintable(QStringLiteral("%1 of %2 controls: %3")
+                                               .arg(guasti.size())
+                                               .arg(visti.size())
+                                               .arg(guasti.join(QStringLiteral("; ")))));
+    QVERIFY2(assenti.isEmpty(), qPrintable(QStringLiteral("a known fault no longer shows: ") + assenti.join(QStringLiteral("; "))));
+}
+
+void righeRifiuto(const Famiglia &f, const QStringList &finestre)
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<int>("strada");
+    for (const Famiglia::Voce &v : f.voci) {
+        if (!finestre.contains(v.finestra)) continue;
+        // The roads that leave the window; a move's button may check the field before it
+        // asks (the window's choice), and the refusal then holds the move by itself.
+        for (Strada s : v.strade)
+            if (s != Strada::Salva && s != Strada::Pannello && s != Strada::Navigatore && s != Strada::Nuovo)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(v.finestra, nome(s)))) << v.finestra << int(s);
+    }
+}
+
+void rifiuto(const Famiglia &f)
+{
+    QFETCH(QString, finestra);
+    QFETCH(int, strada);
+    QString campo;
+    const QStringList guasti = dopoRifiuto(f.finestra(finestra), Strada(strada), f.programma, &campo);
+    QVERIFY2(!campo.isEmpty() || !guasti.isEmpty(), "no date field in the window");
+    QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("; "))));
+}
+
+void righeOrdineTab(const Famiglia &f)
+{
+    QTest::addColumn<QString>("finestra");
+    for (const Famiglia::Voce &v : f.voci)
+        if (v.tab) QTest::newRow(qPrintable(v.finestra)) << v.finestra;
+}
+
+void ordineTab(const Famiglia &f)
+{
+    QFETCH(QString, finestra);
+    const Finestra w = f.finestra(finestra);
+    QStringList bloccate, fermate;
+    ScriptedMessages sm;
+    QVERIFY(w.usa([&](QWidget *x) { bloccate = fermateBloccate(x, &fermate); }));
+    QVERIFY2(!fermate.isEmpty(), "no stop at all");
+    QVERIFY2(bloccate.isEmpty(), qPrintable(bloccate.join(QStringLiteral("; ")) + QStringLiteral("\n   the stops: ") +
+                                            fermate.join(QStringLiteral(" | "))));
+}
+
+} // namespace strade

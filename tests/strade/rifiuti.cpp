@@ -1,0 +1,201 @@
+// The waste windows swept: the sheets RIF, INT and MAT, the modules RT, DR, TE, MG and RE
+// of a RIF sheet and UO, UD of an INT sheet, each docked below its sheet as the user
+// opens it.
+#include "prove.h"
+#include <QtTest>
+#include <QTreeWidget>
+#include "sheetTest.h"
+#include "mainForm.h"
+#include "registryInit.h"
+#include "wasteInit.h"
+#include "wasteModules.h"
+#include "moduleFrame.h"
+
+namespace strade {
+
+namespace {
+
+bool attiva()
+{
+    mainForm *m = mainForm::instance();
+    if (!m) return false;
+    if (!m->isActiveWindow()) {
+        m->activateWindow();
+        return QTest::qWaitForWindowActive(m);
+    }
+    return true;
+}
+
+QWidget *caricata(const char *classe)
+{
+    if (!mainForm::instance()) return nullptr;
+    for (QWidget *w : mainForm::instance()->formCaricati())
+        if (w->inherits(classe)) return w;
+    return nullptr;
+}
+
+// The module docked below its sheet whose title starts with `titolo`.
+moduleFrame *agganciato(const QString &titolo)
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *m = qobject_cast<moduleFrame *>(w); m && m->isVisible() && m->descrittore().titolo.startsWith(titolo)) return m;
+    return nullptr;
+}
+
+using Uso = std::function<bool(const std::function<void(QWidget *)> &)>;
+
+// A sheet: found open, or opened from its menu entry.
+Uso scheda(const char *classe, const QString &voce)
+{
+    return [classe, voce](const std::function<void(QWidget *)> &dentro) {
+        QWidget *w = caricata(classe);
+        if (!w) {
+            sheettest::apriVoce(voce);
+            pompa();
+            w = caricata(classe);
+        }
+        if (!w || !attiva()) return false;
+        dentro(w);
+        return true;
+    };
+}
+
+// A module: found docked, or opened with its sheet's button (clicked).
+Uso modulo(const char *classe, const QString &voce, const QString &bottone, const QString &titolo)
+{
+    const Uso foglio = scheda(classe, voce);
+    return [foglio, bottone, titolo](const std::function<void(QWidget *)> &dentro) {
+        moduleFrame *m = agganciato(titolo);
+        if (!m) {
+            if (!foglio([&](QWidget *s) {
+                    if (QWidget *b = pulsante(s, bottone)) {
+                        QTest::mouseClick(b, Qt::LeftButton);
+                        pompa();
+                    }
+                }))
+                return false;
+            m = agganciato(titolo);
+        }
+        if (!m || !attiva()) return false;
+        // A list above the body opens on a new module: the first one stored, clicked.
+        if (m->idModulo() == 0 && m->lv && m->lv->topLevelItemCount() > 1) {
+            QTreeWidgetItem *primo = m->lv->topLevelItem(0);
+            QTest::mouseClick(m->lv->viewport(), Qt::LeftButton, {}, m->lv->visualItemRect(primo).center());
+            pompa();
+        }
+        dentro(m);
+        return true;
+    };
+}
+
+Finestra finestraDi(const QString &nome)
+{
+    Finestra f;
+    f.nome = nome;
+    // The side of a counterpart ("Italia", "Estero"): a change of side clears the module
+    // or starts another, asked about by the side's own question. The counterpart's fiscal
+    // code names the module: another code starts the module of another counterpart (it
+    // needs its quantity), as the search by code does.
+    f.escludi = [](const Controllo &c) {
+        if (c.genere == Controllo::Opzione && c.chiave.split(QLatin1Char('/')).contains(QLatin1String("Italia")))
+            return QStringLiteral("lato");
+        if (c.genere == Controllo::Campo && c.chiave == QLatin1String("CodFisc")) return QStringLiteral("codice della controparte");
+        return QString();
+    };
+    const QString rif = QStringLiteral("smRIF"), inter = QStringLiteral("smINT");
+    if (nome == QLatin1String("RIF")) f.usa = scheda("SezRif", rif);
+    else if (nome == QLatin1String("INT")) f.usa = scheda("SezInt", inter);
+    else if (nome == QLatin1String("MAT")) f.usa = scheda("SA_MAT", QStringLiteral("smMat"));
+    else if (nome == QLatin1String("MG")) f.usa = modulo("SezRif", rif, QStringLiteral("Modulo MG"), QStringLiteral("Modulo MG "));
+    else if (nome == QLatin1String("UO") || nome == QLatin1String("UD"))
+        f.usa = modulo("SezInt", inter, QStringLiteral("Moduli ") + nome, QStringLiteral("Modulo ") + nome + QLatin1Char(' '));
+    else f.usa = modulo("SezRif", rif, QStringLiteral("Moduli ") + nome, QStringLiteral("Modulo ") + nome + QLatin1Char(' '));
+    return f;
+}
+
+bool preparaBase(Programma &p)
+{
+    p.base = sheettest::makeBaseDb(p.cartella + QStringLiteral("/base"));
+    p.db = p.cartella + QStringLiteral("/Qub2026.db");
+    const QString db = p.base;
+    sheettest::addOperazioni(db);
+    using sheettest::exec;
+    p.sa1 = sheettest::addDeclaration(db);
+    const int sa1 = p.sa1;
+    exec(db, "UPDATE SezAnag SET slPrvIstat = 58, slComIstat = 91, slVia = 'VIA ROMA', slCivico = '12', slCap = '00118'");
+    for (const char *c : {"170504", "170904"})
+        exec(db, "INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES (?, 'rifiuto di prova')", {Value(QString::fromLatin1(c))});
+    // Two RIF sheets; the second, shown on opening, has two modules of each kind. Two
+    // physical states each, late in the order of their boxes: a box unticked by the sweep
+    // always leaves one.
+    exec(db, "INSERT INTO SezRif (saID, rifCod, sfLiquido, sfAltro, qtaProd, umiProd) VALUES (?, '170504', -1, -1, 10000, 1)", {Value(sa1)});
+    exec(db, "INSERT INTO SezRif (saID, rifCod, sfLiquido, sfAltro, qtaProd, umiProd, qtaTerzi, qtaFuori, qtaTras, qtaCons, "
+              "qtaGiacRec, qtaGiacSmalt, qtaRec, qtaSmalt) VALUES (?, '170904', -1, -1, 50000, 1, 10000, 10000, 10000, 10000, "
+              "10000, 10000, 10000, 10000)",
+         {Value(sa1)});
+    const int rif = int(sheettest::scalar(db, "SELECT MAX(RifID) FROM SezRif").toLong());
+    const char *codici[] = {"12345678903", "00743110157"};
+    for (int tipo : {1, 2, 3})
+        for (const char *cf : codici)
+            exec(db, "INSERT INTO ModRif (RifID, tipoMod, Privati, codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, "
+                      "qtaMod, umiMod) VALUES (?, ?, 0, ?, 'CONTROPARTE SRL', 58, 91, 'VIA ROMA', '1', '00118', 30000, 1)",
+                 {Value(rif), Value(tipo), Value(QString::fromLatin1(cf))});
+    for (int att : {1, 2})
+        exec(db, "INSERT INTO ModRif (RifID, tipoMod, Privati, prvIstat, comIstat, qtaMod, umiMod) VALUES (?, 5, ?, ?, ?, 20000, 1)",
+             {Value(rif), Value(att), Value(att == 1 ? 58 : 71), Value(att == 1 ? 91 : 24)});
+    for (int impianto : {21, 23}) {
+        // Landfill quantities with their class (inerti, the last box).
+        exec(db, "INSERT INTO ModRif (RifID, tipoMod, Privati, qtaMod, umiMod, qtaSmalt, umiSmalt, qtaDep, umiDep, discDep, "
+                  "qta191, umi191, disc191) VALUES (?, 4, ?, 40000, 1, 20000, 1, 10000, 2, 8, 10000, 2, 8)",
+             {Value(rif), Value(impianto)});
+        const int mg = int(sheettest::scalar(db, "SELECT MAX(mrID) FROM ModRif").toLong());
+        exec(db, "INSERT INTO RecRif (mrID, Posizione, Codice, qta, umi) VALUES (?, 1, 'R13', 20000, 1)", {Value(mg)});
+        exec(db, "INSERT INTO RecRif (mrID, Posizione, Codice, qta, umi) VALUES (?, 2, 'D15', 20000, 1)", {Value(mg)});
+        exec(db, "INSERT INTO RecRif (mrID, Posizione, Codice, qta, umi) VALUES (?, 3, 'D15', 20000, 1)", {Value(mg)});
+    }
+    // Two INT sheets; the second with two UO and two UD modules.
+    for (int i = 0; i < 2; ++i)
+        exec(db, "INSERT INTO SezInt (saID, rifCod, sfLiquido, sfAltro, intQta, intUmi) VALUES (?, ?, -1, -1, 50000, 1)",
+             {Value(sa1), Value(i ? "170904" : "170504")});
+    const int intId = int(sheettest::scalar(db, "SELECT MAX(IntID) FROM SezInt").toLong());
+    for (int tipo : {1, 2})
+        for (const char *cf : codici)
+            exec(db, "INSERT INTO ModInt (IntID, tipoMod, codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, nazID, qtaMod, "
+                      "umiMod) VALUES (?, ?, ?, 'UNITA SRL', 58, 91, 'VIA ROMA', '1', '00118', 0, 20000, 1)",
+                 {Value(intId), Value(tipo), Value(QString::fromLatin1(cf))});
+    exec(db, "UPDATE SezAnag SET msQta01 = 10000, msUmi01 = 1 WHERE saID = ?", {Value(sa1)});
+    return true;
+}
+
+} // namespace
+
+Famiglia rifiuti(const QString &cartella)
+{
+    Famiglia f;
+    f.programma.cartella = cartella;
+    f.programma.registra = [] {
+        registraFinestreRegistry();
+        registraFinestreRifiuti();
+        registraModuliRifiuti();
+    };
+    f.programma.dimentica = [] { moduleFrame::dimenticaIdRicordati(); };
+    f.prepara = preparaBase;
+    f.finestra = finestraDi;
+    const QList<Strada> scheda{Strada::Chiudi, Strada::Esc,      Strada::Navigatore, Strada::Nuovo, Strada::Menu,
+                               Strada::MenuTastiera, Strada::Chiusura, Strada::Programma, Strada::Salva};
+    QList<Strada> unica = scheda;   // one sheet per declaration: nothing to move to
+    unica.removeAll(Strada::Navigatore);
+    unica.removeAll(Strada::Nuovo);
+    const struct { const char *n; int almeno; bool sola; } righe[] = {{"RIF", 20, false}, {"INT", 4, false}, {"MAT", 4, true},
+                                                                      {"RT", 7, false},  {"DR", 7, false},  {"TE", 1, false},
+                                                                      {"MG", 8, false},  {"RE", 3, false},  {"UO", 6, false},
+                                                                      {"UD", 6, false}};
+    for (const auto &r : righe) f.voci << Famiglia::Voce{QString::fromLatin1(r.n), r.almeno, r.sola ? unica : scheda};
+    f.noti = {
+        {QStringLiteral("^MG nuovo Annulla$"), QStringLiteral("^cella Umi.*il fuoco è su  \\(QComboBoxListView\\)"),
+         QStringLiteral("MG: a unit chosen in a grid's cell, \"Nuovo modulo\", \"Annulla\": the unit's list opens")},
+    };
+    return f;
+}
+
+} // namespace strade

@@ -1,0 +1,30 @@
+// The sweep of the modules RT, DR, TE and MG of the RAEE sheet TRA: each control changed
+// by keyboard, each road out, the question answered "No" (the road goes on, nothing
+// stored). (prove.h; the other shares of the family in the programs beside this one.)
+#include <QtTest>
+#include "prove.h"
+
+class tst_famiglie_moduliraee_no : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    strade::Famiglia f_ = strade::famiglie(dir_.path());
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QVERIFY(strade::prepara(f_));
+    }
+    void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
+    void cleanup() { strade::fineCaso(); }
+
+    void strade_data()
+    {
+        const QStringList finestre{QStringLiteral("RT-RAEE"), QStringLiteral("DR-RAEE"), QStringLiteral("TE-RAEE"), QStringLiteral("MG-RAEE")};
+        strade::righeStrade(f_, {strade::Risposta::No}, finestre);
+    }
+    void strade() { strade::strada(f_); }
+};
+
+QTEST_MAIN(tst_famiglie_moduliraee_no)
+#include "tst_famiglie_moduliraee_no.moc"

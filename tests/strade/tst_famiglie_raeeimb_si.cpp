@@ -1,0 +1,37 @@
+// The sweep of the RAEE sheets TRA and CR and the packaging sheet IMB: each control
+// changed by keyboard, each road out, the question answered "Sì" (the change stored in its
+// column) and the window's own "Salva". Then what the walk finds in each window of the
+// family and its Tab order. (prove.h; the other shares of the family in the programs
+// beside this one.)
+#include <QtTest>
+#include "prove.h"
+
+class tst_famiglie_raeeimb_si : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    strade::Famiglia f_ = strade::famiglie(dir_.path());
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QVERIFY(strade::prepara(f_));
+    }
+    void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
+    void cleanup() { strade::fineCaso(); }
+
+    void censimento_data() { strade::righeCensimento(f_); }
+    void censimento() { strade::censimento(f_); }
+    void ordineTab_data() { strade::righeOrdineTab(f_); }
+    void ordineTab() { strade::ordineTab(f_); }
+
+    void strade_data()
+    {
+        const QStringList finestre{QStringLiteral("TRA"), QStringLiteral("CR"), QStringLiteral("IMB")};
+        strade::righeStrade(f_, {strade::Risposta::Si}, finestre);
+    }
+    void strade() { strade::strada(f_); }
+};
+
+QTEST_MAIN(tst_famiglie_raeeimb_si)
+#include "tst_famiglie_raeeimb_si.moc"
