@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWheelEvent>
@@ -253,9 +255,16 @@ bool slxForm::campoDiImmissione(QWidget *w) const
     return false;
 }
 
+bool slxForm::riprendeFuoco(QWidget *w) const
+{
+    if (campoDiImmissione(w)) return true;
+    if (!inWindow(w) || (!qobject_cast<QCheckBox *>(w) && !qobject_cast<QRadioButton *>(w))) return false;
+    return !propertyUpChain(w, window_, "qubChiave");
+}
+
 void slxForm::onFocusChanged(QWidget *old, QWidget *now)
 {
-    if (now && campoDiImmissione(now)) ultimoCampo_ = now;
+    if (now && riprendeFuoco(now)) ultimoCampo_ = now;
     if (inValidate_ || !old || !now || !window_) return;
     if (!inWindow(old)) return;
     // The menu bar taken by the keyboard (Alt+letter, F10) holds the focus only while its
@@ -346,7 +355,7 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
     // The control that has the focus when the road starts, or the last field used when a
     // button that started it has taken the focus: Cancel gives the focus back to it.
     QPointer<QWidget> fuoco = QApplication::focusWidget();
-    if (!campoDiImmissione(fuoco)) fuoco = ultimoCampo_;
+    if (!riprendeFuoco(fuoco)) fuoco = ultimoCampo_;
     // What is typed and not yet taken in (a grid's cell being typed too) is a change of
     // the record, without its check: the question comes first, also when the check would
     // refuse it. A window without a save has nothing to ask.
@@ -381,7 +390,7 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         QMetaObject::invokeMethod(this, [this, dove] {
             if (!dove || !window_) return;
             QWidget *ora = QApplication::focusWidget();
-            if (ora && (!inWindow(ora) || campoDiImmissione(ora))) return;
+            if (ora && (!inWindow(ora) || riprendeFuoco(ora))) return;
             restituisciFuoco(dove);
         }, Qt::QueuedConnection);
         return Uscita::Resta;

@@ -171,6 +171,10 @@ public:
     // A control of this window that takes an entry (a bound control, a grid, a list of
     // values of the record, or a part of them).
     bool campoDiImmissione(QWidget *w) const;
+    // A control the focus goes back to when a road is cancelled: a field that takes an
+    // entry, or an option or a check box of the record (not one that only chooses the
+    // record shown).
+    bool riprendeFuoco(QWidget *w) const;
 
     // ---- tab strips over panels ----------------------------------------------------------
     // A tab strip of the window whose tabs show panels of controls: `scheda(w)` is the tab
@@ -302,6 +306,6 @@ private:
     bool lasciando_ = false;
     bool mostrata_ = false;
     bool chiusa_ = false;     // its close accepted (the question answered): asked no more until shown again
-    QPointer<QWidget> ultimoCampo_;   // the last control taking an entry that had the focus
+    QPointer<QWidget> ultimoCampo_;   // the last control the focus goes back to (riprendeFuoco) that had it
     std::vector<std::unique_ptr<Schede>> schede_;
 };

@@ -274,19 +274,6 @@ Famiglia famiglie(const QString &cartella)
         if (v.navigatore && *v.sigla) strade.insert(3, Strada::Nuovo);
         f.voci << Famiglia::Voce{QString::fromLatin1(v.nome), 3, strade};
     }
-    f.noti = {
-        {QStringLiteral("^(TRA|CR) navigatore Annulla$"),
-         QStringLiteral("la strada non lascia la finestra, che resta aperta con la modifica, senza domanda"),
-         QStringLiteral("TRA, CR: after \"Annulla\" to the question of another category chosen in the list, the same "
-                        "category chosen again does nothing (no question, no move, the change kept)")},
-        {QStringLiteral("^CR Chiudi Annulla$"), QStringLiteral("^opzione .*dopo \"Annulla\" il fuoco è su slb"),
-         QStringLiteral("CR: an option changed, \"Chiudi\", \"Annulla\": the focus stays on the button")},
-        {QStringLiteral("^DR-(VEIC|RAEE|IMB) navigatore Annulla$"), QStringLiteral("dopo \"Annulla\" il controllo non si vede più"),
-         QStringLiteral("DR modules: a cell of an operation grid typed on the second or third tab, the navigator, "
-                        "\"Annulla\": the first tab comes back, the focus in \"Codice fiscale\", the cell hidden")},
-        {QStringLiteral("^DR-(VEIC|RAEE|IMB) nuovo Annulla$"), QStringLiteral("^cella Umi.*il fuoco è su  \\(QComboBoxListView\\)"),
-         QStringLiteral("DR modules: a unit chosen in a grid's cell, \"Nuovo modulo\", \"Annulla\": the unit's list opens")},
-    };
     return f;
 }
 

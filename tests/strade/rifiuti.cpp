@@ -191,10 +191,6 @@ Famiglia rifiuti(const QString &cartella)
                                                                       {"MG", 8, false},  {"RE", 3, false},  {"UO", 6, false},
                                                                       {"UD", 6, false}};
     for (const auto &r : righe) f.voci << Famiglia::Voce{QString::fromLatin1(r.n), r.almeno, r.sola ? unica : scheda};
-    f.noti = {
-        {QStringLiteral("^MG nuovo Annulla$"), QStringLiteral("^cella Umi.*il fuoco è su  \\(QComboBoxListView\\)"),
-         QStringLiteral("MG: a unit chosen in a grid's cell, \"Nuovo modulo\", \"Annulla\": the unit's list opens")},
-    };
     return f;
 }
 

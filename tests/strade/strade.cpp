@@ -738,8 +738,14 @@ QMdiSubWindow *cornice(QWidget *w)
 }
 } // namespace
 
+// Whether the road last taken began with a click on another tab of the window (the
+// navigator stands on a panel other than the control's): the user has left the control's
+// panel before the question.
+bool altraScheda = false;
+
 bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche)
 {
+    altraScheda = false;
     switch (s) {
     case Strada::Chiudi: {
         QWidget *b = pulsante(finestra, QStringLiteral("Chiudi"));
@@ -805,7 +811,10 @@ bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche)
                 if (!diQuesta(finestra, n) || n->isHidden()) continue;
                 for (QTabBar *t : striscie(finestra))
                     for (int i = 0; i < t->count() && !n->isVisible(); ++i)
-                        if (t->isVisible() && t->currentIndex() != i) clic(t, t->tabRect(i).center());
+                        if (t->isVisible() && t->currentIndex() != i) {
+                            clic(t, t->tabRect(i).center());
+                            altraScheda = true;
+                        }
                 if (n->isVisible()) nav = n;
             }
         }
@@ -834,6 +843,12 @@ bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche)
                     return false;
                 }
                 const QModelIndex altra = v->model()->index(scelta->currentIndex() > 0 ? scelta->currentIndex() - 1 : scelta->currentIndex() + 1, 0);
+                // The pointer goes over the list as a hand moves it: a list opened by a click
+                // takes no release for a moment unless the pointer has moved away from the
+                // press (a click held on the box is no choice).
+                const QRect dentro = v->viewport()->rect();
+                QTest::mouseMove(v->viewport(), dentro.topLeft() + QPoint(2, 2));
+                QTest::mouseMove(v->viewport(), dentro.bottomRight() - QPoint(2, 2));
                 QTest::mouseMove(v->viewport(), v->visualRect(altra).center());
                 clic(v->viewport(), v->visualRect(altra).center());
                 break;
@@ -1428,8 +1443,9 @@ QString posizione(QWidget *finestra)
 {
     QStringList out;
     if (!finestra) return QString();
+    // A navigator counts also on a panel not shown (a module's operation tabs hide it).
     for (hNav *n : finestra->findChildren<hNav *>())
-        if (diQuesta(finestra, n) && n->isVisible()) out << n->labelText();
+        if (diQuesta(finestra, n) && !n->isHidden()) out << n->labelText();
     for (QTreeWidget *l : finestra->findChildren<QTreeWidget *>())
         if (diQuesta(finestra, l) && l->isVisible() && l->currentItem()) out << l->currentItem()->text(0);
     for (QComboBox *b : finestra->findChildren<QComboBox *>())
@@ -1610,23 +1626,29 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
         if (s == Strada::Programma && !(mainForm::instance() && mainForm::instance()->isVisible()))
             return fine(QStringLiteral("%1: dopo \"Annulla\" il programma si chiude").arg(cosa));
         if (!aperta(finestra)) return fine(QStringLiteral("%1: dopo \"Annulla\" la finestra si chiude").arg(cosa));
-        if (!c.w || !c.w->isVisible()) {
+        // A road begun by the user's click on the navigator's panel leaves the window on
+        // that panel, the focus where the click put it: the change is kept there, unseen,
+        // and "Salva" stores it.
+        const bool suAltraScheda = s == Strada::Navigatore && altraScheda && c.w && !c.w->isVisible();
+        if (!suAltraScheda && (!c.w || !c.w->isVisible())) {
             QStringList t;
             for (QTabBar *x : striscie(finestra)) t << QStringLiteral("%1:%2").arg(x->isVisible()).arg(x->currentIndex());
             return fine(QStringLiteral("%1: dopo \"Annulla\" il controllo non si vede più (schede %2, fuoco %3)").arg(cosa, t.join(QLatin1Char(',')), cursore().descrizione()));
         }
-        if (!stessoValore(tipo, mostrato(c), dopo)) return fine(QStringLiteral("%1: dopo \"Annulla\" mostra \"%2\"").arg(cosa, mostrato(c)));
+        if (!suAltraScheda && !stessoValore(tipo, mostrato(c), dopo)) return fine(QStringLiteral("%1: dopo \"Annulla\" mostra \"%2\"").arg(cosa, mostrato(c)));
         if (const QString ora = posizione(finestra); ora != dove)
             return fine(QStringLiteral("%1: dopo \"Annulla\" la finestra mostra un altro record (%2, era %3)").arg(cosa, ora, dove));
         // The focus where the user left it (in the control, or in the field after it when
         // a complete entry moved on by itself), with its caret and selection; a grid's
         // cell that Esc took in before the road gives the focus back to the cells.
-        // A button (a check box, an option) that had it gives it to the last field used.
+        // A check box or an option of the record gets it back; another button that had it
+        // gives it to the last field used.
         const Cursore ora = cursore();
         const bool cellaPresa = c.genere == Controllo::Cella && s == Strada::Esc && !ora.linea && dentro(c.w, ora.fuoco);
         slxForm *form = formDi(finestra);
-        const bool daBottone = pulsanteDi(lasciato.fuoco) && form && form->campoDiImmissione(ora.fuoco);
-        if (!cellaPresa && !daBottone &&
+        const bool daBottone = pulsanteDi(lasciato.fuoco) && form && !form->riprendeFuoco(lasciato.fuoco)
+                            && form->campoDiImmissione(ora.fuoco);
+        if (!cellaPresa && !daBottone && !suAltraScheda &&
             (ora.fuoco != lasciato.fuoco || ora.linea != lasciato.linea ||
              (ora.linea && (ora.posizione != lasciato.posizione || ora.selezione != lasciato.selezione))))
             return fine(QStringLiteral("%1: dopo \"Annulla\" il fuoco è su %2, era su %3").arg(cosa, ora.descrizione(), lasciato.descrizione()));
