@@ -1016,6 +1016,24 @@ QStringList fermateBloccate(QWidget *finestra, QStringList *fermate)
                 break;
             }
         }
+        // A click on a field that takes no entry leaves the focus where it was, so that
+        // the keys typed next go on into it.
+        for (slxText *t : finestra->findChildren<slxText *>()) {
+            if (!diQuesta(finestra, t) || !t->isVisible() || !t->Locked() || tappo(t)) continue;
+            QWidget *prima = QApplication::focusWidget();
+            if (!prima || !diQuesta(finestra, prima)) break;
+            QWidget *dove1 = lineaDi(t);
+            if (!dove1) dove1 = t;
+            clic(dove1, QPoint(qMax(1, dove1->width() / 2), dove1->height() / 2));
+            if (MsgService::boxes().size() != box) {
+                bloccate << dove + QStringLiteral("un clic su %1 apre: %2").arg(descrivi(t), MsgService::boxes().last().text);
+                break;
+            }
+            if (QWidget *ora = QApplication::focusWidget(); ora != prima) {
+                if (dentro(t, ora)) bloccate << dove + QStringLiteral("un clic su %1 gli dà il fuoco").arg(descrivi(t));
+                if (prima->isVisible()) prima->setFocus(Qt::OtherFocusReason);
+            }
+        }
     };
     const QList<QTabBar *> ss = striscie(finestra);
     bool conSchede = false;

@@ -132,7 +132,8 @@ QList<Differenza> differenze(const Fotografia &prima, const Fotografia &dopo);
 // Tab pressed from the first field of the window (and of each panel, its tab clicked):
 // each stop on a box that takes no entry (locked, read-only, disabled), described. The
 // walk ends when the focus leaves the window or the panel, or comes back to a control
-// met already. `fermate` receives every stop, described.
+// met already. Then a click on each field of the panel that takes no entry: one that takes
+// the focus is told too. `fermate` receives every stop, described.
 QStringList fermateBloccate(QWidget *finestra, QStringList *fermate = nullptr);
 
 // Lets the event loop run and deleted widgets go.
