@@ -38,6 +38,7 @@
 #include "comboKgt.h"
 #include "comboCom.h"
 #include "../controls/battitura.h"
+#include "puntatore.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QTabBar>
@@ -122,13 +123,9 @@ void sceltaT(comboKgt *u, slxText *quantita, bool mouse)
     if (mouse) {
         clic(cmb);
         QTRY_VERIFY(cmb->view()->isVisible());
-        QAbstractItemView *lista = cmb->view();
-        // The list takes no release of the click that opened it: "t" clicked a moment later.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        const QRect voce = lista->visualRect(lista->model()->index(1, 0)) & lista->viewport()->rect();
-        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, voce.center());
-        QCoreApplication::processEvents();
-        QTRY_VERIFY(!cmb->view()->isVisible());
+        // The pointer moved onto "t", then a click there.
+        puntatore::scegli(cmb->view(), 1);
+        QVERIFY(!cmb->view()->isVisible());
     } else {
         clic(quantita->Testo());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
