@@ -50,6 +50,32 @@ target_precompile_headers(qubtestpch PRIVATE <QtTest>)
 # Compiled as the tests are (tests/CMakeLists.txt: no debug information), so that they can read it.
 target_compile_options(qubtestpch PRIVATE $<$<AND:$<CONFIG:RelWithDebInfo>,$<OR:$<CXX_COMPILER_ID:GNU>,$<CXX_COMPILER_ID:Clang>>>:-g0>)
 
+# The tests and the disk (tests/common/sincronie/sincronie.c, linked into every test program):
+# each connection to SQLite a test program opens runs without a sync at each commit, and a
+# program that syncs more than a few times fails at its end. A test program that tests the
+# durability of the data (a process killed during a write, a hot journal) is marked with
+# qub_test_durevole(target): the normal rule, and no limit.
+add_library(qubtestsincronie OBJECT ${CMAKE_SOURCE_DIR}/tests/common/sincronie/sincronie.c)
+target_include_directories(qubtestsincronie PRIVATE $<TARGET_PROPERTY:SQLite::SQLite3,INTERFACE_INCLUDE_DIRECTORIES>)
+add_library(qubtestdurevole OBJECT ${CMAKE_SOURCE_DIR}/tests/common/sincronie/durevole.c)
+function(qub_test_durevole target)
+  target_link_libraries(${target} PRIVATE qubtestdurevole)
+endfunction()
+
+# Where the tests' temporary folders go (TMPDIR of the test run): a memory file system when
+# the machine has one, so that no test waits on the disk; the system's temporary folder
+# otherwise. The folder is made by the test program that finds it missing (sincronie.c).
+if(NOT DEFINED QUB_TEST_TMPDIR)
+  set(QUB_TEST_TMPDIR "")
+  if(IS_DIRECTORY /dev/shm)
+    execute_process(COMMAND test -w /dev/shm RESULT_VARIABLE shm_rc)
+    if(shm_rc EQUAL 0)
+      set(QUB_TEST_TMPDIR /dev/shm/qub2026-test)
+    endif()
+  endif()
+  set(QUB_TEST_TMPDIR "${QUB_TEST_TMPDIR}" CACHE PATH "The tests' temporary folder (empty: the system's)")
+endif()
+
 # qub_test_pch(target): `target` (a test program or a test library) reads the tests'
 # precompiled header; its generated moc file, often empty, does not.
 function(qub_test_pch target)
@@ -107,12 +133,15 @@ function(qub_tests)
     add_executable(${target} ${t} ${moc})
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
-    target_link_libraries(${target} PRIVATE qubqttest ${support} ${comuni} ${Q_DEPS})
+    target_link_libraries(${target} PRIVATE qubqttest ${support} ${comuni} ${Q_DEPS} qubtestsincronie)
     # A test program carries no debug information: linked with the libraries' own, each would
     # weigh some forty megabytes, seven gigabytes for the suite, more than a build machine's
     # disk may hold. The program and the libraries keep theirs (to step through a test, build
     # it without this line and without -g0 in tests/CMakeLists.txt).
     target_link_options(${target} PRIVATE "LINKER:--strip-debug")
+    # The counting fsync and fdatasync take the place of the C library's for the shared
+    # libraries too (SQLite's).
+    target_link_options(${target} PRIVATE "LINKER:--export-dynamic-symbol=fsync,--export-dynamic-symbol=fdatasync")
     if(NOT "${folder}" STREQUAL "pdf")
       qub_con_finestre(${target})
     endif()
@@ -125,8 +154,12 @@ function(qub_tests)
       qub_test_pch(${target})
     endif()
     add_test(NAME ${folder}.${base} COMMAND ${target})
+    set(ambiente "QT_QPA_PLATFORM=offscreen")
+    if(QUB_TEST_TMPDIR)
+      list(APPEND ambiente "TMPDIR=${QUB_TEST_TMPDIR}")
+    endif()
     set_tests_properties(${folder}.${base} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      ENVIRONMENT "${ambiente}"
       TIMEOUT 300)
   endforeach()
 endfunction()

@@ -10,22 +10,37 @@ namespace fixture {
 
 QString schemaFile() { return sourceDir() + QStringLiteral("/data/schema.sql"); }
 
+bool copia(const QString &da, const QString &a)
+{
+    QFile in(da);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray dati = in.readAll();
+    return in.error() == QFileDevice::NoError && scrivi(a, dati);
+}
+
+bool scrivi(const QString &percorso, const QByteArray &dati)
+{
+    QFile::remove(percorso);
+    QFile out(percorso);
+    return out.open(QIODevice::WriteOnly) && out.write(dati) == dati.size() && out.flush();
+}
+
 QString makeDb(const QString &dir, const QString &fileName)
 {
-    // Built once per test process, then copied: each test gets a fresh file.
-    static QTemporaryDir templateDir;
-    static QString templatePath;
-    if (templatePath.isEmpty()) {
+    // Built once per test process and kept in memory, then written: each test gets a
+    // fresh file.
+    static QByteArray modello;
+    if (modello.isEmpty()) {
+        QTemporaryDir templateDir;
         const QString t = templateDir.filePath(QStringLiteral("fixture.db"));
         QString err;
         if (!buildDatabase(schemaFile(), sourceDir() + QStringLiteral("/tests/common/fixture"), t, &err))
             qFatal("fixture database: %s", qPrintable(err));
-        templatePath = t;
+        QFile f(t);
+        if (!f.open(QIODevice::ReadOnly) || (modello = f.readAll()).isEmpty()) qFatal("fixture database: cannot read %s", qPrintable(t));
     }
     const QString path = QDir(dir).filePath(fileName);
-    QFile::remove(path);
-    if (!QFile::copy(templatePath, path))
-        qFatal("fixture database: cannot copy to %s", qPrintable(path));
+    if (!scrivi(path, modello)) qFatal("fixture database: cannot write %s", qPrintable(path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return path;
 }

@@ -1,11 +1,17 @@
 #pragma once
 // Test databases: a small fixture made fresh from the schema and a few rows, and the
 // shipped database built by the build.
+#include <QByteArray>
 #include <QString>
 #include "testPaths.h"
 
 namespace fixture {
 QString schemaFile();                // data/schema.sql
+// A copy of the file `da` at `a` (replacing it), and `dati` written at `percorso`, without
+// waiting for the disk (QFile::copy syncs the copy).
+bool copia(const QString &da, const QString &a);
+bool scrivi(const QString &percorso, const QByteArray &dati);
+
 // Builds a fresh small database in `dir` from the schema and tests/common/fixture/*.csv:
 // provinces RM MI AQ PV FG BA BT OR CA NU SS OT, a dozen municipalities (one with an
 // apostrophe, one renumbered), three countries, lists 1, 2 and 91, a few waste codes.

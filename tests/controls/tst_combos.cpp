@@ -13,6 +13,7 @@
 #include "slxCombo.h"
 #include "tastiera.h"
 #include "battitura.h"
+#include "puntatore.h"
 
 // A window holding one combo and a line edit after it. Leaving the combo runs
 // its commit, as a data-entry window does in its validation; a refused commit
@@ -160,12 +161,9 @@ private slots:
         QComboBox *cmb = h.box->comboBox();
         QTest::mouseClick(cmb, Qt::LeftButton);
         QTRY_VERIFY(cmb->view()->isVisible());
-        // The list takes no release of the click that opened it: "t" clicked a moment later.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        QAbstractItemView *lista = cmb->view();
-        const QRect voce = lista->visualRect(lista->model()->index(1, 0)) & lista->viewport()->rect();
-        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, voce.center());
-        QTRY_VERIFY(!lista->isVisible());
+        // The pointer moved onto "t", then a click there.
+        puntatore::scegli(cmb->view(), 1);
+        QVERIFY(!cmb->view()->isVisible());
         QCOMPARE(h.box->Value(), 2);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cmb));
         QVERIFY(h.box->Changed());

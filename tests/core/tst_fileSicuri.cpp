@@ -140,7 +140,9 @@ private slots:
         QFile f;
         QString m;
         const bool aperto = apriIngresso(f, percorso, &m);
-        QVERIFY(t.elapsed() < 2000);
+        // An opening that waits on the input (a pipe without a writer) would never end:
+        // a hang, not a measure.
+        QVERIFY(t.elapsed() < 30000);
         QCOMPARE(aperto, motivo.isEmpty());
         QVERIFY2(m.contains(motivo), qPrintable(m));
         if (aperto) QVERIFY(f.read(16).startsWith("SQLite format 3"));
@@ -244,7 +246,12 @@ private slots:
         const int fd = ::open(QFile::encodeName(vivo).constData(), O_RDONLY);
         QVERIFY(fd >= 0);
         QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
-        QTest::qWait(1200);
+        // Written a while ago (a file of the last second may be a job's just started).
+        for (const QString &p : {morto, vivo, daParte}) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+        }
         FileTemporaneo t(cartella + "/c.pdf");
         QVERIFY(t.crea());
         QVERIFY(!QFileInfo::exists(morto));

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include "domande.h"
+#include "puntatore.h"
 #include "famiglieTest.h"
 #include "modImbTest.h"
 #include "bandaCodici.h"
@@ -234,9 +235,8 @@ private slots:
         pompa();
         QAbstractItemView *lista = s->cmbCat->view();
         QVERIFY(lista->isVisible());
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        const QModelIndex voce = lista->model()->index(2, 0);
-        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(voce).center());
+        // The pointer moved onto "03", then a click there.
+        puntatore::scegli(lista, 2);
         pompa();
         QCOMPARE(testi(sm), QStringList{domanda});
         QCOMPARE(s->cmbCat->currentText(), QStringLiteral("01"));

@@ -235,7 +235,8 @@ private slots:
             w->slt[1]->SelectAll();
             tasti(QStringLiteral("rm"));
             clic(w->slb[0]);
-            QTest::qWait(600);
+            // The verification's box, when it comes.
+            (void)QTest::qWaitFor([&] { return sm.boxes().size() > testi.size(); }, 60000);
             for (int i = int(testi.size()); i < int(sm.boxes().size()); ++i) dopoGiusta << sm.boxes().at(i).text;
             QCoreApplication::processEvents();
             return int(QDialog::Rejected);

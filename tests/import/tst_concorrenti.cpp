@@ -4,13 +4,17 @@
 // many rows in every table as one import alone writes, no two declarations with the same
 // code, place, name and address); a run that waits for the other past the lock's time
 // stops saying that the file is in use, and running it again completes the rest.
+// Each meeting of the two runs is made to happen where the case says, whatever the
+// machine's speed: the probe of tests/sonde stops a `qubtool import` (SIGSTOP) right after
+// or right before the COMMIT of one of its declarations, the other run goes on meanwhile,
+// then the stopped one goes on (SIGCONT); what each run writes, skips and says is then
+// known exactly.
 #include <csignal>
 #include <QDir>
 #include <QLabel>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 #include <sqlite3.h>
 #include "Importa.h"
@@ -47,14 +51,37 @@ void avvia(QProcess &p, const QString &db, const QString &file, const QList<QPai
     p.start(qubtoolPath(), {QStringLiteral("import"), QStringLiteral("--db"), db, file});
 }
 
+// The probe's variables that stop a `qubtool import` (SIGSTOP) at the COMMIT of its
+// `n`-th declaration written: right after it (no lock held), or right before it (the
+// declaration written, the write lock held, the transaction open).
+QList<QPair<QString, QString>> fermoAlCommit(int n, bool prima)
+{
+    return {{QStringLiteral("LD_PRELOAD"), fixture::programPath(QStringLiteral("libqubsonda.so"))},
+            {QStringLiteral("SONDA_SQL"), QStringLiteral("COMMIT")},
+            {QStringLiteral("SONDA_SQL_VOLTA"), QString::number(n)},
+            {QStringLiteral("SONDA_SQL_QUANDO"), prima ? QStringLiteral("prima") : QStringLiteral("dopo")},
+            {QStringLiteral("SONDA_SQL_SEGNALE"), QString::number(SIGSTOP)}};
+}
+
+// The process started with fermoAlCommit stopped there (false: it ended first).
+bool fermato(QProcess &p)
+{
+    return QTest::qWaitFor([&p] { return fixture::fermo(p.processId()) || p.state() == QProcess::NotRunning; }, 120000) &&
+           p.state() != QProcess::NotRunning && fixture::fermo(p.processId());
+}
+
+void riprendi(QProcess &p) { ::kill(pid_t(p.processId()), SIGCONT); }
+
 struct Uscita {
     int rc = -1;   // -1: crashed or still running
     QString out, err;
     // Stopped because the other run held the database past the wait.
     bool inUso() const { return rc == 1 && err.contains(InUso); }
-    int importate() const
+    int importate() const { return numero(QStringLiteral("Dichiarazioni importate: (\\d+)")); }
+    int scartate() const { return numero(QStringLiteral("Dichiarazioni scartate perché già presenti: (\\d+)")); }
+    int numero(const QString &re) const
     {
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Dichiarazioni importate: (\\d+)")).match(out);
+        const QRegularExpressionMatch m = QRegularExpression(re).match(out);
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
 };
@@ -177,37 +204,77 @@ private slots:
         setProgramFolderOverride(QString());
     }
 
-    // Two `qubtool import` of the file into one database, the second started this many
-    // milliseconds after the first.
+    // Two `qubtool import` of the file into one database, the second started while the
+    // first is stopped at the COMMIT of its `primo`-th declaration: right after it, the
+    // second imports the rest and skips those the first wrote, then the first goes on and
+    // skips all that follow; right before it (the first holding the write lock), the
+    // second waits past the lock's time and stops saying that the file is in use, having
+    // written nothing, then the first imports the whole file, and the second repeated finds
+    // everything there. With `secondo`, the second is itself stopped right after its own
+    // `secondo`-th COMMIT, the first goes on meanwhile to the end, then the second does.
     void dueProcessi_data()
     {
-        QTest::addColumn<int>("dopo");
-        QTest::newRow("100 ms") << 100;
-        QTest::newRow("300 ms") << 300;
-        QTest::newRow("600 ms") << 600;
+        QTest::addColumn<int>("primo");
+        QTest::addColumn<bool>("prima");
+        QTest::addColumn<int>("secondo");
+        QTest::newRow("between two declarations of the first") << 100 << false << 0;
+        QTest::newRow("at the first's first declaration") << 1 << false << 0;
+        QTest::newRow("while the first writes") << 100 << true << 0;
+        QTest::newRow("each between two declarations of the other") << 100 << false << 100;
     }
     void dueProcessi()
     {
-        QFETCH(int, dopo);
+        QFETCH(int, primo);
+        QFETCH(bool, prima);
+        QFETCH(int, secondo);
         const QString db = nuovoDb();
-        QProcess primo, secondo;
-        avvia(primo, db, file);
-        QVERIFY(primo.waitForStarted());
-        QThread::msleep(dopo);
-        avvia(secondo, db, file);
-        const Uscita a = attendi(primo), b = attendi(secondo);
-        qInfo("exit codes %d %d, imported %d %d", a.rc, b.rc, a.importate(), b.importate());
-        // Each ends well, or stops because the other held the database too long.
-        for (const Uscita &u : {a, b}) QVERIFY2(u.rc == 0 || u.inUso(), qPrintable(testo(u)));
-        // A run that stopped, repeated, imports what is missing.
-        if (a.inUso() || b.inUso()) {
+        QProcess a, b;
+        avvia(a, db, file, fermoAlCommit(primo, prima));
+        QVERIFY(a.waitForStarted());
+        if (!fermato(a)) QFAIL(qPrintable(testo(attendi(a))));
+        QCOMPARE(righe(db).value(QStringLiteral("SezAnag")), qint64(prima ? primo - 1 : primo));
+        if (prima) {
+            // The first holds the write lock: the second waits, then stops, writing nothing.
+            avvia(b, db, file);
+            const Uscita u = attendi(b);
+            QVERIFY2(u.inUso(), qPrintable(testo(u)));
+            QCOMPARE(righe(db).value(QStringLiteral("SezAnag")), qint64(primo - 1));
+            riprendi(a);
+            const Uscita v = attendi(a);
+            QVERIFY2(v.rc == 0, qPrintable(testo(v)));
+            QCOMPARE(v.importate(), dichiarazioni);
+            QCOMPARE(v.scartate(), 0);
             const Uscita c = importaUnaVolta(db, file);
             QVERIFY2(c.rc == 0, qPrintable(testo(c)));
+            QCOMPARE(c.importate(), 0);
+            QCOMPARE(c.scartate(), dichiarazioni);
+            unaVolta(db);
+            return;
         }
+        avvia(b, db, file, secondo ? fermoAlCommit(secondo, false) : QList<QPair<QString, QString>>{});
+        QVERIFY(b.waitForStarted());
+        Uscita ub, ua;
+        if (secondo) {
+            if (!fermato(b)) QFAIL(qPrintable(testo(attendi(b))));
+            QCOMPARE(righe(db).value(QStringLiteral("SezAnag")), qint64(primo + secondo));
+            riprendi(a);
+            ua = attendi(a);
+            riprendi(b);
+            ub = attendi(b);
+        } else {
+            ub = attendi(b);
+            riprendi(a);
+            ua = attendi(a);
+        }
+        QVERIFY2(ua.rc == 0, qPrintable(testo(ua)));
+        QVERIFY2(ub.rc == 0, qPrintable(testo(ub)));
+        // Each declaration written by one of them, skipped by the other.
+        const int delSecondo = secondo ? secondo : dichiarazioni - primo;
+        QCOMPARE(ub.importate(), delSecondo);
+        QCOMPARE(ub.scartate(), dichiarazioni - delSecondo);
+        QCOMPARE(ua.importate(), dichiarazioni - delSecondo);
+        QCOMPARE(ua.scartate(), delSecondo);
         unaVolta(db);
-        if (QTest::currentTestFailed()) return;
-        // And each declaration was written by one of them.
-        if (a.rc == 0 && b.rc == 0) QCOMPARE(a.importate() + b.importate(), dichiarazioni);
     }
 
     // Another program holding the write lock past the wait in the middle of a run: the
@@ -221,19 +288,14 @@ private slots:
         const int presi = 100;
         const QString db = nuovoDb();
         QProcess p;
-        avvia(p, db, file, {{QStringLiteral("LD_PRELOAD"), fixture::programPath(QStringLiteral("libqubsonda.so"))},
-                            {QStringLiteral("SONDA_SQL"), QStringLiteral("COMMIT")},
-                            {QStringLiteral("SONDA_SQL_VOLTA"), QString::number(presi)},
-                            {QStringLiteral("SONDA_SQL_QUANDO"), QStringLiteral("dopo")},
-                            {QStringLiteral("SONDA_SQL_SEGNALE"), QString::number(SIGSTOP)}});
+        avvia(p, db, file, fermoAlCommit(presi, false));
         QVERIFY(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(fixture::fermo(p.processId()) || p.state() == QProcess::NotRunning, 60000);
-        if (p.state() == QProcess::NotRunning) QFAIL(qPrintable(testo(attendi(p))));   // ended before the stop
+        if (!fermato(p)) QFAIL(qPrintable(testo(attendi(p))));   // ended before the stop
         Connection scrittore;
         QVERIFY(scrittore.open(db, false));
         QVERIFY(scrittore.begin());   // between two of the run's declarations
         QCOMPARE(scrittore.scalar(QStringLiteral("SELECT COUNT(*) FROM SezAnag")).toLong(), qint64(presi));
-        ::kill(pid_t(p.processId()), SIGCONT);
+        riprendi(p);
         const Uscita u = attendi(p);
         scrittore.rollback();
         QVERIFY2(u.inUso(), qPrintable(testo(u)));
@@ -246,18 +308,23 @@ private slots:
     }
 
     // The window's run beside a `qubtool import` of the same file into the same database:
-    // the file checked in the window, the process started, then "Avvia importazione" this
-    // many milliseconds later.
+    // the file checked in the window, the process started and stopped at the COMMIT of
+    // its `presi`-th declaration, then "Avvia importazione". Right after that COMMIT, the
+    // window imports the rest and skips those the process wrote, then the process goes on
+    // and skips all that follow; right before it (the process holding the write lock), the
+    // window's run waits past the lock's time and stops saying that the file is in use,
+    // having written nothing, then the process imports the whole file.
     void finestraEProcesso_data()
     {
-        QTest::addColumn<int>("dopo");
-        QTest::newRow("subito") << 0;
-        QTest::newRow("80 ms") << 80;
-        QTest::newRow("160 ms") << 160;
+        QTest::addColumn<int>("presi");
+        QTest::addColumn<bool>("prima");
+        QTest::newRow("between two declarations of the process") << 100 << false;
+        QTest::newRow("while the process writes") << 100 << true;
     }
     void finestraEProcesso()
     {
-        QFETCH(int, dopo);
+        QFETCH(int, presi);
+        QFETCH(bool, prima);
         QString dir;
         const QString db = nuovoDb(&dir);
         iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", db);
@@ -266,7 +333,7 @@ private slots:
         QVERIFY(mainForm::instance());
 
         QProcess processo;
-        bool aperta = false, verificato = false;
+        bool aperta = false, verificato = false, fermo = false;
         QString fine, dettaglio;
         qint64 importate = -1, scartate = -1;
         setModalRunner([&](QDialog *d) {
@@ -278,14 +345,15 @@ private slots:
                 f->slb[0]->Click();   // browse: the check of the file
                 verificato = f->slb[1]->isEnabled();
                 if (verificato) {
-                    avvia(processo, db, file);
-                    processo.waitForStarted();
-                    QThread::msleep(dopo);
-                    f->slb[1]->Click();   // "Avvia importazione"
-                    if (f->labFine->isVisible()) fine = f->labFine->text();
-                    dettaglio = f->labVer2->text();
-                    importate = f->slt[2]->value().toLong();
-                    scartate = f->slt[3]->value().toLong();
+                    avvia(processo, db, file, fermoAlCommit(presi, prima));
+                    fermo = processo.waitForStarted() && fermato(processo);
+                    if (fermo) {
+                        f->slb[1]->Click();   // "Avvia importazione"
+                        if (f->labFine->isVisible()) fine = f->labFine->text();
+                        dettaglio = f->labVer2->text();
+                        importate = f->slt[2]->value().toLong();
+                        scartate = f->slt[3]->value().toLong();
+                    }
                 } else {
                     dettaglio = f->labVer->text() + u' ' + f->labVer2->text();
                 }
@@ -296,26 +364,27 @@ private slots:
         mainForm::instance()->voce("smI0")->trigger();
         QVERIFY(aperta);
         QVERIFY2(verificato, qPrintable(dettaglio));
+        if (!fermo) QFAIL(qPrintable(testo(attendi(processo))));
+        riprendi(processo);
         const Uscita u = attendi(processo);
         qInfo("window: \"%s\" imported %lld, discarded %lld; qubtool: exit %d, imported %d", qPrintable(fine), importate,
               scartate, u.rc, u.importate());
-        QVERIFY2(u.rc == 0 || u.inUso(), qPrintable(testo(u)));
-        // The window ends its run, or stops saying that the file is in use.
-        const bool finestraFermata = fine != importa::msgTerminata();
-        if (finestraFermata) {
+        QVERIFY2(u.rc == 0, qPrintable(testo(u)));
+        if (prima) {
+            // The window waited for the process's lock, then stopped, writing nothing.
             QCOMPARE(fine, importa::msgInterrotta());
             QVERIFY2(dettaglio.contains(InUso), qPrintable(dettaglio));
-        }
-        if (finestraFermata || u.inUso()) {
-            const Uscita c = importaUnaVolta(db, file);
-            QVERIFY2(c.rc == 0, qPrintable(testo(c)));
+            QCOMPARE(importate, 0);
+            QCOMPARE(u.importate(), dichiarazioni);
+            QCOMPARE(u.scartate(), 0);
+        } else {
+            QCOMPARE(fine, importa::msgTerminata());
+            QCOMPARE(importate, qint64(dichiarazioni - presi));
+            QCOMPARE(scartate, qint64(presi));
+            QCOMPARE(u.importate(), presi);
+            QCOMPARE(u.scartate(), dichiarazioni - presi);
         }
         unaVolta(db);
-        if (QTest::currentTestFailed()) return;
-        if (!finestraFermata && u.rc == 0) {
-            QCOMPARE(importate + scartate, qint64(dichiarazioni));
-            QCOMPARE(importate + u.importate(), dichiarazioni);
-        }
     }
 };
 

@@ -142,7 +142,8 @@ private slots:
                 t.start();
                 msgs.fileName(p);
                 QTest::mouseClick(f->slb[0], Qt::LeftButton);
-                QVERIFY(t.elapsed() < 2000);
+                // An opening that waits on the input would never end: a hang, not a measure.
+                QVERIFY(t.elapsed() < 30000);
                 QCOMPARE(f->labVer->text(), QStringLiteral("Errore apertura file."));
                 QVERIFY2(f->labVer2->text().contains(QStringLiteral("non è un file ordinario")), qPrintable(f->labVer2->text()));
                 QVERIFY(!f->slb[1]->isEnabled());

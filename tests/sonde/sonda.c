@@ -17,16 +17,23 @@
  *   SONDA_SQL_VOLTA=<n>        <text>, before it runs (SONDA_SQL_QUANDO=prima) or after
  *   SONDA_SQL_QUANDO=...       (dopo), the process is sent signal SONDA_SQL_SEGNALE (kill()
  *   SONDA_SQL_SEGNALE=<n>      to the process).
+ *   SONDA_SCRITTURA=<text>     after the write() or writev() that brings a regular file
+ *   SONDA_SCRITTURA_BYTE=<n>   whose name (the last part of its path) starts with <text>
+ *   SONDA_SCRITTURA_SEGNALE=<s> to n bytes or more, the process is sent signal s, once
+ *                              (an output stopped when that much of it is written).
  *
  * Loaded into any other program, or with none of these set, it changes nothing. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 typedef struct sqlite3_stmt sqlite3_stmt;
@@ -91,5 +98,47 @@ int sqlite3_step(sqlite3_stmt *st)
     if (colpo && prima) kill(getpid(), segnale);
     const int esito = vera(st);
     if (colpo && !prima) kill(getpid(), segnale);
+    return esito;
+}
+
+/* After a write to `fd`: the signal of SONDA_SCRITTURA, when the file is the one named and
+ * holds that many bytes now. */
+static void dopoScrittura(int fd)
+{
+    static atomic_int fatto;
+    const char *inizio = getenv("SONDA_SCRITTURA");
+    const int segnale = intero("SONDA_SCRITTURA_SEGNALE");
+    if (!inizio || segnale <= 0 || atomic_load(&fatto)) return;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < (off_t)intero("SONDA_SCRITTURA_BYTE")) return;
+    char link[64], percorso[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, percorso, sizeof percorso - 1);
+    if (n <= 0) return;
+    percorso[n] = 0;
+    const char *nome = strrchr(percorso, '/');
+    nome = nome ? nome + 1 : percorso;
+    if (strncmp(nome, inizio, strlen(inizio)) == 0 && atomic_exchange(&fatto, 1) == 0) kill(getpid(), segnale);
+}
+
+ssize_t write(int fd, const void *dati, size_t n)
+{
+    static ssize_t (*vera)(int, const void *, size_t);
+    if (!vera) vera = (ssize_t (*)(int, const void *, size_t))dlsym(RTLD_NEXT, "write");
+    const ssize_t esito = vera(fd, dati, n);
+    const int e = errno;
+    if (esito > 0) dopoScrittura(fd);
+    errno = e;
+    return esito;
+}
+
+ssize_t writev(int fd, const struct iovec *v, int n)
+{
+    static ssize_t (*vera)(int, const struct iovec *, int);
+    if (!vera) vera = (ssize_t (*)(int, const struct iovec *, int))dlsym(RTLD_NEXT, "writev");
+    const ssize_t esito = vera(fd, v, n);
+    const int e = errno;
+    if (esito > 0) dopoScrittura(fd);
+    errno = e;
     return esito;
 }

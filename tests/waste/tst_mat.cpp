@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <QFile>
 #include "rifTest.h"
+#include "puntatore.h"
 #include "SezMat.h"
 #include "slxText.h"
 #include "slxLabel.h"
@@ -310,12 +311,9 @@ private slots:
         if (mouse) {
             QTest::mouseClick(cmb, Qt::LeftButton);
             QTRY_VERIFY(cmb->view()->isVisible());
-            QAbstractItemView *lista = cmb->view();
-            // The list takes no release of the click that opened it: "t" clicked a moment later.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        const QRect voce = lista->visualRect(lista->model()->index(1, 0)) & lista->viewport()->rect();
-        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, voce.center());
-            QTRY_VERIFY(!lista->isVisible());
+            // The pointer moved onto "t", then a click there.
+            puntatore::scegli(cmb->view(), 1);
+            QVERIFY(!cmb->view()->isVisible());
         } else {
             QTest::mouseClick(s->slt[2]->Testo(), Qt::LeftButton);
             QCoreApplication::processEvents();

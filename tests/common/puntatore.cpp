@@ -1,0 +1,33 @@
+#include "puntatore.h"
+#include <QAbstractItemView>
+#include <QWindow>
+#include <QtTest>
+
+namespace puntatore {
+
+void scegli(QAbstractItemView *lista, const QModelIndex &voce)
+{
+    QVERIFY(lista && lista->isVisible());
+    const QRect r = lista->visualRect(voce) & lista->viewport()->rect();
+    QVERIFY(r.isValid());
+    QWidget *popup = lista->window();
+    QWindow *finestra = popup->windowHandle();
+    QVERIFY(finestra);
+    // Through the window, as the window system delivers a motion: the list's popup sees
+    // the pointer leave the place of the click that opened it once the pointer is more than
+    // a few pixels away from it. Over the item's two corners, then to its middle: the corners
+    // are so far apart that one of them is far from that place, wherever it was (and a move
+    // to the point where the pointer already is would be no motion).
+    const QPoint p = lista->viewport()->mapTo(popup, r.center());
+    const QPoint a = lista->viewport()->mapTo(popup, r.topLeft() + QPoint(1, 1));
+    const QPoint b = lista->viewport()->mapTo(popup, r.bottomRight() - QPoint(1, 1));
+    QVERIFY2((b - a).manhattanLength() > 20, "an item too small to move over");
+    for (const QPoint &q : {a, b, p}) QTest::mouseMove(finestra, q);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+    QCoreApplication::processEvents();
+}
+
+void scegli(QAbstractItemView *lista, int riga) { scegli(lista, lista->model()->index(riga, 0)); }
+
+} // namespace puntatore
