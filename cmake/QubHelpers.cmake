@@ -63,13 +63,20 @@ function(qub_test_durevole target)
 endfunction()
 
 # Where the tests' temporary folders go (TMPDIR of the test run): a memory file system when
-# the machine has one, so that no test waits on the disk; the system's temporary folder
-# otherwise. The folder is made by the test program that finds it missing (sincronie.c).
+# the machine has one with room for the suite (a container's is often 64 MB: the suite's
+# databases and files at once need some hundreds), so that no test waits on the disk; the
+# system's temporary folder otherwise. The folder is made by the test program that finds
+# it missing (sincronie.c).
 if(NOT DEFINED QUB_TEST_TMPDIR)
   set(QUB_TEST_TMPDIR "")
   if(IS_DIRECTORY /dev/shm)
     execute_process(COMMAND test -w /dev/shm RESULT_VARIABLE shm_rc)
-    if(shm_rc EQUAL 0)
+    execute_process(COMMAND df -Pk /dev/shm OUTPUT_VARIABLE shm_df RESULT_VARIABLE df_rc ERROR_QUIET)
+    set(shm_libero 0)
+    if(df_rc EQUAL 0 AND shm_df MATCHES "\n[^ ]+ +[0-9]+ +[0-9]+ +([0-9]+)")
+      set(shm_libero ${CMAKE_MATCH_1})
+    endif()
+    if(shm_rc EQUAL 0 AND shm_libero GREATER 2000000)
       set(QUB_TEST_TMPDIR /dev/shm/qub2026-test)
     endif()
   endif()
