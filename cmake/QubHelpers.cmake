@@ -26,6 +26,27 @@ function(qub_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Sources)
   target_link_libraries(${name} PUBLIC ${Q_DEPS})
+  set_property(GLOBAL APPEND PROPERTY QUB_PROGRAM_TARGETS ${name})
+endfunction()
+
+# qub_program_pch(targets...): the program's libraries (every qub_library but the PDF writer,
+# which reads no Qt header) and the programs `targets` read one precompiled header of the Qt
+# headers (QtWidgets, with the QtGui and QtCore headers it brings), made once for all of them
+# and compiled as they are: parsing those headers was half the compile time of a file that
+# includes a few of them. Called once every target exists.
+function(qub_program_pch)
+  get_property(targets GLOBAL PROPERTY QUB_PROGRAM_TARGETS)
+  list(APPEND targets ${ARGN})
+  file(WRITE ${CMAKE_BINARY_DIR}/qubpch/qubpch.cpp "// The precompiled header of the program: its own translation unit.\n")
+  add_library(qubpch STATIC ${CMAKE_BINARY_DIR}/qubpch/qubpch.cpp)
+  target_link_libraries(qubpch PRIVATE Qt6::Widgets)
+  set_target_properties(qubpch PROPERTIES AUTOMOC OFF)
+  target_precompile_headers(qubpch PRIVATE <QtWidgets>)
+  foreach(t ${targets})
+    if(TARGET ${t} AND NOT "${t}" STREQUAL "qubpdf")
+      target_precompile_headers(${t} REUSE_FROM qubpch)
+    endif()
+  endforeach()
 endfunction()
 
 # ---- The tests ----------------------------------------------------------------------------
@@ -47,8 +68,9 @@ add_library(qubtestpch STATIC ${CMAKE_BINARY_DIR}/qubtestpch/qubtestpch.cpp)
 target_link_libraries(qubtestpch PUBLIC qubqttest Qt6::Widgets Qt6::Network)
 set_target_properties(qubtestpch PROPERTIES AUTOMOC OFF)
 target_precompile_headers(qubtestpch PRIVATE <QtTest>)
-# Compiled as the tests are (tests/CMakeLists.txt: no debug information), so that they can read it.
-target_compile_options(qubtestpch PRIVATE $<$<AND:$<CONFIG:RelWithDebInfo>,$<OR:$<CXX_COMPILER_ID:GNU>,$<CXX_COMPILER_ID:Clang>>>:-g0>)
+# Compiled as the tests are (tests/CMakeLists.txt: no debug information, no optimisation), so
+# that they can read it.
+target_compile_options(qubtestpch PRIVATE "$<$<AND:$<CONFIG:RelWithDebInfo>,$<OR:$<CXX_COMPILER_ID:GNU>,$<CXX_COMPILER_ID:Clang>>>:-g0;-O0>")
 
 # The tests and the disk (tests/common/sincronie/sincronie.c, linked into every test program):
 # each connection to SQLite a test program opens runs without a sync at each commit, and a
