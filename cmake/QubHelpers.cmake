@@ -1,5 +1,5 @@
 # The linker: gold, when the compiler takes it (three times as quick as the default on the
-# test programs, each of which links the program's libraries with their debug information).
+# test programs, each of which links the program's libraries).
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-fuse-ld=gold" QUB_LINKER_GOLD)
 if(QUB_LINKER_GOLD)
@@ -70,7 +70,7 @@ set_target_properties(qubtestpch PROPERTIES AUTOMOC OFF)
 target_precompile_headers(qubtestpch PRIVATE <QtTest>)
 # Compiled as the tests are (tests/CMakeLists.txt: no debug information, no optimisation), so
 # that they can read it.
-target_compile_options(qubtestpch PRIVATE "$<$<AND:$<CONFIG:RelWithDebInfo>,$<OR:$<CXX_COMPILER_ID:GNU>,$<CXX_COMPILER_ID:Clang>>>:-g0;-O0>")
+target_compile_options(qubtestpch PRIVATE "$<$<AND:$<CONFIG:Release,RelWithDebInfo>,$<OR:$<CXX_COMPILER_ID:GNU>,$<CXX_COMPILER_ID:Clang>>>:-g0;-O0>")
 
 # The tests and the disk (tests/common/sincronie/sincronie.c, linked into every test program):
 # each connection to SQLite a test program opens runs without a sync at each commit, and a
@@ -163,10 +163,11 @@ function(qub_tests)
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
     target_link_libraries(${target} PRIVATE qubqttest ${support} ${comuni} ${Q_DEPS} qubtestsincronie)
-    # A test program carries no debug information: linked with the libraries' own, each would
-    # weigh some forty megabytes, seven gigabytes for the suite, more than a build machine's
-    # disk may hold. The program and the libraries keep theirs (to step through a test, build
-    # it without this line and without -g0 in tests/CMakeLists.txt).
+    # A test program carries no debug information: in a build with it (RelWithDebInfo), linked
+    # with the libraries' own, each would weigh some forty megabytes, seven gigabytes for the
+    # suite, more than a build machine's disk may hold. The program and the libraries keep
+    # theirs (to step through a test, build it without this line and without -g0 in
+    # tests/CMakeLists.txt).
     target_link_options(${target} PRIVATE "LINKER:--strip-debug")
     # The counting fsync and fdatasync take the place of the C library's for the shared
     # libraries too (SQLite's).
