@@ -74,9 +74,7 @@ slxButton *bottone(QWidget *w, const QString &testo)
 // the boxes the keys left up.
 QStringList digita(const QList<battitura::Tratto> &tratti)
 {
-    MsgService::setShowOffscreen(true);
-    const battitura::Esito e = battitura::accoda(tratti);
-    MsgService::setShowOffscreen(false);
+    const battitura::Esito e = battitura::accodaConBox(tratti);
     pompa();
     return e.boxRimasti;
 }

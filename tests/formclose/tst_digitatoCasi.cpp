@@ -188,9 +188,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
         QList<battitura::Tratto> tratti{{digitati}};
         if (!risposta.isEmpty()) tratti << battitura::Tratto{risposta, 2000};
-        MsgService::setShowOffscreen(true);
-        const battitura::Esito e = battitura::accoda(tratti);
-        MsgService::setShowOffscreen(false);
+        const battitura::Esito e = battitura::accodaConBox(tratti);
         QCoreApplication::processEvents();
         QCOMPARE(e.boxRimasti, rimasta.isEmpty() ? QStringList() : QStringList{rimasta});
         QVERIFY(m);
