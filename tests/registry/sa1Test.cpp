@@ -230,4 +230,17 @@ void compila(SezAnag *s)
     s->form()->setModified(true);
 }
 
+void ProvaDichiarazione::initTestCase() { setUpCase(); }
+
+void ProvaDichiarazione::init()
+{
+    ScriptedMessages msgs;
+    path = makeDb(dir.path());
+    saID = addDeclaration(path);
+    writeIni(dir.path(), path, QString(), saID);
+    QVERIFY(start(dir.path()));
+}
+
+void ProvaDichiarazione::cleanup() { tearDown(); }
+
 } // namespace sa1test

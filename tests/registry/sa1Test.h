@@ -4,8 +4,10 @@
 // started in this process with SA1 registered, SA1 opened from its menu entry, fake
 // pick lists answering through the dialog coordinator, and typing into a field as
 // the user does.
+#include <QObject>
 #include <QString>
 #include <QList>
+#include <QTemporaryDir>
 #include <functional>
 #include "value.h"
 
@@ -80,4 +82,21 @@ void digita(slxText *t, const QString &testo);
 void vai(QWidget *w);
 // Fills every field that a save requires, as if typed, and marks the window changed.
 void compila(SezAnag *s);
+
+// The test class of the tests on one declaration of a fresh database: before each test the
+// fixture database made in `dir` (`path`), a declaration added (`saID`), the settings
+// naming both and the program started; after each, the program closed.
+class ProvaDichiarazione : public QObject {
+    Q_OBJECT
+
+protected:
+    QTemporaryDir dir;
+    QString path;
+    int saID = 0;
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+};
 }
