@@ -118,6 +118,25 @@ bool attiva()
     return QTest::qWaitForWindowActive(m);
 }
 
+SezAnag *avviaSA1(const QString &folder, const QString &path, int sa1)
+{
+    writeIni(folder, path, QString(), sa1);
+    if (!start(folder)) {
+        qWarning("the program did not start");
+        return nullptr;
+    }
+    SezAnag *s = apriSA1();
+    if (!s) {
+        qWarning("SA1 did not open");
+        return nullptr;
+    }
+    if (!attiva()) {
+        qWarning("the main window is not active");
+        return nullptr;
+    }
+    return s;
+}
+
 void setUpCase()
 {
     setRegionalFormatsOverride(italianRegionalFormats());

@@ -57,6 +57,10 @@ void writeIni(const QString &folder, const QString &cur, const QString &old = QS
 bool start(const QString &folder);
 // Opens SA1 from its menu entry; nullptr when it did not open.
 SezAnag *apriSA1();
+// The settings naming `path` (in `folder`) and the declaration `sa1` (0: none), the
+// program started, SA1 opened from its menu entry and the main window active: SA1, or
+// nullptr (the step that failed told).
+SezAnag *avviaSA1(const QString &folder, const QString &path, int sa1 = 0);
 // The main window active, so that the focus moves between the fields as for the user.
 bool attiva();
 
