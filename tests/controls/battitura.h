@@ -5,6 +5,7 @@
 // (the keys wait behind what the program has asked to run, and reach the focus only
 // once their turn comes). Nothing here waits for a time.
 #include "tastiera.h"
+#include "msgservice.h"
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
@@ -178,6 +179,16 @@ inline Esito accoda(const QList<Tratto> &tratti)
     (*passo)(0);
     while (!*fatto) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return *esito;
+}
+
+// The same, the message service's boxes shown as real boxes also on the offscreen
+// platform, as the user sees them: the keys answer them.
+inline Esito accodaConBox(const QList<Tratto> &tratti)
+{
+    MsgService::setShowOffscreen(true);
+    const Esito e = accoda(tratti);
+    MsgService::setShowOffscreen(false);
+    return e;
 }
 
 } // namespace battitura

@@ -14,6 +14,7 @@
 #include "tastiera.h"
 #include "battitura.h"
 #include "puntatore.h"
+#include "ospite.h"
 
 // A window holding one combo and a line edit after it. Leaving the combo runs
 // its commit, as a data-entry window does in its validation; a refused commit
@@ -31,11 +32,10 @@ struct Host : QWidget {
         next = new QLineEdit(this);
         box->setGeometry(0, 0, 200, 24);
         next->setGeometry(0, 40, 100, 24);
-        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-            if (!old || !box->isAncestorOf(old) || (now && box->isAncestorOf(now))) return;
+        commitInUscita(this, box, [this] {
             ++commits;
             lastResult = box->matchEntry(lastModified);
-            if (!lastResult) box->setFocus();
+            return lastResult;
         });
         show();
         activateWindow();
@@ -44,31 +44,17 @@ struct Host : QWidget {
 
 class TstCombos : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
-    std::unique_ptr<qubClass> q_;
-    std::unique_ptr<dbClass> d_;
+    DbDeiControlli base_;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
-        const QString path = fixture::makeDb(dir_.path());
-        q_ = std::make_unique<qubClass>(dir_.path());
-        q_->setWriteOnRelease(false);
-        d_ = std::make_unique<dbClass>(*q_);
-        d_->qubDbFilename = path;
-        QVERIFY(d_->openQubDb());
-        ::db = d_.get();
-        ::qub = q_.get();
+        QVERIFY(base_.apri());
         // Rows used below: a Null text and names that sort differently by case.
-        QVERIFY(d_->qubCnn.exec("INSERT INTO Nazioni (nazID, nazDesc) VALUES (?, ?)", {Value(999), Value()}));
-        QVERIFY(d_->qubCnn.exec("INSERT INTO Nazioni (nazID, nazDesc) VALUES (?, ?)", {Value(246), Value("finlandia")}));
+        QVERIFY(base_.db().qubCnn.exec("INSERT INTO Nazioni (nazID, nazDesc) VALUES (?, ?)", {Value(999), Value()}));
+        QVERIFY(base_.db().qubCnn.exec("INSERT INTO Nazioni (nazID, nazDesc) VALUES (?, ?)", {Value(246), Value("finlandia")}));
     }
-    void cleanupTestCase()
-    {
-        ::db = nullptr;
-        ::qub = nullptr;
-    }
+    void cleanupTestCase() { base_.chiudi(); }
 
     // ---- unit box ----------------------------------------------------------
     void kgtValue_data()

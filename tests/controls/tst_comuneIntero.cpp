@@ -15,6 +15,7 @@
 #include "msgservice.h"
 #include "comboCom.h"
 #include "battitura.h"
+#include "ospite.h"
 
 namespace {
 // The box, then two fields; leaving the box commits it as a window's validation does, and
@@ -29,55 +30,54 @@ struct Host : QWidget {
         box->setGeometry(0, 0, 200, 24);
         via->setGeometry(0, 40, 200, 24);
         civico->setGeometry(0, 80, 100, 24);
-        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-            if (!old || !box->isAncestorOf(old) || (now && box->isAncestorOf(now))) return;
+        commitInUscita(this, box, [this] {
             bool modificato = false;
             ultimo = box->matchEntry(modificato);
-            if (!ultimo) box->setFocus();
+            return ultimo;
         });
         resize(220, 120);
         show();
         activateWindow();
+    }
+    // Active, and the focus in the box as the user puts it there.
+    bool pronto()
+    {
+        if (!QTest::qWaitForWindowActive(this)) {
+            qWarning("the window is not active");
+            return false;
+        }
+        box->setFocus();
+        if (!QTest::qWaitFor([this] { return box->comboBox()->hasFocus(); })) {
+            qWarning("the box takes no focus");
+            return false;
+        }
+        return true;
     }
 };
 } // namespace
 
 class TstComuneIntero : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
-    std::unique_ptr<qubClass> q_;
-    std::unique_ptr<dbClass> d_;
+    DbDeiControlli base_;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
-        const QString path = fixture::makeDb(dir_.path());
-        q_ = std::make_unique<qubClass>(dir_.path());
-        q_->setWriteOnRelease(false);
-        d_ = std::make_unique<dbClass>(*q_);
-        d_->qubDbFilename = path;
-        QVERIFY(d_->openQubDb());
-        ::db = d_.get();
-        ::qub = q_.get();
+        QVERIFY(base_.apri());
         // Names that begin longer names of other places.
         const QList<QList<Value>> province{{1, "TORINO", "TO", 1}, {69, "CHIETI", "CH", 69}, {37, "BOLOGNA", "BO", 37},
                                            {68, "PESCARA", "PE", 69}, {98, "LODI", "LO", 15},
                                            {108, "MONZA E DELLA BRIANZA", "MB", 15}, {20, "MANTOVA", "MN", 20}};
         for (const auto &p : province)
-            QVERIFY(d_->qubCnn.exec("INSERT INTO Province (prvIstat, prvDesc, prvSigla, prvCCIAA) VALUES (?, ?, ?, ?)", p));
+            QVERIFY(base_.db().qubCnn.exec("INSERT INTO Province (prvIstat, prvDesc, prvSigla, prvCCIAA) VALUES (?, ?, ?, ?)", p));
         const QList<QList<Value>> comuni{{1, 272, "TORINO", "10121", 1},      {69, 91, "TORINO DI SANGRO", "66020", 69},
                                          {37, 6, "BOLOGNA", "40121", 37},     {68, 3, "BOLOGNANO", "65020", 69},
                                          {98, 31, "LODI", "26900", 15},       {98, 32, "LODI VECCHIO", "26855", 15},
                                          {108, 33, "MONZA", "20900", 15},     {20, 36, "MONZAMBANO", "46040", 20}};
         for (const auto &c : comuni)
-            QVERIFY(d_->qubCnn.exec("INSERT INTO Comuni (prvIstat, comIstat, comDesc, comCap, comCCIAA) VALUES (?, ?, ?, ?, ?)", c));
+            QVERIFY(base_.db().qubCnn.exec("INSERT INTO Comuni (prvIstat, comIstat, comDesc, comCap, comCCIAA) VALUES (?, ?, ?, ?, ?)", c));
     }
-    void cleanupTestCase()
-    {
-        ::db = nullptr;
-        ::qub = nullptr;
-    }
+    void cleanupTestCase() { base_.chiudi(); }
 
     // Typed whole, then Tab, the street, Tab, the number: the place at once, the street
     // and the number where they belong, no list, no message.
@@ -98,9 +98,7 @@ private slots:
         QFETCH(int, codice);
         ScriptedMessages msgs;
         Host h;
-        QVERIFY(QTest::qWaitForWindowActive(&h));
-        h.box->setFocus();
-        QTRY_VERIFY(h.box->comboBox()->hasFocus());
+        QVERIFY(h.pronto());
         battitura::accoda({{digitato + QStringLiteral("\tCORSO REGINA MARGHERITA\t150"), 0, 40}});
         QVERIFY(h.ultimo);
         QCOMPARE(h.box->Value(), codice);
@@ -128,9 +126,7 @@ private slots:
         ScriptedMessages msgs;
         Host h;
         h.box->dropDownDelay = 0;
-        QVERIFY(QTest::qWaitForWindowActive(&h));
-        h.box->setFocus();
-        QTRY_VERIFY(h.box->comboBox()->hasFocus());
+        QVERIFY(h.pronto());
         battitura::accoda({{digitato + QStringLiteral("\tCORSO FRANCIA\t10"), 0, 40}});
         QCOMPARE(h.box->ListCount(), voci);
         QTRY_VERIFY(h.box->comboBox()->view()->isVisible());
@@ -159,9 +155,7 @@ private slots:
         ScriptedMessages msgs;
         Host h;
         h.box->dropDownDelay = 0;
-        QVERIFY(QTest::qWaitForWindowActive(&h));
-        h.box->setFocus();
-        QTRY_VERIFY(h.box->comboBox()->hasFocus());
+        QVERIFY(h.pronto());
         battitura::accoda({{QStringLiteral("a\t"), 0, 40}, {QStringLiteral("\x2\x2\x2"), pausa, passo}});
         QTRY_VERIFY(h.box->comboBox()->view()->isVisible());
         QCOMPARE(h.box->ListCount(), 4);
@@ -177,9 +171,7 @@ private slots:
         ScriptedMessages msgs;
         Host h;
         h.box->dropDownDelay = 0;
-        QVERIFY(QTest::qWaitForWindowActive(&h));
-        h.box->setFocus();
-        QTRY_VERIFY(h.box->comboBox()->hasFocus());
+        QVERIFY(h.pronto());
         QAbstractItemView *vista = h.box->comboBox()->view();
         const auto selezione = [vista] { return vista->palette().color(QPalette::Active, QPalette::Highlight); };
         const QColor propria = vista->parentWidget()->palette().color(QPalette::Active, QPalette::Highlight);

@@ -14,10 +14,20 @@
 #include "modDR.h"
 #include "modTE.h"
 #include "mgWindow.h"
+#include "mgBody.h"
 #include "modUOUD.h"
 #include "moduleFrame.h"
+#include "schedaBase.h"
+#include "SezRif.h"
+#include "bandaCodici.h"
+#include "mainForm.h"
 #include "modMain.h"
+#include "modFunz.h"
 #include "qubClass.h"
+#include "slxButton.h"
+#include "msgservice.h"
+#include <QApplication>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -141,6 +151,130 @@ int aggiungiModulo(const QString &db, moduleFrame *w, const QString &codFisc, co
     if (w->lv && w->idModulo() != id)
         if (QTreeWidgetItem *it = w->elementoDi(id)) w->mostraElemento(it);
     return id;
+}
+
+void pompa()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void clic(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton);
+    pompa();
+}
+
+void tab(QTabBar *ts, int i)
+{
+    QTest::mouseClick(ts, Qt::LeftButton, {}, ts->tabRect(i).center());
+    pompa();
+}
+
+QString fuoco()
+{
+    QWidget *f = QApplication::focusWidget();
+    if (!f) return QStringLiteral("<nessuno>");
+    QString s = QLatin1String(f->metaObject()->className()) + QLatin1Char(' ') + f->objectName();
+    if (f->parentWidget()) s += QStringLiteral(" in ") + f->parentWidget()->objectName();
+    return s;
+}
+
+slxButton *bottone(QWidget *w, const QString &testo)
+{
+    for (slxButton *b : w->findChildren<slxButton *>())
+        if (b->Caption() == testo) return b;
+    return nullptr;
+}
+
+QWidget *apriScheda(const QString &voce)
+{
+    for (QWidget *w : sheettest::apriVoce(voce))
+        if (qobject_cast<schedaBase *>(w) || qobject_cast<SezRif *>(w)) return w;
+    return nullptr;
+}
+
+moduleFrame *modulo()
+{
+    for (QWidget *w : mainForm::instance()->formCaricati())
+        if (auto *m = qobject_cast<moduleFrame *>(w)) return m;
+    return nullptr;
+}
+
+moduleFrame *apriDallaScheda(const QString &voce, const QString &testo)
+{
+    QWidget *s = apriScheda(voce);
+    if (!s) return nullptr;
+    pompa();
+    slxButton *b = bottone(s, testo);
+    if (!b) return nullptr;
+    if (auto *sb = qobject_cast<schedaBase *>(s))
+        for (int t = 0; !b->isVisible() && t < sb->ts->count(); ++t) tab(sb->ts, t);
+    if (!b->isVisible() || !b->isEnabled()) return nullptr;
+    clic(b);
+    return modulo();
+}
+
+void operazioniMG(const QString &db)
+{
+    for (const char *r : {"1, 1, 'R1', 'Recupero R1'", "1, 2, 'R2', 'Recupero R2'", "2, 1, 'D1', 'Deposito D1'",
+                          "2, 10, 'D10', 'Incenerimento D10'"})
+        sheettest::exec(db, QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (%1)").arg(QLatin1String(r)));
+}
+
+void righeMG()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("bottone");
+    for (const ModuloMG &m : moduliMG) QTest::newRow(m.nome) << QString::fromLatin1(m.voce) << QString::fromLatin1(m.bottone);
+}
+
+moduleFrame *apriMG(const QString &voce, const QString &testo, mgBody *&corpo)
+{
+    moduleFrame *w = apriDallaScheda(voce, testo);
+    corpo = w ? w->findChild<mgBody *>() : nullptr;
+    return corpo ? w : nullptr;
+}
+
+void ProvaModuli::initTestCase()
+{
+    sheettest::setUpCase();
+    QVERIFY(dir_.isValid());
+    db_ = avviaConSchede(dir_.path(), schede_, prima_);
+    QVERIFY(!db_.isEmpty());
+}
+
+void ProvaModuli::cleanupTestCase() { sheettest::tearDown(); }
+
+void ProvaModuli::init() { bandaCodici::dimenticaChiavi(); }
+
+void ProvaDalMenu::initTestCase()
+{
+    sheettest::setUpCase();
+    QVERIFY(dir_.isValid());
+    db_ = modimbtest::makeDb(dir_.path());
+    sa_ = modimbtest::addDeclaration(db_);
+    schede_.scrivi(db_, sa_);
+    if (righe_) righe_(db_);
+    QVERIFY(start(dir_.path(), db_, sa_));
+    mainForm *m = mainForm::instance();
+    m->resize(1280, 900);
+    m->show();
+    m->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m));
+}
+
+void ProvaDalMenu::cleanupTestCase() { sheettest::tearDown(); }
+
+void ProvaDalMenu::cleanup()
+{
+    if (moduleFrame *w = modulo()) w->azzeraModifica();
+    ScriptedMessages no;
+    for (int i = 0; i < 6; ++i) no.answer(vbNo);
+    cambiaForm(100);
+    formCorrente = 100;
+    pompa();
 }
 
 } // namespace famiglietest

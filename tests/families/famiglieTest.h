@@ -3,10 +3,16 @@
 // (waste sheets and modules, vehicles, RAEE, packaging), on the packaging modules'
 // fixture database (modImbTest.h); the sheets of one declaration that the module windows
 // of every family read from, and those windows opened over them.
+#include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
 
 class moduleFrame;
+class mgBody;
+class slxButton;
+class QTabBar;
+class QWidget;
 
 namespace famiglietest {
 bool start(const QString &folder, const QString &db, int sa1);
@@ -34,4 +40,90 @@ moduleFrame *apriModulo(const QString &famiglia, const Schede &schede);
 // An Italian module of the window's sheet (and code), stored, then shown by the window;
 // its key.
 int aggiungiModulo(const QString &db, moduleFrame *w, const QString &codFisc, const QString &ragSoc);
+
+// ---- the windows worked as a user works them ----------------------------------------------
+
+// Lets the event loop run and deleted widgets go.
+void pompa();
+// A click with the pointer on the widget (at its centre), on a tab of the strip.
+void clic(QWidget *w);
+void tab(QTabBar *ts, int i);
+// The widget with the focus, described (its class, its name, its parent's name).
+QString fuoco();
+// The button of `w` captioned `testo`, or nullptr.
+slxButton *bottone(QWidget *w, const QString &testo);
+// The sheet of the menu entry `voce` (a sheet with code grids, or the waste sheet), opened.
+QWidget *apriScheda(const QString &voce);
+// The module window open, or nullptr.
+moduleFrame *modulo();
+// The sheet of `voce` opened, then its button `testo` clicked (on the tab that shows it):
+// the module docked below it.
+moduleFrame *apriDallaScheda(const QString &voce, const QString &testo);
+// The operations of the MG modules: recovery (list 1) and disposal (list 2) with the
+// landfill's D1 first, as the real list has it.
+void operazioniMG(const QString &db);
+// The MG module of each family as apriDallaScheda opens it: the row's name, the menu entry
+// of its sheet, the caption of the sheet's button.
+struct ModuloMG {
+    const char *nome, *voce, *bottone;
+};
+inline const ModuloMG moduliMG[] = {{"MG", "smRIF", "Modulo MG"},
+                                    {"MG-VEIC", "smAUT", "Moduli MG-VEIC"},
+                                    {"MG-RAEE", "smTRA", "Moduli MG-RAEE"},
+                                    {"MG-IMB", "sms10", "Moduli MG-IMB"}};
+// The columns "voce" and "bottone", a row of each MG module named after it.
+void righeMG();
+// The MG module of `voce` opened with the button `testo` (apriDallaScheda), its body in
+// `corpo`: the module, nullptr when it did not open or has no body.
+moduleFrame *apriMG(const QString &voce, const QString &testo, mgBody *&corpo);
+
+// The test class of the tests of the module windows built alone over their sheets: the
+// program started over a new fixture database with the sheets of one declaration
+// (avviaConSchede, `prima` given to it) before the first test, closed after the last; the
+// code band's remembered keys forgotten before each test.
+class ProvaModuli : public QObject {
+    Q_OBJECT
+public:
+    explicit ProvaModuli(std::function<void(const QString &db)> prima = {}) : prima_(std::move(prima)) {}
+
+protected:
+    QTemporaryDir dir_;
+    QString db_;
+    Schede schede_;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+private:
+    std::function<void(const QString &db)> prima_;
+};
+
+// The test class of the tests that open the sheets from the main window's menu, their
+// modules docked below them: a new fixture database with one declaration and the sheets
+// of `schede_` (`righe`, when given, run on it then), the program started over it, its main
+// window shown 1280 x 900 and active, before the first test; closed after the last. After
+// each test the module's changes are dropped and the home page comes back, any question
+// answered No.
+class ProvaDalMenu : public QObject {
+    Q_OBJECT
+public:
+    explicit ProvaDalMenu(std::function<void(const QString &db)> righe = {}) : righe_(std::move(righe)) {}
+
+protected:
+    QTemporaryDir dir_;
+    QString db_;
+    int sa_ = 0;
+    Schede schede_;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+private:
+    std::function<void(const QString &db)> righe_;
+};
+
 } // namespace famiglietest

@@ -83,11 +83,8 @@ QString testo(const Aspetto &a)
 
 } // namespace
 
-class tst_campidisabilitati : public QObject {
+class tst_campidisabilitati : public famiglietest::ProvaModuli {
     Q_OBJECT
-    QTemporaryDir dir_;
-    QString db_;
-    famiglietest::Schede schede_;
 
     // Every disabled entry field shown in `pannello` is drawn as the disabled combo
     // `riferimento` of the same panel.
@@ -116,16 +113,6 @@ class tst_campidisabilitati : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        setUpCase();
-        QVERIFY(dir_.isValid());
-        db_ = famiglietest::avviaConSchede(dir_.path(), schede_);
-        QVERIFY(!db_.isEmpty());
-    }
-    void cleanupTestCase() { sheettest::tearDown(); }
-    void init() { bandaCodici::dimenticaChiavi(); }
-
     void latoNonScelto_data()
     {
         QTest::addColumn<QString>("famiglia");

@@ -23,37 +23,9 @@
 #include "msgservice.h"
 
 using namespace modimbtest;
+using namespace famiglietest;
 
 namespace {
-
-void pompa()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-void clic(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton);
-    pompa();
-}
-
-slxButton *bottone(QWidget *w, const QString &testo)
-{
-    for (slxButton *b : w->findChildren<slxButton *>())
-        if (b->Caption() == testo) return b;
-    return nullptr;
-}
-
-QString fuoco()
-{
-    QWidget *f = QApplication::focusWidget();
-    if (!f) return QStringLiteral("<nessuno>");
-    QString s = QLatin1String(f->metaObject()->className()) + QLatin1Char(' ') + f->objectName();
-    if (f->parentWidget()) s += QStringLiteral(" in ") + f->parentWidget()->objectName();
-    return s;
-}
 
 // The code box opened with a click, the next code taken with Down and Enter in its list
 // (the list closed with Esc when it holds one code).
@@ -73,67 +45,11 @@ void scegliAltro(QComboBox *c)
 
 } // namespace
 
-class tst_codiceIntatto : public QObject {
+class tst_codiceIntatto : public ProvaDalMenu {
     Q_OBJECT
-    QTemporaryDir dir_;
-    QString db_;
-    int sa_ = 0;
-    famiglietest::Schede schede_;
-
-    QWidget *scheda(const QString &voce)
-    {
-        for (QWidget *w : apriVoce(voce))
-            if (qobject_cast<schedaBase *>(w)) return w;
-        return nullptr;
-    }
-    static moduleFrame *modulo()
-    {
-        for (QWidget *w : mainForm::instance()->formCaricati())
-            if (auto *m = qobject_cast<moduleFrame *>(w)) return m;
-        return nullptr;
-    }
-    moduleFrame *apriDallaScheda(const QString &voce, const QString &testo)
-    {
-        auto *s = qobject_cast<schedaBase *>(scheda(voce));
-        if (!s) return nullptr;
-        pompa();
-        slxButton *b = bottone(s, testo);
-        if (!b) return nullptr;
-        for (int t = 0; !b->isVisible() && t < s->ts->count(); ++t) {
-            QTest::mouseClick(s->ts, Qt::LeftButton, {}, s->ts->tabRect(t).center());
-            pompa();
-        }
-        if (!b->isVisible() || !b->isEnabled()) return nullptr;
-        clic(b);
-        return modulo();
-    }
 
 private slots:
-    void initTestCase()
-    {
-        setUpCase();
-        QVERIFY(dir_.isValid());
-        db_ = makeDb(dir_.path());
-        sa_ = addDeclaration(db_);
-        schede_.scrivi(db_, sa_);
-        QVERIFY(famiglietest::start(dir_.path(), db_, sa_));
-        mainForm *m = mainForm::instance();
-        m->resize(1280, 900);
-        m->show();
-        m->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m));
-    }
-    void cleanupTestCase() { tearDown(); }
     void init() { bandaCodici::dimenticaChiavi(); }
-    void cleanup()
-    {
-        if (moduleFrame *w = modulo()) w->azzeraModifica();
-        ScriptedMessages no;
-        for (int i = 0; i < 6; ++i) no.answer(vbNo);
-        cambiaForm(100);
-        formCorrente = 100;
-        pompa();
-    }
 
     void codice_data()
     {

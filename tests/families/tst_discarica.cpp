@@ -92,12 +92,20 @@ QString etichettaDiscarica(QWidget *w, int indice)
 }
 } // namespace
 
-class tst_discarica : public QObject {
+class tst_discarica : public famiglietest::ProvaModuli {
     Q_OBJECT
-    QTemporaryDir dir_;
-    QString db_;
-    famiglietest::Schede schede_;
+public:
+    // The fixture's disposal list holds D1 and D15: the other two landfill operations.
+    tst_discarica()
+        : ProvaModuli([](const QString &db) {
+              exec(db, QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES "
+                                      "(2, 5, 'D5', 'Messa in discarica specialmente allestita'), "
+                                      "(2, 12, 'D12', 'Deposito permanente')"));
+          })
+    {
+    }
 
+private:
     static void chiudi(moduleFrame *w)
     {
         w->azzeraModifica();
@@ -117,21 +125,6 @@ class tst_discarica : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        setUpCase();
-        QVERIFY(dir_.isValid());
-        db_ = famiglietest::avviaConSchede(dir_.path(), schede_, [](const QString &db) {
-            // The fixture's disposal list holds D1 and D15: the other two landfill operations.
-            exec(db, QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES "
-                                    "(2, 5, 'D5', 'Messa in discarica specialmente allestita'), "
-                                    "(2, 12, 'D12', 'Deposito permanente')"));
-        });
-        QVERIFY(!db_.isEmpty());
-    }
-    void cleanupTestCase() { sheettest::tearDown(); }
-    void init() { bandaCodici::dimenticaChiavi(); }
-
     // D1, D5 and D12 in the two disposal grids of every MG window.
     void rigaDellaDiscarica_data()
     {

@@ -26,23 +26,10 @@ void pompa()
 }
 } // namespace
 
-class TestEscUnita : public QObject {
+class TestEscUnita : public famiglietest::ProvaModuli {
     Q_OBJECT
-    QTemporaryDir dir_;
-    QString db_;
-    famiglietest::Schede schede_;
 
 private slots:
-    void initTestCase()
-    {
-        setUpCase();
-        QVERIFY(dir_.isValid());
-        db_ = famiglietest::avviaConSchede(dir_.path(), schede_);
-        QVERIFY(!db_.isEmpty());
-    }
-    void cleanupTestCase() { sheettest::tearDown(); }
-    void init() { bandaCodici::dimenticaChiavi(); }
-
     void escNellaCellaUnita_data()
     {
         QTest::addColumn<QString>("famiglia");

@@ -80,11 +80,8 @@ void quantitaInTonnellate(slxText *q, comboKgt *k, const QString &testo)
 
 } // namespace
 
-class tst_latiquantita : public QObject {
+class tst_latiquantita : public famiglietest::ProvaModuli {
     Q_OBJECT
-    QTemporaryDir dir_;
-    QString db_;
-    famiglietest::Schede schede_;
 
     static void chiudi(moduleFrame *w)
     {
@@ -94,16 +91,6 @@ class tst_latiquantita : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        setUpCase();
-        QVERIFY(dir_.isValid());
-        db_ = famiglietest::avviaConSchede(dir_.path(), schede_);
-        QVERIFY(!db_.isEmpty());
-    }
-    void cleanupTestCase() { sheettest::tearDown(); }
-    void init() { bandaCodici::dimenticaChiavi(); }
-
     void quantitaTraILati_data()
     {
         QTest::addColumn<QString>("famiglia");

@@ -51,11 +51,8 @@
 using namespace modimbtest;
 using Lato = controparte::Lato;
 
-class tst_origine : public QObject {
+class tst_origine : public famiglietest::ProvaModuli {
     Q_OBJECT
-    QTemporaryDir dir_;
-    QString db_;
-    famiglietest::Schede schede_;
 
     moduleFrame *apri(const QString &nome) { return famiglietest::apriModulo(nome, schede_); }
 
@@ -142,16 +139,6 @@ class tst_origine : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        setUpCase();
-        QVERIFY(dir_.isValid());
-        db_ = famiglietest::avviaConSchede(dir_.path(), schede_);
-        QVERIFY(!db_.isEmpty());
-    }
-    void cleanupTestCase() { sheettest::tearDown(); }
-    void init() { bandaCodici::dimenticaChiavi(); }
-
     // "Nuovo modulo", then a click on the side: no message, the side taken, its fields
     // open; a foreign module filled in and saved with the mouse has no fiscal code.
     void latoDopoNuovoModulo_data()

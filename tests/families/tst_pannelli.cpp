@@ -36,27 +36,9 @@
 #include "msgservice.h"
 
 using namespace modimbtest;
+using namespace famiglietest;
 
 namespace {
-
-void pompa()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-void clic(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton);
-    pompa();
-}
-
-void tab(QTabBar *ts, int i)
-{
-    QTest::mouseClick(ts, Qt::LeftButton, {}, ts->tabRect(i).center());
-    pompa();
-}
 
 // Keys as the keyboard sends them, each to the widget that has the focus then.
 void tasti(const QString &testo)
@@ -85,15 +67,6 @@ void cella(slxGrid *g, int r, int c)
     pompa();
 }
 
-QString fuoco()
-{
-    QWidget *f = QApplication::focusWidget();
-    if (!f) return QStringLiteral("<nessuno>");
-    QString s = QLatin1String(f->metaObject()->className()) + QLatin1Char(' ') + f->objectName();
-    if (f->parentWidget()) s += QStringLiteral(" in ") + f->parentWidget()->objectName();
-    return s;
-}
-
 slxText *campo(QWidget *w, const QString &colonna)
 {
     for (slxText *t : w->findChildren<slxText *>())
@@ -101,53 +74,16 @@ slxText *campo(QWidget *w, const QString &colonna)
     return nullptr;
 }
 
-slxButton *bottone(QWidget *w, const QString &testo)
-{
-    for (slxButton *b : w->findChildren<slxButton *>())
-        if (b->Caption() == testo) return b;
-    return nullptr;
-}
-
 qint64 grezzo(const Value &v) { return qint64(v.toCurrency().raw); }
 
 } // namespace
 
-class tst_pannelli : public QObject {
+class tst_pannelli : public ProvaDalMenu {
     Q_OBJECT
-    QTemporaryDir dir_;
-    QString db_;
-    int sa_ = 0;
-    famiglietest::Schede schede_;
+public:
+    tst_pannelli() : ProvaDalMenu(operazioniMG) {}
 
-    // The sheet of menu entry `voce` (a sheet with code grids, or the waste sheet).
-    QWidget *scheda(const QString &voce)
-    {
-        for (QWidget *w : apriVoce(voce))
-            if (qobject_cast<schedaBase *>(w) || qobject_cast<SezRif *>(w)) return w;
-        return nullptr;
-    }
-    static moduleFrame *modulo()
-    {
-        for (QWidget *w : mainForm::instance()->formCaricati())
-            if (auto *m = qobject_cast<moduleFrame *>(w)) return m;
-        return nullptr;
-    }
-    // The sheet of `voce` opened, then its button `testo` clicked (on the tab that shows
-    // it): the module docked below it.
-    moduleFrame *apriDallaScheda(const QString &voce, const QString &testo)
-    {
-        QWidget *s = scheda(voce);
-        if (!s) return nullptr;
-        pompa();
-        slxButton *b = bottone(s, testo);
-        if (!b) return nullptr;
-        if (auto *sb = qobject_cast<schedaBase *>(s))
-            for (int t = 0; !b->isVisible() && t < sb->ts->count(); ++t) tab(sb->ts, t);
-        if (!b->isVisible() || !b->isEnabled()) return nullptr;
-        clic(b);
-        return modulo();
-    }
-
+private:
     // A stored SA-AUT sheet with what its check requires (and `incQta`), the only one of the
     // declaration, shown first: its key.
     qint64 schedaAut(int incQta)
@@ -165,36 +101,6 @@ class tst_pannelli : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        setUpCase();
-        QVERIFY(dir_.isValid());
-        db_ = makeDb(dir_.path());
-        sa_ = addDeclaration(db_);
-        schede_.scrivi(db_, sa_);
-        // The operations of the MG modules: recovery (list 1) and disposal (list 2).
-        for (const char *r : {"1, 1, 'R1', 'Recupero R1'", "1, 2, 'R2', 'Recupero R2'", "2, 1, 'D1', 'Deposito D1'",
-                              "2, 10, 'D10', 'Incenerimento D10'"})
-            exec(db_, QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (%1)").arg(QLatin1String(r)));
-        QVERIFY(famiglietest::start(dir_.path(), db_, sa_));
-        mainForm *m = mainForm::instance();
-        m->resize(1280, 900);
-        m->show();
-        m->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m));
-    }
-    void cleanupTestCase() { tearDown(); }
-    // What a row left open goes without a question.
-    void cleanup()
-    {
-        if (moduleFrame *w = modulo()) w->azzeraModifica();
-        ScriptedMessages no;
-        for (int i = 0; i < 6; ++i) no.answer(vbNo);
-        cambiaForm(100);
-        formCorrente = 100;
-        pompa();
-    }
-
     // SA-AUT: the three capacities typed, the last one still being typed when another
     // tab is clicked, a value typed there, "Salva": all stored.
     void saAut_data()
@@ -305,23 +211,14 @@ private slots:
     // The MG modules: a stock typed on "Giacenza al 31/12", then "Recupero" clicked: a change
     // at once, and the recovery grid takes the keys; a quantity typed into its cell, still
     // being typed when "Smaltimento" is clicked; "Salva modulo": both stored.
-    void mg_data()
-    {
-        QTest::addColumn<QString>("voce");
-        QTest::addColumn<QString>("bottone");
-        QTest::newRow("MG") << "smRIF" << "Modulo MG";
-        QTest::newRow("MG-VEIC") << "smAUT" << "Moduli MG-VEIC";
-        QTest::newRow("MG-RAEE") << "smTRA" << "Moduli MG-RAEE";
-        QTest::newRow("MG-IMB") << "sms10" << "Moduli MG-IMB";
-    }
+    void mg_data() { righeMG(); }
     void mg()
     {
         QFETCH(QString, voce);
         QFETCH(QString, bottone);
-        moduleFrame *w = apriDallaScheda(voce, bottone);
+        mgBody *b = nullptr;
+        moduleFrame *w = apriMG(voce, bottone, b);
         QVERIFY(w);
-        mgBody *b = w->findChild<mgBody *>();
-        QVERIFY(b);
         ScriptedMessages sm;
         tab(b->ts, 3);
         scrivi(b->slt[2], "5");
@@ -363,11 +260,7 @@ private slots:
         QTest::addColumn<QString>("bottone");
         QTest::addColumn<QString>("partenza");   // "bottone", "codice", "impianto"
         QTest::addColumn<int>("scheda");
-        const struct { const char *nome, *voce, *bottone; } mg[] = {{"MG", "smRIF", "Modulo MG"},
-                                                                    {"MG-VEIC", "smAUT", "Moduli MG-VEIC"},
-                                                                    {"MG-RAEE", "smTRA", "Moduli MG-RAEE"},
-                                                                    {"MG-IMB", "sms10", "Moduli MG-IMB"}};
-        for (const auto &m : mg)
+        for (const ModuloMG &m : moduliMG)
             // The waste module from "Nuovo modulo", the others from the box of their code.
             for (int t : {0, 1, 2}) {
                 const char *partenza = QLatin1String(m.nome) == QLatin1String("MG") ? "bottone" : "codice";
@@ -383,10 +276,9 @@ private slots:
         QFETCH(QString, bottone);
         QFETCH(QString, partenza);
         QFETCH(int, scheda);
-        moduleFrame *w = apriDallaScheda(voce, bottone);
+        mgBody *b = nullptr;
+        moduleFrame *w = apriMG(voce, bottone, b);
         QVERIFY(w);
-        mgBody *b = w->findChild<mgBody *>();
-        QVERIFY(b);
         ScriptedMessages sm;
         if (partenza != QLatin1String("impianto")) {
             // A stock typed and saved, then the focus taken with Tab to "Nuovo modulo" or to
@@ -512,7 +404,7 @@ private slots:
     {
         QFETCH(QString, voce);
         QFETCH(QString, tabella);
-        auto *s = qobject_cast<schedaBase *>(scheda(voce));
+        auto *s = qobject_cast<schedaBase *>(apriScheda(voce));
         QVERIFY(s);
         pompa();
         slxText *q = s->slt.front();
@@ -540,7 +432,7 @@ private slots:
     // tab is clicked: its panel stays with the message, the cell open with what was typed.
     void codiceRifiutato()
     {
-        auto *s = qobject_cast<schedaBase *>(scheda(QStringLiteral("sms10")));
+        auto *s = qobject_cast<schedaBase *>(apriScheda(QStringLiteral("sms10")));
         QVERIFY(s);
         pompa();
         slxGrid *g = s->slg[0];

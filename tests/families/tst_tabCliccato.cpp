@@ -32,51 +32,15 @@
 #include "../controls/battitura.h"
 
 using namespace modimbtest;
+using namespace famiglietest;
 
 namespace {
-
-void pompa()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-void clic(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton);
-    pompa();
-}
-
-void tab(QTabBar *ts, int i)
-{
-    QTest::mouseClick(ts, Qt::LeftButton, {}, ts->tabRect(i).center());
-    pompa();
-}
-
-QString fuoco()
-{
-    QWidget *f = QApplication::focusWidget();
-    if (!f) return QStringLiteral("<nessuno>");
-    QString s = QLatin1String(f->metaObject()->className()) + QLatin1Char(' ') + f->objectName();
-    if (f->parentWidget()) s += QStringLiteral(" in ") + f->parentWidget()->objectName();
-    return s;
-}
-
-slxButton *bottone(QWidget *w, const QString &testo)
-{
-    for (slxButton *b : w->findChildren<slxButton *>())
-        if (b->Caption() == testo) return b;
-    return nullptr;
-}
 
 // Keys typed as a typist types them, the boxes shown as the user sees them: the texts of
 // the boxes the keys left up.
 QStringList digita(const QList<battitura::Tratto> &tratti)
 {
-    MsgService::setShowOffscreen(true);
-    const battitura::Esito e = battitura::accoda(tratti);
-    MsgService::setShowOffscreen(false);
+    const battitura::Esito e = battitura::accodaConBox(tratti);
     pompa();
     return e.boxRimasti;
 }
@@ -91,40 +55,12 @@ int primaRigaConQuantita(const mgBody *b, int griglia)
 
 } // namespace
 
-class tst_tabCliccato : public QObject {
+class tst_tabCliccato : public ProvaDalMenu {
     Q_OBJECT
-    QTemporaryDir dir_;
-    QString db_;
-    int sa_ = 0;
-    famiglietest::Schede schede_;
+public:
+    tst_tabCliccato() : ProvaDalMenu(operazioniMG) {}
 
-    QWidget *scheda(const QString &voce)
-    {
-        for (QWidget *w : apriVoce(voce))
-            if (qobject_cast<schedaBase *>(w) || qobject_cast<SezRif *>(w)) return w;
-        return nullptr;
-    }
-    static moduleFrame *modulo()
-    {
-        for (QWidget *w : mainForm::instance()->formCaricati())
-            if (auto *m = qobject_cast<moduleFrame *>(w)) return m;
-        return nullptr;
-    }
-    // The sheet of `voce` opened, then its button `testo` clicked (on the tab that shows
-    // it): the module docked below it.
-    moduleFrame *apriDallaScheda(const QString &voce, const QString &testo)
-    {
-        QWidget *s = scheda(voce);
-        if (!s) return nullptr;
-        pompa();
-        slxButton *b = bottone(s, testo);
-        if (!b) return nullptr;
-        if (auto *sb = qobject_cast<schedaBase *>(s))
-            for (int t = 0; !b->isVisible() && t < sb->ts->count(); ++t) tab(sb->ts, t);
-        if (!b->isVisible() || !b->isEnabled()) return nullptr;
-        clic(b);
-        return modulo();
-    }
+private:
     // A module with a stock, saved with "Salva modulo" clicked: the focus on the button.
     bool salvato(moduleFrame *w, mgBody *b)
     {
@@ -138,36 +74,6 @@ class tst_tabCliccato : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        setUpCase();
-        QVERIFY(dir_.isValid());
-        db_ = makeDb(dir_.path());
-        sa_ = addDeclaration(db_);
-        schede_.scrivi(db_, sa_);
-        // The operations of the MG modules: recovery (list 1), disposal (list 2) with the
-        // landfill's D1 first, as the real list has it.
-        for (const char *r : {"1, 1, 'R1', 'Recupero R1'", "1, 2, 'R2', 'Recupero R2'", "2, 1, 'D1', 'Deposito D1'",
-                              "2, 10, 'D10', 'Incenerimento D10'"})
-            exec(db_, QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (%1)").arg(QLatin1String(r)));
-        QVERIFY(famiglietest::start(dir_.path(), db_, sa_));
-        mainForm *m = mainForm::instance();
-        m->resize(1280, 900);
-        m->show();
-        m->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m));
-    }
-    void cleanupTestCase() { tearDown(); }
-    void cleanup()
-    {
-        if (moduleFrame *w = modulo()) w->azzeraModifica();
-        ScriptedMessages no;
-        for (int i = 0; i < 6; ++i) no.answer(vbNo);
-        cambiaForm(100);
-        formCorrente = 100;
-        pompa();
-    }
-
     // "Salva modulo", a disposal tab clicked, "2000" typed at once: into the quantity of
     // the first row that takes one, without a message.
     void smaltimento_data()
@@ -175,11 +81,7 @@ private slots:
         QTest::addColumn<QString>("voce");
         QTest::addColumn<QString>("bottone");
         QTest::addColumn<int>("scheda");
-        const struct { const char *nome, *voce, *bottone; } mg[] = {{"MG", "smRIF", "Modulo MG"},
-                                                                    {"MG-VEIC", "smAUT", "Moduli MG-VEIC"},
-                                                                    {"MG-RAEE", "smTRA", "Moduli MG-RAEE"},
-                                                                    {"MG-IMB", "sms10", "Moduli MG-IMB"}};
-        for (const auto &m : mg)
+        for (const ModuloMG &m : moduliMG)
             for (int t : {1, 2})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(m.nome), mgBody::testoTab[t])))
                     << m.voce << m.bottone << t;
@@ -189,10 +91,9 @@ private slots:
         QFETCH(QString, voce);
         QFETCH(QString, bottone);
         QFETCH(int, scheda);
-        moduleFrame *w = apriDallaScheda(voce, bottone);
+        mgBody *b = nullptr;
+        moduleFrame *w = apriMG(voce, bottone, b);
         QVERIFY(w);
-        mgBody *b = w->findChild<mgBody *>();
-        QVERIFY(b);
         QVERIFY(salvato(w, b));
         tab(b->ts, scheda);
         QCOMPARE(b->pannello(), scheda);
@@ -214,23 +115,14 @@ private slots:
 
     // A quantity closed with Enter moves the grid on to its unit; "Recupero" clicked again
     // from another tab: "55" goes into the first quantity.
-    void recupero_data()
-    {
-        QTest::addColumn<QString>("voce");
-        QTest::addColumn<QString>("bottone");
-        QTest::newRow("MG") << "smRIF" << "Modulo MG";
-        QTest::newRow("MG-VEIC") << "smAUT" << "Moduli MG-VEIC";
-        QTest::newRow("MG-RAEE") << "smTRA" << "Moduli MG-RAEE";
-        QTest::newRow("MG-IMB") << "sms10" << "Moduli MG-IMB";
-    }
+    void recupero_data() { righeMG(); }
     void recupero()
     {
         QFETCH(QString, voce);
         QFETCH(QString, bottone);
-        moduleFrame *w = apriDallaScheda(voce, bottone);
+        mgBody *b = nullptr;
+        moduleFrame *w = apriMG(voce, bottone, b);
         QVERIFY(w);
-        mgBody *b = w->findChild<mgBody *>();
-        QVERIFY(b);
         QVERIFY(salvato(w, b));
         tab(b->ts, 0);
         slxGrid *g = b->slg[0];

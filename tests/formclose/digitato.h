@@ -52,6 +52,27 @@ const QString domanda = QStringLiteral("Attenzione, scheda modificata, vuoi salv
 
 enum Via { Navigatore, Nuovo, Chiudi, Esc, Menu, ChiusuraProgramma, Riquadro };
 
+// The road's name in the rows.
+QString nome(Via via)
+{
+    switch (via) {
+    case Navigatore: return QStringLiteral("navigatore");
+    case Nuovo: return QStringLiteral("nuovo");
+    case Chiudi: return QStringLiteral("Chiudi");
+    case Esc: return QStringLiteral("Esc");
+    case Menu: return QStringLiteral("menu");
+    case ChiusuraProgramma: return QStringLiteral("chiusura");
+    case Riquadro: return QStringLiteral("riquadro");
+    }
+    return QString();
+}
+
+// The windows each road is taken from (Digitato::apri): the waste sheet, its DR module,
+// the intermediation sheet with its UO module, the vehicle sheet AUT with its RT module,
+// the packaging sheet with its RT module.
+const QStringList finestreDelleStrade{QStringLiteral("RIF"), QStringLiteral("DR"), QStringLiteral("INT+UO"),
+                                      QStringLiteral("AUT+RT-VEIC"), QStringLiteral("IMB+RT-IMB")};
+
 template <typename T> T *aperto()
 {
     if (!mainForm::instance()) return nullptr;
@@ -67,16 +88,19 @@ moduleFrame *moduloAperto()
     return nullptr;
 }
 
+// Whether the control c of the window w is its own, not one of a window docked in it.
+bool propria(QWidget *w, QWidget *c)
+{
+    for (QWidget *p = c; p && p != w; p = p->parentWidget())
+        if (qobject_cast<moduleFrame *>(p)) return false;
+    return true;
+}
+
 // The entry field bound to `colonna` in the window w (not in a window docked in it).
 slxText *campo(QWidget *w, const QString &colonna)
 {
     for (slxText *t : w->findChildren<slxText *>())
-        if (t->Field() == colonna && t->isVisible()) {
-            const moduleFrame *m = nullptr;
-            for (QWidget *p = t; p && p != w; p = p->parentWidget())
-                if (auto *f = qobject_cast<moduleFrame *>(p)) m = f;
-            if (!m) return t;
-        }
+        if (t->Field() == colonna && t->isVisible() && propria(w, t)) return t;
     return nullptr;
 }
 
@@ -97,18 +121,65 @@ void clic(QWidget *b)
     QCoreApplication::processEvents();
 }
 
+// The road out of the window w taken as the user takes it: the navigator's previous record
+// (the next one from the first), its button for a new record, its "Chiudi" clicked, Esc
+// where the focus is, the export's menu entry, the main window's close, the close box of
+// the frame of `scheda`; the windows closed meanwhile deleted. False when the window has
+// no such road.
+bool prendi(QWidget *w, Via via, QWidget *scheda)
+{
+    switch (via) {
+    case Navigatore: {
+        hNav *nav = w->findChild<hNav *>();
+        if (!nav) return false;
+        clic(nav->tbn[nav->Value() > 1 ? 0 : 3]);
+        break;
+    }
+    case Nuovo:
+        for (slxButton *b : w->findChildren<slxButton *>())
+            if (b->Caption() == QLatin1String("Nuova scheda") || b->Caption() == QLatin1String("Nuovo modulo")) {
+                clic(b);
+                break;
+            }
+        break;
+    case Chiudi:
+        for (slxButton *b : w->findChildren<slxButton *>())
+            if (b->Caption() == QLatin1String("Chiudi") && b->isVisible()) {
+                clic(b);
+                break;
+            }
+        break;
+    case Esc:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        break;
+    case Menu:
+        mainForm::instance()->voce(QStringLiteral("sme2"))->trigger();
+        QCoreApplication::processEvents();
+        break;
+    case ChiusuraProgramma:
+        mainForm::instance()->close();
+        QCoreApplication::processEvents();
+        break;
+    case Riquadro: {
+        auto *sub = qobject_cast<QMdiSubWindow *>(scheda->parentWidget());
+        if (!sub) return false;
+        clicChiusura(sub);
+        break;
+    }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return true;
+}
+
 // The unit box bound to `colonna` in the window w (not in a window docked in it); the one
 // the window saves by itself (no column named) when no box names it.
 [[maybe_unused]] comboKgt *unita(QWidget *w, const QString &colonna)
 {
     for (const QString &nome : {colonna, QString()})
         for (comboKgt *u : w->findChildren<comboKgt *>())
-            if (u->Field() == nome && u->isVisible()) {
-                const moduleFrame *m = nullptr;
-                for (QWidget *p = u; p && p != w; p = p->parentWidget())
-                    if (auto *f = qobject_cast<moduleFrame *>(p)) m = f;
-                if (!m) return u;
-            }
+            if (u->Field() == nome && u->isVisible() && propria(w, u)) return u;
     return nullptr;
 }
 
@@ -301,6 +372,37 @@ protected:
     }
 
     static recordWindow *rw(QWidget *w) { return w->findChild<recordWindow *>(); }
+
+    // The program started, the waste sheet opened from its menu entry, its RT module docked
+    // below it with the sheet's button and "Nuovo modulo" clicked there, without a box:
+    // the counterpart of the new module (the module in `m`), nullptr when a step failed.
+    counterpart *nuovoRT(QPointer<moduleFrame> &m)
+    {
+        if (!avvia()) {
+            qWarning("the program did not start");
+            return nullptr;
+        }
+        apriVoce(QStringLiteral("smRIF"));
+        auto *s = aperto<SezRif>();
+        if (!s) {
+            qWarning("no waste sheet");
+            return nullptr;
+        }
+        clic(s->slb[3]);
+        m = moduloAperto();
+        auto *cp = m ? m->findChild<counterpart *>() : nullptr;
+        if (!cp) {
+            qWarning("no RT module with its counterpart");
+            return nullptr;
+        }
+        ScriptedMessages sm;
+        clic(m->btnNuovo);
+        if (!sm.boxes().isEmpty()) {
+            qWarning("\"Nuovo modulo\" shows: %s", qPrintable(sm.lastText()));
+            return nullptr;
+        }
+        return cp;
+    }
 
     // Before each case: the program started on a fresh fixture.
     void prepara()

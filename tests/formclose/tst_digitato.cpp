@@ -22,17 +22,12 @@ private slots:
         QTest::addColumn<QString>("finestra");
         QTest::addColumn<int>("via");
         QTest::addColumn<int>("risposta");
-        const char *finestre[] = {"RIF", "DR", "INT+UO", "AUT+RT-VEIC", "IMB+RT-IMB"};
-        const struct { Via via; const char *nome; } vie[] = {{Navigatore, "navigatore"}, {Nuovo, "nuovo"},
-                                                             {Chiudi, "Chiudi"},         {Esc, "Esc"},
-                                                             {Menu, "menu"},             {ChiusuraProgramma, "chiusura"}};
         const struct { int r; const char *nome; } risposte[] = {{vbYes, "Si"}, {vbNo, "No"}, {vbCancel, "Annulla"}};
-        for (const char *f : finestre)
-            for (const auto &v : vie)
+        for (const QString &f : finestreDelleStrade)
+            for (Via v : {Navigatore, Nuovo, Chiudi, Esc, Menu, ChiusuraProgramma})
                 for (const auto &r : risposte)
-                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(f), QLatin1String(v.nome),
-                                                                             QLatin1String(r.nome))))
-                        << QString::fromLatin1(f) << int(v.via) << r.r;
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(f, nome(v), QLatin1String(r.nome))))
+                        << f << int(v) << r.r;
     }
     void strade()
     {
@@ -53,41 +48,7 @@ private slots:
         ScriptedMessages sm;
         sm.answer(risposta);
         QPointer<mainForm> m = mainForm::instance();
-        hNav *nav = finestraStrade->findChild<hNav *>();
-        switch (Via(via)) {
-        case Navigatore:
-            QVERIFY(nav);
-            clic(nav->tbn[nav->Value() > 1 ? 0 : 3]);
-            break;
-        case Nuovo:
-            for (slxButton *b : finestraStrade->findChildren<slxButton *>())
-                if (b->Caption() == QLatin1String("Nuova scheda") || b->Caption() == QLatin1String("Nuovo modulo")) {
-                    clic(b);
-                    break;
-                }
-            break;
-        case Chiudi:
-            for (slxButton *b : finestraStrade->findChildren<slxButton *>())
-                if (b->Caption() == QLatin1String("Chiudi") && b->isVisible()) {
-                    clic(b);
-                    break;
-                }
-            break;
-        case Esc:
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            QCoreApplication::processEvents();
-            break;
-        case Menu:
-            m->voce(QStringLiteral("sme2"))->trigger();
-            QCoreApplication::processEvents();
-            break;
-        case ChiusuraProgramma:
-            m->close();
-            QCoreApplication::processEvents();
-            break;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        QVERIFY(prendi(finestraStrade, Via(via), f.scheda));
 
         QStringList testi;
         for (const auto &b : sm.boxes()) testi << b.text;

@@ -30,21 +30,14 @@ private slots:
         QTest::addColumn<int>("via");
         QTest::addColumn<bool>("mouse");
         QTest::addColumn<int>("risposta");
-        const char *finestre[] = {"RIF", "DR", "INT+UO", "AUT+RT-VEIC", "IMB+RT-IMB", "IMB"};
-        const struct { Via via; const char *nome; } vie[] = {{Navigatore, "navigatore"}, {Chiudi, "Chiudi"}, {Esc, "Esc"},
-                                                             {Menu, "menu"},             {Riquadro, "riquadro"}};
-        for (const char *f : finestre) {
-            for (const auto &v : vie) {
-                if (v.via == Navigatore && QLatin1String(f) == QLatin1String("IMB")) continue;
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2 Si").arg(QLatin1String(f), QLatin1String(v.nome))))
-                    << QString::fromLatin1(f) << int(v.via) << false << int(vbYes);
+        for (const QString &f : finestreDelleStrade + QStringList{QStringLiteral("IMB")}) {
+            for (Via v : {Navigatore, Chiudi, Esc, Menu, Riquadro}) {
+                if (v == Navigatore && f == QLatin1String("IMB")) continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 Si").arg(f, nome(v)))) << f << int(v) << false << int(vbYes);
             }
-            QTest::newRow(qPrintable(QStringLiteral("%1 mouse Chiudi Si").arg(QLatin1String(f))))
-                << QString::fromLatin1(f) << int(Chiudi) << true << int(vbYes);
-            QTest::newRow(qPrintable(QStringLiteral("%1 mouse Esc No").arg(QLatin1String(f))))
-                << QString::fromLatin1(f) << int(Esc) << true << int(vbNo);
-            QTest::newRow(qPrintable(QStringLiteral("%1 menu Annulla").arg(QLatin1String(f))))
-                << QString::fromLatin1(f) << int(Menu) << false << int(vbCancel);
+            QTest::newRow(qPrintable(QStringLiteral("%1 mouse Chiudi Si").arg(f))) << f << int(Chiudi) << true << int(vbYes);
+            QTest::newRow(qPrintable(QStringLiteral("%1 mouse Esc No").arg(f))) << f << int(Esc) << true << int(vbNo);
+            QTest::newRow(qPrintable(QStringLiteral("%1 menu Annulla").arg(f))) << f << int(Menu) << false << int(vbCancel);
         }
     }
     void unitaDaSola()
@@ -89,40 +82,7 @@ private slots:
 
         ScriptedMessages sm;
         sm.answer(risposta);
-        QPointer<mainForm> m = mainForm::instance();
-        switch (Via(via)) {
-        case Navigatore: {
-            hNav *nav = w->findChild<hNav *>();
-            QVERIFY(nav);
-            clic(nav->tbn[nav->Value() > 1 ? 0 : 3]);
-            break;
-        }
-        case Chiudi:
-            for (slxButton *b : w->findChildren<slxButton *>())
-                if (b->Caption() == QLatin1String("Chiudi") && b->isVisible()) {
-                    clic(b);
-                    break;
-                }
-            break;
-        case Esc:
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            QCoreApplication::processEvents();
-            break;
-        case Menu:
-            m->voce(QStringLiteral("sme2"))->trigger();
-            QCoreApplication::processEvents();
-            break;
-        case Riquadro: {
-            auto *sub = qobject_cast<QMdiSubWindow *>(f.scheda->parentWidget());
-            QVERIFY(sub);
-            clicChiusura(sub);
-            break;
-        }
-        default:
-            QFAIL("road");
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        QVERIFY(prendi(w, Via(via), f.scheda));
 
         QStringList testi;
         for (const auto &b : sm.boxes()) testi << b.text;
@@ -170,27 +130,14 @@ private slots:
         QFETCH(QString, risposta);
         QFETCH(bool, fuocoSulCodice);
         QFETCH(QString, rimasta);
-        QVERIFY(avvia());
-        apriVoce(QStringLiteral("smRIF"));
-        auto *s = aperto<SezRif>();
-        QVERIFY(s);
-        clic(s->slb[3]);
-        QPointer<moduleFrame> m = moduloAperto();
-        QVERIFY(m);
-        auto *cp = m->findChild<counterpart *>();
+        QPointer<moduleFrame> m;
+        counterpart *cp = nuovoRT(m);
         QVERIFY(cp);
-        {
-            ScriptedMessages sm;
-            clic(m->btnNuovo);
-            QVERIFY(sm.boxes().isEmpty());
-        }
         clic(cp->sltCodFisc->Testo());
         QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
         QList<battitura::Tratto> tratti{{digitati}};
         if (!risposta.isEmpty()) tratti << battitura::Tratto{risposta, 2000};
-        MsgService::setShowOffscreen(true);
-        const battitura::Esito e = battitura::accoda(tratti);
-        MsgService::setShowOffscreen(false);
+        const battitura::Esito e = battitura::accodaConBox(tratti);
         QCoreApplication::processEvents();
         QCOMPARE(e.boxRimasti, rimasta.isEmpty() ? QStringList() : QStringList{rimasta});
         QVERIFY(m);
@@ -206,17 +153,10 @@ private slots:
     // keys pressed after it appeared.
     void listaComuniNelModulo()
     {
-        QVERIFY(avvia());
-        apriVoce(QStringLiteral("smRIF"));
-        auto *s = aperto<SezRif>();
-        QVERIFY(s);
-        clic(s->slb[3]);
-        QPointer<moduleFrame> m = moduloAperto();
-        QVERIFY(m);
-        auto *cp = m->findChild<counterpart *>();
+        QPointer<moduleFrame> m;
+        counterpart *cp = nuovoRT(m);
         QVERIFY(cp);
         ScriptedMessages sm;
-        clic(m->btnNuovo);
         // The code and the name, then the municipality.
         clic(cp->sltCodFisc->Testo());
         QTest::keyClicks(cp->sltCodFisc->Testo(), "RSSMRA80A01H501U");

@@ -118,6 +118,25 @@ bool attiva()
     return QTest::qWaitForWindowActive(m);
 }
 
+SezAnag *avviaSA1(const QString &folder, const QString &path, int sa1)
+{
+    writeIni(folder, path, QString(), sa1);
+    if (!start(folder)) {
+        qWarning("the program did not start");
+        return nullptr;
+    }
+    SezAnag *s = apriSA1();
+    if (!s) {
+        qWarning("SA1 did not open");
+        return nullptr;
+    }
+    if (!attiva()) {
+        qWarning("the main window is not active");
+        return nullptr;
+    }
+    return s;
+}
+
 void setUpCase()
 {
     setRegionalFormatsOverride(italianRegionalFormats());
@@ -229,5 +248,18 @@ void compila(SezAnag *s)
     scrivi(s->slt[20], Value(QDate(2026, 2, 10)));
     s->form()->setModified(true);
 }
+
+void ProvaDichiarazione::initTestCase() { setUpCase(); }
+
+void ProvaDichiarazione::init()
+{
+    ScriptedMessages msgs;
+    path = makeDb(dir.path());
+    saID = addDeclaration(path);
+    writeIni(dir.path(), path, QString(), saID);
+    QVERIFY(start(dir.path()));
+}
+
+void ProvaDichiarazione::cleanup() { tearDown(); }
 
 } // namespace sa1test

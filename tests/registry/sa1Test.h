@@ -4,8 +4,10 @@
 // started in this process with SA1 registered, SA1 opened from its menu entry, fake
 // pick lists answering through the dialog coordinator, and typing into a field as
 // the user does.
+#include <QObject>
 #include <QString>
 #include <QList>
+#include <QTemporaryDir>
 #include <functional>
 #include "value.h"
 
@@ -55,6 +57,10 @@ void writeIni(const QString &folder, const QString &cur, const QString &old = QS
 bool start(const QString &folder);
 // Opens SA1 from its menu entry; nullptr when it did not open.
 SezAnag *apriSA1();
+// The settings naming `path` (in `folder`) and the declaration `sa1` (0: none), the
+// program started, SA1 opened from its menu entry and the main window active: SA1, or
+// nullptr (the step that failed told).
+SezAnag *avviaSA1(const QString &folder, const QString &path, int sa1 = 0);
 // The main window active, so that the focus moves between the fields as for the user.
 bool attiva();
 
@@ -80,4 +86,21 @@ void digita(slxText *t, const QString &testo);
 void vai(QWidget *w);
 // Fills every field that a save requires, as if typed, and marks the window changed.
 void compila(SezAnag *s);
+
+// The test class of the tests on one declaration of a fresh database: before each test the
+// fixture database made in `dir` (`path`), a declaration added (`saID`), the settings
+// naming both and the program started; after each, the program closed.
+class ProvaDichiarazione : public QObject {
+    Q_OBJECT
+
+protected:
+    QTemporaryDir dir;
+    QString path;
+    int saID = 0;
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+};
 }

@@ -35,24 +35,10 @@ void modules(const QString &path, const QString &table, const QString &parentCol
 }
 }
 
-class TestRiepilogo : public QObject {
+class TestRiepilogo : public ProvaDichiarazione {
     Q_OBJECT
-    QTemporaryDir dir;
-    QString path;
-    int saID = 0;
 
 private slots:
-    void initTestCase() { setUpCase(); }
-    void init()
-    {
-        ScriptedMessages msgs;
-        path = makeDb(dir.path());
-        saID = addDeclaration(path);
-        writeIni(dir.path(), path, QString(), saID);
-        QVERIFY(start(dir.path()));
-    }
-    void cleanup() { tearDown(); }
-
     // The rows in order, with their level, bold mark and label.
     void rowsOfTheSummary()
     {

@@ -69,24 +69,10 @@ QString stampa(const QString &db, int saID, const QString &pdf)
 
 } // namespace
 
-class TestRiepilogoGeneri : public QObject {
+class TestRiepilogoGeneri : public ProvaDichiarazione {
     Q_OBJECT
-    QTemporaryDir dir;
-    QString path;
-    int saID = 0;
 
 private slots:
-    void initTestCase() { setUpCase(); }
-    void init()
-    {
-        ScriptedMessages msgs;
-        path = makeDb(dir.path());
-        saID = addDeclaration(path);
-        writeIni(dir.path(), path, QString(), saID);
-        QVERIFY(start(dir.path()));
-    }
-    void cleanup() { tearDown(); }
-
     void kindNotWholeCountsUnderNoRow_data()
     {
         QTest::addColumn<int>("famiglia");

@@ -46,10 +46,7 @@ class TestSA1 : public QObject {
     static SezAnag *apriConCapDelRegistro(const QString &folder, const QString &path)
     {
         addDitta(path, cfBeta, "BETA SNC", 15, 146, "VIA DANTE", "4", "201", "02", "555111");
-        writeIni(folder, path);
-        if (!start(folder)) return nullptr;
-        SezAnag *s = apriSA1();
-        return s && attiva() ? s : nullptr;
+        return avviaSA1(folder, path);
     }
 
 private slots:
@@ -358,11 +355,8 @@ private slots:
         ScriptedMessages msgs;
         const QString path = makeDb(dir.path());
         const int id = addDeclaration(path);
-        writeIni(dir.path(), path, QString(), id);
-        QVERIFY(start(dir.path()));
-        SezAnag *s = apriSA1();
+        SezAnag *s = avviaSA1(dir.path(), path, id);
         QVERIFY(s);
-        QVERIFY(attiva());
         for (int a : risposte) msgs.answer(a);
         slxText *t = s->slt[size_t(campo)];
         for (int i = 0; i < passi.size(); ++i) {
@@ -402,11 +396,8 @@ private slots:
         ScriptedMessages msgs;
         const QString path = makeDb(dir.path());
         const int id = addDeclaration(path);
-        writeIni(dir.path(), path, QString(), id);
-        QVERIFY(start(dir.path()));
-        SezAnag *s = apriSA1();
+        SezAnag *s = avviaSA1(dir.path(), path, id);
         QVERIFY(s);
-        QVERIFY(attiva());
         digita(s->slt[11], "13");
         QVERIFY(s->slt[11]->Testo()->hasFocus());
         digita(s->slt[11], "0");
@@ -822,11 +813,8 @@ private slots:
         if (conRighe) addDeclaration(path, b);
         b.ragSoc = "BETA DUE";
         const int ultimaBeta = conRighe ? addDeclaration(path, b) : 0;
-        writeIni(dir.path(), path, QString(), rossi);
-        QVERIFY(start(dir.path()));
-        SezAnag *s = apriSA1();
+        SezAnag *s = avviaSA1(dir.path(), path, rossi);
         QVERIFY(s);
-        QVERIFY(attiva());
         digita(s->slt[1], "ROSSI MODIFICATA");
         QVERIFY(s->Salva->isEnabled());
         msgs.answer(risposta);
@@ -873,11 +861,8 @@ private slots:
         Dichiarazione b;
         b.codFisc = cfBeta;
         const int beta = addDeclaration(path, b);
-        writeIni(dir.path(), path);
-        QVERIFY(start(dir.path()));
-        SezAnag *s = apriSA1();
+        SezAnag *s = avviaSA1(dir.path(), path);
         QVERIFY(s);
-        QVERIFY(attiva());
         digita(s->slt[0], cfRossi);
         QCOMPARE(s->nav->labelText(), QStringLiteral("Nuova dichiarazione"));
         compila(s);
@@ -952,11 +937,8 @@ private slots:
         const QString path = makeDb(dir.path());
         addDeclaration(path);
         const int b = addDeclaration(path);
-        writeIni(dir.path(), path, QString(), b);
-        QVERIFY(start(dir.path()));
-        SezAnag *s = apriSA1();
+        SezAnag *s = avviaSA1(dir.path(), path, b);
         QVERIFY(s);
-        QVERIFY(attiva());
         vai(s->slt[10]);
         s->slt[10]->SelectAll();
         QTest::keyClicks(s->slt[10]->Testo(), "100");
@@ -1032,11 +1014,8 @@ private slots:
         ScriptedMessages msgs;
         const QString path = makeDb(dir.path());
         const int a = addDeclaration(path);
-        writeIni(dir.path(), path, QString(), a);
-        QVERIFY(start(dir.path()));
-        SezAnag *s = apriSA1();
+        SezAnag *s = avviaSA1(dir.path(), path, a);
         QVERIFY(s);
-        QVERIFY(attiva());
         vai(s->slt[1]);
         QTest::keyClicks(s->slt[1]->Testo(), "XYZ");
         msgs.answer(vbNo);
@@ -1081,11 +1060,8 @@ private slots:
         ScriptedMessages msgs;
         const QString path = makeDb(dir.path());
         const int a = addDeclaration(path);
-        writeIni(dir.path(), path, QString(), a);
-        QVERIFY(start(dir.path()));
-        SezAnag *s = apriSA1();
+        SezAnag *s = avviaSA1(dir.path(), path, a);
         QVERIFY(s);
-        QVERIFY(attiva());
         QPointer<SezAnag> guard(s);
         QPointer<QMdiSubWindow> sub(qobject_cast<QMdiSubWindow *>(s->parentWidget()));
         QVERIFY(sub);

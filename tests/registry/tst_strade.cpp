@@ -504,9 +504,7 @@ private slots:
         clic(s->slt[0]->Testo());
         QCOMPARE(QApplication::focusWidget(), s->slt[0]->Testo());
         const QString errato = QStringLiteral("RSSMRA80A01H501X");
-        MsgService::setShowOffscreen(true);
-        const battitura::Esito e = battitura::accoda({{errato + digitati}, {risposta, 2000}});
-        MsgService::setShowOffscreen(false);
+        const battitura::Esito e = battitura::accodaConBox({{errato + digitati}, {risposta, 2000}});
         settle();
         QCOMPARE(e.boxRimasti, QStringList());
         QCOMPARE(s->slt[0]->Text(), errato);

@@ -53,11 +53,8 @@ private slots:
         const QString path = makeDb(dir.path());
         exec(path, "INSERT OR IGNORE INTO Attivita (attCod, attDesc) VALUES ('382120', 'Trattamento e smaltimento di rifiuti pericolosi')");
         const int id = addDeclaration(path);
-        writeIni(dir.path(), path, QString(), id);
-        QVERIFY(start(dir.path()));
-        SezAnag *s = apriSA1();
+        SezAnag *s = avviaSA1(dir.path(), path, id);
         QVERIFY(s);
-        QVERIFY(attiva());
         QCOMPARE(s->idMostrato(), id);
         slxText *t = s->slt[size_t(campo)];
         QTest::mouseClick(t->Testo(), Qt::LeftButton, {}, QPoint(4, t->Testo()->height() / 2));

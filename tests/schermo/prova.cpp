@@ -361,4 +361,22 @@ void Prova::riga()
     }
 }
 
+void ProvaStrade::initTestCase()
+{
+    QString perche;
+    QVERIFY2(p_.prepara(&perche), qPrintable(perche));
+}
+
+void ProvaStrade::init()
+{
+    QString perche;
+    QVERIFY2(p_.pronto(&perche), qPrintable(perche));
+}
+
+void ProvaStrade::cleanup() { p_.dopo(); }
+
+void ProvaStrade::strade_data() { p_.righe(mezzo_); }
+
+void ProvaStrade::strade() { p_.riga(); }
+
 } // namespace schermo

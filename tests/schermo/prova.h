@@ -7,6 +7,7 @@
 // kept, the database read. "Annulla" keeps the window with the change, its field and its
 // caret; its "Salva" then stores it.
 #include "schermo.h"
+#include <QObject>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -75,6 +76,26 @@ private:
     std::unique_ptr<Utente> utente_;
     QString cartella_;
     int conta_ = 0;
+};
+
+// The test class of a program of the table: the roads of one window, each answer given
+// by `mezzo`. A program derives its own class from it, named after the program (QTest
+// names the rows after the class), and gives it the window and the means.
+class ProvaStrade : public QObject {
+    Q_OBJECT
+public:
+    ProvaStrade(Banco banco, Mezzo mezzo) : p_(std::move(banco)), mezzo_(mezzo) {}
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void strade_data();
+    void strade();
+
+private:
+    Prova p_;
+    Mezzo mezzo_;
 };
 
 } // namespace schermo

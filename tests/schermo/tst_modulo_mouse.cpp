@@ -4,25 +4,10 @@
 #include <QtTest>
 #include "prova.h"
 
-class tst_modulo_mouse : public QObject {
+class tst_modulo_mouse : public schermo::ProvaStrade {
     Q_OBJECT
-    schermo::Prova p_{schermo::modulo()};
-
-private slots:
-    void initTestCase()
-    {
-        QString perche;
-        QVERIFY2(p_.prepara(&perche), qPrintable(perche));
-    }
-    void init()
-    {
-        QString perche;
-        QVERIFY2(p_.pronto(&perche), qPrintable(perche));
-    }
-    void cleanup() { p_.dopo(); }
-
-    void strade_data() { p_.righe(schermo::Mezzo::Mouse); }
-    void strade() { p_.riga(); }
+public:
+    tst_modulo_mouse() : ProvaStrade(schermo::modulo(), schermo::Mezzo::Mouse) {}
 };
 
 QTEST_GUILESS_MAIN(tst_modulo_mouse)

@@ -5,25 +5,10 @@
 #include <QtTest>
 #include "prova.h"
 
-class tst_modulo_tasti : public QObject {
+class tst_modulo_tasti : public schermo::ProvaStrade {
     Q_OBJECT
-    schermo::Prova p_{schermo::modulo()};
-
-private slots:
-    void initTestCase()
-    {
-        QString perche;
-        QVERIFY2(p_.prepara(&perche), qPrintable(perche));
-    }
-    void init()
-    {
-        QString perche;
-        QVERIFY2(p_.pronto(&perche), qPrintable(perche));
-    }
-    void cleanup() { p_.dopo(); }
-
-    void strade_data() { p_.righe(schermo::Mezzo::Tasto); }
-    void strade() { p_.riga(); }
+public:
+    tst_modulo_tasti() : ProvaStrade(schermo::modulo(), schermo::Mezzo::Tasto) {}
 };
 
 QTEST_GUILESS_MAIN(tst_modulo_tasti)

@@ -5,25 +5,10 @@
 #include <QtTest>
 #include "prova.h"
 
-class tst_sa1_tasti : public QObject {
+class tst_sa1_tasti : public schermo::ProvaStrade {
     Q_OBJECT
-    schermo::Prova p_{schermo::sa1()};
-
-private slots:
-    void initTestCase()
-    {
-        QString perche;
-        QVERIFY2(p_.prepara(&perche), qPrintable(perche));
-    }
-    void init()
-    {
-        QString perche;
-        QVERIFY2(p_.pronto(&perche), qPrintable(perche));
-    }
-    void cleanup() { p_.dopo(); }
-
-    void strade_data() { p_.righe(schermo::Mezzo::Tasto); }
-    void strade() { p_.riga(); }
+public:
+    tst_sa1_tasti() : ProvaStrade(schermo::sa1(), schermo::Mezzo::Tasto) {}
 };
 
 QTEST_GUILESS_MAIN(tst_sa1_tasti)

@@ -5,25 +5,10 @@
 #include <QtTest>
 #include "prova.h"
 
-class tst_tra_tasti : public QObject {
+class tst_tra_tasti : public schermo::ProvaStrade {
     Q_OBJECT
-    schermo::Prova p_{schermo::tra()};
-
-private slots:
-    void initTestCase()
-    {
-        QString perche;
-        QVERIFY2(p_.prepara(&perche), qPrintable(perche));
-    }
-    void init()
-    {
-        QString perche;
-        QVERIFY2(p_.pronto(&perche), qPrintable(perche));
-    }
-    void cleanup() { p_.dopo(); }
-
-    void strade_data() { p_.righe(schermo::Mezzo::Tasto); }
-    void strade() { p_.riga(); }
+public:
+    tst_tra_tasti() : ProvaStrade(schermo::tra(), schermo::Mezzo::Tasto) {}
 };
 
 QTEST_GUILESS_MAIN(tst_tra_tasti)

@@ -11,6 +11,7 @@
 #include "slxText.h"
 #include "slxForm.h"
 #include <QPushButton>
+#include "msgservice.h"
 #include <QtTest>
 
 namespace shelltest {
@@ -108,6 +109,29 @@ Finestra::Finestra(int id, const QString &domanda) : id_(id)
         ++scaricamenti;
         if (id_) showLogo();
     };
+}
+
+void ProvaSchedaConModulo::apriSchedaConModulo(bool schedaCambiata, bool moduloCambiato)
+{
+    scheda = new Finestra(4, domandaScheda);
+    mainForm::instance()->mostraFiglio(scheda);
+    modulo = new Finestra(0, domandaModulo);
+    mainForm::instance()->mostraFiglio(modulo);
+    scheda->form->setModified(schedaCambiata);
+    modulo->form->setModified(moduloCambiato);
+}
+
+void ProvaSchedaConModulo::initTestCase()
+{
+    setUpCase();
+    dbPath = makeCurrent(dir.path(), "ACME SRL");
+}
+
+void ProvaSchedaConModulo::cleanup()
+{
+    ScriptedMessages no;
+    no.answer(vbNo).answer(vbNo);
+    quit();
 }
 
 } // namespace shelltest

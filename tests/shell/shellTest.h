@@ -1,8 +1,10 @@
 #pragma once
 // Helpers of the shell tests: databases with or without a user and a declaration, the
 // settings file, and a start-up of the program in this process.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <QWidget>
 
@@ -46,5 +48,28 @@ public:
     static int scaricamenti;   // unloads of every such window
 private:
     int id_;
+};
+
+// The questions of the sheet and of the module of ProvaSchedaConModulo.
+inline const QString domandaScheda = QStringLiteral("scheda");
+inline const QString domandaModulo = QStringLiteral("modulo");
+
+// The test class of the tests of a sheet with a module docked below it: a current
+// database with a user made in `dir` (`dbPath`) before the first test; after each test the
+// main window closed, each question answered No.
+class ProvaSchedaConModulo : public QObject {
+    Q_OBJECT
+
+protected:
+    QTemporaryDir dir;
+    QString dbPath;
+    QPointer<Finestra> scheda, modulo;
+    // A sheet (id 4) shown in the work area, then a module (id 0) docked below it, each
+    // with a change or without.
+    void apriSchedaConModulo(bool schedaCambiata = true, bool moduloCambiato = true);
+
+private slots:
+    void initTestCase();
+    void cleanup();
 };
 }

@@ -18,35 +18,14 @@
 #include "slxForm.h"
 #include "msgservice.h"
 
-namespace {
+using shelltest::domandaModulo;
+using shelltest::domandaScheda;
 using shelltest::Finestra;
 
-const QString domandaModulo = QStringLiteral("modulo");
-const QString domandaScheda = QStringLiteral("scheda");
-}
-
-class TestDomandeChiusura : public QObject {
+class TestDomandeChiusura : public shelltest::ProvaSchedaConModulo {
     Q_OBJECT
-    QTemporaryDir dir;
-    QString dbPath;
-    QPointer<Finestra> scheda, modulo;
-
-    void apriSchedaConModulo(bool schedaCambiata, bool moduloCambiato)
-    {
-        scheda = new Finestra(4, domandaScheda);
-        mainForm::instance()->mostraFiglio(scheda);
-        modulo = new Finestra(0, domandaModulo);
-        mainForm::instance()->mostraFiglio(modulo);
-        scheda->form->setModified(schedaCambiata);
-        modulo->form->setModified(moduloCambiato);
-    }
 
 private slots:
-    void initTestCase()
-    {
-        shelltest::setUpCase();
-        dbPath = shelltest::makeCurrent(dir.path(), "ACME SRL");
-    }
     void init()
     {
         Finestra::scaricamenti = 0;
@@ -57,12 +36,6 @@ private slots:
         QCOMPARE(shelltest::start({}, dir.path()), -1);
         qub->Sa1ID = 1;
         mainForm::instance()->abilitaMenu();
-    }
-    void cleanup()
-    {
-        ScriptedMessages no;
-        no.answer(vbNo).answer(vbNo);
-        shelltest::quit();
     }
 
     // {another sheet from the menu, the main window's "&Chiudi"} x the answers of the

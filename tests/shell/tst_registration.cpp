@@ -418,9 +418,7 @@ private slots:
         QTRY_VERIFY(r.slt[0]->Testo()->hasFocus());
         QList<battitura::Tratto> tratti{{digitati}};
         if (!risposta.isEmpty()) tratti << battitura::Tratto{risposta, 2000};
-        MsgService::setShowOffscreen(true);
-        const battitura::Esito e = battitura::accoda(tratti);
-        MsgService::setShowOffscreen(false);
+        const battitura::Esito e = battitura::accodaConBox(tratti);
         QCoreApplication::processEvents();
         QCOMPARE(e.boxRimasti, rimasta.isEmpty() ? QStringList() : QStringList{rimasta});
         QCOMPARE(r.slt[0]->Text(), digitati.section(QLatin1Char('\t'), 0, 0).toUpper());

@@ -16,12 +16,11 @@
 #include "slxForm.h"
 #include "msgservice.h"
 
+using shelltest::domandaModulo;
+using shelltest::domandaScheda;
 using shelltest::Finestra;
 
 namespace {
-const QString domandaModulo = QStringLiteral("modulo");
-const QString domandaScheda = QStringLiteral("scheda");
-
 QStringList testi(const ScriptedMessages &m)
 {
     QStringList l;
@@ -30,40 +29,16 @@ QStringList testi(const ScriptedMessages &m)
 }
 } // namespace
 
-class TestSessione : public QObject {
+class TestSessione : public shelltest::ProvaSchedaConModulo {
     Q_OBJECT
-    QTemporaryDir dir;
-    QString dbPath;
-    QPointer<Finestra> scheda, modulo;
-
-    void apriSchedaConModulo()
-    {
-        scheda = new Finestra(4, domandaScheda);
-        mainForm::instance()->mostraFiglio(scheda);
-        modulo = new Finestra(0, domandaModulo);
-        mainForm::instance()->mostraFiglio(modulo);
-        scheda->form->setModified(true);
-        modulo->form->setModified(true);
-    }
 
 private slots:
-    void initTestCase()
-    {
-        shelltest::setUpCase();
-        dbPath = shelltest::makeCurrent(dir.path(), "ACME SRL");
-    }
     void init()
     {
         Finestra::scaricamenti = 0;
         shelltest::writeIni(dir.path(), dbPath, QString(), 0);
         QCOMPARE(shelltest::start({}, dir.path()), -1);
         apriSchedaConModulo();
-    }
-    void cleanup()
-    {
-        ScriptedMessages no;
-        no.answer(vbNo).answer(vbNo);
-        shelltest::quit();
     }
 
     void richiestaDelDesktop_data()

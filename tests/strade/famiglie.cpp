@@ -2,9 +2,9 @@
 // the RAEE sheets TRA and CR, the packaging sheet IMB, and the modules RT, DR, TE and MG
 // of each family (from AUT, TRA and IMB), each docked below its sheet as the user opens it.
 #include "prove.h"
+#include "aperture.h"
 #include <QtTest>
 #include <QTabBar>
-#include <QTreeWidget>
 #include "famiglieTest.h"
 #include "modImbTest.h"
 #include "sheetTest.h"
@@ -23,17 +23,6 @@ namespace strade {
 
 namespace {
 
-bool attiva()
-{
-    mainForm *m = mainForm::instance();
-    if (!m) return false;
-    if (!m->isActiveWindow()) {
-        m->activateWindow();
-        return QTest::qWaitForWindowActive(m);
-    }
-    return true;
-}
-
 QWidget *caricata(const QString &titolo)
 {
     if (!mainForm::instance()) return nullptr;
@@ -42,68 +31,31 @@ QWidget *caricata(const QString &titolo)
     return nullptr;
 }
 
-moduleFrame *agganciato(const QString &titolo)
-{
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *m = qobject_cast<moduleFrame *>(w); m && m->isVisible() && m->descrittore().titolo.startsWith(titolo)) return m;
-    return nullptr;
-}
-
-using Uso = std::function<bool(const std::function<void(QWidget *)> &)>;
-
 // A sheet: found open, or opened from its menu entry.
 Uso scheda(const QString &titolo, const QString &voce)
 {
-    return [titolo, voce](const std::function<void(QWidget *)> &dentro) {
-        QWidget *w = caricata(titolo);
-        if (!w) {
-            sheettest::apriVoce(voce);
-            pompa();
-            w = caricata(titolo);
-        }
-        if (!w || !attiva()) return false;
-        dentro(w);
-        return true;
-    };
+    return dalMenu(voce, [titolo] { return caricata(titolo); });
 }
 
-// A module: found docked, or opened with its sheet's button (clicked).
-Uso modulo(const QString &foglio, const QString &voce, const QString &sigla)
+// A module: found docked, or opened with its sheet's button (clicked on the panel that
+// shows it: the tabs clicked until it shows).
+Uso moduloDi(const QString &foglio, const QString &voce, const QString &sigla)
 {
-    const Uso apriScheda = scheda(foglio, voce);
-    return [apriScheda, sigla](const std::function<void(QWidget *)> &dentro) {
-        const QString titolo = QStringLiteral("Modulo ") + sigla + QLatin1Char(' ');
-        moduleFrame *m = agganciato(titolo);
-        if (!m) {
-            if (!apriScheda([&](QWidget *s) {
-                    // The button on its panel: the tabs clicked until it shows.
-                    const QString testo = QStringLiteral("Moduli ") + sigla;
-                    QWidget *b = pulsante(s, testo);
-                    for (QTabBar *t : s->findChildren<QTabBar *>())
-                        for (int i = 0; i < t->count() && !b; ++i)
-                            if (t->isVisible()) {
-                                QTest::mouseClick(t, Qt::LeftButton, {}, t->tabRect(i).center());
-                                pompa();
-                                b = pulsante(s, testo);
-                            }
-                    if (b) {
-                        QTest::mouseClick(b, Qt::LeftButton);
-                        pompa();
-                    }
-                }))
-                return false;
-            m = agganciato(titolo);
-        }
-        if (!m || !attiva()) return false;
-        // A list above the body opens on a new module: the first one stored, clicked.
-        if (m->idModulo() == 0 && m->lv && m->lv->topLevelItemCount() > 1) {
-            QTreeWidgetItem *primo = m->lv->topLevelItem(0);
-            QTest::mouseClick(m->lv->viewport(), Qt::LeftButton, {}, m->lv->visualItemRect(primo).center());
+    return modulo(scheda(foglio, voce), QStringLiteral("Modulo ") + sigla + QLatin1Char(' '), [sigla](QWidget *s) {
+        const QString testo = QStringLiteral("Moduli ") + sigla;
+        QWidget *b = pulsante(s, testo);
+        for (QTabBar *t : s->findChildren<QTabBar *>())
+            for (int i = 0; i < t->count() && !b; ++i)
+                if (t->isVisible()) {
+                    QTest::mouseClick(t, Qt::LeftButton, {}, t->tabRect(i).center());
+                    pompa();
+                    b = pulsante(s, testo);
+                }
+        if (b) {
+            QTest::mouseClick(b, Qt::LeftButton);
             pompa();
         }
-        dentro(m);
-        return true;
-    };
+    });
 }
 
 struct Voce {
@@ -148,7 +100,7 @@ Finestra finestraDi(const QString &nome)
     f.nome = nome;
     const Voce *v = voceDi(nome);
     if (!v) return f;
-    if (*v->sigla) f.usa = modulo(QString::fromLatin1(v->foglio), QString::fromLatin1(v->voce), QString::fromLatin1(v->sigla));
+    if (*v->sigla) f.usa = moduloDi(QString::fromLatin1(v->foglio), QString::fromLatin1(v->voce), QString::fromLatin1(v->sigla));
     else f.usa = scheda(QString::fromLatin1(v->foglio), QString::fromLatin1(v->voce));
     // The counterpart's side ("Italia", "Estero", "Privati") and the subject that handed
     // the waste over: a change there clears the module or starts another, asked about by
@@ -269,9 +221,9 @@ Famiglia famiglie(const QString &cartella)
     f.prepara = preparaBase;
     f.finestra = finestraDi;
     for (const Voce &v : voci) {
-        QList<Strada> strade{Strada::Chiudi, Strada::Esc, Strada::Menu, Strada::MenuTastiera, Strada::Chiusura, Strada::Programma, Strada::Salva};
-        if (v.navigatore) strade.insert(2, Strada::Navigatore);
-        if (v.navigatore && *v.sigla) strade.insert(3, Strada::Nuovo);
+        QList<Strada> strade = stradeDeiRecord();
+        if (!v.navigatore) strade.removeAll(Strada::Navigatore);
+        if (!v.navigatore || !*v.sigla) strade.removeAll(Strada::Nuovo);
         f.voci << Famiglia::Voce{QString::fromLatin1(v.nome), 3, strade};
     }
     return f;

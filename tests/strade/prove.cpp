@@ -144,4 +144,32 @@ void ordineTab(const Famiglia &f)
                                             fermate.join(QStringLiteral(" | "))));
 }
 
+Prova::Prova(const Quota &quota) : quota_(quota), f_(quota.famiglia(dir_.path())) {}
+
+void Prova::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QVERIFY(prepara(f_));
+}
+
+void Prova::init() { QVERIFY(nuovoCaso(f_.programma)); }
+
+void Prova::cleanup() { fineCaso(); }
+
+void ProvaStrade::strade_data() { righeStrade(f_, quota_.risposte, quota_.finestre); }
+void ProvaStrade::strade() { strada(f_); }
+
+void ConCensimento::censimento_data() { righeCensimento(f_); }
+void ConCensimento::censimento() { strade::censimento(f_); }
+void ConCensimento::ordineTab_data() { righeOrdineTab(f_); }
+void ConCensimento::ordineTab() { strade::ordineTab(f_); }
+
+void ProvaCensimento::strade_data() { righeStrade(f_, quota_.risposte, quota_.finestre); }
+void ProvaCensimento::strade() { strada(f_); }
+
+void ProvaRifiuto::rifiuto_data() { righeRifiuto(f_, quota_.rifiuto); }
+void ProvaRifiuto::rifiuto() { strade::rifiuto(f_); }
+void ProvaRifiuto::strade_data() { righeStrade(f_, quota_.risposte, quota_.finestre); }
+void ProvaRifiuto::strade() { strada(f_); }
+
 } // namespace strade

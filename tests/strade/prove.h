@@ -4,6 +4,8 @@
 // table of rows. A family is a fixture and its windows; each test program takes a share
 // of the rows (a family's windows, an answer), so that the programs run side by side.
 #include "strade.h"
+#include <QObject>
+#include <QTemporaryDir>
 
 namespace strade {
 
@@ -59,5 +61,89 @@ void rifiuto(const Famiglia &f);
 // The Tab order: no stop on a box that takes no entry.
 void righeOrdineTab(const Famiglia &f);
 void ordineTab(const Famiglia &f);
+
+// The share of a family's rows a program runs: the family, the answers and the windows
+// of its roads (all when none is named) and the windows of the road after a refusal.
+struct Quota {
+    Quota(Famiglia (*famiglia)(const QString &cartella), const QList<Risposta> &risposte,
+          const QStringList &finestre = {}, const QStringList &rifiuto = {})
+        : famiglia(famiglia), risposte(risposte), finestre(finestre), rifiuto(rifiuto)
+    {
+    }
+    Famiglia (*famiglia)(const QString &cartella);
+    QList<Risposta> risposte;
+    QStringList finestre;
+    QStringList rifiuto;
+};
+
+// The test class of a sweep program: the family made in a folder of its own, its base
+// database prepared once, each row started from it. The rows are those of the classes
+// below; a program derives its own class from one of them, named after the program (QTest
+// names the rows after the class), and gives it its share.
+class Prova : public QObject {
+    Q_OBJECT
+public:
+    explicit Prova(const Quota &quota);
+
+protected:
+    QTemporaryDir dir_;
+    Quota quota_;
+    Famiglia f_;
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+};
+
+// The roads of the share.
+class ProvaStrade : public Prova {
+    Q_OBJECT
+public:
+    using Prova::Prova;
+
+private slots:
+    void strade_data();
+    void strade();
+};
+
+// What the walk finds in each window of the family and its Tab order. QTest runs a class's
+// rows before those of the classes derived from it: the roads, which come last, are in
+// each of the two below.
+class ConCensimento : public Prova {
+    Q_OBJECT
+public:
+    using Prova::Prova;
+
+private slots:
+    void censimento_data();
+    void censimento();
+    void ordineTab_data();
+    void ordineTab();
+};
+
+// The census and the Tab order, then the roads of the share.
+class ProvaCensimento : public ConCensimento {
+    Q_OBJECT
+public:
+    using ConCensimento::ConCensimento;
+
+private slots:
+    void strade_data();
+    void strade();
+};
+
+// The census and the Tab order, the road after a refusal, then the roads of the share.
+class ProvaRifiuto : public ConCensimento {
+    Q_OBJECT
+public:
+    using ConCensimento::ConCensimento;
+
+private slots:
+    void rifiuto_data();
+    void rifiuto();
+    void strade_data();
+    void strade();
+};
 
 } // namespace strade

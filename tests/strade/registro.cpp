@@ -1,6 +1,7 @@
 // The registry's windows swept: SA1, SA-AUT, SA-RIC, the register of firms and the
 // registration; the export window for its Tab order alone.
 #include "prove.h"
+#include "aperture.h"
 #include <QtTest>
 #include <QDialog>
 #include <QRadioButton>
@@ -32,33 +33,10 @@ template <typename T> T *aperta()
     return nullptr;
 }
 
-bool attiva()
-{
-    mainForm *m = mainForm::instance();
-    if (!m) return false;
-    if (!m->isActiveWindow()) {
-        m->activateWindow();
-        return QTest::qWaitForWindowActive(m);
-    }
-    return true;
-}
-
-using Uso = std::function<bool(const std::function<void(QWidget *)> &)>;
-
 // A window of the work area: found open, or opened from its menu entry.
 template <typename T> Uso nelLavoro(const QString &voce)
 {
-    return [voce](const std::function<void(QWidget *)> &dentro) {
-        T *w = aperta<T>();
-        if (!w) {
-            sheettest::apriVoce(voce);
-            pompa();
-            w = aperta<T>();
-        }
-        if (!w || !attiva()) return false;
-        dentro(w);
-        return true;
-    };
+    return dalMenu(voce, [] { return aperta<T>(); });
 }
 
 // A modal window: opened by `apri`, driven inside its run.
@@ -183,8 +161,7 @@ Famiglia registro(const QString &cartella)
     };
     f.prepara = preparaBase;
     f.finestra = finestraDi;
-    const QList<Strada> lavoro{Strada::Chiudi, Strada::Esc,          Strada::Navigatore, Strada::Nuovo,    Strada::Menu,
-                               Strada::MenuTastiera, Strada::Chiusura, Strada::Programma, Strada::Salva};
+    const QList<Strada> lavoro = stradeDeiRecord();
     f.voci = {
         {QStringLiteral("SA1"), 20, lavoro},
         {QStringLiteral("SA-AUT"), 8, lavoro},

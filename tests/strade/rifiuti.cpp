@@ -2,8 +2,8 @@
 // of a RIF sheet and UO, UD of an INT sheet, each docked below its sheet as the user
 // opens it.
 #include "prove.h"
+#include "aperture.h"
 #include <QtTest>
-#include <QTreeWidget>
 #include "sheetTest.h"
 #include "mainForm.h"
 #include "registryInit.h"
@@ -15,17 +15,6 @@ namespace strade {
 
 namespace {
 
-bool attiva()
-{
-    mainForm *m = mainForm::instance();
-    if (!m) return false;
-    if (!m->isActiveWindow()) {
-        m->activateWindow();
-        return QTest::qWaitForWindowActive(m);
-    }
-    return true;
-}
-
 QWidget *caricata(const char *classe)
 {
     if (!mainForm::instance()) return nullptr;
@@ -34,58 +23,21 @@ QWidget *caricata(const char *classe)
     return nullptr;
 }
 
-// The module docked below its sheet whose title starts with `titolo`.
-moduleFrame *agganciato(const QString &titolo)
-{
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *m = qobject_cast<moduleFrame *>(w); m && m->isVisible() && m->descrittore().titolo.startsWith(titolo)) return m;
-    return nullptr;
-}
-
-using Uso = std::function<bool(const std::function<void(QWidget *)> &)>;
-
 // A sheet: found open, or opened from its menu entry.
 Uso scheda(const char *classe, const QString &voce)
 {
-    return [classe, voce](const std::function<void(QWidget *)> &dentro) {
-        QWidget *w = caricata(classe);
-        if (!w) {
-            sheettest::apriVoce(voce);
-            pompa();
-            w = caricata(classe);
-        }
-        if (!w || !attiva()) return false;
-        dentro(w);
-        return true;
-    };
+    return dalMenu(voce, [classe] { return caricata(classe); });
 }
 
 // A module: found docked, or opened with its sheet's button (clicked).
-Uso modulo(const char *classe, const QString &voce, const QString &bottone, const QString &titolo)
+Uso moduloDi(const char *classe, const QString &voce, const QString &bottone, const QString &titolo)
 {
-    const Uso foglio = scheda(classe, voce);
-    return [foglio, bottone, titolo](const std::function<void(QWidget *)> &dentro) {
-        moduleFrame *m = agganciato(titolo);
-        if (!m) {
-            if (!foglio([&](QWidget *s) {
-                    if (QWidget *b = pulsante(s, bottone)) {
-                        QTest::mouseClick(b, Qt::LeftButton);
-                        pompa();
-                    }
-                }))
-                return false;
-            m = agganciato(titolo);
-        }
-        if (!m || !attiva()) return false;
-        // A list above the body opens on a new module: the first one stored, clicked.
-        if (m->idModulo() == 0 && m->lv && m->lv->topLevelItemCount() > 1) {
-            QTreeWidgetItem *primo = m->lv->topLevelItem(0);
-            QTest::mouseClick(m->lv->viewport(), Qt::LeftButton, {}, m->lv->visualItemRect(primo).center());
+    return modulo(scheda(classe, voce), titolo, [bottone](QWidget *s) {
+        if (QWidget *b = pulsante(s, bottone)) {
+            QTest::mouseClick(b, Qt::LeftButton);
             pompa();
         }
-        dentro(m);
-        return true;
-    };
+    });
 }
 
 Finestra finestraDi(const QString &nome)
@@ -106,10 +58,10 @@ Finestra finestraDi(const QString &nome)
     if (nome == QLatin1String("RIF")) f.usa = scheda("SezRif", rif);
     else if (nome == QLatin1String("INT")) f.usa = scheda("SezInt", inter);
     else if (nome == QLatin1String("MAT")) f.usa = scheda("SA_MAT", QStringLiteral("smMat"));
-    else if (nome == QLatin1String("MG")) f.usa = modulo("SezRif", rif, QStringLiteral("Modulo MG"), QStringLiteral("Modulo MG "));
+    else if (nome == QLatin1String("MG")) f.usa = moduloDi("SezRif", rif, QStringLiteral("Modulo MG"), QStringLiteral("Modulo MG "));
     else if (nome == QLatin1String("UO") || nome == QLatin1String("UD"))
-        f.usa = modulo("SezInt", inter, QStringLiteral("Moduli ") + nome, QStringLiteral("Modulo ") + nome + QLatin1Char(' '));
-    else f.usa = modulo("SezRif", rif, QStringLiteral("Moduli ") + nome, QStringLiteral("Modulo ") + nome + QLatin1Char(' '));
+        f.usa = moduloDi("SezInt", inter, QStringLiteral("Moduli ") + nome, QStringLiteral("Modulo ") + nome + QLatin1Char(' '));
+    else f.usa = moduloDi("SezRif", rif, QStringLiteral("Moduli ") + nome, QStringLiteral("Modulo ") + nome + QLatin1Char(' '));
     return f;
 }
 
@@ -181,8 +133,7 @@ Famiglia rifiuti(const QString &cartella)
     f.programma.dimentica = [] { moduleFrame::dimenticaIdRicordati(); };
     f.prepara = preparaBase;
     f.finestra = finestraDi;
-    const QList<Strada> scheda{Strada::Chiudi, Strada::Esc,      Strada::Navigatore, Strada::Nuovo, Strada::Menu,
-                               Strada::MenuTastiera, Strada::Chiusura, Strada::Programma, Strada::Salva};
+    const QList<Strada> scheda = stradeDeiRecord();
     QList<Strada> unica = scheda;   // one sheet per declaration: nothing to move to
     unica.removeAll(Strada::Navigatore);
     unica.removeAll(Strada::Nuovo);

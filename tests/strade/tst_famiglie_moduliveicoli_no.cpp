@@ -5,26 +5,13 @@
 #include <QtTest>
 #include "prove.h"
 
-class tst_famiglie_moduliveicoli_no : public QObject {
+class tst_famiglie_moduliveicoli_no : public strade::ProvaStrade {
     Q_OBJECT
-    QTemporaryDir dir_;
-    strade::Famiglia f_ = strade::famiglie(dir_.path());
-
-private slots:
-    void initTestCase()
+public:
+    tst_famiglie_moduliveicoli_no()
+        : ProvaStrade({strade::famiglie, {strade::Risposta::No}, {"RT-VEIC", "DR-VEIC", "TE-VEIC", "MG-VEIC"}})
     {
-        QVERIFY(dir_.isValid());
-        QVERIFY(strade::prepara(f_));
     }
-    void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
-    void cleanup() { strade::fineCaso(); }
-
-    void strade_data()
-    {
-        const QStringList finestre{QStringLiteral("RT-VEIC"), QStringLiteral("DR-VEIC"), QStringLiteral("TE-VEIC"), QStringLiteral("MG-VEIC")};
-        strade::righeStrade(f_, {strade::Risposta::No}, finestre);
-    }
-    void strade() { strade::strada(f_); }
 };
 
 QTEST_MAIN(tst_famiglie_moduliveicoli_no)

@@ -5,26 +5,15 @@
 #include <QtTest>
 #include "prove.h"
 
-class tst_famiglie_moduliveicoliraee_annulla : public QObject {
+class tst_famiglie_moduliveicoliraee_annulla : public strade::ProvaStrade {
     Q_OBJECT
-    QTemporaryDir dir_;
-    strade::Famiglia f_ = strade::famiglie(dir_.path());
-
-private slots:
-    void initTestCase()
+public:
+    tst_famiglie_moduliveicoliraee_annulla()
+        : ProvaStrade({strade::famiglie,
+                       {strade::Risposta::Annulla},
+                       {"RT-VEIC", "DR-VEIC", "TE-VEIC", "MG-VEIC", "RT-RAEE", "DR-RAEE", "TE-RAEE", "MG-RAEE"}})
     {
-        QVERIFY(dir_.isValid());
-        QVERIFY(strade::prepara(f_));
     }
-    void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
-    void cleanup() { strade::fineCaso(); }
-
-    void strade_data()
-    {
-        const QStringList finestre{QStringLiteral("RT-VEIC"), QStringLiteral("DR-VEIC"), QStringLiteral("TE-VEIC"), QStringLiteral("MG-VEIC"), QStringLiteral("RT-RAEE"), QStringLiteral("DR-RAEE"), QStringLiteral("TE-RAEE"), QStringLiteral("MG-RAEE")};
-        strade::righeStrade(f_, {strade::Risposta::Annulla}, finestre);
-    }
-    void strade() { strade::strada(f_); }
 };
 
 QTEST_MAIN(tst_famiglie_moduliveicoliraee_annulla)

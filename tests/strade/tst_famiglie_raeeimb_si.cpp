@@ -6,31 +6,10 @@
 #include <QtTest>
 #include "prove.h"
 
-class tst_famiglie_raeeimb_si : public QObject {
+class tst_famiglie_raeeimb_si : public strade::ProvaCensimento {
     Q_OBJECT
-    QTemporaryDir dir_;
-    strade::Famiglia f_ = strade::famiglie(dir_.path());
-
-private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir_.isValid());
-        QVERIFY(strade::prepara(f_));
-    }
-    void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
-    void cleanup() { strade::fineCaso(); }
-
-    void censimento_data() { strade::righeCensimento(f_); }
-    void censimento() { strade::censimento(f_); }
-    void ordineTab_data() { strade::righeOrdineTab(f_); }
-    void ordineTab() { strade::ordineTab(f_); }
-
-    void strade_data()
-    {
-        const QStringList finestre{QStringLiteral("TRA"), QStringLiteral("CR"), QStringLiteral("IMB")};
-        strade::righeStrade(f_, {strade::Risposta::Si}, finestre);
-    }
-    void strade() { strade::strada(f_); }
+public:
+    tst_famiglie_raeeimb_si() : ProvaCensimento({strade::famiglie, {strade::Risposta::Si}, {"TRA", "CR", "IMB"}}) {}
 };
 
 QTEST_MAIN(tst_famiglie_raeeimb_si)

@@ -5,27 +5,13 @@
 #include <QtTest>
 #include "prove.h"
 
-class tst_famiglie_schede_annulla : public QObject {
+class tst_famiglie_schede_annulla : public strade::ProvaStrade {
     Q_OBJECT
-    QTemporaryDir dir_;
-    strade::Famiglia f_ = strade::famiglie(dir_.path());
-
-private slots:
-    void initTestCase()
+public:
+    tst_famiglie_schede_annulla()
+        : ProvaStrade({strade::famiglie, {strade::Risposta::Annulla}, {"AUT", "ROT", "FRA", "TRA", "CR", "IMB"}})
     {
-        QVERIFY(dir_.isValid());
-        QVERIFY(strade::prepara(f_));
     }
-    void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
-    void cleanup() { strade::fineCaso(); }
-
-    void strade_data()
-    {
-        const QStringList finestre{QStringLiteral("AUT"), QStringLiteral("ROT"), QStringLiteral("FRA"),
-                                   QStringLiteral("TRA"), QStringLiteral("CR"), QStringLiteral("IMB")};
-        strade::righeStrade(f_, {strade::Risposta::Annulla}, finestre);
-    }
-    void strade() { strade::strada(f_); }
 };
 
 QTEST_MAIN(tst_famiglie_schede_annulla)

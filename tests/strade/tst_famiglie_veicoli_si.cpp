@@ -4,26 +4,10 @@
 #include <QtTest>
 #include "prove.h"
 
-class tst_famiglie_veicoli_si : public QObject {
+class tst_famiglie_veicoli_si : public strade::ProvaStrade {
     Q_OBJECT
-    QTemporaryDir dir_;
-    strade::Famiglia f_ = strade::famiglie(dir_.path());
-
-private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir_.isValid());
-        QVERIFY(strade::prepara(f_));
-    }
-    void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
-    void cleanup() { strade::fineCaso(); }
-
-    void strade_data()
-    {
-        const QStringList finestre{QStringLiteral("AUT"), QStringLiteral("ROT"), QStringLiteral("FRA")};
-        strade::righeStrade(f_, {strade::Risposta::Si}, finestre);
-    }
-    void strade() { strade::strada(f_); }
+public:
+    tst_famiglie_veicoli_si() : ProvaStrade({strade::famiglie, {strade::Risposta::Si}, {"AUT", "ROT", "FRA"}}) {}
 };
 
 QTEST_MAIN(tst_famiglie_veicoli_si)

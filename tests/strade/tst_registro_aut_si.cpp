@@ -4,22 +4,10 @@
 #include <QtTest>
 #include "prove.h"
 
-class tst_registro_aut_si : public QObject {
+class tst_registro_aut_si : public strade::ProvaStrade {
     Q_OBJECT
-    QTemporaryDir dir_;
-    strade::Famiglia f_ = strade::registro(dir_.path());
-
-private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir_.isValid());
-        QVERIFY(strade::prepara(f_));
-    }
-    void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
-    void cleanup() { strade::fineCaso(); }
-
-    void strade_data() { strade::righeStrade(f_, {strade::Risposta::Si}, {QStringLiteral("SA-AUT")}); }
-    void strade() { strade::strada(f_); }
+public:
+    tst_registro_aut_si() : ProvaStrade({strade::registro, {strade::Risposta::Si}, {"SA-AUT"}}) {}
 };
 
 QTEST_MAIN(tst_registro_aut_si)

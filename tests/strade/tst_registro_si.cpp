@@ -6,35 +6,16 @@
 #include <QtTest>
 #include "prove.h"
 
-class tst_registro_si : public QObject {
+class tst_registro_si : public strade::ProvaRifiuto {
     Q_OBJECT
-    QTemporaryDir dir_;
-    strade::Famiglia f_ = strade::registro(dir_.path());
-
-private slots:
-    void initTestCase()
+public:
+    tst_registro_si()
+        : ProvaRifiuto({strade::registro,
+                        {strade::Risposta::Si},
+                        {"SA1", "SA-RIC", "ditte", "registrazione"},
+                        {"SA1", "SA-AUT"}})
     {
-        QVERIFY(dir_.isValid());
-        QVERIFY(strade::prepara(f_));
     }
-    void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
-    void cleanup() { strade::fineCaso(); }
-
-    void censimento_data() { strade::righeCensimento(f_); }
-    void censimento() { strade::censimento(f_); }
-    void ordineTab_data() { strade::righeOrdineTab(f_); }
-    void ordineTab() { strade::ordineTab(f_); }
-
-    void rifiuto_data() { strade::righeRifiuto(f_, {QStringLiteral("SA1"), QStringLiteral("SA-AUT")}); }
-    void rifiuto() { strade::rifiuto(f_); }
-
-    void strade_data()
-    {
-        const QStringList finestre{QStringLiteral("SA1"), QStringLiteral("SA-RIC"),
-                                   QStringLiteral("ditte"), QStringLiteral("registrazione")};
-        strade::righeStrade(f_, {strade::Risposta::Si}, finestre);
-    }
-    void strade() { strade::strada(f_); }
 };
 
 QTEST_MAIN(tst_registro_si)

@@ -5,22 +5,10 @@
 #include <QtTest>
 #include "prove.h"
 
-class tst_rifiuti_annulla : public QObject {
+class tst_rifiuti_annulla : public strade::ProvaStrade {
     Q_OBJECT
-    QTemporaryDir dir_;
-    strade::Famiglia f_ = strade::rifiuti(dir_.path());
-
-private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir_.isValid());
-        QVERIFY(strade::prepara(f_));
-    }
-    void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
-    void cleanup() { strade::fineCaso(); }
-
-    void strade_data() { strade::righeStrade(f_, {strade::Risposta::Annulla}); }
-    void strade() { strade::strada(f_); }
+public:
+    tst_rifiuti_annulla() : ProvaStrade({strade::rifiuti, {strade::Risposta::Annulla}}) {}
 };
 
 QTEST_MAIN(tst_rifiuti_annulla)

@@ -5,26 +5,13 @@
 #include <QtTest>
 #include "prove.h"
 
-class tst_rifiuti_moduli_si : public QObject {
+class tst_rifiuti_moduli_si : public strade::ProvaStrade {
     Q_OBJECT
-    QTemporaryDir dir_;
-    strade::Famiglia f_ = strade::rifiuti(dir_.path());
-
-private slots:
-    void initTestCase()
+public:
+    tst_rifiuti_moduli_si()
+        : ProvaStrade({strade::rifiuti, {strade::Risposta::Si}, {"RT", "DR", "TE", "MG", "RE", "UO", "UD"}})
     {
-        QVERIFY(dir_.isValid());
-        QVERIFY(strade::prepara(f_));
     }
-    void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
-    void cleanup() { strade::fineCaso(); }
-
-    void strade_data()
-    {
-        const QStringList finestre{QStringLiteral("RT"), QStringLiteral("DR"), QStringLiteral("TE"), QStringLiteral("MG"), QStringLiteral("RE"), QStringLiteral("UO"), QStringLiteral("UD")};
-        strade::righeStrade(f_, {strade::Risposta::Si}, finestre);
-    }
-    void strade() { strade::strada(f_); }
 };
 
 QTEST_MAIN(tst_rifiuti_moduli_si)

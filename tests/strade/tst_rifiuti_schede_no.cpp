@@ -4,26 +4,10 @@
 #include <QtTest>
 #include "prove.h"
 
-class tst_rifiuti_schede_no : public QObject {
+class tst_rifiuti_schede_no : public strade::ProvaStrade {
     Q_OBJECT
-    QTemporaryDir dir_;
-    strade::Famiglia f_ = strade::rifiuti(dir_.path());
-
-private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir_.isValid());
-        QVERIFY(strade::prepara(f_));
-    }
-    void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
-    void cleanup() { strade::fineCaso(); }
-
-    void strade_data()
-    {
-        const QStringList finestre{QStringLiteral("RIF"), QStringLiteral("INT"), QStringLiteral("MAT")};
-        strade::righeStrade(f_, {strade::Risposta::No}, finestre);
-    }
-    void strade() { strade::strada(f_); }
+public:
+    tst_rifiuti_schede_no() : ProvaStrade({strade::rifiuti, {strade::Risposta::No}, {"RIF", "INT", "MAT"}}) {}
 };
 
 QTEST_MAIN(tst_rifiuti_schede_no)

@@ -5,31 +5,10 @@
 #include <QtTest>
 #include "prove.h"
 
-class tst_rifiuti_schede_si : public QObject {
+class tst_rifiuti_schede_si : public strade::ProvaCensimento {
     Q_OBJECT
-    QTemporaryDir dir_;
-    strade::Famiglia f_ = strade::rifiuti(dir_.path());
-
-private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir_.isValid());
-        QVERIFY(strade::prepara(f_));
-    }
-    void init() { QVERIFY(strade::nuovoCaso(f_.programma)); }
-    void cleanup() { strade::fineCaso(); }
-
-    void censimento_data() { strade::righeCensimento(f_); }
-    void censimento() { strade::censimento(f_); }
-    void ordineTab_data() { strade::righeOrdineTab(f_); }
-    void ordineTab() { strade::ordineTab(f_); }
-
-    void strade_data()
-    {
-        const QStringList finestre{QStringLiteral("RIF"), QStringLiteral("INT"), QStringLiteral("MAT")};
-        strade::righeStrade(f_, {strade::Risposta::Si}, finestre);
-    }
-    void strade() { strade::strada(f_); }
+public:
+    tst_rifiuti_schede_si() : ProvaCensimento({strade::rifiuti, {strade::Risposta::Si}, {"RIF", "INT", "MAT"}}) {}
 };
 
 QTEST_MAIN(tst_rifiuti_schede_si)
