@@ -10,8 +10,9 @@ namespace schermo {
 namespace {
 
 // Each wait for the server or the program: a program that does not answer in this time
-// has stopped, whatever the machine's speed.
-constexpr int limite = 20000;
+// has stopped, whatever the machine's speed (on two busy cores each answers in a few
+// seconds).
+constexpr int limite = 60000;
 
 QString trova(const QString &programma, QString *perche)
 {
@@ -58,6 +59,24 @@ bool Server::avvia(QString *perche)
     if (openbox.isEmpty()) return false;
     for (const char *t : {"xdotool", "xprop", "import"})
         if (trova(QString::fromLatin1(t), perche).isEmpty()) return false;
+    // A server or window manager that does not come up (seen on two busy cores, with the test
+    // programs beside this one starting theirs at the same moment: the window manager never
+    // named itself) is ended and a new pair started; each reason is said when none comes up.
+    QStringList motivi;
+    for (int tentativo = 0; tentativo < 3; ++tentativo) {
+        QString motivo;
+        if (avviaUnaVolta(xvfb, openbox, &motivo)) return true;
+        motivi << motivo;
+        termina(wm_);
+        termina(xvfb_);
+        display_.clear();
+    }
+    *perche = motivi.join(QStringLiteral("; "));
+    return false;
+}
+
+bool Server::avviaUnaVolta(const QString &xvfb, const QString &openbox, QString *perche)
+{
     // The server writes the number of the display it took on its standard output.
     xvfb_.setProcessChannelMode(QProcess::SeparateChannels);
     xvfb_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
@@ -93,7 +112,11 @@ bool Server::avvia(QString *perche)
                out.contains(QLatin1String("window id"));
     }, limite);
     if (!pronto) {
-        *perche = QStringLiteral("openbox did not start on %1: %2").arg(display_, QString::fromLocal8Bit(wm_.readAll()));
+        *perche = QStringLiteral("openbox did not start on %1 (%2): %3")
+                      .arg(display_,
+                           wm_.state() == QProcess::Running ? QStringLiteral("running")
+                                                            : QStringLiteral("ended with %1").arg(wm_.exitCode()),
+                           QString::fromLocal8Bit(wm_.readAll()));
         return false;
     }
     return true;

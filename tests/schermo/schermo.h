@@ -39,6 +39,7 @@ public:
     bool foto(const QString &file) const;
 
 private:
+    bool avviaUnaVolta(const QString &xvfb, const QString &openbox, QString *perche);
     QProcess xvfb_, wm_;
     QString display_;
     QTemporaryDir runtime_;   // the programs' own runtime folder (XDG_RUNTIME_DIR)
