@@ -36,9 +36,7 @@ case "$mode" in
     ;;
   test)
     cd "$builddir"
-    # Two test programs more than processors: a quarter of the suite's time is spent waiting
-    # (on the real display's window manager, on the pauses of typing), not computing.
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(( $(nproc) + 2 ))"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
     ;;
   bench)
     # The season benchmark: a new season of N declarations (10000 by default) in

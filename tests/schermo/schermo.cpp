@@ -66,6 +66,7 @@ bool Server::avvia(QString *perche)
     for (int tentativo = 0; tentativo < 3; ++tentativo) {
         QString motivo;
         if (avviaUnaVolta(xvfb, openbox, &motivo)) return true;
+        qWarning("X server not ready, started again: %s", qPrintable(motivo));
         motivi << motivo;
         termina(wm_);
         termina(xvfb_);
