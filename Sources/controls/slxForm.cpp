@@ -764,6 +764,18 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
         // typed there is taken in.
         const bool clic = ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick;
         if (Schede *s = schedeDi(obj); s && cambiaScheda(*s, ev) && !lasciaPannello(*s, clic)) return true;
+        // The tab of the panel shown, clicked from outside the panels (the window just
+        // opened on its box that chooses the record): the focus goes into that panel as it
+        // would go into another's.
+        if (Schede *s = schedeDi(obj); s && s->ts && s->ts->isEnabled() && ev->type() == QEvent::MouseButtonPress) {
+            auto *m = static_cast<QMouseEvent *>(ev);
+            const int i = s->ts->tabAt(m->position().toPoint());
+            QWidget *f = QApplication::focusWidget();
+            const bool sulPannello = inWindow(f) && schedaDi(*s, f) == i;
+            if (m->button() == Qt::LeftButton && i >= 0 && i == s->ts->currentIndex() && !sulPannello &&
+                lasciaPannello(*s, true))
+                posaFuoco(s->ts, i);
+        }
     }
     if (ev->type() != QEvent::KeyPress || !obj->isWidgetType()) return false;
     auto *w = static_cast<QWidget *>(obj);

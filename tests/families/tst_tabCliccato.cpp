@@ -142,6 +142,29 @@ private slots:
         QCOMPARE(g->cellText(1, 2), QStringLiteral("55,000"));
     }
 
+    // The module just opened (the waste's MG with the focus on the box that chooses the
+    // plant): the tab of the panel shown ("Recupero") clicked, "88": into the first
+    // quantity, not into that box.
+    void schedaMostrata_data() { righeMG(); }
+    void schedaMostrata()
+    {
+        QFETCH(QString, voce);
+        QFETCH(QString, bottone);
+        mgBody *b = nullptr;
+        moduleFrame *w = apriMG(voce, bottone, b);
+        QVERIFY(w);
+        QCOMPARE(b->pannello(), 0);
+        slxGrid *g = b->slg[0];
+        tab(b->ts, 0);
+        QCOMPARE(QApplication::focusWidget(), g->cellArea());
+        QCOMPARE(digita({{QStringLiteral("88")}}), QStringList());
+        QVERIFY2(g->Editing(), qPrintable(fuoco()));
+        QCOMPARE(g->textEditor()->Text(), QStringLiteral("88"));
+        QCOMPARE(digita({{QStringLiteral("\r")}}), QStringList());
+        QCOMPARE(g->cellText(1, 2), QStringLiteral("88,000"));
+        QVERIFY(w->btnSalva->isEnabled());
+    }
+
     // SA-AUT: the focus taken back to the tab strip with Shift+Tab, another tab clicked:
     // the keys typed next land in the first field of the panel shown. The strip's own arrow
     // keys keep the focus on it.
