@@ -5,6 +5,10 @@ check_linker_flag(CXX "-fuse-ld=gold" QUB_LINKER_GOLD)
 if(QUB_LINKER_GOLD)
   add_link_options("-fuse-ld=gold")
 endif()
+# A program records as needed only the shared libraries it uses (Debian's g++ asks it of the
+# linker by itself, clang does not): qubtool, which links the libraries of the program with
+# windows but calls nothing of theirs, loads none of the windowing libraries.
+add_link_options("LINKER:--as-needed")
 
 # qub_con_finestre(target [INTERFACE]): `target` is a program with windows: it links the
 # windowing half of the platform (Sources/platform/finestre.h), the one object that needs

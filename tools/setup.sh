@@ -10,7 +10,7 @@ case "$mode" in
   *) echo "uso: tools/setup.sh run|test|bench [N]" >&2; exit 2 ;;
 esac
 
-pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
+pkgs=(g++ clang cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
       qpdf poppler-utils xvfb xauth fonts-dejavu-core qt6-tools-dev libqt6opengl6-dev sqlite3
       qt6-translations-l10n openbox xdotool x11-utils imagemagick)
 missing=()
@@ -24,7 +24,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 builddir=${QUB_BUILD_DIR:-build}
-cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Compiled with clang: on the two processors of a build machine it builds the program and its
+# tests in less than half the time g++ takes (its precompiled headers are read only as far as
+# a file uses them); g++ builds the same sources (configure a folder of your own).
+cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$builddir" --parallel "$(nproc)"
 
 case "$mode" in

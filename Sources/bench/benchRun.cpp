@@ -283,8 +283,8 @@ int eseguiBench(const OpzioniBench &o, QTextStream &out, QTextStream &err)
         QString programma;
         std::function<QList<QStringList>(int)> argomenti;
         std::function<bool(int)> prepara;
-        QStringList ambiente;
-        QString uscita;
+        QStringList ambiente = {};
+        QString uscita = {};
         int okMassimo = 0;
     };
     // Runs the steps `ripetizioni` times each, taking turns (the first run of each, then

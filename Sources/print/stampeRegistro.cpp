@@ -381,8 +381,8 @@ const std::vector<Voce> &vociMat()
                                              "Correttivi da fanghi",
                                              "Altri fertilizzanti",
                                              "Granulato di conglomerato bituminoso",
-                                             "Materiali secondari derivanti dal recupero di prodotti assorbenti per la "
-                                             "persona",
+                                             ("Materiali secondari derivanti dal recupero di prodotti assorbenti per la "
+                                              "persona"),
                                              "Gomma vulcanizzata da PFU",
                                              "Altro"};
         static const char *const qta[24] = {"msQta01", "msQta02", "msQta03", "msQta04", "msQta05", "msQta06",

@@ -82,6 +82,7 @@ private slots:
             break;
         case Chiudi:
         case Esc:
+        case Riquadro:
             QVERIFY(!guardia);
             if (f.modulo) QVERIFY(f.scheda);
             break;

@@ -235,7 +235,7 @@ private slots:
         struct Probe { double x, y; int r, g, b; const char* what; };
         // The first probe whose colour is off by more than 4 in a channel, with the
         // colour found; empty when every probe matches.
-        const auto firstOff = [dpi](const Image& img, const auto& probes) -> QString {
+        const auto firstOff = [](const Image& img, const auto& probes) -> QString {
             for (const Probe& p : probes) {
                 const int x = px(p.x, dpi), y = py(p.y, dpi);
                 if (!(qAbs(img.r(x, y) - p.r) <= 4 && qAbs(img.g(x, y) - p.g) <= 4 && qAbs(img.b(x, y) - p.b) <= 4))

@@ -85,7 +85,7 @@ class tst_raeescheda : public QObject {
         grid->setRow(r);
         grid->setCol(c);
         grid->cellArea()->setFocus();
-        QTest::qWaitFor([grid] { return grid->cellArea()->hasFocus(); }, 1000);
+        QVERIFY(QTest::qWaitFor([grid] { return grid->cellArea()->hasFocus(); }));
     }
     // Types a code on the placeholder of a section; true when the cell accepted it.
     static bool digita(raeeScheda *s, int g, int sezione, const QString &cod)
@@ -528,8 +528,7 @@ private slots:
         s->ts->setCurrentIndex(2);
         s->activateWindow();
         s->slt[0]->Testo()->setFocus();
-        QTest::qWaitFor([s] { return s->slt[0]->Testo()->hasFocus(); }, 1000);
-        QVERIFY(s->slt[0]->Testo()->hasFocus());
+        QVERIFY(QTest::qWaitFor([s] { return s->slt[0]->Testo()->hasFocus(); }));
         QTest::keyClicks(s->slt[0]->Testo(), QStringLiteral("12"));
         QVERIFY(!s->slb[0]->isEnabled());
         ScriptedMessages m;
@@ -668,7 +667,7 @@ private slots:
         t->tv->setCurrentItem(it);
         t->nodoClic(it);
         t->scegli();
-        QTest::qWaitFor([s] { return !s->dock()->ridotta(); }, 2000);
+        QVERIFY(QTest::qWaitFor([s] { return !s->dock()->ridotta(); }));
         QCoreApplication::processEvents();
         QCOMPARE(formAttivo, 0);
         // The code waits in the open "[nuovo]" editor; nothing is committed yet.

@@ -18,7 +18,7 @@ namespace {
 // switcher closes everything.
 class FakeSheet : public QWidget {
 public:
-    explicit FakeSheet(int id) : id_(id) { formCorrente = id; setWindowTitle(mainForm::titoloForm(id)); }
+    explicit FakeSheet(int id) { formCorrente = id; setWindowTitle(mainForm::titoloForm(id)); }
     bool changed = false;
     static int unloads;
 protected:
@@ -29,8 +29,6 @@ protected:
         e->accept();
         showLogo();
     }
-private:
-    int id_;
 };
 int FakeSheet::unloads = 0;
 
