@@ -1,8 +1,8 @@
 // The outputs of the built qubtool never destroy the user's files: an export or a
 // printout aimed at the database (however spelled), the linked previous year's one,
-// a journal, a folder, a pipe or a device is refused before anything is written; a
-// printout killed at any moment leaves the earlier file or a complete one; a database
-// locked by another program is said to be in use.
+// a journal, a folder, a pipe or a device is refused before anything is written; a full
+// disk keeps the earlier file; a database locked by another program is said to be in use.
+// A printout killed at any moment: tst_stampaUccisa.
 #include <QtTest>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,69 +13,9 @@
 #include "processo.h"
 #include "inifile.h"
 #include "sqldb.h"
+#include "uscite.h"
 
-namespace {
-QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); }
-
-QProcessEnvironment ambiente()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    return env;
-}
-
-struct Esito {
-    int rc = -1;
-    QString out, err;
-};
-
-Esito qubtool(const QStringList &args)
-{
-    const fixture::Uscita u = fixture::esegui(qubtoolPath(), args, 120000);
-    return {u.rc, QString::fromUtf8(u.out), QString::fromUtf8(u.err)};
-}
-
-QByteArray leggi(const QString &p)
-{
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString integrita(const QString &db)
-{
-    Connection cn;
-    if (!cn.open(db, true)) return cn.lastError().message;
-    return cn.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-}
-
-bool qpdfBuono(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// A declaration of `pagine` SA-AUT sheets, each a page of its own.
-int dichiarazione(const QString &db, int pagine)
-{
-    Connection cn;
-    if (!cn.open(db, false)) return 0;
-    // The registered user, the sender of an export.
-    cn.exec(QStringLiteral("INSERT INTO Setup (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono, email) "
-                           "VALUES ('01234567897', 'MITTENTE SRL', 58, 91, 'VIA ROMA', '12', '00118', '06', '1234567', 'a@b.it')"));
-    cn.exec(QStringLiteral("INSERT INTO SezAnag (saAnno, codFisc, ragSoc, attIstat, REA, Addetti, Mesi, prvIstat, comIstat, "
-                           "via, civico, cap, slPrvIstat, slComIstat, slVia, saCognome, saNome) VALUES (2025, "
-                           "'01234567897', 'ROSSI', '381100', 123456, 12, 12, 58, 91, 'VIA ROMA', '1', '00118', 58, 91, "
-                           "'VIA MILANO', 'ROSSI', 'MARIO')"));
-    const int id = int(cn.lastInsertRowId());
-    Transaction t(cn);
-    for (int i = 0; i < pagine; ++i) cn.exec(QStringLiteral("INSERT INTO SaAut (saID) VALUES (?)"), {Value(id)});
-    t.commit();
-    return id;
-}
-} // namespace
+using namespace uscite;
 
 class TestUscite : public QObject {
     Q_OBJECT
@@ -190,76 +130,6 @@ private slots:
         QVERIFY(leggi(db) == prima);
         QCOMPARE(integrita(db), QStringLiteral("ok"));
         QFile::remove(altro);
-    }
-
-    // A printout killed at each moment of a long job: at the opening of the database,
-    // with a quarter, half or all of its file written but not yet named, right after the
-    // file takes its name. The target is the earlier file up to the rename and the
-    // complete new one after it; the temporary file of a killed job goes with the next
-    // job. The probe of tests/sonde kills the process (SIGKILL) at each of those calls,
-    // whatever the machine's speed.
-    void stampaUccisa()
-    {
-        const QString cartella = dir + "/stampe";
-        QDir().mkpath(cartella);
-        const QString pdf = cartella + "/dichiarazione.pdf";
-        const QStringList args{"print", "--db", lungo, "--id", QString::number(grande), "--out", pdf};
-        const Esito primo = qubtool(args);
-        QVERIFY2(primo.rc == 0, qPrintable(primo.err));
-        QVERIFY(qpdfBuono(pdf));
-        const qint64 intero = QFileInfo(pdf).size();
-        const QString uccidi = QString::number(SIGKILL);
-        auto scritti = [&](qint64 byte) {
-            return QList<QPair<QString, QString>>{{"SONDA_SCRITTURA", ".~qub-"},
-                                                  {"SONDA_SCRITTURA_BYTE", QString::number(byte)},
-                                                  {"SONDA_SCRITTURA_SEGNALE", uccidi}};
-        };
-        const struct {
-            const char *nome;
-            QList<QPair<QString, QString>> sonda;
-            bool scritto, rinominato;
-        } punti[] = {
-            {"at the opening of the database",
-             {{"SONDA_SQL", "SELECT"}, {"SONDA_SQL_VOLTA", "1"}, {"SONDA_SQL_QUANDO", "prima"}, {"SONDA_SQL_SEGNALE", uccidi}},
-             false, false},
-            {"a quarter written", scritti(intero / 4), true, false},
-            {"half written", scritti(intero / 2), true, false},
-            {"all written, not yet named", scritti(intero), true, false},
-            {"right after the rename", {{"SONDA_RINOMINA", pdf}, {"SONDA_RINOMINA_SEGNALE", uccidi}}, false, true},
-        };
-        for (const auto &punto : punti) {
-            const QByteArray precedente = leggi(pdf);
-            QProcess p;
-            QProcessEnvironment env = ambiente();
-            env.insert("LD_PRELOAD", fixture::programPath(QStringLiteral("libqubsonda.so")));
-            for (const auto &[nome, valore] : punto.sonda) env.insert(nome, valore);
-            p.setProcessEnvironment(env);
-            p.start(qubtoolPath(), args);
-            QVERIFY(p.waitForStarted());
-            QVERIFY(p.waitForFinished(120000));
-            // Killed there, not ended by itself.
-            QVERIFY2(p.exitStatus() == QProcess::CrashExit && p.exitCode() == SIGKILL,
-                     qPrintable(QStringLiteral("%1: exit %2 %3").arg(punto.nome).arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardError()))));
-            if (punto.rinominato) {
-                QVERIFY2(qpdfBuono(pdf), punto.nome);
-            } else {
-                QVERIFY2(leggi(pdf) == precedente, punto.nome);
-            }
-            // The killed job's temporary file is there, beside the target.
-            if (punto.scritto) QVERIFY2(!QDir(cartella).entryList({".~qub-*"}, QDir::Files | QDir::Hidden).isEmpty(), punto.nome);
-        }
-        // The temporary files the killed jobs left, as a while after they died (a file of
-        // the last second may be a job's still running, which no job removes).
-        const QFileInfoList avanzi = QDir(cartella).entryInfoList({".~qub-*"}, QDir::Files | QDir::Hidden);
-        for (const QFileInfo &fi : avanzi) {
-            QFile f(fi.absoluteFilePath());
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
-        }
-        const Esito ultimo = qubtool(args);
-        QVERIFY2(ultimo.rc == 0, qPrintable(ultimo.err));
-        QVERIFY(qpdfBuono(pdf));
-        QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"dichiarazione.pdf"});
     }
 
     // A full disk (a small memory file system, where one can be mounted): export and

@@ -1,6 +1,8 @@
 // The round trip of a declaration file (ritorno.h): every field of the declaration's own
-// lines (the sender, the unit, its sheets, the materials, the rest: every record but the
-// waste, vehicle and packaging modules') × the edits of its characters.
+// lines (the sender, the unit, the materials, the rest: AA, AB, DA, DB, MA, AU, AR) × the
+// edits of its characters. The waste sheet's lines: tst_ritornoCampiSchedaRif and
+// tst_ritornoCampiModuliRif; the modules of the other families: tst_ritornoCampiRifiuti,
+// tst_ritornoCampiVeicoliImballaggi.
 #include "ritorno.h"
 
 class TestRitornoCampiDichiarazione : public QObject {
@@ -13,7 +15,7 @@ private slots:
 
     void campi()
     {
-        r.campi([](int tipo) { return tipo < tracciato::RA || tipo >= tracciato::MA; });
+        r.campi([](int tipo) { return tipo < tracciato::BA || (tipo >= tracciato::DA && tipo < tracciato::RA) || tipo >= tracciato::MA; });
         r.finisci();
     }
 };

@@ -69,6 +69,18 @@ void tasti(slxText *t, const QString &testo)
     settle();
 }
 
+// A widget by its names up to its window ("Testo < slt3 < SA_AUT18"), for a focus found
+// where it should not be.
+QString nomi(const QWidget *w)
+{
+    QStringList out;
+    for (; w; w = w->parentWidget()) {
+        out << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+        if (w->isWindow()) break;
+    }
+    return out.isEmpty() ? QStringLiteral("(nessuno)") : out.join(QStringLiteral(" < "));
+}
+
 QStringList testi(const ScriptedMessages &sm)
 {
     QStringList out;
@@ -328,11 +340,17 @@ private slots:
         settle();
         ScriptedMessages sm;
         domandeComeVere();
+        // Where the focus went, step by step, told when it ends elsewhere.
+        QStringList passi;
+        const auto segui = connect(qApp, &QApplication::focusChanged, this,
+                                   [&passi](QWidget *, QWidget *ora) { passi << nomi(ora); });
         tasti(w->slt[0], QStringLiteral("AUT 9"));
         sm.answer(vbCancel);
         clic(w->slb[size_t(pulsante)]);
+        disconnect(segui);
         QCOMPARE(testi(sm), QStringList{domandaScheda});
-        QCOMPARE(QApplication::focusWidget(), w->slt[0]->Testo());
+        QVERIFY2(QApplication::focusWidget() == w->slt[0]->Testo(),
+                 qPrintable(nomi(QApplication::focusWidget()) + QStringLiteral("; il fuoco: ") + passi.join(QStringLiteral(" | "))));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
         settle();
         QCOMPARE(w->slt[0]->Text(), QStringLiteral("AUT 9X"));
