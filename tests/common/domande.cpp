@@ -42,4 +42,23 @@ void comeVere()
     });
 }
 
+void chiudiProgramma(QWidget *finestraPrincipale)
+{
+    if (!finestraPrincipale) return;
+    QPointer<QWidget> m = finestraPrincipale;
+    m->close();
+    if (m && m->isVisible()) {
+        // The close did not happen (a save its check refused, a Cancel): closed again,
+        // answering No to what asks to save.
+        const bool prima = MsgService::testMode();
+        MsgService::setTestMode(true);
+        MsgService::setAnswerHook([](const MsgRecord &r) {
+            return msgstyle::answers(r.style).contains(vbNo) ? vbNo : msgstyle::defaultAnswer(r.style);
+        });
+        m->close();
+        MsgService::setAnswerHook({});
+        MsgService::setTestMode(prima);
+    }
+    QVERIFY2(!m || !m->isVisible(), "la finestra principale del programma non si è chiusa");
+}
 } // namespace domande

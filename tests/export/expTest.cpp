@@ -1,3 +1,4 @@
+#include "domande.h"
 #include "expTest.h"
 #include "tracciato.h"
 #include "etichette.h"
@@ -165,7 +166,7 @@ QString etichetta(const char *tabella, const char *colonna, qint64 tipo)
 
 void chiudiProgramma()
 {
-    if (mainForm *m = mainForm::instance()) m->close();
+    domande::chiudiProgramma(mainForm::instance());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     formCorrente = 0;

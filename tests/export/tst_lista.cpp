@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
+#include "domande.h"
 #include "appMain.h"
 #include "appfolder.h"
 #include "expList.h"
@@ -62,7 +63,7 @@ private slots:
     }
     void cleanup()
     {
-        if (mainForm *m = mainForm::instance()) m->close();
+        domande::chiudiProgramma(mainForm::instance());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         formCorrente = 0;

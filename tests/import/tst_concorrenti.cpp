@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
+#include "domande.h"
 #include "Importa.h"
 #include "appMain.h"
 #include "appfolder.h"
@@ -197,7 +198,7 @@ private slots:
 
     void cleanup()
     {
-        if (mainForm *m = mainForm::instance()) m->close();
+        domande::chiudiProgramma(mainForm::instance());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         setModalRunner([](QDialog *) { return int(QDialog::Rejected); });

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <QElapsedTimer>
 #include <sys/stat.h>
+#include "domande.h"
 #include "Importa.h"
 #include "appMain.h"
 #include "appfolder.h"
@@ -83,7 +84,7 @@ private slots:
     }
     void cleanup()
     {
-        if (mainForm *m = mainForm::instance()) m->close();
+        domande::chiudiProgramma(mainForm::instance());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         setModalRunner([](QDialog *) { return int(QDialog::Rejected); });

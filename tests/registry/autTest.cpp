@@ -1,3 +1,4 @@
+#include "domande.h"
 #include "autTest.h"
 #include "fixture.h"
 #include "sqldb.h"
@@ -166,7 +167,7 @@ void setUpCase()
 
 void tearDown()
 {
-    if (mainForm *m = mainForm::instance()) m->close();
+    domande::chiudiProgramma(mainForm::instance());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     formCorrente = 0;

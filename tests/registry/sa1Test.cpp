@@ -1,3 +1,4 @@
+#include "domande.h"
 #include "sa1Test.h"
 #include "fixture.h"
 #include "sqldb.h"
@@ -145,7 +146,7 @@ void setUpCase()
 
 void tearDown()
 {
-    if (mainForm *m = mainForm::instance()) m->close();
+    domande::chiudiProgramma(mainForm::instance());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     formCorrente = 0;

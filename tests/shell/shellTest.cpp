@@ -1,3 +1,4 @@
+#include "domande.h"
 #include "shellTest.h"
 #include "fixture.h"
 #include "sqldb.h"
@@ -70,7 +71,7 @@ void scrivi(slxText *t, const QString &text)
 
 void quit()
 {
-    if (mainForm *m = mainForm::instance()) m->close();
+    domande::chiudiProgramma(mainForm::instance());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     formCorrente = 0;

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
+#include "domande.h"
 #include "appMain.h"
 #include "appfolder.h"
 #include "cp1252.h"
@@ -78,7 +79,7 @@ private slots:
     }
     void cleanup()
     {
-        if (mainForm *m = mainForm::instance()) m->close();
+        domande::chiudiProgramma(mainForm::instance());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         formCorrente = 0;

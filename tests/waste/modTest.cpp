@@ -1,3 +1,4 @@
+#include "domande.h"
 #include "modTest.h"
 #include "fixture.h"
 #include "sqldb.h"
@@ -172,7 +173,7 @@ void tearDown()
             w->close();
             chiusuraForms = 0;
         }
-    if (mainForm *m = mainForm::instance()) m->close();
+    domande::chiudiProgramma(mainForm::instance());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     formCorrente = 0;

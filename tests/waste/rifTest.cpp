@@ -1,3 +1,4 @@
+#include "domande.h"
 #include "rifTest.h"
 #include "fixture.h"
 #include "sqldb.h"
@@ -140,7 +141,7 @@ void pump()
 
 void tearDown()
 {
-    if (mainForm *m = mainForm::instance()) m->close();
+    domande::chiudiProgramma(mainForm::instance());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     formCorrente = 0;
