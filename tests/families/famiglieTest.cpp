@@ -237,6 +237,14 @@ moduleFrame *apriMG(const QString &voce, const QString &testo, mgBody *&corpo)
     return corpo ? w : nullptr;
 }
 
+moduleFrame *apriMGDellaRiga(mgBody *&corpo)
+{
+    corpo = nullptr;
+    QFETCH(QString, voce);
+    QFETCH(QString, bottone);
+    return apriMG(voce, bottone, corpo);
+}
+
 void ProvaModuli::initTestCase()
 {
     sheettest::setUpCase();

@@ -76,6 +76,8 @@ void righeMG();
 // The MG module of `voce` opened with the button `testo` (apriDallaScheda), its body in
 // `corpo`: the module, nullptr when it did not open or has no body.
 moduleFrame *apriMG(const QString &voce, const QString &testo, mgBody *&corpo);
+// The same for the running test row's columns `voce` and `bottone`.
+moduleFrame *apriMGDellaRiga(mgBody *&corpo);
 
 // The test class of the tests of the module windows built alone over their sheets: the
 // program started over a new fixture database with the sheets of one declaration

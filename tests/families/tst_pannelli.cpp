@@ -214,10 +214,8 @@ private slots:
     void mg_data() { righeMG(); }
     void mg()
     {
-        QFETCH(QString, voce);
-        QFETCH(QString, bottone);
         mgBody *b = nullptr;
-        moduleFrame *w = apriMG(voce, bottone, b);
+        moduleFrame *w = apriMGDellaRiga(b);
         QVERIFY(w);
         ScriptedMessages sm;
         tab(b->ts, 3);
@@ -272,12 +270,10 @@ private slots:
     }
     void mgDaFuori()
     {
-        QFETCH(QString, voce);
-        QFETCH(QString, bottone);
         QFETCH(QString, partenza);
         QFETCH(int, scheda);
         mgBody *b = nullptr;
-        moduleFrame *w = apriMG(voce, bottone, b);
+        moduleFrame *w = apriMGDellaRiga(b);
         QVERIFY(w);
         ScriptedMessages sm;
         if (partenza != QLatin1String("impianto")) {

@@ -88,11 +88,9 @@ private slots:
     }
     void smaltimento()
     {
-        QFETCH(QString, voce);
-        QFETCH(QString, bottone);
         QFETCH(int, scheda);
         mgBody *b = nullptr;
-        moduleFrame *w = apriMG(voce, bottone, b);
+        moduleFrame *w = apriMGDellaRiga(b);
         QVERIFY(w);
         QVERIFY(salvato(w, b));
         tab(b->ts, scheda);
@@ -118,10 +116,8 @@ private slots:
     void recupero_data() { righeMG(); }
     void recupero()
     {
-        QFETCH(QString, voce);
-        QFETCH(QString, bottone);
         mgBody *b = nullptr;
-        moduleFrame *w = apriMG(voce, bottone, b);
+        moduleFrame *w = apriMGDellaRiga(b);
         QVERIFY(w);
         QVERIFY(salvato(w, b));
         tab(b->ts, 0);
@@ -148,10 +144,8 @@ private slots:
     void schedaMostrata_data() { righeMG(); }
     void schedaMostrata()
     {
-        QFETCH(QString, voce);
-        QFETCH(QString, bottone);
         mgBody *b = nullptr;
-        moduleFrame *w = apriMG(voce, bottone, b);
+        moduleFrame *w = apriMGDellaRiga(b);
         QVERIFY(w);
         QCOMPARE(b->pannello(), 0);
         slxGrid *g = b->slg[0];
