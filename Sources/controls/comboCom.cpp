@@ -1,6 +1,7 @@
 #include "comboCom.h"
 #include "slxComboUtil.h"
 #include "slxModule.h"
+#include "slxForm.h"
 #include "dbClass.h"
 #include "modMain.h"
 #include "vb.h"
@@ -77,6 +78,10 @@ comboCom::comboCom(QWidget *parent)
     });
     cmb_->installEventFilter(this);
     cmb_->lineEdit()->installEventFilter(this);
+    // The list's window, however it opens (by itself after a search, or Alt+Down, or a
+    // click on the arrow): its closing is seen here.
+    if (QWidget *lista = cmb_->view() ? cmb_->view()->window() : nullptr; lista && lista != cmb_->window())
+        lista->installEventFilter(this);
     connect(cmb_->lineEdit(), &QLineEdit::textEdited, this, [this] {
         sel_ = -1;
         modified_ = true;
@@ -170,10 +175,17 @@ int comboCom::letValue(const ::Value &myProv, const ::Value &myCom)
     }
     warned_ = false;
     guardia_.reset();
+    // A list of an earlier search still waiting to open has nothing left to show.
+    timer_->stop();
+    piuComuni_ = false;
     // A new value starts afresh: the next entry into the field counts from it,
-    // even when the last commit had been refused.
+    // even when the last commit had been refused. A value the window puts in is no
+    // change of the user's, also while the field has the focus: leaving it later
+    // commits nothing, so the window's own province and C.A.P. (a postcode copied,
+    // or one of the firms register) stay as the window wrote them.
     refused_ = false;
     typed_ = false;
+    modified_ = false;
     return result;
 }
 
@@ -301,6 +313,32 @@ bool comboCom::commit(bool &modificato)
     return found;
 }
 
+slxForm *comboCom::formaDellaFinestra() const
+{
+    // The innermost window with a form that holds the box (a module docked below a sheet
+    // before the sheet).
+    for (QWidget *p = parentWidget(); p; p = p->parentWidget())
+        for (slxForm *f : p->findChildren<slxForm *>(Qt::FindDirectChildrenOnly))
+            if (f->window() == p) return f;
+    return nullptr;
+}
+
+void comboCom::prendiScelta()
+{
+    // A place shown in the field is the one the window holds, with its province and
+    // C.A.P.: the list closed on a place (chosen, or left as it opened by Esc) takes it in
+    // at once through the window's own check of the field, as leaving the field would, and
+    // the focus stays. Leaving the field afterwards commits nothing more.
+    if (!modified_ || sel_ < 0 || locked_ || !cmb_->hasFocus()) return;
+    slxForm *form = formaDellaFinestra();
+    if (!form) return;
+    QPointer<comboCom> guardia(this);
+    bool cancel = false;
+    if (form->validate) form->validate(this, cancel);
+    else form->defaultValidate(this, cancel);
+    if (guardia && !cancel && !refused_) modified_ = false;
+}
+
 void comboCom::setBackStyle(int s)
 {
     backStyle_ = s;
@@ -333,6 +371,9 @@ bool comboCom::eventFilter(QObject *obj, QEvent *ev)
     // The list closed: what comes next is typed for what the user sees.
     if (obj != cmb_ && obj != cmb_->lineEdit() && ev->type() == QEvent::Hide) {
         guardia_.reset();
+        // The place the list leaves in the field (the one chosen, or the one it opened on
+        // when Esc closed it) is taken in once the choice has reached the box.
+        QMetaObject::invokeMethod(this, [this] { prendiScelta(); }, Qt::QueuedConnection);
         return false;
     }
     if (obj == cmb_ && ev->type() == QEvent::FocusIn) {

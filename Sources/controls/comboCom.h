@@ -15,6 +15,7 @@
 class QComboBox;
 class QTimer;
 class GuardiaTasti;
+class slxForm;
 
 class comboCom : public QWidget, public slxBindable {
     Q_OBJECT
@@ -88,6 +89,9 @@ private:
     // one; -1 when none or more than one is.
     int unicoUguale(const QString &text) const;
     bool checkRequired();
+    // The list has closed on a place: taken in now by the window's check of the field.
+    void prendiScelta();
+    slxForm *formaDellaFinestra() const;
     void selectIndex(int i);
     void clearList();
     void applyBack(bool focused);

@@ -25,9 +25,11 @@ void comboKgt::setValue(const ::Value &v)
     bool ok = false;
     const bool isTwo = (v.isNumeric() || v.isText()) && v.toDouble(&ok) == 2.0 && ok;
     cmb_->setCurrentIndex(isTwo ? 1 : 0);
-    // The window's own value (a record loaded, a blank one): no change pending. (Changed
-    // still compares with the unit the box had when it got the focus.)
+    // The window's own value (a record loaded, a blank one, a unit it fills in): no change
+    // pending, and none of the user's either, also while the box has the focus: leaving it
+    // afterwards reports no change (Changed compares with this unit until the next focus).
     preso_ = cmb_->currentIndex();
+    entryIndex_ = preso_;
 }
 
 bool comboKgt::entryPending() { return !locked_ && isEnabled() && cmb_->currentIndex() != preso_; }

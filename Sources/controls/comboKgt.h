@@ -22,7 +22,7 @@ public:
     // The selected entry's text.
     QString Text() const;
     // True when the selection differs from the one it had when the box last
-    // got the focus ("Kg" before the first focus).
+    // got the focus, or from the one the window wrote since (setValue).
     bool Changed() const;
 
     QString Field() const { return field_; }
@@ -48,7 +48,7 @@ public:
     // slxBindable
     QString boundField() const override { return field_; }
     ::Value boundValue() const override { return ::Value(Value()); }
-    void setBoundValue(const ::Value &v) override { setValue(v); entryIndex_ = currentIndex(); }
+    void setBoundValue(const ::Value &v) override { setValue(v); }
     void clearBoundValue() override { setBoundValue(::Value()); }
     bool matchEntry(bool &modificato) override { modificato = Changed(); return true; }
     // A unit chosen (by key, list or wheel) and not yet taken in by the window's check:

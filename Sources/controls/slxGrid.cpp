@@ -66,6 +66,15 @@ protected:
         QTableView::updateGeometries();
         if (!frozen_) g_->placeFrozen();
     }
+    bool event(QEvent *e) override
+    {
+        // Tab and Shift+Tab go from cell to cell (the grid decides when they leave it):
+        // seen here, before the widget hands them to the focus chain.
+        if (e->type() == QEvent::KeyPress && !frozen_ && slxGrid::versoTab(static_cast<QKeyEvent *>(e)) != 0
+            && g_->viewKeyPress(static_cast<QKeyEvent *>(e)))
+            return true;
+        return QTableView::event(e);
+    }
     void keyPressEvent(QKeyEvent *e) override
     {
         if (!g_->viewKeyPress(e)) QTableView::keyPressEvent(e);
@@ -909,6 +918,12 @@ bool slxGrid::viewKeyPress(QKeyEvent *e)
         if (!rangeSelected() && canEdit()) startEdit(0);
         return true;
     }
+    if (const int verso = versoTab(e); verso != 0) {
+        // On to the next cell that takes an entry, as Enter moves from an edit; past the
+        // last (or before the first, with Shift) to the next (previous) control.
+        muoviTab(Row(), Col(), verso > 0);
+        return true;
+    }
     int code = slxcombo::vbKeyAscii(e);
     // Ctrl makes a shortcut, unless Alt comes with it (AltGr on Windows).
     const bool ctrlShortcut = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
@@ -1265,17 +1280,9 @@ void slxGrid::nextCell()
     if (lastKey_ != 13 || AutoTab <= 0) return;
     const int past = Cols() + 1;
     int tr = editRow_, tc = past;
-    auto editable = [this](int c) { const gridColumn *g = ColumnHeader(c); return g && g->Editable; };
     if (AutoTab == 1) {
-        for (int c = editCol_ + 1; c <= Cols(); ++c)
-            if (editable(c)) { tc = c; break; }
-        if (tc == past) {
-            tr = editRow_ + 1;
-            if (tr < model_->gridRows()) {
-                for (int c = 1; c <= editCol_; ++c)
-                    if (editable(c)) { tc = c; break; }
-            }
-        }
+        // The next cell that takes an entry: the one a Tab reaches.
+        if (!cellaVicina(editRow_, editCol_, true, tr, tc)) tc = past;
     } else {
         tr = editRow_ + 1;
         if (tr < model_->gridRows()) tc = editCol_;
@@ -1288,6 +1295,72 @@ void slxGrid::nextCell()
     setCol(tc);
     setRow(tr);
     if (onRowColChange) onRowColChange();
+}
+
+int slxGrid::versoTab(const QKeyEvent *e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return 0;
+    if (e->key() == Qt::Key_Backtab) return -1;
+    if (e->key() == Qt::Key_Tab) return (e->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+    return 0;
+}
+
+bool slxGrid::cellaVicina(int r, int c, bool avanti, int &tr, int &tc) const
+{
+    // The cells in reading order, row by row: a column that is editable and shown, on a
+    // data row that takes an entry (rigaSenzaImmissione).
+    auto prende = [this](int colonna) {
+        const gridColumn *g = ColumnHeader(colonna);
+        return g && g->Editable && g->Visible;
+    };
+    const int cols = Cols();
+    if (rows_ <= 0 || cols <= 0) return false;
+    const int passo = avanti ? 1 : -1;
+    int riga = r, colonna = c;
+    for (;;) {
+        colonna += passo;
+        if (colonna > cols) { colonna = 1; ++riga; }
+        if (colonna < 1) { colonna = cols; --riga; }
+        if (riga < 1 || riga > rows_) return false;
+        if (!prende(colonna)) continue;
+        if (rigaSenzaImmissione && rigaSenzaImmissione(riga)) continue;
+        tr = riga;
+        tc = colonna;
+        return true;
+    }
+}
+
+void slxGrid::muoviTab(int r, int c, bool avanti)
+{
+    int tr = 0, tc = 0;
+    if (!cellaVicina(r, c, avanti, tr, tc)) {
+        hfg_->moveFocus(avanti);
+        return;
+    }
+    setCol(tc);
+    setRow(tr);
+    if (onRowColChange) onRowColChange();
+}
+
+void slxGrid::tabDallEditore(bool avanti)
+{
+    // Enter (which the editor turns into Tab) moves as the grid's AutoTab says; a Tab
+    // typed, or the one the field sends when its entry is complete, as a Tab on the
+    // cells: so the keys typed on reach the next cell either way.
+    const bool invio = avanti && lastKey_ == 13;
+    QPointer<slxGrid> guardia(this);
+    if (!validateEdit()) {
+        // Refused, with its message: the editor keeps the cell, with the focus.
+        if (guardia && editing_ && !editorHaFuoco()) fuocoAllEditor(false);
+        return;
+    }
+    if (!guardia) return;
+    const int r = editRow_, c = editCol_;
+    closeEdit(true);
+    // The user goes on in the grid: no cell is left behind to give back.
+    ripresa_ = Ripresa();
+    if (invio) nextCell();
+    else muoviTab(r, c, avanti);
 }
 
 void slxGrid::editorKeyDown(int &keyCode, int &shift)
@@ -1332,6 +1405,15 @@ bool slxGrid::eventFilter(QObject *obj, QEvent *ev)
         return false;
     }
     const bool isEditor = (obj == slt_->Testo() || obj == slt_);
+    bool isCombo = false;
+    for (comboKgt *c : cmb_) isCombo = isCombo || obj == c->comboBox();
+    if ((isEditor || isCombo) && editing_ && !closing_ && ev->type() == QEvent::KeyPress) {
+        if (const int verso = versoTab(static_cast<QKeyEvent *>(ev)); verso != 0) {
+            // Tab closes the cell and moves to the next one, Shift+Tab to the one before.
+            tabDallEditore(verso > 0);
+            return true;
+        }
+    }
     if (isEditor && editing_ && ev->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(ev)->key() == Qt::Key_Escape) {
         // Esc is not a key of the entry field: the grid takes it here.
@@ -1339,8 +1421,6 @@ bool slxGrid::eventFilter(QObject *obj, QEvent *ev)
         editorKeyPress(k);
         return true;
     }
-    bool isCombo = false;
-    for (comboKgt *c : cmb_) isCombo = isCombo || obj == c->comboBox();
     if ((isEditor || isCombo) && ev->type() == QEvent::FocusOut) {
         auto *fe = static_cast<QFocusEvent *>(ev);
         if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason

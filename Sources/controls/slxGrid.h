@@ -222,6 +222,9 @@ public:
     slxText *textEditor() const { return slt_; }
     comboKgt *comboEditor(int i = 0) const;
 
+    // 1 for Tab, -1 for Shift+Tab (without Ctrl or Alt), 0 for any other key.
+    static int versoTab(const QKeyEvent *e);
+
 private:
     friend class slxGridView;
     // cell area notifications
@@ -249,6 +252,13 @@ private:
     bool validateEdit();                    // writes on acceptance
     void closeEdit(bool moveFocusToCells);
     void nextCell();
+    // The cell next to (r, c) in reading order (before it, when not `avanti`) that takes an
+    // entry; false when there is none.
+    bool cellaVicina(int r, int c, bool avanti, int &tr, int &tc) const;
+    // Tab on the cells from (r, c): to that cell, or on to the next (previous) control.
+    void muoviTab(int r, int c, bool avanti);
+    // Tab or Shift+Tab in an open editor: the cell is committed, then the move.
+    void tabDallEditore(bool avanti);
     void editorKeyDown(int &keyCode, int &shift);
     void editorKeyPress(int &keyAscii);
     bool eventFilter(QObject *obj, QEvent *ev) override;

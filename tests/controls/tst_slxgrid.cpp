@@ -592,8 +592,9 @@ private slots:
         QTest::keyClicks(g->textEditor()->Testo(), "0032025");
         QTRY_VERIFY(!g->Editing());
         QCOMPARE(g->TextMatrix(1, 2), Value(QDate(2025, 3, 20)));
+        // The date complete moves on as a Tab does: to the next cell that takes an entry.
         QCOMPARE(g->Row(), 1);
-        QCOMPARE(g->Col(), 2);
+        QCOMPARE(g->Col(), 3);
     }
     void numberCellIgnoresLetters()
     {
@@ -628,8 +629,9 @@ private slots:
         QTRY_VERIFY(!g->Editing());
         QCOMPARE(g->cellText(2, 3), QString("1.234,567"));
         QCOMPARE(g->TextMatrix(2, 3), Value(1234.567));
+        // The quantity complete moves on as a Tab does: to the unit beside it.
         QCOMPARE(g->Row(), 2);
-        QCOMPARE(g->Col(), 3);
+        QCOMPARE(g->Col(), 4);
         QVERIFY(g->cellArea()->hasFocus());
     }
     void enterOnUnitCellOpensList()

@@ -166,9 +166,10 @@ private slots:
         // The unit alone.
         QVERIFY(!w->modificato());
         comboKgt *k = w->qta.campi.front().kgt;
-        // The unit the box had when it got the focus, then another one.
+        // The unit the box had when it got the focus, then another one chosen in the box (a
+        // unit the window writes itself is no change).
         k->setBoundValue(k->boundValue());
-        k->setValue(Value(k->Value() == 1 ? 2 : 1));
+        k->comboBox()->setCurrentIndex(k->Value() == 1 ? 1 : 0);
         bool cancel = false;
         w->form()->validate(k, cancel);
         QVERIFY(w->modificato());

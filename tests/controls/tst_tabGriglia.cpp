@@ -1,0 +1,183 @@
+// Tab in a grid, pressed by a typist after every field: from a cell being typed it moves to
+// the next cell that takes an entry, as Enter does, so the unit typed after a quantity
+// opens the unit cell; Shift+Tab goes back; on the cells without an editor Tab walks the
+// same way, past the last cell to the next control (Shift+Tab before the first to the
+// previous one). The Tab a full quantity makes by itself lands where the typist's Tab
+// would. Keys queued with the times they were pressed.
+#include <QtTest>
+#include <QLineEdit>
+#include <QTableView>
+#include "slxGrid.h"
+#include "slxText.h"
+#include "comboKgt.h"
+#include "slxForm.h"
+#include "msgservice.h"
+#include "battitura.h"
+
+namespace {
+
+// A window with a field, the grid and a field after it; three rows, columns 1 the
+// operation (read only), 2 the quantity (7 integer digits, 3 decimals), 3 the unit.
+struct Finestra : QWidget {
+    slxForm form{this};
+    QLineEdit *prima = new QLineEdit(this);
+    slxGrid *g = new slxGrid(this);
+    QLineEdit *dopo = new QLineEdit(this);
+    Finestra()
+    {
+        prima->setObjectName(QStringLiteral("prima"));
+        dopo->setObjectName(QStringLiteral("dopo"));
+        prima->setGeometry(0, 0, 80, 22);
+        g->setGeometry(0, 30, 500, 160);
+        dopo->setGeometry(0, 200, 80, 22);
+        g->loadSettings({{"Cols", 4}, {"Rows", 0},
+                         {"Col01Caption", "Operazione"}, {"Col01Width", 1500},
+                         {"Col02Caption", "Quantità"}, {"Col02Type", 3}, {"Col02Len", 7}, {"Col02Dec", 3},
+                         {"Col02Mask", "#,##0.000"}, {"Col02Edit", true},
+                         {"Col03Caption", "Umi"}, {"Col03Type", 5}, {"Col03Edit", true}});
+        for (const char *r : {"R1", "R2", "R3"}) g->addRow(0, {Value(QString::fromLatin1(r)), Value(0), Value(1)});
+        resize(520, 240);
+        show();
+        activateWindow();
+        if (!QTest::qWaitForWindowActive(this)) qWarning("the window is not active");
+    }
+    // A click on cell (riga, colonna): it becomes the current cell, with the focus.
+    bool clic(int riga, int colonna)
+    {
+        QTableView *v = g->cellArea();
+        const QRect r = v->visualRect(v->model()->index(riga - 1, colonna - 1));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+        return g->Row() == riga && g->Col() == colonna && v->hasFocus();
+    }
+    QString cella() const { return QStringLiteral("%1,%2").arg(g->Row()).arg(g->Col()); }
+};
+
+// One key with a modifier, pressed `pausa` ms after the last one, to whatever has the keyboard.
+void tasto(int key, Qt::KeyboardModifiers mod, int pausa = 600)
+{
+    quint32 &t = battitura::orologio();
+    t = std::max<quint32>(t, quint32(QTest::lastMouseTimestamp)) + quint32(pausa);
+    battitura::consegna(tastiera::Stroke{key, mod}, {}, t);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TstTabGriglia : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(!MsgService::testMode()); }
+
+    // A quantity, then Tab (or Enter), "t", Tab: the unit is in the unit cell, the current
+    // cell the next row's quantity. Also when the quantity is full and the field has moved
+    // on by itself just before the typist's Tab.
+    void unitaDopoLaQuantita_data()
+    {
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("quantita");
+        QTest::newRow("Tab") << "1000\tt\t" << "1.000,000";
+        QTest::newRow("Enter") << "1000\rt\r" << "1.000,000";
+        QTest::newRow("a full quantity, then Tab") << "1234567,890\tt\t" << "1.234.567,890";
+        QTest::newRow("a full quantity, then the unit") << "1234567,890t\t" << "1.234.567,890";
+    }
+    void unitaDopoLaQuantita()
+    {
+        QFETCH(QString, tasti);
+        QFETCH(QString, quantita);
+        ScriptedMessages msgs;
+        Finestra f;
+        QVERIFY(f.clic(1, 2));
+        battitura::accoda({{tasti, 0, 40}});
+        QCOMPARE(f.g->cellText(1, 2), quantita);
+        QCOMPARE(f.g->cellText(1, 3), QStringLiteral("t"));
+        QCOMPARE(f.g->TextMatrix(1, 3), Value(2));
+        QVERIFY(!f.g->Editing());
+        QCOMPARE(f.cella(), QStringLiteral("2,2"));
+        QVERIFY(f.g->cellArea()->hasFocus());
+        QVERIFY(msgs.boxes().isEmpty());
+    }
+
+    // Tab on the cells walks the cells that take an entry, row by row; after the last it
+    // leaves the grid. Shift+Tab walks back, and before the first goes to the field before.
+    void tabSulleCelle()
+    {
+        ScriptedMessages msgs;
+        Finestra f;
+        QVERIFY(f.clic(1, 2));
+        QStringList percorso;
+        for (int i = 0; i < 6; ++i) {
+            tasto(Qt::Key_Tab, Qt::NoModifier);
+            percorso << (f.g->cellArea()->hasFocus() ? f.cella() : QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(percorso, (QStringList{"1,3", "2,2", "2,3", "3,2", "3,3", "dopo"}));
+        QVERIFY(f.clic(2, 2));
+        percorso.clear();
+        for (int i = 0; i < 3; ++i) {
+            tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+            percorso << (f.g->cellArea()->hasFocus() ? f.cella() : QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(percorso, (QStringList{"1,3", "1,2", "prima"}));
+        QVERIFY(msgs.boxes().isEmpty());
+    }
+
+    // Shift+Tab from a cell being typed: the value is written and the cell before is current.
+    void indietroDallaCellaAperta()
+    {
+        ScriptedMessages msgs;
+        Finestra f;
+        QVERIFY(f.clic(2, 2));
+        battitura::accoda({{QStringLiteral("25"), 0, 40}});
+        QVERIFY(f.g->Editing());
+        tasto(Qt::Key_Backtab, Qt::ShiftModifier, 40);
+        QVERIFY(!f.g->Editing());
+        QCOMPARE(f.g->cellText(2, 2), QStringLiteral("25,000"));
+        QCOMPARE(f.cella(), QStringLiteral("1,3"));
+        QVERIFY(f.g->cellArea()->hasFocus());
+        // The last cell being typed: Tab writes it and leaves the grid.
+        QVERIFY(f.clic(3, 3));
+        battitura::accoda({{QStringLiteral("t\t"), 0, 40}});
+        QCOMPARE(f.g->cellText(3, 3), QStringLiteral("t"));
+        QVERIFY(f.dopo->hasFocus());
+        QVERIFY(msgs.boxes().isEmpty());
+    }
+
+    // A row that takes no entry (the window's rule) is passed over by Tab as by Enter.
+    void rigaSenzaImmissione()
+    {
+        ScriptedMessages msgs;
+        Finestra f;
+        f.g->rigaSenzaImmissione = [](int riga) { return riga == 2; };
+        QVERIFY(f.clic(1, 2));
+        battitura::accoda({{QStringLiteral("7\tt\t"), 0, 40}});
+        QCOMPARE(f.cella(), QStringLiteral("3,2"));
+        // Enter the same: on the unit cell it opens the list, the next one chooses, the
+        // last one closes the cell.
+        QVERIFY(f.clic(1, 3));
+        battitura::accoda({{QStringLiteral("\r\r\r"), 0, 40}});
+        QCOMPARE(f.g->cellText(1, 3), QStringLiteral("t"));
+        QVERIFY(!f.g->Editing());
+        QCOMPARE(f.cella(), QStringLiteral("3,2"));
+        QVERIFY(msgs.boxes().isEmpty());
+    }
+
+    // A value the window refuses keeps the cell being typed on Tab: nothing moves.
+    void tabSuUnValoreRifiutato()
+    {
+        ScriptedMessages msgs;
+        Finestra f;
+        f.g->onValidateEdit = [](bool &cancel, Value &v) { cancel = v.toDouble() > 100; };
+        QVERIFY(f.clic(1, 2));
+        battitura::accoda({{QStringLiteral("500\t"), 0, 40}});
+        QVERIFY(f.g->Editing());
+        QCOMPARE(QApplication::focusWidget(), f.g->textEditor()->Testo());
+        QCOMPARE(f.g->cellText(1, 2), QStringLiteral("0,000"));
+        battitura::accoda({{QStringLiteral("50\t"), 0, 40}});
+        QVERIFY(!f.g->Editing());
+        QCOMPARE(f.g->cellText(1, 2), QStringLiteral("50,000"));
+        QCOMPARE(f.cella(), QStringLiteral("1,3"));
+        QVERIFY(msgs.boxes().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstTabGriglia)
+#include "tst_tabGriglia.moc"
