@@ -698,17 +698,12 @@ void slxGrid::setCol(int c)
 
 bool slxGrid::primaCella()
 {
-    int colonna = 0;
-    for (int c = 1; c <= Cols() && !colonna; ++c)
-        if (const gridColumn *g = ColumnHeader(c); g && g->Editable) colonna = c;
-    if (!colonna) return false;
-    for (int r = 1; r <= rows_; ++r) {
-        if (rigaSenzaImmissione && rigaSenzaImmissione(r)) continue;
-        setCol(colonna);
-        setRow(r);
-        return true;
-    }
-    return false;
+    // The first of the cells that Tab walks.
+    int riga = 0, colonna = 0;
+    if (!cellaVicina(1, 0, true, riga, colonna)) return false;
+    setCol(colonna);
+    setRow(riga);
+    return true;
 }
 
 void slxGrid::SelectRow(int indice)
@@ -1308,7 +1303,8 @@ int slxGrid::versoTab(const QKeyEvent *e)
 bool slxGrid::cellaVicina(int r, int c, bool avanti, int &tr, int &tc) const
 {
     // The cells in reading order, row by row: a column that is editable and shown, on a
-    // data row that takes an entry (rigaSenzaImmissione).
+    // data row that takes an entry (rigaSenzaImmissione), a cell the window lets take one
+    // (cellaSenzaImmissione).
     auto prende = [this](int colonna) {
         const gridColumn *g = ColumnHeader(colonna);
         return g && g->Editable && g->Visible;
@@ -1324,6 +1320,7 @@ bool slxGrid::cellaVicina(int r, int c, bool avanti, int &tr, int &tc) const
         if (riga < 1 || riga > rows_) return false;
         if (!prende(colonna)) continue;
         if (rigaSenzaImmissione && rigaSenzaImmissione(riga)) continue;
+        if (cellaSenzaImmissione && cellaSenzaImmissione(riga, colonna)) continue;
         tr = riga;
         tc = colonna;
         return true;

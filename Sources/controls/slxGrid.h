@@ -77,6 +77,10 @@ public:
     // The rows that take no entry in any column, by the window's rule (the landfill
     // operations of an MG module's disposal grids): primaCella passes over them.
     std::function<bool(int riga)> rigaSenzaImmissione;
+    // The cells of an editable column that take no entry, by the window's rule (a code
+    // grid's code cell outside its "[nuovo]" rows, a section's title row): primaCella, Tab
+    // and the move after Enter pass over them, as over the rows above.
+    std::function<bool(int riga, int colonna)> cellaSenzaImmissione;
     int TopRow() const;                     // first scrolled row shown
     void setTopRow(int r);
     bool RowIsVisible(int r) const;         // wholly inside the cell area

@@ -160,6 +160,20 @@ private slots:
         QVERIFY(msgs.boxes().isEmpty());
     }
 
+    // A cell the window lets take no entry is passed over too, forward and back.
+    void cellaSenzaImmissione()
+    {
+        ScriptedMessages msgs;
+        Finestra f;
+        f.g->cellaSenzaImmissione = [](int riga, int colonna) { return riga == 2 && colonna == 2; };
+        QVERIFY(f.clic(1, 2));
+        battitura::accoda({{QStringLiteral("7\tt\t"), 0, 40}});
+        QCOMPARE(f.cella(), QStringLiteral("2,3"));
+        tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(f.cella(), QStringLiteral("1,3"));
+        QVERIFY(msgs.boxes().isEmpty());
+    }
+
     // A value the window refuses keeps the cell being typed on Tab: nothing moves.
     void tabSuUnValoreRifiutato()
     {
