@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include "appMain.h"
 #include "dbClass.h"
-#include "fileSicuri.h"
 #include "impRun.h"
 #include "mainForm.h"
 #include "modMain.h"
@@ -451,13 +450,12 @@ using namespace controllo;
     case StatoRun::ErroreDb:
         labFine->setText(msgInterrotta());
         mostraDettaglio(e.messaggio);
-        // The database in use by another program ("... chiudere l'altro programma e
-        // riprovare"): the same file, checked and unchanged, is imported again from the
-        // button, the declarations already in the database discarded as present.
-        if (fileSicuri::fileInUso(e.errore)) {
-            verificato_ = true;
-            slb[1]->setEnabled(true);
-        }
+        // The database could not be written (in use by another program: "... chiudere
+        // l'altro programma e riprovare", a full disk): the same file, checked and
+        // unchanged, is imported again from the button, the declarations already in the
+        // database discarded as present.
+        verificato_ = true;
+        slb[1]->setEnabled(true);
         break;
     case StatoRun::ErroreApertura:
         labVer->setText(msgErroreApertura());

@@ -8,8 +8,9 @@
 // Esc and the close box become a stop request (the check stops too) and the window
 // closes once the loop has ended. Then the focus goes to "Avvia importazione" when it
 // may run (a file that passed: Enter imports it), else to the browse button. A run
-// stopped by the database in use by another program leaves "Avvia importazione" on for
-// the same file: pressed again, it imports the declarations not yet in the database.
+// stopped by the database (in use by another program, a full disk) leaves "Avvia
+// importazione" on for the same file: pressed again, it imports the declarations not yet
+// in the database.
 #include <QDialog>
 #include <memory>
 #include <vector>

@@ -147,31 +147,42 @@ private slots:
         });
     }
 
-    // The database taken by another program right after the first declaration was written:
-    // the run stops telling the file in use, with its counts; "Avvia importazione" stays on,
-    // with the focus. The other program gone, Enter imports the second declaration, the
-    // first counted as present.
+    // The database taken by another program before the run (its first line) or right after
+    // the first declaration was written: the run stops telling the file in use, with its
+    // counts; "Avvia importazione" stays on, with the focus. The other program gone, Enter
+    // imports what is not yet in, the declarations already written counted as present.
+    void inUsoRiprova_data()
+    {
+        QTest::addColumn<int>("dopo");          // declarations written before the file is taken
+        QTest::addColumn<int>("poiImportate");
+        QTest::addColumn<int>("poiScartate");
+        QTest::newRow("prima della prima") << 0 << 2 << 0;
+        QTest::newRow("dopo la prima") << 1 << 1 << 1;
+    }
     void inUsoRiprova()
     {
+        QFETCH(int, dopo);
+        QFETCH(int, poiImportate);
+        QFETCH(int, poiScartate);
         const QString file = dir + "/scelto.000";
         QVERIFY(QFile::copy(sorgenteFile, file));
-        QString dettaglio, fine;
-        qint64 primaImportate = -1, primaScartate = -1, poiImportate = -1, poiScartate = -1;
+        QString dettaglio, fine, fuoco;
+        qint64 primaImportate = -1, primaScartate = -1, importate = -1, scartate = -1;
         bool avviaAttivo = false;
-        QString fuoco;
         apri([&](Importa *f) {
             ScriptedMessages msgs;
             msgs.fileName(file);
             QTest::mouseClick(f->slb[0], Qt::LeftButton);
             QCoreApplication::processEvents();
             QVERIFY(f->slb[1]->isEnabled());
-            // The counter of the imported declarations reads 1: the other program takes the
-            // database, before the next declaration is looked for.
+            // The other program takes the database now, or once the counter of the imported
+            // declarations reads 1, before the next declaration is looked for.
             std::unique_ptr<Occupante> altro;
+            if (dopo == 0) altro = std::make_unique<Occupante>(path);
             auto *contatore = qobject_cast<QLineEdit *>(f->slt[2]->Testo());
             QVERIFY(contatore);
             auto c = connect(contatore, &QLineEdit::textChanged, [&](const QString &t) {
-                if (t == QLatin1String("1") && !altro) altro = std::make_unique<Occupante>(path);
+                if (t == QString::number(dopo) && !altro) altro = std::make_unique<Occupante>(path);
             });
             invio();
             disconnect(c);
@@ -185,20 +196,20 @@ private slots:
             altro.reset();
             // Again, with Enter where the focus is.
             invio();
-            poiImportate = f->slt[2]->value().toLong();
-            poiScartate = f->slt[3]->value().toLong();
+            importate = f->slt[2]->value().toLong();
+            scartate = f->slt[3]->value().toLong();
             QCOMPARE(f->labFine->text(), QStringLiteral("Operazione terminata"));
             QVERIFY(!f->slb[1]->isEnabled());
             QCOMPARE(msgs.boxes().size(), 0);
         });
         QVERIFY2(dettaglio.contains(fileSicuri::messaggioFileInUso(path)), qPrintable(dettaglio));
         QCOMPARE(fine, QStringLiteral("Operazione interrotta"));
-        QCOMPARE(primaImportate, 1);
+        QCOMPARE(primaImportate, qint64(dopo));
         QCOMPARE(primaScartate, 0);
         QVERIFY(avviaAttivo);
         QCOMPARE(fuoco, QStringLiteral("slb1"));
-        QCOMPARE(poiImportate, 1);
-        QCOMPARE(poiScartate, 1);
+        QCOMPARE(importate, qint64(poiImportate));
+        QCOMPARE(scartate, qint64(poiScartate));
         QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), 2);
     }
 };
