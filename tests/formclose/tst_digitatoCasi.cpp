@@ -452,7 +452,10 @@ private slots:
                 // cancelled at the sheet: the module shows what is stored.
                 slxText *q = campo(mod, QStringLiteral("qtaMod"));
                 if (risposte.first() == vbCancel) QVERIFY(q->Text().remove(QLatin1Char('.')).startsWith(QLatin1String("7321")));
-                else QCOMPARE(q->value().toCurrency().raw, qint64(100000));
+                else {
+                    QVERIFY2(!q->Text().remove(QLatin1Char('.')).startsWith(QLatin1String("7321")), qPrintable(q->Text()));
+                    QCOMPARE(q->value().toCurrency().raw, qint64(100000));
+                }
             }
             QVERIFY(dialoghi_.isEmpty());
         } else {
