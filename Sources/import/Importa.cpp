@@ -399,6 +399,8 @@ using namespace controllo;
     slb[2]->setCaption(QStringLiteral("Annulla"));
     slb[1]->setEnabled(false);
     labFine->hide();
+    // The fault of a run before this one (the database in use) is no longer this file's.
+    mostraDettaglio(QString());
     // The hint speaks of this run: it comes back only when this one imports something.
     slxLabel1->hide();
     Frame1[4]->show();

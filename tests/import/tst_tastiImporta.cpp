@@ -199,6 +199,8 @@ private slots:
             importate = f->slt[2]->value().toLong();
             scartate = f->slt[3]->value().toLong();
             QCOMPARE(f->labFine->text(), QStringLiteral("Operazione terminata"));
+            // The fault of the run before is gone with it.
+            QCOMPARE(f->labVer2->text(), QString());
             QVERIFY(!f->slb[1]->isEnabled());
             QCOMPARE(msgs.boxes().size(), 0);
         });
