@@ -7,6 +7,7 @@
 #include "recordset.h"
 #include "modMain.h"
 #include "modFunz.h"
+#include "qubClass.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -681,13 +682,55 @@ void slxForm::queryUnload(int reason, bool &cancel)
              }) == Uscita::Resta;
 }
 
+QString slxForm::titoloDomanda() const
+{
+    const QString programma = qub ? qub->Caption() : QString();
+    const QString finestra = window_ ? window_->windowTitle() : QString();
+    if (finestra.isEmpty()) return programma;
+    return programma.isEmpty() ? finestra : programma + QStringLiteral(" - ") + finestra;
+}
+
+slxForm::Uscita slxForm::domandaDiChiusura()
+{
+    if (!window_ || !save) return Uscita::Invariata;
+    // Asked as a close by the window's own code asks it; the box names the window, one of
+    // several asking the same question in a row.
+    const QString titolo = titoloDomanda();
+    return primaDiLasciare([this, &titolo](bool changed, bool &cancel) {
+        return chiediSalvaUscita(cancel, FromCode, changed, savePrompt, titolo);
+    });
+}
+
 bool slxForm::chiediPrimaDiChiudere()
 {
-    if (!window_ || !save) return true;
-    // Asked as a close by the window's own code asks it.
-    return primaDiLasciare([this](bool changed, bool &cancel) {
-               return chiediSalvaUscita(cancel, FromCode, changed, savePrompt);
-           }) != Uscita::Resta;
+    return domandaDiChiusura() != Uscita::Resta;
+}
+
+bool slxForm::chiediPrimaDiChiudere(const QList<slxForm *> &forms)
+{
+    QList<QPointer<slxForm>> tutte(forms.begin(), forms.end());
+    QList<QPointer<slxForm>> scartate;
+    for (const QPointer<slxForm> &f : tutte) {
+        if (!f) continue;
+        const Uscita u = f->domandaDiChiusura();
+        if (u == Uscita::Scartata) scartate << f;
+        if (u != Uscita::Resta) continue;
+        // The road stays: a window told its changes are dropped shows what is stored, not
+        // what it was told is gone.
+        for (const QPointer<slxForm> &s : scartate)
+            if (s) s->mostraRegistrato();
+        return false;
+    }
+    return true;
+}
+
+void slxForm::mostraRegistrato()
+{
+    if (!window_ || !ripristina) return;
+    // The cells left open go with the rest of the changes.
+    scartaCelle();
+    ripristina();
+    if (window_ && modified()) setModified(false);
 }
 
 QList<slxForm *> slxForm::formsOf(QWidget *w)

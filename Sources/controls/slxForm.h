@@ -217,8 +217,6 @@ public:
     // Closes the window from code ("Chiudi", Esc): reason FromCode. Returns
     // true when the window closed.
     bool closeFromCode();
-    // Reason used for the next close event (default CloseBox).
-    void setNextCloseReason(int reason) { nextReason_ = reason; }
     // Decides a close: asks to save per reason and modified flag. Sets cancel.
     void queryUnload(int reason, bool &cancel);
     // Raised after a close was accepted (the window's Unload work).
@@ -227,10 +225,25 @@ public:
     // ---- before a close that asks nothing --------------------------------------
     // The form switcher and the main window close every window without the close
     // question; they ask it of each window first, through this: primaDiLasciare with
-    // the close question. True for Yes with the record saved, No (the close drops
-    // the changes) or nothing changed; false to keep everything open. The window
-    // stays open in any case.
+    // the close question, in a box whose title names the window (the program's caption,
+    // " - " and the window's title: "Qub 2026 - Modulo DR-VEIC"), since several windows
+    // ask the same question one after the other. True for Yes with the record saved, No
+    // (the close drops the changes) or nothing changed; false to keep everything open.
+    // The window stays open in any case.
     bool chiediPrimaDiChiudere();
+    // The same question asked of several windows in turn (the module docked below a sheet
+    // first), for a road that closes them all: true when every one lets it go on. When one
+    // keeps everything (Annulla, a save refused), the road stays, and every window that
+    // had answered No shows again what is stored (ripristina): none shows a change it was
+    // told is dropped.
+    static bool chiediPrimaDiChiudere(const QList<slxForm *> &forms);
+    // What the window does to show again what is stored of the record it shows (its row
+    // read again, a new record blank), its changes dropped, when a road whose question was
+    // answered No stays after all. The window that pages through rows sets it; without it
+    // the window keeps what it shows, still counted as changed.
+    std::function<void()> ripristina;
+    // The title of the box of a window's close question asked by chiediPrimaDiChiudere.
+    QString titoloDomanda() const;
     // The forms of the window `w` and of the windows inside it, the innermost
     // (a window docked below a sheet) first.
     static QList<slxForm *> formsOf(QWidget *w);
@@ -274,6 +287,10 @@ private:
     bool lasciaPannello(Schede &s, bool clic);
     // After the strip showed tab `indice`: the focus off the panel left goes to its first field.
     void posaFuoco(QTabBar *ts, int indice);
+    // The close question of chiediPrimaDiChiudere, with the way it went.
+    Uscita domandaDiChiusura();
+    // After a No, on a road that stayed: the record as stored (ripristina), unchanged.
+    void mostraRegistrato();
     // A control refused while its panel is not shown: its tab comes forward.
     void mostraPannelloDi(QWidget *control);
     // The first control of the window's tab order that takes an entry and `dove` accepts.

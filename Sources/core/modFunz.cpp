@@ -3,6 +3,7 @@
 #include "modMain.h"
 #include "qubClass.h"
 #include "dbClass.h"
+#include "errinfo.h"
 #include "msgservice.h"
 #include "finestre.h"
 #include "vb.h"
@@ -118,16 +119,26 @@ bool confermaElimina(const QString &what)
                    vbYesNo | vbQuestion | vbDefaultButton2) == vbYes;
 }
 
-bool chiediSalvaUscita(bool &cancel, int unloadMode, bool modified, const QString &prompt)
+bool chiediSalvaUscita(bool &cancel, int unloadMode, bool modified, const QString &prompt, const QString &titoloBox)
 {
     if (unloadMode + chiusuraForms < 2 && modified) {
-        switch (msgBox(prompt, vbYesNoCancel | vbQuestion, titolo())) {
+        switch (msgBox(prompt, vbYesNoCancel | vbQuestion, titoloBox.isEmpty() ? titolo() : titoloBox)) {
         case vbYes: return true;
         case vbCancel: cancel = true; break;
         default: break;
         }
     }
     return false;
+}
+
+bool riprovaErrore(const QString &contesto)
+{
+    beep();
+    const QString hex = errHex(Err().Number);
+    const QString titolo = contesto.isEmpty() ? QStringLiteral("Errore codice: ") + hex
+                                              : contesto + QStringLiteral(" (") + hex + QStringLiteral(")");
+    return msgBox(Err().Description + QLatin1Char('\r') + Err().Source, vbRetryCancel | vbCritical | vbDefaultButton2,
+                  titolo) == vbRetry;
 }
 
 bool chiediSalva(bool &cancel, bool modified, const QString &prompt)

@@ -60,8 +60,16 @@ bool msgInfo(const QString &prompt);
 bool confermaElimina(const QString &what);
 // Asked when a window is about to close: only when `modified` and
 // unloadMode + chiusuraForms < 2. Yes/No/Cancel, question icon. Returns true on Yes
-// (the window is to be saved); Cancel sets `cancel` (the window stays open).
-bool chiediSalvaUscita(bool &cancel, int unloadMode, bool modified, const QString &prompt);
+// (the window is to be saved); Cancel sets `cancel` (the window stays open). The box is
+// titled Caption(), or `titolo` when given (a question of several windows in a row names
+// the one that asks).
+bool chiediSalvaUscita(bool &cancel, int unloadMode, bool modified, const QString &prompt,
+                       const QString &titolo = QString());
+// The error box of showErr (errinfo.h) for the current error, when it may pass by itself
+// (a file in use by another program: "... chiudere l'altro programma e riprovare"): with
+// "Riprova" and "Annulla", "Annulla" the default (a key typed on never retries without
+// end). True for "Riprova".
+bool riprovaErrore(const QString &contesto);
 // Asked before moving to another record when `modified`: as above, without the
 // unload test.
 bool chiediSalva(bool &cancel, bool modified, const QString &prompt);

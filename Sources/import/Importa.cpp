@@ -340,11 +340,13 @@ using namespace controllo;
         labVer->setText(testoEsito(e));
         mostraDettaglio(testoDettaglio(e));
         if (chiusuraRichiesta_) close();
+        else fuocoDopo();
         return;
     }
     labVer->setText(testoEsito(e));
     if (!e.aperto) {
         mostraDettaglio(e.motivo);
+        fuocoDopo();
         return;
     }
     verifica_ = e;
@@ -357,6 +359,9 @@ using namespace controllo;
         colore(labVer, Rosso);
         mostraDettaglio(testoDettaglio(e));
     }
+    // The keyboard goes on where the user goes next: "Avvia importazione" for a file that
+    // passed (Enter imports it), the browse button for one refused (Enter chooses another).
+    fuocoDopo();
     if (chiusuraRichiesta_) {
         close();
         return;
@@ -394,6 +399,8 @@ using namespace controllo;
     slb[2]->setCaption(QStringLiteral("Annulla"));
     slb[1]->setEnabled(false);
     labFine->hide();
+    // The fault of a run before this one (the database in use) is no longer this file's.
+    mostraDettaglio(QString());
     // The hint speaks of this run: it comes back only when this one imports something.
     slxLabel1->hide();
     Frame1[4]->show();
@@ -445,6 +452,12 @@ using namespace controllo;
     case StatoRun::ErroreDb:
         labFine->setText(msgInterrotta());
         mostraDettaglio(e.messaggio);
+        // The database could not be written (in use by another program: "... chiudere
+        // l'altro programma e riprovare", a full disk): the same file, checked and
+        // unchanged, is imported again from the button, the declarations already in the
+        // database discarded as present.
+        verificato_ = true;
+        slb[1]->setEnabled(true);
         break;
     case StatoRun::ErroreApertura:
         labVer->setText(msgErroreApertura());
@@ -466,6 +479,15 @@ using namespace controllo;
     }
     labFine->show();
     if (chiusuraRichiesta_) close();
+    else fuocoDopo();
+}
+
+void Importa::fuocoDopo()
+{
+    // "Avvia importazione" when it may run, else the browse button: never "Chiudi", where
+    // the focus falls while the two are greyed during a check or a run.
+    QWidget *w = slb[1]->isEnabled() ? slb[1] : slb[0]->isEnabled() ? slb[0] : slb[2];
+    w->setFocus(Qt::OtherFocusReason);
 }
 
 void Importa::mostraDettaglio(const QString &testo)

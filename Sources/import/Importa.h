@@ -6,7 +6,11 @@
 //
 // While a check or a run loops, browsing and dropping are disabled; "Chiudi"/"Annulla",
 // Esc and the close box become a stop request (the check stops too) and the window
-// closes once the loop has ended.
+// closes once the loop has ended. Then the focus goes to "Avvia importazione" when it
+// may run (a file that passed: Enter imports it), else to the browse button. A run
+// stopped by the database (in use by another program, a full disk) leaves "Avvia
+// importazione" on for the same file: pressed again, it imports the declarations not yet
+// in the database.
 #include <QDialog>
 #include <memory>
 #include <vector>
@@ -57,6 +61,8 @@ private:
     // grow for it.
     void mostraDettaglio(const QString &testo);
     void aggiornaAbilitazioni();
+    // After a check or a run: the focus on the button the user takes next.
+    void fuocoDopo();
     static QString msgTerminataTesto();
 
     QString cartellaEsportazioni_;

@@ -2,12 +2,16 @@
 #include "fndBar.h"
 #include "modFunz.h"
 #include "modalClass.h"
+#include "msgservice.h"
+#include "slxText.h"
 #include "shellIcons.h"
 #include "slxForm.h"
 #include "slxLabel.h"
 #include "tbButton.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QTimer>
@@ -88,6 +92,9 @@ pickList::pickList(modalClass &mc, const QString &nome, QWidget *parent, const Q
     lv->header()->setSectionsMovable(false);
     lv->header()->setSectionsClickable(false);
     connect(lv, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int) { doppioClic(); });
+    // Enter on the list picks; the keys of the list work from the find bar.
+    lv->installEventFilter(this);
+    fb->slt->Testo()->installEventFilter(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -209,10 +216,66 @@ void pickList::tickTimer()
     seleziona();
 }
 
-void pickList::trova(int modo)
+bool pickList::trova(int modo)
 {
-    if (chiusa_) return;
-    fb->findListView(lv, colonnaRicerca(), modo);
+    if (chiusa_) return false;
+    return fb->findListView(lv, colonnaRicerca(), modo);
+}
+
+void pickList::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // The keyboard starts on the list, on the row selected: the arrows move through it,
+    // Enter picks.
+    if (!fuocoPosato_) {
+        fuocoPosato_ = true;
+        if (!lv->isHidden() && lv->isEnabled()) lv->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool pickList::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && !chiusa_) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        const bool semplice = !(k->modifiers() & ~Qt::KeypadModifier);
+        if (o == lv && semplice && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            // As "Seleziona" (nothing while it is off).
+            if (!k->isAutoRepeat()) premiBottone(0);
+            return true;
+        }
+        if (o == fb->slt->Testo() && semplice && tastoDellaRicerca(k)) return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+bool pickList::tastoDellaRicerca(QKeyEvent *k)
+{
+    if (!lv->isVisible() || !lv->isEnabled()) return false;
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (k->isAutoRepeat()) return true;
+        if (fb->Text().trimmed().isEmpty()) {
+            lv->setFocus(Qt::OtherFocusReason);
+        } else if (!trova(0)) {
+            // Nothing found: said with a beep, the text ready to be typed again.
+            beep();
+            fb->slt->SelectAll();
+        }
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_F2: {
+        lv->setFocus(Qt::OtherFocusReason);
+        QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+        QCoreApplication::sendEvent(lv, &copia);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void pickList::chiudi()

@@ -14,8 +14,16 @@
 // below it, never sorted, so a row's index is its place in the query's order.
 // "Seleziona" picks the selected row at once; a double click starts Timer1 and the
 // pick happens on its first tick (200 ms later), so one double click gives one pick.
-// Enter in the list chooses nothing. The find text typed in a list comes back at the
-// same list's next opening in the run.
+// The find text typed in a list comes back at the same list's next opening in the run.
+//
+// The keyboard (the buttons of the header bar take no focus): the window opens with the
+// focus on the list, on its selected row; the arrows move through the rows and Enter
+// picks the row as "Seleziona" does (nothing while "Seleziona" is off). In the find bar,
+// Enter looks for the text typed from the first row (the bar's "first occurrence"): found,
+// the list has the focus on that row, and Enter again picks it; not found, a beep, and the
+// text stays selected to be typed again; with no text, Enter goes to the list. The keys
+// of the list typed in the find bar (the arrows, page up and down, F2 of the register of
+// firms) go to the list, with the focus.
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -23,6 +31,7 @@
 #include <QVariant>
 #include <vector>
 
+class QKeyEvent;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -73,7 +82,8 @@ public:
     void premiBottone(int index);
     virtual void doppioClic();
     void tickTimer();
-    void trova(int modo);
+    // True when a row was found (it is then selected, with the focus on the list).
+    bool trova(int modo);
 
     // The find text each list remembers for the rest of the run ("" before its first
     // closing), by the list's name ("listDic", "listAtt", "Anagrafiche", "listMod",
@@ -120,9 +130,16 @@ protected:
 
     void closeEvent(QCloseEvent *e) override;
     void reject() override;
+    void showEvent(QShowEvent *e) override;
+    // Enter on the list, the keys of the find bar (see above).
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // A key typed in the find bar: true when the list took it.
+    bool tastoDellaRicerca(QKeyEvent *k);
+
     QString nome_;
+    bool fuocoPosato_ = false;
     slxForm *form_ = nullptr;
     bool chiusa_ = false;
 };

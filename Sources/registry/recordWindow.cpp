@@ -331,6 +331,12 @@ void schedaDichiarazione::avvia()
     rw_->scarica = [] { showLogo(); };
     form()->setSaveButton(slb[0]);
     form()->save = [this] { return salvaScheda(); };
+    // A close of several windows answered No here and cancelled by another: the sheet as
+    // stored (a new one blank).
+    form()->ripristina = [this] {
+        if (idRicordato_ > 0 && rw_->vaiA(Value(idRicordato_))) mostra();
+        else nuova();
+    };
 }
 
 void schedaDichiarazione::mostraECarica()

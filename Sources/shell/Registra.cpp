@@ -8,6 +8,8 @@
 #include "msgservice.h"
 #include "recordset.h"
 #include "modFunz.h"
+#include "errinfo.h"
+#include "fileSicuri.h"
 #include "slxText.h"
 #include "slxLabel.h"
 #include "slxButton.h"
@@ -140,16 +142,7 @@ Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
         riempi(setup_.dati());
     } else if (db && db->oldDbOpened()) {
         chkImport->setVisible(true);
-        DatiUtente prec;
-        DbError lettura;
-        if (leggiDatiUtente(db->oldCnn, prec, &lettura)) {
-            riempi(prec);
-            slb[0]->setEnabled(true);
-        } else if (lettura.isError()) {
-            // Last year's user could not be read (the file in use by another program): said
-            // so, never taken for a file without a user; the fields stay empty.
-            mostraErroreAnnoPrecedente(lettura);
-        }
+        proponiAnnoPrecedente();
     }
     // The normal pointer while the window is open (also over a start-up hourglass).
     setClessidra(false);
@@ -160,6 +153,30 @@ Registra::~Registra()
     // A window released without being closed still gives the home page back.
     if (!scaricata_ && !Status) formCorrente = 100;
     setup_.chiudi();
+}
+
+void Registra::proponiAnnoPrecedente()
+{
+    for (;;) {
+        DatiUtente prec;
+        DbError lettura;
+        if (leggiDatiUtente(db->oldCnn, prec, &lettura)) {
+            riempi(prec);
+            slb[0]->setEnabled(true);
+            return;
+        }
+        if (!lettura.isError()) return;
+        // Last year's user could not be read: said so, never taken for a file without a
+        // user. The file in use by another program may be let go: "Riprova" reads it again
+        // here, once the other program is closed; "Annulla" leaves the fields empty.
+        if (!fileSicuri::fileInUso(lettura)) {
+            mostraErroreAnnoPrecedente(lettura);
+            return;
+        }
+        setErrFromDb(lettura);
+        if (!riprovaErrore(QStringLiteral("Connessione database QUB anno precedente"))) return;
+        setClessidra(true);
+    }
 }
 
 void Registra::riempi(const DatiUtente &d)

@@ -51,6 +51,9 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // Last year's user, proposed when the current database has none; the previous year's
+    // file in use by another program is read again as often as the user asks ("Riprova").
+    void proponiAnnoPrecedente();
     void riempi(const DatiUtente &d);
     DatiUtente leggiCampi() const;
     bool controllaScheda();

@@ -158,7 +158,7 @@ void mainForm::creaMenu()
     voci_.insert(QStringLiteral("mmPrint"), mmPrint->menuAction());
     add(mmPrint, QStringLiteral("smp0"), QStringLiteral("&Dichiarazione"), [this] { menuTool(107); });
     sep(mmPrint, QStringLiteral("smp9"));
-    add(mmPrint, QStringLiteral("smp10"), QStringLiteral("Elenco dichiarazioni"), [this] { menuTool(108); });
+    add(mmPrint, QStringLiteral("smp10"), QStringLiteral("&Elenco dichiarazioni"), [this] { menuTool(108); });
 
     QMenu *mmInfo = menuBar()->addMenu(QStringLiteral("&?"));
     voci_.insert(QStringLiteral("mmInfo"), mmInfo->menuAction());
@@ -359,12 +359,13 @@ QList<QWidget *> mainForm::formCaricati() const
 
 bool mainForm::chiediSalvaFigli()
 {
-    // The form loaded last first: a module docked below a sheet is asked before it.
+    // The form loaded last first: a module docked below a sheet is asked before it. Each
+    // box names its window; a Cancel keeps everything, and a window answered No then
+    // shows again what is stored.
     QList<QWidget *> forms = formCaricati();
-    for (auto it = forms.crbegin(); it != forms.crend(); ++it)
-        for (slxForm *f : slxForm::formsOf(*it))
-            if (!f->chiediPrimaDiChiudere()) return false;
-    return true;
+    QList<slxForm *> domande;
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it) domande << slxForm::formsOf(*it);
+    return slxForm::chiediPrimaDiChiudere(domande);
 }
 
 void mainForm::fineSessione() { fineSessione_ = true; }

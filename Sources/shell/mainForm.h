@@ -62,9 +62,10 @@ public:
     QList<QWidget *> formCaricati() const;
     // Before the loaded windows close without their close question (the form switcher,
     // the program's end): each window holding unsaved changes asks its own question,
-    // the windows docked below a sheet first. True to go on (saved, or changes to be
-    // dropped); false when a question was cancelled or a save refused: then nothing is
-    // to close, and the windows stay as they are (a window saved meanwhile stays saved).
+    // the windows docked below a sheet first, each box titled with its window's name. True
+    // to go on (saved, or changes to be dropped); false when a question was cancelled or a
+    // save refused: then nothing is to close, and the windows stay as they are (a window
+    // saved meanwhile stays saved, one answered No shows again what is stored).
     bool chiediSalvaFigli();
     // The operating system ends the session (SIGTERM at a logout, a desktop that does not
     // let the program ask): the close that follows asks nothing.

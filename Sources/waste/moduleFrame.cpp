@@ -92,6 +92,12 @@ moduleFrame::moduleFrame(const ModuleDescriptor &descrittore, sheetDock *dock, Q
     rw_->scarica = [this] { onUnload(); };
     form()->setSaveButton(btnSalva);
     form()->save = [this] { return salvaModulo(); };
+    // A close of several windows answered No here and cancelled by another: the module as
+    // stored (a new one blank), without taking the focus.
+    form()->ripristina = [this] {
+        if (idModulo_ != 0 && rw_->vaiA(Value(idModulo_))) mostraCorrente(false);
+        else iniziaNuovo(false);
+    };
     // The navigator's moves ask with the frame's own question.
     if (nav) {
         disconnect(nav, &hNav::RequestMove, rw_, nullptr);

@@ -183,11 +183,9 @@ bool sheetDock::eventFilter(QObject *o, QEvent *e)
 
 bool sheetDock::chiudiConFiglio()
 {
-    // The docked window first, then the sheet, each with its question.
-    for (slxForm *f : slxForm::formsOf(figlio_))
-        if (!f->chiediPrimaDiChiudere()) return false;
-    for (slxForm *f : slxForm::formsOf(sheet_))
-        if (!f->chiediPrimaDiChiudere()) return false;
+    // The docked window first, then the sheet, each with its question (a Cancel of the
+    // sheet's has the docked window answered No show again what is stored).
+    if (!slxForm::chiediPrimaDiChiudere(slxForm::formsOf(figlio_) + slxForm::formsOf(sheet_))) return false;
     // Both close once this close event is over, their questions answered.
     QMetaObject::invokeMethod(this, [this] { chiudiEntrambi(); }, Qt::QueuedConnection);
     return true;

@@ -448,7 +448,14 @@ private slots:
             QVERIFY(s->slb[7]->testAttribute(Qt::WA_ForceDisabled) == false);
             if (agganciato == QLatin1String("DR")) {
                 QVERIFY(mod);
-                QVERIFY(campo(mod, QStringLiteral("qtaMod"))->Text().remove(QLatin1Char('.')).startsWith(QLatin1String("7321")));
+                // Cancelled at the module: what was typed is there. Answered No there and
+                // cancelled at the sheet: the module shows what is stored.
+                slxText *q = campo(mod, QStringLiteral("qtaMod"));
+                if (risposte.first() == vbCancel) QVERIFY(q->Text().remove(QLatin1Char('.')).startsWith(QLatin1String("7321")));
+                else {
+                    QVERIFY2(!q->Text().remove(QLatin1Char('.')).startsWith(QLatin1String("7321")), qPrintable(q->Text()));
+                    QCOMPARE(q->value().toCurrency().raw, qint64(100000));
+                }
             }
             QVERIFY(dialoghi_.isEmpty());
         } else {

@@ -151,12 +151,12 @@ int Server::esegui(const QString &programma, const QStringList &args, QString *u
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-QStringList Server::finestre(const QString &titolo) const
+QStringList Server::finestre(const QString &titolo, bool inizio) const
 {
     QString out;
     esegui(QStringLiteral("xdotool"),
            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-            QLatin1Char('^') + QRegularExpression::escape(titolo) + QLatin1Char('$')},
+            QLatin1Char('^') + QRegularExpression::escape(titolo) + (inizio ? QString() : QStringLiteral("$"))},
            &out);
     QStringList ids = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ids.sort();
@@ -267,8 +267,11 @@ Stato Programma::stato()
 
 QStringList Programma::box() const
 {
-    QStringList b = server_.finestre(QStringLiteral("Qub 2026"));
+    // Titled with the program's name; one of several windows asking in a row names its
+    // window after it ("Qub 2026 - Modulo UO").
+    QStringList b = server_.finestre(QStringLiteral("Qub 2026")) + server_.finestre(QStringLiteral("Qub 2026 - "), true);
     b.removeAll(principale_);
+    b.sort();
     return b;
 }
 

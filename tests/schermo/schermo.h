@@ -33,8 +33,8 @@ public:
     // A tool of the X server (xdotool, xwininfo, import) run on this display: its exit
     // code and its standard output.
     int esegui(const QString &programma, const QStringList &args, QString *uscita = nullptr) const;
-    // The windows shown on the screen whose title is `titolo` exactly.
-    QStringList finestre(const QString &titolo) const;
+    // The windows shown on the screen whose title is `titolo` exactly (`inizio`: begins with it).
+    QStringList finestre(const QString &titolo, bool inizio = false) const;
     // The whole screen into `file` (PNG); false when it could not be taken.
     bool foto(const QString &file) const;
 

@@ -123,7 +123,7 @@ private slots:
             "bar > Stam&pe",
             "Stam&pe > &Dichiarazione",
             "Stam&pe > -",
-            "Stam&pe > Elenco dichiarazioni",
+            "Stam&pe > &Elenco dichiarazioni",
             "bar > &?",
             "&? > &Help",
             "&? > &Cerca nell'help... (hidden)",
@@ -191,6 +191,48 @@ private slots:
         startWith({"Sviluppo"});
         mainForm::instance()->voce(name, index)->trigger();
         QCOMPARE(opened, QList<int>{id});
+    }
+
+    // Every entry of a menu is reached with its access key, each one its own in its menu
+    // (the development menu, which has keys, and "SA-RIC - Riciclaggio" have none).
+    void accessKeysUniqueInTheirMenu()
+    {
+        ScriptedMessages msgs;
+        startWith({});
+        std::function<void(QMenu *)> controlla = [&](QMenu *menu) {
+            QStringList visti;
+            for (QAction *a : menu->actions()) {
+                if (a->isSeparator() || !a->isVisible()) continue;
+                if (a->menu()) controlla(a->menu());
+                const QString t = a->text();
+                const qsizetype i = t.indexOf(QLatin1Char('&'));
+                if (i < 0 || i + 1 >= t.size()) {
+                    QVERIFY2(t == QLatin1String("SA-RIC - Riciclaggio"), qPrintable(t + QStringLiteral(": no access key")));
+                    continue;
+                }
+                const QString k = t.mid(i + 1, 1).toUpper();
+                QVERIFY2(!visti.contains(k), qPrintable(menu->title() + QStringLiteral(": ") + k + QStringLiteral(" twice")));
+                visti << k;
+            }
+        };
+        for (QAction *a : mainForm::instance()->menuBar()->actions())
+            if (a->menu() && a->isVisible()) controlla(a->menu());
+    }
+
+    // "Stampe" > "Elenco dichiarazioni" with the keyboard: Alt+P opens the menu, E chooses it.
+    void printListByKeyboard()
+    {
+        ScriptedMessages msgs;
+        startWith({});
+        mainForm *m = mainForm::instance();
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, Qt::Key_P, Qt::AltModifier);
+        QMenu *menu = m->voce(QStringLiteral("mmPrint"))->menu();
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_E);
+        QTRY_COMPARE(opened, QList<int>{108});
+        QVERIFY(!menu->isVisible());
     }
 
     // The development keys work in development mode only.

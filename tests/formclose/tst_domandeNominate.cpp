@@ -1,0 +1,227 @@
+// A sheet and the module docked below it, both changed, closed together (the main window's
+// close, a tool from the menu, the close box of the sheet's frame): each asks the same
+// question, one after the other, so each box names the window that asks in its title.
+// A module answered "No" whose road then stays ("Annulla" at the sheet) shows again what
+// is stored, its "Salva modulo" off; the sheet keeps what was typed. Every value is read
+// back from its column.
+#include "digitato.h"
+#include "vfuScheda.h"
+#include "bandaCodici.h"
+
+namespace {
+// The tab of the strip `ts` clicked with the pointer.
+void clicScheda(QTabBar *ts, int i)
+{
+    QTest::mouseClick(ts, Qt::LeftButton, {}, ts->tabRect(i).center());
+    QCoreApplication::processEvents();
+}
+
+qint64 grezzo(const Value &v) { return v.isNull() ? -1 : qint64(v.toCurrency().raw); }
+} // namespace
+
+class TestDomandeNominate : public Digitato {
+    Q_OBJECT
+
+    // The sheet (its field that takes the typing) and the module docked below it (its
+    // field), opened as the user opens them; the sheet's field typed before the module
+    // is opened, the module's after.
+    struct Coppia {
+        QPointer<QWidget> scheda;
+        QPointer<moduleFrame> modulo;
+        slxText *campoScheda = nullptr, *campoModulo = nullptr;
+        QString tabScheda, chiaveScheda, colScheda;
+        int idScheda = 0;
+        QString titoloScheda, titoloModulo;
+        QString tabModulo, chiaveModulo;
+        int idModulo = 0;
+    };
+
+    Coppia apriCoppia(const QString &nome)
+    {
+        Coppia c;
+        if (nome == QLatin1String("AUT+DR-VEIC")) {
+            // A stored DR-VEIC module of the code the sheet receives.
+            exec(db_, QStringLiteral("INSERT INTO ModVfu (vfuID, rifCod, tipoMod, codFisc, ragSoc, prvIstat, comIstat, via, "
+                                     "qtaMod, umiMod) VALUES (?, '160104', 2, '12345678903', 'DR SRL', 58, 91, 'VIA ROMA', ?, 1)"),
+                 {Value(vfu_), Value(::Currency::fromInt(9))});
+            bandaCodici::chiave(QStringLiteral("DR-VEIC")) = QStringLiteral("K160104");
+            apriVoce(QStringLiteral("smAUT"));
+            auto *s = aperto<vfuScheda>();
+            if (!s) return c;
+            c.scheda = s;
+            // "Destinazione del rifiuto": the quantity sent to others.
+            clicScheda(s->ts, 2);
+            c.campoScheda = s->slt[0];
+            c.tabScheda = QStringLiteral("SezVfu");
+            c.chiaveScheda = QStringLiteral("vfuID");
+            c.colScheda = s->slt[0]->Field();
+            c.idScheda = vfu_;
+            tasti(c.campoScheda, QStringLiteral("123"));
+            clic(s->slb[4]);   // "Moduli DR-VEIC"
+            c.titoloScheda = QStringLiteral("Scheda AUT");
+            c.titoloModulo = QStringLiteral("Modulo DR-VEIC");
+        } else {
+            apriVoce(QStringLiteral("smRIF"));
+            auto *s = aperto<SezRif>();
+            if (!s) return c;
+            c.scheda = s;
+            c.campoScheda = campo(s, QStringLiteral("qtaProd"));
+            c.tabScheda = QStringLiteral("SezRif");
+            c.chiaveScheda = QStringLiteral("rifID");
+            c.colScheda = QStringLiteral("qtaProd");
+            c.idScheda = rif2_;
+            tasti(c.campoScheda, QStringLiteral("123"));
+            clic(s->slb[5]);   // "Moduli DR"
+            c.titoloScheda = QStringLiteral("Scheda RIF - Rifiuti");
+            c.titoloModulo = QStringLiteral("Modulo DR");
+        }
+        c.modulo = moduloAperto();
+        if (!c.modulo) return c;
+        c.campoModulo = campo(c.modulo, QStringLiteral("qtaMod"));
+        c.tabModulo = c.modulo->descrittore().tabella;
+        c.chiaveModulo = c.modulo->descrittore().chiave;
+        c.idModulo = c.modulo->idModulo();
+        return c;
+    }
+
+    Value colonnaModulo(const Coppia &c)
+    {
+        return scalar(db_, QStringLiteral("SELECT qtaMod FROM %1 WHERE %2 = ?").arg(c.tabModulo, c.chiaveModulo),
+                      {Value(c.idModulo)});
+    }
+    Value colonnaScheda(const Coppia &c)
+    {
+        return scalar(db_, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(c.colScheda, c.tabScheda, c.chiaveScheda),
+                      {Value(c.idScheda)});
+    }
+
+private slots:
+    void init() { prepara(); }
+    void cleanup() { riordina(); }
+
+    // {the two pairs} x {the main window's close, a tool from the menu, the sheet's close
+    // box} x the answers of the module and of the sheet.
+    void moduloPoiScheda_data()
+    {
+        QTest::addColumn<QString>("coppia");
+        QTest::addColumn<int>("via");
+        QTest::addColumn<QList<int>>("risposte");
+        const struct { QList<int> r; const char *nome; } risposte[] = {
+            {{vbNo, vbCancel}, "No, Annulla"}, {{vbNo, vbNo}, "No, No"}, {{vbYes, vbCancel}, "Si, Annulla"}};
+        for (const char *coppia : {"AUT+DR-VEIC", "RIF+DR"})
+            for (Via v : {ChiusuraProgramma, Menu, Riquadro})
+                for (const auto &r : risposte)
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(coppia), nome(v), QLatin1String(r.nome))))
+                        << QString::fromLatin1(coppia) << int(v) << r.r;
+    }
+    void moduloPoiScheda()
+    {
+        QFETCH(QString, coppia);
+        QFETCH(int, via);
+        QFETCH(QList<int>, risposte);
+        QVERIFY(avvia());
+        Coppia c = apriCoppia(coppia);
+        QVERIFY(c.scheda && c.modulo && c.campoScheda && c.campoModulo);
+        QVERIFY(c.modulo->idModulo() > 0);
+        const Value moduloPrima = colonnaModulo(c), schedaPrima = colonnaScheda(c);
+        const int idModulo = c.idModulo;
+        QCOMPARE(grezzo(c.campoScheda->value()), 123LL * 10000);
+        // Typed, and Tab after it, as a typist goes on: taken in, "Salva modulo" on.
+        tasti(c.campoModulo, QStringLiteral("7321"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(grezzo(c.campoModulo->value()), 7321LL * 10000);
+        QVERIFY(c.modulo->btnSalva->isEnabled());
+
+        ScriptedMessages sm;
+        for (int r : risposte) sm.answer(r);
+        QPointer<mainForm> m = mainForm::instance();
+        QVERIFY(prendi(c.modulo, Via(via), c.scheda));
+
+        // Two boxes with the same question, each titled with the window that asks it: the
+        // module first, then the sheet.
+        QCOMPARE(sm.boxes().size(), 2);
+        const QString programma = qub ? qub->Caption() : QStringLiteral("Qub 2026");
+        QCOMPARE(programma, QStringLiteral("Qub 2026"));
+        QCOMPARE(sm.boxes()[0].text, domanda);
+        QCOMPARE(sm.boxes()[1].text, domanda);
+        QCOMPARE(sm.boxes()[0].title, QStringLiteral("Qub 2026 - ") + c.titoloModulo);
+        QCOMPARE(sm.boxes()[1].title, QStringLiteral("Qub 2026 - ") + c.titoloScheda);
+        QCOMPARE(MsgService::pendingAnswers(), 0);
+
+        if (risposte.last() != vbCancel) {
+            // Both closed, nothing written.
+            QVERIFY(!c.scheda && !c.modulo);
+            QCOMPARE(grezzo(colonnaModulo(c)), grezzo(moduloPrima));
+            QCOMPARE(grezzo(colonnaScheda(c)), grezzo(schedaPrima));
+            return;
+        }
+        // The road stayed: both windows there.
+        QVERIFY(c.scheda && c.modulo);
+        QVERIFY(m && m->isVisible());
+        QCOMPARE(c.modulo->idModulo(), idModulo);
+        // The sheet as the user left it: the value typed, still a change, nothing written.
+        QCOMPARE(grezzo(c.campoScheda->value()), 123LL * 10000);
+        QCOMPARE(grezzo(colonnaScheda(c)), grezzo(schedaPrima));
+        if (risposte.first() == vbYes) {
+            // The module was saved: its column holds what was typed, nothing left to save.
+            QCOMPARE(grezzo(colonnaModulo(c)), 7321LL * 10000);
+            QVERIFY(!c.modulo->btnSalva->isEnabled());
+            return;
+        }
+        // "No" for the module: it shows what is stored, not the value refused, and has
+        // nothing to save.
+        QCOMPARE(grezzo(colonnaModulo(c)), grezzo(moduloPrima));
+        QCOMPARE(grezzo(c.campoModulo->value()), grezzo(moduloPrima));
+        QVERIFY2(!c.campoModulo->Text().remove(QLatin1Char('.')).contains(QStringLiteral("7321")), qPrintable(c.campoModulo->Text()));
+        QVERIFY(c.modulo->form()->entrateInSospeso().isEmpty());
+        QVERIFY(!c.modulo->btnSalva->isEnabled());
+        QVERIFY(!c.modulo->modificato());
+        // Closed again, only the sheet asks: the module holds nothing.
+        ScriptedMessages ancora;
+        ancora.answer(vbNo);
+        QVERIFY(prendi(c.modulo, Via(via), c.scheda));
+        QCOMPARE(ancora.boxes().size(), 1);
+        QCOMPARE(ancora.boxes()[0].title, QStringLiteral("Qub 2026 - ") + c.titoloScheda);
+        QVERIFY(!c.modulo);
+        QCOMPARE(grezzo(colonnaScheda(c)), grezzo(schedaPrima));
+    }
+
+    // A new module typed and refused ("No"), the road then cancelled: the module is blank
+    // again, a new module, nothing written.
+    void nuovoModuloRifiutato()
+    {
+        QVERIFY(avvia());
+        Coppia c = apriCoppia(QStringLiteral("RIF+DR"));
+        QVERIFY(c.scheda && c.modulo && c.campoModulo);
+        const int moduli = int(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM ModRif")).toLong());
+        {
+            ScriptedMessages sm;
+            clic(c.modulo->btnNuovo);
+            QCOMPARE(sm.boxes().size(), 0);
+        }
+        QCOMPARE(c.modulo->idModulo(), 0);
+        // The keys go into the first field of the new module, where the focus is; the
+        // field is not left.
+        slxText *primo = qobject_cast<slxText *>(slxForm::bindableOwner(QApplication::focusWidget(), c.modulo));
+        QVERIFY(primo);
+        QVERIFY(primo->Text().isEmpty());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12345678903"));
+        QCoreApplication::processEvents();
+        QCOMPARE(primo->Text(), QStringLiteral("12345678903"));
+        QVERIFY(!c.modulo->form()->entrateInSospeso().isEmpty());
+        ScriptedMessages sm;
+        sm.answer(vbNo).answer(vbCancel);
+        QVERIFY(prendi(c.modulo, ChiusuraProgramma, c.scheda));
+        QCOMPARE(sm.boxes().size(), 2);
+        QVERIFY(c.modulo);
+        QCOMPARE(c.modulo->idModulo(), 0);
+        QVERIFY2(primo->Text().isEmpty(), qPrintable(primo->Text()));
+        QVERIFY(c.modulo->form()->entrateInSospeso().isEmpty());
+        QVERIFY(!c.modulo->btnSalva->isEnabled());
+        QCOMPARE(int(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM ModRif")).toLong()), moduli);
+    }
+};
+
+QTEST_MAIN(TestDomandeNominate)
+#include "tst_domandeNominate.moc"

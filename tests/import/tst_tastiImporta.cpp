@@ -1,0 +1,220 @@
+// "Importazione dati" with the keyboard and after the database was in use: once a file is
+// chosen and passes the check, the focus is on "Avvia importazione", so Enter imports it (it
+// never closes the window); a run the database in use by another program stopped midway
+// ("... chiudere l'altro programma e riprovare") leaves "Avvia importazione" on, with the
+// focus, for the same file: pressed again once the other program let the database go, it
+// imports the declarations not yet imported, the others counted as present.
+#include <QtTest>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <memory>
+#include "../sonde/occupante.h"
+#include "domande.h"
+#include "Importa.h"
+#include "appMain.h"
+#include "appfolder.h"
+#include "impTest.h"
+#include "importInit.h"
+#include "inifile.h"
+#include "localeinfo.h"
+#include "mainForm.h"
+#include "modMain.h"
+#include "msgservice.h"
+#include "fileSicuri.h"
+#include "slxButton.h"
+#include "slxText.h"
+#include "sqldb.h"
+
+class TestTastiImporta : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    QString dir, path, sorgenteFile;
+    int n_ = 0;
+
+    // Opens the window from the menu, shown and active as the user has it; `passi` drives it.
+    void apri(const std::function<void(Importa *)> &passi)
+    {
+        bool aperta = false;
+        setModalRunner([&](QDialog *d) {
+            if (auto *f = qobject_cast<Importa *>(d)) {
+                aperta = true;
+                f->show();
+                if (!QTest::qWaitForWindowExposed(f)) qWarning("the import window is not shown");
+                f->activateWindow();
+                if (!QTest::qWaitForWindowActive(f)) qWarning("the import window is not active");
+                passi(f);
+                f->hide();
+            }
+            return 0;
+        });
+        mainForm::instance()->voce("smI0")->trigger();
+        QVERIFY(aperta);
+    }
+    qint64 conta(const QString &sql)
+    {
+        Connection cn;
+        return cn.open(path, true) ? cn.scalar(sql).toLong() : -1;
+    }
+    // Enter where the keyboard sends it: the control with the focus.
+    static void invio()
+    {
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY2(w, "no control has the focus");
+        QTest::keyClick(w, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setRegionalFormatsOverride(italianRegionalFormats());
+        registraFinestreImportazione();
+        const QString src = tmp.filePath("src");
+        QDir().mkpath(src);
+        sorgenteFile = src + "/Qub2025.000";
+        QVERIFY(!it::esporta(it::dbConDueDichiarazioni(src), sorgenteFile).isEmpty());
+    }
+    void init()
+    {
+        dir = tmp.filePath(QString::number(++n_));
+        QDir().mkpath(dir);
+        path = et::makeDb(dir, "Qub2025.db");
+        setProgramFolderOverride(dir);
+        iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", path);
+        QCOMPARE(Main({}, dir), -1);
+        QVERIFY(mainForm::instance());
+    }
+    void cleanup()
+    {
+        domande::chiudiProgramma(mainForm::instance());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+        setProgramFolderOverride(QString());
+    }
+
+    // The file chosen with the browse button: the check passes, the focus is on "Avvia
+    // importazione", and Enter imports both declarations; the window stays.
+    void invioImporta()
+    {
+        const QString file = dir + "/scelto.000";
+        QVERIFY(QFile::copy(sorgenteFile, file));
+        bool aperta = true;
+        QWidget *fuoco = nullptr;
+        qint64 importate = -1;
+        apri([&](Importa *f) {
+            ScriptedMessages msgs;
+            msgs.fileName(file);
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QVERIFY(f->slb[1]->isEnabled());
+            fuoco = QApplication::focusWidget();
+            QCOMPARE(fuoco, static_cast<QWidget *>(f->slb[1]));
+            invio();
+            aperta = f->isVisible();
+            importate = f->slt[2]->value().toLong();
+            QCOMPARE(f->labFine->text(), QStringLiteral("Operazione terminata"));
+            QCOMPARE(msgs.boxes().size(), 0);
+        });
+        QVERIFY(aperta);
+        QCOMPARE(importate, 2);
+        QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), 2);
+    }
+
+    // A file the check refuses: the focus on the browse button, where Enter chooses another.
+    void rifiutatoFuocoSulloSfoglia()
+    {
+        const QString file = dir + "/vuoto.000";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("non una dichiarazione\r\n");
+        }
+        apri([&](Importa *f) {
+            ScriptedMessages msgs;
+            msgs.fileName(file);
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QVERIFY(!f->slb[1]->isEnabled());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->slb[0]));
+            // Enter there opens the file dialog again, proposing the file refused.
+            msgs.fileName(QString());
+            invio();
+            QCOMPARE(msgs.log().last().kind, MsgRecord::OpenFile);
+            QCOMPARE(msgs.log().last().dir, file);
+            QVERIFY(f->isVisible());
+        });
+    }
+
+    // The database taken by another program before the run (its first line) or right after
+    // the first declaration was written: the run stops telling the file in use, with its
+    // counts; "Avvia importazione" stays on, with the focus. The other program gone, Enter
+    // imports what is not yet in, the declarations already written counted as present.
+    void inUsoRiprova_data()
+    {
+        QTest::addColumn<int>("dopo");          // declarations written before the file is taken
+        QTest::addColumn<int>("poiImportate");
+        QTest::addColumn<int>("poiScartate");
+        QTest::newRow("prima della prima") << 0 << 2 << 0;
+        QTest::newRow("dopo la prima") << 1 << 1 << 1;
+    }
+    void inUsoRiprova()
+    {
+        QFETCH(int, dopo);
+        QFETCH(int, poiImportate);
+        QFETCH(int, poiScartate);
+        const QString file = dir + "/scelto.000";
+        QVERIFY(QFile::copy(sorgenteFile, file));
+        QString dettaglio, fine, fuoco;
+        qint64 primaImportate = -1, primaScartate = -1, importate = -1, scartate = -1;
+        bool avviaAttivo = false;
+        apri([&](Importa *f) {
+            ScriptedMessages msgs;
+            msgs.fileName(file);
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QVERIFY(f->slb[1]->isEnabled());
+            // The other program takes the database now, or once the counter of the imported
+            // declarations reads 1, before the next declaration is looked for.
+            std::unique_ptr<Occupante> altro;
+            if (dopo == 0) altro = std::make_unique<Occupante>(path);
+            auto *contatore = qobject_cast<QLineEdit *>(f->slt[2]->Testo());
+            QVERIFY(contatore);
+            auto c = connect(contatore, &QLineEdit::textChanged, [&](const QString &t) {
+                if (t == QString::number(dopo) && !altro) altro = std::make_unique<Occupante>(path);
+            });
+            invio();
+            disconnect(c);
+            QVERIFY(altro && altro->preso());
+            primaImportate = f->slt[2]->value().toLong();
+            primaScartate = f->slt[3]->value().toLong();
+            dettaglio = f->labVer2->text();
+            fine = f->labFine->text();
+            avviaAttivo = f->slb[1]->isEnabled();
+            fuoco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            altro.reset();
+            // Again, with Enter where the focus is.
+            invio();
+            importate = f->slt[2]->value().toLong();
+            scartate = f->slt[3]->value().toLong();
+            QCOMPARE(f->labFine->text(), QStringLiteral("Operazione terminata"));
+            // The fault of the run before is gone with it.
+            QCOMPARE(f->labVer2->text(), QString());
+            QVERIFY(!f->slb[1]->isEnabled());
+            QCOMPARE(msgs.boxes().size(), 0);
+        });
+        QVERIFY2(dettaglio.contains(fileSicuri::messaggioFileInUso(path)), qPrintable(dettaglio));
+        QCOMPARE(fine, QStringLiteral("Operazione interrotta"));
+        QCOMPARE(primaImportate, qint64(dopo));
+        QCOMPARE(primaScartate, 0);
+        QVERIFY(avviaAttivo);
+        QCOMPARE(fuoco, QStringLiteral("slb1"));
+        QCOMPARE(importate, qint64(poiImportate));
+        QCOMPARE(scartate, qint64(poiScartate));
+        QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), 2);
+    }
+};
+
+QTEST_MAIN(TestTastiImporta)
+#include "tst_tastiImporta.moc"

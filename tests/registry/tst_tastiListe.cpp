@@ -1,0 +1,205 @@
+// The pick lists worked with the keyboard alone ("Seleziona" and the find buttons take no
+// focus): each list opens with the focus on the list, on its selected row; the arrows move
+// through the rows and Enter picks the row; in the find bar Enter looks for the text typed
+// (found: the list with the row, Enter again picks it; not found: a beep, the text kept), and
+// the keys of the list typed there go to the list (the arrows, F2 of the register of firms).
+// Every key goes where the keyboard sends it: to the control with the focus.
+#include <QtTest>
+#include <QTreeWidget>
+#include "pickTest.h"
+#include "pickList.h"
+#include "listDic.h"
+#include "Anagrafiche.h"
+#include "fndBar.h"
+#include "slxText.h"
+#include "slxButton.h"
+#include "tbButton.h"
+#include "modalClass.h"
+#include "modFunz.h"
+#include "slxLabel.h"
+#include "modMain.h"
+#include "dbClass.h"
+#include "msgservice.h"
+
+namespace {
+// A key pressed and released where the keyboard sends it: the control with the focus.
+void tasto(int key, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QWidget *w = QApplication::focusWidget();
+    QVERIFY2(w, "no control has the focus");
+    QTest::keyClick(w, Qt::Key(key), mod);
+    QCoreApplication::processEvents();
+}
+void lettere(const QString &testo)
+{
+    QWidget *w = QApplication::focusWidget();
+    QVERIFY2(w, "no control has the focus");
+    QTest::keyClicks(w, testo);
+    QCoreApplication::processEvents();
+}
+QString riga(const QTreeWidget *lv) { return lv->currentItem() ? lv->currentItem()->text(0) : QString(); }
+} // namespace
+
+class TestTastiListe : public QObject {
+    Q_OBJECT
+    QScopedPointer<QTemporaryDir> dir;
+    QString cur;
+    qint64 alfa = 0, beta = 0, gamma = 0;
+
+    qint64 dichiarazione(const QString &cf, const QString &nome)
+    {
+        return picktest::insert(cur,
+                                QStringLiteral("INSERT INTO SezAnag (saAnno, codFisc, ragSoc, prvIstat, comIstat, via, civico) "
+                                               "VALUES (2025, ?, ?, 58, 91, 'VIA ROMA', '1')"),
+                                {Value(cf), Value(nome)});
+    }
+
+private slots:
+    void initTestCase() { picktest::setUpCase(); }
+    void init()
+    {
+        dir.reset(new QTemporaryDir);
+        cur = picktest::makeDb(dir->path());
+        alfa = dichiarazione(QStringLiteral("11111111111"), QStringLiteral("ALFA SRL"));
+        beta = dichiarazione(QStringLiteral("22222222222"), QStringLiteral("BETA SPA"));
+        gamma = dichiarazione(QStringLiteral("33333333333"), QStringLiteral("GAMMA SNC"));
+        const char *sql = "INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via) VALUES (?, ?, 58, 91, 'VIA ROMA')";
+        picktest::exec(cur, sql, {"11111111111", "ALFA SRL"});
+        picktest::exec(cur, sql, {"22222222222", "BETA SPA"});
+        picktest::exec(cur, sql, {"33333333333", "GAMMA SNC"});
+        picktest::writeIni(dir->path(), cur);
+        pickList::azzeraRicerche();
+        QVERIFY(picktest::start(dir->path()));
+    }
+    void cleanup() { picktest::tearDown(); }
+
+    // "Lista delle dichiarazioni": the focus on the list, on the declaration passed in; Down
+    // moves to the next one, Enter picks it.
+    void dichiarazioniFrecceEInvio()
+    {
+        bool aperta = false;
+        QString primaRiga, dopoGiu;
+        picktest::quandoAperta<listDic>([&](listDic *w) {
+            aperta = picktest::mostra(w);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->lv));
+            primaRiga = riga(w->lv);
+            tasto(Qt::Key_Down);
+            dopoGiu = riga(w->lv);
+            tasto(Qt::Key_Return);
+            QVERIFY(w->chiusa());
+        });
+        QVERIFY(modal->showDichiarazioni(alfa, QString()));
+        QVERIFY(aperta);
+        QCOMPARE(primaRiga, QStringLiteral("ALFA SRL"));
+        QCOMPARE(dopoGiu, QStringLiteral("BETA SPA"));
+        QCOMPARE(nullToLng(modal->Key), beta);
+        QCOMPARE(nullToStr(modal->Codice), QStringLiteral("22222222222"));
+    }
+
+    // The find bar: the name typed and Enter find the row, with the focus on the list; Enter
+    // again picks it. A name the list does not hold: a beep, the text kept, nothing picked.
+    void dichiarazioniDallaRicerca()
+    {
+        bool aperta = false;
+        int beepNonTrovato = -1;
+        QString trovata, testoRimasto;
+        bool fuocoSullaLista = false, chiusaDopoNonTrovato = true;
+        ScriptedMessages msgs;
+        picktest::quandoAperta<listDic>([&](listDic *w) {
+            aperta = picktest::mostra(w);
+            // To the find bar, as the user goes there (Shift+Tab from the list).
+            tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY(w->fb->slt->Testo()->hasFocus());
+            lettere(QStringLiteral("zeta"));
+            const int beepPrima = msgs.beeps();
+            tasto(Qt::Key_Return);
+            beepNonTrovato = msgs.beeps() - beepPrima;
+            testoRimasto = w->fb->Text();
+            chiusaDopoNonTrovato = w->chiusa();
+            QVERIFY(w->fb->slt->Testo()->hasFocus());
+            // Typed again over the text left selected.
+            lettere(QStringLiteral("gam"));
+            tasto(Qt::Key_Return);
+            fuocoSullaLista = QApplication::focusWidget() == w->lv;
+            trovata = riga(w->lv);
+            tasto(Qt::Key_Return);
+        });
+        QVERIFY(modal->showDichiarazioni(alfa, QString()));
+        QVERIFY(aperta);
+        QCOMPARE(beepNonTrovato, 1);
+        QCOMPARE(testoRimasto, QStringLiteral("zeta"));
+        QVERIFY(!chiusaDopoNonTrovato);
+        QVERIFY(fuocoSullaLista);
+        QCOMPARE(trovata, QStringLiteral("GAMMA SNC"));
+        QCOMPARE(nullToLng(modal->Key), gamma);
+        QCOMPARE(msgs.boxes().size(), 0);
+    }
+
+    // Down typed in the find bar moves the list's row, with the focus; Enter with no text
+    // goes to the list without picking.
+    void frecceDallaRicerca()
+    {
+        QString dopoGiu;
+        bool fuocoDopoGiu = false, fuocoDopoInvio = false, chiusaDopoInvio = true;
+        picktest::quandoAperta<listDic>([&](listDic *w) {
+            picktest::mostra(w);
+            tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY(w->fb->slt->Testo()->hasFocus());
+            tasto(Qt::Key_Return);
+            fuocoDopoInvio = QApplication::focusWidget() == w->lv;
+            chiusaDopoInvio = w->chiusa();
+            tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY(w->fb->slt->Testo()->hasFocus());
+            tasto(Qt::Key_Down);
+            fuocoDopoGiu = QApplication::focusWidget() == w->lv;
+            dopoGiu = riga(w->lv);
+        });
+        QVERIFY(!modal->showDichiarazioni(alfa, QString()));
+        QVERIFY(fuocoDopoInvio);
+        QVERIFY(!chiusaDopoInvio);
+        QVERIFY(fuocoDopoGiu);
+        QCOMPARE(dopoGiu, QStringLiteral("BETA SPA"));
+    }
+
+    // "Anagrafiche": the focus on the list; F2 edits the firm of the row, from the list and
+    // from the find bar; Enter picks the row.
+    void anagraficheF2EInvio()
+    {
+        QStringList modificate;
+        bool fuocoIniziale = false;
+        picktest::quandoAperta<Anagrafiche>([&](Anagrafiche *w) {
+            picktest::mostra(w);
+            fuocoIniziale = QApplication::focusWidget() == w->lv;
+            tasto(Qt::Key_Down);
+            tasto(Qt::Key_F2);
+            if (w->sllEdit->isVisible()) modificate << nullToStr(w->slt[0]->value());
+            premiChiudiPannello(w);
+            // From the find bar.
+            tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY(w->fb->slt->Testo()->hasFocus());
+            tasto(Qt::Key_F2);
+            if (w->sllEdit->isVisible()) modificate << nullToStr(w->slt[0]->value());
+            premiChiudiPannello(w);
+            tasto(Qt::Key_Return);
+        });
+        QVERIFY(modal->showDitte(Value(QStringLiteral("11111111111"))));
+        QVERIFY(fuocoIniziale);
+        QCOMPARE(modificate, (QStringList{QStringLiteral("22222222222"), QStringLiteral("22222222222")}));
+        QCOMPARE(nullToStr(modal->Key), QStringLiteral("22222222222"));
+        QCOMPARE(nullToStr(modal->ragioneSociale), QStringLiteral("BETA SPA"));
+    }
+
+private:
+    // The panel's "Chiudi" (no change: no question); the list comes back with the focus.
+    static void premiChiudiPannello(Anagrafiche *w)
+    {
+        if (!w->sllEdit->isVisible()) return;
+        QTest::mouseClick(w->slb[1], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!w->sllEdit->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->lv));
+    }
+};
+
+QTEST_MAIN(TestTastiListe)
+#include "tst_tastiListe.moc"
