@@ -35,6 +35,11 @@ Famiglia registro(const QString &cartella);
 Famiglia rifiuti(const QString &cartella);
 Famiglia famiglie(const QString &cartella);
 
+// The columns of an MG module's body, the same in every family (rifiuti.cpp).
+Colonna colonnaMG(const Controllo &c);
+// The refusals of an MG module's save that the sweep's changes meet (rifiuti.cpp).
+QList<Finestra::Rifiuto> rifiutiMG();
+
 // The base database made; false (with a warning) on failure.
 bool prepara(Famiglia &f);
 

@@ -291,6 +291,8 @@ QList<Controllo> candidati(QWidget *finestra, bool didascalie = true)
         Controllo c;
         c.genere = Controllo::Casella;
         c.w = b;
+        // A box bound by the window to its column (its property DataField).
+        c.colonnaDb = b->property("DataField").toString();
         c.chiave = b->text().simplified();
         if (c.chiave.isEmpty()) c.chiave = b->objectName();
         aggiungi(c);
@@ -429,6 +431,46 @@ QString altroCodice(const QString &attuale)
 }
 
 } // namespace
+
+Colonna colonnaComune(const Controllo &c)
+{
+    Colonna k;
+    if (c.genere == Controllo::Cella) {
+        // The rows of the operation and code grids: their quantity and unit.
+        if (c.chiave == QStringLiteral("Quantità")) k.nome = QStringLiteral("qta");
+        else if (c.chiave == QLatin1String("Umi")) k.nome = QStringLiteral("umi");
+    } else if (c.genere == Controllo::Unita && c.chiave.startsWith(QLatin1String("kgt_"))) {
+        k.nome = c.chiave.mid(4);
+    } else if (c.genere == Controllo::Comune && (c.chiave == QLatin1String("cmbCom") || c.chiave == QLatin1String("cmbComune"))) {
+        // A counterpart's, a firm's or the activity's municipality.
+        k.nome = QStringLiteral("comIstat");
+    }
+    return k;
+}
+
+Colonna colonnaDi(const QString &nome, const QHash<QString, QString> &codici)
+{
+    Colonna k;
+    k.nome = nome;
+    k.codici = codici;
+    return k;
+}
+
+Colonna casellaIn(const QString &nome, const QString &spuntata)
+{
+    Colonna k;
+    k.nome = nome;
+    k.spuntata = spuntata;
+    return k;
+}
+
+Colonna segnoIn(const QString &nome, int segno)
+{
+    Colonna k;
+    k.nome = nome;
+    k.segno = segno;
+    return k;
+}
 
 slxForm *formDi(QWidget *finestra)
 {
@@ -1258,21 +1300,6 @@ bool numeroMostrato(const QString &s, double *n)
     return ok;
 }
 
-// Whether a Yes/No column, or one mark of a text of marks, holds the box's state.
-bool segnoDi(const QString &q, bool *v)
-{
-    const QString t = senzaVirgolette(q);
-    if (t.isEmpty() || t == QLatin1String("0")) {
-        *v = false;
-        return true;
-    }
-    if (t == QLatin1String("-1") || t == QLatin1String("1")) {
-        *v = true;
-        return true;
-    }
-    return false;
-}
-
 // The code a choice stores for what it shows (its text), independent of the control's
 // own reading: the unit's code; a list's from its query run anew (its first column the
 // code, its second the text) or from the family's table; an option's from the family's
@@ -1379,13 +1406,13 @@ bool corrisponde(const Controllo &c, Tipo tipo, const QString &mostrato, const D
         return v.isEmpty() || stessoDato(v, QStringLiteral("0"));
     }
     case Tipo::Scelta: {
-        QString motivo;
-        const QString codice = codiceDi(c, mostrato, &motivo);
-        if (codice.isEmpty()) {
-            *perche = motivo;
-            return false;
-        }
         if (c.genere != Controllo::Comune) {
+            QString motivo;
+            const QString codice = codiceDi(c, mostrato, &motivo);
+            if (codice.isEmpty()) {
+                *perche = motivo;
+                return false;
+            }
             *perche = QStringLiteral("riceve %1 per \"%2\" (codice %3)").arg(d.dopo, mostrato, codice);
             return stessoDato(v, codice);
         }

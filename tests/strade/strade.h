@@ -66,6 +66,18 @@ struct Colonna {
     QHash<QString, QString> codici;   // an option's or a list's text as shown -> the code stored
 };
 
+// The columns every window writes alike by name: a grid's "Quantità" and "Umi" (qta and
+// umi of its rows), a unit box named kgt_<column>, the municipality box of a counterpart,
+// a firm or an activity (cmbCom, cmbComune: comIstat, with prvIstat beside it). Else none.
+struct Controllo;
+Colonna colonnaComune(const Controllo &c);
+// A column with the codes of what the control shows.
+Colonna colonnaDi(const QString &nome, const QHash<QString, QString> &codici = {});
+// A check box's column with what it stores ticked (a code; a Yes/No column's -1).
+Colonna casellaIn(const QString &nome, const QString &spuntata);
+// A check box that is the mark `segno` (0 first) of the text of marks in `nome`.
+Colonna segnoIn(const QString &nome, int segno);
+
 // A control that holds a value of the record.
 struct Controllo {
     enum Genere { Campo, Unita, Comune, Elenco, Cella, Casella, Opzione };
