@@ -88,11 +88,8 @@ mainForm::mainForm(QWidget *parent) : QMainWindow(parent)
         [this](QSessionManager &sessione) {
             const bool interazione = sessione.allowsInteraction();
             const bool avanti = chiusuraDiSessione(interazione);
-            // "Annulla" reaches the session manager as the end of the interaction asking to
-            // cancel the logout, which the toolkit sends for a cancel not released: released
-            // first, the interaction would end saying the logout may go on.
+            if (interazione) sessione.release();
             if (!avanti) sessione.cancel();
-            else if (interazione) sessione.release();
         },
         Qt::DirectConnection);
 }
