@@ -3,8 +3,9 @@
 // themselves; the main window hands every wheel turn that reaches it to the
 // grid that has the focus, one row per turn. The turn then goes on to the
 // window's own handling. The forwarding watches every wheel turn over a
-// widget of the frame's window (an application event filter owned by the
-// frame), so a turn reaches the focused grid wherever the pointer is.
+// widget of the frame's window (a filter of the program's events, owned by
+// the frame and registered with filtriProgramma, never with the
+// application), so a turn reaches the focused grid wherever the pointer is.
 class QWidget;
 class slxGrid;
 

@@ -2,7 +2,7 @@
 // sections gives the same bytes: every sheet kind, RT (private and not), TE, a DR
 // module whose slots hold both R and D (a continuation pair), MG modules with both
 // disposal kinds and recovery, a zero RAEE row of a code outside the sheet's list, the
-// materials of each section. Skipped while the export does not write these sections.
+// materials of each section. An export that stops writing one of these sections fails.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -123,8 +123,9 @@ private slots:
         }
         const QByteArray primo = it::esporta(sorgente, a + "/Qub2025.000");
         QVERIFY(!primo.isEmpty());
-        if (!primo.contains("\r\nIA;") || !primo.contains("\r\nRA;") || !primo.contains("\r\nVC;"))
-            QSKIP("the export does not write the packaging, RAEE and vehicle sections yet");
+        // The packaging, RAEE and vehicle sections are written: their heads first.
+        for (const char *t : {"IA;", "RA;", "VC;"})
+            QVERIFY2(primo.contains(QByteArray("\r\n") + t), t);
         for (const char *t : {"IB;", "IC;", "ID;", "IE;", "IF;", "RB;", "RC;", "RD;", "RE;", "RF;", "VD;", "VE;", "VF;",
                               "VG;", "VH;"})
             QVERIFY2(primo.contains(QByteArray("\r\n") + t), t);

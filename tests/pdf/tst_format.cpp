@@ -1,9 +1,12 @@
 // Numbers, literal strings, ASCII85 and Windows-1252 as the writer puts them in the file.
 #include "pdfFormat.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <clocale>
+#include <cstdio>
 
 using qubpdf::ASCII85Encode;
 using qubpdf::EscapeString;
@@ -74,15 +77,42 @@ private slots:
         QCOMPARE(QString::fromStdString(NumToStr(value, decimals)), text);
     }
 
-    // The machine's locale never changes the decimal separator.
+    // The machine's locale never changes the decimal separator: under a locale whose
+    // decimal point is a comma (the machine's it_IT.UTF-8, else one the test builds for
+    // itself with localedef into a folder of its own, found through LOCPATH), what the C
+    // library would print with a comma the writer prints with a point.
     void numbersIgnoreLocale()
     {
         const char* old = std::setlocale(LC_ALL, nullptr);
         const std::string saved = old ? old : "C";
-        if (!std::setlocale(LC_ALL, "it_IT.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-            QSKIP("no locale with a decimal comma installed");
-        const std::string text = NumToStr(595.2f, 3);
+        const QByteArray locpath = qgetenv("LOCPATH");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        bool ok = std::setlocale(LC_ALL, "it_IT.UTF-8") != nullptr;
+        QString why;
+        if (!ok) {
+            // Debian's locales package gives the sources; nothing of the machine changes.
+            QProcess p;
+            p.start(QStringLiteral("localedef"), {QStringLiteral("-c"), QStringLiteral("-i"), QStringLiteral("it_IT"),
+                                                  QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                                                  dir.filePath(QStringLiteral("it_IT.UTF-8"))});
+            if (!p.waitForFinished(120000)) why = QStringLiteral("localedef did not run: ") + p.errorString();
+            else why = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+            qputenv("LOCPATH", dir.path().toLocal8Bit());
+            ok = std::setlocale(LC_ALL, "it_IT.UTF-8") != nullptr;
+        }
+        char printed[32] = {};
+        if (ok) std::snprintf(printed, sizeof printed, "%.1f", 595.2);
+        const std::string comma = ok ? std::localeconv()->decimal_point : "";
+        const std::string text = ok ? NumToStr(595.2f, 3) : std::string();
         std::setlocale(LC_ALL, saved.c_str());
+        if (locpath.isNull()) qunsetenv("LOCPATH");
+        else qputenv("LOCPATH", locpath);
+        QVERIFY2(ok, qPrintable(QStringLiteral("no Italian locale, and none could be built (the package locales gives "
+                                               "localedef its sources; tools/setup.sh installs it): ") + why));
+        // The locale truly prints a comma: a writer that followed it would show it.
+        QCOMPARE(QByteArray::fromStdString(comma), QByteArray(","));
+        QCOMPARE(QByteArray(printed), QByteArray("595,2"));
         QCOMPARE(QString::fromStdString(text), QString("595.2"));
     }
 

@@ -36,6 +36,8 @@ QString nome(Risposta r)
     return QString();
 }
 
+} // namespace
+
 QString scalare(const QString &db, const QString &sql)
 {
     Connection c;
@@ -73,8 +75,6 @@ bool archivio(const QString &db, int *sa1)
                           {Value(intId), Value(QString::fromLatin1(cf))});
     return ok;
 }
-
-} // namespace
 
 // ---- the windows of the table ------------------------------------------------------------------
 

@@ -14,6 +14,13 @@
 
 namespace schermo {
 
+// One value of the database, read by a connection of the test's own ("" a NULL).
+QString scalare(const QString &db, const QString &sql);
+// The database of the tests: the one the build makes, with the registered user, a
+// declaration of ROSSI SPA (its id in `sa1`), a TRA sheet with a row of 200121, an INT
+// sheet with two UO modules. False when it could not be made.
+bool archivio(const QString &db, int *sa1);
+
 enum class Strada { Esc, Chiudi, Chiusura, Menu, MenuAlt };
 enum class Risposta { Si, No, Annulla };
 enum class Mezzo { Tasto, Mouse };

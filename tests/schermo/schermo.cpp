@@ -194,6 +194,7 @@ bool Programma::avvia(const QString &cartella, QString *perche)
     err_.clear();
     QProcessEnvironment env = server_.ambiente();
     env.insert(QStringLiteral("QUB_PROGRAM_FOLDER"), cartella);
+    env.insert(extra_);
     p_.setProcessEnvironment(env);
     p_.setProcessChannelMode(QProcess::SeparateChannels);
     p_.start(fixture::programPath(QStringLiteral("qub2026spia")), {});
@@ -223,6 +224,13 @@ bool Programma::avvia(const QString &cartella, QString *perche)
     }
     principale_ = w.first();
     return true;
+}
+
+int Programma::attendiFine()
+{
+    if (p_.state() != QProcess::NotRunning && !p_.waitForFinished(limite)) return -1;
+    err_ += QString::fromLocal8Bit(p_.readAllStandardError());
+    return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
 }
 
 QString Programma::chiedi(const QString &richiesta)

@@ -67,6 +67,11 @@ public:
     // shown and the start-up over. False with the reason.
     bool avvia(const QString &cartella, QString *perche);
     bool inVita() const { return p_.state() == QProcess::Running; }
+    // A variable of the program's environment from its next start on (SESSION_MANAGER).
+    void ambiente(const QString &nome, const QString &valore) { extra_.insert(nome, valore); }
+    // The program ended by itself: its exit code; -1 when it did not end within the wait
+    // for a program that answers, or crashed.
+    int attendiFine();
     // Ended (killed: what a test leaves is not to be saved).
     void ferma();
     // The main window on the server.
@@ -86,6 +91,7 @@ private:
     QString principale_;
     QByteArray letto_;
     QString err_;
+    QProcessEnvironment extra_;
 };
 
 // Keys and clicks through the server.

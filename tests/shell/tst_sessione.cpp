@@ -4,7 +4,9 @@
 // "No" drops, "Annulla" keeps everything and asks the desktop to cancel the logout; once
 // answered, the close that follows asks nothing, unless the user goes on working (the
 // logout did not come). When it does not let the program ask, the program ends without
-// questions, as on SIGTERM.
+// questions, as on SIGTERM. The same end with a session manager that lets the program ask,
+// through the toolkit's own session management on a real X server (the permission asked
+// and the cancel sent to the manager): tests/schermo/tst_fineSessione.cpp.
 #include <QtTest>
 #include <QDialog>
 #include <QSessionManager>

@@ -106,6 +106,15 @@ Finestra finestraDi(const QString &nome)
     // the waste over: a change there clears the module or starts another, asked about by
     // the side's own question. The counterpart's fiscal code names the module: another
     // code starts another one. "Tutti i CER" chooses the codes listed, no value.
+    if (QString::fromLatin1(v->sigla).startsWith(QLatin1String("MG"))) f.rifiuti = rifiutiMG();
+    f.colonna = [mg = QString::fromLatin1(v->sigla).startsWith(QLatin1String("MG"))](const Controllo &c) {
+        if (mg) return colonnaMG(c);
+        // The RAEE sheets: the estimate's box (srStima), and CR's treatment on site ("Si"
+        // -1, "No" 0 in srUL).
+        if (c.genere == Controllo::Casella && c.chiave.startsWith(QLatin1String("la suddivisione in categorie"))) return colonnaDi(QStringLiteral("srStima"));
+        if (c.genere == Controllo::Opzione && c.chiave == QLatin1String("Si/No")) return colonnaDi(QStringLiteral("srUL"), {{"Si", "-1"}, {"No", "0"}});
+        return colonnaComune(c);
+    };
     f.escludi = [](const Controllo &c) {
         if (c.genere == Controllo::Opzione && (c.chiave.split(QLatin1Char('/')).contains(QLatin1String("Italia")) ||
                                                c.chiave.startsWith(QLatin1String("Impresa o ente"))))

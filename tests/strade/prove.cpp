@@ -1,7 +1,6 @@
 #include "prove.h"
 #include "msgservice.h"
 #include <QDir>
-#include <QRegularExpression>
 #include <algorithm>
 #include <QtTest>
 
@@ -32,10 +31,16 @@ void censimento(const Famiglia &f)
     const Finestra w = f.finestra(finestra);
     QList<Controllo> cs;
     ScriptedMessages sm;
-    QVERIFY(w.usa([&](QWidget *x) { cs = censisci(x, w.escludi); }));
-    QStringList nomi;
-    for (const Controllo &c : cs) nomi << c.descrizione();
+    QVERIFY(w.usa([&](QWidget *x) { cs = censisci(x, w.escludi, w.colonna); }));
+    QStringList nomi, senza;
+    for (const Controllo &c : cs) {
+        nomi << c.descrizione();
+        // Each control's column: the one it is bound to, or the one the family names.
+        if (c.scrittura.nome.isEmpty()) senza << c.descrizione();
+    }
+    qInfo("%s", qPrintable(nomi.join(QStringLiteral("\n"))));
     QVERIFY2(cs.size() >= almeno, qPrintable(nomi.join(QStringLiteral("; "))));
+    QVERIFY2(senza.isEmpty(), qPrintable(QStringLiteral("without a column: ") + senza.join(QStringLiteral("; "))));
 }
 
 void righeStrade(const Famiglia &f, const QList<Risposta> &risposte, const QStringList &finestre)
@@ -59,46 +64,20 @@ void righeStrade(const Famiglia &f, const QList<Risposta> &risposte, const QStri
     }
 }
 
-namespace {
-// The faults of `guasti` a known fault of the family accounts for, taken out and told;
-// the known faults of the row that did not show, in `assenti`.
-QStringList senzaNoti(const Famiglia &f, QStringList guasti, QStringList *assenti)
-{
-    const QString riga = QString::fromUtf8(QTest::currentDataTag());
-    for (const Famiglia::Noto &n : f.noti) {
-        if (!QRegularExpression(n.righe).match(riga).hasMatch()) continue;
-        const QRegularExpression g(n.guasto);
-        int visti = 0;
-        for (auto it = guasti.begin(); it != guasti.end();)
-            if (g.match(*it).hasMatch()) {
-                qInfo("noto (%s): %s", qPrintable(n.perche), qPrintable(*it));
-                ++visti;
-                it = guasti.erase(it);
-            } else {
-                ++it;
-            }
-        if (visti == 0) *assenti << n.perche;
-    }
-    return guasti;
-}
-} // namespace
-
 void strada(const Famiglia &f)
 {
     QFETCH(QString, finestra);
     QFETCH(int, strada);
     QFETCH(int, risposta);
     QVERIFY2(strada >= 0, qPrintable(QStringLiteral("the family has no window \"%1\"").arg(finestra)));
-    QStringList visti, assenti;
-    const QStringList tutti = spazza(f.finestra(finestra), Strada(strada), Risposta(risposta), f.programma, &visti);
+    QStringList visti;
+    const QStringList guasti = spazza(f.finestra(finestra), Strada(strada), Risposta(risposta), f.programma, &visti);
     QVERIFY2(!visti.isEmpty(), "nothing swept");
-    const QStringList guasti = senzaNoti(f, tutti, &assenti);
     for (const QString &g : guasti) qInfo("%s", qPrintable(g));
     QVERIFY2(guasti.isEmpty(), qPrintable(QStringLiteral("%1 of %2 controls: %3")
                                                .arg(guasti.size())
                                                .arg(visti.size())
                                                .arg(guasti.join(QStringLiteral("; ")))));
-    QVERIFY2(assenti.isEmpty(), qPrintable(QStringLiteral("a known fault no longer shows: ") + assenti.join(QStringLiteral("; "))));
 }
 
 void righeRifiuto(const Famiglia &f, const QStringList &finestre)

@@ -2,7 +2,8 @@
 // What each sweep program runs on its family of windows (strade.h): the census of each
 // window, each road with each answer, the road after a refusal and the Tab order, each a
 // table of rows. A family is a fixture and its windows; each test program takes a share
-// of the rows (a family's windows, an answer), so that the programs run side by side.
+// of the rows (a family's windows, an answer), so that the programs run side by side: the
+// programs are one source made for each share of the table in this folder's CMakeLists.txt.
 #include "strade.h"
 #include <QObject>
 #include <QTemporaryDir>
@@ -24,16 +25,6 @@ struct Famiglia {
     };
     QList<Voce> voci;
     std::function<Finestra(const QString &)> finestra;
-    // A fault of the program's windows known and described, not yet mended: on the rows
-    // whose name matches `righe`, the faults matching `guasto` are told, not counted; a
-    // row where none of them shows any more fails, so that the description goes with the
-    // mending.
-    struct Noto {
-        QString righe;    // a regular expression on the row's name
-        QString guasto;   // a regular expression on the fault's line
-        QString perche;   // what the user sees
-    };
-    QList<Noto> noti;
 };
 
 // The families: the registry's windows (SA1, SA-AUT, SA-RIC, the register of firms, the
@@ -43,6 +34,11 @@ struct Famiglia {
 Famiglia registro(const QString &cartella);
 Famiglia rifiuti(const QString &cartella);
 Famiglia famiglie(const QString &cartella);
+
+// The columns of an MG module's body, the same in every family (rifiuti.cpp).
+Colonna colonnaMG(const Controllo &c);
+// The refusals of an MG module's save that the sweep's changes meet (rifiuti.cpp).
+QList<Finestra::Rifiuto> rifiutiMG();
 
 // The base database made; false (with a warning) on failure.
 bool prepara(Famiglia &f);

@@ -3,7 +3,9 @@
 #include "prove.h"
 #include "aperture.h"
 #include <QtTest>
+#include <QComboBox>
 #include <QDialog>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include "sheetTest.h"
@@ -62,12 +64,88 @@ Uso modale(const std::function<void()> &apri, const std::function<QWidget *(QDia
     };
 }
 
+// The fields a window writes by name: their object's name -> the column.
+Colonna perNome(const Controllo &c, const QHash<QString, QString> &colonne)
+{
+    if (colonne.contains(c.chiave)) return colonnaDi(colonne.value(c.chiave));
+    return colonnaComune(c);
+}
+
+// A list whose entry's place is the code stored (from `primo` on).
+QHash<QString, QString> posizioni(const Controllo &c, int primo)
+{
+    QHash<QString, QString> codici;
+    if (auto *b = qobject_cast<QComboBox *>(c.w.data()))
+        for (int i = 0; i < b->count(); ++i) codici.insert(b->itemText(i), QString::number(i + primo));
+    return codici;
+}
+
+Colonna colonnaSA1(const Controllo &c)
+{
+    static const QHash<QString, QString> campi = {
+        {"slt1", "ragSoc"},      {"slt2", "REA"},         {"cmbCom0", "comIstat"},  {"slt4", "via"},
+        {"slt5", "civico"},      {"slt6", "cap"},         {"slt7", "prefTel"},      {"slt8", "telefono"},
+        {"slt9", "attIstat"},    {"slt10", "Addetti"},    {"slt11", "Mesi"},        {"cmbCom1", "slComIstat"},
+        {"slt13", "slVia"},      {"slt14", "slCivico"},   {"slt15", "slCap"},       {"slt16", "slPrefTel"},
+        {"slt17", "slTelefono"}, {"slt18", "saCognome"},  {"slt19", "saNome"},      {"slt20", "saDataComp"},
+        {"slt21", "saDataPrec"}, {"Annulla e sostituisce la precedente del:", "saAnnulla"},
+        // Unticked, the export's mark goes (ticked again only by an export).
+        {"Esportata:", "ExpID"},
+    };
+    return perNome(c, campi);
+}
+
+Colonna colonnaSAAUT(const Controllo &c)
+{
+    static const QHash<QString, QString> caselle = {
+        {"Barrare la casella se trattasi di rinnovo mediante autocertificazione", "suRinnovo"},
+        {"VFU Veicoli Fuori Uso", "suVFU"},
+        {"RAEE Rifiuti apparecchiature elettriche ed elettroniche", "suRAEE"},
+    };
+    if (c.genere == Controllo::Elenco && c.chiave == QLatin1String("cmb0")) return colonnaDi(QStringLiteral("suEnte"), posizioni(c, 0));
+    if (c.genere == Controllo::Elenco && c.chiave == QLatin1String("cmb1")) return colonnaDi(QStringLiteral("suTipo"), posizioni(c, 0));
+    if (c.genere != Controllo::Casella) return colonnaComune(c);
+    if (caselle.contains(c.chiave)) return colonnaDi(caselle.value(c.chiave));
+    if (c.chiave.startsWith(QStringLiteral("L'autorizzazione contiene attività di recupero"))) return colonnaDi(QStringLiteral("suEoW"));
+    if (c.chiave.contains(QLatin1String("COINCENERIMENTO"))) return colonnaDi(QStringLiteral("Coincenerimento"));
+    if (c.chiave.contains(QLatin1String("INCENERIMENTO"))) return colonnaDi(QStringLiteral("Incenerimento"));
+    // The operations authorised: one mark each of a text of marks, in the boxes' order.
+    static const QRegularExpression operazione(QStringLiteral("^chk([rd])(\\d+)$"));
+    if (const auto m = operazione.match(c.chiave); m.hasMatch())
+        return segnoIn(m.captured(1) == QLatin1String("r") ? QStringLiteral("suRecupero") : QStringLiteral("suSmaltimento"),
+                       m.captured(2).toInt());
+    // The landfill's residual capacity, a row of three classes each: the class ticked
+    // (6 hazardous, 7 non-hazardous, 8 inert) in the row's column.
+    const QStringList classi = {QStringLiteral("Rifiuti pericolosi"), QStringLiteral("Rifiuti non pericolosi"), QStringLiteral("Inerti")};
+    if (const int k = classi.indexOf(c.chiave); k >= 0)
+        return casellaIn(QStringLiteral("crClass%1").arg(c.ordine + 1), QString::number(6 + k));
+    return Colonna();
+}
+
+Colonna colonnaSARIC(const Controllo &c)
+{
+    // The fraction: the entry's place from 1. The operations' boxes name their columns.
+    if (c.genere == Controllo::Elenco && c.chiave == QLatin1String("cmbFraz")) return colonnaDi(QStringLiteral("scFraz"), posizioni(c, 1));
+    return colonnaComune(c);
+}
+
+Colonna colonnaRegistrazione(const Controllo &c)
+{
+    static const QHash<QString, QString> campi = {
+        {"slt0", "codFisc"}, {"slt1", "ragSoc"},  {"cmbCom", "comIstat"},  {"slt3", "via"},   {"slt4", "civico"},
+        {"slt5", "cap"},     {"slt6", "prefTel"}, {"slt7", "telefono"},    {"slt8", "email"},
+    };
+    return perNome(c, campi);
+}
+
 Finestra finestraDi(const QString &nome)
 {
     Finestra f;
     f.nome = nome;
+    f.colonna = colonnaComune;
     if (nome == QLatin1String("SA1")) {
         f.usa = nelLavoro<SezAnag>(QStringLiteral("sms0"));
+        f.colonna = colonnaSA1;
         f.voce = QStringLiteral("SA-&AUT - Autorizzazioni");
         // The activity code: the other one of the list.
         f.valore = [](const Controllo &, const QString &attuale) {
@@ -79,10 +157,12 @@ Finestra finestraDi(const QString &nome)
         f.conferme = {QStringLiteral("verificare numero addetti"), QStringLiteral("verificare la data della dichiarazione")};
     } else if (nome == QLatin1String("SA-AUT")) {
         f.usa = nelLavoro<SA_AUT18>(QStringLiteral("sms1"));
+        f.colonna = colonnaSAAUT;
         // Its save asks before storing capacities or dates it doubts.
         f.conferme = {QStringLiteral("Procedo con il salvataggio?")};
     } else if (nome == QLatin1String("SA-RIC")) {
         f.usa = nelLavoro<SA_RIC>(QStringLiteral("sms2"));
+        f.colonna = colonnaSARIC;
         f.voce = QStringLiteral("SA-&AUT - Autorizzazioni");
     } else if (nome == QLatin1String("ditte")) {
         // The firm 12345678903 in the edit panel ("Modifica").
@@ -101,6 +181,7 @@ Finestra finestraDi(const QString &nome)
     } else if (nome == QLatin1String("registrazione")) {
         f.usa = modale([] { mainForm::instance()->voce(QStringLiteral("smu20"))->trigger(); },
                        [](QDialog *d) -> QWidget * { return qobject_cast<Registra *>(d); });
+        f.colonna = colonnaRegistrazione;
     } else if (nome == QLatin1String("esportazione")) {
         // "Multipla", then a province's abbreviation typed: its name comes beside it.
         const Uso usa = modale([] { mainForm::instance()->voce(QStringLiteral("sme2"))->trigger(); },

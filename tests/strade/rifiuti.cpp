@@ -3,6 +3,7 @@
 // opens it.
 #include "prove.h"
 #include "aperture.h"
+#include <QRegularExpression>
 #include <QtTest>
 #include "sheetTest.h"
 #include "mainForm.h"
@@ -40,10 +41,74 @@ Uso moduloDi(const char *classe, const QString &voce, const QString &bottone, co
     });
 }
 
+// MAT: the quantity and unit of each material, in the order of the rows (msQta01, msUmi01, ...).
+Colonna colonnaMAT(const Controllo &c)
+{
+    static const QRegularExpression campo(QStringLiteral("^(slt|kgt)(\\d+)$"));
+    if (const auto m = campo.match(c.chiave); m.hasMatch())
+        return colonnaDi(QStringLiteral("%1%2").arg(m.captured(1) == QLatin1String("slt") ? QStringLiteral("msQta") : QStringLiteral("msUmi"))
+                             .arg(m.captured(2).toInt() + 1, 2, 10, QLatin1Char('0')));
+    return colonnaComune(c);
+}
+
+// RE: the activity ticked, its code in Privati (the boxes are exclusive).
+Colonna colonnaRE(const Controllo &c)
+{
+    static const QHash<QString, QString> attivita = {
+        {"attività di bonifica amianto", "4"}, {"manutenzioni", "2"}, {"assistenza sanitaria", "5"},
+        {"cantieri temporanei e mobili (anche di bonifica)", "6"},
+    };
+    if (c.genere == Controllo::Casella && attivita.contains(c.chiave)) return casellaIn(QStringLiteral("Privati"), attivita.value(c.chiave));
+    return colonnaComune(c);
+}
+
+} // namespace
+
+// The body of an MG module (the waste sheet's and each family's): the quantities landfilled
+// and held (qtaDep, qta191, qtaMod and umiMod, qtaSmalt and umiSmalt; the landfilled ones
+// always in t), the landfill's class ticked (6 hazardous, 7 non-hazardous, 8 inert) on each
+// of the two landfill tabs (discDep, disc191); the operation grids' rows.
+Colonna colonnaMG(const Controllo &c)
+{
+    static const QHash<QString, QString> campi = {
+        {"slt0", "qtaDep"}, {"slt1", "qta191"}, {"slt2", "qtaMod"}, {"kgt2", "umiMod"}, {"slt3", "qtaSmalt"}, {"kgt3", "umiSmalt"},
+    };
+    if ((c.genere == Controllo::Campo || c.genere == Controllo::Unita) && campi.contains(c.chiave)) return colonnaDi(campi.value(c.chiave));
+    const QStringList classi = {QStringLiteral("rifiuti pericolosi"), QStringLiteral("rifiuti non pericolosi"), QStringLiteral("rifiuti inerti")};
+    if (const int k = classi.indexOf(c.chiave); c.genere == Controllo::Casella && k >= 0)
+        return casellaIn(c.ordine == 0 ? QStringLiteral("discDep") : QStringLiteral("disc191"), QString::number(6 + k));
+    // The waste sheet's MG: the kind of plant, its code in Privati.
+    if (c.genere == Controllo::Elenco && c.chiave == QLatin1String("Impianto"))
+        return colonnaDi(QStringLiteral("Privati"), {{"Discarica (D1,D5,D12)", "21"},
+                                                     {"Impianto di compostaggio (R3)", "22"},
+                                                     {"Inceneritore (D10)", "23"},
+                                                     {"Impianto di trattamento chimico-fisico, biologico e di miscelazione(D8,D9,D14)", "24"},
+                                                     {"Impianto di coincenerimento (R1)", "25"}});
+    return colonnaComune(c);
+}
+
+QList<Finestra::Rifiuto> rifiutiMG()
+{
+    // The class ticked taken away again (the sweep's second change at "Salva") leaves a
+    // landfilled quantity without its class: the window's rule refuses it with its message.
+    return {{QStringLiteral("^casella rifiuti (pericolosi|non pericolosi|inerti)( #2)? "),
+             QStringLiteral("una quantità in discarica vuole la classificazione della discarica"),
+             QStringLiteral("senza indicare la relativa classificazione")}};
+}
+
+namespace {
+
 Finestra finestraDi(const QString &nome)
 {
     Finestra f;
     f.nome = nome;
+    f.colonna = colonnaComune;
+    if (nome == QLatin1String("MAT")) f.colonna = colonnaMAT;
+    else if (nome == QLatin1String("RE")) f.colonna = colonnaRE;
+    else if (nome == QLatin1String("MG")) {
+        f.colonna = colonnaMG;
+        f.rifiuti = rifiutiMG();
+    }
     // The side of a counterpart ("Italia", "Estero"): a change of side clears the module
     // or starts another, asked about by the side's own question. The counterpart's fiscal
     // code names the module: another code starts the module of another counterpart (it

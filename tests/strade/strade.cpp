@@ -90,6 +90,12 @@ QString Controllo::descrizione() const
     if (ordine > 0) d += QStringLiteral(" #%1").arg(ordine + 1);
     if (!didascalia.isEmpty()) d += QStringLiteral(" \"%1\"").arg(didascalia);
     if (scheda >= 0) d += QStringLiteral(" (scheda %1)").arg(scheda + 1);
+    if (!scrittura.nome.isEmpty()) {
+        d += QStringLiteral(" -> %1").arg(scrittura.nome);
+        if (scrittura.segno >= 0) d += QStringLiteral("[%1]").arg(scrittura.segno + 1);
+    } else {
+        d += QStringLiteral(" -> (nessuna colonna)");
+    }
     return d;
 }
 
@@ -285,6 +291,8 @@ QList<Controllo> candidati(QWidget *finestra, bool didascalie = true)
         Controllo c;
         c.genere = Controllo::Casella;
         c.w = b;
+        // A box bound by the window to its column (its property DataField).
+        c.colonnaDb = b->property("DataField").toString();
         c.chiave = b->text().simplified();
         if (c.chiave.isEmpty()) c.chiave = b->objectName();
         aggiungi(c);
@@ -424,13 +432,54 @@ QString altroCodice(const QString &attuale)
 
 } // namespace
 
+Colonna colonnaComune(const Controllo &c)
+{
+    Colonna k;
+    if (c.genere == Controllo::Cella) {
+        // The rows of the operation and code grids: their quantity and unit.
+        if (c.chiave == QStringLiteral("Quantità")) k.nome = QStringLiteral("qta");
+        else if (c.chiave == QLatin1String("Umi")) k.nome = QStringLiteral("umi");
+    } else if (c.genere == Controllo::Unita && c.chiave.startsWith(QLatin1String("kgt_"))) {
+        k.nome = c.chiave.mid(4);
+    } else if (c.genere == Controllo::Comune && (c.chiave == QLatin1String("cmbCom") || c.chiave == QLatin1String("cmbComune"))) {
+        // A counterpart's, a firm's or the activity's municipality.
+        k.nome = QStringLiteral("comIstat");
+    }
+    return k;
+}
+
+Colonna colonnaDi(const QString &nome, const QHash<QString, QString> &codici)
+{
+    Colonna k;
+    k.nome = nome;
+    k.codici = codici;
+    return k;
+}
+
+Colonna casellaIn(const QString &nome, const QString &spuntata)
+{
+    Colonna k;
+    k.nome = nome;
+    k.spuntata = spuntata;
+    return k;
+}
+
+Colonna segnoIn(const QString &nome, int segno)
+{
+    Colonna k;
+    k.nome = nome;
+    k.segno = segno;
+    return k;
+}
+
 slxForm *formDi(QWidget *finestra)
 {
     if (!finestra) return nullptr;
     return qobject_cast<slxForm *>(finestra->property(kFormProp).value<QObject *>());
 }
 
-QList<Controllo> censisci(QWidget *finestra, const std::function<QString(const Controllo &)> &escludi)
+QList<Controllo> censisci(QWidget *finestra, const std::function<QString(const Controllo &)> &escludi,
+                          const std::function<Colonna(const Controllo &)> &colonna)
 {
     pompa();
     const QList<Controllo> tutti = candidati(finestra);
@@ -478,6 +527,17 @@ QList<Controllo> censisci(QWidget *finestra, const std::function<QString(const C
         }
         if (!trovato && !iniziale[i]) continue;
         if (escludi && !escludi(c).isEmpty()) continue;
+        // Its column: the one it is bound to, or the one the family names (which also
+        // gives the codes of a list or an option, the value or mark of a check box).
+        c.scrittura.nome = c.colonnaDb;
+        if (colonna) {
+            const Colonna k = colonna(c);
+            if (!k.nome.isEmpty() || !k.codici.isEmpty()) {
+                const QString legata = c.scrittura.nome;
+                c.scrittura = k;
+                if (c.scrittura.nome.isEmpty()) c.scrittura.nome = legata;
+            }
+        }
         out << c;
     }
     return out;
@@ -1240,24 +1300,70 @@ bool numeroMostrato(const QString &s, double *n)
     return ok;
 }
 
-// Whether a Yes/No column, or one mark of a text of marks, holds the box's state.
-bool segnoDi(const QString &q, bool *v)
+// The code a choice stores for what it shows (its text), independent of the control's
+// own reading: the unit's code; a list's from its query run anew (its first column the
+// code, its second the text) or from the family's table; an option's from the family's
+// table. "" with the reason in `perche` when none is known.
+QString codiceDi(const Controllo &c, const QString &mostrato, QString *perche)
 {
-    const QString t = senzaVirgolette(q);
-    if (t.isEmpty() || t == QLatin1String("0")) {
-        *v = false;
-        return true;
+    if (c.scrittura.codici.contains(mostrato)) return c.scrittura.codici.value(mostrato);
+    const bool unita = c.genere == Controllo::Unita || (c.genere == Controllo::Cella);
+    if (unita) {
+        // The units of every quantity: "Kg" 1, "t" 2.
+        if (mostrato == QLatin1String("Kg")) return QStringLiteral("1");
+        if (mostrato == QLatin1String("t")) return QStringLiteral("2");
+        *perche = QStringLiteral("l'unità \"%1\" non è \"Kg\" né \"t\"").arg(mostrato);
+        return QString();
     }
-    if (t == QLatin1String("-1") || t == QLatin1String("1")) {
-        *v = true;
-        return true;
+    if (c.genere == Controllo::Elenco) {
+        auto *l = qobject_cast<slxCombo *>(c.w.data());
+        if (l && !l->SqlString.isEmpty()) {
+            sqlite3_stmt *st = nullptr;
+            const QByteArray sql = l->SqlString.toUtf8();
+            QString codice;
+            int trovati = 0;
+            if (sqlite3_prepare_v2(lettura().handle(), sql.constData(), -1, &st, nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    if (senzaVirgolette(quotato(st, 1)).compare(mostrato, Qt::CaseInsensitive) == 0) {
+                        codice = senzaVirgolette(quotato(st, 0));
+                        ++trovati;
+                    }
+            sqlite3_finalize(st);
+            if (trovati == 1) return codice;
+            *perche = QStringLiteral("l'elenco (%1) ha %2 voci \"%3\"").arg(l->SqlString).arg(trovati).arg(mostrato);
+            return QString();
+        }
     }
-    return false;
+    *perche = QStringLiteral("nessun codice noto per \"%1\" (la tabella della famiglia non lo dà)").arg(mostrato);
+    return QString();
 }
 
-bool corrisponde(Tipo tipo, const QString &mostrato, const Differenza &d)
+// Two stored values alike: the same number, or the same text (case aside).
+bool stessoDato(const QString &a, const QString &b)
+{
+    bool x = false, y = false;
+    const double n = a.toDouble(&x), m = b.toDouble(&y);
+    if (x && y) return n == m;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The value of `colonna` in the row `riga` of `tavola` as `f` read it ("" a NULL), or a
+// null string when there is no such row or column.
+QString valoreIn(const Fotografia &f, const QString &tavola, qint64 riga, const QString &colonna)
+{
+    const int i = f.colonne.value(tavola).indexOf(colonna);
+    const QStringList v = f.righe.value(tavola).value(riga);
+    if (i < 0 || i >= v.size()) return QString();
+    return senzaVirgolette(v[i]).isNull() ? QStringLiteral("") : senzaVirgolette(v[i]);
+}
+
+// Whether the change `d` of the control's own column holds what the control shows; why
+// not in `perche`. `dopo`: the database read after it.
+bool corrisponde(const Controllo &c, Tipo tipo, const QString &mostrato, const Differenza &d, const Fotografia &dopo,
+                 QString *perche)
 {
     const QString v = senzaVirgolette(d.dopo);
+    *perche = QStringLiteral("riceve %1 per \"%2\"").arg(d.dopo, mostrato);
     switch (tipo) {
     case Tipo::Testo: {
         // As the mask shows it ("38.21.00" for 382100): the letters and digits.
@@ -1282,29 +1388,60 @@ bool corrisponde(Tipo tipo, const QString &mostrato, const Differenza &d)
     }
     case Tipo::Spunta: {
         const bool spuntata = mostrato == QLatin1String("[x]");
-        const QString x = senzaVirgolette(d.prima), y = senzaVirgolette(d.dopo);
-        static const QRegularExpression segni(QStringLiteral("^[01]{2,}$"));
-        if (!segni.match(x).hasMatch() || !segni.match(y).hasMatch()) {
-            // A Yes/No column (-1/0), or the code of the box ticked among exclusive ones
-            // (a landfill class 6, 7, 8; 0 none): ticked, a value; unticked, none.
-            bool b = false;
-            if (segnoDi(d.dopo, &b)) return b == spuntata;
-            bool ok = false;
-            const double n = y.toDouble(&ok);
-            return ok && (n != 0) == spuntata;
+        if (c.scrittura.segno >= 0) {
+            // One mark of a text of marks: its place turned, the others as they were.
+            const QString x = senzaVirgolette(d.prima), y = v;
+            const int i = c.scrittura.segno;
+            if (y.size() <= i) return false;
+            for (int k = 0; k < y.size(); ++k)
+                if (k != i && k < x.size() && x[k] != y[k]) {
+                    *perche = QStringLiteral("cambia il segno %1 e non solo il %2 (%3 -> %4)").arg(k + 1).arg(i + 1).arg(d.prima, d.dopo);
+                    return false;
+                }
+            return y[i] == (spuntata ? QLatin1Char('1') : QLatin1Char('0'));
         }
-        // A text of marks, one character a box: exactly one turned.
-        if (x.size() != y.size()) return false;
-        int diversi = 0;
-        QChar nuovo;
-        for (int i = 0; i < x.size(); ++i)
-            if (x[i] != y[i]) {
-                ++diversi;
-                nuovo = y[i];
-            }
-        return diversi == 1 && nuovo == (spuntata ? QLatin1Char('1') : QLatin1Char('0'));
+        // Ticked, its value (a Yes/No column's -1, or the code it stands for); unticked,
+        // 0 or nothing.
+        if (spuntata) return stessoDato(v, c.scrittura.spuntata);
+        return v.isEmpty() || stessoDato(v, QStringLiteral("0"));
     }
-    case Tipo::Scelta: return true;
+    case Tipo::Scelta: {
+        if (c.genere != Controllo::Comune) {
+            QString motivo;
+            const QString codice = codiceDi(c, mostrato, &motivo);
+            if (codice.isEmpty()) {
+                *perche = motivo;
+                return false;
+            }
+            *perche = QStringLiteral("riceve %1 per \"%2\" (codice %3)").arg(d.dopo, mostrato, codice);
+            return stessoDato(v, codice);
+        }
+        // A municipality: its code in this column, its province's in the one beside it
+        // (comIstat and prvIstat, slComIstat and slPrvIstat), the pair the reference
+        // table gives the name shown.
+        QString prv = d.colonna;
+        prv.replace(QStringLiteral("Com"), QStringLiteral("Prv")).replace(QStringLiteral("com"), QStringLiteral("prv"));
+        const QString provincia = valoreIn(dopo, d.tavola, d.riga, prv);
+        QStringList coppie;
+        sqlite3_stmt *st = nullptr;
+        const QByteArray sql = QByteArrayLiteral("SELECT prvIstat, comIstat FROM Comuni WHERE comDesc = ? COLLATE NOCASE");
+        if (sqlite3_prepare_v2(lettura().handle(), sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray nome = mostrato.trimmed().toUtf8();
+            sqlite3_bind_text(st, 1, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QString p = QString::number(sqlite3_column_int64(st, 0)), m = QString::number(sqlite3_column_int64(st, 1));
+                coppie << p + QLatin1Char('/') + m;
+                if (stessoDato(v, m) && stessoDato(provincia, p)) {
+                    sqlite3_finalize(st);
+                    return true;
+                }
+            }
+        }
+        sqlite3_finalize(st);
+        *perche = QStringLiteral("riceve %1/%2 (%3/%4) per \"%5\", che è %6").arg(provincia, v, prv, d.colonna, mostrato,
+                                                                               coppie.isEmpty() ? QStringLiteral("nessun comune") : coppie.join(QStringLiteral(" o ")));
+        return false;
+    }
     }
     return false;
 }
@@ -1318,22 +1455,25 @@ bool stessoValore(Tipo tipo, const QString &a, const QString &b)
     return tipo == Tipo::Numero && numeroMostrato(a, &x) && numeroMostrato(b, &y) && qAbs(x - y) < 1e-9;
 }
 
-// The change of `c` read back from its own column: the column it is bound to, holding
-// what the control showed; for a control its window writes by name, the column among the
-// changed ones that holds it (a check box: its Yes/No or its mark, turned). "" when found.
-QString nellaSuaColonna(const Controllo &c, Tipo tipo, const QString &dopo, const QList<Differenza> &ds)
+// The change of `c` read back from its own column (the one it is bound to, or the one
+// the family names for it), holding what the control shows. "" when found.
+QString nellaSuaColonna(const Controllo &c, Tipo tipo, const QString &dopo, const QList<Differenza> &ds, const Fotografia &f1)
 {
+    if (c.scrittura.nome.isEmpty())
+        return QStringLiteral("il censimento non gli dà una colonna (cambiano: %1)").arg(ds.isEmpty() ? QStringLiteral("nessuna") : elenco(ds));
     if (ds.isEmpty()) return QStringLiteral("nulla è salvato");
     QList<Differenza> sue;
     for (const Differenza &d : ds)
-        if (!d.colonna.isEmpty() && (c.colonnaDb.isEmpty() || d.colonna.compare(c.colonnaDb, Qt::CaseInsensitive) == 0)) sue << d;
+        if (d.colonna.compare(c.scrittura.nome, Qt::CaseInsensitive) == 0) sue << d;
     if (sue.isEmpty())
-        return QStringLiteral("la sua colonna %1 non cambia (cambiano: %2)").arg(c.colonnaDb, elenco(ds));
-    for (const Differenza &d : sue)
-        if (corrisponde(tipo, dopo, d)) return QString();
-    if (c.colonnaDb.isEmpty())
-        return QStringLiteral("nessuna colonna riceve \"%1\" (cambiano: %2)").arg(dopo, elenco(ds));
-    return QStringLiteral("la sua colonna riceve altro da \"%1\": %2").arg(dopo, elenco(sue));
+        return QStringLiteral("la sua colonna %1 non cambia (cambiano: %2)").arg(c.scrittura.nome, elenco(ds));
+    QStringList perche;
+    for (const Differenza &d : sue) {
+        QString p;
+        if (corrisponde(c, tipo, dopo, d, f1, &p)) return QString();
+        perche << QStringLiteral("%1.%2 (riga %3) %4").arg(d.tavola, d.colonna).arg(d.riga).arg(p);
+    }
+    return QStringLiteral("la sua colonna non ha \"%1\": %2").arg(dopo, perche.join(QStringLiteral("; ")));
 }
 
 // ---- the boxes of one road
@@ -1341,20 +1481,27 @@ QString nellaSuaColonna(const Controllo &c, Tipo tipo, const QString &dopo, cons
 bool eDomanda(const MsgRecord &b) { return b.buttons == vbYesNoCancel || b.buttons == vbYesNo; }
 
 // What the sweep expects of the boxes: while the change is typed, none; on the road, the
-// one question, answered as asked, and after "Sì" the window's own message when it
-// refuses (a box with OK alone); at the window's "Salva", no question, and that message
-// when it refuses. Every other box is noted with its text and answered No (or its
-// default button when it has no No).
+// one question, answered as asked, and after "Sì" a refusal of the window's own that its
+// row names for the control (Finestra::rifiuti: a box with OK alone and that text); at the
+// window's "Salva", no question, and such a refusal. Every other box is noted with its
+// text and answered No (or its default button when it has no No).
 class Copione {
 public:
     enum class Fase { Cambio, Strada, Salva, Libera };
-    explicit Copione(const QStringList &conferme = {}) : conferme_(conferme)
+    explicit Copione(const QStringList &conferme = {}, const QList<Finestra::Rifiuto> &ammessi = {})
+        : conferme_(conferme), ammessi_(ammessi)
     {
         MsgService::setAnswerHook([this](const MsgRecord &b) { return rispondi(b); });
     }
+    explicit Copione(const Finestra &f) : Copione(f.conferme, f.rifiuti) {}
     ~Copione() { MsgService::setAnswerHook({}); }
     Copione(const Copione &) = delete;
     Copione &operator=(const Copione &) = delete;
+
+    // The control whose change the boxes answer to (its description).
+    void controllo(const QString &descrizione) { controllo_ = descrizione; }
+    // A refusal the row itself provokes (a date that does not exist), accepted too.
+    void ammetti(const Finestra::Rifiuto &r) { ammessi_ << r; }
 
     void fase(Fase f, Risposta r = Risposta::Si)
     {
@@ -1376,6 +1523,17 @@ private:
         for (const QString &c : conferme_)
             if (b.text.contains(c)) {
                 qInfo("conferma del salvataggio: \"%s\"", qPrintable(b.text));
+                return true;
+            }
+        return false;
+    }
+    // A refusal that the window's row names for the control: its message, OK alone.
+    bool ammesso(const MsgRecord &b) const
+    {
+        if (b.buttons != vbOKOnly) return false;
+        for (const Finestra::Rifiuto &r : ammessi_)
+            if (QRegularExpression(r.controlli).match(controllo_).hasMatch() && b.text.contains(r.testo)) {
+                qInfo("rifiuto della finestra (%s): \"%s\"", qPrintable(r.regola), qPrintable(b.text));
                 return true;
             }
         return false;
@@ -1405,7 +1563,7 @@ private:
                 inattese << QStringLiteral("la domanda torna (%1 volte): \"%2\"").arg(domande).arg(b.text);
                 return vbNo;
             }
-            if (b.buttons == vbOKOnly && r_ == Risposta::Si && domande == 1) {
+            if (r_ == Risposta::Si && domande == 1 && ammesso(b)) {
                 rifiuti << b.text;
                 return vbOK;
             }
@@ -1413,7 +1571,7 @@ private:
             return q ? vbNo : 0;
         case Fase::Salva:
             if (conferma(b)) return vbYes;
-            if (!q && b.buttons == vbOKOnly) {
+            if (ammesso(b)) {
                 rifiuti << b.text;
                 return vbOK;
             }
@@ -1423,6 +1581,8 @@ private:
         return 0;
     }
     QStringList conferme_;
+    QList<Finestra::Rifiuto> ammessi_;
+    QString controllo_;
     Fase fase_ = Fase::Cambio;
     Risposta r_ = Risposta::Si;
 };
@@ -1549,8 +1709,9 @@ QString salva(QWidget *finestra, Copione &cp, const Controllo &c, Tipo tipo, con
               qPrintable(cp.rifiuti.join(QStringLiteral(" / "))));
         return QString();
     }
-    const QList<Differenza> ds = differenze(f0, fotografa(db));
-    if (const QString g = nellaSuaColonna(c, tipo, dopo, ds); !g.isEmpty()) return QStringLiteral("\"Salva\": ") + g;
+    const Fotografia f1 = fotografa(db);
+    const QList<Differenza> ds = differenze(f0, f1);
+    if (const QString g = nellaSuaColonna(c, tipo, dopo, ds, f1); !g.isEmpty()) return QStringLiteral("\"Salva\": ") + g;
     if (modificata(finestra)) return QStringLiteral("dopo \"Salva\" la finestra resta con modifiche");
     return QString();
 }
@@ -1560,7 +1721,8 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
 {
     Esito e;
     QPointer<QWidget> finestra(w);
-    Copione cp(f.conferme);
+    Copione cp(f);
+    cp.controllo(c.descrizione());
     cp.fase(Copione::Fase::Cambio);
     auto conInattese = [&cp](QString g) {
         if (!cp.inattese.isEmpty()) {
@@ -1585,7 +1747,11 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
     if (!cambia(w, c, &prima, &dopo, &perche, testo)) return fine(perche);
     const QString cosa = QStringLiteral("\"%1\" -> \"%2\"").arg(prima, dopo);
     if (!cp.inattese.isEmpty()) return fine(cosa);
-    if (!differenze(f0, fotografa(db)).isEmpty()) return fine(QString());   // stored at once: nothing to lose
+    // Stored at once (nothing to lose): in its column.
+    if (const Fotografia subito = fotografa(db); !differenze(f0, subito).isEmpty()) {
+        const QString g = nellaSuaColonna(c, tipo, dopo, differenze(f0, subito), subito);
+        return fine(g.isEmpty() ? g : QStringLiteral("%1 salvato subito: %2").arg(cosa, g));
+    }
 
     if (s == Strada::Salva) {
         bool tenuto = false;
@@ -1602,7 +1768,8 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
     const QString dove = posizione(w);
     cp.fase(Copione::Fase::Strada, r);
     if (!prendi(w, s, f.voce, &perche)) return fine(cosa + QStringLiteral(": ") + perche);
-    const QList<Differenza> ds = differenze(f0, fotografa(db));
+    const Fotografia f1 = fotografa(db);
+    const QList<Differenza> ds = differenze(f0, f1);
     if (cp.domande == 0) {
         if (!ds.isEmpty()) return fine(QStringLiteral("%1 salvato senza domanda (%2)").arg(cosa, elenco(ds)));
         if (aperta(finestra) && modificata(finestra) && s != Strada::Pannello && s != Strada::Programma)
@@ -1632,7 +1799,7 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
             return fine(QString());
         }
         if (const QString p = proseguita(s, finestra, c); !p.isEmpty()) return fine(QStringLiteral("%1: dopo \"Sì\" %2").arg(cosa, p));
-        if (const QString g = nellaSuaColonna(c, tipo, dopo, ds); !g.isEmpty()) return fine(QStringLiteral("%1: \"Sì\": %2").arg(cosa, g));
+        if (const QString g = nellaSuaColonna(c, tipo, dopo, ds, f1); !g.isEmpty()) return fine(QStringLiteral("%1: \"Sì\": %2").arg(cosa, g));
         break;
     }
     case Risposta::No:
@@ -1700,7 +1867,7 @@ QStringList spazza(const Finestra &f, Strada s, Risposta r, const Programma &p, 
     chiudiLettura();
     {
         ScriptedMessages sm;
-        if (!f.usa([&](QWidget *w) { censo = censisci(w, f.escludi); }))
+        if (!f.usa([&](QWidget *w) { censo = censisci(w, f.escludi, f.colonna); }))
             return {QStringLiteral("%1: la finestra non si apre").arg(f.nome)};
     }
     if (censo.isEmpty()) return {QStringLiteral("%1: nessun controllo trovato").arg(f.nome)};
@@ -1760,7 +1927,7 @@ QStringList dopoRifiuto(const Finestra &f, Strada s, const Programma &p, QString
     const bool ok = f.usa([&](QWidget *w) {
         QPointer<QWidget> finestra(w);
         Controllo c;
-        for (const Controllo &x : censisci(w, f.escludi))
+        for (const Controllo &x : censisci(w, f.escludi, f.colonna))
             if (x.genere == Controllo::Campo && tipoDi(x) == Tipo::Data) {
                 c = x;
                 break;
@@ -1770,7 +1937,10 @@ QStringList dopoRifiuto(const Finestra &f, Strada s, const Programma &p, QString
         auto guasto = [&](const QString &g) { guasti << QStringLiteral("%1: %2").arg(c.descrizione(), g); };
         QString perche;
         if (!ritrova(w, c) || !raggiungi(w, c, &perche)) return guasto(perche);
-        Copione cp(f.conferme);
+        Copione cp(f);
+        cp.controllo(c.descrizione());
+        // The field's own refusal of a date that does not exist.
+        cp.ammetti({QStringLiteral("."), QStringLiteral("data inesistente"), slxText::msgDataNonValida});
         cp.fase(Copione::Fase::Cambio);
         const Fotografia f0 = fotografa(p.db);
         // A day February has not.

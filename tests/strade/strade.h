@@ -52,12 +52,39 @@ enum class Risposta {
 };
 QString nome(Risposta r);
 
+// Where a control's value is stored and how: the column it is bound to, or the one its
+// window writes it to by name (the family names it, see Finestra::colonna), and what a
+// choice stores for what it shows. The sweep reads each change back from that column
+// alone, as the value the control shows: a text, a date, a number; the unit's code, the
+// municipality's two codes (this column and the province's beside it), a list's code (its
+// query's, or the family's table), an option's code, a check box's value or mark.
+struct Colonna {
+    QString nome;                     // the column; "" none known: a fault of the census
+    int segno = -1;                   // a check box that is one mark of a text of marks: its place (0 first)
+    QString spuntata = QStringLiteral("-1");   // what a ticked check box stores (a Yes/No column's -1,
+                                               // or a code); unticked, 0 or nothing
+    QHash<QString, QString> codici;   // an option's or a list's text as shown -> the code stored
+};
+
+// The columns every window writes alike by name: a grid's "Quantità" and "Umi" (qta and
+// umi of its rows), a unit box named kgt_<column>, the municipality box of a counterpart,
+// a firm or an activity (cmbCom, cmbComune: comIstat, with prvIstat beside it). Else none.
+struct Controllo;
+Colonna colonnaComune(const Controllo &c);
+// A column with the codes of what the control shows.
+Colonna colonnaDi(const QString &nome, const QHash<QString, QString> &codici = {});
+// A check box's column with what it stores ticked (a code; a Yes/No column's -1).
+Colonna casellaIn(const QString &nome, const QString &spuntata);
+// A check box that is the mark `segno` (0 first) of the text of marks in `nome`.
+Colonna segnoIn(const QString &nome, int segno);
+
 // A control that holds a value of the record.
 struct Controllo {
     enum Genere { Campo, Unita, Comune, Elenco, Cella, Casella, Opzione };
     Genere genere = Campo;
     QString chiave;        // the bound column (else the object's name), a grid's column, a caption
     QString colonnaDb;     // the column it is bound to ("": one its window writes by name)
+    Colonna scrittura;     // where its value is stored: the bound column or the family's
     QString didascalia;    // the caption beside it
     int ordine = 0;        // among the controls of the same genere and chiave
     int griglia = -1;      // Cella: the grid (among the window's grids) and its column
@@ -78,8 +105,11 @@ slxForm *formDi(QWidget *finestra);
 // tab of the window's strips is clicked in turn (the tab shown first comes back at the
 // end). Controls of a window docked inside it are its own, not these.
 // `escludi` leaves out what only chooses what is shown (its reason).
+// `colonna` names the column of a control not bound to one (Finestra::colonna); each
+// control's column is in its `scrittura` (its name "" when none is known).
 QList<Controllo> censisci(QWidget *finestra,
-                          const std::function<QString(const Controllo &)> &escludi = {});
+                          const std::function<QString(const Controllo &)> &escludi = {},
+                          const std::function<Colonna(const Controllo &)> &colonna = {});
 // The control `c` of the census in the window open now (its widget in c.w); false when
 // the window has none.
 bool ritrova(QWidget *finestra, Controllo &c);
@@ -187,18 +217,33 @@ struct Finestra {
     // text): after "Sì", or at "Salva", answered Sì and told; any other time a box the
     // sweep does not expect.
     QStringList conferme;
+    // The column of each control the window writes by name (a check box, an option, a
+    // list of its own code, a grid's column without a name), with how it stores it; a
+    // control without a column named here or bound is a fault of the census.
+    std::function<Colonna(const Controllo &)> colonna;
+    // The window's own refusals to save (its rule and its message, shown with OK alone)
+    // that a change of the sweep may meet: after "Sì" or at "Salva", a box of OK alone is
+    // accepted only when a row names it for that control; any other is a fault.
+    struct Rifiuto {
+        QString controlli;   // a regular expression on the control's description
+        QString regola;      // the window's rule, as the user reads it
+        QString testo;       // the window's message (a part of it)
+    };
+    QList<Rifiuto> rifiuti;
 };
 
 // Each control of the window's census, one after the other, the road taken and its
 // question answered `r`; one window opened serves the controls as long as the road
 // leaves it open and without changes (a move, "Annulla" then "Salva"). The faults found,
 // one line each ("<control>: <what happened>"): a question missing, asked again or
-// another box shown; after "Sì" the change not in its column; after "No" the database
-// changed or the road not gone on; after "Annulla" the window, the change, the focus or
-// the caret not as left, or "Salva" not storing it. A change that "Sì" cannot save
-// because the window refuses it with its own message, keeping the window and the change
-// on screen (it needs more than this control), loses nothing: it is told, and the road
-// taken again answered "No" must go on with nothing stored. After a fault that leaves a
+// another box shown; after "Sì" the change not in its column (nothing stored, another
+// column, another value than the control shows); after "No" the database changed or the
+// road not gone on; after "Annulla" the window, the change, the focus or the caret not as
+// left, or "Salva" not storing it. A change that "Sì" cannot save because the window
+// refuses it with its own message (a refusal the window's row names: Finestra::rifiuti),
+// keeping the window and the change on screen (it needs more than this control), loses
+// nothing: it is told, and the road taken again answered "No" must go on with nothing
+// stored. Any other box after "Sì" or at "Salva" is a fault. After a fault that leaves a
 // window changed, or the program closed, the program starts again on the same database.
 // `visti` receives the controls swept.
 QStringList spazza(const Finestra &f, Strada s, Risposta r, const Programma &p, QStringList *visti = nullptr);
