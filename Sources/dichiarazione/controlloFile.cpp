@@ -300,10 +300,20 @@ private:
     // a module that has no other disposal line. The families write an MG module's recovery
     // line alone when it has no disposal, and find its module by its waste code.
     static bool recuperoDopoSmaltimento(int classe) { return classe == tracciato::BD; }
-    // Whether the MG module of class `classe` is the one of its waste code in its sheet
-    // (the families': IE-IF, RE-RF, VG-VH), whose lines the reader gathers by their code;
-    // the waste sheet's is found by its number.
+    // Whether the MG modules of class `classe` are read by their waste code and number (the
+    // families': IE-IF, RE-RF, VG-VH), each line of one carrying both; the waste sheet's is
+    // found by its number alone.
     static bool mgPerCodice(int classe) { return classe == tracciato::IE || classe == tracciato::RE || classe == tracciato::VG; }
+    // The field of the open sheet's line that counts its modules of class `classe` and kind
+    // `genere`; nullptr when none.
+    const tracciato::Campo *contoDellaScheda(int classe, const QByteArray &genere) const
+    {
+        using namespace tracciato;
+        if (scheda_.tipo < 0) return nullptr;
+        for (const Campo &c : campi(scheda_.tipo))
+            if (c.ruolo == Ruolo::Conteggio && classeOggetto(c.conta) == classe && QByteArray(c.contaGenere) == genere) return &c;
+        return nullptr;
+    }
     // A module record without kinds of its own by the name of its module.
     static const char *nomeModulo(int tipo) { return tipo == tracciato::BC ? "RE" : "MG"; }
 
@@ -455,18 +465,26 @@ private:
                                                      .arg(citato(num), nome(classe)) +
                                regola);
         }
-        // The families' MG module is the one of its waste code (the reader finds it by the
-        // code): a line of the code of the MG lines just before it belongs to their module,
-        // and repeats their number. Either number may be the wrong one: both are quoted.
+        // The families' MG modules of one waste code are told apart by their numbers: a line
+        // of the code of the MG lines just before it, with another number, begins another
+        // module of the code. Beyond the sheet's count of MG modules it is named at itself,
+        // its number the field, quoting the number of the line before it and the count
+        // (either may be the wrong one).
         if (mgPerCodice(classe) && corrente_.chiave == chiave) {
             const Campo *codice = campoCodice(tipo), *codicePrima = campoCodice(corrente_.tipoPrima);
-            if (codice && codicePrima && testoCampo(r, *codice) == testoCampo(corrente_.testo, *codicePrima))
+            const Campo *conto = contoDellaScheda(classe, genere);
+            const int moduli = contati_.value(qMakePair(classe, genere), 0);
+            if (codice && codicePrima && conto && testoCampo(r, *codice) == testoCampo(corrente_.testo, *codicePrima) &&
+                !(testoCampo(scheda_.testo, *conto).toInt() > moduli))
                 return difetto(d, numero, tipo,
-                               nomeCampo(tipo, *n) + QStringLiteral(": trovato %1, ma la riga %2 dello stesso modulo MG (codice rifiuto "
-                                                                    "%3) ha %4 (le righe di un modulo MG ne ripetono il numero)")
+                               nomeCampo(tipo, *n) + QStringLiteral(": trovato %1, ma la riga %2 del codice rifiuto %3 è del modulo MG "
+                                                                    "n. %4, e la riga %5 (%6) conta %7 moduli MG (le righe di un modulo "
+                                                                    "MG ne ripetono il numero)")
                                                          .arg(citato(num))
                                                          .arg(corrente_.ultima)
-                                                         .arg(citato(testoCampo(r, *codice)), citato(corrente_.numero)));
+                                                         .arg(citato(testoCampo(r, *codice)), citato(corrente_.numero))
+                                                         .arg(scheda_.riga)
+                                                         .arg(nome(scheda_.tipo), citato(testoCampo(scheda_.testo, *conto))));
         }
         // A new module: its number is new among those of its kind in the sheet.
         if (!numeroUnico(numeriModuli_[chiave], num, tipo, numero, *n, d, QStringLiteral("riga del modulo"))) return false;

@@ -189,8 +189,9 @@ private slots:
     // the field, quoting the number of the disposal line before it, never at that line or
     // at the sheet's count of MG modules, which are as exported. The waste sheet's MG
     // module, found by its number, has a disposal line before its recovery line (BD, BE);
-    // the families' (IE-IF, RE-RF, VG-VH) is the one of its waste code, whose lines repeat
-    // its number.
+    // the families' MG modules (IE-IF, RE-RF, VG-VH) of one waste code are told apart by
+    // their numbers, so the changed line begins a module the sheet's count does not have:
+    // named at itself, quoting the line before it and the count.
     void numeroMG_data()
     {
         QTest::addColumn<QByteArray>("recupero");   // the MG module's recovery record
