@@ -133,6 +133,15 @@ void finePasso()
     if (passi.fetch_sub(1) == 1) agisci();
 }
 
+bool giornaleAperto()
+{
+    if (modo.load() != int(Modo::Immediato)) return false;
+    inizioPasso();
+    return true;
+}
+
+void giornaleChiuso() { finePasso(); }
+
 int ricordaFile(const QByteArray &percorso)
 {
     char *copia = ::strdup(percorso.constData());

@@ -42,6 +42,18 @@ void svuota();
 void inizioPasso();
 void finePasso();
 
+// A rollback journal of a database, from the moment a writer of this process creates it
+// to its deletion at the end of the transaction (the connection tells both: sqldb.cpp).
+// With `Modo::Immediato` that span is a step that must be whole: a request that comes
+// meanwhile ends the process right after the journal's deletion, never with the journal
+// beside the database (a half-made transaction whose journal the next opening finds, or
+// a journal left with its header zeroed); the runs see `richiesta()` meanwhile and end
+// their transaction as their own stop would. `giornaleAperto` returns whether it began a
+// step, which `giornaleChiuso` then ends. With `Modo::Chiusura` nothing is held: the long
+// runs stop at their own check, and the program closes its connection as it ends.
+bool giornaleAperto();
+void giornaleChiuso();
+
 // A file to remove when a request ends the process at once (Modo::Immediato), where no
 // destructor runs: an output's temporary file, which would otherwise stay beside the
 // output. `ricordaFile` returns a ticket for `dimenticaFile` (-1 when none is kept: more

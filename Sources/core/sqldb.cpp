@@ -1,11 +1,14 @@
 #include "sqldb.h"
+#include "arresto.h"
 #include "fileSicuri.h"
 #include "vb.h"
 #include <sqlite3.h>
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
 #include <cmath>
+#include <mutex>
 
 ColumnKind columnKindFromDecl(const char *d)
 {
@@ -78,6 +81,115 @@ void registerItaCollation(sqlite3 *db)
 }
 
 Connection::~Connection() { close(); }
+
+namespace {
+
+// ---- The rollback journals as steps that must be whole ----------------------------------
+// Every connection of the process opens its files through this layer over the system's
+// own (unix): it tells arresto.h when a writer creates a database's rollback journal and
+// when the journal is deleted at the end of its transaction, so that a request to end the
+// process (Ctrl-C, SIGTERM, a closed terminal) never ends `qubtool` with a journal beside
+// the database. A journal opened only to look at it (a read-only connection meeting a hot
+// journal) is none of these. Everything else goes to the system's layer unchanged.
+struct Giornale {
+    QByteArray nome;
+    bool passo = false;   // arresto::giornaleAperto began a step for it
+};
+std::mutex giornaliMutex;
+QList<Giornale> giornali;   // the journals created and not deleted yet
+sqlite3_vfs *vfsSistema = nullptr;
+sqlite3_vfs vfsGiornali;
+
+void giornaleCreato(const char *nome)
+{
+    std::lock_guard<std::mutex> l(giornaliMutex);
+    for (const Giornale &g : giornali)
+        if (g.nome == nome) return;
+    giornali.append({QByteArray(nome), arresto::giornaleAperto()});
+}
+
+void giornaleFinito(const char *nome)
+{
+    bool passo = false;
+    {
+        std::lock_guard<std::mutex> l(giornaliMutex);
+        for (qsizetype i = 0; i < giornali.size(); ++i) {
+            if (giornali.at(i).nome != nome) continue;
+            passo = giornali.at(i).passo;
+            giornali.removeAt(i);
+            break;
+        }
+    }
+    // A request that came meanwhile acts here, the journal gone.
+    if (passo) arresto::giornaleChiuso();
+}
+
+int vfsApri(sqlite3_vfs *, sqlite3_filename nome, sqlite3_file *f, int flags, int *esito)
+{
+    const bool giornale = nome && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_READWRITE);
+    // The step begins before the file exists: a request that comes while it is made waits
+    // for its deletion too.
+    if (giornale) giornaleCreato(nome);
+    const int rc = vfsSistema->xOpen(vfsSistema, nome, f, flags, esito);
+    if (giornale && rc != SQLITE_OK) giornaleFinito(nome);
+    return rc;
+}
+int vfsCancella(sqlite3_vfs *, const char *nome, int syncDir)
+{
+    const int rc = vfsSistema->xDelete(vfsSistema, nome, syncDir);
+    if (nome) giornaleFinito(nome);
+    return rc;
+}
+int vfsAccesso(sqlite3_vfs *, const char *nome, int flags, int *esito) { return vfsSistema->xAccess(vfsSistema, nome, flags, esito); }
+int vfsPercorso(sqlite3_vfs *, const char *nome, int n, char *out) { return vfsSistema->xFullPathname(vfsSistema, nome, n, out); }
+void *vfsDlOpen(sqlite3_vfs *, const char *nome) { return vfsSistema->xDlOpen(vfsSistema, nome); }
+void vfsDlError(sqlite3_vfs *, int n, char *out) { vfsSistema->xDlError(vfsSistema, n, out); }
+void (*vfsDlSym(sqlite3_vfs *, void *h, const char *simbolo))(void) { return vfsSistema->xDlSym(vfsSistema, h, simbolo); }
+void vfsDlClose(sqlite3_vfs *, void *h) { vfsSistema->xDlClose(vfsSistema, h); }
+int vfsCaso(sqlite3_vfs *, int n, char *out) { return vfsSistema->xRandomness(vfsSistema, n, out); }
+int vfsDormi(sqlite3_vfs *, int micro) { return vfsSistema->xSleep(vfsSistema, micro); }
+int vfsOra(sqlite3_vfs *, double *t) { return vfsSistema->xCurrentTime(vfsSistema, t); }
+int vfsUltimoErrore(sqlite3_vfs *, int n, char *out) { return vfsSistema->xGetLastError(vfsSistema, n, out); }
+int vfsOra64(sqlite3_vfs *, sqlite3_int64 *t) { return vfsSistema->xCurrentTimeInt64(vfsSistema, t); }
+int vfsImpostaChiamata(sqlite3_vfs *, const char *nome, sqlite3_syscall_ptr p) { return vfsSistema->xSetSystemCall(vfsSistema, nome, p); }
+sqlite3_syscall_ptr vfsChiamata(sqlite3_vfs *, const char *nome) { return vfsSistema->xGetSystemCall(vfsSistema, nome); }
+const char *vfsProssimaChiamata(sqlite3_vfs *, const char *nome) { return vfsSistema->xNextSystemCall(vfsSistema, nome); }
+
+// The layer, made the default once, before the first connection opens.
+void registraGiornali()
+{
+    static std::once_flag fatto;
+    std::call_once(fatto, [] {
+        sqlite3_initialize();
+        vfsSistema = sqlite3_vfs_find(nullptr);
+        if (!vfsSistema) return;
+        vfsGiornali = *vfsSistema;
+        vfsGiornali.zName = "qub-giornali";
+        vfsGiornali.pNext = nullptr;
+        vfsGiornali.pAppData = nullptr;
+        vfsGiornali.xOpen = vfsApri;
+        vfsGiornali.xDelete = vfsCancella;
+        vfsGiornali.xAccess = vfsAccesso;
+        vfsGiornali.xFullPathname = vfsPercorso;
+        vfsGiornali.xDlOpen = vfsSistema->xDlOpen ? vfsDlOpen : nullptr;
+        vfsGiornali.xDlError = vfsSistema->xDlError ? vfsDlError : nullptr;
+        vfsGiornali.xDlSym = vfsSistema->xDlSym ? vfsDlSym : nullptr;
+        vfsGiornali.xDlClose = vfsSistema->xDlClose ? vfsDlClose : nullptr;
+        vfsGiornali.xRandomness = vfsCaso;
+        vfsGiornali.xSleep = vfsDormi;
+        vfsGiornali.xCurrentTime = vfsOra;
+        vfsGiornali.xGetLastError = vfsSistema->xGetLastError ? vfsUltimoErrore : nullptr;
+        if (vfsSistema->iVersion >= 2) vfsGiornali.xCurrentTimeInt64 = vfsSistema->xCurrentTimeInt64 ? vfsOra64 : nullptr;
+        if (vfsSistema->iVersion >= 3) {
+            vfsGiornali.xSetSystemCall = vfsSistema->xSetSystemCall ? vfsImpostaChiamata : nullptr;
+            vfsGiornali.xGetSystemCall = vfsSistema->xGetSystemCall ? vfsChiamata : nullptr;
+            vfsGiornali.xNextSystemCall = vfsSistema->xNextSystemCall ? vfsProssimaChiamata : nullptr;
+        }
+        if (sqlite3_vfs_register(&vfsGiornali, 1) != SQLITE_OK) vfsSistema = nullptr;
+    });
+}
+
+} // namespace
 
 namespace {
 QString nomeFile(const QString &percorso)
@@ -199,6 +311,7 @@ bool Connection::apri(const QString &path, bool readOnly, bool create)
 {
     close();
     clearError();
+    registraGiornali();
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create && !readOnly) flags |= SQLITE_OPEN_CREATE;
     sqlite3 *h = nullptr;
@@ -236,8 +349,16 @@ void Connection::close()
 {
     session_.reset();
     if (db_) {
+        // A journal the connection leaves behind (a transaction ended by a failure of the
+        // disk) is the next opening's to roll back: this one's step ends with it. A
+        // connection that still has statements closes when the last is finalized, and
+        // rolls its transaction back then (its journal's deletion ends the step).
+        const char *file = sqlite3_db_filename(db_, "main");
+        const QByteArray giornale =
+            file && *file && !sqlite3_next_stmt(db_, nullptr) ? QByteArray(sqlite3_filename_journal(file)) : QByteArray();
         sqlite3_close_v2(db_);
         db_ = nullptr;
+        if (!giornale.isEmpty()) giornaleFinito(giornale.constData());
     }
     path_.clear();
 }

@@ -268,6 +268,7 @@ private:
         QByteArray testo;      // its first line's text
         int tipoPrima = -1;
         QList<QByteArray> generi;   // the kinds of its lines so far (MG: "0", "1", "BE")
+        int ultima = 0;        // its last line so far
     };
 
     static QString nome(int tipo) { return QString::fromLatin1(tracciato::nomeRecord(tipo)); }
@@ -293,6 +294,25 @@ private:
             else nomi << QString::fromLatin1(nomeModulo(t));
         }
         return nomi.join(QStringLiteral(", "));
+    }
+    // Whether every MG module of class `classe` that has a recovery line has a disposal
+    // line before it: the waste sheet's (BD, BE), whose export writes the landfill line of
+    // a module that has no other disposal line. The families write an MG module's recovery
+    // line alone when it has no disposal, and find its module by its waste code.
+    static bool recuperoDopoSmaltimento(int classe) { return classe == tracciato::BD; }
+    // Whether the MG modules of class `classe` are read by their waste code and number (the
+    // families': IE-IF, RE-RF, VG-VH), each line of one carrying both; the waste sheet's is
+    // found by its number alone.
+    static bool mgPerCodice(int classe) { return classe == tracciato::IE || classe == tracciato::RE || classe == tracciato::VG; }
+    // The field of the open sheet's line that counts its modules of class `classe` and kind
+    // `genere`; nullptr when none.
+    const tracciato::Campo *contoDellaScheda(int classe, const QByteArray &genere) const
+    {
+        using namespace tracciato;
+        if (scheda_.tipo < 0) return nullptr;
+        for (const Campo &c : campi(scheda_.tipo))
+            if (c.ruolo == Ruolo::Conteggio && classeOggetto(c.conta) == classe && QByteArray(c.contaGenere) == genere) return &c;
+        return nullptr;
     }
     // A module record without kinds of its own by the name of its module.
     static const char *nomeModulo(int tipo) { return tipo == tracciato::BC ? "RE" : "MG"; }
@@ -377,6 +397,7 @@ private:
                                                                        .arg(citato(testoCampo(corrente_.testo, impianto))));
                 }
                 corrente_.generi << parte;
+                corrente_.ultima = numero;
                 return true;
             }
             if (dr && corrente_.generi.size() == 1) {
@@ -417,6 +438,7 @@ private:
                                                   "e una di smaltimento)")
                                        .arg(nome(tipo), QString::fromLatin1(num.trimmed())));
                 corrente_.generi << parte;
+                corrente_.ultima = numero;
                 return true;
             }
             return difetto(d, numero, tipo,
@@ -425,9 +447,48 @@ private:
                                                      .arg(citato(num))
                                                      .arg(corrente_.prima));
         }
+        // A recovery line of an MG module that always has a disposal line (the waste
+        // sheet's) follows a disposal line of its number: named at itself, its number the
+        // field, whatever the line before it says.
+        if (classe != tipo && recuperoDopoSmaltimento(classe)) {
+            const QString regola = QStringLiteral(" (la riga %1 di un modulo MG segue la sua riga %2, con lo stesso numero)")
+                                       .arg(nome(tipo), nome(classe));
+            if (corrente_.chiave == chiave)
+                return difetto(d, numero, tipo,
+                               nomeCampo(tipo, *n) + QStringLiteral(": trovato %1, ma la riga %2 che la precede è del modulo MG n. %3")
+                                                         .arg(citato(num))
+                                                         .arg(corrente_.ultima)
+                                                         .arg(citato(corrente_.numero)) +
+                                   regola);
+            return difetto(d, numero, tipo,
+                           nomeCampo(tipo, *n) + QStringLiteral(": trovato %1: nessuna riga %2 del modulo MG n. %1 la precede")
+                                                     .arg(citato(num), nome(classe)) +
+                               regola);
+        }
+        // The families' MG modules of one waste code are told apart by their numbers: a line
+        // of the code of the MG lines just before it, with another number, begins another
+        // module of the code. Beyond the sheet's count of MG modules it is named at itself,
+        // its number the field, quoting the number of the line before it and the count
+        // (either may be the wrong one).
+        if (mgPerCodice(classe) && corrente_.chiave == chiave) {
+            const Campo *codice = campoCodice(tipo), *codicePrima = campoCodice(corrente_.tipoPrima);
+            const Campo *conto = contoDellaScheda(classe, genere);
+            const int moduli = contati_.value(qMakePair(classe, genere), 0);
+            if (codice && codicePrima && conto && testoCampo(r, *codice) == testoCampo(corrente_.testo, *codicePrima) &&
+                !(testoCampo(scheda_.testo, *conto).toInt() > moduli))
+                return difetto(d, numero, tipo,
+                               nomeCampo(tipo, *n) + QStringLiteral(": trovato %1, ma la riga %2 del codice rifiuto %3 è del modulo MG "
+                                                                    "n. %4, e la riga %5 (%6) conta %7 moduli MG (le righe di un modulo "
+                                                                    "MG ne ripetono il numero)")
+                                                         .arg(citato(num))
+                                                         .arg(corrente_.ultima)
+                                                         .arg(citato(testoCampo(r, *codice)), citato(corrente_.numero))
+                                                         .arg(scheda_.riga)
+                                                         .arg(nome(scheda_.tipo), citato(testoCampo(scheda_.testo, *conto))));
+        }
         // A new module: its number is new among those of its kind in the sheet.
         if (!numeroUnico(numeriModuli_[chiave], num, tipo, numero, *n, d, QStringLiteral("riga del modulo"))) return false;
-        corrente_ = Oggetto{chiave, num, numero, r, tipo, {parte}};
+        corrente_ = Oggetto{chiave, num, numero, r, tipo, {parte}, numero};
         ++contati_[qMakePair(classe, genere)];
         return true;
     }
@@ -478,12 +539,6 @@ public:
 
     bool prepara(QString *errore)
     {
-        DbError e;
-        rif_ = cache_.riferimenti(cn_, &e);
-        if (!rif_) {
-            *errore = e.message;
-            return false;
-        }
         if (!schemi_.carica(cn_, errore)) return false;
         decodifica_ = std::make_unique<Decodifica>(cn_, anno_, cache_, schemi_);
         if (const QString e = decodifica_->nonPronta(); !e.isEmpty()) {
@@ -556,8 +611,7 @@ public:
             if (uguali) return true;
         }
         const comChanged &comuni = decodifica_->comuni();
-        const QList<tracciato::RigaNormale> x = tracciato::formaNormale(righe, &comuni, rif_),
-                                            y = tracciato::formaNormale(scritte, &comuni, rif_);
+        const QList<tracciato::RigaNormale> x = tracciato::formaNormale(righe, &comuni), y = tracciato::formaNormale(scritte, &comuni);
         if (x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](const auto &a, const auto &b) { return a.testo == b.testo; }))
             return true;
         // A row line of a sheet the export writes in another place among the module lines
@@ -785,7 +839,6 @@ private:
     Connection &cn_;
     int anno_;
     CacheImportazione &cache_;
-    const tracciato::Riferimenti *rif_ = nullptr;   // the code lists of the RAEE sheets (the normal forms)
     modello::Schemi schemi_;
     std::unique_ptr<Decodifica> decodifica_;
     scrittura::expClass scrittore_;

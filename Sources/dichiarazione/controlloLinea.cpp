@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include "cp1252.h"
+#include "regoleFinestre.h"
 
 namespace tracciato {
 
@@ -233,22 +234,34 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
     return true;
 }
 
+bool codiceFiscaleMittente(const QString &codice, QString *motivo)
+{
+    const Value v(codice);
+    if (regole::codiceFiscaleInForma(v)) return true;
+    if (motivo)
+        *motivo = QStringLiteral("un codice fiscale è composto da 11 cifre o da 16 caratteri") +
+                  (regole::testoNelFile(v).contains(QLatin1Char(' ')) ? QStringLiteral(", senza spazi") : QString());
+    return false;
+}
+
 bool testataAmmessa(const QByteArray &testata, DifettoCampo *d)
 {
     // Its fields hold text the one rule of the file's texts allows: the format tag and the
-    // counts are read and judged by the check itself, the sender and the rest by nothing
-    // else.
+    // counts are read and judged by the check itself; the sender's fiscal code is judged
+    // as every fiscal code is, the rest of the sender by nothing else.
     const Vista riga(testata);
     for (const Campo &c : campiTestata()) {
         const Vista t = testoCampo(riga, c);
-        const int k = primoCarattereDiControllo(t);
-        if (k < 0) continue;
+        QString motivo;
+        if (const int k = primoCarattereDiControllo(t); k >= 0) motivo = motivoCarattereDiControllo(k);
+        else if (c.ruolo == Ruolo::Mittente && qstrcmp(c.colonna, "codFisc") == 0) codiceFiscaleMittente(fromCp1252(t.toByteArray()), &motivo);
+        if (motivo.isEmpty()) continue;
         if (d) {
             d->numero = c.numero;
             d->posizione = c.posizione;
             d->larghezza = c.larghezza;
             d->testo = t.toByteArray();
-            d->motivo = motivoCarattereDiControllo(k);
+            d->motivo = motivo;
             d->nome = QString::fromUtf8(c.nome);
         }
         return false;

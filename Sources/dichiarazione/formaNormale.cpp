@@ -308,8 +308,12 @@ QList<RigaLetta> schedaNormale(QList<RigaLetta> righe)
     return out;
 }
 
-// The export's own zero row lines are left out (rigaVuotaPropria), sheet by sheet.
-void righeDiZero(QList<RigaLetta> &righe, const Riferimenti *rif)
+// The export's own zero row lines are left out (rigaVuotaPropria), sheet by sheet: where
+// the export writes one, whatever code list the code is in. A RAEE sheet's reader keeps a
+// zero row of a code outside its kind's list as a row, which the export writes back as the
+// same line in the same place; without the line the file is read without the row, and the
+// export writes the line all the same: both files come back as the one with the line.
+void righeDiZero(QList<RigaLetta> &righe)
 {
     std::vector<bool> togliere(size_t(righe.size()), false);
     bool qualcuna = false;
@@ -335,7 +339,7 @@ void righeDiZero(QList<RigaLetta> &righe, const Riferimenti *rif)
             if (voci.at(k).modulo || !voci.at(k).zero) continue;
             const RigaLetta &l = righe.at(linee.at(k));
             const qint64 genere = l.tipo == RB && campoDiLinea(l, campoDi(RB, Ruolo::Scheda)) == QByteArrayView("TRA") ? 1 : 0;
-            if (rigaVuotaPropria(voci, k, l.tipo, l.tipo == RB ? (genere == 1 ? 1 : 2) : 0, rif))
+            if (rigaVuotaPropria(voci, k, l.tipo, l.tipo == RB ? (genere == 1 ? 1 : 2) : 0, nullptr))
                 togliere[size_t(linee.at(k))] = qualcuna = true;
         }
         i = fine;
@@ -360,9 +364,9 @@ const Campo *numeroDellaScheda(int tipo, int scheda)
 }
 
 // The lines of one declaration (from its AA line).
-QList<RigaLetta> dichiarazioneNormale(QList<RigaLetta> righe, const Riferimenti *rif)
+QList<RigaLetta> dichiarazioneNormale(QList<RigaLetta> righe)
 {
-    righeDiZero(righe, rif);
+    righeDiZero(righe);
     // Declaration-level lines and sheets (a sheet line with the lines that follow it and
     // belong to it).
     QList<Gruppo> gruppi;
@@ -428,7 +432,7 @@ bool rigaDiQuantitaZero(QByteArrayView riga)
     return false;
 }
 
-QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged *comuni, const Riferimenti *rif)
+QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged *comuni)
 {
     QList<RigaNormale> out;
     int i = 0;
@@ -451,7 +455,7 @@ QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged
             dichiarazione << lineaNormale(righe.at(j), j, comuni);
             ++j;
         } while (j < righe.size() && tipoDiRiga(righe.at(j)) != AA);
-        for (const RigaLetta &l : dichiarazioneNormale(dichiarazione, rif)) out << RigaNormale{l.testo, l.origine};
+        for (const RigaLetta &l : dichiarazioneNormale(dichiarazione)) out << RigaNormale{l.testo, l.origine};
         i = j;
     }
     return out;

@@ -40,22 +40,20 @@ namespace tracciato {
 //     counts are checked against the declaration's lines elsewhere);
 //   - a RAEE row's position is "DR" when blank on a TRA sheet, and blanks on a CR sheet
 //     (whose rows have none);
-//   - the export's own zero row line (rigaVuotaPropria, below) is left out: the export
-//     writes one just before the modules of a code that has no row there, and the import
-//     drops it, so a file without it is the same file. Every other row line of zero
-//     quantity is a row of its sheet, which the import keeps and the export writes back
-//     where the rows of its code go (one among or after its code's modules, where the
-//     export writes it before them, is not a normal form).
+//   - the export's own zero row line (rigaVuotaPropria, below, whatever code list its
+//     code is in) is left out: the export writes one just before the modules of a code
+//     that has no row there, so a file without it is the same file, and comes back with
+//     it. Every other row line of zero quantity is a row of its sheet, which the import
+//     keeps and the export writes back where the rows of its code go (one among or after
+//     its code's modules, where the export writes it before them, is not a normal form).
 // Nothing else is changed: two files are the same when their normal forms are equal.
 struct RigaNormale {
     QByteArray testo;
     int origine = -1;    // its index in the lines given (-1: none)
 };
 // The lines of a file, the header first (or of one declaration without it); `comuni`,
-// when given, is the table of renumbered municipalities the import reads places through,
-// `rif` the code lists of the RAEE sheets (rigaVuotaPropria).
-QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged *comuni = nullptr,
-                                const Riferimenti *rif = nullptr);
+// when given, is the table of renumbered municipalities the import reads places through.
+QList<RigaNormale> formaNormale(const QList<QByteArray> &righe, const comChanged *comuni = nullptr);
 // One field's text in its normal form (the unit beside a zero quantity aside); `testo`
 // is the field's characters.
 QByteArray campoNormale(const Campo &c, QByteArrayView testo);
@@ -85,8 +83,12 @@ bool rigaDiQuantitaZero(QByteArrayView riga);
 //     of private surface, those of public surface, which the export writes first);
 //   - with no other row line of its code in its sheet (before or after it; before
 //     packaging RT modules, of the group's position);
-//   - on a RAEE sheet, of a code of its kind's list (21 TRA, 22 CR): the import keeps a zero
-//     row of any other code as a row of the sheet, wherever it stands.
+//   - for the writer and the import, on a RAEE sheet, of a code of its kind's list (21
+//     TRA, 22 CR): the RAEE reader keeps a zero row of any other code as a row of the
+//     sheet, wherever it stands, and the writer writes such a stored row as a row (where
+//     the export's own line stands, the same line). The normal forms leave the line out
+//     whatever the list (`rif` nullptr): the file with it and the file without it come
+//     back as the same file, the one with the line.
 // Every other zero row line is a row of its sheet, which the import keeps and the export
 // writes back where the rows of its code go. So a file without the export's own line is the
 // same file, and comes back with it; a stored row of zero quantity the export would write

@@ -5,6 +5,7 @@
 #include "itformat.h"
 #include "tracciato.h"
 #include "giudice.h"
+#include "controlloLinea.h"
 #include "etichette.h"
 #include <QMap>
 #include <algorithm>
@@ -168,7 +169,18 @@ QList<MittenteRifiutato> mittenteRifiutato(const QList<Value> &valori)
         col.larghezza = c.larghezza;
         MittenteRifiutato m;
         m.campo = &c;
-        if (!tracciato::valoreAmmesso(col, valori.at(i), Value(), nessuno, &m.difetto)) out << m;
+        if (!tracciato::valoreAmmesso(col, valori.at(i), Value(), nessuno, &m.difetto)) {
+            out << m;
+        } else if (qstrcmp(c.colonna, "codFisc") == 0) {
+            // Its form, as every fiscal code's.
+            const QString codice = valori.at(i).isNull() ? QString() : valori.at(i).toString();
+            if (!tracciato::codiceFiscaleMittente(codice, &m.difetto.motivo)) {
+                m.difetto.valore = tracciato::testoCitabile(codice);
+                m.difetto.testo = true;
+                m.codiceFiscale = true;
+                out << m;
+            }
+        }
     }
     return out;
 }
@@ -253,11 +265,15 @@ bool expClass::prepara(QString *errore)
         return false;
     }
     if (const QList<MittenteRifiutato> r = mittenteRifiutato(mittente_); !r.isEmpty()) {
+        const MittenteRifiutato &m = r.first();
         if (errore)
-            *errore = QStringLiteral("dati dell'utente registrato (mittente), campo \"%1\": il valore \"%2\" non può essere scritto "
-                                     "nel file di esportazione (%3).\r\rCorreggere i dati dell'utente registrato e ripetere "
-                                     "l'esportazione.")
-                          .arg(QString::fromUtf8(r.first().campo->nome), r.first().difetto.valore, r.first().difetto.motivo);
+            *errore = QStringLiteral("dati dell'utente registrato (mittente), campo \"%1\": %2 (%3).\r\rCorreggere i dati "
+                                     "dell'utente registrato e ripetere l'esportazione.")
+                          .arg(QString::fromUtf8(m.campo->nome),
+                               m.codiceFiscale ? QStringLiteral("il codice fiscale \"%1\" è formalmente errato").arg(m.difetto.valore)
+                                               : QStringLiteral("il valore \"%1\" non può essere scritto nel file di esportazione")
+                                                     .arg(m.difetto.valore),
+                               m.difetto.motivo);
         return false;
     }
     conMittente_ = true;

@@ -89,11 +89,14 @@ bool leggiMittente(Connection &cn, QList<Value> *valori, bool *trovato, DbError 
 const QList<const tracciato::Campo *> &campiMittente();
 // A value of the sender the header cannot hold exactly, judged as a stored text is
 // (tracciato::valoreAmmesso: no control character, no blank in front, within its width,
-// in Windows-1252), and its field. The writer refuses the run for it, the verification
-// names it in every declaration it checks.
+// in Windows-1252), or a fiscal code of the wrong form (judged as every fiscal code is:
+// controlloLinea.h, codiceFiscaleMittente), and its field. The writer refuses the run for
+// it, the verification names it in every declaration it checks, the import's check of the
+// header refuses a file that carries it.
 struct MittenteRifiutato {
     const tracciato::Campo *campo = nullptr;
     tracciato::Difetto difetto;
+    bool codiceFiscale = false;   // a fiscal code of the wrong form, which the header could hold
 };
 QList<MittenteRifiutato> mittenteRifiutato(const QList<Value> &valori);
 

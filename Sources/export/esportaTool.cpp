@@ -1,4 +1,5 @@
 #include "esportaTool.h"
+#include "arresto.h"
 #include "dbClass.h"
 #include "expRun.h"
 #include "fileSicuri.h"
@@ -145,8 +146,14 @@ using namespace scrittura;
     };
     Scarto scarto;
     verifica::RapportoVerifica rapporto(&scarto);
-    const verifica::RisultatoVerifica r = verifica::eseguiVerifica(cn, rapporto, p);
+    // A request to end the process (Ctrl-C, SIGTERM) stops the verification after the
+    // declaration it is checking; its marks are rolled back with the run's transaction.
+    const verifica::RisultatoVerifica r = verifica::eseguiVerifica(cn, rapporto, p, {}, [] { return arresto::richiesta(); });
     if (r.esito == verifica::EsitoVerifica::ErroreDatabase) return inv.databaseError(r.errore);
+    if (r.esito == verifica::EsitoVerifica::Interrotta) {
+        inv.message(msgAnnullata() + QStringLiteral(": nessun file scritto, nulla registrato."));
+        return tool::Faults;
+    }
     if (r.esito != verifica::EsitoVerifica::Completata) {
         inv.message(QStringLiteral("Esportazione non eseguita: verifica non riuscita: ") + r.errore.message);
         return tool::Faults;

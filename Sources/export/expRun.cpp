@@ -386,6 +386,19 @@ EsitoEsportazione CorsaEsportazione::chiudi()
         // earlier file where it was and nothing marked.
         if (!cn.bloccaPerCommit())
             return guasto();
+        // A request to end the program that came meanwhile (while the lock was awaited)
+        // stops the run here, as its own stop would: nothing renamed, nothing committed.
+        if (arresto::richiesta()) {
+            f.annulla();
+            if (d.aperta && !d.delChiamante) {
+                cn.rollback();
+                d.aperta = false;
+            }
+            esito.stato = Stato::Annullata;
+            esito.messaggio = msgAnnullata();
+            esito.scritte.clear();
+            return esito;
+        }
         {
             // The rename and the COMMIT are one step: a Ctrl-C or SIGTERM that comes
             // meanwhile ends the process after it.

@@ -234,9 +234,18 @@ bool CaricatoreVerifica::riferimenti()
         if (!scrittura::leggiMittente(cn_, &valori, &trovato, &err_)) return false;
         ++esecuzioniExtra_;
         mittente_.clear();
-        for (const scrittura::MittenteRifiutato &m : scrittura::mittenteRifiutato(valori))
-            mittente_ << ValoreFuoriMisura{QStringLiteral("Dati dell'utente registrato (mittente)"), QString::fromUtf8(m.campo->nome),
-                                           m.difetto, m.campo->forma, {}};
+        mittenteErrato_.clear();
+        const QString dove = QStringLiteral("Dati dell'utente registrato (mittente)");
+        for (const scrittura::MittenteRifiutato &m : scrittura::mittenteRifiutato(valori)) {
+            // A fiscal code of the wrong form in the words every fiscal code's form is
+            // told by (verificaRegole.h).
+            if (m.codiceFiscale)
+                mittenteErrato_ << ValoreRifiutato{dove, {QStringLiteral("il codice fiscale \"%1\" del campo \"%2\" è formalmente errato:")
+                                                              .arg(m.difetto.valore, QString::fromUtf8(m.campo->nome)),
+                                                          m.difetto.motivo + QLatin1Char('.')}};
+            else
+                mittente_ << ValoreFuoriMisura{dove, QString::fromUtf8(m.campo->nome), m.difetto, m.campo->forma, {}};
+        }
         mittenteLetto_ = true;
     }
     return true;
@@ -385,6 +394,7 @@ bool CaricatoreVerifica::testata(qint64 saID, Dichiarazione &d, bool *trovata)
                                         d.rifiutati);
     // The sender's values every file carries in its header.
     d.fuoriMisura << mittente_;
+    d.rifiutati << mittenteErrato_;
     *trovata = true;
     return true;
 }

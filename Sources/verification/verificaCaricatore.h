@@ -121,9 +121,11 @@ private:
     std::array<RegoleFinestre, modello::NumeroTavole> regole_;
     RigheRipetute ripImb_, ripRaee_, ripVfu_;
     ComuniNoti comuni_;
-    // The values of the sender (the header of every file) the file cannot hold, read once
-    // a run: an error of every declaration checked, as the export refuses the whole run.
+    // The values of the sender (the header of every file) the file cannot hold, and its
+    // fiscal code when of the wrong form, read once a run: an error of every declaration
+    // checked, as the export refuses the whole run.
     QList<ValoreFuoriMisura> mittente_;
+    QList<ValoreRifiutato> mittenteErrato_;
     bool mittenteLetto_ = false;
     QHash<QByteArray, QString> province_;   // chiaveConfronto(prvIstat) → prvDesc
     QHash<QString, QString> attivita_;      // attCod in lower case → attCod

@@ -1,7 +1,9 @@
 // `qubtool export` stopped by a signal, run as its own process over a file an earlier run
 // wrote: stopped while its commit waits for another program's read lock (the earlier file
-// stays, nothing logged or marked, the next run completes and removes the stopped run's
-// temporary file); killed between the rename and the commit (the new file in place, the
+// stays, nothing logged or marked, nothing beside the database, the next run completes
+// and removes the stopped run's temporary file); asked to end while it writes to the
+// database (the same: its transaction rolled back before the process ends, no journal);
+// killed between the rename and the commit (the new file in place, the
 // earlier one kept aside and never removed by later runs, the database rolled back);
 // asked to end between the rename and the commit (the whole run done first), also when
 // another thread of the process is the one the system hands the signal to. And `--out -`,
@@ -85,6 +87,15 @@ QString stato(const QString &db)
                        "ifnull(ExpID, '-') AS x FROM SezAnag ORDER BY saID)").toString() +
            " / " + d.cn.scalar("SELECT group_concat(x, ' ') FROM (SELECT expID || '@' || expData || '#' || expDic AS x "
                                "FROM expTab ORDER BY expID)").toString();
+}
+
+// The files beside database `db` that bear its name (its own, a journal left by a writer).
+QStringList accanto(const QString &db)
+{
+    const QFileInfo fi(db);
+    QStringList v = QDir(fi.absolutePath()).entryList({fi.fileName() + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    v.sort();
+    return v;
 }
 
 qint64 righeLog(const QString &db)
@@ -293,6 +304,9 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         QCOMPARE(p.exitCode(), segnale);
+        // Nothing beside the database: the run's transaction was rolled back, its journal
+        // deleted, before the process ended.
+        QCOMPARE(accanto(c.db), QStringList{QFileInfo(c.db).fileName()});
 
         QCOMPARE(leggi(c.out), c.prima);
         QCOMPARE(stato(c.db), c.statoPrima);
@@ -373,6 +387,44 @@ private slots:
         QCOMPARE(d.cn.scalar("SELECT expData || '' FROM expTab WHERE expID = ?", {expID}).toString(),
                  QStringLiteral("2026-03-08 09:00:00"));
         QCOMPARE(d.cn.scalar("SELECT group_concat(ExpID) FROM SezAnag").toLong(), expID);
+    }
+
+    // A request to end (Ctrl-C, SIGTERM, a closed terminal) while the run writes to the
+    // database (the verification's exportable marks, the log row, the declaration's
+    // export id): the run stops as its own stop would and the process ends by the signal
+    // once its transaction is rolled back, leaving nothing beside the database (no journal)
+    // and nothing of the run: the earlier file, nothing logged or marked. The probe sends
+    // the signal right after the statement runs, its journal beside the database.
+    void richiestaNelDatabase_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("segnale");
+        QTest::addColumn<QString>("messaggio");   // on standard error: the verification stopped, or the run before its rename
+        const QString verifica = QStringLiteral("Esportazione annullata dall'utente: nessun file scritto, nulla registrato.\n");
+        const QString corsa = QStringLiteral("Esportazione annullata dall'utente\n");
+        for (const auto &[sql, messaggio] : {std::pair{"UPDATE SezAnag SET saExp = 0", verifica}, std::pair{"UPDATE SezAnag SET saExp = -1", verifica},
+                                             std::pair{"INSERT INTO expTab", corsa}, std::pair{"UPDATE SezAnag SET ExpID", corsa}})
+            for (const int segnale : {SIGINT, SIGTERM, SIGHUP})
+                QTest::addRow("%s, signal %d", sql, segnale) << QString::fromLatin1(sql) << segnale << messaggio;
+    }
+    void richiestaNelDatabase()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, segnale);
+        QFETCH(QString, messaggio);
+        Caso c;
+        QVERIFY(prepara(c));
+        QProcess p;
+        avvia(p, c.args(nuovaOra),
+              {{"SONDA_SQL", sql}, {"SONDA_SQL_VOLTA", "1"}, {"SONDA_SQL_QUANDO", "dopo"}, {"SONDA_SQL_SEGNALE", QString::number(segnale)}});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(p.exitCode(), segnale);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), messaggio);
+        // Looked at before any opening of the file (which would roll a hot journal back).
+        QCOMPARE(accanto(c.db), QStringList{QFileInfo(c.db).fileName()});
+        nienteDellaCorsa(c);
+        prossimaCorsa(c, 2);
     }
 
     // "-" is no file name for the export: a usage error, nothing written in the working

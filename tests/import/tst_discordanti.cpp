@@ -184,6 +184,65 @@ private slots:
         QVERIFY2(r.isEmpty(), qPrintable(r));
     }
 
+    // The lines of an MG module that disagree on its number (the recovery line's 0001
+    // changed into 0002 or 9999): refused with code 12 at the recovery line, its MG number
+    // the field, quoting the number of the disposal line before it, never at that line or
+    // at the sheet's count of MG modules, which are as exported. The waste sheet's MG
+    // module, found by its number, has a disposal line before its recovery line (BD, BE);
+    // the families' MG modules (IE-IF, RE-RF, VG-VH) of one waste code are told apart by
+    // their numbers, so the changed line begins a module the sheet's count does not have:
+    // named at itself, quoting the line before it and the count.
+    void numeroMG_data()
+    {
+        QTest::addColumn<QByteArray>("recupero");   // the MG module's recovery record
+        QTest::addColumn<int>("quale");             // which of the file's lines of that record
+        QTest::addColumn<QByteArray>("numero");     // its MG number now
+        const Righe tutti = ir::esportata(ir::ogniTipo);
+        struct Caso {
+            const char *recupero;
+            int righe;   // the lines of the record in the file
+        };
+        for (const Caso c : {Caso{"BE", 1}, Caso{"IF", 1}, Caso{"RF", 2}, Caso{"VH", 3}}) {
+            int n = 0;
+            while (indice(tutti, c.recupero, n) > 0) ++n;
+            QCOMPARE(n, c.righe);
+            for (int quale = 0; quale < c.righe; ++quale)
+                for (const QByteArray numero : {QByteArray("2"), QByteArray("9999")})
+                    QTest::addRow("%s n. %d: %s", c.recupero, quale + 1, numero.constData()) << QByteArray(c.recupero) << quale << numero;
+        }
+    }
+    void numeroMG()
+    {
+        QFETCH(QByteArray, recupero);
+        QFETCH(int, quale);
+        QFETCH(QByteArray, numero);
+        Righe f = ir::esportata(ir::ogniTipo);
+        const int i = indice(f, recupero.constData(), quale);
+        QVERIFY(i > 0);
+        const int c = campo(recupero.constData(), "numero del modulo MG");
+        const tracciato::Campo &n = tracciato::campi(tracciato::numeroRecord(recupero)).at(c - 1);
+        f[i] = ir::conCampo(f[i], recupero.constData(), c, numero.rightJustified(n.larghezza, '0'));
+        const QString dir = tmp.filePath(QString::number(++n_));
+        const QString db = ir::destinazione(dir);
+        const importa::EsitoImportazione e = ir::esito(db, f);
+        QCOMPARE(e.stato, importa::StatoRun::FileRifiutato);
+        const QString dettaglio = controllo::testoDettaglio(e.verifica);
+        QVERIFY2(e.verifica.riga == i + 1 && e.verifica.codice == controllo::RigheDiscordanti,
+                 qPrintable(QStringLiteral("riga %1 codice %2: ").arg(e.verifica.riga).arg(e.verifica.codice) + dettaglio));
+        QCOMPARE(e.verifica.tipoRecord, tracciato::numeroRecord(recupero));
+        // The line before it is the module's disposal line, numbered 1.
+        QCOMPARE(tracciato::testoCampo(f[i - 1], n), QByteArrayView(QByteArray("1").rightJustified(n.larghezza, '0')));
+        const QString inizio = QStringLiteral("Record %1, campo n. %2 (posizione %3, numero del modulo MG): trovato \"%4\", ma la riga %5 ")
+                                   .arg(QString::fromLatin1(recupero))
+                                   .arg(c)
+                                   .arg(n.posizione)
+                                   .arg(QString::fromLatin1(numero.rightJustified(n.larghezza, '0')))
+                                   .arg(i);
+        QVERIFY2(dettaglio.startsWith(inizio), qPrintable(dettaglio));
+        QVERIFY2(dettaglio.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(QByteArray("1").rightJustified(n.larghezza, '0')))),
+                 qPrintable(dettaglio));
+    }
+
     // The file the edits start from is accepted as it is.
     void senzaModifiche()
     {

@@ -8,7 +8,10 @@
 //
 // A zero row line among its code's modules is no line of the export's: refused at that
 // line (never at a module around it), saying where the export writes it. On a RAEE sheet a
-// zero row line of a code outside its kind's list is a row wherever it stands.
+// zero row line of a code outside its kind's list is a row wherever it stands, which the
+// export writes back as the same line; a file without it comes back with it all the same.
+// Over a declaration with every sheet kind, each zero row line the export writes (before
+// every kind of module line) is left out in turn: accepted, and exported back with it.
 //
 // Any other zero row line is a row of its sheet: one of a code that has other rows, before
 // or after the code's modules, is kept by the import and written back by the export in its
@@ -69,6 +72,69 @@ int moduliDopo(const QList<QByteArray> &file, int i, const QByteArray &codice)
         ++n;
     }
     return n;
+}
+
+// One module of kind `tipo` (1 RT, 2 DR, 3 TE, 4 MG) of waste code `codice`, in the module
+// table of a family (`famiglia`: "Imb", "Raee", "Vfu") under sheet `foglio`, with the
+// operation rows its lines need (a DR module's R3; an MG module's landfill D3 and R3) and
+// `altri` columns (an RT module's origin).
+void modulo(et::Db &d, const char *famiglia, qint64 foglio, const char *codice, int tipo, const et::Campi &altri = {})
+{
+    using et::q;
+    const QString f = QString::fromLatin1(famiglia);
+    const QString padre = f == u"Imb" ? QStringLiteral("siID") : f == u"Raee" ? QStringLiteral("srID") : QStringLiteral("vfuID");
+    const QString chiave = f == u"Imb" ? QStringLiteral("mbID") : f == u"Raee" ? QStringLiteral("msrID") : QStringLiteral("mvID");
+    et::Campi c = {{padre, foglio}, {"rifCod", codice}, {"tipoMod", tipo}};
+    if (tipo == 1 || tipo == 2) c = ir::alfa(c + altri);
+    else if (tipo == 3) c += et::Campi{{"codFisc", "11111111111"}, {"ragSoc", "VETTORE SRL"}};
+    else c += et::Campi{{"qtaDep", q(1)}, {"umiDep", 2}, {"discDep", 7}};
+    const qint64 m = d.insert(QStringLiteral("Mod") + f, c);
+    const QString operazioni = QStringLiteral("RecMod") + f;
+    if (tipo == 2) d.insert(operazioni, {{chiave, m}, {"Codice", "R3"}, {"qta", q(1)}, {"umi", 2}});
+    if (tipo == 4) {
+        d.insert(operazioni, {{chiave, m}, {"Posizione", 2}, {"Codice", "D3"}, {"qta", q(1)}, {"umi", 2}});
+        d.insert(operazioni, {{chiave, m}, {"Posizione", 1}, {"Codice", "R3"}, {"qta", q(1)}, {"umi", 2}});
+    }
+}
+
+// A declaration with a sheet of every kind, each holding codes with modules and no row of
+// their own, so that the export writes its own zero row line before the modules of each:
+//  - packaging: before the RT modules of public surface ("RC"), of private surface ("RX"),
+//    both of one code ("RC" and "RX"), a DR, a TE and an MG module ("PP"), and the RT module
+//    of public surface of a code that has a DR module too ("RC" alone);
+//  - a TRA and a CR sheet: before an RT, a DR, a TE and an MG module, of codes of the sheet
+//    kind's list (TRA 200121, 200123; CR 200135, 200123) and outside it (200301 and others);
+//  - an AUT, a ROT and a FRA sheet: before an RT, a DR, a TE and an MG module.
+void senzaRigheProprie(et::Db &d, qint64 sa)
+{
+    using et::q;
+    const qint64 si = d.insert("SezImb", {{"saID", sa}, {"qtaTerzi", q(3)}, {"umiTerzi", 2}});
+    modulo(d, "Imb", si, "150101", 1, {{"mbFlag", 1}, {"discDep", 2}});
+    modulo(d, "Imb", si, "150102", 1, {{"mbFlag", 2}, {"discDep", 2}});
+    modulo(d, "Imb", si, "150103", 1, {{"mbFlag", 1}, {"discDep", 2}});
+    modulo(d, "Imb", si, "150103", 1, {{"mbFlag", 2}, {"discDep", 2}});
+    modulo(d, "Imb", si, "150104", 2, {{"mbFlag", 0}});
+    modulo(d, "Imb", si, "150105", 3);
+    modulo(d, "Imb", si, "150106", 4);
+    modulo(d, "Imb", si, "150107", 1, {{"mbFlag", 1}, {"discDep", 2}});
+    modulo(d, "Imb", si, "150107", 2, {{"mbFlag", 0}});
+    for (const int tipo : {1, 2}) {
+        const qint64 sr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", tipo}, {"srRAEE", tipo == 1 ? 23 : 21}, {"srQta", q(1)}, {"srUmi", 2}});
+        const char *rt = tipo == 1 ? "200121" : "200135";
+        modulo(d, "Raee", sr, rt, 1, {{"Privati", 2}, {"discDep", 1}});
+        modulo(d, "Raee", sr, "200123", 2);
+        modulo(d, "Raee", sr, "200301", 2);
+        modulo(d, "Raee", sr, tipo == 1 ? "200135" : "200121", 3);
+        modulo(d, "Raee", sr, "200136", 4);
+        modulo(d, "Raee", sr, "160214", 1, {{"Privati", 0}, {"discDep", 1}});
+    }
+    for (const int tipo : {1, 2, 3}) {
+        const qint64 vfu = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", tipo}, {"qtaTerzi", q(1)}, {"umiTerzi", 2}});
+        modulo(d, "Vfu", vfu, "160104", 1, {{"Privati", 0}});
+        modulo(d, "Vfu", vfu, "160106", 2);
+        modulo(d, "Vfu", vfu, "160107", 3);
+        modulo(d, "Vfu", vfu, "160117", 4);
+    }
 }
 
 // Codes with a row and modules on each sheet: packaging 150101 (a row of public surface,
@@ -212,6 +278,77 @@ private slots:
                 if (esportato[i] != originale[i])
                     qWarning("line %d:\n%s\n%s", i + 1, originale[i].constData(), esportato[i].constData());
         }
+        QCOMPARE(esportato, originale);
+    }
+
+    // Over the export of a declaration with every sheet kind, each zero row line the export
+    // writes (before each kind of module line) left out in turn: the file is accepted, read
+    // into the rows of the file with it (but for the zero row a RAEE sheet's reader keeps of
+    // a code outside its kind's list, which the file without the line does not have), and
+    // exported back with the line, byte for byte.
+    void ogniRigaZeroTolta_data()
+    {
+        QTest::addColumn<int>("riga");   // the index of the zero row line left out
+        const QList<QByteArray> file = ir::esportata(senzaRigheProprie);
+        QVERIFY2(file.size() > 3, "no file exported");
+        QStringList davanti;   // the record types the zero lines stand before
+        int n = 0;
+        for (int i = 1; i + 1 < file.size(); ++i) {
+            if (!tracciato::rigaDiQuantitaZero(file[i])) continue;
+            const int t = tracciato::tipoDiRiga(file[i]);
+            const QByteArray codice = tracciato::testoCampo(file[i], *tracciato::campoCodice(t)).toByteArray();
+            QVERIFY2(moduliDopo(file, i, codice) > 0, qPrintable(elenco(file)));
+            const QByteArray &m = file[i + 1];
+            const tracciato::Campo *scheda = tracciato::campoDi(t, tracciato::Ruolo::Scheda);
+            const QByteArray sezione = t == tracciato::IB ? QByteArray("IMB") : tracciato::testoCampo(file[i], *scheda).toByteArray();
+            davanti << QString::fromLatin1(sezione + ' ' + m.left(2));
+            QTest::addRow("%d: %s %s %s prima di %s", ++n, file[i].left(2).constData(), sezione.constData(), codice.constData(),
+                          m.left(2).constData())
+                << i;
+        }
+        // Every sheet kind, before every kind of module line of its family.
+        for (const char *atteso : {"IMB IC", "IMB ID", "IMB IE", "TRA RC", "TRA RD", "TRA RE", "CRR RC", "CRR RD", "CRR RE", "AUT VE",
+                                   "AUT VF", "AUT VG", "ROT VE", "ROT VF", "ROT VG", "FRA VE", "FRA VF", "FRA VG"})
+            QVERIFY2(davanti.contains(QString::fromLatin1(atteso)), qPrintable(atteso + elenco(file)));
+        QCOMPARE(davanti.count(QStringLiteral("IMB IC")), 6);   // RC, RX, RC and RX, the RT of a code with a DR, the TE
+    }
+    void ogniRigaZeroTolta()
+    {
+        QFETCH(int, riga);
+        static const QList<QByteArray> originale = ir::esportata(senzaRigheProprie);
+        QList<QByteArray> file = originale;
+        const QByteArray tolta = file.takeAt(riga);
+        QString db, percorso;
+        const EsitoVerifica v = verifica(file, &db, &percorso);
+        QVERIFY2(v.superato, qPrintable(testoEsito(v) + u' ' + testoDettaglio(v) + elenco(file)));
+        {
+            Connection cn;
+            QVERIFY(cn.open(db, false));
+            const EsitoImportazione e = importaFile(cn, percorso, 2025, &v);
+            QCOMPARE(e.stato, StatoRun::Terminata);
+            QCOMPARE(e.importate, 1);
+            // No row of its code in its sheet for the line left out (the RAEE sheets and the
+            // vehicle sheets hold codes of the same name).
+            const int t = tracciato::tipoDiRiga(tolta);
+            const QString codice = QString::fromLatin1(tracciato::testoCampo(tolta, *tracciato::campoCodice(t)).toByteArray());
+            const QString sezione = t == tracciato::IB ? QString()
+                                                       : QString::fromLatin1(tracciato::testoCampo(tolta, *tracciato::campoDi(t, tracciato::Ruolo::Scheda)).toByteArray());
+            const QString sql = t == tracciato::IB ? QStringLiteral("SELECT COUNT(*) FROM RecImb WHERE rifCod = '%1'").arg(codice)
+                                : t == tracciato::RB
+                                    ? QStringLiteral("SELECT COUNT(*) FROM RecRaee r JOIN SezRaee s ON r.srID = s.srID WHERE r.rifCod = '%1' "
+                                                     "AND s.srTipo = %2")
+                                          .arg(codice)
+                                          .arg(sezione == u"TRA" ? 1 : 2)
+                                    : QStringLiteral("SELECT COUNT(*) FROM RecVfu r JOIN SezVfu s ON r.vfuID = s.vfuID WHERE r.rifCod = '%1' "
+                                                     "AND s.vfuTipo = %2")
+                                          .arg(codice)
+                                          .arg(sezione == u"AUT" ? 1 : sezione == u"ROT" ? 2 : 3);
+            QCOMPARE(ir::conta(cn, sql), 0);
+        }
+        const QList<QByteArray> esportato = it::righe(it::esporta(db, tmp.filePath(QStringLiteral("tolta%1.000").arg(n))));
+        if (esportato != originale)
+            for (int i = 0; i < qMin(esportato.size(), originale.size()); ++i)
+                if (esportato[i] != originale[i]) qWarning("line %d:\n%s\n%s", i + 1, originale[i].constData(), esportato[i].constData());
         QCOMPARE(esportato, originale);
     }
 
@@ -433,9 +570,10 @@ private slots:
     }
 
     // A zero row line of a RAEE code outside its sheet kind's list is a row of the sheet
-    // wherever it stands (the import keeps it): the export writes one for such a code with
-    // modules and no row, and a file without it would be read into other rows than the
-    // file with it. The normal forms and the import follow the one rule: refused.
+    // wherever it stands (the RAEE reader keeps it): the export writes one for such a code
+    // with modules and no row, the import keeps it, and the export writes it back as the same
+    // line. A file without it (as every other file without the export's own line) is
+    // accepted, read without the row, and exported back with the line.
     void fuoriElencoSenzaRigaZero()
     {
         using et::q;
@@ -456,13 +594,18 @@ private slots:
             QCOMPARE(ir::conta(cn, QStringLiteral("SELECT COUNT(*) FROM RecRaee WHERE rifCod = '200135' AND qta = 0")), 1);
         }
         QCOMPARE(it::righe(it::esporta(db, tmp.filePath(QStringLiteral("fuori%1.000").arg(n)))), base);
-        // Without it: refused at the module line that stands where the row's line goes.
+        // Without it: accepted, imported without the row, exported back with the line.
         QList<QByteArray> senza = base;
         senza.removeAt(z);
         const EsitoVerifica v = verifica(senza, &db, &percorso);
-        QVERIFY2(!v.superato, qPrintable(elenco(senza)));
-        QCOMPARE(v.codice, int(NonRiscrivibile));
-        QCOMPARE(v.riga, z + 1);
+        QVERIFY2(v.superato, qPrintable(testoEsito(v) + u' ' + testoDettaglio(v) + elenco(senza)));
+        {
+            Connection cn;
+            QVERIFY(cn.open(db, false));
+            QCOMPARE(importaFile(cn, percorso, 2025, &v).stato, StatoRun::Terminata);
+            QCOMPARE(ir::conta(cn, QStringLiteral("SELECT COUNT(*) FROM RecRaee")), 0);
+        }
+        QCOMPARE(it::righe(it::esporta(db, tmp.filePath(QStringLiteral("fuori%1.000").arg(n)))), base);
     }
 
     // A stored row of zero quantity goes into the file and comes back from it: export,

@@ -1,5 +1,7 @@
 // `qubtool import`: outcomes and exit codes in-process, then the built program killed
-// inside the run: every declaration whole or absent, a new import completes the rest.
+// inside the run: every declaration whole or absent, a new import completes the rest; and
+// asked to end (SIGINT, SIGTERM, SIGHUP) inside the run: the declaration being written
+// whole, nothing beside the database.
 // The program is killed from outside: the tests' probe (tests/sonde/sonda.c), preloaded
 // into it, kills it at a given execution of a statement (a row of a declaration, its
 // COMMIT), before or after it runs.
@@ -53,6 +55,32 @@ bool importaUccisa(const QString &db, const QString &file, const QString &sql, i
     p.setProcessEnvironment(env);
     p.start(qubtoolPath(), {"import", "--db", db, file});
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::CrashExit && p.exitCode() == SIGKILL;
+}
+
+// The built qubtool importing `file` into `db`, sent signal `segnale` by the probe at the
+// `volta`-th execution of a statement starting with `sql`, before it runs ("prima") or
+// after ("dopo"). False when it did not end by that signal.
+bool importaFermata(const QString &db, const QString &file, const QString &sql, int volta, const QString &quando, int segnale)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.insert("LD_PRELOAD", fixture::programPath(QStringLiteral("libqubsonda.so")));
+    env.insert("SONDA_SQL", sql);
+    env.insert("SONDA_SQL_VOLTA", QString::number(volta));
+    env.insert("SONDA_SQL_QUANDO", quando);
+    env.insert("SONDA_SQL_SEGNALE", QString::number(segnale));
+    p.setProcessEnvironment(env);
+    p.start(qubtoolPath(), {"import", "--db", db, file});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::CrashExit && p.exitCode() == segnale;
+}
+
+// The files of the database's folder (the database alone in it, but for what a run left).
+QStringList cartellaDi(const QString &db)
+{
+    QStringList v = QFileInfo(db).dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    v.sort();
+    return v;
 }
 
 // Every row of the import's tables but the keys, in key order.
@@ -232,6 +260,59 @@ private slots:
         QCOMPARE(QFileInfo::exists(db + "-journal"), quando == "prima");
 
         // Whole or absent: each present declaration has its AU and both AR rows.
+        const qint64 dich = conta(db, "SELECT COUNT(*) FROM SezAnag");
+        QCOMPARE(dich, qint64(presenti));
+        QCOMPARE(conta(db, "SELECT COUNT(*) FROM SaAut"), dich);
+        QCOMPARE(conta(db, "SELECT COUNT(*) FROM SezRic"), 2 * dich);
+        const Uscita u = esegui({"import", "--db", db, file});
+        QCOMPARE(u.rc, 0);
+        QVERIFY(u.out.contains(QStringLiteral("Dichiarazioni importate: %1").arg(3 - dich)));
+        QCOMPARE(contenuto(db), atteso);
+    }
+
+    // The program asked to end (Ctrl-C, SIGTERM, a closed terminal) inside a declaration's
+    // transaction (after its first row, at a later row, before its COMMIT) or right after
+    // the last COMMIT: the declaration being written is written whole, then the process
+    // ends by the signal, leaving nothing beside the database (no journal); a new import
+    // completes the rest.
+    void fermata_data()
+    {
+        QTest::addColumn<QString>("sql");      // the statement at which the signal comes
+        QTest::addColumn<int>("volta");        // its execution
+        QTest::addColumn<QString>("quando");   // before it runs, or after
+        QTest::addColumn<int>("segnale");
+        QTest::addColumn<int>("presenti");     // declarations in the database then
+        struct Momento {
+            const char *nome, *sql;
+            int volta;
+            const char *quando;
+            int presenti;
+        };
+        const Momento momenti[] = {{"prima riga", "INSERT INTO SezAnag (", 1, "dopo", 1},
+                                   {"dentro", "INSERT INTO SezRic (", 4, "prima", 2},
+                                   {"prima del COMMIT", "COMMIT", 2, "prima", 2},
+                                   {"dopo l'ultimo COMMIT", "COMMIT", 3, "dopo", 3}};
+        for (const Momento &m : momenti)
+            for (const int segnale : {SIGINT, SIGTERM, SIGHUP})
+                QTest::addRow("%s, signal %d", m.nome, segnale) << m.sql << m.volta << m.quando << segnale << m.presenti;
+    }
+    void fermata()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, volta);
+        QFETCH(QString, quando);
+        QFETCH(int, segnale);
+        QFETCH(int, presenti);
+        QVERIFY2(QFileInfo::exists(qubtoolPath()), qPrintable(qubtoolPath()));
+        const QString intero = dbVuoto();
+        QCOMPARE(esegui({"import", "--db", intero, file}).rc, 0);
+        const QString atteso = contenuto(intero);
+
+        const QString db = dbVuoto();
+        QVERIFY(importaFermata(db, file, sql, volta, quando, segnale));
+        // Looked at before any opening of the file (which would roll a hot journal back).
+        QCOMPARE(cartellaDi(db), QStringList{QFileInfo(db).fileName()});
+        QCOMPARE(conta(db, "SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'"), 0);
         const qint64 dich = conta(db, "SELECT COUNT(*) FROM SezAnag");
         QCOMPARE(dich, qint64(presenti));
         QCOMPARE(conta(db, "SELECT COUNT(*) FROM SaAut"), dich);

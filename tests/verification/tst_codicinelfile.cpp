@@ -6,7 +6,9 @@
 // writes the others; the writer refuses it even without the verification. A blank after a
 // code is the field's own filling and is exported. The built program, run as its own process.
 #include <QtTest>
+#include "cp1252.h"
 #include "processo.h"
+#include "tracciato.h"
 #include "testPaths.h"
 #include "verificaTest.h"
 
@@ -151,6 +153,107 @@ private slots:
                                                                              : QStringLiteral("SELECT codFisc FROM %1").arg(tabella))
                                   .toString();
         QCOMPARE(letto, codice.trimmed());
+    }
+
+    // The sender's fiscal code (Setup.codFisc, set by another tool), judged as every fiscal
+    // code is: of the wrong form (a character that is no digit or letter of a fiscal code,
+    // though the file could carry it) it is an error of every declaration the verification
+    // checks, the export writes nothing and marks nothing (without the verification too),
+    // and a file whose header carries it is refused by the import's check at line 1. A code
+    // of the right form with a wrong check character, which the windows accept after a
+    // question, is accepted as a module's is.
+    void mittente_data()
+    {
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<bool>("errato");
+        QTest::newRow("euro") << QString::fromUtf8("12€45678903") << true;
+        QTest::newRow("e accentata") << QString::fromUtf8("12è45678903") << true;
+        QTest::newRow("spazio indivisibile") << QString::fromUtf8("12\u00A045678903") << true;
+        QTest::newRow("un carattere in più") << QStringLiteral("012345678977") << true;
+        QTest::newRow("carattere di controllo errato") << QStringLiteral("01234567890") << false;
+        QTest::newRow("persona, carattere di controllo errato") << QStringLiteral("RSSMRA80A01H501A") << false;
+    }
+    void mittente()
+    {
+        QFETCH(QString, codice);
+        QFETCH(bool, errato);
+        qint64 rossi = 0;
+        const QString db = database(QStringLiteral("ModRif"), QStringLiteral("01234567897"), &rossi);
+        // A file of the two declarations, exported while the sender's code is right.
+        const QString buono = dir.filePath(QStringLiteral("mittente-buono-%1.000").arg(n));
+        QCOMPARE(qubtool({"export", "--db", db, "--out", buono, "--at", "2026-03-07T14:05:09", "--senza-verifica"}).rc, 0);
+        auto stato = [&] {
+            vt::Db d(db);
+            return d.cn.scalar(QStringLiteral("SELECT group_concat(saID || ':' || ifnull(saExp, '-') || ':' || ifnull(ExpID, '-'), ' ') "
+                                              "FROM SezAnag"))
+                       .toString() +
+                   u'/' + d.cn.scalar(QStringLiteral("SELECT count(*) FROM expTab")).toString();
+        };
+        {
+            vt::Db d(db);
+            QVERIFY(d.cn.exec(QStringLiteral("UPDATE Setup SET codFisc = ?"), {Value(codice)}));
+        }
+        const QString prima = stato();
+        const QString riga = QStringLiteral("il codice fiscale \"%1\" del campo \"Codice fiscale\" è formalmente errato:").arg(codice);
+
+        // The verification: every declaration, naming the registered user's field.
+        const Uscita v = qubtool({"verify", "--db", db});
+        QCOMPARE(v.rc, errato ? 1 : 0);
+        QCOMPARE(v.out.count(riga), errato ? 2 : 0);
+        if (errato) {
+            QVERIFY2(v.out.contains(QStringLiteral("Dati dell'utente registrato (mittente)")), qPrintable(v.out));
+            QVERIFY2(v.out.contains(QStringLiteral("un codice fiscale è composto da 11 cifre o da 16 caratteri.")), qPrintable(v.out));
+        }
+
+        // The export, with the verification and without it: nothing written or marked.
+        const QString out = dir.filePath(QStringLiteral("mittente-%1.000").arg(n));
+        const Uscita e = qubtool({"export", "--db", db, "--out", out, "--at", "2026-03-07T14:05:09"});
+        QCOMPARE(e.rc, errato ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(out), !errato);
+        if (errato) QCOMPARE(stato(), prima);
+        const QString senza = dir.filePath(QStringLiteral("mittente-senza-%1.000").arg(n));
+        const Uscita s = qubtool({"export", "--db", db, "--out", senza, "--at", "2026-03-07T14:05:09", "--senza-verifica"});
+        QCOMPARE(s.rc, errato ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(senza), !errato);
+        if (errato) {
+            QVERIFY2(s.err.contains(QStringLiteral("campo \"Codice fiscale\": il codice fiscale \"%1\" è formalmente errato").arg(codice)),
+                     qPrintable(s.err));
+            QCOMPARE(stato(), prima);
+        }
+
+        // The import: the good file with the code in its header's field (quoted as the
+        // field holds it, with the blanks that fill it).
+        const tracciato::Campo *campo = nullptr;
+        for (const tracciato::Campo &c : tracciato::campiTestata())
+            if (c.ruolo == tracciato::Ruolo::Mittente && qstrcmp(c.colonna, "codFisc") == 0) campo = &c;
+        QVERIFY(campo);
+        QByteArray file = leggi(buono);
+        QVERIFY(!file.isEmpty());
+        file.replace(campo->posizione - 1, campo->larghezza, toCp1252(codice).leftJustified(campo->larghezza, ' ', true));
+        const QString modificato = dir.filePath(QStringLiteral("mittente-file-%1.000").arg(n));
+        {
+            QFile f(modificato);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        const QString nuovo = vt::makeDb(dir.path(), QStringLiteral("mittente-importato-%1.db").arg(n));
+        const Uscita i = qubtool({"import", "--db", nuovo, modificato});
+        vt::Db d(nuovo);
+        const qint64 importate = d.cn.scalar(QStringLiteral("SELECT count(*) FROM SezAnag")).toLong();
+        if (!errato) {
+            QVERIFY2(i.rc == 0, qPrintable(i.out + i.err));
+            QCOMPARE(importate, 2);
+            return;
+        }
+        QCOMPARE(i.rc, 1);
+        QCOMPARE(importate, 0);
+        QVERIFY2(i.out.contains(QStringLiteral("Il file selezionato NON è un'esportazione QUB (riga n. 1 codice 11)")), qPrintable(i.out));
+        QVERIFY2(i.out.contains(QStringLiteral("Record XX, campo n. %1 (posizione %2, Codice fiscale): trovato \"%3\": un codice fiscale è "
+                                               "composto da 11 cifre o da 16 caratteri.")
+                                    .arg(campo->numero)
+                                    .arg(campo->posizione)
+                                    .arg(codice.leftJustified(campo->larghezza))),
+                 qPrintable(i.out));
     }
 
     // Every text the reader takes without the blanks around it: a C.A.P., a name, a street
