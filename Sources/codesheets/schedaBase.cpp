@@ -1,4 +1,5 @@
 #include "schedaBase.h"
+#include "corpoScorrevole.h"
 #include "grigliaCodici.h"
 #include "rifTree.h"
 #include "slxForm.h"
@@ -382,4 +383,9 @@ void schedaBase::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     disponi();
+}
+
+bool schedaBase::focusNextPrevChild(bool avanti)
+{
+    return ordineTab::sposta(this, avanti) || QWidget::focusNextPrevChild(avanti);
 }

@@ -167,6 +167,9 @@ protected:
     void salvata();
     virtual void disponi() = 0;
     void resizeEvent(QResizeEvent *e) override;
+    // Tab and Shift+Tab go through the fields of the panel shown in the order a user reads
+    // them (ordineTab), then the buttons of the bar.
+    bool focusNextPrevChild(bool avanti) override;
 
     slxForm *form_ = nullptr;
     sheetDock *dock_ = nullptr;

@@ -211,8 +211,19 @@ public:
     // Carriers: a row of the list, code, name and an empty number column.
     static QStringList testiTrasportatore(const Recordset &rs);
     // Chooses a side as a click does (with `daUtente` false: only the layout, nothing
-    // cleared).
+    // cleared). Chosen by the user, "Italia" and "Estero" ask nothing and keep the code
+    // and the name typed, each side clearing only what the other one alone holds; the code
+    // is judged by the side chosen from then on (one taken in abroad that no Italian code
+    // could be is held as typed, refused on every road until changed, and the code then
+    // accepted is the module's own). "Privati" asks the module's question first where it
+    // clears the counterpart or shows another module. The side already chosen changes
+    // nothing.
     void scegliLato(Lato lato, bool daUtente);
+    // Whether the last side chosen by the user changed the side (false for the side
+    // already chosen, chosen again, and after Cancel).
+    bool latoCambiato() const { return latoCambiato_; }
+    // The option of a side (nullptr when the block has none).
+    QRadioButton *opzioneDi(Lato lato) const;
     // The frame's Validate for a control of the block; false when the control is not
     // one of the block (the family handles it).
     bool valida(QWidget *control, bool &cancel);
@@ -253,6 +264,8 @@ public:
 private:
     void costruisci(QWidget *parent);
     void applicaLato();
+    // The side is now "Italia": the code kept is judged as an Italian one.
+    void codiceComeItaliano();
     bool validaCodiceFiscale();
     void cercaCodiceFiscale(const QString &codice);
     bool cercaCarrier(const QString &codice);
@@ -274,6 +287,10 @@ private:
     moduleFrame *frame_ = nullptr;
     Lato lato_ = Lato::Italia;
     bool caricamento_ = false;
+    bool latoCambiato_ = false;
+    // The code held as typed after a change of side: the next code accepted is the
+    // module's own, also on a saved module.
+    bool codiceDaRiprendere_ = false;
     int comunePrecedente_ = 0;
     struct Firma {
         Value codFisc, ragSoc, prv, com, via, civico, cap;

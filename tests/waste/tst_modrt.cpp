@@ -329,16 +329,26 @@ private slots:
         mostra(w);
         digita(w->cp->sltCodFisc, QString::fromLatin1(cfBeta));
         digita(w->cp->sltNome, QStringLiteral("BETA"));
-        // The module typed is asked about before the change clears it: No drops it.
-        sm.answer(vbNo);
+        // "Estero" asks nothing and keeps the code and the name typed.
         w->cp->optEstero->click();
+        QCOMPARE(sm.boxes().size(), 0);
+        QCOMPARE(w->cp->lato(), counterpart::Lato::Estero);
+        QCOMPARE(w->cp->sltCodFisc->Text(), QString::fromLatin1(cfBeta));
+        QCOMPARE(w->cp->codFiscMostrato, QString::fromLatin1(cfBeta));
+        QCOMPARE(w->cp->sltNome->Text(), QStringLiteral("BETA"));
+        QVERIFY(w->btnSalva->isEnabled());
+        // "Privati" clears the counterpart: the module typed is asked about first, No
+        // drops it.
+        sm.answer(vbNo);
+        w->cp->optPrivati->click();
         QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
+        QCOMPARE(w->cp->lato(), counterpart::Lato::Privati);
         QVERIFY(w->cp->sltCodFisc->Text().isEmpty());
-        QVERIFY(w->cp->sltNome->Text().isEmpty());
         QVERIFY(w->cp->codFiscMostrato.isEmpty());
         // Nothing is left to save: no question about the cleared module.
         QVERIFY(!w->btnSalva->isEnabled());
-        // On the foreign side the code is not tested.
+        // Back abroad, the code is not tested.
+        w->cp->optEstero->click();
         digita(w->cp->sltCodFisc, QStringLiteral("FR123"));
         QCOMPARE(w->cp->codFiscMostrato, QStringLiteral("FR123"));
         QCOMPARE(sm.boxes().size(), 1);   // the module's question above, nothing since
