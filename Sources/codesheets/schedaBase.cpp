@@ -220,10 +220,13 @@ void disponiRiepilogo(QWidget *pannello, int w)
 {
     const int meta = w / 2;
     for (QGroupBox *f : pannello->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly)) {
-        if (f->objectName() == QStringLiteral("frmMateriali"))
+        const bool materiali = f->objectName() == QStringLiteral("frmMateriali");
+        if (materiali)
             f->setGeometry(meta + margine / 2, f->y(), qMax(0, w - meta - margine - margine / 2), f->height());
         else
             f->setGeometry(margine, f->y(), qMax(0, meta - margine - margine / 2), f->height());
+        // Two columns, read one after the other (ordineTab).
+        f->setProperty("qubColonna", materiali ? 2 : 1);
     }
 }
 

@@ -307,19 +307,22 @@ QList<QWidget *> ordina(QWidget *radice, const QList<QWidget *> &controlli, bool
     QHash<QPair<QWidget *, int>, int> colonnaDi;   // (parent, column) -> its entry in `voci`
     QList<QList<QWidget *>> membri;
     for (QWidget *c : controlli) {
-        if (QWidget *b = bloccoSotto(radice, c)) {
-            if (!dentro.contains(b)) voci << Voce{b, rettangoloIn(b, radice)};
-            dentro[b] << c;
-        } else if (colonne && colonna(c) > 0) {
-            const auto chiave = qMakePair(c->parentWidget(), colonna(c));
+        QWidget *b = bloccoSotto(radice, c);
+        // The control, or the block that holds it, put in a column.
+        QWidget *chi = b ? b : c;
+        if (colonne && colonna(chi) > 0) {
+            const auto chiave = qMakePair(chi->parentWidget(), colonna(chi));
             if (!colonnaDi.contains(chiave)) {
                 colonnaDi.insert(chiave, int(voci.size()));
-                voci << Voce{nullptr, rettangoloIn(c, radice), int(membri.size())};
+                voci << Voce{nullptr, rettangoloIn(chi, radice), int(membri.size())};
                 membri.append(QList<QWidget *>());
             }
             Voce &v = voci[colonnaDi.value(chiave)];
-            v.r |= rettangoloIn(c, radice);
+            v.r |= rettangoloIn(chi, radice);
             membri[v.colonna] << c;
+        } else if (b) {
+            if (!dentro.contains(b)) voci << Voce{b, rettangoloIn(b, radice)};
+            dentro[b] << c;
         } else {
             voci << Voce{c, rettangoloIn(c, radice)};
         }

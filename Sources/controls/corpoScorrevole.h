@@ -78,9 +78,9 @@ private:
 //   changes nothing.
 // - A row: a stop whose vertical centre lies below the bottom of the stop before it starts
 //   a new row. A block is read whole at its place: a scrolling body (inside by the places
-//   of its fields, not by how far it is scrolled), a frame (QGroupBox), the controls of
-//   one parent that a window puts in one column (the property "qubColonna", 1, 2, ...: a
-//   form of two columns read one after the other).
+//   of its fields, not by how far it is scrolled), a frame (QGroupBox), the controls and
+//   frames of one parent that a window puts in one column (the property "qubColonna", 1,
+//   2, ...: a form of two columns read one after the other).
 // - A focus stopper (a control named "tappo...", a few pixels wide, that ends a panel's
 //   fields) keeps its place after the stop it follows in the window's own order.
 //

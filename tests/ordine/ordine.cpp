@@ -119,8 +119,8 @@ QWidget *bloccoDi(const QWidget *radice, const QWidget *w)
 // Reading order: rows top to bottom (a new row where a control's vertical centre lies
 // below the bottom of the one before it), left to right along a row; a block is read
 // whole at its place, inside by the places of its controls (a body's whatever its
-// scrolling), and so are the controls of one parent a window puts in one column
-// ("qubColonna").
+// scrolling), and so are the controls and frames of one parent a window puts in one
+// column ("qubColonna").
 QList<QWidget *> leggi(QWidget *radice, const QList<QWidget *> &controlli, bool colonne = true)
 {
     struct V {
@@ -130,23 +130,32 @@ QList<QWidget *> leggi(QWidget *radice, const QList<QWidget *> &controlli, bool 
     };
     QList<V> voci;
     QHash<QWidget *, QList<QWidget *>> dentro;
+    QList<QWidget *> capi;   // the control or block heading each column entry of `voci`
     for (QWidget *c : controlli) {
-        const int col = c->property("qubColonna").toInt();
-        if (QWidget *b = bloccoDi(radice, c)) {
-            if (!dentro.contains(b)) voci << V{b, rettangolo(b, radice), {}};
-            dentro[b] << c;
-        } else if (colonne && col > 0) {
-            auto it = std::find_if(voci.begin(), voci.end(), [&](const V &v) {
-                return !v.w && v.colonna.first()->parentWidget() == c->parentWidget() &&
-                       v.colonna.first()->property("qubColonna").toInt() == col;
-            });
-            if (it == voci.end()) voci << V{nullptr, rettangolo(c, radice), {c}};
-            else {
-                it->r |= rettangolo(c, radice);
-                it->colonna << c;
+        QWidget *b = bloccoDi(radice, c);
+        QWidget *chi = b ? b : c;
+        const int col = chi->property("qubColonna").toInt();
+        if (colonne && col > 0) {
+            int i = 0;
+            while (i < voci.size() && !(!voci[i].w && capi[i]->parentWidget() == chi->parentWidget() &&
+                                        capi[i]->property("qubColonna").toInt() == col))
+                ++i;
+            if (i == voci.size()) {
+                voci << V{nullptr, rettangolo(chi, radice), {c}};
+                capi << chi;
+            } else {
+                voci[i].r |= rettangolo(chi, radice);
+                voci[i].colonna << c;
             }
+        } else if (b) {
+            if (!dentro.contains(b)) {
+                voci << V{b, rettangolo(b, radice), {}};
+                capi << b;
+            }
+            dentro[b] << c;
         } else {
             voci << V{c, rettangolo(c, radice), {}};
+            capi << c;
         }
     }
     std::stable_sort(voci.begin(), voci.end(), [](const V &a, const V &b) {

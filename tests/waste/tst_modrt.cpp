@@ -2,6 +2,7 @@
 // modules per municipality, the panels by waste code, the foreign 5 % rule when the
 // sheet records recovery or disposal, checks, save and the register.
 #include <QtTest>
+#include <QComboBox>
 #include <QRadioButton>
 #include "modTest.h"
 #include "modRT.h"
@@ -280,6 +281,34 @@ private slots:
         // A saved module is never asked again, also with no option selected.
         w->optUrbNo->click();
         QVERIFY(w->salvaModulo());
+    }
+
+    // The urban-origin answer of a stored module: Tab from the unit of the quantity lands
+    // on the answer chosen ("NO"), Space there changes nothing (the module is not
+    // changed), an arrow chooses the other answer (a change).
+    void rispostaUrbanaTabSpazio()
+    {
+        prepara(QStringLiteral("191204"));
+        addModulo(db_, rif_, 1, {{"Privati", Value(0)}, {"codFisc", Value(cfBeta)}, {"ragSoc", Value("B")}, {"prvIstat", Value(58)},
+                                 {"comIstat", Value(91)}, {"via", Value("V")}, {"qtaMod", Value(::Currency::fromInt(1))},
+                                 {"discDep", Value(0)}});
+        QVERIFY(parti(1));
+        ScriptedMessages sm;
+        auto *w = apri<RT_SP>();
+        QVERIFY(w->optUrbNo->isChecked());
+        QVERIFY(!w->btnSalva->isEnabled());
+        QComboBox *unita = w->qta.campi[0].kgt->findChild<QComboBox *>();
+        QVERIFY(unita);
+        vai(unita);
+        QTest::keyClick(unita, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->optUrbNo));
+        QTest::keyClick(w->optUrbNo, Qt::Key_Space);
+        QVERIFY(w->optUrbNo->isChecked());
+        QVERIFY(!w->btnSalva->isEnabled());
+        QTest::keyClick(w->optUrbNo, Qt::Key_Left);
+        QVERIFY(w->optUrbSi->isChecked());
+        QVERIFY(w->btnSalva->isEnabled());
+        QCOMPARE(sm.boxes().size(), 0);
     }
 
     void valoriFuoriDominioNonSelezionano()
