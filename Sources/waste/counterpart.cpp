@@ -354,7 +354,8 @@ void counterpart::opzioneAlClic(QAbstractButton *opzione)
     // A click leaves the focus where it is, so it runs no exit check: the empty fiscal
     // code of a new module, required only on the Italian side, cannot hold a switch to
     // another side. The field keeps what was typed and is checked when it is left, for
-    // the side then chosen. Tab still reaches the option and checks the field left.
+    // the side then chosen. Tab still reaches the group (on the side chosen) and checks the
+    // field left.
     opzione->setFocusPolicy(Qt::TabFocus);
 }
 

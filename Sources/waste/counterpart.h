@@ -156,7 +156,8 @@ public:
 
     // The options that choose a side (and a family's own subject options): chosen with
     // the mouse they do not take the focus, so the field being edited is not checked
-    // first; reached with Tab they are controls like any other.
+    // first; reached with Tab their group is one stop, the side chosen (ordineTab), where
+    // the arrows move the choice.
     static void opzioneAlClic(QAbstractButton *opzione);
 
     const ModuleDescriptor &descrittore() const;
