@@ -254,8 +254,12 @@ ModuleDescriptor RT_CODICE::descrittore(const codicimod::Famiglia &f, const QStr
 RT_CODICE::RT_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent)
     : modControparteCodice(famiglia, d, dock, true, parent)
 {
-    // After the block's own handling of the click.
-    if (cp->optPrivati) connect(cp->optPrivati, &QRadioButton::clicked, this, [this] { sceltaPrivati(); });
+    // After the block's own handling of the click, when it changed the side (Space on
+    // "Privati" already chosen changes nothing).
+    if (cp->optPrivati)
+        connect(cp->optPrivati, &QRadioButton::clicked, this, [this] {
+            if (cp->latoCambiato()) sceltaPrivati();
+        });
     if (!d.soggetti) {
         // "Privati" shows the private module of the code (or starts it): the module shown
         // is asked about first.
@@ -270,7 +274,6 @@ RT_CODICE::RT_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor
     for (int i = 0; i < 3; ++i) {
         optSoggetto[i] = new QRadioButton(testi[i], sllSoggetto);
         optSoggetto[i]->setObjectName(QStringLiteral("opt%1").arg(i));
-        optSoggetto[i]->setAutoExclusive(false);
         counterpart::opzioneAlClic(optSoggetto[i]);
         connect(optSoggetto[i], &QRadioButton::clicked, this, [this, i] { sceltaSoggetto(i); });
     }

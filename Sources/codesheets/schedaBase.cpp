@@ -1,4 +1,5 @@
 #include "schedaBase.h"
+#include "corpoScorrevole.h"
 #include "grigliaCodici.h"
 #include "rifTree.h"
 #include "slxForm.h"
@@ -219,10 +220,13 @@ void disponiRiepilogo(QWidget *pannello, int w)
 {
     const int meta = w / 2;
     for (QGroupBox *f : pannello->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly)) {
-        if (f->objectName() == QStringLiteral("frmMateriali"))
+        const bool materiali = f->objectName() == QStringLiteral("frmMateriali");
+        if (materiali)
             f->setGeometry(meta + margine / 2, f->y(), qMax(0, w - meta - margine - margine / 2), f->height());
         else
             f->setGeometry(margine, f->y(), qMax(0, meta - margine - margine / 2), f->height());
+        // Two columns, read one after the other (ordineTab).
+        f->setProperty("qubColonna", materiali ? 2 : 1);
     }
 }
 
@@ -382,4 +386,9 @@ void schedaBase::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     disponi();
+}
+
+bool schedaBase::focusNextPrevChild(bool avanti)
+{
+    return ordineTab::sposta(this, avanti) || QWidget::focusNextPrevChild(avanti);
 }

@@ -94,7 +94,8 @@ slxLabel *barraBottoni(QWidget *finestra, const QString &nomeBanda, std::vector<
 // The band along the bottom (top y, width w, height altezza), the three buttons left,
 // centre and right.
 void disponiBarra(slxLabel *banda, const std::vector<slxButton *> &slb, int y, int w, int altezza);
-// "Riepilogo attività": the frames in the left half, "frmMateriali" in the right one.
+// "Riepilogo attività": the frames in the left half, "frmMateriali" in the right one; Tab
+// reads the two halves one after the other.
 void disponiRiepilogo(QWidget *pannello, int w);
 
 // The settings of a code grid: "Cod. CER", "Descrizione", "Quantità" (#,##0.000) and
@@ -167,6 +168,9 @@ protected:
     void salvata();
     virtual void disponi() = 0;
     void resizeEvent(QResizeEvent *e) override;
+    // Tab and Shift+Tab go through the fields of the panel shown in the order a user reads
+    // them (ordineTab), then the buttons of the bar.
+    bool focusNextPrevChild(bool avanti) override;
 
     slxForm *form_ = nullptr;
     sheetDock *dock_ = nullptr;

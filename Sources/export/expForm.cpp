@@ -8,6 +8,7 @@
 #include "qubClass.h"
 #include "fileSicuri.h"
 #include "slxText.h"
+#include "corpoScorrevole.h"
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
@@ -383,4 +384,9 @@ void expForm::reject()
 {
     // Esc and the close request stop a running export instead of closing.
     chiudiOAnnulla();
+}
+
+bool expForm::focusNextPrevChild(bool avanti)
+{
+    return ordineTab::sposta(this, avanti) || QDialog::focusNextPrevChild(avanti);
 }

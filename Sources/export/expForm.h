@@ -57,6 +57,8 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void reject() override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    // Tab in the order a user reads the step shown, the buttons last (ordineTab).
+    bool focusNextPrevChild(bool avanti) override;
 
 private:
     void sceltaAmbito();

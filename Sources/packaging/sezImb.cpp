@@ -1,5 +1,4 @@
 #include "sezImb.h"
-#include "filtriProgramma.h"
 #include "schedaBase.h"
 #include "grigliaCodici.h"
 #include "sheetDock.h"
@@ -74,10 +73,10 @@ sezImb::sezImb(QWidget *parent) : schedaBase(parent)
     scheda::prepara(this, QStringLiteral("sezImb"), imb::caption, imb::formId);
     costruisci();
     creaForm();
+    // The field or cell being typed at a close is the form's: it commits the cell and
+    // counts a typed value before its question (slxForm::primaDiLasciare), and Cancel
+    // gives the cell back as typed. The sheet watches no event of its own.
     form_->seguiSchede(ts, sllPan);
-    // Installed after the form's (an application filter too): runs first on the close,
-    // so that the field being typed is committed before the form decides whether to ask.
-    filtriProgramma::aggiungi(this);
 
     dock_ = new sheetDock(this);
     dock_->primaBanda = ts;
@@ -496,13 +495,6 @@ void sezImb::eliminaScheda()
 bool sezImb::confermaCampo()
 {
     return scheda::confermaGriglie(slg) && form_->validateActive();
-}
-
-bool sezImb::eventFilter(QObject *o, QEvent *e)
-{
-    // The field or cell being typed at a close is the form's: it commits the cell and
-    // counts a typed value before its question, and Cancel gives the cell back as typed.
-    return QWidget::eventFilter(o, e);
 }
 
 bool sezImb::apriModulo(int indice)

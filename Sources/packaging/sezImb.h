@@ -64,9 +64,6 @@ public:
     // The grids as shown.
     imb::Griglie griglie() const;
 
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override;
-
 private:
     friend class righeGrigliaImb;
     void costruisci();

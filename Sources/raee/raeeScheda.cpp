@@ -1,6 +1,7 @@
 #include "raeeScheda.h"
 #include "filtriProgramma.h"
 #include "schedaBase.h"
+#include "corpoScorrevole.h"
 #include "grigliaCodici.h"
 #include "sheetDock.h"
 #include "slxForm.h"
@@ -186,25 +187,38 @@ void raeeScheda::costruisci()
                         [this](int i) { cambiaTab(i); });
 
     const int nPannelli = ts->count();
+    const int nGriglie = t_.dueGriglie ? 2 : 1;
     pannello.assign(size_t(nPannelli), nullptr);
+    // The panels of the grids take the room they are given; those of the fields scroll
+    // when it is lower than they need (a small screen), and bring into sight the field
+    // that takes the focus.
+    std::vector<QWidget *> campi(size_t(nPannelli), nullptr);
     for (int i = 0; i < nPannelli; ++i) {
-        auto *p = new QWidget(this);
+        QWidget *p = nullptr;
+        if (i < nGriglie) {
+            p = new QWidget(this);
+            campi[size_t(i)] = p;
+        } else {
+            auto *s = new corpoScorrevole(this);
+            campi[size_t(i)] = s->corpo();
+            p = s;
+        }
         p->setObjectName(QStringLiteral("pannello%1").arg(i));
         p->setVisible(i == 0);
         pannello[size_t(i)] = p;
     }
     slb.assign(7, nullptr);
-    const int nGriglie = t_.dueGriglie ? 2 : 1;
     slg.assign(size_t(nGriglie), nullptr);
     sllMess.assign(size_t(nGriglie), nullptr);
     const int n = int(t_.campi.size());
     slt.assign(size_t(n), nullptr);
     kgt.assign(size_t(n), nullptr);
     for (int g = 0; g < nGriglie; ++g) costruisciGriglia(g, pannello[size_t(g)]);
-    costruisciDestinazione(pannello[size_t(nGriglie)]);
-    if (t_.dueGriglie) costruisciRiepilogo(pannello[3]);
+    costruisciDestinazione(campi[size_t(nGriglie)]);
+    if (t_.dueGriglie) costruisciRiepilogo(campi[3]);
+    for (int i = nGriglie; i < nPannelli; ++i) static_cast<corpoScorrevole *>(pannello[size_t(i)])->ridisponi();
 
-    tappo = scheda::tappo(pannello.back(), QRect(2, 2, 2, 2), slt, kgt);
+    tappo = scheda::tappo(campi.back(), QRect(2, 2, 2, 2), slt, kgt);
 
     sll[2] = scheda::barraBottoni(this, QStringLiteral("sll2"), slb, [this](int b) { comando(b); });
     resize(1000, 640);
@@ -330,7 +344,11 @@ void raeeScheda::costruisciDestinazione(QWidget *p)
         optAtt[1]->setGeometry(margine, 30, 50, altezzaCampo);
         optAtt[0]->setGeometry(margine + 56, 30, 50, altezzaCampo);
         optAtt[0]->setChecked(true);
-        for (QRadioButton *o : optAtt) connect(o, &QRadioButton::clicked, this, [this] { aggiornaUL(); });
+        // An answer chosen changes the sheet; Space on the answer already chosen does not.
+        for (QRadioButton *o : optAtt)
+            connect(o, &QRadioButton::toggled, this, [this](bool scelta) {
+                if (scelta) aggiornaUL();
+            });
         bottoneDi(f2, raee::moduloMG, margine + 130, 26);
     } else {
         bottoneDi(f2, raee::moduloMG, margine, 26);

@@ -1,5 +1,6 @@
 #include "SA_AUT18.h"
 #include "slxForm.h"
+#include "corpoScorrevole.h"
 #include "slxText.h"
 #include "slxLabel.h"
 #include "modFunz.h"
@@ -243,6 +244,9 @@ void SA_AUT18::costruisci()
         etichetta(p, QStringLiteral("Rifiuti non pericolosi (t/anno):"), xd + 50, yy, xdf - xd - 55);
         campo(8, p, xdf, yy, 100);
         creaTappo(1, p, xdf + 104, yy);
+        // Two columns, read one after the other: incineration, then co-incineration.
+        for (QWidget *w : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            w->setProperty("qubColonna", w->x() < xd ? 1 : 2);
     }
 
     // Panel 1: three landfill rows of three exclusive boxes and a capacity.
@@ -471,4 +475,9 @@ void SA_AUT18::discaricaCambiata(int index, bool ticked)
         caricamento_ = false;
     }
     segnaModifica();
+}
+
+bool SA_AUT18::focusNextPrevChild(bool avanti)
+{
+    return ordineTab::sposta(this, avanti) || schedaDichiarazione::focusNextPrevChild(avanti);
 }

@@ -211,6 +211,9 @@ void SA_MAT::disponiRighe(int larghezza)
         qtaParola[size_t(i)]->setGeometry(x + nome + 4, y, larghezzaParola - 4, altezzaCampo);
         slt[size_t(i)]->setGeometry(x + nome + larghezzaParola, y, larghezzaQta, altezzaCampo);
         kgt[size_t(i)]->setGeometry(x + nome + larghezzaParola + larghezzaQta + 4, y - 1, larghezzaUnita, altezzaCampo + 2);
+        // Two columns are read one after the other (ordineTab).
+        for (QWidget *w : {static_cast<QWidget *>(slt[size_t(i)]), static_cast<QWidget *>(kgt[size_t(i)])})
+            w->setProperty("qubColonna", colonna + 1);
     }
     // At the lower left, beside the last row of the first column (the body's height is
     // that of its rows).
@@ -234,6 +237,11 @@ void SA_MAT::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     disponi();
+}
+
+bool SA_MAT::focusNextPrevChild(bool avanti)
+{
+    return ordineTab::sposta(this, avanti) || QWidget::focusNextPrevChild(avanti);
 }
 
 SA_MAT *SA_MAT::apri()

@@ -72,6 +72,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    // Tab and Shift+Tab go through the rows in the order a user reads them (two columns
+    // one after the other; ordineTab), then the buttons.
+    bool focusNextPrevChild(bool avanti) override;
 
 private:
     void costruisci();

@@ -354,7 +354,8 @@ void counterpart::opzioneAlClic(QAbstractButton *opzione)
     // A click leaves the focus where it is, so it runs no exit check: the empty fiscal
     // code of a new module, required only on the Italian side, cannot hold a switch to
     // another side. The field keeps what was typed and is checked when it is left, for
-    // the side then chosen. Tab still reaches the option and checks the field left.
+    // the side then chosen. Tab still reaches the group (on the side chosen) and checks the
+    // field left.
     opzione->setFocusPolicy(Qt::TabFocus);
 }
 
@@ -548,6 +549,7 @@ void counterpart::mostra(const Recordset &rs)
     caricamento_ = true;
     sltCodFisc->setValue(rs.field(QStringLiteral("codFisc")));
     codFiscMostrato = sltCodFisc->Text();
+    codiceDaRiprendere_ = false;
     if (d.controparte.soloCodiceENome) {
         sltNome->setValue(rs.field(QStringLiteral("ragSoc")));
         dittaTrovata = true;
@@ -613,6 +615,7 @@ void counterpart::nuovo()
     caricamento_ = true;
     sltCodFisc->setValue(Value());
     codFiscMostrato.clear();
+    codiceDaRiprendere_ = false;
     dittaTrovata = false;
     sltNome->setValue(Value());
     if (!descrittore().controparte.soloCodiceENome) {
@@ -635,14 +638,21 @@ void counterpart::scegliLato(Lato l, bool daUtente)
 {
     const ModuleDescriptor &d = descrittore();
     if (d.controparte.soloCodiceENome) return;
-    if (daUtente && l != lato_ && !caricamento_ && !frame_->caricamento()
-        && (d.controparte.latoFissoDopoSalvataggio || (lasciaModulo && lasciaModulo(l)))) {
-        // The change leaves the module shown (all of it cleared, or another module
-        // shown): its changes are asked about first. Cancel, or a save refused, puts
-        // the option back.
+    const bool utente = daUtente && !caricamento_ && !frame_->caricamento();
+    latoCambiato_ = false;
+    // The side already chosen, chosen again (Space on it, a click on it): nothing changes.
+    if (utente && l == lato_) {
+        if (QRadioButton *r = opzioneDi(l); r && !r->isChecked()) r->setChecked(true);
+        return;
+    }
+    // "Italia" and "Estero" only say where the counterpart stands: what was typed stays,
+    // nothing is asked. Private persons clear the counterpart (a module of the municipality,
+    // RIF RT) or show the code's private module: the module's changes are asked about first.
+    const bool lascia = l == Lato::Privati && (d.controparte.latoFissoDopoSalvataggio || (lasciaModulo && lasciaModulo(l)));
+    if (utente && lascia) {
+        // Cancel, or a save refused, puts the option back.
         if (!frame_->askSave()) {
-            QRadioButton *prima = lato_ == Lato::Privati ? optPrivati : lato_ == Lato::Italia ? optItalia : optEstero;
-            if (prima) {
+            if (QRadioButton *prima = opzioneDi(lato_)) {
                 const QSignalBlocker b(prima);
                 prima->setChecked(true);
             }
@@ -651,44 +661,79 @@ void counterpart::scegliLato(Lato l, bool daUtente)
         // Saved: the side chosen starts the next module (a saved one keeps its side).
         if (d.controparte.latoFissoDopoSalvataggio && frame_->idModulo() != 0) frame_->iniziaNuovo(false);
     }
-    const bool cambia = l != lato_;
+    const Lato prima = lato_;
     lato_ = l;
-    QRadioButton *r = l == Lato::Privati ? optPrivati : l == Lato::Italia ? optItalia : optEstero;
-    if (r && !r->isChecked()) r->setChecked(true);
+    if (QRadioButton *r = opzioneDi(l); r && !r->isChecked()) r->setChecked(true);
     applicaLato();
     bool pulisci = false;
-    if (daUtente && !caricamento_ && !frame_->caricamento() && cambia) {
+    if (utente) {
+        latoCambiato_ = true;
         pulisci = true;
-        if (d.controparte.latoFissoDopoSalvataggio) {
-            // The origin of a new module changes freely; each change clears it all.
+        if (l == Lato::Privati && d.controparte.latoFissoDopoSalvataggio) {
+            // Private persons of a municipality: the module is cleared as a whole.
             caricamento_ = true;
             codFiscMostrato.clear();
+            codiceDaRiprendere_ = false;
             sltCodFisc->setValue(Value());
-            sltNome->setValue(l == Lato::Privati ? Value(controparte::testoPrivati) : Value());
+            sltNome->setValue(Value(controparte::testoPrivati));
             svuotaItalia();
             svuotaEstero();
-            if (l == Lato::Privati) dittaTrovata = false;
+            dittaTrovata = false;
             if (azzeraFamiglia) azzeraFamiglia(true);
             // Nothing typed is left: there is nothing to ask about.
             frame_->azzeraModifica();
             caricamento_ = false;
-        } else if (l == Lato::Estero) {
-            svuotaItalia();
-            if (frame_->idModulo() > 0) frame_->segnaModifica();
         } else {
-            // What only the foreign side holds goes; the quantity of the module stays.
-            svuotaEstero();
-            if (azzeraEstero) azzeraEstero();
-            if (frame_->idModulo() > 0) frame_->segnaModifica();
-            else {
-                // The code typed on the foreign side was not tested: it is entered again,
-                // and the new module waits for it as after "Nuovo modulo".
-                sltCodFisc->setValue(Value());
-                codFiscMostrato.clear();
+            if (prima == Lato::Privati && sltNome->Text() == controparte::testoPrivati) {
+                // The name the private side shows is nobody's.
+                caricamento_ = true;
+                sltNome->setValue(Value());
+                caricamento_ = false;
             }
+            if (l == Lato::Estero) {
+                // The Italian site goes; the code and the name typed stay, the code is a
+                // foreign one from now on (not tested).
+                svuotaItalia();
+            } else {
+                // What only the foreign side holds goes; the code, the name and the
+                // quantity of the module stay.
+                svuotaEstero();
+                if (azzeraEstero) azzeraEstero();
+                if (l == Lato::Italia) codiceComeItaliano();
+                else if (frame_->idModulo() == 0) {
+                    // Private persons of a code: the code is none of theirs.
+                    sltCodFisc->setValue(Value());
+                    codFiscMostrato.clear();
+                }
+            }
+            if (frame_->idModulo() > 0) frame_->segnaModifica();
         }
     }
     if (latoApplicato) latoApplicato(lato_, pulisci);
+}
+
+QRadioButton *counterpart::opzioneDi(Lato l) const
+{
+    return l == Lato::Privati ? optPrivati : l == Lato::Italia ? optItalia : optEstero;
+}
+
+void counterpart::codiceComeItaliano()
+{
+    // A code typed and not yet taken in is judged when its field is left, by the side now
+    // chosen. One taken in on the foreign side that an Italian code could not be is held
+    // as typed and not taken in: refused with its message on every road (leaving the
+    // field, the save, the Yes of a question) until the user changes it, and the code then
+    // accepted is the module's own.
+    if (sltCodFisc->entryPending()) return;
+    const QString testo = nullToStr(sltCodFisc->value());
+    const QString codice = testo.trimmed().toUpper();
+    if (codice.isEmpty() || (codFiscFormaValida(codice) && codFiscControlloValido(codice))) return;
+    caricamento_ = true;
+    codFiscMostrato.clear();
+    codiceDaRiprendere_ = true;
+    sltCodFisc->clearBoundValue();
+    sltCodFisc->mostraComeDigitato(testo);
+    caricamento_ = false;
 }
 
 void counterpart::applicaLato()
@@ -884,7 +929,9 @@ bool counterpart::validaCodiceFiscale()
         }
         return true;
     }
-    if (frame_->idModulo() == 0 && codFiscMostrato.isEmpty()) return codiceSuNuovo(codice);
+    // A new module that no code started yet, or one whose code a change of side refused:
+    // the code typed is its own.
+    if ((frame_->idModulo() == 0 || codiceDaRiprendere_) && codFiscMostrato.isEmpty()) return codiceSuNuovo(codice);
     if (!frame_->askSave()) {
         sltCodFisc->setValue(strToNull(codFiscMostrato));
         sltCodFisc->SelectAll();
@@ -923,6 +970,7 @@ void counterpart::cercaCodiceFiscale(const QString &codice)
     }
     dittaTrovata = lato_ == Lato::Italia && modal ? modal->getDitta(Value(codice)) : false;
     codFiscMostrato = codice;
+    codiceDaRiprendere_ = false;
     nuovoDaCodice();
 }
 
@@ -976,6 +1024,7 @@ void counterpart::adottaCodice(const QString &codice)
     // The new module takes the code: what was typed stays, the register fills only the
     // fields still empty.
     codFiscMostrato = codice;
+    codiceDaRiprendere_ = false;
     dittaTrovata = lato_ == Lato::Italia && modal ? modal->getDitta(Value(codice)) : false;
     // The code and what the register brings with it are the module's changes.
     frame_->segnaModifica();

@@ -156,7 +156,8 @@ public:
 
     // The options that choose a side (and a family's own subject options): chosen with
     // the mouse they do not take the focus, so the field being edited is not checked
-    // first; reached with Tab they are controls like any other.
+    // first; reached with Tab their group is one stop, the side chosen (ordineTab), where
+    // the arrows move the choice.
     static void opzioneAlClic(QAbstractButton *opzione);
 
     const ModuleDescriptor &descrittore() const;
@@ -211,8 +212,19 @@ public:
     // Carriers: a row of the list, code, name and an empty number column.
     static QStringList testiTrasportatore(const Recordset &rs);
     // Chooses a side as a click does (with `daUtente` false: only the layout, nothing
-    // cleared).
+    // cleared). Chosen by the user, "Italia" and "Estero" ask nothing and keep the code
+    // and the name typed, each side clearing only what the other one alone holds; the code
+    // is judged by the side chosen from then on (one taken in abroad that no Italian code
+    // could be is held as typed, refused on every road until changed, and the code then
+    // accepted is the module's own). "Privati" asks the module's question first where it
+    // clears the counterpart or shows another module. The side already chosen changes
+    // nothing.
     void scegliLato(Lato lato, bool daUtente);
+    // Whether the last side chosen by the user changed the side (false for the side
+    // already chosen, chosen again, and after Cancel).
+    bool latoCambiato() const { return latoCambiato_; }
+    // The option of a side (nullptr when the block has none).
+    QRadioButton *opzioneDi(Lato lato) const;
     // The frame's Validate for a control of the block; false when the control is not
     // one of the block (the family handles it).
     bool valida(QWidget *control, bool &cancel);
@@ -253,6 +265,8 @@ public:
 private:
     void costruisci(QWidget *parent);
     void applicaLato();
+    // The side is now "Italia": the code kept is judged as an Italian one.
+    void codiceComeItaliano();
     bool validaCodiceFiscale();
     void cercaCodiceFiscale(const QString &codice);
     bool cercaCarrier(const QString &codice);
@@ -274,6 +288,10 @@ private:
     moduleFrame *frame_ = nullptr;
     Lato lato_ = Lato::Italia;
     bool caricamento_ = false;
+    bool latoCambiato_ = false;
+    // The code held as typed after a change of side: the next code accepted is the
+    // module's own, also on a saved module.
+    bool codiceDaRiprendere_ = false;
     int comunePrecedente_ = 0;
     struct Firma {
         Value codFisc, ragSoc, prv, com, via, civico, cap;

@@ -145,8 +145,11 @@ void RT_SP::costruisci()
                               {primaRiga, QStringLiteral("Se il modulo è relativo a un CER da 160601 a 160605, 200133 e 200134"),
                                QStringLiteral("Specificare se la quantità indicata nel modulo è relativa a pile e accumulatori portatili:")},
                               optPileSi, optPileNo);
+    // An answer chosen is a change; Space on the answer already chosen is none.
     for (QRadioButton *r : {optUrbSi, optUrbNo, optPileSi, optPileNo})
-        connect(r, &QRadioButton::clicked, this, [this] { segnaModifica(); });
+        connect(r, &QRadioButton::toggled, this, [this](bool scelta) {
+            if (scelta) segnaModifica();
+        });
 
     cp->azzeraFamiglia = [this](bool) {
         qta.azzera();

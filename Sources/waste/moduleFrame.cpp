@@ -204,6 +204,11 @@ void moduleFrame::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
 }
 
+bool moduleFrame::focusNextPrevChild(bool avanti)
+{
+    return ordineTab::sposta(this, avanti) || QWidget::focusNextPrevChild(avanti);
+}
+
 void moduleFrame::disponi()
 {
     const int w = width(), h = height();

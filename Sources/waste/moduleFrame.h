@@ -224,6 +224,9 @@ protected:
 
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    // Tab and Shift+Tab go through the fields in the order a user reads them, in every
+    // layout the family takes (ordineTab), then the buttons of the bar.
+    bool focusNextPrevChild(bool avanti) override;
 
 private:
     void costruisci();

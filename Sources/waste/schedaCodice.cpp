@@ -1,4 +1,5 @@
 #include "schedaCodice.h"
+#include "corpoScorrevole.h"
 #include "sheetDock.h"
 #include "listRif.h"
 #include "rifTree.h"
@@ -472,4 +473,9 @@ void schedaCodice::dopoSelettore(int code)
     }
     slt[0]->SelectAll();
     recordWindow::fuocoSenzaControllo(slt[0]);
+}
+
+bool schedaCodice::focusNextPrevChild(bool avanti)
+{
+    return ordineTab::sposta(this, avanti) || QWidget::focusNextPrevChild(avanti);
 }

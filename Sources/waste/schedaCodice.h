@@ -84,6 +84,9 @@ public:
     bool askSave();
 
 protected:
+    // Tab and Shift+Tab go through the fields in the order a user reads them
+    // (ordineTab), then the buttons.
+    bool focusNextPrevChild(bool avanti) override;
     // ---- hooks of the window ----------------------------------------------------------
     // The window's checks in their order (message, focus); false refuses the save.
     virtual bool controllaScheda() = 0;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
 
@@ -26,7 +27,33 @@ QString chiaveModulo(const QString &tipo, int code)
 }
 } // namespace
 
-sheetDock::sheetDock(QWidget *sheet) : QObject(sheet), sheet_(sheet) {}
+sheetDock::sheetDock(QWidget *sheet) : QObject(sheet), sheet_(sheet)
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) { mostraNellArea(ora); });
+}
+
+void sheetDock::mostraNellArea(QWidget *controllo) const
+{
+    if (!controllo || !sheet_ || !sheet_->isAncestorOf(controllo)) return;
+    mainForm *m = mainForm::instance();
+    QMdiArea *area = m ? m->area() : nullptr;
+    if (!area || !area->viewport()->isAncestorOf(controllo)) return;
+    QWidget *vista = area->viewport();
+    // The whole control (a field with its box), within a few pixels of margin.
+    QWidget *intero = controllo;
+    for (QWidget *p = controllo->parentWidget(); p && p != sheet_; p = p->parentWidget())
+        if (p->focusProxy() && (p->focusProxy() == intero || p->isAncestorOf(intero))) intero = p;
+    const QRect r(intero->mapTo(vista, QPoint(0, 0)), intero->size());
+    constexpr int margine = 4;
+    if (QScrollBar *v = area->verticalScrollBar(); v && v->maximum() > 0) {
+        if (r.bottom() + margine >= vista->height()) v->setValue(v->value() + r.bottom() + margine - vista->height() + 1);
+        else if (r.top() - margine < 0) v->setValue(v->value() + r.top() - margine);
+    }
+    if (QScrollBar *o = area->horizontalScrollBar(); o && o->maximum() > 0) {
+        if (r.right() + margine >= vista->width()) o->setValue(o->value() + r.right() + margine - vista->width() + 1);
+        else if (r.left() - margine < 0) o->setValue(o->value() + r.left() - margine);
+    }
+}
 
 sheetDock::~sheetDock() = default;
 

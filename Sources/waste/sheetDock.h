@@ -87,6 +87,10 @@ public:
     // Places the child (its sub-window when it has one) in areaFiglio(); returns the
     // inner size the child has for its controls.
     QSize colloca(QWidget *child) const;
+    // A sheet higher than the work area (its minimum height) stands in a work area that
+    // scrolls: a control of the sheet that takes the focus (Tab, a click, a check giving
+    // it back) is brought wholly into sight, the work area scrolled as far as needed.
+    void mostraNellArea(QWidget *controllo) const;
 
     // ---- opening and closing ------------------------------------------------------
     using Crea = std::function<QWidget *(sheetDock &)>;

@@ -2,10 +2,10 @@
 // every family that has the counterpart block: the waste RT and DR, the intermediation UO
 // and UD, the vehicle, RAEE and packaging RT and DR. Each side clears what belongs to the
 // side left and nothing else: "Estero" the municipality, province, address, civic number
-// and postcode; "Italia" the country (and the foreign quantities of DR), and on a new
-// module the fiscal code typed abroad. The module's own quantity and its unit belong to
-// both sides: typed before the switches, they are still there after them and are saved.
-// Only the waste RT, whose origin a new module changes by starting afresh, clears all.
+// and postcode; "Italia" the country (and the foreign quantities of DR). Neither asks
+// anything, and the fiscal code and the name typed stay (an Italian code is kept as one).
+// The module's own quantity and its unit belong to both sides: typed before the switches,
+// they are still there after them and are saved.
 #include <QtTest>
 #include <QComboBox>
 #include <QLineEdit>
@@ -99,7 +99,7 @@ private slots:
             for (bool salvato : {false, true})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), salvato ? "salvato" : "nuovo")))
                     << QString::fromLatin1(f) << salvato;
-        // A saved waste RT keeps its origin: only a new one changes it, starting afresh.
+        // A saved waste RT keeps its origin: only a new one changes it.
         QTest::newRow("RT nuovo") << "RT" << false;
     }
     void quantitaTraILati()
@@ -109,7 +109,6 @@ private slots:
         moduleFrame *w = famiglietest::apriModulo(famiglia, schede_);
         auto *cp = w->findChild<counterpart *>();
         QVERIFY(cp);
-        const bool tuttoDaCapo = w->descrittore().controparte.latoFissoDopoSalvataggio;
         auto *q = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
         QVERIFY(q);
         comboKgt *k = w->findChild<comboKgt *>(QStringLiteral("kgt_umiMod"));
@@ -142,7 +141,6 @@ private slots:
         QVERIFY(!cp->sltCivico->Text().isEmpty());
 
         // "Estero": the Italian site goes.
-        if (tuttoDaCapo) m.answer(vbNo);
         clic(cp->optEstero);
         QCOMPARE(cp->lato(), Lato::Estero);
         QCOMPARE(cp->cmbCom->Value(), 0);
@@ -150,16 +148,6 @@ private slots:
         QVERIFY(cp->sltVia->Text().isEmpty());
         QVERIFY(cp->sltCivico->Text().isEmpty());
         if (cp->sltCap) QVERIFY(cp->sltCap->Text().isEmpty());
-        if (tuttoDaCapo) {
-            // The new module typed is asked about, then started again on the side chosen.
-            QCOMPARE(m.lastText(), QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
-            QVERIFY(cp->sltCodFisc->Text().isEmpty());
-            QVERIFY(cp->sltNome->Text().isEmpty());
-            QCOMPARE(nullToCur(q->value()), ::Currency());
-            QCOMPARE(k->Value(), 1);
-            chiudi(w);
-            return;
-        }
         QCOMPARE(m.boxes().size(), 0);
         QCOMPARE(nullToCur(q->value()), ::Currency::fromInt(2));
         QCOMPARE(k->Value(), 2);
@@ -195,9 +183,10 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("QUB_SCREENSHOTS"))
             w->grab().save(qEnvironmentVariable("QUB_SCREENSHOTS") +
                            QStringLiteral("/%1_%2_italia.png").arg(famiglia, salvato ? "salvato" : "nuovo"));
-        // A new module: the code typed was not tested abroad, it is entered again. A saved
-        // one keeps the code it is stored under.
-        QCOMPARE(cp->sltCodFisc->Text(), salvato ? QStringLiteral("01234567897") : QString());
+        // The code stays: the new module's was typed as an Italian one, a saved one keeps
+        // the code it is stored under.
+        QCOMPARE(cp->sltCodFisc->Text(), salvato ? QStringLiteral("01234567897") : QStringLiteral("12345678903"));
+        QCOMPARE(cp->codFiscMostrato, salvato ? QStringLiteral("01234567897") : QStringLiteral("12345678903"));
         QCOMPARE(nullToStr(cp->sltNome->value()), salvato ? QStringLiteral("ACME SRL") : QStringLiteral("BETA SRL"));
         if (!salvato) {
             chiudi(w);

@@ -222,10 +222,11 @@ private slots:
         chiudi(w);
     }
 
-    // Back to "Italia" on the new module: the fiscal code typed abroad is gone, and the
-    // empty field is refused when it is left and at the save. A new module adopts the
-    // first code typed: an Italian code then typed brings no question, the name typed
-    // stays.
+    // Back to "Italia" on the new module: nothing asked, the fiscal code typed abroad and
+    // the name stay, and the code is judged as an Italian one from then on: refused with
+    // the fiscal code's message at the save and each time the field is left. A new module
+    // adopts the code that is accepted: an Italian code then typed brings no question, the
+    // name typed stays.
     void ritornoInItalia_data()
     {
         QTest::addColumn<QString>("famiglia");
@@ -243,30 +244,27 @@ private slots:
         clic(cp->optEstero);
         sheettest::digita(cp->sltCodFisc, QStringLiteral("FR123"));
         sheettest::digita(cp->sltNome, QStringLiteral("DUPONT SA"));
-        // Where every change of side clears the whole new module (RIF RT), the module
-        // typed is asked about first: No drops it.
-        const bool cancellaTutto = w->descrittore().controparte.latoFissoDopoSalvataggio;
-        if (cancellaTutto) m.answer(vbNo);
         clic(cp->optItalia);
-        QCOMPARE(m.lastText(), cancellaTutto ? QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?") : QString());
-        if (cancellaTutto) MsgService::clear();
+        QCOMPARE(m.boxes().size(), 0);
         QCOMPARE(cp->lato(), Lato::Italia);
-        QCOMPARE(cp->sltCodFisc->Text(), QString());
+        QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("FR123"));
+        QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("DUPONT SA"));
 
+        const QString formaErrata = QStringLiteral("Attenzione, campo codice fiscale formalmente errato!");
         sheettest::digita(cp->sltVia, QStringLiteral("VIA ROMA"));
         QTest::mouseClick(w->btnSalva, Qt::LeftButton);
-        QCOMPARE(m.lastText(), controparte::msgCodiceRichiesto);
+        QCOMPARE(m.lastText(), formaErrata);
         QCOMPARE(righe(w), prima);
         QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(m.boxes().size(), 2);
-        QCOMPARE(m.lastText(), controparte::msgCodiceRichiesto);
+        QCOMPARE(m.lastText(), formaErrata);
         QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
 
         sheettest::digita(cp->sltCodFisc, QStringLiteral("12345678903"));
         QCOMPARE(m.boxes().size(), 2);
         QCOMPARE(cp->codFiscMostrato, QStringLiteral("12345678903"));
-        QCOMPARE(nullToStr(cp->sltNome->value()), cancellaTutto ? QString() : QStringLiteral("DUPONT SA"));
+        QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("DUPONT SA"));
         chiudi(w);
     }
 

@@ -369,6 +369,37 @@ private slots:
         QVERIFY(s->slb[6]->isEnabled());
     }
 
+    // "Attività di recupero e smaltimento svolte nell'Unità locale": Tab from the unit of
+    // the quantity delivered lands on the answer chosen ("No"), Space there changes
+    // nothing (the sheet is not changed), an arrow chooses "Si" (the three quantities
+    // open, the sheet changed), and Tab goes on to the stock's quantity below.
+    void attivitaTabSpazio()
+    {
+        raeeScheda *s = apriScheda(10);
+        ScriptedMessages m;
+        QTest::mouseClick(s->ts, Qt::LeftButton, {}, s->ts->tabRect(1).center());
+        QVERIFY(s->optAtt[0]->isVisible());
+        QVERIFY(s->optAtt[0]->isChecked());
+        QVERIFY(!s->slb[0]->isEnabled());
+        QComboBox *unita = s->kgt[0]->findChild<QComboBox *>();
+        QVERIFY(unita);
+        unita->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(unita, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s->optAtt[0]));
+        QTest::keyClick(s->optAtt[0], Qt::Key_Space);
+        QVERIFY(s->optAtt[0]->isChecked());
+        QVERIFY(!s->slt[2]->isEnabled());
+        QVERIFY(!s->slb[0]->isEnabled());
+        QTest::keyClick(s->optAtt[0], Qt::Key_Left);
+        QVERIFY(s->optAtt[1]->isChecked());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s->optAtt[1]));
+        QVERIFY(s->slt[2]->isEnabled());
+        QVERIFY(s->slb[0]->isEnabled());
+        QTest::keyClick(s->optAtt[1], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s->slt[1]->Testo());
+        QCOMPARE(m.boxes().size(), 0);
+    }
+
     // ---- CANC -------------------------------------------------------------------------------
     void canc()
     {

@@ -2,6 +2,7 @@
 // modules per municipality, the panels by waste code, the foreign 5 % rule when the
 // sheet records recovery or disposal, checks, save and the register.
 #include <QtTest>
+#include <QComboBox>
 #include <QRadioButton>
 #include "modTest.h"
 #include "modRT.h"
@@ -282,6 +283,34 @@ private slots:
         QVERIFY(w->salvaModulo());
     }
 
+    // The urban-origin answer of a stored module: Tab from the unit of the quantity lands
+    // on the answer chosen ("NO"), Space there changes nothing (the module is not
+    // changed), an arrow chooses the other answer (a change).
+    void rispostaUrbanaTabSpazio()
+    {
+        prepara(QStringLiteral("191204"));
+        addModulo(db_, rif_, 1, {{"Privati", Value(0)}, {"codFisc", Value(cfBeta)}, {"ragSoc", Value("B")}, {"prvIstat", Value(58)},
+                                 {"comIstat", Value(91)}, {"via", Value("V")}, {"qtaMod", Value(::Currency::fromInt(1))},
+                                 {"discDep", Value(0)}});
+        QVERIFY(parti(1));
+        ScriptedMessages sm;
+        auto *w = apri<RT_SP>();
+        QVERIFY(w->optUrbNo->isChecked());
+        QVERIFY(!w->btnSalva->isEnabled());
+        QComboBox *unita = w->qta.campi[0].kgt->findChild<QComboBox *>();
+        QVERIFY(unita);
+        vai(unita);
+        QTest::keyClick(unita, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->optUrbNo));
+        QTest::keyClick(w->optUrbNo, Qt::Key_Space);
+        QVERIFY(w->optUrbNo->isChecked());
+        QVERIFY(!w->btnSalva->isEnabled());
+        QTest::keyClick(w->optUrbNo, Qt::Key_Left);
+        QVERIFY(w->optUrbSi->isChecked());
+        QVERIFY(w->btnSalva->isEnabled());
+        QCOMPARE(sm.boxes().size(), 0);
+    }
+
     void valoriFuoriDominioNonSelezionano()
     {
         prepara(QStringLiteral("191204"));
@@ -329,16 +358,26 @@ private slots:
         mostra(w);
         digita(w->cp->sltCodFisc, QString::fromLatin1(cfBeta));
         digita(w->cp->sltNome, QStringLiteral("BETA"));
-        // The module typed is asked about before the change clears it: No drops it.
-        sm.answer(vbNo);
+        // "Estero" asks nothing and keeps the code and the name typed.
         w->cp->optEstero->click();
+        QCOMPARE(sm.boxes().size(), 0);
+        QCOMPARE(w->cp->lato(), counterpart::Lato::Estero);
+        QCOMPARE(w->cp->sltCodFisc->Text(), QString::fromLatin1(cfBeta));
+        QCOMPARE(w->cp->codFiscMostrato, QString::fromLatin1(cfBeta));
+        QCOMPARE(w->cp->sltNome->Text(), QStringLiteral("BETA"));
+        QVERIFY(w->btnSalva->isEnabled());
+        // "Privati" clears the counterpart: the module typed is asked about first, No
+        // drops it.
+        sm.answer(vbNo);
+        w->cp->optPrivati->click();
         QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
+        QCOMPARE(w->cp->lato(), counterpart::Lato::Privati);
         QVERIFY(w->cp->sltCodFisc->Text().isEmpty());
-        QVERIFY(w->cp->sltNome->Text().isEmpty());
         QVERIFY(w->cp->codFiscMostrato.isEmpty());
         // Nothing is left to save: no question about the cleared module.
         QVERIFY(!w->btnSalva->isEnabled());
-        // On the foreign side the code is not tested.
+        // Back abroad, the code is not tested.
+        w->cp->optEstero->click();
         digita(w->cp->sltCodFisc, QStringLiteral("FR123"));
         QCOMPARE(w->cp->codFiscMostrato, QStringLiteral("FR123"));
         QCOMPARE(sm.boxes().size(), 1);   // the module's question above, nothing since

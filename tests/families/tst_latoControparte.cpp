@@ -1,0 +1,368 @@
+// The side of a counterpart ("Italia", "Estero") and its group of options, in every
+// module window with a counterpart: the waste RT and DR, the intermediation UO and UD, the
+// vehicle, RAEE and packaging RT and DR.
+//
+// - A foreign fiscal code typed on a new module is refused while the side is "Italia";
+//   a click on "Estero" then asks nothing and keeps it: the code is a foreign one from
+//   then on, the module is saved with it as typed (read back from its column).
+// - Back on "Italia" the code and the name typed stay, asked nothing, and the code is
+//   judged as an Italian one: the save refuses it with the fiscal code's message until an
+//   Italian code is typed, which the module then stores.
+// - "Privati" on the waste RT clears the counterpart: the module's question first, each
+//   answer as it says.
+// - Tab from the name lands on the side chosen, never on another option; Space there
+//   changes nothing (no question, nothing cleared); an arrow moves the choice.
+#include <QtTest>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include "famiglieTest.h"
+#include "sheetTest.h"
+#include "comboCom.h"
+#include "counterpart.h"
+#include "moduleFrame.h"
+#include "slxButton.h"
+#include "slxCombo.h"
+#include "slxText.h"
+#include "msgservice.h"
+#include "modMain.h"
+#include "modFunz.h"
+
+using Lato = controparte::Lato;
+using sheettest::scalar;
+
+namespace {
+const QString msgFormaErrata = QStringLiteral("Attenzione, campo codice fiscale formalmente errato!");
+const QString domandaModulo = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
+
+void pompa() { famiglietest::pompa(); }
+
+// A click on an option's round mark.
+void clic(QRadioButton *r) { QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2)); pompa(); }
+// A click into an entry field, on its text.
+void clic(slxText *t) { QTest::mouseClick(t->Testo(), Qt::LeftButton, {}, QPoint(8, t->Testo()->height() / 2)); pompa(); }
+void clic(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); pompa(); }
+
+// Keys to the control holding the focus, as the keyboard sends them ("\t" Tab).
+void batti(const QString &testo)
+{
+    for (QChar c : testo) {
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY2(f, "no control has the focus");
+        if (c == QLatin1Char('\t')) QTest::keyClick(f, Qt::Key_Tab);
+        else QTest::keyClick(f, c.toLatin1());
+        pompa();
+    }
+}
+
+// The line edit of a list that takes typing (the country, the municipality).
+QLineEdit *riga(QWidget *w) { return w->findChild<QLineEdit *>(); }
+
+// The families with a counterpart, one row each named after it.
+void righeFamiglie()
+{
+    QTest::addColumn<QString>("famiglia");
+    for (const char *f : {"RT", "DR", "UO", "UD", "RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+} // namespace
+
+class tst_latoControparte : public famiglietest::ProvaModuli {
+    Q_OBJECT
+
+    // The window of `famiglia` on a new module: the modules of its sheet (and code) gone.
+    moduleFrame *nuovo(const QString &famiglia)
+    {
+        moduleFrame *w = famiglietest::apriModulo(famiglia, schede_);
+        if (!w) return nullptr;
+        const ModuleDescriptor &d = w->descrittore();
+        QStringList filtro;
+        for (const QString &c : d.colonnePadre) filtro << c + QStringLiteral(" = ?");
+        filtro << d.colonnaTipo + QStringLiteral(" = ?");
+        QList<Value> valori = d.valoriPadre();
+        valori << Value(d.tipoMod);
+        sheettest::exec(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.tabella, filtro.join(QStringLiteral(" AND "))), valori);
+        w->ricarica();
+        return w;
+    }
+
+    static void chiudi(moduleFrame *w)
+    {
+        w->azzeraModifica();
+        w->close();
+        delete w;
+    }
+
+    Value colonna(moduleFrame *w, const QString &c)
+    {
+        const ModuleDescriptor &d = w->descrittore();
+        return scalar(db_, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(c, d.tabella, d.chiave), {Value(w->idModulo())});
+    }
+
+    int righe(moduleFrame *w)
+    {
+        return int(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(w->descrittore().tabella)).toLong());
+    }
+
+    // What the foreign side asks besides the name: the country, the treatment type where
+    // the list offers one, the quantity (all of it to the first foreign part where the
+    // side splits it). Typed as a user types, each field clicked.
+    static void esteroCompleto(moduleFrame *w, counterpart *cp)
+    {
+        clic(riga(cp->cmbNaz));
+        batti(QStringLiteral("FRANCIA\t"));
+        if (cp->cmbTra && cp->righeTrattamenti() > 1) {
+            cp->cmbTra->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(cp->cmbTra, Qt::Key_Down);
+            pompa();
+        }
+        auto *quantita = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
+        QVERIFY(quantita);
+        clic(quantita);
+        batti(QStringLiteral("5\t"));
+        for (slxText *parte : w->findChildren<slxText *>(QRegularExpression(QStringLiteral("^slt_qta(?!Mod)")))) {
+            if (!parte->isEnabled() || !parte->isVisible()) continue;
+            clic(parte);
+            batti(QStringLiteral("5\t"));
+            break;
+        }
+    }
+
+private slots:
+    // A foreign code typed while "Italia" is chosen: refused, held in the field; a click on
+    // "Estero" asks nothing and keeps it; the module saved stores it as typed.
+    void esteroTieneIlCodice_data() { righeFamiglie(); }
+    void esteroTieneIlCodice()
+    {
+        QFETCH(QString, famiglia);
+        moduleFrame *w = nuovo(famiglia);
+        QVERIFY(w);
+        auto *cp = w->findChild<counterpart *>();
+        QVERIFY(cp);
+        QCOMPARE(w->idModulo(), 0);
+        QCOMPARE(cp->lato(), Lato::Italia);
+        const int prima = righe(w);
+
+        ScriptedMessages m;
+        clic(cp->sltCodFisc);
+        batti(QStringLiteral("DE123456780\t"));
+        QCOMPARE(m.boxes().size(), 1);
+        QCOMPARE(m.lastText(), msgFormaErrata);
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+
+        clic(cp->optEstero);
+        QCOMPARE(m.boxes().size(), 1);
+        QCOMPARE(cp->lato(), Lato::Estero);
+        QVERIFY(cp->optEstero->isChecked());
+        QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("DE123456780"));
+
+        // Leaving the code takes it: a foreign code is not tested.
+        batti(QStringLiteral("\t"));
+        QCOMPARE(m.boxes().size(), 1);
+        QCOMPARE(cp->codFiscMostrato, QStringLiteral("DE123456780"));
+        clic(cp->sltNome);
+        batti(QStringLiteral("DUPONT SA\t"));
+        esteroCompleto(w, cp);
+        QCOMPARE(m.boxes().size(), 1);
+        QVERIFY(w->btnSalva->isEnabled());
+        clic(w->btnSalva);
+        QCOMPARE(m.boxes().size(), 1);
+        QVERIFY(w->idModulo() != 0);
+        QCOMPARE(righe(w), prima + 1);
+        QCOMPARE(colonna(w, "codFisc").toString(), QStringLiteral("DE123456780"));
+        QCOMPARE(colonna(w, "ragSoc").toString(), QStringLiteral("DUPONT SA"));
+        QCOMPARE(colonna(w, "nazID").toLong(), 250);
+        QCOMPARE(colonna(w, "comIstat").toLong(), 0);
+        chiudi(w);
+    }
+
+    // The foreign code taken, the name typed, then "Italia": asked nothing, both kept; the
+    // code judged as an Italian one: the save refuses it with the fiscal code's message,
+    // nothing stored; an Italian code typed over it is taken, and the module stores it
+    // with the name typed first.
+    void italiaGiudicaIlCodice_data() { righeFamiglie(); }
+    void italiaGiudicaIlCodice()
+    {
+        QFETCH(QString, famiglia);
+        moduleFrame *w = nuovo(famiglia);
+        QVERIFY(w);
+        auto *cp = w->findChild<counterpart *>();
+        const int prima = righe(w);
+        ScriptedMessages m;
+        clic(cp->optEstero);
+        clic(cp->sltCodFisc);
+        batti(QStringLiteral("DE123456780\tDUPONT SA\t"));
+        QCOMPARE(m.boxes().size(), 0);
+        QCOMPARE(cp->codFiscMostrato, QStringLiteral("DE123456780"));
+
+        clic(cp->optItalia);
+        QCOMPARE(m.boxes().size(), 0);
+        QCOMPARE(cp->lato(), Lato::Italia);
+        QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("DE123456780"));
+        QCOMPARE(cp->sltNome->Text(), QStringLiteral("DUPONT SA"));
+
+        clic(riga(cp->cmbCom));
+        batti(QStringLiteral("ROMA\t"));
+        clic(cp->sltVia);
+        batti(QStringLiteral("VIA ROMA\t"));
+        auto *quantita = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
+        clic(quantita);
+        batti(QStringLiteral("5\t"));
+        QCOMPARE(m.boxes().size(), 0);
+        clic(w->btnSalva);
+        QCOMPARE(m.boxes().size(), 1);
+        QCOMPARE(m.lastText(), msgFormaErrata);
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+        QCOMPARE(righe(w), prima);
+        QCOMPARE(w->idModulo(), 0);
+
+        cp->sltCodFisc->SelectAll();
+        batti(QStringLiteral("00743110157\t"));
+        QCOMPARE(m.boxes().size(), 1);
+        QCOMPARE(cp->codFiscMostrato, QStringLiteral("00743110157"));
+        clic(w->btnSalva);
+        QCOMPARE(m.boxes().size(), 1);
+        QVERIFY(w->idModulo() != 0);
+        QCOMPARE(righe(w), prima + 1);
+        QCOMPARE(colonna(w, "codFisc").toString(), QStringLiteral("00743110157"));
+        QCOMPARE(colonna(w, "ragSoc").toString(), QStringLiteral("DUPONT SA"));
+        QVERIFY(colonna(w, "comIstat").toLong() != 0);
+        chiudi(w);
+    }
+
+    // The waste RT: "Privati" clears the counterpart typed, so the module's question comes
+    // first. Sì tries the save (refused here: the module is not complete) and keeps the
+    // side; No drops what was typed, "Privati" shown; Annulla keeps side and code.
+    void privatiChiede_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("Sì") << vbYes;
+        QTest::newRow("No") << vbNo;
+        QTest::newRow("Annulla") << vbCancel;
+    }
+    void privatiChiede()
+    {
+        QFETCH(int, risposta);
+        moduleFrame *w = nuovo(QStringLiteral("RT"));
+        auto *cp = w->findChild<counterpart *>();
+        const int prima = righe(w);
+        ScriptedMessages m;
+        clic(cp->sltCodFisc);
+        batti(QStringLiteral("00743110157\t"));
+        QCOMPARE(m.boxes().size(), 0);
+        QVERIFY(w->modificato());
+        m.answer(risposta);
+        clic(cp->optPrivati);
+        QVERIFY(m.boxes().size() >= 1);
+        QCOMPARE(m.boxes().first().text, domandaModulo);
+        QCOMPARE(righe(w), prima);
+        if (risposta == vbNo) {
+            QCOMPARE(m.boxes().size(), 1);
+            QCOMPARE(cp->lato(), Lato::Privati);
+            QVERIFY(cp->optPrivati->isChecked());
+            QCOMPARE(cp->sltCodFisc->Text(), QString());
+            QCOMPARE(cp->codFiscMostrato, QString());
+            QVERIFY(!w->modificato());
+        } else {
+            // Cancel, or a save its checks refused (with their message): the side stays.
+            QCOMPARE(m.boxes().size(), risposta == vbYes ? 2 : 1);
+            QCOMPARE(cp->lato(), Lato::Italia);
+            QVERIFY(cp->optItalia->isChecked());
+            QVERIFY(!cp->optPrivati->isChecked());
+            QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("00743110157"));
+            QCOMPARE(cp->codFiscMostrato, QStringLiteral("00743110157"));
+            QVERIFY(w->modificato());
+        }
+        chiudi(w);
+    }
+
+    // Tab from the name into the group of the sides lands on the side chosen; Space there
+    // changes nothing; an arrow chooses the next side, asked nothing, the name kept.
+    void tabSulLatoScelto_data() { righeFamiglie(); }
+    void tabSulLatoScelto()
+    {
+        QFETCH(QString, famiglia);
+        moduleFrame *w = nuovo(famiglia);
+        auto *cp = w->findChild<counterpart *>();
+        ScriptedMessages m;
+        clic(cp->sltCodFisc);
+        batti(QStringLiteral("00743110157\tZETA SRL\t"));
+        QCOMPARE(m.boxes().size(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cp->optItalia));
+        QVERIFY(cp->optItalia->isChecked());
+
+        QTest::keyClick(cp->optItalia, Qt::Key_Space);
+        pompa();
+        QCOMPARE(m.boxes().size(), 0);
+        QVERIFY(cp->optItalia->isChecked());
+        QCOMPARE(cp->lato(), Lato::Italia);
+        QCOMPARE(cp->codFiscMostrato, QStringLiteral("00743110157"));
+        QCOMPARE(cp->sltNome->Text(), QStringLiteral("ZETA SRL"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cp->optItalia));
+
+        QTest::keyClick(cp->optItalia, Qt::Key_Right);
+        pompa();
+        QCOMPARE(m.boxes().size(), 0);
+        QVERIFY(cp->optEstero->isChecked());
+        QCOMPARE(cp->lato(), Lato::Estero);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cp->optEstero));
+        QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("00743110157"));
+        QCOMPARE(cp->sltNome->Text(), QStringLiteral("ZETA SRL"));
+
+        // Shift+Tab goes back to the name, Tab again to the side now chosen.
+        QTest::keyClick(cp->optEstero, Qt::Key_Backtab, Qt::ShiftModifier);
+        pompa();
+        QCOMPARE(QApplication::focusWidget(), cp->sltNome->Testo());
+        batti(QStringLiteral("\t"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cp->optEstero));
+        QCOMPARE(m.boxes().size(), 0);
+        chiudi(w);
+    }
+
+    // The code modules' "Privati" (the vehicles' side, the RAEE subject) already chosen: Space on it keeps the private module and
+    // the quantity typed on it.
+    void spazioSuPrivati_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<QString>("privati");
+        QTest::newRow("RT-VEIC") << "RT-VEIC" << "optPrivati";
+        QTest::newRow("RT-RAEE") << "RT-RAEE" << "opt1";
+    }
+    void spazioSuPrivati()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(QString, privati);
+        moduleFrame *w = nuovo(famiglia);
+        auto *cp = w->findChild<counterpart *>();
+        auto *opzione = w->findChild<QRadioButton *>(privati);
+        QVERIFY(opzione && opzione->isVisible());
+        ScriptedMessages m;
+        clic(opzione);
+        QCOMPARE(cp->lato(), Lato::Privati);
+        auto *quantita = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
+        clic(quantita);
+        batti(QStringLiteral("7\t"));
+        QVERIFY(w->modificato());
+        // Shift+Tab from the unit box and the quantity back to the subject chosen.
+        QWidget *qui = QApplication::focusWidget();
+        for (int i = 0; i < 6 && qui != opzione; ++i) {
+            QTest::keyClick(qui, Qt::Key_Backtab, Qt::ShiftModifier);
+            pompa();
+            qui = QApplication::focusWidget();
+        }
+        QCOMPARE(qui, static_cast<QWidget *>(opzione));
+        QTest::keyClick(opzione, Qt::Key_Space);
+        pompa();
+        QCOMPARE(m.boxes().size(), 0);
+        QCOMPARE(cp->lato(), Lato::Privati);
+        QVERIFY(opzione->isChecked());
+        QCOMPARE(nullToCur(quantita->value()), ::Currency::fromInt(7));
+        QVERIFY(w->modificato());
+        chiudi(w);
+    }
+};
+
+QTEST_MAIN(tst_latoControparte)
+#include "tst_latoControparte.moc"

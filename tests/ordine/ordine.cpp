@@ -1,0 +1,562 @@
+#include "ordine.h"
+#include "sheetTest.h"
+#include "msgservice.h"
+#include "modMain.h"
+#include "comboCom.h"
+#include "comboKgt.h"
+#include "counterpart.h"
+#include "moduleFrame.h"
+#include "slxBindable.h"
+#include "slxButton.h"
+#include "slxCombo.h"
+#include "slxGrid.h"
+#include "slxLabel.h"
+#include "slxText.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QtTest>
+#include <algorithm>
+
+namespace ordine {
+
+namespace {
+
+// A window shown inside another (a docked module) keeps its own controls.
+bool diQuesta(const QWidget *finestra, const QWidget *w)
+{
+    if (!w || !finestra->isAncestorOf(w)) return false;
+    for (const QWidget *p = w->parentWidget(); p && p != finestra; p = p->parentWidget())
+        if (p->property("qubFormObject").isValid()) return false;
+    return true;
+}
+
+bool tappo(const QWidget *w) { return w->objectName().startsWith(QLatin1String("tappo")); }
+
+const QObject *gruppo(const QWidget *w);
+
+bool prendeTab(const QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus; }
+
+// The options of `w`'s group (with `w`).
+QList<QAbstractButton *> membri(const QWidget *w)
+{
+    QList<QAbstractButton *> out;
+    auto *b = qobject_cast<const QAbstractButton *>(w);
+    if (!b) return out;
+    if (b->group()) return b->group()->buttons();
+    const QObject *g = gruppo(w);
+    for (QRadioButton *o : w->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+        if (gruppo(o) == g) out << o;
+    return out;
+}
+
+// A widget Tab may reach: it takes Tab (an option, when an option of its group takes it:
+// Qt hands Tab from one to the other), shown, enabled.
+bool prende(const QWidget *w)
+{
+    if (!w->isVisible() || !w->isEnabled() || w->focusProxy() || w->isWindow()) return false;
+    if (prendeTab(w)) return true;
+    if (!gruppo(w)) return false;
+    for (QAbstractButton *o : membri(w))
+        if (prendeTab(o)) return true;
+    return false;
+}
+
+bool composto(const QWidget *w)
+{
+    return dynamic_cast<const slxBindable *>(w) || qobject_cast<const slxGrid *>(w) || qobject_cast<const QComboBox *>(w);
+}
+
+// The control a widget is part of: the outermost field, list or grid holding it.
+QWidget *controllo(const QWidget *finestra, QWidget *w)
+{
+    QWidget *c = w;
+    for (QWidget *p = w; p && p != finestra; p = p->parentWidget())
+        if (composto(p)) c = p;
+    return c;
+}
+
+const QObject *gruppo(const QWidget *w)
+{
+    auto *b = qobject_cast<const QRadioButton *>(w);
+    if (!b) return nullptr;
+    if (b->group()) return b->group();
+    return b->autoExclusive() ? b->parentWidget() : nullptr;
+}
+
+QRect rettangolo(const QWidget *w, const QWidget *rif) { return QRect(w->mapTo(rif, QPoint(0, 0)), w->size()); }
+
+// A block read whole at its place: a scroll area's body, a frame.
+bool blocco(const QWidget *w)
+{
+    if (auto *a = qobject_cast<const QScrollArea *>(w)) return a->widget();
+    return qobject_cast<const QGroupBox *>(w);
+}
+
+QWidget *interno(QWidget *b)
+{
+    if (auto *a = qobject_cast<QScrollArea *>(b)) return a->widget();
+    return b;
+}
+
+// The outermost block holding `w` below `radice`.
+QWidget *bloccoDi(const QWidget *radice, const QWidget *w)
+{
+    QWidget *b = nullptr;
+    for (QWidget *p = w->parentWidget(); p && p != radice; p = p->parentWidget())
+        if (blocco(p) && interno(p)->isAncestorOf(w)) b = p;
+    return b;
+}
+
+// Reading order: rows top to bottom (a new row where a control's vertical centre lies
+// below the bottom of the one before it), left to right along a row; a block is read
+// whole at its place, inside by the places of its controls (a body's whatever its
+// scrolling), and so are the controls and frames of one parent a window puts in one
+// column ("qubColonna").
+QList<QWidget *> leggi(QWidget *radice, const QList<QWidget *> &controlli, bool colonne = true)
+{
+    struct V {
+        QWidget *w;
+        QRect r;
+        QList<QWidget *> colonna;   // a column's controls (w none)
+    };
+    QList<V> voci;
+    QHash<QWidget *, QList<QWidget *>> dentro;
+    QList<QWidget *> capi;   // the control or block heading each column entry of `voci`
+    for (QWidget *c : controlli) {
+        QWidget *b = bloccoDi(radice, c);
+        QWidget *chi = b ? b : c;
+        const int col = chi->property("qubColonna").toInt();
+        if (colonne && col > 0) {
+            int i = 0;
+            while (i < voci.size() && !(!voci[i].w && capi[i]->parentWidget() == chi->parentWidget() &&
+                                        capi[i]->property("qubColonna").toInt() == col))
+                ++i;
+            if (i == voci.size()) {
+                voci << V{nullptr, rettangolo(chi, radice), {c}};
+                capi << chi;
+            } else {
+                voci[i].r |= rettangolo(chi, radice);
+                voci[i].colonna << c;
+            }
+        } else if (b) {
+            if (!dentro.contains(b)) {
+                voci << V{b, rettangolo(b, radice), {}};
+                capi << b;
+            }
+            dentro[b] << c;
+        } else {
+            voci << V{c, rettangolo(c, radice), {}};
+            capi << c;
+        }
+    }
+    std::stable_sort(voci.begin(), voci.end(), [](const V &a, const V &b) {
+        return a.r.top() != b.r.top() ? a.r.top() < b.r.top() : a.r.left() < b.r.left();
+    });
+    QList<QList<V>> righe;
+    QRect prima;
+    for (const V &v : voci) {
+        if (righe.isEmpty() || v.r.center().y() > prima.bottom()) righe.append(QList<V>());
+        righe.last() << v;
+        prima = v.r;
+    }
+    QList<QWidget *> out;
+    for (QList<V> &riga : righe) {
+        std::stable_sort(riga.begin(), riga.end(), [](const V &a, const V &b) {
+            return a.r.left() != b.r.left() ? a.r.left() < b.r.left() : a.r.top() < b.r.top();
+        });
+        for (const V &v : riga) {
+            if (!v.w) out << leggi(radice, v.colonna, false);
+            else if (dentro.contains(v.w)) out << leggi(interno(v.w), dentro.value(v.w));
+            else out << v.w;
+        }
+    }
+    return out;
+}
+
+// The caption a user reads on the left of a control (or above it).
+QString didascalia(QWidget *w)
+{
+    QWidget *p = w->parentWidget();
+    if (!p) return QString();
+    const QRect r = w->geometry();
+    QString testo;
+    int meglio = 1 << 20;
+    for (QObject *o : p->children()) {
+        auto *l = qobject_cast<QWidget *>(o);
+        if (!l || l == w || l->isHidden()) continue;
+        QString t;
+        if (auto *q = qobject_cast<QLabel *>(l)) t = q->text();
+        else if (auto *q = qobject_cast<slxLabel *>(l)) t = q->Caption();
+        if (t.isEmpty()) continue;
+        const QRect g = l->geometry();
+        const bool aSinistra = g.right() <= r.left() + 2 && qAbs(g.center().y() - r.center().y()) < r.height();
+        if (!aSinistra) continue;
+        const int d = r.left() - g.right();
+        if (d < meglio) {
+            meglio = d;
+            testo = t;
+        }
+    }
+    return testo.simplified();
+}
+
+void pompa()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void clic(QWidget *w, QPoint p = QPoint())
+{
+    if (p.isNull()) p = w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, {}, p);
+    pompa();
+}
+
+// A click on an option's round mark.
+void clicOpzione(QAbstractButton *r) { clic(r, QPoint(6, r->height() / 2)); }
+
+void tasto(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    if (QWidget *f = QApplication::focusWidget()) QTest::keyClick(f, k, m);
+    pompa();
+}
+
+// Where the stop is out of sight: cut by its window, a frame or a scrolling body, or
+// covered by another control. "" when it is wholly in sight.
+QString fuoriVista(QWidget *s)
+{
+    QWidget *top = s->window();
+    QRect r = rettangolo(s, top);
+    // An option or a check box is what it draws: its mark and its text.
+    if (auto *b = qobject_cast<QAbstractButton *>(s); b && b->isCheckable()) r.setWidth(qMin(r.width(), b->sizeHint().width()));
+    QRect vista = r;
+    for (QWidget *p = s->parentWidget(); p && p != top; p = p->parentWidget()) vista &= rettangolo(p, top);
+    if (vista.width() < r.width() - 1 || vista.height() < r.height() - 1)
+        return QStringLiteral("non si vede tutto (%1x%2 di %3x%4 in vista)")
+            .arg(qMax(0, vista.width()))
+            .arg(qMax(0, vista.height()))
+            .arg(r.width())
+            .arg(r.height());
+    const int dx = qMin(3, r.width() / 3), dy = qMin(3, r.height() / 3);
+    for (const QPoint &p : {r.center(), r.topLeft() + QPoint(dx, dy), r.topRight() + QPoint(-dx, dy),
+                            r.bottomLeft() + QPoint(dx, -dy), r.bottomRight() + QPoint(-dx, -dy)}) {
+        QWidget *c = top->childAt(p);
+        if (c && c != s && !s->isAncestorOf(c)) return QStringLiteral("coperto da %1").arg(descrivi(c));
+    }
+    return QString();
+}
+
+// An option of a group whose choice is another one.
+bool nonScelta(QWidget *s)
+{
+    auto *r = qobject_cast<QRadioButton *>(s);
+    if (!r || r->isChecked()) return false;
+    const QObject *g = gruppo(r);
+    if (!g) return false;
+    for (QAbstractButton *o : membri(r))
+        if (o->isChecked()) return true;
+    return false;
+}
+
+// What a field that refuses to be left empty is given, typed: a number, a date, a name
+// (a province's two letters), a country, a municipality.
+bool riempi(QWidget *s)
+{
+    if (auto *t = qobject_cast<slxText *>(s)) {
+        // A name; two letters are a province's.
+        QString v = t->MaxLength() == 2 ? QStringLiteral("RM") : QStringLiteral("X");
+        if (t->ControlType() == 1) v = QStringLiteral("01/02/2025");
+        else if (t->ControlType() >= 2) v = QStringLiteral("1");
+        t->SelectAll();
+        QTest::keyClicks(t->Testo(), v);
+        pompa();
+        return true;
+    }
+    const QString testo = qobject_cast<comboCom *>(s) ? QStringLiteral("ROMA") : QStringLiteral("FRANCIA");
+    if (QLineEdit *e = s->findChild<QLineEdit *>()) {
+        e->selectAll();
+        QTest::keyClicks(e, testo);
+        pompa();
+        return true;
+    }
+    return false;
+}
+
+// The stop the focus is on, or nullptr when it is not in the window. Tab is pressed on
+// through the parts of a grid and over a focus stopper.
+QWidget *fermataOra(QWidget *finestra)
+{
+    QWidget *f = QApplication::focusWidget();
+    if (!f || !diQuesta(finestra, f)) return nullptr;
+    return controllo(finestra, f);
+}
+
+// Tab from the stop `da`: the stop reached (grids and stoppers passed through).
+QWidget *tab(QWidget *finestra, QWidget *da)
+{
+    tasto(Qt::Key_Tab);
+    QWidget *ora = fermataOra(finestra);
+    for (int i = 0; i < 80 && ora && ora == da && qobject_cast<slxGrid *>(da); ++i) {
+        tasto(Qt::Key_Tab);
+        ora = fermataOra(finestra);
+    }
+    for (int i = 0; i < 3 && ora && tappo(ora); ++i) {
+        tasto(Qt::Key_Tab);
+        ora = fermataOra(finestra);
+    }
+    return ora;
+}
+
+// The walk of one layout from its first stop.
+QStringList cammina(const QString &dove, QWidget *finestra)
+{
+    QStringList guasti;
+    QList<QWidget *> att = attese(finestra);
+    if (att.isEmpty()) return {dove + QStringLiteral(": nessun campo raggiungibile con Tab")};
+    QWidget *primo = att.first();
+    primo->setFocus(Qt::TabFocusReason);
+    pompa();
+    QWidget *qui = fermataOra(finestra);
+    if (qui != primo)
+        return {dove + QStringLiteral(": il primo campo %1 non prende il fuoco (%2)").arg(descrivi(primo), qui ? descrivi(qui) : QStringLiteral("nessuno"))};
+    QList<QWidget *> visti;
+    for (int passo = 0; passo < 200; ++passo) {
+        visti << qui;
+        if (const QString v = fuoriVista(qui); !v.isEmpty()) guasti << dove + QStringLiteral(": %1 ha il fuoco ma %2").arg(descrivi(qui), v);
+        if (nonScelta(qui)) guasti << dove + QStringLiteral(": il Tab porta su %1, opzione non scelta").arg(descrivi(qui));
+        const auto box = MsgService::boxes().size();
+        QWidget *ora = tab(finestra, qui);
+        if (MsgService::boxes().size() != box) {
+            // A field that may not be left empty says so and keeps the focus: given a
+            // value, Tab goes on.
+            if (ora == qui && riempi(qui)) {
+                const auto dopoRiempito = MsgService::boxes().size();
+                ora = tab(finestra, qui);
+                if (MsgService::boxes().size() != dopoRiempito)
+                    guasti << dove + QStringLiteral(": un Tab da %1 (riempito) apre \"%2\"").arg(descrivi(qui), MsgService::boxes().last().text);
+            } else {
+                guasti << dove + QStringLiteral(": un Tab da %1 apre \"%2\"").arg(descrivi(qui), MsgService::boxes().last().text);
+                break;
+            }
+        }
+        if (!ora) {
+            guasti << dove + QStringLiteral(": il Tab da %1 esce dalla finestra").arg(descrivi(qui));
+            break;
+        }
+        att = attese(finestra);
+        const int i = int(att.indexOf(qui));
+        QWidget *attesa = i >= 0 ? att.value((i + 1) % att.size()) : nullptr;
+        if (ora != attesa) {
+            guasti << dove + QStringLiteral(": dopo %1 il Tab porta a %2 invece che a %3")
+                                 .arg(descrivi(qui), descrivi(ora), attesa ? descrivi(attesa) : QStringLiteral("(nessuno)"));
+            break;
+        }
+        if (visti.contains(ora)) break;
+        qui = ora;
+    }
+    QStringList nomi;
+    for (QWidget *v : visti) nomi << descrivi(v);
+    qInfo("%s: %s", qPrintable(dove), qPrintable(nomi.join(QStringLiteral(" > "))));
+    return guasti;
+}
+
+bool opzioneDiLato(const QWidget *w)
+{
+    static const QStringList lati = {QStringLiteral("optItalia"), QStringLiteral("optEstero"), QStringLiteral("optPrivati"),
+                                     QStringLiteral("opt0"), QStringLiteral("opt1"), QStringLiteral("opt2")};
+    return lati.contains(w->objectName());
+}
+
+QList<QTabBar *> striscie(QWidget *finestra)
+{
+    QList<QTabBar *> out;
+    for (QTabBar *t : finestra->findChildren<QTabBar *>()) {
+        if (!diQuesta(finestra, t)) continue;
+        bool inGriglia = false;
+        for (QWidget *p = t->parentWidget(); p && p != finestra; p = p->parentWidget())
+            if (qobject_cast<slxGrid *>(p)) inGriglia = true;
+        if (!inGriglia) out << t;
+    }
+    return out;
+}
+
+// Every answer not chosen of each group of options shown that is no side of a
+// counterpart: chosen with the mouse, then the layout walked.
+QStringList risposte(const QString &dove, QWidget *finestra)
+{
+    QStringList guasti;
+    QList<QRadioButton *> fatte;
+    for (QRadioButton *r : finestra->findChildren<QRadioButton *>()) {
+        if (!diQuesta(finestra, r) || !r->isVisible() || !r->isEnabled() || r->isChecked() || opzioneDiLato(r) ||
+            fatte.contains(r))
+            continue;
+        fatte << r;
+        clicOpzione(r);
+        guasti << cammina(dove + QStringLiteral(", \"%1\" scelto").arg(r->text()), finestra);
+    }
+    return guasti;
+}
+
+} // namespace
+
+QString descrivi(QWidget *w)
+{
+    if (!w) return QStringLiteral("(nessuno)");
+    QString d = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty()) d += QLatin1Char(' ') + w->objectName();
+    if (auto *b = dynamic_cast<slxBindable *>(w); b && !b->boundField().isEmpty()) d += QLatin1Char(' ') + b->boundField();
+    QString testo;
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) testo = b->text();
+    else if (auto *b = qobject_cast<slxButton *>(w)) testo = b->Caption();
+    if (!testo.isEmpty()) d += QStringLiteral(" \"%1\"").arg(testo);
+    if (const QString c = didascalia(w); !c.isEmpty()) d += QStringLiteral(" [%1]").arg(c);
+    return d;
+}
+
+QList<QWidget *> attese(QWidget *finestra)
+{
+    QList<QWidget *> campi;
+    QHash<const QObject *, QList<QWidget *>> gruppi;
+    for (QWidget *w : finestra->findChildren<QWidget *>()) {
+        if (!diQuesta(finestra, w) || !prende(w)) continue;
+        QWidget *c = controllo(finestra, w);
+        if (tappo(c) || campi.contains(c)) continue;
+        if (const QObject *g = gruppo(c)) {
+            if (!gruppi[g].contains(c)) gruppi[g] << c;
+            continue;
+        }
+        campi << c;
+    }
+    for (const QList<QWidget *> &membri : std::as_const(gruppi)) {
+        QWidget *scelta = nullptr;
+        for (QWidget *o : membri)
+            if (static_cast<QAbstractButton *>(o)->isChecked()) scelta = o;
+        campi << (scelta ? scelta : leggi(finestra, membri).first());
+    }
+    // The fields as read, then the buttons (that run a command) as read.
+    QList<QWidget *> soloCampi, bottoni;
+    for (QWidget *c : campi) {
+        auto *b = qobject_cast<QAbstractButton *>(c);
+        (qobject_cast<slxButton *>(c) || (b && !b->isCheckable()) ? bottoni : soloCampi) << c;
+    }
+    return leggi(finestra, soloCampi) + leggi(finestra, bottoni);
+}
+
+QStringList percorri(const QString &nome, QWidget *finestra)
+{
+    QStringList guasti;
+    // Each tab of its strips (or the window as it opens), with the answers of its options.
+    auto schede = [&](const QString &prefisso) {
+        const QList<QTabBar *> ss = striscie(finestra);
+        bool conSchede = false;
+        for (QTabBar *t : ss) {
+            if (!t->isVisible()) continue;
+            conSchede = true;
+            const int prima = t->currentIndex();
+            for (int i = 0; i < t->count(); ++i) {
+                if (t->currentIndex() != i) clic(t, t->tabRect(i).center());
+                const QString dove = prefisso + QStringLiteral("scheda \"%1\"").arg(t->tabText(i));
+                guasti << cammina(dove, finestra);
+                guasti << risposte(dove, finestra);
+            }
+            if (t->currentIndex() != prima) clic(t, t->tabRect(prima).center());
+        }
+        if (!conSchede) {
+            const QString dove = prefisso + QStringLiteral("come si apre");
+            guasti << cammina(dove, finestra);
+            guasti << risposte(dove, finestra);
+        }
+    };
+    schede(nome + QStringLiteral(", "));
+
+    // A counterpart module: a new module on each side and subject the user may choose.
+    auto *m = qobject_cast<moduleFrame *>(finestra);
+    auto *cp = m ? m->findChild<counterpart *>() : nullptr;
+    if (!m || !cp || !cp->optItalia) return guasti;
+    if (QTabBar *t = striscie(finestra).value(0); t && t->currentIndex() != 0) clic(t, t->tabRect(0).center());
+    if (m->btnNuovo->isVisible() && m->btnNuovo->isEnabled()) clic(m->btnNuovo);
+    if (m->idModulo() != 0) return guasti << nome + QStringLiteral(": \"Nuovo modulo\" non dà un modulo nuovo");
+    auto lato = [&](const QString &oggetto) -> QRadioButton * {
+        auto *r = finestra->findChild<QRadioButton *>(oggetto);
+        return r && r->isVisible() && r->isEnabled() ? r : nullptr;
+    };
+    auto scegli = [&](const QStringList &opzioni) {
+        QStringList testi;
+        for (const QString &o : opzioni) {
+            QRadioButton *r = lato(o);
+            if (!r) return;
+            clicOpzione(r);
+            testi << r->text();
+        }
+        const QString dove = nome + QStringLiteral(", modulo nuovo, ") + testi.join(QStringLiteral(" e "));
+        guasti << cammina(dove, finestra);
+    };
+    if (lato(QStringLiteral("opt0"))) {
+        // A subject strip (RT-RAEE): a firm abroad, a distributor abroad, private persons.
+        scegli({QStringLiteral("opt0"), QStringLiteral("optEstero")});
+        scegli({QStringLiteral("opt2"), QStringLiteral("optEstero")});
+        scegli({QStringLiteral("opt1")});
+    } else {
+        scegli({QStringLiteral("optEstero")});
+        scegli({QStringLiteral("optPrivati")});
+    }
+    return guasti;
+}
+
+Prova::Prova(strade::Famiglia (*famiglia)(const QString &cartella)) : f_(famiglia(dir_.path())) {}
+
+void Prova::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QVERIFY(strade::prepara(f_));
+}
+
+void Prova::cleanup()
+{
+    MsgService::setAnswerHook({});
+    strade::fineCaso();
+}
+
+void Prova::ordine_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QSize>("schermo");
+    for (const QSize &s : {QSize(1366, 768), QSize(1024, 600)})
+        for (const strade::Famiglia::Voce &v : f_.voci)
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3").arg(v.finestra).arg(s.width()).arg(s.height())))
+                << v.finestra << s;
+}
+
+void Prova::ordine()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QSize, schermo);
+    QVERIFY(strade::nuovoCaso(f_.programma));
+    sheettest::schermo(schermo);
+    pompa();
+    ScriptedMessages sm;
+    // A change of side asks about what the walk typed: No.
+    MsgService::setAnswerHook([](const MsgRecord &r) {
+        return r.buttons == vbYesNoCancel || r.buttons == vbYesNo ? vbNo : 0;
+    });
+    const strade::Finestra f = f_.finestra(finestra);
+    QStringList guasti;
+    const QString nome = QStringLiteral("%1 (%2x%3)").arg(finestra).arg(schermo.width()).arg(schermo.height());
+    QVERIFY2(f.usa([&](QWidget *w) { guasti = percorri(nome, w); }), "the window does not open");
+    for (const QString &g : guasti) qInfo("%s", qPrintable(g));
+    QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("\n"))));
+}
+
+} // namespace ordine

@@ -1,0 +1,56 @@
+#pragma once
+// The Tab order of every window of the sweep's census (tests/strade: the registry's
+// windows, the waste sheets and their modules, the sheets with code grids and their
+// modules) in every layout it takes: as it opens, each tab of its strips, each side or
+// subject of a counterpart (a new module), each answer of a group of options that is no
+// side. Tab is pressed from the first stop as a keyboard sends it, and each stop it
+// reaches must be the next field on screen in the order a user reads it: top to bottom,
+// left to right along a row (a field whose vertical centre lies below the bottom of the
+// one before it starts a new row; a block is read whole at its place: a scrolling body,
+// by the places of its fields, a frame, the controls a window puts in one column,
+// "qubColonna"),
+// then the window's buttons (those that run a command) in the same order. The stop reached must be in sight (inside its window, its
+// frames and its scrolling body, covered by nothing) and, in a group of options, the
+// option chosen. A window is walked at the sizes of two screens.
+//
+// What is a stop is told from the widgets alone: a control that Tab may reach (its focus
+// policy takes Tab, shown, enabled), taken whole (a field with its box, a grid with its
+// cells and editors, a list), a group of options as its choice (the first one read when
+// none is chosen). A focus stopper ("tappo...", a few pixels that end a panel's fields) is
+// passed over.
+#include <QObject>
+#include <QSize>
+#include <QStringList>
+#include <QTemporaryDir>
+#include "prove.h"
+
+namespace ordine {
+
+// The faults of the walks of every layout of the window `finestra` (its name `nome`):
+// one line each, naming the window, the layout and the two stops.
+QStringList percorri(const QString &nome, QWidget *finestra);
+
+// The stops of `finestra` as it stands, in the order a user reads them.
+QList<QWidget *> attese(QWidget *finestra);
+// A control described for a message: its kind, name, column and caption.
+QString descrivi(QWidget *w);
+
+// The test class: the family of the sweep made once, each of its windows walked at
+// 1366 x 768 and at 1024 x 600 (the main window maximised on such a screen).
+class Prova : public QObject {
+    Q_OBJECT
+public:
+    explicit Prova(strade::Famiglia (*famiglia)(const QString &cartella));
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void ordine_data();
+    void ordine();
+
+private:
+    QTemporaryDir dir_;
+    strade::Famiglia f_;
+};
+
+} // namespace ordine
