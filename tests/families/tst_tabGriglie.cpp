@@ -62,6 +62,9 @@ public:
               exec(db, "INSERT INTO SezRaee (saID, srTipo, srRAEE, srUL) VALUES ((SELECT MAX(saID) FROM SezAnag), 2, 21, -1)");
               exec(db, "INSERT INTO RecRaee (srID, rifCod, Posizione, qta, umi) "
                        "VALUES ((SELECT MAX(srID) FROM SezRaee), '160211', 1, 100000, 1)");
+              exec(db, "INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (22, 102, '160213', 'apparecchiature fuori uso')");
+              exec(db, "INSERT INTO RecRaee (srID, rifCod, Posizione, qta, umi) "
+                       "VALUES ((SELECT MAX(srID) FROM SezRaee), '160213', 1, 200000, 1)");
           })
     {
     }
@@ -136,6 +139,58 @@ private slots:
         const QString db = db_;
         QCOMPARE(sheettest::scalar(db, lettura).toLong(), 1000);
         QCOMPARE(sheettest::scalar(db, lettura.replace(QLatin1String("qta, umi"), QLatin1String("umi"))).toLong(), 2);
+    }
+
+    // Tab after a unit goes on to the next row's quantity, past the cells that take nothing
+    // typed (a chosen row's code, a group's heading): the next quantity typed lands there and
+    // is stored under that row's code.
+    void rigaSeguente_data()
+    {
+        QTest::addColumn<QString>("voce");
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<QString>("tabella");   // rows' table and the sheet's key
+        QTest::addColumn<QString>("chiave");
+        QTest::addColumn<QString>("schede");
+        QTest::newRow("IMB") << "sms10" << "150101" << "RecImb" << "siID" << "SezImb";
+        QTest::newRow("CR") << "smCR" << "160211" << "RecRaee" << "srID" << "SezRaee";
+    }
+    void rigaSeguente()
+    {
+        QFETCH(QString, voce);
+        QFETCH(QString, codice);
+        QFETCH(QString, tabella);
+        QFETCH(QString, chiave);
+        QFETCH(QString, schede);
+        ScriptedMessages msgs;
+        auto *s = qobject_cast<schedaBase *>(famiglietest::apriScheda(voce));
+        QVERIFY(s);
+        famiglietest::pompa();
+        slxGrid *g = nullptr;
+        int riga = 0;
+        for (slxGrid *x : s->slg)
+            if (const int r = rigaDi(x, 1, codice); r > 0) {
+                g = x;
+                riga = r;
+            }
+        QVERIFY2(g, qPrintable(codice));
+        for (int t = 0; !g->isVisible() && t < s->ts->count(); ++t) famiglietest::tab(s->ts, t);
+        QVERIFY(clicCella(g, riga, 3));
+        battitura::accoda({{QStringLiteral("1000\tt\t500\t"), 0, 40}});
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
+        // On the unit of a later row whose quantity took the 500.
+        const int seguente = g->Row();
+        QVERIFY2(seguente > riga, qPrintable(QStringLiteral("row %1 col %2").arg(g->Row()).arg(g->Col())));
+        QCOMPARE(g->Col(), 4);
+        QCOMPARE(g->cellText(seguente, 3), QStringLiteral("500,000"));
+        const QString altro = g->TextMatrix(seguente, 1).toString().trimmed();
+        QVERIFY2(altro.size() == 6 && altro != codice, qPrintable(altro));
+        QTest::mouseClick(s->slb[0], Qt::LeftButton);
+        famiglietest::pompa();
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
+        const QString q = QStringLiteral("SELECT %5 FROM %1 WHERE rifCod = '%2' AND %3 = (SELECT MAX(%3) FROM %4)");
+        QCOMPARE(sheettest::scalar(db_, q.arg(tabella, codice, chiave, schede, "qta")).toLong(), 1000);
+        QCOMPARE(sheettest::scalar(db_, q.arg(tabella, codice, chiave, schede, "umi")).toLong(), 2);
+        QCOMPARE(sheettest::scalar(db_, q.arg(tabella, altro, chiave, schede, "qta")).toLong(), 500);
     }
 };
 
