@@ -41,6 +41,23 @@ int rigaDi(slxGrid *g, int colonna, const QString &testo)
     return 0;
 }
 
+// The sheet opened from menu entry `voce`, the grid holding `codice` shown: the grid and the row.
+slxGrid *grigliaDelCodice(const QString &voce, const QString &codice, schedaBase *&s, int &riga)
+{
+    s = qobject_cast<schedaBase *>(famiglietest::apriScheda(voce));
+    if (!s) return nullptr;
+    famiglietest::pompa();
+    slxGrid *g = nullptr;
+    for (slxGrid *x : s->slg)
+        if (const int r = rigaDi(x, 1, codice); r > 0) {
+            g = x;
+            riga = r;
+        }
+    if (!g) return nullptr;
+    for (int t = 0; !g->isVisible() && t < s->ts->count(); ++t) famiglietest::tab(s->ts, t);
+    return g;
+}
+
 // Shift+Tab pressed a moment after the last key, to whatever has the keyboard.
 void indietro()
 {
@@ -96,16 +113,9 @@ private slots:
         int riga = 0, colonna = 0;
         QWidget *salva = nullptr;
         if (bottone.isEmpty()) {
-            auto *s = qobject_cast<schedaBase *>(famiglietest::apriScheda(voce));
-            QVERIFY(s);
-            famiglietest::pompa();
-            for (slxGrid *x : s->slg)
-                if (const int r = rigaDi(x, 1, codice); r > 0) {
-                    g = x;
-                    riga = r;
-                }
+            schedaBase *s = nullptr;
+            g = grigliaDelCodice(voce, codice, s, riga);
             QVERIFY2(g, qPrintable(codice));
-            for (int t = 0; !g->isVisible() && t < s->ts->count(); ++t) famiglietest::tab(s->ts, t);
             colonna = 3;
             salva = s->slb[0];
         } else {
@@ -162,18 +172,10 @@ private slots:
         QFETCH(QString, chiave);
         QFETCH(QString, schede);
         ScriptedMessages msgs;
-        auto *s = qobject_cast<schedaBase *>(famiglietest::apriScheda(voce));
-        QVERIFY(s);
-        famiglietest::pompa();
-        slxGrid *g = nullptr;
+        schedaBase *s = nullptr;
         int riga = 0;
-        for (slxGrid *x : s->slg)
-            if (const int r = rigaDi(x, 1, codice); r > 0) {
-                g = x;
-                riga = r;
-            }
+        slxGrid *g = grigliaDelCodice(voce, codice, s, riga);
         QVERIFY2(g, qPrintable(codice));
-        for (int t = 0; !g->isVisible() && t < s->ts->count(); ++t) famiglietest::tab(s->ts, t);
         QVERIFY(clicCella(g, riga, 3));
         battitura::accoda({{QStringLiteral("1000\tt\t500\t"), 0, 40}});
         QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
