@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QTreeWidget>
 #include "sheetTest.h"
+#include "aperto.h"
 #include "mainForm.h"
 #include "appMain.h"
 #include "modMain.h"
@@ -72,14 +73,6 @@ QString nome(Via via)
 // the packaging sheet with its RT module.
 const QStringList finestreDelleStrade{QStringLiteral("RIF"), QStringLiteral("DR"), QStringLiteral("INT+UO"),
                                       QStringLiteral("AUT+RT-VEIC"), QStringLiteral("IMB+RT-IMB")};
-
-template <typename T> T *aperto()
-{
-    if (!mainForm::instance()) return nullptr;
-    for (QWidget *w : mainForm::instance()->formCaricati())
-        if (auto *t = qobject_cast<T *>(w)) return t;
-    return nullptr;
-}
 
 moduleFrame *moduloAperto()
 {
@@ -305,19 +298,26 @@ protected:
         int id = 0;
         QString colonna;
     };
+    // The module docked now below the sheet `scheda`: its quantity and the row it shows.
+    static Finestra nelModulo(QWidget *scheda)
+    {
+        Finestra f;
+        f.scheda = scheda;
+        f.modulo = moduloAperto();
+        if (!f.modulo) return f;
+        f.campo = campo(f.modulo, QStringLiteral("qtaMod"));
+        f.tabella = f.modulo->descrittore().tabella;
+        f.chiave = f.modulo->descrittore().chiave;
+        f.id = f.modulo->idModulo();
+        f.colonna = QStringLiteral("qtaMod");
+        return f;
+    }
     Finestra apri(const QString &nome)
     {
         Finestra f;
         auto conModulo = [&](QWidget *s, slxButton *b) {
-            f.scheda = s;
             clic(b);
-            f.modulo = moduloAperto();
-            if (!f.modulo) return;
-            f.campo = campo(f.modulo, QStringLiteral("qtaMod"));
-            f.tabella = f.modulo->descrittore().tabella;
-            f.chiave = f.modulo->descrittore().chiave;
-            f.id = f.modulo->idModulo();
-            f.colonna = QStringLiteral("qtaMod");
+            f = nelModulo(s);
         };
         if (nome == QLatin1String("RIF")) {
             apriVoce(QStringLiteral("smRIF"));

@@ -26,14 +26,8 @@ class TestDomandeNominate : public Digitato {
     // field), opened as the user opens them; the sheet's field typed before the module
     // is opened, the module's after.
     struct Coppia {
-        QPointer<QWidget> scheda;
-        QPointer<moduleFrame> modulo;
-        slxText *campoScheda = nullptr, *campoModulo = nullptr;
-        QString tabScheda, chiaveScheda, colScheda;
-        int idScheda = 0;
+        Finestra scheda, modulo;
         QString titoloScheda, titoloModulo;
-        QString tabModulo, chiaveModulo;
-        int idModulo = 0;
     };
 
     Coppia apriCoppia(const QString &nome)
@@ -48,51 +42,29 @@ class TestDomandeNominate : public Digitato {
             apriVoce(QStringLiteral("smAUT"));
             auto *s = aperto<vfuScheda>();
             if (!s) return c;
-            c.scheda = s;
+            c.scheda.scheda = s;
             // "Destinazione del rifiuto": the quantity sent to others.
             clicScheda(s->ts, 2);
-            c.campoScheda = s->slt[0];
-            c.tabScheda = QStringLiteral("SezVfu");
-            c.chiaveScheda = QStringLiteral("vfuID");
-            c.colScheda = s->slt[0]->Field();
-            c.idScheda = vfu_;
-            tasti(c.campoScheda, QStringLiteral("123"));
+            c.scheda.campo = s->slt[0];
+            c.scheda.tabella = QStringLiteral("SezVfu");
+            c.scheda.chiave = QStringLiteral("vfuID");
+            c.scheda.colonna = s->slt[0]->Field();
+            c.scheda.id = vfu_;
+            tasti(c.scheda.campo, QStringLiteral("123"));
             clic(s->slb[4]);   // "Moduli DR-VEIC"
             c.titoloScheda = QStringLiteral("Scheda AUT");
             c.titoloModulo = QStringLiteral("Modulo DR-VEIC");
         } else {
-            apriVoce(QStringLiteral("smRIF"));
-            auto *s = aperto<SezRif>();
-            if (!s) return c;
-            c.scheda = s;
-            c.campoScheda = campo(s, QStringLiteral("qtaProd"));
-            c.tabScheda = QStringLiteral("SezRif");
-            c.chiaveScheda = QStringLiteral("rifID");
-            c.colScheda = QStringLiteral("qtaProd");
-            c.idScheda = rif2_;
-            tasti(c.campoScheda, QStringLiteral("123"));
+            c.scheda = apri(QStringLiteral("RIF"));
+            auto *s = qobject_cast<SezRif *>(c.scheda.scheda.data());
+            if (!s || !c.scheda.campo) return c;
+            tasti(c.scheda.campo, QStringLiteral("123"));
             clic(s->slb[5]);   // "Moduli DR"
             c.titoloScheda = QStringLiteral("Scheda RIF - Rifiuti");
             c.titoloModulo = QStringLiteral("Modulo DR");
         }
-        c.modulo = moduloAperto();
-        if (!c.modulo) return c;
-        c.campoModulo = campo(c.modulo, QStringLiteral("qtaMod"));
-        c.tabModulo = c.modulo->descrittore().tabella;
-        c.chiaveModulo = c.modulo->descrittore().chiave;
-        c.idModulo = c.modulo->idModulo();
+        c.modulo = nelModulo(c.scheda.scheda);
         return c;
-    }
-
-    Value colonnaModulo(const Coppia &c)
-    {
-        return scalar(db_, QStringLiteral("SELECT qtaMod FROM %1 WHERE %2 = ?").arg(c.tabModulo, c.chiaveModulo),
-                      {Value(c.idModulo)});
-    }
-    Value colonnaScheda(const Coppia &c)
-    {
-        return scalar(db_, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(c.colScheda, c.tabScheda, c.chiaveScheda),
-                      {Value(c.idScheda)});
     }
 
 private slots:
@@ -121,22 +93,22 @@ private slots:
         QFETCH(QList<int>, risposte);
         QVERIFY(avvia());
         Coppia c = apriCoppia(coppia);
-        QVERIFY(c.scheda && c.modulo && c.campoScheda && c.campoModulo);
-        QVERIFY(c.modulo->idModulo() > 0);
-        const Value moduloPrima = colonnaModulo(c), schedaPrima = colonnaScheda(c);
-        const int idModulo = c.idModulo;
-        QCOMPARE(grezzo(c.campoScheda->value()), 123LL * 10000);
+        QVERIFY(c.scheda.scheda && c.modulo.modulo && c.scheda.campo && c.modulo.campo);
+        QVERIFY(c.modulo.modulo->idModulo() > 0);
+        const Value moduloPrima = salvato(c.modulo), schedaPrima = salvato(c.scheda);
+        const int idModulo = c.modulo.id;
+        QCOMPARE(grezzo(c.scheda.campo->value()), 123LL * 10000);
         // Typed, and Tab after it, as a typist goes on: taken in, "Salva modulo" on.
-        tasti(c.campoModulo, QStringLiteral("7321"));
+        tasti(c.modulo.campo, QStringLiteral("7321"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCoreApplication::processEvents();
-        QCOMPARE(grezzo(c.campoModulo->value()), 7321LL * 10000);
-        QVERIFY(c.modulo->btnSalva->isEnabled());
+        QCOMPARE(grezzo(c.modulo.campo->value()), 7321LL * 10000);
+        QVERIFY(c.modulo.modulo->btnSalva->isEnabled());
 
         ScriptedMessages sm;
         for (int r : risposte) sm.answer(r);
         QPointer<mainForm> m = mainForm::instance();
-        QVERIFY(prendi(c.modulo, Via(via), c.scheda));
+        QVERIFY(prendi(c.modulo.modulo, Via(via), c.scheda.scheda));
 
         // Two boxes with the same question, each titled with the window that asks it: the
         // module first, then the sheet.
@@ -151,40 +123,40 @@ private slots:
 
         if (risposte.last() != vbCancel) {
             // Both closed, nothing written.
-            QVERIFY(!c.scheda && !c.modulo);
-            QCOMPARE(grezzo(colonnaModulo(c)), grezzo(moduloPrima));
-            QCOMPARE(grezzo(colonnaScheda(c)), grezzo(schedaPrima));
+            QVERIFY(!c.scheda.scheda && !c.modulo.modulo);
+            QCOMPARE(grezzo(salvato(c.modulo)), grezzo(moduloPrima));
+            QCOMPARE(grezzo(salvato(c.scheda)), grezzo(schedaPrima));
             return;
         }
         // The road stayed: both windows there.
-        QVERIFY(c.scheda && c.modulo);
+        QVERIFY(c.scheda.scheda && c.modulo.modulo);
         QVERIFY(m && m->isVisible());
-        QCOMPARE(c.modulo->idModulo(), idModulo);
+        QCOMPARE(c.modulo.modulo->idModulo(), idModulo);
         // The sheet as the user left it: the value typed, still a change, nothing written.
-        QCOMPARE(grezzo(c.campoScheda->value()), 123LL * 10000);
-        QCOMPARE(grezzo(colonnaScheda(c)), grezzo(schedaPrima));
+        QCOMPARE(grezzo(c.scheda.campo->value()), 123LL * 10000);
+        QCOMPARE(grezzo(salvato(c.scheda)), grezzo(schedaPrima));
         if (risposte.first() == vbYes) {
             // The module was saved: its column holds what was typed, nothing left to save.
-            QCOMPARE(grezzo(colonnaModulo(c)), 7321LL * 10000);
-            QVERIFY(!c.modulo->btnSalva->isEnabled());
+            QCOMPARE(grezzo(salvato(c.modulo)), 7321LL * 10000);
+            QVERIFY(!c.modulo.modulo->btnSalva->isEnabled());
             return;
         }
         // "No" for the module: it shows what is stored, not the value refused, and has
         // nothing to save.
-        QCOMPARE(grezzo(colonnaModulo(c)), grezzo(moduloPrima));
-        QCOMPARE(grezzo(c.campoModulo->value()), grezzo(moduloPrima));
-        QVERIFY2(!c.campoModulo->Text().remove(QLatin1Char('.')).contains(QStringLiteral("7321")), qPrintable(c.campoModulo->Text()));
-        QVERIFY(c.modulo->form()->entrateInSospeso().isEmpty());
-        QVERIFY(!c.modulo->btnSalva->isEnabled());
-        QVERIFY(!c.modulo->modificato());
+        QCOMPARE(grezzo(salvato(c.modulo)), grezzo(moduloPrima));
+        QCOMPARE(grezzo(c.modulo.campo->value()), grezzo(moduloPrima));
+        QVERIFY2(!c.modulo.campo->Text().remove(QLatin1Char('.')).contains(QStringLiteral("7321")), qPrintable(c.modulo.campo->Text()));
+        QVERIFY(c.modulo.modulo->form()->entrateInSospeso().isEmpty());
+        QVERIFY(!c.modulo.modulo->btnSalva->isEnabled());
+        QVERIFY(!c.modulo.modulo->modificato());
         // Closed again, only the sheet asks: the module holds nothing.
         ScriptedMessages ancora;
         ancora.answer(vbNo);
-        QVERIFY(prendi(c.modulo, Via(via), c.scheda));
+        QVERIFY(prendi(c.modulo.modulo, Via(via), c.scheda.scheda));
         QCOMPARE(ancora.boxes().size(), 1);
         QCOMPARE(ancora.boxes()[0].title, QStringLiteral("Qub 2026 - ") + c.titoloScheda);
-        QVERIFY(!c.modulo);
-        QCOMPARE(grezzo(colonnaScheda(c)), grezzo(schedaPrima));
+        QVERIFY(!c.modulo.modulo);
+        QCOMPARE(grezzo(salvato(c.scheda)), grezzo(schedaPrima));
     }
 
     // A new module typed and refused ("No"), the road then cancelled: the module is blank
@@ -193,32 +165,32 @@ private slots:
     {
         QVERIFY(avvia());
         Coppia c = apriCoppia(QStringLiteral("RIF+DR"));
-        QVERIFY(c.scheda && c.modulo && c.campoModulo);
+        QVERIFY(c.scheda.scheda && c.modulo.modulo && c.modulo.campo);
         const int moduli = int(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM ModRif")).toLong());
         {
             ScriptedMessages sm;
-            clic(c.modulo->btnNuovo);
+            clic(c.modulo.modulo->btnNuovo);
             QCOMPARE(sm.boxes().size(), 0);
         }
-        QCOMPARE(c.modulo->idModulo(), 0);
+        QCOMPARE(c.modulo.modulo->idModulo(), 0);
         // The keys go into the first field of the new module, where the focus is; the
         // field is not left.
-        slxText *primo = qobject_cast<slxText *>(slxForm::bindableOwner(QApplication::focusWidget(), c.modulo));
+        slxText *primo = qobject_cast<slxText *>(slxForm::bindableOwner(QApplication::focusWidget(), c.modulo.modulo));
         QVERIFY(primo);
         QVERIFY(primo->Text().isEmpty());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12345678903"));
         QCoreApplication::processEvents();
         QCOMPARE(primo->Text(), QStringLiteral("12345678903"));
-        QVERIFY(!c.modulo->form()->entrateInSospeso().isEmpty());
+        QVERIFY(!c.modulo.modulo->form()->entrateInSospeso().isEmpty());
         ScriptedMessages sm;
         sm.answer(vbNo).answer(vbCancel);
-        QVERIFY(prendi(c.modulo, ChiusuraProgramma, c.scheda));
+        QVERIFY(prendi(c.modulo.modulo, ChiusuraProgramma, c.scheda.scheda));
         QCOMPARE(sm.boxes().size(), 2);
-        QVERIFY(c.modulo);
-        QCOMPARE(c.modulo->idModulo(), 0);
+        QVERIFY(c.modulo.modulo);
+        QCOMPARE(c.modulo.modulo->idModulo(), 0);
         QVERIFY2(primo->Text().isEmpty(), qPrintable(primo->Text()));
-        QVERIFY(c.modulo->form()->entrateInSospeso().isEmpty());
-        QVERIFY(!c.modulo->btnSalva->isEnabled());
+        QVERIFY(c.modulo.modulo->form()->entrateInSospeso().isEmpty());
+        QVERIFY(!c.modulo.modulo->btnSalva->isEnabled());
         QCOMPARE(int(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM ModRif")).toLong()), moduli);
     }
 };

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include "sheetTest.h"
+#include "aperto.h"
 #include "mainForm.h"
 #include "appMain.h"
 #include "modMain.h"
@@ -32,14 +33,6 @@
 using namespace sheettest;
 
 namespace {
-template <typename T> T *aperto()
-{
-    if (!mainForm::instance()) return nullptr;
-    for (QWidget *w : mainForm::instance()->formCaricati())
-        if (auto *t = qobject_cast<T *>(w)) return t;
-    return nullptr;
-}
-
 void clic(QWidget *b)
 {
     QTest::mouseClick(b, Qt::LeftButton);

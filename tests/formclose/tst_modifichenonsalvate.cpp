@@ -2,31 +2,10 @@
 // it) holding changes asks its own question before a menu entry closes it (another
 // sheet, a tool) and before the main window closes. Yes saves (a save refused keeps
 // everything as it was), No drops the changes, Cancel opens and closes nothing.
-#include <QtTest>
-#include <QDialog>
-#include <QMdiSubWindow>
-#include "sheetTest.h"
-#include "mainForm.h"
-#include "appMain.h"
+#include "treFinestre.h"
 #include "modMain.h"
-#include "modalClass.h"
 #include "dbClass.h"
 #include "qubClass.h"
-#include "msgservice.h"
-#include "registryInit.h"
-#include "wasteInit.h"
-#include "wasteModules.h"
-#include "exportInit.h"
-#include "SA_AUT18.h"
-#include "SezAnag.h"
-#include "SezRif.h"
-#include "modRT.h"
-#include "moduleFrame.h"
-#include "counterpart.h"
-#include "slxText.h"
-#include "slxButton.h"
-
-using namespace sheettest;
 
 namespace {
 // The question of the window that holds the change: its own close question, SA1's too
@@ -35,114 +14,14 @@ QString domandaDi(const QString &)
 {
     return QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
 }
-
-template <typename T> T *aperto()
-{
-    if (!mainForm::instance()) return nullptr;
-    for (QWidget *w : mainForm::instance()->formCaricati())
-        if (auto *t = qobject_cast<T *>(w)) return t;
-    return nullptr;
-}
-
-// Keys into an entry field as the keyboard sends them; the focus stays in the field,
-// as when the user goes to the menu right after typing. Empty: the text deleted.
-void tasti(slxText *t, const QString &testo)
-{
-    vai(t);
-    QWidget *box = t->Testo();
-    t->SelectAll();
-    if (testo.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
-    else
-        for (QChar c : testo) QTest::keyClick(box, c.toLatin1(), Qt::NoModifier);
-    QCoreApplication::processEvents();
-}
 } // namespace
 
-class TestModificheNonSalvate : public QObject {
+class TestModificheNonSalvate : public TreFinestre {
     Q_OBJECT
-    QTemporaryDir dir_;
-    QString db_;
-    int sa1_ = 0;
-    QStringList dialoghi_;   // the tools opened, by their titles
-
-    bool avvia()
-    {
-        const QString cartella = dir_.path() + QStringLiteral("/") + QString::number(++giro_);
-        QDir().mkpath(cartella);
-        db_ = makeBaseDb(cartella);
-        sa1_ = addDeclaration(db_);
-        // The legal seat too, so that SA1 can be saved as it is.
-        exec(db_, QStringLiteral("UPDATE SezAnag SET slPrvIstat = 58, slComIstat = 91, slVia = 'VIA ROMA', slCivico = '12', "
-                                 "slCap = '00118' WHERE saID = ?"),
-             {Value(sa1_)});
-        exec(db_, QStringLiteral("INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES ('170504', 'terra e rocce')"));
-        exec(db_, QStringLiteral("INSERT INTO SaAut (saID, suEstremi, suDataRil, suDataScad, suEnte, suTipo, suRecupero, "
-                                 "suSmaltimento) VALUES (?, 'AUT 1', ?, ?, 1, 2, '1000000000000', '000000000000000')"),
-             {Value(sa1_), Value(QDate(2025, 2, 1)), Value(QDate(2030, 1, 31))});
-        exec(db_, QStringLiteral("INSERT INTO SezRif (saID, rifCod, sfSolidoP, qtaProd, umiProd, qtaRec, umiRec) "
-                                 "VALUES (?, '170504', -1, 10000, 1, 0, 1)"),
-             {Value(sa1_)});
-        const int rif = scalar(db_, QStringLiteral("SELECT MAX(rifID) FROM SezRif")).toLong();
-        exec(db_, QStringLiteral("INSERT INTO ModRif (rifID, tipoMod, Privati, codFisc, ragSoc, prvIstat, comIstat, via, qtaMod) "
-                                 "VALUES (?, 1, 0, '12345678903', 'BETA SRL', 58, 91, 'VIA ROMA', ?)"),
-             {Value(rif), Value(::Currency::fromInt(100))});
-        return startMostrato(cartella, db_, sa1_, [] {
-                registraFinestreRegistry();
-                registraFinestreRifiuti();
-                registraModuliRifiuti();
-                registraFinestreEsportazione();
-            }, &dialoghi_);
-    }
-    int giro_ = 0;
-
-    // The window that takes the change: SA1 (the street), SA-AUT (the reference), or
-    // the RT module docked below RIF (the name).
-    slxText *apri(const QString &finestra)
-    {
-        if (finestra == QLatin1String("SA1")) {
-            apriVoce(QStringLiteral("sms0"));
-            SezAnag *w = aperto<SezAnag>();
-            return w ? w->slt[4] : nullptr;
-        }
-        if (finestra == QLatin1String("SA-AUT")) {
-            apriVoce(QStringLiteral("sms1"));
-            SA_AUT18 *w = aperto<SA_AUT18>();
-            return w ? w->slt[0] : nullptr;
-        }
-        apriVoce(QStringLiteral("smRIF"));
-        SezRif *s = aperto<SezRif>();
-        if (!s) return nullptr;
-        QTest::mouseClick(s->slb[3], Qt::LeftButton);
-        QCoreApplication::processEvents();
-        RT_SP *rt = aperto<RT_SP>();
-        return rt ? rt->cp->sltNome : nullptr;
-    }
-    QString salvato(const QString &finestra)
-    {
-        if (finestra == QLatin1String("SA1")) return scalar(db_, QStringLiteral("SELECT via FROM SezAnag")).toString();
-        return finestra == QLatin1String("SA-AUT")
-                   ? scalar(db_, QStringLiteral("SELECT suEstremi FROM SaAut")).toString()
-                   : scalar(db_, QStringLiteral("SELECT ragSoc FROM ModRif")).toString();
-    }
 
 private slots:
-    void init()
-    {
-        QVERIFY(dir_.isValid());
-        setUpCase();
-        dialoghi_.clear();
-        moduleFrame::dimenticaIdRicordati();
-        SA_AUT18::azzeraIdRicordato();
-    }
-    void cleanup()
-    {
-        // Whatever a case left changed is dropped.
-        ScriptedMessages no;
-        no.answer(vbNo).answer(vbNo).answer(vbNo);
-        tearDown();
-        SA_AUT18::azzeraIdRicordato();
-        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
-    }
+    void init() { prepara(); }
+    void cleanup() { riordina(); }
 
     void menuEChiusura_data()
     {
