@@ -17,16 +17,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
-#include "domande.h"
 #include "Importa.h"
-#include "appMain.h"
-#include "appfolder.h"
 #include "impRun.h"
 #include "impTest.h"
+#include "finestraImporta.h"
 #include "importInit.h"
-#include "inifile.h"
 #include "localeinfo.h"
-#include "mainForm.h"
 #include "msgservice.h"
 #include "slxButton.h"
 #include "slxText.h"
@@ -196,14 +192,7 @@ private slots:
         QCOMPARE(doppie(db), 0);
     }
 
-    void cleanup()
-    {
-        domande::chiudiProgramma(mainForm::instance());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
-        setProgramFolderOverride(QString());
-    }
+    void cleanup() { finestraimporta::chiudiProgramma(); }
 
     // Two `qubtool import` of the file into one database, the second started while the
     // first is stopped at the COMMIT of its `primo`-th declaration: right after it, the
@@ -328,41 +317,31 @@ private slots:
         QFETCH(bool, prima);
         QString dir;
         const QString db = nuovoDb(&dir);
-        iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", db);
-        setProgramFolderOverride(dir);
-        QCOMPARE(Main({}, dir), -1);
-        QVERIFY(mainForm::instance());
+        QVERIFY(finestraimporta::avviaProgramma(dir, db));
 
         QProcess processo;
-        bool aperta = false, verificato = false, fermo = false;
+        bool verificato = false, fermo = false;
         QString fine, dettaglio;
         qint64 importate = -1, scartate = -1;
-        setModalRunner([&](QDialog *d) {
-            if (auto *f = qobject_cast<Importa *>(d)) {
-                aperta = true;
-                f->show();
-                ScriptedMessages msgs;
-                msgs.fileName(file);
-                f->slb[0]->Click();   // browse: the check of the file
-                verificato = f->slb[1]->isEnabled();
-                if (verificato) {
-                    avvia(processo, db, file, fermoAlCommit(presi, prima));
-                    fermo = processo.waitForStarted() && fermato(processo);
-                    if (fermo) {
-                        f->slb[1]->Click();   // "Avvia importazione"
-                        if (f->labFine->isVisible()) fine = f->labFine->text();
-                        dettaglio = f->labVer2->text();
-                        importate = f->slt[2]->value().toLong();
-                        scartate = f->slt[3]->value().toLong();
-                    }
-                } else {
-                    dettaglio = f->labVer->text() + u' ' + f->labVer2->text();
+        const bool aperta = finestraimporta::apri([&](Importa *f) {
+            ScriptedMessages msgs;
+            msgs.fileName(file);
+            f->slb[0]->Click();   // browse: the check of the file
+            verificato = f->slb[1]->isEnabled();
+            if (verificato) {
+                avvia(processo, db, file, fermoAlCommit(presi, prima));
+                fermo = processo.waitForStarted() && fermato(processo);
+                if (fermo) {
+                    f->slb[1]->Click();   // "Avvia importazione"
+                    if (f->labFine->isVisible()) fine = f->labFine->text();
+                    dettaglio = f->labVer2->text();
+                    importate = f->slt[2]->value().toLong();
+                    scartate = f->slt[3]->value().toLong();
                 }
-                f->hide();
+            } else {
+                dettaglio = f->labVer->text() + u' ' + f->labVer2->text();
             }
-            return 0;
-        });
-        mainForm::instance()->voce("smI0")->trigger();
+        }, false);
         QVERIFY(aperta);
         QVERIFY2(verificato, qPrintable(dettaglio));
         if (!fermo) QFAIL(qPrintable(testo(attendi(processo))));

@@ -17,6 +17,7 @@
 #include "impRighe.h"
 #include "immagini.h"
 #include "impTest.h"
+#include "finestraImporta.h"
 #include "importInit.h"
 #include "inifile.h"
 #include "localeinfo.h"
@@ -29,68 +30,12 @@
 #include "slxText.h"
 #include "sqldb.h"
 
-class TestFinestra : public QObject {
+class TestFinestra : public finestraimporta::Prova {
     Q_OBJECT
-    QTemporaryDir tmp;
-    QString dir, path, sorgenteFile;
-    int n_ = 0;
 
-    void avvia()
-    {
-        iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", path);
-        QCOMPARE(Main({}, dir), -1);
-        QVERIFY(mainForm::instance());
-    }
-    // Opens the window from the menu; `passi` drives it while it is open.
-    void apri(const std::function<void(Importa *)> &passi)
-    {
-        bool aperta = false;
-        setModalRunner([&](QDialog *d) {
-            if (auto *f = qobject_cast<Importa *>(d)) {
-                aperta = true;
-                f->show();
-                passi(f);
-                f->hide();
-            }
-            return 0;
-        });
-        mainForm::instance()->voce("smI0")->trigger();
-        QVERIFY(aperta);
-    }
     static void sfoglia(Importa *f) { f->slb[0]->Click(); }
-    qint64 conta(const QString &sql)
-    {
-        Connection cn;
-        return cn.open(path, true) ? cn.scalar(sql).toLong() : -1;
-    }
 
 private slots:
-    void initTestCase()
-    {
-        setRegionalFormatsOverride(italianRegionalFormats());
-        registraFinestreImportazione();
-        const QString src = tmp.filePath("src");
-        QDir().mkpath(src);
-        sorgenteFile = src + "/Qub2025.000";
-        QVERIFY(!it::esporta(it::dbConDueDichiarazioni(src), sorgenteFile).isEmpty());
-    }
-    void init()
-    {
-        dir = tmp.filePath(QString::number(++n_));
-        QDir().mkpath(dir);
-        path = et::makeDb(dir, "Qub2025.db");
-        setProgramFolderOverride(dir);
-        avvia();
-    }
-    void cleanup()
-    {
-        domande::chiudiProgramma(mainForm::instance());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
-        setProgramFolderOverride(QString());
-    }
-
     // A file whose declarations hold every record type, imported from the window: every
     // section's rows are written; the same file again discards both declarations.
     void ogniTipo()

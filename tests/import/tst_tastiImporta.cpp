@@ -12,50 +12,20 @@
 #include "../sonde/occupante.h"
 #include "domande.h"
 #include "Importa.h"
-#include "appMain.h"
-#include "appfolder.h"
 #include "impTest.h"
-#include "importInit.h"
-#include "inifile.h"
-#include "localeinfo.h"
-#include "mainForm.h"
-#include "modMain.h"
+#include "finestraImporta.h"
 #include "msgservice.h"
 #include "fileSicuri.h"
 #include "slxButton.h"
 #include "slxText.h"
-#include "sqldb.h"
 
-class TestTastiImporta : public QObject {
+class TestTastiImporta : public finestraimporta::Prova {
     Q_OBJECT
-    QTemporaryDir tmp;
-    QString dir, path, sorgenteFile;
-    int n_ = 0;
+public:
+    // The window shown and active, as the user has it: the keys go where its focus is.
+    TestTastiImporta() : Prova(true) {}
 
-    // Opens the window from the menu, shown and active as the user has it; `passi` drives it.
-    void apri(const std::function<void(Importa *)> &passi)
-    {
-        bool aperta = false;
-        setModalRunner([&](QDialog *d) {
-            if (auto *f = qobject_cast<Importa *>(d)) {
-                aperta = true;
-                f->show();
-                if (!QTest::qWaitForWindowExposed(f)) qWarning("the import window is not shown");
-                f->activateWindow();
-                if (!QTest::qWaitForWindowActive(f)) qWarning("the import window is not active");
-                passi(f);
-                f->hide();
-            }
-            return 0;
-        });
-        mainForm::instance()->voce("smI0")->trigger();
-        QVERIFY(aperta);
-    }
-    qint64 conta(const QString &sql)
-    {
-        Connection cn;
-        return cn.open(path, true) ? cn.scalar(sql).toLong() : -1;
-    }
+private:
     // Enter where the keyboard sends it: the control with the focus.
     static void invio()
     {
@@ -66,34 +36,6 @@ class TestTastiImporta : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        setRegionalFormatsOverride(italianRegionalFormats());
-        registraFinestreImportazione();
-        const QString src = tmp.filePath("src");
-        QDir().mkpath(src);
-        sorgenteFile = src + "/Qub2025.000";
-        QVERIFY(!it::esporta(it::dbConDueDichiarazioni(src), sorgenteFile).isEmpty());
-    }
-    void init()
-    {
-        dir = tmp.filePath(QString::number(++n_));
-        QDir().mkpath(dir);
-        path = et::makeDb(dir, "Qub2025.db");
-        setProgramFolderOverride(dir);
-        iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", path);
-        QCOMPARE(Main({}, dir), -1);
-        QVERIFY(mainForm::instance());
-    }
-    void cleanup()
-    {
-        domande::chiudiProgramma(mainForm::instance());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
-        setProgramFolderOverride(QString());
-    }
-
     // The file chosen with the browse button: the check passes, the focus is on "Avvia
     // importazione", and Enter imports both declarations; the window stays.
     void invioImporta()
@@ -105,9 +47,7 @@ private slots:
         qint64 importate = -1;
         apri([&](Importa *f) {
             ScriptedMessages msgs;
-            msgs.fileName(file);
-            QTest::mouseClick(f->slb[0], Qt::LeftButton);
-            QCoreApplication::processEvents();
+            finestraimporta::scegli(f, msgs, file);
             QVERIFY(f->slb[1]->isEnabled());
             fuoco = QApplication::focusWidget();
             QCOMPARE(fuoco, static_cast<QWidget *>(f->slb[1]));
@@ -133,9 +73,7 @@ private slots:
         }
         apri([&](Importa *f) {
             ScriptedMessages msgs;
-            msgs.fileName(file);
-            QTest::mouseClick(f->slb[0], Qt::LeftButton);
-            QCoreApplication::processEvents();
+            finestraimporta::scegli(f, msgs, file);
             QVERIFY(!f->slb[1]->isEnabled());
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->slb[0]));
             // Enter there opens the file dialog again, proposing the file refused.
@@ -171,9 +109,7 @@ private slots:
         bool avviaAttivo = false;
         apri([&](Importa *f) {
             ScriptedMessages msgs;
-            msgs.fileName(file);
-            QTest::mouseClick(f->slb[0], Qt::LeftButton);
-            QCoreApplication::processEvents();
+            finestraimporta::scegli(f, msgs, file);
             QVERIFY(f->slb[1]->isEnabled());
             // The other program takes the database now, or once the counter of the imported
             // declarations reads 1, before the next declaration is looked for.

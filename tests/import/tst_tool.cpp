@@ -39,24 +39,6 @@ Uscita esegui(const QStringList &args)
 
 QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); }
 
-// The built qubtool importing `file` into `db`, killed (SIGKILL) by the probe at the
-// `volta`-th execution of a statement starting with `sql`, before it runs ("prima") or
-// after ("dopo"). False when it was not killed.
-bool importaUccisa(const QString &db, const QString &file, const QString &sql, int volta, const QString &quando)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.insert("LD_PRELOAD", fixture::programPath(QStringLiteral("libqubsonda.so")));
-    env.insert("SONDA_SQL", sql);
-    env.insert("SONDA_SQL_VOLTA", QString::number(volta));
-    env.insert("SONDA_SQL_QUANDO", quando);
-    env.insert("SONDA_SQL_SEGNALE", QString::number(SIGKILL));
-    p.setProcessEnvironment(env);
-    p.start(qubtoolPath(), {"import", "--db", db, file});
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::CrashExit && p.exitCode() == SIGKILL;
-}
-
 // The built qubtool importing `file` into `db`, sent signal `segnale` by the probe at the
 // `volta`-th execution of a statement starting with `sql`, before it runs ("prima") or
 // after ("dopo"). False when it did not end by that signal.
@@ -73,6 +55,12 @@ bool importaFermata(const QString &db, const QString &file, const QString &sql, 
     p.setProcessEnvironment(env);
     p.start(qubtoolPath(), {"import", "--db", db, file});
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::CrashExit && p.exitCode() == segnale;
+}
+
+// The same run killed there (SIGKILL). False when it was not killed.
+bool importaUccisa(const QString &db, const QString &file, const QString &sql, int volta, const QString &quando)
+{
+    return importaFermata(db, file, sql, volta, quando, SIGKILL);
 }
 
 // The files of the database's folder (the database alone in it, but for what a run left).
