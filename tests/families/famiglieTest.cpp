@@ -153,6 +153,18 @@ int aggiungiModulo(const QString &db, moduleFrame *w, const QString &codFisc, co
     return id;
 }
 
+void svuotaScheda(const QString &db, moduleFrame *w)
+{
+    const ModuleDescriptor &d = w->descrittore();
+    QStringList filtro;
+    for (const QString &c : d.colonnePadre) filtro << c + QStringLiteral(" = ?");
+    filtro << d.colonnaTipo + QStringLiteral(" = ?");
+    QList<Value> valori = d.valoriPadre();
+    valori << Value(d.tipoMod);
+    sheettest::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.tabella, filtro.join(QStringLiteral(" AND "))), valori);
+    w->ricarica();
+}
+
 void pompa()
 {
     QCoreApplication::processEvents();

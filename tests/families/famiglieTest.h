@@ -40,6 +40,9 @@ moduleFrame *apriModulo(const QString &famiglia, const Schede &schede);
 // An Italian module of the window's sheet (and code), stored, then shown by the window;
 // its key.
 int aggiungiModulo(const QString &db, moduleFrame *w, const QString &codFisc, const QString &ragSoc);
+// The modules of the window's sheet (and code) deleted from `db`, the window reloaded: it
+// stands on a new module.
+void svuotaScheda(const QString &db, moduleFrame *w);
 
 // ---- the windows worked as a user works them ----------------------------------------------
 

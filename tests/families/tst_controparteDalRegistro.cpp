@@ -25,18 +25,6 @@ using namespace modimbtest;
 class tst_controparteDalRegistro : public famiglietest::ProvaModuli {
     Q_OBJECT
 
-    // The modules of the window's sheet (and code) gone: the window stands on a new one.
-    void svuotaScheda(moduleFrame *w)
-    {
-        const ModuleDescriptor &d = w->descrittore();
-        QStringList filtro;
-        for (const QString &c : d.colonnePadre) filtro << c + QStringLiteral(" = ?");
-        filtro << d.colonnaTipo + QStringLiteral(" = ?");
-        QList<Value> valori = d.valoriPadre();
-        valori << Value(d.tipoMod);
-        exec(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.tabella, filtro.join(QStringLiteral(" AND "))), valori);
-        w->ricarica();
-    }
     static void clic(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2)); }
 
 private slots:
@@ -57,7 +45,7 @@ private slots:
         moduleFrame *w = famiglietest::apriModulo(famiglia, schede_);
         auto *cp = w->findChild<counterpart *>();
         QVERIFY(cp);
-        svuotaScheda(w);
+        famiglietest::svuotaScheda(db_, w);
         QCOMPARE(w->idModulo(), 0);
         ScriptedMessages m;
         clic(cp->sltCodFisc->Testo());

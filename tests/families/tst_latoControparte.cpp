@@ -76,15 +76,7 @@ class tst_latoControparte : public famiglietest::ProvaModuli {
     moduleFrame *nuovo(const QString &famiglia)
     {
         moduleFrame *w = famiglietest::apriModulo(famiglia, schede_);
-        if (!w) return nullptr;
-        const ModuleDescriptor &d = w->descrittore();
-        QStringList filtro;
-        for (const QString &c : d.colonnePadre) filtro << c + QStringLiteral(" = ?");
-        filtro << d.colonnaTipo + QStringLiteral(" = ?");
-        QList<Value> valori = d.valoriPadre();
-        valori << Value(d.tipoMod);
-        sheettest::exec(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.tabella, filtro.join(QStringLiteral(" AND "))), valori);
-        w->ricarica();
+        if (w) famiglietest::svuotaScheda(db_, w);
         return w;
     }
 

@@ -119,19 +119,6 @@ class tst_origine : public famiglietest::ProvaModuli {
         QVERIFY(!p);
     }
 
-    // The modules of the window's sheet (and code) gone: the window stands on a new one.
-    void svuotaScheda(moduleFrame *w)
-    {
-        const ModuleDescriptor &d = w->descrittore();
-        QStringList filtro;
-        for (const QString &c : d.colonnePadre) filtro << c + QStringLiteral(" = ?");
-        filtro << d.colonnaTipo + QStringLiteral(" = ?");
-        QList<Value> valori = d.valoriPadre();
-        valori << Value(d.tipoMod);
-        exec(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.tabella, filtro.join(QStringLiteral(" AND "))), valori);
-        w->ricarica();
-    }
-
     // The rows of the window's table.
     int righe(moduleFrame *w)
     {
@@ -291,7 +278,7 @@ private slots:
         moduleFrame *w = apri(famiglia);
         auto *cp = w->findChild<counterpart *>();
         QVERIFY(cp);
-        svuotaScheda(w);
+        famiglietest::svuotaScheda(db_, w);
         QCOMPARE(w->idModulo(), 0);
         const int prima = righe(w);
         ScriptedMessages m;
@@ -529,7 +516,7 @@ private slots:
         moduleFrame *w = apri(famiglia);
         auto *cp = w->findChild<counterpart *>();
         QVERIFY(cp);
-        svuotaScheda(w);
+        famiglietest::svuotaScheda(db_, w);
         unModulo(w);
         const int id = w->idModulo();
         QVERIFY(id != 0);
@@ -605,7 +592,7 @@ private slots:
         moduleFrame *w = apri(famiglia);
         auto *cp = w->findChild<counterpart *>();
         QVERIFY(cp);
-        svuotaScheda(w);
+        famiglietest::svuotaScheda(db_, w);
         QCOMPARE(w->idModulo(), 0);
         // A firm the register does not know (an earlier row stored it there, and the
         // dialog coordinator's firm fields still hold it).
@@ -662,7 +649,7 @@ private slots:
         moduleFrame *w = apri(famiglia);
         auto *cp = w->findChild<counterpart *>();
         QVERIFY(cp);
-        svuotaScheda(w);
+        famiglietest::svuotaScheda(db_, w);
         const int id = famiglietest::aggiungiModulo(db_, w, QStringLiteral("01234567897"), QStringLiteral("ACME SRL"));
         // Every field valid, the quantity too: no exit check holds the Tab.
         const ModuleDescriptor &d = w->descrittore();
@@ -717,7 +704,7 @@ private slots:
         QFETCH(bool, nuovo);
         QFETCH(bool, quantita);
         moduleFrame *w = apri(famiglia);
-        svuotaScheda(w);
+        famiglietest::svuotaScheda(db_, w);
         unModulo(w);
         QVERIFY(w->idModulo() != 0);
         QVERIFY(!w->btnSalva->isEnabled());
