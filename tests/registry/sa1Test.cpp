@@ -17,6 +17,8 @@
 #include "tbButton.h"
 #include "comboCom.h"
 #include "msgservice.h"
+#include "fileSicuri.h"
+#include <QDir>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -138,6 +140,21 @@ SezAnag *avviaSA1(const QString &folder, const QString &path, int sa1)
     return s;
 }
 
+void dueAnni(const QString &folder, QString &cur, QString &old)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    cur = makeDb(folder);
+    old = makeDb(folder, QStringLiteral("Qub2025.db"));
+    exec(old, QStringLiteral("UPDATE Setup SET ragSoc = 'UTENTE VECCHIO SRL'"));
+}
+
+bool boxAnnoPrecedenteInUso(const MsgRecord &b, const QString &old)
+{
+    return b.title.startsWith(QStringLiteral("Connessione database QUB anno precedente ("))
+           && b.text.startsWith(fileSicuri::messaggioFileInUso(old) + QStringLiteral("\rSQLite: ")) && b.icon == vbCritical;
+}
+
 void setUpCase()
 {
     setRegionalFormatsOverride(italianRegionalFormats());
@@ -250,7 +267,9 @@ void compila(SezAnag *s)
     s->form()->setModified(true);
 }
 
-void ProvaDichiarazione::initTestCase() { setUpCase(); }
+void ProvaSA1::initTestCase() { setUpCase(); }
+
+void ProvaSA1::cleanup() { tearDown(); }
 
 void ProvaDichiarazione::init()
 {
@@ -260,7 +279,5 @@ void ProvaDichiarazione::init()
     writeIni(dir.path(), path, QString(), saID);
     QVERIFY(start(dir.path()));
 }
-
-void ProvaDichiarazione::cleanup() { tearDown(); }
 
 } // namespace sa1test

@@ -17,6 +17,7 @@ class comboCom;
 class tbButton;
 class slxButton;
 class QWidget;
+struct MsgRecord;
 
 namespace sa1test {
 // Valid fiscal codes (check character right) used by the tests.
@@ -51,6 +52,13 @@ int addDeclaration(const QString &path, const Dichiarazione &d = Dichiarazione()
 void addDitta(const QString &path, const QString &codFisc, const QString &ragSoc, int prv, int com,
               const QString &via, const QString &civico, const QString &cap, const QString &pref, const QString &tel);
 
+// In `folder` (emptied first): a fresh current database (`cur`) and the previous year's
+// (`old`, Qub2025.db), whose registered user is "UTENTE VECCHIO SRL".
+void dueAnni(const QString &folder, QString &cur, QString &old);
+// Whether `b` is the box that tells the previous year's file `old` in use, as the program
+// tells it of any file: its title, the Italian sentence with SQLite's own text on the
+// second line, the critical icon.
+bool boxAnnoPrecedenteInUso(const MsgRecord &b, const QString &old);
 // The settings file: database paths and the current declaration.
 void writeIni(const QString &folder, const QString &cur, const QString &old = QString(), int sa1 = 0);
 // Starts the program over the folder with SA1 registered; true when it runs.
@@ -87,10 +95,20 @@ void vai(QWidget *w);
 // Fills every field that a save requires, as if typed, and marks the window changed.
 void compila(SezAnag *s);
 
+// The test class of the tests that start the program themselves: Italian formats before
+// the first test (setUpCase), the program closed after each (tearDown).
+class ProvaSA1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+};
+
 // The test class of the tests on one declaration of a fresh database: before each test the
 // fixture database made in `dir` (`path`), a declaration added (`saID`), the settings
 // naming both and the program started; after each, the program closed.
-class ProvaDichiarazione : public QObject {
+class ProvaDichiarazione : public ProvaSA1 {
     Q_OBJECT
 
 protected:
@@ -99,8 +117,6 @@ protected:
     int saID = 0;
 
 private slots:
-    void initTestCase();
     void init();
-    void cleanup();
 };
 }

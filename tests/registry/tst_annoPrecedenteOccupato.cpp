@@ -22,7 +22,6 @@
 #include "modalClass.h"
 #include "qubClass.h"
 #include "dbClass.h"
-#include "fileSicuri.h"
 #include "msgservice.h"
 #include "slxText.h"
 #include "slxButton.h"
@@ -37,19 +36,16 @@ int boxInUso(const ScriptedMessages &msgs, const QString &old)
 {
     int n = 0;
     for (const MsgRecord &b : msgs.boxes())
-        if (b.title.startsWith(QStringLiteral("Connessione database QUB anno precedente ("))
-            && b.text.startsWith(fileSicuri::messaggioFileInUso(old) + QStringLiteral("\rSQLite: ")) && b.icon == vbCritical)
-            ++n;
+        if (boxAnnoPrecedenteInUso(b, old)) ++n;
     return n;
 }
 
+// The other boxes, each as its title and text.
 QStringList altriBox(const ScriptedMessages &msgs, const QString &old)
 {
     QStringList l;
     for (const MsgRecord &b : msgs.boxes())
-        if (!(b.title.startsWith(QStringLiteral("Connessione database QUB anno precedente (")) &&
-              b.text.startsWith(fileSicuri::messaggioFileInUso(old))))
-            l << b.title + QStringLiteral(": ") + b.text;
+        if (!boxAnnoPrecedenteInUso(b, old)) l << b.title + QStringLiteral(": ") + b.text;
     return l;
 }
 
@@ -65,11 +61,7 @@ private slots:
     void initTestCase() { setUpCase(); }
     void init()
     {
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.path());
-        cur = makeDb(dir.path());
-        old = makeDb(dir.path(), QStringLiteral("Qub2025.db"));
-        exec(old, QStringLiteral("UPDATE Setup SET ragSoc = 'UTENTE VECCHIO SRL'"));
+        dueAnni(dir.path(), cur, old);
         exec(old, QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat) VALUES ('BBB', 'BETA SRL', 58, 91)"));
         Dichiarazione d;
         d.codFisc = QString::fromLatin1(cfBeta);

@@ -63,13 +63,10 @@ void sanGiorgio(const QString &path)
 }
 } // namespace
 
-class TestRiempimenti : public QObject {
+class TestRiempimenti : public ProvaSA1 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setUpCase(); }
-    void cleanup() { tearDown(); }
-
     // A new declaration typed whole leaves the focus in the registered office's "Comune";
     // "Copia informazioni Unità locale" copies the local unit's place and C.A.P. 20135 (not
     // the municipality's own 20121); Tab on, the legal representative, "Salva": 20135 stored.

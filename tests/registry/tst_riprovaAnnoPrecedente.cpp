@@ -14,7 +14,6 @@
 #include "modMain.h"
 #include "qubClass.h"
 #include "dbClass.h"
-#include "fileSicuri.h"
 #include "msgservice.h"
 #include "slxText.h"
 #include "slxButton.h"
@@ -26,22 +25,14 @@ class TestRiprovaAnnoPrecedente : public QObject {
     QTemporaryDir dir;
     QString cur, old;
 
-    // Whether `b` is the box of the previous year's file in use, with its two buttons.
-    bool boxInUso(const MsgRecord &b) const
-    {
-        return b.title.startsWith(QStringLiteral("Connessione database QUB anno precedente ("))
-               && b.text.startsWith(fileSicuri::messaggioFileInUso(old) + QStringLiteral("\rSQLite: ")) && b.icon == vbCritical;
-    }
+    // Whether `b` is the box of the previous year's file in use.
+    bool boxInUso(const MsgRecord &b) const { return boxAnnoPrecedenteInUso(b, old); }
 
 private slots:
     void initTestCase() { setUpCase(); }
     void init()
     {
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.path());
-        cur = makeDb(dir.path());
-        old = makeDb(dir.path(), QStringLiteral("Qub2025.db"));
-        exec(old, QStringLiteral("UPDATE Setup SET ragSoc = 'UTENTE VECCHIO SRL'"));
+        dueAnni(dir.path(), cur, old);
         exec(cur, QStringLiteral("DELETE FROM Setup"));
         writeIni(dir.path(), cur, old);
     }

@@ -30,7 +30,7 @@
 
 using namespace sa1test;
 
-class TestSA1 : public QObject {
+class TestSA1 : public ProvaSA1 {
     Q_OBJECT
 
     QStringList testi(const ScriptedMessages &m, int from = 0)
@@ -50,8 +50,6 @@ class TestSA1 : public QObject {
     }
 
 private slots:
-    void initTestCase() { setUpCase(); }
-    void cleanup() { tearDown(); }
 
     // An empty database: a new declaration with its defaults and nothing to save.
     void emptyDatabaseShowsNewDeclaration()

@@ -52,7 +52,7 @@ int righeAlbero(const QString &path, int saID)
 }
 }
 
-class TestSA1Commands : public QObject {
+class TestSA1Commands : public ProvaSA1 {
     Q_OBJECT
 
     QStringList testi(const ScriptedMessages &m, int from = 0)
@@ -64,8 +64,6 @@ class TestSA1Commands : public QObject {
     }
 
 private slots:
-    void initTestCase() { setUpCase(); }
-    void cleanup() { tearDown(); }
 
     // "Elimina U.L.": after the question, the row goes with every sheet, module and
     // row below it; the window shows the row that takes its place.

@@ -13,13 +13,10 @@
 
 using namespace sa1test;
 
-class TestTastiSA1 : public QObject {
+class TestTastiSA1 : public ProvaSA1 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setUpCase(); }
-    void cleanup() { tearDown(); }
-
     void campoPienoPoiTab_data()
     {
         QTest::addColumn<int>("campo");          // the field typed whole
