@@ -110,6 +110,21 @@ class TestTool : public QObject {
         return et::makeDb(d, QStringLiteral("Qub2025.db"));
     }
 
+    // Whole or absent: the `presenti` declarations in `db` each with its AU and both AR
+    // rows; a new import of the file completes the rest, the rows then those of one import
+    // alone (`atteso`).
+    void interePoiCompletate(const QString &db, int presenti, const QString &atteso)
+    {
+        const qint64 dich = conta(db, "SELECT COUNT(*) FROM SezAnag");
+        QCOMPARE(dich, qint64(presenti));
+        QCOMPARE(conta(db, "SELECT COUNT(*) FROM SaAut"), dich);
+        QCOMPARE(conta(db, "SELECT COUNT(*) FROM SezRic"), 2 * dich);
+        const Uscita u = esegui({"import", "--db", db, file});
+        QCOMPARE(u.rc, 0);
+        QVERIFY(u.out.contains(QStringLiteral("Dichiarazioni importate: %1").arg(3 - dich)));
+        QCOMPARE(contenuto(db), atteso);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -247,15 +262,7 @@ private slots:
         // declaration is left beside the file (the next opening rolls it back).
         QCOMPARE(QFileInfo::exists(db + "-journal"), quando == "prima");
 
-        // Whole or absent: each present declaration has its AU and both AR rows.
-        const qint64 dich = conta(db, "SELECT COUNT(*) FROM SezAnag");
-        QCOMPARE(dich, qint64(presenti));
-        QCOMPARE(conta(db, "SELECT COUNT(*) FROM SaAut"), dich);
-        QCOMPARE(conta(db, "SELECT COUNT(*) FROM SezRic"), 2 * dich);
-        const Uscita u = esegui({"import", "--db", db, file});
-        QCOMPARE(u.rc, 0);
-        QVERIFY(u.out.contains(QStringLiteral("Dichiarazioni importate: %1").arg(3 - dich)));
-        QCOMPARE(contenuto(db), atteso);
+        interePoiCompletate(db, presenti, atteso);
     }
 
     // The program asked to end (Ctrl-C, SIGTERM, a closed terminal) inside a declaration's
@@ -301,14 +308,7 @@ private slots:
         // Looked at before any opening of the file (which would roll a hot journal back).
         QCOMPARE(cartellaDi(db), QStringList{QFileInfo(db).fileName()});
         QCOMPARE(conta(db, "SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'"), 0);
-        const qint64 dich = conta(db, "SELECT COUNT(*) FROM SezAnag");
-        QCOMPARE(dich, qint64(presenti));
-        QCOMPARE(conta(db, "SELECT COUNT(*) FROM SaAut"), dich);
-        QCOMPARE(conta(db, "SELECT COUNT(*) FROM SezRic"), 2 * dich);
-        const Uscita u = esegui({"import", "--db", db, file});
-        QCOMPARE(u.rc, 0);
-        QVERIFY(u.out.contains(QStringLiteral("Dichiarazioni importate: %1").arg(3 - dich)));
-        QCOMPARE(contenuto(db), atteso);
+        interePoiCompletate(db, presenti, atteso);
     }
 
     // The same on a file whose declarations hold every record type, killed inside the
