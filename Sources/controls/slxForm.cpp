@@ -373,6 +373,7 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
             if (w && !convalida(w)) {
                 ok = false;
                 spiegaRifiuto(w);
+                selezionaRifiutato(w);
                 break;
             }
         ok = ok && save && save();
@@ -412,9 +413,15 @@ void slxForm::spiegaRifiuto(QWidget *control)
     if (motivo.isEmpty()) return;
     QPointer<QWidget> guardia(control);
     msgInfo(motivo);
-    // Back in the field, what was typed is selected again for the next keys to replace
-    // (now, or when the focus comes back from the box).
-    if (auto *t = qobject_cast<slxText *>(guardia.data()); t && t->isVisible()) {
+    selezionaRifiutato(guardia);
+}
+
+void slxForm::selezionaRifiutato(QWidget *control)
+{
+    // Back in the field, what was typed is selected again for the next keys to replace: now,
+    // or when the focus comes back from the box that told the refusal (the box of a road's
+    // question had the focus while the check ran).
+    if (auto *t = qobject_cast<slxText *>(control); t && t->isVisible()) {
         if (t->engine().hasFocus()) t->SelectAll();
         else t->engine().selezionaAlRitorno();
     }

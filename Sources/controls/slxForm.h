@@ -311,6 +311,8 @@ private:
     // After a check refused at the answer Yes: the control's reason, when its own check
     // said nothing.
     void spiegaRifiuto(QWidget *control);
+    // What a check refused, selected in its field for the next keys to replace.
+    void selezionaRifiutato(QWidget *control);
     bool inWindow(const QWidget *w) const;
     static bool propertyUpChain(const QWidget *w, const QWidget *stop, const char *name);
 

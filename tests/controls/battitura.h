@@ -23,6 +23,7 @@ inline void tastoDi(QChar c, tastiera::Stroke &k, QString &testo)
     case '\t': k = {Qt::Key_Tab, {}}; break;
     case '\b': k = {Qt::Key_Backspace, {}}; break;
     case '\r': k = {Qt::Key_Return, {}}; testo = QStringLiteral("\r"); break;
+    case 27: k = {Qt::Key_Escape, {}}; testo = QString(QChar(27)); break;
     case 1: k = {Qt::Key_End, {}}; break;
     case 2: k = {Qt::Key_Down, {}}; break;
     case 3: k = {Qt::Key_Up, {}}; break;
@@ -41,7 +42,7 @@ enum Modo {
 
 // Types `s` into whatever has the focus: '\t' is Tab, '\b' Backspace, '\r' Enter,
 // '\x1' End, '\x2' Down, '\x3' Up; the other characters as the Italian keyboard types
-// them. Returns once every key has been delivered (with DiSeguito nothing else has run).
+// them; '\x1b' is Esc. Returns once every key has been delivered (with DiSeguito nothing else has run).
 inline void digita(const QString &s, Modo modo)
 {
     int inAttesa = 0;

@@ -29,6 +29,7 @@
 #include "slxButton.h"
 #include "tbButton.h"
 #include "modFunz.h"
+#include "../controls/battitura.h"
 
 using namespace sheettest;
 
@@ -124,6 +125,34 @@ private slots:
         QCOMPARE(sm.boxes().size(), 1);
         QCOMPARE(QApplication::focusWidget(), t->Testo());
         tasti(QStringLiteral("9"));
+        QCOMPARE(t->Text(), QStringLiteral("9"));
+    }
+
+    // The same refusal, then the road out (Esc) answered "Sì" with the boxes shown as the user
+    // sees them: the check refuses again, and once its box is answered the text is selected
+    // in the field, so that the next key replaces it (a C.A.P. "1234" then "5" is no "51234").
+    void siPoiTasto_data() { rifiutoPoiTasto_data(); }
+    void siPoiTasto()
+    {
+        QFETCH(int, campo);
+        QFETCH(QString, rifiutato);
+        QVERIFY(avvia());
+        apriVoce(QStringLiteral("sms0"));
+        SezAnag *s = aperto<SezAnag>();
+        QVERIFY(s);
+        QVERIFY(mostra(mainForm::instance()));
+        slxText *t = s->slt[size_t(campo)];
+        QTest::mouseClick(t->Testo(), Qt::LeftButton);
+        t->SelectAll();
+        // The refused value (a full field moves on by itself, its Tab then dropped as its
+        // twin), its box's OK, Esc, "Sì" (the default), the box of the check again, its OK,
+        // then one key.
+        const battitura::Esito e = battitura::accodaConBox(
+            {{rifiutato + QStringLiteral("\t"), 0, 40}, {QStringLiteral("\r"), 800}, {QStringLiteral("\x1b"), 800},
+             {QStringLiteral("\r"), 800}, {QStringLiteral("\r"), 800}, {QStringLiteral("9"), 800}});
+        QVERIFY2(e.boxRimasti.isEmpty(), qPrintable(e.boxRimasti.join(QLatin1Char('|'))));
+        QVERIFY(aperto<SezAnag>() == s);
+        QCOMPARE(QApplication::focusWidget(), t->Testo());
         QCOMPARE(t->Text(), QStringLiteral("9"));
     }
 
