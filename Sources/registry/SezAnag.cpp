@@ -471,13 +471,15 @@ void SezAnag::mostraScheda()
     slt[19]->setValue(rs.field(QStringLiteral("saNome")));
     slt[20]->setValue(rs.field(QStringLiteral("saDataComp")));
     slt[21]->setValue(rs.field(QStringLiteral("saDataPrec")));
-    slt[21]->setEnabled(true);
     // Exported (any ExpID but 0): the mark can be taken off; never exported: no mark.
     const Value exp = rs.field(QStringLiteral("ExpID"));
     const bool esportata = exp.isNull() || exp.toLong() != 0;
     chk[0]->setChecked(esportata);
     chk[0]->setEnabled(esportata);
     chk[1]->setChecked(rs.field(QStringLiteral("saAnnulla")).toBool());
+    // The annulment date takes an entry only beside the box ticked, whatever the row shown
+    // before left (the box's own handler runs only when its state changes).
+    slt[21]->setEnabled(chk[1]->isChecked());
     tbb[1]->setEnabled(true);
     tbb[3]->setEnabled(true);
     tbb[4]->setEnabled(true);
@@ -538,6 +540,7 @@ void SezAnag::nuovaScheda(bool unitaLocale)
     chk[0]->setChecked(false);
     chk[0]->setEnabled(false);
     chk[1]->setChecked(false);
+    slt[21]->setEnabled(false);
     tbb[1]->setEnabled(false);
     tbb[3]->setEnabled(false);
     tbb[4]->setEnabled(false);

@@ -510,6 +510,44 @@ private slots:
         QVERIFY(scalar(path, "SELECT saDataPrec FROM SezAnag WHERE saID = ?", {Value(id)}).isNull());
     }
 
+    // The annulment date takes an entry only while "Annulla e sostituisce la precedente del:"
+    // is ticked: on a saved declaration that annuls none and on a new one it is disabled (no
+    // Tab stop, a click and keys change nothing, nothing stored); ticked, it takes the date.
+    void annulmentDateOnlyWhenTicked_data()
+    {
+        QTest::addColumn<bool>("nuova");
+        QTest::newRow("saved declaration") << false;
+        QTest::newRow("new declaration") << true;
+    }
+    void annulmentDateOnlyWhenTicked()
+    {
+        QFETCH(bool, nuova);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        const int id = addDeclaration(path);
+        SezAnag *s = avviaSA1(dir.path(), path, id);
+        QVERIFY(s);
+        if (nuova) {
+            premi(s->tbb[0]);
+            QCOMPARE(s->idMostrato(), 0);
+        }
+        QVERIFY(!s->chk[1]->isChecked());
+        QVERIFY(!s->slt[21]->isEnabled());
+        QTest::mouseClick(s->slt[21]->Testo(), Qt::LeftButton);
+        QVERIFY(QApplication::focusWidget() != s->slt[21]->Testo());
+        if (nuova) return;
+        QTest::mouseClick(s->chk[1], Qt::LeftButton);
+        QVERIFY(s->chk[1]->isChecked());
+        QVERIFY(s->slt[21]->isEnabled());
+        QTest::mouseClick(s->chk[1], Qt::LeftButton);
+        QVERIFY(!s->slt[21]->isEnabled());
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
+        premi(s->Salva);
+        QVERIFY(scalar(path, "SELECT saDataPrec FROM SezAnag WHERE saID = ?", {Value(id)}).isNull());
+        QCOMPARE(scalar(path, "SELECT saAnnulla FROM SezAnag WHERE saID = ?", {Value(id)}).toLong(), 0);
+    }
+
     // "Esportata:": a declaration never exported cannot be marked; taking the mark off
     // an exported one writes ExpID 0; saving with the mark leaves the export run.
     void exportMark_data()
