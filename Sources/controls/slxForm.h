@@ -103,6 +103,13 @@ public:
     std::function<void(QWidget *control, bool &cancel)> fieldChanged;
     // The default validation, callable from a window's own handler.
     void defaultValidate(QWidget *control, bool &cancel);
+    // The window's validation of `control` (validate, else the default one), as the focus
+    // leaving it would run it, wherever the focus stays; a refusal puts back what it held.
+    // True when accepted.
+    bool esegui(QWidget *control);
+    // The form of the innermost window holding `w` (a module docked below a sheet before
+    // the sheet), within w's own top-level window; nullptr when none.
+    static slxForm *formaDi(const QWidget *w);
     // Runs the validation of the control that has the focus now, as if the
     // focus were leaving it, then of every other control holding an entry typed
     // and not yet taken in (used before saving from a button whose
@@ -298,9 +305,6 @@ private:
     // Runs the validation of `control` as if the focus left it; on a refusal the
     // focus goes back to it showing what was typed. True when accepted.
     bool convalida(QWidget *control);
-    // The window's validation of `control`; a refusal puts back what it held. True when
-    // accepted.
-    bool esegui(QWidget *control);
     void restituisciFuoco(QWidget *fuoco);
     // The window just shown: the focus on its first field unless its code placed it.
     void primoCampoAllApertura();
