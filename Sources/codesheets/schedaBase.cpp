@@ -1,5 +1,5 @@
 #include "schedaBase.h"
-#include "corpoScorrevole.h"
+#include "ordineTab.h"
 #include "grigliaCodici.h"
 #include "rifTree.h"
 #include "slxForm.h"

@@ -1,6 +1,6 @@
 #include "SA_AUT18.h"
 #include "slxForm.h"
-#include "corpoScorrevole.h"
+#include "ordineTab.h"
 #include "slxText.h"
 #include "slxLabel.h"
 #include "modFunz.h"

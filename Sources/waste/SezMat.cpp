@@ -5,6 +5,7 @@
 #include "slxButton.h"
 #include "comboKgt.h"
 #include "corpoScorrevole.h"
+#include "ordineTab.h"
 #include "mainForm.h"
 #include "shellIcons.h"
 #include "modMain.h"
