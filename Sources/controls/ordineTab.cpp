@@ -104,8 +104,10 @@ QWidget *bloccoSotto(const QWidget *radice, const QWidget *w)
     return trovato;
 }
 
-// The column a window put the control in (its property "qubColonna"), 0 for none.
-int colonna(const QWidget *w) { return w->property("qubColonna").toInt(); }
+constexpr char proprietaColonna[] = "qubColonna";
+
+// The column a window put the control in (inColonna), 0 for none.
+int colonna(const QWidget *w) { return w->property(proprietaColonna).toInt(); }
 
 struct Voce {
     QWidget *w = nullptr;   // a control or a block; none for a column
@@ -273,5 +275,7 @@ bool sposta(QWidget *finestra, bool avanti)
     parte->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
+
+void inColonna(QWidget *w, int colonna) { w->setProperty(proprietaColonna, colonna); }
 
 } // namespace ordineTab

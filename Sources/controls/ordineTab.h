@@ -14,8 +14,8 @@
 // - A row: a stop whose vertical centre lies below the bottom of the stop before it starts
 //   a new row. A block is read whole at its place: a scrolling body (inside by the places
 //   of its fields, not by how far it is scrolled), a frame (QGroupBox), the controls and
-//   frames of one parent that a window puts in one column (the property "qubColonna", 1,
-//   2, ...: a form of two columns read one after the other).
+//   frames of one parent that a window puts in one column (inColonna, 1, 2, ...: a form of
+//   two columns read one after the other).
 // - A focus stopper (a control named "tappo...", a few pixels wide, that ends a panel's
 //   fields) keeps its place after the stop it follows in the window's own order.
 //
@@ -32,4 +32,7 @@ namespace ordineTab {
 // previous stop, as Tab gives it. False when the focus is not in the window, or moves
 // inside a stop made of parts (a grid's editor to its cells), which Qt's own chain does.
 bool sposta(QWidget *finestra, bool avanti);
+// Puts a control or a frame in column `colonna` (1, 2, ...; 0 none) of its parent: the
+// controls of one column are read one after the other (the property "qubColonna").
+void inColonna(QWidget *w, int colonna);
 } // namespace ordineTab
