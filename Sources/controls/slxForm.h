@@ -249,8 +249,6 @@ public:
     // answered No stays after all. The window that pages through rows sets it; without it
     // the window keeps what it shows, still counted as changed.
     std::function<void()> ripristina;
-    // The title of the box of a window's close question asked by chiediPrimaDiChiudere.
-    QString titoloDomanda() const;
     // The forms of the window `w` and of the windows inside it, the innermost
     // (a window docked below a sheet) first.
     static QList<slxForm *> formsOf(QWidget *w);
@@ -296,6 +294,8 @@ private:
     void posaFuoco(QTabBar *ts, int indice);
     // The close question of chiediPrimaDiChiudere, with the way it went.
     Uscita domandaDiChiusura();
+    // The title of its box (the program's caption, " - ", the window's title).
+    QString titoloDomanda() const;
     // After a No, on a road that stayed: the record as stored (ripristina), unchanged.
     void mostraRegistrato();
     // A control refused while its panel is not shown: its tab comes forward.
