@@ -9,6 +9,7 @@
 //
 //   RowColChange / GotFocus:  hint = griglia::suggerimento(righe, Row(), Col())
 //   RequestEdit:              switch (griglia::richiestaModifica(righe, r, c)) ...
+//   cellaSenzaImmissione:     griglia::celleSenzaImmissione<RigheDellaScheda>(scheda, griglia)
 //   KeyPress:                 schedaBase::escNelCodice (Esc drops the code being typed)
 //   KeyUp:                    if (griglia::apreAlbero(keyCode, hint, editing)) open the tree
 //   RequestDelete:            cancel = !griglia::confermaCanc(hint)
@@ -75,6 +76,18 @@ enum class Modifica {
     Valore       // quantity or unit of a row with code and description
 };
 Modifica richiestaModifica(const righeCodici &righe, int r, int c);
+// The grid's cellaSenzaImmissione (slxGrid.h): the cells richiestaModifica refuses (the
+// code of a row already chosen, a title row), which a typist's Tab and Enter pass over,
+// so that after a unit the next row's quantity is typed. Each question reads the rows as
+// they stand then, through a `Righe` made of `argomenti` (the sheet and its grid).
+template <class Righe, class... Argomenti>
+std::function<bool(int r, int c)> celleSenzaImmissione(Argomenti... argomenti)
+{
+    return [argomenti...](int r, int c) {
+        Righe righe(argomenti...);
+        return richiestaModifica(righe, r, c) == Modifica::Rifiutata;
+    };
+}
 
 // Whether the key released opens the waste tree: Ins (45), the hint names INS and no
 // cell is being edited.

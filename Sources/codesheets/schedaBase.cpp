@@ -1,5 +1,5 @@
 #include "schedaBase.h"
-#include "corpoScorrevole.h"
+#include "ordineTab.h"
 #include "grigliaCodici.h"
 #include "rifTree.h"
 #include "slxForm.h"
@@ -226,7 +226,7 @@ void disponiRiepilogo(QWidget *pannello, int w)
         else
             f->setGeometry(margine, f->y(), qMax(0, meta - margine - margine / 2), f->height());
         // Two columns, read one after the other (ordineTab).
-        f->setProperty("qubColonna", materiali ? 2 : 1);
+        ordineTab::inColonna(f, materiali ? 2 : 1);
     }
 }
 

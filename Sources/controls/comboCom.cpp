@@ -313,16 +313,6 @@ bool comboCom::commit(bool &modificato)
     return found;
 }
 
-slxForm *comboCom::formaDellaFinestra() const
-{
-    // The innermost window with a form that holds the box (a module docked below a sheet
-    // before the sheet).
-    for (QWidget *p = parentWidget(); p; p = p->parentWidget())
-        for (slxForm *f : p->findChildren<slxForm *>(Qt::FindDirectChildrenOnly))
-            if (f->window() == p) return f;
-    return nullptr;
-}
-
 void comboCom::prendiScelta()
 {
     // A place shown in the field is the one the window holds, with its province and
@@ -330,13 +320,10 @@ void comboCom::prendiScelta()
     // at once through the window's own check of the field, as leaving the field would, and
     // the focus stays. Leaving the field afterwards commits nothing more.
     if (!modified_ || sel_ < 0 || locked_ || !cmb_->hasFocus()) return;
-    slxForm *form = formaDellaFinestra();
+    slxForm *form = slxForm::formaDi(this);
     if (!form) return;
     QPointer<comboCom> guardia(this);
-    bool cancel = false;
-    if (form->validate) form->validate(this, cancel);
-    else form->defaultValidate(this, cancel);
-    if (guardia && !cancel && !refused_) modified_ = false;
+    if (form->esegui(this) && guardia && !refused_) modified_ = false;
 }
 
 void comboCom::setBackStyle(int s)

@@ -15,7 +15,6 @@
 class QComboBox;
 class QTimer;
 class GuardiaTasti;
-class slxForm;
 
 class comboCom : public QWidget, public slxBindable {
     Q_OBJECT
@@ -91,7 +90,6 @@ private:
     bool checkRequired();
     // The list has closed on a place: taken in now by the window's check of the field.
     void prendiScelta();
-    slxForm *formaDellaFinestra() const;
     void selectIndex(int i);
     void clearList();
     void applyBack(bool focused);

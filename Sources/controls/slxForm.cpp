@@ -72,16 +72,20 @@ bool slxForm::propertyUpChain(const QWidget *w, const QWidget *stop, const char 
     return false;
 }
 
-bool slxForm::inWindow(const QWidget *w) const
+slxForm *slxForm::formaDi(const QWidget *w)
 {
-    if (!w || !window_) return false;
-    // The innermost form that holds w must be this one.
     for (const QWidget *p = w; p; p = p->parentWidget()) {
         const QVariant v = p->property(kFormProp);
-        if (v.isValid()) return v.value<QObject *>() == this;
+        if (v.isValid()) return static_cast<slxForm *>(v.value<QObject *>());
         if (p->isWindow()) break;
     }
-    return false;
+    return nullptr;
+}
+
+bool slxForm::inWindow(const QWidget *w) const
+{
+    // The innermost form that holds w must be this one.
+    return w && window_ && formaDi(w) == this;
 }
 
 slxGrid *slxForm::grigliaDi(QWidget *w) const

@@ -103,6 +103,13 @@ public:
     std::function<void(QWidget *control, bool &cancel)> fieldChanged;
     // The default validation, callable from a window's own handler.
     void defaultValidate(QWidget *control, bool &cancel);
+    // The window's validation of `control` (validate, else the default one), as the focus
+    // leaving it would run it, wherever the focus stays; a refusal puts back what it held.
+    // True when accepted.
+    bool esegui(QWidget *control);
+    // The form of the innermost window holding `w` (a module docked below a sheet before
+    // the sheet), within w's own top-level window; nullptr when none.
+    static slxForm *formaDi(const QWidget *w);
     // Runs the validation of the control that has the focus now, as if the
     // focus were leaving it, then of every other control holding an entry typed
     // and not yet taken in (used before saving from a button whose
@@ -242,8 +249,6 @@ public:
     // answered No stays after all. The window that pages through rows sets it; without it
     // the window keeps what it shows, still counted as changed.
     std::function<void()> ripristina;
-    // The title of the box of a window's close question asked by chiediPrimaDiChiudere.
-    QString titoloDomanda() const;
     // The forms of the window `w` and of the windows inside it, the innermost
     // (a window docked below a sheet) first.
     static QList<slxForm *> formsOf(QWidget *w);
@@ -289,6 +294,8 @@ private:
     void posaFuoco(QTabBar *ts, int indice);
     // The close question of chiediPrimaDiChiudere, with the way it went.
     Uscita domandaDiChiusura();
+    // The title of its box (the program's caption, " - ", the window's title).
+    QString titoloDomanda() const;
     // After a No, on a road that stayed: the record as stored (ripristina), unchanged.
     void mostraRegistrato();
     // A control refused while its panel is not shown: its tab comes forward.
@@ -298,9 +305,6 @@ private:
     // Runs the validation of `control` as if the focus left it; on a refusal the
     // focus goes back to it showing what was typed. True when accepted.
     bool convalida(QWidget *control);
-    // The window's validation of `control`; a refusal puts back what it held. True when
-    // accepted.
-    bool esegui(QWidget *control);
     void restituisciFuoco(QWidget *fuoco);
     // The window just shown: the focus on its first field unless its code placed it.
     void primoCampoAllApertura();

@@ -1273,21 +1273,19 @@ void slxGrid::closeEdit(bool moveFocusToCells)
 void slxGrid::nextCell()
 {
     if (lastKey_ != 13 || AutoTab <= 0) return;
-    const int past = Cols() + 1;
-    int tr = editRow_, tc = past;
     if (AutoTab == 1) {
-        // The next cell that takes an entry: the one a Tab reaches.
-        if (!cellaVicina(editRow_, editCol_, true, tr, tc)) tc = past;
-    } else {
-        tr = editRow_ + 1;
-        if (tr < model_->gridRows()) tc = editCol_;
+        // The next cell that takes an entry, as a Tab moves (past the last one, on to the
+        // next control of the window).
+        muoviTab(editRow_, editCol_, true);
+        return;
     }
-    if (tc > Cols()) {
-        // past the last cell: on to the next control of the window
+    const int tr = editRow_ + 1;
+    if (tr >= model_->gridRows()) {
+        // past the last row: on to the next control of the window
         hfg_->moveFocus(true);
         return;
     }
-    setCol(tc);
+    setCol(editCol_);
     setRow(tr);
     if (onRowColChange) onRowColChange();
 }

@@ -20,11 +20,18 @@ QString errHex(qint64 n)
     return QString::number(n, 16).toUpper();
 }
 
-void showErr(const QString &context)
+namespace {
+// The box of the current error with `bottoni`: its answer.
+int boxErrore(const QString &context, int bottoni)
 {
     beep();
     const QString hex = errHex(Err().Number);
     const QString title = context.isEmpty() ? QStringLiteral("Errore codice: ") + hex
                                             : context + QStringLiteral(" (") + hex + QStringLiteral(")");
-    msgBox(Err().Description + QLatin1Char('\r') + Err().Source, vbOKOnly | vbCritical, title);
+    return msgBox(Err().Description + QLatin1Char('\r') + Err().Source, bottoni | vbCritical, title);
 }
+} // namespace
+
+void showErr(const QString &context) { boxErrore(context, vbOKOnly); }
+
+bool riprovaErrore(const QString &context) { return boxErrore(context, vbRetryCancel | vbDefaultButton2) == vbRetry; }

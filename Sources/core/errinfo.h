@@ -22,6 +22,10 @@ void setErrFromDb(const DbError &e, const QString &source = QStringLiteral("SQLi
 // " (", the number in upper-case hexadecimal, ")"; with no context "Errore codice: "
 // and the number. Text: description, a carriage return, source.
 void showErr(const QString &context);
+// The same box for an error that may pass by itself (a file in use by another program:
+// "... chiudere l'altro programma e riprovare"), with "Riprova" and "Annulla", "Annulla"
+// the default (a key typed on never retries without end). True for "Riprova".
+bool riprovaErrore(const QString &context);
 // Hexadecimal as the error box shows it: upper case, no leading zeros, a negative
 // number as its 8-digit two's complement.
 QString errHex(qint64 n);

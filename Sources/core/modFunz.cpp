@@ -3,7 +3,6 @@
 #include "modMain.h"
 #include "qubClass.h"
 #include "dbClass.h"
-#include "errinfo.h"
 #include "msgservice.h"
 #include "finestre.h"
 #include "vb.h"
@@ -129,16 +128,6 @@ bool chiediSalvaUscita(bool &cancel, int unloadMode, bool modified, const QStrin
         }
     }
     return false;
-}
-
-bool riprovaErrore(const QString &contesto)
-{
-    beep();
-    const QString hex = errHex(Err().Number);
-    const QString titolo = contesto.isEmpty() ? QStringLiteral("Errore codice: ") + hex
-                                              : contesto + QStringLiteral(" (") + hex + QStringLiteral(")");
-    return msgBox(Err().Description + QLatin1Char('\r') + Err().Source, vbRetryCancel | vbCritical | vbDefaultButton2,
-                  titolo) == vbRetry;
 }
 
 bool chiediSalva(bool &cancel, bool modified, const QString &prompt)

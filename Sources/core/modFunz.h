@@ -65,11 +65,6 @@ bool confermaElimina(const QString &what);
 // the one that asks).
 bool chiediSalvaUscita(bool &cancel, int unloadMode, bool modified, const QString &prompt,
                        const QString &titolo = QString());
-// The error box of showErr (errinfo.h) for the current error, when it may pass by itself
-// (a file in use by another program: "... chiudere l'altro programma e riprovare"): with
-// "Riprova" and "Annulla", "Annulla" the default (a key typed on never retries without
-// end). True for "Riprova".
-bool riprovaErrore(const QString &contesto);
 // Asked before moving to another record when `modified`: as above, without the
 // unload test.
 bool chiediSalva(bool &cancel, bool modified, const QString &prompt);

@@ -215,6 +215,12 @@ bool codiceFiscaleInForma(const Value &cf)
     return codFiscFormaValida(testoNelFile(cf).toUpper());
 }
 
+QString motivoCodiceFiscale(const Value &cf)
+{
+    return QStringLiteral("un codice fiscale è composto da 11 cifre o da 16 caratteri") +
+           (testoNelFile(cf).contains(QLatin1Char(' ')) ? QStringLiteral(", senza spazi") : QString());
+}
+
 bool capInForma(const Value &cap)
 {
     // The one rule of a postcode (modFunz.h), on the stored text.

@@ -143,6 +143,9 @@ bool vuoto(const Value &v);                 // Null, or a text of blanks only
 bool mesiValidi(const Value &mesi);         // a whole number from 1 to 12
 bool codiceFiscaleInForma(const Value &cf); // empty, or of the form of a fiscal code (testoNelFile)
 bool capInForma(const Value &cap);          // empty, or five digits (testoNelFile)
+// Why a fiscal code is not of that form, as the messages say it: "un codice fiscale è
+// composto da 11 cifre o da 16 caratteri", with ", senza spazi" when it holds a blank.
+QString motivoCodiceFiscale(const Value &cf);
 
 // A stored text as the declaration file carries it, which a reading of the file gives back:
 // the file fills a text field with blanks on the right, so blanks on the right are no part

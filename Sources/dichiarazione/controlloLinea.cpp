@@ -238,9 +238,7 @@ bool codiceFiscaleMittente(const QString &codice, QString *motivo)
 {
     const Value v(codice);
     if (regole::codiceFiscaleInForma(v)) return true;
-    if (motivo)
-        *motivo = QStringLiteral("un codice fiscale è composto da 11 cifre o da 16 caratteri") +
-                  (regole::testoNelFile(v).contains(QLatin1Char(' ')) ? QStringLiteral(", senza spazi") : QString());
+    if (motivo) *motivo = regole::motivoCodiceFiscale(v);
     return false;
 }
 

@@ -8,7 +8,7 @@
 #include "qubClass.h"
 #include "fileSicuri.h"
 #include "slxText.h"
-#include "corpoScorrevole.h"
+#include "ordineTab.h"
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>

@@ -114,12 +114,7 @@ void sezImb::configuraGriglia(int gi)
     g->AllowInsert = false;
 
     g->onRowColChange = [this, gi] { aggiornaSuggerimento(gi); };
-    // A typist's Tab and Enter pass over the cells that take nothing typed (the code of a
-    // row already chosen, a group's heading): after a unit the next row's quantity.
-    g->cellaSenzaImmissione = [this, gi](int r, int c) {
-        righeGrigliaImb righe(this, gi);
-        return griglia::richiestaModifica(righe, r, c) == griglia::Modifica::Rifiutata;
-    };
+    g->cellaSenzaImmissione = griglia::celleSenzaImmissione<righeGrigliaImb>(this, gi);
     g->onRequestEdit = [this, gi, g](bool &cancel, int &, Value &valore) {
         righeGrigliaImb righe(this, gi);
         switch (griglia::richiestaModifica(righe, g->Row(), g->Col())) {

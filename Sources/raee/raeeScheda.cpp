@@ -251,12 +251,7 @@ void raeeScheda::costruisciGriglia(int i, QWidget *p)
     }
 
     g->onRowColChange = [this, i] { aggiornaSuggerimento(i); };
-    // A typist's Tab and Enter pass over the cells that take nothing typed (the code of a
-    // row already chosen): after a unit the next row's quantity.
-    g->cellaSenzaImmissione = [this, i](int r, int c) {
-        righeGriglia righe(this, i);
-        return griglia::richiestaModifica(righe, r, c) == griglia::Modifica::Rifiutata;
-    };
+    g->cellaSenzaImmissione = griglia::celleSenzaImmissione<righeGriglia>(this, i);
     g->onRequestEdit = [this, i](bool &cancel, int &, Value &valore) {
         slxGrid *grid = slg[size_t(i)];
         righeGriglia righe(this, i);

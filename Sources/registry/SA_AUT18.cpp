@@ -1,6 +1,6 @@
 #include "SA_AUT18.h"
 #include "slxForm.h"
-#include "corpoScorrevole.h"
+#include "ordineTab.h"
 #include "slxText.h"
 #include "slxLabel.h"
 #include "modFunz.h"
@@ -246,7 +246,7 @@ void SA_AUT18::costruisci()
         creaTappo(1, p, xdf + 104, yy);
         // Two columns, read one after the other: incineration, then co-incineration.
         for (QWidget *w : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            w->setProperty("qubColonna", w->x() < xd ? 1 : 2);
+            ordineTab::inColonna(w, w->x() < xd ? 1 : 2);
     }
 
     // Panel 1: three landfill rows of three exclusive boxes and a capacity.

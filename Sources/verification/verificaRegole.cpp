@@ -215,7 +215,7 @@ QStringList RegoleFinestre::righe(const regole::Regola &r, const regole::Riga &r
     case Prova::CodiceFiscale:
         return {QStringLiteral("il codice fiscale \"") + nullToStr(v) + QStringLiteral("\" del campo ") + campo(e)
                     + QStringLiteral(" è formalmente errato:"),
-                QStringLiteral("un codice fiscale è composto da 11 cifre o da 16 caratteri") + senzaSpazi(v)};
+                regole::motivoCodiceFiscale(v) + QLatin1Char('.')};
     case Prova::Cap:
         return {QStringLiteral("il C.A.P. \"") + nullToStr(v) + QStringLiteral("\" del campo ") + campo(e)
                     + QStringLiteral(" è formalmente errato:"),

@@ -5,6 +5,7 @@
 #include "slxButton.h"
 #include "comboKgt.h"
 #include "corpoScorrevole.h"
+#include "ordineTab.h"
 #include "mainForm.h"
 #include "shellIcons.h"
 #include "modMain.h"
@@ -213,7 +214,7 @@ void SA_MAT::disponiRighe(int larghezza)
         kgt[size_t(i)]->setGeometry(x + nome + larghezzaParola + larghezzaQta + 4, y - 1, larghezzaUnita, altezzaCampo + 2);
         // Two columns are read one after the other (ordineTab).
         for (QWidget *w : {static_cast<QWidget *>(slt[size_t(i)]), static_cast<QWidget *>(kgt[size_t(i)])})
-            w->setProperty("qubColonna", colonna + 1);
+            ordineTab::inColonna(w, colonna + 1);
     }
     // At the lower left, beside the last row of the first column (the body's height is
     // that of its rows).

@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include "corpoScorrevole.h"
+#include "ordineTab.h"
 #include <QTreeWidget>
 
 // ------------------------------------------------------------------ descriptor

@@ -1,5 +1,5 @@
 #include "schedaCodice.h"
-#include "corpoScorrevole.h"
+#include "ordineTab.h"
 #include "sheetDock.h"
 #include "listRif.h"
 #include "rifTree.h"

@@ -39,10 +39,11 @@ void sheetDock::mostraNellArea(QWidget *controllo) const
     QMdiArea *area = m ? m->area() : nullptr;
     if (!area || !area->viewport()->isAncestorOf(controllo)) return;
     QWidget *vista = area->viewport();
-    // The whole control (a field with its box), within a few pixels of margin.
+    // The whole control (a field with its box, a grid with its cells: the outermost widget
+    // below the sheet that hands its focus to a part), within a few pixels of margin.
     QWidget *intero = controllo;
     for (QWidget *p = controllo->parentWidget(); p && p != sheet_; p = p->parentWidget())
-        if (p->focusProxy() && (p->focusProxy() == intero || p->isAncestorOf(intero))) intero = p;
+        if (p->focusProxy()) intero = p;
     const QRect r(intero->mapTo(vista, QPoint(0, 0)), intero->size());
     constexpr int margine = 4;
     if (QScrollBar *v = area->verticalScrollBar(); v && v->maximum() > 0) {

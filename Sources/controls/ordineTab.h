@@ -1,0 +1,38 @@
+#pragma once
+// Tab in the order a user reads a window: its fields top to bottom and, along a row, left
+// to right, then its buttons (those of the bar, those that open a module or a list) in the
+// same order, whatever the order the window built its controls in and whatever layout it
+// has taken (a side chosen, a panel shown, a short room).
+//
+// - A stop is a control that Tab reaches (its focus policy takes Tab), shown and enabled,
+//   taken whole: an entry field, a list, a unit box, a grid (Tab runs through the grid's own
+//   parts as the grid says, and leaves it for the next stop), an option, a check box, a
+//   button. A locked field is none (slxText::setLocked).
+// - A group of options is one stop, the option chosen (the first of the group when none
+//   is): Tab into the group lands on the choice, the arrows move the choice, Space on it
+//   changes nothing.
+// - A row: a stop whose vertical centre lies below the bottom of the stop before it starts
+//   a new row. A block is read whole at its place: a scrolling body (inside by the places
+//   of its fields, not by how far it is scrolled), a frame (QGroupBox), the controls and
+//   frames of one parent that a window puts in one column (inColonna, 1, 2, ...: a form of
+//   two columns read one after the other).
+// - A focus stopper (a control named "tappo...", a few pixels wide, that ends a panel's
+//   fields) keeps its place after the stop it follows in the window's own order.
+//
+// A window follows it by overriding QWidget::focusNextPrevChild:
+//
+//   bool focusNextPrevChild(bool avanti) override
+//   {
+//       return ordineTab::sposta(this, avanti) || QWidget::focusNextPrevChild(avanti);
+//   }
+class QWidget;
+
+namespace ordineTab {
+// Tab (avanti) or Shift+Tab from the focus inside `finestra`: the focus to the next or
+// previous stop, as Tab gives it. False when the focus is not in the window, or moves
+// inside a stop made of parts (a grid's editor to its cells), which Qt's own chain does.
+bool sposta(QWidget *finestra, bool avanti);
+// Puts a control or a frame in column `colonna` (1, 2, ...; 0 none) of its parent: the
+// controls of one column are read one after the other (the property "qubColonna").
+void inColonna(QWidget *w, int colonna);
+} // namespace ordineTab
