@@ -155,6 +155,11 @@ Finestra finestraDi(const QString &nome)
         };
         // Its save asks before storing a number of employees or a date it doubts.
         f.conferme = {QStringLiteral("verificare numero addetti"), QStringLiteral("verificare la data della dichiarazione")};
+        // "Annulla e sostituisce" ticked alone: the date of the declaration it annuls, which
+        // takes an entry only once the box is ticked, is still empty; the save refuses it.
+        f.rifiuti = {{QStringLiteral("^casella Annulla e sostituisce la precedente del: "),
+                      QStringLiteral("una dichiarazione che ne annulla un'altra vuole la data di quella"),
+                      QStringLiteral("data precedente dichiarazione da annullare richiesta")}};
     } else if (nome == QLatin1String("SA-AUT")) {
         f.usa = nelLavoro<SA_AUT18>(QStringLiteral("sms1"));
         f.colonna = colonnaSAAUT;
