@@ -297,7 +297,11 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
     inValidate_ = true;
     QPointer<QWidget> guardOld = old;
     QPointer<QWidget> guardLeaving = leaving;
+    // A road the check itself starts (a code that names another record asks its question)
+    // has the focus come back here when it stays, not to the field the Tab was going to.
+    const QPointer<QWidget> prima = std::exchange(lasciato_, guardOld);
     const bool cancel = !esegui(leaving);
+    lasciato_ = prima;
     if (cancel && guardLeaving && guardOld) {
         if (auto *b = dynamic_cast<slxBindable *>(guardLeaving.data())) b->cancelFocusLoss();
         guardOld->setFocus(Qt::OtherFocusReason);
@@ -359,7 +363,7 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
     if (lasciando_) return Uscita::Invariata;
     // The control that has the focus when the road starts, or the last field used when a
     // button that started it has taken the focus: Cancel gives the focus back to it.
-    QPointer<QWidget> fuoco = QApplication::focusWidget();
+    QPointer<QWidget> fuoco = lasciato_ ? lasciato_ : QPointer<QWidget>(QApplication::focusWidget());
     if (!riprendeFuoco(fuoco)) fuoco = ultimoCampo_;
     // What is typed and not yet taken in (a grid's cell being typed too) is a change of
     // the record, without its check: the question comes first, also when the check would

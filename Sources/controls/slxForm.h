@@ -330,5 +330,6 @@ private:
     bool mostrata_ = false;
     bool chiusa_ = false;     // its close accepted (the question answered): asked no more until shown again
     QPointer<QWidget> ultimoCampo_;   // the last control the focus goes back to (riprendeFuoco) that had it
+    QPointer<QWidget> lasciato_;      // while the check of a field being left runs: the field's focus widget
     std::vector<std::unique_ptr<Schede>> schede_;
 };

@@ -1,0 +1,83 @@
+// A fiscal code changed on a stored module names another module: the check of the code, as
+// the user leaves it with Tab, asks the module's question; answered "Annulla" (the box shown
+// as the user sees it), the focus stays in the code, not in the field the Tab was going to,
+// and what was typed elsewhere stays. In every module window with a counterpart (waste,
+// vehicles, RAEE, packaging).
+#include <QtTest>
+#include "famiglieTest.h"
+#include "sheetTest.h"
+#include "counterpart.h"
+#include "moduleFrame.h"
+#include "slxText.h"
+#include "modMain.h"
+#include "../controls/battitura.h"
+
+namespace {
+const QString codiceGiusto = QStringLiteral("01234567897");
+
+void pompa() { famiglietest::pompa(); }
+void clic(slxText *t) { QTest::mouseClick(t->Testo(), Qt::LeftButton, {}, QPoint(8, t->Testo()->height() / 2)); pompa(); }
+
+// Keys to the control holding the focus, as the keyboard sends them ("\t" Tab).
+void batti(const QString &testo)
+{
+    for (QChar c : testo) {
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY2(f, "no control has the focus");
+        if (c == QLatin1Char('\t')) QTest::keyClick(f, Qt::Key_Tab);
+        else QTest::keyClick(f, c.toLatin1());
+        pompa();
+    }
+}
+
+void righeFamiglie()
+{
+    QTest::addColumn<QString>("famiglia");
+    for (const char *f : {"RT", "DR", "RT-VEIC", "RT-RAEE", "DR-IMB"}) QTest::newRow(f) << QString::fromLatin1(f);
+}
+} // namespace
+
+class tst_codiceCambiato : public famiglietest::ProvaModuli {
+    Q_OBJECT
+
+    // The window of `famiglia` on a stored Italian module of `codiceGiusto`, "ROSSI SRL".
+    moduleFrame *suModulo(const QString &famiglia, counterpart *&cp)
+    {
+        moduleFrame *w = famiglietest::apriModulo(famiglia, schede_);
+        if (!w) return nullptr;
+        famiglietest::svuotaScheda(db_, w);
+        famiglietest::aggiungiModulo(db_, w, codiceGiusto, QStringLiteral("ROSSI SRL"));
+        pompa();
+        cp = w->findChild<counterpart *>();
+        return cp && w->idModulo() != 0 ? w : nullptr;
+    }
+
+private slots:
+    // The name changed, then another fiscal code typed and Tab: the question of the module
+    // it names; "Annulla": the focus stays in the code (the module's own code back, selected,
+    // as a move not made), the name as typed.
+    void codiceCambiatoAnnulla_data() { righeFamiglie(); }
+    void codiceCambiatoAnnulla()
+    {
+        QFETCH(QString, famiglia);
+        counterpart *cp = nullptr;
+        moduleFrame *w = suModulo(famiglia, cp);
+        QVERIFY(w);
+        clic(cp->sltNome);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        batti(QStringLiteral(" AG"));
+        clic(cp->sltCodFisc);
+        cp->sltCodFisc->SelectAll();
+        // The box shown as the user sees it, answered by Esc ("Annulla"), then one key.
+        const battitura::Esito e = battitura::accodaConBox(
+            {{QStringLiteral("12345678903\t"), 0, 40}, {QStringLiteral("\x1b"), 800}, {QStringLiteral("Q"), 800}});
+        QVERIFY2(e.boxRimasti.isEmpty(), qPrintable(e.boxRimasti.join(QLatin1Char('|'))));
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+        QCOMPARE(cp->sltNome->Text(), QStringLiteral("ROSSI SRL AG"));
+        QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("Q"));
+        w->azzeraModifica();
+    }
+};
+
+QTEST_MAIN(tst_codiceCambiato)
+#include "tst_codiceCambiato.moc"
