@@ -330,7 +330,13 @@ bool Connection::apri(const QString &path, bool readOnly, bool create)
     readOnly_ = readOnly;
     path_ = path;
     // A file that is not a database only shows itself on the first read.
-    if (!exec(QStringLiteral("PRAGMA foreign_keys=ON")) || scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isNull()) {
+    // Changed pages stay in memory until the COMMIT: written into the file earlier (a cache
+    // spill) they would need the lock that another program's reads hold, and each of them
+    // would wait the busy timeout and go on, so that a long run beside a reader never ended.
+    // The lock is asked once, before the COMMIT (bloccaPerCommit), and told as in use there.
+    // (A number of pages no run comes near; "OFF" would keep bloccaPerCommit from writing
+    // them too, and is not taken inside a transaction.)
+    if (!exec(QStringLiteral("PRAGMA foreign_keys=ON")) || (!readOnly && !exec(QStringLiteral("PRAGMA cache_spill=1000000"))) || scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isNull()) {
         const DbError e = err_;
         sqlite3_close(db_);
         db_ = nullptr;

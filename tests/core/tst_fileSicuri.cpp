@@ -294,6 +294,52 @@ private slots:
         QVERIFY(QFileInfo(bersaglio).isDir());
     }
 
+    // A long write (an export's marks on thousands of declarations) beside another program
+    // that reads the database: the changed pages wait in memory, no statement asks for the
+    // reader's lock (each such ask waited the busy timeout, the run never ended); the lock is
+    // asked once before the COMMIT and told as in use, and nothing is written.
+    void lungaScritturaAccantoAUnLettore()
+    {
+        const QString p = dir + "/lungo.db";
+        QFile::remove(p);
+        {
+            Connection cn;
+            QVERIFY(cn.open(p, false, true));
+            QVERIFY(cn.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)")));
+            QVERIFY(cn.exec(QStringLiteral("INSERT INTO t (v) VALUES ('primo')")));
+        }
+        sqlite3 *lettore = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(p).constData(), &lettore), SQLITE_OK);
+        sqlite3_stmt *st = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(lettore, "SELECT v FROM t", -1, &st, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);   // its shared lock held while the statement is open
+
+        Connection cn;
+        QVERIFY(cn.open(p, false));
+        // Every ask for the lock is counted and refused at once, instead of waited for.
+        static int attese = 0;
+        attese = 0;
+        sqlite3_busy_handler(cn.handle(), [](void *, int) { ++attese; return 0; }, nullptr);
+        QVERIFY(cn.exec(QStringLiteral("PRAGMA cache_size=10")));   // a few pages: the memory fills at once
+        QVERIFY(cn.begin());
+        const QString riga(400, QLatin1Char('x'));
+        for (int i = 0; i < 500; ++i)
+            QVERIFY2(cn.exec(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {Value(riga)}), qPrintable(cn.lastError().message));
+        QCOMPARE(attese, 0);
+        QVERIFY(!cn.bloccaPerCommit());
+        QVERIFY(fileSicuri::fileInUso(cn.lastError()));
+        QVERIFY2(cn.lastError().message.contains("è in uso da un altro programma"), qPrintable(cn.lastError().message));
+        cn.rollback();
+
+        sqlite3_finalize(st);
+        sqlite3_close(lettore);
+        QVERIFY(cn.begin());
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO t (v) VALUES ('dopo')")));
+        QVERIFY(cn.bloccaPerCommit());
+        QVERIFY(cn.commit());
+        QCOMPARE(cn.scalar(QStringLiteral("SELECT count(*) FROM t")).toLong(), qint64(2));
+    }
+
     // Another program holds a write lock past the wait: the open says the file is in use,
     // and so does the program's start-up box.
     void archivioInUso()
