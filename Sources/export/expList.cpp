@@ -1,5 +1,7 @@
 #include "expList.h"
 #include "dbClass.h"
+#include "errinfo.h"
+#include "fileSicuri.h"
 #include "itformat.h"
 #include "mainForm.h"
 #include "modFunz.h"
@@ -63,19 +65,32 @@ expList *expList::apri()
     } else {
         w->show();
     }
-    w->carica();
+    // A list the database would not give closes again: the user was told why.
+    if (!w->carica()) {
+        w->chiudi();
+        return nullptr;
+    }
     return w;
 }
 
-void expList::carica()
+bool expList::carica()
 {
     lv->clear();
     if (db) {
         Recordset rs;
-        rs.open(db->qubCnn,
-                QStringLiteral("SELECT expTab.*, Province.prvSigla, SezAnag.RagSoc, SezAnag.Via, SezAnag.Civico "
-                               "FROM (expTab LEFT JOIN Province ON expTab.expProv = Province.prvIstat) "
-                               "LEFT JOIN SezAnag ON expTab.expSaID = SezAnag.saID ORDER BY expTab.expData DESC, expTab.expID DESC"));
+        // A list the database did not give (another program writing it) is told, never
+        // shown as a list with no exports.
+        while (!rs.open(db->qubCnn,
+                        QStringLiteral("SELECT expTab.*, Province.prvSigla, SezAnag.RagSoc, SezAnag.Via, SezAnag.Civico "
+                                       "FROM (expTab LEFT JOIN Province ON expTab.expProv = Province.prvIstat) "
+                                       "LEFT JOIN SezAnag ON expTab.expSaID = SezAnag.saID ORDER BY expTab.expData DESC, expTab.expID DESC"))) {
+            setErrFromDb(rs.lastError());
+            if (!fileSicuri::fileInUso(rs.lastError())) {
+                showErr(windowTitle());
+                return false;
+            }
+            if (!riprovaErrore(windowTitle())) return false;
+        }
         for (; rs.isOpen() && !rs.EOF_(); rs.MoveNext()) {
             const Value rag = rs.field(QStringLiteral("RagSoc"));
             const Value via = rs.field(QStringLiteral("Via"));
@@ -96,6 +111,7 @@ void expList::carica()
     }
     if (lv->topLevelItemCount() > 0) lv->setCurrentItem(lv->topLevelItem(0));
     slb[0]->setEnabled(lv->topLevelItemCount() > 0);
+    return true;
 }
 
 void expList::elimina()

@@ -13,7 +13,8 @@ public:
     explicit expList(QWidget *parent = nullptr);
     static expList *apri();
 
-    void carica();
+    // Fills the list from the log; false when the database did not give it (told).
+    bool carica();
     void elimina();
     void chiudi();   // "Chiudi" and Esc
 

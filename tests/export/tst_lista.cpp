@@ -18,6 +18,7 @@
 #include "mainForm.h"
 #include "modMain.h"
 #include "msgservice.h"
+#include <sqlite3.h>
 
 class TestLista : public QObject {
     Q_OBJECT
@@ -171,6 +172,56 @@ private slots:
         QCOMPARE(l->lv->topLevelItemCount(), 1);
         QVERIFY(l->slb[0]->isEnabled());
         QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 1);
+    }
+
+    // Another program writing the database when the list is opened: the box says the file
+    // is in use, never an empty list; "Riprova" once it has let go shows the exports,
+    // "Annulla" closes the window again.
+    void archivioInUso_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("Riprova") << int(vbRetry);
+        QTest::newRow("Annulla") << int(vbCancel);
+    }
+    void archivioInUso()
+    {
+        QFETCH(int, risposta);
+        ScriptedMessages msgs;
+        {
+            et::Db d(path);
+            d.insert("expTab", {{"expData", QDateTime(QDate(2026, 3, 7), QTime(14, 5))}, {"expProv", 58}, {"expDic", 3}});
+        }
+        iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", path);
+        QCOMPARE(Main({}, dir), -1);
+        sqlite3 *altro = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &altro), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        MsgService::setAnswerHook([&](const MsgRecord &) {
+            if (altro) {
+                sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+                sqlite3_close(altro);
+                altro = nullptr;
+            }
+            return risposta;
+        });
+        mainForm::instance()->voce("sme", 0)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCOMPARE(msgs.boxes().size(), 1);
+        const MsgRecord box = msgs.boxes().first();
+        QVERIFY2(box.text.contains("è in uso da un altro programma"), qPrintable(box.text));
+        QCOMPARE(box.buttons, vbRetryCancel);
+        QVERIFY(box.title.startsWith("Informazioni sulle esportazioni effettuate"));
+        expList *l = nullptr;
+        for (QWidget *w : mainForm::instance()->formCaricati())
+            if (auto *e = qobject_cast<expList *>(w)) l = e;
+        if (risposta == vbRetry) {
+            QVERIFY(l);
+            QCOMPARE(righe(l), QStringList{"07/03/2026 14:05|3|RM| | "});
+        } else {
+            QVERIFY(!l);
+            QVERIFY(mainForm::instance()->logo());
+        }
     }
 
     // An empty log: an empty list, "Elimina" disabled; Esc and "Chiudi" close the
