@@ -2,6 +2,8 @@
 #include "modFunz.h"
 #include "modMain.h"
 #include "dbClass.h"
+#include "errinfo.h"
+#include "fileSicuri.h"
 #include "vb.h"
 
 #include <cmath>
@@ -41,11 +43,26 @@ int cciaaDaSigla(const Value &sigla, QString &compSigla, QString &compNome)
     if (!db) return 0;
     const QString s = nullToStr(sigla);
     int result = 0;
-    if (!db->listRsOpen(QStringLiteral(
+    bool trovata = false;
+    for (;;) {
+        trovata = db->listRsOpen(QStringLiteral(
             "SELECT Province.prvIstat, Province.prvDesc, Province.prvCCIAA, Province_1.prvDesc AS CompCCIAA, "
             "Province_1.prvSigla AS CompSigla "
             "FROM Province INNER JOIN Province AS Province_1 ON Province.prvCCIAA = Province_1.prvIstat "
-            "WHERE (Province.prvSigla = ?)"), {Value(s)})) {
+            "WHERE (Province.prvSigla = ?)"), {Value(s)});
+        // A list the database did not give (another program writing it) is told as such:
+        // the abbreviation is not wrong for that.
+        const DbError errore = db->listRs.lastError();
+        if (trovata || !errore.isError()) break;
+        db->listRs.close();
+        setErrFromDb(errore);
+        if (!fileSicuri::fileInUso(errore)) {
+            showErr(QStringLiteral("Connessione database QUB"));
+            return 0;
+        }
+        if (!riprovaErrore(QStringLiteral("Connessione database QUB"))) return 0;
+    }
+    if (!trovata) {
         msgInfo(QStringLiteral("Attenzione, sigla provincia digitata errata!"));
     } else {
         Recordset &rs = db->listRs;

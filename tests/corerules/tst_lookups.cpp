@@ -6,6 +6,7 @@
 #include "modFunz.h"
 #include "msgservice.h"
 #include "env.h"
+#include <sqlite3.h>
 
 Q_DECLARE_METATYPE(Value)
 
@@ -145,6 +146,40 @@ private slots:
             QCOMPARE(sm.boxes()[0].style, vbInformation);
         }
         QVERIFY(!db->listRs.isOpen());
+    }
+
+    // Another program writing the database while the abbreviation is looked up: the box
+    // says the file is in use (Riprova, Annulla), never that the abbreviation is wrong;
+    // "Riprova" once it has let go finds the chamber, "Annulla" gives 0 and nothing more.
+    void cciaaArchivioInUso_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Riprova") << int(vbRetry) << 15;
+        QTest::newRow("Annulla") << int(vbCancel) << 0;
+    }
+    void cciaaArchivioInUso()
+    {
+        QFETCH(int, risposta);
+        QFETCH(int, result);
+        ScriptedMessages sm;
+        sqlite3 *altro = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(db->qubCnn.path()).constData(), &altro), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        MsgService::setAnswerHook([&](const MsgRecord &) {
+            if (!altro) return 0;
+            sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(altro);
+            altro = nullptr;
+            return risposta;
+        });
+        QString s, n;
+        QCOMPARE(cciaaDaSigla(Value("MI"), s, n), result);
+        QCOMPARE(sm.boxes().size(), 1);
+        QVERIFY2(sm.boxes()[0].text.contains("è in uso da un altro programma"), qPrintable(sm.boxes()[0].text));
+        QCOMPARE(sm.boxes()[0].buttons, vbRetryCancel);
+        QVERIFY(!db->listRs.isOpen());
+        QVERIFY(!altro);
     }
 
     void comuneConvertito_data()
