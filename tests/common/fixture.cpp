@@ -49,8 +49,10 @@ bool giornaleCaldo(const QString &db, const QString &copia)
 {
     Connection cn;
     if (!cn.open(db, false)) return false;
-    // A small page cache: the changes spill into the file before the end.
-    if (!cn.exec(QStringLiteral("PRAGMA cache_size = 5")) || !cn.begin()) return false;
+    // A small page cache that spills (the program's connections keep changed pages in
+    // memory until the COMMIT): the changes reach the file before the end.
+    if (!cn.exec(QStringLiteral("PRAGMA cache_size = 5")) || !cn.exec(QStringLiteral("PRAGMA cache_spill = 5")) || !cn.begin())
+        return false;
     if (!cn.exec(QStringLiteral("UPDATE SezAnag SET ragSoc = 'NON CONFERMATA'"))) return false;
     for (int i = 0; i < 3000; ++i)
         if (!cn.exec(QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, via) VALUES (?, ?, ?)"),
