@@ -1,4 +1,5 @@
 #include "famiglieTest.h"
+#include "slxText.h"
 #include "sheetTest.h"
 #include "modImbTest.h"
 #include "packagingInit.h"
@@ -176,6 +177,23 @@ void clic(QWidget *w)
 {
     QTest::mouseClick(w, Qt::LeftButton);
     pompa();
+}
+
+void clic(slxText *t)
+{
+    QTest::mouseClick(t->Testo(), Qt::LeftButton, {}, QPoint(8, t->Testo()->height() / 2));
+    pompa();
+}
+
+void batti(const QString &testo)
+{
+    for (QChar c : testo) {
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY2(f, "no control has the focus");
+        if (c == QLatin1Char('\t')) QTest::keyClick(f, Qt::Key_Tab);
+        else QTest::keyClick(f, c.toLatin1());
+        pompa();
+    }
 }
 
 void tab(QTabBar *ts, int i)

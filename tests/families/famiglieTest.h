@@ -11,6 +11,7 @@
 class moduleFrame;
 class mgBody;
 class slxButton;
+class slxText;
 class QTabBar;
 class QWidget;
 
@@ -50,6 +51,10 @@ void svuotaScheda(const QString &db, moduleFrame *w);
 void pompa();
 // A click with the pointer on the widget (at its centre), on a tab of the strip.
 void clic(QWidget *w);
+// A click into an entry field, on its text.
+void clic(slxText *t);
+// Keys to the control holding the focus, as the keyboard sends them ("\t" Tab).
+void batti(const QString &testo);
 void tab(QTabBar *ts, int i);
 // The widget with the focus, described (its class, its name, its parent's name).
 QString fuoco();

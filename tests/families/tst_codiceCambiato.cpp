@@ -16,19 +16,9 @@ namespace {
 const QString codiceGiusto = QStringLiteral("01234567897");
 
 void pompa() { famiglietest::pompa(); }
-void clic(slxText *t) { QTest::mouseClick(t->Testo(), Qt::LeftButton, {}, QPoint(8, t->Testo()->height() / 2)); pompa(); }
+using famiglietest::clic;
 
-// Keys to the control holding the focus, as the keyboard sends them ("\t" Tab).
-void batti(const QString &testo)
-{
-    for (QChar c : testo) {
-        QWidget *f = QApplication::focusWidget();
-        QVERIFY2(f, "no control has the focus");
-        if (c == QLatin1Char('\t')) QTest::keyClick(f, Qt::Key_Tab);
-        else QTest::keyClick(f, c.toLatin1());
-        pompa();
-    }
-}
+using famiglietest::batti;
 
 void righeFamiglie()
 {

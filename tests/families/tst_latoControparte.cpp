@@ -41,21 +41,9 @@ void pompa() { famiglietest::pompa(); }
 
 // A click on an option's round mark.
 void clic(QRadioButton *r) { QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2)); pompa(); }
-// A click into an entry field, on its text.
-void clic(slxText *t) { QTest::mouseClick(t->Testo(), Qt::LeftButton, {}, QPoint(8, t->Testo()->height() / 2)); pompa(); }
-void clic(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); pompa(); }
+using famiglietest::clic;   // an entry field on its text, any other widget at its centre
 
-// Keys to the control holding the focus, as the keyboard sends them ("\t" Tab).
-void batti(const QString &testo)
-{
-    for (QChar c : testo) {
-        QWidget *f = QApplication::focusWidget();
-        QVERIFY2(f, "no control has the focus");
-        if (c == QLatin1Char('\t')) QTest::keyClick(f, Qt::Key_Tab);
-        else QTest::keyClick(f, c.toLatin1());
-        pompa();
-    }
-}
+using famiglietest::batti;
 
 // The line edit of a list that takes typing (the country, the municipality).
 QLineEdit *riga(QWidget *w) { return w->findChild<QLineEdit *>(); }
