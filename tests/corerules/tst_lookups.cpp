@@ -173,8 +173,11 @@ private slots:
             altro = nullptr;
             return risposta;
         });
+        sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
         QString s, n;
-        QCOMPARE(cciaaDaSigla(Value("MI"), s, n), result);
+        const int trovata = cciaaDaSigla(Value("MI"), s, n);
+        sqlite3_busy_timeout(db->qubCnn.handle(), 3000);
+        QCOMPARE(trovata, result);
         QCOMPARE(sm.boxes().size(), 1);
         QVERIFY2(sm.boxes()[0].text.contains("è in uso da un altro programma"), qPrintable(sm.boxes()[0].text));
         QCOMPARE(sm.boxes()[0].buttons, vbRetryCancel);

@@ -16,6 +16,7 @@
 #include "inifile.h"
 #include "localeinfo.h"
 #include "mainForm.h"
+#include "dbClass.h"
 #include "modMain.h"
 #include "msgservice.h"
 #include <sqlite3.h>
@@ -193,6 +194,7 @@ private slots:
         }
         iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", path);
         QCOMPARE(Main({}, dir), -1);
+        sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
         sqlite3 *altro = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &altro), SQLITE_OK);
         QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
