@@ -41,9 +41,9 @@ case "$mode" in
     ;;
   test)
     cd "$builddir"
-    # Twice as many test programs as processors: many of them spend their time waiting for
-    # another program's lock on a database or for a real display, not on the processor.
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(( $(nproc) * 2 ))"
+    # Three test programs a processor: many of them spend their time waiting for another
+    # program's lock on a database or for a real display, not on the processor.
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(( $(nproc) * 3 ))"
     ;;
   bench)
     # The season benchmark: a new season of N declarations (10000 by default) in
