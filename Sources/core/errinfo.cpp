@@ -1,4 +1,5 @@
 #include "errinfo.h"
+#include "fileSicuri.h"
 #include "msgservice.h"
 
 ErrObject &Err()
@@ -35,3 +36,11 @@ int boxErrore(const QString &context, int bottoni)
 void showErr(const QString &context) { boxErrore(context, vbOKOnly); }
 
 bool riprovaErrore(const QString &context) { return boxErrore(context, vbRetryCancel | vbDefaultButton2) == vbRetry; }
+
+bool riprovaSeInUso(const DbError &e, const QString &context)
+{
+    setErrFromDb(e);
+    if (fileSicuri::fileInUso(e)) return riprovaErrore(context);
+    showErr(context);
+    return false;
+}

@@ -26,6 +26,9 @@ void showErr(const QString &context);
 // "... chiudere l'altro programma e riprovare"), with "Riprova" and "Annulla", "Annulla"
 // the default (a key typed on never retries without end). True for "Riprova".
 bool riprovaErrore(const QString &context);
+// A database error `e` made the current error and shown: a file in use by another program
+// with "Riprova" and "Annulla" (true for "Riprova"), any other error with OK (false).
+bool riprovaSeInUso(const DbError &e, const QString &context);
 // Hexadecimal as the error box shows it: upper case, no leading zeros, a negative
 // number as its 8-digit two's complement.
 QString errHex(qint64 n);

@@ -3,7 +3,6 @@
 #include "modMain.h"
 #include "dbClass.h"
 #include "errinfo.h"
-#include "fileSicuri.h"
 #include "vb.h"
 
 #include <cmath>
@@ -55,12 +54,7 @@ int cciaaDaSigla(const Value &sigla, QString &compSigla, QString &compNome)
         const DbError errore = db->listRs.lastError();
         if (trovata || !errore.isError()) break;
         db->listRs.close();
-        setErrFromDb(errore);
-        if (!fileSicuri::fileInUso(errore)) {
-            showErr(QStringLiteral("Connessione database QUB"));
-            return 0;
-        }
-        if (!riprovaErrore(QStringLiteral("Connessione database QUB"))) return 0;
+        if (!riprovaSeInUso(errore, QStringLiteral("Connessione database QUB"))) return 0;
     }
     if (!trovata) {
         msgInfo(QStringLiteral("Attenzione, sigla provincia digitata errata!"));

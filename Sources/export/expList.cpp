@@ -1,7 +1,6 @@
 #include "expList.h"
 #include "dbClass.h"
 #include "errinfo.h"
-#include "fileSicuri.h"
 #include "itformat.h"
 #include "mainForm.h"
 #include "modFunz.h"
@@ -84,12 +83,7 @@ bool expList::carica()
                         QStringLiteral("SELECT expTab.*, Province.prvSigla, SezAnag.RagSoc, SezAnag.Via, SezAnag.Civico "
                                        "FROM (expTab LEFT JOIN Province ON expTab.expProv = Province.prvIstat) "
                                        "LEFT JOIN SezAnag ON expTab.expSaID = SezAnag.saID ORDER BY expTab.expData DESC, expTab.expID DESC"))) {
-            setErrFromDb(rs.lastError());
-            if (!fileSicuri::fileInUso(rs.lastError())) {
-                showErr(windowTitle());
-                return false;
-            }
-            if (!riprovaErrore(windowTitle())) return false;
+            if (!riprovaSeInUso(rs.lastError(), windowTitle())) return false;
         }
         for (; rs.isOpen() && !rs.EOF_(); rs.MoveNext()) {
             const Value rag = rs.field(QStringLiteral("RagSoc"));
