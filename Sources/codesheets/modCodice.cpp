@@ -605,10 +605,6 @@ TE_CODICE::TE_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor
     creaControparte(this, pagina);
     for (const CampoQuantita &q : moduleFrame::descrittore().quantita) qta.aggiungi(q, cp->pannelloSoggetto);
     cp->campoQuantita = qta.campi.front().slt;
-    // A tiny field in the panel's colour: the Tab after the unit stops there.
-    tappo = new slxText(cp->pannelloSoggetto);
-    tappo->setObjectName(QStringLiteral("tappo"));
-    tappo->setBackStyle(0);
     corpoAMisura = true;
     lv->setColumnWidth(0, 170);
     lv->setColumnWidth(2, 50);
@@ -631,7 +627,6 @@ void TE_CODICE::disponiPagina(const QSize &size)
         c.slt->setGeometry(margine + 172, y, 120, altezzaCampo);
         if (c.kgt) c.kgt->setGeometry(margine + 296, y, 56, altezzaCampo);
     }
-    tappo->setGeometry(margine + 356, y + 4, 2, 2);
 }
 
 // ------------------------------------------------------------------ MG
@@ -673,20 +668,6 @@ MG_CODICE::MG_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor
     // The family's colours before the code lists fill the grids.
     coloraGriglie(corpoMG->ops);
     usaCorpoMG(this, corpoMG);
-    // Enter in the stopper after the last unit moves on like Tab.
-    if (body->tappo) body->tappo->installEventFilter(this);
-}
-
-bool MG_CODICE::eventFilter(QObject *o, QEvent *e)
-{
-    if (body && o == body->tappo && e->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            slxForm::sendTab(true);
-            return true;
-        }
-    }
-    return modCodice::eventFilter(o, e);
 }
 
 void MG_CODICE::disponiCorpo(const QSize &size)

@@ -167,8 +167,6 @@ public:
     TE_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor &d, sheetDock *dock, QWidget *parent = nullptr);
     static ModuleDescriptor descrittore(const codicimod::Famiglia &famiglia, const QString &nome);
 
-    slxText *tappo = nullptr;
-
 protected:
     void disponiPagina(const QSize &size) override;
 };
@@ -186,7 +184,6 @@ public:
 protected:
     void disponiCorpo(const QSize &size) override;
     void disponiPagina(const QSize &size) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
 };
 
 // A family's four module windows: its table and the descriptor of each window, the DR

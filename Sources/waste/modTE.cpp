@@ -43,10 +43,6 @@ TE_SP *TE_SP::apri(sheetDock *dock)
 TE_SP::TE_SP(sheetDock *dock, QWidget *parent) : moduloControparte(descrittore(), dock, parent)
 {
     creaControparte(this, corpo);
-    // A tiny field in the panel's colour: the Tab after the name stops there.
-    tappo = new slxText(cp->pannelloSoggetto);
-    tappo->setObjectName(QStringLiteral("tappo"));
-    tappo->setBackStyle(0);
     corpoAMisura = true;
     lv->setColumnWidth(0, 170);
     lv->setColumnWidth(2, 50);
@@ -59,5 +55,4 @@ void TE_SP::disponiCorpo(const QSize &size)
     if (!cp) return;
     cp->pannelloSoggetto->setGeometry(0, 2, size.width(), cp->altezzaSoggetto());
     cp->disponi();
-    tappo->setGeometry(size.width() - 12, 4, 2, 2);
 }

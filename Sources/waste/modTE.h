@@ -28,8 +28,6 @@ public:
     static void trasportatori(ModuleDescriptor &d);
     static TE_SP *apri(sheetDock *dock);
 
-    slxText *tappo = nullptr;
-
 protected:
     void disponiCorpo(const QSize &size) override;
 };
