@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include "cp1252.h"
+#include "etichette.h"
 #include "regoleFinestre.h"
 
 namespace tracciato {
@@ -242,17 +243,29 @@ bool codiceFiscaleMittente(const QString &codice, QString *motivo)
     return false;
 }
 
+bool mittenteMancante(const Campo &c, QStringView testo, QString *motivo)
+{
+    if (!c.richiesto || std::any_of(testo.begin(), testo.end(), [](QChar x) { return x != QLatin1Char(' '); })) return false;
+    if (motivo) *motivo = etichette::datoRichiesto();
+    return true;
+}
+
 bool testataAmmessa(const QByteArray &testata, DifettoCampo *d)
 {
     // Its fields hold text the one rule of the file's texts allows: the format tag and the
-    // counts are read and judged by the check itself; the sender's fiscal code is judged
-    // as every fiscal code is, the rest of the sender by nothing else.
+    // counts are read and judged by the check itself; the sender's code and name are
+    // required, as the writer requires them, and its fiscal code is judged as every fiscal
+    // code is; the rest of the sender by nothing else.
     const Vista riga(testata);
     for (const Campo &c : campiTestata()) {
         const Vista t = testoCampo(riga, c);
         QString motivo;
-        if (const int k = primoCarattereDiControllo(t); k >= 0) motivo = motivoCarattereDiControllo(k);
-        else if (c.ruolo == Ruolo::Mittente && qstrcmp(c.colonna, "codFisc") == 0) codiceFiscaleMittente(fromCp1252(t.toByteArray()), &motivo);
+        if (const int k = primoCarattereDiControllo(t); k >= 0) {
+            motivo = motivoCarattereDiControllo(k);
+        } else if (c.ruolo == Ruolo::Mittente) {
+            const QString testo = fromCp1252(t.toByteArray());
+            if (!mittenteMancante(c, testo, &motivo) && qstrcmp(c.colonna, "codFisc") == 0) codiceFiscaleMittente(testo, &motivo);
+        }
         if (motivo.isEmpty()) continue;
         if (d) {
             d->numero = c.numero;

@@ -256,6 +256,104 @@ private slots:
                  qPrintable(i.out));
     }
 
+    // The sender's fiscal code and name (Setup.codFisc, Setup.ragSoc), which the
+    // registration requires, left Null, empty or blank by another tool: as a code of the
+    // wrong form, an error of every declaration the verification checks, in the words of a
+    // module's empty field; the export writes and marks nothing (without the verification
+    // too); and a file whose header has that field blank is refused by the import's check
+    // at line 1, code 11, naming the field.
+    void mittenteVuoto_data()
+    {
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<bool>("nullo");
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<QString>("etichetta");
+        for (const auto &[colonna, etichetta] : {std::pair{"codFisc", "Codice fiscale"}, std::pair{"ragSoc", "Nome o ragione sociale"}}) {
+            QTest::addRow("%s Null", colonna) << colonna << true << QString() << etichetta;
+            QTest::addRow("%s vuoto", colonna) << colonna << false << QStringLiteral("") << etichetta;
+            QTest::addRow("%s di spazi", colonna) << colonna << false << QStringLiteral("  ") << etichetta;
+        }
+    }
+    void mittenteVuoto()
+    {
+        QFETCH(QString, colonna);
+        QFETCH(bool, nullo);
+        QFETCH(QString, valore);
+        QFETCH(QString, etichetta);
+        qint64 rossi = 0;
+        const QString db = database(QStringLiteral("ModRif"), QStringLiteral("01234567897"), &rossi);
+        const QString buono = dir.filePath(QStringLiteral("mittente-vuoto-buono-%1.000").arg(n));
+        QCOMPARE(qubtool({"export", "--db", db, "--out", buono, "--at", "2026-03-07T14:05:09", "--senza-verifica"}).rc, 0);
+        auto stato = [&] {
+            vt::Db d(db);
+            return d.cn.scalar(QStringLiteral("SELECT group_concat(saID || ':' || ifnull(saExp, '-') || ':' || ifnull(ExpID, '-'), ' ') "
+                                              "FROM SezAnag"))
+                       .toString() +
+                   u'/' + d.cn.scalar(QStringLiteral("SELECT count(*) FROM expTab")).toString();
+        };
+        {
+            vt::Db d(db);
+            // An empty text is bound as Null: written as a literal.
+            QVERIFY(valore.isEmpty() && !nullo ? d.cn.exec(QStringLiteral("UPDATE Setup SET %1 = ''").arg(colonna))
+                                               : d.cn.exec(QStringLiteral("UPDATE Setup SET %1 = ?").arg(colonna), {nullo ? Value() : Value(valore)}));
+            QCOMPARE(d.cn.scalar(QStringLiteral("SELECT typeof(%1) FROM Setup").arg(colonna)).toString(),
+                     nullo ? QStringLiteral("null") : QStringLiteral("text"));
+        }
+        const QString prima = stato();
+
+        // The verification: every declaration, naming the registered user's field.
+        const Uscita v = qubtool({"verify", "--db", db});
+        QCOMPARE(v.rc, 1);
+        const QString righe = QStringLiteral("---------> Dati dell'utente registrato (mittente)\n"
+                                             "           il campo \"%1\" è vuoto:\n"
+                                             "           il dato è richiesto.\n")
+                                  .arg(etichetta);
+        QVERIFY2(v.out.count(righe) == 2, qPrintable(v.out));
+
+        // The export, with the verification and without it: nothing written or marked.
+        const QString out = dir.filePath(QStringLiteral("mittente-vuoto-%1.000").arg(n));
+        const Uscita e = qubtool({"export", "--db", db, "--out", out, "--at", "2026-03-07T14:05:09"});
+        QCOMPARE(e.rc, 1);
+        QVERIFY(!QFileInfo::exists(out));
+        QCOMPARE(stato(), prima);
+        const QString senza = dir.filePath(QStringLiteral("mittente-vuoto-senza-%1.000").arg(n));
+        const Uscita s = qubtool({"export", "--db", db, "--out", senza, "--at", "2026-03-07T14:05:09", "--senza-verifica"});
+        QCOMPARE(s.rc, 1);
+        QVERIFY(!QFileInfo::exists(senza));
+        QVERIFY2(s.err.contains(QStringLiteral("dati dell'utente registrato (mittente): il campo \"%1\" è vuoto: il dato è richiesto.")
+                                    .arg(etichetta)),
+                 qPrintable(s.err));
+        QCOMPARE(stato(), prima);
+
+        // The import: the good file with the header's field blank, as the writer would
+        // have written it.
+        const tracciato::Campo *campo = nullptr;
+        for (const tracciato::Campo &c : tracciato::campiTestata())
+            if (c.ruolo == tracciato::Ruolo::Mittente && colonna == QLatin1String(c.colonna)) campo = &c;
+        QVERIFY(campo);
+        QByteArray file = leggi(buono);
+        QVERIFY(!file.isEmpty());
+        QVERIFY(file.mid(campo->posizione - 1, campo->larghezza).trimmed().size() > 0);
+        file.replace(campo->posizione - 1, campo->larghezza, QByteArray(campo->larghezza, ' '));
+        const QString modificato = dir.filePath(QStringLiteral("mittente-vuoto-file-%1.000").arg(n));
+        {
+            QFile f(modificato);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        const QString nuovo = vt::makeDb(dir.path(), QStringLiteral("mittente-vuoto-importato-%1.db").arg(n));
+        const Uscita i = qubtool({"import", "--db", nuovo, modificato});
+        vt::Db d(nuovo);
+        QCOMPARE(d.cn.scalar(QStringLiteral("SELECT count(*) FROM SezAnag")).toLong(), 0);
+        QCOMPARE(i.rc, 1);
+        QVERIFY2(i.out.contains(QStringLiteral("Il file selezionato NON è un'esportazione QUB (riga n. 1 codice 11)")), qPrintable(i.out));
+        QVERIFY2(i.out.contains(QStringLiteral("Record XX, campo n. %1 (posizione %2, %3): trovato \"%4\": il dato è richiesto.")
+                                    .arg(campo->numero)
+                                    .arg(campo->posizione)
+                                    .arg(etichetta, QString(campo->larghezza, QLatin1Char(' ')))),
+                 qPrintable(i.out));
+    }
+
     // Every text the reader takes without the blanks around it: a C.A.P., a name, a street
     // stored with a blank before them would come back another, so the writer refuses them
     // even without the verification; a blank after them is the field's filling, and the
