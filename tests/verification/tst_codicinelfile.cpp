@@ -42,12 +42,63 @@ QList<QByteArray> chiavi(const QByteArray &file)
     return l;
 }
 
+// The marks of every declaration of the database and the number of export log rows.
+QString statoEsportazione(const QString &db)
+{
+    vt::Db d(db);
+    return d.cn.scalar(QStringLiteral("SELECT group_concat(saID || ':' || ifnull(saExp, '-') || ':' || ifnull(ExpID, '-'), ' ') "
+                                      "FROM SezAnag"))
+               .toString() +
+           u'/' + d.cn.scalar(QStringLiteral("SELECT count(*) FROM expTab")).toString();
+}
+
+// The header's field of the sender written from the column `colonna` of Setup.
+const tracciato::Campo *campoMittente(const QString &colonna)
+{
+    for (const tracciato::Campo &c : tracciato::campiTestata())
+        if (c.ruolo == tracciato::Ruolo::Mittente && colonna == QLatin1String(c.colonna)) return &c;
+    return nullptr;
+}
+
 } // namespace
 
 class TestCodiciNelFile : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     int n = 0;
+
+    // The database of database("ModRif", ...) and the file of its two declarations,
+    // exported while the sender is right (`buono`).
+    QString conFileBuono(const QString &nome, QString *buono)
+    {
+        qint64 rossi = 0;
+        const QString db = database(QStringLiteral("ModRif"), QStringLiteral("01234567897"), &rossi);
+        *buono = dir.filePath(QStringLiteral("%1-buono-%2.000").arg(nome).arg(n));
+        const Uscita u = qubtool({"export", "--db", db, "--out", *buono, "--at", "2026-03-07T14:05:09", "--senza-verifica"});
+        if (u.rc != 0) qWarning("export: %s", qPrintable(u.err));
+        return db;
+    }
+
+    // The file `buono` with the sender's field `campo` holding `testo` (blank-padded),
+    // given to `qubtool import` on a fresh database: its outcome, and the declarations
+    // imported in *importate.
+    Uscita importaConMittente(const QString &buono, const tracciato::Campo &campo, const QByteArray &testo, const QString &nome,
+                              qint64 *importate)
+    {
+        QByteArray file = leggi(buono);
+        if (file.isEmpty()) qWarning("%s: empty", qPrintable(buono));
+        file.replace(campo.posizione - 1, campo.larghezza, testo.leftJustified(campo.larghezza, ' ', true));
+        const QString modificato = dir.filePath(QStringLiteral("%1-file-%2.000").arg(nome).arg(n));
+        {
+            QFile f(modificato);
+            if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size()) qWarning("%s: not written", qPrintable(modificato));
+        }
+        const QString nuovo = vt::makeDb(dir.path(), QStringLiteral("%1-importato-%2.db").arg(nome).arg(n));
+        const Uscita i = qubtool({"import", "--db", nuovo, modificato});
+        vt::Db d(nuovo);
+        *importate = d.cn.scalar(QStringLiteral("SELECT count(*) FROM SezAnag")).toLong();
+        return i;
+    }
 
     // A database with BUONA, which passes the verification, and ROSSI SPA with a DR module
     // and an intermediation sheet, whose `tabella`.codFisc is then set to `codice`.
@@ -177,18 +228,11 @@ private slots:
     {
         QFETCH(QString, codice);
         QFETCH(bool, errato);
-        qint64 rossi = 0;
-        const QString db = database(QStringLiteral("ModRif"), QStringLiteral("01234567897"), &rossi);
         // A file of the two declarations, exported while the sender's code is right.
-        const QString buono = dir.filePath(QStringLiteral("mittente-buono-%1.000").arg(n));
-        QCOMPARE(qubtool({"export", "--db", db, "--out", buono, "--at", "2026-03-07T14:05:09", "--senza-verifica"}).rc, 0);
-        auto stato = [&] {
-            vt::Db d(db);
-            return d.cn.scalar(QStringLiteral("SELECT group_concat(saID || ':' || ifnull(saExp, '-') || ':' || ifnull(ExpID, '-'), ' ') "
-                                              "FROM SezAnag"))
-                       .toString() +
-                   u'/' + d.cn.scalar(QStringLiteral("SELECT count(*) FROM expTab")).toString();
-        };
+        QString buono;
+        const QString db = conFileBuono(QStringLiteral("mittente"), &buono);
+        QVERIFY(QFileInfo::exists(buono));
+        auto stato = [&] { return statoEsportazione(db); };
         {
             vt::Db d(db);
             QVERIFY(d.cn.exec(QStringLiteral("UPDATE Setup SET codFisc = ?"), {Value(codice)}));
@@ -223,23 +267,10 @@ private slots:
 
         // The import: the good file with the code in its header's field (quoted as the
         // field holds it, with the blanks that fill it).
-        const tracciato::Campo *campo = nullptr;
-        for (const tracciato::Campo &c : tracciato::campiTestata())
-            if (c.ruolo == tracciato::Ruolo::Mittente && qstrcmp(c.colonna, "codFisc") == 0) campo = &c;
+        const tracciato::Campo *campo = campoMittente(QStringLiteral("codFisc"));
         QVERIFY(campo);
-        QByteArray file = leggi(buono);
-        QVERIFY(!file.isEmpty());
-        file.replace(campo->posizione - 1, campo->larghezza, toCp1252(codice).leftJustified(campo->larghezza, ' ', true));
-        const QString modificato = dir.filePath(QStringLiteral("mittente-file-%1.000").arg(n));
-        {
-            QFile f(modificato);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(file);
-        }
-        const QString nuovo = vt::makeDb(dir.path(), QStringLiteral("mittente-importato-%1.db").arg(n));
-        const Uscita i = qubtool({"import", "--db", nuovo, modificato});
-        vt::Db d(nuovo);
-        const qint64 importate = d.cn.scalar(QStringLiteral("SELECT count(*) FROM SezAnag")).toLong();
+        qint64 importate = -1;
+        const Uscita i = importaConMittente(buono, *campo, toCp1252(codice), QStringLiteral("mittente"), &importate);
         if (!errato) {
             QVERIFY2(i.rc == 0, qPrintable(i.out + i.err));
             QCOMPARE(importate, 2);
@@ -280,17 +311,14 @@ private slots:
         QFETCH(bool, nullo);
         QFETCH(QString, valore);
         QFETCH(QString, etichetta);
-        qint64 rossi = 0;
-        const QString db = database(QStringLiteral("ModRif"), QStringLiteral("01234567897"), &rossi);
-        const QString buono = dir.filePath(QStringLiteral("mittente-vuoto-buono-%1.000").arg(n));
-        QCOMPARE(qubtool({"export", "--db", db, "--out", buono, "--at", "2026-03-07T14:05:09", "--senza-verifica"}).rc, 0);
-        auto stato = [&] {
-            vt::Db d(db);
-            return d.cn.scalar(QStringLiteral("SELECT group_concat(saID || ':' || ifnull(saExp, '-') || ':' || ifnull(ExpID, '-'), ' ') "
-                                              "FROM SezAnag"))
-                       .toString() +
-                   u'/' + d.cn.scalar(QStringLiteral("SELECT count(*) FROM expTab")).toString();
-        };
+        QString buono;
+        const QString db = conFileBuono(QStringLiteral("mittente-vuoto"), &buono);
+        QVERIFY(QFileInfo::exists(buono));
+        auto stato = [&] { return statoEsportazione(db); };
+        const tracciato::Campo *campo = campoMittente(colonna);
+        QVERIFY(campo);
+        // The good file holds the field.
+        QVERIFY(!leggi(buono).mid(campo->posizione - 1, campo->larghezza).trimmed().isEmpty());
         {
             vt::Db d(db);
             // An empty text is bound as Null: written as a literal.
@@ -327,24 +355,9 @@ private slots:
 
         // The import: the good file with the header's field blank, as the writer would
         // have written it.
-        const tracciato::Campo *campo = nullptr;
-        for (const tracciato::Campo &c : tracciato::campiTestata())
-            if (c.ruolo == tracciato::Ruolo::Mittente && colonna == QLatin1String(c.colonna)) campo = &c;
-        QVERIFY(campo);
-        QByteArray file = leggi(buono);
-        QVERIFY(!file.isEmpty());
-        QVERIFY(file.mid(campo->posizione - 1, campo->larghezza).trimmed().size() > 0);
-        file.replace(campo->posizione - 1, campo->larghezza, QByteArray(campo->larghezza, ' '));
-        const QString modificato = dir.filePath(QStringLiteral("mittente-vuoto-file-%1.000").arg(n));
-        {
-            QFile f(modificato);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(file);
-        }
-        const QString nuovo = vt::makeDb(dir.path(), QStringLiteral("mittente-vuoto-importato-%1.db").arg(n));
-        const Uscita i = qubtool({"import", "--db", nuovo, modificato});
-        vt::Db d(nuovo);
-        QCOMPARE(d.cn.scalar(QStringLiteral("SELECT count(*) FROM SezAnag")).toLong(), 0);
+        qint64 importate = -1;
+        const Uscita i = importaConMittente(buono, *campo, QByteArray(), QStringLiteral("mittente-vuoto"), &importate);
+        QCOMPARE(importate, 0);
         QCOMPARE(i.rc, 1);
         QVERIFY2(i.out.contains(QStringLiteral("Il file selezionato NON è un'esportazione QUB (riga n. 1 codice 11)")), qPrintable(i.out));
         QVERIFY2(i.out.contains(QStringLiteral("Record XX, campo n. %1 (posizione %2, %3): trovato \"%4\": il dato è richiesto.")
