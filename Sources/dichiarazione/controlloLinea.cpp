@@ -260,14 +260,17 @@ bool testataAmmessa(const QByteArray &testata, DifettoCampo *d)
     for (const Campo &c : campiTestata()) {
         const Vista t = testoCampo(riga, c);
         QString motivo;
+        bool vuoto = false;
         if (const int k = primoCarattereDiControllo(t); k >= 0) {
             motivo = motivoCarattereDiControllo(k);
         } else if (c.ruolo == Ruolo::Mittente) {
             const QString testo = fromCp1252(t.toByteArray());
-            if (!mittenteMancante(c, testo, &motivo) && qstrcmp(c.colonna, "codFisc") == 0) codiceFiscaleMittente(testo, &motivo);
+            vuoto = mittenteMancante(c, testo, &motivo);
+            if (!vuoto && qstrcmp(c.colonna, "codFisc") == 0) codiceFiscaleMittente(testo, &motivo);
         }
         if (motivo.isEmpty()) continue;
         if (d) {
+            d->vuoto = vuoto;
             d->numero = c.numero;
             d->posizione = c.posizione;
             d->larghezza = c.larghezza;
@@ -284,8 +287,16 @@ QString leggibile(QByteArrayView testo) { return testoCitabile(fromCp1252(testo.
 
 QString descriviDifetto(int tipo, const DifettoCampo &d)
 {
+    const QString record = tipo == TipoTestata ? QString::fromLatin1(campiTestata().first().valori) : QString::fromLatin1(nomeRecord(tipo));
+    // A field required and blank in the words of every value required and missing.
+    if (d.vuoto)
+        return QStringLiteral("Record %1, campo n. %2 (posizione %3): %4: %5.")
+            .arg(record)
+            .arg(d.numero)
+            .arg(d.posizione)
+            .arg(etichette::campoVuoto(d.nome), d.motivo);
     return QStringLiteral("Record %1, campo n. %2 (posizione %3, %4): trovato \"%5\": %6.")
-        .arg(tipo == TipoTestata ? QString::fromLatin1(campiTestata().first().valori) : QString::fromLatin1(nomeRecord(tipo)))
+        .arg(record)
         .arg(d.numero)
         .arg(d.posizione)
         .arg(d.nome, leggibile(d.testo), d.motivo);

@@ -16,6 +16,7 @@ struct DifettoCampo {
     QByteArray testo;      // the field's characters as found
     QString motivo;        // why, in Italian
     QString nome;          // what the field holds
+    bool vuoto = false;    // a field required and blank: told as every value required and missing
 };
 // Checks every field of a line of record type `tipo` (the whole line, its length
 // already checked) against campi(tipo); false with the first field refused.

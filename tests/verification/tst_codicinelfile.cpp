@@ -292,7 +292,7 @@ private slots:
     // wrong form, an error of every declaration the verification checks, in the words of a
     // module's empty field; the export writes and marks nothing (without the verification
     // too); and a file whose header has that field blank is refused by the import's check
-    // at line 1, code 11, naming the field.
+    // at line 1, code 11, naming the field in the same words.
     void mittenteVuoto_data()
     {
         QTest::addColumn<QString>("colonna");
@@ -360,10 +360,10 @@ private slots:
         QCOMPARE(importate, 0);
         QCOMPARE(i.rc, 1);
         QVERIFY2(i.out.contains(QStringLiteral("Il file selezionato NON è un'esportazione QUB (riga n. 1 codice 11)")), qPrintable(i.out));
-        QVERIFY2(i.out.contains(QStringLiteral("Record XX, campo n. %1 (posizione %2, %3): trovato \"%4\": il dato è richiesto.")
+        QVERIFY2(i.out.contains(QStringLiteral("Record XX, campo n. %1 (posizione %2): il campo \"%3\" è vuoto: il dato è richiesto.")
                                     .arg(campo->numero)
                                     .arg(campo->posizione)
-                                    .arg(etichetta, QString(campo->larghezza, QLatin1Char(' ')))),
+                                    .arg(etichetta)),
                  qPrintable(i.out));
     }
 
