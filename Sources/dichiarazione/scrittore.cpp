@@ -176,7 +176,7 @@ QList<MittenteRifiutato> mittenteRifiutato(const QList<Value> &valori)
             m.difetto.testo = true;
             m.vuoto = true;
             out << m;
-        } else if (!tracciato::valoreAmmesso(col, valori.at(i), Value(), nessuno, &m.difetto)) {
+        } else if (!tracciato::valoreAmmesso(col, v, Value(), nessuno, &m.difetto)) {
             out << m;
         } else if (qstrcmp(c.colonna, "codFisc") == 0) {
             // Its form, as every fiscal code's.
