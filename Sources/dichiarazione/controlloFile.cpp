@@ -267,9 +267,25 @@ private:
         int prima = 0;         // its first line
         QByteArray testo;      // its first line's text
         int tipoPrima = -1;
-        QList<QByteArray> generi;   // the kinds of its lines so far (MG: "0", "1", "BE")
+        // Its lines so far: the kind of each (MG: "0", "1", "BE"), its line and record.
+        struct Parte {
+            QByteArray genere;
+            int riga = 0;
+            int tipo = -1;
+        };
+        QList<Parte> parti;
         int ultima = 0;        // its last line so far
     };
+    // The rank of a line of an MG module among its lines: disposal kind 0, kind 1, recovery.
+    static int rangoParteMG(const QByteArray &parte) { return parte == "0" ? 0 : parte == "1" ? 1 : 2; }
+    // An MG module's line as a refusal names it: "la riga BD di smaltimento di tipo 1", "la
+    // riga IF di recupero".
+    static QString rigaMG(const Oggetto::Parte &p)
+    {
+        return QStringLiteral("la riga %1 ").arg(nome(p.tipo)) +
+               (rangoParteMG(p.genere) == 2 ? QStringLiteral("di recupero")
+                                            : QStringLiteral("di smaltimento di tipo %1").arg(QString::fromLatin1(p.genere)));
+    }
 
     static QString nome(int tipo) { return QString::fromLatin1(tracciato::nomeRecord(tipo)); }
 
@@ -375,16 +391,29 @@ private:
             const bool mg = classe == BD || classe == RE || classe == VG || classe == IE;
             const bool dr = tipo == RD || tipo == VF || tipo == ID;
             if (mg) {
-                // Kinds 0 and 1 of the disposal line, then the recovery line, each once.
-                const QByteArray ultima = corrente_.generi.last();
-                const bool ordine = (ultima == "0" && (parte == "1" || parte == "BE")) || (ultima == "1" && parte == "BE");
-                if (!ordine)
-                    return difetto(d, numero, tipo,
-                                   QStringLiteral("Record %1: il modulo MG n. %2 ha già alla riga %3 una riga di questo tipo "
-                                                  "(un modulo MG ha al più una riga di smaltimento per tipo e una di recupero, "
-                                                  "in quest'ordine)")
-                                       .arg(nome(tipo), QString::fromLatin1(num.trimmed()))
-                                       .arg(corrente_.prima));
+                // Kinds 0 and 1 of the disposal line, then the recovery line, each once. A
+                // kind given again names the module's earlier line of that kind; a kind that
+                // comes before one of the lines already read is out of order, and names the
+                // first of them.
+                const QString regola = QStringLiteral(" (un modulo MG ha al più una riga di smaltimento per tipo e una di recupero, "
+                                                      "in quest'ordine)");
+                const QString modulo = QString::fromLatin1(num.trimmed());
+                for (const Oggetto::Parte &p : std::as_const(corrente_.parti))
+                    if (p.genere == parte)
+                        return difetto(d, numero, tipo,
+                                       QStringLiteral("Record %1: il modulo MG n. %2 ha già alla riga %3 una riga di questo tipo")
+                                               .arg(nome(tipo), modulo)
+                                               .arg(p.riga) +
+                                           regola);
+                for (const Oggetto::Parte &p : std::as_const(corrente_.parti))
+                    if (rangoParteMG(p.genere) > rangoParteMG(parte))
+                        return difetto(d, numero, tipo,
+                                       QStringLiteral("Record %1: riga fuori ordine: il modulo MG n. %2 ha già alla riga %3 %4, che "
+                                                      "va dopo questa")
+                                               .arg(nome(tipo), modulo)
+                                               .arg(p.riga)
+                                               .arg(rigaMG(p)) +
+                                           regola);
                 // The plant type of the waste sheet's MG module is on both disposal lines.
                 if (tipo == BD && corrente_.tipoPrima == BD) {
                     const Campo &impianto = campi(BD).at(campoDellaColonna(BD, "ModRif", "Privati") - 1);
@@ -396,11 +425,11 @@ private:
                                                                        .arg(corrente_.prima)
                                                                        .arg(citato(testoCampo(corrente_.testo, impianto))));
                 }
-                corrente_.generi << parte;
+                corrente_.parti << Oggetto::Parte{parte, numero, tipo};
                 corrente_.ultima = numero;
                 return true;
             }
-            if (dr && corrente_.generi.size() == 1) {
+            if (dr && corrente_.parti.size() == 1) {
                 // The continuation line repeats the module's counterpart.
                 const Campo &slot = *slotOperazioni(tipo).first();
                 for (const Campo &c : campi(tipo)) {
@@ -437,7 +466,7 @@ private:
                                                   "tracciato la scrive solo per le operazioni che hanno una quantità di recupero "
                                                   "e una di smaltimento)")
                                        .arg(nome(tipo), QString::fromLatin1(num.trimmed())));
-                corrente_.generi << parte;
+                corrente_.parti << Oggetto::Parte{parte, numero, tipo};
                 corrente_.ultima = numero;
                 return true;
             }
@@ -488,7 +517,7 @@ private:
         }
         // A new module: its number is new among those of its kind in the sheet.
         if (!numeroUnico(numeriModuli_[chiave], num, tipo, numero, *n, d, QStringLiteral("riga del modulo"))) return false;
-        corrente_ = Oggetto{chiave, num, numero, r, tipo, {parte}, numero};
+        corrente_ = Oggetto{chiave, num, numero, r, tipo, {Oggetto::Parte{parte, numero, tipo}}, numero};
         ++contati_[qMakePair(classe, genere)];
         return true;
     }

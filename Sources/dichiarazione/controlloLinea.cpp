@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include "cp1252.h"
+#include "etichette.h"
 #include "regoleFinestre.h"
 
 namespace tracciato {
@@ -242,19 +243,34 @@ bool codiceFiscaleMittente(const QString &codice, QString *motivo)
     return false;
 }
 
+bool mittenteMancante(const Campo &c, QStringView testo, QString *motivo)
+{
+    if (!c.richiesto || std::any_of(testo.begin(), testo.end(), [](QChar x) { return x != QLatin1Char(' '); })) return false;
+    if (motivo) *motivo = etichette::datoRichiesto();
+    return true;
+}
+
 bool testataAmmessa(const QByteArray &testata, DifettoCampo *d)
 {
     // Its fields hold text the one rule of the file's texts allows: the format tag and the
-    // counts are read and judged by the check itself; the sender's fiscal code is judged
-    // as every fiscal code is, the rest of the sender by nothing else.
+    // counts are read and judged by the check itself; the sender's code and name are
+    // required, as the writer requires them, and its fiscal code is judged as every fiscal
+    // code is; the rest of the sender by nothing else.
     const Vista riga(testata);
     for (const Campo &c : campiTestata()) {
         const Vista t = testoCampo(riga, c);
         QString motivo;
-        if (const int k = primoCarattereDiControllo(t); k >= 0) motivo = motivoCarattereDiControllo(k);
-        else if (c.ruolo == Ruolo::Mittente && qstrcmp(c.colonna, "codFisc") == 0) codiceFiscaleMittente(fromCp1252(t.toByteArray()), &motivo);
+        bool vuoto = false;
+        if (const int k = primoCarattereDiControllo(t); k >= 0) {
+            motivo = motivoCarattereDiControllo(k);
+        } else if (c.ruolo == Ruolo::Mittente) {
+            const QString testo = fromCp1252(t.toByteArray());
+            vuoto = mittenteMancante(c, testo, &motivo);
+            if (!vuoto && qstrcmp(c.colonna, "codFisc") == 0) codiceFiscaleMittente(testo, &motivo);
+        }
         if (motivo.isEmpty()) continue;
         if (d) {
+            d->vuoto = vuoto;
             d->numero = c.numero;
             d->posizione = c.posizione;
             d->larghezza = c.larghezza;
@@ -271,8 +287,16 @@ QString leggibile(QByteArrayView testo) { return testoCitabile(fromCp1252(testo.
 
 QString descriviDifetto(int tipo, const DifettoCampo &d)
 {
+    const QString record = tipo == TipoTestata ? QString::fromLatin1(campiTestata().first().valori) : QString::fromLatin1(nomeRecord(tipo));
+    // A field required and blank in the words of every value required and missing.
+    if (d.vuoto)
+        return QStringLiteral("Record %1, campo n. %2 (posizione %3): %4: %5.")
+            .arg(record)
+            .arg(d.numero)
+            .arg(d.posizione)
+            .arg(etichette::campoVuoto(d.nome), d.motivo);
     return QStringLiteral("Record %1, campo n. %2 (posizione %3, %4): trovato \"%5\": %6.")
-        .arg(tipo == TipoTestata ? QString::fromLatin1(campiTestata().first().valori) : QString::fromLatin1(nomeRecord(tipo)))
+        .arg(record)
         .arg(d.numero)
         .arg(d.posizione)
         .arg(d.nome, leggibile(d.testo), d.motivo);

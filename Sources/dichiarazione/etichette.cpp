@@ -471,4 +471,7 @@ QString etichettaColonna(const tracciato::Colonna &c, qint64 tipo)
     return etichettaCampo(campiDi(c.tabella, c.colonna), tipo, QString::fromLatin1(c.colonna));
 }
 
+QString campoVuoto(const QString &etichetta) { return QStringLiteral("il campo \"") + etichetta + QStringLiteral("\" è vuoto"); }
+QString datoRichiesto() { return QStringLiteral("il dato è richiesto"); }
+
 } // namespace etichette

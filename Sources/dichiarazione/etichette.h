@@ -34,4 +34,10 @@ Campi campiDi(const char *tabella, const char *colonna);
 // The label of a stored value the export writes, on a row of kind `tipo`.
 QString etichettaColonna(const tracciato::Colonna &c, qint64 tipo);
 
+// The words of a finding of a value required and missing, whatever holds it (a module's
+// field, the registered user's, a field of the file's header): "il campo "Codice fiscale"
+// è vuoto" and why, "il dato è richiesto".
+QString campoVuoto(const QString &etichetta);
+QString datoRichiesto();
+
 } // namespace etichette

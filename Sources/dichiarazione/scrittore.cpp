@@ -169,7 +169,14 @@ QList<MittenteRifiutato> mittenteRifiutato(const QList<Value> &valori)
         col.larghezza = c.larghezza;
         MittenteRifiutato m;
         m.campo = &c;
-        if (!tracciato::valoreAmmesso(col, valori.at(i), Value(), nessuno, &m.difetto)) {
+        const Value &v = valori.at(i);
+        if (tracciato::mittenteMancante(c, v.isNull() ? QString() : v.toString(), &m.difetto.motivo)) {
+            // Required: never a header with it blank.
+            m.difetto.valore = v.isNull() ? QString() : tracciato::testoCitabile(v.toString());
+            m.difetto.testo = true;
+            m.vuoto = true;
+            out << m;
+        } else if (!tracciato::valoreAmmesso(col, v, Value(), nessuno, &m.difetto)) {
             out << m;
         } else if (qstrcmp(c.colonna, "codFisc") == 0) {
             // Its form, as every fiscal code's.
@@ -183,6 +190,22 @@ QList<MittenteRifiutato> mittenteRifiutato(const QList<Value> &valori)
         }
     }
     return out;
+}
+
+QString msgMittenteRifiutato(const MittenteRifiutato &m)
+{
+    const QString correggere = QStringLiteral(".\r\rCorreggere i dati dell'utente registrato e ripetere l'esportazione.");
+    const QString nome = QString::fromUtf8(m.campo->nome);
+    // A field left empty in the words of every value required and missing.
+    if (m.vuoto)
+        return QStringLiteral("dati dell'utente registrato (mittente): ") + etichette::campoVuoto(nome) + QStringLiteral(": ") +
+               m.difetto.motivo + correggere;
+    return QStringLiteral("dati dell'utente registrato (mittente), campo \"%1\": %2 (%3)")
+               .arg(nome,
+                    m.codiceFiscale ? QStringLiteral("il codice fiscale \"%1\" è formalmente errato").arg(m.difetto.valore)
+                                    : QStringLiteral("il valore \"%1\" non può essere scritto nel file di esportazione").arg(m.difetto.valore),
+                    m.difetto.motivo) +
+           correggere;
 }
 
 // ---- Rows in order ---------------------------------------------------------------------------
@@ -265,15 +288,7 @@ bool expClass::prepara(QString *errore)
         return false;
     }
     if (const QList<MittenteRifiutato> r = mittenteRifiutato(mittente_); !r.isEmpty()) {
-        const MittenteRifiutato &m = r.first();
-        if (errore)
-            *errore = QStringLiteral("dati dell'utente registrato (mittente), campo \"%1\": %2 (%3).\r\rCorreggere i dati "
-                                     "dell'utente registrato e ripetere l'esportazione.")
-                          .arg(QString::fromUtf8(m.campo->nome),
-                               m.codiceFiscale ? QStringLiteral("il codice fiscale \"%1\" è formalmente errato").arg(m.difetto.valore)
-                                               : QStringLiteral("il valore \"%1\" non può essere scritto nel file di esportazione")
-                                                     .arg(m.difetto.valore),
-                               m.difetto.motivo);
+        if (errore) *errore = msgMittenteRifiutato(r.first());
         return false;
     }
     conMittente_ = true;
@@ -947,6 +962,14 @@ void expClass::esportaSezInt(const Dichiarazione &d)
 QByteArray expClass::scriviTestata(const QDateTime &ora) const
 {
     if (Rifiuto r; !contatoriAmmessi(contatori_, &r)) interrompi(r);
+    // The sender as it goes into the header, judged again where it is written: a writer
+    // prepared without it (the import's check), or with a value refused, never writes a
+    // header with the sender blank or changed.
+    if (!conMittente_)
+        interrompi(QStringLiteral("Esportazione non eseguita: dati dell'utente registrato (mittente) non letti, senza i quali "
+                                  "il record XX non può essere scritto."));
+    if (const QList<MittenteRifiutato> m = mittenteRifiutato(mittente_); !m.isEmpty())
+        interrompi(QStringLiteral("Esportazione non eseguita: ") + msgMittenteRifiutato(m.first()));
     // The header's fields in the list's order.
     Riga r;
     int mittente = 0;

@@ -93,12 +93,18 @@ const QList<const tracciato::Campo *> &campiMittente();
 // controlloLinea.h, codiceFiscaleMittente), and its field. The writer refuses the run for
 // it, the verification names it in every declaration it checks, the import's check of the
 // header refuses a file that carries it.
+// A field the header cannot go without (the fiscal code, the name) that is Null, empty or
+// of blanks alone is refused too (controlloLinea.h, mittenteMancante): the header is never
+// written with it blank.
 struct MittenteRifiutato {
     const tracciato::Campo *campo = nullptr;
     tracciato::Difetto difetto;
     bool codiceFiscale = false;   // a fiscal code of the wrong form, which the header could hold
+    bool vuoto = false;           // a field required and missing
 };
 QList<MittenteRifiutato> mittenteRifiutato(const QList<Value> &valori);
+// The reason an export gives for it (without the "Esportazione non eseguita: " in front).
+QString msgMittenteRifiutato(const MittenteRifiutato &m);
 
 // The first stored value of a declaration that its field cannot hold exactly.
 struct Scartato {

@@ -235,6 +235,12 @@ public:
         campi_.last().colonna = colonna;
         return *this;
     }
+    // The field of the sender added last is one the header cannot go without.
+    Linea &richiesto()
+    {
+        campi_.last().richiesto = true;
+        return *this;
+    }
 
     Linea &testo(int n, const char *nome) { return aggiungi(n, Forma::Testo, Dominio::Libero, nullptr, nome); }
     Linea &codice(int n, Dominio d, const char *nome) { return aggiungi(n, Forma::Codice, d, nullptr, nome); }
@@ -811,7 +817,8 @@ void testata(Tracciato &t)
         l.numero(8, "data di scrittura").ruolo(Ruolo::DataScrittura).numero(6, "ora di scrittura").ruolo(Ruolo::OraScrittura);
         l.numero(CifreTotale, "numero di record").ruolo(Ruolo::Totale);
         for (int k = 0; k < NumeroRecord; ++k) l.numero(CifreContatore, "numero di record del tipo").conta(k);
-        l.mittente(16, "codFisc", "Codice fiscale", true).mittente(60, "ragSoc", "Nome o ragione sociale").mittente(30, "via", "Via")
+        l.mittente(16, "codFisc", "Codice fiscale", true).richiesto().mittente(60, "ragSoc", "Nome o ragione sociale").richiesto()
+            .mittente(30, "via", "Via")
             .mittente(10, "civico", "Civico").mittente(5, "cap", "C.A.P.", true).mittente(30, "comDesc", "Comune")
             .mittente(2, "prvSigla", "Prov.", true).mittente(5, "prefTel", "Prefisso telefonico")
             .mittente(10, "telefono", "N° telefonico").mittente(60, "email", "E-Mail");

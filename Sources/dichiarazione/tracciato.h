@@ -317,6 +317,8 @@ struct Campo {
     quint8 operazione = 0;
     char lettera = 0;
     const char *colonna = nullptr;  // Mittente: the column of Setup it is written from
+    bool richiesto = false;         // Mittente: the header cannot go without it (the fiscal
+                                    // code and the name, which the registration requires)
 };
 const QList<Campo> &campi(int tipo);
 // The field of a record with a role (the first), nullptr when it has none.

@@ -237,9 +237,13 @@ bool CaricatoreVerifica::riferimenti()
         mittenteErrato_.clear();
         const QString dove = QStringLiteral("Dati dell'utente registrato (mittente)");
         for (const scrittura::MittenteRifiutato &m : scrittura::mittenteRifiutato(valori)) {
-            // A fiscal code of the wrong form in the words every fiscal code's form is
-            // told by (verificaRegole.h).
-            if (m.codiceFiscale)
+            // A field required and left empty in the words of every value required and
+            // missing (etichette.h), as a module's empty code; a fiscal code of the wrong
+            // form in the words every fiscal code's form is told by (verificaRegole.h).
+            if (m.vuoto)
+                mittenteErrato_ << ValoreRifiutato{dove, {etichette::campoVuoto(QString::fromUtf8(m.campo->nome)) + QLatin1Char(':'),
+                                                          m.difetto.motivo + QLatin1Char('.')}};
+            else if (m.codiceFiscale)
                 mittenteErrato_ << ValoreRifiutato{dove, {QStringLiteral("il codice fiscale \"%1\" del campo \"%2\" è formalmente errato:")
                                                               .arg(m.difetto.valore, QString::fromUtf8(m.campo->nome)),
                                                           m.difetto.motivo + QLatin1Char('.')}};

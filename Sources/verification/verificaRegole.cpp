@@ -33,7 +33,9 @@ QString data(const Value &v)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : citato(v);
 }
 
-const QString richiesto = QStringLiteral("il dato è richiesto.");
+// The words of a value required and missing, the same wherever it is missing (etichette.h).
+const QString richiesto = etichette::datoRichiesto() + QLatin1Char('.');
+QString vuoto(const QString &etichetta) { return etichette::campoVuoto(etichetta) + QLatin1Char(':'); }
 
 // The end of the sentence that tells the form of a code: the file carries a blank before
 // or inside it as stored, so one there is named.
@@ -45,7 +47,7 @@ QString senzaSpazi(const Value &v)
 // The first line of a value the rule finds missing: empty, or present and not admitted.
 QString mancante(const Value &v, const QString &etichetta)
 {
-    if (regole::vuoto(v)) return QStringLiteral("il campo ") + campo(etichetta) + QStringLiteral(" è vuoto:");
+    if (regole::vuoto(v)) return vuoto(etichetta);
     return QStringLiteral("il valore ") + citato(v) + QStringLiteral(" del campo ") + campo(etichetta) + QStringLiteral(" non è ammesso:");
 }
 
@@ -221,7 +223,7 @@ QStringList RegoleFinestre::righe(const regole::Regola &r, const regole::Riga &r
                     + QStringLiteral(" è formalmente errato:"),
                 QStringLiteral("un C.A.P. è composto da cinque cifre") + senzaSpazi(v)};
     case Prova::Mesi:
-        return {regole::vuoto(v) ? QStringLiteral("il campo ") + campo(e) + QStringLiteral(" è vuoto:")
+        return {regole::vuoto(v) ? vuoto(e)
                                  : QStringLiteral("il valore ") + citato(v) + QStringLiteral(" del campo ") + campo(e)
                                        + QStringLiteral(" è errato:"),
                 QStringLiteral("i mesi di attività nell'anno vanno da 1 a 12.")};
@@ -237,7 +239,7 @@ QStringList RegoleFinestre::righe(const regole::Regola &r, const regole::Riga &r
                 QStringLiteral("va indicato il paese estero o, per un soggetto italiano, il comune.")};
     case Prova::Voce: {
         qint64 n = 0;
-        if (regole::vuoto(v) || (interoONullo(v, &n) && n == 0)) return {QStringLiteral("il campo ") + campo(e) + QStringLiteral(" è vuoto:"), richiesto};
+        if (regole::vuoto(v) || (interoONullo(v, &n) && n == 0)) return {vuoto(e), richiesto};
         return {QStringLiteral("il valore ") + citato(v) + QStringLiteral(" del campo ") + campo(e) + QStringLiteral(" non è una voce dell'elenco:"),
                 QStringLiteral("va scelta una delle voci da 1 a %1.").arg(r.massimo)};
     }

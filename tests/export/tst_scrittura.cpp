@@ -7,6 +7,8 @@
 #include "expTest.h"
 #include "sqldb.h"
 
+Q_DECLARE_METATYPE(Value)
+
 using namespace esporta;
 using namespace scrittura;
 using et::q;
@@ -290,6 +292,77 @@ private slots:
         QCOMPARE(e.stato, Stato::Errore);
         QVERIFY(e.messaggio.startsWith(QStringLiteral("Esportazione non eseguita: ")));
         QVERIFY(!QFile::exists(file));
+    }
+
+    // The sender's fiscal code and name are required, as the registration requires them:
+    // stored Null, empty or blank (by another tool), the run writes no file, logs and marks
+    // nothing, and says which field, in the words of every value required and missing.
+    void mittenteVuoto_data()
+    {
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<Value>("valore");
+        QTest::addColumn<QString>("campo");
+        for (const auto &[colonna, campo] : {std::pair{"codFisc", "Codice fiscale"}, std::pair{"ragSoc", "Nome o ragione sociale"}}) {
+            QTest::addRow("%s Null", colonna) << colonna << Value() << campo;
+            QTest::addRow("%s vuoto", colonna) << colonna << Value(QStringLiteral("")) << campo;
+            QTest::addRow("%s di spazi", colonna) << colonna << Value(QStringLiteral("   ")) << campo;
+        }
+    }
+    void mittenteVuoto()
+    {
+        QFETCH(QString, colonna);
+        QFETCH(Value, valore);
+        QFETCH(QString, campo);
+        const QString path = nuovoDb();
+        et::Db d(path);
+        const qint64 sa = d.dichiarazione("AAA", "A", {{"ExpID", 5}});
+        // An empty text is bound as Null: written as a literal.
+        const bool vuoto = valore.isText() && valore.toString().isEmpty();
+        QVERIFY(vuoto ? d.cn.exec(QStringLiteral("UPDATE Setup SET %1 = ''").arg(colonna))
+                      : d.cn.exec(QStringLiteral("UPDATE Setup SET %1 = ?").arg(colonna), {valore}));
+        QCOMPARE(d.cn.scalar(QStringLiteral("SELECT typeof(%1) FROM Setup").arg(colonna)).toString(),
+                 valore.isNull() ? QStringLiteral("null") : QStringLiteral("text"));
+        const QString file = dir.filePath(QStringLiteral("mittente-vuoto-%1.000").arg(contatore));
+        const EsitoEsportazione e = esporta(d.cn, file, {sa}, true);
+        QCOMPARE(e.stato, Stato::Errore);
+        QCOMPARE(e.messaggio, QStringLiteral("Esportazione non eseguita: dati dell'utente registrato (mittente): il campo \"%1\" è vuoto: "
+                                             "il dato è richiesto.\r\rCorreggere i dati dell'utente registrato e ripetere l'esportazione.")
+                                  .arg(campo));
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(d.cn.scalar("SELECT COUNT(*) FROM expTab").toLong(), 0);
+        QCOMPARE(d.cn.scalar("SELECT ExpID FROM SezAnag WHERE saID = ?", {sa}).toLong(), 5);
+        // The writer alone refuses it as well, before any line.
+        expClass w(d.cn, 2025);
+        QString errore;
+        QVERIFY(!w.prepara(&errore));
+        QCOMPARE(QStringLiteral("Esportazione non eseguita: ") + errore, e.messaggio);
+    }
+
+    // A writer prepared without the sender (the import's check, which writes no header)
+    // asked for a header all the same: refused, never written with the sender blank.
+    void testataSenzaMittente()
+    {
+        const QString path = nuovoDb();
+        et::Db d(path);
+        const qint64 sa = d.dichiarazione("AAA", "A");
+        expClass w(d.cn, 2025);
+        QString errore;
+        QVERIFY2(w.preparaSenzaMittente(&errore), qPrintable(errore));
+        QList<QByteArray> righe;
+        QVERIFY(w.dichiarazione(sa, Ora, righe));
+        QVERIFY(!righe.isEmpty());
+        QByteArray testata;
+        QVERIFY2(!w.testata(Ora, &testata), testata.constData());
+        QVERIFY(testata.isEmpty());
+        QVERIFY2(w.rifiuto().messaggio.startsWith(QStringLiteral("Esportazione non eseguita: dati dell'utente registrato (mittente) ")),
+                 qPrintable(w.rifiuto().messaggio));
+        // Prepared with it, the same declaration has its header.
+        expClass conMittente(d.cn, 2025);
+        QVERIFY2(conMittente.prepara(&errore), qPrintable(errore));
+        righe.clear();
+        QVERIFY(conMittente.dichiarazione(sa, Ora, righe));
+        QVERIFY(conMittente.testata(Ora, &testata));
+        QCOMPARE(campo(testata, 220, 17), QByteArray("01234567897     ;"));
     }
 
     void completataConLogEMarche()

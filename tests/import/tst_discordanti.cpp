@@ -42,6 +42,33 @@ void dueModuliRT(et::Db &d, qint64 sa)
         d.insert("ModImb", ir::alfa({{"siID", si}, {"rifCod", codice}, {"tipoMod", 1}, {"mbFlag", 1}, {"discDep", 0}}));
 }
 
+// The lines of one MG module in a file: the first one's index and how many.
+struct ModuloMG {
+    int inizio = 0;
+    int righe = 0;
+};
+// A line's MG number and waste code, which its module's lines share.
+QByteArray moduloDellaRiga(const QByteArray &riga)
+{
+    const QByteArray tipo = riga.left(2);
+    const int t = tracciato::numeroRecord(tipo);
+    const tracciato::Campo &n = tracciato::campi(t).at(campo(tipo.constData(), "numero del modulo MG") - 1);
+    const tracciato::Campo *codice = tracciato::campoCodice(t);
+    return tracciato::testoCampo(riga, n).toByteArray() + '|' + (codice ? tracciato::testoCampo(riga, *codice).toByteArray() : QByteArray());
+}
+// The MG modules of a family in a file: the runs of lines of its disposal and recovery
+// records that share the number and the waste code.
+QList<ModuloMG> moduliMG(const Righe &f, const char *smaltimento, const char *recupero)
+{
+    QList<ModuloMG> m;
+    for (int i = 1; i < f.size(); ++i) {
+        if (!f[i].startsWith(smaltimento) && !f[i].startsWith(recupero)) continue;
+        if (!m.isEmpty() && m.last().inizio + m.last().righe == i && moduloDellaRiga(f[i - 1]) == moduloDellaRiga(f[i])) ++m.last().righe;
+        else m << ModuloMG{i, 1};
+    }
+    return m;
+}
+
 } // namespace
 
 class TestDiscordanti : public QObject {
@@ -241,6 +268,79 @@ private slots:
         QVERIFY2(dettaglio.startsWith(inizio), qPrintable(dettaglio));
         QVERIFY2(dettaglio.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(QByteArray("1").rightJustified(n.larghezza, '0')))),
                  qPrintable(dettaglio));
+    }
+
+    // The lines of an MG module, of every family, as the export writes them: a disposal line
+    // of kind 0, one of kind 1, a recovery line, each once and in this order. A line given
+    // twice (the header's counts made right) is refused at the second, quoting the line of
+    // the same kind before it; two lines swapped are refused at the one out of its place,
+    // told as out of order, quoting the module's line that comes after it.
+    void righeMG_data()
+    {
+        QTest::addColumn<Righe>("file");
+        QTest::addColumn<int>("riga");          // the index of the line refused
+        QTest::addColumn<QString>("dettaglio"); // the refusal, as the check tells it
+        const Righe tutti = ir::esportata(ir::ogniTipo);
+        struct Famiglia {
+            const char *smaltimento, *recupero;
+            int moduli;   // the fixture's MG modules of the family, each of three lines
+        };
+        const QString regola = QStringLiteral(" (un modulo MG ha al più una riga di smaltimento per tipo e una di recupero, in quest'ordine).");
+        for (const Famiglia &fam : {Famiglia{"BD", "BE", 1}, Famiglia{"IE", "IF", 1}, Famiglia{"RE", "RF", 2}, Famiglia{"VG", "VH", 3}}) {
+            const QList<ModuloMG> moduli = moduliMG(tutti, fam.smaltimento, fam.recupero);
+            QCOMPARE(moduli.size(), fam.moduli);
+            for (int k = 0; k < moduli.size(); ++k) {
+                const ModuloMG m = moduli[k];
+                QCOMPARE(m.righe, 3);
+                // Its lines: disposal of kind 0, of kind 1, recovery.
+                const QList<QByteArray> tipi{fam.smaltimento, fam.smaltimento, fam.recupero};
+                for (int j = 0; j < 3; ++j) QVERIFY2(tutti[m.inizio + j].startsWith(tipi[j]), tutti[m.inizio + j].left(2).constData());
+                const QString numero =
+                    QString::fromLatin1(tracciato::testoCampo(tutti[m.inizio], tracciato::campi(tracciato::numeroRecord(fam.smaltimento))
+                                                                                 .at(campo(fam.smaltimento, "numero del modulo MG") - 1))
+                                            .toByteArray());
+                const QString descrizioni[] = {QStringLiteral("la riga %1 di smaltimento di tipo 0").arg(QString::fromLatin1(fam.smaltimento)),
+                                               QStringLiteral("la riga %1 di smaltimento di tipo 1").arg(QString::fromLatin1(fam.smaltimento)),
+                                               QStringLiteral("la riga %1 di recupero").arg(QString::fromLatin1(fam.recupero))};
+                for (int j = 0; j < 3; ++j) {
+                    // Line j given again right after it: the earlier line of its kind is j.
+                    Righe f = tutti;
+                    const int i = m.inizio + j;
+                    f.insert(i + 1, f[i]);
+                    QTest::addRow("%s n. %d: riga %d ripetuta", fam.smaltimento, k + 1, j + 1)
+                        << f << i + 1
+                        << QStringLiteral("Record %1: il modulo MG n. %2 ha già alla riga %3 una riga di questo tipo")
+                                   .arg(QString::fromLatin1(tipi[j]), numero)
+                                   .arg(i + 1) + regola;
+                }
+                for (int j = 0; j < 2; ++j) {
+                    // Lines j and j + 1 swapped: line j, now second, is out of order, and
+                    // the line before it (j + 1, its place in the file) comes after it.
+                    Righe f = tutti;
+                    const int i = m.inizio + j;
+                    f.swapItemsAt(i, i + 1);
+                    QTest::addRow("%s n. %d: righe %d e %d scambiate", fam.smaltimento, k + 1, j + 1, j + 2)
+                        << f << i + 1
+                        << QStringLiteral("Record %1: riga fuori ordine: il modulo MG n. %2 ha già alla riga %3 %4, che va dopo questa")
+                                   .arg(QString::fromLatin1(tipi[j]), numero)
+                                   .arg(i + 1)
+                                   .arg(descrizioni[j + 1]) + regola;
+                }
+            }
+        }
+    }
+    void righeMG()
+    {
+        QFETCH(Righe, file);
+        QFETCH(int, riga);
+        QFETCH(QString, dettaglio);
+        const QString dir = tmp.filePath(QString::number(++n_));
+        const importa::EsitoImportazione e = ir::esito(ir::destinazione(dir), file);
+        QCOMPARE(e.stato, importa::StatoRun::FileRifiutato);
+        QCOMPARE(controllo::testoDettaglio(e.verifica), dettaglio);
+        QCOMPARE(e.verifica.riga, riga + 1);
+        QCOMPARE(e.verifica.codice, int(controllo::RigheDiscordanti));
+        QCOMPARE(e.verifica.tipoRecord, tracciato::numeroRecord(file[riga].left(2)));
     }
 
     // The file the edits start from is accepted as it is.

@@ -42,12 +42,63 @@ QList<QByteArray> chiavi(const QByteArray &file)
     return l;
 }
 
+// The marks of every declaration of the database and the number of export log rows.
+QString statoEsportazione(const QString &db)
+{
+    vt::Db d(db);
+    return d.cn.scalar(QStringLiteral("SELECT group_concat(saID || ':' || ifnull(saExp, '-') || ':' || ifnull(ExpID, '-'), ' ') "
+                                      "FROM SezAnag"))
+               .toString() +
+           u'/' + d.cn.scalar(QStringLiteral("SELECT count(*) FROM expTab")).toString();
+}
+
+// The header's field of the sender written from the column `colonna` of Setup.
+const tracciato::Campo *campoMittente(const QString &colonna)
+{
+    for (const tracciato::Campo &c : tracciato::campiTestata())
+        if (c.ruolo == tracciato::Ruolo::Mittente && colonna == QLatin1String(c.colonna)) return &c;
+    return nullptr;
+}
+
 } // namespace
 
 class TestCodiciNelFile : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     int n = 0;
+
+    // The database of database("ModRif", ...) and the file of its two declarations,
+    // exported while the sender is right (`buono`).
+    QString conFileBuono(const QString &nome, QString *buono)
+    {
+        qint64 rossi = 0;
+        const QString db = database(QStringLiteral("ModRif"), QStringLiteral("01234567897"), &rossi);
+        *buono = dir.filePath(QStringLiteral("%1-buono-%2.000").arg(nome).arg(n));
+        const Uscita u = qubtool({"export", "--db", db, "--out", *buono, "--at", "2026-03-07T14:05:09", "--senza-verifica"});
+        if (u.rc != 0) qWarning("export: %s", qPrintable(u.err));
+        return db;
+    }
+
+    // The file `buono` with the sender's field `campo` holding `testo` (blank-padded),
+    // given to `qubtool import` on a fresh database: its outcome, and the declarations
+    // imported in *importate.
+    Uscita importaConMittente(const QString &buono, const tracciato::Campo &campo, const QByteArray &testo, const QString &nome,
+                              qint64 *importate)
+    {
+        QByteArray file = leggi(buono);
+        if (file.isEmpty()) qWarning("%s: empty", qPrintable(buono));
+        file.replace(campo.posizione - 1, campo.larghezza, testo.leftJustified(campo.larghezza, ' ', true));
+        const QString modificato = dir.filePath(QStringLiteral("%1-file-%2.000").arg(nome).arg(n));
+        {
+            QFile f(modificato);
+            if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size()) qWarning("%s: not written", qPrintable(modificato));
+        }
+        const QString nuovo = vt::makeDb(dir.path(), QStringLiteral("%1-importato-%2.db").arg(nome).arg(n));
+        const Uscita i = qubtool({"import", "--db", nuovo, modificato});
+        vt::Db d(nuovo);
+        *importate = d.cn.scalar(QStringLiteral("SELECT count(*) FROM SezAnag")).toLong();
+        return i;
+    }
 
     // A database with BUONA, which passes the verification, and ROSSI SPA with a DR module
     // and an intermediation sheet, whose `tabella`.codFisc is then set to `codice`.
@@ -177,18 +228,11 @@ private slots:
     {
         QFETCH(QString, codice);
         QFETCH(bool, errato);
-        qint64 rossi = 0;
-        const QString db = database(QStringLiteral("ModRif"), QStringLiteral("01234567897"), &rossi);
         // A file of the two declarations, exported while the sender's code is right.
-        const QString buono = dir.filePath(QStringLiteral("mittente-buono-%1.000").arg(n));
-        QCOMPARE(qubtool({"export", "--db", db, "--out", buono, "--at", "2026-03-07T14:05:09", "--senza-verifica"}).rc, 0);
-        auto stato = [&] {
-            vt::Db d(db);
-            return d.cn.scalar(QStringLiteral("SELECT group_concat(saID || ':' || ifnull(saExp, '-') || ':' || ifnull(ExpID, '-'), ' ') "
-                                              "FROM SezAnag"))
-                       .toString() +
-                   u'/' + d.cn.scalar(QStringLiteral("SELECT count(*) FROM expTab")).toString();
-        };
+        QString buono;
+        const QString db = conFileBuono(QStringLiteral("mittente"), &buono);
+        QVERIFY(QFileInfo::exists(buono));
+        auto stato = [&] { return statoEsportazione(db); };
         {
             vt::Db d(db);
             QVERIFY(d.cn.exec(QStringLiteral("UPDATE Setup SET codFisc = ?"), {Value(codice)}));
@@ -223,23 +267,10 @@ private slots:
 
         // The import: the good file with the code in its header's field (quoted as the
         // field holds it, with the blanks that fill it).
-        const tracciato::Campo *campo = nullptr;
-        for (const tracciato::Campo &c : tracciato::campiTestata())
-            if (c.ruolo == tracciato::Ruolo::Mittente && qstrcmp(c.colonna, "codFisc") == 0) campo = &c;
+        const tracciato::Campo *campo = campoMittente(QStringLiteral("codFisc"));
         QVERIFY(campo);
-        QByteArray file = leggi(buono);
-        QVERIFY(!file.isEmpty());
-        file.replace(campo->posizione - 1, campo->larghezza, toCp1252(codice).leftJustified(campo->larghezza, ' ', true));
-        const QString modificato = dir.filePath(QStringLiteral("mittente-file-%1.000").arg(n));
-        {
-            QFile f(modificato);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(file);
-        }
-        const QString nuovo = vt::makeDb(dir.path(), QStringLiteral("mittente-importato-%1.db").arg(n));
-        const Uscita i = qubtool({"import", "--db", nuovo, modificato});
-        vt::Db d(nuovo);
-        const qint64 importate = d.cn.scalar(QStringLiteral("SELECT count(*) FROM SezAnag")).toLong();
+        qint64 importate = -1;
+        const Uscita i = importaConMittente(buono, *campo, toCp1252(codice), QStringLiteral("mittente"), &importate);
         if (!errato) {
             QVERIFY2(i.rc == 0, qPrintable(i.out + i.err));
             QCOMPARE(importate, 2);
@@ -253,6 +284,86 @@ private slots:
                                     .arg(campo->numero)
                                     .arg(campo->posizione)
                                     .arg(codice.leftJustified(campo->larghezza))),
+                 qPrintable(i.out));
+    }
+
+    // The sender's fiscal code and name (Setup.codFisc, Setup.ragSoc), which the
+    // registration requires, left Null, empty or blank by another tool: as a code of the
+    // wrong form, an error of every declaration the verification checks, in the words of a
+    // module's empty field; the export writes and marks nothing (without the verification
+    // too); and a file whose header has that field blank is refused by the import's check
+    // at line 1, code 11, naming the field in the same words.
+    void mittenteVuoto_data()
+    {
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<bool>("nullo");
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<QString>("etichetta");
+        for (const auto &[colonna, etichetta] : {std::pair{"codFisc", "Codice fiscale"}, std::pair{"ragSoc", "Nome o ragione sociale"}}) {
+            QTest::addRow("%s Null", colonna) << colonna << true << QString() << etichetta;
+            QTest::addRow("%s vuoto", colonna) << colonna << false << QStringLiteral("") << etichetta;
+            QTest::addRow("%s di spazi", colonna) << colonna << false << QStringLiteral("  ") << etichetta;
+        }
+    }
+    void mittenteVuoto()
+    {
+        QFETCH(QString, colonna);
+        QFETCH(bool, nullo);
+        QFETCH(QString, valore);
+        QFETCH(QString, etichetta);
+        QString buono;
+        const QString db = conFileBuono(QStringLiteral("mittente-vuoto"), &buono);
+        QVERIFY(QFileInfo::exists(buono));
+        auto stato = [&] { return statoEsportazione(db); };
+        const tracciato::Campo *campo = campoMittente(colonna);
+        QVERIFY(campo);
+        // The good file holds the field.
+        QVERIFY(!leggi(buono).mid(campo->posizione - 1, campo->larghezza).trimmed().isEmpty());
+        {
+            vt::Db d(db);
+            // An empty text is bound as Null: written as a literal.
+            QVERIFY(valore.isEmpty() && !nullo ? d.cn.exec(QStringLiteral("UPDATE Setup SET %1 = ''").arg(colonna))
+                                               : d.cn.exec(QStringLiteral("UPDATE Setup SET %1 = ?").arg(colonna), {nullo ? Value() : Value(valore)}));
+            QCOMPARE(d.cn.scalar(QStringLiteral("SELECT typeof(%1) FROM Setup").arg(colonna)).toString(),
+                     nullo ? QStringLiteral("null") : QStringLiteral("text"));
+        }
+        const QString prima = stato();
+
+        // The verification: every declaration, naming the registered user's field.
+        const Uscita v = qubtool({"verify", "--db", db});
+        QCOMPARE(v.rc, 1);
+        const QString righe = QStringLiteral("---------> Dati dell'utente registrato (mittente)\n"
+                                             "           il campo \"%1\" è vuoto:\n"
+                                             "           il dato è richiesto.\n")
+                                  .arg(etichetta);
+        QVERIFY2(v.out.count(righe) == 2, qPrintable(v.out));
+
+        // The export, with the verification and without it: nothing written or marked.
+        const QString out = dir.filePath(QStringLiteral("mittente-vuoto-%1.000").arg(n));
+        const Uscita e = qubtool({"export", "--db", db, "--out", out, "--at", "2026-03-07T14:05:09"});
+        QCOMPARE(e.rc, 1);
+        QVERIFY(!QFileInfo::exists(out));
+        QCOMPARE(stato(), prima);
+        const QString senza = dir.filePath(QStringLiteral("mittente-vuoto-senza-%1.000").arg(n));
+        const Uscita s = qubtool({"export", "--db", db, "--out", senza, "--at", "2026-03-07T14:05:09", "--senza-verifica"});
+        QCOMPARE(s.rc, 1);
+        QVERIFY(!QFileInfo::exists(senza));
+        QVERIFY2(s.err.contains(QStringLiteral("dati dell'utente registrato (mittente): il campo \"%1\" è vuoto: il dato è richiesto.")
+                                    .arg(etichetta)),
+                 qPrintable(s.err));
+        QCOMPARE(stato(), prima);
+
+        // The import: the good file with the header's field blank, as the writer would
+        // have written it.
+        qint64 importate = -1;
+        const Uscita i = importaConMittente(buono, *campo, QByteArray(), QStringLiteral("mittente-vuoto"), &importate);
+        QCOMPARE(importate, 0);
+        QCOMPARE(i.rc, 1);
+        QVERIFY2(i.out.contains(QStringLiteral("Il file selezionato NON è un'esportazione QUB (riga n. 1 codice 11)")), qPrintable(i.out));
+        QVERIFY2(i.out.contains(QStringLiteral("Record XX, campo n. %1 (posizione %2): il campo \"%3\" è vuoto: il dato è richiesto.")
+                                    .arg(campo->numero)
+                                    .arg(campo->posizione)
+                                    .arg(etichetta)),
                  qPrintable(i.out));
     }
 
