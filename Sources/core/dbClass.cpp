@@ -70,10 +70,10 @@ void dbClass::aggiornaVersione()
                 {Value(qubDbVersion)});
 }
 
-bool dbClass::Execute(const QString &sql, const Params &params)
+bool dbClass::Execute(const QString &sql, const Params &params, const QString &context)
 {
     // A command is one statement: run again at "Riprova" when another program held the file.
-    return ripetiSeInUso([&] { return qubCnn.exec(sql, params) ? DbError() : qubCnn.lastError(); }, QString());
+    return ripetiSeInUso([&] { return qubCnn.exec(sql, params) ? DbError() : qubCnn.lastError(); }, context);
 }
 
 Recordset dbClass::qubRs(const QString &sql, const Params &params, int openMode,

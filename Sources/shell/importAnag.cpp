@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QApplication>
 #include <memory>
+#include <optional>
 
 namespace {
 constexpr int larghezza = 480;
@@ -85,8 +86,15 @@ importAnag::~importAnag() { formCorrente = 100; }
 TraduciComune importAnag::traduttorePredefinito()
 {
     if (!db) return {};
-    auto cc = std::make_shared<comChanged>(db->qubCnn);
-    return [cc](const Value &p, const Value &c, const Value &cap) { return cc->find(p, c, cap); };
+    // The changes are read at the first place to translate, inside the run's transaction:
+    // read before it, a file held by another program meanwhile would leave them unread and
+    // the places untranslated.
+    Connection *cn = &db->qubCnn;
+    auto cc = std::make_shared<std::optional<comChanged>>();
+    return [cn, cc](const Value &p, const Value &c, const Value &cap) {
+        if (!*cc) cc->emplace(*cn);
+        return (*cc)->find(p, c, cap);
+    };
 }
 
 void importAnag::importaAnagrafiche()

@@ -1,0 +1,292 @@
+// A database file another program holds past the wait, met where the program opens its files:
+// at the start (the current year's file, last year's) and in the linking window ("Collega").
+// Each time the box tells the file in use with "Riprova" and "Annulla" ("Annulla" the
+// default); "Riprova", once the other program has let the file go, goes on from there as if
+// the file had been free: last year's user proposed by the registration with the copy of
+// its firms, the current file opened with its user and declaration, last year's file linked.
+// "Annulla" goes on without the file, as the program did before.
+#include <QtTest>
+#include <QCheckBox>
+#include <QDialog>
+#include <memory>
+#include "shellTest.h"
+#include "fixture.h"
+#include "appMain.h"
+#include "mainForm.h"
+#include "Connetti.h"
+#include "Registra.h"
+#include "importAnag.h"
+#include "modMain.h"
+#include "qubClass.h"
+#include "dbClass.h"
+#include "inifile.h"
+#include "msgservice.h"
+#include "fileSicuri.h"
+#include "sqldb.h"
+#include "slxText.h"
+#include "slxButton.h"
+#include "../sonde/occupante.h"
+
+namespace {
+// Shown and active, as the user sees a modal window.
+bool mostra(QWidget *w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
+}
+
+// The box of `titolo` that tells the file `percorso` in use by another program.
+bool boxInUso(const MsgRecord &b, const QString &titolo, const QString &percorso)
+{
+    return b.title.startsWith(titolo + QStringLiteral(" (")) && b.icon == vbCritical
+           && b.text.startsWith(fileSicuri::messaggioFileInUso(percorso) + QStringLiteral("\rSQLite: "));
+}
+
+// What a box asked of the user offered: its buttons and its default one.
+struct Offerta {
+    int bottoni = 0, predefinito = 0;
+    bool operator==(const Offerta &o) const { return bottoni == o.bottoni && predefinito == o.predefinito; }
+};
+const Offerta riprovaAnnulla{vbRetryCancel, vbDefaultButton2};
+} // namespace
+
+namespace QTest {
+template <> inline char *toString(const Offerta &o) { return qstrdup(QByteArray::number(o.bottoni) + "/" + QByteArray::number(o.predefinito)); }
+}
+
+class TestInUsoAvvio : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString cur, old;
+
+    // The answer `risposta` to each box that tells `percorso` in use under `titolo`: with
+    // "Riprova" the other program (`altro`) has let the file go meanwhile. The boxes it met
+    // go to `offerte`, any other box to `estranei`.
+    void rispondi(const QString &titolo, const QString &percorso, int risposta, std::unique_ptr<Occupante> &altro,
+                  QList<Offerta> &offerte, QStringList &estranei)
+    {
+        MsgService::setAnswerHook([=, &altro, &offerte, &estranei](const MsgRecord &b) {
+            if (!boxInUso(b, titolo, percorso)) {
+                estranei << b.title + QStringLiteral(": ") + b.text;
+                return 0;
+            }
+            offerte << Offerta{b.buttons, b.defaultButton};
+            if (risposta == vbRetry) altro.reset();
+            return risposta;
+        });
+    }
+
+private slots:
+    void initTestCase() { shelltest::setUpCase(); }
+    void init()
+    {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        old = shelltest::makeCurrent(dir.path(), QStringLiteral("VECCHIA SRL"), QStringLiteral("Qub2025.db"));
+        Connection c;
+        QVERIFY(c.open(old, false));
+        QVERIFY(c.exec("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat) VALUES ('BBB', 'BETA SRL', 58, 91)"));
+        QVERIFY(c.exec("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat) VALUES ('CCC', 'GAMMA SRL', 58, 91)"));
+    }
+    void cleanup()
+    {
+        MsgService::setAnswerHook({});
+        shelltest::tearDown();
+    }
+
+    // A current database without a user, last year's held when the program starts.
+    // "Riprova": the registration proposes last year's user with the offer of its firms;
+    // the user ticks the offer, registers and closes, and the firms are copied. "Annulla":
+    // an empty registration without the offer, last year's file not linked for this run.
+    void annoPrecedenteAllAvvio_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("Riprova") << int(vbRetry);
+        QTest::newRow("Annulla") << int(vbCancel);
+    }
+    void annoPrecedenteAllAvvio()
+    {
+        QFETCH(int, risposta);
+        const bool riprova = risposta == vbRetry;
+        cur = shelltest::makeCurrent(dir.path());
+        shelltest::writeIni(dir.path(), cur, old);
+        ScriptedMessages msgs;
+        auto altro = std::make_unique<Occupante>(old);
+        QVERIFY(altro->preso());
+        QList<Offerta> offerte;
+        QStringList estranei;
+        rispondi(QStringLiteral("Connessione database QUB anno precedente"), old, risposta, altro, offerte, estranei);
+        QString nome = QStringLiteral("-");
+        bool offerta = false, registraAttivo = false;
+        QStringList contatori;
+        int importazioni = 0;
+        setModalRunner([&](QDialog *d) {
+            if (auto *r = qobject_cast<Registra *>(d)) {
+                if (!mostra(r)) return 0;
+                nome = r->slt[1]->Text();
+                offerta = r->chkImport->isVisible();
+                registraAttivo = r->slb[0]->isEnabled();
+                if (offerta && registraAttivo) {
+                    QTest::mouseClick(r->chkImport, Qt::LeftButton);
+                    QTest::mouseClick(r->slb[0], Qt::LeftButton);   // "Registra"
+                }
+                QTest::mouseClick(r->slb[1], Qt::LeftButton);       // "Chiudi"
+                (void)QTest::qWaitFor([r] { return !r->isVisible(); });
+            } else if (auto *f = qobject_cast<importAnag *>(d)) {
+                ++importazioni;
+                if (!mostra(f)) return 0;
+                QTest::mouseClick(f->slb[0], Qt::LeftButton);       // "Importa"
+                (void)QTest::qWaitFor([f] { return f->slb[1]->Caption() == QLatin1String("Chiudi"); });
+                for (slxText *t : f->slt) contatori << t->Text();
+                QTest::mouseClick(f->slb[1], Qt::LeftButton);       // "Chiudi"
+            }
+            return 0;
+        });
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QCOMPARE(offerte, QList<Offerta>{riprovaAnnulla});
+        QCOMPARE(estranei, QStringList());
+        Connection c;
+        QVERIFY(c.open(cur, true));
+        if (riprova) {
+            QVERIFY(db->oldDbOpened());
+            QCOMPARE(nome, QStringLiteral("VECCHIA SRL"));
+            QVERIFY(offerta);
+            QVERIFY(registraAttivo);
+            QCOMPARE(importazioni, 1);
+            QCOMPARE(contatori, (QStringList{"2", "2", "0"}));
+            QCOMPARE(c.scalar("SELECT ragSoc FROM Setup").toString(), QStringLiteral("VECCHIA SRL"));
+            QCOMPARE(c.scalar("SELECT group_concat(ragSoc, ',') FROM (SELECT ragSoc FROM Ditte ORDER BY codFisc)").toString(),
+                     QStringLiteral("BETA SRL,GAMMA SRL"));
+            QCOMPARE(qub->Utente, QStringLiteral("VECCHIA SRL"));
+            QVERIFY(mainForm::instance()->voce(QStringLiteral("smI"), 10)->isEnabled());
+        } else {
+            QVERIFY(!db->oldDbOpened());
+            QCOMPARE(nome, QString());
+            QVERIFY(!offerta);
+            QVERIFY(!registraAttivo);
+            QCOMPARE(importazioni, 0);
+            QCOMPARE(c.scalar("SELECT count(*) FROM Setup").toLong(), 0);
+            QCOMPARE(c.scalar("SELECT count(*) FROM Ditte").toLong(), 0);
+            // The link stays in the settings for the next start.
+            shelltest::quit();
+            QCOMPARE(iniRead(shelltest::iniPath(dir.path()), "PATH", "Qub2024"), old);
+        }
+    }
+
+    // The current database held when the program starts: at its opening, at the tables read
+    // with it, at the list of its tables. "Riprova" opens it as if it had been free: its user
+    // on the home page, the declaration of the settings current, no other window.
+    // "Annulla" goes on without it, and offers no other file.
+    void correnteAllAvvio_data()
+    {
+        QTest::addColumn<QByteArray>("quando");   // the statement at which it is taken; "": before the start
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("opening, Riprova") << QByteArray() << int(vbRetry);
+        QTest::newRow("the user, Riprova") << QByteArray("SELECT RagSoc FROM Setup") << int(vbRetry);
+        QTest::newRow("the list of tables, Riprova") << QByteArray("SELECT name FROM sqlite_master WHERE type='table'")
+                                                     << int(vbRetry);
+        QTest::newRow("opening, Annulla") << QByteArray() << int(vbCancel);
+    }
+    void correnteAllAvvio()
+    {
+        QFETCH(QByteArray, quando);
+        QFETCH(int, risposta);
+        cur = shelltest::makeCurrent(dir.path(), QStringLiteral("ACME SRL"));
+        const int saID = shelltest::addDeclaration(cur);
+        shelltest::writeIni(dir.path(), cur, QString(), saID);
+        ScriptedMessages msgs;
+        auto altro = std::make_unique<Occupante>(cur, quando);
+        QList<Offerta> offerte;
+        QStringList estranei, finestre;
+        rispondi(QStringLiteral("Connessione database QUB"), cur, risposta, altro, offerte, estranei);
+        setModalRunner([&](QDialog *d) {
+            finestre << d->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QCOMPARE(offerte, QList<Offerta>{riprovaAnnulla});
+        QCOMPARE(estranei, QStringList());
+        QCOMPARE(finestre, QStringList());   // no linking window, no registration
+        if (risposta == vbRetry) {
+            QVERIFY(db->qubDbOpened());
+            QCOMPARE(qub->Utente, QStringLiteral("ACME SRL"));
+            QCOMPARE(qub->Sa1ID, saID);
+            QVERIFY2(mainForm::instance()->panelText(2).startsWith(QStringLiteral("ROSSI SPA - U. L.: ")),
+                     qPrintable(mainForm::instance()->panelText(2)));
+            QVERIFY(mainForm::instance()->voce(QStringLiteral("mmUtil"))->isEnabled());
+        } else {
+            QVERIFY(altro->preso());
+            QVERIFY(!db->qubDbOpened());
+            QCOMPARE(db->qubDbFilename, cur);
+            QVERIFY(qub->Utente.isEmpty());
+            QVERIFY(!mainForm::instance()->voce(QStringLiteral("mmUtil"))->isEnabled());
+        }
+    }
+
+    // "Collega archivi" with last year's file chosen and held by another program. "Riprova"
+    // links it: the copy of its firms is offered by the menu, the settings name it.
+    // "Annulla" keeps the window open with nothing linked; closed, nothing changed.
+    void collegaAnnoPrecedente_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("Riprova") << int(vbRetry);
+        QTest::newRow("Annulla") << int(vbCancel);
+    }
+    void collegaAnnoPrecedente()
+    {
+        QFETCH(int, risposta);
+        cur = shelltest::makeCurrent(dir.path(), QStringLiteral("ACME SRL"));
+        shelltest::writeIni(dir.path(), cur);
+        ScriptedMessages msgs;
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QVERIFY(!db->oldDbOpened());
+        std::unique_ptr<Occupante> altro;
+        QList<Offerta> offerte;
+        QStringList estranei;
+        rispondi(QStringLiteral("Connessione database QUB"), old, risposta, altro, offerte, estranei);
+        bool apertaDopo = false, collegata = false;
+        setModalRunner([&](QDialog *d) {
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c || !mostra(c)) return int(QDialog::Rejected);
+            msgs.fileName(old);
+            QTest::mouseClick(c->slb[1], Qt::LeftButton);   // "Sfoglia" of last year's file
+            if (c->percorso(1) != old) return int(QDialog::Rejected);
+            altro = std::make_unique<Occupante>(old);
+            if (!altro->preso()) return int(QDialog::Rejected);
+            QTest::mouseClick(c->slb[2], Qt::LeftButton);   // "Collega"
+            apertaDopo = c->isVisible();
+            collegata = c->Status;
+            if (apertaDopo) {
+                QTest::mouseClick(c->slb[3], Qt::LeftButton);   // "Annulla"
+                (void)QTest::qWaitFor([c] { return !c->isVisible(); });
+            }
+            return c->result();
+        });
+        mainForm::instance()->voce(QStringLiteral("smu"), 21)->trigger();
+        QCOMPARE(offerte, QList<Offerta>{riprovaAnnulla});
+        QCOMPARE(estranei, QStringList());
+        const QString ini = shelltest::iniPath(dir.path());
+        if (risposta == vbRetry) {
+            QVERIFY(!apertaDopo);
+            QVERIFY(collegata);
+            QVERIFY(db->oldDbOpened());
+            QCOMPARE(db->oldDbFilename, old);
+            QCOMPARE(iniRead(ini, "PATH", "Qub2024"), old);
+            QVERIFY(mainForm::instance()->voce(QStringLiteral("smI"), 10)->isEnabled());
+        } else {
+            QVERIFY(apertaDopo);
+            QVERIFY(!collegata);
+            QVERIFY(!db->oldDbOpened());
+            QVERIFY(db->oldDbFilename.isEmpty());
+            QCOMPARE(iniRead(ini, "PATH", "Qub2024"), QString());
+            QVERIFY(!mainForm::instance()->voce(QStringLiteral("smI"), 10)->isEnabled());
+        }
+        QVERIFY(db->qubDbOpened());
+        QCOMPARE(qub->Utente, QStringLiteral("ACME SRL"));
+    }
+};
+
+QTEST_MAIN(TestInUsoAvvio)
+#include "tst_inUsoAvvio.moc"
