@@ -41,11 +41,11 @@ bool dbClass::openQubDb()
                 return cfg.lastError();
             }
         }
-        // The registered user, which the start-up and the linking read next: a table the
-        // file cannot read is a damaged file, never a file without a user (whose
+        // The table of the registered user, whom the start-up and the linking read next: a
+        // table the file cannot read is a damaged file, never a file without a user (whose
         // registration could not be saved). A missing table is the caller's to judge.
         Recordset utente;
-        if (!utente.open(qubCnn, QStringLiteral("SELECT RagSoc FROM Setup")) && guastoDelFile(utente.lastError()))
+        if (!utente.open(qubCnn, QStringLiteral("SELECT * FROM Setup")) && guastoDelFile(utente.lastError()))
             return utente.lastError();
         return {};
     };

@@ -176,7 +176,7 @@ private slots:
     }
 
     // The current database held when the program starts: at its opening, at the tables read
-    // with it, at the list of its tables. "Riprova" opens it as if it had been free: its user
+    // with it, at the list of its tables, at the reading of its user. "Riprova" opens it as if it had been free: its user
     // on the home page, the declaration of the settings current, no other window.
     // "Annulla" goes on without it, and offers no other file.
     void correnteAllAvvio_data()
@@ -184,10 +184,12 @@ private slots:
         QTest::addColumn<QByteArray>("quando");   // the statement at which it is taken; "": before the start
         QTest::addColumn<int>("risposta");
         QTest::newRow("opening, Riprova") << QByteArray() << int(vbRetry);
+        QTest::newRow("the tables read with it, Riprova") << QByteArray("SELECT * FROM Setup") << int(vbRetry);
         QTest::newRow("the user, Riprova") << QByteArray("SELECT RagSoc FROM Setup") << int(vbRetry);
         QTest::newRow("the list of tables, Riprova") << QByteArray("SELECT name FROM sqlite_master WHERE type='table'")
                                                      << int(vbRetry);
         QTest::newRow("opening, Annulla") << QByteArray() << int(vbCancel);
+        QTest::newRow("the user, Annulla") << QByteArray("SELECT RagSoc FROM Setup") << int(vbCancel);
     }
     void correnteAllAvvio()
     {
@@ -218,10 +220,16 @@ private slots:
             QVERIFY(mainForm::instance()->voce(QStringLiteral("mmUtil"))->isEnabled());
         } else {
             QVERIFY(altro->preso());
-            QVERIFY(!db->qubDbOpened());
+            // Opened, its user unread: no registration offered over it (seen above), and
+            // only closing and help for this run; not opened, no other file offered.
+            QCOMPARE(db->qubDbOpened(), !quando.isEmpty());
             QCOMPARE(db->qubDbFilename, cur);
             QVERIFY(qub->Utente.isEmpty());
             QVERIFY(!mainForm::instance()->voce(QStringLiteral("mmUtil"))->isEnabled());
+            altro.reset();
+            Connection c;
+            QVERIFY(c.open(cur, true));
+            QCOMPARE(c.scalar("SELECT ragSoc FROM Setup").toString(), QStringLiteral("ACME SRL"));
         }
     }
 
