@@ -25,6 +25,7 @@
 #include "sqldb.h"
 #include "slxText.h"
 #include "slxButton.h"
+#include <sqlite3.h>
 #include "../sonde/occupante.h"
 
 namespace {
@@ -293,6 +294,61 @@ private slots:
         }
         QVERIFY(db->qubDbOpened());
         QCOMPARE(qub->Utente, QStringLiteral("ACME SRL"));
+    }
+
+    // "Registra utente" with the current file held as the window reads the stored user.
+    // "Riprova": the user shown, nothing to save. "Annulla": nothing known of the user, so
+    // nothing proposed and no field takes an entry; the window only closes.
+    void registrazioneDalMenu_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("Riprova") << int(vbRetry);
+        QTest::newRow("Annulla") << int(vbCancel);
+    }
+    void registrazioneDalMenu()
+    {
+        QFETCH(int, risposta);
+        cur = shelltest::makeCurrent(dir.path(), QStringLiteral("ACME SRL"));
+        shelltest::writeIni(dir.path(), cur, old);
+        ScriptedMessages msgs;
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
+        auto altro = std::make_unique<Occupante>(cur, "SELECT rowid, * FROM Setup");
+        QList<Offerta> offerte;
+        QStringList estranei;
+        rispondi(QStringLiteral("Connessione database QUB"), cur, risposta, altro, offerte, estranei);
+        QString nome = QStringLiteral("-");
+        bool campiAttivi = false, registraAttivo = true, offerta = true, chiusa = false;
+        setModalRunner([&](QDialog *d) {
+            auto *r = qobject_cast<Registra *>(d);
+            if (!r || !mostra(r)) return 0;
+            nome = r->slt[1]->Text();
+            campiAttivi = r->slt[1]->isEnabled();
+            registraAttivo = r->slb[0]->isEnabled();
+            offerta = r->chkImport->isVisible();
+            QTest::mouseClick(r->slb[1], Qt::LeftButton);   // "Chiudi"
+            chiusa = QTest::qWaitFor([r] { return !r->isVisible(); });
+            return 0;
+        });
+        mainForm::instance()->voce(QStringLiteral("smu"), 20)->trigger();
+        QVERIFY(altro == nullptr || altro->preso());
+        QCOMPARE(offerte, QList<Offerta>{riprovaAnnulla});
+        QCOMPARE(estranei, QStringList());
+        QVERIFY(chiusa);
+        QVERIFY(!offerta);
+        QVERIFY(!registraAttivo);
+        if (risposta == vbRetry) {
+            QCOMPARE(nome, QStringLiteral("ACME SRL"));
+            QVERIFY(campiAttivi);
+        } else {
+            QCOMPARE(nome, QString());
+            QVERIFY(!campiAttivi);
+        }
+        QCOMPARE(qub->Utente, QStringLiteral("ACME SRL"));
+        altro.reset();
+        Connection c;
+        QVERIFY(c.open(cur, true));
+        QCOMPARE(c.scalar("SELECT group_concat(ragSoc) FROM Setup").toString(), QStringLiteral("ACME SRL"));
     }
 };
 
