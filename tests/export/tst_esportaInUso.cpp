@@ -1,13 +1,16 @@
+// The export window and the list of exports with the database held by another program, and
+// the export window beside a run that did not take place.
+//
+// "Estrai" with the database held: written before the run lists the declarations, written
+// when the run logs itself, read when the run commits. The run exports nothing and the box
+// tells the file in use with "Riprova" and "Annulla". "Riprova", once the file is free,
+// exports the declarations the verification marked to the file chosen: the file written,
+// the log row in expTab, the declaration marked with its id, no second verification.
+// "Annulla" leaves the outcome beside "Estrai", on and focused, which exports them once the
+// file is free, again without a verification.
+//
 // "Elimina" of the list of exports the same way: "Riprova" deletes the row once the file is
 // free, "Annulla" keeps it in the list and in expTab.
-//
-// The export window's "Estrai" with the database held by another program: writing it before
-// the run lists the declarations, writing it when the run logs itself, reading it when the run
-// commits. The run exports nothing and the box tells the file in use with "Riprova" and
-// "Annulla". "Riprova", once the file is free, exports the declarations the verification
-// marked to the file chosen: the file written, the log row in expTab, the declaration marked
-// with its id, no second verification. "Annulla" leaves the outcome beside "Estrai", on and
-// focused, which exports them once the file is free, again without a verification.
 #include <QtTest>
 #include <QLabel>
 #include <QProgressBar>
@@ -37,6 +40,65 @@
 
 class TestEsportaInUso : public QObject {
     Q_OBJECT
+
+    // A program started in a folder of its own (`dir`) on a database (`path`) holding one
+    // declaration of ROSSI SRL without errors (`sa`), which the list of declarations picks;
+    // the lock of another program found at once, not after the wait. Closed at its end.
+    struct Programma {
+        QTemporaryDir tmp;
+        QString dir = tmp.path(), path;
+        qint64 sa = 0;
+        bool avviato = avvia(dir, path, sa);
+        ~Programma()
+        {
+            et::chiudiProgramma();
+            modalClass::setOpener(modalClass::Dialog::Dichiarazioni, {});
+        }
+    };
+    static bool avvia(const QString &dir, QString &path, qint64 &sa)
+    {
+        path = et::makeDb(dir, QStringLiteral("Qub2025.db"));
+        if (path.isEmpty()) return false;
+        {
+            et::Db d(path);
+            sa = d.dichiarazione("01234567897", "ROSSI SRL");
+            const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "170504"}, {"sfSolidoNP", -1},
+                                                   {"qtaProd", et::q(10)}, {"qtaCons", et::q(10)}});
+            d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 2}, {"qtaMod", et::q(10)}, {"codFisc", "01234567897"},
+                                {"ragSoc", "VERDI SRL"}, {"prvIstat", 58}, {"comIstat", 91}, {"via", "VIA APPIA"}});
+        }
+        Verifica::setRitardoAvvio(1);
+        setProgramFolderOverride(dir);
+        iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", path);
+        if (Main({}, dir) != -1 || !mainForm::instance()) return false;
+        sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+        const qint64 id = sa;
+        modalClass::setOpener(modalClass::Dialog::Dichiarazioni, [id](modalClass &mc) {
+            mc.Status = true;
+            mc.Key = Value(id);
+            mc.Codice = Value("01234567897");
+            mc.ragioneSociale = Value("ROSSI SRL");
+        });
+        return true;
+    }
+    // In the export window: the declaration picked with "Lista" and verified with "Procedi";
+    // true when step 2 offers "Estrai".
+    static bool alPassoDue(expForm *f)
+    {
+        f->show();
+        if (!QTest::qWaitForWindowExposed(f)) return false;
+        QTest::mouseClick(f->slb[2], Qt::LeftButton);   // "Lista"
+        QTest::mouseClick(f->slb[0], Qt::LeftButton);   // "Procedi"
+        return f->slb[4]->isEnabled();
+    }
+    // The verification window, left once it has finished.
+    static bool verificaFinita(QDialog *dlg)
+    {
+        auto *v = qobject_cast<Verifica *>(dlg);
+        if (v) (void)QTest::qWaitFor([v] { return v->slb[1]->Caption() == QLatin1String("Chiudi"); }, 10000);
+        return v;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -61,38 +123,9 @@ private slots:
     {
         QFETCH(int, come);
         QFETCH(int, risposta);
-        QTemporaryDir tmp;
-        const QString dir = tmp.path();
-        const QString path = et::makeDb(dir, QStringLiteral("Qub2025.db"));
-        QVERIFY(!path.isEmpty());
-        const qint64 sa = [&] {
-            et::Db d(path);
-            const qint64 id = d.dichiarazione("01234567897", "ROSSI SRL");
-            const qint64 rif = d.insert("SezRif", {{"saID", id}, {"rifCod", "170504"}, {"sfSolidoNP", -1},
-                                                   {"qtaProd", et::q(10)}, {"qtaCons", et::q(10)}});
-            d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 2}, {"qtaMod", et::q(10)}, {"codFisc", "01234567897"},
-                                {"ragSoc", "VERDI SRL"}, {"prvIstat", 58}, {"comIstat", 91}, {"via", "VIA APPIA"}});
-            return id;
-        }();
-        Verifica::setRitardoAvvio(1);
-        setProgramFolderOverride(dir);
-        iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", path);
-        struct Fine {
-            ~Fine()
-            {
-                et::chiudiProgramma();
-                modalClass::setOpener(modalClass::Dialog::Dichiarazioni, {});
-            }
-        } fine;
-        QCOMPARE(Main({}, dir), -1);
-        QVERIFY(mainForm::instance());
-        sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
-        modalClass::setOpener(modalClass::Dialog::Dichiarazioni, [&](modalClass &mc) {
-            mc.Status = true;
-            mc.Key = Value(sa);
-            mc.Codice = Value("01234567897");
-            mc.ragioneSociale = Value("ROSSI SRL");
-        });
+        Programma programma;
+        QVERIFY(programma.avviato);
+        const QString &dir = programma.dir, &path = programma.path;
         ScriptedMessages msgs;
         const QString file = dir + "/Esportazioni/Qub2025.000";
 
@@ -132,19 +165,14 @@ private slots:
         bool aperta = false, preso = false, estraiDopo = false, fuocoDopo = false;
         QString esito, primo;
         setModalRunner([&](QDialog *dlg) {
-            if (auto *v = qobject_cast<Verifica *>(dlg)) {
+            if (verificaFinita(dlg)) {
                 ++verifiche;
-                (void)QTest::qWaitFor([v] { return v->slb[1]->Caption() == QLatin1String("Chiudi"); }, 10000);
                 return 0;
             }
             auto *f = qobject_cast<expForm *>(dlg);
             if (!f) return 0;
             aperta = true;
-            f->show();
-            if (!QTest::qWaitForWindowExposed(f)) return 0;
-            QTest::mouseClick(f->slb[2], Qt::LeftButton);   // "Lista"
-            QTest::mouseClick(f->slb[0], Qt::LeftButton);   // "Procedi"
-            if (!f->slb[4]->isEnabled()) return 0;
+            if (!alPassoDue(f)) return 0;
             preso = prendi();
             if (!preso) return 0;
             msgs.fileName(file);
@@ -183,7 +211,7 @@ private slots:
                 }()).isEmpty());
         et::Db d(path);
         QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 1);
-        QCOMPARE(d.cn.scalar("SELECT expSaID FROM expTab").toLong(), sa);
+        QCOMPARE(d.cn.scalar("SELECT expSaID FROM expTab").toLong(), programma.sa);
         QCOMPARE(d.cn.scalar("SELECT ExpID FROM SezAnag").toLong(), d.cn.scalar("SELECT expID FROM expTab").toLong());
     }
 
@@ -196,20 +224,10 @@ private slots:
     void eliminaConArchivioInUso()
     {
         QFETCH(int, risposta);
-        QTemporaryDir tmp;
-        const QString dir = tmp.path();
-        const QString path = et::makeDb(dir, QStringLiteral("Qub2025.db"));
-        {
-            et::Db d(path);
-            d.insert("expTab", {{"expData", QDateTime(QDate(2026, 3, 7), QTime(14, 5))}, {"expProv", 58}, {"expDic", 3}});
-        }
-        setProgramFolderOverride(dir);
-        iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", path);
-        struct Fine {
-            ~Fine() { et::chiudiProgramma(); }
-        } fine;
-        QCOMPARE(Main({}, dir), -1);
-        sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
+        Programma programma;
+        QVERIFY(programma.avviato);
+        const QString &path = programma.path;
+        QVERIFY(db->qubCnn.exec("INSERT INTO expTab (expData, expProv, expDic) VALUES ('2026-03-07 14:05:00', 58, 3)"));
         ScriptedMessages msgs;
         mainForm::instance()->voce("sme", 0)->trigger();
         expList *l = nullptr;
@@ -244,6 +262,65 @@ private slots:
         QCOMPARE(l->lv->topLevelItemCount(), resta);
         QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), resta);
         QCOMPARE(l->slb[0]->isEnabled(), resta == 1);
+    }
+
+    // A run that did not take place shows no completed progress: an export whose log and
+    // marks cannot be committed (another program holds the database past the wait, and
+    // "Annulla"), and one stopped after its last declaration was written, leave the bar
+    // empty beside their outcome; nothing is exported.
+    void progressoDiUnaCorsaNonEseguita_data()
+    {
+        QTest::addColumn<bool>("blocco");   // else stopped with "Annulla"
+        QTest::newRow("database in use") << true;
+        QTest::newRow("stopped after the last") << false;
+    }
+    void progressoDiUnaCorsaNonEseguita()
+    {
+        QFETCH(bool, blocco);
+        Programma programma;
+        QVERIFY(programma.avviato);
+        const QString &dir = programma.dir, &path = programma.path;
+        ScriptedMessages msgs;
+        Connection altro;
+        bool aperta = false;
+        QString esito;
+        int valore = -1, massimo = -1;
+        setModalRunner([&](QDialog *dlg) {
+            if (verificaFinita(dlg)) return 0;
+            auto *f = qobject_cast<expForm *>(dlg);
+            if (!f) return 0;
+            aperta = true;
+            if (!alPassoDue(f)) return 0;
+            msgs.fileName(dir + "/Esportazioni/Qub2025.000");
+            if (blocco) {
+                // Another program writing: the run's log and marks wait for it in vain.
+                if (!altro.open(path, false) || !altro.exec("BEGIN IMMEDIATE")) return 0;
+                msgs.answer(vbCancel);
+            } else {
+                // "Annulla" at the first pause of the run, after its only declaration.
+                QTimer::singleShot(0, f, [f] { QTest::mouseClick(f->slb[5], Qt::LeftButton); });
+            }
+            QTest::mouseClick(f->slb[4], Qt::LeftButton);   // "Estrai"
+            if (blocco) altro.rollback();
+            esito = f->labStatus->text();
+            valore = f->pb->value();
+            massimo = f->pb->maximum();
+            f->hide();
+            return 0;
+        });
+        mainForm::instance()->voce("sme", 2)->trigger();
+        QVERIFY(aperta);
+        if (blocco)
+            QVERIFY2(esito.startsWith(QStringLiteral("Esportazione non eseguita: ")) && esito.contains(QStringLiteral("in uso")),
+                     qPrintable(esito));
+        else
+            QCOMPARE(esito, QStringLiteral("Esportazione annullata dall'utente"));
+        QCOMPARE(massimo, 1);
+        QCOMPARE(valore, 0);
+        et::Db d(path);
+        QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 0);
+        QCOMPARE(d.cn.scalar("SELECT coalesce(ExpID, 0) FROM SezAnag").toLong(), 0);
+        QVERIFY(!QFile::exists(dir + "/Esportazioni/Qub2025.000"));
     }
 };
 

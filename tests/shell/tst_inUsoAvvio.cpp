@@ -28,56 +28,12 @@
 #include <sqlite3.h>
 #include "../sonde/occupante.h"
 
-namespace {
-// Shown and active, as the user sees a modal window.
-bool mostra(QWidget *w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
-}
-
-// The box of `titolo` that tells the file `percorso` in use by another program.
-bool boxInUso(const MsgRecord &b, const QString &titolo, const QString &percorso)
-{
-    return b.title.startsWith(titolo + QStringLiteral(" (")) && b.icon == vbCritical
-           && b.text.startsWith(fileSicuri::messaggioFileInUso(percorso) + QStringLiteral("\rSQLite: "));
-}
-
-// What a box asked of the user offered: its buttons and its default one.
-struct Offerta {
-    int bottoni = 0, predefinito = 0;
-    bool operator==(const Offerta &o) const { return bottoni == o.bottoni && predefinito == o.predefinito; }
-};
-const Offerta riprovaAnnulla{vbRetryCancel, vbDefaultButton2};
-} // namespace
-
-namespace QTest {
-template <> inline char *toString(const Offerta &o) { return qstrdup(QByteArray::number(o.bottoni) + "/" + QByteArray::number(o.predefinito)); }
-}
+using namespace shelltest;
 
 class TestInUsoAvvio : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     QString cur, old;
-
-    // The answer `risposta` to each box that tells `percorso` in use under `titolo`: with
-    // "Riprova" the other program (`altro`) has let the file go meanwhile. The boxes it met
-    // go to `offerte`, any other box to `estranei`.
-    void rispondi(const QString &titolo, const QString &percorso, int risposta, std::unique_ptr<Occupante> &altro,
-                  QList<Offerta> &offerte, QStringList &estranei)
-    {
-        MsgService::setAnswerHook([=, &altro, &offerte, &estranei](const MsgRecord &b) {
-            if (!boxInUso(b, titolo, percorso)) {
-                estranei << b.title + QStringLiteral(": ") + b.text;
-                return 0;
-            }
-            offerte << Offerta{b.buttons, b.defaultButton};
-            if (risposta == vbRetry) altro.reset();
-            return risposta;
-        });
-    }
 
 private slots:
     void initTestCase() { shelltest::setUpCase(); }
@@ -86,10 +42,7 @@ private slots:
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path());
         old = shelltest::makeCurrent(dir.path(), QStringLiteral("VECCHIA SRL"), QStringLiteral("Qub2025.db"));
-        Connection c;
-        QVERIFY(c.open(old, false));
-        QVERIFY(c.exec("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat) VALUES ('BBB', 'BETA SRL', 58, 91)"));
-        QVERIFY(c.exec("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat) VALUES ('CCC', 'GAMMA SRL', 58, 91)"));
+        aggiungiDitte(old, {{"BBB", "BETA SRL", 58, 91}, {"CCC", "GAMMA SRL", 58, 91}});
     }
     void cleanup()
     {
@@ -116,9 +69,9 @@ private slots:
         ScriptedMessages msgs;
         auto altro = std::make_unique<Occupante>(old);
         QVERIFY(altro->preso());
-        QList<Offerta> offerte;
+        int inUso = 0;
         QStringList estranei;
-        rispondi(QStringLiteral("Connessione database QUB anno precedente"), old, risposta, altro, offerte, estranei);
+        rispondiInUso(QStringLiteral("Connessione database QUB anno precedente"), old, risposta, [&] { altro.reset(); }, inUso, estranei);
         QString nome = QStringLiteral("-");
         bool offerta = false, registraAttivo = false;
         QStringList contatori;
@@ -146,7 +99,7 @@ private slots:
             return 0;
         });
         QCOMPARE(shelltest::start({}, dir.path()), -1);
-        QCOMPARE(offerte, QList<Offerta>{riprovaAnnulla});
+        QCOMPARE(inUso, 1);
         QCOMPARE(estranei, QStringList());
         Connection c;
         QVERIFY(c.open(cur, true));
@@ -201,15 +154,15 @@ private slots:
         shelltest::writeIni(dir.path(), cur, QString(), saID);
         ScriptedMessages msgs;
         auto altro = std::make_unique<Occupante>(cur, quando);
-        QList<Offerta> offerte;
+        int inUso = 0;
         QStringList estranei, finestre;
-        rispondi(QStringLiteral("Connessione database QUB"), cur, risposta, altro, offerte, estranei);
+        rispondiInUso(QStringLiteral("Connessione database QUB"), cur, risposta, [&] { altro.reset(); }, inUso, estranei);
         setModalRunner([&](QDialog *d) {
             finestre << d->windowTitle();
             return int(QDialog::Rejected);
         });
         QCOMPARE(shelltest::start({}, dir.path()), -1);
-        QCOMPARE(offerte, QList<Offerta>{riprovaAnnulla});
+        QCOMPARE(inUso, 1);
         QCOMPARE(estranei, QStringList());
         QCOMPARE(finestre, QStringList());   // no linking window, no registration
         if (risposta == vbRetry) {
@@ -252,9 +205,9 @@ private slots:
         QCOMPARE(shelltest::start({}, dir.path()), -1);
         QVERIFY(!db->oldDbOpened());
         std::unique_ptr<Occupante> altro;
-        QList<Offerta> offerte;
+        int inUso = 0;
         QStringList estranei;
-        rispondi(QStringLiteral("Connessione database QUB"), old, risposta, altro, offerte, estranei);
+        rispondiInUso(QStringLiteral("Connessione database QUB"), old, risposta, [&] { altro.reset(); }, inUso, estranei);
         bool apertaDopo = false, collegata = false;
         setModalRunner([&](QDialog *d) {
             auto *c = qobject_cast<Connetti *>(d);
@@ -274,7 +227,7 @@ private slots:
             return c->result();
         });
         mainForm::instance()->voce(QStringLiteral("smu"), 21)->trigger();
-        QCOMPARE(offerte, QList<Offerta>{riprovaAnnulla});
+        QCOMPARE(inUso, 1);
         QCOMPARE(estranei, QStringList());
         const QString ini = shelltest::iniPath(dir.path());
         if (risposta == vbRetry) {
@@ -314,9 +267,9 @@ private slots:
         QCOMPARE(shelltest::start({}, dir.path()), -1);
         sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
         auto altro = std::make_unique<Occupante>(cur, "SELECT rowid, * FROM Setup");
-        QList<Offerta> offerte;
+        int inUso = 0;
         QStringList estranei;
-        rispondi(QStringLiteral("Connessione database QUB"), cur, risposta, altro, offerte, estranei);
+        rispondiInUso(QStringLiteral("Connessione database QUB"), cur, risposta, [&] { altro.reset(); }, inUso, estranei);
         QString nome = QStringLiteral("-");
         bool campiAttivi = false, registraAttivo = true, offerta = true, chiusa = false;
         setModalRunner([&](QDialog *d) {
@@ -332,7 +285,7 @@ private slots:
         });
         mainForm::instance()->voce(QStringLiteral("smu"), 20)->trigger();
         QVERIFY(altro == nullptr || altro->preso());
-        QCOMPARE(offerte, QList<Offerta>{riprovaAnnulla});
+        QCOMPARE(inUso, 1);
         QCOMPARE(estranei, QStringList());
         QVERIFY(chiusa);
         QVERIFY(!offerta);

@@ -24,22 +24,9 @@
 #include <sqlite3.h>
 #include "../sonde/occupante.h"
 
+using namespace shelltest;
+
 namespace {
-bool mostra(QWidget *w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
-}
-
-bool boxInUso(const MsgRecord &b, const QString &titolo, const QString &percorso)
-{
-    return b.title.startsWith(titolo + QStringLiteral(" (")) && b.icon == vbCritical && b.buttons == vbRetryCancel
-           && b.defaultButton == vbDefaultButton2
-           && b.text.startsWith(fileSicuri::messaggioFileInUso(percorso) + QStringLiteral("\rSQLite: "));
-}
-
 // What the window shows: the three counters, the second button's caption, whether
 // "Importa" takes a click and has the focus.
 QString stato(importAnag *f)
@@ -74,16 +61,11 @@ private slots:
         QDir().mkpath(dir.path());
         cur = shelltest::makeCurrent(dir.path(), QStringLiteral("ACME SRL"));
         old = shelltest::makeCurrent(dir.path(), QStringLiteral("VECCHIA SRL"), QStringLiteral("Qub2025.db"));
-        Connection c;
-        QVERIFY(c.open(old, false));
-        const char *sql = "INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat) VALUES (?, ?, ?, ?)";
-        QVERIFY(c.exec(sql, {"AAA", "GIA PRESENTE OLD", 58, 91}));
-        QVERIFY(c.exec(sql, {"BBB", "BETA SRL", 15, 146}));
-        QVERIFY(c.exec(sql, {"CCC", "GAMMA SRL", 90, 1}));   // renumbered since: 113/1
-        QVERIFY(c.exec(sql, {"DDD", "DELTA SRL", 66, 49}));
-        Connection k;
-        QVERIFY(k.open(cur, false));
-        QVERIFY(k.exec(sql, {"AAA", "GIA PRESENTE", 58, 91}));
+        aggiungiDitte(old, {{"AAA", "GIA PRESENTE OLD", 58, 91},
+                            {"BBB", "BETA SRL", 15, 146},
+                            {"CCC", "GAMMA SRL", 90, 1},   // renumbered since: 113/1
+                            {"DDD", "DELTA SRL", 66, 49}});
+        aggiungiDitte(cur, {{"AAA", "GIA PRESENTE", 58, 91}});
         shelltest::writeIni(dir.path(), cur, old, 0);
     }
     void cleanup()
@@ -92,79 +74,29 @@ private slots:
         shelltest::tearDown();
     }
 
-    // Last year's file held as "Importa" reads its register.
-    void annoPrecedenteOccupato_data()
+    // Held: last year's file as "Importa" reads its register; the current file by a program
+    // writing it when the copy starts, or by one that reads it from the moment the first firm
+    // is copied (the COMMIT waits for its reads).
+    void importaConArchivioInUso_data()
     {
+        QTest::addColumn<int>("chi");   // 0 last year's, 1 the current one at the start, 2 at the end
         QTest::addColumn<int>("risposta");
-        QTest::newRow("Riprova") << int(vbRetry);
-        QTest::newRow("Annulla") << int(vbCancel);
+        const char *nomi[] = {"last year's", "current, at the start", "current, at the end"};
+        for (int chi : {0, 1, 2}) {
+            QTest::addRow("%s, Riprova", nomi[chi]) << chi << int(vbRetry);
+            QTest::addRow("%s, Annulla", nomi[chi]) << chi << int(vbCancel);
+        }
     }
-    void annoPrecedenteOccupato()
+    void importaConArchivioInUso()
     {
+        QFETCH(int, chi);
         QFETCH(int, risposta);
         ScriptedMessages msgs;
         QCOMPARE(shelltest::start({}, dir.path()), -1);
         QVERIFY(db->oldDbOpened());
-        sqlite3_busy_timeout(db->oldCnn.handle(), 0);   // the lock found taken at once, not after the wait
-        auto altro = std::make_unique<Occupante>(old);
-        QVERIFY(altro->preso());
-        int inUso = 0;
-        QStringList estranei;
-        MsgService::setAnswerHook([&](const MsgRecord &b) {
-            if (!boxInUso(b, QStringLiteral("Connessione database QUB anno precedente"), old)) {
-                estranei << b.title + QStringLiteral(": ") + b.text;
-                return 0;
-            }
-            ++inUso;
-            if (risposta == vbRetry) altro.reset();
-            return risposta;
-        });
-        QString dopo, subito, ancora;
-        setModalRunner([&](QDialog *d) {
-            auto *f = qobject_cast<importAnag *>(d);
-            if (!f || !mostra(f)) return 0;
-            QTest::mouseClick(f->slb[0], Qt::LeftButton);   // "Importa"
-            dopo = stato(f);
-            if (risposta == vbCancel) {
-                altro.reset();                              // the other program closed later
-                subito = ditte();
-                QTest::mouseClick(f->slb[0], Qt::LeftButton);
-                ancora = stato(f);
-            }
-            return 0;
-        });
-        mainForm::instance()->voce(QStringLiteral("smI"), 10)->trigger();
-        QCOMPARE(inUso, 1);
-        QCOMPARE(estranei, QStringList());
-        const QString copiate = QStringLiteral("AAA:58/91 BBB:15/146 CCC:113/1 DDD:66/49");
-        if (risposta == vbRetry) {
-            QCOMPARE(dopo, QStringLiteral("4 3 1 Chiudi Importa spento"));
-        } else {
-            QCOMPARE(dopo, QStringLiteral("0 0 0 Annulla Importa attivo fuoco su Importa"));
-            QCOMPARE(subito, QStringLiteral("AAA:58/91"));   // not a firm copied
-            QCOMPARE(ancora, QStringLiteral("4 3 1 Chiudi Importa spento"));
-        }
-        QCOMPARE(ditte(), copiate);
-    }
-
-    // The current file held: by a program writing it when the copy starts, or by one that
-    // reads it from the moment the first firm is copied (the COMMIT waits for its reads).
-    void correnteOccupato_data()
-    {
-        QTest::addColumn<bool>("allaFine");
-        QTest::addColumn<int>("risposta");
-        QTest::newRow("at the start, Riprova") << false << int(vbRetry);
-        QTest::newRow("at the start, Annulla") << false << int(vbCancel);
-        QTest::newRow("at the end, Riprova") << true << int(vbRetry);
-        QTest::newRow("at the end, Annulla") << true << int(vbCancel);
-    }
-    void correnteOccupato()
-    {
-        QFETCH(bool, allaFine);
-        QFETCH(int, risposta);
-        ScriptedMessages msgs;
-        QCOMPARE(shelltest::start({}, dir.path()), -1);
-        sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
+        // The lock found taken at once, not after the wait.
+        sqlite3_busy_timeout(db->oldCnn.handle(), 0);
+        sqlite3_busy_timeout(db->qubCnn.handle(), 0);
         std::unique_ptr<Occupante> altro;
         Connection lettore;
         const auto libera = [&] {
@@ -173,15 +105,10 @@ private slots:
         };
         int inUso = 0;
         QStringList estranei;
-        MsgService::setAnswerHook([&](const MsgRecord &b) {
-            if (!boxInUso(b, QStringLiteral("Importazione anagrafiche anno precedente"), cur)) {
-                estranei << b.title + QStringLiteral(": ") + b.text;
-                return 0;
-            }
-            ++inUso;
-            if (risposta == vbRetry) libera();
-            return risposta;
-        });
+        if (chi == 0)
+            rispondiInUso(QStringLiteral("Connessione database QUB anno precedente"), old, risposta, libera, inUso, estranei);
+        else
+            rispondiInUso(QStringLiteral("Importazione anagrafiche anno precedente"), cur, risposta, libera, inUso, estranei);
         QString dopo, subito, ancora, durante;
         bool letto = false;
         setModalRunner([&](QDialog *d) {
@@ -197,10 +124,10 @@ private slots:
                 letto = lettore.open(cur, true) && lettore.exec("BEGIN") && !lettore.scalar("SELECT count(*) FROM Ditte").isNull();
                 durante = ditte();
             });
-            if (allaFine) {
+            if (chi == 2) {
                 prende.start();
             } else {
-                altro = std::make_unique<Occupante>(cur);
+                altro = std::make_unique<Occupante>(chi == 0 ? old : cur);
                 if (!altro->preso()) return 0;
             }
             QTest::mouseClick(f->slb[0], Qt::LeftButton);   // "Importa"
@@ -216,7 +143,7 @@ private slots:
         mainForm::instance()->voce(QStringLiteral("smI"), 10)->trigger();
         QCOMPARE(inUso, 1);
         QCOMPARE(estranei, QStringList());
-        if (allaFine) {
+        if (chi == 2) {
             QVERIFY(letto);
             QCOMPARE(durante, QStringLiteral("AAA:58/91"));   // nothing committed while the copy runs
         }
