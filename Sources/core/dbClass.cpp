@@ -22,37 +22,41 @@ bool dbClass::openQubDb()
     erroreApertura = {};
     if (qubDbFilename.isEmpty()) return false;
     closeAll();
-    const auto nonAperto = [this](const DbError &e) {
-        erroreApertura = e;
-        setErrFromDb(e);
-        showErr(QStringLiteral("Connessione database QUB"));
+    // The current file, with the tables read at every opening. Held by another program past
+    // the wait, it is asked about with "Riprova" and "Annulla": once the other program lets
+    // it go, "Riprova" opens it here; any other failure is told with OK.
+    const auto apriCorrente = [this]() -> DbError {
         closeAll();
-        return false;
-    };
-    if (!qubCnn.open(qubDbFilename, false)) return nonAperto(qubCnn.lastError());
-    {
-        Recordset cfg;
-        // A missing table, row or column leaves the values as they were; a failure of the
-        // file while reading it (a damaged page) is a file that does not open.
-        if (cfg.open(qubCnn, QStringLiteral("SELECT * FROM Config"))) {
-            if (!cfg.EOF_() && cfg.hasField(QStringLiteral("CnfDbVer")))
-                qubDbVersion = cfg.field(QStringLiteral("CnfDbVer")).toString();
-            if (!cfg.EOF_() && cfg.hasField(QStringLiteral("CnfType")))
-                qub_.qubType = int(cfg.field(QStringLiteral("CnfType")).toLong());
-        } else if (guastoDelFile(cfg.lastError())) {
-            return nonAperto(cfg.lastError());
+        if (!qubCnn.open(qubDbFilename, false)) return qubCnn.lastError();
+        {
+            Recordset cfg;
+            // A missing table, row or column leaves the values as they were; a failure of the
+            // file while reading it (a damaged page) is a file that does not open.
+            if (cfg.open(qubCnn, QStringLiteral("SELECT * FROM Config"))) {
+                if (!cfg.EOF_() && cfg.hasField(QStringLiteral("CnfDbVer")))
+                    qubDbVersion = cfg.field(QStringLiteral("CnfDbVer")).toString();
+                if (!cfg.EOF_() && cfg.hasField(QStringLiteral("CnfType")))
+                    qub_.qubType = int(cfg.field(QStringLiteral("CnfType")).toLong());
+            } else if (guastoDelFile(cfg.lastError())) {
+                return cfg.lastError();
+            }
         }
-    }
-    {
-        // The registered user, which the start-up and the linking read next: a table the
-        // file cannot read is a damaged file, never a file without a user (whose
+        // The table of the registered user, whom the start-up and the linking read next: a
+        // table the file cannot read is a damaged file, never a file without a user (whose
         // registration could not be saved). A missing table is the caller's to judge.
         Recordset utente;
-        if (!utente.open(qubCnn, QStringLiteral("SELECT RagSoc FROM Setup")) && guastoDelFile(utente.lastError()))
-            return nonAperto(utente.lastError());
+        if (!utente.open(qubCnn, QStringLiteral("SELECT * FROM Setup")) && guastoDelFile(utente.lastError()))
+            return utente.lastError();
+        return {};
+    };
+    if (!ripetiSeInUso(apriCorrente, QStringLiteral("Connessione database QUB"), &erroreApertura)) {
+        closeAll();
+        return false;
     }
     if (!oldDbFilename.isEmpty()) {
-        if (!oldCnn.open(oldDbFilename, true)) mostraErroreAnnoPrecedente(oldCnn.lastError());
+        // Last year's file the same way: "Annulla" goes on without it for this run.
+        ripetiSeInUso([this] { return oldCnn.open(oldDbFilename, true) ? DbError() : oldCnn.lastError(); },
+                      titoloAnnoPrecedente());
     }
     if (versionLower(qubDbVersion, QString::fromLatin1(currentVersion))) aggiornaVersione();
     return true;
@@ -66,12 +70,10 @@ void dbClass::aggiornaVersione()
                 {Value(qubDbVersion)});
 }
 
-bool dbClass::Execute(const QString &sql, const Params &params)
+bool dbClass::Execute(const QString &sql, const Params &params, const QString &context)
 {
-    if (qubCnn.exec(sql, params)) return true;
-    setErrFromDb(qubCnn.lastError());
-    showErr(QString());
-    return false;
+    // A command is one statement: run again at "Riprova" when another program held the file.
+    return ripetiSeInUso([&] { return qubCnn.exec(sql, params) ? DbError() : qubCnn.lastError(); }, context);
 }
 
 Recordset dbClass::qubRs(const QString &sql, const Params &params, int openMode,
@@ -111,10 +113,12 @@ std::optional<std::array<QString, 4>> dbClass::comuneDaIstat(const Value &istatP
     return std::array<QString, 4>{rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString()};
 }
 
+QString titoloAnnoPrecedente() { return QStringLiteral("Connessione database QUB anno precedente"); }
+
 void mostraErroreAnnoPrecedente(const DbError &e)
 {
     setErrFromDb(e);
-    showErr(QStringLiteral("Connessione database QUB anno precedente"));
+    showErr(titoloAnnoPrecedente());
 }
 
 QStringList requiredTables(bool currentYear)

@@ -31,13 +31,18 @@ public:
     // current file counts as open only when the tables read at every opening (Config,
     // Setup) can be read: a damaged page there is told as a damaged file
     // ("Connessione database QUB") and leaves both files closed; a missing table does not.
+    // A file held by another program past the wait is asked about with "Riprova" and
+    // "Annulla" (ripetiSeInUso): "Riprova" opens it once it is free; "Annulla" leaves the
+    // current file closed (erroreApertura says why), or goes on without last year's.
     bool openQubDb();
     // Why the last openQubDb left the current file closed (no error: no file named).
     DbError erroreApertura;
 
-    // Runs one command on the current database; on error shows the error box and
-    // returns false.
-    bool Execute(const QString &sql, const Params &params = {});
+    // Runs one command on the current database; on error shows the error box (titled
+    // with `context`, else with the error's number) and returns false. The file held by
+    // another program is asked about with "Riprova" and "Annulla": "Riprova" runs the
+    // command again.
+    bool Execute(const QString &sql, const Params &params = {}, const QString &context = QString());
     // A new snapshot on the current database. openMode 3 (optimistic) with a table and
     // key makes it updatable; errors are left in the recordset's lastError().
     Recordset qubRs(const QString &sql, const Params &params = {}, int openMode = Recordset::ReadOnly,
@@ -65,6 +70,8 @@ private:
 // "Connessione database QUB anno precedente" with the Italian sentence, SQLite's own text
 // on its second line. Never taken for a file without rows.
 void mostraErroreAnnoPrecedente(const DbError &e);
+// The context of the boxes about last year's file: "Connessione database QUB anno precedente".
+QString titoloAnnoPrecedente();
 
 // The tables a database file of the program must hold: all eleven for the current
 // year, the first ten for the previous year's file. Only real tables count. A list of

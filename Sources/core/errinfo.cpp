@@ -44,3 +44,13 @@ bool riprovaSeInUso(const DbError &e, const QString &context)
     showErr(context);
     return false;
 }
+
+bool ripetiSeInUso(const std::function<DbError()> &tentativo, const QString &context, DbError *errore)
+{
+    for (;;) {
+        const DbError e = tentativo();
+        if (errore) *errore = e;
+        if (!e.isError()) return true;
+        if (!riprovaSeInUso(e, context)) return false;
+    }
+}

@@ -2,6 +2,7 @@
 // The current error of the program: number, description and source, kept until it is
 // shown or cleared. Database failures are stored here before they are shown by showErr.
 #include <QString>
+#include <functional>
 #include "sqldb.h"
 
 struct ErrObject {
@@ -29,6 +30,13 @@ bool riprovaErrore(const QString &context);
 // A database error `e` made the current error and shown: a file in use by another program
 // with "Riprova" and "Annulla" (true for "Riprova"), any other error with OK (false).
 bool riprovaSeInUso(const DbError &e, const QString &context);
+// Runs `tentativo` (which answers its failure, or no error when it succeeded) again for as
+// long as it fails with the file in use by another program and the user answers "Riprova"
+// (riprovaSeInUso); any other failure is shown with OK. True once it succeeded; false after
+// "Annulla" or another failure, the last failure then in `errore` when given.
+//
+//   if (!ripetiSeInUso([&] { return cn.exec(sql) ? DbError() : cn.lastError(); }, titolo)) return;
+bool ripetiSeInUso(const std::function<DbError()> &tentativo, const QString &context, DbError *errore = nullptr);
 // Hexadecimal as the error box shows it: upper case, no leading zeros, a negative
 // number as its 8-digit two's complement.
 QString errHex(qint64 n);

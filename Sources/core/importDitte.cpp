@@ -5,7 +5,8 @@
 
 ImportDitteRisultato importaAnagrafiche(Connection &current, Connection &previous, const TraduciComune &traduci,
                                         const std::function<void(const ImportDitteContatori &)> &progress,
-                                        const std::function<bool()> &shouldStop)
+                                        const std::function<bool()> &shouldStop,
+                                        const std::function<bool(const DbError &)> &riprova)
 {
     ImportDitteRisultato r;
     Recordset old;
@@ -25,15 +26,31 @@ ImportDitteRisultato importaAnagrafiche(Connection &current, Connection &previou
     }
     r.contatori.massimo = old.RecordCount() < 1 ? 10 : old.RecordCount();
 
+    // The firms of a run are written together: a failure on the way leaves none of them; a
+    // run the user stops keeps those added. The write lock is taken first, and the lock the
+    // COMMIT needs last (another program's reads waited for, as every save waits): there the
+    // file may be found held by another program, and `riprova` may ask for the step again.
+    const auto passo = [&](const std::function<bool()> &fai) {
+        while (!fai()) {
+            const DbError e = current.lastError();
+            if (!riprova || !riprova(e)) return false;
+        }
+        return true;
+    };
+    const auto guasto = [&] {
+        r.errore = current.lastError();
+        current.rollback();
+        setErrFromDb(r.errore);
+        r.esito = ImportDitteEsito::ErroreScrittura;
+        r.contatori.importate = 0;
+        return r;
+    };
+    if (!passo([&] { return current.begin(); })) return guasto();
     for (old.MoveFirst(); !old.EOF_(); old.MoveNext()) {
         const QString codFisc = old.field(QStringLiteral("codFisc")).toString();
         if (!codFisc.isEmpty()) {
             const Value there = current.scalar(QStringLiteral("SELECT count(*) FROM Ditte WHERE CodFisc = ?"), {Value(codFisc)});
-            if (there.isNull()) {   // the lookup itself failed
-                setErrFromDb(current.lastError());
-                r.esito = ImportDitteEsito::ErroreScrittura;
-                return r;
-            }
+            if (there.isNull()) return guasto();   // the lookup itself failed
             if (there.toLong() == 0) {
                 std::array<Value, 3> luogo{old.field(QStringLiteral("prvIstat")), old.field(QStringLiteral("comIstat")),
                                            old.field(QStringLiteral("cap"))};
@@ -45,11 +62,7 @@ ImportDitteRisultato importaAnagrafiche(Connection &current, Connection &previou
                     {Value(codFisc), old.field(QStringLiteral("ragSoc")), luogo[0], luogo[1],
                      old.field(QStringLiteral("via")), old.field(QStringLiteral("civico")), luogo[2],
                      old.field(QStringLiteral("prefTel")), old.field(QStringLiteral("telefono"))});
-                if (!ok) {
-                    setErrFromDb(current.lastError());
-                    r.esito = ImportDitteEsito::ErroreScrittura;
-                    return r;
-                }
+                if (!ok) return guasto();
                 ++r.contatori.importate;
             }
         }
@@ -57,8 +70,9 @@ ImportDitteRisultato importaAnagrafiche(Connection &current, Connection &previou
         if (progress) progress(r.contatori);
         if (shouldStop && shouldStop()) {
             r.esito = ImportDitteEsito::Interrotta;
-            return r;
+            break;
         }
     }
+    if (!passo([&] { return current.bloccaPerCommit() && current.commit(); })) return guasto();
     return r;
 }

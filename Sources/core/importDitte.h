@@ -30,13 +30,15 @@ enum class ImportDitteEsito {
     ErroreLettura,    // the previous register could not be read (the file in use by another
                       // program past the wait, a damaged page): nothing was written, the
                       // reason in `errore`; the run may be tried again
-    ErroreScrittura   // a firm could not be written; the run stops there (error in Err())
+    ErroreScrittura   // the firms could not be written (the reason in `errore` and in Err()):
+                      // none of them was, the run may be tried again
 };
 
 struct ImportDitteRisultato {
     ImportDitteEsito esito = ImportDitteEsito::Completata;
     ImportDitteContatori contatori;
-    DbError errore;   // ErroreLettura: why the previous register could not be read
+    DbError errore;   // ErroreLettura, ErroreScrittura: why the register could not be read
+                      // or the firms written
 };
 
 // Message shown when the previous register is empty.
@@ -45,10 +47,16 @@ inline QString msgErroreAperturaAnagrafiche() { return QStringLiteral("Errore ap
 inline QString msgAnnulloImportazioneAnagrafiche() { return QStringLiteral("Annullo importazione delle anagrafiche, sei sicuro?"); }
 
 // Runs the copy from `previous` (read only) into `current`, firm by firm in fiscal
-// code order, each firm written on its own. The previous register is read once, whole,
-// before the first firm is written. After each row `progress` gets the
-// counters; then `shouldStop` is asked and a true answer ends the run. An empty
-// fiscal code is processed and not imported.
+// code order. The previous register is read once, whole, before the first firm is
+// written. After each row `progress` gets the counters; then `shouldStop` is asked and a
+// true answer ends the run, the firms added so far kept. An empty fiscal code is
+// processed and not imported.
+//
+// The firms are written in one transaction: a run that fails on the way (a firm that
+// cannot be written, the current file held by another program) adds none. Its two steps
+// that may meet another program (the write lock at the start, the lock of the COMMIT at
+// the end) ask `riprova` with the failure: true tries the step again, the run's work kept.
 ImportDitteRisultato importaAnagrafiche(Connection &current, Connection &previous, const TraduciComune &traduci,
                                         const std::function<void(const ImportDitteContatori &)> &progress = {},
-                                        const std::function<bool()> &shouldStop = {});
+                                        const std::function<bool()> &shouldStop = {},
+                                        const std::function<bool(const DbError &)> &riprova = {});

@@ -24,24 +24,20 @@ QString filtroArchivio(const qubClass &q, int file)
 
 bool verificaArchivio(const qubClass &q, int file, QString &path)
 {
-    Connection cn;
-    if (!cn.open(path, true)) {
-        setErrFromDb(cn.lastError());
-        showErr(titoloConnessione);
-        return false;
-    }
-    DbError lettura;
-    const bool ok = hasRequiredTables(cn, file == 0, &lettura);
-    cn.close();
+    // A file that does not open, or whose list of tables could not be read (the file in use
+    // by another program past the wait, a damaged page), says nothing of the tables: told
+    // as a file that does not open, and never as a file of another kind, which would drop
+    // the link. Held by another program, it is tested again at "Riprova".
+    bool ok = false;
+    const bool letto = ripetiSeInUso([&] {
+        Connection cn;
+        if (!cn.open(path, true)) return cn.lastError();
+        DbError lettura;
+        ok = hasRequiredTables(cn, file == 0, &lettura);
+        return lettura;
+    }, titoloConnessione);
+    if (!letto) return false;
     if (ok) return true;
-    if (lettura.isError()) {
-        // A list of tables that could not be read (the file in use by another program past
-        // the wait, a damaged page) says nothing of the tables: told as a file that does not
-        // open, and never as a file of another kind, which would drop the link.
-        setErrFromDb(lettura);
-        showErr(titoloConnessione);
-        return false;
-    }
     if (file == 0) {
         msgBox(QStringLiteral("Attenzione, il file selezionato non è un database QUB %1.").arg(annoFile(q, 0)),
                vbCritical, titoloConnessione);

@@ -43,19 +43,19 @@ int cciaaDaSigla(const Value &sigla, QString &compSigla, QString &compNome)
     const QString s = nullToStr(sigla);
     int result = 0;
     bool trovata = false;
-    for (;;) {
-        trovata = db->listRsOpen(QStringLiteral(
-            "SELECT Province.prvIstat, Province.prvDesc, Province.prvCCIAA, Province_1.prvDesc AS CompCCIAA, "
-            "Province_1.prvSigla AS CompSigla "
-            "FROM Province INNER JOIN Province AS Province_1 ON Province.prvCCIAA = Province_1.prvIstat "
-            "WHERE (Province.prvSigla = ?)"), {Value(s)});
-        // A list the database did not give (another program writing it) is told as such:
-        // the abbreviation is not wrong for that.
-        const DbError errore = db->listRs.lastError();
-        if (trovata || !errore.isError()) break;
-        db->listRs.close();
-        if (!riprovaSeInUso(errore, QStringLiteral("Connessione database QUB"))) return 0;
-    }
+    // A list the database did not give (another program writing it) is told as such: the
+    // abbreviation is not wrong for that.
+    if (!ripetiSeInUso([&] {
+            trovata = db->listRsOpen(QStringLiteral(
+                "SELECT Province.prvIstat, Province.prvDesc, Province.prvCCIAA, Province_1.prvDesc AS CompCCIAA, "
+                "Province_1.prvSigla AS CompSigla "
+                "FROM Province INNER JOIN Province AS Province_1 ON Province.prvCCIAA = Province_1.prvIstat "
+                "WHERE (Province.prvSigla = ?)"), {Value(s)});
+            const DbError errore = trovata ? DbError() : db->listRs.lastError();
+            if (errore.isError()) db->listRs.close();
+            return errore;
+        }, QStringLiteral("Connessione database QUB")))
+        return 0;
     if (!trovata) {
         msgInfo(QStringLiteral("Attenzione, sigla provincia digitata errata!"));
     } else {

@@ -1,18 +1,34 @@
 #include "mainStartup.h"
 #include "qubClass.h"
 #include "dbClass.h"
+#include "errinfo.h"
 
 bool argomentiSviluppo(const QStringList &args)
 {
     return args.size() == 1 && args.first() == QLatin1String("Sviluppo");
 }
 
-QString leggiUtente(dbClass &d)
+QString leggiUtente(dbClass &d, DbError *errore)
 {
+    if (errore) *errore = {};
     if (!d.qubDbOpened()) return QString();
     Recordset rs;
-    if (!rs.open(d.qubCnn, QStringLiteral("SELECT RagSoc FROM Setup")) || rs.EOF_()) return QString();
+    if (!rs.open(d.qubCnn, QStringLiteral("SELECT RagSoc FROM Setup"))) {
+        // A missing table is a file without a user; the file itself failing is not.
+        if (errore && guastoDelFile(rs.lastError())) *errore = rs.lastError();
+        return QString();
+    }
+    if (rs.EOF_()) return QString();
     return rs.field(0).toString();
+}
+
+bool leggiUtenteRiprovando(dbClass &d, QString &utente)
+{
+    return ripetiSeInUso([&] {
+        DbError e;
+        utente = leggiUtente(d, &e);
+        return e;
+    }, QStringLiteral("Connessione database QUB"));
 }
 
 bool databaseUtilizzabile(dbClass &d, DbError *errore)

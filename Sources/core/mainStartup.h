@@ -13,8 +13,13 @@ struct DbError;
 // "Sviluppo"; any other text, another letter case or further words mean off.
 bool argomentiSviluppo(const QStringList &argsWithoutProgram);
 
-// The registered user: ragSoc of the first row of Setup ("" when none or unreadable).
-QString leggiUtente(dbClass &d);
+// The registered user: ragSoc of the first row of Setup ("" when none or unreadable; a
+// table that could not be read, the file in use by another program, says why in `errore`).
+QString leggiUtente(dbClass &d, DbError *errore = nullptr);
+// The same for the start-up and the linking: a file held by another program is asked about
+// with "Riprova" and "Annulla" (read again at "Riprova"), any other failure told. False when
+// the user could not be read: no registration is to be offered over a file that may have one.
+bool leggiUtenteRiprovando(dbClass &d, QString &utente);
 // True when the open current-year database holds the tables the program needs to
 // start: the required tables of a current-year file and also Setup, Province and Comuni.
 // A list of tables that could not be read (the file in use by another program, a damaged

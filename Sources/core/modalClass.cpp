@@ -1,5 +1,6 @@
 #include "modalClass.h"
 #include "dbClass.h"
+#include "mainStartup.h"
 #include "errinfo.h"
 #include "modFunz.h"
 #include "modMain.h"
@@ -200,12 +201,9 @@ void modalClass::showConnect()
     Status = false;
     if (!cambia(102)) return;
     apri(Dialog::Connect);
-    if (Status && qub && qub->Utente.isEmpty()) {
-        if (db) {
-            Recordset rs = db->qubRs(QStringLiteral("SELECT RagSoc FROM Setup"), {}, Recordset::ReadOnly);
-            if (rs.isOpen() && !rs.EOF_()) qub->Utente = nullToStr(rs.field(0));
-            rs.close();
-        }
+    // A user the file did not give (held by another program, and "Annulla") is no file
+    // without a user: no registration is offered over it.
+    if (Status && qub && qub->Utente.isEmpty() && (!db || leggiUtenteRiprovando(*db, qub->Utente))) {
         if (!qub->Utente.isEmpty()) {
             if (registry().mostraUtente) {
                 QString t = qub->Utente;

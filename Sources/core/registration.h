@@ -35,6 +35,8 @@ class registroUtente {
 public:
     // Opens the Setup rows of the current database, updatable; false on error.
     bool apri(Connection &cn);
+    // Why the last apri or salva failed.
+    const DbError &errore() const { return rs_.lastError(); }
     void chiudi() { rs_.close(); }
     bool haRiga() const { return rs_.isOpen() && rs_.RecordCount() > 0; }
     DatiUtente dati() const;

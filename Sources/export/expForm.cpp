@@ -1,5 +1,6 @@
 #include "expForm.h"
 #include "dbClass.h"
+#include "errinfo.h"
 #include "lookups.h"
 #include "modFunz.h"
 #include "modMain.h"
@@ -334,20 +335,36 @@ void expForm::eseguiEsportazione()
     rq.registra = true;
     if (optExp[0]->isChecked()) rq.expSaID = dichiarazioneScelta;
     else rq.expProv = provinciaCCIAA;
-    DbError err;
-    rq.ids = esporta::dichiarazioniDaEsportare(db->qubCnn, true, {}, &err);
-    if (err.isError()) {
-        ultimoEsito = {};
-        ultimoEsito.messaggio = QStringLiteral("Esportazione non eseguita: ") + err.message;
-    } else {
-        pb->setMaximum(qMax(1, int(rq.ids.size())));
-        ultimoEsito = esporta::esegui(
-            db->qubCnn, rq,
-            [this](int n) {
-                pb->setValue(qMin(n, pb->maximum()));
-                QApplication::processEvents();
-            },
-            [this] { return annullaEsportazione; });
+    // The database held by another program (at the list of the declarations, at the log
+    // and the marks, at the lock of the COMMIT): the run exported nothing, and is asked
+    // about with "Riprova" and "Annulla". "Riprova" runs it again, on the same file and the
+    // declarations the verification marked; "Annulla" leaves "Estrai" on for them.
+    bool inUso = false;
+    for (;;) {
+        DbError err;
+        rq.ids = esporta::dichiarazioniDaEsportare(db->qubCnn, true, {}, &err);
+        if (err.isError()) {
+            ultimoEsito = {};
+            ultimoEsito.messaggio = QStringLiteral("Esportazione non eseguita: ") + err.message;
+            ultimoEsito.errore = err;
+        } else {
+            pb->setMaximum(qMax(1, int(rq.ids.size())));
+            pb->setValue(0);
+            ultimoEsito = esporta::esegui(
+                db->qubCnn, rq,
+                [this](int n) {
+                    pb->setValue(qMin(n, pb->maximum()));
+                    QApplication::processEvents();
+                },
+                [this] { return annullaEsportazione; });
+        }
+        inUso = ultimoEsito.stato == esporta::Stato::Errore && fileSicuri::fileInUso(ultimoEsito.errore);
+        if (!inUso) break;
+        // The outcome stays beside the question.
+        pb->setValue(0);
+        labStatus->setText(msgstyle::normalizeLineBreaks(ultimoEsito.messaggio));
+        if (!riprovaSeInUso(ultimoEsito.errore, windowTitle())) break;
+        labStatus->clear();
     }
     // The bar is full only beside a completed run. A run that failed exported nothing,
     // whatever it had written before failing (its file is never put in place): the bar
@@ -362,6 +379,12 @@ void expForm::eseguiEsportazione()
     esportazioneInCorso = false;
     slb[5]->setText(QStringLiteral("Chiudi"));
     slb[3]->setEnabled(true);
+    // Nothing exported because another program held the database: the same declarations
+    // are still marked, and "Estrai" exports them once it is free, without a new verification.
+    if (inUso) {
+        slb[4]->setEnabled(true);
+        slb[4]->setFocus();
+    }
     setClessidra(clessidra);
 }
 

@@ -79,12 +79,15 @@ bool expList::carica()
         Recordset rs;
         // A list the database did not give (another program writing it) is told, never
         // shown as a list with no exports.
-        while (!rs.open(db->qubCnn,
-                        QStringLiteral("SELECT expTab.*, Province.prvSigla, SezAnag.RagSoc, SezAnag.Via, SezAnag.Civico "
-                                       "FROM (expTab LEFT JOIN Province ON expTab.expProv = Province.prvIstat) "
-                                       "LEFT JOIN SezAnag ON expTab.expSaID = SezAnag.saID ORDER BY expTab.expData DESC, expTab.expID DESC"))) {
-            if (!riprovaSeInUso(rs.lastError(), windowTitle())) return false;
-        }
+        if (!ripetiSeInUso([&] {
+                return rs.open(db->qubCnn,
+                               QStringLiteral("SELECT expTab.*, Province.prvSigla, SezAnag.RagSoc, SezAnag.Via, SezAnag.Civico "
+                                              "FROM (expTab LEFT JOIN Province ON expTab.expProv = Province.prvIstat) "
+                                              "LEFT JOIN SezAnag ON expTab.expSaID = SezAnag.saID ORDER BY expTab.expData DESC, expTab.expID DESC"))
+                           ? DbError()
+                           : rs.lastError();
+            }, windowTitle()))
+            return false;
         for (; rs.isOpen() && !rs.EOF_(); rs.MoveNext()) {
             const Value rag = rs.field(QStringLiteral("RagSoc"));
             const Value via = rs.field(QStringLiteral("Via"));
@@ -114,8 +117,9 @@ void expList::elimina()
     if (!it || !db) return;
     if (!confermaElimina(QStringLiteral("l'esportazione selezionata"))) return;
     const qint64 id = it->data(0, Qt::UserRole).toString().mid(1).toLongLong();
-    // The row leaves the list only when the database let it go.
-    if (!db->Execute(QStringLiteral("DELETE FROM expTab WHERE (expID = ?)"), {Value(id)})) return;
+    // The row leaves the list only when the database let it go (another program holding
+    // it: "Riprova" deletes it once it is free, "Annulla" keeps it).
+    if (!db->Execute(QStringLiteral("DELETE FROM expTab WHERE (expID = ?)"), {Value(id)}, windowTitle())) return;
     delete it;
     if (lv->topLevelItemCount() > 0) {
         if (!lv->currentItem()) lv->setCurrentItem(lv->topLevelItem(0));

@@ -9,7 +9,6 @@
 #include "recordset.h"
 #include "modFunz.h"
 #include "errinfo.h"
-#include "fileSicuri.h"
 #include "slxText.h"
 #include "slxLabel.h"
 #include "slxButton.h"
@@ -138,7 +137,17 @@ Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     connect(slb[0], &slxButton::Click, this, [this] { salvaScheda(); });
     connect(slb[1], &slxButton::Click, this, [this] { form_->closeFromCode(); });
 
-    if (db && db->qubDbOpened() && setup_.apri(db->qubCnn) && setup_.haRiga()) {
+    // The stored user: the file held by another program is asked about with "Riprova" and
+    // "Annulla"; after "Annulla" nothing is known of the user, nothing is proposed and the
+    // window can only be closed, as after a save that failed.
+    bool aperto = false;
+    const bool letto = !db || !db->qubDbOpened() || ripetiSeInUso([&] {
+        aperto = setup_.apri(db->qubCnn);
+        return aperto || !guastoDelFile(setup_.errore()) ? DbError() : setup_.errore();
+    }, QStringLiteral("Connessione database QUB"));
+    if (!letto) {
+        solaLettura();
+    } else if (aperto && setup_.haRiga()) {
         riempi(setup_.dati());
     } else if (db && db->oldDbOpened()) {
         chkImport->setVisible(true);
@@ -157,26 +166,19 @@ Registra::~Registra()
 
 void Registra::proponiAnnoPrecedente()
 {
-    for (;;) {
-        DatiUtente prec;
+    // Last year's user that could not be read is said so, never taken for a file without a
+    // user. The file in use by another program may be let go: "Riprova" reads it again here,
+    // once the other program is closed; "Annulla" leaves the fields empty.
+    DatiUtente prec;
+    bool trovato = false;
+    const bool letto = ripetiSeInUso([&] {
         DbError lettura;
-        if (leggiDatiUtente(db->oldCnn, prec, &lettura)) {
-            riempi(prec);
-            slb[0]->setEnabled(true);
-            return;
-        }
-        if (!lettura.isError()) return;
-        // Last year's user could not be read: said so, never taken for a file without a
-        // user. The file in use by another program may be let go: "Riprova" reads it again
-        // here, once the other program is closed; "Annulla" leaves the fields empty.
-        if (!fileSicuri::fileInUso(lettura)) {
-            mostraErroreAnnoPrecedente(lettura);
-            return;
-        }
-        setErrFromDb(lettura);
-        if (!riprovaErrore(QStringLiteral("Connessione database QUB anno precedente"))) return;
-        setClessidra(true);
-    }
+        trovato = leggiDatiUtente(db->oldCnn, prec, &lettura);
+        return lettura;
+    }, titoloAnnoPrecedente());
+    if (!letto || !trovato) return;
+    riempi(prec);
+    slb[0]->setEnabled(true);
 }
 
 void Registra::riempi(const DatiUtente &d)
@@ -257,6 +259,15 @@ DatiUtente Registra::leggiCampi() const
     return d;
 }
 
+void Registra::solaLettura()
+{
+    chkImport->setChecked(false);
+    cmbCom->setEnabled(false);
+    chkImport->setEnabled(false);
+    for (slxText *e : slt) e->setEnabled(false);
+    form_->setModified(false);
+}
+
 bool Registra::modificata() const { return form_->modified(); }
 
 void Registra::segnaModifica()
@@ -282,11 +293,7 @@ bool Registra::salvaScheda()
     if (!form_->validating() && !form_->validateActive()) return true;
     if (!controllaScheda()) return true;
     if (!setup_.salva(leggiCampi())) {
-        chkImport->setChecked(false);
-        cmbCom->setEnabled(false);
-        chkImport->setEnabled(false);
-        for (slxText *e : slt) e->setEnabled(false);
-        form_->setModified(false);
+        solaLettura();
         return true;
     }
     if (qub) {

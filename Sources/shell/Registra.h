@@ -55,6 +55,8 @@ private:
     // file in use by another program is read again as often as the user asks ("Riprova").
     void proponiAnnoPrecedente();
     void riempi(const DatiUtente &d);
+    // The window can only be closed: no field takes an entry, nothing to save.
+    void solaLettura();
     DatiUtente leggiCampi() const;
     bool controllaScheda();
     void comuneScelto();

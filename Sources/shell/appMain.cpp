@@ -122,13 +122,14 @@ int Main(const QStringList &argomenti, const QString &cartella)
 
     bool aperto = db->openQubDb();
     DbError guasto = db->erroreApertura;
-    if (aperto && !databaseUtilizzabile(*db, &guasto)) {
-        if (guasto.isError()) {
-            // A list of tables that could not be read is no missing table: the file in
-            // use by another program (or damaged), told as a file that does not open.
-            setErrFromDb(guasto);
-            showErr(QStringLiteral("Connessione database QUB"));
-        } else {
+    // A list of tables that could not be read is no missing table: the file in use by
+    // another program (read again at "Riprova") or damaged, told as a file that does not open.
+    bool utilizzabile = false;
+    if (aperto)
+        ripetiSeInUso([&] { utilizzabile = databaseUtilizzabile(*db, &guasto); return guasto; },
+                      QStringLiteral("Connessione database QUB"), &guasto);
+    if (aperto && !utilizzabile) {
+        if (!guasto.isError()) {
             // A file that opens but lacks the program's tables is not used: say so and
             // let the user link another one.
             msgBox(QStringLiteral("Attenzione, il file selezionato non è un database QUB %1.").arg(qub->AnnoElaborazione()),
@@ -151,8 +152,9 @@ int Main(const QStringList &argomenti, const QString &cartella)
     }
 
     if (db->qubDbOpened()) {
-        qub->Utente = leggiUtente(*db);
-        if (qub->Utente.isEmpty()) shellShowRegistra();
+        // A user the file did not give (another program holding it, and "Annulla") is no
+        // database without a user: no registration is offered over it.
+        if (leggiUtenteRiprovando(*db, qub->Utente) && qub->Utente.isEmpty()) shellShowRegistra();
         if (!qub->Utente.isEmpty()) {
             scriviUtenteSuLogo();
             if (sviluppo) m->setPanelText(2, m->panelText(2) + QStringLiteral("  << ") + db->qubDbFilename);

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QApplication>
 #include <memory>
+#include <optional>
 
 namespace {
 constexpr int larghezza = 480;
@@ -85,8 +86,15 @@ importAnag::~importAnag() { formCorrente = 100; }
 TraduciComune importAnag::traduttorePredefinito()
 {
     if (!db) return {};
-    auto cc = std::make_shared<comChanged>(db->qubCnn);
-    return [cc](const Value &p, const Value &c, const Value &cap) { return cc->find(p, c, cap); };
+    // The changes are read at the first place to translate, inside the run's transaction:
+    // read before it, a file held by another program meanwhile would leave them unread and
+    // the places untranslated.
+    Connection *cn = &db->qubCnn;
+    auto cc = std::make_shared<std::optional<comChanged>>();
+    return [cn, cc](const Value &p, const Value &c, const Value &cap) {
+        if (!*cc) cc->emplace(*cn);
+        return (*cc)->find(p, c, cap);
+    };
 }
 
 void importAnag::importaAnagrafiche()
@@ -104,50 +112,73 @@ void importAnag::importaAnagrafiche()
     QCoreApplication::processEvents();
 
     const QString caption = qub ? qub->Caption() : QString();
-    bool primo = true;
-    const ImportDitteRisultato r = ::importaAnagrafiche(
-        db->qubCnn, db->oldCnn, traduttorePredefinito(),
-        [&](const ImportDitteContatori &c) {
-            if (primo) {
-                pb->setMaximum(c.massimo);
-                primo = false;
-            }
-            pb->setValue(std::min(c.elaborate, pb->maximum()));
-            slt[0]->setValue(Value(c.elaborate));
-            slt[1]->setValue(Value(c.importate));
-            slt[2]->setValue(Value(c.scartate()));
-            QCoreApplication::processEvents();
-        },
-        [&] {
-            // Asked to end (the session closing, a stop signal): stop as "Interrompi" would,
-            // without a question.
-            if (arresto::richiesta()) return true;
-            if (!stop_) return false;
-            beep();
-            if (msgBox(msgAnnulloImportazioneAnagrafiche(), vbYesNo + vbQuestion + vbDefaultButton2, caption) == vbYes)
-                return true;
-            stop_ = false;
-            return false;
-        });
-    if (r.esito == ImportDitteEsito::ErroreLettura) {
-        // Nothing was read, nothing written: the window is as before the run, and
-        // "Importa" may be pressed again once the other program lets the file go.
+    // A file held by another program is asked about with "Riprova" and "Annulla": the
+    // current one where the run takes its locks (the run's work kept at "Riprova"), last
+    // year's when its register is read (read again at "Riprova").
+    bool detto = false;   // the failure that ended the run has been told
+    const auto riprova = [&](const DbError &e) {
+        const bool si = riprovaSeInUso(e, windowTitle());
+        detto = !si;
+        return si;
+    };
+    ImportDitteRisultato r;
+    for (;;) {
+        bool primo = true;
+        detto = false;
+        r = ::importaAnagrafiche(
+            db->qubCnn, db->oldCnn, traduttorePredefinito(),
+            [&](const ImportDitteContatori &c) {
+                if (primo) {
+                    pb->setMaximum(c.massimo);
+                    primo = false;
+                }
+                mostraContatori(c);
+                QCoreApplication::processEvents();
+            },
+            [&] {
+                // Asked to end (the session closing, a stop signal): stop as "Interrompi"
+                // would, without a question.
+                if (arresto::richiesta()) return true;
+                if (!stop_) return false;
+                beep();
+                if (msgBox(msgAnnulloImportazioneAnagrafiche(), vbYesNo + vbQuestion + vbDefaultButton2, caption) == vbYes)
+                    return true;
+                stop_ = false;
+                return false;
+            },
+            riprova);
+        // A run that wrote nothing, its failure not yet told: told now, and run again at
+        // "Riprova".
+        if ((r.esito != ImportDitteEsito::ErroreLettura && r.esito != ImportDitteEsito::ErroreScrittura) || detto) break;
+        const QString titolo = r.esito == ImportDitteEsito::ErroreLettura ? titoloAnnoPrecedente() : windowTitle();
+        if (!riprovaSeInUso(r.errore, titolo)) break;
+    }
+    if (r.esito == ImportDitteEsito::ErroreLettura || r.esito == ImportDitteEsito::ErroreScrittura) {
+        // Nothing was written: the window is as before the run, and "Importa" may be
+        // pressed again (once the other program lets the file go).
         inCorso_ = false;
+        mostraContatori({});
+        pb->setValue(0);
         slb[1]->setCaption(QStringLiteral("Annulla"));
         slb[1]->unsetCursor();
         unsetCursor();
         slb[0]->setEnabled(true);
-        mostraErroreAnnoPrecedente(r.errore);
         slb[0]->setFocus();
         return;
     }
     if (r.esito == ImportDitteEsito::RegistroVuoto)
         msgBox(msgErroreAperturaAnagrafiche(), vbCritical, caption);
-    else if (r.esito == ImportDitteEsito::ErroreScrittura)
-        showErr(windowTitle());
 
     inCorso_ = false;
     slb[1]->setCaption(QStringLiteral("Chiudi"));
     slb[1]->unsetCursor();
     unsetCursor();
+}
+
+void importAnag::mostraContatori(const ImportDitteContatori &c)
+{
+    pb->setValue(std::min(c.elaborate, pb->maximum()));
+    slt[0]->setValue(Value(c.elaborate));
+    slt[1]->setValue(Value(c.importate));
+    slt[2]->setValue(Value(c.scartate()));
 }

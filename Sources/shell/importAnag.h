@@ -2,8 +2,9 @@
 // "Importazione anagrafiche anno precedente": copies the previous year's firms
 // register into the current one (importDitte.h), showing the counters and a progress
 // bar; the second button stops the run ("Interrompi") after a question. One run per
-// opening, but for a previous register that could not be read (the file in use by
-// another program): told as such, and the window is as before, "Importa" pressable.
+// opening, but for a run that wrote nothing (a register that could not be read, firms
+// that could not be written): told as such, and the window is as before, "Importa"
+// pressable. A file held by another program is asked about with "Riprova" and "Annulla".
 //
 // Built from the form controls: the counters are locked whole-number fields; Esc
 // does what the second button does (stop during a run, close otherwise).
@@ -32,4 +33,7 @@ public:
     // Translation of the places; by default the municipality changes of the current
     // database.
     static TraduciComune traduttorePredefinito();
+
+private:
+    void mostraContatori(const ImportDitteContatori &c);
 };

@@ -9,6 +9,8 @@
 #include "dbbuild.h"
 #include "fileSicuri.h"
 #include "../sonde/occupante.h"
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 // The tables of a file by name: opened read-only for the test and closed again; a file
@@ -316,6 +318,45 @@ private slots:
         QCOMPARE(msgs.beeps(), 1);
         QVERIFY(d.Execute("UPDATE Province SET prvDesc = ? WHERE prvSigla = ?", {Value("L'AQUILA \"bis\""), Value("aq")}));
         QCOMPARE(d.qubCnn.scalar("SELECT prvDesc FROM Province WHERE prvIstat = 66").toString(), QString("L'AQUILA \"bis\""));
+    }
+
+    // A command the file held by another program: the box with "Riprova" and "Annulla"
+    // ("Annulla" the default), titled as the caller asks. "Riprova", once the other program
+    // has let the file go, runs it; "Annulla" leaves the row as it was.
+    void executeInUso_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("Riprova") << int(vbRetry);
+        QTest::newRow("Annulla") << int(vbCancel);
+    }
+    void executeInUso()
+    {
+        QFETCH(int, risposta);
+        ScriptedMessages msgs;
+        QTemporaryDir dir;
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        const QString path = fixture::makeDb(dir.path());
+        writePaths(q, path);
+        dbClass d(q);
+        QVERIFY(d.openQubDb());
+        QVERIFY(d.qubCnn.exec("INSERT INTO Ditte (codFisc, ragSoc) VALUES ('AAA', 'ALFA')"));
+        sqlite3_busy_timeout(d.qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
+        auto altro = std::make_unique<Occupante>(path);
+        QVERIFY(altro->preso());
+        MsgService::setAnswerHook([&](const MsgRecord &) {
+            if (risposta == vbRetry) altro.reset();
+            return risposta;
+        });
+        QCOMPARE(d.Execute("DELETE FROM Ditte WHERE codFisc = ?", {Value("AAA")}, QStringLiteral("Ditte")), risposta == vbRetry);
+        altro.reset();
+        QCOMPARE(msgs.boxes().size(), 1);
+        const MsgRecord b = msgs.boxes()[0];
+        QVERIFY2(b.title.startsWith(QStringLiteral("Ditte (")), qPrintable(b.title));
+        QVERIFY2(b.text.startsWith(fileSicuri::messaggioFileInUso(path) + QStringLiteral("\rSQLite: ")), qPrintable(b.text));
+        QCOMPARE(b.buttons, vbRetryCancel);
+        QCOMPARE(b.defaultButton, vbDefaultButton2);
+        QCOMPARE(d.qubCnn.scalar("SELECT count(*) FROM Ditte").toLong(), risposta == vbRetry ? 0 : 1);
     }
 
     void comuneDaIstat()

@@ -1,5 +1,5 @@
-// The wizard's checks, count labels and save dialog, headless; its Tab order; and its
-// progress bar beside a run that did not take place.
+// The wizard's checks, count labels and save dialog, headless; its Tab order. (Its progress
+// bar beside a run that did not take place: tst_esportaInUso.)
 #include <QtTest>
 #include "slxText.h"
 #include <QLabel>
@@ -235,102 +235,6 @@ private slots:
         QVERIFY(!fermate.contains(f.slt[2]->Testo()));
         for (QWidget *c : std::initializer_list<QWidget *>{f.slb[2], f.optInc[0], f.slb[0], f.slb[1]})
             QVERIFY2(fermate.contains(c), qPrintable(c->objectName() + static_cast<QAbstractButton *>(c)->text()));
-    }
-
-    // A run that did not take place shows no completed progress: an export whose log and
-    // marks cannot be committed (another program holds the database past the wait), and
-    // one stopped after its last declaration was written, leave the bar empty beside
-    // their outcome; nothing is exported.
-    void progressoDiUnaCorsaNonEseguita_data()
-    {
-        QTest::addColumn<bool>("blocco");   // else stopped with "Annulla"
-        QTest::newRow("database in use") << true;
-        QTest::newRow("stopped after the last") << false;
-    }
-    void progressoDiUnaCorsaNonEseguita()
-    {
-        QFETCH(bool, blocco);
-        QTemporaryDir tmp;
-        const QString dir = tmp.path();
-        const QString path = et::makeDb(dir, QStringLiteral("Qub2025.db"));
-        QVERIFY(!path.isEmpty());
-        const qint64 sa = [&] {
-            et::Db d(path);
-            const qint64 id = d.dichiarazione("01234567897", "ROSSI SRL");
-            const qint64 rif = d.insert("SezRif", {{"saID", id}, {"rifCod", "170504"}, {"sfSolidoNP", -1},
-                                                   {"qtaProd", et::q(10)}, {"qtaCons", et::q(10)}});
-            d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 2}, {"qtaMod", et::q(10)}, {"codFisc", "01234567897"},
-                                {"ragSoc", "VERDI SRL"}, {"prvIstat", 58}, {"comIstat", 91}, {"via", "VIA APPIA"}});
-            return id;
-        }();
-        setRegionalFormatsOverride(italianRegionalFormats());
-        registraFinestreVerifica();
-        registraFinestreEsportazione();
-        Verifica::setRitardoAvvio(1);
-        setProgramFolderOverride(dir);
-        iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", path);
-        struct Fine {
-            ~Fine()
-            {
-                et::chiudiProgramma();
-                modalClass::setOpener(modalClass::Dialog::Dichiarazioni, {});
-            }
-        } fine;
-        QCOMPARE(Main({}, dir), -1);
-        QVERIFY(mainForm::instance());
-        modalClass::setOpener(modalClass::Dialog::Dichiarazioni, [&](modalClass &mc) {
-            mc.Status = true;
-            mc.Key = Value(sa);
-            mc.Codice = Value("01234567897");
-            mc.ragioneSociale = Value("ROSSI SRL");
-        });
-        ScriptedMessages msgs;
-        Connection altro;
-        bool aperta = false;
-        QString esito;
-        int valore = -1, massimo = -1;
-        setModalRunner([&](QDialog *dlg) {
-            if (auto *v = qobject_cast<Verifica *>(dlg)) {
-                (void)QTest::qWaitFor([v] { return v->slb[1]->Caption() == QLatin1String("Chiudi"); }, 10000);
-                return 0;
-            }
-            auto *f = qobject_cast<expForm *>(dlg);
-            if (!f) return 0;
-            aperta = true;
-            f->show();
-            if (!QTest::qWaitForWindowExposed(f)) return 0;
-            QTest::mouseClick(f->slb[2], Qt::LeftButton);   // "Lista"
-            QTest::mouseClick(f->slb[0], Qt::LeftButton);   // "Procedi"
-            if (!f->slb[4]->isEnabled()) return 0;
-            msgs.fileName(dir + "/Esportazioni/Qub2025.000");
-            if (blocco) {
-                // Another program writing: the run's log and marks wait for it in vain.
-                if (!altro.open(path, false) || !altro.exec("BEGIN IMMEDIATE")) return 0;
-            } else {
-                // "Annulla" at the first pause of the run, after its only declaration.
-                QTimer::singleShot(0, f, [f] { QTest::mouseClick(f->slb[5], Qt::LeftButton); });
-            }
-            QTest::mouseClick(f->slb[4], Qt::LeftButton);   // "Estrai"
-            if (blocco) altro.rollback();
-            esito = f->labStatus->text();
-            valore = f->pb->value();
-            massimo = f->pb->maximum();
-            f->hide();
-            return 0;
-        });
-        mainForm::instance()->voce("sme", 2)->trigger();
-        QVERIFY(aperta);
-        if (blocco)
-            QVERIFY2(esito.startsWith(QStringLiteral("Esportazione non eseguita: ")) && esito.contains(QStringLiteral("in uso")),
-                     qPrintable(esito));
-        else
-            QCOMPARE(esito, QStringLiteral("Esportazione annullata dall'utente"));
-        QCOMPARE(massimo, 1);
-        QCOMPARE(valore, 0);
-        et::Db d(path);
-        QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 0);
-        QCOMPARE(d.cn.scalar("SELECT coalesce(ExpID, 0) FROM SezAnag").toLong(), 0);
-        QVERIFY(!QFile::exists(dir + "/Esportazioni/Qub2025.000"));
     }
 
     void dialogoSalva()

@@ -13,6 +13,7 @@
 #include "slxForm.h"
 #include <QPushButton>
 #include "msgservice.h"
+#include "fileSicuri.h"
 #include <QtTest>
 
 namespace shelltest {
@@ -67,6 +68,45 @@ void premi(slxButton *b)
 void scrivi(slxText *t, const QString &text)
 {
     t->setValue(text.isEmpty() ? Value() : Value(text));
+}
+
+bool mostra(QWidget *w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
+}
+
+void aggiungiDitte(const QString &dbPath, const QList<QVariantList> &ditte)
+{
+    Connection c;
+    if (!c.open(dbPath, false)) qFatal("firms");
+    for (const QVariantList &d : ditte)
+        if (!c.exec(QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat) VALUES (?, ?, ?, ?)"),
+                    {Value(d.value(0).toString()), Value(d.value(1).toString()), Value(d.value(2).toInt()), Value(d.value(3).toInt())}))
+            qFatal("firm row");
+}
+
+bool boxInUso(const MsgRecord &b, const QString &titolo, const QString &percorso)
+{
+    return b.title.startsWith(titolo + QStringLiteral(" (")) && b.icon == vbCritical && b.buttons == vbRetryCancel
+           && b.defaultButton == vbDefaultButton2
+           && b.text.startsWith(fileSicuri::messaggioFileInUso(percorso) + QStringLiteral("\rSQLite: "));
+}
+
+void rispondiInUso(const QString &titolo, const QString &percorso, int risposta, const std::function<void()> &libera,
+                   int &quante, QStringList &estranei)
+{
+    MsgService::setAnswerHook([=, &quante, &estranei](const MsgRecord &b) {
+        if (!boxInUso(b, titolo, percorso)) {
+            estranei << b.title + QStringLiteral(": ") + b.text;
+            return 0;
+        }
+        ++quante;
+        if (risposta == vbRetry) libera();
+        return risposta;
+    });
 }
 
 void quit()

@@ -8,9 +8,12 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 class slxButton;
 class slxText;
 class slxForm;
+struct MsgRecord;
 
 namespace shelltest {
 // A fresh current-year database in `dir`; with a user when `user` is not empty.
@@ -27,6 +30,22 @@ int start(const QStringList &args, const QString &folder);
 void premi(slxButton *b);
 // Puts a value into an entry field as the window's code does (empty text: Null).
 void scrivi(slxText *t, const QString &text);
+// Shows a window and waits, with a bound, until it is the active one, as the user sees a
+// modal window: false when it never became active.
+bool mostra(QWidget *w);
+// Firms (fiscal code, name, province, municipality) written into the register `Ditte` of a
+// database.
+void aggiungiDitte(const QString &dbPath, const QList<QVariantList> &ditte);
+
+// A database file held by another program: the box of `titolo` that tells the file
+// `percorso` in use, with "Riprova" and "Annulla", "Annulla" the default.
+bool boxInUso(const MsgRecord &b, const QString &titolo, const QString &percorso);
+// Answers each such box with `risposta`; before a "Riprova" the other program lets the file
+// go (`libera`). The boxes answered are counted in `quante`; any other box is put in
+// `estranei` (title and text) and answered from the script. Until the test's
+// ScriptedMessages ends.
+void rispondiInUso(const QString &titolo, const QString &percorso, int risposta, const std::function<void()> &libera,
+                   int &quante, QStringList &estranei);
 // Closes the main window (the objects are released) and flushes deferred deletions.
 void quit();
 // Start of a test case: the Italian regional formats, and every modal dialog

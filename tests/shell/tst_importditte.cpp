@@ -23,6 +23,7 @@
 #include "msgservice.h"
 #include "fileSicuri.h"
 #include "../sonde/occupante.h"
+#include <sqlite3.h>
 
 namespace {
 // The previous year's register: 5 firms, one of them already in the current one, one
@@ -129,6 +130,60 @@ private slots:
         QCOMPARE(r.esito, ImportDitteEsito::Interrotta);
         QCOMPARE(r.contatori.elaborate, 3);
         QCOMPARE(c.scalar("SELECT count(*) FROM Ditte").toLong(), 1 + r.contatori.importate);
+    }
+
+    // A firm the database refuses ends the run with none of its firms written: the copy is
+    // whole or nothing, the reason kept, no transaction left open.
+    void aRefusedFirmLeavesNone()
+    {
+        Connection c, o;
+        QVERIFY(c.open(cur, false));
+        QVERIFY(o.open(old, true));
+        QVERIFY(c.exec("CREATE TRIGGER blocca BEFORE INSERT ON Ditte WHEN NEW.codFisc = 'CCC' "
+                       "BEGIN SELECT RAISE(ABORT, 'ditta rifiutata'); END"));
+        const ImportDitteRisultato r = importaAnagrafiche(c, o, {});
+        QCOMPARE(r.esito, ImportDitteEsito::ErroreScrittura);
+        QVERIFY2((r.errore.message + r.errore.sqlite).contains("ditta rifiutata"), qPrintable(r.errore.message));
+        QCOMPARE(r.contatori.importate, 0);
+        QVERIFY(!c.inTransaction());
+        QCOMPARE(c.scalar("SELECT group_concat(codFisc) FROM Ditte").toString(), QStringLiteral("aaa"));
+    }
+
+    // Another program that reads the current file from the moment the first firm is copied
+    // holds the lock the COMMIT needs: `riprova` is asked with the file in use, and its true,
+    // once the reads are over, commits every firm of the run (the work kept, nothing read or
+    // written twice).
+    void commitInUseIsAskedAgain()
+    {
+        Connection c, o, lettore;
+        QVERIFY(c.open(cur, false));
+        QVERIFY(o.open(old, true));
+        sqlite3_busy_timeout(c.handle(), 0);   // the lock found taken at once, not after the wait
+        QList<int> elaborate;
+        int domande = 0;
+        const ImportDitteRisultato r = importaAnagrafiche(
+            c, o, {},
+            [&](const ImportDitteContatori &k) {
+                elaborate << k.elaborate;
+                if (k.importate == 1 && !lettore.isOpen()) {
+                    QVERIFY(lettore.open(cur, true));
+                    QVERIFY(lettore.exec("BEGIN"));
+                    QCOMPARE(lettore.scalar("SELECT count(*) FROM Ditte").toLong(), 1);
+                }
+            },
+            {},
+            [&](const DbError &e) {
+                ++domande;
+                if (!fileSicuri::fileInUso(e)) return false;
+                lettore.close();
+                return true;
+            });
+        QCOMPARE(r.esito, ImportDitteEsito::Completata);
+        QCOMPARE(domande, 1);
+        QCOMPARE(elaborate, (QList<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(r.contatori.importate, 3);
+        QCOMPARE(c.scalar("SELECT count(*) FROM Ditte").toLong(), 4);
+        QVERIFY(!c.inTransaction());
     }
 
     void emptyPreviousRegister()

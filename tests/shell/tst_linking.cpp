@@ -1,5 +1,6 @@
 // Database linking: the tests of the chosen files, and nothing changed unless both pass.
 #include <QtTest>
+#include <memory>
 #include <QDialog>
 #include "slxText.h"
 #include "slxButton.h"
@@ -114,43 +115,60 @@ private slots:
 
     // A chosen file held by another program past the wait (from the start: its opening
     // meets it; or just as its list of tables is read): said in use, with SQLite's text, as
-    // a file that does not open; never as a file of another kind, and for the previous
-    // year's file no question whose Yes would drop the link. Free again, it is taken.
+    // a file that does not open, with "Riprova" and "Annulla" ("Annulla" the default); never
+    // as a file of another kind, and for the previous year's file no question whose Yes
+    // would drop the link. "Riprova", once the other program has let it go, takes it;
+    // "Annulla" refuses it, and tested again once free, it is taken.
     void fileInUsoNonEAltro_data()
     {
         QTest::addColumn<int>("file");
         QTest::addColumn<QByteArray>("quando");   // the statement at which it is taken; "": before
+        QTest::addColumn<int>("risposta");
         const QByteArray tabelle("SELECT name FROM sqlite_master WHERE type='table'");
-        QTest::newRow("current, from the start") << 0 << QByteArray();
-        QTest::newRow("current, at the list of tables") << 0 << tabelle;
-        QTest::newRow("previous, from the start") << 1 << QByteArray();
-        QTest::newRow("previous, at the list of tables") << 1 << tabelle;
+        for (int risposta : {int(vbRetry), int(vbCancel)}) {
+            const char *r = risposta == vbRetry ? ", Riprova" : ", Annulla";
+            QTest::addRow("current, from the start%s", r) << 0 << QByteArray() << risposta;
+            QTest::addRow("current, at the list of tables%s", r) << 0 << tabelle << risposta;
+            QTest::addRow("previous, from the start%s", r) << 1 << QByteArray() << risposta;
+            QTest::addRow("previous, at the list of tables%s", r) << 1 << tabelle << risposta;
+        }
     }
     void fileInUsoNonEAltro()
     {
         QFETCH(int, file);
         QFETCH(QByteArray, quando);
+        QFETCH(int, risposta);
         QTemporaryDir dir;
         ScriptedMessages msgs;
-        msgs.answer(vbYes);   // were the question asked, its Yes would drop the link
         qubClass q(dir.path());
         q.setWriteOnRelease(false);
         const QString path = fixture::makeDb(dir.path(), "x.db");
         QString p = path;
-        {
-            Occupante altro(path, quando);
-            QVERIFY(!verificaArchivio(q, file, p));
-            QVERIFY(altro.preso());
-        }
+        auto altro = std::make_unique<Occupante>(path, quando);
+        MsgService::setAnswerHook([&](const MsgRecord &b) {
+            // Were the question of a file of another kind asked, its Yes would drop the link.
+            if (!b.title.startsWith("Connessione database QUB (")) return int(vbYes);
+            if (risposta == vbRetry) altro.reset();
+            return risposta;
+        });
+        const bool preso = verificaArchivio(q, file, p);
+        MsgService::setAnswerHook({});
+        QCOMPARE(preso, risposta == vbRetry);
         QCOMPARE(p, path);
         QCOMPARE(msgs.boxes().size(), 1);
         const MsgRecord b = msgs.boxes()[0];
         QVERIFY2(b.title.startsWith("Connessione database QUB ("), qPrintable(b.title));
         QVERIFY2(b.text.startsWith(fileSicuri::messaggioFileInUso(path) + "\rSQLite: "), qPrintable(b.text));
         QCOMPARE(b.icon, vbCritical);
-        QVERIFY(verificaArchivio(q, file, p));
-        QCOMPARE(p, path);
-        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(b.buttons, vbRetryCancel);
+        QCOMPARE(b.defaultButton, vbDefaultButton2);
+        if (risposta == vbCancel) {
+            QVERIFY(altro->preso());
+            altro.reset();
+            QVERIFY(verificaArchivio(q, file, p));
+            QCOMPARE(p, path);
+            QCOMPARE(msgs.boxes().size(), 1);
+        }
     }
 
     // A failed test of the previous-year file, then "Annulla": settings, connections,

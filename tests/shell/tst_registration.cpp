@@ -32,13 +32,7 @@ class TestRegistration : public QObject {
 
     // Shows a window and waits until it is the active one, so that the focus moves
     // between its fields as the user moves it.
-    static bool mostra(QWidget *w)
-    {
-        w->show();
-        w->raise();
-        w->activateWindow();
-        return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
-    }
+    static bool mostra(QWidget *w) { return shelltest::mostra(w); }
     // A program started on a database without a user (the registration shown at
     // start-up is left at once by the test runner).
     static void startWithoutUser(const QTemporaryDir &dir)

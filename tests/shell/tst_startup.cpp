@@ -310,6 +310,9 @@ private slots:
         QVERIFY2(b.title.startsWith(QStringLiteral("Connessione database QUB (")), qPrintable(b.title));
         QVERIFY2(b.text.startsWith(fileSicuri::messaggioFileInUso(path) + QStringLiteral("\rSQLite: ")), qPrintable(b.text));
         QVERIFY(!b.text.contains(QStringLiteral("non è un database")));
+        // Asked with "Riprova" and "Annulla"; "Annulla", the default, goes on without it.
+        QCOMPARE(b.buttons, vbRetryCancel);
+        QCOMPARE(b.defaultButton, vbDefaultButton2);
         QCOMPARE(shown, QStringList());   // no linking window, no registration
         QVERIFY(!db->qubDbOpened());
         QCOMPARE(db->qubDbFilename, path);

@@ -24,13 +24,7 @@
 
 namespace {
 
-bool mostra(QWidget *w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
-}
+using shelltest::mostra;
 
 void pompa()
 {

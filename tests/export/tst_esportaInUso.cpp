@@ -1,0 +1,328 @@
+// The export window and the list of exports with the database held by another program, and
+// the export window beside a run that did not take place.
+//
+// "Estrai" with the database held: written before the run lists the declarations, written
+// when the run logs itself, read when the run commits. The run exports nothing and the box
+// tells the file in use with "Riprova" and "Annulla". "Riprova", once the file is free,
+// exports the declarations the verification marked to the file chosen: the file written,
+// the log row in expTab, the declaration marked with its id, no second verification.
+// "Annulla" leaves the outcome beside "Estrai", on and focused, which exports them once the
+// file is free, again without a verification.
+//
+// "Elimina" of the list of exports the same way: "Riprova" deletes the row once the file is
+// free, "Annulla" keeps it in the list and in expTab.
+#include <QtTest>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <memory>
+#include "Verifica.h"
+#include "appMain.h"
+#include "appfolder.h"
+#include "dbClass.h"
+#include "expForm.h"
+#include "expList.h"
+#include "expTest.h"
+#include "exportInit.h"
+#include "fileSicuri.h"
+#include "inifile.h"
+#include "localeinfo.h"
+#include "mainForm.h"
+#include "modMain.h"
+#include "modalClass.h"
+#include "msgservice.h"
+#include "slxButton.h"
+#include "verificationInit.h"
+#include <sqlite3.h>
+#include "../sonde/occupante.h"
+
+class TestEsportaInUso : public QObject {
+    Q_OBJECT
+
+    // A program started in a folder of its own (`dir`) on a database (`path`) holding one
+    // declaration of ROSSI SRL without errors (`sa`), which the list of declarations picks;
+    // the lock of another program found at once, not after the wait. Closed at its end.
+    struct Programma {
+        QTemporaryDir tmp;
+        QString dir = tmp.path(), path;
+        qint64 sa = 0;
+        bool avviato = avvia(dir, path, sa);
+        ~Programma()
+        {
+            et::chiudiProgramma();
+            modalClass::setOpener(modalClass::Dialog::Dichiarazioni, {});
+        }
+    };
+    static bool avvia(const QString &dir, QString &path, qint64 &sa)
+    {
+        path = et::makeDb(dir, QStringLiteral("Qub2025.db"));
+        if (path.isEmpty()) return false;
+        {
+            et::Db d(path);
+            sa = d.dichiarazione("01234567897", "ROSSI SRL");
+            const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "170504"}, {"sfSolidoNP", -1},
+                                                   {"qtaProd", et::q(10)}, {"qtaCons", et::q(10)}});
+            d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 2}, {"qtaMod", et::q(10)}, {"codFisc", "01234567897"},
+                                {"ragSoc", "VERDI SRL"}, {"prvIstat", 58}, {"comIstat", 91}, {"via", "VIA APPIA"}});
+        }
+        Verifica::setRitardoAvvio(1);
+        setProgramFolderOverride(dir);
+        iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", path);
+        if (Main({}, dir) != -1 || !mainForm::instance()) return false;
+        sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+        const qint64 id = sa;
+        modalClass::setOpener(modalClass::Dialog::Dichiarazioni, [id](modalClass &mc) {
+            mc.Status = true;
+            mc.Key = Value(id);
+            mc.Codice = Value("01234567897");
+            mc.ragioneSociale = Value("ROSSI SRL");
+        });
+        return true;
+    }
+    // In the export window: the declaration picked with "Lista" and verified with "Procedi";
+    // true when step 2 offers "Estrai".
+    static bool alPassoDue(expForm *f)
+    {
+        f->show();
+        if (!QTest::qWaitForWindowExposed(f)) return false;
+        QTest::mouseClick(f->slb[2], Qt::LeftButton);   // "Lista"
+        QTest::mouseClick(f->slb[0], Qt::LeftButton);   // "Procedi"
+        return f->slb[4]->isEnabled();
+    }
+    // The verification window, left once it has finished.
+    static bool verificaFinita(QDialog *dlg)
+    {
+        auto *v = qobject_cast<Verifica *>(dlg);
+        if (v) (void)QTest::qWaitFor([v] { return v->slb[1]->Caption() == QLatin1String("Chiudi"); }, 10000);
+        return v;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setRegionalFormatsOverride(italianRegionalFormats());
+        registraFinestreVerifica();
+        registraFinestreEsportazione();
+    }
+    void cleanup() { MsgService::setAnswerHook({}); }
+
+    void estraiConArchivioInUso_data()
+    {
+        QTest::addColumn<int>("come");   // 0 written from before, 1 written at the log, 2 read at the commit
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("written from before, Riprova") << 0 << int(vbRetry);
+        QTest::newRow("written from before, Annulla") << 0 << int(vbCancel);
+        QTest::newRow("written at the log, Riprova") << 1 << int(vbRetry);
+        QTest::newRow("written at the log, Annulla") << 1 << int(vbCancel);
+        QTest::newRow("read at the commit, Riprova") << 2 << int(vbRetry);
+        QTest::newRow("read at the commit, Annulla") << 2 << int(vbCancel);
+    }
+    void estraiConArchivioInUso()
+    {
+        QFETCH(int, come);
+        QFETCH(int, risposta);
+        Programma programma;
+        QVERIFY(programma.avviato);
+        const QString &dir = programma.dir, &path = programma.path;
+        ScriptedMessages msgs;
+        const QString file = dir + "/Esportazioni/Qub2025.000";
+
+        // The other program, and its end.
+        std::unique_ptr<Occupante> scrive;
+        Connection altro;
+        const auto prendi = [&] {
+            if (come == 0) {
+                scrive = std::make_unique<Occupante>(path);
+                return scrive->preso();
+            }
+            return altro.open(path, come == 2)
+                   && (come == 1 ? altro.exec("BEGIN IMMEDIATE")
+                                 : altro.exec("BEGIN") && !altro.scalar("SELECT count(*) FROM SezAnag").isNull());
+        };
+        const auto libera = [&] {
+            scrive.reset();
+            altro.close();
+        };
+        int inUso = 0;
+        QStringList estranei;
+        bool fileDurante = true;
+        MsgService::setAnswerHook([&](const MsgRecord &b) {
+            if (!(b.title.startsWith(QStringLiteral("Estrazione delle dichiarazioni (")) && b.buttons == vbRetryCancel
+                  && b.defaultButton == vbDefaultButton2 && b.icon == vbCritical
+                  && b.text.startsWith(fileSicuri::messaggioFileInUso(path) + QStringLiteral("\rSQLite: ")))) {
+                estranei << b.title + QStringLiteral(": ") + b.text;
+                return 0;
+            }
+            ++inUso;
+            fileDurante = QFile::exists(file);
+            if (risposta == vbRetry) libera();
+            return risposta;
+        });
+
+        int verifiche = 0;
+        bool aperta = false, preso = false, estraiDopo = false, fuocoDopo = false;
+        QString esito, primo;
+        setModalRunner([&](QDialog *dlg) {
+            if (verificaFinita(dlg)) {
+                ++verifiche;
+                return 0;
+            }
+            auto *f = qobject_cast<expForm *>(dlg);
+            if (!f) return 0;
+            aperta = true;
+            if (!alPassoDue(f)) return 0;
+            preso = prendi();
+            if (!preso) return 0;
+            msgs.fileName(file);
+            QTest::mouseClick(f->slb[4], Qt::LeftButton);   // "Estrai"
+            if (risposta == vbCancel) {
+                primo = f->labStatus->text();
+                estraiDopo = f->slb[4]->isEnabled();
+                fuocoDopo = f->slb[4]->hasFocus();
+                libera();                                   // the other program closed later
+                msgs.fileName(file);
+                QTest::mouseClick(f->slb[4], Qt::LeftButton);
+            }
+            esito = f->labStatus->text();
+            f->hide();
+            return 0;
+        });
+        mainForm::instance()->voce("sme", 2)->trigger();
+        QVERIFY(aperta);
+        QVERIFY(preso);
+        QCOMPARE(inUso, 1);
+        QCOMPARE(estranei, QStringList());
+        QVERIFY(!fileDurante);
+        QCOMPARE(verifiche, 1);
+        if (risposta == vbCancel) {
+            QVERIFY2(primo.startsWith(QStringLiteral("Esportazione non eseguita: ") + fileSicuri::messaggioFileInUso(path)),
+                     qPrintable(primo));
+            QVERIFY(estraiDopo);
+            QVERIFY(fuocoDopo);
+        }
+        QCOMPARE(esito, QStringLiteral("Esportazione terminata. Le dichiarazioni sono state esportate nel file:\n") +
+                            QDir::toNativeSeparators(file));
+        QVERIFY(QFile::exists(file));
+        QVERIFY(et::controllaFile([&] {
+                    QFile f(file);
+                    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                }()).isEmpty());
+        et::Db d(path);
+        QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 1);
+        QCOMPARE(d.cn.scalar("SELECT expSaID FROM expTab").toLong(), programma.sa);
+        QCOMPARE(d.cn.scalar("SELECT ExpID FROM SezAnag").toLong(), d.cn.scalar("SELECT expID FROM expTab").toLong());
+    }
+
+    void eliminaConArchivioInUso_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("Riprova") << int(vbRetry);
+        QTest::newRow("Annulla") << int(vbCancel);
+    }
+    void eliminaConArchivioInUso()
+    {
+        QFETCH(int, risposta);
+        Programma programma;
+        QVERIFY(programma.avviato);
+        const QString &path = programma.path;
+        QVERIFY(db->qubCnn.exec("INSERT INTO expTab (expData, expProv, expDic) VALUES ('2026-03-07 14:05:00', 58, 3)"));
+        ScriptedMessages msgs;
+        mainForm::instance()->voce("sme", 0)->trigger();
+        expList *l = nullptr;
+        for (QWidget *w : mainForm::instance()->formCaricati())
+            if (auto *e = qobject_cast<expList *>(w)) l = e;
+        QVERIFY(l);
+        QTRY_VERIFY(l->isVisible());
+        QCOMPARE(l->lv->topLevelItemCount(), 1);
+        auto altro = std::make_unique<Occupante>(path);
+        QVERIFY(altro->preso());
+        QStringList risposte;
+        MsgService::setAnswerHook([&](const MsgRecord &b) {
+            if (b.text.startsWith(QStringLiteral("Elimino l'esportazione selezionata"))) {
+                risposte << QStringLiteral("Sì");
+                return int(vbYes);
+            }
+            if (b.title.startsWith(QStringLiteral("Informazioni sulle esportazioni effettuate (")) && b.buttons == vbRetryCancel
+                && b.defaultButton == vbDefaultButton2
+                && b.text.startsWith(fileSicuri::messaggioFileInUso(path) + QStringLiteral("\rSQLite: "))) {
+                risposte << QStringLiteral("in uso");
+                if (risposta == vbRetry) altro.reset();
+                return risposta;
+            }
+            risposte << b.title + QStringLiteral(": ") + b.text;
+            return 0;
+        });
+        QTest::mouseClick(l->slb[0], Qt::LeftButton);   // "Elimina"
+        QCOMPARE(risposte, (QStringList{"Sì", "in uso"}));
+        altro.reset();
+        et::Db d(path);
+        const int resta = risposta == vbRetry ? 0 : 1;
+        QCOMPARE(l->lv->topLevelItemCount(), resta);
+        QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), resta);
+        QCOMPARE(l->slb[0]->isEnabled(), resta == 1);
+    }
+
+    // A run that did not take place shows no completed progress: an export whose log and
+    // marks cannot be committed (another program holds the database past the wait, and
+    // "Annulla"), and one stopped after its last declaration was written, leave the bar
+    // empty beside their outcome; nothing is exported.
+    void progressoDiUnaCorsaNonEseguita_data()
+    {
+        QTest::addColumn<bool>("blocco");   // else stopped with "Annulla"
+        QTest::newRow("database in use") << true;
+        QTest::newRow("stopped after the last") << false;
+    }
+    void progressoDiUnaCorsaNonEseguita()
+    {
+        QFETCH(bool, blocco);
+        Programma programma;
+        QVERIFY(programma.avviato);
+        const QString &dir = programma.dir, &path = programma.path;
+        ScriptedMessages msgs;
+        Connection altro;
+        bool aperta = false;
+        QString esito;
+        int valore = -1, massimo = -1;
+        setModalRunner([&](QDialog *dlg) {
+            if (verificaFinita(dlg)) return 0;
+            auto *f = qobject_cast<expForm *>(dlg);
+            if (!f) return 0;
+            aperta = true;
+            if (!alPassoDue(f)) return 0;
+            msgs.fileName(dir + "/Esportazioni/Qub2025.000");
+            if (blocco) {
+                // Another program writing: the run's log and marks wait for it in vain.
+                if (!altro.open(path, false) || !altro.exec("BEGIN IMMEDIATE")) return 0;
+                msgs.answer(vbCancel);
+            } else {
+                // "Annulla" at the first pause of the run, after its only declaration.
+                QTimer::singleShot(0, f, [f] { QTest::mouseClick(f->slb[5], Qt::LeftButton); });
+            }
+            QTest::mouseClick(f->slb[4], Qt::LeftButton);   // "Estrai"
+            if (blocco) altro.rollback();
+            esito = f->labStatus->text();
+            valore = f->pb->value();
+            massimo = f->pb->maximum();
+            f->hide();
+            return 0;
+        });
+        mainForm::instance()->voce("sme", 2)->trigger();
+        QVERIFY(aperta);
+        if (blocco)
+            QVERIFY2(esito.startsWith(QStringLiteral("Esportazione non eseguita: ")) && esito.contains(QStringLiteral("in uso")),
+                     qPrintable(esito));
+        else
+            QCOMPARE(esito, QStringLiteral("Esportazione annullata dall'utente"));
+        QCOMPARE(massimo, 1);
+        QCOMPARE(valore, 0);
+        et::Db d(path);
+        QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 0);
+        QCOMPARE(d.cn.scalar("SELECT coalesce(ExpID, 0) FROM SezAnag").toLong(), 0);
+        QVERIFY(!QFile::exists(dir + "/Esportazioni/Qub2025.000"));
+    }
+};
+
+QTEST_MAIN(TestEsportaInUso)
+#include "tst_esportaInUso.moc"
