@@ -276,10 +276,12 @@ int expClass::totale() const
 
 bool expClass::prepara(QString *errore)
 {
+    erroreDb_ = {};
     // The sender first: without it no header can be written.
     bool trovato = false;
     DbError e;
     if (!leggiMittente(cn_, &mittente_, &trovato, &e)) {
+        erroreDb_ = e;
         if (errore) *errore = e.message;
         return false;
     }
@@ -297,6 +299,7 @@ bool expClass::prepara(QString *errore)
 
 bool expClass::preparaSenzaMittente(QString *errore)
 {
+    erroreDb_ = {};
     conMittente_ = false;
     return preparaLetture(errore);
 }
@@ -308,18 +311,21 @@ bool expClass::preparaLetture(QString *errore)
     if (!qCom.prepara(cn_, QStringLiteral("SELECT prvIstat, comIstat, newComIstat FROM Comuni WHERE NOT newComIstat IS NULL "
                                           "ORDER BY prvIstat, comIstat")) ||
         !qCom.esegui({})) {
-        if (errore) *errore = qCom.errore().message;
+        erroreDb_ = qCom.errore();
+        if (errore) *errore = erroreDb_.message;
         return false;
     }
     while (qCom.prossima()) rinnovati_.aggiungi(qCom.valore(0).toLong(), qCom.valore(1).toLong(), qCom.valore(2).toString());
     if (qCom.errore().isError()) {
-        if (errore) *errore = qCom.errore().message;
+        erroreDb_ = qCom.errore();
+        if (errore) *errore = erroreDb_.message;
         return false;
     }
     // The countries' names as the file writes them.
     Comando qNaz;
     if (!qNaz.prepara(cn_, QStringLiteral("SELECT nazID, nazDesc FROM Nazioni ORDER BY nazID")) || !qNaz.esegui({})) {
-        if (errore) *errore = qNaz.errore().message;
+        erroreDb_ = qNaz.errore();
+        if (errore) *errore = erroreDb_.message;
         return false;
     }
     while (qNaz.prossima()) {
@@ -327,7 +333,8 @@ bool expClass::preparaLetture(QString *errore)
         if (!nazioni_.contains(id)) nazioni_.insert(id, qNaz.valore(1));
     }
     if (qNaz.errore().isError()) {
-        if (errore) *errore = qNaz.errore().message;
+        erroreDb_ = qNaz.errore();
+        if (errore) *errore = erroreDb_.message;
         return false;
     }
     // The stored values are checked against the list of what the file can hold, with
@@ -335,12 +342,16 @@ bool expClass::preparaLetture(QString *errore)
     {
         DbError e;
         if (!rif_.carica(cn_, &e)) {
+            erroreDb_ = e;
+            if (errore) *errore = e.message;
+            return false;
+        }
+        if (!schemi_.carica(cn_, &e) || !caricatore_.prepara(cn_, schemi_, &e)) {
+            erroreDb_ = e;
             if (errore) *errore = e.message;
             return false;
         }
     }
-    if (!schemi_.carica(cn_, errore)) return false;
-    if (!caricatore_.prepara(cn_, schemi_, errore)) return false;
     letta_.imposta(schemi_);
     for (int t = 0; t < modello::NumeroTavole; ++t) {
         const modello::Schema &s = schemi_[t];
@@ -666,8 +677,10 @@ void expClass::materiali(int tavola, const Tabella &t, int riga, qint64 genere, 
 bool expClass::dichiarazione(qint64 saID, const QDateTime &ora, QList<QByteArray> &righe)
 {
     DbError e;
+    erroreDb_ = {};
     if (!caricatore_.carica(saID, letta_, &e)) {
-        rifiuto_ = Rifiuto{erroreDb(e)};
+        rifiuto_ = Rifiuto{scrittura::erroreDb(e)};
+        erroreDb_ = e;
         return false;
     }
     contatiDichiarazione_.clear();

@@ -169,6 +169,9 @@ public:
     bool testata(const QDateTime &ora, QByteArray *testata);
     // The last refusal.
     const Rifiuto &rifiuto() const { return rifiuto_; }
+    // The failure of the database behind the last refusal of prepara() or dichiarazione()
+    // (none when the refusal was of the data): a caller tells a file in use by it.
+    const DbError &erroreDb() const { return erroreDb_; }
 
     const std::array<int, NumeroTipi> &contatori() const { return contatori_; }
     // Starts the counts of the header again (a writer that writes declarations one at a
@@ -275,6 +278,7 @@ private:
     qint64 saID_ = 0;
     QString codFisc_;
     Rifiuto rifiuto_;
+    DbError erroreDb_;
     mutable std::array<int, modello::NumeroTavole> colonneGenere_ = [] {
         std::array<int, modello::NumeroTavole> a;
         a.fill(-1);

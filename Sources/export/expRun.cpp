@@ -121,6 +121,7 @@ struct CorsaEsportazione::Dati {
     bool rifiuta(const Rifiuto &r)
     {
         fallisci(r.messaggio);
+        esito.errore = w.erroreDb();
         esito.scritte.clear();
         esito.esecuzioni = w.esecuzioni();
         return false;
@@ -250,6 +251,7 @@ bool CorsaEsportazione::apri()
         QString motivo;
         if (!d.w.prepara(&motivo)) {
             d.esito.messaggio = QStringLiteral("Esportazione non eseguita: ") + motivo;
+            d.esito.errore = d.w.erroreDb();
             return false;
         }
     }

@@ -110,7 +110,8 @@ private slots:
 
     void estraiConArchivioInUso_data()
     {
-        QTest::addColumn<int>("come");   // 0 written from before, 1 written at the log, 2 read at the commit
+        QTest::addColumn<int>("come");   // 0 written from before, 1 written at the log, 2 read at the commit,
+                                         // 3 written from the run's first read (after the list)
         QTest::addColumn<int>("risposta");
         QTest::newRow("written from before, Riprova") << 0 << int(vbRetry);
         QTest::newRow("written from before, Annulla") << 0 << int(vbCancel);
@@ -118,11 +119,16 @@ private slots:
         QTest::newRow("written at the log, Annulla") << 1 << int(vbCancel);
         QTest::newRow("read at the commit, Riprova") << 2 << int(vbRetry);
         QTest::newRow("read at the commit, Annulla") << 2 << int(vbCancel);
+        QTest::newRow("written from the run's first read, Riprova") << 3 << int(vbRetry);
+        QTest::newRow("written from the run's first read, Annulla") << 3 << int(vbCancel);
     }
     void estraiConArchivioInUso()
     {
         QFETCH(int, come);
         QFETCH(int, risposta);
+        // The other program follows only the connections opened after the first of its
+        // kind: one made (on no file) before the program opens its database.
+        if (come == 3) Occupante(QStringLiteral("/nessun/file.db"), "-");
         Programma programma;
         QVERIFY(programma.avviato);
         const QString &dir = programma.dir, &path = programma.path;
@@ -136,6 +142,12 @@ private slots:
             if (come == 0) {
                 scrive = std::make_unique<Occupante>(path);
                 return scrive->preso();
+            }
+            if (come == 3) {
+                // The list of the declarations read, the file taken as the run reads the
+                // sender, its first statement.
+                scrive = std::make_unique<Occupante>(path, "SELECT Setup.*");
+                return true;
             }
             return altro.open(path, come == 2)
                    && (come == 1 ? altro.exec("BEGIN IMMEDIATE")
