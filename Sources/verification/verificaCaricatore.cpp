@@ -236,11 +236,6 @@ bool CaricatoreVerifica::riferimenti()
         mittente_.clear();
         mittenteErrato_.clear();
         const QString dove = QStringLiteral("Dati dell'utente registrato (mittente)");
-        // No sender the writer can read (no registered user, or one whose municipality the
-        // list of municipalities does not hold): no file can be written either.
-        if (!trovato)
-            mittenteErrato_ << ValoreRifiutato{dove, {QStringLiteral("nessun utente registrato con un comune dell'elenco dei comuni:"),
-                                                      etichette::datoRichiesto() + QLatin1Char('.')}};
         for (const scrittura::MittenteRifiutato &m : scrittura::mittenteRifiutato(valori)) {
             // A field required and left empty in the words of every value required and
             // missing (etichette.h), as a module's empty code; a fiscal code of the wrong

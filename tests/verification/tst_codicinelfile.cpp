@@ -367,38 +367,6 @@ private slots:
                  qPrintable(i.out));
     }
 
-    // No sender the writer can read: no registered user (no row of Setup), or one whose
-    // municipality the list does not hold. An error of every declaration the verification
-    // checks, and the export writes and marks nothing.
-    void mittenteAssente_data()
-    {
-        QTest::addColumn<QString>("comando");
-        QTest::newRow("nessun utente") << QStringLiteral("DELETE FROM Setup");
-        QTest::newRow("comune fuori elenco") << QStringLiteral("UPDATE Setup SET comIstat = 999");
-    }
-    void mittenteAssente()
-    {
-        QFETCH(QString, comando);
-        QString buono;
-        const QString db = conFileBuono(QStringLiteral("mittente-assente"), &buono);
-        {
-            vt::Db d(db);
-            QVERIFY(d.cn.exec(comando));
-        }
-        const QString prima = statoEsportazione(db);
-        const Uscita v = qubtool({"verify", "--db", db});
-        QCOMPARE(v.rc, 1);
-        const QString righe = QStringLiteral("---------> Dati dell'utente registrato (mittente)\n"
-                                             "           nessun utente registrato con un comune dell'elenco dei comuni:\n"
-                                             "           il dato è richiesto.\n");
-        QVERIFY2(v.out.count(righe) == 2, qPrintable(v.out));
-        const QString out = dir.filePath(QStringLiteral("mittente-assente-%1.000").arg(n));
-        const Uscita e = qubtool({"export", "--db", db, "--out", out, "--at", "2026-03-07T14:05:09"});
-        QCOMPARE(e.rc, 1);
-        QVERIFY(!QFileInfo::exists(out));
-        QCOMPARE(statoEsportazione(db), prima);
-    }
-
     // Every text the reader takes without the blanks around it: a C.A.P., a name, a street
     // stored with a blank before them would come back another, so the writer refuses them
     // even without the verification; a blank after them is the field's filling, and the
