@@ -202,6 +202,18 @@ void tab(QTabBar *ts, int i)
     pompa();
 }
 
+void nellOrdineDelloSchermo(QList<DaRiempire> campi)
+{
+    auto dove = [](const QWidget *w) { return w->mapTo(w->window(), QPoint(0, w->height() / 2)); };
+    std::stable_sort(campi.begin(), campi.end(), [&dove](const DaRiempire &a, const DaRiempire &b) {
+        const QPoint pa = dove(a.campo), pb = dove(b.campo);
+        // One row: centres within half a field's height.
+        if (qAbs(pa.y() - pb.y()) > a.campo->height() / 2) return pa.y() < pb.y();
+        return pa.x() < pb.x();
+    });
+    for (const DaRiempire &c : campi) c.riempi();
+}
+
 QString fuoco()
 {
     QWidget *f = QApplication::focusWidget();

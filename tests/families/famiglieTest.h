@@ -3,6 +3,7 @@
 // (waste sheets and modules, vehicles, RAEE, packaging), on the packaging modules'
 // fixture database (modImbTest.h); the sheets of one declaration that the module windows
 // of every family read from, and those windows opened over them.
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -56,6 +57,14 @@ void clic(slxText *t);
 // Keys to the control holding the focus, as the keyboard sends them ("\t" Tab).
 void batti(const QString &testo);
 void tab(QTabBar *ts, int i);
+// Fields filled in the order a user reads them on screen (top to bottom, left to right
+// along a row), whatever order a test names them in: each entry a field and what is typed
+// into it (a Tab after it lands on the next one read, never on one the test fills later).
+struct DaRiempire {
+    QWidget *campo;
+    std::function<void()> riempi;
+};
+void nellOrdineDelloSchermo(QList<DaRiempire> campi);
 // The widget with the focus, described (its class, its name, its parent's name).
 QString fuoco();
 // The button of `w` captioned `testo`, or nullptr.
