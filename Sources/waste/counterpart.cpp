@@ -402,6 +402,8 @@ void counterpart::lasciaOpzioni()
     if (!form->entrateInSospeso().contains(campo)) return;
     if (form->esegui(campo)) return;
     if (!campo || !campo->isVisible() || !campo->isEnabled()) return;
+    // Back into the field with what was typed, as a refusal on leaving it keeps it.
+    if (auto *b = dynamic_cast<slxBindable *>(campo.data())) b->cancelFocusLoss();
     recordWindow::fuocoSenzaControllo(campo);
     if (auto *t = qobject_cast<slxText *>(campo.data())) t->SelectAll();
 }
