@@ -32,7 +32,7 @@ using Lato = controparte::Lato;
 using famiglietest::batti;
 using famiglietest::clic;
 using famiglietest::pompa;
-using sheettest::scalar;
+using famiglietest::tasto;
 
 namespace {
 const QString codiceEstero = QStringLiteral("DE811907980");
@@ -40,85 +40,35 @@ const QString msgFormaErrata = QStringLiteral("Attenzione, campo codice fiscale 
 const QString domandaModulo = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
 const QString domandaTrasportatore = QStringLiteral("Attenzione, codice fiscale formalmente errato,\r\nconfermi codice digiato?");
 
-QStringList testi(const ScriptedMessages &m)
-{
-    QStringList t;
-    for (const MsgRecord &b : m.boxes()) t << b.text;
-    return t;
-}
-
 // Shift+Tab as the keyboard sends it, to the control holding the focus.
-void indietro()
-{
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    pompa();
-}
-
-void tasto(Qt::Key k)
-{
-    QTest::keyClick(QApplication::focusWidget(), k);
-    pompa();
-}
-
-bool dentro(QWidget *controllo, QWidget *w) { return controllo && w && (controllo == w || controllo->isAncestorOf(w)); }
+void indietro() { tasto(Qt::Key_Backtab, Qt::ShiftModifier); }
 
 } // namespace
 
 class tst_esteroDaTastiera : public famiglietest::ProvaModuli {
     Q_OBJECT
 
-    moduleFrame *nuovo(const QString &famiglia)
+    // The window of `famiglia` on a new module, with its counterpart block.
+    moduleFrame *nuovo(const QString &famiglia, counterpart *&cp)
     {
-        moduleFrame *w = famiglietest::apriModulo(famiglia, schede_);
-        if (w) famiglietest::svuotaScheda(db_, w);
+        moduleFrame *w = famiglietest::moduloNuovo(famiglia, schede_, db_);
+        cp = w ? w->findChild<counterpart *>() : nullptr;
+        return cp ? w : nullptr;
+    }
+    Value colonna(moduleFrame *w, const QString &c) { return famiglietest::colonnaModulo(db_, w, c); }
+    int righe(moduleFrame *w) { return famiglietest::righeModuli(db_, w); }
+    static void chiudi(moduleFrame *w) { famiglietest::chiudiSenzaDomande(w); }
+
+    // The window of `famiglia` on a new module, the foreign code typed into its code
+    // (clicked), not yet confirmed.
+    moduleFrame *codiceDigitato(const QString &famiglia, counterpart *&cp)
+    {
+        moduleFrame *w = nuovo(famiglia, cp);
+        if (!w) return nullptr;
+        clic(cp->sltCodFisc);
+        if (QApplication::focusWidget() != cp->sltCodFisc->Testo()) return nullptr;
+        batti(codiceEstero);
         return w;
-    }
-
-    static void chiudi(moduleFrame *w)
-    {
-        w->azzeraModifica();
-        w->close();
-        delete w;
-    }
-
-    Value colonna(moduleFrame *w, const QString &c)
-    {
-        const ModuleDescriptor &d = w->descrittore();
-        return scalar(db_, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(c, d.tabella, d.chiave), {Value(w->idModulo())});
-    }
-
-    int righe(moduleFrame *w)
-    {
-        return int(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(w->descrittore().tabella)).toLong());
-    }
-
-    // From the field after the name to "Salva modulo", Tab after every field: the country
-    // FRANCIA, a treatment type where the list offers one, the quantity 5 and, where the
-    // foreign side splits it, all of it to its first part. False when Tab never reached the
-    // button.
-    static bool compilaFinoASalva(moduleFrame *w, counterpart *cp)
-    {
-        bool paese = false, parte = false;
-        for (int passo = 0; passo < 40; ++passo) {
-            QWidget *f = QApplication::focusWidget();
-            if (!f) return false;
-            if (f == w->btnSalva) return true;
-            if (cp->cmbNaz && dentro(cp->cmbNaz, f) && !paese) {
-                batti(QStringLiteral("FRANCIA"));
-                paese = true;
-            } else if (cp->cmbTra && dentro(cp->cmbTra, f) && cp->righeTrattamenti() > 1) {
-                if (cp->cmbTra->currentIndex() <= 0) tasto(Qt::Key_Down);
-            } else if (auto *t = qobject_cast<slxText *>(f->parentWidget())) {
-                if (t->objectName() == QLatin1String("slt_qtaMod")) {
-                    batti(QStringLiteral("5"));
-                } else if (t->objectName().startsWith(QLatin1String("slt_qta")) && !parte) {
-                    batti(QStringLiteral("5"));
-                    parte = true;
-                }
-            }
-            tasto(Qt::Key_Tab);
-        }
-        return false;
     }
 
 private slots:
@@ -128,7 +78,7 @@ private slots:
     {
         QTest::addColumn<QString>("famiglia");
         QTest::addColumn<bool>("rifiutatoPrima");
-        for (const char *f : {"RT", "DR", "UO", "UD", "RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"}) {
+        for (const char *f : famiglietest::famiglieConLati) {
             QTest::newRow(qPrintable(QLatin1String(f) + QStringLiteral(", subito al lato"))) << QString::fromLatin1(f) << false;
             QTest::newRow(qPrintable(QLatin1String(f) + QStringLiteral(", dopo il rifiuto"))) << QString::fromLatin1(f) << true;
         }
@@ -137,53 +87,47 @@ private slots:
     {
         QFETCH(QString, famiglia);
         QFETCH(bool, rifiutatoPrima);
-        moduleFrame *w = nuovo(famiglia);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = codiceDigitato(famiglia, cp);
         QVERIFY(w);
-        auto *cp = w->findChild<counterpart *>();
-        QVERIFY(cp);
         QCOMPARE(w->idModulo(), 0);
         QCOMPARE(cp->lato(), Lato::Italia);
         const int prima = righe(w);
-        ScriptedMessages m;
-
-        // Into the code of the new module.
-        clic(cp->sltCodFisc);
-        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
-        batti(codiceEstero);
         QStringList attesi;
         if (rifiutatoPrima) {
             // Italy refuses it: the code stays, selected, with the focus.
             batti(QStringLiteral("\t"));
             attesi << msgFormaErrata;
-            QCOMPARE(testi(m), attesi);
+            QCOMPARE(famiglietest::testiBox(), attesi);
             QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
         }
         // Shift+Tab: up to the side chosen, asked nothing, the code left as typed.
         indietro();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cp->optItalia));
-        QCOMPARE(testi(m), attesi);
+        QCOMPARE(famiglietest::testiBox(), attesi);
         QCOMPARE(cp->sltCodFisc->Text(), codiceEstero);
         // The arrow chooses "Estero".
         tasto(Qt::Key_Right);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cp->optEstero));
         QVERIFY(cp->optEstero->isChecked());
         QCOMPARE(cp->lato(), Lato::Estero);
-        QCOMPARE(testi(m), attesi);
+        QCOMPARE(famiglietest::testiBox(), attesi);
         // Tab back to the code, Tab on: taken as a foreign code, not tested.
         tasto(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
         tasto(Qt::Key_Tab);
-        QCOMPARE(testi(m), attesi);
+        QCOMPARE(famiglietest::testiBox(), attesi);
         QCOMPARE(QApplication::focusWidget(), cp->sltNome->Testo());
         QCOMPARE(cp->codFiscMostrato, codiceEstero);
 
         batti(QStringLiteral("DUPONT SA\t"));
-        QVERIFY2(compilaFinoASalva(w, cp), qPrintable(famiglietest::fuoco()));
-        QCOMPARE(testi(m), attesi);
+        QVERIFY2(famiglietest::compilaConTab(w, cp), qPrintable(famiglietest::fuoco()));
+        QCOMPARE(famiglietest::testiBox(), attesi);
         QVERIFY(w->btnSalva->isEnabled());
         // "Salva modulo" pressed with the keyboard.
         tasto(Qt::Key_Space);
-        QCOMPARE(testi(m), attesi);
+        QCOMPARE(famiglietest::testiBox(), attesi);
         QVERIFY(w->idModulo() != 0);
         QCOMPARE(righe(w), prima + 1);
         QCOMPARE(colonna(w, "codFisc").toString(), codiceEstero);
@@ -201,7 +145,7 @@ private slots:
     {
         QTest::addColumn<QString>("famiglia");
         QTest::addColumn<QString>("strada");
-        for (const char *f : {"RT", "DR", "UO", "UD", "RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"})
+        for (const char *f : famiglietest::famiglieConLati)
             for (const char *s : {"Tab dal codice", "clic sul nome dal lato", "Salva dal lato", "Esc Sì dal lato"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(f), QLatin1String(s))))
                     << QString::fromLatin1(f) << QString::fromLatin1(s);
@@ -210,15 +154,11 @@ private slots:
     {
         QFETCH(QString, famiglia);
         QFETCH(QString, strada);
-        moduleFrame *w = nuovo(famiglia);
-        QVERIFY(w);
-        auto *cp = w->findChild<counterpart *>();
-        QVERIFY(cp);
-        const int prima = righe(w);
         ScriptedMessages m;
-        clic(cp->sltCodFisc);
-        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
-        batti(codiceEstero);
+        counterpart *cp = nullptr;
+        moduleFrame *w = codiceDigitato(famiglia, cp);
+        QVERIFY(w);
+        const int prima = righe(w);
         QStringList attesi;
         if (strada == QLatin1String("Tab dal codice")) {
             batti(QStringLiteral("\t"));
@@ -226,7 +166,7 @@ private slots:
         } else {
             indietro();
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cp->optItalia));
-            QCOMPARE(testi(m), attesi);
+            QCOMPARE(famiglietest::testiBox(), attesi);
             if (strada == QLatin1String("clic sul nome dal lato")) {
                 clic(cp->sltNome);
                 attesi << msgFormaErrata;
@@ -243,7 +183,7 @@ private slots:
                 QVERIFY(finestra && finestra->isVisible());
             }
         }
-        QCOMPARE(testi(m), attesi);
+        QCOMPARE(famiglietest::testiBox(), attesi);
         // The code refused keeps the focus, as typed, selected for the next keys.
         QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
         QCOMPARE(cp->sltCodFisc->Text(), codiceEstero);
@@ -259,27 +199,26 @@ private slots:
     void trasportatoreEstero_data()
     {
         QTest::addColumn<QString>("famiglia");
-        for (const char *f : {"TE", "TE-VEIC", "TE-RAEE", "TE-IMB"}) QTest::newRow(f) << QString::fromLatin1(f);
+        for (const char *f : famiglietest::famiglieTrasportatori) QTest::newRow(f) << QString::fromLatin1(f);
     }
     void trasportatoreEstero()
     {
         QFETCH(QString, famiglia);
-        moduleFrame *w = nuovo(famiglia);
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovo(famiglia, cp);
         QVERIFY(w);
-        auto *cp = w->findChild<counterpart *>();
-        QVERIFY(cp);
         QCOMPARE(w->idModulo(), 0);
         const int prima = righe(w);
         ScriptedMessages m;
         clic(cp->sltCodFisc);
         m.answer(vbYes);
         batti(codiceEstero + QLatin1Char('\t'));
-        QCOMPARE(testi(m), QStringList{domandaTrasportatore});
+        QCOMPARE(famiglietest::testiBox(), QStringList{domandaTrasportatore});
         QCOMPARE(QApplication::focusWidget(), cp->sltNome->Testo());
         batti(QStringLiteral("DUPONT SA\t"));
-        QVERIFY2(compilaFinoASalva(w, cp), qPrintable(famiglietest::fuoco()));
+        QVERIFY2(famiglietest::compilaConTab(w, cp), qPrintable(famiglietest::fuoco()));
         tasto(Qt::Key_Space);
-        QCOMPARE(testi(m), QStringList{domandaTrasportatore});
+        QCOMPARE(famiglietest::testiBox(), QStringList{domandaTrasportatore});
         QVERIFY(w->idModulo() != 0);
         QCOMPARE(righe(w), prima + 1);
         QCOMPARE(colonna(w, "codFisc").toString(), codiceEstero);

@@ -52,39 +52,17 @@ QLineEdit *riga(QWidget *w) { return w->findChild<QLineEdit *>(); }
 void righeFamiglie()
 {
     QTest::addColumn<QString>("famiglia");
-    for (const char *f : {"RT", "DR", "UO", "UD", "RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"})
-        QTest::newRow(f) << QString::fromLatin1(f);
+    for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
 }
 } // namespace
 
 class tst_latoControparte : public famiglietest::ProvaModuli {
     Q_OBJECT
 
-    // The window of `famiglia` on a new module: the modules of its sheet (and code) gone.
-    moduleFrame *nuovo(const QString &famiglia)
-    {
-        moduleFrame *w = famiglietest::apriModulo(famiglia, schede_);
-        if (w) famiglietest::svuotaScheda(db_, w);
-        return w;
-    }
-
-    static void chiudi(moduleFrame *w)
-    {
-        w->azzeraModifica();
-        w->close();
-        delete w;
-    }
-
-    Value colonna(moduleFrame *w, const QString &c)
-    {
-        const ModuleDescriptor &d = w->descrittore();
-        return scalar(db_, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(c, d.tabella, d.chiave), {Value(w->idModulo())});
-    }
-
-    int righe(moduleFrame *w)
-    {
-        return int(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(w->descrittore().tabella)).toLong());
-    }
+    moduleFrame *nuovo(const QString &famiglia) { return famiglietest::moduloNuovo(famiglia, schede_, db_); }
+    static void chiudi(moduleFrame *w) { famiglietest::chiudiSenzaDomande(w); }
+    Value colonna(moduleFrame *w, const QString &c) { return famiglietest::colonnaModulo(db_, w, c); }
+    int righe(moduleFrame *w) { return famiglietest::righeModuli(db_, w); }
 
     // What the foreign side asks besides the name: the country, the treatment type where
     // the list offers one, the quantity (all of it to the first foreign part where the

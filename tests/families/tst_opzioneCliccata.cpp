@@ -33,6 +33,7 @@
 using Lato = controparte::Lato;
 using famiglietest::batti;
 using famiglietest::pompa;
+using famiglietest::tasto;
 using sheettest::scalar;
 
 namespace {
@@ -46,70 +47,17 @@ void clic(QRadioButton *r)
 }
 using famiglietest::clic;
 
-QStringList testi(const ScriptedMessages &m)
-{
-    QStringList t;
-    for (const MsgRecord &b : m.boxes()) t << b.text;
-    return t;
-}
-
-void tasto(Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), k, mod);
-    pompa();
-}
-
 QWidget *fuoco() { return QApplication::focusWidget(); }
 QWidget *w(QRadioButton *r) { return r; }
-bool dentro(QWidget *controllo, QWidget *x) { return controllo && x && (controllo == x || controllo->isAncestorOf(x)); }
 
-// The families with a counterpart side.
-const char *const famiglieConLati[] = {"RT", "DR", "UO", "UD", "RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"};
 } // namespace
 
 class tst_opzioneCliccata : public famiglietest::ProvaModuli {
     Q_OBJECT
 
-    moduleFrame *nuovo(const QString &famiglia)
-    {
-        moduleFrame *m = famiglietest::apriModulo(famiglia, schede_);
-        if (m) famiglietest::svuotaScheda(db_, m);
-        return m;
-    }
-
-    static void chiudi(moduleFrame *m)
-    {
-        m->azzeraModifica();
-        m->close();
-        delete m;
-    }
-
-    int righe(moduleFrame *m)
-    {
-        return int(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(m->descrittore().tabella)).toLong());
-    }
-
-    // From the field after the name, Tab after every field, what the side chosen asks
-    // (the municipality ROMA and the street, or the country FRANCIA), up to the quantity,
-    // where 5 is typed and left there, not yet taken in. False when Tab never reached it.
-    static bool compilaFinoAllaQuantita(counterpart *cp)
-    {
-        for (int passo = 0; passo < 30; ++passo) {
-            QWidget *f = fuoco();
-            if (!f) return false;
-            auto *t = qobject_cast<slxText *>(f->parentWidget());
-            if (t && t->objectName() == QLatin1String("slt_qtaMod")) {
-                batti(QStringLiteral("5"));
-                return true;
-            }
-            if (dentro(cp->cmbCom, f)) batti(QStringLiteral("ROMA"));
-            else if (t == cp->sltVia) batti(QStringLiteral("VIA ROMA"));
-            else if (dentro(cp->cmbNaz, f)) batti(QStringLiteral("FRANCIA"));
-            else if (dentro(cp->cmbTra, f) && cp->righeTrattamenti() > 1 && cp->cmbTra->currentIndex() <= 0) tasto(Qt::Key_Down);
-            tasto(Qt::Key_Tab);
-        }
-        return false;
-    }
+    moduleFrame *nuovo(const QString &famiglia) { return famiglietest::moduloNuovo(famiglia, schede_, db_); }
+    static void chiudi(moduleFrame *m) { famiglietest::chiudiSenzaDomande(m); }
+    int righe(moduleFrame *m) { return famiglietest::righeModuli(db_, m); }
 
 private slots:
     // The side: "Estero" clicked over "Italia", then "Italia" over "Estero", from the group
@@ -118,7 +66,7 @@ private slots:
     {
         QTest::addColumn<QString>("famiglia");
         QTest::addColumn<bool>("dalNome");
-        for (const char *f : famiglieConLati) {
+        for (const char *f : famiglietest::famiglieConLati) {
             QTest::newRow(qPrintable(QLatin1String(f) + QStringLiteral(", dal lato scelto"))) << QString::fromLatin1(f) << false;
             QTest::newRow(qPrintable(QLatin1String(f) + QStringLiteral(", dal nome"))) << QString::fromLatin1(f) << true;
         }
@@ -152,14 +100,14 @@ private slots:
                 QVERIFY(p.da->isChecked());
             }
             clic(p.a);
-            QCOMPARE(testi(sm), QStringList());
+            QCOMPARE(famiglietest::testiBox(), QStringList());
             QVERIFY(p.a->isChecked());
             QVERIFY(!p.da->isChecked());
             QCOMPARE(cp->lato(), p.lato);
             QCOMPARE(fuoco(), w(p.a));
             // Space on the side chosen: nothing.
             tasto(Qt::Key_Space);
-            QCOMPARE(testi(sm), QStringList());
+            QCOMPARE(famiglietest::testiBox(), QStringList());
             QVERIFY(p.a->isChecked());
             QCOMPARE(cp->lato(), p.lato);
             QCOMPARE(fuoco(), w(p.a));
@@ -168,7 +116,7 @@ private slots:
             // Tab leaves the group for the code below it.
             tasto(Qt::Key_Tab);
             QCOMPARE(fuoco(), cp->sltCodFisc->Testo());
-            QCOMPARE(testi(sm), QStringList());
+            QCOMPARE(famiglietest::testiBox(), QStringList());
         }
         chiudi(m);
     }
@@ -186,12 +134,12 @@ private slots:
         batti(QStringLiteral("09012345675\tIOTA SRL"));
         for (int i : {2, 0}) {
             clic(rt->optSoggetto[i]);
-            QCOMPARE(testi(sm), QStringList());
+            QCOMPARE(famiglietest::testiBox(), QStringList());
             QVERIFY(rt->optSoggetto[i]->isChecked());
             QCOMPARE(rt->soggetto(), i);
             QCOMPARE(fuoco(), w(rt->optSoggetto[i]));
             tasto(Qt::Key_Space);
-            QCOMPARE(testi(sm), QStringList());
+            QCOMPARE(famiglietest::testiBox(), QStringList());
             QCOMPARE(rt->soggetto(), i);
             QCOMPARE(fuoco(), w(rt->optSoggetto[i]));
             // Tab leaves the strip for the side below it.
@@ -220,10 +168,10 @@ private slots:
         // A module typed up to its quantity, then the answers clicked.
         clic(m->cp->sltCodFisc);
         batti(QStringLiteral("09012345675\tIOTA SRL\t"));
-        QVERIFY2(compilaFinoAllaQuantita(m->cp), qPrintable(famiglietest::fuoco()));
+        QVERIFY2(famiglietest::compilaConTab(m, m->cp, true), qPrintable(famiglietest::fuoco()));
         for (QRadioButton *r : {m->optUrbSi, m->optUrbNo}) {
             clic(r);
-            QCOMPARE(testi(sm), QStringList());
+            QCOMPARE(famiglietest::testiBox(), QStringList());
             QVERIFY(r->isChecked());
             QCOMPARE(fuoco(), w(r));
             tasto(Qt::Key_Space);
@@ -233,7 +181,7 @@ private slots:
             tasto(Qt::Key_Tab);
             QCOMPARE(fuoco(), static_cast<QWidget *>(m->btnSalva));
         }
-        QCOMPARE(testi(sm), QStringList());
+        QCOMPARE(famiglietest::testiBox(), QStringList());
         chiudi(m);
         qub->RifRecup = ::Currency();
     }
@@ -278,14 +226,14 @@ private slots:
             tasto(Qt::Key_Tab);
         }
         batti(QStringLiteral("09012345675\tIOTA SRL\t"));
-        QVERIFY2(compilaFinoAllaQuantita(cp), qPrintable(famiglietest::fuoco()));
-        QCOMPARE(testi(sm), QStringList());
+        QVERIFY2(famiglietest::compilaConTab(m, cp, true), qPrintable(famiglietest::fuoco()));
+        QCOMPARE(famiglietest::testiBox(), QStringList());
         QWidget *quantita = fuoco();
         const Lato latoPrima = cp->lato();
 
         sm.answer(risposta);
         clic(privati);
-        QCOMPARE(testi(sm), QStringList{domandaModulo});
+        QCOMPARE(famiglietest::testiBox(), QStringList{domandaModulo});
         if (risposta == vbCancel) {
             // The side kept, the focus back in the quantity, what was typed there.
             QCOMPARE(cp->lato(), latoPrima);
@@ -308,7 +256,7 @@ private slots:
         QCOMPARE(fuoco(), w(privati));
         // Space there: nothing.
         tasto(Qt::Key_Space);
-        QCOMPARE(testi(sm), QStringList{domandaModulo});
+        QCOMPARE(famiglietest::testiBox(), QStringList{domandaModulo});
         QCOMPARE(cp->lato(), Lato::Privati);
         QCOMPARE(fuoco(), w(privati));
         // Tab leaves the options for a field that takes what is typed.
@@ -316,7 +264,7 @@ private slots:
         QVERIFY2(fuoco() && !qobject_cast<QRadioButton *>(fuoco()) && fuoco()->isEnabled() && fuoco()->isVisible(),
                  qPrintable(famiglietest::fuoco()));
         QVERIFY2(qobject_cast<QLineEdit *>(fuoco()) || qobject_cast<QComboBox *>(fuoco()), qPrintable(famiglietest::fuoco()));
-        QCOMPARE(testi(sm), QStringList{domandaModulo});
+        QCOMPARE(famiglietest::testiBox(), QStringList{domandaModulo});
         chiudi(m);
     }
 };
