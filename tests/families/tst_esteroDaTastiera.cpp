@@ -14,9 +14,7 @@
 // - The carriers have no side: the code of the wrong form is confirmed at the question
 //   ("Sì") and stored as typed.
 #include <QtTest>
-#include <QComboBox>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include "famiglieTest.h"
 #include "sheetTest.h"
 #include "counterpart.h"
