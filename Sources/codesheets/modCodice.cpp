@@ -174,22 +174,12 @@ modControparteCodice::modControparteCodice(const codicimod::Famiglia &famiglia, 
     for (const CampoQuantita &q : moduleFrame::descrittore().quantita) qta.aggiungi(q, sllQuantita);
     cp->azzeraFamiglia = [this](bool) { qta.azzera(); };
     cp->latoApplicato = [this](counterpart::Lato, bool) { ridisponi(); };
-    // After the block's own handling of the click (connected first), before the
-    // window's (RT's "Privati", connected later, may show a module with its focus).
-    for (QRadioButton *o : {cp->optPrivati, cp->optItalia, cp->optEstero}) {
-        if (!o) continue;
-        connect(o, &QAbstractButton::pressed, this, [this] { fuocoPrimaDelClic_ = QApplication::focusWidget(); });
-        connect(o, &QAbstractButton::clicked, this, [this, o] {
-            fuocoDopoLato(fuocoPrimaDelClic_, o);
-            fuocoPrimaDelClic_.clear();
-        });
-    }
 }
 
-void modControparteCodice::fuocoDopoLato(QWidget *prima, QAbstractButton *opzione)
+void modControparteCodice::fuocoAllOpzione(QWidget *scelta)
 {
-    if (!prima || (prima->isEnabled() && prima->isVisible())) return;
-    if (opzione && opzione->isEnabled() && opzione->isVisible()) recordWindow::fuocoSenzaControllo(opzione);
+    if (!counterpart::eOpzione(scelta) || !scelta->isEnabled() || !scelta->isVisible()) return;
+    if (QApplication::focusWidget() != scelta) recordWindow::fuocoSenzaControllo(scelta);
 }
 
 void modControparteCodice::disponiPagina(const QSize &size)
@@ -274,7 +264,7 @@ RT_CODICE::RT_CODICE(const codicimod::Famiglia &famiglia, const ModuleDescriptor
     for (int i = 0; i < 3; ++i) {
         optSoggetto[i] = new QRadioButton(testi[i], sllSoggetto);
         optSoggetto[i]->setObjectName(QStringLiteral("opt%1").arg(i));
-        counterpart::opzioneAlClic(optSoggetto[i]);
+        cp->opzioneAlClic(optSoggetto[i]);
         connect(optSoggetto[i], &QRadioButton::clicked, this, [this, i] { sceltaSoggetto(i); });
     }
     optSoggetto[0]->setChecked(true);
@@ -304,12 +294,13 @@ void RT_CODICE::sceltaSoggetto(int indice)
         mostraSoggetto(indice);
         return;
     }
+    const QPointer<QWidget> fuoco = QApplication::focusWidget();
     if (indice == 1) {
         // The private module of the code: the pending changes are asked for first;
         // Cancel keeps the subject.
-        const QPointer<QWidget> fuoco = QApplication::focusWidget();
         if (!askSave()) {
             mostraSoggetto(prima);
+            if (fuoco == optSoggetto[1]) cp->fuocoDopoAnnullo(optSoggetto[prima]);
             return;
         }
         mostraSoggetto(1);
@@ -317,8 +308,8 @@ void RT_CODICE::sceltaSoggetto(int indice)
             const QSignalBlocker b(cp->optPrivati);
             cp->scegliLato(counterpart::Lato::Privati, true);
         }
-        fuocoDopoLato(fuoco, optSoggetto[1]);
         sceltaPrivati();
+        fuocoAllOpzione(fuoco);
         return;
     }
     mostraSoggetto(indice);
@@ -333,6 +324,7 @@ void RT_CODICE::sceltaSoggetto(int indice)
     } else if (idModulo() != 0) {
         segnaModifica();
     }
+    fuocoAllOpzione(fuoco);
 }
 
 void RT_CODICE::disponiPagina(const QSize &size)

@@ -73,19 +73,13 @@ public:
 protected:
     void disponiPagina(const QSize &size) override;
 
-    // After a side (or subject) chosen with the mouse, `prima` the control that held the
-    // focus before the click. The options take no focus on a click, so the focus stays
-    // in the field being edited; when the side has closed that field, Qt hands the focus
-    // down the Tab order, as far as the quantity (whose exit check would greet the next
-    // click with "Attenzione, quantità richiesta."), or to nothing: the option clicked
-    // takes it instead, with nothing checked.
-    void fuocoDopoLato(QWidget *prima, QAbstractButton *opzione);
+    // After a subject chosen by the user with the focus on its option (`scelta`; a click
+    // gives it the focus): the option keeps the focus whatever the choice did to the
+    // module (a save at its question, a module shown, the fields closed).
+    void fuocoAllOpzione(QWidget *scelta);
 
     // The top of the counterpart panels in `pagina` (DR: below its tab strip).
     int yControparte = 0;
-
-private:
-    QPointer<QWidget> fuocoPrimaDelClic_;
 };
 
 // "Modulo RT-...": the sheet's received codes only; origins "Privati" (one module per

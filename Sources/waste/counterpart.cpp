@@ -4,6 +4,7 @@
 #include "recordWindow.h"
 #include "hNav.h"
 #include "slxForm.h"
+#include "slxBindable.h"
 #include "slxText.h"
 #include "slxLabel.h"
 #include "slxButton.h"
@@ -19,7 +20,9 @@
 #include "regoleFinestre.h"
 #include "vb.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -342,21 +345,80 @@ slxText *testo(QWidget *parent, const QString &nome, const QString &field, int m
 }
 } // namespace
 
+namespace {
+const char *const kOpzione = "qubOpzioneLato";
+}
+
 counterpart::counterpart(moduleFrame *frame, QWidget *parent) : QObject(parent), frame_(frame)
 {
     costruisci(parent);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) {
+        if (ora && frame_ && frame_->isAncestorOf(ora)) ultimoFuoco_ = ora;
+    });
 }
 
 counterpart::~counterpart() = default;
 
 void counterpart::opzioneAlClic(QAbstractButton *opzione)
 {
-    // A click leaves the focus where it is, so it runs no exit check: the empty fiscal
-    // code of a new module, required only on the Italian side, cannot hold a switch to
-    // another side. The field keeps what was typed and is checked when it is left, for
-    // the side then chosen. Tab still reaches the group (on the side chosen) and checks the
-    // field left.
-    opzione->setFocusPolicy(Qt::TabFocus);
+    // The option takes the focus from a click as from Tab, so the focus frame is on the
+    // option chosen and Tab goes on from there; taking it checks nothing, so an empty or
+    // foreign fiscal code, which only the side decides, never holds a switch of side.
+    opzione->setFocusPolicy(Qt::StrongFocus);
+    slxForm::setCausesValidation(opzione, false);
+    opzione->setProperty(kOpzione, true);
+    opzione->installEventFilter(this);
+}
+
+bool counterpart::eOpzione(const QWidget *w)
+{
+    return w && w->property(kOpzione).toBool();
+}
+
+bool counterpart::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        // Into the options from a control of the window (the focus is not yet told as
+        // changed: ultimoFuoco_ is the control it comes from).
+        const auto reason = static_cast<QFocusEvent *>(e)->reason();
+        if (ultimoFuoco_ && !eOpzione(ultimoFuoco_)) {
+            lasciatoPerOpzioni_ = slxForm::bindableOwner(ultimoFuoco_, frame_);
+            // By a click: the control a question the choice asks gives the focus back to
+            // when it is cancelled.
+            lasciatoAlClic_ = reason == Qt::MouseFocusReason ? ultimoFuoco_.data() : nullptr;
+        }
+    }
+    return QObject::eventFilter(o, e);
+}
+
+void counterpart::lasciaOpzioni()
+{
+    QPointer<QWidget> campo = std::exchange(lasciatoPerOpzioni_, nullptr);
+    slxForm *form = frame_->form();
+    if (!campo || !form) return;
+    // Back into the field left: it is checked when it is left again.
+    QWidget *verso = QApplication::focusWidget();
+    if (verso && (campo == verso || campo->isAncestorOf(verso))) return;
+    if (!form->entrateInSospeso().contains(campo)) return;
+    if (form->esegui(campo)) return;
+    if (!campo || !campo->isVisible() || !campo->isEnabled()) return;
+    // Back into the field with what was typed, as a refusal on leaving it keeps it.
+    if (auto *b = dynamic_cast<slxBindable *>(campo.data())) b->cancelFocusLoss();
+    recordWindow::fuocoSenzaControllo(campo);
+    if (auto *t = qobject_cast<slxText *>(campo.data())) t->SelectAll();
+}
+
+void counterpart::fuocoDopoAnnullo(QAbstractButton *tenuta)
+{
+    QWidget *dove = lasciatoAlClic_;
+    if (dove && (!dove->isVisible() || !dove->isEnabled() || !frame_->isAncestorOf(dove))) dove = nullptr;
+    if (!dove) {
+        if (tenuta && tenuta->isVisible() && tenuta->isEnabled()) recordWindow::fuocoSenzaControllo(tenuta);
+        return;
+    }
+    // Back as the user left it: its text, caret and selection.
+    if (auto *b = dynamic_cast<slxBindable *>(slxForm::bindableOwner(dove, frame_))) b->riprendiComeLasciato();
+    recordWindow::fuocoSenzaControllo(dove);
 }
 
 const ModuleDescriptor &counterpart::descrittore() const { return frame_->descrittore(); }
@@ -478,6 +540,7 @@ int counterpart::altezzaSoggetto() const
 int counterpart::altezzaItalia() const { return altezzaTitolo + 2 * riga + 8; }
 int counterpart::altezzaEstero() const { return altezzaTitolo + (cmbTra && sltRegCE ? 2 : 1) * riga + 6; }
 int counterpart::xDopoCodice() const { return margine + colEtichetta + 170 + 34; }
+int counterpart::yCodice() const { return altezzaTitolo + 4 + (lblLati ? riga : 0); }
 
 void counterpart::disponi()
 {
@@ -488,20 +551,25 @@ void counterpart::disponi()
     };
     const int x0 = margine, x1 = margine + colEtichetta;
     const int w = pannelloSoggetto->width();
-    posiziona(pannelloSoggetto, "lblCodFisc", x0, fila(0), colEtichetta - 4);
-    sltCodFisc->setGeometry(x1, fila(0), 170, altezzaCampo);
-    btnDitte->setGeometry(x1 + 174, fila(0) - 1, 28, altezzaCampo + 2);
-    posiziona(pannelloSoggetto, "lblNome", x0, fila(1), colEtichetta - 4);
-    sltNome->setGeometry(x1, fila(1), qMax(200, qMin(w - x1 - margine, 520)), altezzaCampo);
+    // The side first, then the code and the name: the side says how the code is judged,
+    // and a code typed is never held by a side not yet chosen (the options check nothing
+    // when they take the focus, so Shift+Tab from the code reaches them as it was typed).
+    const int primaFila = lblLati ? 1 : 0;
     if (lblLati) {
-        lblLati->setGeometry(x0, fila(2), colEtichetta - 4, altezzaCampo);
+        lblLati->setGeometry(x0, fila(0), colEtichetta - 4, altezzaCampo);
         int x = x1;
         for (QRadioButton *r : {optPrivati, optItalia, optEstero}) {
-            if (!r) continue;
-            r->setGeometry(x, fila(2), 100, altezzaCampo);
+            // An option the family hides (a subject strip chooses private persons) takes no place.
+            if (!r || r->isHidden()) continue;
+            r->setGeometry(x, fila(0), 100, altezzaCampo);
             x += 104;
         }
     }
+    posiziona(pannelloSoggetto, "lblCodFisc", x0, fila(primaFila), colEtichetta - 4);
+    sltCodFisc->setGeometry(x1, fila(primaFila), 170, altezzaCampo);
+    btnDitte->setGeometry(x1 + 174, fila(primaFila) - 1, 28, altezzaCampo + 2);
+    posiziona(pannelloSoggetto, "lblNome", x0, fila(primaFila + 1), colEtichetta - 4);
+    sltNome->setGeometry(x1, fila(primaFila + 1), qMax(200, qMin(w - x1 - margine, 520)), altezzaCampo);
     if (pannelloItalia) {
         posiziona(pannelloItalia, "lblComune", x0, fila(0), colEtichetta - 4);
         cmbCom->setGeometry(x1, fila(0), 260, altezzaCampo);
@@ -640,6 +708,10 @@ void counterpart::scegliLato(Lato l, bool daUtente)
     if (d.controparte.soloCodiceENome) return;
     const bool utente = daUtente && !caricamento_ && !frame_->caricamento();
     latoCambiato_ = false;
+    // The option the user chose with the focus on it (a click gives it the focus): it keeps
+    // the focus whatever the choice does to the module (a save, a new module, the fields
+    // of the side left closed).
+    const QPointer<QWidget> fuoco = utente && eOpzione(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
     // The side already chosen, chosen again (Space on it, a click on it): nothing changes.
     if (utente && l == lato_) {
         if (QRadioButton *r = opzioneDi(l); r && !r->isChecked()) r->setChecked(true);
@@ -652,10 +724,13 @@ void counterpart::scegliLato(Lato l, bool daUtente)
     if (utente && lascia) {
         // Cancel, or a save refused, puts the option back.
         if (!frame_->askSave()) {
-            if (QRadioButton *prima = opzioneDi(lato_)) {
+            QRadioButton *prima = opzioneDi(lato_);
+            if (prima) {
                 const QSignalBlocker b(prima);
                 prima->setChecked(true);
             }
+            // Not on the option not chosen, where Space would choose it again.
+            if (fuoco) fuocoDopoAnnullo(prima);
             return;
         }
         // Saved: the side chosen starts the next module (a saved one keeps its side).
@@ -710,6 +785,8 @@ void counterpart::scegliLato(Lato l, bool daUtente)
         }
     }
     if (latoApplicato) latoApplicato(lato_, pulisci);
+    if (fuoco && fuoco->isVisible() && fuoco->isEnabled() && QApplication::focusWidget() != fuoco)
+        recordWindow::fuocoSenzaControllo(fuoco);
 }
 
 QRadioButton *counterpart::opzioneDi(Lato l) const

@@ -154,11 +154,28 @@ public:
     counterpart(moduleFrame *frame, QWidget *parent);
     ~counterpart() override;
 
-    // The options that choose a side (and a family's own subject options): chosen with
-    // the mouse they do not take the focus, so the field being edited is not checked
-    // first; reached with Tab their group is one stop, the side chosen (ordineTab), where
-    // the arrows move the choice.
-    static void opzioneAlClic(QAbstractButton *opzione);
+    // The options that choose a side (and a family's own subject options). A click gives
+    // the option the focus, as Tab does, and neither runs the exit check of the field left
+    // (causesValidation off): a code typed stays on screen, not yet taken in, while the
+    // user chooses the side that judges it, by the mouse or by Shift+Tab from the code and
+    // the arrows. When the focus leaves the options for a control that checks, the field
+    // left for them, still holding what was typed, is checked then, as leaving it would, by
+    // the side then chosen (lasciaOpzioni); the saves take it in as ever. Reached with Tab
+    // their group is one stop, the side chosen (ordineTab), where the arrows move the
+    // choice and Space changes nothing.
+    void opzioneAlClic(QAbstractButton *opzione);
+    // Whether `w` is such an option.
+    static bool eOpzione(const QWidget *w);
+    // The focus leaves the options for a control that checks (the window's validation of
+    // the option left): the field the focus left for the options, when it still holds an
+    // entry typed and not yet taken in and the focus does not go back to it, is checked
+    // as leaving it would, by the side now chosen; refused, it takes the focus, its text
+    // selected.
+    void lasciaOpzioni();
+    // A choice of a side or a subject that the module's question cancelled (Annulla, or
+    // a save refused): the focus back to the field the click on an option left, as the
+    // user left it, else to `tenuta`, the option of the choice kept.
+    void fuocoDopoAnnullo(QAbstractButton *tenuta);
 
     const ModuleDescriptor &descrittore() const;
 
@@ -190,6 +207,9 @@ public:
     // Where the family may put a control beside the code (the navigator, the list
     // button): the right part of the code row.
     int xDopoCodice() const;
+    // The top of the code row in the subject panel (below the side's options, when the
+    // block has them).
+    int yCodice() const;
 
     // ---- state -------------------------------------------------------------------------
     Lato lato() const { return lato_; }
@@ -285,7 +305,15 @@ private:
     void svuotaEstero();
     bool eDi(QWidget *control, QWidget *w) const;
 
+    bool eventFilter(QObject *o, QEvent *e) override;
+
     moduleFrame *frame_ = nullptr;
+    // The last control of the window that had the focus, and the one a click on an
+    // option took the focus from (none when the focus came to the options by the keyboard).
+    QPointer<QWidget> ultimoFuoco_;
+    QPointer<QWidget> lasciatoAlClic_;
+    // The field the focus left for the options, by the mouse or by the keyboard.
+    QPointer<QWidget> lasciatoPerOpzioni_;
     Lato lato_ = Lato::Italia;
     bool caricamento_ = false;
     bool latoCambiato_ = false;

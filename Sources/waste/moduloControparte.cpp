@@ -21,6 +21,12 @@ void parteControparte::creaControparte(moduleFrame *finestra, QWidget *dove)
     // Leaving the foreign side clears its quantities, never the module's own.
     cp->azzeraEstero = [this] { qta.azzera(true); };
     finestra->form()->validate = [this](QWidget *c, bool &cancel) {
+        // An option of a side or a subject left: what was typed before it took the focus is
+        // checked now, by the side chosen.
+        if (counterpart::eOpzione(c)) {
+            cp->lasciaOpzioni();
+            return;
+        }
         if (validaControparteEQuantita(*cp, qta, c, cancel)) finestra_->segnaModifica();
     };
 }
@@ -117,6 +123,7 @@ int parteControparte::impilaSedi(int y, int larghezza, int altezzaItalia, int al
 void parteControparte::disponiNavigatore(int larghezza)
 {
     const int xl = cp->xDopoCodice() + 40;
-    finestra_->btnLista->setGeometry(xl, 23, 28, altezzaCampo + 2);
-    finestra_->nav->setGeometry(xl + 32, 22, qMax(120, larghezza - xl - 32 - margine), altezzaCampo + 4);
+    const int y = cp->yCodice();
+    finestra_->btnLista->setGeometry(xl, y - 1, 28, altezzaCampo + 2);
+    finestra_->nav->setGeometry(xl + 32, y - 2, qMax(120, larghezza - xl - 32 - margine), altezzaCampo + 4);
 }

@@ -18,6 +18,10 @@
 #include "mgBody.h"
 #include "modUOUD.h"
 #include "moduleFrame.h"
+#include "counterpart.h"
+#include "comboCom.h"
+#include "slxCombo.h"
+#include <QComboBox>
 #include "schedaBase.h"
 #include "SezRif.h"
 #include "bandaCodici.h"
@@ -154,6 +158,32 @@ int aggiungiModulo(const QString &db, moduleFrame *w, const QString &codFisc, co
     return id;
 }
 
+moduleFrame *moduloNuovo(const QString &famiglia, const Schede &schede, const QString &db)
+{
+    moduleFrame *w = apriModulo(famiglia, schede);
+    if (w) svuotaScheda(db, w);
+    return w;
+}
+
+void chiudiSenzaDomande(moduleFrame *w)
+{
+    w->azzeraModifica();
+    w->close();
+    delete w;
+}
+
+Value colonnaModulo(const QString &db, moduleFrame *w, const QString &espressione)
+{
+    const ModuleDescriptor &d = w->descrittore();
+    return sheettest::scalar(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(espressione, d.tabella, d.chiave),
+                             {Value(w->idModulo())});
+}
+
+int righeModuli(const QString &db, moduleFrame *w)
+{
+    return int(sheettest::scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(w->descrittore().tabella)).toLong());
+}
+
 void svuotaScheda(const QString &db, moduleFrame *w)
 {
     const ModuleDescriptor &d = w->descrittore();
@@ -196,10 +226,67 @@ void batti(const QString &testo)
     }
 }
 
+void tasto(Qt::Key k, Qt::KeyboardModifiers modificatori)
+{
+    QWidget *f = QApplication::focusWidget();
+    QVERIFY2(f, "no control has the focus");
+    QTest::keyClick(f, k, modificatori);
+    pompa();
+}
+
+QStringList testiBox()
+{
+    QStringList t;
+    for (const MsgRecord &b : MsgService::boxes()) t << b.text;
+    return t;
+}
+
+bool compilaConTab(moduleFrame *w, counterpart *cp, bool finoAllaQuantita)
+{
+    auto dentro = [](QWidget *controllo, QWidget *x) { return controllo && (controllo == x || controllo->isAncestorOf(x)); };
+    bool parte = false;
+    for (int passo = 0; passo < 40; ++passo) {
+        QWidget *f = QApplication::focusWidget();
+        if (!f) return false;
+        if (f == w->btnSalva) return !finoAllaQuantita;
+        auto *t = qobject_cast<slxText *>(f->parentWidget());
+        const QString nome = t ? t->objectName() : QString();
+        if (dentro(cp->cmbCom, f)) {
+            batti(QStringLiteral("ROMA"));
+        } else if (t && t == cp->sltVia) {
+            batti(QStringLiteral("VIA ROMA"));
+        } else if (dentro(cp->cmbNaz, f)) {
+            batti(QStringLiteral("FRANCIA"));
+        } else if (dentro(cp->cmbTra, f)) {
+            if (cp->righeTrattamenti() > 1 && cp->cmbTra->currentIndex() <= 0) tasto(Qt::Key_Down);
+        } else if (nome == QLatin1String("slt_qtaMod")) {
+            batti(QStringLiteral("5"));
+            if (finoAllaQuantita) return true;
+        } else if (nome.startsWith(QLatin1String("slt_qta")) && !parte) {
+            batti(QStringLiteral("5"));
+            parte = true;
+        }
+        tasto(Qt::Key_Tab);
+    }
+    return false;
+}
+
 void tab(QTabBar *ts, int i)
 {
     QTest::mouseClick(ts, Qt::LeftButton, {}, ts->tabRect(i).center());
     pompa();
+}
+
+void nellOrdineDelloSchermo(QList<DaRiempire> campi)
+{
+    auto dove = [](const QWidget *w) { return w->mapTo(w->window(), QPoint(0, w->height() / 2)); };
+    std::stable_sort(campi.begin(), campi.end(), [&dove](const DaRiempire &a, const DaRiempire &b) {
+        const QPoint pa = dove(a.campo), pb = dove(b.campo);
+        // One row: centres within half a field's height.
+        if (qAbs(pa.y() - pb.y()) > a.campo->height() / 2) return pa.y() < pb.y();
+        return pa.x() < pb.x();
+    });
+    for (const DaRiempire &c : campi) c.riempi();
 }
 
 QString fuoco()

@@ -3,11 +3,15 @@
 // (waste sheets and modules, vehicles, RAEE, packaging), on the packaging modules'
 // fixture database (modImbTest.h); the sheets of one declaration that the module windows
 // of every family read from, and those windows opened over them.
+#include <QList>
+#include <Qt>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include "value.h"
 
+class counterpart;
 class moduleFrame;
 class mgBody;
 class slxButton;
@@ -38,6 +42,19 @@ QString avviaConSchede(const QString &cartella, Schede &schede, const std::funct
 // "TE-", "MG-" of "VEIC", "RAEE", "IMB") over its sheet: built, shown 1000 x 640, started (with its
 // code list filled) and active.
 moduleFrame *apriModulo(const QString &famiglia, const Schede &schede);
+// The families whose module windows have a counterpart with sides ("Italia", "Estero"),
+// and those of the carriers (a code and a name, no side), as apriModulo names them.
+inline const char *const famiglieConLati[] = {"RT", "DR", "UO", "UD", "RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"};
+inline const char *const famiglieTrasportatori[] = {"TE", "TE-VEIC", "TE-RAEE", "TE-IMB"};
+// The module window of `famiglia` on a new module: opened (apriModulo), the modules of
+// its sheet (and code) deleted from `db` and the window reloaded.
+moduleFrame *moduloNuovo(const QString &famiglia, const Schede &schede, const QString &db);
+// The window closed and deleted, what it shows dropped without a question.
+void chiudiSenzaDomande(moduleFrame *w);
+// A column (or an expression over the columns) of the module the window shows, read from
+// `db`; and the rows of the window's table.
+Value colonnaModulo(const QString &db, moduleFrame *w, const QString &espressione);
+int righeModuli(const QString &db, moduleFrame *w);
 // An Italian module of the window's sheet (and code), stored, then shown by the window;
 // its key.
 int aggiungiModulo(const QString &db, moduleFrame *w, const QString &codFisc, const QString &ragSoc);
@@ -55,7 +72,27 @@ void clic(QWidget *w);
 void clic(slxText *t);
 // Keys to the control holding the focus, as the keyboard sends them ("\t" Tab).
 void batti(const QString &testo);
+// One key (with its modifiers: Shift+Tab is Qt::Key_Backtab with Shift) to the control
+// holding the focus.
+void tasto(Qt::Key k, Qt::KeyboardModifiers modificatori = Qt::NoModifier);
+// The texts of the boxes the message service has shown, in their order.
+QStringList testiBox();
+// A counterpart module typed on from the field after the name, with Tab after every
+// field, as the side chosen asks: the municipality ROMA and the street VIA ROMA, or the
+// country FRANCIA and a treatment type where the list offers one; the quantity 5 and,
+// where the foreign side splits it, all of it to its first part. Up to "Salva modulo"
+// (true when Tab reaches it), or with `finoAllaQuantita` up to the quantity, where 5 is
+// typed and left, not yet taken in.
+bool compilaConTab(moduleFrame *w, counterpart *cp, bool finoAllaQuantita = false);
 void tab(QTabBar *ts, int i);
+// Fields filled in the order a user reads them on screen (top to bottom, left to right
+// along a row), whatever order a test names them in: each entry a field and what is typed
+// into it (a Tab after it lands on the next one read, never on one the test fills later).
+struct DaRiempire {
+    QWidget *campo;
+    std::function<void()> riempi;
+};
+void nellOrdineDelloSchermo(QList<DaRiempire> campi);
 // The widget with the focus, described (its class, its name, its parent's name).
 QString fuoco();
 // The button of `w` captioned `testo`, or nullptr.

@@ -52,62 +52,51 @@ QLineEdit *riga(QWidget *w) { return w->findChild<QLineEdit *>(); }
 void righeFamiglie()
 {
     QTest::addColumn<QString>("famiglia");
-    for (const char *f : {"RT", "DR", "UO", "UD", "RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"})
-        QTest::newRow(f) << QString::fromLatin1(f);
+    for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
 }
 } // namespace
 
 class tst_latoControparte : public famiglietest::ProvaModuli {
     Q_OBJECT
 
-    // The window of `famiglia` on a new module: the modules of its sheet (and code) gone.
-    moduleFrame *nuovo(const QString &famiglia)
-    {
-        moduleFrame *w = famiglietest::apriModulo(famiglia, schede_);
-        if (w) famiglietest::svuotaScheda(db_, w);
-        return w;
-    }
-
-    static void chiudi(moduleFrame *w)
-    {
-        w->azzeraModifica();
-        w->close();
-        delete w;
-    }
-
-    Value colonna(moduleFrame *w, const QString &c)
-    {
-        const ModuleDescriptor &d = w->descrittore();
-        return scalar(db_, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(c, d.tabella, d.chiave), {Value(w->idModulo())});
-    }
-
-    int righe(moduleFrame *w)
-    {
-        return int(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(w->descrittore().tabella)).toLong());
-    }
+    moduleFrame *nuovo(const QString &famiglia) { return famiglietest::moduloNuovo(famiglia, schede_, db_); }
+    static void chiudi(moduleFrame *w) { famiglietest::chiudiSenzaDomande(w); }
+    Value colonna(moduleFrame *w, const QString &c) { return famiglietest::colonnaModulo(db_, w, c); }
+    int righe(moduleFrame *w) { return famiglietest::righeModuli(db_, w); }
 
     // What the foreign side asks besides the name: the country, the treatment type where
     // the list offers one, the quantity (all of it to the first foreign part where the
-    // side splits it). Typed as a user types, each field clicked.
+    // side splits it). Typed as a user types, each field clicked, in the order of the
+    // screen.
     static void esteroCompleto(moduleFrame *w, counterpart *cp)
     {
-        clic(riga(cp->cmbNaz));
-        batti(QStringLiteral("FRANCIA\t"));
+        QList<famiglietest::DaRiempire> campi;
+        campi << famiglietest::DaRiempire{cp->cmbNaz, [cp] {
+            clic(riga(cp->cmbNaz));
+            batti(QStringLiteral("FRANCIA\t"));
+        }};
         if (cp->cmbTra && cp->righeTrattamenti() > 1) {
-            cp->cmbTra->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(cp->cmbTra, Qt::Key_Down);
-            pompa();
+            campi << famiglietest::DaRiempire{cp->cmbTra, [cp] {
+                cp->cmbTra->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(cp->cmbTra, Qt::Key_Down);
+                pompa();
+            }};
         }
         auto *quantita = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
         QVERIFY(quantita);
-        clic(quantita);
-        batti(QStringLiteral("5\t"));
+        campi << famiglietest::DaRiempire{quantita, [quantita] {
+            clic(quantita);
+            batti(QStringLiteral("5\t"));
+        }};
         for (slxText *parte : w->findChildren<slxText *>(QRegularExpression(QStringLiteral("^slt_qta(?!Mod)")))) {
             if (!parte->isEnabled() || !parte->isVisible()) continue;
-            clic(parte);
-            batti(QStringLiteral("5\t"));
+            campi << famiglietest::DaRiempire{parte, [parte] {
+                clic(parte);
+                batti(QStringLiteral("5\t"));
+            }};
             break;
         }
+        famiglietest::nellOrdineDelloSchermo(campi);
     }
 
 private slots:
@@ -132,16 +121,22 @@ private slots:
         QCOMPARE(m.lastText(), msgFormaErrata);
         QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
 
+        // The option clicked takes the focus, the code typed stays on screen unchecked.
         clic(cp->optEstero);
         QCOMPARE(m.boxes().size(), 1);
         QCOMPARE(cp->lato(), Lato::Estero);
         QVERIFY(cp->optEstero->isChecked());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cp->optEstero));
         QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("DE123456780"));
 
-        // Leaving the code takes it: a foreign code is not tested.
+        // Tab from the side to the code, then on: leaving the code takes it, a foreign code
+        // is not tested.
+        batti(QStringLiteral("\t"));
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
         batti(QStringLiteral("\t"));
         QCOMPARE(m.boxes().size(), 1);
         QCOMPARE(cp->codFiscMostrato, QStringLiteral("DE123456780"));
+        QCOMPARE(QApplication::focusWidget(), cp->sltNome->Testo());
         clic(cp->sltNome);
         batti(QStringLiteral("DUPONT SA\t"));
         esteroCompleto(w, cp);
@@ -258,8 +253,9 @@ private slots:
         chiudi(w);
     }
 
-    // Tab from the name into the group of the sides lands on the side chosen; Space there
-    // changes nothing; an arrow chooses the next side, asked nothing, the name kept.
+    // The side stands above the code: Shift+Tab from the code into the group lands on the
+    // side chosen; Space there changes nothing; an arrow chooses the next side, asked
+    // nothing, the code and the name kept; Tab goes from the side to the code.
     void tabSulLatoScelto_data() { righeFamiglie(); }
     void tabSulLatoScelto()
     {
@@ -268,7 +264,12 @@ private slots:
         auto *cp = w->findChild<counterpart *>();
         ScriptedMessages m;
         clic(cp->sltCodFisc);
-        batti(QStringLiteral("00743110157\tZETA SRL\t"));
+        batti(QStringLiteral("00743110157\tZETA SRL"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        pompa();
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        pompa();
         QCOMPARE(m.boxes().size(), 0);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cp->optItalia));
         QVERIFY(cp->optItalia->isChecked());
@@ -291,11 +292,11 @@ private slots:
         QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("00743110157"));
         QCOMPARE(cp->sltNome->Text(), QStringLiteral("ZETA SRL"));
 
-        // Shift+Tab goes back to the name, Tab again to the side now chosen.
-        QTest::keyClick(cp->optEstero, Qt::Key_Backtab, Qt::ShiftModifier);
-        pompa();
-        QCOMPARE(QApplication::focusWidget(), cp->sltNome->Testo());
+        // Tab goes on to the code, Shift+Tab back to the side now chosen.
         batti(QStringLiteral("\t"));
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        pompa();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cp->optEstero));
         QCOMPARE(m.boxes().size(), 0);
         chiudi(w);

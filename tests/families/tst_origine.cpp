@@ -168,28 +168,35 @@ private slots:
             chiudi(w);
             return;
         }
-        // The click left the focus in the code, which the foreign side does not require.
-        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+        // The option clicked has the focus; the code, which the foreign side does not
+        // require, was left empty without a word.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(scelta));
         QVERIFY(cp->cmbNaz->isEnabled());
         QVERIFY(!cp->sltVia->isEnabled());
 
         sheettest::digita(cp->sltNome, QStringLiteral("DUPONT SA"));
-        sheettest::digitaPaese(cp->cmbNaz, QStringLiteral("FRANCIA"));
+        // The rest in the order of the screen (DR reads its quantity before the foreign
+        // side): the country, the treatment type, the quantity and its first part.
+        QList<famiglietest::DaRiempire> campi;
+        campi << famiglietest::DaRiempire{cp->cmbNaz, [cp] { sheettest::digitaPaese(cp->cmbNaz, QStringLiteral("FRANCIA")); }};
         if (cp->cmbTra && cp->righeTrattamenti() > 1) {
             // The list offers treatment types: one is chosen, as with the keyboard.
-            sheettest::vai(cp->cmbTra);
-            QTest::keyClick(cp->cmbTra, Qt::Key_Down);
+            campi << famiglietest::DaRiempire{cp->cmbTra, [cp] {
+                sheettest::vai(cp->cmbTra);
+                QTest::keyClick(cp->cmbTra, Qt::Key_Down);
+            }};
         }
         auto *quantita = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
         QVERIFY(quantita);
-        sheettest::digita(quantita, QStringLiteral("5"));
+        campi << famiglietest::DaRiempire{quantita, [quantita] { sheettest::digita(quantita, QStringLiteral("5")); }};
         // Where the foreign side splits the quantity (DR: by the activity at destination),
         // all of it goes to the first part open.
         for (slxText *parte : w->findChildren<slxText *>(QRegularExpression(QStringLiteral("^slt_qta(?!Mod)")))) {
             if (!parte->isEnabled()) continue;
-            sheettest::digita(parte, QStringLiteral("5"));
+            campi << famiglietest::DaRiempire{parte, [parte] { sheettest::digita(parte, QStringLiteral("5")); }};
             break;
         }
+        famiglietest::nellOrdineDelloSchermo(campi);
         QVERIFY(w->btnSalva->isEnabled());
         QTest::mouseClick(w->btnSalva, Qt::LeftButton);
         QCOMPARE(m.lastText(), QString());
@@ -284,10 +291,14 @@ private slots:
         ScriptedMessages m;
         clic(cp->sltNome);
         QCOMPARE(QApplication::focusWidget(), cp->sltNome->Testo());
-        sheettest::digita(cp->sltNome, QStringLiteral("ZETA SRL"));
+        batti(QStringLiteral("ZETA SRL"));
+        // Shift+Tab back to the code above it, the name taken in.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
         QCOMPARE(m.lastText(), QString());
         QVERIFY(w->btnSalva->isEnabled());
-        sheettest::digita(cp->sltCodFisc, codice);
+        batti(codice + QLatin1Char('\t'));
         QCOMPARE(m.lastText(), QString());
         QCOMPARE(w->idModulo(), 0);
         QCOMPARE(cp->codFiscMostrato, codice);

@@ -400,6 +400,34 @@ private slots:
         QCOMPARE(m.boxes().size(), 0);
     }
 
+    // The same answers clicked with the mouse from the quantity being typed: the answer
+    // clicked is chosen and has the focus, nothing asked; Space there changes nothing; Tab
+    // leaves the group for the stock's quantity below; and back to "No" the same way.
+    void attivitaClic()
+    {
+        raeeScheda *s = apriScheda(10);
+        ScriptedMessages m;
+        QTest::mouseClick(s->ts, Qt::LeftButton, {}, s->ts->tabRect(1).center());
+        QVERIFY(s->optAtt[0]->isChecked());
+        QTest::mouseClick(s->slt[0]->Testo(), Qt::LeftButton, {}, QPoint(8, s->slt[0]->Testo()->height() / 2));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        for (int i : {1, 0}) {
+            QRadioButton *r = s->optAtt[size_t(i)];
+            QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+            QVERIFY(r->isChecked());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(r));
+            QCOMPARE(s->slt[2]->isEnabled(), i == 1);
+            QTest::keyClick(r, Qt::Key_Space);
+            QVERIFY(r->isChecked());
+            QCOMPARE(s->slt[2]->isEnabled(), i == 1);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(r));
+            QTest::keyClick(r, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), s->slt[1]->Testo());
+        }
+        QCOMPARE(nullToCur(s->slt[0]->value()), ::Currency::fromInt(7));
+        QCOMPARE(m.boxes().size(), 0);
+    }
+
     // ---- CANC -------------------------------------------------------------------------------
     void canc()
     {

@@ -245,9 +245,10 @@ private slots:
         w->cp->optEstero->click();
         QVERIFY(w->cp->cmbNaz->isEnabled());
         QVERIFY(!w->cp->cmbCom->isEnabled());
+        // In the order of the screen: the name, the quantity, the foreign side.
         digita(w->cp->sltNome, QStringLiteral("SOCIETE ABC"));
-        digitaPaese(w->cp->cmbNaz, QStringLiteral("FRANCIA"));
         digita(w->qta.campi[0].slt, QStringLiteral("1000"));
+        digitaPaese(w->cp->cmbNaz, QStringLiteral("FRANCIA"));
         digita(w->qta.campi[2].slt, QStringLiteral("1000"));
         QVERIFY(w->salvaModulo());
         QCOMPARE(scalar(db_, "SELECT IFNULL(codFisc, 'NULL') || '|' || prvIstat || '|' || comIstat || '|' || nazID || '|' || "
@@ -279,9 +280,9 @@ private slots:
         mostra(w);
         w->cp->optEstero->click();
         digita(w->cp->sltNome, QStringLiteral("SOCIETE ABC"));
-        digitaPaese(w->cp->cmbNaz, QStringLiteral("GERMANIA"));
         digita(w->qta.campi[0].slt, QStringLiteral("10"));
         scegliUnita(w->qta.campi[0].kgt, 2);
+        digitaPaese(w->cp->cmbNaz, QStringLiteral("GERMANIA"));
         for (int i = 0; i < 5; ++i) {
             digita(w->qta.campi[size_t(i + 1)].slt, QString::number(parti[i]).replace('.', ','));
             scegliUnita(w->qta.campi[size_t(i + 1)].kgt, unita[i]);
@@ -370,6 +371,8 @@ private slots:
         mostra(w);
         digita(w->cp->sltCodFisc, QString::fromLatin1(cfBeta));
         digita(w->cp->sltNome, QStringLiteral("BETA"));
+        digitaComune(w->cp->cmbCom, QStringLiteral("ROMA"));
+        digita(w->cp->sltVia, QStringLiteral("VIA ROMA"));
         digita(w->cp->sltCap, QStringLiteral("1234"));
         QCOMPARE(messaggi().count(QStringLiteral("Attenzione, C.A.P. digitato formalmente errato.")), 1);
         QVERIFY(w->cp->sltCap->Testo()->hasFocus());
