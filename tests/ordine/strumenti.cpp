@@ -39,6 +39,20 @@ bool finita(Verifica *v)
     return QTest::qWaitFor([v] { return v->slb[1]->Caption() == QLatin1String("Chiudi"); }, 20000);
 }
 
+// The menu entry `voce` triggered, each modal window it opens driven by `guida` (which
+// shows it) in place of the program's own loop, then answered Cancel; afterwards every
+// modal window is answered Cancel again, as the sweep has them.
+void dalMenu(const QString &voce, const std::function<void(QDialog *)> &guida)
+{
+    setModalRunner([&guida](QDialog *d) {
+        guida(d);
+        return int(QDialog::Rejected);
+    });
+    mainForm::instance()->voce(voce)->trigger();
+    strade::pompa();
+    setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+}
+
 // The verification window from "Utilità" › "Verifica dati inseriti", driven inside its run;
 // with `esegui`, after a run of every declaration, those exported included, started with
 // "Verifica" (clicked), has ended.
@@ -46,23 +60,19 @@ Uso verifica(bool esegui)
 {
     return [esegui](const std::function<void(QWidget *)> &dentro) {
         bool fatto = false;
-        setModalRunner([&](QDialog *d) {
+        dalMenu(QStringLiteral("smu0"), [&](QDialog *d) {
             auto *v = qobject_cast<Verifica *>(d);
-            if (!v || !mostra(d)) return int(QDialog::Rejected);
+            if (!v || !mostra(d)) return;
             if (esegui) {
                 // The declarations of the fixture are exported: the run takes them in too.
                 QTest::mouseClick(v->chkExp, Qt::LeftButton, {}, QPoint(8, v->chkExp->height() / 2));
                 QTest::mouseClick(v->slb[0], Qt::LeftButton);
-                if (!finita(v)) return int(QDialog::Rejected);
+                if (!finita(v)) return;
                 strade::pompa();
             }
             fatto = true;
             dentro(v);
-            return int(QDialog::Rejected);
         });
-        mainForm::instance()->voce(QStringLiteral("smu0"))->trigger();
-        strade::pompa();
-        setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
         return fatto;
     };
 }
@@ -75,14 +85,13 @@ bool esportazionePasso2(const std::function<void(QWidget *)> &dentro)
 {
     bool fatto = false;
     Verifica::setRitardoAvvio(1);
-    setModalRunner([&](QDialog *d) {
+    dalMenu(QStringLiteral("sme2"), [&](QDialog *d) {
         if (auto *v = qobject_cast<Verifica *>(d)) {
-            if (!mostra(d) || !finita(v)) return int(QDialog::Rejected);
-            QTest::mouseClick(v->slb[1], Qt::LeftButton);
-            return int(QDialog::Rejected);
+            if (mostra(d) && finita(v)) QTest::mouseClick(v->slb[1], Qt::LeftButton);
+            return;
         }
         auto *e = qobject_cast<expForm *>(d);
-        if (!e || !mostra(d)) return int(QDialog::Rejected);
+        if (!e || !mostra(d)) return;
         QTest::mouseClick(e->optExp[1], Qt::LeftButton, {}, QPoint(8, e->optExp[1]->height() / 2));
         strade::pompa();
         QTest::mouseClick(e->slt[1]->Testo(), Qt::LeftButton);
@@ -95,14 +104,10 @@ bool esportazionePasso2(const std::function<void(QWidget *)> &dentro)
         strade::pompa();
         // The wizard active again once the verification has gone, as after a modal window
         // the program runs itself.
-        if (!e->passo[1]->isVisible() || !mostra(d)) return int(QDialog::Rejected);
+        if (!e->passo[1]->isVisible() || !mostra(d)) return;
         fatto = true;
         dentro(e);
-        return int(QDialog::Rejected);
     });
-    mainForm::instance()->voce(QStringLiteral("sme2"))->trigger();
-    strade::pompa();
-    setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
     Verifica::setRitardoAvvio(250);
     return fatto;
 }

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QTabBar>
+#include <QTemporaryDir>
+#include <memory>
 #include "autTest.h"
 #include "SA_AUT18.h"
 #include "slxButton.h"
@@ -20,36 +22,57 @@ using namespace auttest;
 
 class TestTastiSaAut : public QObject {
     Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString cur_;
+    qint64 id_ = 0;
+
+    // A declaration with one complete sheet, the program started on it, the sheet opened
+    // and active as the user has it; nullptr when it does not open.
+    SA_AUT18 *apri()
+    {
+        cur_ = makeDb(dir_->path());
+        const int sa = addDeclaration(cur_);
+        id_ = addAut(cur_, sa, autCompleta(QStringLiteral("AUT 1")));
+        writeIni(dir_->path(), cur_, sa);
+        if (!start(dir_->path())) return nullptr;
+        SA_AUT18 *w = apriAut();
+        return w && attiva() ? w : nullptr;
+    }
+    // The column of the sheet as stored.
+    Value colonna(const char *nome) const
+    {
+        return scalar(cur_, QStringLiteral("SELECT %1 FROM SaAut WHERE suID = ?").arg(QLatin1String(nome)), {Value(id_)});
+    }
+    // A click in the field's box, at its left: the focus there.
+    static bool clic(slxText *t)
+    {
+        QTest::mouseClick(t->Testo(), Qt::LeftButton, {}, QPoint(4, t->Testo()->height() / 2));
+        return t->Testo()->hasFocus();
+    }
 
 private slots:
-    void init() { setUpCase(); }
+    void init()
+    {
+        setUpCase();
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
     void cleanup() { tearDown(); }
 
     void numeroEmasPoiTab()
     {
-        QTemporaryDir dir;
-        const QString cur = makeDb(dir.path());
-        const int sa = addDeclaration(cur);
-        const qint64 id = addAut(cur, sa, autCompleta(QStringLiteral("AUT 1")));
-        writeIni(dir.path(), cur, sa);
-        QVERIFY(start(dir.path()));
         ScriptedMessages msgs;
-        SA_AUT18 *w = apriAut();
+        SA_AUT18 *w = apri();
         QVERIFY(w);
-        QVERIFY(attiva());
         w->ts->setCurrentIndex(2);
         QTRY_VERIFY(w->slt[13]->isVisible());
-        slxText *numero = w->slt[13];
-        QTest::mouseClick(numero->Testo(), Qt::LeftButton, {}, QPoint(4, numero->Testo()->height() / 2));
-        QVERIFY(numero->Testo()->hasFocus());
+        QVERIFY(clic(w->slt[13]));
         battitura::accoda({{QStringLiteral("IT-001234"), 0, 40}, {QStringLiteral("\t15012025"), 40, 40}});
         QCOMPARE(w->slt[14]->Text(), QStringLiteral("15/01/2025"));
         premi(w->slb[0]);
         QVERIFY(msgs.boxes().isEmpty());
-        QCOMPARE(scalar(cur, QStringLiteral("SELECT emasNumb FROM SaAut WHERE suID = ?"), {Value(id)}).toString(),
-                 QStringLiteral("IT-001234"));
-        QCOMPARE(scalar(cur, QStringLiteral("SELECT iso14000 FROM SaAut WHERE suID = ?"), {Value(id)}).toDate(),
-                 QDate(2025, 1, 15));
+        QCOMPARE(colonna("emasNumb").toString(), QStringLiteral("IT-001234"));
+        QCOMPARE(colonna("iso14000").toDate(), QDate(2025, 1, 15));
     }
 
     // From the reference, Tab through the dates, the two lists, the renewal box, the
@@ -60,19 +83,11 @@ private slots:
     // which the panel shows beside them); "Salva" stores them.
     void capacitaDopoLaStriscia()
     {
-        QTemporaryDir dir;
-        const QString cur = makeDb(dir.path());
-        const int sa = addDeclaration(cur);
-        const qint64 id = addAut(cur, sa, autCompleta(QStringLiteral("AUT 1")));
-        writeIni(dir.path(), cur, sa);
-        QVERIFY(start(dir.path()));
         ScriptedMessages msgs;
-        SA_AUT18 *w = apriAut();
+        SA_AUT18 *w = apri();
         QVERIFY(w);
-        QVERIFY(attiva());
         QCOMPARE(w->ts->currentIndex(), 0);
-        QTest::mouseClick(w->slt[0]->Testo(), Qt::LeftButton, {}, QPoint(4, w->slt[0]->Testo()->height() / 2));
-        QVERIFY(w->slt[0]->Testo()->hasFocus());
+        QVERIFY(clic(w->slt[0]));
         const int stopFinoAlla184ter = 2 + 2 + 1 + 13 + 15 + 3;
         battitura::accoda({{QString(stopFinoAlla184ter, QLatin1Char('\t')), 0, 40}});
         QVERIFY2(w->chk[5]->hasFocus(), qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()));
@@ -89,10 +104,10 @@ private slots:
         QVERIFY(w->slb[0]->isEnabled());
         QTest::mouseClick(w->slb[0], Qt::LeftButton);
         QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
-        for (const auto &[colonna, valore] : {qMakePair("incQta", 5000), qMakePair("incRifP", 3000), qMakePair("incRifNP", 2000)})
-            QCOMPARE(scalar(cur, QStringLiteral("SELECT %1 FROM SaAut WHERE suID = ?").arg(QLatin1String(colonna)), {Value(id)}).toLong(),
-                     qint64(valore));
-        QCOMPARE(scalar(cur, QStringLiteral("SELECT Coincenerimento FROM SaAut WHERE suID = ?"), {Value(id)}).toLong(), qint64(0));
+        QCOMPARE(colonna("incQta").toLong(), qint64(5000));
+        QCOMPARE(colonna("incRifP").toLong(), qint64(3000));
+        QCOMPARE(colonna("incRifNP").toLong(), qint64(2000));
+        QCOMPARE(colonna("Coincenerimento").toLong(), qint64(0));
     }
 };
 
