@@ -399,13 +399,12 @@ bool siVede(QWidget *s)
     QWidget *top = s->window();
     const QRect r = rettangolo(s, top);
     constexpr int anello = 3;
+    // A window the sweep leaves undrawn is drawn for the grab alone.
+    const bool disegnava = top->updatesEnabled();
+    top->setUpdatesEnabled(true);
     const QImage img = top->grab(r.adjusted(-anello, -anello, anello, anello)).toImage();
+    top->setUpdatesEnabled(disegnava);
     if (img.isNull()) return true;
-    if (qEnvironmentVariableIsSet("ORDINE_DUMP")) {
-        static int n = 0;
-        img.save(QStringLiteral("/tmp/ordine_dump_%1_%2.png").arg(++n).arg(s->objectName()));
-        top->grab().save(QStringLiteral("/tmp/ordine_dump_%1_top.png").arg(n));
-    }
     const qreal dpr = img.devicePixelRatio();
     const int bordo = int(anello * dpr);
     QHash<QRgb, int> intorno;
@@ -442,14 +441,18 @@ QString nonControllo(QWidget *s)
 QStringList cammina(const QString &dove, const QString &nome, QWidget *finestra)
 {
     QStringList guasti;
+    // What only scrolls takes no Tab, reached or not.
+    for (QWidget *w : finestra->findChildren<QWidget *>())
+        if (diQuesta(finestra, w) && prende(w) && scorrimento(w))
+            guasti << dove + QStringLiteral(": %1 serve solo a scorrere ma il Tab può fermarsi su di esso").arg(descrivi(w));
     QList<QWidget *> att = attese(nome, finestra);
-    if (att.isEmpty()) return {dove + QStringLiteral(": nessun campo raggiungibile con Tab")};
+    if (att.isEmpty()) return guasti << dove + QStringLiteral(": nessun campo raggiungibile con Tab");
     QWidget *primo = att.first();
     primo->setFocus(Qt::TabFocusReason);
     pompa();
     QWidget *qui = fermataOra(finestra);
     if (qui != primo)
-        return {dove + QStringLiteral(": il primo campo %1 non prende il fuoco (%2)").arg(descrivi(primo), qui ? descrivi(qui) : QStringLiteral("nessuno"))};
+        return guasti << dove + QStringLiteral(": il primo campo %1 non prende il fuoco (%2)").arg(descrivi(primo), qui ? descrivi(qui) : QStringLiteral("nessuno"));
     QList<QWidget *> visti;
     for (int passo = 0; passo < 200; ++passo) {
         visti << qui;
@@ -552,7 +555,8 @@ QList<QWidget *> attese(const QString &nome, QWidget *finestra)
     QList<QWidget *> campi;
     QHash<const QObject *, QList<QWidget *>> gruppi;
     for (QWidget *w : finestra->findChildren<QWidget *>()) {
-        if (!diQuesta(finestra, w) || !prende(w)) continue;
+        // What only scrolls is no stop (cammina tells one that takes the Tab).
+        if (!diQuesta(finestra, w) || !prende(w) || scorrimento(w)) continue;
         QWidget *c = controllo(finestra, w);
         if (campi.contains(c)) continue;
         if (const QObject *g = gruppo(c)) {
@@ -667,8 +671,6 @@ void Prova::ordine()
     QFETCH(QSize, schermo);
     QVERIFY(strade::nuovoCaso(f_.programma));
     sheettest::schermo(schermo);
-    // The walk looks at what the windows draw (the sweep's start leaves them undrawn).
-    mainForm::instance()->setUpdatesEnabled(true);
     pompa();
     ScriptedMessages sm;
     // A change of side asks about what the walk typed: No.
