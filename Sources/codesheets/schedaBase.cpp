@@ -165,24 +165,6 @@ void campoVuoto(slxText *campo)
     }
 }
 
-QLineEdit *tappo(QWidget *parent, const QRect &geometria, const std::vector<slxText *> &slt,
-                 const std::vector<comboKgt *> &kgt)
-{
-    auto *tp = new QLineEdit(parent);
-    tp->setObjectName(QStringLiteral("tappo"));
-    tp->setFrame(false);
-    tp->setGeometry(geometria);
-    QObject::connect(tp, &QLineEdit::returnPressed, tp, [] { slxForm::sendTab(true); });
-    QWidget *prima = nullptr;
-    for (size_t k = 0; k < slt.size() && k < kgt.size(); ++k) {
-        if (prima) QWidget::setTabOrder(prima, slt[k]);
-        QWidget::setTabOrder(slt[k], kgt[k]);
-        prima = kgt[k];
-    }
-    if (prima) QWidget::setTabOrder(prima, tp);
-    return tp;
-}
-
 slxLabel *barraBottoni(QWidget *finestra, const QString &nomeBanda, std::vector<slxButton *> &slb,
                        const std::function<void(int)> &comando)
 {

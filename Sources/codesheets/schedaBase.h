@@ -1,8 +1,7 @@
 #pragma once
 // What the sheets with code grids and quantity fields (vehicles AUT/ROT/FRA, RAEE
 // TRA/CR, packaging IMB) build alike: the window's set-up and its slxForm, the bands and
-// buttons, a quantity field with its unit box, the stopper closing the Tab order, the
-// button bar "Salva scheda" / "Elimina scheda" / "Chiudi" with its layout, the grid
+// buttons, a quantity field with its unit box, the button bar "Salva scheda" / "Elimina scheda" / "Chiudi" with its layout, the grid
 // settings they share and the openers of the docked modules and of the waste tree.
 // What differs (tabs, grids' rules, the data) stays in each sheet.
 //
@@ -19,7 +18,6 @@
 
 struct DbError;
 class QGroupBox;
-class QLineEdit;
 class QTabBar;
 class comboKgt;
 class slxButton;
@@ -79,11 +77,6 @@ CampoQta campoQta(QWidget *parent, int i, const QString &etichetta, const QStrin
 // A quantity field as a sheet not yet saved shows it: its value 0, no text until it
 // gets the focus or a value.
 void campoVuoto(slxText *campo);
-
-// The stopper "tappo" after the last unit box (out of the way at geometria; Enter moves
-// on) and the Tab order: each field, then its unit box, in index order, then the stopper.
-QLineEdit *tappo(QWidget *parent, const QRect &geometria, const std::vector<slxText *> &slt,
-                 const std::vector<comboKgt *> &kgt);
 
 // The button band nomeBanda with slb(0) "Salva scheda", slb(1) "Elimina scheda" and
 // slb(2) "Chiudi" and their pictures. Every button of slb (the modules' too, built

@@ -137,14 +137,29 @@ int corpoScorrevole::altezzaPer(int larghezza)
 
 void corpoScorrevole::mostraCampo(QWidget *campo)
 {
-    if (!campo || !corpo_->isAncestorOf(campo)) return;
-    // The whole field, not the editor inside it.
-    QWidget *intero = campo;
-    while (intero->parentWidget() && intero->parentWidget() != corpo_ && intero->parentWidget()->focusProxy() == intero)
-        intero = intero->parentWidget();
-    // Its whole rectangle (for a text box ensureWidgetVisible would take the caret's).
-    const QRect r(intero->mapTo(corpo_, QPoint(0, 0)), intero->size());
-    ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 4, r.height() / 2 + 4);
+    if (campo && corpo_->isAncestorOf(campo)) mostraIntero(this, campo, corpo_);
+}
+
+void corpoScorrevole::mostraIntero(QAbstractScrollArea *area, QWidget *controllo, const QWidget *dentro)
+{
+    QWidget *vista = area ? area->viewport() : nullptr;
+    if (!controllo || !vista || !vista->isAncestorOf(controllo)) return;
+    // The whole control: the outermost widget below `dentro` that hands its focus to it or
+    // to a widget that holds it.
+    QWidget *intero = controllo;
+    for (QWidget *p = controllo->parentWidget(); p && p != dentro && p != vista; p = p->parentWidget())
+        if (QWidget *proxy = p->focusProxy(); proxy && (proxy == controllo || proxy->isAncestorOf(controllo))) intero = p;
+    // Its whole rectangle in the view (for a text box the caret's alone would do), with a
+    // margin of a few pixels; a scroll bar moved only as far as needed.
+    constexpr int margine = 4;
+    const QRect r = QRect(intero->mapTo(vista, QPoint(0, 0)), intero->size()).adjusted(-margine, -margine, margine, margine);
+    auto scorri = [](QScrollBar *b, int inizio, int fine, int vistaLunga) {
+        if (!b || b->maximum() <= b->minimum()) return;
+        if (inizio < 0 || fine - inizio > vistaLunga) b->setValue(b->value() + inizio);
+        else if (fine > vistaLunga) b->setValue(b->value() + fine - vistaLunga);
+    };
+    scorri(area->verticalScrollBar(), r.top(), r.bottom() + 1, vista->height());
+    scorri(area->horizontalScrollBar(), r.left(), r.right() + 1, vista->width());
 }
 
 void corpoScorrevole::adattaAllArea(QWidget *finestra, corpoScorrevole *corpo)

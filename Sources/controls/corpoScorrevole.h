@@ -19,6 +19,8 @@
 // A window whose body scrolls is placed in the work area no taller than the area
 // (adattaAllArea), its own bands (title, buttons) staying in sight.
 #include <QScrollArea>
+
+class QAbstractScrollArea;
 #include <QSize>
 #include <functional>
 
@@ -41,9 +43,16 @@ public:
     // `larghezza` wide (the margin below them included): what a window gives a body of
     // fixed fields. The body is laid out again by the next ridisponi().
     int altezzaPer(int larghezza);
-    // Brings `campo` into sight when it is in the body (the whole control, not only the
-    // box inside it).
+    // Brings `campo` into sight when it is in the body (mostraIntero).
     void mostraCampo(QWidget *campo);
+
+    // Scrolls `area`, whose view holds `controllo`, as little as brings the whole control
+    // into sight with a few pixels around it: the outermost widget below `dentro` that
+    // hands its focus to `controllo` or to a widget holding it (a field with its box, a
+    // list with its editor, a grid with its cells), not only the part that has the focus;
+    // one higher or wider than the view shows its top or its left. The one rule of a
+    // scrolling body and of a work area that scrolls around a sheet higher than it.
+    static void mostraIntero(QAbstractScrollArea *area, QWidget *controllo, const QWidget *dentro);
 
     // A window shown in the main window's work area (inside its frame): its frame takes
     // the size the window needs (its size hint) as far as the area lets, so that the bands

@@ -9,16 +9,16 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHash>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QAbstractScrollArea>
 
 #include <algorithm>
 
 namespace ordineTab {
 
 namespace {
-
-bool tappo(const QWidget *w) { return w->objectName().startsWith(QLatin1String("tappo")); }
 
 // A button that runs a command (not an option nor a check box): after the fields.
 bool bottone(const QWidget *w)
@@ -30,6 +30,19 @@ bool bottone(const QWidget *w)
 
 const QObject *gruppo(const QWidget *w);
 
+// What only scrolls (a scroll area, its view, the body it moves) is no control: it never
+// takes the focus, whatever its focus policy says.
+bool scorrimento(const QWidget *w)
+{
+    if (qobject_cast<const QScrollArea *>(w)) return true;
+    const QWidget *p = w->parentWidget();
+    auto *area = qobject_cast<const QAbstractScrollArea *>(p);
+    if (area && area->viewport() == w) return true;
+    const QWidget *nonno = p ? p->parentWidget() : nullptr;
+    auto *s = qobject_cast<const QScrollArea *>(nonno);
+    return s && s->widget() == w;
+}
+
 bool prendeTab(const QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus; }
 
 // A widget Tab may give the focus to, as Qt judges it: it takes Tab, is shown and enabled,
@@ -37,7 +50,7 @@ bool prendeTab(const QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) == Q
 // group take Tab as a group: Qt leaves Tab to the one of them that had the focus last.
 bool raggiungibile(const QWidget *w)
 {
-    if (!w->isVisible() || !w->isEnabled() || w->focusProxy() || w->isWindow()) return false;
+    if (!w->isVisible() || !w->isEnabled() || w->focusProxy() || w->isWindow() || scorrimento(w)) return false;
     if (prendeTab(w)) return true;
     const QObject *g = gruppo(w);
     if (!g) return false;
@@ -137,6 +150,20 @@ void perRighe(QList<Voce> &voci)
     }
 }
 
+// The place of column `n` of `genitore` in `radice`: all that the window put in it and
+// shows, the controls that take no Tab now (a field disabled until a box is ticked) and
+// the captions included, so that a column is read at the place it stands whatever of it
+// takes the focus.
+QRect estensioneColonna(const QWidget *genitore, int n, const QWidget *radice)
+{
+    QRect r;
+    for (const QObject *o : genitore->children()) {
+        auto *w = qobject_cast<const QWidget *>(o);
+        if (w && !w->isWindow() && !w->isHidden() && colonna(w) == n) r |= rettangoloIn(w, radice);
+    }
+    return r;
+}
+
 // `controlli`, all inside `radice`, in reading order: a block is read whole at its place,
 // and so are the controls of one column (with `colonne`).
 QList<QWidget *> ordina(QWidget *radice, const QList<QWidget *> &controlli, bool colonne = true)
@@ -153,12 +180,10 @@ QList<QWidget *> ordina(QWidget *radice, const QList<QWidget *> &controlli, bool
             const auto chiave = qMakePair(chi->parentWidget(), colonna(chi));
             if (!colonnaDi.contains(chiave)) {
                 colonnaDi.insert(chiave, int(voci.size()));
-                voci << Voce{nullptr, rettangoloIn(chi, radice), int(membri.size())};
+                voci << Voce{nullptr, estensioneColonna(chi->parentWidget(), colonna(chi), radice), int(membri.size())};
                 membri.append(QList<QWidget *>());
             }
-            Voce &v = voci[colonnaDi.value(chiave)];
-            v.r |= rettangoloIn(chi, radice);
-            membri[v.colonna] << c;
+            membri[voci.at(colonnaDi.value(chiave)).colonna] << c;
         } else if (b) {
             if (!dentro.contains(b)) voci << Voce{b, rettangoloIn(b, radice)};
             dentro[b] << c;
@@ -191,18 +216,11 @@ QList<QWidget *> fermate(QWidget *finestra)
 {
     const QList<QWidget *> ordine = catena(finestra);
     // The stops, each once; an option only for its group (the one chosen, else the first
-    // the user reads); the stoppers after the stop they follow in the window's order.
+    // the user reads).
     QList<QWidget *> campi;
     QHash<const QObject *, QList<QWidget *>> gruppi;
-    QList<QPair<QWidget *, QWidget *>> tappi;   // stopper, the stop before it
-    QWidget *ultima = nullptr;
     for (QWidget *w : ordine) {
         QWidget *f = fermataDi(finestra, w);
-        if (tappo(f)) {
-            tappi << qMakePair(f, ultima);
-            continue;
-        }
-        ultima = f;
         if (campi.contains(f)) continue;
         if (const QObject *g = gruppo(f)) {
             if (!gruppi.contains(g)) campi << f;   // the group's place, for now
@@ -222,12 +240,40 @@ QList<QWidget *> fermate(QWidget *finestra)
     // The fields as a user reads them, then the buttons.
     QList<QWidget *> soloCampi, bottoni;
     for (QWidget *c : campi) (bottone(c) ? bottoni : soloCampi) << c;
-    QList<QWidget *> out = ordina(finestra, soloCampi) + ordina(finestra, bottoni);
-    for (const auto &t : tappi) {
-        const int i = t.second ? out.indexOf(t.second) : -1;
-        out.insert(i + 1, t.first);
+    return ordina(finestra, soloCampi) + ordina(finestra, bottoni);
+}
+
+// The part of `fermata` that takes the focus: the first of its parts going forward, the
+// last going back, as Qt's chain gives it.
+QWidget *parteDi(const QList<QWidget *> &ordine, QWidget *fermata, bool avanti)
+{
+    QWidget *parte = nullptr;
+    for (QWidget *w : ordine)
+        if (w == fermata || fermata->isAncestorOf(w)) {
+            parte = w;
+            if (avanti) break;
+        }
+    return parte;
+}
+
+// The stop after (before) `qui` among `stops`, from its place among them when it is none.
+QWidget *seguente(QWidget *finestra, const QList<QWidget *> &stops, QWidget *qui, bool avanti)
+{
+    if (stops.isEmpty()) return nullptr;
+    int i = int(stops.indexOf(qui));
+    if (i < 0) {
+        // The focus on no stop (an option not chosen, a control the window focused itself):
+        // from its place among them.
+        QList<QWidget *> con = stops;
+        con << qui;
+        const QList<QWidget *> letti = ordina(finestra, con);
+        const int j = int(letti.indexOf(qui));
+        QWidget *dopo = letti.value(j + 1), *prima = letti.value(j - 1);
+        if (avanti) i = dopo ? int(stops.indexOf(dopo)) - 1 : int(stops.size()) - 1;
+        else i = prima ? int(stops.indexOf(prima)) + 1 : 0;
     }
-    return out;
+    const int n = int(stops.size());
+    return stops.at(((i + (avanti ? 1 : -1)) % n + n) % n);
 }
 
 } // namespace
@@ -243,36 +289,23 @@ bool sposta(QWidget *finestra, bool avanti)
     if (qui != fuoco) {
         const int k = ordine.indexOf(fuoco);
         if (k >= 0 && ordine.size() > 1) {
-            QWidget *seguente = ordine.at((k + (avanti ? 1 : -1) + ordine.size()) % ordine.size());
-            if (seguente != fuoco && qui->isAncestorOf(seguente)) return false;
+            QWidget *dopo = ordine.at((k + (avanti ? 1 : -1) + ordine.size()) % ordine.size());
+            if (dopo != fuoco && qui->isAncestorOf(dopo)) return false;
         }
     }
-    QList<QWidget *> stops = fermate(finestra);
-    if (stops.isEmpty()) return false;
-    int i = stops.indexOf(qui);
-    if (i < 0) {
-        // The focus on no stop (an option not chosen, a control the window focused itself):
-        // from its place among them.
-        QList<QWidget *> con = stops;
-        con << qui;
-        const QList<QWidget *> letti = ordina(finestra, con);
-        const int j = letti.indexOf(qui);
-        QWidget *dopo = letti.value(j + 1), *prima = letti.value(j - 1);
-        if (avanti) i = dopo ? stops.indexOf(dopo) - 1 : stops.size() - 1;
-        else i = prima ? stops.indexOf(prima) + 1 : 0;
-    }
-    const int n = int(stops.size());
-    QWidget *prossima = stops.at(((i + (avanti ? 1 : -1)) % n + n) % n);
-    // Its part that takes the focus: the first of its parts going forward, the last going
-    // back, as Qt's chain gives it.
-    QWidget *parte = nullptr;
-    for (QWidget *w : ordine)
-        if (w == prossima || prossima->isAncestorOf(w)) {
-            parte = w;
-            if (avanti) break;
-        }
+    QWidget *prossima = seguente(finestra, fermate(finestra), qui, avanti);
+    QWidget *parte = prossima ? parteDi(ordine, prossima, avanti) : nullptr;
     if (!parte) return false;
+    const QPointer<QWidget> lasciata(qui), dentro(finestra);
     parte->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // The focus leaving the control ran its check, and what it took in may have changed
+    // the stops (the save button comes on once a change is taken in): the Tab ends on the
+    // stop that follows the control left now, so that the key after it acts on what the
+    // user reads next.
+    if (!lasciata || !dentro || QApplication::focusWidget() != parte) return true;
+    QWidget *ora = seguente(finestra, fermate(finestra), qui, avanti);
+    if (ora && ora != prossima)
+        if (QWidget *altra = parteDi(catena(finestra), ora, avanti)) altra->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

@@ -7,7 +7,8 @@
 // - A stop is a control that Tab reaches (its focus policy takes Tab), shown and enabled,
 //   taken whole: an entry field, a list, a unit box, a grid (Tab runs through the grid's own
 //   parts as the grid says, and leaves it for the next stop), an option, a check box, a
-//   button. A locked field is none (slxText::setLocked).
+//   button. A locked field is none (slxText::setLocked), nor is what only scrolls (a scroll
+//   area, its view, the body it moves), whatever its focus policy.
 // - A group of options is one stop, the option chosen (the first of the group when none
 //   is): Tab into the group lands on the choice, the arrows move the choice, Space on it
 //   changes nothing.
@@ -15,9 +16,12 @@
 //   a new row. A block is read whole at its place: a scrolling body (inside by the places
 //   of its fields, not by how far it is scrolled), a frame (QGroupBox), the controls and
 //   frames of one parent that a window puts in one column (inColonna, 1, 2, ...: a form of
-//   two columns read one after the other).
-// - A focus stopper (a control named "tappo...", a few pixels wide, that ends a panel's
-//   fields) keeps its place after the stop it follows in the window's own order.
+//   two columns read one after the other). A column stands where all it holds stands, its
+//   captions and the fields that take no Tab now included.
+// - The Tab from the last field reaches the next control the user sees, a button: the
+//   check of the field left runs as the focus leaves it, and when what it took in changes
+//   the stops (the save button comes on), the focus goes on to the stop that follows the
+//   field now.
 //
 // A window follows it by overriding QWidget::focusNextPrevChild:
 //

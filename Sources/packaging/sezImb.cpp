@@ -21,7 +21,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QTabBar>
 
 using namespace scheda;
@@ -223,8 +222,6 @@ void sezImb::costruisci()
     for (int m = 0; m < 7; ++m)
         campo(2 + m, fm, QString::fromUtf8(materiali[m]), QStringLiteral("msQta0%1").arg(m + 1), QStringLiteral("msUmi0%1").arg(m + 1),
               margine, 46 + m * passoCampo, 180);
-    // The stopper after the last unit box: out of sight, Enter moves on.
-    tappo = scheda::tappo(fm, QRect(-40, -40, 2, 2), slt, kgt);
 
     sll[1] = scheda::barraBottoni(this, QStringLiteral("sll1"), slb, [this](int b) { comando(b); });
     resize(1000, 640);

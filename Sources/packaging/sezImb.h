@@ -22,7 +22,6 @@
 #include "schedaBase.h"
 #include "imbCore.h"
 
-class QLineEdit;
 
 class sezImb : public schedaBase {
     Q_OBJECT
@@ -42,7 +41,6 @@ public:
     // 1 qtaGiac, 2 .. 8 msQta01 .. 07 (kgt their units); slb: 3 RT, 4 DR, 5 TE, 6 MG.
     std::vector<QWidget *> sllPan;     // 0 .. 3
     slxLabel *sllRT = nullptr;         // the hint band, with "Moduli RT-IMB"
-    QLineEdit *tappo = nullptr;
 
     // ---- what the window does -------------------------------------------------------
     void carica();

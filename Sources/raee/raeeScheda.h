@@ -41,7 +41,6 @@ public:
     std::vector<QWidget *> pannello;
     std::vector<slxLabel *> sllMess;   // the hint band under each grid
     std::vector<QRadioButton *> optAtt; // CR: 0 "No", 1 "Si"
-    QWidget *tappo = nullptr;
 
     // ---- what the window does -------------------------------------------------------
     // True when refused (nothing written), false after a save.

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QLineEdit>
 #include <QTabBar>
 
 const QString SA_AUT18::titolo = QStringLiteral("Scheda SA-AUT");
@@ -193,20 +192,6 @@ void SA_AUT18::costruisci()
         p->setGeometry(margine, y, larghezza - 2 * margine, altezzaPannello);
         slPan[size_t(i)] = p;
     }
-    tappo.assign(2, nullptr);
-    auto creaTappo = [this](int i, QWidget *parent, int x, int y) {
-        auto *t = new QLineEdit(parent);
-        t->setObjectName(QStringLiteral("tappo%1").arg(i));
-        t->setFrame(false);
-        t->setReadOnly(true);
-        t->setAutoFillBackground(true);
-        QPalette pal = t->palette();
-        pal.setColor(QPalette::Base, parent->palette().color(QPalette::Window));
-        t->setPalette(pal);
-        t->setGeometry(x, y, 4, altezzaCampo);
-        tappo[size_t(i)] = t;
-    };
-
     // Panel 0: incineration on the left, co-incineration on the right.
     {
         QWidget *p = slPan[0];
@@ -243,7 +228,6 @@ void SA_AUT18::costruisci()
         yy += 28;
         etichetta(p, QStringLiteral("Rifiuti non pericolosi (t/anno):"), xd + 50, yy, xdf - xd - 55);
         campo(8, p, xdf, yy, 100);
-        creaTappo(1, p, xdf + 104, yy);
         // Two columns, read one after the other: incineration, then co-incineration.
         for (QWidget *w : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             ordineTab::inColonna(w, w->x() < xd ? 1 : 2);
@@ -268,7 +252,6 @@ void SA_AUT18::costruisci()
             etichetta(p, QStringLiteral("mc"), 616, yy, 30);
             yy += 34;
         }
-        creaTappo(0, p, 650, yy - 34);
     }
 
     // Panel 2: the certifications.

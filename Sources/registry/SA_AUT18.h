@@ -29,7 +29,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QTabBar;
 class slxText;
 
@@ -56,7 +55,6 @@ public:
     std::vector<QCheckBox *> ckc;      // 0 .. 8
     QTabBar *ts = nullptr;
     std::vector<slxLabel *> slPan;     // 0 .. 2
-    std::vector<QLineEdit *> tappo;    // 0 end of the landfill panel, 1 of the capacities
 
     // The index of the visible panel.
     int pannelloVisibile() const { return pannello_; }

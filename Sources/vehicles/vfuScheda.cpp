@@ -146,7 +146,6 @@ void vfuScheda::costruisci()
             // keep within the frame
         }
     }
-    tappo = scheda::tappo(sllPan[3], QRect(2, 2, 2, 2), slt, kgt);
 
     sll[1] = scheda::barraBottoni(this, QStringLiteral("sll1"), slb, [this](int b) { comando(b); });
     resize(1000, 640);

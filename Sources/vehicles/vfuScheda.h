@@ -32,7 +32,6 @@ public:
     slxLabel *sllRT = nullptr;
     slxLabel *sllRot = nullptr;        // FRA only
     slxLabel *sllRottame = nullptr;    // FRA only
-    QWidget *tappo = nullptr;
 
     // ---- what the window does -------------------------------------------------------
     void carica();                     // opening (also after a refused close: nothing)

@@ -15,7 +15,6 @@
 #include "qubClass.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 
 const QString SezInt::titolo = QStringLiteral("Scheda INT");
 const QString SezInt::intestazione =
@@ -118,12 +117,6 @@ void SezInt::costruisci()
     kgt->setObjectName(QStringLiteral("kgt"));
     kgt->setField(QStringLiteral("intUmi"));
     kgt->setGeometry(margine + 420, 8, 56, altezzaCampo + 2);
-    // A stopper after the unit box: it carries no data.
-    auto *tappo = new QLineEdit(sllQuantita);
-    tappo->setObjectName(QStringLiteral("tappo"));
-    tappo->setFrame(false);
-    tappo->setGeometry(margine + 480, 9, 7, altezzaCampo);
-    tappo->setStyleSheet(QStringLiteral("background: transparent"));
 
     slb.resize(8, nullptr);
     struct B { int index; const char *testo; int immagine; QWidget *parent; };

@@ -15,7 +15,6 @@
 #include "errinfo.h"
 #include "lookups.h"
 
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -151,12 +150,6 @@ void SA_MAT::costruisci()
         u->setValue(Value(1));
         kgt.push_back(u);
     }
-    // The focus stopper after the last row: Enter moves on as Tab.
-    tappo = new QLineEdit(righe);
-    tappo->setObjectName(QStringLiteral("tappo"));
-    tappo->setFrame(false);
-    tappo->setStyleSheet(QStringLiteral("background: transparent"));
-    tappo->resize(7, 24);
 
     const char *testi[3] = {"Salva", "Elimina", "Chiudi"};
     const int immagini[3] = {6, 7, 2};
@@ -216,9 +209,6 @@ void SA_MAT::disponiRighe(int larghezza)
         for (QWidget *w : {static_cast<QWidget *>(slt[size_t(i)]), static_cast<QWidget *>(kgt[size_t(i)])})
             ordineTab::inColonna(w, colonna + 1);
     }
-    // At the lower left, beside the last row of the first column (the body's height is
-    // that of its rows).
-    tappo->move(0, sopraRighe + (perColonna - 1) * altezzaRiga);
 }
 
 void SA_MAT::adattaAllArea()

@@ -28,7 +28,6 @@ class slxButton;
 class comboKgt;
 class slxForm;
 class corpoScorrevole;
-class QLineEdit;
 
 namespace materiali {
 constexpr int numero = 24;
@@ -92,7 +91,6 @@ private:
     slxForm *form_ = nullptr;
     corpoScorrevole *corpo_ = nullptr;
     std::vector<slxLabel *> qtaParola;   // the word "quantità" of each row
-    QLineEdit *tappo = nullptr;
     QSize naturale_;
     Recordset rs_;
     bool trovata_ = false;

@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QTabBar>
 
 const QString mgBody::testoTab[4] = {QStringLiteral("Recupero"), QStringLiteral("Smaltimento"),
@@ -147,19 +146,12 @@ void mgBody::costruisci()
         u->setValue(Value(1));
         kgt[size_t(i)] = u;
     }
-    // The focus stopper after the last unit box: leaving that box commits it.
-    tappo = new QLineEdit(Frame1);
-    tappo->setObjectName(QStringLiteral("tappo"));
-    tappo->setReadOnly(true);
-    tappo->setFrame(false);
-    tappo->setAutoFillBackground(false);
-    tappo->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
-    tappo->setGeometry(margine + 400 + larghezzaQuantita + larghezzaUnita, 28 + 34, 8, altezzaCampo);
     Frame1->resize(margine + 420 + larghezzaQuantita + larghezzaUnita, 28 + 2 * 34 + 8);
 
     connect(ts, &QTabBar::currentChanged, this, [this](int i) { mostraPannello(i); });
     // The Tab key follows the order of creation: the grid, then the landfill quantity
-    // and its boxes; in the stock panel the quantities, their units and `tappo`.
+    // and its boxes; in the stock panel the quantities and their units, then the window's
+    // buttons (leaving the last unit box checks it, as leaving any field).
     resize(900, 420);
 }
 

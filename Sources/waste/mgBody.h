@@ -9,7 +9,7 @@
 //   "Smaltimento art. 191"  grid slg[2], the disposal operations again, and the frame
 //                           frmDep[1]: slt[1] (tonnes) and the boxes chk191[0..2]
 //   "Giacenza al 31/12"     the frame Frame1: the stock to recovery slt[2] kgt[2] and to
-//                           disposal slt[3] kgt[3], then the focus stopper `tappo`
+//                           disposal slt[3] kgt[3]
 //
 // One body over a table set (mgTabelle): the waste sheet's MG module window puts its
 // plant type, navigator and list around it; the vehicle, RAEE and packaging MG windows
@@ -32,7 +32,6 @@
 class QTabBar;
 class QGroupBox;
 class QCheckBox;
-class QLineEdit;
 class slxGrid;
 class slxText;
 class slxLabel;
@@ -58,7 +57,6 @@ public:
     std::vector<comboKgt *> kgt;          // 0 .. 3; only 2 and 3 exist
     std::vector<QCheckBox *> chkDisc;     // 0 .. 2
     std::vector<QCheckBox *> chk191;      // 0 .. 2
-    QLineEdit *tappo = nullptr;
 
     static const QString testoTab[4];     // "Recupero", "Smaltimento", ...
 

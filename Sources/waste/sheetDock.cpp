@@ -3,6 +3,7 @@
 #include "slxForm.h"
 #include "modMain.h"
 #include "twips.h"
+#include "corpoScorrevole.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
 
@@ -29,31 +29,11 @@ QString chiaveModulo(const QString &tipo, int code)
 
 sheetDock::sheetDock(QWidget *sheet) : QObject(sheet), sheet_(sheet)
 {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) { mostraNellArea(ora); });
-}
-
-void sheetDock::mostraNellArea(QWidget *controllo) const
-{
-    if (!controllo || !sheet_ || !sheet_->isAncestorOf(controllo)) return;
-    mainForm *m = mainForm::instance();
-    QMdiArea *area = m ? m->area() : nullptr;
-    if (!area || !area->viewport()->isAncestorOf(controllo)) return;
-    QWidget *vista = area->viewport();
-    // The whole control (a field with its box, a grid with its cells: the outermost widget
-    // below the sheet that hands its focus to a part), within a few pixels of margin.
-    QWidget *intero = controllo;
-    for (QWidget *p = controllo->parentWidget(); p && p != sheet_; p = p->parentWidget())
-        if (p->focusProxy()) intero = p;
-    const QRect r(intero->mapTo(vista, QPoint(0, 0)), intero->size());
-    constexpr int margine = 4;
-    if (QScrollBar *v = area->verticalScrollBar(); v && v->maximum() > 0) {
-        if (r.bottom() + margine >= vista->height()) v->setValue(v->value() + r.bottom() + margine - vista->height() + 1);
-        else if (r.top() - margine < 0) v->setValue(v->value() + r.top() - margine);
-    }
-    if (QScrollBar *o = area->horizontalScrollBar(); o && o->maximum() > 0) {
-        if (r.right() + margine >= vista->width()) o->setValue(o->value() + r.right() + margine - vista->width() + 1);
-        else if (r.left() - margine < 0) o->setValue(o->value() + r.left() - margine);
-    }
+    // A control of the sheet that takes the focus, brought into sight in the work area.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) {
+        if (!ora || !sheet_ || !sheet_->isAncestorOf(ora)) return;
+        if (mainForm *m = mainForm::instance()) corpoScorrevole::mostraIntero(m->area(), ora, sheet_);
+    });
 }
 
 sheetDock::~sheetDock() = default;

@@ -89,8 +89,8 @@ public:
     QSize colloca(QWidget *child) const;
     // A sheet higher than the work area (its minimum height) stands in a work area that
     // scrolls: a control of the sheet that takes the focus (Tab, a click, a check giving
-    // it back) is brought wholly into sight, the work area scrolled as far as needed.
-    void mostraNellArea(QWidget *controllo) const;
+    // it back) is brought wholly into sight, the work area scrolled as far as needed
+    // (corpoScorrevole::mostraIntero, as a scrolling body does).
 
     // ---- opening and closing ------------------------------------------------------
     using Crea = std::function<QWidget *(sheetDock &)>;

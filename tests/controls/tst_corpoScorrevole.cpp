@@ -1,8 +1,12 @@
 // The scrolling body of a window: it scrolls only when a field lies beyond its room, a
 // control that stretches to its foot (a grid) never makes it scroll, a click in such a
 // control leaves the body where it is, and a body of fixed fields is given the height
-// they need with a margin below the last one.
+// they need with a margin below the last one. A field reached with Tab is brought wholly
+// into sight by one rule, in a scrolling body as in a work area that scrolls around a
+// window higher than it.
 #include <QtTest>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTableView>
 #include "corpoScorrevole.h"
@@ -94,6 +98,80 @@ private slots:
         QVERIFY(f.g->Editing());
         QCOMPARE(f.s->verticalScrollBar()->value(), 0);
         QCOMPARE(f.g->mapTo(&f.w, QPoint(0, 0)).y(), sotto + 4);
+    }
+
+    // Tab from a field at the top of a window higher than its room to a field at its foot,
+    // and Shift+Tab back: each time the field reached shows whole, with a few pixels
+    // around it, and the view moved no further than that; a field higher than the view
+    // shows its top. In a scrolling body, and in a work area that scrolls around a window
+    // (what a sheet higher than the work area stands in): one rule.
+    void campoInVista_data()
+    {
+        QTest::addColumn<bool>("areaDiLavoro");
+        QTest::addColumn<int>("altezzaUltimo");   // the field at the foot
+        QTest::newRow("corpo") << false << 22;
+        QTest::newRow("area di lavoro") << true << 22;
+        QTest::newRow("corpo, campo più alto della vista") << false << 260;
+        QTest::newRow("area di lavoro, campo più alto della vista") << true << 260;
+    }
+    void campoInVista()
+    {
+        QFETCH(bool, areaDiLavoro);
+        QFETCH(int, altezzaUltimo);
+        constexpr int alta = 700, vistaAlta = 200, margine = 4;
+        QWidget finestra;
+        finestra.resize(400, vistaAlta);
+        QAbstractScrollArea *area = nullptr;
+        QWidget *dentro = nullptr;
+        if (areaDiLavoro) {
+            auto *mdi = new QMdiArea(&finestra);
+            mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            dentro = new QWidget;
+            dentro->setMinimumSize(360, alta);
+            QMdiSubWindow *sub = mdi->addSubWindow(dentro, Qt::FramelessWindowHint);
+            sub->setGeometry(0, 0, 360, alta);
+            mdi->setGeometry(0, 0, 400, vistaAlta);
+            area = mdi;
+            // As the work area's sheet follows the focus.
+            connect(qApp, &QApplication::focusChanged, mdi, [mdi, dentro](QWidget *, QWidget *ora) {
+                if (ora && dentro->isAncestorOf(ora)) corpoScorrevole::mostraIntero(mdi, ora, dentro);
+            });
+        } else {
+            auto *corpo = new corpoScorrevole(&finestra);
+            dentro = corpo->corpo();
+            corpo->setGeometry(0, 0, 400, vistaAlta);
+            area = corpo;
+        }
+        auto *primo = new slxText(dentro);
+        primo->setGeometry(10, 10, 200, 22);
+        auto *ultimo = new slxText(dentro);
+        ultimo->setGeometry(10, alta - altezzaUltimo - 30, 200, altezzaUltimo);
+        if (auto *corpo = qobject_cast<corpoScorrevole *>(area)) corpo->ridisponi();
+        finestra.show();
+        QApplication::setActiveWindow(&finestra);
+        QVERIFY(QTest::qWaitForWindowActive(&finestra));
+        settle();
+        QWidget *vista = area->viewport();
+        auto inVista = [vista](QWidget *c) { return QRect(c->mapTo(vista, QPoint(0, 0)), c->size()); };
+        primo->lineBox()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(primo->lineBox()->hasFocus());
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+
+        QTest::keyClick(primo->lineBox(), Qt::Key_Tab);
+        QTRY_VERIFY(ultimo->lineBox()->hasFocus());
+        const QRect r = inVista(ultimo);
+        if (altezzaUltimo + 2 * margine <= vista->height()) {
+            // Whole, its foot a margin above the view's foot: scrolled no further.
+            QCOMPARE(r.bottom() + 1 + margine, vista->height());
+        } else {
+            // Higher than the view: its top a margin below the view's top.
+            QCOMPARE(r.top(), margine);
+        }
+
+        QTest::keyClick(ultimo->lineBox(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_VERIFY(primo->lineBox()->hasFocus());
+        // Back as far as its top a margin below the view's top.
+        QCOMPARE(inVista(primo).top(), margine);
     }
 
     // The height a body of fixed fields needs, whatever room it has now: its fields and

@@ -1,6 +1,7 @@
 #include "ordine.h"
 #include "sheetTest.h"
 #include "msgservice.h"
+#include "mainForm.h"
 #include "modMain.h"
 #include "comboCom.h"
 #include "comboKgt.h"
@@ -13,6 +14,12 @@
 #include "slxLabel.h"
 #include "slxText.h"
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextEdit>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -38,8 +45,6 @@ bool diQuesta(const QWidget *finestra, const QWidget *w)
         if (p->property("qubFormObject").isValid()) return false;
     return true;
 }
-
-bool tappo(const QWidget *w) { return w->objectName().startsWith(QLatin1String("tappo")); }
 
 const QObject *gruppo(const QWidget *w);
 
@@ -116,12 +121,58 @@ QWidget *bloccoDi(const QWidget *radice, const QWidget *w)
     return b;
 }
 
+// The windows whose controls or frames a user reads column after column, as the walk
+// knows them (not from any mark of the program): by the window's name and the control's
+// or frame's object name (regular expressions), its column among those of its parent.
+struct ColonnaNota {
+    const char *finestre;
+    const char *controlli;
+    int colonna;
+};
+const ColonnaNota colonneNote[] = {
+    // SA-AUT, the panel of the authorised capacities: incineration on the left (its three
+    // capacities and its box below them), co-incineration on the right (its box above the
+    // three capacities it enables).
+    {"^SA-AUT$", "^(slt[345]|chk0)$", 1},
+    {"^SA-AUT$", "^(chk1|slt[678])$", 2},
+    // MAT: the first twelve materials, then the other twelve (side by side where the room
+    // has two columns, one below the other where it has one).
+    {"^MAT$", "^(slt|kgt)([0-9]|1[01])$", 1},
+    {"^MAT$", "^(slt|kgt)(1[2-9]|2[0-3])$", 2},
+    // The vehicle and packaging sheets, "Riepilogo attività": the frames on the left, then
+    // the secondary materials on the right.
+    {"^(AUT|ROT|FRA|IMB)$", "^frm(Riepilogo\\d*|Giacenza)$", 1},
+    {"^(AUT|ROT|FRA|IMB)$", "^frmMateriali$", 2},
+};
+
+// The column the walk puts `w` of the window `finestra` in (0: none).
+int colonnaNota(const QString &finestra, const QWidget *w)
+{
+    for (const ColonnaNota &c : colonneNote)
+        if (QRegularExpression(QString::fromLatin1(c.finestre)).match(finestra).hasMatch() &&
+            QRegularExpression(QString::fromLatin1(c.controlli)).match(w->objectName()).hasMatch())
+            return c.colonna;
+    return 0;
+}
+
+// Where column `n` of `genitore` stands in `radice`: all the controls the walk puts in it
+// that show, those that take no Tab now included (a field disabled until a box is ticked).
+QRect estensione(const QString &finestra, const QWidget *genitore, int n, const QWidget *radice)
+{
+    QRect r;
+    for (QObject *o : genitore->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && !w->isWindow() && !w->isHidden() && colonnaNota(finestra, w) == n) r |= rettangolo(w, radice);
+    }
+    return r;
+}
+
 // Reading order: rows top to bottom (a new row where a control's vertical centre lies
 // below the bottom of the one before it), left to right along a row; a block is read
 // whole at its place, inside by the places of its controls (a body's whatever its
-// scrolling), and so are the controls and frames of one parent a window puts in one
-// column ("qubColonna").
-QList<QWidget *> leggi(QWidget *radice, const QList<QWidget *> &controlli, bool colonne = true)
+// scrolling), and so are the controls and frames of one parent that stand in one column
+// (colonneNote).
+QList<QWidget *> leggi(const QString &finestra, QWidget *radice, const QList<QWidget *> &controlli, bool colonne = true)
 {
     struct V {
         QWidget *w;
@@ -134,17 +185,16 @@ QList<QWidget *> leggi(QWidget *radice, const QList<QWidget *> &controlli, bool 
     for (QWidget *c : controlli) {
         QWidget *b = bloccoDi(radice, c);
         QWidget *chi = b ? b : c;
-        const int col = chi->property("qubColonna").toInt();
+        const int col = colonnaNota(finestra, chi);
         if (colonne && col > 0) {
             int i = 0;
             while (i < voci.size() && !(!voci[i].w && capi[i]->parentWidget() == chi->parentWidget() &&
-                                        capi[i]->property("qubColonna").toInt() == col))
+                                        colonnaNota(finestra, capi[i]) == col))
                 ++i;
             if (i == voci.size()) {
-                voci << V{nullptr, rettangolo(chi, radice), {c}};
+                voci << V{nullptr, estensione(finestra, chi->parentWidget(), col, radice), {c}};
                 capi << chi;
             } else {
-                voci[i].r |= rettangolo(chi, radice);
                 voci[i].colonna << c;
             }
         } else if (b) {
@@ -174,8 +224,8 @@ QList<QWidget *> leggi(QWidget *radice, const QList<QWidget *> &controlli, bool 
             return a.r.left() != b.r.left() ? a.r.left() < b.r.left() : a.r.top() < b.r.top();
         });
         for (const V &v : riga) {
-            if (!v.w) out << leggi(radice, v.colonna, false);
-            else if (dentro.contains(v.w)) out << leggi(interno(v.w), dentro.value(v.w));
+            if (!v.w) out << leggi(finestra, radice, v.colonna, false);
+            else if (dentro.contains(v.w)) out << leggi(finestra, interno(v.w), dentro.value(v.w));
             else out << v.w;
         }
     }
@@ -294,8 +344,7 @@ bool riempi(QWidget *s)
     return false;
 }
 
-// The stop the focus is on, or nullptr when it is not in the window. Tab is pressed on
-// through the parts of a grid and over a focus stopper.
+// The stop the focus is on, or nullptr when it is not in the window.
 QWidget *fermataOra(QWidget *finestra)
 {
     QWidget *f = QApplication::focusWidget();
@@ -303,7 +352,7 @@ QWidget *fermataOra(QWidget *finestra)
     return controllo(finestra, f);
 }
 
-// Tab from the stop `da`: the stop reached (grids and stoppers passed through).
+// Tab from the stop `da`: the stop reached (a grid's parts passed through).
 QWidget *tab(QWidget *finestra, QWidget *da)
 {
     tasto(Qt::Key_Tab);
@@ -312,29 +361,105 @@ QWidget *tab(QWidget *finestra, QWidget *da)
         tasto(Qt::Key_Tab);
         ora = fermataOra(finestra);
     }
-    for (int i = 0; i < 3 && ora && tappo(ora); ++i) {
-        tasto(Qt::Key_Tab);
-        ora = fermataOra(finestra);
-    }
     return ora;
 }
 
-// The walk of one layout from its first stop.
-QStringList cammina(const QString &dove, QWidget *finestra)
+// What only scrolls: a scroll area (not a list or a grid, which are controls), its view,
+// the body it moves.
+bool scorrimento(const QWidget *w)
+{
+    if (qobject_cast<const QScrollArea *>(w)) return true;
+    const QWidget *p = w->parentWidget();
+    auto *area = qobject_cast<const QAbstractScrollArea *>(p);
+    if (area && area->viewport() == w) return true;
+    auto *s = qobject_cast<const QScrollArea *>(p ? p->parentWidget() : nullptr);
+    return s && s->widget() == w;
+}
+
+bool bloccato(const QWidget *w)
+{
+    if (auto *t = qobject_cast<const slxText *>(w)) return t->Locked() || (t->lineBox() && t->lineBox()->isReadOnly());
+    if (auto *c = qobject_cast<const comboCom *>(w)) return c->Locked();
+    if (auto *c = qobject_cast<const slxCombo *>(w)) return c->Locked();
+    if (auto *c = qobject_cast<const comboKgt *>(w)) return c->Locked();
+    if (auto *e = qobject_cast<const QLineEdit *>(w)) return e->isReadOnly();
+    if (auto *e = qobject_cast<const QAbstractSpinBox *>(w)) return e->isReadOnly();
+    if (auto *e = qobject_cast<const QPlainTextEdit *>(w)) return e->isReadOnly();
+    if (auto *e = qobject_cast<const QTextEdit *>(w)) return e->isReadOnly();
+    return false;
+}
+
+// Whether the stop shows itself on its window: grabbed as the window draws it, the
+// colour that surrounds it (the most frequent one of a ring of a few pixels outside it)
+// against what it draws inside. A control that draws a frame, a box of its own colour,
+// a mark or a text shows; one whose inside is the colour around it but for a caret (a
+// line at most two pixels wide) shows nothing.
+bool siVede(QWidget *s)
+{
+    QWidget *top = s->window();
+    const QRect r = rettangolo(s, top);
+    constexpr int anello = 3;
+    // A window the sweep leaves undrawn is drawn for the grab alone.
+    const bool disegnava = top->updatesEnabled();
+    top->setUpdatesEnabled(true);
+    const QImage img = top->grab(r.adjusted(-anello, -anello, anello, anello)).toImage();
+    top->setUpdatesEnabled(disegnava);
+    if (img.isNull()) return true;
+    const qreal dpr = img.devicePixelRatio();
+    const int bordo = int(anello * dpr);
+    QHash<QRgb, int> intorno;
+    QHash<QRgb, int> dentro;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const bool fuori = x < bordo || y < bordo || x >= img.width() - bordo || y >= img.height() - bordo;
+            ++(fuori ? intorno : dentro)[img.pixel(x, y)];
+        }
+    if (intorno.isEmpty() || dentro.isEmpty()) return true;
+    QRgb sfondo = intorno.cbegin().key();
+    for (auto it = intorno.cbegin(); it != intorno.cend(); ++it)
+        if (it.value() > intorno.value(sfondo)) sfondo = it.key();
+    int diversi = 0;
+    for (auto it = dentro.cbegin(); it != dentro.cend(); ++it)
+        if (it.key() != sfondo) diversi += it.value();
+    return diversi > 2 * int(r.height() * dpr);
+}
+
+// Why the stop `s` is no control a user sees and can type into or press ("" when it is
+// one): it only scrolls, is a few pixels, is locked or read-only, hidden, or drawn in the
+// colour around it without a frame.
+QString nonControllo(QWidget *s)
+{
+    if (scorrimento(s)) return QStringLiteral("che serve solo a scorrere");
+    if (!s->isVisible()) return QStringLiteral("che è nascosto");
+    if (s->width() < 8 || s->height() < 8) return QStringLiteral("di pochi pixel (%1x%2)").arg(s->width()).arg(s->height());
+    if (bloccato(s)) return QStringLiteral("che non prende ciò che si digita (bloccato o di sola lettura)");
+    if (!siVede(s)) return QStringLiteral("che non si distingue dallo sfondo");
+    return QString();
+}
+
+// The walk of one layout of the window `nome` from its first stop.
+QStringList cammina(const QString &dove, const QString &nome, QWidget *finestra)
 {
     QStringList guasti;
-    QList<QWidget *> att = attese(finestra);
-    if (att.isEmpty()) return {dove + QStringLiteral(": nessun campo raggiungibile con Tab")};
+    // What only scrolls takes no Tab, reached or not.
+    for (QWidget *w : finestra->findChildren<QWidget *>())
+        if (diQuesta(finestra, w) && prende(w) && scorrimento(w))
+            guasti << dove + QStringLiteral(": %1 serve solo a scorrere ma il Tab può fermarsi su di esso").arg(descrivi(w));
+    QList<QWidget *> att = attese(nome, finestra);
+    if (att.isEmpty()) return guasti << dove + QStringLiteral(": nessun campo raggiungibile con Tab");
     QWidget *primo = att.first();
     primo->setFocus(Qt::TabFocusReason);
     pompa();
     QWidget *qui = fermataOra(finestra);
     if (qui != primo)
-        return {dove + QStringLiteral(": il primo campo %1 non prende il fuoco (%2)").arg(descrivi(primo), qui ? descrivi(qui) : QStringLiteral("nessuno"))};
+        return guasti << dove + QStringLiteral(": il primo campo %1 non prende il fuoco (%2)").arg(descrivi(primo), qui ? descrivi(qui) : QStringLiteral("nessuno"));
     QList<QWidget *> visti;
     for (int passo = 0; passo < 200; ++passo) {
         visti << qui;
-        if (const QString v = fuoriVista(qui); !v.isEmpty()) guasti << dove + QStringLiteral(": %1 ha il fuoco ma %2").arg(descrivi(qui), v);
+        if (const QString n = nonControllo(qui); !n.isEmpty())
+            guasti << dove + QStringLiteral(": il Tab si ferma su %1, %2").arg(descrivi(qui), n);
+        else if (const QString v = fuoriVista(qui); !v.isEmpty())
+            guasti << dove + QStringLiteral(": %1 ha il fuoco ma %2").arg(descrivi(qui), v);
         if (nonScelta(qui)) guasti << dove + QStringLiteral(": il Tab porta su %1, opzione non scelta").arg(descrivi(qui));
         const auto box = MsgService::boxes().size();
         QWidget *ora = tab(finestra, qui);
@@ -355,7 +480,7 @@ QStringList cammina(const QString &dove, QWidget *finestra)
             guasti << dove + QStringLiteral(": il Tab da %1 esce dalla finestra").arg(descrivi(qui));
             break;
         }
-        att = attese(finestra);
+        att = attese(nome, finestra);
         const int i = int(att.indexOf(qui));
         QWidget *attesa = i >= 0 ? att.value((i + 1) % att.size()) : nullptr;
         if (ora != attesa) {
@@ -394,7 +519,7 @@ QList<QTabBar *> striscie(QWidget *finestra)
 
 // Every answer not chosen of each group of options shown that is no side of a
 // counterpart: chosen with the mouse, then the layout walked.
-QStringList risposte(const QString &dove, QWidget *finestra)
+QStringList risposte(const QString &dove, const QString &nome, QWidget *finestra)
 {
     QStringList guasti;
     QList<QRadioButton *> fatte;
@@ -404,7 +529,7 @@ QStringList risposte(const QString &dove, QWidget *finestra)
             continue;
         fatte << r;
         clicOpzione(r);
-        guasti << cammina(dove + QStringLiteral(", \"%1\" scelto").arg(r->text()), finestra);
+        guasti << cammina(dove + QStringLiteral(", \"%1\" scelto").arg(r->text()), nome, finestra);
     }
     return guasti;
 }
@@ -425,14 +550,15 @@ QString descrivi(QWidget *w)
     return d;
 }
 
-QList<QWidget *> attese(QWidget *finestra)
+QList<QWidget *> attese(const QString &nome, QWidget *finestra)
 {
     QList<QWidget *> campi;
     QHash<const QObject *, QList<QWidget *>> gruppi;
     for (QWidget *w : finestra->findChildren<QWidget *>()) {
-        if (!diQuesta(finestra, w) || !prende(w)) continue;
+        // What only scrolls is no stop (cammina tells one that takes the Tab).
+        if (!diQuesta(finestra, w) || !prende(w) || scorrimento(w)) continue;
         QWidget *c = controllo(finestra, w);
-        if (tappo(c) || campi.contains(c)) continue;
+        if (campi.contains(c)) continue;
         if (const QObject *g = gruppo(c)) {
             if (!gruppi[g].contains(c)) gruppi[g] << c;
             continue;
@@ -443,7 +569,7 @@ QList<QWidget *> attese(QWidget *finestra)
         QWidget *scelta = nullptr;
         for (QWidget *o : membri)
             if (static_cast<QAbstractButton *>(o)->isChecked()) scelta = o;
-        campi << (scelta ? scelta : leggi(finestra, membri).first());
+        campi << (scelta ? scelta : leggi(nome, finestra, membri).first());
     }
     // The fields as read, then the buttons (that run a command) as read.
     QList<QWidget *> soloCampi, bottoni;
@@ -451,10 +577,10 @@ QList<QWidget *> attese(QWidget *finestra)
         auto *b = qobject_cast<QAbstractButton *>(c);
         (qobject_cast<slxButton *>(c) || (b && !b->isCheckable()) ? bottoni : soloCampi) << c;
     }
-    return leggi(finestra, soloCampi) + leggi(finestra, bottoni);
+    return leggi(nome, finestra, soloCampi) + leggi(nome, finestra, bottoni);
 }
 
-QStringList percorri(const QString &nome, QWidget *finestra)
+QStringList percorri(const QString &finestraNome, const QString &nome, QWidget *finestra)
 {
     QStringList guasti;
     // Each tab of its strips (or the window as it opens), with the answers of its options.
@@ -468,15 +594,15 @@ QStringList percorri(const QString &nome, QWidget *finestra)
             for (int i = 0; i < t->count(); ++i) {
                 if (t->currentIndex() != i) clic(t, t->tabRect(i).center());
                 const QString dove = prefisso + QStringLiteral("scheda \"%1\"").arg(t->tabText(i));
-                guasti << cammina(dove, finestra);
-                guasti << risposte(dove, finestra);
+                guasti << cammina(dove, finestraNome, finestra);
+                guasti << risposte(dove, finestraNome, finestra);
             }
             if (t->currentIndex() != prima) clic(t, t->tabRect(prima).center());
         }
         if (!conSchede) {
             const QString dove = prefisso + QStringLiteral("come si apre");
-            guasti << cammina(dove, finestra);
-            guasti << risposte(dove, finestra);
+            guasti << cammina(dove, finestraNome, finestra);
+            guasti << risposte(dove, finestraNome, finestra);
         }
     };
     schede(nome + QStringLiteral(", "));
@@ -501,7 +627,7 @@ QStringList percorri(const QString &nome, QWidget *finestra)
             testi << r->text();
         }
         const QString dove = nome + QStringLiteral(", modulo nuovo, ") + testi.join(QStringLiteral(" e "));
-        guasti << cammina(dove, finestra);
+        guasti << cammina(dove, finestraNome, finestra);
     };
     if (lato(QStringLiteral("opt0"))) {
         // A subject strip (RT-RAEE): a firm abroad, a distributor abroad, private persons.
@@ -554,7 +680,7 @@ void Prova::ordine()
     const strade::Finestra f = f_.finestra(finestra);
     QStringList guasti;
     const QString nome = QStringLiteral("%1 (%2x%3)").arg(finestra).arg(schermo.width()).arg(schermo.height());
-    QVERIFY2(f.usa([&](QWidget *w) { guasti = percorri(nome, w); }), "the window does not open");
+    QVERIFY2(f.usa([&](QWidget *w) { guasti = percorri(finestra, nome, w); }), "the window does not open");
     for (const QString &g : guasti) qInfo("%s", qPrintable(g));
     QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("\n"))));
 }

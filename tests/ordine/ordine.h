@@ -1,23 +1,28 @@
 #pragma once
 // The Tab order of every window of the sweep's census (tests/strade: the registry's
 // windows, the waste sheets and their modules, the sheets with code grids and their
-// modules) in every layout it takes: as it opens, each tab of its strips, each side or
-// subject of a counterpart (a new module), each answer of a group of options that is no
-// side. Tab is pressed from the first stop as a keyboard sends it, and each stop it
-// reaches must be the next field on screen in the order a user reads it: top to bottom,
-// left to right along a row (a field whose vertical centre lies below the bottom of the
-// one before it starts a new row; a block is read whole at its place: a scrolling body,
-// by the places of its fields, a frame, the controls a window puts in one column,
-// "qubColonna"),
-// then the window's buttons (those that run a command) in the same order. The stop reached must be in sight (inside its window, its
-// frames and its scrolling body, covered by nothing) and, in a group of options, the
-// option chosen. A window is walked at the sizes of two screens.
+// modules) and of the tools (the verification window, both steps of the export wizard)
+// in every layout it takes: as it opens, each tab of its strips, each side or subject of
+// a counterpart (a new module), each answer of a group of options that is no side. Tab is
+// pressed from the first stop as a keyboard sends it, and each stop it reaches must be
+// the next control on screen in the order a user reads it: top to bottom, left to right
+// along a row (a control whose vertical centre lies below the bottom of the one before it
+// starts a new row; a block is read whole at its place: a scrolling body, by the places
+// of its fields, a frame, and the controls and frames that stand in one column, which the
+// walk knows of each window itself, never from the program's marks), then the window's
+// buttons (those that run a command) in the same order.
+//
+// Every stop Tab reaches must be a control the user sees and can type into or press: not
+// what only scrolls (a scroll area, its view or its body), not a widget of a few pixels,
+// not one drawn in the colour around it without a frame (a focus stopper), not a locked or
+// read-only field, not a hidden one; in sight (inside its window, its frames and its
+// scrolling body, covered by nothing); in a group of options, the option chosen. A window
+// is walked at the sizes of two screens.
 //
 // What is a stop is told from the widgets alone: a control that Tab may reach (its focus
 // policy takes Tab, shown, enabled), taken whole (a field with its box, a grid with its
 // cells and editors, a list), a group of options as its choice (the first one read when
-// none is chosen). A focus stopper ("tappo...", a few pixels that end a panel's fields) is
-// passed over.
+// none is chosen).
 #include <QObject>
 #include <QSize>
 #include <QStringList>
@@ -26,12 +31,20 @@
 
 namespace ordine {
 
-// The faults of the walks of every layout of the window `finestra` (its name `nome`):
-// one line each, naming the window, the layout and the two stops.
-QStringList percorri(const QString &nome, QWidget *finestra);
+// The faults of the walks of every layout of the window `w`, the family's window
+// `finestra` (named `nome` in the faults): one line each, naming the window, the layout
+// and the stop.
+QStringList percorri(const QString &finestra, const QString &nome, QWidget *w);
 
-// The stops of `finestra` as it stands, in the order a user reads them.
-QList<QWidget *> attese(QWidget *finestra);
+// The stops of `w`, the family's window `finestra`, as it stands, in the order a user
+// reads them.
+QList<QWidget *> attese(const QString &finestra, QWidget *w);
+
+// The registry's program with the tools: the verification window as the menu opens it
+// ("verifica"), the same after a run ("verifica eseguita"), and the export wizard at its
+// second step, after the verification of a chamber's declarations ("esportazione, passo 2";
+// its first step is the registry family's "esportazione").
+strade::Famiglia strumenti(const QString &cartella);
 // A control described for a message: its kind, name, column and caption.
 QString descrivi(QWidget *w);
 

@@ -297,8 +297,9 @@ private slots:
         chiudi(w);
     }
 
-    // MG-IMB: formAttivo as the sheet set it; 150104 once; Enter in `tappo` moves on;
-    // the delete question; "Tutti i CER" lists the packaging codes.
+    // MG-IMB: formAttivo as the sheet set it; 150104 once; Enter in the last unit box
+    // moves on to the save button the user sees, the stock typed taken in, and Enter there
+    // saves it; the delete question; "Tutti i CER" lists the packaging codes.
     void mgModulo()
     {
         formAttivo = 44;
@@ -316,13 +317,16 @@ private slots:
         QVERIFY(w->salvaModulo());
         QCOMPARE(n("SELECT COUNT(*) FROM ModImb WHERE tipoMod = 4 AND rifCod = '150104' AND qtaSmalt = 20000"), 1);
         QCOMPARE(w->banda->immagineCorrente(), int(codicimod::immaginePresente));
-        // Enter in the stopper.
+        // The stock to disposal typed, Tab to its unit, Enter there.
         w->body->selezionaTab(3);
-        vai(w->body->tappo);
-        QVERIFY(w->body->tappo->hasFocus());
-        QTest::keyClick(w->body->tappo, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        QVERIFY(!w->body->tappo->hasFocus());
+        digita(w->body->slt[3], QStringLiteral("7"));
+        QTRY_VERIFY(w->body->kgt[3]->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(w->btnSalva->hasFocus());
+        QVERIFY(w->btnSalva->isVisible() && w->btnSalva->isEnabled());
+        QTest::keyClick(w->btnSalva, Qt::Key_Return);
+        QTRY_COMPARE(n("SELECT COUNT(*) FROM ModImb WHERE tipoMod = 4 AND rifCod = '150104' AND qtaSmalt = 70000"), qint64(1));
+        QVERIFY(msg.boxes().isEmpty());
         msg.answer(vbYes);
         w->eliminaModulo();
         QVERIFY(msg.lastText().startsWith(QStringLiteral("Elimino modulo MG-IMB")));

@@ -208,11 +208,17 @@ private slots:
         ScriptedMessages msgs;
         SA_AUT18 *w = apriAut();
         QVERIFY(w);
-        // Enter in the stop box at the end of a panel moves on like Tab.
-        w->tappo[1]->setFocus();
-        QTRY_VERIFY(w->tappo[1]->hasFocus());
-        QTest::keyClick(w->tappo[1], Qt::Key_Return);
-        QTRY_VERIFY(!w->tappo[1]->hasFocus());
+        // Enter in the last field of the capacities moves on like Tab, to the next control
+        // the user sees: the save button, on since the value typed was taken in.
+        QTest::mouseClick(w->chk[1], Qt::LeftButton, {}, QPoint(6, w->chk[1]->height() / 2));
+        QTRY_VERIFY(w->chk[1]->isChecked() && w->slt[8]->isEnabled());
+        QTest::mouseClick(w->slt[8]->Testo(), Qt::LeftButton);
+        QTRY_VERIFY(w->slt[8]->Testo()->hasFocus());
+        QTest::keyClicks(w->slt[8]->Testo(), QStringLiteral("12"));
+        QTest::keyClick(w->slt[8]->Testo(), Qt::Key_Return);
+        QTRY_VERIFY(w->slb[0]->hasFocus());
+        QVERIFY(w->slb[0]->isVisible() && w->slb[0]->isEnabled());
+        QCOMPARE(w->slt[8]->value().toLong(), qint64(12));
         // Esc closes (asking first when the sheet changed).
         w->slt[0]->setFocus();
         QTRY_VERIFY(w->slt[0]->Testo()->hasFocus());
