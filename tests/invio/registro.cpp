@@ -111,6 +111,18 @@ Banco registro(const QString &cartella)
         return fatto;
     };
     b.finestre << Finestra{QStringLiteral("codici delle frazioni"), aiuto, {chiudi(QStringLiteral("Chiudi"))}};
+
+    // The list of activity codes, from the button beside SA1's activity: a pick list, its
+    // buttons the mouse's (Enter in its list picks).
+    const strade::Uso attivita = [usa = sa1.usa](const std::function<void(QWidget *)> &dentro) {
+        bool fatto = false;
+        usa([&](QWidget *w) {
+            auto *s = static_cast<SezAnag *>(w);
+            fatto = modale([s] { QTest::mouseClick(s->tbb[8], Qt::LeftButton); }, "listAtt")(dentro);
+        });
+        return fatto;
+    };
+    b.finestre << Finestra{QStringLiteral("lista delle attività"), attivita, {}};
     return b;
 }
 

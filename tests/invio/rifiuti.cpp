@@ -102,6 +102,41 @@ Banco rifiuti(const QString &cartella)
         b.finestre << Finestra(QString::fromLatin1(m), sf.usa, righeModulo(sf, true));
     }
 
+    // The docked list of RIF sheets and the waste tree, from the buttons beside the code, and
+    // a module's list of modules, from the button above its body: their buttons are the
+    // mouse's (Enter in a list picks).
+    const strade::Uso rif = f.finestra(QStringLiteral("RIF")).usa;
+    auto agganciata = [rif](const QString &pulsante, const char *classe) -> strade::Uso {
+        return [rif, pulsante, classe](const std::function<void(QWidget *)> &dentro) {
+            bool fatto = false;
+            rif([&](QWidget *w) {
+                QWidget *b = invio::pulsante(w, pulsante);
+                if (!b) return;
+                QTest::mouseClick(b, Qt::LeftButton);
+                pompa();
+                for (QWidget *x : QApplication::allWidgets())
+                    if (x->inherits(classe) && x->isVisible() && !fatto) {
+                        fatto = true;
+                        dentro(x);
+                    }
+            });
+            return fatto;
+        };
+    };
+    b.finestre << Finestra(QStringLiteral("lista delle schede RIF"), agganciata(QStringLiteral("Apre lista delle schede RIF inserite"), "listRif"), {});
+    b.finestre << Finestra(QStringLiteral("albero dei rifiuti"), agganciata(QStringLiteral("Apre tabella rifiuti"), "rifTree"), {});
+    const strade::Uso rt = f.finestra(QStringLiteral("RT")).usa;
+    b.finestre << Finestra(QStringLiteral("lista dei moduli"),
+                           [rt](const std::function<void(QWidget *)> &dentro) {
+                               bool fatto = false;
+                               rt([&](QWidget *w) {
+                                   QWidget *l = w->findChild<slxButton *>(QStringLiteral("slbLista"));
+                                   if (l) fatto = modale([l] { QTest::mouseClick(l, Qt::LeftButton); }, "listMod")(dentro);
+                               });
+                               return fatto;
+                           },
+                           {});
+
     // The MG module's list of plants, opened with the button beside the plant.
     const strade::Uso mg = f.finestra(QStringLiteral("MG")).usa;
     const strade::Uso lista = [mg](const std::function<void(QWidget *)> &dentro) {
