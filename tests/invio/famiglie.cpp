@@ -10,9 +10,7 @@ namespace invio {
 Banco famiglie(const QString &cartella)
 {
     const strade::Famiglia f = strade::famiglie(cartella);
-    Banco b;
-    b.programma = f.programma;
-    b.prepara = f.prepara;
+    Banco b = daFamiglia(f);
 
     struct Scheda {
         const char *nome, *tavola, *sigla;

@@ -230,6 +230,25 @@ strade::Uso modale(const std::function<void()> &apri, const char *classe)
     };
 }
 
+strade::Uso modaleDal(const strade::Uso &usa, const std::function<QWidget *(QWidget *)> &pulsante, const char *classe)
+{
+    return [usa, pulsante, classe](const std::function<void(QWidget *)> &dentro) {
+        bool fatto = false;
+        usa([&](QWidget *w) {
+            if (QWidget *b = pulsante(w)) fatto = modale([b] { QTest::mouseClick(b, Qt::LeftButton); }, classe)(dentro);
+        });
+        return fatto;
+    };
+}
+
+Banco daFamiglia(const strade::Famiglia &f)
+{
+    Banco b;
+    b.programma = f.programma;
+    b.prepara = f.prepara;
+    return b;
+}
+
 void inoltraA(const std::function<int(QDialog *)> &f)
 {
     regia().inoltro = f;

@@ -98,6 +98,8 @@ struct Banco {
 
 // The program of the bench running (for a window that starts it again).
 const strade::Programma &programmaInCorso();
+// A bench on the program and the base database of a family of the sweep.
+Banco daFamiglia(const strade::Famiglia &f);
 
 // The benches.
 Banco registro(const QString &cartella);
@@ -129,6 +131,9 @@ strade::Uso dalMenu(const QString &voce, const char *classe);
 // `classe`, shown and driven inside its run; the windows it opens go to the row's
 // `dialogo` (by `inoltra`).
 strade::Uso modale(const std::function<void()> &apri, const char *classe);
+// A modal window of class `classe` opened by a click on the button `pulsante` finds in the
+// window `usa` opens (a button of a toolbar, a picture beside a field: the mouse's).
+strade::Uso modaleDal(const strade::Uso &usa, const std::function<QWidget *(QWidget *)> &pulsante, const char *classe);
 // The window a modal window of the row opened (through the runner), recorded and run by
 // the row's `dialogo`. Set by the sweep while it presses.
 void inoltraA(const std::function<int(QDialog *)> &f);

@@ -19,14 +19,6 @@ namespace invio {
 
 namespace {
 
-template <typename T> T *aperta()
-{
-    if (!mainForm::instance()) return nullptr;
-    for (QWidget *w : mainForm::instance()->formCaricati())
-        if (auto *t = qobject_cast<T *>(w)) return t;
-    return nullptr;
-}
-
 // The register of firms, the firm 12345678903 in its edit panel ("Modifica").
 strade::Uso ditte(bool pannello)
 {
@@ -51,13 +43,11 @@ strade::Uso ditte(bool pannello)
 Banco registro(const QString &cartella)
 {
     const strade::Famiglia f = strade::registro(cartella);
-    Banco b;
-    b.programma = f.programma;
+    Banco b = daFamiglia(f);
     b.programma.registra = [] {
         registraFinestreRegistry();
         registraFinestreStampa();
     };
-    b.prepara = f.prepara;
 
     const strade::Finestra sa1 = f.finestra(QStringLiteral("SA1"));
     b.finestre << Finestra{QStringLiteral("SA1"), sa1.usa, {salva(QStringLiteral("Salva"), sa1)}};
@@ -89,39 +79,19 @@ Banco registro(const QString &cartella)
                            {salva(QStringLiteral("Registra"), reg), chiudi(QStringLiteral("Chiudi"))}};
 
     // The summary sheet, from SA1's "Riepilogo" (a button of its toolbar, worked by the mouse).
-    const strade::Uso riepilogo = [usa = sa1.usa](const std::function<void(QWidget *)> &dentro) {
-        bool fatto = false;
-        usa([&](QWidget *w) {
-            auto *s = static_cast<SezAnag *>(w);
-            fatto = modale([s] { QTest::mouseClick(s->tbb[4], Qt::LeftButton); }, "SA2")(dentro);
-        });
-        return fatto;
-    };
+    const strade::Uso riepilogo = modaleDal(sa1.usa, [](QWidget *w) { return static_cast<SezAnag *>(w)->tbb[4]; }, "SA2");
     b.finestre << Finestra{QStringLiteral("riepilogo"), riepilogo,
                            {{QStringLiteral("Stampa scheda"), QStringLiteral("stampa la scheda e la apre"), {}, fileAperto(QStringLiteral(".pdf"))},
                             chiudi(QStringLiteral("Chiudi scheda"))}};
 
     // SA-RIC's codes of the fractions, from the button beside the fraction.
-    const strade::Uso aiuto = [usa = f.finestra(QStringLiteral("SA-RIC")).usa](const std::function<void(QWidget *)> &dentro) {
-        bool fatto = false;
-        usa([&](QWidget *w) {
-            auto *s = static_cast<SA_RIC *>(w);
-            fatto = modale([s] { QTest::mouseClick(s->tbb, Qt::LeftButton); }, "SA_RIC_HELP")(dentro);
-        });
-        return fatto;
-    };
+    const strade::Uso aiuto =
+        modaleDal(f.finestra(QStringLiteral("SA-RIC")).usa, [](QWidget *w) { return static_cast<SA_RIC *>(w)->tbb; }, "SA_RIC_HELP");
     b.finestre << Finestra{QStringLiteral("codici delle frazioni"), aiuto, {chiudi(QStringLiteral("Chiudi"))}};
 
     // The list of activity codes, from the button beside SA1's activity: a pick list, its
     // buttons the mouse's (Enter in its list picks).
-    const strade::Uso attivita = [usa = sa1.usa](const std::function<void(QWidget *)> &dentro) {
-        bool fatto = false;
-        usa([&](QWidget *w) {
-            auto *s = static_cast<SezAnag *>(w);
-            fatto = modale([s] { QTest::mouseClick(s->tbb[8], Qt::LeftButton); }, "listAtt")(dentro);
-        });
-        return fatto;
-    };
+    const strade::Uso attivita = modaleDal(sa1.usa, [](QWidget *w) { return static_cast<SezAnag *>(w)->tbb[8]; }, "listAtt");
     b.finestre << Finestra{QStringLiteral("lista delle attività"), attivita, {}};
     return b;
 }

@@ -60,9 +60,7 @@ QList<Caso> righeModulo(const strade::Finestra &sf, bool nuovo)
 Banco rifiuti(const QString &cartella)
 {
     const strade::Famiglia f = strade::rifiuti(cartella);
-    Banco b;
-    b.programma = f.programma;
-    b.prepara = f.prepara;
+    Banco b = daFamiglia(f);
 
     struct Scheda {
         const char *nome, *tavola, *lista;
@@ -127,14 +125,7 @@ Banco rifiuti(const QString &cartella)
     b.finestre << Finestra(QStringLiteral("albero dei rifiuti"), agganciata(QStringLiteral("Apre tabella rifiuti"), "rifTree"), {});
     const strade::Uso rt = f.finestra(QStringLiteral("RT")).usa;
     b.finestre << Finestra(QStringLiteral("lista dei moduli"),
-                           [rt](const std::function<void(QWidget *)> &dentro) {
-                               bool fatto = false;
-                               rt([&](QWidget *w) {
-                                   QWidget *l = w->findChild<slxButton *>(QStringLiteral("slbLista"));
-                                   if (l) fatto = modale([l] { QTest::mouseClick(l, Qt::LeftButton); }, "listMod")(dentro);
-                               });
-                               return fatto;
-                           },
+                           modaleDal(rt, [](QWidget *w) -> QWidget * { return w->findChild<slxButton *>(QStringLiteral("slbLista")); }, "listMod"),
                            {});
 
     // The MG module's list of plants, opened with the button beside the plant.

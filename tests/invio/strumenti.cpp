@@ -183,6 +183,17 @@ strade::Uso dopoLaCorsa(const strade::Uso &usa)
     };
 }
 
+// The program started again with the previous year's database `prec` linked, then `usa`.
+strade::Uso conAnnoPrecedente(const QString &prec, const strade::Uso &usa)
+{
+    return [prec, usa](const std::function<void(QWidget *)> &dentro) {
+        const strade::Programma &p = programmaInCorso();
+        strade::fineCaso();
+        iniWrite(p.cartella + QStringLiteral("/qub2026.ini"), QStringLiteral("PATH"), QStringLiteral("Qub2024"), prec);
+        return strade::avvia(p) && usa(dentro);
+    };
+}
+
 } // namespace
 
 Banco strumenti(const QString &cartella)
@@ -310,26 +321,14 @@ Banco strumenti(const QString &cartella)
     b.finestre << Finestra(QStringLiteral("avviso dell'importazione"), avviso, {chiudi(QStringLiteral("Chiudi"))});
 
     // ---- last year's firms: the previous year's database linked first
-    const strade::Uso anagrafiche = [prec = file.annoPrima()](const std::function<void(QWidget *)> &dentro) {
-        const strade::Programma *p = &programmaInCorso();
-        strade::fineCaso();
-        iniWrite(p->cartella + QStringLiteral("/qub2026.ini"), QStringLiteral("PATH"), QStringLiteral("Qub2024"), prec);
-        if (!strade::avvia(*p)) return false;
-        return dallaVoce(QStringLiteral("smI10"), "importAnag")(dentro);
-    };
+    const strade::Uso anagrafiche = conAnnoPrecedente(file.annoPrima(), dallaVoce(QStringLiteral("smI10"), "importAnag"));
     b.finestre << Finestra(QStringLiteral("anagrafiche dell'anno precedente"), anagrafiche,
                            {Caso(QStringLiteral("Importa"), QStringLiteral("copia le ditte dell'anno precedente"),
                                  contaRighe(QStringLiteral("Ditte"), QStringLiteral("codFisc = '00743110157'"), false), righeCambiate(1)),
                             chiudi(QStringLiteral("Annulla"))});
 
     // ---- the database linking, the previous year's database linked
-    const strade::Uso collega = [prec = file.annoPrima()](const std::function<void(QWidget *)> &dentro) {
-        const strade::Programma *p = &programmaInCorso();
-        strade::fineCaso();
-        iniWrite(p->cartella + QStringLiteral("/qub2026.ini"), QStringLiteral("PATH"), QStringLiteral("Qub2024"), prec);
-        if (!strade::avvia(*p)) return false;
-        return dallaVoce(QStringLiteral("smu21"), "Connetti")(dentro);
-    };
+    const strade::Uso collega = conAnnoPrecedente(file.annoPrima(), dallaVoce(QStringLiteral("smu21"), "Connetti"));
     auto diConnetti = [](Ambiente &a) { return qobject_cast<Connetti *>(a.finestra.data()); };
     b.finestre << Finestra(
         QStringLiteral("collega archivi"), collega,
@@ -400,14 +399,7 @@ Banco strumenti(const QString &cartella)
                            },
                            {});
     b.finestre << Finestra(QStringLiteral("lista delle dichiarazioni"),
-                           [esporta](const std::function<void(QWidget *)> &dentro) {
-                               bool fatto = false;
-                               esporta([&](QWidget *w) {
-                                   fatto = modale([w] { QTest::mouseClick(static_cast<expForm *>(w)->slb[2], Qt::LeftButton); }, "listDic")(dentro);
-                               });
-                               return fatto;
-                           },
-                           {});
+                           modaleDal(esporta, [](QWidget *w) -> QWidget * { return static_cast<expForm *>(w)->slb[2]; }, "listDic"), {});
     return b;
 }
 
