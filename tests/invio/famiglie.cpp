@@ -7,7 +7,9 @@
 
 namespace invio {
 
-Banco famiglie(const QString &cartella)
+namespace {
+
+Banco famiglie(const QString &cartella, bool schede, bool moduli)
 {
     const strade::Famiglia f = strade::famiglie(cartella);
     Banco b = daFamiglia(f);
@@ -15,9 +17,10 @@ Banco famiglie(const QString &cartella)
     struct Scheda {
         const char *nome, *tavola, *sigla;
     };
-    const Scheda schede[] = {{"AUT", "SezVfu", "VEIC"}, {"ROT", "SezVfu", "VEIC"}, {"FRA", "SezVfu", "VEIC"},
+    const Scheda elenco[] = {{"AUT", "SezVfu", "VEIC"}, {"ROT", "SezVfu", "VEIC"}, {"FRA", "SezVfu", "VEIC"},
                              {"TRA", "SezRaee", "RAEE"}, {"CR", "SezRaee", "RAEE"}, {"IMB", "SezImb", "IMB"}};
-    for (const Scheda &s : schede) {
+    for (const Scheda &s : elenco) {
+        if (!schede) break;
         const strade::Finestra sf = f.finestra(QString::fromLatin1(s.nome));
         QList<Caso> casi;
         for (const char *m : {"RT", "DR", "TE", "MG"}) {
@@ -37,6 +40,7 @@ Banco famiglie(const QString &cartella)
     }
     for (const char *famiglia : {"VEIC", "RAEE", "IMB"})
         for (const char *m : {"RT", "DR", "TE", "MG"}) {
+            if (!moduli) break;
             const QString nome = QStringLiteral("%1-%2").arg(QLatin1String(m), QLatin1String(famiglia));
             const strade::Finestra sf = f.finestra(nome);
             // An MG module of a code is the one of its code: no new one.
@@ -44,5 +48,10 @@ Banco famiglie(const QString &cartella)
         }
     return b;
 }
+
+} // namespace
+
+Banco schedeFamiglie(const QString &cartella) { return famiglie(cartella, true, false); }
+Banco moduliFamiglie(const QString &cartella) { return famiglie(cartella, false, true); }
 
 } // namespace invio

@@ -104,7 +104,9 @@ Banco daFamiglia(const strade::Famiglia &f);
 // The benches.
 Banco registro(const QString &cartella);
 Banco rifiuti(const QString &cartella);
-Banco famiglie(const QString &cartella);
+// The sheets with code grids of vehicles, RAEE and packaging; their modules.
+Banco schedeFamiglie(const QString &cartella);
+Banco moduliFamiglie(const QString &cartella);
 Banco strumenti(const QString &cartella);
 
 // ---- what the rows are built of ----------------------------------------------------------
