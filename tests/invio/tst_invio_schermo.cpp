@@ -71,20 +71,25 @@ private slots:
         iniWrite(ini, QStringLiteral("PATH"), QStringLiteral("Qub2025"), cartella_ + QStringLiteral("/Qub2026.db"));
         iniWrite(ini, QStringLiteral("Qub"), QStringLiteral("Sa1ID"), QString::number(sa1));
     }
+    // The program ready for a row: the one running, back on its home page with no window
+    // or box up (each row closes the wizard), else started again.
     void init()
     {
+        if (p_->inVita() && p_->box().isEmpty() && p_->stato().modale.isEmpty()) return;
         QString perche;
         QVERIFY2(p_->avvia(cartella_, &perche), qPrintable(perche));
     }
     void cleanup()
     {
-        if (QTest::currentTestFailed()) {
-            dir_.setAutoRemove(false);
-            foto(QStringLiteral("guasto-") + QString::fromLatin1(QTest::currentTestFunction()));
-            qWarning("the program said: %s", qPrintable(p_->standardError()));
-        }
+        if (!QTest::currentTestFailed()) return;
+        // The screen as the failure left it, kept with the test's folder; the next row starts
+        // the program again.
+        dir_.setAutoRemove(false);
+        foto(QStringLiteral("guasto-%1-%2").arg(QString::fromLatin1(QTest::currentTestFunction()), QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        qWarning("the program said: %s", qPrintable(p_->standardError()));
         p_->ferma();
     }
+    void cleanupTestCase() { p_->ferma(); }
 
     // Enter on "Lista", in the list, on "Procedi", on the verification's "Chiudi" and on the
     // second step's "Chiudi": Return, or the keypad's Enter. The wizard's Tab order: its
