@@ -1,5 +1,6 @@
 #include "slxButton.h"
 #include "slxForm.h"
+#include "tastoInvio.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -109,12 +110,16 @@ void slxButton::keyPressEvent(QKeyEvent *ev)
         if (!ev->isAutoRepeat() && !pressed_) { pressed_ = true; update(); }
         return;
     case Qt::Key_Return: case Qt::Key_Enter:
-        // Enter presses the button that has the focus, as on every desktop: at once, and
-        // once (a key held repeats nothing). It is not handed on to the window, whose
-        // Enter would move the focus on instead.
-        if (ev->modifiers() & ~Qt::KeypadModifier) break;
-        if (!ev->isAutoRepeat() && !pressed_) click();
-        return;
+        // Enter presses the button that has the focus, as Space does, by the program's one
+        // rule (tastoInvio.h): at once, and once (a key held repeats nothing; held down by
+        // Space, it is pressed when Space is released). It is not handed on to the window,
+        // whose Enter would move the focus on instead.
+        switch (tastoInvio::giudica(ev)) {
+        case tastoInvio::Invio::Nessuno: break;
+        case tastoInvio::Invio::Premi: if (!pressed_) click(); return;
+        case tastoInvio::Invio::Ripetuto: return;
+        }
+        break;
     case Qt::Key_Up: case Qt::Key_Left:
         slxForm::sendTab(false);
         return;

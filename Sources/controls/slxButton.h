@@ -3,8 +3,9 @@
 // PicPosition and Spacing, a 3-D edge by Style and state (normal, pointer
 // over, pressed, latched down with Toggle), colours and pictures by state,
 // focus rectangle and focus border. Clicks come from the left mouse button
-// released over it, the space bar, Enter while it has the focus, and the
-// caption's access key (Alt+letter). Arrow keys move the focus (Up/Left back,
+// released over it, the space bar, Enter while it has the focus (the program's
+// one rule of Enter on a button, tastoInvio.h), and the caption's access key
+// (Alt+letter). Arrow keys move the focus (Up/Left back,
 // Down/Right on); Esc is not its key. A button that has the focus always shows
 // it: the dotted rectangle in the caption's colour, or the black border alone
 // when FocusRect is off and BorderFocus on. Hover uses enter/leave events

@@ -4,6 +4,7 @@
 #include "finestre.h"
 #include "filtriProgramma.h"
 #include "msgservice.h"
+#include "tastoInvio.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -344,6 +345,12 @@ const finestre::Parte parteFinestre{mostrabile, boxVero, trattieni, dialogoVero,
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(seguiAttivazioni)
+
+namespace {
+// Enter presses the button that has the focus, in every window of a program with windows.
+void premiConInvio() { tastoInvio::installa(); }
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(premiConInvio)
 
 QWidget *finestraDellaTastiera()
 {

@@ -1,0 +1,157 @@
+// Enter on the export wizard's buttons on a real X server with a window manager
+// (tests/schermo: Xvfb and openbox, the program's test build started as its own process,
+// keys sent through the server with xdotool). The wizard opened from its menu, the focus
+// moved with Tab as the keyboard sends it: Enter on "Lista" opens the list of declarations
+// (Enter there picks), on "Procedi" runs the verification, whose "Chiudi" Enter presses,
+// and on either step's "Chiudi" closes the wizard; with Return and with the keypad's Enter.
+// Each state is waited for, never a time.
+#include <QtTest>
+#include "inifile.h"
+#include "prova.h"
+#include "schermo.h"
+
+using namespace schermo;
+
+class tst_invio_schermo : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<Server> server_;
+    std::unique_ptr<Programma> p_;
+    std::unique_ptr<Utente> u_;
+    QString cartella_;
+
+    bool clicSu(const QString &cosa)
+    {
+        QPoint p;
+        if (!attendi([&] { return p_->punto(cosa, &p); })) return false;
+        return u_->clic(p);
+    }
+    bool modale(const QString &classe)
+    {
+        return attendi([&] { return p_->stato().modale == classe; });
+    }
+    // The wizard opened from "Utilità" > "Esportazioni" > "Estrazione delle dichiarazioni".
+    bool apriProcedura()
+    {
+        for (const QString &c : {QStringLiteral("menu Utilità"), QStringLiteral("voce Esportazioni"),
+                                 QStringLiteral("voce Estrazione delle dichiarazioni")})
+            if (!clicSu(c)) return false;
+        return modale(QStringLiteral("expForm"));
+    }
+    // Keys through the server: the program takes them in the order they were sent, so the
+    // focus a Tab moves is where the next key lands, whether the observer has seen it yet
+    // or not (two push buttons one after the other look alike to it: what Enter does there
+    // tells which one had the focus).
+    void tasti(const QStringList &t) { u_->tasti(t); }
+    bool fuocoSu(const QString &classe)
+    {
+        return attendi([&] { return p_->stato().fuoco.startsWith(classe + QLatin1Char(':')); });
+    }
+    void foto(const QString &nome)
+    {
+        const QString f = dir_.filePath(nome + QStringLiteral(".png"));
+        if (server_->foto(f)) qInfo("%s", qPrintable(f));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        server_ = std::make_unique<Server>();
+        QString perche;
+        QVERIFY2(server_->avvia(&perche), qPrintable(perche));
+        p_ = std::make_unique<Programma>(*server_);
+        u_ = std::make_unique<Utente>(*server_);
+        cartella_ = dir_.filePath(QStringLiteral("programma"));
+        QDir().mkpath(cartella_);
+        int sa1 = 0;
+        QVERIFY(archivio(cartella_ + QStringLiteral("/Qub2026.db"), &sa1));
+        const QString ini = cartella_ + QStringLiteral("/qub2026.ini");
+        iniWrite(ini, QStringLiteral("PATH"), QStringLiteral("Qub2025"), cartella_ + QStringLiteral("/Qub2026.db"));
+        iniWrite(ini, QStringLiteral("Qub"), QStringLiteral("Sa1ID"), QString::number(sa1));
+    }
+    // The program ready for a row: the one running, back on its home page with no window
+    // or box up (each row closes the wizard), else started again.
+    void init()
+    {
+        if (p_->inVita() && p_->box().isEmpty() && p_->stato().modale.isEmpty()) return;
+        QString perche;
+        QVERIFY2(p_->avvia(cartella_, &perche), qPrintable(perche));
+    }
+    void cleanup()
+    {
+        if (!QTest::currentTestFailed()) return;
+        // The screen as the failure left it, kept with the test's folder; the next row starts
+        // the program again.
+        dir_.setAutoRemove(false);
+        foto(QStringLiteral("guasto-%1-%2").arg(QString::fromLatin1(QTest::currentTestFunction()), QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        qWarning("the program said: %s", qPrintable(p_->standardError()));
+        p_->ferma();
+    }
+    void cleanupTestCase() { p_->ferma(); }
+
+    // Enter on "Lista", in the list, on "Procedi", on the verification's "Chiudi" and on the
+    // second step's "Chiudi": Return, or the keypad's Enter. The wizard's Tab order: its
+    // options, then its buttons ("Lista", "Procedi", "Chiudi").
+    void procediEChiudi_data()
+    {
+        QTest::addColumn<QString>("invio");
+        QTest::newRow("Return") << QStringLiteral("Return");
+        QTest::newRow("keypad Enter") << QStringLiteral("KP_Enter");
+    }
+    void procediEChiudi()
+    {
+        QFETCH(QString, invio);
+        QVERIFY(apriProcedura());
+        // It opens on its first option; Tab, Tab: "Lista".
+        QVERIFY2(fuocoSu(QStringLiteral("QRadioButton")), qPrintable(p_->stato().fuoco));
+        tasti({QStringLiteral("Tab"), QStringLiteral("Tab")});
+        QVERIFY2(fuocoSu(QStringLiteral("QPushButton")), qPrintable(p_->stato().fuoco));
+        // "Lista": the list of declarations, its entry picked with Enter; the focus back on "Lista".
+        tasti({invio});
+        QVERIFY2(modale(QStringLiteral("listDic")), qPrintable(p_->stato().modale));
+        tasti({invio});
+        QVERIFY2(modale(QStringLiteral("expForm")), qPrintable(p_->stato().modale));
+        QVERIFY2(fuocoSu(QStringLiteral("QPushButton")), qPrintable(p_->stato().fuoco));
+        // Tab: "Procedi"; Enter runs the verification.
+        tasti({QStringLiteral("Tab")});
+        foto(QStringLiteral("procedi-") + invio);
+        tasti({invio});
+        QVERIFY2(modale(QStringLiteral("Verifica")), qPrintable(p_->stato().modale));
+        // The run ends (the declaration has errors: "Visualizza errori" shows) with the focus
+        // on its second button, "Annulla" while it ran, "Chiudi" now: Enter closes it, the
+        // second step shows.
+        QPoint errori;
+        QVERIFY(attendi([&] { return p_->punto(QStringLiteral("pulsante Visualizza errori"), &errori); }));
+        QVERIFY2(attendi([&] { return p_->stato().fuoco == QLatin1String("slxButton:slb1"); }), qPrintable(p_->stato().fuoco));
+        tasti({invio});
+        QVERIFY2(modale(QStringLiteral("expForm")), qPrintable(p_->stato().modale));
+        QVERIFY2(fuocoSu(QStringLiteral("QPushButton")), qPrintable(p_->stato().fuoco));
+        QPoint estrai;
+        QVERIFY2(!p_->punto(QStringLiteral("pulsante Estrai"), &estrai), "\"Estrai\" is on: the declaration verified without errors");
+        foto(QStringLiteral("passo2-") + invio);
+        // Nothing to export: the focus on "Chiudi"; Enter closes the wizard.
+        tasti({invio});
+        QVERIFY2(modale(QString()), qPrintable(p_->stato().modale));
+        QVERIFY(p_->box().isEmpty());
+    }
+
+    // The first step's "Chiudi" (the fourth Tab), with Return or the keypad's Enter: the
+    // wizard closes, nothing else opens.
+    void chiudiAlPrimoPasso_data() { procediEChiudi_data(); }
+    void chiudiAlPrimoPasso()
+    {
+        QFETCH(QString, invio);
+        QVERIFY(apriProcedura());
+        QVERIFY2(fuocoSu(QStringLiteral("QRadioButton")), qPrintable(p_->stato().fuoco));
+        tasti({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")});
+        QVERIFY2(fuocoSu(QStringLiteral("QPushButton")), qPrintable(p_->stato().fuoco));
+        tasti({invio});
+        QVERIFY2(modale(QString()), qPrintable(p_->stato().modale));
+        QVERIFY(p_->box().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_invio_schermo)
+#include "tst_invio_schermo.moc"
