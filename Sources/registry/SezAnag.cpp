@@ -23,6 +23,7 @@
 #include "slxForm.h"
 #include "regoleFinestre.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QKeyEvent>
@@ -967,8 +968,34 @@ void SezAnag::eliminaScheda()
     aggiornaDichiarazioneCorrente();
 }
 
+bool SezAnag::prendiUnitaLocale()
+{
+    // The field of the local unit being typed, and its municipality typed and left for a
+    // control that does not check it, are taken in by their own checks, as leaving them
+    // would: the municipality brings its province and C.A.P. with it.
+    QWidget *fuoco = QApplication::focusWidget();
+    const auto inCorso = [fuoco](QWidget *c) { return c == fuoco || c->isAncestorOf(fuoco); };
+    comboCom *comune = cmbCom[0];
+    if (comune->entryPending() && !comune->prendiDigitato()) {
+        // Refused: the box has said why, or the list of the places the text begins opens
+        // once the reason is read; the user is back in the box, what was typed selected.
+        if (!inCorso(comune)) recordWindow::fuocoSenzaControllo(comune);
+        if (const QString motivo = comune->motivoRifiuto(); !motivo.isEmpty()) msgInfo(motivo);
+        return false;
+    }
+    for (int i = 4; i <= 8; ++i) {
+        slxText *t = slt[size_t(i)];
+        // A text the window put in as typed (a C.A.P. of the register its check refuses)
+        // is copied as it stands, judged in its copy as in the original.
+        if (!inCorso(t) || !t->entryPending()) continue;
+        if (!rw_->form()->esegui(t)) return false;
+    }
+    return true;
+}
+
 void SezAnag::copiaUnitaLocale()
 {
+    if (!prendiUnitaLocale()) return;
     cmbCom[1]->setValue(Value(cmbCom[0]->Value()));
     for (int i = 0; i < 6; ++i) {
         slxText *da = slt[size_t(3 + i)], *a = slt[size_t(12 + i)];
