@@ -106,6 +106,29 @@ void ridigita(SezAnag *s, int campo, const QString &testo)
     tasto(Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
     accoda({{testo, 0, 40}});
 }
+QWidget *campoDellUnita(SezAnag *s, int campo)
+{
+    return campo < 0 ? static_cast<QWidget *>(s->cmbCom[0]) : s->slt[size_t(campo)];
+}
+// In a fresh database in `dir` (`path`), SA1 started on a new declaration typed in BRESCIA
+// (nuovaABrescia), then the local unit's field `campo` typed again, the focus still there:
+// SA1, or nullptr (the step that failed told).
+SezAnag *bresciaRidigitata(const QString &dir, QString &path, int campo, const QString &testo)
+{
+    path = makeDb(dir);
+    bresciaEMilazzo(path);
+    SezAnag *s = avviaSA1(dir, path);
+    if (!s || !nuovaABrescia(s)) {
+        qWarning("the new declaration was not typed");
+        return nullptr;
+    }
+    ridigita(s, campo, testo);
+    if (fuoco() != campoDellUnita(s, campo)) {
+        qWarning("the field typed again has not the focus");
+        return nullptr;
+    }
+    return s;
+}
 void copia(SezAnag *s)
 {
     QTest::mouseClick(s->labCopy, Qt::LeftButton, {}, QPoint(10, s->labCopy->height() / 2));
@@ -224,14 +247,10 @@ private slots:
         QFETCH(QStringList, attesi);
         QTemporaryDir dir;
         ScriptedMessages msgs;
-        const QString path = makeDb(dir.path());
-        bresciaEMilazzo(path);
-        SezAnag *s = avviaSA1(dir.path(), path);
+        QString path;
+        SezAnag *s = bresciaRidigitata(dir.path(), path, campo, testo);
         QVERIFY(s);
-        QVERIFY(nuovaABrescia(s));
-        ridigita(s, campo, testo);
-        QWidget *inCorso = campo < 0 ? static_cast<QWidget *>(s->cmbCom[0]) : s->slt[size_t(campo)];
-        QCOMPARE(fuoco(), inCorso);
+        QWidget *inCorso = campoDellUnita(s, campo);
         copia(s);
         QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
         // The user still where he was typing; both blocks show the same address.
@@ -290,13 +309,10 @@ private slots:
         QFETCH(QString, valore);
         QTemporaryDir dir;
         ScriptedMessages msgs;
-        const QString path = makeDb(dir.path());
-        bresciaEMilazzo(path);
-        SezAnag *s = avviaSA1(dir.path(), path);
+        QString path;
+        SezAnag *s = bresciaRidigitata(dir.path(), path, campo, testo);
         QVERIFY(s);
-        QVERIFY(nuovaABrescia(s));
-        ridigita(s, campo, testo);
-        QWidget *inCorso = campo < 0 ? static_cast<QWidget *>(s->cmbCom[0]) : s->slt[size_t(campo)];
+        QWidget *inCorso = campoDellUnita(s, campo);
         copia(s);
         QCOMPARE(msgs.boxes().size(), 1);
         QCOMPARE(msgs.boxes()[0].text, messaggio);

@@ -83,6 +83,23 @@ class TestSA1AnnoPrecedenteRiprova : public QObject {
         sqlite3_busy_timeout(db->oldCnn.handle(), 0);
         return s;
     }
+    // The answers of each road: "Riprova" once the file is free; "Riprova" while it is still
+    // held, then once it is free; "Annulla".
+    static void tabellaRisposte()
+    {
+        QTest::addColumn<QList<int>>("risposte");
+        QTest::newRow("Riprova") << QList<int>{vbRetry};
+        QTest::newRow("Riprova still held, Riprova") << QList<int>{vbRetry, vbRetry};
+        QTest::newRow("Annulla") << QList<int>{vbCancel};
+    }
+    // The answers of the row being run given to the boxes, then the program started (avvia).
+    SezAnag *avviaConRisposte()
+    {
+        QFETCH(QList<int>, risposte);
+        this->risposte = risposte;
+        rispondi();
+        return avvia();
+    }
     // The copy made is what "Salva" stores.
     void salvataCopia(SezAnag *s)
     {
@@ -134,20 +151,11 @@ private slots:
     // The file held when "SA1 anno prec." is pressed: the list is read again after
     // "Riprova" and opens, and the row chosen is copied; "Annulla" opens no list and
     // changes nothing, and the button, pressed again once the file is free, opens it.
-    void listaAllApertura_data()
-    {
-        QTest::addColumn<QList<int>>("risposte");
-        QTest::newRow("Riprova") << QList<int>{vbRetry};
-        QTest::newRow("Riprova still held, Riprova") << QList<int>{vbRetry, vbRetry};
-        QTest::newRow("Annulla") << QList<int>{vbCancel};
-    }
+    void listaAllApertura_data() { tabellaRisposte(); }
     void listaAllApertura()
     {
-        QFETCH(QList<int>, risposte);
-        this->risposte = risposte;
         ScriptedMessages msgs;
-        rispondi();
-        SezAnag *s = avvia();
+        SezAnag *s = avviaConRisposte();
         QVERIFY(s);
         QList<int> righe;
         setModalRunner([&](QDialog *d) {
@@ -186,20 +194,11 @@ private slots:
     // open on that row. "Riprova" once the file is free closes the list and copies the
     // row; "Annulla" leaves the list open on its row, nothing copied: Esc then closes it,
     // and SA1 is as it was.
-    void selezionaConIlFileOccupato_data()
-    {
-        QTest::addColumn<QList<int>>("risposte");
-        QTest::newRow("Riprova") << QList<int>{vbRetry};
-        QTest::newRow("Riprova still held, Riprova") << QList<int>{vbRetry, vbRetry};
-        QTest::newRow("Annulla") << QList<int>{vbCancel};
-    }
+    void selezionaConIlFileOccupato_data() { tabellaRisposte(); }
     void selezionaConIlFileOccupato()
     {
-        QFETCH(QList<int>, risposte);
-        this->risposte = risposte;
         ScriptedMessages msgs;
-        rispondi();
-        SezAnag *s = avvia();
+        SezAnag *s = avviaConRisposte();
         QVERIFY(s);
         bool presoDopo = false, aperta = true, chiusaDopo = false;
         int rigaDopo = 0;
