@@ -320,10 +320,26 @@ void comboCom::prendiScelta()
     // at once through the window's own check of the field, as leaving the field would, and
     // the focus stays. Leaving the field afterwards commits nothing more.
     if (!modified_ || sel_ < 0 || locked_ || !cmb_->hasFocus()) return;
+    if (slxForm::formaDi(this)) prendi();
+}
+
+bool comboCom::prendiDigitato()
+{
+    if (!entryPending()) return true;
+    if (!slxForm::formaDi(this)) {
+        bool modificato = false;
+        return Match(modificato);
+    }
+    return prendi();
+}
+
+bool comboCom::prendi()
+{
     slxForm *form = slxForm::formaDi(this);
-    if (!form) return;
     QPointer<comboCom> guardia(this);
-    if (form->esegui(this) && guardia && !refused_) modified_ = false;
+    const bool preso = form->esegui(this);
+    if (preso && guardia && !refused_) modified_ = false;
+    return preso;
 }
 
 void comboCom::setBackStyle(int s)

@@ -62,6 +62,14 @@ public:
 
     // Commits the typed text; false keeps the focus in the field.
     bool Match(bool &modificato);
+    // What is typed in the box and not yet taken in is taken in now through the window's
+    // own check of the box, as leaving it would (the window derives from the place found
+    // what it derives when the box is left: a province, a C.A.P.), wherever the focus is
+    // and leaving it there; leaving the box afterwards commits nothing more. True when
+    // nothing was pending or it was taken in; false when refused: the box has said why
+    // (a name not found, a required place missing), or its list of the names the text
+    // begins opens by itself (motivoRifiuto).
+    bool prendiDigitato();
 
     int ListCount() const;
     int ListIndex() const { return sel_; }
@@ -90,6 +98,9 @@ private:
     bool checkRequired();
     // The list has closed on a place: taken in now by the window's check of the field.
     void prendiScelta();
+    // The window's check of the box run where the focus is (its form exists); what it
+    // accepted leaves nothing to commit.
+    bool prendi();
     void selectIndex(int i);
     void clearList();
     void applyBack(bool focused);

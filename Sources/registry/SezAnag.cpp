@@ -2,6 +2,7 @@
 #include "corpoScorrevole.h"
 #include "recordWindow.h"
 #include "SA2.h"
+#include "listDic.h"
 #include "appMain.h"
 #include "mainForm.h"
 #include "mainStartup.h"
@@ -23,6 +24,7 @@
 #include "slxForm.h"
 #include "regoleFinestre.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QKeyEvent>
@@ -892,55 +894,47 @@ void SezAnag::copiaAnnoPrecedente()
 {
     if (!modal || !db) return;
     if (!modal->showDichiarazioni(-1, codFisc_)) return;
+    const qint64 chiave = modal->Key.toLong();
+    // The declaration chosen, as the list read it before it closed (a file in use was tried
+    // again there, the list open on the row); read here when the list did not read it. A
+    // read given up (told) leaves everything as it was: nothing is asked, nothing copied.
+    listDic::RigaPrecedente riga;
+    if (!listDic::prendiLetta(chiave, riga)) riga = listDic::leggiPrecedente(chiave);
+    if (riga.esito == listDic::RigaPrecedente::Annullata) return;
     if (!askSave()) return;
-    const Value chiave = modal->Key;
     // An empty new declaration (the field too: no code is shown that the entry has not).
     codFisc_.clear();
     slt[0]->setValue(Value());
     nuovaScheda(false);
     labCopy->setVisible(false);
-
-    if (!db->oldRsOpen(QStringLiteral("SELECT * FROM sezAnag WHERE (SaID = ?)"), {Value(chiave.toLong())})) {
-        const DbError e = db->listRs.lastError();
-        db->listRs.close();
-        // A row that could not be read (the file in use by another program) is no row
-        // missing: told as such; "SA1 anno prec." may be pressed again.
-        if (e.isError()) mostraErroreAnnoPrecedente(e);
-        else showMsg(QStringLiteral("Errore apertura database dichiarazioni anno precedente"), vbCritical);
+    if (riga.esito == listDic::RigaPrecedente::Assente) {
+        showMsg(QStringLiteral("Errore apertura database dichiarazioni anno precedente"), vbCritical);
         return;
     }
-    // The old row is read first: the lookups below may use the shared list recordset.
-    QHash<QString, Value> v;
-    const Recordset &old = db->listRs;
-    for (const char *c : {"codFisc", "ragSoc", "REA", "prvIstat", "comIstat", "cap", "slPrvIstat", "slComIstat", "slCap",
-                          "via", "civico", "prefTel", "telefono", "attIstat", "Addetti", "slVia", "slCivico",
-                          "slPrefTel", "slTelefono", "saCognome", "saNome"})
-        v.insert(QString::fromLatin1(c), old.field(QString::fromLatin1(c)));
-    db->listRs.close();
-
+    const auto v = [&riga](const char *c) { return riga.colonna(QString::fromLatin1(c)); };
     caricamento_ = true;
-    codFisc_ = nullToStr(v.value("codFisc"));
+    codFisc_ = nullToStr(v("codFisc"));
     slt[0]->setValue(testoONull(codFisc_));
-    slt[1]->setValue(v.value("ragSoc"));
-    slt[2]->setValue(Value(nullToLng(v.value("REA"))));
-    const auto ul = comuneConvertito(v.value("prvIstat"), v.value("comIstat"), v.value("cap"));
+    slt[1]->setValue(v("ragSoc"));
+    slt[2]->setValue(Value(nullToLng(v("REA"))));
+    const auto ul = comuneConvertito(v("prvIstat"), v("comIstat"), v("cap"));
     scriviComune(0, ul[0], ul[1]);
     slt[6]->setValue(ul[2].isNull() ? Value() : Value(nullToStr(ul[2])));
-    const auto sl = comuneConvertito(v.value("slPrvIstat"), v.value("slComIstat"), v.value("slCap"));
+    const auto sl = comuneConvertito(v("slPrvIstat"), v("slComIstat"), v("slCap"));
     scriviComune(1, sl[0], sl[1]);
     slt[15]->setValue(sl[2].isNull() ? Value() : Value(nullToStr(sl[2])));
-    slt[4]->setValue(v.value("via"));
-    slt[5]->setValue(v.value("civico"));
-    slt[7]->setValue(testoONull(primi4(v.value("prefTel"))));
-    slt[8]->setValue(v.value("telefono"));
-    slt[9]->setValue(v.value("attIstat"));
-    slt[10]->setValue(Value(nullToLng(v.value("Addetti"))));
-    slt[13]->setValue(v.value("slVia"));
-    slt[14]->setValue(v.value("slCivico"));
-    slt[16]->setValue(testoONull(primi4(v.value("slPrefTel"))));
-    slt[17]->setValue(v.value("slTelefono"));
-    slt[18]->setValue(v.value("saCognome"));
-    slt[19]->setValue(v.value("saNome"));
+    slt[4]->setValue(v("via"));
+    slt[5]->setValue(v("civico"));
+    slt[7]->setValue(testoONull(primi4(v("prefTel"))));
+    slt[8]->setValue(v("telefono"));
+    slt[9]->setValue(v("attIstat"));
+    slt[10]->setValue(Value(nullToLng(v("Addetti"))));
+    slt[13]->setValue(v("slVia"));
+    slt[14]->setValue(v("slCivico"));
+    slt[16]->setValue(testoONull(primi4(v("slPrefTel"))));
+    slt[17]->setValue(v("slTelefono"));
+    slt[18]->setValue(v("saCognome"));
+    slt[19]->setValue(v("saNome"));
     caricamento_ = false;
     recordWindow::fuocoSenzaControllo(slt[1]);
     // The copy is a change to be saved.
@@ -967,8 +961,34 @@ void SezAnag::eliminaScheda()
     aggiornaDichiarazioneCorrente();
 }
 
+bool SezAnag::prendiUnitaLocale()
+{
+    // The field of the local unit being typed, and its municipality typed and left for a
+    // control that does not check it, are taken in by their own checks, as leaving them
+    // would: the municipality brings its province and C.A.P. with it.
+    QWidget *fuoco = QApplication::focusWidget();
+    const auto inCorso = [fuoco](QWidget *c) { return c == fuoco || c->isAncestorOf(fuoco); };
+    comboCom *comune = cmbCom[0];
+    if (comune->entryPending() && !comune->prendiDigitato()) {
+        // Refused: the box has said why, or the list of the places the text begins opens
+        // once the reason is read; the user is back in the box, what was typed selected.
+        if (!inCorso(comune)) recordWindow::fuocoSenzaControllo(comune);
+        if (const QString motivo = comune->motivoRifiuto(); !motivo.isEmpty()) msgInfo(motivo);
+        return false;
+    }
+    for (int i = 4; i <= 8; ++i) {
+        slxText *t = slt[size_t(i)];
+        // A text the window put in as typed (a C.A.P. of the register its check refuses)
+        // is copied as it stands, judged in its copy as in the original.
+        if (!inCorso(t) || !t->entryPending()) continue;
+        if (!rw_->form()->esegui(t)) return false;
+    }
+    return true;
+}
+
 void SezAnag::copiaUnitaLocale()
 {
+    if (!prendiUnitaLocale()) return;
     cmbCom[1]->setValue(Value(cmbCom[0]->Value()));
     for (int i = 0; i < 6; ++i) {
         slxText *da = slt[size_t(3 + i)], *a = slt[size_t(12 + i)];

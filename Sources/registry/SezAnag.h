@@ -101,6 +101,9 @@ private:
     void listaDitte();
     void listaAttivita();
     void copiaUnitaLocale();
+    // Before the copy: what is being typed in the local unit's address taken in (false:
+    // refused, told, nothing to copy).
+    bool prendiUnitaLocale();
 
     void annullamentoCambiato(bool ticked);
     void scriviComune(int i, const Value &prv, const Value &com);

@@ -16,6 +16,22 @@ const QString listDic::sqlLista = QStringLiteral(
     "LEFT JOIN Comuni ON (SezAnag.comIstat = Comuni.comIstat) AND (SezAnag.prvIstat = Comuni.prvIstat) "
     "ORDER BY SezAnag.RagSoc COLLATE ITA, SezAnag.saID");
 
+namespace {
+const QString contestoPrecedente = QStringLiteral("Connessione database QUB anno precedente");
+
+// The row of the last choice of the previous year's list, until its caller takes it.
+struct Scelta {
+    qint64 saID = 0;
+    bool presente = false;
+    listDic::RigaPrecedente riga;
+};
+Scelta &sceltaPrecedente()
+{
+    static Scelta s;
+    return s;
+}
+} // namespace
+
 listDic::listDic(modalClass &mc, QWidget *parent) : pickList(mc, QStringLiteral("listDic"), parent, {}, true)
 {
     setWindowTitle(QStringLiteral("Lista delle dichiarazioni inserite"));
@@ -36,12 +52,26 @@ void listDic::carica()
 {
     setClessidra(true);
     const bool precedente = nullToLng(mc_.Key) == -1;
-    bool aperto = false;
+    precedente_ = precedente;
     if (precedente) {
         setWindowTitle(QStringLiteral("Lista delle dichiarazioni dell'anno precedente"));
-        if (db) aperto = db->oldRsOpen(sqlLista);
-    } else if (db) {
-        aperto = db->listRsOpen(sqlLista);
+        sceltaPrecedente() = Scelta();
+    }
+    // A list the file did not give (another program holding it past the wait, a damaged
+    // page) is no empty list: told as such; in use, it is read again after "Riprova".
+    bool aperto = false;
+    while (db) {
+        aperto = precedente ? db->oldRsOpen(sqlLista) : db->listRsOpen(sqlLista);
+        const DbError e = db->listRs.lastError();
+        if (aperto || !e.isError()) break;
+        db->listRs.close();
+        setClessidra(false);
+        if (!riprovaSeInUso(e, precedente ? contestoPrecedente : QStringLiteral("Connessione database QUB"))) {
+            // Given up: the window is not shown.
+            letta_ = false;
+            return;
+        }
+        setClessidra(true);
     }
     const qint64 idCercato = precedente ? 0 : nullToLng(mc_.Key);
     const QString codiceCercato = nullToStr(mc_.Codice);
@@ -73,21 +103,6 @@ void listDic::carica()
             }
         }
     }
-    // A list that could not be read (the file in use by another program past the wait, a
-    // damaged page) is no empty list: told as such, and the window is not shown.
-    if (db && !aperto && db->listRs.lastError().isError()) {
-        letta_ = false;
-        const DbError e = db->listRs.lastError();
-        db->listRs.close();
-        setClessidra(false);
-        if (precedente) {
-            mostraErroreAnnoPrecedente(e);
-        } else {
-            setErrFromDb(e);
-            showErr(QStringLiteral("Connessione database QUB"));
-        }
-        return;
-    }
     if (db) db->listRs.close();
     if (lv->topLevelItemCount() == 0) tbb[0]->setEnabled(false);
     selezionaIniziale(scelta);
@@ -99,9 +114,53 @@ void listDic::seleziona()
 {
     QTreeWidgetItem *it = lv->currentItem();
     if (!it) return;
+    const QString id = chiave(it).mid(1);
+    if (precedente_) {
+        // The declaration chosen is read now, the list still open on it: given up, the list
+        // stays as it was, nothing chosen.
+        RigaPrecedente riga = leggiPrecedente(id.toLongLong());
+        if (riga.esito == RigaPrecedente::Annullata) return;
+        sceltaPrecedente() = Scelta{id.toLongLong(), true, std::move(riga)};
+    }
     mc_.Status = true;
-    mc_.Key = Value(chiave(it).mid(1));
+    mc_.Key = Value(id);
     mc_.Codice = Value(tag(it).toString());
     mc_.ragioneSociale = Value(it->text(0));
     chiudi();
+}
+
+listDic::RigaPrecedente listDic::leggiPrecedente(qint64 saID)
+{
+    RigaPrecedente riga;
+    if (!db) return riga;
+    for (;;) {
+        setClessidra(true);
+        const bool trovata = db->oldRsOpen(QStringLiteral("SELECT * FROM sezAnag WHERE (SaID = ?)"), {Value(saID)});
+        setClessidra(false);
+        Recordset &rs = db->listRs;
+        if (trovata) {
+            for (int i = 0; i < rs.fieldCount(); ++i) riga.colonne.insert(rs.fieldName(i).toLower(), rs.field(i));
+            rs.close();
+            riga.esito = RigaPrecedente::Letta;
+            return riga;
+        }
+        const DbError e = rs.lastError();
+        rs.close();
+        if (!e.isError()) {
+            riga.esito = RigaPrecedente::Assente;
+            return riga;
+        }
+        // A row that could not be read (the file in use by another program) is no row
+        // missing: told as such.
+        if (!riprovaSeInUso(e, contestoPrecedente)) return riga;
+    }
+}
+
+bool listDic::prendiLetta(qint64 saID, RigaPrecedente &riga)
+{
+    Scelta &s = sceltaPrecedente();
+    const bool sua = s.presente && s.saID == saID;
+    if (sua) riga = std::move(s.riga);
+    s = Scelta();
+    return sua;
 }

@@ -8,10 +8,18 @@
 // that saID. Answer: Key the chosen saID (as text), Codice its fiscal code,
 // ragioneSociale its name.
 //
-// A list that could not be read (the file in use by another program past the wait) is
-// told in an error box as the opening of that file tells it, and the window is not
-// shown (letta() false): the command that asked for it may be tried again.
+// A list that could not be read is told in an error box as the opening of that file
+// tells it; a file in use by another program (past the wait) with "Riprova" and "Annulla":
+// "Riprova" reads it again and shows the list, "Annulla" shows no window (letta() false),
+// and the command that asked for it may be pressed again.
+//
+// The previous year's list reads the declaration chosen before it closes (its caller, SA1,
+// copies it): a file in use there is told the same way with the list still open on the row
+// chosen; "Riprova" reads it again and the choice goes on, "Annulla" leaves the list as it
+// was, nothing chosen. The row read is handed to the caller (prendiLetta).
 #include "pickList.h"
+#include "value.h"
+#include <QHash>
 
 class listDic : public pickList {
     Q_OBJECT
@@ -22,6 +30,21 @@ public:
     // The list was read (empty or not); false after a failed read, already told.
     bool letta() const { return letta_; }
 
+    // A declaration of the previous year's file read by its saID: every column of its row.
+    struct RigaPrecedente {
+        enum Esito { Letta, Assente, Annullata };
+        Esito esito = Annullata;   // Annullata: the read failed, told, and was given up
+        QHash<QString, Value> colonne;   // by column name in lower case
+        Value colonna(const QString &nome) const { return colonne.value(nome.toLower()); }
+    };
+    // Reads it ("SELECT * FROM sezAnag WHERE (SaID = ?)" on the previous year's file). A file
+    // in use by another program is told with "Riprova" and "Annulla", and read again after
+    // "Riprova"; any other failure is told with OK. Assente: no such row.
+    static RigaPrecedente leggiPrecedente(qint64 saID);
+    // The row the previous year's list read for the choice it has just returned: true, with
+    // the row, when that choice was `saID`; taken once.
+    static bool prendiLetta(qint64 saID, RigaPrecedente &riga);
+
 protected:
     void seleziona() override;
     int colonnaRicerca() const override { return 0; }
@@ -29,4 +52,5 @@ protected:
 private:
     void carica();
     bool letta_ = true;
+    bool precedente_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include "sa1Test.h"
 #include "SezAnag.h"
@@ -32,12 +33,29 @@ void clic(comboCom *c)
     QLineEdit *e = c->comboBox()->lineEdit();
     QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
 }
-// One key pressed a moment after the last one (the user has looked at what appeared).
-void tasto(int key, const QString &testo = {})
+// The real time since the keys last handed to the program began to go. The program
+// measures the moment a list or a box appears from the last key it received, in real time:
+// on a busy machine a list may appear a second or more after the key that opened it.
+QElapsedTimer &dalleUltimeBattute()
+{
+    static QElapsedTimer t;
+    return t;
+}
+// Keys queued with their times (battitura::accoda), the real time of their going noted.
+void accoda(const QList<battitura::Tratto> &tratti)
+{
+    dalleUltimeBattute().start();
+    battitura::accoda(tratti);
+}
+// One key pressed a moment after what the last keys made appear has been seen: its time
+// counts the real time passed since they went, however long the program took to show it.
+void tasto(int key, Qt::KeyboardModifiers mods = {}, const QString &testo = {})
 {
     quint32 &t = battitura::orologio();
-    t = std::max<quint32>(t, quint32(QTest::lastMouseTimestamp)) + 800;
-    battitura::consegna(tastiera::Stroke{key, {}}, testo, t);
+    const qint64 trascorso = dalleUltimeBattute().isValid() ? dalleUltimeBattute().elapsed() : 0;
+    t = std::max<quint32>(t, quint32(QTest::lastMouseTimestamp)) + quint32(trascorso) + 800;
+    dalleUltimeBattute().start();
+    battitura::consegna(tastiera::Stroke{key, mods}, testo, t);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
@@ -61,6 +79,69 @@ void sanGiorgio(const QString &path)
                "(63, 67, 'SAN GIORGIO A CREMANO', '80046', 63), (37, 52, 'SAN GIORGIO DI PIANO', '40016', 37), "
                "(1, 241, 'SAN GIORGIO CANAVESE', '10090', 1)");
 }
+// BRESCIA, and MILAZZO beside MILANO: "MILA" begins two names.
+void bresciaEMilazzo(const QString &path)
+{
+    exec(path, "INSERT INTO Province (prvIstat, prvDesc, prvSigla, prvCCIAA) VALUES (17, 'BRESCIA', 'BS', 17), "
+               "(83, 'MESSINA', 'ME', 83)");
+    exec(path, "INSERT INTO Comuni (prvIstat, comIstat, comDesc, comCap, comCCIAA) VALUES "
+               "(17, 29, 'BRESCIA', '25121', 17), (83, 49, 'MILAZZO', '98057', 83)");
+}
+// A new declaration, its local unit typed whole in BRESCIA (its C.A.P. 25121 left as the
+// place gave it), up to the employees (the months stay 12).
+bool nuovaABrescia(SezAnag *s)
+{
+    clic(s->slt[0]);
+    accoda({{QStringLiteral("%1\tROSSI SPA\t123\tBRESCIA\tVIA ROMA\t12\t\t030\t1234567\t381100\t5")
+                 .arg(QLatin1String(cfRossi)),
+             0, 40}});
+    return fuoco() == s->slt[10] && s->slt[3]->Text() == QLatin1String("BS") && s->slt[6]->Text() == QLatin1String("25121");
+}
+// The local unit's field `campo` (-1 its "Comune") clicked, its text selected with Ctrl+A
+// and `testo` typed over it, no Tab.
+void ridigita(SezAnag *s, int campo, const QString &testo)
+{
+    if (campo < 0) clic(s->cmbCom[0]);
+    else clic(s->slt[size_t(campo)]);
+    tasto(Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    accoda({{testo, 0, 40}});
+}
+QWidget *campoDellUnita(SezAnag *s, int campo)
+{
+    return campo < 0 ? static_cast<QWidget *>(s->cmbCom[0]) : s->slt[size_t(campo)];
+}
+// In a fresh database in `dir` (`path`), SA1 started on a new declaration typed in BRESCIA
+// (nuovaABrescia), then the local unit's field `campo` typed again, the focus still there:
+// SA1, or nullptr (the step that failed told).
+SezAnag *bresciaRidigitata(const QString &dir, QString &path, int campo, const QString &testo)
+{
+    path = makeDb(dir);
+    bresciaEMilazzo(path);
+    SezAnag *s = avviaSA1(dir, path);
+    if (!s || !nuovaABrescia(s)) {
+        qWarning("the new declaration was not typed");
+        return nullptr;
+    }
+    ridigita(s, campo, testo);
+    if (fuoco() != campoDellUnita(s, campo)) {
+        qWarning("the field typed again has not the focus");
+        return nullptr;
+    }
+    return s;
+}
+void copia(SezAnag *s)
+{
+    QTest::mouseClick(s->labCopy, Qt::LeftButton, {}, QPoint(10, s->labCopy->height() / 2));
+    QCoreApplication::processEvents();
+}
+// The legal representative typed, then "Salva".
+void firmaESalva(SezAnag *s)
+{
+    clic(s->slt[18]);
+    accoda({{QStringLiteral("VERDI\tANNA\t"), 0, 40}});
+    QTest::mouseClick(s->Salva, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
 } // namespace
 
 class TestRiempimenti : public ProvaSA1 {
@@ -78,7 +159,7 @@ private slots:
         SezAnag *s = avviaSA1(dir.path(), path);
         QVERIFY(s);
         clic(s->slt[0]);
-        battitura::accoda({{QStringLiteral("%1\tROSSI SPA\t123\tMILANO\tVIA ROMA\t12\t20135\t02\t1234567\t381100\t5\t12\t")
+        accoda({{QStringLiteral("%1\tROSSI SPA\t123\tMILANO\tVIA ROMA\t12\t20135\t02\t1234567\t381100\t5\t12\t")
                                 .arg(QLatin1String(cfRossi)),
                             0, 40}});
         QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
@@ -90,7 +171,7 @@ private slots:
         QCOMPARE(s->cmbCom[1]->Text(), QStringLiteral("MILANO"));
         QCOMPARE(s->slt[15]->Text(), QStringLiteral("20135"));
         // The box, the copied fields, then the legal representative.
-        battitura::accoda({{QStringLiteral("\t\t\t\t\t\tVERDI\tANNA\t"), 0, 40}});
+        accoda({{QStringLiteral("\t\t\t\t\t\tVERDI\tANNA\t"), 0, 40}});
         QCOMPARE(s->slt[15]->Text(), QStringLiteral("20135"));
         QCOMPARE(s->slt[12]->Text(), QStringLiteral("MI"));
         QTest::mouseClick(s->Salva, Qt::LeftButton);
@@ -117,18 +198,18 @@ private slots:
         SezAnag *s = avviaSA1(dir.path(), path);
         QVERIFY(s);
         clic(s->slt[0]);
-        battitura::accoda({{QLatin1String(cfBeta), 0, 40}});
+        accoda({{QLatin1String(cfBeta), 0, 40}});
         clic(s->cmbCom[1]);
         QCoreApplication::processEvents();
         QCOMPARE(fuoco(), static_cast<QWidget *>(s->cmbCom[1]));
         QCOMPARE(s->slt[1]->Text(), QStringLiteral("BETA SNC"));
         QCOMPARE(s->slt[15]->Text(), QStringLiteral("20135"));
-        battitura::accoda({{QStringLiteral("\t"), 0, 40}});
+        accoda({{QStringLiteral("\t"), 0, 40}});
         QCOMPARE(s->slt[15]->Text(), QStringLiteral("20135"));
         clic(s->slt[9]);
-        battitura::accoda({{QStringLiteral("381100\t5\t"), 0, 40}});
+        accoda({{QStringLiteral("381100\t5\t"), 0, 40}});
         clic(s->slt[18]);
-        battitura::accoda({{QStringLiteral("VERDI\tANNA\t"), 0, 40}});
+        accoda({{QStringLiteral("VERDI\tANNA\t"), 0, 40}});
         QTest::mouseClick(s->Salva, Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
@@ -137,6 +218,133 @@ private slots:
         QCOMPARE(colonna(path, "slCap", cf).toString(), QStringLiteral("20135"));
         QCOMPARE(colonna(path, "cap", cf).toString(), QStringLiteral("20135"));
         QCOMPARE(colonna(path, "slComIstat", cf).toLong(), 146);
+    }
+
+    // A new declaration typed whole in BRESCIA; back in a field of the local unit, its
+    // text selected with Ctrl+A, another value typed and no Tab, a click on "Copia
+    // informazioni Unità locale": the registered office takes the local unit as the user
+    // sees it, the field being typed included (a municipality with its province and C.A.P.,
+    // taken in by the box's own rules first), and "Salva" stores both the same. (A C.A.P.
+    // typed whole moves on by itself: it is no longer being typed.)
+    void copiaDelCampoInCorso_data()
+    {
+        QTest::addColumn<int>("campo");               // -1 "Comune"
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QStringList>("attesi");      // "colonna=valore" read back
+        QTest::newRow("Comune") << -1 << "MILANO"
+                                << QStringList{"prvIstat=15", "comIstat=146", "cap=20121", "slPrvIstat=15", "slComIstat=146",
+                                               "slCap=20121", "via=VIA ROMA", "slVia=VIA ROMA"};
+        QTest::newRow("Indirizzo") << 4 << "VIA VERDI"
+                                   << QStringList{"via=VIA VERDI", "slVia=VIA VERDI", "comIstat=29", "slComIstat=29", "slCap=25121"};
+        QTest::newRow("Numero civico") << 5 << "7B" << QStringList{"civico=7B", "slCivico=7B", "slVia=VIA ROMA"};
+        QTest::newRow("Prefisso") << 7 << "0302" << QStringList{"prefTel=0302", "slPrefTel=0302", "slTelefono=1234567"};
+        QTest::newRow("Telefono") << 8 << "7654321" << QStringList{"telefono=7654321", "slTelefono=7654321", "slPrefTel=030"};
+    }
+    void copiaDelCampoInCorso()
+    {
+        QFETCH(int, campo);
+        QFETCH(QString, testo);
+        QFETCH(QStringList, attesi);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        QString path;
+        SezAnag *s = bresciaRidigitata(dir.path(), path, campo, testo);
+        QVERIFY(s);
+        QWidget *inCorso = campoDellUnita(s, campo);
+        copia(s);
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
+        // The user still where he was typing; both blocks show the same address.
+        QCOMPARE(fuoco(), inCorso);
+        QCOMPARE(s->cmbCom[1]->Text(), s->cmbCom[0]->Text());
+        QCOMPARE(s->cmbCom[1]->Value(), s->cmbCom[0]->Value());
+        for (int i = 0; i < 6; ++i) QCOMPARE(s->slt[size_t(12 + i)]->Text(), s->slt[size_t(3 + i)]->Text());
+        if (campo < 0) {
+            QCOMPARE(s->cmbCom[1]->Text(), QStringLiteral("MILANO"));
+            QCOMPARE(s->slt[12]->Text(), QStringLiteral("MI"));
+            QCOMPARE(s->slt[15]->Text(), QStringLiteral("20121"));
+        } else {
+            QCOMPARE(s->slt[size_t(campo + 9)]->Text(), testo);
+        }
+        // Tab on leaves it so.
+        tasto(Qt::Key_Tab);
+        for (int i = 0; i < 6; ++i) QCOMPARE(s->slt[size_t(12 + i)]->Text(), s->slt[size_t(3 + i)]->Text());
+        firmaESalva(s);
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
+        QVERIFY(!s->Salva->isEnabled());
+        const QString cf = QString::fromLatin1(cfRossi);
+        for (const QString &a : attesi) {
+            const QString c = a.section(QLatin1Char('='), 0, 0);
+            QCOMPARE(c + QLatin1Char('=') + colonna(path, c, cf).toString(), a);
+        }
+    }
+
+    // What is being typed in the local unit and its check refuses: the refusal is told as
+    // leaving the field would tell it, nothing is copied, the user stays in the field with
+    // what he typed. Put right (a place chosen from the list of the names the text begins,
+    // or typed again), the next click copies it, and "Salva" stores it in both blocks.
+    void copiaRifiutata_data()
+    {
+        QTest::addColumn<int>("campo");               // -1 "Comune"
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<QString>("mostrato");        // what the field shows then
+        QTest::addColumn<QString>("giusto");          // typed again; "" a place chosen from the list
+        QTest::addColumn<QString>("colonna");         // of the local unit; "sl" + the same for the office
+        QTest::addColumn<QString>("valore");
+        QTest::newRow("Comune not found") << -1 << "MILANOX" << "Attenzione, Comune non trovato!" << "MILANOX" << "MILANO" << "cap"
+                                          << "20121";
+        // The box shows the first of the list that opens.
+        QTest::newRow("Comune, several names") << -1 << "MILA" << comboCom::msgPiuComuni << "MILANO" << "" << "cap" << "20121";
+        QTest::newRow("C.A.P. of four digits") << 6 << "2512" << "Attenzione, C.A.P. digitato formalmente errato." << "2512"
+                                               << "25124" << "cap" << "25124";
+    }
+    void copiaRifiutata()
+    {
+        QFETCH(int, campo);
+        QFETCH(QString, testo);
+        QFETCH(QString, messaggio);
+        QFETCH(QString, mostrato);
+        QFETCH(QString, giusto);
+        QFETCH(QString, colonna);
+        QFETCH(QString, valore);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        QString path;
+        SezAnag *s = bresciaRidigitata(dir.path(), path, campo, testo);
+        QVERIFY(s);
+        QWidget *inCorso = campoDellUnita(s, campo);
+        copia(s);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].text, messaggio);
+        QCOMPARE(fuoco(), inCorso);
+        QCOMPARE(campo < 0 ? s->cmbCom[0]->Text() : s->slt[size_t(campo)]->Text(), mostrato);
+        // Nothing copied.
+        QCOMPARE(s->cmbCom[1]->Value(), 0);
+        QCOMPARE(s->cmbCom[1]->Text(), QString());
+        for (int i = 12; i <= 17; ++i) QCOMPARE(s->slt[size_t(i)]->Text(), QString());
+        if (giusto.isEmpty()) {
+            // The list of the names opens once the reason has been read: MILANO chosen.
+            QAbstractItemView *lista = s->cmbCom[0]->comboBox()->view();
+            QTRY_VERIFY(lista->isVisible());
+            QCOMPARE(s->cmbCom[0]->ListCount(), 2);
+            puntatore::scegli(lista, 0);
+            QTRY_VERIFY(!lista->isVisible());
+            QTRY_COMPARE(s->slt[3]->Text(), QStringLiteral("MI"));
+        } else {
+            ridigita(s, campo, giusto);
+        }
+        copia(s);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(s->cmbCom[1]->Value(), s->cmbCom[0]->Value());
+        for (int i = 0; i < 6; ++i) QCOMPARE(s->slt[size_t(12 + i)]->Text(), s->slt[size_t(3 + i)]->Text());
+        firmaESalva(s);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY(!s->Salva->isEnabled());
+        const QString cf = QString::fromLatin1(cfRossi);
+        const QString sede = QStringLiteral("sl") + colonna.left(1).toUpper() + colonna.mid(1);
+        QCOMPARE(::colonna(path, colonna, cf).toString(), valore);
+        QCOMPARE(::colonna(path, sede, cf).toString(), valore);
+        QCOMPARE(::colonna(path, "slComIstat", cf).toLong(), campo < 0 ? 146 : 29);
     }
 
     // "San Giorgio", Tab: the list of the places so named opens on the first. Esc closes it,
@@ -171,9 +379,9 @@ private slots:
         comboCom *c = s->cmbCom[1];
         // From the months, Tab into the box (its text selected), the name, Tab.
         clic(s->slt[11]);
-        battitura::accoda({{QStringLiteral("\t"), 0, 40}});
+        accoda({{QStringLiteral("\t"), 0, 40}});
         QCOMPARE(fuoco(), static_cast<QWidget *>(c));
-        battitura::accoda({{QStringLiteral("San Giorgio\t"), 0, 40}});
+        accoda({{QStringLiteral("San Giorgio\t"), 0, 40}});
         QAbstractItemView *lista = c->comboBox()->view();
         QTRY_VERIFY(lista->isVisible());
         QCOMPARE(c->ListCount(), 3);

@@ -71,6 +71,52 @@ private slots:
         QCOMPARE(letto(colonna), valore);
         if (!colonnaDopo.isEmpty()) QCOMPARE(letto(colonnaDopo), valoreDopo);
     }
+
+    // The first SA1 of a database without declarations, a new user's first window (a new
+    // declaration): the date of the declaration annulled takes no entry until "Annulla e
+    // sostituisce la precedente del:" is ticked. Typed whole with Tab after every field, the
+    // Tab after the box passes over the date to "Salva", a date typed on lands nowhere, and
+    // Enter saves no annulment date. Ticked, the box lets the date in: stored with it.
+    void primaSA1DataAnnullata()
+    {
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = makeDb(dir.path());
+        SezAnag *s = avviaSA1(dir.path(), path);
+        QVERIFY(s);
+        QCOMPARE(s->idMostrato(), 0);
+        QCOMPARE(scalar(path, "SELECT COUNT(*) FROM SezAnag").toLong(), 0);
+        QVERIFY(!s->chk[1]->isChecked());
+        QVERIFY(!s->slt[21]->isEnabled());
+        slxText *cf = s->slt[0];
+        QTest::mouseClick(cf->Testo(), Qt::LeftButton, {}, QPoint(4, cf->Testo()->height() / 2));
+        battitura::accoda({{QStringLiteral("%1\tROSSI SPA\t123\tMILANO\tVIA ROMA\t12\t\t02\t1234567\t381100\t5\t12\t")
+                                .arg(QLatin1String(cfRossi)),
+                            0, 40},
+                           {QStringLiteral("MILANO\tCORSO ITALIA\t3\t\t02\t7654321\tVERDI\tANNA\t\t"), 40, 40}});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s->chk[1]));
+        battitura::accoda({{QStringLiteral("\t01012026"), 40, 40}});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s->Salva));
+        QVERIFY(s->slt[21]->Text().isEmpty());
+        battitura::accoda({{QStringLiteral("\r"), 40, 40}});
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
+        QVERIFY(!s->Salva->isEnabled());
+        const auto letto = [&](const char *c) {
+            return scalar(path, QStringLiteral("SELECT %1 FROM SezAnag WHERE codFisc = ?").arg(QLatin1String(c)), {Value(cfRossi)});
+        };
+        QCOMPARE(letto("saAnnulla").toLong(), 0);
+        QVERIFY(letto("saDataPrec").isNull());
+        QCOMPARE(letto("saCognome").toString(), QStringLiteral("VERDI"));
+        // The box clicked: the date after it takes the entry.
+        QTest::mouseClick(s->chk[1], Qt::LeftButton, {}, QPoint(s->chk[1]->width() - 8, s->chk[1]->height() / 2));
+        QVERIFY(s->chk[1]->isChecked());
+        QVERIFY(s->slt[21]->isEnabled());
+        battitura::accoda({{QStringLiteral("\t01012026\t\r"), 40, 40}});
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
+        QVERIFY(!s->Salva->isEnabled());
+        QCOMPARE(letto("saAnnulla").toLong(), -1);
+        QCOMPARE(letto("saDataPrec").toDate(), QDate(2026, 1, 1));
+    }
 };
 
 QTEST_MAIN(TestTastiSA1)
