@@ -716,11 +716,6 @@ slxForm::Uscita slxForm::domandaDiChiusura()
     });
 }
 
-bool slxForm::chiediPrimaDiChiudere()
-{
-    return domandaDiChiusura() != Uscita::Resta;
-}
-
 bool slxForm::chiediPrimaDiChiudere(const QList<slxForm *> &forms)
 {
     QList<QPointer<slxForm>> tutte(forms.begin(), forms.end());

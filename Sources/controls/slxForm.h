@@ -230,19 +230,17 @@ public:
     std::function<void()> unload;
 
     // ---- before a close that asks nothing --------------------------------------
-    // The form switcher and the main window close every window without the close
-    // question; they ask it of each window first, through this: primaDiLasciare with
-    // the close question, in a box whose title names the window (the program's caption,
-    // " - " and the window's title: "Qub 2026 - Modulo DR-VEIC"), since several windows
-    // ask the same question one after the other. True for Yes with the record saved, No
-    // (the close drops the changes) or nothing changed; false to keep everything open.
-    // The window stays open in any case.
-    bool chiediPrimaDiChiudere();
-    // The same question asked of several windows in turn (the module docked below a sheet
-    // first), for a road that closes them all: true when every one lets it go on. When one
-    // keeps everything (Annulla, a save refused), the road stays, and every window that
-    // had answered No shows again what is stored (ripristina): none shows a change it was
-    // told is dropped.
+    // The form switcher, the main window and the close box of a sheet with a window
+    // docked below it close every window without the close question; they ask it of each
+    // window first, in turn (the module docked below a sheet first), through this:
+    // primaDiLasciare with the close question, in a box whose title names the window (the
+    // program's caption, " - " and the window's title: "Qub 2026 - Modulo DR-VEIC"),
+    // since several windows ask the same question one after the other. True when every
+    // one lets the road go on: Yes with the record saved, No (the close drops the
+    // changes) or nothing changed. When one keeps everything (Annulla, a save refused),
+    // false: the road stays, and every window that had answered No shows again what is
+    // stored (ripristina): none shows a change it was told is dropped. The windows stay
+    // open in any case.
     static bool chiediPrimaDiChiudere(const QList<slxForm *> &forms);
     // What the window does to show again what is stored of the record it shows (its row
     // read again, a new record blank), its changes dropped, when a road whose question was

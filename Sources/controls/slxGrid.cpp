@@ -21,6 +21,12 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+namespace {
+// The characters of the keys the grid and its editors act on (KeyAscii).
+constexpr int asciiInvio = 13;
+constexpr int asciiEsc = 27;
+} // namespace
+
 // The cell area: a table view whose keys, clicks, focus and size go to the
 // grid first. It never scrolls by itself on a wheel turn: the wheel reaches
 // the grid that has the focus through the main window (see wheel.h).
@@ -700,7 +706,7 @@ bool slxGrid::primaCella()
 {
     // The first of the cells that Tab walks.
     int riga = 0, colonna = 0;
-    if (!cellaVicina(1, 0, true, riga, colonna)) return false;
+    if (!cellaVicina(1, 0, Verso::Avanti, riga, colonna)) return false;
     setCol(colonna);
     setRow(riga);
     return true;
@@ -916,7 +922,7 @@ bool slxGrid::viewKeyPress(QKeyEvent *e)
     if (const int verso = versoTab(e); verso != 0) {
         // On to the next cell that takes an entry, as Enter moves from an edit; past the
         // last (or before the first, with Shift) to the next (previous) control.
-        muoviTab(Row(), Col(), verso > 0);
+        muoviTab(Row(), Col(), verso > 0 ? Verso::Avanti : Verso::Indietro);
         return true;
     }
     int code = slxcombo::vbKeyAscii(e);
@@ -925,7 +931,7 @@ bool slxGrid::viewKeyPress(QKeyEvent *e)
     if (code > 0 && code != 9 && !ctrlShortcut) {
         if (onKeyPress) onKeyPress(code);
         if (code <= 0) return true;
-        if (code == 13) {
+        if (code == asciiInvio) {
             if (!rangeSelected() && canEdit()) startEdit(0);
             return true;
         }
@@ -1201,7 +1207,7 @@ void slxGrid::startEdit(int keyAscii, bool apriLista)
         c->show();
         c->raise();
         c->comboBox()->setFocus(Qt::OtherFocusReason);
-        if (keyAscii > 0 && keyAscii != 13) injectChar(c->comboBox(), keyAscii);
+        if (keyAscii > 0 && keyAscii != asciiInvio) injectChar(c->comboBox(), keyAscii);
         else if (apriLista) c->dropDown();
         return;
     }
@@ -1235,7 +1241,7 @@ void slxGrid::startEdit(int keyAscii, bool apriLista)
     slt_->show();
     slt_->raise();
     slt_->Testo()->setFocus(Qt::OtherFocusReason);
-    if (keyAscii > 0 && keyAscii != 13) injectChar(slt_->Testo(), keyAscii);
+    if (keyAscii > 0 && keyAscii != asciiInvio) injectChar(slt_->Testo(), keyAscii);
 }
 
 bool slxGrid::validateEdit()
@@ -1272,22 +1278,10 @@ void slxGrid::closeEdit(bool moveFocusToCells)
 
 void slxGrid::nextCell()
 {
-    if (lastKey_ != 13 || AutoTab <= 0) return;
-    if (AutoTab == 1) {
-        // The next cell that takes an entry, as a Tab moves (past the last one, on to the
-        // next control of the window).
-        muoviTab(editRow_, editCol_, true);
-        return;
-    }
-    const int tr = editRow_ + 1;
-    if (tr >= model_->gridRows()) {
-        // past the last row: on to the next control of the window
-        hfg_->moveFocus(true);
-        return;
-    }
-    setCol(editCol_);
-    setRow(tr);
-    if (onRowColChange) onRowColChange();
+    if (lastKey_ != asciiInvio || AutoTab <= 0) return;
+    // AutoTab 1: the next cell that takes an entry, as a Tab moves; 2 (or more): the one
+    // below that takes one. Past the last, on to the next control of the window.
+    muoviTab(editRow_, editCol_, AutoTab == 1 ? Verso::Avanti : Verso::Giu);
 }
 
 int slxGrid::versoTab(const QKeyEvent *e)
@@ -1298,9 +1292,9 @@ int slxGrid::versoTab(const QKeyEvent *e)
     return 0;
 }
 
-bool slxGrid::cellaVicina(int r, int c, bool avanti, int &tr, int &tc) const
+bool slxGrid::cellaVicina(int r, int c, Verso verso, int &tr, int &tc) const
 {
-    // The cells in reading order, row by row: a column that is editable and shown, on a
+    // The cells that way, one after the other: a column that is editable and shown, on a
     // data row that takes an entry (rigaSenzaImmissione), a cell the window lets take one
     // (cellaSenzaImmissione).
     auto prende = [this](int colonna) {
@@ -1309,12 +1303,19 @@ bool slxGrid::cellaVicina(int r, int c, bool avanti, int &tr, int &tc) const
     };
     const int cols = Cols();
     if (rows_ <= 0 || cols <= 0) return false;
-    const int passo = avanti ? 1 : -1;
     int riga = r, colonna = c;
     for (;;) {
-        colonna += passo;
-        if (colonna > cols) { colonna = 1; ++riga; }
-        if (colonna < 1) { colonna = cols; --riga; }
+        switch (verso) {
+        case Verso::Avanti:
+            if (++colonna > cols) { colonna = 1; ++riga; }
+            break;
+        case Verso::Indietro:
+            if (--colonna < 1) { colonna = cols; --riga; }
+            break;
+        case Verso::Giu:
+            ++riga;
+            break;
+        }
         if (riga < 1 || riga > rows_) return false;
         if (!prende(colonna)) continue;
         if (rigaSenzaImmissione && rigaSenzaImmissione(riga)) continue;
@@ -1325,11 +1326,11 @@ bool slxGrid::cellaVicina(int r, int c, bool avanti, int &tr, int &tc) const
     }
 }
 
-void slxGrid::muoviTab(int r, int c, bool avanti)
+void slxGrid::muoviTab(int r, int c, Verso verso)
 {
     int tr = 0, tc = 0;
-    if (!cellaVicina(r, c, avanti, tr, tc)) {
-        hfg_->moveFocus(avanti);
+    if (!cellaVicina(r, c, verso, tr, tc)) {
+        hfg_->moveFocus(verso != Verso::Indietro);
         return;
     }
     setCol(tc);
@@ -1342,7 +1343,7 @@ void slxGrid::tabDallEditore(bool avanti)
     // Enter (which the editor turns into Tab) moves as the grid's AutoTab says; a Tab
     // typed, or the one the field sends when its entry is complete, as a Tab on the
     // cells: so the keys typed on reach the next cell either way.
-    const bool invio = avanti && lastKey_ == 13;
+    const bool invio = avanti && lastKey_ == asciiInvio;
     QPointer<slxGrid> guardia(this);
     if (!validateEdit()) {
         // Refused, with its message: the editor keeps the cell, with the focus.
@@ -1355,7 +1356,7 @@ void slxGrid::tabDallEditore(bool avanti)
     // The user goes on in the grid: no cell is left behind to give back.
     ripresa_ = Ripresa();
     if (invio) nextCell();
-    else muoviTab(r, c, avanti);
+    else muoviTab(r, c, avanti ? Verso::Avanti : Verso::Indietro);
 }
 
 void slxGrid::editorKeyDown(int &keyCode, int &shift)
@@ -1381,7 +1382,7 @@ void slxGrid::editorKeyPress(int &keyAscii)
 {
     if (onKeyPress) onKeyPress(keyAscii);
     lastKey_ = keyAscii;
-    if (keyAscii == 27) {
+    if (keyAscii == asciiEsc) {
         keyAscii = 0;
         hfg_->setFocus(Qt::OtherFocusReason);
     }
@@ -1412,7 +1413,7 @@ bool slxGrid::eventFilter(QObject *obj, QEvent *ev)
     if (isEditor && editing_ && ev->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(ev)->key() == Qt::Key_Escape) {
         // Esc is not a key of the entry field: the grid takes it here.
-        int k = 27;
+        int k = asciiEsc;
         editorKeyPress(k);
         return true;
     }

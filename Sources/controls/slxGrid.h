@@ -255,12 +255,18 @@ private:
     void placeEditor(QWidget *w);
     bool validateEdit();                    // writes on acceptance
     void closeEdit(bool moveFocusToCells);
+    // After a value written: the move Enter asks for by AutoTab (1 as Tab, 2 down the column).
     void nextCell();
-    // The cell next to (r, c) in reading order (before it, when not `avanti`) that takes an
-    // entry; false when there is none.
-    bool cellaVicina(int r, int c, bool avanti, int &tr, int &tc) const;
-    // Tab on the cells from (r, c): to that cell, or on to the next (previous) control.
-    void muoviTab(int r, int c, bool avanti);
+    // Where the current cell goes from (r, c): the next cell in reading order, row by row
+    // (Tab, Enter with AutoTab 1), the one before it (Shift+Tab), the one below in the
+    // same column (Enter with AutoTab 2).
+    enum class Verso { Avanti, Indietro, Giu };
+    // The cell next to (r, c) that way that takes an entry (an editable column shown, a row
+    // and a cell the window lets take one); false when there is none.
+    bool cellaVicina(int r, int c, Verso verso, int &tr, int &tc) const;
+    // The move from (r, c): to that cell, or on to the next control of the window (the
+    // previous one for Indietro) past the last.
+    void muoviTab(int r, int c, Verso verso);
     // Tab or Shift+Tab in an open editor: the cell is committed, then the move.
     void tabDallEditore(bool avanti);
     void editorKeyDown(int &keyCode, int &shift);

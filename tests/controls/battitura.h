@@ -4,8 +4,17 @@
 // with the event loop running between two keys, or queued while the program is busy
 // (the keys wait behind what the program has asked to run, and reach the focus only
 // once their turn comes). Nothing here waits for a time.
+//
+// The keys carry the times they were pressed, in the window system's clock, which the
+// tests keep (orologio). A user who stops after a key reads what that key made appear (a
+// box, a list) once it is there: a pause is counted from the later of the key before it
+// and the last window shown since, as the program measures it (the key's time plus the
+// real time that passed until the window appeared), so that a busy machine, slow to show
+// the box, never turns the user's answer into a key typed before the box.
 #include "tastiera.h"
 #include "msgservice.h"
+#include "filtriProgramma.h"
+#include <QElapsedTimer>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
@@ -79,11 +88,58 @@ struct Esito {
     QStringList boxRimasti;   // the texts of the boxes still up after the last key (closed then)
 };
 
+// When the last key was given and the last window appeared since, in real time.
+struct Tempi {
+    QElapsedTimer reale;
+    qint64 tasto = -1;       // the last key given (consegna), real time
+    quint32 tempoTasto = 0;  // its time in the window system's clock
+    qint64 comparsa = -1;    // the last window shown, real time
+};
+
+// Notes the real time each window of the program is shown (a box, a list, a dialog).
+class Comparse : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override;
+};
+
+inline Tempi &tempi()
+{
+    static Tempi t;
+    if (!t.reale.isValid()) {
+        t.reale.start();
+        // Among the program's filters: it only looks (never keeps an event), and sees the
+        // events after the one under way.
+        static Comparse comparse;
+        filtriProgramma::aggiungi(&comparse);
+    }
+    return t;
+}
+
+inline bool Comparse::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::Show && o->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(o);
+        if (w->isWindow() && w->windowType() != Qt::ToolTip) tempi().comparsa = tempi().reale.elapsed();
+    }
+    return false;
+}
+
+// The time, in the window system's clock, at which a window shown after the last key
+// given appeared (that key's time and the real time since it); 0 when none appeared.
+inline quint32 comparsaDopoLUltimoTasto()
+{
+    const Tempi &x = tempi();
+    if (x.tasto < 0 || x.comparsa <= x.tasto) return 0;
+    return x.tempoTasto + quint32(x.comparsa - x.tasto);
+}
+
 // The tests' clock: the keys' times follow QTest's clicks, so that a click and a key keep
-// the order they were made in.
+// the order they were made in; and the window shown after the last key, so that a key
+// given after a pause comes after what appeared.
 inline quint32 &orologio()
 {
     static quint32 t = 0;
+    t = std::max(t, comparsaDopoLUltimoTasto());
     return t;
 }
 
@@ -92,6 +148,9 @@ inline quint32 &orologio()
 // focus widget; a window under a modal box drops it), its shortcuts first.
 inline void consegna(const tastiera::Stroke &k, const QString &testo, quint32 tempo)
 {
+    Tempi &tt = tempi();
+    tt.tasto = tt.reale.elapsed();
+    tt.tempoTasto = tempo;
     QWindow *w = QGuiApplication::focusWindow();
     if (!w) {
         if (QWidget *p = QApplication::activePopupWidget()) w = p->windowHandle();
@@ -115,15 +174,17 @@ inline void consegna(const tastiera::Stroke &k, const QString &testo, quint32 te
 // waiting when the first is read, and each reaches, when its turn comes, whatever has the
 // keyboard then (one key per turn of the event loop, so that a box one key opens is up for
 // the next ones). The keys carry the times they were pressed (the first a second after the
-// last click or key). A box still up after the last key is closed, its text in the result:
-// the keys had nothing to answer it with.
+// last click or key); the pause before a stretch is counted from the window the key before
+// it made appear, when one did (the keys after it follow at their pace). A box still up
+// after the last key is closed, its text in the result: the keys had nothing to answer it
+// with.
 inline Esito accoda(const QList<Tratto> &tratti)
 {
     struct Voce {
         tastiera::Stroke k;
         QString testo;
         quint32 tempo;
-        bool dopoPausa;
+        int pausa;      // > 0: the first key of a stretch after a pause
     };
     QList<Voce> voci;
     quint32 t = std::max<quint32>(orologio(), quint32(QTest::lastMouseTimestamp)) + 1000;
@@ -131,7 +192,7 @@ inline Esito accoda(const QList<Tratto> &tratti)
     for (const Tratto &tr : tratti) {
         bool inizio = true;
         for (const QChar c : tr.testo) {
-            Voce v{{0, {}}, {}, 0, inizio && tr.pausa > 0};
+            Voce v{{0, {}}, {}, 0, inizio && tr.pausa > 0 ? tr.pausa : 0};
             tastoDi(c, v.k, v.testo);
             if (!primo) t += inizio && tr.pausa > 0 ? quint32(tr.pausa) : quint32(tr.passo);
             primo = inizio = false;
@@ -145,24 +206,39 @@ inline Esito accoda(const QList<Tratto> &tratti)
     auto fatto = std::make_shared<bool>(false);
     auto passo = std::make_shared<std::function<void(int)>>();
     auto attese = std::make_shared<int>(0);
-    *passo = [voci, esito, fatto, passo, attese](int i) {
+    // How much later than planned the keys go: the pauses counted from what appeared.
+    auto ritardo = std::make_shared<quint32>(0);
+    *passo = [voci, esito, fatto, passo, attese, ritardo](int i) {
         if (i < voci.size()) {
-            QMetaObject::invokeMethod(qApp, [voci, i, passo, attese] {
+            QMetaObject::invokeMethod(qApp, [voci, i, passo, attese, ritardo] {
                 // During a pause the program catches up with what it had to do (a window
                 // shown is made active): a few turns of the loop.
-                if (voci[i].dopoPausa && ++*attese < 8) {
+                if (voci[i].pausa > 0 && ++*attese < 8) {
                     (*passo)(i);
                     return;
                 }
                 *attese = 0;
+                if (voci[i].pausa > 0)
+                    if (const quint32 comparsa = comparsaDopoLUltimoTasto(); comparsa != 0) {
+                        // The pause starts when the window the key before made appear is
+                        // there.
+                        const quint32 dopo = comparsa + quint32(voci[i].pausa);
+                        if (qint32(dopo - (voci[i].tempo + *ritardo)) > 0) *ritardo = dopo - voci[i].tempo;
+                    }
                 // The next key waits already, also while this one is being handled (a box
                 // it opens runs the loop that reads it).
                 (*passo)(i + 1);
-                consegna(voci[i].k, voci[i].testo, voci[i].tempo);
+                consegna(voci[i].k, voci[i].testo, voci[i].tempo + *ritardo);
             }, Qt::QueuedConnection);
             return;
         }
-        QMetaObject::invokeMethod(qApp, [esito, fatto, passo, i] {
+        QMetaObject::invokeMethod(qApp, [esito, fatto, passo, i, ritardo, voci] {
+            if (!voci.isEmpty() && *ritardo > 0) {
+                // The clock past the last key, as it was given.
+                const quint32 fine = voci.last().tempo + *ritardo + 100;
+                orologio() = std::max(orologio(), fine);
+                QTest::lastMouseTimestamp = std::max(QTest::lastMouseTimestamp, int(fine));
+            }
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 // A button pressed by the last key is still going down: its click ends the box.
                 for (QAbstractButton *b : box->buttons())

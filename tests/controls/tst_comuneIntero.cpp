@@ -163,6 +163,26 @@ private slots:
         h.box->comboBox()->hidePopup();
     }
 
+    // A list that appears late, as on a busy machine (here its drop-down comes 0.7 s after
+    // the Tab): the Down the user gives once it is there, after reading it, moves in it; it
+    // is no key typed before the list appeared. Its Esc then closes it on the first place.
+    void tastoDopoUnElencoLento()
+    {
+        ScriptedMessages msgs;
+        Host h;
+        h.box->dropDownDelay = 700;
+        QVERIFY(h.pronto());
+        battitura::accoda({{QStringLiteral("aggius\t"), 0, 40}});
+        QAbstractItemView *vista = h.box->comboBox()->view();
+        QTRY_VERIFY_WITH_TIMEOUT(vista->isVisible(), 10000);
+        const int prima = vista->currentIndex().row();
+        battitura::accoda({{QStringLiteral("\x2"), 0, 40}});
+        QCOMPARE(vista->currentIndex().row(), prima + 1);
+        battitura::accoda({{QStringLiteral("\x1b"), 0, 40}});
+        QTRY_VERIFY_WITH_TIMEOUT(!vista->isVisible(), 10000);
+        QVERIFY(msgs.boxes().isEmpty());
+    }
+
     // The list marks its current row in the colour of a selection without the keyboard
     // while the typing goes on, and in the colour of the list's own selection once it
     // takes keys.

@@ -113,7 +113,8 @@ struct ConMenu {
         schede = mw.menuBar()->addMenu(QStringLiteral("&Schede"));
         altra = schede->addAction(QStringLiteral("&Altra scheda"));
         QObject::connect(altra, &QAction::triggered, w, [this] {
-            if (form.chiediPrimaDiChiudere()) ++uscite;
+            // As the main window asks its windows before it closes them all.
+            if (slxForm::chiediPrimaDiChiudere(QList<slxForm *>{&form})) ++uscite;
         });
         mw.setCentralWidget(w);
         mw.resize(400, 240);

@@ -3,7 +3,8 @@
 // opens the unit cell; Shift+Tab goes back; on the cells without an editor Tab walks the
 // same way, past the last cell to the next control (Shift+Tab before the first to the
 // previous one). The Tab a full quantity makes by itself lands where the typist's Tab
-// would. Keys queued with the times they were pressed.
+// would. Enter with AutoTab 2 goes down the column the same way. Keys queued with the times
+// they were pressed.
 #include <QtTest>
 #include <QLineEdit>
 #include <QTableView>
@@ -171,6 +172,42 @@ private slots:
         QCOMPARE(f.cella(), QStringLiteral("2,3"));
         tasto(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(f.cella(), QStringLiteral("1,3"));
+        QVERIFY(msgs.boxes().isEmpty());
+    }
+
+    // With AutoTab 2 Enter goes down the column, and passes over the rows and the cells
+    // that take no entry as Tab and AutoTab 1 do: below the last one that takes an entry,
+    // on to the next control.
+    void enterInColonna_data()
+    {
+        QTest::addColumn<int>("riga");
+        QTest::addColumn<int>("senzaRiga");
+        QTest::addColumn<int>("senzaCella");
+        QTest::addColumn<QString>("dove");
+        QTest::newRow("the row below") << 1 << 0 << 0 << "2,2";
+        QTest::newRow("a row that takes no entry") << 1 << 2 << 0 << "3,2";
+        QTest::newRow("a cell that takes no entry") << 1 << 0 << 2 << "3,2";
+        QTest::newRow("none below takes one") << 2 << 3 << 0 << "dopo";
+        QTest::newRow("the last row") << 3 << 0 << 0 << "dopo";
+    }
+    void enterInColonna()
+    {
+        QFETCH(int, riga);
+        QFETCH(int, senzaRiga);
+        QFETCH(int, senzaCella);
+        QFETCH(QString, dove);
+        ScriptedMessages msgs;
+        Finestra f;
+        f.g->AutoTab = 2;
+        f.g->rigaSenzaImmissione = [senzaRiga](int r) { return r == senzaRiga; };
+        f.g->cellaSenzaImmissione = [senzaCella](int r, int c) { return r == senzaCella && c == 2; };
+        QVERIFY(f.clic(riga, 2));
+        battitura::accoda({{QStringLiteral("7\r"), 0, 40}});
+        QCOMPARE(f.g->cellText(riga, 2), QStringLiteral("7,000"));
+        QVERIFY(!f.g->Editing());
+        QWidget *fuoco = QApplication::focusWidget();
+        QVERIFY(fuoco);
+        QCOMPARE(f.g->cellArea()->hasFocus() ? f.cella() : fuoco->objectName(), dove);
         QVERIFY(msgs.boxes().isEmpty());
     }
 

@@ -4,6 +4,7 @@
 // and what was typed elsewhere stays. In every module window with a counterpart (waste,
 // vehicles, RAEE, packaging).
 #include <QtTest>
+#include <QPointer>
 #include "famiglieTest.h"
 #include "sheetTest.h"
 #include "counterpart.h"
@@ -30,10 +31,16 @@ void righeFamiglie()
 class tst_codiceCambiato : public famiglietest::ProvaModuli {
     Q_OBJECT
 
+    // The window of the running row: closed after it, so that no window of an earlier row
+    // stays up to take the keyboard back (a box's window asks to be active again for a
+    // moment after the box: riattiva).
+    QPointer<moduleFrame> finestra_;
+
     // The window of `famiglia` on a stored Italian module of `codiceGiusto`, "ROSSI SRL".
     moduleFrame *suModulo(const QString &famiglia, counterpart *&cp)
     {
         moduleFrame *w = famiglietest::apriModulo(famiglia, schede_);
+        finestra_ = w;
         if (!w) return nullptr;
         famiglietest::svuotaScheda(db_, w);
         famiglietest::aggiungiModulo(db_, w, codiceGiusto, QStringLiteral("ROSSI SRL"));
@@ -43,6 +50,15 @@ class tst_codiceCambiato : public famiglietest::ProvaModuli {
     }
 
 private slots:
+    void cleanup()
+    {
+        if (!finestra_) return;
+        finestra_->azzeraModifica();
+        finestra_->close();
+        delete finestra_.data();
+        famiglietest::pompa();
+    }
+
     // The name changed, then another fiscal code typed and Tab: the question of the module
     // it names; "Annulla": the focus stays in the code (the module's own code back, selected,
     // as a move not made), the name as typed.
@@ -53,7 +69,10 @@ private slots:
         counterpart *cp = nullptr;
         moduleFrame *w = suModulo(famiglia, cp);
         QVERIFY(w);
+        // The user types into the window in front: it has the keyboard.
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == w, 10000);
         clic(cp->sltNome);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cp->sltNome->Testo(), 10000);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
         batti(QStringLiteral(" AG"));
         clic(cp->sltCodFisc);
@@ -62,7 +81,8 @@ private slots:
         const battitura::Esito e = battitura::accodaConBox(
             {{QStringLiteral("12345678903\t"), 0, 40}, {QStringLiteral("\x1b"), 800}, {QStringLiteral("Q"), 800}});
         QVERIFY2(e.boxRimasti.isEmpty(), qPrintable(e.boxRimasti.join(QLatin1Char('|'))));
-        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+        // The focus is given back once the box's event is over: waited for, not assumed.
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cp->sltCodFisc->Testo(), 10000);
         QCOMPARE(cp->sltNome->Text(), QStringLiteral("ROSSI SRL AG"));
         QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("Q"));
         w->azzeraModifica();

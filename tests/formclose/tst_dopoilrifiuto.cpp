@@ -236,21 +236,24 @@ private slots:
             clic(w->optExp[1]);
             QTest::mouseClick(w->slt[1]->Testo(), Qt::LeftButton);
             tasti(QStringLiteral("xx"));
-            QTest::keyClick(w->slt[1]->Testo(), Qt::Key_Tab);
+            // After each refusal the focus comes back to the abbreviation: waited for, with a
+            // bound.
+            QWidget *sigla = w->slt[1]->Testo();
+            auto suSigla = [sigla] { return QTest::qWaitFor([sigla] { return QApplication::focusWidget() == sigla; }, 10000); };
+            QTest::keyClick(sigla, Qt::Key_Tab);
             QCoreApplication::processEvents();
-            QTest::qWait(20);
+            fuocoSullaSigla = suSigla();
             for (int i = 0; i < 2; ++i) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 QCoreApplication::processEvents();
-                QTest::qWait(20);
+                fuocoSullaSigla = suSigla() && fuocoSullaSigla;
                 clic(w->slb[0]);
-                QTest::qWait(20);
-                fuocoSullaSigla = fuocoSullaSigla && QApplication::focusWidget() == w->slt[1]->Testo();
+                fuocoSullaSigla = suSigla() && fuocoSullaSigla;
             }
             clic(w->optExp[0]);
             clic(w->optExp[1]);
             clic(w->slb[0]);
-            QTest::qWait(20);
+            fuocoSullaSigla = suSigla() && fuocoSullaSigla;
             for (const auto &b : sm.boxes()) testi << b.text;
             // A right one: the click goes on to the verification.
             QTest::mouseClick(w->slt[1]->Testo(), Qt::LeftButton);

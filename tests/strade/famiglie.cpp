@@ -18,6 +18,9 @@
 #include "vehiclesInit.h"
 #include "raeeInit.h"
 #include "packagingInit.h"
+#include "vfuScheda.h"
+#include "raeeScheda.h"
+#include "sezImb.h"
 
 namespace strade {
 
@@ -102,6 +105,14 @@ Finestra finestraDi(const QString &nome)
     if (!v) return f;
     if (*v->sigla) f.usa = moduloDi(QString::fromLatin1(v->foglio), QString::fromLatin1(v->voce), QString::fromLatin1(v->sigla));
     else f.usa = scheda(QString::fromLatin1(v->foglio), QString::fromLatin1(v->voce));
+    // A sheet's record, as the sheet keeps it (a module's: its record window's).
+    if (!*v->sigla)
+        f.record = [](QWidget *w) {
+            if (auto *x = qobject_cast<vfuScheda *>(w)) return Record{QStringLiteral("SezVfu"), QStringLiteral("vfuID"), QString::number(x->schedaID())};
+            if (auto *x = qobject_cast<raeeScheda *>(w)) return Record{QStringLiteral("SezRaee"), QStringLiteral("srID"), QString::number(x->schedaID())};
+            if (auto *x = qobject_cast<sezImb *>(w)) return Record{QStringLiteral("SezImb"), QStringLiteral("siID"), QString::number(x->siID())};
+            return Record();
+        };
     // The counterpart's side ("Italia", "Estero", "Privati") and the subject that handed
     // the waste over: a change there clears the module or starts another, asked about by
     // the side's own question. The counterpart's fiscal code names the module: another
@@ -194,9 +205,12 @@ bool preparaBase(Programma &p)
                                             "umi191 = 2, disc191 = 8 WHERE %2 = ?").arg(d.tabella, d.chiave),
                      {Value(id)});
                 const QString righe = QStringLiteral("Rec") + d.tabella;
+                // The same operation on two grids: another quantity, so
+                // that each grid's row is told from the other's whatever the sweep types
+                // (it takes one off a quantity, and puts it back).
                 for (const auto &[pos, op] : {qMakePair(1, "R13"), qMakePair(2, "D15"), qMakePair(3, "D15")})
-                    exec(p.base, QStringLiteral("INSERT INTO %1 (%2, Posizione, Codice, qta, umi) VALUES (?, ?, ?, 20000, 1)").arg(righe, d.chiave),
-                         {Value(id), Value(pos), Value(QString::fromLatin1(op))});
+                    exec(p.base, QStringLiteral("INSERT INTO %1 (%2, Posizione, Codice, qta, umi) VALUES (?, ?, ?, ?, 1)").arg(righe, d.chiave),
+                         {Value(id), Value(pos), Value(QString::fromLatin1(op)), Value(pos == 3 ? 50000 : 20000)});
             } else if (d.tipoMod == 2) {
                 // An operation row on each grid of the destination.
                 const QString righe = QStringLiteral("Rec") + d.tabella;

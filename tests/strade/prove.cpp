@@ -30,8 +30,12 @@ void censimento(const Famiglia &f)
     QFETCH(int, almeno);
     const Finestra w = f.finestra(finestra);
     QList<Controllo> cs;
+    QStringList stoppers;
     ScriptedMessages sm;
-    QVERIFY(w.usa([&](QWidget *x) { cs = censisci(x, w.escludi, w.colonna); }));
+    QVERIFY(w.usa([&](QWidget *x) {
+        cs = censisci(x, w.escludi, w.colonna);
+        stoppers = tappi(x);
+    }));
     QStringList nomi, senza;
     for (const Controllo &c : cs) {
         nomi << c.descrizione();
@@ -41,6 +45,8 @@ void censimento(const Famiglia &f)
     qInfo("%s", qPrintable(nomi.join(QStringLiteral("\n"))));
     QVERIFY2(cs.size() >= almeno, qPrintable(nomi.join(QStringLiteral("; "))));
     QVERIFY2(senza.isEmpty(), qPrintable(QStringLiteral("without a column: ") + senza.join(QStringLiteral("; "))));
+    // Every control that takes the focus is one the user sees: no focus stopper.
+    QVERIFY2(stoppers.isEmpty(), qPrintable(QStringLiteral("focus stoppers taking the focus: ") + stoppers.join(QStringLiteral("; "))));
 }
 
 void righeStrade(const Famiglia &f, const QList<Risposta> &risposte, const QStringList &finestre)

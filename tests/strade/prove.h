@@ -43,7 +43,8 @@ QList<Finestra::Rifiuto> rifiutiMG();
 // The base database made; false (with a warning) on failure.
 bool prepara(Famiglia &f);
 
-// What the walk finds in each window: at least the controls it must find.
+// What the walk finds in each window: at least the controls it must find, each with its
+// column, and no focus stopper that takes the focus.
 void righeCensimento(const Famiglia &f);
 void censimento(const Famiglia &f);
 // Each road of each window of `finestre` (all when empty) with each answer of

@@ -170,6 +170,11 @@ Finestra finestraDi(const QString &nome)
         f.colonna = colonnaSARIC;
         f.voce = QStringLiteral("SA-&AUT - Autorizzazioni");
     } else if (nome == QLatin1String("ditte")) {
+        // The firm of the edit panel: its fiscal code, shown there.
+        f.record = [](QWidget *w) {
+            auto *a = qobject_cast<Anagrafiche *>(w);
+            return Record{QStringLiteral("Ditte"), QStringLiteral("codFisc"), a && !a->slt.empty() ? a->slt[0]->Text() : QString()};
+        };
         // The firm 12345678903 in the edit panel ("Modifica").
         const Uso usa = modale([] { modal->showDitte(Value()); },
                                [](QDialog *d) -> QWidget * { return qobject_cast<Anagrafiche *>(d); });
@@ -187,6 +192,8 @@ Finestra finestraDi(const QString &nome)
         f.usa = modale([] { mainForm::instance()->voce(QStringLiteral("smu20"))->trigger(); },
                        [](QDialog *d) -> QWidget * { return qobject_cast<Registra *>(d); });
         f.colonna = colonnaRegistrazione;
+        // The registered user: the one row of its table.
+        f.record = [](QWidget *) { return Record{QStringLiteral("Setup"), QString(), QString()}; };
     } else if (nome == QLatin1String("esportazione")) {
         // "Multipla", then a province's abbreviation typed: its name comes beside it.
         const Uso usa = modale([] { mainForm::instance()->voce(QStringLiteral("sme2"))->trigger(); },

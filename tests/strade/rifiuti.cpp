@@ -11,6 +11,8 @@
 #include "wasteInit.h"
 #include "wasteModules.h"
 #include "moduleFrame.h"
+#include "modMain.h"
+#include "qubClass.h"
 
 namespace strade {
 
@@ -103,7 +105,11 @@ Finestra finestraDi(const QString &nome)
     Finestra f;
     f.nome = nome;
     f.colonna = colonnaComune;
-    if (nome == QLatin1String("MAT")) f.colonna = colonnaMAT;
+    if (nome == QLatin1String("MAT")) {
+        f.colonna = colonnaMAT;
+        // MAT is kept in the row of the current declaration.
+        f.record = [](QWidget *) { return Record{QStringLiteral("SezAnag"), QStringLiteral("saID"), QString::number(qub ? qub->Sa1ID : 0)}; };
+    }
     else if (nome == QLatin1String("RE")) f.colonna = colonnaRE;
     else if (nome == QLatin1String("MG")) {
         f.colonna = colonnaMG;
@@ -168,7 +174,10 @@ bool preparaBase(Programma &p)
         const int mg = int(sheettest::scalar(db, "SELECT MAX(mrID) FROM ModRif").toLong());
         exec(db, "INSERT INTO RecRif (mrID, Posizione, Codice, qta, umi) VALUES (?, 1, 'R13', 20000, 1)", {Value(mg)});
         exec(db, "INSERT INTO RecRif (mrID, Posizione, Codice, qta, umi) VALUES (?, 2, 'D15', 20000, 1)", {Value(mg)});
-        exec(db, "INSERT INTO RecRif (mrID, Posizione, Codice, qta, umi) VALUES (?, 3, 'D15', 20000, 1)", {Value(mg)});
+        // The same operation on two grids: another quantity, so
+        // that each grid's row is told from the other's whatever the sweep types (it
+        // takes one off a quantity, and puts it back).
+        exec(db, "INSERT INTO RecRif (mrID, Posizione, Codice, qta, umi) VALUES (?, 3, 'D15', 50000, 1)", {Value(mg)});
     }
     // Two INT sheets; the second with two UO and two UD modules.
     for (int i = 0; i < 2; ++i)

@@ -17,6 +17,7 @@
 #include "sqldb.h"
 #include "tbButton.h"
 #include "slxLabel.h"
+#include "recordWindow.h"
 #include <QAbstractButton>
 #include <QLabel>
 #include <QAbstractItemView>
@@ -99,6 +100,12 @@ QString Controllo::descrizione() const
     return d;
 }
 
+QString Record::descrizione() const
+{
+    if (chiave.isEmpty()) return QStringLiteral("%1 (la sua riga)").arg(tavola);
+    return QStringLiteral("%1 (%2 = %3)").arg(tavola, chiave, valore);
+}
+
 namespace {
 
 const char *kFormProp = "qubFormObject";
@@ -157,8 +164,8 @@ bool inGriglia(QWidget *finestra, const QWidget *w)
     return false;
 }
 
-// A focus stopper: a box without a frame a few pixels wide that ends a panel's Tab order
-// (named so by the windows), no field.
+// A focus stopper: a box a few pixels high, or without a frame and a few pixels wide, or
+// named so by its window: it holds no data and no user sees a field there.
 bool tappo(const QWidget *w)
 {
     if (w->objectName().startsWith(QLatin1String("tappo"))) return true;
@@ -324,7 +331,6 @@ bool disponibile(const Controllo &c)
 {
     QWidget *w = c.w;
     if (!w || !w->isVisible() || !w->isEnabled() || bloccato(w)) return false;
-    if (tappo(w)) return false;
     if (c.genere == Controllo::Opzione) {
         int attive = 0;
         for (QRadioButton *r : gruppo(w))
@@ -551,6 +557,34 @@ bool ritrova(QWidget *finestra, Controllo &c)
             return true;
         }
     return false;
+}
+
+QStringList tappi(QWidget *finestra)
+{
+    pompa();
+    QStringList out;
+    auto guarda = [&](const QString &dove) {
+        for (QWidget *w : finestra->findChildren<QWidget *>()) {
+            if (!diQuesta(finestra, w) || inGriglia(finestra, w) || !w->isVisible() || !w->isEnabled()) continue;
+            if (!(w->focusPolicy() & Qt::TabFocus) || !tappo(w)) continue;
+            const QString d = QStringLiteral("%1%2 \"%3\" (%4 x %5)")
+                                  .arg(dove, QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                                  .arg(w->width())
+                                  .arg(w->height());
+            if (!out.contains(d)) out << d;
+        }
+    };
+    guarda(QString());
+    for (QTabBar *t : striscie(finestra)) {
+        if (!t->isVisible()) continue;
+        const int prima = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i) {
+            if (t->currentIndex() != i) clic(t, t->tabRect(i).center());
+            guarda(QStringLiteral("scheda \"%1\": ").arg(t->tabText(i)));
+        }
+        if (t->currentIndex() != prima) clic(t, t->tabRect(prima).center());
+    }
+    return out;
 }
 
 bool raggiungi(QWidget *finestra, const Controllo &c, QString *perche)
@@ -1068,7 +1102,10 @@ QStringList fermateBloccate(QWidget *finestra, QStringList *fermate)
             visti << o;
             const QString d = descrivi(f);
             if (fermate) *fermate << dove + d;
-            if (!tappo(f) && !tappo(o) && (bloccato(o) || bloccato(f) || !f->isEnabled())) bloccate << dove + d;
+            // A stop is a control the user sees and can type into: never a box that takes no
+            // entry, nor a focus stopper (a few pixels holding no data).
+            if (tappo(f) || tappo(o)) bloccate << dove + QStringLiteral("un tappo (pochi pixel, nessun dato): ") + d;
+            else if (bloccato(o) || bloccato(f) || !f->isEnabled()) bloccate << dove + d;
             tasto(Qt::Key_Tab);
             pompa();
             if (MsgService::boxes().size() != box) {
@@ -1079,7 +1116,7 @@ QStringList fermateBloccate(QWidget *finestra, QStringList *fermate)
         // A click on a field that takes no entry leaves the focus where it was, so that
         // the keys typed next go on into it.
         for (slxText *t : finestra->findChildren<slxText *>()) {
-            if (!diQuesta(finestra, t) || !t->isVisible() || !t->Locked() || tappo(t)) continue;
+            if (!diQuesta(finestra, t) || !t->isVisible() || !t->Locked()) continue;
             QWidget *prima = QApplication::focusWidget();
             if (!prima || !diQuesta(finestra, prima)) break;
             QWidget *dove1 = lineaDi(t);
@@ -1156,6 +1193,14 @@ void chiudiLettura()
     ultimaFotografia() = Fotografia();
 }
 
+QString senzaVirgolette(const QString &q)
+{
+    if (q == QLatin1String("NULL")) return QString();
+    if (q.size() >= 2 && q.startsWith(QLatin1Char('\'')) && q.endsWith(QLatin1Char('\'')))
+        return q.mid(1, q.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return q;
+}
+
 QString quotato(sqlite3_stmt *st, int i)
 {
     switch (sqlite3_column_type(st, i)) {
@@ -1200,6 +1245,13 @@ Fotografia fotografa(const QString &db)
         }
         f.colonne.insert(t, nomi);
         f.tipi.insert(t, tipi);
+        sqlite3_stmt *fk = nullptr;
+        const QByteArray chiavi = QStringLiteral("PRAGMA foreign_key_list(\"%1\")").arg(t).toUtf8();
+        if (sqlite3_prepare_v2(c.handle(), chiavi.constData(), -1, &fk, nullptr) == SQLITE_OK)
+            while (sqlite3_step(fk) == SQLITE_ROW)
+                f.legami[t] << Fotografia::Legame{senzaVirgolette(quotato(fk, 3)), senzaVirgolette(quotato(fk, 2)),
+                                                  senzaVirgolette(quotato(fk, 4))};
+        sqlite3_finalize(fk);
         QHash<qint64, QStringList> &righe = f.righe[t];
         while (sqlite3_step(st) == SQLITE_ROW) {
             QStringList valori;
@@ -1278,14 +1330,6 @@ Tipo tipoDi(const Controllo &c)
     case Controllo::Casella: return Tipo::Spunta;
     default: return Tipo::Scelta;
     }
-}
-
-QString senzaVirgolette(const QString &q)
-{
-    if (q == QLatin1String("NULL")) return QString();
-    if (q.size() >= 2 && q.startsWith(QLatin1Char('\'')) && q.endsWith(QLatin1Char('\'')))
-        return q.mid(1, q.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-    return q;
 }
 
 // A number as the screen shows it ("1.234,5").
@@ -1455,18 +1499,211 @@ bool stessoValore(Tipo tipo, const QString &a, const QString &b)
     return tipo == Tipo::Numero && numeroMostrato(a, &x) && numeroMostrato(b, &y) && qAbs(x - y) < 1e-9;
 }
 
+// ---- the row the window shows
+
+// Whether the text `t` a grid's row shows names the stored value `v` (as SQL quotes it):
+// the same text, or a text that begins with it ("150104-A" for the code 150104).
+bool nomina(const QString &t, const QString &v)
+{
+    const QString x = senzaVirgolette(v).trimmed();
+    if (x.size() < 2) return false;
+    if (t.compare(x, Qt::CaseInsensitive) == 0) return true;
+    return t.size() > x.size() && t.startsWith(x, Qt::CaseInsensitive) && !t.at(x.size()).isLetterOrNumber();
+}
+
+// A row of the database as the checks read it: its table and its rowid; or the row a save
+// adds for a grid's row that nothing stored yet: a row of a table keeping rows of the
+// record (its foreign key, `legami`: table -> the column and the record's value there)
+// that holds one of the texts of the grid's row (its code).
+struct Riga {
+    QString tavola;
+    qint64 id = -1;
+    bool nuova = false;
+    QHash<QString, QPair<QString, QString>> legami;
+    QStringList testi;
+    QString descrizione() const
+    {
+        if (!nuova) return QStringLiteral("%1 (riga %2)").arg(tavola).arg(id);
+        return QStringLiteral("una riga nuova delle righe di %1 con \"%2\"").arg(tavola, testi.join(QStringLiteral("\" o \"")));
+    }
+};
+
+// Whether the change `d` (read in `f1`) is of the row `r`.
+bool della(const Riga &r, const Differenza &d, const Fotografia &f1)
+{
+    if (!r.nuova) return d.tavola.compare(r.tavola, Qt::CaseInsensitive) == 0 && d.riga == r.id;
+    if (d.prima != QLatin1String("(nessuna riga)") || !r.legami.contains(d.tavola)) return false;
+    const QPair<QString, QString> l = r.legami.value(d.tavola);
+    const QString chiave = valoreIn(f1, d.tavola, d.riga, l.first);
+    if (chiave.isNull() || !stessoDato(chiave, l.second)) return false;
+    for (const QString &v : f1.righe.value(d.tavola).value(d.riga))
+        for (const QString &t : r.testi)
+            if (nomina(t, v)) return true;
+    return false;
+}
+
+// The name of table `t` as `f` read it (the case aside), "" when it has none.
+QString tavolaIn(const Fotografia &f, const QString &t)
+{
+    for (auto it = f.colonne.cbegin(); it != f.colonne.cend(); ++it)
+        if (it.key().compare(t, Qt::CaseInsensitive) == 0) return it.key();
+    return QString();
+}
+
+int colonnaIn(const QStringList &nomi, const QString &colonna)
+{
+    for (int i = 0; i < nomi.size(); ++i)
+        if (nomi[i].compare(colonna, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// The record the window shows: as its family knows it, else its record window's.
+Record recordDi(const Finestra &f, QWidget *finestra)
+{
+    if (f.record) return f.record(finestra);
+    for (recordWindow *rw : finestra->findChildren<recordWindow *>())
+        if (rw->window() == finestra) {
+            const Value k = rw->chiave();
+            return Record{rw->tabella(), rw->colonnaChiave(), k.isNull() ? QString() : k.toString()};
+        }
+    return Record();
+}
+
+// The row of the record `r` as `f` read it: one row. "" when found, else why not.
+QString rigaDelRecord(const Fotografia &f, const Record &r, Riga *riga)
+{
+    if (r.tavola.isEmpty()) return QStringLiteral("non si sa quale record mostra la finestra");
+    const QString tavola = tavolaIn(f, r.tavola);
+    if (tavola.isEmpty()) return QStringLiteral("la tabella del suo record, %1, non c'è").arg(r.descrizione());
+    const QHash<qint64, QStringList> righe = f.righe.value(tavola);
+    QList<qint64> trovate;
+    if (r.chiave.isEmpty()) {
+        trovate = righe.keys();
+    } else if (r.chiave.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) {
+        bool ok = false;
+        const qint64 n = r.valore.toLongLong(&ok);
+        if (ok && righe.contains(n)) trovate << n;
+    } else {
+        const int k = colonnaIn(f.colonne.value(tavola), r.chiave);
+        if (k < 0) return QStringLiteral("la tabella del suo record, %1, non ha la colonna").arg(r.descrizione());
+        for (auto it = righe.cbegin(); it != righe.cend(); ++it)
+            if (!r.valore.isEmpty() && k < it->size() && stessoDato(senzaVirgolette(it->at(k)), r.valore)) trovate << it.key();
+    }
+    if (trovate.size() != 1) return QStringLiteral("il record che mostra, %1, è in %2 righe").arg(r.descrizione()).arg(trovate.size());
+    *riga = Riga{tavola, trovate.first()};
+    return QString();
+}
+
+// The row the grid's row of the cell `c` shows (its row holding a quantity): a row of a
+// table keeping rows of the window's record `record` (a foreign key to it), holding the
+// grid's row's code (a text of its other cells) and what each of its cells in the census
+// (`censo`: the cells of the same grid) shows, in their columns: one row; or, when the
+// grid's row holds no quantity and no row has it, the row the save adds. "" when found,
+// else why not.
+QString rigaDellaCella(const Fotografia &f, const Riga &record, const Controllo &c, const QList<Controllo> &censo, Riga *riga)
+{
+    auto *g = qobject_cast<slxGrid *>(c.w.data());
+    if (!g) return QStringLiteral("la griglia non c'è");
+    const int r = rigaDi(g);
+    QList<Controllo> celle;
+    QStringList mostra;
+    QList<int> colonneCelle;
+    for (Controllo x : censo) {
+        if (x.genere != Controllo::Cella || x.griglia != c.griglia) continue;
+        x.w = c.w;
+        celle << x;
+        colonneCelle << x.colonna;
+        mostra << QStringLiteral("%1 \"%2\"").arg(x.scrittura.nome, g->cellText(r, x.colonna));
+    }
+    // Its code: a text of the row's other cells (the fixed column's, or a code column's),
+    // one of them a value of the row.
+    QStringList testi;
+    for (int k = 0; k <= g->Cols(); ++k)
+        if (!colonneCelle.contains(k))
+            if (const QString t = g->cellText(r, k).trimmed(); !t.isEmpty()) testi << t;
+    const QString codice = testi.join(QStringLiteral(" | "));
+    QStringList trovate;
+    Riga nuova;
+    nuova.nuova = true;
+    nuova.tavola = record.descrizione();
+    nuova.testi = testi;
+    for (auto it = f.legami.cbegin(); it != f.legami.cend(); ++it) {
+        const QString &tavola = it.key();
+        const QStringList nomi = f.colonne.value(tavola), tipi = f.tipi.value(tavola);
+        for (const Fotografia::Legame &l : it.value()) {
+            if (l.padre.compare(record.tavola, Qt::CaseInsensitive) != 0) continue;
+            const QString padre = valoreIn(f, record.tavola, record.id, l.colonnaPadre);
+            const int k = colonnaIn(nomi, l.colonna);
+            if (k < 0 || padre.isEmpty()) continue;
+            nuova.legami.insert(tavola, qMakePair(nomi[k], padre));
+            const QHash<qint64, QStringList> righe = f.righe.value(tavola);
+            for (auto rr = righe.cbegin(); rr != righe.cend(); ++rr) {
+                const QStringList &v = rr.value();
+                if (k >= v.size() || !stessoDato(senzaVirgolette(v[k]), padre)) continue;
+                bool conCodice = testi.isEmpty();
+                for (const QString &x : v)
+                    for (const QString &t : testi) conCodice = conCodice || nomina(t, x);
+                bool tutte = conCodice;
+                for (const Controllo &x : celle) {
+                    const int i = colonnaIn(nomi, x.scrittura.nome);
+                    QString perche;
+                    tutte = tutte && i >= 0 && i < v.size() &&
+                            corrisponde(x, tipoDi(x), g->cellText(r, x.colonna), Differenza{tavola, nomi[i], tipi.value(i), rr.key(), QString(), v[i]}, f, &perche);
+                }
+                if (!tutte) continue;
+                *riga = Riga{tavola, rr.key()};
+                trovate << riga->descrizione();
+            }
+        }
+    }
+    if (trovate.size() == 1) return QString();
+    // A grid's row that nothing stored yet (no quantity): the save adds its row.
+    bool vuota = true;
+    for (const Controllo &x : celle)
+        if (tipoDi(x) == Tipo::Numero) {
+            double n = 0;
+            vuota = vuota && (!numeroMostrato(g->cellText(r, x.colonna), &n) || n == 0);
+        }
+    if (trovate.isEmpty() && vuota && !testi.isEmpty() && !nuova.legami.isEmpty()) {
+        *riga = nuova;
+        return QString();
+    }
+    return QStringLiteral("la riga %1 della griglia (\"%2\", %3) è in %4 righe di %5%6")
+        .arg(r)
+        .arg(codice, mostra.join(QStringLiteral(", ")))
+        .arg(trovate.size())
+        .arg(record.descrizione(), trovate.isEmpty() ? QString() : QStringLiteral(": ") + trovate.join(QStringLiteral(", ")));
+}
+
+// The row of the window's record the change of `c` is read back from: the record's, or for
+// a grid's cell the row the grid's row shows. "" when found, else why not.
+QString rigaPropria(const Finestra &f, QWidget *finestra, const Fotografia &f0, const Controllo &c, const QList<Controllo> &censo,
+                    Riga *riga)
+{
+    const Record r = recordDi(f, finestra);
+    if (const QString p = rigaDelRecord(f0, r, riga); !p.isEmpty()) return p;
+    if (c.genere != Controllo::Cella) return QString();
+    const Riga record = *riga;
+    return rigaDellaCella(f0, record, c, censo, riga);
+}
+
 // The change of `c` read back from its own column (the one it is bound to, or the one
-// the family names for it), holding what the control shows. "" when found.
-QString nellaSuaColonna(const Controllo &c, Tipo tipo, const QString &dopo, const QList<Differenza> &ds, const Fotografia &f1)
+// the family names for it) in the row the window shows, `propria`, holding what the
+// control shows. "" when found.
+QString nellaSuaColonna(const Controllo &c, Tipo tipo, const QString &dopo, const QList<Differenza> &ds, const Fotografia &f1,
+                        const Riga &propria)
 {
     if (c.scrittura.nome.isEmpty())
         return QStringLiteral("il censimento non gli dà una colonna (cambiano: %1)").arg(ds.isEmpty() ? QStringLiteral("nessuna") : elenco(ds));
     if (ds.isEmpty()) return QStringLiteral("nulla è salvato");
-    QList<Differenza> sue;
+    QList<Differenza> sue, altrove;
     for (const Differenza &d : ds)
-        if (d.colonna.compare(c.scrittura.nome, Qt::CaseInsensitive) == 0) sue << d;
+        if (d.colonna.compare(c.scrittura.nome, Qt::CaseInsensitive) == 0) (della(propria, d, f1) ? sue : altrove) << d;
+    if (sue.isEmpty() && !altrove.isEmpty())
+        return QStringLiteral("la sua colonna %1 non cambia nella riga che la finestra mostra, %2, ma altrove: %3")
+            .arg(c.scrittura.nome, propria.descrizione(), elenco(altrove));
     if (sue.isEmpty())
-        return QStringLiteral("la sua colonna %1 non cambia (cambiano: %2)").arg(c.scrittura.nome, elenco(ds));
+        return QStringLiteral("la sua colonna %1 non cambia in %2 (cambiano: %3)").arg(c.scrittura.nome, propria.descrizione(), elenco(ds));
     QStringList perche;
     for (const Differenza &d : sue) {
         QString p;
@@ -1689,8 +1926,9 @@ void chiudiSenzaGiudizio(QWidget *finestra)
 // no question; the change stored in its column, or refused with the window's own message.
 // The fault, "" when none; `tenuto` when the window refused it and keeps it.
 QString salva(QWidget *finestra, Copione &cp, const Controllo &c, Tipo tipo, const QString &dopo, const QString &db,
-              const Fotografia &f0, bool *tenuto, bool tabPrima)
+              const Fotografia &f0, const Riga &propria, bool *tenuto, bool tabPrima)
 {
+    QPointer<QWidget> w(finestra);
     *tenuto = false;
     cp.fase(Copione::Fase::Salva);
     if (tabPrima) {
@@ -1704,20 +1942,28 @@ QString salva(QWidget *finestra, Copione &cp, const Controllo &c, Tipo tipo, con
     if (!b->isEnabled()) return QStringLiteral("\"%1\" resta spento").arg(descriviPulsante(b));
     clic(b);
     if (!cp.rifiuti.isEmpty()) {
+        // Refused with the window's own message: nothing stored, and the window keeps
+        // showing what was typed, for the user to mend.
         *tenuto = true;
+        const QString perche = cp.rifiuti.join(QStringLiteral(" / "));
+        if (const QList<Differenza> ds = differenze(f0, fotografa(db)); !ds.isEmpty())
+            return QStringLiteral("\"Salva\" rifiutato (%1) ma salvato: %2").arg(perche, elenco(ds));
+        if (!aperta(w) || !c.w || !stessoValore(tipo, mostrato(c), dopo))
+            return QStringLiteral("\"Salva\" rifiutato (%1), ma la finestra non mostra più \"%2\"%3")
+                .arg(perche, dopo, aperta(w) && c.w ? QStringLiteral(" (mostra \"%1\")").arg(mostrato(c)) : QString());
         qInfo("%s: \"%s\" tenuto dalla finestra col suo messaggio (%s)", qPrintable(c.descrizione()), qPrintable(dopo),
-              qPrintable(cp.rifiuti.join(QStringLiteral(" / "))));
+              qPrintable(perche));
         return QString();
     }
     const Fotografia f1 = fotografa(db);
     const QList<Differenza> ds = differenze(f0, f1);
-    if (const QString g = nellaSuaColonna(c, tipo, dopo, ds, f1); !g.isEmpty()) return QStringLiteral("\"Salva\": ") + g;
+    if (const QString g = nellaSuaColonna(c, tipo, dopo, ds, f1, propria); !g.isEmpty()) return QStringLiteral("\"Salva\": ") + g;
     if (modificata(finestra)) return QStringLiteral("dopo \"Salva\" la finestra resta con modifiche");
     return QString();
 }
 
 // One change of `c` and the road, the question answered `r`, in the window `w` open now.
-Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &db, Controllo c)
+Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &db, const QList<Controllo> &censo, Controllo c)
 {
     Esito e;
     QPointer<QWidget> finestra(w);
@@ -1742,6 +1988,9 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
     if (!ritrova(w, c)) return fine(QStringLiteral("non si ritrova nella finestra riaperta"));
     if (!raggiungi(w, c, &perche)) return fine(perche);
     const Fotografia f0 = fotografa(db);
+    // The row the window shows, where the change is read back.
+    Riga propria;
+    if (const QString p = rigaPropria(f, w, f0, c, censo, &propria); !p.isEmpty()) return fine(p);
     const Tipo tipo = tipoDi(c);
     const QString testo = f.valore ? f.valore(c, mostrato(c)) : QString();
     if (!cambia(w, c, &prima, &dopo, &perche, testo)) return fine(perche);
@@ -1749,13 +1998,13 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
     if (!cp.inattese.isEmpty()) return fine(cosa);
     // Stored at once (nothing to lose): in its column.
     if (const Fotografia subito = fotografa(db); !differenze(f0, subito).isEmpty()) {
-        const QString g = nellaSuaColonna(c, tipo, dopo, differenze(f0, subito), subito);
+        const QString g = nellaSuaColonna(c, tipo, dopo, differenze(f0, subito), subito, propria);
         return fine(g.isEmpty() ? g : QStringLiteral("%1 salvato subito: %2").arg(cosa, g));
     }
 
     if (s == Strada::Salva) {
         bool tenuto = false;
-        QString g = salva(w, cp, c, tipo, dopo, db, f0, &tenuto, true);
+        QString g = salva(w, cp, c, tipo, dopo, db, f0, propria, &tenuto, true);
         if (!g.isEmpty()) g = cosa + QStringLiteral(": ") + g;
         if (tenuto) {
             // Refused, kept on screen: nothing lost, the window closed unjudged.
@@ -1799,7 +2048,7 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
             return fine(QString());
         }
         if (const QString p = proseguita(s, finestra, c); !p.isEmpty()) return fine(QStringLiteral("%1: dopo \"Sì\" %2").arg(cosa, p));
-        if (const QString g = nellaSuaColonna(c, tipo, dopo, ds, f1); !g.isEmpty()) return fine(QStringLiteral("%1: \"Sì\": %2").arg(cosa, g));
+        if (const QString g = nellaSuaColonna(c, tipo, dopo, ds, f1, propria); !g.isEmpty()) return fine(QStringLiteral("%1: \"Sì\": %2").arg(cosa, g));
         break;
     }
     case Risposta::No:
@@ -1840,7 +2089,7 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
         if (!modificata(finestra)) return fine(QStringLiteral("%1: dopo \"Annulla\" la finestra non conta la modifica").arg(cosa));
         // Then the window's "Salva", clicked, stores it.
         bool tenuto = false;
-        if (const QString g = salva(w, cp, c, tipo, dopo, db, f0, &tenuto, false); !g.isEmpty()) return fine(cosa + QStringLiteral(" dopo \"Annulla\": ") + g);
+        if (const QString g = salva(w, cp, c, tipo, dopo, db, f0, propria, &tenuto, false); !g.isEmpty()) return fine(cosa + QStringLiteral(" dopo \"Annulla\": ") + g);
         if (tenuto) chiudiSenzaGiudizio(w);
         break;
     }
@@ -1883,11 +2132,11 @@ QStringList spazza(const Finestra &f, Strada s, Risposta r, const Programma &p, 
                 while (i < censo.size() && finestra && finestra->isVisible()) {
                     const Controllo &c = censo[i];
                     if (visti) *visti << c.descrizione();
-                    Esito e = giro(w, f, s, r, p.db, c);
+                    Esito e = giro(w, f, s, r, p.db, censo, c);
                     // "Salva" leaves the window on the record: the control is changed once
                     // more (back) and stored again.
                     if (dueVolte && e.guasto.isEmpty() && e.riusabile && finestra && finestra->isVisible()) {
-                        e = giro(w, f, s, r, p.db, c);
+                        e = giro(w, f, s, r, p.db, censo, c);
                         // A control the save closed (SA1's "Esportata" once the mark is
                         // cleared: only an export sets it again) takes no second change.
                         if (e.guasto == QLatin1String("non visibile o non attivo")) {

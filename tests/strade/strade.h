@@ -5,11 +5,15 @@
 // too. For each one a change is made by keyboard with the focus left in it, then a road
 // out of the record or the window is taken with the mouse or the key, and the window's
 // one question is answered: "Sì" stores the change (read back from the control's own
-// column), "No" lets the road go on with nothing stored, "Annulla" keeps the window with
-// the change, its field and caret, and the window's "Salva" then stores it. Every box
-// the sweep does not expect fails the case with its text: one question per road.
+// column in the row the window shows: its record, or for a grid's cell the row of the
+// record's table of rows that the grid's row shows), "No" lets the road go on with
+// nothing stored, "Annulla" keeps the window with the change, its field and caret, and
+// the window's "Salva" then stores it. Every box the sweep does not expect fails the case
+// with its text: one question per road; a refusal the window's row names keeps the
+// window showing the value typed, with nothing stored.
 // The same walk follows each window's Tab order and names every stop on a box that takes
-// no entry (locked, read-only or disabled).
+// no entry (locked, read-only or disabled) and on a focus stopper (a box of a few pixels
+// that holds no data): every Tab stop is a control the user sees and can type into.
 //
 // Real input events only: keys to the widget that has the focus, as the keyboard sends
 // them; clicks on the control's own point (tabs at their centre, menus on their entries);
@@ -78,6 +82,15 @@ Colonna casellaIn(const QString &nome, const QString &spuntata);
 // A check box that is the mark `segno` (0 first) of the text of marks in `nome`.
 Colonna segnoIn(const QString &nome, int segno);
 
+// The record a window shows: its table and the value of its key column; a table of one
+// row (the registered user) names no key.
+struct Record {
+    QString tavola;
+    QString chiave;     // the key column ("rowid" the row's own number; "": the table's one row)
+    QString valore;     // its value
+    QString descrizione() const;
+};
+
 // A control that holds a value of the record.
 struct Controllo {
     enum Genere { Campo, Unita, Comune, Elenco, Cella, Casella, Opzione };
@@ -110,6 +123,10 @@ slxForm *formDi(QWidget *finestra);
 QList<Controllo> censisci(QWidget *finestra,
                           const std::function<QString(const Controllo &)> &escludi = {},
                           const std::function<Colonna(const Controllo &)> &colonna = {});
+// The focus stoppers of `finestra` that take the focus, on any of its tabs (each tab of its
+// strips clicked in turn, the one shown first clicked again at the end): a box of a few
+// pixels (or named "tappo") that holds no data, no field a user sees. Each described.
+QStringList tappi(QWidget *finestra);
 // The control `c` of the census in the window open now (its widget in c.w); false when
 // the window has none.
 bool ritrova(QWidget *finestra, Controllo &c);
@@ -155,6 +172,12 @@ struct Fotografia {
     QHash<QString, QStringList> colonne;                  // table -> its columns
     QHash<QString, QStringList> tipi;                     // table -> their declared types
     QHash<QString, QHash<qint64, QStringList>> righe;     // table -> rowid -> values
+    // The rows a table keeps of another's (its foreign keys): the column, the table it
+    // points to and that table's column.
+    struct Legame {
+        QString colonna, padre, colonnaPadre;
+    };
+    QHash<QString, QList<Legame>> legami;                 // table -> its foreign keys
 };
 Fotografia fotografa(const QString &db);
 QList<Differenza> differenze(const Fotografia &prima, const Fotografia &dopo);
@@ -221,6 +244,12 @@ struct Finestra {
     // list of its own code, a grid's column without a name), with how it stores it; a
     // control without a column named here or bound is a fault of the census.
     std::function<Colonna(const Controllo &)> colonna;
+    // The record the window shows, as the window itself knows it; none given: the one of
+    // the window's record window (recordWindow: its table, key column and current key).
+    // Each change is read back from that row alone; a grid's cell from the row of a table
+    // keeping rows of that record (a foreign key to it) that holds what the grid's row
+    // shows (its code, its quantity and unit), which must be one.
+    std::function<Record(QWidget *finestra)> record;
     // The window's own refusals to save (its rule and its message, shown with OK alone)
     // that a change of the sweep may meet: after "Sì" or at "Salva", a box of OK alone is
     // accepted only when a row names it for that control; any other is a fault.
@@ -236,16 +265,17 @@ struct Finestra {
 // question answered `r`; one window opened serves the controls as long as the road
 // leaves it open and without changes (a move, "Annulla" then "Salva"). The faults found,
 // one line each ("<control>: <what happened>"): a question missing, asked again or
-// another box shown; after "Sì" the change not in its column (nothing stored, another
-// column, another value than the control shows); after "No" the database changed or the
-// road not gone on; after "Annulla" the window, the change, the focus or the caret not as
-// left, or "Salva" not storing it. A change that "Sì" cannot save because the window
-// refuses it with its own message (a refusal the window's row names: Finestra::rifiuti),
-// keeping the window and the change on screen (it needs more than this control), loses
-// nothing: it is told, and the road taken again answered "No" must go on with nothing
-// stored. Any other box after "Sì" or at "Salva" is a fault. After a fault that leaves a
-// window changed, or the program closed, the program starts again on the same database.
-// `visti` receives the controls swept.
+// another box shown; after "Sì" the change not in its column of the row the window
+// shows (nothing stored, another column, the column of another row or table, another
+// value than the control shows); after "No" the database changed or the road not gone
+// on; after "Annulla" the window, the change, the focus or the caret not as left, or
+// "Salva" not storing it. A change that "Sì" or "Salva" cannot save because the window
+// refuses it with its own message (a refusal the window's row names: Finestra::rifiuti)
+// must keep the window showing the value typed, with nothing stored (it needs more than
+// this control): it is told, and after "Sì" the road taken again answered "No" must go on
+// with nothing stored. Any other box after "Sì" or at "Salva" is a fault. After a fault
+// that leaves a window changed, or the program closed, the program starts again on the
+// same database. `visti` receives the controls swept.
 QStringList spazza(const Finestra &f, Strada s, Risposta r, const Programma &p, QStringList *visti = nullptr);
 
 // The road after a refusal: the window's first date field typed with a date that does not

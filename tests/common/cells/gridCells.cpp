@@ -25,7 +25,7 @@ bool scriviCella(slxGrid *g, int row, int col, const QString &testo, bool unita)
     g->setRow(row);
     g->setCol(col);
     g->cellArea()->setFocus();
-    if (!QTest::qWaitFor([g] { return g->cellArea()->hasFocus(); }, 1000)) return false;
+    if (!QTest::qWaitFor([g] { return g->cellArea()->hasFocus(); }, 10000)) return false;
     if (unita) {
         // The unit list searches what is typed within the keyboard interval: a letter
         // typed for the unit before comes first.
@@ -39,10 +39,9 @@ bool scriviCella(slxGrid *g, int row, int col, const QString &testo, bool unita)
         if (testo.size() > 1) QTest::keyClicks(g->textEditor()->Testo(), testo.mid(1));
         if (g->Editing()) QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Return);
     }
-    (void)QTest::qWaitFor([g] { return !g->Editing(); }, 1000);
-    // The move to the next cell that Enter makes comes after the edit has closed.
-    QTest::qWait(20);
-    return !g->Editing() && g->cellArea()->hasFocus();
+    // The edit closed, the focus back on the cells (Enter's move to the next cell is part
+    // of the key).
+    return QTest::qWaitFor([g] { return !g->Editing() && g->cellArea()->hasFocus(); }, 10000);
 }
 
 } // namespace gridcells
