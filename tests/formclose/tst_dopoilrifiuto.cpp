@@ -299,11 +299,14 @@ private slots:
         ScriptedMessages sm;
         clic(w->btnNuovo);
         clic(cp->optEstero);
+        // Code, name and country in the order of the screen (the Tab after the name goes on
+        // to the country, which leaving empty would refuse as any required field), then the
+        // code emptied.
         digita(cp->sltCodFisc, QStringLiteral("xy123"));
         digita(cp->sltNome, QStringLiteral("DUPONT SA"));
+        digitaPaese(cp->cmbNaz, QStringLiteral("BELGIO"));
         digita(cp->sltCodFisc, QString());
         QCOMPARE(cp->sltCodFisc->Text(), QString());
-        digitaPaese(cp->cmbNaz, QStringLiteral("BELGIO"));
         for (slxText *t : w->findChildren<slxText *>())
             if (t->Field() == QLatin1String("qtaMod")) digita(t, QStringLiteral("5"));
         clic(w->btnSalva);
