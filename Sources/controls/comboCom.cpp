@@ -394,7 +394,7 @@ bool comboCom::eventFilter(QObject *obj, QEvent *ev)
         if (slxcombo::shortcutText(ke)) return true;
         const int code = slxcombo::vbKeyAscii(ke);
         if (code >= 128) return true;           // only plain ASCII can be typed
-        if (code == 13) {
+        if (code == slxcombo::asciiInvio) {
             slxcombo::sendTab(cmb_);
             return true;
         }

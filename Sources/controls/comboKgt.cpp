@@ -92,7 +92,7 @@ bool comboKgt::eventFilter(QObject *obj, QEvent *ev)
             if (code > 0 && code != 9) {
                 if (onKeyPress) onKeyPress(code);
                 if (code == 0) return true;
-                if (code == 13) {
+                if (code == slxcombo::asciiInvio) {
                     slxcombo::sendTab(cmb_);
                     return true;
                 }

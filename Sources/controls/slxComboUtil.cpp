@@ -95,8 +95,8 @@ int vbShift(const QKeyEvent *e) { return vbShift(e->modifiers()); }
 int vbKeyAscii(const QKeyEvent *e)
 {
     switch (e->key()) {
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Return: case Qt::Key_Enter: return asciiInvio;
+    case Qt::Key_Escape: return asciiEsc;
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Tab: return 9;
     default: break;

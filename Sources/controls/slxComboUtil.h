@@ -14,6 +14,10 @@ class QComboBox;
 
 namespace slxcombo {
 
+// The characters of Enter and Esc as a key handler receives them (vbKeyAscii).
+constexpr int asciiInvio = 13;
+constexpr int asciiEsc = 27;
+
 // Information box titled with the program caption; the focus goes back to
 // the widget that had it.
 void msgInfo(const QString &text);

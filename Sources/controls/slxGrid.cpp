@@ -21,11 +21,9 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-namespace {
 // The characters of the keys the grid and its editors act on (KeyAscii).
-constexpr int asciiInvio = 13;
-constexpr int asciiEsc = 27;
-} // namespace
+using slxcombo::asciiEsc;
+using slxcombo::asciiInvio;
 
 // The cell area: a table view whose keys, clicks, focus and size go to the
 // grid first. It never scrolls by itself on a wheel turn: the wheel reaches

@@ -29,7 +29,7 @@ int vbKeyAscii(const QKeyEvent *ev)
     const bool ctrl = m & Qt::ControlModifier;
     const bool alt = m & Qt::AltModifier;
     switch (ev->key()) {
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Return: case Qt::Key_Enter: return slxcombo::asciiInvio;
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Insert:
         if (m & Qt::ShiftModifier) return 22;
