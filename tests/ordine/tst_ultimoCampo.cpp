@@ -4,7 +4,7 @@
 // scrolling body), the field left is taken in as the focus leaves it, and the first Enter
 // on the save button saves: the value is read back from its column. In every window whose
 // fields ended with a stop of their own: INT, MAT, SA-AUT, the MG body (the waste sheet's
-// MG, a family's MG), the vehicle, RAEE and packaging sheets. Where the panel holds the
+// MG, a family's MG), the vehicle, RAEE and packaging sheets, the carriers' modules. Where the panel holds the
 // buttons of its modules (CR's destination), the Tab reaches the first of them, and the
 // save button stores what was typed.
 #include <QtTest>
@@ -109,6 +109,16 @@ private slots:
                             << "Moduli DR-RAEE" << "SELECT COUNT(*) FROM SezRaee WHERE srTipo = 2 AND %1 = 40000" << QStringList();
         QTest::newRow("IMB") << "famiglie" << "IMB" << "" << "Riepilogo attività" << "" << "3\t\t"
                              << "Salva scheda" << "SELECT COUNT(*) FROM SezImb WHERE %1 = 30000" << QStringList();
+        // A new carrier: its code, its name (the waste sheet's TE ends there), a family's TE
+        // its quantity and unit.
+        QTest::newRow("TE") << "rifiuti" << "TE" << "Nuovo modulo" << "" << "sltCodFisc" << "07771110009\tTRASPORTI SRL\t"
+                            << "Salva modulo" << "SELECT COUNT(*) FROM ModRif WHERE tipoMod = 3 AND codFisc = '07771110009' "
+                                                 "AND ragSoc = 'TRASPORTI SRL'"
+                            << QStringList();
+        QTest::newRow("TE-VEIC") << "famiglie" << "TE-VEIC" << "Nuovo modulo" << "" << "sltCodFisc"
+                                 << "07771110009\tTRASPORTI SRL\t9\t\t" << "Salva modulo"
+                                 << "SELECT COUNT(*) FROM ModVfu WHERE tipoMod = 3 AND codFisc = '07771110009' AND qtaMod = 90000"
+                                 << QStringList();
     }
     void salvaAlPrimoInvio()
     {
