@@ -21,14 +21,7 @@ namespace invio {
 
 namespace {
 
-// A window shown inside another (a docked module) keeps its own controls.
-bool diQuesta(const QWidget *finestra, const QWidget *w)
-{
-    if (!w || !finestra->isAncestorOf(w)) return false;
-    for (const QWidget *p = w->parentWidget(); p && p != finestra; p = p->parentWidget())
-        if (p->property("qubFormObject").isValid()) return false;
-    return true;
-}
+using strade::diQuesta;
 
 bool eUnPulsante(const QWidget *w)
 {

@@ -37,14 +37,7 @@ namespace ordine {
 
 namespace {
 
-// A window shown inside another (a docked module) keeps its own controls.
-bool diQuesta(const QWidget *finestra, const QWidget *w)
-{
-    if (!w || !finestra->isAncestorOf(w)) return false;
-    for (const QWidget *p = w->parentWidget(); p && p != finestra; p = p->parentWidget())
-        if (p->property("qubFormObject").isValid()) return false;
-    return true;
-}
+using strade::diQuesta;
 
 const QObject *gruppo(const QWidget *w);
 
@@ -376,18 +369,7 @@ bool scorrimento(const QWidget *w)
     return s && s->widget() == w;
 }
 
-bool bloccato(const QWidget *w)
-{
-    if (auto *t = qobject_cast<const slxText *>(w)) return t->Locked() || (t->lineBox() && t->lineBox()->isReadOnly());
-    if (auto *c = qobject_cast<const comboCom *>(w)) return c->Locked();
-    if (auto *c = qobject_cast<const slxCombo *>(w)) return c->Locked();
-    if (auto *c = qobject_cast<const comboKgt *>(w)) return c->Locked();
-    if (auto *e = qobject_cast<const QLineEdit *>(w)) return e->isReadOnly();
-    if (auto *e = qobject_cast<const QAbstractSpinBox *>(w)) return e->isReadOnly();
-    if (auto *e = qobject_cast<const QPlainTextEdit *>(w)) return e->isReadOnly();
-    if (auto *e = qobject_cast<const QTextEdit *>(w)) return e->isReadOnly();
-    return false;
-}
+using strade::bloccato;
 
 // Whether the stop shows itself on its window: grabbed as the window draws it, the
 // colour that surrounds it (the most frequent one of a ring of a few pixels outside it)

@@ -19,6 +19,7 @@
 #include "slxLabel.h"
 #include "recordWindow.h"
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QLabel>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QSet>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
 #include <sqlite3.h>
@@ -147,15 +149,6 @@ void clic(QWidget *w, QPoint p = QPoint())
     pompa();
 }
 
-// The window `finestra`'s own widgets: not those of a form docked or shown inside it.
-bool diQuesta(QWidget *finestra, const QWidget *w)
-{
-    if (!w || !finestra->isAncestorOf(w)) return false;
-    for (const QWidget *p = w->parentWidget(); p && p != finestra; p = p->parentWidget())
-        if (p->property(kFormProp).isValid()) return false;
-    return true;
-}
-
 // A grid's own editors are its cells, not fields of the window.
 bool inGriglia(QWidget *finestra, const QWidget *w)
 {
@@ -171,17 +164,6 @@ bool tappo(const QWidget *w)
     if (w->objectName().startsWith(QLatin1String("tappo"))) return true;
     auto *e = qobject_cast<const QLineEdit *>(w);
     return w->height() <= 4 || (e && !e->hasFrame() && w->width() <= 8);
-}
-
-bool bloccato(const QWidget *w)
-{
-    if (auto *t = qobject_cast<const slxText *>(w)) return t->Locked();
-    if (auto *c = qobject_cast<const comboCom *>(w)) return c->Locked();
-    if (auto *c = qobject_cast<const slxCombo *>(w)) return c->Locked();
-    if (auto *c = qobject_cast<const comboKgt *>(w)) return c->Locked();
-    if (auto *e = qobject_cast<const QLineEdit *>(w)) return e->isReadOnly();
-    if (auto *e = qobject_cast<const QPlainTextEdit *>(w)) return e->isReadOnly();
-    return false;
 }
 
 QList<QTabBar *> striscie(QWidget *finestra)
@@ -437,6 +419,27 @@ QString altroCodice(const QString &attuale)
 }
 
 } // namespace
+
+bool diQuesta(const QWidget *finestra, const QWidget *w)
+{
+    if (!w || !finestra->isAncestorOf(w)) return false;
+    for (const QWidget *p = w->parentWidget(); p && p != finestra; p = p->parentWidget())
+        if (p->property(kFormProp).isValid()) return false;
+    return true;
+}
+
+bool bloccato(const QWidget *w)
+{
+    if (auto *t = qobject_cast<const slxText *>(w)) return t->Locked() || (t->lineBox() && t->lineBox()->isReadOnly());
+    if (auto *c = qobject_cast<const comboCom *>(w)) return c->Locked();
+    if (auto *c = qobject_cast<const slxCombo *>(w)) return c->Locked();
+    if (auto *c = qobject_cast<const comboKgt *>(w)) return c->Locked();
+    if (auto *e = qobject_cast<const QLineEdit *>(w)) return e->isReadOnly();
+    if (auto *e = qobject_cast<const QAbstractSpinBox *>(w)) return e->isReadOnly();
+    if (auto *e = qobject_cast<const QPlainTextEdit *>(w)) return e->isReadOnly();
+    if (auto *e = qobject_cast<const QTextEdit *>(w)) return e->isReadOnly();
+    return false;
+}
 
 Colonna colonnaComune(const Controllo &c)
 {

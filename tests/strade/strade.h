@@ -130,6 +130,10 @@ QStringList tappi(QWidget *finestra);
 // The control `c` of the census in the window open now (its widget in c.w); false when
 // the window has none.
 bool ritrova(QWidget *finestra, Controllo &c);
+// `w` is one of the window `finestra`'s own widgets: not of a form docked or shown inside it.
+bool diQuesta(const QWidget *finestra, const QWidget *w);
+// A control that shows a value and takes no entry: locked, or read-only.
+bool bloccato(const QWidget *w);
 
 // The focus into the control as the user gives it: its tab clicked when another is shown;
 // an entry field, an editable list's field or a grid's cell clicked; any other reached
