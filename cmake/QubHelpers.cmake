@@ -1,9 +1,17 @@
-# The linker: gold, when the compiler takes it (three times as quick as the default on the
-# test programs, each of which links the program's libraries).
+# The linker: lld, when the compiler takes it (Debian's package lld, which the set-up installs),
+# else gold. Each of the test programs links the program's libraries: lld links one in two
+# thirds of gold's processor time, gold in a third of the default's. lld works on one thread:
+# the build runs as many links and compiles at once as there are processors, and lld's own
+# threads, one a processor, doubled its processor time.
 include(CheckLinkerFlag)
-check_linker_flag(CXX "-fuse-ld=gold" QUB_LINKER_GOLD)
-if(QUB_LINKER_GOLD)
-  add_link_options("-fuse-ld=gold")
+check_linker_flag(CXX "-fuse-ld=lld;LINKER:--threads=1" QUB_LINKER_LLD)
+if(QUB_LINKER_LLD)
+  add_link_options("-fuse-ld=lld" "LINKER:--threads=1")
+else()
+  check_linker_flag(CXX "-fuse-ld=gold" QUB_LINKER_GOLD)
+  if(QUB_LINKER_GOLD)
+    add_link_options("-fuse-ld=gold")
+  endif()
 endif()
 # A program records as needed only the shared libraries it uses (Debian's g++ asks it of the
 # linker by itself, clang does not): qubtool, which links the libraries of the program with
@@ -33,22 +41,49 @@ function(qub_library name)
   set_property(GLOBAL APPEND PROPERTY QUB_PROGRAM_TARGETS ${name})
 endfunction()
 
+# The core's headers that nearly every file of the program and of its tests includes: the
+# value of a field (a std::variant, whose templates cost each file that includes it a third of
+# its compile time), the database and the recordset. They go into the precompiled headers
+# of the core and of everything above it, which a change to them rebuilds as it would anyway.
+set(QUB_PCH_CORE
+  ${CMAKE_SOURCE_DIR}/Sources/platform/currency.h
+  ${CMAKE_SOURCE_DIR}/Sources/core/value.h
+  ${CMAKE_SOURCE_DIR}/Sources/core/sqldb.h
+  ${CMAKE_SOURCE_DIR}/Sources/core/recordset.h)
+# What a file that reads the core's headers is compiled with (the core's include folders and
+# the libraries whose headers they read).
+function(qub_pch_core target)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/Sources/core
+                             ${CMAKE_SOURCE_DIR}/Sources/platform ${CMAKE_SOURCE_DIR}/Sources)
+  target_link_libraries(${target} PRIVATE Qt6::Widgets Qt6::Network SQLite::SQLite3)
+endfunction()
+
 # qub_program_pch(targets...): the program's libraries (every qub_library but the PDF writer,
-# which reads no Qt header) and the programs `targets` read one precompiled header of the Qt
-# headers (QtWidgets, with the QtGui and QtCore headers it brings), made once for all of them
-# and compiled as they are: parsing those headers was half the compile time of a file that
-# includes a few of them. Called once every target exists.
+# which reads no Qt header) and the programs `targets` read a precompiled header made once for
+# all of them and compiled as they are: the Qt headers (QtWidgets, with the QtGui and QtCore
+# headers it brings), whose parsing was half the compile time of a file that includes a few
+# of them, and from the core up the core's headers above. Called once every target exists.
 function(qub_program_pch)
   get_property(targets GLOBAL PROPERTY QUB_PROGRAM_TARGETS)
   list(APPEND targets ${ARGN})
-  file(WRITE ${CMAKE_BINARY_DIR}/qubpch/qubpch.cpp "// The precompiled header of the program: its own translation unit.\n")
+  # The platform's: Qt alone (the platform stands below the core).
+  file(WRITE ${CMAKE_BINARY_DIR}/qubpch/qubpch.cpp "// The precompiled header of the platform: its own translation unit.\n")
   add_library(qubpch STATIC ${CMAKE_BINARY_DIR}/qubpch/qubpch.cpp)
   target_link_libraries(qubpch PRIVATE Qt6::Widgets)
   set_target_properties(qubpch PROPERTIES AUTOMOC OFF)
   target_precompile_headers(qubpch PRIVATE <QtWidgets>)
+  # The core's and everything above it.
+  file(WRITE ${CMAKE_BINARY_DIR}/qubpchcore/qubpchcore.cpp "// The precompiled header of the program: its own translation unit.\n")
+  add_library(qubpchcore STATIC ${CMAKE_BINARY_DIR}/qubpchcore/qubpchcore.cpp)
+  qub_pch_core(qubpchcore)
+  set_target_properties(qubpchcore PROPERTIES AUTOMOC OFF)
+  target_precompile_headers(qubpchcore PRIVATE <QtWidgets> ${QUB_PCH_CORE})
   foreach(t ${targets})
-    if(TARGET ${t} AND NOT "${t}" STREQUAL "qubpdf")
+    if(NOT TARGET ${t} OR "${t}" STREQUAL "qubpdf")
+    elseif("${t}" STREQUAL "qubplatform")
       target_precompile_headers(${t} REUSE_FROM qubpch)
+    else()
+      target_precompile_headers(${t} REUSE_FROM qubpchcore)
     endif()
   endforeach()
 endfunction()
@@ -67,14 +102,24 @@ set_target_properties(qubqttest PROPERTIES
   INTERFACE_COMPILE_DEFINITIONS "QT_TESTLIB_LIB"
   INTERFACE_LINK_LIBRARIES "$<TARGET_FILE:Qt6::Test>;Qt6::Core")
 
-file(WRITE ${CMAKE_BINARY_DIR}/qubtestpch/qubtestpch.cpp "// The precompiled header of the tests: its own translation unit.\n")
-add_library(qubtestpch STATIC ${CMAKE_BINARY_DIR}/qubtestpch/qubtestpch.cpp)
-target_link_libraries(qubtestpch PUBLIC qubqttest Qt6::Widgets Qt6::Network)
-set_target_properties(qubtestpch PROPERTIES AUTOMOC OFF)
-target_precompile_headers(qubtestpch PRIVATE <QtTest>)
-# Compiled as the tests are (tests/CMakeLists.txt: no debug information, no optimisation), so
-# that they can read it.
-target_compile_options(qubtestpch PRIVATE "$<$<AND:$<CONFIG:Release,RelWithDebInfo>,$<OR:$<CXX_COMPILER_ID:GNU>,$<CXX_COMPILER_ID:Clang>>>:-g0;-O0>")
+# The tests' precompiled headers, compiled as the tests are (tests/CMakeLists.txt: no debug
+# information, no optimisation), so that they can read them: qubtestpch for every folder but
+# pdf and platform (QtTest, all of QtWidgets, whose headers the tests of windows read by the
+# dozen, and the core's headers), qubtestpchplatform for platform (QtTest with its widget
+# half, without the network and the core) and qubtestpchpdf for pdf (QtTest on QtCore alone).
+function(qub_test_pch_target name)
+  cmake_parse_arguments(Q "" "" "LINK;HEADERS" ${ARGN})
+  file(WRITE ${CMAKE_BINARY_DIR}/${name}/${name}.cpp "// A precompiled header of the tests: its own translation unit.\n")
+  add_library(${name} STATIC ${CMAKE_BINARY_DIR}/${name}/${name}.cpp)
+  target_link_libraries(${name} PUBLIC qubqttest ${Q_LINK})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_precompile_headers(${name} PRIVATE ${Q_HEADERS})
+  target_compile_options(${name} PRIVATE "$<$<AND:$<CONFIG:Release,RelWithDebInfo>,$<OR:$<CXX_COMPILER_ID:GNU>,$<CXX_COMPILER_ID:Clang>>>:-g0;-O0>")
+endfunction()
+qub_test_pch_target(qubtestpch LINK Qt6::Widgets Qt6::Network HEADERS <QtTest> <QtWidgets> ${QUB_PCH_CORE})
+qub_pch_core(qubtestpch)
+qub_test_pch_target(qubtestpchplatform LINK Qt6::Widgets HEADERS <QtTest>)
+qub_test_pch_target(qubtestpchpdf LINK Qt6::Core HEADERS <QtTest>)
 
 # The tests and the disk (tests/common/sincronie/sincronie.c, linked into every test program):
 # each connection to SQLite a test program opens runs without a sync at each commit, and a
@@ -109,12 +154,34 @@ if(NOT DEFINED QUB_TEST_TMPDIR)
   set(QUB_TEST_TMPDIR "${QUB_TEST_TMPDIR}" CACHE PATH "The tests' temporary folder (empty: the system's)")
 endif()
 
-# qub_test_pch(target): `target` (a test program or a test library) reads the tests'
-# precompiled header; its generated moc file, often empty, does not.
+# qub_test_pch(target [PCH]): `target` (a test program or a test library) reads the tests'
+# precompiled header (qubtestpch, or the one named). Its generated moc file reads it too when
+# one of its headers declares a class for moc (the file then holds that class's meta-object
+# code, with the Qt headers it reads); else the file is empty, and reads nothing.
 function(qub_test_pch target)
-  target_precompile_headers(${target} REUSE_FROM qubtestpch)
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  set(pch qubtestpch)
+  if(ARGN)
+    set(pch ${ARGN})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+  get_target_property(sorgenti ${target} SOURCES)
+  set(moc_pieno OFF)
+  foreach(f ${sorgenti})
+    if(f MATCHES "\\.h$")
+      if(NOT IS_ABSOLUTE "${f}")
+        set(f ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+      endif()
+      file(STRINGS ${f} righe REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+      if(righe)
+        set(moc_pieno ON)
+        break()
+      endif()
+    endif()
+  endforeach()
+  if(NOT moc_pieno)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
 
 # qub_tests(DEPS ...): one test executable per tst_*.cpp in the calling folder.
@@ -129,10 +196,15 @@ function(qub_tests)
   file(GLOB extra CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(REMOVE_ITEM extra ${tsts})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  # pdf and platform stand below the fixtures and the network: they read QtTest without the
-  # others' precompiled header.
+  # pdf and platform stand below the fixtures, the network and the core: they read a
+  # precompiled header of their own.
   set(comuni qubtestpaths)
-  if(NOT "${folder}" STREQUAL "pdf" AND NOT "${folder}" STREQUAL "platform")
+  set(pch qubtestpch)
+  if("${folder}" STREQUAL "pdf")
+    set(pch qubtestpchpdf)
+  elseif("${folder}" STREQUAL "platform")
+    set(pch qubtestpchplatform)
+  else()
     list(APPEND comuni qubtestcommon)
   endif()
   set(data QUB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
@@ -144,9 +216,7 @@ function(qub_tests)
     target_link_libraries(${support} PUBLIC qubqttest ${comuni} ${Q_DEPS})
     target_include_directories(${support} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/common)
     target_compile_definitions(${support} PRIVATE ${data})
-    if(NOT "${folder}" STREQUAL "pdf" AND NOT "${folder}" STREQUAL "platform")
-      qub_test_pch(${support})
-    endif()
+    qub_test_pch(${support} ${pch})
   endif()
 
   foreach(t ${tsts})
@@ -184,9 +254,7 @@ function(qub_tests)
       add_dependencies(${target} qubdb)
     endif()
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/common)
-    if(NOT "${folder}" STREQUAL "pdf" AND NOT "${folder}" STREQUAL "platform")
-      qub_test_pch(${target})
-    endif()
+    qub_test_pch(${target} ${pch})
     add_test(NAME ${folder}.${base} COMMAND ${target})
     set(ambiente "QT_QPA_PLATFORM=offscreen")
     if(QUB_TEST_TMPDIR)
