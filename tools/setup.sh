@@ -10,7 +10,7 @@ case "$mode" in
   *) echo "uso: tools/setup.sh run|test|bench [N]" >&2; exit 2 ;;
 esac
 
-pkgs=(g++ clang cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
+pkgs=(g++ clang lld cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
       qpdf poppler-utils xvfb xauth fonts-dejavu-core qt6-tools-dev libqt6opengl6-dev sqlite3
       qt6-translations-l10n openbox xdotool x11-utils imagemagick locales
       libsm-dev)
