@@ -59,10 +59,11 @@ function(qub_pch_core target)
 endfunction()
 
 # qub_program_pch(targets...): the program's libraries (every qub_library but the PDF writer,
-# which reads no Qt header) and the programs `targets` read a precompiled header made once for
-# all of them and compiled as they are: the Qt headers (QtWidgets, with the QtGui and QtCore
-# headers it brings), whose parsing was half the compile time of a file that includes a few
-# of them, and from the core up the core's headers above. Called once every target exists.
+# which reads no Qt header) and `targets` (the programs, the Qt Designer plugin when it is
+# built) read a precompiled header made once for all of them and compiled as they are: the
+# Qt headers (QtWidgets, with the QtGui and QtCore headers it brings), whose parsing was half
+# the compile time of a file that includes a few of them, and from the core up the core's
+# headers above. Called once every target exists.
 function(qub_program_pch)
   get_property(targets GLOBAL PROPERTY QUB_PROGRAM_TARGETS)
   list(APPEND targets ${ARGN})
