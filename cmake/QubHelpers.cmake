@@ -90,6 +90,9 @@ function(qub_program_pch)
 endfunction()
 
 # ---- The tests ----------------------------------------------------------------------------
+
+# The longest test programs start first.
+include(${CMAKE_CURRENT_LIST_DIR}/duratePreviste.cmake)
 #
 # Qt's test library as the tests link it: Qt6::Test without the two definitions its package
 # gives each folder (QT_TESTCASE_BUILDDIR, QT_TESTCASE_SOURCEDIR, for QFINDTESTDATA, which no
@@ -264,5 +267,6 @@ function(qub_tests)
     set_tests_properties(${folder}.${base} PROPERTIES
       ENVIRONMENT "${ambiente}"
       TIMEOUT 300)
+    qub_durata_prevista(${folder}.${base})
   endforeach()
 endfunction()
