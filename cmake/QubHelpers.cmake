@@ -42,8 +42,8 @@ function(qub_library name)
 endfunction()
 
 # The core's headers that nearly every file of the program and of its tests includes: the
-# value of a field (a std::variant, whose templates cost each file that includes it a third of
-# its compile time), the database and the recordset. They go into the precompiled headers
+# value of a field (a std::variant, whose templates were a fifth of the compile time of a file
+# that includes it), the database and the recordset. They go into the precompiled headers
 # of the core and of everything above it, which a change to them rebuilds as it would anyway.
 set(QUB_PCH_CORE
   ${CMAKE_SOURCE_DIR}/Sources/platform/currency.h
@@ -90,21 +90,21 @@ function(qub_program_pch)
 endfunction()
 
 # ---- The tests ----------------------------------------------------------------------------
-
-# The longest test programs start first.
-include(${CMAKE_CURRENT_LIST_DIR}/duratePreviste.cmake)
 #
 # Qt's test library as the tests link it: Qt6::Test without the two definitions its package
 # gives each folder (QT_TESTCASE_BUILDDIR, QT_TESTCASE_SOURCEDIR, for QFINDTESTDATA, which no
 # test uses: testPaths.h finds the data). Every test is then compiled with the same
-# definitions, and one precompiled header of QtTest (with the QtCore and QtWidgets headers
-# it brings) serves them all: parsing it is most of a test file's compile time.
+# definitions, and a precompiled header of QtTest (below) serves all the tests of a kind:
+# parsing it was most of a test file's compile time.
 add_library(qubqttest INTERFACE IMPORTED GLOBAL)
 set_target_properties(qubqttest PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "$<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>"
   INTERFACE_COMPILE_OPTIONS "$<TARGET_PROPERTY:Qt6::Test,INTERFACE_COMPILE_OPTIONS>"
   INTERFACE_COMPILE_DEFINITIONS "QT_TESTLIB_LIB"
   INTERFACE_LINK_LIBRARIES "$<TARGET_FILE:Qt6::Test>;Qt6::Core")
+
+# The longest test programs start first (qub_durata_prevista).
+include(${CMAKE_CURRENT_LIST_DIR}/duratePreviste.cmake)
 
 # The tests' precompiled headers, compiled as the tests are (tests/CMakeLists.txt: no debug
 # information, no optimisation), so that they can read them: qubtestpch for every folder but
