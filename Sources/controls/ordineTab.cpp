@@ -118,6 +118,7 @@ QWidget *bloccoSotto(const QWidget *radice, const QWidget *w)
 }
 
 constexpr char proprietaColonna[] = "qubColonna";
+constexpr char proprietaConICampi[] = "qubConICampi";
 
 // The column a window put the control in (inColonna), 0 for none.
 int colonna(const QWidget *w) { return w->property(proprietaColonna).toInt(); }
@@ -237,9 +238,9 @@ QList<QWidget *> fermate(QWidget *finestra)
         const int i = campi.indexOf(it.value().first());
         if (i >= 0 && scelta) campi[i] = scelta;
     }
-    // The fields as a user reads them, then the buttons.
+    // The fields as a user reads them, then the buttons (but those read with the fields).
     QList<QWidget *> soloCampi, bottoni;
-    for (QWidget *c : campi) (bottone(c) ? bottoni : soloCampi) << c;
+    for (QWidget *c : campi) (bottone(c) && !c->property(proprietaConICampi).toBool() ? bottoni : soloCampi) << c;
     return ordina(finestra, soloCampi) + ordina(finestra, bottoni);
 }
 
@@ -310,5 +311,7 @@ bool sposta(QWidget *finestra, bool avanti)
 }
 
 void inColonna(QWidget *w, int colonna) { w->setProperty(proprietaColonna, colonna); }
+
+void conICampi(QWidget *bottone) { bottone->setProperty(proprietaConICampi, true); }
 
 } // namespace ordineTab

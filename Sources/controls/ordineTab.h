@@ -1,7 +1,7 @@
 #pragma once
 // Tab in the order a user reads a window: its fields top to bottom and, along a row, left
 // to right, then its buttons (those of the bar, those that open a module or a list) in the
-// same order, whatever the order the window built its controls in and whatever layout it
+// same order (but a button a window reads with its fields, conICampi), whatever the order the window built its controls in and whatever layout it
 // has taken (a side chosen, a panel shown, a short room).
 //
 // - A stop is a control that Tab reaches (its focus policy takes Tab), shown and enabled,
@@ -39,4 +39,7 @@ bool sposta(QWidget *finestra, bool avanti);
 // Puts a control or a frame in column `colonna` (1, 2, ...; 0 none) of its parent: the
 // controls of one column are read one after the other (the property "qubColonna").
 void inColonna(QWidget *w, int colonna);
+// A button read among the fields, where it stands, not after them: one that serves the
+// field beside it (the property "qubConICampi").
+void conICampi(QWidget *bottone);
 } // namespace ordineTab

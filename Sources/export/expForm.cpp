@@ -57,6 +57,8 @@ expForm::expForm(modalClass &mc, QWidget *parent) : QDialog(parent), mc_(mc)
     slt[1]->setFixedWidth(50);
     for (auto *s : slt) s->setMinimumHeight(s->sizeHint().height());
     slb[2] = new QPushButton(QStringLiteral("Lista"), sel);
+    // Read with the choice it serves: "Singola", "Lista", then "Multipla".
+    ordineTab::conICampi(slb[2]);
     g->addWidget(optExp[0], 0, 0, 1, 3);
     g->addWidget(slt[0], 1, 0, 1, 2);
     g->addWidget(slb[2], 1, 2);

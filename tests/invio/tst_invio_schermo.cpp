@@ -92,8 +92,8 @@ private slots:
     void cleanupTestCase() { p_->ferma(); }
 
     // Enter on "Lista", in the list, on "Procedi", on the verification's "Chiudi" and on the
-    // second step's "Chiudi": Return, or the keypad's Enter. The wizard's Tab order: its
-    // options, then its buttons ("Lista", "Procedi", "Chiudi").
+    // second step's "Chiudi": Return, or the keypad's Enter. The wizard's Tab order: "Singola",
+    // "Lista" below it, the option of what to include, then "Procedi", "Chiudi".
     void procediEChiudi_data()
     {
         QTest::addColumn<QString>("invio");
@@ -104,9 +104,9 @@ private slots:
     {
         QFETCH(QString, invio);
         QVERIFY(apriProcedura());
-        // It opens on its first option; Tab, Tab: "Lista".
+        // It opens on its first option; Tab: "Lista".
         QVERIFY2(fuocoSu(QStringLiteral("QRadioButton")), qPrintable(p_->stato().fuoco));
-        tasti({QStringLiteral("Tab"), QStringLiteral("Tab")});
+        tasti({QStringLiteral("Tab")});
         QVERIFY2(fuocoSu(QStringLiteral("QPushButton")), qPrintable(p_->stato().fuoco));
         // "Lista": the list of declarations, its entry picked with Enter; the focus back on "Lista".
         tasti({invio});
@@ -114,7 +114,9 @@ private slots:
         tasti({invio});
         QVERIFY2(modale(QStringLiteral("expForm")), qPrintable(p_->stato().modale));
         QVERIFY2(fuocoSu(QStringLiteral("QPushButton")), qPrintable(p_->stato().fuoco));
-        // Tab: "Procedi"; Enter runs the verification.
+        // Tab, Tab: past the option of what to include, "Procedi"; Enter runs the verification.
+        tasti({QStringLiteral("Tab")});
+        QVERIFY2(fuocoSu(QStringLiteral("QRadioButton")), qPrintable(p_->stato().fuoco));
         tasti({QStringLiteral("Tab")});
         foto(QStringLiteral("procedi-") + invio);
         tasti({invio});

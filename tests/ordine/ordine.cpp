@@ -138,6 +138,28 @@ const ColonnaNota colonneNote[] = {
     {"^(AUT|ROT|FRA|IMB)$", "^frmMateriali$", 2},
 };
 
+// The buttons a user reads among the fields, where they stand, as the walk knows them: by
+// the window's name and the button's caption.
+struct BottoneTraICampi {
+    const char *finestre;
+    const char *testo;
+};
+const BottoneTraICampi bottoniTraICampi[] = {
+    // The export, "Selezione": "Lista" picks the declaration of "Singola", on the row below it.
+    {"^esportazione$", "^Lista$"},
+};
+
+bool traICampi(const QString &finestra, const QWidget *w)
+{
+    auto *b = qobject_cast<const QAbstractButton *>(w);
+    if (!b) return false;
+    for (const BottoneTraICampi &t : bottoniTraICampi)
+        if (QRegularExpression(QString::fromLatin1(t.finestre)).match(finestra).hasMatch() &&
+            QRegularExpression(QString::fromLatin1(t.testo)).match(b->text()).hasMatch())
+            return true;
+    return false;
+}
+
 // The column the walk puts `w` of the window `finestra` in (0: none).
 int colonnaNota(const QString &finestra, const QWidget *w)
 {
@@ -553,11 +575,13 @@ QList<QWidget *> attese(const QString &nome, QWidget *finestra)
             if (static_cast<QAbstractButton *>(o)->isChecked()) scelta = o;
         campi << (scelta ? scelta : leggi(nome, finestra, membri).first());
     }
-    // The fields as read, then the buttons (that run a command) as read.
+    // The fields as read, then the buttons (that run a command) as read, but those read
+    // among the fields (bottoniTraICampi).
     QList<QWidget *> soloCampi, bottoni;
     for (QWidget *c : campi) {
         auto *b = qobject_cast<QAbstractButton *>(c);
-        (qobject_cast<slxButton *>(c) || (b && !b->isCheckable()) ? bottoni : soloCampi) << c;
+        const bool comando = qobject_cast<slxButton *>(c) || (b && !b->isCheckable());
+        (comando && !traICampi(nome, c) ? bottoni : soloCampi) << c;
     }
     return leggi(nome, finestra, soloCampi) + leggi(nome, finestra, bottoni);
 }
