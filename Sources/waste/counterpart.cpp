@@ -375,6 +375,12 @@ bool counterpart::eOpzione(const QWidget *w)
     return w && w->property(kOpzione).toBool();
 }
 
+void counterpart::fuocoAllOpzione(QWidget *scelta)
+{
+    if (!eOpzione(scelta) || !scelta->isEnabled() || !scelta->isVisible()) return;
+    if (QApplication::focusWidget() != scelta) recordWindow::fuocoSenzaControllo(scelta);
+}
+
 bool counterpart::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::FocusIn) {
@@ -785,8 +791,7 @@ void counterpart::scegliLato(Lato l, bool daUtente)
         }
     }
     if (latoApplicato) latoApplicato(lato_, pulisci);
-    if (fuoco && fuoco->isVisible() && fuoco->isEnabled() && QApplication::focusWidget() != fuoco)
-        recordWindow::fuocoSenzaControllo(fuoco);
+    fuocoAllOpzione(fuoco);
 }
 
 QRadioButton *counterpart::opzioneDi(Lato l) const
