@@ -70,7 +70,9 @@ private:
 // "Connessione database QUB anno precedente" with the Italian sentence, SQLite's own text
 // on its second line. Never taken for a file without rows.
 void mostraErroreAnnoPrecedente(const DbError &e);
-// The context of the boxes about last year's file: "Connessione database QUB anno precedente".
+// The context of the boxes about the current file, "Connessione database QUB", and about
+// last year's file, "Connessione database QUB anno precedente".
+QString titoloConnessione();
 QString titoloAnnoPrecedente();
 
 // The tables a database file of the program must hold: all eleven for the current

@@ -69,7 +69,7 @@ void listDic::carica()
             setClessidra(false);
         }
         return e;
-    }, precedente ? titoloAnnoPrecedente() : QStringLiteral("Connessione database QUB"));
+    }, precedente ? titoloAnnoPrecedente() : titoloConnessione());
     if (!letta) {
         // Given up: the window is not shown.
         letta_ = false;

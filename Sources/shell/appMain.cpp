@@ -127,13 +127,13 @@ int Main(const QStringList &argomenti, const QString &cartella)
     bool utilizzabile = false;
     if (aperto)
         ripetiSeInUso([&] { utilizzabile = databaseUtilizzabile(*db, &guasto); return guasto; },
-                      QStringLiteral("Connessione database QUB"), &guasto);
+                      titoloConnessione(), &guasto);
     if (aperto && !utilizzabile) {
         if (!guasto.isError()) {
             // A file that opens but lacks the program's tables is not used: say so and
             // let the user link another one.
             msgBox(QStringLiteral("Attenzione, il file selezionato non è un database QUB %1.").arg(qub->AnnoElaborazione()),
-                   vbCritical, QStringLiteral("Connessione database QUB"));
+                   vbCritical, titoloConnessione());
         }
         db->closeAll();
         aperto = false;
