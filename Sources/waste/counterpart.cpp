@@ -343,11 +343,9 @@ slxText *testo(QWidget *parent, const QString &nome, const QString &field, int m
     if (caratteri) t->setCharacters(caratteri);
     return t;
 }
-} // namespace
 
-namespace {
 const char *const kOpzione = "qubOpzioneLato";
-}
+} // namespace
 
 counterpart::counterpart(moduleFrame *frame, QWidget *parent) : QObject(parent), frame_(frame)
 {
