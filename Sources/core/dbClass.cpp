@@ -116,12 +116,6 @@ std::optional<std::array<QString, 4>> dbClass::comuneDaIstat(const Value &istatP
 QString titoloConnessione() { return QStringLiteral("Connessione database QUB"); }
 QString titoloAnnoPrecedente() { return QStringLiteral("Connessione database QUB anno precedente"); }
 
-void mostraErroreAnnoPrecedente(const DbError &e)
-{
-    setErrFromDb(e);
-    showErr(titoloAnnoPrecedente());
-}
-
 QStringList requiredTables(bool currentYear)
 {
     QStringList t{QStringLiteral("attivita"), QStringLiteral("codici"), QStringLiteral("comuni"), QStringLiteral("config"),
