@@ -126,8 +126,7 @@ int Main(const QStringList &argomenti, const QString &cartella)
     // another program (read again at "Riprova") or damaged, told as a file that does not open.
     bool utilizzabile = false;
     if (aperto)
-        ripetiSeInUso([&] { utilizzabile = databaseUtilizzabile(*db, &guasto); return guasto; },
-                      titoloConnessione(), &guasto);
+        ripetiSeInUso([&] { utilizzabile = databaseUtilizzabile(*db, &guasto); return guasto; }, titoloConnessione());
     if (aperto && !utilizzabile) {
         if (!guasto.isError()) {
             // A file that opens but lacks the program's tables is not used: say so and
