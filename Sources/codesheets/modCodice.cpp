@@ -176,12 +176,6 @@ modControparteCodice::modControparteCodice(const codicimod::Famiglia &famiglia, 
     cp->latoApplicato = [this](counterpart::Lato, bool) { ridisponi(); };
 }
 
-void modControparteCodice::fuocoAllOpzione(QWidget *scelta)
-{
-    if (!counterpart::eOpzione(scelta) || !scelta->isEnabled() || !scelta->isVisible()) return;
-    if (QApplication::focusWidget() != scelta) recordWindow::fuocoSenzaControllo(scelta);
-}
-
 void modControparteCodice::disponiPagina(const QSize &size)
 {
     if (!cp) return;
@@ -309,7 +303,7 @@ void RT_CODICE::sceltaSoggetto(int indice)
             cp->scegliLato(counterpart::Lato::Privati, true);
         }
         sceltaPrivati();
-        fuocoAllOpzione(fuoco);
+        counterpart::fuocoAllOpzione(fuoco);
         return;
     }
     mostraSoggetto(indice);
@@ -324,7 +318,7 @@ void RT_CODICE::sceltaSoggetto(int indice)
     } else if (idModulo() != 0) {
         segnaModifica();
     }
-    fuocoAllOpzione(fuoco);
+    counterpart::fuocoAllOpzione(fuoco);
 }
 
 void RT_CODICE::disponiPagina(const QSize &size)

@@ -73,11 +73,6 @@ public:
 protected:
     void disponiPagina(const QSize &size) override;
 
-    // After a subject chosen by the user with the focus on its option (`scelta`; a click
-    // gives it the focus): the option keeps the focus whatever the choice did to the
-    // module (a save at its question, a module shown, the fields closed).
-    void fuocoAllOpzione(QWidget *scelta);
-
     // The top of the counterpart panels in `pagina` (DR: below its tab strip).
     int yControparte = 0;
 };

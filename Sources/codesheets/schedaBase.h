@@ -1,8 +1,9 @@
 #pragma once
 // What the sheets with code grids and quantity fields (vehicles AUT/ROT/FRA, RAEE
 // TRA/CR, packaging IMB) build alike: the window's set-up and its slxForm, the bands and
-// buttons, a quantity field with its unit box, the button bar "Salva scheda" / "Elimina scheda" / "Chiudi" with its layout, the grid
-// settings they share and the openers of the docked modules and of the waste tree.
+// buttons, a quantity field with its unit box, the button bar "Salva scheda" /
+// "Elimina scheda" / "Chiudi" with its layout, the grid settings they share and the
+// openers of the docked modules and of the waste tree.
 // What differs (tabs, grids' rules, the data) stays in each sheet.
 //
 // schedaBase is the window those sheets derive from: the controls every one has, its

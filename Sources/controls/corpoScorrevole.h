@@ -19,8 +19,6 @@
 // A window whose body scrolls is placed in the work area no taller than the area
 // (adattaAllArea), its own bands (title, buttons) staying in sight.
 #include <QScrollArea>
-
-class QAbstractScrollArea;
 #include <QSize>
 #include <functional>
 

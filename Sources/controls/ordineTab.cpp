@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QAbstractScrollArea>
 
 #include <algorithm>
 

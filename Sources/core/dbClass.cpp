@@ -49,7 +49,7 @@ bool dbClass::openQubDb()
             return utente.lastError();
         return {};
     };
-    if (!ripetiSeInUso(apriCorrente, QStringLiteral("Connessione database QUB"), &erroreApertura)) {
+    if (!ripetiSeInUso(apriCorrente, titoloConnessione(), &erroreApertura)) {
         closeAll();
         return false;
     }
@@ -113,13 +113,8 @@ std::optional<std::array<QString, 4>> dbClass::comuneDaIstat(const Value &istatP
     return std::array<QString, 4>{rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString()};
 }
 
+QString titoloConnessione() { return QStringLiteral("Connessione database QUB"); }
 QString titoloAnnoPrecedente() { return QStringLiteral("Connessione database QUB anno precedente"); }
-
-void mostraErroreAnnoPrecedente(const DbError &e)
-{
-    setErrFromDb(e);
-    showErr(titoloAnnoPrecedente());
-}
 
 QStringList requiredTables(bool currentYear)
 {

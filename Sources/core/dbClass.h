@@ -65,12 +65,10 @@ private:
     qubClass &qub_;
 };
 
-// A read of the previous year's file that failed (the file in use by another program
-// past the wait, a damaged page), told as its opening tells it: the error box titled
-// "Connessione database QUB anno precedente" with the Italian sentence, SQLite's own text
-// on its second line. Never taken for a file without rows.
-void mostraErroreAnnoPrecedente(const DbError &e);
-// The context of the boxes about last year's file: "Connessione database QUB anno precedente".
+// The context of the boxes about the current file, "Connessione database QUB", and about
+// last year's file, "Connessione database QUB anno precedente" (a read of either that
+// failed is told in the error box so titled: riprovaSeInUso, ripetiSeInUso).
+QString titoloConnessione();
 QString titoloAnnoPrecedente();
 
 // The tables a database file of the program must hold: all eleven for the current

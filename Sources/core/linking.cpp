@@ -7,7 +7,6 @@
 namespace {
 int annoFile(const qubClass &q, int file) { return q.AnnoElaborazione() - (file == 0 ? 0 : 1); }
 QString chiavePath(const qubClass &q, int file) { return QStringLiteral("Qub%1").arg(q.AnnoDichiarazione() - (file == 0 ? 0 : 1)); }
-const QString titoloConnessione = QStringLiteral("Connessione database QUB");
 }
 
 QString nomeArchivioProposto(const qubClass &q, int file)
@@ -35,19 +34,19 @@ bool verificaArchivio(const qubClass &q, int file, QString &path)
         DbError lettura;
         ok = hasRequiredTables(cn, file == 0, &lettura);
         return lettura;
-    }, titoloConnessione);
+    }, titoloConnessione());
     if (!letto) return false;
     if (ok) return true;
     if (file == 0) {
         msgBox(QStringLiteral("Attenzione, il file selezionato non è un database QUB %1.").arg(annoFile(q, 0)),
-               vbCritical, titoloConnessione);
+               vbCritical, titoloConnessione());
         return false;
     }
     const int answer = msgBox(
         QStringLiteral("Attenzione,\ril file selezionato non è un database QUB %1.\r").arg(annoFile(q, 1))
             + QStringLiteral("Le operazioni di importazione delle anagrafiche e delle dichiarazioni dell'anno precedente ")
             + QStringLiteral("verranno disabilitate.\r\rProcedo lo stesso?"),
-        vbYesNo + vbQuestion + vbDefaultButton2, titoloConnessione);
+        vbYesNo + vbQuestion + vbDefaultButton2, titoloConnessione());
     if (answer == vbYes) {
         path.clear();
         return true;

@@ -54,7 +54,7 @@ int cciaaDaSigla(const Value &sigla, QString &compSigla, QString &compNome)
             const DbError errore = trovata ? DbError() : db->listRs.lastError();
             if (errore.isError()) db->listRs.close();
             return errore;
-        }, QStringLiteral("Connessione database QUB")))
+        }, titoloConnessione()))
         return 0;
     if (!trovata) {
         msgInfo(QStringLiteral("Attenzione, sigla provincia digitata errata!"));

@@ -28,7 +28,7 @@ bool leggiUtenteRiprovando(dbClass &d, QString &utente)
         DbError e;
         utente = leggiUtente(d, &e);
         return e;
-    }, QStringLiteral("Connessione database QUB"));
+    }, titoloConnessione());
 }
 
 bool databaseUtilizzabile(dbClass &d, DbError *errore)

@@ -22,7 +22,6 @@
 #include "schedaBase.h"
 #include "imbCore.h"
 
-
 class sezImb : public schedaBase {
     Q_OBJECT
 public:

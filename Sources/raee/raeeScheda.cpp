@@ -218,7 +218,6 @@ void raeeScheda::costruisci()
     if (t_.dueGriglie) costruisciRiepilogo(campi[3]);
     for (int i = nGriglie; i < nPannelli; ++i) static_cast<corpoScorrevole *>(pannello[size_t(i)])->ridisponi();
 
-
     sll[2] = scheda::barraBottoni(this, QStringLiteral("sll2"), slb, [this](int b) { comando(b); });
     resize(1000, 640);
 }

@@ -969,7 +969,7 @@ bool SezAnag::prendiUnitaLocale()
     QWidget *fuoco = QApplication::focusWidget();
     const auto inCorso = [fuoco](QWidget *c) { return c == fuoco || c->isAncestorOf(fuoco); };
     comboCom *comune = cmbCom[0];
-    if (comune->entryPending() && !comune->prendiDigitato()) {
+    if (!comune->prendiDigitato()) {
         // Refused: the box has said why, or the list of the places the text begins opens
         // once the reason is read; the user is back in the box, what was typed selected.
         if (!inCorso(comune)) recordWindow::fuocoSenzaControllo(comune);

@@ -8,6 +8,7 @@
 #include "tbButton.h"
 
 #include <QTreeWidget>
+#include <utility>
 
 const QString listDic::sqlLista = QStringLiteral(
     "SELECT SezAnag.saID, SezAnag.CodFisc, SezAnag.RagSoc, SezAnag.Via, SezAnag.Civico, SezAnag.ExpID, SezAnag.saDataComp, "
@@ -17,8 +18,6 @@ const QString listDic::sqlLista = QStringLiteral(
     "ORDER BY SezAnag.RagSoc COLLATE ITA, SezAnag.saID");
 
 namespace {
-const QString contestoPrecedente = QStringLiteral("Connessione database QUB anno precedente");
-
 // The row of the last choice of the previous year's list, until its caller takes it.
 struct Scelta {
     qint64 saID = 0;
@@ -59,19 +58,22 @@ void listDic::carica()
     }
     // A list the file did not give (another program holding it past the wait, a damaged
     // page) is no empty list: told as such; in use, it is read again after "Riprova".
-    bool aperto = false;
-    while (db) {
+    // The hourglass is off beside the question, on again for the reading after it.
+    bool aperto = false, ripresa = false;
+    const bool letta = !db || ripetiSeInUso([&] {
+        if (std::exchange(ripresa, true)) setClessidra(true);
         aperto = precedente ? db->oldRsOpen(sqlLista) : db->listRsOpen(sqlLista);
-        const DbError e = db->listRs.lastError();
-        if (aperto || !e.isError()) break;
-        db->listRs.close();
-        setClessidra(false);
-        if (!riprovaSeInUso(e, precedente ? contestoPrecedente : QStringLiteral("Connessione database QUB"))) {
-            // Given up: the window is not shown.
-            letta_ = false;
-            return;
+        const DbError e = aperto ? DbError() : db->listRs.lastError();
+        if (e.isError()) {
+            db->listRs.close();
+            setClessidra(false);
         }
-        setClessidra(true);
+        return e;
+    }, precedente ? titoloAnnoPrecedente() : titoloConnessione());
+    if (!letta) {
+        // Given up: the window is not shown.
+        letta_ = false;
+        return;
     }
     const qint64 idCercato = precedente ? 0 : nullToLng(mc_.Key);
     const QString codiceCercato = nullToStr(mc_.Codice);
@@ -131,29 +133,26 @@ void listDic::seleziona()
 
 listDic::RigaPrecedente listDic::leggiPrecedente(qint64 saID)
 {
-    RigaPrecedente riga;
+    RigaPrecedente riga;   // Annullata until a reading gives an answer
     if (!db) return riga;
-    for (;;) {
+    // A row that could not be read (the file in use by another program) is no row
+    // missing: told as such, and read again at "Riprova".
+    ripetiSeInUso([&] {
         setClessidra(true);
         const bool trovata = db->oldRsOpen(QStringLiteral("SELECT * FROM sezAnag WHERE (SaID = ?)"), {Value(saID)});
         setClessidra(false);
         Recordset &rs = db->listRs;
+        const DbError e = trovata ? DbError() : rs.lastError();
         if (trovata) {
             for (int i = 0; i < rs.fieldCount(); ++i) riga.colonne.insert(rs.fieldName(i).toLower(), rs.field(i));
-            rs.close();
             riga.esito = RigaPrecedente::Letta;
-            return riga;
-        }
-        const DbError e = rs.lastError();
-        rs.close();
-        if (!e.isError()) {
+        } else if (!e.isError()) {
             riga.esito = RigaPrecedente::Assente;
-            return riga;
         }
-        // A row that could not be read (the file in use by another program) is no row
-        // missing: told as such.
-        if (!riprovaSeInUso(e, contestoPrecedente)) return riga;
-    }
+        rs.close();
+        return e;
+    }, titoloAnnoPrecedente());
+    return riga;
 }
 
 bool listDic::prendiLetta(qint64 saID, RigaPrecedente &riga)

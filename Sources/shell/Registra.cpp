@@ -144,7 +144,7 @@ Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
     const bool letto = !db || !db->qubDbOpened() || ripetiSeInUso([&] {
         aperto = setup_.apri(db->qubCnn);
         return aperto || !guastoDelFile(setup_.errore()) ? DbError() : setup_.errore();
-    }, QStringLiteral("Connessione database QUB"));
+    }, titoloConnessione());
     if (!letto) {
         solaLettura();
     } else if (aperto && setup_.haRiga()) {

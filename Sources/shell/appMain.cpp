@@ -126,14 +126,13 @@ int Main(const QStringList &argomenti, const QString &cartella)
     // another program (read again at "Riprova") or damaged, told as a file that does not open.
     bool utilizzabile = false;
     if (aperto)
-        ripetiSeInUso([&] { utilizzabile = databaseUtilizzabile(*db, &guasto); return guasto; },
-                      QStringLiteral("Connessione database QUB"), &guasto);
+        ripetiSeInUso([&] { utilizzabile = databaseUtilizzabile(*db, &guasto); return guasto; }, titoloConnessione());
     if (aperto && !utilizzabile) {
         if (!guasto.isError()) {
             // A file that opens but lacks the program's tables is not used: say so and
             // let the user link another one.
             msgBox(QStringLiteral("Attenzione, il file selezionato non è un database QUB %1.").arg(qub->AnnoElaborazione()),
-                   vbCritical, QStringLiteral("Connessione database QUB"));
+                   vbCritical, titoloConnessione());
         }
         db->closeAll();
         aperto = false;

@@ -343,11 +343,9 @@ slxText *testo(QWidget *parent, const QString &nome, const QString &field, int m
     if (caratteri) t->setCharacters(caratteri);
     return t;
 }
-} // namespace
 
-namespace {
 const char *const kOpzione = "qubOpzioneLato";
-}
+} // namespace
 
 counterpart::counterpart(moduleFrame *frame, QWidget *parent) : QObject(parent), frame_(frame)
 {
@@ -373,6 +371,12 @@ void counterpart::opzioneAlClic(QAbstractButton *opzione)
 bool counterpart::eOpzione(const QWidget *w)
 {
     return w && w->property(kOpzione).toBool();
+}
+
+void counterpart::fuocoAllOpzione(QWidget *scelta)
+{
+    if (!eOpzione(scelta) || !scelta->isEnabled() || !scelta->isVisible()) return;
+    if (QApplication::focusWidget() != scelta) recordWindow::fuocoSenzaControllo(scelta);
 }
 
 bool counterpart::eventFilter(QObject *o, QEvent *e)
@@ -785,8 +789,7 @@ void counterpart::scegliLato(Lato l, bool daUtente)
         }
     }
     if (latoApplicato) latoApplicato(lato_, pulisci);
-    if (fuoco && fuoco->isVisible() && fuoco->isEnabled() && QApplication::focusWidget() != fuoco)
-        recordWindow::fuocoSenzaControllo(fuoco);
+    fuocoAllOpzione(fuoco);
 }
 
 QRadioButton *counterpart::opzioneDi(Lato l) const

@@ -166,6 +166,11 @@ public:
     void opzioneAlClic(QAbstractButton *opzione);
     // Whether `w` is such an option.
     static bool eOpzione(const QWidget *w);
+    // After a side or a subject chosen by the user with the focus on its option (`scelta`;
+    // a click gives it the focus): the option keeps the focus whatever the choice did to
+    // the module (a save at its question, a module shown, the fields closed). Nothing for
+    // a control that is no such option, or one hidden or disabled.
+    static void fuocoAllOpzione(QWidget *scelta);
     // The focus leaves the options for a control that checks (the window's validation of
     // the option left): the field the focus left for the options, when it still holds an
     // entry typed and not yet taken in and the focus does not go back to it, is checked

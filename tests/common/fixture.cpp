@@ -1,5 +1,7 @@
 #include "fixture.h"
 #include "dbbuild.h"
+#include "fileSicuri.h"
+#include "msgservice.h"
 #include "sqldb.h"
 #include <QDir>
 #include <QFile>
@@ -80,6 +82,13 @@ bool danneggiaTabella(const QString &db, const QString &tabella)
     QFile f(db);
     if (!f.open(QIODevice::ReadWrite) || !f.seek((pagina - 1) * dimensione)) return false;
     return f.write(QByteArray(int(dimensione), '\xA5')) == dimensione;
+}
+
+bool boxInUso(const MsgRecord &b, const QString &titolo, const QString &percorso)
+{
+    return b.title.startsWith(titolo + QStringLiteral(" (")) && b.icon == vbCritical && b.buttons == vbRetryCancel
+           && b.defaultButton == vbDefaultButton2
+           && b.text.startsWith(fileSicuri::messaggioFileInUso(percorso) + QStringLiteral("\rSQLite: "));
 }
 
 } // namespace fixture

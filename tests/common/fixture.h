@@ -5,6 +5,8 @@
 #include <QString>
 #include "testPaths.h"
 
+struct MsgRecord;
+
 namespace fixture {
 QString schemaFile();                // data/schema.sql
 // A copy of the file `da` at `a` (replacing it), and `dati` written at `percorso`, without
@@ -27,4 +29,9 @@ bool giornaleCaldo(const QString &db, const QString &copia);
 // Overwrites the first page of the b-tree of `tabella` in the closed database `db`, so
 // that reading that table meets a damaged page. False on failure.
 bool danneggiaTabella(const QString &db, const QString &tabella);
+
+// A database file held by another program (tests/sonde/occupante.h): the error box of
+// `titolo` that tells the file `percorso` in use, SQLite's text on its second line, with
+// "Riprova" and "Annulla", "Annulla" the default.
+bool boxInUso(const MsgRecord &b, const QString &titolo, const QString &percorso);
 }

@@ -27,6 +27,7 @@
 #include "expTest.h"
 #include "exportInit.h"
 #include "fileSicuri.h"
+#include "fixture.h"
 #include "inifile.h"
 #include "localeinfo.h"
 #include "mainForm.h"
@@ -161,9 +162,7 @@ private slots:
         QStringList estranei;
         bool fileDurante = true;
         MsgService::setAnswerHook([&](const MsgRecord &b) {
-            if (!(b.title.startsWith(QStringLiteral("Estrazione delle dichiarazioni (")) && b.buttons == vbRetryCancel
-                  && b.defaultButton == vbDefaultButton2 && b.icon == vbCritical
-                  && b.text.startsWith(fileSicuri::messaggioFileInUso(path) + QStringLiteral("\rSQLite: ")))) {
+            if (!fixture::boxInUso(b, QStringLiteral("Estrazione delle dichiarazioni"), path)) {
                 estranei << b.title + QStringLiteral(": ") + b.text;
                 return 0;
             }

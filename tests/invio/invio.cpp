@@ -21,6 +21,7 @@ namespace invio {
 
 namespace {
 
+using strade::clic;
 using strade::diQuesta;
 
 bool eUnPulsante(const QWidget *w)
@@ -35,13 +36,6 @@ QList<QTabBar *> striscie(QWidget *finestra)
     for (QTabBar *t : finestra->findChildren<QTabBar *>())
         if (diQuesta(finestra, t) && t->isVisible()) out << t;
     return out;
-}
-
-void clic(QWidget *w, QPoint p = QPoint())
-{
-    if (p.isNull()) p = w->rect().center();
-    QTest::mouseClick(w, Qt::LeftButton, {}, p);
-    pompa();
 }
 
 // A key as the keyboard sends it: the press to the widget that has the focus, the release

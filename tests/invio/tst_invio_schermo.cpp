@@ -6,7 +6,6 @@
 // and on either step's "Chiudi" closes the wizard; with Return and with the keypad's Enter.
 // Each state is waited for, never a time.
 #include <QtTest>
-#include "inifile.h"
 #include "prova.h"
 #include "schermo.h"
 
@@ -15,18 +14,12 @@ using namespace schermo;
 class tst_invio_schermo : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<Server> server_;
-    std::unique_ptr<Programma> p_;
-    std::unique_ptr<Utente> u_;
-    QString cartella_;
+    // The program on the real screen as the table of roads runs it (prova.h): its server,
+    // its folder with the tests' database, the program started, a failure's screen kept.
+    // No window of the table: the wizard is opened and worked here.
+    Prova prova_{Banco()};
+    Programma *p_ = nullptr;
 
-    bool clicSu(const QString &cosa)
-    {
-        QPoint p;
-        if (!attendi([&] { return p_->punto(cosa, &p); })) return false;
-        return u_->clic(p);
-    }
     bool modale(const QString &classe)
     {
         return attendi([&] { return p_->stato().modale == classe; });
@@ -34,61 +27,40 @@ class tst_invio_schermo : public QObject {
     // The wizard opened from "Utilità" > "Esportazioni" > "Estrazione delle dichiarazioni".
     bool apriProcedura()
     {
-        for (const QString &c : {QStringLiteral("menu Utilità"), QStringLiteral("voce Esportazioni"),
-                                 QStringLiteral("voce Estrazione delle dichiarazioni")})
-            if (!clicSu(c)) return false;
-        return modale(QStringLiteral("expForm"));
+        return prova_.menu({QStringLiteral("Utilità"), QStringLiteral("Esportazioni"), QStringLiteral("Estrazione delle dichiarazioni")})
+               && modale(QStringLiteral("expForm"));
     }
     // Keys through the server: the program takes them in the order they were sent, so the
     // focus a Tab moves is where the next key lands, whether the observer has seen it yet
     // or not (two push buttons one after the other look alike to it: what Enter does there
     // tells which one had the focus).
-    void tasti(const QStringList &t) { u_->tasti(t); }
+    void tasti(const QStringList &t) { prova_.utente().tasti(t); }
     bool fuocoSu(const QString &classe)
     {
         return attendi([&] { return p_->stato().fuoco.startsWith(classe + QLatin1Char(':')); });
     }
     void foto(const QString &nome)
     {
-        const QString f = dir_.filePath(nome + QStringLiteral(".png"));
-        if (server_->foto(f)) qInfo("%s", qPrintable(f));
+        if (const QString f = prova_.foto(nome); !f.isEmpty()) qInfo("%s", qPrintable(f));
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
-        server_ = std::make_unique<Server>();
         QString perche;
-        QVERIFY2(server_->avvia(&perche), qPrintable(perche));
-        p_ = std::make_unique<Programma>(*server_);
-        u_ = std::make_unique<Utente>(*server_);
-        cartella_ = dir_.filePath(QStringLiteral("programma"));
-        QDir().mkpath(cartella_);
-        int sa1 = 0;
-        QVERIFY(archivio(cartella_ + QStringLiteral("/Qub2026.db"), &sa1));
-        const QString ini = cartella_ + QStringLiteral("/qub2026.ini");
-        iniWrite(ini, QStringLiteral("PATH"), QStringLiteral("Qub2025"), cartella_ + QStringLiteral("/Qub2026.db"));
-        iniWrite(ini, QStringLiteral("Qub"), QStringLiteral("Sa1ID"), QString::number(sa1));
+        QVERIFY2(prova_.prepara(&perche), qPrintable(perche));
+        p_ = &prova_.programma();
     }
     // The program ready for a row: the one running, back on its home page with no window
     // or box up (each row closes the wizard), else started again.
     void init()
     {
-        if (p_->inVita() && p_->box().isEmpty() && p_->stato().modale.isEmpty()) return;
         QString perche;
-        QVERIFY2(p_->avvia(cartella_, &perche), qPrintable(perche));
+        QVERIFY2(prova_.pronto(&perche), qPrintable(perche));
     }
-    void cleanup()
-    {
-        if (!QTest::currentTestFailed()) return;
-        // The screen as the failure left it, kept with the test's folder; the next row starts
-        // the program again.
-        dir_.setAutoRemove(false);
-        foto(QStringLiteral("guasto-%1-%2").arg(QString::fromLatin1(QTest::currentTestFunction()), QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
-        qWarning("the program said: %s", qPrintable(p_->standardError()));
-        p_->ferma();
-    }
+    // After a failure: the screen kept with the test's folder, and the program stopped (the
+    // next row starts it again).
+    void cleanup() { prova_.dopo(); }
     void cleanupTestCase() { p_->ferma(); }
 
     // Enter on "Lista", in the list, on "Procedi", on the verification's "Chiudi" and on the

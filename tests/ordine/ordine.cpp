@@ -274,20 +274,8 @@ QString didascalia(QWidget *w)
     return testo.simplified();
 }
 
-void pompa()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-void clic(QWidget *w, QPoint p = QPoint())
-{
-    if (p.isNull()) p = w->rect().center();
-    QTest::mouseClick(w, Qt::LeftButton, {}, p);
-    pompa();
-}
+using strade::clic;
+using strade::pompa;
 
 // A click on an option's round mark.
 void clicOpzione(QAbstractButton *r) { clic(r, QPoint(6, r->height() / 2)); }

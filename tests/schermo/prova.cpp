@@ -213,6 +213,12 @@ bool Prova::attendiFinestra(const QString &titolo, bool aperta)
     return attendi([&] { return programma_->stato().aperta(titolo) == aperta; });
 }
 
+QString Prova::foto(const QString &nome) const
+{
+    const QString f = dir_.filePath(nome + QStringLiteral(".png"));
+    return server_ && server_->foto(f) ? f : QString();
+}
+
 void Prova::dopo()
 {
     if (!QTest::currentTestFailed()) return;

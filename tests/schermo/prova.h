@@ -73,6 +73,9 @@ public:
     bool menu(const QStringList &percorso);
     // Waits until the work area shows a window titled `titolo` (or no longer shows it).
     bool attendiFinestra(const QString &titolo, bool aperta = true);
+    // The screen now, saved as `nome`.png in the test's folder (kept only after a
+    // failure): its path, "" when it could not be taken.
+    QString foto(const QString &nome) const;
 
 private:
     QString db() const;

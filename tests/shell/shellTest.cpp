@@ -13,7 +13,6 @@
 #include "slxForm.h"
 #include <QPushButton>
 #include "msgservice.h"
-#include "fileSicuri.h"
 #include <QtTest>
 
 namespace shelltest {
@@ -88,18 +87,11 @@ void aggiungiDitte(const QString &dbPath, const QList<QVariantList> &ditte)
             qFatal("firm row");
 }
 
-bool boxInUso(const MsgRecord &b, const QString &titolo, const QString &percorso)
-{
-    return b.title.startsWith(titolo + QStringLiteral(" (")) && b.icon == vbCritical && b.buttons == vbRetryCancel
-           && b.defaultButton == vbDefaultButton2
-           && b.text.startsWith(fileSicuri::messaggioFileInUso(percorso) + QStringLiteral("\rSQLite: "));
-}
-
 void rispondiInUso(const QString &titolo, const QString &percorso, int risposta, const std::function<void()> &libera,
                    int &quante, QStringList &estranei)
 {
     MsgService::setAnswerHook([=, &quante, &estranei](const MsgRecord &b) {
-        if (!boxInUso(b, titolo, percorso)) {
+        if (!fixture::boxInUso(b, titolo, percorso)) {
             estranei << b.title + QStringLiteral(": ") + b.text;
             return 0;
         }

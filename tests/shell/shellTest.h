@@ -13,7 +13,6 @@
 class slxButton;
 class slxText;
 class slxForm;
-struct MsgRecord;
 
 namespace shelltest {
 // A fresh current-year database in `dir`; with a user when `user` is not empty.
@@ -37,13 +36,11 @@ bool mostra(QWidget *w);
 // database.
 void aggiungiDitte(const QString &dbPath, const QList<QVariantList> &ditte);
 
-// A database file held by another program: the box of `titolo` that tells the file
-// `percorso` in use, with "Riprova" and "Annulla", "Annulla" the default.
-bool boxInUso(const MsgRecord &b, const QString &titolo, const QString &percorso);
-// Answers each such box with `risposta`; before a "Riprova" the other program lets the file
-// go (`libera`). The boxes answered are counted in `quante`; any other box is put in
-// `estranei` (title and text) and answered from the script. Until the test's
-// ScriptedMessages ends.
+// A database file held by another program: answers each box of `titolo` that tells the
+// file `percorso` in use (fixture::boxInUso) with `risposta`; before a "Riprova" the other
+// program lets the file go (`libera`). The boxes answered are counted in `quante`; any
+// other box is put in `estranei` (title and text) and answered from the script. Until the
+// test's ScriptedMessages ends.
 void rispondiInUso(const QString &titolo, const QString &percorso, int risposta, const std::function<void()> &libera,
                    int &quante, QStringList &estranei);
 // Closes the main window (the objects are released) and flushes deferred deletions.

@@ -79,6 +79,13 @@ void pompa()
     }
 }
 
+void clic(QWidget *w, QPoint p)
+{
+    if (p.isNull()) p = w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, {}, p);
+    pompa();
+}
+
 QStringList testiBox()
 {
     QStringList out;
@@ -140,13 +147,6 @@ void scrivi(const QString &s)
         else if (u == '@') tasto(Qt::Key_At, Qt::GroupSwitchModifier, c);
         else tasto(Qt::Key_unknown, Qt::NoModifier, c);
     }
-}
-
-void clic(QWidget *w, QPoint p = QPoint())
-{
-    if (p.isNull()) p = w->rect().center();
-    QTest::mouseClick(w, Qt::LeftButton, {}, p);
-    pompa();
 }
 
 // A grid's own editors are its cells, not fields of the window.

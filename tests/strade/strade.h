@@ -20,6 +20,7 @@
 // the questions answered through the message service's script.
 #include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -195,6 +196,8 @@ QStringList fermateBloccate(QWidget *finestra, QStringList *fermate = nullptr);
 
 // Lets the event loop run and deleted widgets go.
 void pompa();
+// A click of the left button on `w` at `p` (its centre when none), then pompa().
+void clic(QWidget *w, QPoint p = QPoint());
 // The program running with no window holding a change and no box or list open.
 bool pulito();
 // The text of every box the script answered, in order.
