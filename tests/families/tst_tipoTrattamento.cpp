@@ -8,10 +8,8 @@
 #include <QtTest>
 #include <QComboBox>
 #include <QRadioButton>
-#include <QTreeWidgetItem>
 #include "famiglieTest.h"
 #include "sheetTest.h"
-#include "comboKgt.h"
 #include "counterpart.h"
 #include "moduleDescriptor.h"
 #include "moduleFrame.h"
@@ -21,34 +19,6 @@
 #include "modFunz.h"
 
 using Lato = controparte::Lato;
-
-namespace {
-
-void pompa()
-{
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
-// A click on an option's round mark.
-void clic(QRadioButton *r)
-{
-    QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
-    pompa();
-}
-
-// A click into an entry field, its text typed over what it held, then Tab.
-void scrivi(slxText *t, const QString &testo)
-{
-    QTest::mouseClick(t->Testo(), Qt::LeftButton, {}, QPoint(8, t->Testo()->height() / 2));
-    pompa();
-    QTest::keyClick(t->Testo(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(t->Testo(), testo);
-    pompa();
-    if (t->Testo()->hasFocus()) QTest::keyClick(t->Testo(), Qt::Key_Tab);
-    pompa();
-}
-
-} // namespace
 
 class tst_tipoTrattamento : public famiglietest::ProvaModuli {
     Q_OBJECT
@@ -72,24 +42,24 @@ private:
     // sheet and code as the import stores it, then shown; its key.
     static int moduloEstero(const QString &db, moduleFrame *w, int tipo)
     {
-        const ModuleDescriptor &d = w->descrittore();
-        QStringList colonne = d.colonnePadre;
-        QList<Value> valori = d.valoriPadre();
-        colonne << d.colonnaTipo << "codFisc" << "ragSoc" << "prvIstat" << "comIstat" << "nazID" << "discDep" << "qtaMod" << "umiMod";
-        valori << Value(d.tipoMod) << Value("DE811128135") << Value("RECYCLING GMBH") << Value(0) << Value(0) << Value(276)
-               << Value(tipo) << Value(::Currency::fromInt(5)) << Value(2);
-        if (d.tabella != QLatin1String("ModImb")) {
-            colonne << "Privati";
-            valori << Value(0);
-        }
-        QStringList segni;
-        for (int i = 0; i < colonne.size(); ++i) segni << "?";
-        sheettest::exec(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d.tabella, colonne.join(','), segni.join(',')), valori);
-        const int id = int(sheettest::scalar(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(d.chiave, d.tabella)).toLong());
-        w->ricarica();
-        if (w->lv && w->idModulo() != id)
-            if (QTreeWidgetItem *it = w->elementoDi(id)) w->mostraElemento(it);
-        return id;
+        QList<QPair<QString, Value>> c = {{"codFisc", "DE811128135"}, {"ragSoc", "RECYCLING GMBH"}, {"prvIstat", 0},
+                                          {"comIstat", 0}, {"nazID", 276}, {"discDep", tipo},
+                                          {"qtaMod", ::Currency::fromInt(5)}, {"umiMod", 2}};
+        if (w->descrittore().tabella != QLatin1String("ModImb")) c << qMakePair(QStringLiteral("Privati"), Value(0));
+        return famiglietest::aggiungiModulo(db, w, c);
+    }
+    // A click on an option's round mark (beyond its text the option does not answer).
+    static void clic(QRadioButton *r)
+    {
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+        famiglietest::pompa();
+    }
+    // A click into the quantity, its text typed over, then Tab.
+    static void quantita(slxText *q, const QString &testo)
+    {
+        famiglietest::clic(q);
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        famiglietest::batti(testo + QLatin1Char('\t'));
     }
 
 private slots:
@@ -139,14 +109,13 @@ private slots:
         auto *q = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
         QVERIFY(q);
         if (azione == QLatin1String("quantita")) {
-            scrivi(q, QStringLiteral("7"));
+            quantita(q, QStringLiteral("7"));
         } else if (azione == QLatin1String("nessuno")) {
             // The box from the keyboard: Up to the list's row.
             sheettest::vai(cp->cmbTra);
-            QTest::keyClick(cp->cmbTra, Qt::Key_Up);
-            pompa();
+            famiglietest::tasto(Qt::Key_Up);
             QCOMPARE(cp->cmbTra->currentIndex(), 0);
-            scrivi(q, QStringLiteral("7"));
+            quantita(q, QStringLiteral("7"));
         } else {
             clic(cp->optItalia);
             QCOMPARE(cp->lato(), Lato::Italia);
