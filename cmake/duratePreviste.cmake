@@ -38,7 +38,7 @@ set(QUB_DURATE_PREVISTE
   families.tst_escunita 0  families.tst_esteroDaTastiera 3  families.tst_latiquantita 1
   families.tst_latoControparte 2  families.tst_opzioneCliccata 2  families.tst_origine 5
   families.tst_pannelli 4  families.tst_salvascheda 0  families.tst_tabCliccato 2
-  families.tst_tabGriglie 1
+  families.tst_tabGriglie 1  families.tst_tipoTrattamento 1
   formclose.tst_digitato 16  formclose.tst_digitatoCasi 21  formclose.tst_domandeNominate 3
   formclose.tst_dopoilrifiuto 1  formclose.tst_modifichenonsalvate 5  formclose.tst_unaChiusura 1
   import.tst_campi 3  import.tst_caratteri 3  import.tst_concorrenti 37  import.tst_dettagli 0
@@ -48,8 +48,8 @@ set(QUB_DURATE_PREVISTE
   import.tst_ritornoCampiDichiarazione 33  import.tst_ritornoCampiModuliRif 46
   import.tst_ritornoCampiRifiuti 22  import.tst_ritornoCampiSchedaRif 17
   import.tst_ritornoCampiVeicoliImballaggi 39  import.tst_robusto 54  import.tst_run 1
-  import.tst_scritture 3  import.tst_scrivibili 1  import.tst_tastiImporta 6  import.tst_tool 5
-  import.tst_verifica 1
+  import.tst_scritture 3  import.tst_scrivibili 1  import.tst_tastiImporta 6  import.tst_tipiTrattamento 1
+  import.tst_tool 5  import.tst_verifica 1
   invio.tst_invio_moduli 10  invio.tst_invio_registro 3  invio.tst_invio_rifiuti 9
   invio.tst_invio_schede 8  invio.tst_invio_schermo 5  invio.tst_invio_strumenti 4
   invio.tst_tastoInvio 0

@@ -155,6 +155,11 @@ QStringList elencoTrattamenti()
     return l;
 }
 
+QString testoTipoTrattamento(qint64 tipo)
+{
+    return QStringLiteral("tipologia n. %1").arg(tipo);
+}
+
 QList<CatRaeeItem> elencoCatRaee()
 {
     QList<CatRaeeItem> l;

@@ -58,6 +58,21 @@ void riempiTrattamenti(QComboBox *combo);
 // that list: its first row stands for none, so only a list with more rows offers a
 // choice. The module windows (at save) and the verification (once per run) ask here.
 constexpr bool trattamentoRichiesto(int righeLista) { return righeLista > 1; }
+// Whether `tipo` is a treatment type an RT module of the vehicle, RAEE or packaging sheets
+// may hold (discDep), given the rows of that list. The declaration file carries the type
+// in one digit. While the list holds its first row alone, it names no type: every digit
+// is then a type (a file from another installation names the types it knows), read, kept
+// and written back as it is; once the list holds the types, only the position of one of
+// its rows is. The judge of a stored value, the check of a file's line and through them
+// the import, the verification and the export ask here.
+constexpr bool tipoTrattamentoAmmesso(int righeLista, qint64 tipo)
+{
+    constexpr qint64 tipiNelCampo = 10;   // one digit
+    return tipo >= 0 && tipo < (trattamentoRichiesto(righeLista) && righeLista < tipiNelCampo ? righeLista : tipiNelCampo);
+}
+// How the windows and the printouts name a stored type the list does not name:
+// "tipologia n. 3".
+QString testoTipoTrattamento(qint64 tipo);
 
 // The seven RAEE categories: code, key ("K" + code) and text.
 struct CatRaeeItem { int code; QString key; QString text; };

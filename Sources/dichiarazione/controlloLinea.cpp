@@ -8,6 +8,7 @@
 #include <limits>
 #include "cp1252.h"
 #include "etichette.h"
+#include "lookups.h"
 #include "regoleFinestre.h"
 
 namespace tracciato {
@@ -162,7 +163,7 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
             if (c.dominio == Dominio::CategoriaRaee) {
                 if (!tra(CategorieRaee, t)) return rifiuto(c, QStringLiteral("non è una categoria RAEE"));
             } else if (c.dominio == Dominio::Trattamento) {
-                if (valoreCifre(t) >= rif.trattamenti)
+                if (!tipoTrattamentoAmmesso(rif.trattamenti, valoreCifre(t)))
                     return rifiuto(c, QStringLiteral("non è una tipologia di trattamento dell'elenco"));
             } else if (c.dominio == Dominio::Valori) {
                 if (!tra(c.valori, t))

@@ -9,6 +9,7 @@
 #include "comando.h"
 #include "cp1252.h"
 #include "itformat.h"
+#include "lookups.h"
 #include "sqldb.h"
 
 namespace tracciato {
@@ -401,8 +402,11 @@ bool giudica(const Colonna &c, const Value &v, const Value &collegato, const Rif
         qint64 x = 0;
         if (!interoONullo(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero intero"));
         if (c.dominio == Dominio::Trattamento) {
-            if (x >= 0 && x < rif.trattamenti) return true;
-            return rifiuta(d, v, QStringLiteral("non è una tipologia di trattamento dell'elenco"));
+            if (tipoTrattamentoAmmesso(rif.trattamenti, x)) return true;
+            if (trattamentoRichiesto(rif.trattamenti))
+                return rifiuta(d, v, QStringLiteral("non è una tipologia di trattamento dell'elenco"));
+            // A list that names no type: any digit is one.
+            return rifiuta(d, v, QStringLiteral("il campo vi ha una cifra e nessun segno"), Forma::Numero);
         }
         if (c.dominio == Dominio::CategoriaRaee) {
             if (traIntero(CategorieRaee, x, 0)) return true;

@@ -288,9 +288,17 @@ void paginaRT(PrintJob &job, const DescrittoreFamiglia &d, const SchedaModuli &s
                    {12.0f, 13.2f, "incenerimento", 15.5f, 4},
                    {11.5f, 2.2f, "discarica", 5.2f, 3},
                    {11.5f, 7.2f, "altre operazioni di smaltimento", 11.8f, 5}};
+    bool nominato = !valido || tratt == 0;
     for (const auto &o : opzioni) {
         job.testo(o.xEtichetta, o.y, u(o.etichetta), "Fnt1", 8);
         job.testo(o.xMarchio, o.y, casella(valido && tratt == o.valore), "Fnt0", 10);
+        nominato = nominato || tratt == o.valore;
+    }
+    // A stored type none of the options names is printed by its number, ticked, in the
+    // free place of the second row.
+    if (!nominato) {
+        job.testo(13.2, 11.5f, testoTipoTrattamento(tratt), "Fnt1", 8);
+        job.testo(15.5, 11.5f, casella(true), "Fnt0", 10);
     }
     job.disegnaRiquadro(10.8f, 2.2f, 18, 1.5f);
     // quantity

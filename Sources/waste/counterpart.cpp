@@ -513,12 +513,10 @@ void counterpart::costruisci(QWidget *parent)
         cmbTra = new QComboBox(pannelloEstero);
         cmbTra->setObjectName(QStringLiteral("cmbTra"));
         riempiTrattamenti(cmbTra);
+        righeElenco_ = cmbTra->count();
         if (cmbTra->count() > 0) cmbTra->setCurrentIndex(0);
         cmbTra->setEnabled(false);
-        connect(cmbTra, &QComboBox::activated, this, [this] {
-            trattamentoFuoriLista_ = 0;
-            frame_->segnaModifica();
-        });
+        connect(cmbTra, &QComboBox::activated, this, [this] { frame_->segnaModifica(); });
     }
     // The Reg. (CE) code beside the country; with a treatment type too (by the
     // descriptor), the type on the next line.
@@ -606,7 +604,26 @@ void counterpart::disponi()
     }
 }
 
-int counterpart::righeTrattamenti() const { return cmbTra ? cmbTra->count() : 0; }
+int counterpart::righeTrattamenti() const { return cmbTra ? righeElenco_ : 0; }
+
+void counterpart::mostraTrattamento(qint32 tipo)
+{
+    // A stored type the list does not name is shown by its number after the list's rows,
+    // and stays chosen (and stored at the next save) until the user picks a row of the
+    // list or switches side. The rules of tipoTrattamentoAmmesso say whether the file
+    // can carry it.
+    while (cmbTra->count() > righeElenco_) cmbTra->removeItem(cmbTra->count() - 1);
+    const bool nellaLista = tipo >= 0 && tipo < righeElenco_;
+    trattamentoFuoriLista_ = nellaLista ? 0 : tipo;
+    if (nellaLista) {
+        cmbTra->setCurrentIndex(tipo);
+    } else if (tipo != 0) {
+        cmbTra->addItem(testoTipoTrattamento(tipo));
+        cmbTra->setCurrentIndex(righeElenco_);
+    } else {
+        cmbTra->setCurrentIndex(-1);   // no list at all
+    }
+}
 
 bool counterpart::eDi(QWidget *control, QWidget *w) const
 {
@@ -638,14 +655,7 @@ void counterpart::mostra(const Recordset &rs)
     if (sltCap) sltCap->setValue(rs.field(QStringLiteral("cap")));
     cmbNaz->setValue(rs.field(QStringLiteral("nazID")));
     if (sltRegCE) sltRegCE->setValue(rs.field(QStringLiteral("regCE")));
-    if (cmbTra) {
-        const qint32 t = nullToLng(rs.field(d.colonnaTrattamento));
-        // A stored type beyond the list shows the first entry and keeps its value until
-        // the user chooses one.
-        const bool nellaLista = t >= 0 && t < cmbTra->count();
-        cmbTra->setCurrentIndex(nellaLista ? t : (cmbTra->count() > 0 ? 0 : -1));
-        trattamentoFuoriLista_ = nellaLista ? 0 : t;
-    }
+    if (cmbTra) mostraTrattamento(nullToLng(rs.field(d.colonnaTrattamento)));
     // The side of the row; a side fixed after the first save leaves only its option.
     lato_ = l;
     if (d.controparte.latoFissoDopoSalvataggio) {
@@ -675,11 +685,10 @@ void counterpart::svuotaItalia()
 
 void counterpart::svuotaEstero()
 {
-    trattamentoFuoriLista_ = 0;
     if (!cmbNaz) return;
     cmbNaz->setValue(Value(0));
     if (sltRegCE) sltRegCE->setValue(Value());
-    if (cmbTra && cmbTra->count() > 0) cmbTra->setCurrentIndex(0);
+    if (cmbTra) mostraTrattamento(0);
 }
 
 void counterpart::nuovo()
@@ -1278,8 +1287,8 @@ controparte::Dati counterpart::dati() const
     if (lato_ == Lato::Estero) {
         x.nazID = int(nullToLng(cmbNaz->Value()));
         x.regCE = sltRegCE ? sltRegCE->value() : Value();
-        x.trattamento = cmbTra ? qMax(0, cmbTra->currentIndex()) : 0;
-        if (cmbTra && x.trattamento == 0 && trattamentoFuoriLista_ != 0) x.trattamento = trattamentoFuoriLista_;
+        const int i = cmbTra ? cmbTra->currentIndex() : -1;
+        x.trattamento = i >= righeElenco_ ? trattamentoFuoriLista_ : qMax(0, i);
     }
     return x;
 }

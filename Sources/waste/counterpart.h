@@ -220,6 +220,7 @@ public:
     Lato lato() const { return lato_; }
     QString codFiscMostrato;     // the code the module is stored under
     bool dittaTrovata = false;   // the code is in the firms register (or stored there)
+    // The rows of the treatment list (without the entry of a stored type it does not name).
     int righeTrattamenti() const;
     // Carriers: the quantity field, where a register pick leaves the focus when the
     // descriptor says so.
@@ -308,6 +309,7 @@ private:
     bool controllaPrivatiComune(int prima, bool &cancel);
     void svuotaItalia();
     void svuotaEstero();
+    void mostraTrattamento(qint32 tipo);
     bool eDi(QWidget *control, QWidget *w) const;
 
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -330,7 +332,10 @@ private:
         Value codFisc, ragSoc, prv, com, via, civico, cap;
     } firmaPrima_;
     bool firmaImpostata_ = false;
-    int trattamentoFuoriLista_ = 0;   // a stored treatment type beyond the list
+    // The rows of the treatment list in cmbTra, and the stored type the list does not
+    // name that the entry after them shows (mostraTrattamento).
+    int righeElenco_ = 0;
+    int trattamentoFuoriLista_ = 0;
 };
 
 // The validation of a counterpart module's control being left: the counterpart block

@@ -141,11 +141,20 @@ moduleFrame *apriModulo(const QString &famiglia, const Schede &schede)
 
 int aggiungiModulo(const QString &db, moduleFrame *w, const QString &codFisc, const QString &ragSoc)
 {
+    return aggiungiModulo(db, w, {{"codFisc", codFisc}, {"ragSoc", ragSoc}, {"prvIstat", 58}, {"comIstat", 91}, {"via", "VIA ROMA"}});
+}
+
+int aggiungiModulo(const QString &db, moduleFrame *w, const QList<QPair<QString, Value>> &campi)
+{
     const ModuleDescriptor &d = w->descrittore();
     QStringList colonne = d.colonnePadre;
     QList<Value> valori = d.valoriPadre();
-    colonne << d.colonnaTipo << "codFisc" << "ragSoc" << "prvIstat" << "comIstat" << "via";
-    valori << Value(d.tipoMod) << Value(codFisc) << Value(ragSoc) << Value(58) << Value(91) << Value("VIA ROMA");
+    colonne << d.colonnaTipo;
+    valori << Value(d.tipoMod);
+    for (const auto &c : campi) {
+        colonne << c.first;
+        valori << c.second;
+    }
     QStringList segni;
     for (int i = 0; i < colonne.size(); ++i) segni << "?";
     sheettest::exec(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d.tabella, colonne.join(','), segni.join(',')),

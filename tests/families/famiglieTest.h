@@ -4,6 +4,7 @@
 // fixture database (modImbTest.h); the sheets of one declaration that the module windows
 // of every family read from, and those windows opened over them.
 #include <QList>
+#include <QPair>
 #include <Qt>
 #include <QObject>
 #include <QString>
@@ -58,6 +59,9 @@ int righeModuli(const QString &db, moduleFrame *w);
 // An Italian module of the window's sheet (and code), stored, then shown by the window;
 // its key.
 int aggiungiModulo(const QString &db, moduleFrame *w, const QString &codFisc, const QString &ragSoc);
+// A module of the window's sheet (and code) with the columns `campi` (name, value), stored,
+// then shown; its key.
+int aggiungiModulo(const QString &db, moduleFrame *w, const QList<QPair<QString, Value>> &campi);
 // The modules of the window's sheet (and code) deleted from `db`, the window reloaded: it
 // stands on a new module.
 void svuotaScheda(const QString &db, moduleFrame *w);

@@ -304,7 +304,8 @@ private slots:
         listeSintetiche();
         const int id = dichiarazione();
         const int r = schedaVfu(id, 2);
-        modulo(modVfu, QStringLiteral("vfuID"), r, 1, QStringLiteral("160106"), {{QStringLiteral("ragSoc"), QStringLiteral("DITTA")}});
+        modulo(modVfu, QStringLiteral("vfuID"), r, 1, QStringLiteral("160106"),
+               {{QStringLiteral("ragSoc"), QStringLiteral("DITTA")}, {QStringLiteral("discDep"), 7}});
         modulo(modVfu, QStringLiteral("vfuID"), r, 1, QStringLiteral("160106"),
                {{QStringLiteral("Privati"), -1}, {QStringLiteral("ragSoc"), QStringLiteral("PRIVATO")}});
         const int si = schedaImb(id);
@@ -330,6 +331,13 @@ private slots:
         QVERIFY(v1.contains(QStringLiteral("00001")));
         QVERIFY(testo(pdf, 4).contains(QStringLiteral("00002")) && testo(pdf, 4).contains(QStringLiteral("DITTA")));
         QVERIFY(suRigaDi(pdf, 3, QStringLiteral("Privati:"), QStringLiteral("[X]")));
+        // a treatment type none of the five options names (7): its number, ticked, on the
+        // options' second row; nothing else ticked
+        QVERIFY(!testo(pdf, 3).contains(QStringLiteral("tipologia n.")));
+        QVERIFY(testo(pdf, 4).contains(QStringLiteral("tipologia n. 7")));
+        QVERIFY(suRigaDi(pdf, 4, QStringLiteral("discarica"), QStringLiteral("7")));
+        QVERIFY(suRigaDi(pdf, 4, QStringLiteral("discarica"), QStringLiteral("[X]")));
+        QCOMPARE(trova(pdf, 4, QStringLiteral("[X]")).size(), 1);
         // packaging: the surfaces, mbFlag 2 ticks the box at 14.5; discDep 4 ticks "incenerimento" only
         const QString i1 = testo(pdf, 7);
         for (const char *a : {"Modulo RT-IMB - Rifiuti da imballaggi ricevuti da terzi", "Da superficie pubblica",

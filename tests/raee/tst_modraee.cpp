@@ -466,8 +466,8 @@ private slots:
         chiudi(w);
     }
 
-    // Stored data out of the ordinary: a treatment type beyond list 91 shows the first
-    // entry and is kept; an emptied foreign code is stored Null.
+    // Stored data out of the ordinary: a treatment type beyond list 91 shows its number
+    // and is kept; an emptied foreign code is stored Null.
     void rtDatiStrani()
     {
         exec(db_, "INSERT INTO ModRaee (srID, rifCod, tipoMod, Privati, codFisc, ragSoc, nazID, discDep, qtaMod) "
@@ -476,7 +476,7 @@ private slots:
         auto *w = avvia(moduliRaee::finestre.nuovoRT(nullptr));
         QVERIFY(w->idModulo() != 0);
         QCOMPARE(w->cp->lato(), counterpart::Lato::Estero);
-        QCOMPARE(w->cp->cmbTra->currentIndex(), 0);
+        QCOMPARE(w->cp->cmbTra->currentText(), QStringLiteral("tipologia n. 9"));
         w->qta.campi.front().slt->setValue(Value(::Currency::fromInt(3)));
         w->segnaModifica();
         ScriptedMessages msg;

@@ -232,32 +232,49 @@ private slots:
         QVERIFY(trattamentoRichiesto(2));
     }
 
-    // A foreign RT module without a treatment type in each family: an error when the
-    // list offers types (the fixture's three rows), nothing with the shipped list (its
-    // "none" row alone).
+    // A foreign RT module in each family, by its treatment type. Without a type: an error
+    // when the list offers types (the fixture's three rows), nothing with the shipped list
+    // (its "none" row alone). A type beyond the list (7): with the shipped list, which names
+    // no type, a type as a file from another installation carries it, nothing; with the
+    // fixture's list, the value cannot be written (no type of the list).
     void trattamento_data()
     {
         QTest::addColumn<QString>("famiglia");
         QTest::addColumn<bool>("soloNessuno");
+        QTest::addColumn<int>("tipo");
         QTest::addColumn<QString>("titolo");
+        QTest::addColumn<QString>("attesa");   // the finding's message, "" none
         const QString veic = "Scheda AUT codice rifiuto: 160104 modulo RT-VEIC n. 1";
         const QString raee = "Scheda CR-RAEE categoria: 1 codice rifiuto: 200123 modulo RT-RAEE n. 1";
         const QString imb = "Scheda IMB codice rifiuto: 150101 modulo RT-IMB n. 1";
-        QTest::newRow("RT-VEIC, list of types") << "veicoli" << false << veic;
-        QTest::newRow("RT-VEIC, none only") << "veicoli" << true << veic;
-        QTest::newRow("RT-RAEE, list of types") << "raee" << false << raee;
-        QTest::newRow("RT-RAEE, none only") << "raee" << true << raee;
-        QTest::newRow("RT-IMB, list of types") << "imballaggi" << false << imb;
-        QTest::newRow("RT-IMB, none only") << "imballaggi" << true << imb;
+        const QString manca = "alcun tipo di trattamento";
+        const QString fuori = "non è una tipologia di trattamento dell'elenco";
+        const struct {
+            const char *nome, *famiglia;
+            QString titolo;
+        } famiglie[] = {{"RT-VEIC", "veicoli", veic}, {"RT-RAEE", "raee", raee}, {"RT-IMB", "imballaggi", imb}};
+        for (const auto &f : famiglie) {
+            auto riga = [&](const char *caso, bool soloNessuno, int tipo, const QString &attesa) {
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(f.nome), QLatin1String(caso))))
+                    << QString::fromLatin1(f.famiglia) << soloNessuno << tipo << f.titolo << attesa;
+            };
+            riga("list of types", false, 0, manca);
+            riga("none only", true, 0, QString());
+            riga("list of types, type 2", false, 2, QString());
+            riga("list of types, type 7", false, 7, fuori);
+            riga("none only, type 7", true, 7, QString());
+        }
     }
     void trattamento()
     {
         QFETCH(QString, famiglia);
         QFETCH(bool, soloNessuno);
+        QFETCH(int, tipo);
         QFETCH(QString, titolo);
+        QFETCH(QString, attesa);
         vt::Db db(path);
         if (soloNessuno) QVERIFY(db.cn.exec(QStringLiteral("DELETE FROM Codici WHERE codType = 91 AND codNumb > 1")));
-        const Colonne estero = {{"Privati", 0}, {"prvIstat", 0}, {"nazID", 250}, {"discDep", 0}, {"qtaMod", vt::q(5)}};
+        const Colonne estero = {{"Privati", 0}, {"prvIstat", 0}, {"nazID", 250}, {"discDep", tipo}, {"qtaMod", vt::q(5)}};
         const qint64 sa = db.dichiarazione();
         if (famiglia == "veicoli") {
             const qint64 v = db.vfu(sa, 1);
@@ -270,13 +287,16 @@ private slots:
         } else {
             const qint64 si = db.imb(sa, {{"qtaTerzi", vt::q(5)}});
             db.recImb(si, "150101", 1, 5);
-            db.modImb(si, "150101", 1, {{"prvIstat", 0}, {"nazID", 250}, {"discDep", 0}, {"mbFlag", 1}, {"qtaMod", vt::q(5)}});
+            db.modImb(si, "150101", 1, {{"prvIstat", 0}, {"nazID", 250}, {"discDep", tipo}, {"mbFlag", 1}, {"qtaMod", vt::q(5)}});
         }
         const QStringList f = vt::findingsOf(vt::run(path, tutte()).lines(), "ROSSI SPA");
-        QCOMPARE(titoli(f).contains(titolo), !soloNessuno);
-        bool messaggio = false;
-        for (const QString &l : f) messaggio = messaggio || l.contains("alcun tipo di trattamento");
-        QCOMPARE(messaggio, !soloNessuno);
+        // The module's finding, or none of either kind about its type.
+        QCOMPARE(titoli(f).contains(titolo), !attesa.isEmpty());
+        for (const QString &m : {QStringLiteral("alcun tipo di trattamento"), QStringLiteral("tipologia di trattamento")}) {
+            bool trovato = false;
+            for (const QString &l : f) trovato = trovato || l.contains(m);
+            QCOMPARE(trovato, !attesa.isEmpty() && attesa.contains(m));
+        }
     }
 
     // Values the file cannot hold, each in its own declaration: an error naming sheet,

@@ -323,12 +323,14 @@ private slots:
             w->cp->cmbTra->setCurrentIndex(2);
             QVERIFY(w->salvaModulo());
             QCOMPARE(conta(db, "SELECT discDep FROM ModRif WHERE tipoMod = 9"), 2);
-            // Shown again, the stored type is selected; one beyond the list shows the first
-            // entry and keeps its value at the next save (never -1, never lost).
+            // Shown again, the stored type is selected; one beyond the list shows its number
+            // after the list's rows and keeps its value at the next save (never -1, never lost).
             exec(db, "UPDATE ModRif SET discDep = 7 WHERE tipoMod = 9");
             w->rs().Resync();
             w->record()->mostra();
-            QCOMPARE(w->cp->cmbTra->currentIndex(), 0);
+            QCOMPARE(w->cp->cmbTra->currentIndex(), 3);
+            QCOMPARE(w->cp->cmbTra->currentText(), QStringLiteral("tipologia n. 7"));
+            QCOMPARE(w->cp->righeTrattamenti(), 3);
             w->qta.campi[0].slt->setValue(Value(6));
             w->segnaModifica();
             QVERIFY(w->salvaModulo());

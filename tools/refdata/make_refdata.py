@@ -246,7 +246,8 @@ LISTE_SCHEDE = {
         + [(100 * g + i + 1, c, d) for g in (3, 4)
            for i, (c, d) in enumerate((("150104-A", "imballaggi metallici - alluminio"),
                                        ("150104-C", "imballaggi metallici - acciaio")))],
-    # Treatment types of waste received from abroad: the first row is "none".
+    # Treatment types of waste received from abroad: the first row is "none". With that
+    # row alone, the program takes any digit as a type (lookups.h, tipoTrattamentoAmmesso).
     91: [
         (1, None, None),
     ],
@@ -497,7 +498,8 @@ def main():
         "INCOMPLETE: lists 4 (AUT), 5 (ROT), 6 (FRA), 21 (TRA-RAEE), 22 (CR-RAEE) and 31 (IMB)",
         "hold only the rows that are certain (the codes and closing codes the sheets and",
         "printouts rely on, and codes that belong to the sheet by definition); list 91",
-        "(treatment types) holds only its first row, which means \"none\".",
+        "(treatment types) holds only its first row, which means \"none\"; while it does, any",
+        "digit a declaration file carries as a treatment type is a type, kept as read.",
         "List 31, positions 3 and 4 (packaging waste produced from mono-material and from",
         "multi-material packaging): rows 301, 302, 401 and 402 are the two faces of 150104",
         "the sheet itself defines, \"150104-A\" (aluminium) and \"150104-C\" (steel), both stored",
