@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 #include "famiglieTest.h"
@@ -20,6 +21,7 @@
 #include "schedaBase.h"
 #include "moduleFrame.h"
 #include "mgBody.h"
+#include "opGrids.h"
 #include "slxButton.h"
 #include "slxForm.h"
 #include "slxGrid.h"
@@ -43,23 +45,27 @@ QStringList esc(int risposta)
 }
 
 // A box that takes the activation and the focus while it is up, as a box on a screen
-// does: the focus leaves the window for it and comes back when it is answered.
+// does (its button has the focus): the focus leaves the window for it and comes back
+// when it is answered.
 void boxCheTogliIlFuoco()
 {
     MsgService::setAnswerHook([](const MsgRecord &) {
         QDialog box;
+        auto *ok = new QPushButton(QStringLiteral("OK"), &box);
         box.show();
         box.activateWindow();
         if (!QTest::qWaitForWindowActive(&box)) qWarning("the box did not become active");
+        ok->setFocus();
+        if (!QTest::qWaitFor([ok] { return ok->hasFocus(); }, 5000)) qWarning("the box's button has no focus");
         return 0;
     });
 }
 
-// `codice` typed on the grid's current cell and confirmed with Enter; the window active
-// again once the boxes the Enter showed are gone.
-void confermaCodice(slxGrid *g, const QString &codice)
+// `testo` typed into the grid's cell and confirmed with Enter; the window active again
+// once the boxes the Enter showed are gone.
+void confermaConInvio(slxGrid *g, const QString &testo)
 {
-    battitura::digita(codice, battitura::ConCiclo);
+    battitura::digita(testo, battitura::ConCiclo);
     QVERIFY(g->Editing());
     QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Return);
     QVERIFY(QTest::qWaitForWindowActive(g->window()));
@@ -211,7 +217,7 @@ private slots:
         {
             ScriptedMessages sm;
             if (boxColFuoco) boxCheTogliIlFuoco();
-            confermaCodice(c.g, QStringLiteral("999999"));
+            confermaConInvio(c.g, QStringLiteral("999999"));
             MsgService::setAnswerHook({});
             QCOMPARE(testiBox(), QStringList{griglia::msgCodiceErrato});
         }
@@ -238,33 +244,76 @@ private slots:
         QCOMPARE(sheettest::scalar(db_, righe).toLong(), prima);
     }
 
-    // The code refused (its box taking the focus), then a change made while the cell is
-    // open: TRA's "la suddivisione in categorie è stata effettuata mediante stima" clicked.
-    // Esc drops the code; the change stays, and the next Esc asks.
+    // A value refused in a cell (its box taking the focus), then a change made while the
+    // cell is open: a check box clicked (TRA's "la suddivisione in categorie è stata
+    // effettuata mediante stima"; the MG module's first landfill class, beside D1, whose
+    // quantity goes in the field below). The cell then closed as it was (TRA: Esc drops
+    // the code; MG: 0 typed again, Enter); the change stays, and the next Esc asks.
+    void cambioNelFrattempoResta_data()
+    {
+        QTest::addColumn<QString>("dove");
+        QTest::newRow("TRA, a code") << "TRA";
+        QTest::newRow("MG, a landfill quantity") << "MG";
+    }
     void cambioNelFrattempoResta()
     {
-        Cella c = apri(QStringLiteral("smTRA"), QString(), griglia::testoNuovo, 1);
+        QFETCH(QString, dove);
+        const bool tra = dove == QLatin1String("TRA");
+        Cella c;
+        QCheckBox *casella = nullptr;
+        QString rifiuto;
+        if (tra) {
+            c = apri(QStringLiteral("smTRA"), QString(), griglia::testoNuovo, 1);
+            auto *s = qobject_cast<raeeScheda *>(c.finestra.data());
+            QVERIFY(s);
+            casella = s->chkStima;
+            rifiuto = griglia::msgCodiceErrato;
+        } else {
+            mgBody *corpo = nullptr;
+            moduleFrame *w = apriMG(QStringLiteral("smRIF"), QStringLiteral("Modulo MG"), corpo);
+            QVERIFY(w);
+            tab(corpo->ts, 1);
+            c.finestra = w;
+            c.g = corpo->slg[1];
+            c.riga = rigaDi(c.g, 0, QStringLiteral("D1"));
+            c.colonna = 2;
+            c.salva = w->btnSalva;
+            casella = corpo->chkDisc[0];
+            rifiuto = griglieOperazioni::msgDiscarica(QStringLiteral("D1"));
+        }
         QVERIFY(c.g && c.riga > 0);
-        auto *s = qobject_cast<raeeScheda *>(c.finestra.data());
-        QVERIFY(s);
-        QVERIFY(clicCella(c.g, c.riga, 1));
+        QVERIFY(clicCella(c.g, c.riga, c.colonna));
+        if (!tra) {
+            // A landfill row opens with Enter alone.
+            QTest::keyClick(c.g->cellArea(), Qt::Key_Return);
+            pompa();
+        }
+        const QString iniziale = c.g->cellText(c.riga, c.colonna);
         {
             ScriptedMessages sm;
             boxCheTogliIlFuoco();
-            confermaCodice(c.g, QStringLiteral("999999"));
-            QCOMPARE(testiBox(), QStringList{griglia::msgCodiceErrato});
+            confermaConInvio(c.g, tra ? QStringLiteral("999999") : QStringLiteral("5"));
+            QCOMPARE(testiBox(), QStringList{rifiuto});
             QTRY_COMPARE(QApplication::focusWidget(), c.g->textEditor()->Testo());
-            const bool stima = s->chkStima->isChecked();
-            clic(s->chkStima);
+            const bool spuntata = casella->isChecked();
+            clic(casella);
             MsgService::setAnswerHook({});
-            QVERIFY(s->chkStima->isChecked() != stima);
+            QVERIFY(casella->isChecked() != spuntata);
         }
         QVERIFY(c.salva->isEnabled());
         QTRY_COMPARE(QApplication::focusWidget(), c.g->textEditor()->Testo());
-        QCOMPARE(esc(vbCancel), QStringList());
+        if (tra) {
+            QCOMPARE(esc(vbCancel), QStringList());
+        } else {
+            ScriptedMessages sm;
+            c.g->textEditor()->SelectAll();
+            confermaConInvio(c.g, QStringLiteral("0"));
+            QCOMPARE(testiBox(), QStringList());
+        }
         QVERIFY(!c.g->Editing());
-        QCOMPARE(c.g->TextMatrix(c.riga, 1).toString(), griglia::testoNuovo);
+        QCOMPARE(c.g->cellText(c.riga, c.colonna), iniziale);
         QVERIFY(c.salva->isEnabled());
+        if (!tra) QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(c.g->cellArea()));
         QCOMPARE(esc(vbCancel), QStringList{domanda});
         QVERIFY(c.finestra && c.finestra->isVisible());
     }
