@@ -318,7 +318,9 @@ void schedaBase::comando(int b)
 void schedaBase::segnaModifica()
 {
     if (caricamento_) return;
-    if (!form_->modified()) form_->setModified(true);
+    // Every change is counted, also while "Salva scheda" is on already: a mark the form
+    // made for a cell left open is withdrawn only when nothing was changed since.
+    form_->setModified(true);
 }
 
 void schedaBase::escNelCodice(slxGrid *g, int keyAscii, slxLabel *suggerimento)
@@ -348,7 +350,16 @@ void schedaBase::mostraPannello(QWidget *vecchio, QWidget *nuovo)
     // panel left checked by the form already (the strip is the form's, seguiSchede); from
     // the window's own code, the field being left is checked as leaving it would (a cell
     // being typed is committed by its grid).
-    if (QWidget *campo = nuovo ? form_->primoCampo(nuovo) : nullptr) campo->setFocus(Qt::TabFocusReason);
+    if (QWidget *campo = nuovo ? form_->primoCampo(nuovo) : nullptr) {
+        // A grid takes the keys at its first cell that takes an entry (the quantity of the
+        // first code of its list), not at the cell it was left on.
+        for (QWidget *p = campo; p && p != nuovo; p = p->parentWidget())
+            if (auto *g = qobject_cast<slxGrid *>(p)) {
+                if (!g->Editing()) g->primaCella();
+                break;
+            }
+        campo->setFocus(Qt::TabFocusReason);
+    }
     if (vecchio && vecchio != nuovo) vecchio->setVisible(false);
 }
 

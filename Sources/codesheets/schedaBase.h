@@ -140,8 +140,9 @@ public:
     // its highlighted cell (a sheet just opened).
     void fuocoAllaGriglia();
     // Shows tab n's panel `nuovo` in place of `vecchio` with the focus on its first field
-    // (slxForm::primoCampo: its grid's cells or its first entry field): the panel hidden
-    // never hands the focus on to a button of the bar below ("Elimina scheda").
+    // (slxForm::primoCampo: its grid's cells, at the grid's first cell that takes an entry,
+    // or its first entry field): the panel hidden never hands the focus on to a button of
+    // the bar below ("Elimina scheda").
     void mostraPannello(QWidget *vecchio, QWidget *nuovo);
 
 protected:

@@ -288,7 +288,7 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
     const bool checks = inWindow(now) && controllaUscita(now);
     if (!checks) {
         if (save && (griglia || dynamic_cast<slxBindable *>(leaving)) && entrateInSospeso().contains(leaving))
-            setModified(true);
+            segnaInSospeso({leaving});
         return;
     }
     if (griglia) return;
@@ -325,10 +325,62 @@ bool slxForm::modified() const
 
 void slxForm::setModified(bool on)
 {
+    if (on) ++cambi_;
+    accendi(on);
+}
+
+void slxForm::accendi(bool on)
+{
+    // Off, the record is as stored: no mark of a cell is left to withdraw.
+    if (!on) segnoCelle_ = SegnoCelle();
     const bool was = modified();
     if (saveButton_) saveButton_->setEnabled(on);
     modifiedNoButton_ = on;
     if (was != on) emit modifiedChanged(on);
+}
+
+void slxForm::segnaInSospeso(const QList<QWidget *> &sospese)
+{
+    QList<slxGrid *> celle;
+    for (QWidget *w : sospese)
+        if (auto *g = qobject_cast<slxGrid *>(w)) celle << g;
+    // Withdrawable while it marks cells alone: on a record without changes, or over a
+    // mark of cells that nothing has changed since.
+    const bool ritirabile = celle.size() == sospese.size()
+                            && (!modified() || (!segnoCelle_.griglie.isEmpty() && segnoCelle_.cambi == cambi_));
+    if (!ritirabile) {
+        segnoCelle_ = SegnoCelle();
+    } else {
+        if (segnoCelle_.griglie.isEmpty()) segnoCelle_.cambi = cambi_;
+        for (slxGrid *g : celle) {
+            if (segnoCelle_.griglie.contains(g)) continue;
+            segnoCelle_.griglie << g;
+            // Each grid of the window tells the form once when its edits end.
+            if (griglieSeguite_.contains(g)) continue;
+            griglieSeguite_ << g;
+            QPointer<slxGrid> guardia(g);
+            connect(g, &slxGrid::modificaChiusa, this, [this, guardia](bool cambiata) {
+                if (guardia) cellaChiusa(guardia, cambiata);
+            });
+        }
+    }
+    accendi(true);
+}
+
+void slxForm::cellaChiusa(slxGrid *griglia, bool cambiata)
+{
+    if (!segnoCelle_.griglie.contains(griglia)) return;
+    // A value written that differs, or a change counted meanwhile: the record is changed.
+    if (cambiata || segnoCelle_.cambi != cambi_) {
+        segnoCelle_ = SegnoCelle();
+        return;
+    }
+    segnoCelle_.griglie.removeAll(griglia);
+    segnoCelle_.griglie.removeAll(nullptr);
+    if (!segnoCelle_.griglie.isEmpty()) return;
+    // The last cell closed as it was: nothing typed is left, nothing was changed.
+    if (entrateInSospeso(true).isEmpty()) accendi(false);
+    segnoCelle_ = SegnoCelle();
 }
 
 bool slxForm::askSaveBeforeMove(const QString &domanda)
@@ -391,7 +443,12 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
     if (cancel) {
         // What was typed stays, still to be taken in: the window counts as changed, so
         // that its save button is there for it.
-        if (!sospese.isEmpty()) setModified(true);
+        if (!sospese.isEmpty()) {
+            QList<QWidget *> ancora;
+            for (const QPointer<QWidget> &w : digitate)
+                if (w) ancora << w;
+            segnaInSospeso(ancora);
+        }
         restituisciFuoco(fuoco);
         // A road started from a list (a choice in a box's drop-down) has the list give the
         // focus back to its box when it is done: once the event is over, the focus goes

@@ -125,6 +125,8 @@ public:
     void setSaveButton(QWidget *button);
     QWidget *saveButton() const { return saveButton_; }
     bool modified() const;
+    // On: a change the window counts (every one, also while the flag is on already); off:
+    // the record as stored.
     void setModified(bool on);
     QString savePrompt = defaultSavePrompt;
     // The window's save; returns true when the record was saved.
@@ -270,6 +272,21 @@ protected:
 
 private:
     void onFocusChanged(QWidget *old, QWidget *now);
+    // The save button turned on for the entries `sospese`, typed and not yet taken in (a
+    // control that does not check took the focus, a box came over them, a road was
+    // cancelled): no change the window counted. When they are grids' cells alone and
+    // nothing was changed before, the mark is withdrawn as the last of them closes as it
+    // was with nothing else changed meanwhile (a code refused, then dropped with Esc):
+    // a cell left and closed unchanged leaves no change behind.
+    void segnaInSospeso(const QList<QWidget *> &sospese);
+    void cellaChiusa(slxGrid *griglia, bool cambiata);
+    void accendi(bool on);   // the button and the flag, without counting a change
+    int cambi_ = 0;          // the changes the window counted (setModified(true))
+    struct SegnoCelle {
+        QList<QPointer<slxGrid>> griglie;   // still open; empty: no mark to withdraw
+        int cambi = 0;                      // cambi_ when the mark was made
+    } segnoCelle_;
+    QList<QPointer<slxGrid>> griglieSeguite_;   // the grids whose closed edits the form hears
 
     // A tab strip followed (seguiSchede).
     struct Schede {

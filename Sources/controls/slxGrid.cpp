@@ -1194,6 +1194,7 @@ void slxGrid::startEdit(int keyAscii, bool apriLista)
     const gridColumn *col = ColumnHeader(editCol_);
     if (!col) return;
     editing_ = true;
+    inizioCella_ = model_->text(editRow_, editCol_);
     ripresa_ = Ripresa();
     lastKey_ = 0;
     clickArmed_ = false;
@@ -1266,12 +1267,14 @@ bool slxGrid::validateEdit()
 
 void slxGrid::closeEdit(bool moveFocusToCells)
 {
+    const bool aperta = editing_;
     closing_ = true;
     if (moveFocusToCells) hfg_->setFocus(Qt::OtherFocusReason);
     slt_->hide();
     for (comboKgt *c : cmb_) c->hide();
     editing_ = false;
     closing_ = false;
+    if (aperta) emit modificaChiusa(model_->text(editRow_, editCol_) != inizioCella_);
 }
 
 void slxGrid::nextCell()

@@ -221,6 +221,13 @@ public:
     std::function<void(bool &cancel)> onRequestDelete;
     std::function<void(bool &cancel, Value &valore)> onValidateEdit;
 
+signals:
+    // An edit has ended, its editor closed: `cambiata` when the cell shows another text than
+    // when the edit began (a value written that differs), false when it closed as it was
+    // (the value typed again, a code dropped with Esc, an edit dropped by a road).
+    void modificaChiusa(bool cambiata);
+
+public:
     // ---- inner controls (for windows and tests) ---------------------------------------
     QTableView *cellArea() const;
     slxText *textEditor() const { return slt_; }
@@ -319,6 +326,7 @@ private:
     bool afterDblClick_ = false;
     int editRow_ = 0, editCol_ = 0, editType_ = 0;
     QString inizioTesto_;   // what the editor showed when the edit began
+    QString inizioCella_;   // what the cell showed when the edit began
     int inizioCombo_ = 0;
     // The cell as the user left it: a road cancelled opens it again so.
     struct Ripresa {

@@ -619,7 +619,22 @@ bool slxText::eventFilter(QObject *obj, QEvent *ev)
         afterEngine(before);
         return false;
     }
+    case QEvent::MouseButtonDblClick: {
+        // A double click in a number selects the whole number, as the click that enters
+        // the field does: what is typed next replaces it, never the digits under the
+        // pointer alone or the comma, whose replacement would make another number.
+        if (!line_ || ControlType() < slxTextEngine::Intero) return false;
+        static_cast<QObject *>(testo_)->event(ev);
+        raiseMouse(0, static_cast<QMouseEvent *>(ev), testo_->pos());
+        syncIn();
+        e_.selectAll();
+        syncOut();
+        doppioClic_ = static_cast<QMouseEvent *>(ev)->button() == Qt::LeftButton;
+        return true;
+    }
     case QEvent::MouseButtonRelease: {
+        // The button of the double click let go: the selection stays whole.
+        doppioClic_ = false;
         static_cast<QObject *>(testo_)->event(ev);
         raiseMouse(2, static_cast<QMouseEvent *>(ev), testo_->pos());
         syncIn();
@@ -636,6 +651,10 @@ bool slxText::eventFilter(QObject *obj, QEvent *ev)
         return false;
     case QEvent::MouseMove:
         raiseMouse(1, static_cast<QMouseEvent *>(ev), testo_->pos());
+        // The hand moving a little while the double click's button is still down selects
+        // no part of the number.
+        if (doppioClic_ && (static_cast<QMouseEvent *>(ev)->buttons() & Qt::LeftButton)) return true;
+        doppioClic_ = false;
         return false;
     default:
         return false;

@@ -232,4 +232,5 @@ private:
     int scrollBars_ = 0;
     int oleDropMode_ = 0;
     quint32 tempoTasto_ = 0;   // the time of the key being handled (0: none, or no key)
+    bool doppioClic_ = false;  // a number selected whole by a double click, its button still down
 };

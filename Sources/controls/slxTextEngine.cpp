@@ -717,7 +717,13 @@ bool slxTextEngine::numberKeyPress(int code)
     }
     if (locked_) return false;
     const QString ch = QString(QChar(code));
-    if (checkNumber(previewText(ch), autoTab_)) insertTyped(ch);
+    // The entry moves on by itself only when its last digit is typed at its end. A digit
+    // typed over part of the number (a selection or the caret inside it) replaces that
+    // part alone, and the digits left after it are none the user typed: "7" over the
+    // "999" of "999,000" is the first digit of a new number, "7,000" for now, not an
+    // entry complete.
+    const bool allaFine = selStart_ + selLength_ >= int(text_.size());
+    if (checkNumber(previewText(ch), autoTab_ && allaFine)) insertTyped(ch);
     return false;
 }
 

@@ -403,10 +403,7 @@ void sezImb::mostraGriglie(const imb::Griglie &gr)
             }
         }
         // The quantity of the first listed row of the first group.
-        if (grid->Rows() >= 2) {
-            grid->setRow(2);
-            grid->setCol(3);
-        }
+        grid->primaCella();
         grid->setTopRow(1);
     }
 }

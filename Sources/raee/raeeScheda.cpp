@@ -556,10 +556,8 @@ void raeeScheda::mostraGriglie(const raee::Griglie &gr)
                 if (x.centrato) grid->setCellAlignment(4);
             }
         }
-        if (grid->Rows() >= 3) {
-            grid->setRow(3);
-            grid->setCol(3);
-        }
+        // The quantity of the first code of its list, under the section's title.
+        grid->primaCella();
     }
 }
 

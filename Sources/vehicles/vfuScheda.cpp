@@ -203,10 +203,8 @@ void vfuScheda::mostraGriglie(const vfu::Griglie &gr)
         slxGrid *grid = slg[size_t(g)];
         grid->setRows(0);
         for (const vfu::Riga &r : gr.righe[g]) grid->addRow(0, {Value(r.codice), Value(r.descrizione), Value(r.qta), Value(r.umi)});
-        if (grid->Rows() > 0) {
-            grid->setRow(1);
-            grid->setCol(3);
-        }
+        // The quantity of the first row that takes one.
+        grid->primaCella();
     }
 }
 

@@ -119,11 +119,9 @@ void mgBody::costruisci()
     for (int i = 0; i < 3; ++i) {
         slg[size_t(i)] = ops->aggiungi(sllPan[size_t(i)], titoliGriglia[i], i == 0 ? 1 : 2, i + 1);
         slg[size_t(i)]->setObjectName(QStringLiteral("slg%1").arg(i));
-        // The window sees every key before its controls: Esc in a quantity being typed
-        // closes it (with its question) as anywhere else; Cancel gives the cell back as
-        // typed. A unit cell keeps the grids' own rule: Esc takes the unit chosen in, and
-        // the next Esc leaves.
-        slg[size_t(i)]->textEditor()->setProperty("qubNoEscClose", false);
+        // Esc in a cell being typed (a quantity, a unit) is the grid's, as in every grid:
+        // it takes the cell in and leaves the focus on the cells; the next Esc leaves the
+        // module, with its question when something changed.
     }
     connect(ops, &griglieOperazioni::modificato, this, [this] { segna(); });
     frmDep.assign(2, nullptr);

@@ -331,7 +331,9 @@ bool moduleFrame::modificato() const { return form()->modified(); }
 void moduleFrame::segnaModifica()
 {
     if (caricamento_) return;
-    if (!form()->modified()) form()->setModified(true);
+    // Every change is counted, also while "Salva modulo" is on already: a mark the form
+    // made for a cell left open is withdrawn only when nothing was changed since.
+    form()->setModified(true);
 }
 
 void moduleFrame::azzeraModifica()

@@ -1,4 +1,5 @@
 #include "puntatore.h"
+#include <QLineEdit>
 #include <QAbstractItemView>
 #include <QWindow>
 #include <QtTest>
@@ -29,5 +30,25 @@ void scegli(QAbstractItemView *lista, const QModelIndex &voce)
 }
 
 void scegli(QAbstractItemView *lista, int riga) { scegli(lista, lista->model()->index(riga, 0)); }
+
+QPoint sulCarattere(QLineEdit *box, int i)
+{
+    const int y = box->height() / 2;
+    int prima = -1, dopo = -1;
+    for (int x = 0; x < box->width(); ++x) {
+        const int c = box->cursorPositionAt(QPoint(x, y));
+        if (c == i && prima < 0) prima = x;
+        if (c == i + 1) dopo = x;
+    }
+    return QPoint(prima < 0 || dopo < 0 ? -1 : (prima + dopo) / 2, y);
+}
+
+bool doppioClic(QLineEdit *box, QChar mira)
+{
+    const QPoint p = sulCarattere(box, int(box->text().indexOf(mira)));
+    if (p.x() < 0) return false;
+    QTest::mouseDClick(box, Qt::LeftButton, {}, p);
+    return true;
+}
 
 } // namespace puntatore

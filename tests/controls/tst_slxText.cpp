@@ -11,6 +11,7 @@
 #include "slxForm.h"
 #include "msgservice.h"
 #include "battitura.h"
+#include "puntatore.h"
 
 namespace {
 struct Window {
@@ -36,6 +37,7 @@ struct Window {
     }
 };
 void settle() { for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(); }
+
 }
 
 class TstSlxText : public QObject {
@@ -135,6 +137,79 @@ private slots:
         settle();
         QVERIFY(win.b->Testo()->hasFocus());
         QCOMPARE(win.a->value(), Value(12.345));
+    }
+
+    // A double click in a number selects the whole number, wherever it lands (its digits,
+    // the comma): what is typed next is the number taken, never digits put in place of the
+    // part under the pointer.
+    void doppioClicSceglieIlNumero_data()
+    {
+        QTest::addColumn<double>("valore");
+        QTest::addColumn<QString>("mira");     // the character double-clicked
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("preso");
+        QTest::newRow("999 on its digits") << 999.0 << "9" << "777" << 777.0;
+        QTest::newRow("1456000 on its digits") << 1456000.0 << "6" << "25" << 25.0;
+        QTest::newRow("1 on the comma") << 1.0 << "," << "456" << 456.0;
+        QTest::newRow("80 on the comma") << 80.0 << "," << "85" << 85.0;
+        QTest::newRow("on a decimal") << 12.5 << "5" << "3" << 3.0;
+    }
+    void doppioClicSceglieIlNumero()
+    {
+        QFETCH(double, valore);
+        QFETCH(QString, mira);
+        QFETCH(QString, typed);
+        QFETCH(double, preso);
+        Window win;
+        win.a->setControlType(3);
+        win.a->setIntDigits(7);
+        win.a->setDecDigits(3);
+        win.a->setValue(Value(valore));
+        auto *box = qobject_cast<QLineEdit *>(win.a->Testo());
+        QVERIFY(box);
+        // Into the field with a click, then the double click on the number it edits.
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        settle();
+        QVERIFY(box->hasFocus());
+        const QString testo = box->text();
+        QVERIFY2(puntatore::doppioClic(box, mira.at(0)), qPrintable(testo));
+        settle();
+        QCOMPARE(win.a->SelStart(), 0);
+        QCOMPARE(win.a->SelLength(), int(testo.size()));
+        QTest::keyClicks(box, typed);
+        settle();
+        QCOMPARE(win.a->Text(), typed);
+        QVERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Tab);
+        settle();
+        QVERIFY(win.b->Testo()->hasFocus());
+        QCOMPARE(win.a->value().toDouble(), preso);
+    }
+
+    // Part of a number selected with the keyboard and typed over: the field stays while the
+    // new number is typed, and takes it whole.
+    void cifreSuUnaParteRestano()
+    {
+        Window win;
+        win.a->setControlType(3);
+        win.a->setIntDigits(7);
+        win.a->setDecDigits(3);
+        win.a->setValue(Value(999.0));
+        win.a->setFocus();
+        settle();
+        QCOMPARE(win.a->Text(), QStringLiteral("999,000"));
+        QTest::keyClick(win.a->Testo(), Qt::Key_Home);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(win.a->Testo(), Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(win.a->SelText(), QStringLiteral("999"));
+        QTest::keyClick(win.a->Testo(), '7');
+        settle();
+        QVERIFY(win.a->Testo()->hasFocus());
+        QCOMPARE(win.a->Text(), QStringLiteral("7,000"));
+        QTest::keyClicks(win.a->Testo(), "77");
+        QTest::keyClick(win.a->Testo(), Qt::Key_Tab);
+        settle();
+        QVERIFY(win.b->Testo()->hasFocus());
+        QCOMPARE(win.a->value().toDouble(), 777.0);
     }
 
     // The field's own Tab (its entry complete, Enter, an arrow) moves the focus before the

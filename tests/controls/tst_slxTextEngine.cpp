@@ -7,6 +7,14 @@
 namespace {
 // A field that has the focus, as after a tab into it (all text selected).
 void focus(slxTextEngine &e) { e.gotFocus(); }
+// A quantity field (Decimale, 7 integer digits and 3 decimals) that has the focus.
+void quantita(slxTextEngine &e)
+{
+    e.setControlType(3);
+    e.setIntDigits(7);
+    e.setDecDigits(3);
+    focus(e);
+}
 }
 
 class TstSlxTextEngine : public QObject {
@@ -215,10 +223,39 @@ private slots:
     {
         QFETCH(QString, typed); QFETCH(QString, text); QFETCH(bool, tab);
         slxTextEngine e;
-        e.setControlType(3);
-        e.setIntDigits(7);
-        e.setDecDigits(3);
-        focus(e);
+        quantita(e);
+        e.typeText(typed);
+        QCOMPARE(e.text(), text);
+        QCOMPARE(bool(e.takeRequests() & slxTextEngine::ReqTab), tab);
+    }
+
+    // A digit typed over part of a number, or with the caret inside it, replaces that part
+    // alone: the digits left after it are none the user typed, so the entry is not
+    // complete and the field does not move on, whatever number of decimals it shows. Only
+    // the last digit typed at the end of the text completes it.
+    void cifraSuUnaParte_data()
+    {
+        QTest::addColumn<QString>("testo");   // what the field shows
+        QTest::addColumn<int>("inizio");      // the selection, or the caret with lunghezza 0
+        QTest::addColumn<int>("lunghezza");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("tab");
+        QTest::newRow("over the integer digits") << "999,000" << 0 << 3 << "7" << "7,000" << false;
+        QTest::newRow("three digits over them") << "999,000" << 0 << 3 << "777" << "777,000" << false;
+        QTest::newRow("over the comma") << "1,000" << 1 << 1 << "4" << "14000" << false;
+        QTest::newRow("caret before the decimals") << "12,45" << 3 << 0 << "3" << "12,345" << false;
+        QTest::newRow("over the decimals, to the end") << "999,000" << 4 << 3 << "123" << "999,123" << true;
+        QTest::newRow("the whole number") << "999,000" << 0 << 7 << "1,125" << "1,125" << true;
+        QTest::newRow("the caret at the end") << "12,34" << 5 << 0 << "5" << "12,345" << true;
+    }
+    void cifraSuUnaParte()
+    {
+        QFETCH(QString, testo); QFETCH(int, inizio); QFETCH(int, lunghezza);
+        QFETCH(QString, typed); QFETCH(QString, text); QFETCH(bool, tab);
+        slxTextEngine e;
+        quantita(e);
+        e.setTextState(testo, inizio, lunghezza);
         e.typeText(typed);
         QCOMPARE(e.text(), text);
         QCOMPARE(bool(e.takeRequests() & slxTextEngine::ReqTab), tab);

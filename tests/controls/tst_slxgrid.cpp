@@ -11,6 +11,7 @@
 #include "comboKgt.h"
 #include "wheel.h"
 #include "msgservice.h"
+#include "puntatore.h"
 
 namespace {
 
@@ -633,6 +634,43 @@ private slots:
         QCOMPARE(g->Row(), 2);
         QCOMPARE(g->Col(), 4);
         QVERIFY(g->cellArea()->hasFocus());
+    }
+    // A double click in the open editor of a quantity selects the whole number, on its
+    // digits as on its comma: the digits typed then are the quantity written.
+    void doubleClickInQuantityEditor_data()
+    {
+        QTest::addColumn<double>("valore");
+        QTest::addColumn<QString>("mira");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cella");
+        QTest::newRow("on the digits") << 999.0 << "9" << "777" << "777,000";
+        QTest::newRow("on the comma") << 1.0 << "," << "456" << "456,000";
+    }
+    void doubleClickInQuantityEditor()
+    {
+        QFETCH(double, valore);
+        QFETCH(QString, mira);
+        QFETCH(QString, typed);
+        QFETCH(QString, cella);
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 1);
+        g->setTextMatrix(1, 3, Value(valore));
+        g->setCol(3);
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QTest::keyClick(g->cellArea(), Qt::Key_Return);
+        QVERIFY(g->Editing());
+        QLineEdit *box = g->textEditor()->lineBox();
+        QTRY_VERIFY(box->hasFocus());
+        const QString testo = box->text();
+        QVERIFY2(puntatore::doppioClic(box, mira.at(0)), qPrintable(testo));
+        QCOMPARE(g->textEditor()->SelLength(), int(testo.size()));
+        QTest::keyClicks(box, typed);
+        QVERIFY(g->Editing());
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(!g->Editing());
+        QCOMPARE(g->cellText(1, 3), cella);
     }
     void enterOnUnitCellOpensList()
     {

@@ -1,6 +1,8 @@
 #include "famiglieTest.h"
 #include "slxText.h"
 #include "sheetTest.h"
+#include "fixture.h"
+#include <QFile>
 #include "modImbTest.h"
 #include "packagingInit.h"
 #include "raeeInit.h"
@@ -33,7 +35,9 @@
 #include "msgservice.h"
 #include <QApplication>
 #include <QTabBar>
+#include <QTableView>
 #include <QTreeWidget>
+#include "slxGrid.h"
 #include <QtTest>
 
 namespace famiglietest {
@@ -328,6 +332,40 @@ moduleFrame *modulo()
     return nullptr;
 }
 
+bool clicCella(slxGrid *g, int riga, int colonna)
+{
+    QTableView *v = g->cellArea();
+    v->scrollTo(v->model()->index(riga - 1, colonna - 1));
+    const QRect r = v->visualRect(v->model()->index(riga - 1, colonna - 1));
+    if (!r.isValid() || !v->viewport()->rect().contains(r.center())) return false;
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+    QCoreApplication::processEvents();
+    return g->Row() == riga && g->Col() == colonna && v->hasFocus();
+}
+
+int rigaDi(slxGrid *g, int colonna, const QString &testo)
+{
+    for (int r = 1; r <= g->Rows(); ++r)
+        if (g->TextMatrix(r, colonna).toString() == testo) return r;
+    return 0;
+}
+
+slxGrid *grigliaDelCodice(const QString &voce, const QString &codice, schedaBase *&s, int &riga)
+{
+    s = qobject_cast<schedaBase *>(apriScheda(voce));
+    if (!s) return nullptr;
+    pompa();
+    slxGrid *g = nullptr;
+    for (slxGrid *x : s->slg)
+        if (const int r = rigaDi(x, 1, codice); r > 0) {
+            g = x;
+            riga = r;
+        }
+    if (!g) return nullptr;
+    for (int t = 0; !g->isVisible() && t < s->ts->count(); ++t) tab(s->ts, t);
+    return g;
+}
+
 moduleFrame *apriDallaScheda(const QString &voce, const QString &testo)
 {
     QWidget *s = apriScheda(voce);
@@ -387,9 +425,22 @@ void ProvaDalMenu::initTestCase()
 {
     sheettest::setUpCase();
     QVERIFY(dir_.isValid());
-    db_ = modimbtest::makeDb(dir_.path());
-    sa_ = modimbtest::addDeclaration(db_);
-    schede_.scrivi(db_, sa_);
+    if (base_ == Spedito) {
+        db_ = dir_.filePath(QStringLiteral("Qub2026.db"));
+        QVERIFY(fixture::copia(fixture::shippedDb(), db_));
+        QFile::setPermissions(db_, QFile::ReadOwner | QFile::WriteOwner);
+        sheettest::exec(db_, QStringLiteral("INSERT INTO Setup (codFisc, ragSoc, prvIstat, comIstat) "
+                                            "VALUES ('01234567897', 'ACME SRL', 58, 91)"));
+        sa_ = sheettest::addDeclaration(db_);
+        sheettest::exec(db_, QStringLiteral("INSERT INTO SezRif (saID, rifCod, sfSolidoP, qtaProd, umiProd, qtaRec, umiRec) "
+                                            "VALUES (?, '170504', -1, 10000, 1, 0, 1)"),
+                        {Value(sa_)});
+        schede_.rif = int(sheettest::scalar(db_, QStringLiteral("SELECT MAX(RifID) FROM SezRif")).toLong());
+    } else {
+        db_ = modimbtest::makeDb(dir_.path());
+        sa_ = modimbtest::addDeclaration(db_);
+        schede_.scrivi(db_, sa_);
+    }
     if (righe_) righe_(db_);
     QVERIFY(start(dir_.path(), db_, sa_));
     mainForm *m = mainForm::instance();

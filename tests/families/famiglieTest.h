@@ -15,7 +15,9 @@
 class counterpart;
 class moduleFrame;
 class mgBody;
+class schedaBase;
 class slxButton;
+class slxGrid;
 class slxText;
 class QTabBar;
 class QWidget;
@@ -105,6 +107,14 @@ slxButton *bottone(QWidget *w, const QString &testo);
 QWidget *apriScheda(const QString &voce);
 // The module window open, or nullptr.
 moduleFrame *modulo();
+// A click with the pointer on cell (riga, colonna) of the grid, scrolled into sight: true
+// when it is then the current cell and the grid's cells have the focus.
+bool clicCella(slxGrid *g, int riga, int colonna);
+// The row of the grid whose column `colonna` holds `testo` (0 when none).
+int rigaDi(slxGrid *g, int colonna, const QString &testo);
+// The sheet of menu entry `voce` opened, the grid holding the code `codice` in its first
+// column shown (its tab clicked): the grid, its row in `riga`; nullptr when none holds it.
+slxGrid *grigliaDelCodice(const QString &voce, const QString &codice, schedaBase *&s, int &riga);
 // The sheet of `voce` opened, then its button `testo` clicked (on the tab that shows it):
 // the module docked below it.
 moduleFrame *apriDallaScheda(const QString &voce, const QString &testo);
@@ -156,11 +166,17 @@ private:
 // of `schede_` (`righe`, when given, run on it then), the program started over it, its main
 // window shown 1280 x 900 and active, before the first test; closed after the last. After
 // each test the module's changes are dropped and the home page comes back, any question
-// answered No.
+// answered No. With `Spedito`, the database is a copy of the one the build makes, with its
+// lists, the registered firm and one declaration with the RIF sheet of 170504 alone
+// (schede_.rif).
 class ProvaDalMenu : public QObject {
     Q_OBJECT
 public:
-    explicit ProvaDalMenu(std::function<void(const QString &db)> righe = {}) : righe_(std::move(righe)) {}
+    enum Base { Fixture, Spedito };
+    explicit ProvaDalMenu(std::function<void(const QString &db)> righe = {}, Base base = Fixture)
+        : righe_(std::move(righe)), base_(base)
+    {
+    }
 
 protected:
     QTemporaryDir dir_;
@@ -175,6 +191,7 @@ private slots:
 
 private:
     std::function<void(const QString &db)> righe_;
+    Base base_;
 };
 
 } // namespace famiglietest

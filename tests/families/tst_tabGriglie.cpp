@@ -19,45 +19,11 @@
 #include "../controls/battitura.h"
 
 using namespace modimbtest;
+using famiglietest::clicCella;
+using famiglietest::grigliaDelCodice;
+using famiglietest::rigaDi;
 
 namespace {
-// A click on cell (riga, colonna): it becomes the current cell, the grid takes the focus.
-bool clicCella(slxGrid *g, int riga, int colonna)
-{
-    QTableView *v = g->cellArea();
-    v->scrollTo(v->model()->index(riga - 1, colonna - 1));
-    const QRect r = v->visualRect(v->model()->index(riga - 1, colonna - 1));
-    if (!r.isValid() || !v->viewport()->rect().contains(r.center())) return false;
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
-    QCoreApplication::processEvents();
-    return g->Row() == riga && g->Col() == colonna && v->hasFocus();
-}
-
-// The row whose column `colonna` holds `testo` (0 when none).
-int rigaDi(slxGrid *g, int colonna, const QString &testo)
-{
-    for (int r = 1; r <= g->Rows(); ++r)
-        if (g->TextMatrix(r, colonna).toString() == testo) return r;
-    return 0;
-}
-
-// The sheet opened from menu entry `voce`, the grid holding `codice` shown: the grid and the row.
-slxGrid *grigliaDelCodice(const QString &voce, const QString &codice, schedaBase *&s, int &riga)
-{
-    s = qobject_cast<schedaBase *>(famiglietest::apriScheda(voce));
-    if (!s) return nullptr;
-    famiglietest::pompa();
-    slxGrid *g = nullptr;
-    for (slxGrid *x : s->slg)
-        if (const int r = rigaDi(x, 1, codice); r > 0) {
-            g = x;
-            riga = r;
-        }
-    if (!g) return nullptr;
-    for (int t = 0; !g->isVisible() && t < s->ts->count(); ++t) famiglietest::tab(s->ts, t);
-    return g;
-}
-
 // Shift+Tab pressed a moment after the last key, to whatever has the keyboard.
 void indietro()
 {

@@ -22,6 +22,8 @@
 #include "qubClass.h"
 #include "dbClass.h"
 #include "msgservice.h"
+#include "puntatore.h"
+#include <QLineEdit>
 #include <QPointer>
 #include <QMenu>
 
@@ -146,6 +148,48 @@ private slots:
         QCOMPARE(w->kgt[0]->Text(), QStringLiteral("Kg"));
         QVERIFY(!w->modificata());
         QVERIFY(w->slb[1]->isEnabled() && w->slb[2]->isEnabled());
+    }
+
+    // A stored quantity double-clicked, on its comma or on its digits, then digits typed:
+    // the whole number is replaced, and the digits typed are the quantity stored.
+    void doppioClicSullaQuantita_data()
+    {
+        QTest::addColumn<qint64>("memorizzata");   // scRuQta01 (x 10000), in t
+        QTest::addColumn<QString>("mira");
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<qint64>("attesa");      // read back
+        QTest::newRow("80 t on the comma") << qint64(800000) << "," << "85" << qint64(85);
+        QTest::newRow("80 t on its digits") << qint64(800000) << "8" << "85" << qint64(85);
+    }
+    void doppioClicSullaQuantita()
+    {
+        QFETCH(qint64, memorizzata);
+        QFETCH(QString, mira);
+        QFETCH(QString, tasti);
+        QFETCH(qint64, attesa);
+        auto c = ricCompleta(3);
+        c.insert("scRuQta01", Value(memorizzata));
+        c.insert("scRuUmi01", Value(2));
+        const qint64 id = addRic(cur, sa, c);
+        QVERIFY(avvia());
+        ScriptedMessages msgs;
+        SA_RIC *w = apriRic();
+        QVERIFY(w);
+        QVERIFY(attiva());
+        QLineEdit *box = w->slt[0]->lineBox();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QTRY_VERIFY(box->hasFocus());
+        const QString testo = box->text();
+        QVERIFY2(puntatore::doppioClic(box, mira.at(0)), qPrintable(testo));
+        QCOMPARE(box->selectedText(), testo);
+        QTest::keyClicks(box, tasti);
+        QCOMPARE(box->text(), tasti);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY(w->slb[0]->isEnabled());
+        premi(w->slb[0]);
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
+        QCOMPARE(colonna("scRuQta01", id).toLong(), attesa);
+        QCOMPARE(colonna("scRuUmi01", id).toLong(), qint64(2));
     }
 
     void controllo_data()

@@ -619,11 +619,12 @@ private slots:
     }
     // A quantity being typed in a grid cell (no Enter), then the navigator's first button
     // clicked and Cancel answered: the cell's editor has the focus again with what was
-    // typed, the next key goes on from there, and Esc asks again.
+    // typed, the next key goes on from there; Esc takes the cell in, and the next Esc asks.
     // 5 typed in an R cell, then a road: ◀◀ (takes no focus), "Nuovo modulo" (takes the
     // focus and checks the cell, which is taken in) or "Chiudi" (takes the focus without
     // checking: the cell stays open); Annulla: the cell is open again with "5", a typed
-    // 0 lands after it; then Esc and No: the window closes writing nothing.
+    // 0 lands after it; then Esc closes the cell with "50", asking nothing; Esc again asks,
+    // Annulla keeps it, and No closes the window writing nothing.
     void annullaRidaLaCella_data()
     {
         QTest::addColumn<bool>("comeSottoX");
@@ -694,13 +695,21 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), '0');
         QCOMPARE(editor->text(), QStringLiteral("50"));
 
+        // Esc closes the cell alone, with what was typed.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        pump();
+        QCOMPARE(msg.boxes().size(), 1);
+        QVERIFY(!g->Editing());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(g->cellArea()));
+        QCOMPARE(g->cellText(r, 2), QStringLiteral("50,000"));
+
         msg.answer(vbCancel);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         pump();
         QCOMPARE(msg.boxes().size(), 2);
         QCOMPARE(norm(msg.lastText()), domanda);
         QVERIFY(fuocoIn(w));
-        QCOMPARE(editor->text(), QStringLiteral("50"));
+        QCOMPARE(g->cellText(r, 2), QStringLiteral("50,000"));
 
         QPointer<MG_SP> aperta(w);
         msg.answer(vbNo);
