@@ -179,37 +179,50 @@ constexpr quint32 intervallo = 40;
 }
 
 // One event of a key at `quando`, handed to the window that has the keyboard as it comes (a
-// box the press opened takes the repeats), its shortcuts first for a press.
-inline void evento(QEvent::Type tipo, const tastiera::Stroke &k, const QString &testo, quint32 quando)
+// box the press opened takes the repeats), its shortcuts first for a press; or, given a
+// `controllo`, to that control (a list of a window the test keeps inactive).
+inline void evento(QEvent::Type tipo, const tastiera::Stroke &k, const QString &testo, quint32 quando,
+                   QWidget *controllo = nullptr)
 {
-    QWindow *w = QGuiApplication::focusWindow();
-    if (!w)
-        if (QWidget *p = QApplication::activePopupWidget()) w = p->windowHandle();
-    if (!w) return;
-    if (tipo == QEvent::KeyPress && qt_sendShortcutOverrideEvent(w, quando, k.key, k.mods, testo)) return;
+    QObject *a = controllo;
+    if (!a) {
+        QWindow *w = QGuiApplication::focusWindow();
+        if (!w)
+            if (QWidget *p = QApplication::activePopupWidget()) w = p->windowHandle();
+        a = w;
+    }
+    if (!a) return;
+    if (tipo == QEvent::KeyPress && qt_sendShortcutOverrideEvent(a, quando, k.key, k.mods, testo)) return;
     QKeyEvent e(tipo, k.key, k.mods, testo);
     e.setTimestamp(quando);
-    QApplication::sendEvent(w, &e);
+    QApplication::sendEvent(a, &e);
 }
 
 // The repeats of the key pressed at `premuto`, `volte` pairs, nothing run between them;
 // the time of the last (of the press when there is none).
-inline quint32 ripeti(const tastiera::Stroke &k, const QString &testo, quint32 premuto, int volte)
+inline quint32 ripeti(const tastiera::Stroke &k, const QString &testo, quint32 premuto, int volte, QWidget *controllo = nullptr)
 {
     quint32 t = premuto;
     for (int i = 0; i < volte; ++i) {
         t = premuto + tenuto::ritardo + tenuto::intervallo * quint32(i);
-        evento(QEvent::KeyRelease, k, testo, t);
-        evento(QEvent::KeyPress, k, testo, t);
+        evento(QEvent::KeyRelease, k, testo, t, controllo);
+        evento(QEvent::KeyPress, k, testo, t, controllo);
     }
     return t;
 }
 
 // The key pressed at `premuto`, held for `volte` repeats and released.
-inline void tieni(const tastiera::Stroke &k, const QString &testo, quint32 premuto, int volte)
+inline void tieni(const tastiera::Stroke &k, const QString &testo, quint32 premuto, int volte, QWidget *controllo = nullptr)
 {
-    evento(QEvent::KeyPress, k, testo, premuto);
-    evento(QEvent::KeyRelease, k, testo, ripeti(k, testo, premuto, volte) + 15);
+    evento(QEvent::KeyPress, k, testo, premuto, controllo);
+    evento(QEvent::KeyRelease, k, testo, ripeti(k, testo, premuto, volte, controllo) + 15, controllo);
+}
+
+// The repeats of a key held from before (its press went elsewhere: it opened what now has the
+// keyboard), then its release.
+inline void tenutoDaPrima(const tastiera::Stroke &k, const QString &testo, quint32 premuto, int volte, QWidget *controllo = nullptr)
+{
+    evento(QEvent::KeyRelease, k, testo, ripeti(k, testo, premuto, volte, controllo) + 15, controllo);
 }
 
 // Types the stretches as a keyboard queues them while the program is busy: every key is

@@ -195,7 +195,7 @@ private slots:
                 battitura::tieni(invio, cr, t, 12);
             } else {
                 // The press came before the list, on the caller's button: its repeats and release.
-                battitura::evento(QEvent::KeyRelease, invio, cr, battitura::ripeti(invio, cr, t, 12) + 15);
+                battitura::tenutoDaPrima(invio, cr, t, 12);
             }
             QCoreApplication::processEvents();
             chiusaDopoIlRilascio = w->chiusa();
