@@ -145,6 +145,8 @@ private slots:
             const auto chiudi = qScopeGuard([box] {
                 if (box->isVisible()) box->reject();
             });
+            // The keys reach it once it has the keyboard.
+            QTRY_VERIFY(QGuiApplication::focusWindow() == box->windowHandle());
             visto = true;
             const quint32 rilascio = battitura::ripeti(invio, cr, t, ripetizioni) + 15;
             battitura::evento(QEvent::KeyRelease, invio, cr, rilascio);
