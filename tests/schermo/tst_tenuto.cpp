@@ -31,7 +31,7 @@ enum class Annulla { Esc, TabInvio };
 
 // The held key's repeats waited for before it is let go: past "Salva" from SA1's "Data"
 // (two moves) with some to spare.
-constexpr int ripetizioni = 8;
+constexpr int ripetizioni = 20;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTreeWidget>
 #include "rifTest.h"
 #include "rifTree.h"
@@ -373,7 +374,7 @@ private slots:
         SezRif *s = apriConSchede(dir_.path(), {QStringLiteral("200121")}, amb_);
         QVERIFY(s);
         QVERIFY(attiva());
-        rifTree *t = apriAlbero(s);
+        QPointer<rifTree> t = apriAlbero(s);
         QVERIFY(t);
         clic(t, QStringLiteral("K150110"));
         ScriptedMessages msg;
@@ -381,7 +382,7 @@ private slots:
         battitura::orologio() = premuto + 10000;
         battitura::tenutoDaPrima({Qt::Key_Return, {}}, QStringLiteral("\r"), premuto, 12, t->tv);
         pump();
-        QCOMPARE(albero(s), t);
+        QVERIFY2(t && albero(s) == t, "the repeats chose a code: the tree is gone");
         QCOMPARE(t->tv->currentItem(), t->nodo(QStringLiteral("K150110")));
         QCOMPARE(s->codRifCorrente(), QStringLiteral("200121"));
         QTest::keyClick(t->tv, Qt::Key_Return);
