@@ -1,7 +1,8 @@
 // "Annulla" at the question a click on "Privati" asks, in every module window with private
 // persons among its counterparts (the waste RT, the vehicle and RAEE RT): the
 // click took the focus from a field being typed (the foreign code of the waste RT after
-// "Estero", the quantity of the others); the question is a real box, answered with keys as
+// "Estero", the quantity of the others), or from one where only the caret was placed after
+// another field had changed the module; the question is a real box, answered with keys as
 // a user answers it, Esc or Tab to "Annulla" and Return. After it the option chosen before
 // stays, and the focus is back in the field with its text, its caret and its selection as
 // the user left them: the next key lands there, as it would have without the click.
@@ -88,30 +89,34 @@ private slots:
         QTest::addColumn<QString>("famiglia");
         QTest::addColumn<QString>("privati");     // the option of private persons
         QTest::addColumn<QString>("prima");       // the option chosen before it
+        QTest::addColumn<QString>("cambiato");    // a field changed first (12 and Tab), or none
         QTest::addColumn<QString>("campo");       // the field being typed
         QTest::addColumn<QString>("testo");       // what is typed into it
-        QTest::addColumn<QString>("dopo");        // keys after it: "" none, "<<" Left twice, "^" Shift+Home
+        QTest::addColumn<QString>("dopo");        // keys after it: "" none, "<<" End and Left twice, "^" Shift+Home
         QTest::addColumn<int>("via");
         QTest::addColumn<QString>("atteso");      // the field once 7 is typed after the answer
         const struct {
-            const char *famiglia, *privati, *prima, *campo, *testo, *dopo, *atteso;
+            const char *famiglia, *privati, *prima, *cambiato, *campo, *testo, *dopo, *atteso;
         } righe[] = {
-            {"RT", "optPrivati", "optEstero", "sltCodFisc", "FR99887766", "", "FR998877667"},
-            {"RT", "optPrivati", "optEstero", "sltCodFisc", "FR99887766", "<<", "FR998877766"},
-            {"RT-VEIC", "optPrivati", "optItalia", "slt_qtaMod", "12", "", "127"},
-            {"RT-VEIC", "optPrivati", "optItalia", "slt_qtaMod", "12", "^", "7"},
-            {"RT-RAEE", "opt1", "opt0", "slt_qtaMod", "12", "", "127"},
-            {"RT-RAEE", "opt1", "opt0", "slt_qtaMod", "12", "<<", "712"},
+            {"RT", "optPrivati", "optEstero", "", "sltCodFisc", "FR99887766", "", "FR998877667"},
+            {"RT", "optPrivati", "optEstero", "", "sltCodFisc", "FR99887766", "<<", "FR998877766"},
+            {"RT-VEIC", "optPrivati", "optItalia", "", "slt_qtaMod", "12", "", "127"},
+            {"RT-VEIC", "optPrivati", "optItalia", "", "slt_qtaMod", "12", "^", "7"},
+            // Nothing typed in the field: the caret only placed, the module changed before.
+            {"RT-VEIC", "optPrivati", "optItalia", "slt_qtaMod", "sltNome", "", "<<", "ACME S7RL"},
+            {"RT-RAEE", "opt1", "opt0", "", "slt_qtaMod", "12", "", "127"},
+            {"RT-RAEE", "opt1", "opt0", "", "slt_qtaMod", "12", "<<", "712"},
         };
         for (const auto &r : righe)
             for (Via v : {Via::Esc, Via::TabInvio}) {
                 const QString dopo = QString::fromLatin1(r.dopo);
-                const QString nome = QStringLiteral("%1, %2 typed%3, %4")
+                const QString nome = QStringLiteral("%1, %2 %3%4, %5")
                                          .arg(QLatin1String(r.famiglia), QLatin1String(r.campo),
+                                              *r.testo ? QStringLiteral("typed") : QStringLiteral("clicked"),
                                               dopo.isEmpty() ? QString() : dopo == QLatin1String("^") ? QStringLiteral(" and selected") : QStringLiteral(", caret moved"),
                                               v == Via::Esc ? QStringLiteral("Esc") : QStringLiteral("Tab and Return"));
                 QTest::newRow(qPrintable(nome)) << QString::fromLatin1(r.famiglia) << QString::fromLatin1(r.privati)
-                                                << QString::fromLatin1(r.prima) << QString::fromLatin1(r.campo)
+                                                << QString::fromLatin1(r.prima) << QString::fromLatin1(r.cambiato) << QString::fromLatin1(r.campo)
                                                 << QString::fromLatin1(r.testo) << dopo << int(v) << QString::fromLatin1(r.atteso);
             }
     }
@@ -120,6 +125,7 @@ private slots:
         QFETCH(QString, famiglia);
         QFETCH(QString, privati);
         QFETCH(QString, prima);
+        QFETCH(QString, cambiato);
         QFETCH(QString, campo);
         QFETCH(QString, testo);
         QFETCH(QString, dopo);
@@ -145,11 +151,19 @@ private slots:
         if (!precedente->isChecked()) clic(precedente);
         QVERIFY(precedente->isChecked());
 
+        if (!cambiato.isEmpty()) {
+            auto *c = w->findChild<slxText *>(cambiato);
+            QVERIFY(c);
+            clic(c);
+            batti(QStringLiteral("12\t"));
+            QVERIFY(w->modificato());
+        }
         clic(f);
         QVERIFY(f->isEnabled());
         QCOMPARE(QApplication::focusWidget(), f->Testo());
         batti(testo);
         if (dopo == QLatin1String("<<")) {
+            tasto(Qt::Key_End);
             tasto(Qt::Key_Left);
             tasto(Qt::Key_Left);
         } else if (dopo == QLatin1String("^")) {
@@ -160,7 +174,7 @@ private slots:
         const QString lasciato = e->text();
         const int cursore = e->cursorPosition();
         const QString selezione = e->selectedText();
-        QCOMPARE(lasciato, testo);
+        if (!testo.isEmpty()) QCOMPARE(lasciato, testo);
         QVERIFY(MsgService::boxes().isEmpty());
 
         // The click on "Privati": the real box, answered "Annulla" by keys.
