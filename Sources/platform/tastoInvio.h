@@ -13,10 +13,10 @@
 // of the key held down, tastoTenuto.h, also those the window system does not mark), and the
 // button pressed is the one with the focus, never the dialog's default one instead. Space
 // held on a Qt button (push, tool, check box, option) presses it once too: the filter keeps
-// the presses it repeats. The filter takes the key
-// only from a focused, enabled, shown push or tool button: an entry field, a check box or
-// an option keep their own Enter (a field moves on), and the message boxes keep their own
-// (their key guard first, then Qt's Enter on their focused answer).
+// the presses it repeats. The filter takes Enter only from a focused, enabled, shown push
+// or tool button: an entry field, a check box or an option keep their own Enter (a field
+// moves on), and the message boxes keep their own (their key guard first, then Qt's Enter
+// on their focused answer).
 class QKeyEvent;
 
 namespace tastoInvio {

@@ -2,13 +2,13 @@
 // A key held down acts once: the presses the window system repeats while a key is held are
 // told apart from the presses of the user, by one rule that every control asks (Enter and
 // Space on a button, tastoInvio.h and slxButton; the key guard of the boxes and lists,
-// GuardiaTasti in msgservice.h; a pick list's Enter).
+// GuardiaTasti in msgservice.h; Enter in a list that picks with it; the about box).
 //
 // How the keyboard repeats a key held down: Windows sends its press again, marked as a
 // repeat. An X server sends, every 40 ms after the first 0.66 s, a release and a press of the
 // key at one same time; Qt marks the pair as a repeat only when the press had already come
-// in when it read the release, which it seldom has (on a busy machine, hardly ever). So a
-// press repeats the key held down when
+// in when it read the release, which is now and then, not always. So a press repeats the
+// key held down when
 // - Qt marks it so (isAutoRepeat), or
 // - the key event before it was the release of the same key at the same time: that release
 //   was no release, the key is still held, as it is until its real release (a release not
