@@ -1,6 +1,7 @@
 #include "slxButton.h"
 #include "slxForm.h"
 #include "tastoInvio.h"
+#include "tastoTenuto.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -107,7 +108,9 @@ void slxButton::keyPressEvent(QKeyEvent *ev)
 {
     switch (ev->key()) {
     case Qt::Key_Space:
-        if (!ev->isAutoRepeat() && !pressed_) { pressed_ = true; update(); }
+        // Held down, Space presses once: its repeats (tastoTenuto.h) do not put the button
+        // down again after the release that pressed it.
+        if (!tastoTenuto::ripetuto(ev) && !pressed_) { pressed_ = true; update(); }
         return;
     case Qt::Key_Return: case Qt::Key_Enter:
         // Enter presses the button that has the focus, as Space does, by the program's one

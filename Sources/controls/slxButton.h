@@ -5,7 +5,8 @@
 // focus rectangle and focus border. Clicks come from the left mouse button
 // released over it, the space bar, Enter while it has the focus (the program's
 // one rule of Enter on a button, tastoInvio.h), and the caption's access key
-// (Alt+letter). Arrow keys move the focus (Up/Left back,
+// (Alt+letter). A key held down presses it once, whatever the window system repeats
+// (tastoTenuto.h). Arrow keys move the focus (Up/Left back,
 // Down/Right on); Esc is not its key. A button that has the focus always shows
 // it: the dotted rectangle in the caption's colour, or the black border alone
 // when FocusRect is off and BorderFocus on. Hover uses enter/leave events

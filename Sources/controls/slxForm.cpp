@@ -456,7 +456,12 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
         QPointer<QWidget> dove = fuoco;
         QMetaObject::invokeMethod(this, [this, dove] {
             if (!dove || !window_) return;
+            // The control that has the focus or, while the window waits for the activation
+            // the box gave back (under X it comes a moment after the box has gone), the one
+            // the window gives the focus to when it comes: the caller may have put it back
+            // where the user left off meanwhile (the field a click on an option left).
             QWidget *ora = QApplication::focusWidget();
+            if (!ora && !QApplication::activeWindow()) ora = window_->window()->focusWidget();
             if (ora && (!inWindow(ora) || riprendeFuoco(ora))) return;
             restituisciFuoco(dove);
         }, Qt::QueuedConnection);

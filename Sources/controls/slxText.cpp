@@ -3,6 +3,7 @@
 #include "slxComboUtil.h"
 #include "slxForm.h"
 #include "msgservice.h"
+#include "tastoTenuto.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -108,7 +109,7 @@ private:
     bool giaFatto(const QKeyEvent *k) const
     {
         const auto t = quint32(k->timestamp());
-        if (t == 0 || k->isAutoRepeat()) return false;
+        if (t == 0 || tastoTenuto::ripetuto(k)) return false;
         const qint32 dopo = qint32(t - tempo_);
         if (dopo < 0 || dopo >= GuardiaTasti::pausa) return false;
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;

@@ -1,4 +1,5 @@
 #include "filtriProgramma.h"
+#include "tastoTenuto.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -30,6 +31,9 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
+        // Every key is noted first, whatever a filter then does with it (the key guard keeps
+        // the releases): the rule of the key held down sees them all.
+        tastoTenuto::segna(e);
         // Walked by the order of addition, not by position: a filter added while one of
         // them runs comes after `sotto` and is not asked for this event, and one removed
         // meanwhile is simply not found. The list is read again after each call, as the

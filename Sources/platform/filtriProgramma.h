@@ -12,6 +12,9 @@
 // instead of with the application: one added while an event is being handled sees the
 // events that come after, never the one under way, and none is asked twice.
 //
+// Before any filter, every key event is noted for the rule of the key held down
+// (tastoTenuto.h), which must see the keys that a filter keeps.
+//
 // The order is the application's own: the filter added last is asked first, and the first
 // one that keeps the event (returns true) ends the walk.
 class QObject;

@@ -5,6 +5,7 @@
 #include "filtriProgramma.h"
 #include "msgservice.h"
 #include "tastoInvio.h"
+#include "tastoTenuto.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -439,10 +440,17 @@ public:
         const qint32 dallaPrima = da(prima, t);
         const qint32 dallaComparsa = da(apparsa, t);
         if (dallaPrima > 0) prima = t;
+        if (ripetuto) {
+            // Repeated by a key held down (from before the box, or since): never an answer,
+            // however long after the box appeared it comes (the first repeat comes 0.66 s
+            // after the key went down, past the pause).
+            fila = 0;
+            return false;
+        }
         if (dallaPrima >= pausa && dallaComparsa >= pausa) return true;
         if (modificatore(tasto)) return false;
-        if (dallaComparsa < 0 || ripetuto) {
-            // Pressed before the box appeared, or repeated by a key held down: typing.
+        if (dallaComparsa < 0) {
+            // Pressed before the box appeared: typing.
             fila = 0;
             return false;
         }
@@ -477,7 +485,7 @@ public:
             visto = true;
             tempoVisto = t;
             tastoVisto = k->key();
-            if (risposta(k->key(), t, k->isAutoRepeat())) {
+            if (risposta(k->key(), t, tastoTenuto::ripetuto(k))) {
                 armata = true;
                 attesa.stop();
                 // Shown before the key reaches the box: Return finds its default button.

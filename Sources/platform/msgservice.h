@@ -96,10 +96,13 @@ QWidget *finestraDellaTastiera();
 //   double letters are quicker, a key held down repeats quicker still), both after the
 //   box appeared, and it is the only key pressed since then (Return, Return), or the third
 //   press of it in a row (keys typed on, then Return, Return, Return).
-// Any other key is the typing going on: it is dropped (the program beeps once, at the
-// first). The first key taken arms the guard, and from then on every key goes through. A
-// key without a time (one the program or a test sends itself) is never judged, nor a
-// click (the pointer is aimed at what the user sees).
+// A press the keyboard repeats for a key held down (tastoTenuto.h) is never an answer,
+// however long it is held: the Return that opened the box, held on, repeats 0.66 s later,
+// past the pause, and would answer a box nobody has read. Any other key is the typing
+// going on. Either is dropped (the program beeps once, at the first). The first key taken
+// arms the guard, and from then on every key goes through. A key without a time (one the
+// program or a test sends itself) is never judged, nor a click (the pointer is aimed at
+// what the user sees).
 //
 // The moment the box appeared is measured from the input being handled when it was asked:
 // its time, plus how long the program took to show the box since that input came.

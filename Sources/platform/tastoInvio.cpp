@@ -1,6 +1,7 @@
 // Enter on the button that has the focus (tastoInvio.h).
 #include "tastoInvio.h"
 #include "filtriProgramma.h"
+#include "tastoTenuto.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,7 +18,8 @@ Invio giudica(const QKeyEvent *e)
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return Invio::Nessuno;
     // Ctrl, Shift, Alt or Meta with it is another command, the window's or none.
     if (e->modifiers() & ~Qt::KeypadModifier) return Invio::Nessuno;
-    return e->isAutoRepeat() ? Invio::Ripetuto : Invio::Premi;
+    // Held down, the key repeats its press (tastoTenuto.h): the button was pressed by the first.
+    return tastoTenuto::ripetuto(e) ? Invio::Ripetuto : Invio::Premi;
 }
 
 namespace {
@@ -30,12 +32,23 @@ QAbstractButton *pulsanteDi(QObject *o)
     return static_cast<QAbstractButton *>(o);
 }
 
+// Space held down on a Qt button (a push or tool button, a check box, an option): the presses
+// the key repeats do not put the button down again, so that it is pressed once, at the
+// first release the window system tells (Qt presses it at the release of Space).
+bool spazioRipetuto(QObject *o, const QKeyEvent *k)
+{
+    if (k->key() != Qt::Key_Space || !o->isWidgetType() || !qobject_cast<QAbstractButton *>(o)) return false;
+    if (o != QApplication::focusWidget()) return false;
+    return tastoTenuto::ripetuto(k);
+}
+
 class PremiConInvio : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() != QEvent::KeyPress) return false;
+        if (spazioRipetuto(o, static_cast<QKeyEvent *>(e))) return true;
         QAbstractButton *b = pulsanteDi(o);
         // The key as it reaches the button with the focus (the filter sees it again at each
         // parent it is handed on to, and a key sent to another widget is not the user's

@@ -9,11 +9,14 @@
 // says: a dialog's button whose "auto default" is off, which Qt leaves deaf to Enter
 // (Qt then presses the dialog's default button, or nothing), is pressed like any other.
 //
-// A press is one press: a key held down repeats nothing, and the button pressed is the
-// one with the focus, never the dialog's default one instead. The filter takes the key
-// only from a focused, enabled, shown push or tool button: an entry field, a check box or
-// an option keep their own Enter (a field moves on), and the message boxes keep their own
-// (their key guard first, then Qt's Enter on their focused answer).
+// A press is one press: a key held down repeats nothing (its repeats are told by the rule
+// of the key held down, tastoTenuto.h, also those the window system does not mark), and the
+// button pressed is the one with the focus, never the dialog's default one instead. Space
+// held on a Qt button (push, tool, check box, option) presses it once too: the filter keeps
+// the presses it repeats. The filter takes Enter only from a focused, enabled, shown push
+// or tool button: an entry field, a check box or an option keep their own Enter (a field
+// moves on), and the message boxes keep their own (their key guard first, then Qt's Enter
+// on their focused answer).
 class QKeyEvent;
 
 namespace tastoInvio {

@@ -2,6 +2,7 @@
 #include "shellIcons.h"
 #include "modMain.h"
 #include "qubClass.h"
+#include "tastoTenuto.h"
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -79,7 +80,7 @@ QString infoForm::revisione(int major, int minor, int revision)
 void infoForm::keyPressEvent(QKeyEvent *e)
 {
     // A key held since before the box opened repeats its press: that is no new key.
-    if (!e->isAutoRepeat() && !premuti_.contains(e->key())) premuti_.append(e->key());
+    if (!tastoTenuto::ripetuto(e) && !premuti_.contains(e->key())) premuti_.append(e->key());
 }
 
 void infoForm::keyReleaseEvent(QKeyEvent *e)

@@ -10,6 +10,7 @@
 #include "slxForm.h"
 #include "slxLabel.h"
 #include "slxText.h"
+#include "tastoTenuto.h"
 #include "tbButton.h"
 #include "ricercaFissa.h"
 
@@ -352,7 +353,8 @@ bool rifTree::eventFilter(QObject *o, QEvent *e)
     if (o == tv && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            scegli();
+            // Picked by a press, not by the repeats of a key held down (tastoTenuto.h).
+            if (!tastoTenuto::ripetuto(static_cast<QKeyEvent *>(e))) scegli();
             return true;
         }
     }

@@ -170,6 +170,61 @@ inline void consegna(const tastiera::Stroke &k, const QString &testo, quint32 te
     if (k.mods & Qt::ShiftModifier) manda(QEvent::KeyRelease, Qt::Key_Shift, {}, {}, tempo + 12);
 }
 
+// ---- A key held down, as an X server repeats it: from 0.66 s after its press, every 40 ms,
+// a release and a press at one same time, which Qt seldom marks as a repeat (only when it
+// has read both at once); then its own release.
+namespace tenuto {
+constexpr quint32 ritardo = 660;
+constexpr quint32 intervallo = 40;
+}
+
+// One event of a key at `quando`, handed to the window that has the keyboard as it comes (a
+// box the press opened takes the repeats), its shortcuts first for a press; or, given a
+// `controllo`, to that control (a list of a window the test keeps inactive).
+inline void evento(QEvent::Type tipo, const tastiera::Stroke &k, const QString &testo, quint32 quando,
+                   QWidget *controllo = nullptr)
+{
+    QObject *a = controllo;
+    if (!a) {
+        QWindow *w = QGuiApplication::focusWindow();
+        if (!w)
+            if (QWidget *p = QApplication::activePopupWidget()) w = p->windowHandle();
+        a = w;
+    }
+    if (!a) return;
+    if (tipo == QEvent::KeyPress && qt_sendShortcutOverrideEvent(a, quando, k.key, k.mods, testo)) return;
+    QKeyEvent e(tipo, k.key, k.mods, testo);
+    e.setTimestamp(quando);
+    QApplication::sendEvent(a, &e);
+}
+
+// The repeats of the key pressed at `premuto`, `volte` pairs, nothing run between them;
+// the time of the last (of the press when there is none).
+inline quint32 ripeti(const tastiera::Stroke &k, const QString &testo, quint32 premuto, int volte, QWidget *controllo = nullptr)
+{
+    quint32 t = premuto;
+    for (int i = 0; i < volte; ++i) {
+        t = premuto + tenuto::ritardo + tenuto::intervallo * quint32(i);
+        evento(QEvent::KeyRelease, k, testo, t, controllo);
+        evento(QEvent::KeyPress, k, testo, t, controllo);
+    }
+    return t;
+}
+
+// The key pressed at `premuto`, held for `volte` repeats and released.
+inline void tieni(const tastiera::Stroke &k, const QString &testo, quint32 premuto, int volte, QWidget *controllo = nullptr)
+{
+    evento(QEvent::KeyPress, k, testo, premuto, controllo);
+    evento(QEvent::KeyRelease, k, testo, ripeti(k, testo, premuto, volte, controllo) + 15, controllo);
+}
+
+// The repeats of a key held from before (its press went elsewhere: it opened what now has the
+// keyboard), then its release.
+inline void tenutoDaPrima(const tastiera::Stroke &k, const QString &testo, quint32 premuto, int volte, QWidget *controllo = nullptr)
+{
+    evento(QEvent::KeyRelease, k, testo, ripeti(k, testo, premuto, volte, controllo) + 15, controllo);
+}
+
 // Types the stretches as a keyboard queues them while the program is busy: every key is
 // waiting when the first is read, and each reaches, when its turn comes, whatever has the
 // keyboard then (one key per turn of the event loop, so that a box one key opens is up for

@@ -11,10 +11,11 @@
 #include <QVBoxLayout>
 #include "msgservice.h"
 #include "slxButton.h"
+#include "../controls/battitura.h"
 
 namespace {
 
-enum Genere { PushSenzaDefault, PushAutoDefault, PushInFinestra, Strumento, Programma };
+enum Genere { PushSenzaDefault, PushAutoDefault, PushInFinestra, Strumento, Programma, Casella };
 
 // A window with an entry field, the button under test and, in a dialog, a default button
 // after it ("OK"), each press counted.
@@ -58,6 +59,12 @@ struct Banco {
             pulsante = b;
             break;
         }
+        case Casella: {
+            auto *b = new QCheckBox(QStringLiteral("Esportata"), finestra);
+            QObject::connect(b, &QCheckBox::clicked, [this] { ++premuto; });
+            pulsante = b;
+            break;
+        }
         }
         l->addWidget(pulsante);
         if (dialogo) {
@@ -93,6 +100,15 @@ void premi(Qt::Key k, Qt::KeyboardModifiers m, int ripetizioni = 0)
         QApplication::sendEvent(QApplication::focusWidget(), &ripetuto);
     }
     if (QWidget *v = QApplication::focusWidget()) QTest::sendKeyEvent(QTest::Release, v, k, QStringLiteral("\r"), m);
+}
+
+// A key held down on an X server (battitura.h), on times of each row's own, after the ones
+// of the rows before.
+void tieni(Qt::Key k, Qt::KeyboardModifiers m, const QString &testo, int ripetizioni)
+{
+    static quint32 base = 1000000;
+    base += 100000;
+    battitura::tieni({k, m}, testo, base, ripetizioni);
 }
 
 } // namespace
@@ -148,6 +164,54 @@ private slots:
         Banco b{Genere(genere)};
         QVERIFY(b.raggiungi());
         premi(Qt::Key(tasto), Qt::KeyboardModifiers(modificatori), 4);
+        QCOMPARE(b.premuto, 1);
+        QCOMPARE(b.predefinitoPremuto, 0);
+    }
+
+    // Enter held down on an X server, which repeats it as a release and a press at one time:
+    // the button is pressed once, by the first press.
+    void tenutoSuX_data() { righe(); }
+    void tenutoSuX()
+    {
+        QFETCH(int, genere);
+        QFETCH(int, tasto);
+        QFETCH(int, modificatori);
+        Banco b{Genere(genere)};
+        QVERIFY(b.raggiungi());
+        tieni(Qt::Key(tasto), Qt::KeyboardModifiers(modificatori), QStringLiteral("\r"), 6);
+        QCOMPARE(b.premuto, 1);
+        QCOMPARE(b.predefinitoPremuto, 0);
+        QCOMPARE(QApplication::focusWidget(), b.pulsante);
+    }
+
+    // Space held down, on an X server as on Windows: the button is pressed once.
+    void spazioTenuto_data()
+    {
+        QTest::addColumn<int>("genere");
+        QTest::addColumn<bool>("marcati");   // the repeats marked (Windows), or pairs at one time (X)
+        const struct { const char *nome; Genere g; } generi[] = {
+            {"push button", PushSenzaDefault}, {"tool button", Strumento}, {"the program's button", Programma}, {"check box", Casella}};
+        for (const auto &g : generi) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, X").arg(QLatin1String(g.nome)))) << int(g.g) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, Windows").arg(QLatin1String(g.nome)))) << int(g.g) << true;
+        }
+    }
+    void spazioTenuto()
+    {
+        QFETCH(int, genere);
+        QFETCH(bool, marcati);
+        Banco b{Genere(genere)};
+        QVERIFY(b.raggiungi());
+        if (marcati) {
+            QTest::sendKeyEvent(QTest::Press, b.pulsante, Qt::Key_Space, QStringLiteral(" "), Qt::NoModifier);
+            for (int i = 0; i < 6; ++i) {
+                QKeyEvent ripetuto(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+                QApplication::sendEvent(b.pulsante, &ripetuto);
+            }
+            QTest::sendKeyEvent(QTest::Release, b.pulsante, Qt::Key_Space, QStringLiteral(" "), Qt::NoModifier);
+        } else {
+            tieni(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), 6);
+        }
         QCOMPARE(b.premuto, 1);
         QCOMPARE(b.predefinitoPremuto, 0);
     }

@@ -16,10 +16,11 @@ namespace {
 struct Domanda : QObject {
     int stile = vbYesNo | vbQuestion;
     int risposta = -1;
+    int tasto = Qt::Key_Tab;     // the key that leaves the field (Return in a window where Enter moves on)
     QLineEdit *dopo = nullptr;
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->key() != Qt::Key_Tab) return false;
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->key() != tasto) return false;
         risposta = msgBox(QStringLiteral("Attenzione, codice fiscale errato,\r\nconfermi codice digitato?"), stile,
                           QStringLiteral("T"));
         dopo->setFocus(Qt::TabFocusReason);
@@ -113,6 +114,55 @@ private slots:
         if (risposta) QCOMPARE(f.d.risposta, risposta);
         QCOMPARE(f.campo->text(), QStringLiteral("RSSMRA80A01H501X"));
         QCOMPARE(f.dopo->text(), nelCampo);
+    }
+
+    // The Return that opened the box held down, repeated on an X server as a release and a
+    // press at one time from 0.66 s on (past the pause): the box answers none of its repeats,
+    // it is up after the key is let go; a Return pressed once the user has read it answers.
+    void tenutoDaPrima_data()
+    {
+        QTest::addColumn<int>("ripetizioni");
+        QTest::addColumn<int>("poi");   // ms after the release, a Return pressed again; -1 none
+        QTest::newRow("Return held 1 s") << 9 << -1;
+        QTest::newRow("Return held 2 s") << 34 << -1;
+        QTest::newRow("Return held, then pressed again after a pause") << 9 << 800;
+    }
+    void tenutoDaPrima()
+    {
+        QFETCH(int, ripetizioni);
+        QFETCH(int, poi);
+        Finestra f;
+        f.d.tasto = Qt::Key_Return;
+        QVERIFY(f.pronta());
+        MsgService::setShowOffscreen(true);
+        const quint32 t = std::max<quint32>(battitura::orologio(), quint32(QTest::lastMouseTimestamp)) + 1000;
+        const tastiera::Stroke invio{Qt::Key_Return, {}};
+        const QString cr = QStringLiteral("\r");
+        bool visto = false, suDopoIlRilascio = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            const auto chiudi = qScopeGuard([box] {
+                if (box->isVisible()) box->reject();
+            });
+            // The keys reach it once it has the keyboard.
+            QTRY_VERIFY(QGuiApplication::focusWindow() == box->windowHandle());
+            visto = true;
+            const quint32 rilascio = battitura::ripeti(invio, cr, t, ripetizioni) + 15;
+            battitura::evento(QEvent::KeyRelease, invio, cr, rilascio);
+            QCoreApplication::processEvents();
+            suDopoIlRilascio = box->isVisible();
+            if (poi < 0) return;
+            battitura::evento(QEvent::KeyPress, invio, cr, rilascio + quint32(poi));
+            battitura::evento(QEvent::KeyRelease, invio, cr, rilascio + quint32(poi) + 80);
+        });
+        battitura::evento(QEvent::KeyPress, invio, cr, t);
+        battitura::orologio() = t + 100000;
+        MsgService::setShowOffscreen(false);
+        QVERIFY(visto);
+        QVERIFY(suDopoIlRilascio);
+        QCOMPARE(f.d.risposta, poi < 0 ? 0 : int(vbYes));
+        QCOMPARE(f.campo->text(), QStringLiteral("RSSMRA80A01H501X"));
     }
 
     // Up while the typing goes on, the box shows no default button and no focus mark; once

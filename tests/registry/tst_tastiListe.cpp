@@ -20,6 +20,7 @@
 #include "modMain.h"
 #include "dbClass.h"
 #include "msgservice.h"
+#include "../controls/battitura.h"
 
 namespace {
 // A key pressed and released where the keyboard sends it: the control with the focus.
@@ -159,6 +160,56 @@ private slots:
         QVERIFY(!chiusaDopoInvio);
         QVERIFY(fuocoDopoGiu);
         QCOMPARE(dopoGiu, QStringLiteral("BETA SPA"));
+    }
+
+    // Return held down, repeated as an X server repeats it (a release and a press at one
+    // time): in the list opened by the press of that Return on the caller's button, or from
+    // the find bar (empty: the first press goes to the list; with a name: it finds the row).
+    // The repeats pick nothing; the list stays, on its row, until Return is pressed again.
+    void invioTenuto_data()
+    {
+        QTest::addColumn<bool>("dallaRicerca");
+        QTest::addColumn<QString>("ricerca");
+        QTest::addColumn<QString>("rigaAttesa");   // the row the list is on after the key is let go
+        QTest::newRow("held from the button that opened the list") << false << QString() << "BETA SPA";
+        QTest::newRow("held in the empty find bar") << true << QString() << "BETA SPA";
+        QTest::newRow("held in the find bar after a name") << true << QStringLiteral("gam") << "GAMMA SNC";
+    }
+    void invioTenuto()
+    {
+        QFETCH(bool, dallaRicerca);
+        QFETCH(QString, ricerca);
+        QFETCH(QString, rigaAttesa);
+        bool aperta = false, chiusaDopoIlRilascio = true, fuocoSullaLista = false;
+        QString rigaDopoIlRilascio;
+        const tastiera::Stroke invio{Qt::Key_Return, {}};
+        const QString cr = QStringLiteral("\r");
+        const quint32 t = std::max<quint32>(battitura::orologio(), quint32(QTest::lastMouseTimestamp)) + 1000;
+        battitura::orologio() = t + 10000;
+        picktest::quandoAperta<listDic>([&](listDic *w) {
+            aperta = picktest::mostra(w);
+            if (dallaRicerca) {
+                tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+                QVERIFY(w->fb->slt->Testo()->hasFocus());
+                lettere(ricerca);
+                battitura::tieni(invio, cr, t, 12);
+            } else {
+                // The press came before the list, on the caller's button: its repeats and release.
+                battitura::tenutoDaPrima(invio, cr, t, 12);
+            }
+            QCoreApplication::processEvents();
+            chiusaDopoIlRilascio = w->chiusa();
+            fuocoSullaLista = QApplication::focusWidget() == w->lv;
+            rigaDopoIlRilascio = riga(w->lv);
+            if (!w->chiusa()) tasto(Qt::Key_Return);
+        });
+        QVERIFY(modal->showDichiarazioni(beta, QString()));
+        QVERIFY(aperta);
+        QVERIFY(!chiusaDopoIlRilascio);
+        QVERIFY(fuocoSullaLista);
+        QCOMPARE(rigaDopoIlRilascio, rigaAttesa);
+        // Picked by the Return pressed again.
+        QCOMPARE(nullToStr(modal->Codice), rigaAttesa == QLatin1String("GAMMA SNC") ? QStringLiteral("33333333333") : QStringLiteral("22222222222"));
     }
 
     // "Anagrafiche": the focus on the list; F2 edits the firm of the row, from the list and

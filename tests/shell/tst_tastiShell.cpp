@@ -84,9 +84,17 @@ private slots:
 
     // "Informazioni su..." chosen with Enter in its menu: the release of that Enter reaches
     // the box just opened and leaves it up; a key pressed and released while it is up closes
-    // it. A key held since before (its press repeated) does not.
+    // it. A key held since before (its press repeated) does not: repeated as Windows does
+    // (the press again, marked), or as an X server does (a release and a press at one time).
+    void informazioniDaTastiera_data()
+    {
+        QTest::addColumn<bool>("suX");
+        QTest::newRow("held, repeated as on Windows") << false;
+        QTest::newRow("held, repeated as on X") << true;
+    }
     void informazioniDaTastiera()
     {
+        QFETCH(bool, suX);
         QTemporaryDir dir;
         ScriptedMessages msgs;
         shelltest::writeIni(dir.path(), shelltest::makeCurrent(dir.path(), QStringLiteral("BIANCHI SRL")));
@@ -104,9 +112,15 @@ private slots:
                 pompa();
                 aperta = d->isVisible();
                 // Held since before: its press repeated, then released.
-                QKeyEvent ripetuto(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
-                QApplication::sendEvent(w, &ripetuto);
-                manda(w, QEvent::KeyRelease, Qt::Key_Return, QStringLiteral("\r"));
+                if (suX) {
+                    const quint32 t = std::max<quint32>(battitura::orologio(), quint32(QTest::lastMouseTimestamp)) + 1000;
+                    battitura::orologio() = t + 10000;
+                    battitura::tenutoDaPrima({Qt::Key_Return, {}}, QStringLiteral("\r"), t, 5, d);
+                } else {
+                    QKeyEvent ripetuto(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+                    QApplication::sendEvent(w, &ripetuto);
+                    manda(w, QEvent::KeyRelease, Qt::Key_Return, QStringLiteral("\r"));
+                }
                 pompa();
                 dopoRipetuto = d->isVisible();
                 // A key pressed while it is up.

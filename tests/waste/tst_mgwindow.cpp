@@ -31,6 +31,7 @@
 #include "modMain.h"
 #include "qubClass.h"
 #include "msgservice.h"
+#include "../controls/battitura.h"
 #include "modFunz.h"
 #include "opGrids.h"
 
@@ -781,6 +782,25 @@ private slots:
         QVERIFY(!w->listaAperta());
         QCOMPARE(w->idModulo(), ids[1]);
         QTRY_VERIFY(fuocoIn(w->Impianto));
+    }
+    // Return held down (its press opened the list), repeated as an X server repeats it: the
+    // repeats choose nothing, the list stays open on its row; Return pressed again chooses.
+    void listaConInvioTenuto()
+    {
+        QList<int> ids;
+        MG_SP *w = apri([&] { ids = treModuli(); });
+        QVERIFY(w);
+        premi(w->btnLista);
+        QVERIFY(w->listaAperta());
+        w->lvMG->setCurrentItem(w->lvMG->topLevelItem(0));
+        const quint32 premuto = std::max<quint32>(battitura::orologio(), quint32(QTest::lastMouseTimestamp)) + 1000;
+        battitura::orologio() = premuto + 10000;
+        battitura::tenutoDaPrima({Qt::Key_Return, {}}, QStringLiteral("\r"), premuto, 12, w->lvMG);
+        QVERIFY(w->listaAperta());
+        QCOMPARE(w->idModulo(), ids[2]);
+        QTest::keyClick(w->lvMG, Qt::Key_Return);
+        QVERIFY(!w->listaAperta());
+        QCOMPARE(w->idModulo(), ids[0]);
     }
     // "Seleziona" with changes pending asks first: Cancel keeps the module and its
     // changes, No drops them, Yes saves them.

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTreeWidget>
 #include "rifTest.h"
 #include "rifTree.h"
@@ -23,6 +24,7 @@
 #include "qubClass.h"
 #include "dbClass.h"
 #include "msgservice.h"
+#include "../controls/battitura.h"
 
 using namespace riftest;
 
@@ -362,6 +364,32 @@ private slots:
         QCOMPARE(formAttivo, 0);
         QVERIFY(s->slt[0]->Testo()->hasFocus());
         QCOMPARE(scalar(amb_.db, QStringLiteral("SELECT COUNT(*) FROM SezRif")).toLong(), 2);
+    }
+
+    // Return held down (its press opened the tree from the sheet's button), repeated as an X
+    // server repeats it: the repeats choose nothing, the tree stays on its node; a Return
+    // pressed again chooses.
+    void invioTenutoNonSceglie()
+    {
+        SezRif *s = apriConSchede(dir_.path(), {QStringLiteral("200121")}, amb_);
+        QVERIFY(s);
+        QVERIFY(attiva());
+        QPointer<rifTree> t = apriAlbero(s);
+        QVERIFY(t);
+        clic(t, QStringLiteral("K150110"));
+        ScriptedMessages msg;
+        const quint32 premuto = std::max<quint32>(battitura::orologio(), quint32(QTest::lastMouseTimestamp)) + 1000;
+        battitura::orologio() = premuto + 10000;
+        battitura::tenutoDaPrima({Qt::Key_Return, {}}, QStringLiteral("\r"), premuto, 12, t->tv);
+        pump();
+        QVERIFY2(t && albero(s) == t, "the repeats chose a code: the tree is gone");
+        QCOMPARE(t->tv->currentItem(), t->nodo(QStringLiteral("K150110")));
+        QCOMPARE(s->codRifCorrente(), QStringLiteral("200121"));
+        QTest::keyClick(t->tv, Qt::Key_Return);
+        pump();
+        QVERIFY(!albero(s));
+        QCOMPARE(s->codRifCorrente(), QStringLiteral("150110"));
+        QVERIFY(msg.boxes().isEmpty());
     }
 
     // The choice over a sheet with pending changes asks to save; Cancel drops it.

@@ -11,6 +11,8 @@
 //                               a click leaves the caret after the text)
 //   punto pulsante <testo>      a button shown and enabled with that caption (the one of
 //                               the window of the work area that is active, else any)
+//   punto suggerimento <testo>  a control shown and enabled whose tool tip is that text (a
+//                               button with a picture and no caption)
 //   punto menu <testo>          an entry of the menu bar
 //   punto voce <testo>          an entry of the menu open
 //   punto chiusura <titolo>     the close box of the frame of the window of the work area
@@ -19,6 +21,13 @@
 //   punto cella <codice> <n>    the cell of column n of the row of a grid shown whose
 //                               first column reads <codice>
 //     each answered "punto X Y" (the screen's coordinates) or "punto -" (not shown);
+//   tasti <tasto>               "tasti P R": the presses and releases of that key ("Return",
+//                               "Shift": Qt's portable name) the window system has handed
+//                               the program so far, each once, whatever the controls did
+//                               with it: a key sent through the server has reached the
+//                               program once they count it, and every key sent before it
+//   comparse <classe>           "comparse N": how many times a window of that class (a box
+//                               "QMessageBox", a list "listDic") has been shown so far
 //   stato                       "stato" and, separated by tabs: "finestre=" the titles of
 //                               the windows of the work area (and of the modules docked
 //                               below their sheet) shown, by "|"; "modale=" the class of the
@@ -29,6 +38,9 @@
 // the answer tells the state between two events.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,6 +52,7 @@
 #include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <cstdio>
+#include <tuple>
 #include <unistd.h>
 #include "comboCom.h"
 #include "comboKgt.h"
@@ -106,6 +119,14 @@ QString pulsante(const QString &testo)
             if (attivo(w) && (qobject_cast<slxButton *>(w) || qobject_cast<tbButton *>(w) || qobject_cast<QAbstractButton *>(w)) &&
                 didascalia(w) == testo)
                 return centro(w);
+    return QStringLiteral("punto -");
+}
+
+QString suggerimento(const QString &testo)
+{
+    for (QWidget *f : finestre())
+        for (QWidget *w : f->findChildren<QWidget *>())
+            if (attivo(w) && w->toolTip() == testo) return centro(w);
     return QStringLiteral("punto -");
 }
 
@@ -233,15 +254,61 @@ QString stato()
         .join(QLatin1Char('\t'));
 }
 
+// What came into the program, counted as it comes (before any control or filter of the
+// program sees it): the keys, and the windows shown.
+class Contatore : public QObject {
+public:
+    using QObject::QObject;
+    QHash<QString, QPair<int, int>> tasti;   // by the key's name: presses, releases
+    QHash<QString, int> comparse;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            // A key is handed on to each parent of its receiver: counted once. The keys the
+            // program sends itself (no time: the Tab of an Enter in a field) are not counted.
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (k->timestamp() == 0) break;
+            const bool premuto = e->type() == QEvent::KeyPress;
+            const auto chiave = std::make_tuple(premuto, k->key(), k->timestamp());
+            if (chiave != ultimo_) {
+                QPair<int, int> &n = tasti[QKeySequence(k->key()).toString(QKeySequence::PortableText)];
+                (premuto ? n.first : n.second)++;
+            }
+            ultimo_ = chiave;
+            break;
+        }
+        case QEvent::Show:
+            if (o->isWidgetType() && static_cast<QWidget *>(o)->isWindow()) ++comparse[QString::fromLatin1(o->metaObject()->className())];
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+private:
+    std::tuple<bool, int, quint64> ultimo_{false, 0, 0};
+};
+
+Contatore *contatore = nullptr;
+
 QString esegui(const QString &riga)
 {
     const QString parola = riga.section(QLatin1Char(' '), 0, 0);
     if (parola == QLatin1String("stato")) return stato();
+    if (parola == QLatin1String("tasti")) {
+        const QPair<int, int> n = contatore->tasti.value(riga.section(QLatin1Char(' '), 1, 1));
+        return QStringLiteral("tasti %1 %2").arg(n.first).arg(n.second);
+    }
+    if (parola == QLatin1String("comparse"))
+        return QStringLiteral("comparse %1").arg(contatore->comparse.value(riga.section(QLatin1Char(' '), 1, 1)));
     if (parola != QLatin1String("punto")) return QStringLiteral("? ") + riga;
     const QString cosa = riga.section(QLatin1Char(' '), 1, 1);
     const QString resto = riga.section(QLatin1Char(' '), 2);
     if (cosa == QLatin1String("campo")) return campo(resto);
     if (cosa == QLatin1String("pulsante")) return pulsante(resto);
+    if (cosa == QLatin1String("suggerimento")) return suggerimento(resto);
     if (cosa == QLatin1String("menu")) return menu(resto);
     if (cosa == QLatin1String("voce")) return voce(resto);
     if (cosa == QLatin1String("chiusura")) return chiusura(resto);
@@ -276,6 +343,9 @@ void ascolta()
 int main(int argc, char **argv)
 {
     return eseguiProgramma(argc, argv, [] {
+        // Installed last, it is asked first: it sees every key before the program's filters.
+        contatore = new Contatore(qApp);
+        qApp->installEventFilter(contatore);
         ascolta();
         rispondi(QStringLiteral("avviato"));
     });

@@ -1,0 +1,388 @@
+// Keys on a real X server with a window manager (schermo.h: Xvfb and openbox, the program's
+// test build started as its own process, keys and clicks sent through the server with
+// xdotool). The server repeats a key held down as a keyboard does: from 0.66 s after its
+// press, every 40 ms, a release and a press at one same time.
+//
+// - Return held down on each road where its repeats used to act again: the button pressed
+//   once; the question its press asked not answered by the repeats (still up when the key
+//   is let go, and answered by a Return pressed again once read); one list opened and left
+//   open; one printout; in the fields, the focus gone on from field to field, "Salva"
+//   reached and not pressed.
+// - "Annulla" at the question of a click on "Privati" (the waste RT with a foreign code
+//   being typed, the vehicles' RT with a quantity being typed), by Esc or by Tab and
+//   Return: the focus back in the field, its text and caret as left, the next key there.
+//
+// Each row starts the program on a database of its own. The test waits for states (the
+// program's answer, a window shown), never for a time, but for the pause the key guard of
+// the boxes asks before a key answers (GuardiaTasti::pausa), as a user reads the box.
+#include <QtTest>
+#include "inifile.h"
+#include "msgservice.h"
+#include "prova.h"
+#include "schermo.h"
+#include "sqldb.h"
+
+using namespace schermo;
+
+namespace {
+
+enum class Tenuta { RifChiudi, RicChiudi, Elimina, SelezionaDichiarazione, Stampa, RicercaDitte, DataSA1 };
+enum class Annulla { Esc, TabInvio };
+
+// The held key's repeats waited for before it is let go: past "Salva" from SA1's "Data"
+// (two moves) with some to spare.
+constexpr int ripetizioni = 20;
+
+} // namespace
+
+class tst_tenuto : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<Server> server_;
+    std::unique_ptr<Programma> p_;
+    std::unique_ptr<Utente> u_;
+    QString cartella_, db_, aperti_;
+
+    // A new database (the tests' one, with an RIF sheet of 170504, an SA-RIC sheet, an
+    // export in the log, a firm in the register, an AUT sheet with a stored RT-VEIC module)
+    // and the program started on it.
+    bool avvia(QString *perche)
+    {
+        int sa1 = 0;
+        if (!archivio(db_, &sa1)) {
+            *perche = QStringLiteral("the fixture database was not made");
+            return false;
+        }
+        Connection c;
+        if (!c.open(db_, false)) return false;
+        const Value sa{sa1};
+        bool ok = c.exec(QStringLiteral("INSERT INTO SezRif (saID, rifCod, sfSolidoNP, qtaProd, umiProd) VALUES (?, '170504', -1, 50000, 1)"), {sa});
+        ok = ok && c.exec(QStringLiteral("INSERT INTO SezRic (saID, scFraz, scR3) VALUES (?, 1, -1)"), {sa});
+        ok = ok && c.exec(QStringLiteral("INSERT INTO expTab (expData, expSaID, expProv, expDic) VALUES ('2026-02-01 10:00:00', ?, 58, 1)"), {sa});
+        ok = ok && c.exec(QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via) VALUES ('00743110157', 'BETA SPA', 58, 91, 'VIA MILANO')"));
+        ok = ok && c.exec(QStringLiteral("INSERT INTO SezVfu (saID, vfuTipo) VALUES (?, 1)"), {sa});
+        const Value vfu{c.lastInsertRowId()};
+        ok = ok && c.exec(QStringLiteral("INSERT INTO RecVfu (vfuID, Posizione, rifCod, qta, umi) VALUES (?, 1, '160104', 10000, 1)"), {vfu});
+        ok = ok && c.exec(QStringLiteral("INSERT INTO ModVfu (vfuID, rifCod, tipoMod, codFisc, ragSoc, prvIstat, comIstat, via, qtaMod, umiMod) "
+                                         "VALUES (?, '160104', 1, '00743110157', 'BETA SPA', 58, 91, 'VIA MILANO', 30000, 1)"),
+                          {vfu});
+        c.close();
+        if (!ok) {
+            *perche = QStringLiteral("the rows of the test were not written");
+            return false;
+        }
+        const QString ini = cartella_ + QStringLiteral("/qub2026.ini");
+        iniWrite(ini, QStringLiteral("PATH"), QStringLiteral("Qub2025"), db_);
+        iniWrite(ini, QStringLiteral("Qub"), QStringLiteral("Sa1ID"), QString::number(sa1));
+        QFile::remove(aperti_);
+        return p_->avvia(cartella_, perche);
+    }
+
+    QString valore(const QString &sql) { return scalare(db_, sql); }
+    Stato stato() { return p_->stato(); }
+    bool modale(const QString &classe)
+    {
+        return attendi([&] { return stato().modale == classe; });
+    }
+    bool finestra(const QString &titolo)
+    {
+        return attendi([&] { return stato().aperta(titolo); });
+    }
+    int comparse(const QString &classe) { return p_->chiedi(QStringLiteral("comparse ") + classe).section(QLatin1Char(' '), 1).toInt(); }
+    // The presses and releases of `tasto` the program has received.
+    QPair<int, int> tasti(const QString &tasto)
+    {
+        const QStringList r = p_->chiedi(QStringLiteral("tasti ") + tasto).split(QLatin1Char(' '));
+        return r.size() == 3 ? qMakePair(r[1].toInt(), r[2].toInt()) : qMakePair(-1, -1);
+    }
+    bool xdotool(const QStringList &args) { return server_->esegui(QStringLiteral("xdotool"), args) == 0; }
+    bool clicSu(const QString &cosa)
+    {
+        QPoint pt;
+        return attendi([&] { return p_->punto(cosa, &pt); }) && u_->clic(pt);
+    }
+    bool menu(const QStringList &percorso)
+    {
+        for (int i = 0; i < percorso.size(); ++i)
+            if (!clicSu((i == 0 ? QStringLiteral("menu ") : QStringLiteral("voce ")) + percorso[i])) return false;
+        return true;
+    }
+    // The focus on a button as a hand gives it without pressing it: the button pressed with
+    // the mouse, the pointer slid off it, released away.
+    bool fuocoSenzaPremere(const QString &pulsante)
+    {
+        QPoint pt;
+        if (!attendi([&] { return p_->punto(QStringLiteral("pulsante ") + pulsante, &pt); })) return false;
+        const QString x = QString::number(pt.x());
+        if (!xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), x, QString::number(pt.y()), QStringLiteral("mousedown"),
+                      QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("--sync"), x, QString::number(pt.y() - 80),
+                      QStringLiteral("mouseup"), QStringLiteral("1")}))
+            return false;
+        return attendi([&] {
+            const QString f = stato().fuoco;
+            return f.startsWith(QLatin1String("slxButton:")) || f.startsWith(QLatin1String("QPushButton:"));
+        });
+    }
+    // A value typed into the field beside the caption, over what it shows.
+    bool scrivi(const QString &campo, const QString &testo)
+    {
+        return clicSu(QStringLiteral("campo ") + campo) && u_->tasti({QStringLiteral("Home"), QStringLiteral("shift+End")}) &&
+               u_->scrivi(testo);
+    }
+    // Return held down until the program has received its press and `ripetizioni` of its
+    // repeats, then let go; back once the program has handled the release and every key
+    // before it (a Shift pressed after it has reached the program: the server hands the
+    // keys on in their order).
+    bool tieni()
+    {
+        const int prima = tasti(QStringLiteral("Return")).first;
+        if (prima < 0 || !xdotool({QStringLiteral("keydown"), QStringLiteral("Return")})) return false;
+        const bool ripetuto = attendi([&] { return tasti(QStringLiteral("Return")).first >= prima + 1 + ripetizioni; });
+        if (!xdotool({QStringLiteral("keyup"), QStringLiteral("Return")})) return false;
+        if (!ripetuto) {
+            qWarning("the server repeats no key held down (its autorepeat is off), or the program took no key");
+            return false;
+        }
+        const int shift = tasti(QStringLiteral("Shift")).second;
+        return u_->tasti({QStringLiteral("shift")}) && attendi([&] { return tasti(QStringLiteral("Shift")).second > shift; });
+    }
+    // The box up, read by the user: past the key guard's pause since it is on the screen.
+    bool letto()
+    {
+        if (!attendi([&] { return !p_->box().isEmpty(); })) return false;
+        QElapsedTimer visto;
+        visto.start();
+        while (visto.elapsed() < GuardiaTasti::pausa + 250) QThread::msleep(10);
+        return true;
+    }
+    QStringList aperti()
+    {
+        QFile f(aperti_);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromLocal8Bit(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        server_ = std::make_unique<Server>();
+        QString perche;
+        QVERIFY2(server_->avvia(&perche), qPrintable(perche));
+        p_ = std::make_unique<Programma>(*server_);
+        u_ = std::make_unique<Utente>(*server_);
+        cartella_ = dir_.filePath(QStringLiteral("programma"));
+        QVERIFY(QDir().mkpath(cartella_));
+        db_ = cartella_ + QStringLiteral("/Qub2026.db");
+        // The desktop's opener of a printout: a stand-in that notes the file it is given.
+        const QString bin = dir_.filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(bin));
+        aperti_ = dir_.filePath(QStringLiteral("aperti.txt"));
+        QFile apri(bin + QStringLiteral("/xdg-open"));
+        QVERIFY(apri.open(QIODevice::WriteOnly));
+        apri.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(aperti_).toLocal8Bit());
+        apri.close();
+        apri.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        p_->ambiente(QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    }
+    void init()
+    {
+        QString perche;
+        QVERIFY2(avvia(&perche), qPrintable(perche));
+    }
+    void cleanup()
+    {
+        if (QTest::currentTestFailed()) {
+            dir_.setAutoRemove(false);
+            const QString foto = dir_.filePath(QStringLiteral("schermo-%1.png").arg(QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"))));
+            if (server_->foto(foto)) qWarning("the screen: %s", qPrintable(foto));
+        }
+        p_->ferma();
+        if (QTest::currentTestFailed() && !p_->standardError().isEmpty()) qWarning("the program said: %s", qPrintable(p_->standardError()));
+    }
+
+    void tenuto_data()
+    {
+        QTest::addColumn<int>("strada");
+        QTest::newRow("RIF, Chiudi after a change: the question") << int(Tenuta::RifChiudi);
+        QTest::newRow("SA-RIC, Chiudi after a change: the question") << int(Tenuta::RicChiudi);
+        QTest::newRow("export log, Elimina: the question") << int(Tenuta::Elimina);
+        QTest::newRow("print dialog, Seleziona dichiarazione: one list") << int(Tenuta::SelezionaDichiarazione);
+        QTest::newRow("print dialog, Stampa: one printout") << int(Tenuta::Stampa);
+        QTest::newRow("register of firms, the find bar: nothing picked") << int(Tenuta::RicercaDitte);
+        QTest::newRow("SA1, Data: on to Salva, not pressed") << int(Tenuta::DataSA1);
+    }
+    void tenuto()
+    {
+        QFETCH(int, strada);
+        switch (Tenuta(strada)) {
+        case Tenuta::RifChiudi:
+        case Tenuta::RicChiudi: {
+            const bool rif = Tenuta(strada) == Tenuta::RifChiudi;
+            const QString colonna = rif ? QStringLiteral("SELECT CAST(qtaProd AS INTEGER) FROM SezRif")
+                                        : QStringLiteral("SELECT CAST(scRuQta01 AS INTEGER) FROM SezRic");
+            const QString prima = valore(colonna);
+            if (rif) {
+                QVERIFY(menu({QStringLiteral("Schede"), QStringLiteral("Comunicazione rifiuti"), QStringLiteral("Scheda RIF - Rifiuti")}));
+                QVERIFY(finestra(QStringLiteral("Scheda RIF - Rifiuti")));
+                QVERIFY(scrivi(QStringLiteral("Rifiuto prodotto nell'Unità Locale"), QStringLiteral("7")));
+            } else {
+                QVERIFY(menu({QStringLiteral("Schede"), QStringLiteral("SA-RIC - Riciclaggio")}));
+                QVERIFY(finestra(QStringLiteral("Scheda SA-RIC")));
+                QVERIFY(scrivi(QStringLiteral("Quantità totale di rifiuto trattata nell'anno"), QStringLiteral("7")));
+            }
+            QVERIFY(attendi([&] { return stato().testo == QLatin1String("7"); }));
+            QVERIFY(fuocoSenzaPremere(QStringLiteral("Chiudi")));
+            QVERIFY(tieni());
+            // The question its press asked, up, answered by none of the repeats.
+            QCOMPARE(p_->box().size(), 1);
+            QCOMPARE(stato().modale, QStringLiteral("QMessageBox"));
+            QCOMPARE(comparse(QStringLiteral("QMessageBox")), 1);
+            QCOMPARE(valore(colonna), prima);
+            // Read, it is answered by a Return pressed again: "Sì", the change stored.
+            QVERIFY(letto());
+            QVERIFY(u_->tasti({QStringLiteral("Return")}));
+            QVERIFY2(attendi([&] { return valore(colonna) == QLatin1String("70000"); }), qPrintable(valore(colonna)));
+            QVERIFY(attendi([&] { return p_->box().isEmpty(); }));
+            break;
+        }
+        case Tenuta::Elimina:
+            QVERIFY(menu({QStringLiteral("Utilità"), QStringLiteral("Esportazioni"), QStringLiteral("Lista delle esportazioni effettuate")}));
+            QVERIFY(finestra(QStringLiteral("Informazioni sulle esportazioni effettuate")));
+            QVERIFY(fuocoSenzaPremere(QStringLiteral("Elimina")));
+            QVERIFY(tieni());
+            QCOMPARE(p_->box().size(), 1);
+            QCOMPARE(stato().modale, QStringLiteral("QMessageBox"));
+            QCOMPARE(comparse(QStringLiteral("QMessageBox")), 1);
+            QCOMPARE(valore(QStringLiteral("SELECT COUNT(*) FROM expTab")), QStringLiteral("1"));
+            break;
+        case Tenuta::SelezionaDichiarazione:
+        case Tenuta::Stampa: {
+            const bool lista = Tenuta(strada) == Tenuta::SelezionaDichiarazione;
+            QVERIFY(menu({QStringLiteral("Stampe"), QStringLiteral("Dichiarazione")}));
+            QVERIFY(modale(QStringLiteral("prnDich")));
+            QVERIFY(fuocoSenzaPremere(lista ? QStringLiteral("Seleziona dichiarazione") : QStringLiteral("Stampa")));
+            QVERIFY(tieni());
+            if (lista) {
+                // The list its press opened, open: none of the repeats picked from it.
+                QCOMPARE(stato().modale, QStringLiteral("listDic"));
+                QCOMPARE(comparse(QStringLiteral("listDic")), 1);
+            } else {
+                // One printout, handed to the desktop's opener once; the dialog stays.
+                QVERIFY2(attendi([&] { return !aperti().isEmpty(); }), "no printout was opened");
+                QCOMPARE(stato().modale, QStringLiteral("prnDich"));
+                QCOMPARE(aperti().size(), 1);
+                QVERIFY(p_->box().isEmpty());
+            }
+            break;
+        }
+        case Tenuta::RicercaDitte: {
+            QVERIFY(menu({QStringLiteral("Schede"), QStringLiteral("SA1 - Sezione anagrafica")}));
+            QVERIFY(finestra(QStringLiteral("SA1 - Sezione anagrafica")));
+            QVERIFY(clicSu(QStringLiteral("suggerimento Apre lista delle anagrafiche")));
+            QVERIFY(modale(QStringLiteral("Anagrafiche")));
+            // Into its find bar, from the list (Shift+Tab): Return there with nothing typed
+            // goes to the list.
+            QVERIFY(u_->tasti({QStringLiteral("shift+Tab")}));
+            QVERIFY(attendi([&] { return stato().fuoco.startsWith(QLatin1String("slxText:")); }));
+            QVERIFY(tieni());
+            QCOMPARE(stato().modale, QStringLiteral("Anagrafiche"));
+            QCOMPARE(comparse(QStringLiteral("Anagrafiche")), 1);
+            QCOMPARE(stato().fuoco, QStringLiteral("QTreeWidget:lv"));
+            break;
+        }
+        case Tenuta::DataSA1: {
+            const QString prima = valore(QStringLiteral("SELECT saDataComp FROM SezAnag"));
+            QVERIFY(menu({QStringLiteral("Schede"), QStringLiteral("SA1 - Sezione anagrafica")}));
+            QVERIFY(finestra(QStringLiteral("SA1 - Sezione anagrafica")));
+            // A new date: the entry complete, the field moves on by itself; back into it.
+            QVERIFY(scrivi(QStringLiteral("Data"), QStringLiteral("16012026")));
+            QVERIFY(attendi([&] { return stato().fuoco.startsWith(QLatin1String("QCheckBox:")); }));
+            QVERIFY(clicSu(QStringLiteral("campo Data")));
+            QVERIFY(attendi([&] { return stato().testo == QLatin1String("16/01/2026"); }));
+            QVERIFY(tieni());
+            // From field to field up to "Salva", which none of the repeats pressed.
+            QCOMPARE(stato().fuoco, QStringLiteral("slxButton:Salva"));
+            QVERIFY(p_->box().isEmpty());
+            QCOMPARE(valore(QStringLiteral("SELECT saDataComp FROM SezAnag")), prima);
+            break;
+        }
+        }
+    }
+
+    void annullaPrivati_data()
+    {
+        QTest::addColumn<bool>("veicoli");
+        QTest::addColumn<int>("annulla");
+        QTest::newRow("RIF RT, a foreign code typed, Esc") << false << int(Annulla::Esc);
+        QTest::newRow("RIF RT, a foreign code typed, Tab and Return") << false << int(Annulla::TabInvio);
+        QTest::newRow("RT-VEIC, a quantity typed, Esc") << true << int(Annulla::Esc);
+        QTest::newRow("RT-VEIC, a quantity typed, Tab and Return") << true << int(Annulla::TabInvio);
+    }
+    void annullaPrivati()
+    {
+        QFETCH(bool, veicoli);
+        QFETCH(int, annulla);
+        QString atteso;
+        if (veicoli) {
+            QVERIFY(menu({QStringLiteral("Schede"), QStringLiteral("Comunicazione veicoli fuori uso"), QStringLiteral("Scheda AUT - Autodemolitore")}));
+            QVERIFY(finestra(QStringLiteral("Scheda AUT")));
+            QVERIFY(clicSu(QStringLiteral("pulsante Moduli RT-VEIC")));
+            QVERIFY(finestra(QStringLiteral("Modulo RT-VEIC")));
+            // The stored module shown: its quantity retyped, not yet taken in.
+            QVERIFY(scrivi(QStringLiteral("Quantità ricevuta nell'anno"), QStringLiteral("12")));
+            atteso = QStringLiteral("127");
+        } else {
+            QVERIFY(menu({QStringLiteral("Schede"), QStringLiteral("Comunicazione rifiuti"), QStringLiteral("Scheda RIF - Rifiuti")}));
+            QVERIFY(finestra(QStringLiteral("Scheda RIF - Rifiuti")));
+            QVERIFY(clicSu(QStringLiteral("pulsante Moduli RT")));
+            QVERIFY(finestra(QStringLiteral("Modulo RT")));
+            // A new module from abroad: "Estero", a code typed, the caret moved back into it.
+            QVERIFY(clicSu(QStringLiteral("pulsante Estero")));
+            QVERIFY(clicSu(QStringLiteral("campo Codice fiscale")));
+            QVERIFY(u_->scrivi(QStringLiteral("FR99887766")));
+            QVERIFY(u_->tasti({QStringLiteral("Left"), QStringLiteral("Left")}));
+            atteso = QStringLiteral("FR998877766");
+        }
+        Stato lasciato;
+        QVERIFY(attendi([&] {
+            lasciato = stato();
+            return lasciato.testo == (veicoli ? QLatin1String("12") : QLatin1String("FR99887766")) && lasciato.cursore == (veicoli ? 2 : 8);
+        }));
+        QVERIFY(p_->box().isEmpty());
+
+        // "Privati": the module's question; "Annulla".
+        QVERIFY(clicSu(QStringLiteral("pulsante Privati")));
+        QVERIFY(letto());
+        QCOMPARE(stato().modale, QStringLiteral("QMessageBox"));
+        if (Annulla(annulla) == Annulla::Esc) {
+            QVERIFY(u_->tasti({QStringLiteral("Escape")}));
+        } else {
+            // From "Sì", the answer the box opens on, past "No".
+            QVERIFY(u_->tasti({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Return")}));
+        }
+        QVERIFY(attendi([&] { return p_->box().isEmpty(); }));
+
+        // Back in the field as it was left, and the next key there.
+        Stato ora;
+        QVERIFY2(attendi([&] {
+                     ora = stato();
+                     return ora.fuoco == lasciato.fuoco && ora.testo == lasciato.testo && ora.cursore == lasciato.cursore;
+                 }),
+                 qPrintable(QStringLiteral("after \"Annulla\": focus %1 \"%2\" caret %3, left %4 \"%5\" caret %6")
+                                .arg(ora.fuoco, ora.testo)
+                                .arg(ora.cursore)
+                                .arg(lasciato.fuoco, lasciato.testo)
+                                .arg(lasciato.cursore)));
+        QVERIFY(u_->scrivi(QStringLiteral("7")));
+        QVERIFY2(attendi([&] {
+                     ora = stato();
+                     return ora.fuoco == lasciato.fuoco && ora.testo == atteso;
+                 }),
+                 qPrintable(QStringLiteral("7 typed: focus %1 \"%2\"").arg(ora.fuoco, ora.testo)));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_tenuto)
+#include "tst_tenuto.moc"
