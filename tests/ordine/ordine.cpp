@@ -149,6 +149,16 @@ const BottoneTraICampi bottoniTraICampi[] = {
     {"^esportazione$", "^Lista$"},
 };
 
+// The button that saves the record shown, on (the window holds changes), as the user
+// reads it: by its caption.
+bool salvataggio(const QWidget *w)
+{
+    static const QStringList testi = {QStringLiteral("Salva"), QStringLiteral("Salva scheda"), QStringLiteral("Salva modulo"),
+                                      QStringLiteral("Registra")};
+    auto *b = qobject_cast<const slxButton *>(w);
+    return b && b->isEnabled() && testi.contains(b->Caption());
+}
+
 bool traICampi(const QString &finestra, const QWidget *w)
 {
     auto *b = qobject_cast<const QAbstractButton *>(w);
@@ -564,14 +574,16 @@ QList<QWidget *> attese(const QString &nome, QWidget *finestra)
         campi << (scelta ? scelta : leggi(nome, finestra, membri).first());
     }
     // The fields as read, then the buttons (that run a command) as read, but those read
-    // among the fields (bottoniTraICampi).
+    // among the fields (bottoniTraICampi); the save button, while on, first of them.
     QList<QWidget *> soloCampi, bottoni;
     for (QWidget *c : campi) {
         auto *b = qobject_cast<QAbstractButton *>(c);
         const bool comando = qobject_cast<slxButton *>(c) || (b && !b->isCheckable());
         (comando && !traICampi(nome, c) ? bottoni : soloCampi) << c;
     }
-    return leggi(nome, finestra, soloCampi) + leggi(nome, finestra, bottoni);
+    QList<QWidget *> letti = leggi(nome, finestra, bottoni);
+    std::stable_partition(letti.begin(), letti.end(), salvataggio);
+    return leggi(nome, finestra, soloCampi) + letti;
 }
 
 QStringList percorri(const QString &finestraNome, const QString &nome, QWidget *finestra)
