@@ -1,6 +1,7 @@
 #include "ordineTab.h"
 #include "slxBindable.h"
 #include "slxButton.h"
+#include "slxForm.h"
 #include "slxGrid.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,13 @@ bool bottone(const QWidget *w)
 }
 
 const QObject *gruppo(const QWidget *w);
+
+// The save button of its window's form, on: the window holds changes to store.
+bool salvaAcceso(const QWidget *w)
+{
+    const slxForm *f = slxForm::formaDi(w);
+    return f && f->saveButton() == w && w->isEnabled();
+}
 
 // What only scrolls (a scroll area, its view, the body it moves) is no control: it never
 // takes the focus, whatever its focus policy says.
@@ -237,10 +245,13 @@ QList<QWidget *> fermate(QWidget *finestra)
         const int i = campi.indexOf(it.value().first());
         if (i >= 0 && scelta) campi[i] = scelta;
     }
-    // The fields as a user reads them, then the buttons (but those read with the fields).
+    // The fields as a user reads them, then the buttons (but those read with the fields);
+    // a save button that is on first among them.
     QList<QWidget *> soloCampi, bottoni;
     for (QWidget *c : campi) (bottone(c) && !c->property(proprietaConICampi).toBool() ? bottoni : soloCampi) << c;
-    return ordina(finestra, soloCampi) + ordina(finestra, bottoni);
+    QList<QWidget *> letti = ordina(finestra, bottoni);
+    std::stable_partition(letti.begin(), letti.end(), salvaAcceso);
+    return ordina(finestra, soloCampi) + letti;
 }
 
 // The part of `fermata` that takes the focus: the first of its parts going forward, the

@@ -18,10 +18,14 @@
 //   frames of one parent that a window puts in one column (inColonna, 1, 2, ...: a form of
 //   two columns read one after the other). A column stands where all it holds stands, its
 //   captions and the fields that take no Tab now included.
+// - The save button of the window's form (slxForm::setSaveButton), while it is on, is the
+//   first of the buttons: the Tab from the last field of a window holding changes lands on
+//   it, whatever buttons stand before it on screen (a saved sheet's module buttons), so
+//   the first Enter saves; the Tab after it goes on to the other buttons in reading order.
 // - The Tab from the last field reaches the next control the user sees, a button: the
 //   check of the field left runs as the focus leaves it, and when what it took in changes
 //   the stops (the save button comes on), the focus goes on to the stop that follows the
-//   field now.
+//   field now: the save button, when the check turned it on.
 //
 // A window follows it by overriding QWidget::focusNextPrevChild:
 //

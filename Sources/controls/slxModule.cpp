@@ -64,6 +64,16 @@ void coloriCampo(QWidget *w, const QColor &sfondo, bool bloccato)
     w->setPalette(p);
 }
 
+void selezioneSecondoFuoco(QWidget *lista)
+{
+    // An item view draws its items with the palette's Inactive colours while it has not
+    // the focus: there the selection takes the colours of a button face.
+    QPalette p = lista->palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Midlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::Text));
+    lista->setPalette(p);
+}
+
 QString tastoAccesso(const QString &caption)
 {
     for (int i = 0; i + 1 < caption.size(); ++i) {

@@ -97,6 +97,12 @@ QColor coloreSolaLettura(const QWidget *w);
 // (autoFillBackground), its background role.
 void coloriCampo(QWidget *w, const QColor &sfondo, bool bloccato);
 
+// A list that takes the focus shows whether it has it: its selection (the item it shows
+// chosen) drawn in the highlight colours while the list has the focus, and in the muted
+// colours of a selection not held (a grey band, the text dark) while the focus is
+// elsewhere, as a desktop list draws it; the current item carries the focus rectangle.
+void selezioneSecondoFuoco(QWidget *lista);
+
 // Mouse pointer codes of the controls (0 default, 1 arrow, 2 cross, 3 I-beam,
 // 5/15 size all, 6 NE-SW, 7 N-S, 8 NW-SE, 9 W-E, 10 up arrow, 11 hourglass,
 // 12 no drop, 13 arrow and hourglass, 14 arrow and question mark, 99 the

@@ -7,6 +7,7 @@
 #include "modMain.h"
 #include "modalClass.h"
 #include "msgservice.h"
+#include "ordineTab.h"
 #include "shellIcons.h"
 #include "slxButton.h"
 #include "slxForm.h"
@@ -223,6 +224,11 @@ void Anagrafiche::comando(int index)
     } else if (index == 2) {
         eliminaDitta();
     }
+}
+
+bool Anagrafiche::focusNextPrevChild(bool avanti)
+{
+    return ordineTab::sposta(this, avanti) || pickList::focusNextPrevChild(avanti);
 }
 
 bool Anagrafiche::eventFilter(QObject *o, QEvent *e)

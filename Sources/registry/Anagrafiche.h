@@ -66,6 +66,9 @@ protected:
     void scarica() override;
     void disponi(int larghezza, int altezzaLista) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    // Tab and Shift+Tab in the order a user reads the window (ordineTab): the Tab from the
+    // panel's last field that turned "Salva" on lands on it.
+    bool focusNextPrevChild(bool avanti) override;
 
 private:
     void carica();

@@ -459,8 +459,3 @@ void SA_AUT18::discaricaCambiata(int index, bool ticked)
     }
     segnaModifica();
 }
-
-bool SA_AUT18::focusNextPrevChild(bool avanti)
-{
-    return ordineTab::sposta(this, avanti) || schedaDichiarazione::focusNextPrevChild(avanti);
-}

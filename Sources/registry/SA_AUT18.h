@@ -65,10 +65,6 @@ public:
     static const QString msgNuova;      // "Nuova scheda SA-AUT"
 
 protected:
-    // Tab and Shift+Tab go through the fields of the panel shown in the order a user reads
-    // them (ordineTab; the incineration and co-incineration columns one after the other),
-    // then the buttons.
-    bool focusNextPrevChild(bool avanti) override;
     void mostraScheda() override;
     void nuovaScheda() override;
     void fuocoScheda() override;   // the reference, its text selected

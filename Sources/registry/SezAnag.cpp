@@ -22,6 +22,7 @@
 #include "comboCom.h"
 #include "hNav.h"
 #include "slxForm.h"
+#include "ordineTab.h"
 #include "regoleFinestre.h"
 
 #include <QApplication>
@@ -116,6 +117,11 @@ SezAnag::SezAnag(QWidget *parent) : QWidget(parent)
 SezAnag::~SezAnag() = default;
 
 QSize SezAnag::sizeHint() const { return naturale_.isValid() ? naturale_ : QWidget::sizeHint(); }
+
+bool SezAnag::focusNextPrevChild(bool avanti)
+{
+    return ordineTab::sposta(this, avanti) || QWidget::focusNextPrevChild(avanti);
+}
 
 void SezAnag::resizeEvent(QResizeEvent *e)
 {

@@ -120,4 +120,6 @@ private:
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    // Tab and Shift+Tab in the order a user reads the sheet (ordineTab), then "Salva".
+    bool focusNextPrevChild(bool avanti) override;
 };

@@ -4,6 +4,7 @@
 #include "slxLabel.h"
 #include "slxButton.h"
 #include "corpoScorrevole.h"
+#include "ordineTab.h"
 #include "errinfo.h"
 #include "mainForm.h"
 #include "shellIcons.h"
@@ -272,6 +273,11 @@ void schedaDichiarazione::costruisciIntestazione(int larghezza)
 QWidget *schedaDichiarazione::corpo() const { return corpo_->corpo(); }
 
 QSize schedaDichiarazione::sizeHint() const { return naturale_.isValid() ? naturale_ : QWidget::sizeHint(); }
+
+bool schedaDichiarazione::focusNextPrevChild(bool avanti)
+{
+    return ordineTab::sposta(this, avanti) || QWidget::focusNextPrevChild(avanti);
+}
 
 void schedaDichiarazione::resizeEvent(QResizeEvent *e)
 {

@@ -209,6 +209,10 @@ protected:
     // lower when it has less room (the header and the buttons stay in sight).
     void costruisciPulsanti(int larghezza, int y);
     void resizeEvent(QResizeEvent *e) override;
+    // Tab and Shift+Tab go through the fields of the panel shown in the order a user reads
+    // them (ordineTab; SA-AUT's incineration and co-incineration columns one after the
+    // other), then the buttons: "Salva", once on, first.
+    bool focusNextPrevChild(bool avanti) override;
     // After the controls: the record window over them, its hooks, the save button.
     void avvia();
     // Shows the window in the work area (or alone without a main window), centred, on

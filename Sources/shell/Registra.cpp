@@ -14,6 +14,7 @@
 #include "slxButton.h"
 #include "slxForm.h"
 #include "comboCom.h"
+#include "ordineTab.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -307,6 +308,11 @@ bool Registra::salvaScheda()
 
 
 void Registra::reject() { form_->closeFromCode(); }
+
+bool Registra::focusNextPrevChild(bool avanti)
+{
+    return ordineTab::sposta(this, avanti) || QDialog::focusNextPrevChild(avanti);
+}
 
 void Registra::closeEvent(QCloseEvent *e)
 {

@@ -49,6 +49,9 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void reject() override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    // Tab and Shift+Tab in the order a user reads the window (ordineTab): the Tab from the
+    // last field that turned "Registra" on lands on it.
+    bool focusNextPrevChild(bool avanti) override;
 
 private:
     // Last year's user, proposed when the current database has none; the previous year's

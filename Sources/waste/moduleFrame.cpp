@@ -6,6 +6,7 @@
 #include "slxGrid.h"
 #include "slxLabel.h"
 #include "slxButton.h"
+#include "slxModule.h"
 #include "tbButton.h"
 #include "mainForm.h"
 #include "shellIcons.h"
@@ -20,11 +21,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include "corpoScorrevole.h"
 #include "ordineTab.h"
 #include <QTreeWidget>
+#include <functional>
 
 // ------------------------------------------------------------------ descriptor
 
@@ -76,6 +79,28 @@ slxButton *bottone(QWidget *parent, const QString &testo, int immagine, const QS
     if (immagine > 0) b->setPicture(img16(immagine).pixmap(16, 16));
     return b;
 }
+
+// Enter on the list of the modules (the list's own key, not the form's move to the next
+// field): `invio` runs and the key goes no further.
+class InvioLista : public QObject {
+public:
+    InvioLista(QObject *lista, std::function<void()> invio) : QObject(lista), invio_(std::move(invio)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+            (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)))
+            return false;
+        invio_();
+        return true;
+    }
+
+private:
+    std::function<void()> invio_;
+};
 } // namespace
 
 moduleFrame::moduleFrame(const ModuleDescriptor &descrittore, sheetDock *dock, QWidget *parent)
@@ -149,6 +174,15 @@ void moduleFrame::costruisci()
             lv->setColumnWidth(d_.colonnaNumero, 50);
         }
         slxForm::setCausesValidation(lv, false);
+        // A Tab stop: the module shown is its current item, in the highlight colours while
+        // the list has the focus; the arrows move through the modules and Enter shows the
+        // one reached (asking first, as a click does), or, on the module shown, goes on to
+        // its first field as Enter does in a field.
+        selezioneSecondoFuoco(lv);
+        lv->setProperty("qubNoEnterTab", true);
+        lv->installEventFilter(new InvioLista(lv, [this] {
+            if (QTreeWidgetItem *it = lv->currentItem(); it && mostraElemento(it)) form()->fuocoAlPrimoCampo(corpo);
+        }));
         connect(lv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) { mostraElemento(it); });
         connect(lv, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *it) { mostraElemento(it); });
     } else {

@@ -36,7 +36,10 @@
 //     the end.
 //   * ListaSopra: the list `lv` above the body, the last item "[Nuovo]"; clicking an
 //     item asks first (askSave) and shows it; the id shown last is remembered for the
-//     run per family (idRicordato) and selected at the next opening.
+//     run per family (idRicordato) and selected at the next opening. The list is a Tab
+//     stop that shows its focus (the module shown marked in the highlight colours while
+//     it has it, in grey while not); the arrows move the mark, Enter shows the module
+//     marked as a click does, and on the module shown goes on to its first field.
 // - askSave(): when changed, "Attenzione, scheda modificata, vuoi salvarla?" (Yes, No,
 //   Cancel). Yes saves (true only when written); No clears the changed flag at once
 //   and goes on; Cancel stays.

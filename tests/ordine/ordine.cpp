@@ -149,6 +149,16 @@ const BottoneTraICampi bottoniTraICampi[] = {
     {"^esportazione$", "^Lista$"},
 };
 
+// The button that saves the record shown, on (the window holds changes), as the user
+// reads it: by its caption.
+bool salvataggio(const QWidget *w)
+{
+    static const QStringList testi = {QStringLiteral("Salva"), QStringLiteral("Salva scheda"), QStringLiteral("Salva modulo"),
+                                      QStringLiteral("Registra")};
+    auto *b = qobject_cast<const slxButton *>(w);
+    return b && b->isEnabled() && testi.contains(b->Caption());
+}
+
 bool traICampi(const QString &finestra, const QWidget *w)
 {
     auto *b = qobject_cast<const QAbstractButton *>(w);
@@ -416,6 +426,37 @@ bool siVede(QWidget *s)
     return diversi > 2 * int(r.height() * dpr);
 }
 
+// The stop as its window draws it, with a ring of a few pixels around it (where a focus
+// frame may be drawn).
+QImage aspetto(QWidget *s)
+{
+    QWidget *top = s->window();
+    const QRect r = rettangolo(s, top).adjusted(-2, -2, 2, 2);
+    const bool disegnava = top->updatesEnabled();
+    top->setUpdatesEnabled(true);
+    QImage img = top->grab(r).toImage();
+    top->setUpdatesEnabled(disegnava);
+    return img;
+}
+
+// A stop shows the focus it takes: its drawing with the focus differs from the one without
+// in at least as many pixels as a caret has (a frame, a mark, a selection, a caret).
+constexpr int pixelDelFuoco = 8;
+
+// The pixels that differ to the eye between two drawings of one place.
+int differenza(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size()) return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = qMax(qAbs(qRed(p) - qRed(q)), qMax(qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))));
+            if (d > 48) ++n;
+        }
+    return n;
+}
+
 // Why the stop `s` is no control a user sees and can type into or press ("" when it is
 // one): it only scrolls, is a few pixels, is locked or read-only, hidden, or drawn in the
 // colour around it without a frame.
@@ -454,7 +495,13 @@ QStringList cammina(const QString &dove, const QString &nome, QWidget *finestra)
             guasti << dove + QStringLiteral(": %1 ha il fuoco ma %2").arg(descrivi(qui), v);
         if (nonScelta(qui)) guasti << dove + QStringLiteral(": il Tab porta su %1, opzione non scelta").arg(descrivi(qui));
         const auto box = MsgService::boxes().size();
+        // The stop Tab is to reach, drawn before it has the focus.
+        const int k = int(att.indexOf(qui));
+        QWidget *prossima = k >= 0 ? att.value((k + 1) % att.size()) : nullptr;
+        const QImage senza = prossima ? aspetto(prossima) : QImage();
         QWidget *ora = tab(finestra, qui);
+        if (ora && ora == prossima && !senza.isNull() && differenza(senza, aspetto(ora)) < pixelDelFuoco)
+            guasti << dove + QStringLiteral(": %1 ha il fuoco ma non lo mostra (si disegna come senza)").arg(descrivi(ora));
         if (MsgService::boxes().size() != box) {
             // A field that may not be left empty says so and keeps the focus: given a
             // value, Tab goes on.
@@ -564,14 +611,16 @@ QList<QWidget *> attese(const QString &nome, QWidget *finestra)
         campi << (scelta ? scelta : leggi(nome, finestra, membri).first());
     }
     // The fields as read, then the buttons (that run a command) as read, but those read
-    // among the fields (bottoniTraICampi).
+    // among the fields (bottoniTraICampi); the save button, while on, first of them.
     QList<QWidget *> soloCampi, bottoni;
     for (QWidget *c : campi) {
         auto *b = qobject_cast<QAbstractButton *>(c);
         const bool comando = qobject_cast<slxButton *>(c) || (b && !b->isCheckable());
         (comando && !traICampi(nome, c) ? bottoni : soloCampi) << c;
     }
-    return leggi(nome, finestra, soloCampi) + leggi(nome, finestra, bottoni);
+    QList<QWidget *> letti = leggi(nome, finestra, bottoni);
+    std::stable_partition(letti.begin(), letti.end(), salvataggio);
+    return leggi(nome, finestra, soloCampi) + letti;
 }
 
 QStringList percorri(const QString &finestraNome, const QString &nome, QWidget *finestra)
@@ -640,6 +689,8 @@ Prova::Prova(strade::Famiglia (*famiglia)(const QString &cartella)) : f_(famigli
 void Prova::initTestCase()
 {
     QVERIFY(dir_.isValid());
+    // The caret of a field that takes the focus shows steadily, whenever its field is drawn.
+    QApplication::setCursorFlashTime(0);
     QVERIFY(strade::prepara(f_));
 }
 

@@ -10,9 +10,12 @@
 // starts a new row; a block is read whole at its place: a scrolling body, by the places
 // of its fields, a frame, and the controls and frames that stand in one column, which the
 // walk knows of each window itself, never from the program's marks), then the window's
-// buttons (those that run a command) in the same order.
+// buttons (those that run a command) in the same order, its save button first while it is
+// on (the window holds changes).
 //
-// Every stop Tab reaches must be a control the user sees and can type into or press: not
+// Every stop Tab reaches must show the focus it takes (its drawing with the focus differs
+// from the one before it had it: a caret, a frame, a selection in the highlight colours),
+// and be a control the user sees and can type into or press: not
 // what only scrolls (a scroll area, its view or its body), not a widget of a few pixels,
 // not one drawn in the colour around it without a frame (a focus stopper), not a locked or
 // read-only field, not a hidden one; in sight (inside its window, its frames and its

@@ -1,15 +1,17 @@
 // The last field of a window or of a panel, typed as a user types it with Tab after every
-// field, on a screen of 1024 x 600: the Tab after its unit box reaches the next control
-// the user sees, a button in sight (no stop that shows nothing in between, not the
-// scrolling body), the field left is taken in as the focus leaves it, and the first Enter
-// on the save button saves: the value is read back from its column. In every window whose
-// fields ended with a stop of their own: INT, MAT, SA-AUT, the MG body (the waste sheet's
-// MG, a family's MG), the vehicle, RAEE and packaging sheets, the carriers' modules. Where the panel holds the
-// buttons of its modules (CR's destination), the Tab reaches the first of them, and the
-// save button stores what was typed.
+// field, on a screen of 1024 x 600: the Tab after its unit box reaches the save button of
+// the window, in sight (no stop that shows nothing in between, not the scrolling body, not
+// a button that opens a module), the field left is taken in as the focus leaves it, and
+// the first Enter on the save button saves: the value is read back from its column. Each
+// window that saves, as it opens on a stored record (a saved sheet's module buttons are
+// on, before its save button on screen) and, where it has one, on a new record: INT, RIF,
+// MAT, SA1, SA-AUT, SA-RIC, the MG body (the waste sheet's MG, a family's MG), the vehicle,
+// RAEE and packaging sheets on each panel with a last field (a grid left by its last cell
+// too), the modules of every family, the registration and the register of firms.
 #include <QtTest>
 #include <QAbstractButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include "prove.h"
 #include "sheetTest.h"
@@ -17,7 +19,9 @@
 #include "msgservice.h"
 #include "slxBindable.h"
 #include "slxButton.h"
+#include "slxGrid.h"
 #include "slxText.h"
+#include "gridColumn.h"
 #include "../controls/battitura.h"
 
 using namespace strade;
@@ -54,6 +58,31 @@ slxText *campoDi(QWidget *finestra, const QString &nome)
     return trovato;
 }
 
+// A grid of `finestra` named `nome`, shown.
+slxGrid *grigliaDi(QWidget *finestra, const QString &nome)
+{
+    for (slxGrid *g : finestra->findChildren<slxGrid *>(nome))
+        if (g->isVisible() && g->isEnabled()) return g;
+    return nullptr;
+}
+
+// The cell of `g` holding a quantity (its first numeric column that is not zero), row and
+// column from 1; false when none.
+bool cellaConQuantita(slxGrid *g, int *riga, int *colonna)
+{
+    for (int r = 1; r <= g->Rows(); ++r)
+        for (int c = 1; c <= g->Cols(); ++c) {
+            const gridColumn *h = g->ColumnHeader(c);
+            if (!h || (h->FieldType != gridColumn::Decimale && h->FieldType != gridColumn::Valuta)) continue;
+            const Value v = g->TextMatrix(r, c);
+            if (v.isNull() || v.toDouble() == 0) continue;
+            *riga = r;
+            *colonna = c;
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 class tst_ultimoCampo : public QObject {
@@ -80,45 +109,140 @@ private slots:
     {
         QTest::addColumn<QString>("famiglia");
         QTest::addColumn<QString>("finestra");
-        QTest::addColumn<QString>("prima");      // a button clicked first ("" none)
+        QTest::addColumn<QString>("prima");      // a button clicked first ("" none: the record stored)
         QTest::addColumn<QString>("scheda");     // the tab clicked ("" none)
-        QTest::addColumn<QString>("campo");      // the field clicked ("" the last of the panel)
+        QTest::addColumn<QString>("campo");      // the field clicked ("" the last of the panel; slgN: the
+                                                 // cell of a quantity of that grid, left then by Tab)
         QTest::addColumn<QString>("tasti");      // typed from there, the Tab after the unit last
-        QTest::addColumn<QString>("bottone");    // the caption of the button that Tab reaches
+        QTest::addColumn<QString>("bottone");    // the caption of the save button that Tab reaches
         QTest::addColumn<QString>("lettura");    // a count of the rows holding what was typed (%1:
                                                  // the column of the field clicked)
         QTest::addColumn<QStringList>("conferme");   // questions answered "Sì" (a part of their text)
+        const QStringList nessuna;
         // A new INT sheet: its code, a physical state (Space), its quantity, the unit.
         QTest::newRow("INT") << "rifiuti" << "INT" << "Nuova scheda" << "" << "slt0" << "150101\t \t\t\t\t\t\t\t12\t\t"
                              << "Salva scheda" << "SELECT COUNT(*) FROM SezInt WHERE rifCod = '150101' AND intQta = 120000 AND intUmi = 1"
                              << QStringList();
+        // A stored INT sheet: "Moduli UO" stands on the row of its quantity, before "Salva
+        // scheda"; 7, Tab, the unit "t", Tab.
+        QTest::newRow("INT salvata") << "rifiuti" << "INT" << "" << "" << "slt2" << "7\tt\t"
+                                     << "Salva scheda" << "SELECT COUNT(*) FROM SezInt WHERE intQta = 70000 AND intUmi = 2" << nessuna;
+        QTest::newRow("RIF salvata") << "rifiuti" << "RIF" << "" << "" << "" << "7\t\t"
+                                     << "Salva scheda" << "SELECT COUNT(*) FROM SezRif WHERE %1 = 70000" << nessuna;
+        // A new RIF sheet: its code, a physical state, the quantity produced, the other
+        // quantities left, the last one typed.
+        QTest::newRow("RIF nuova") << "rifiuti" << "RIF" << "Nuova scheda" << "" << "slt0"
+                                   << "150101\t \t\t\t\t\t\t\t1\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t7\t\t"
+                                   << "Salva scheda" << "SELECT COUNT(*) FROM SezRif WHERE rifCod = '150101' AND qtaSmalt = 70000" << nessuna;
         QTest::newRow("MAT") << "rifiuti" << "MAT" << "" << "" << "" << "5\t\t"
                              << "Salva" << "SELECT COUNT(*) FROM SezAnag WHERE msQta24 = 50000" << QStringList();
         QTest::newRow("MG") << "rifiuti" << "MG" << "" << "Giacenza al 31/12" << "" << "7\t\t"
                             << "Salva modulo" << "SELECT COUNT(*) FROM ModRif WHERE tipoMod = 4 AND qtaSmalt = 70000" << QStringList();
-        QTest::newRow("SA-AUT") << "registro" << "SA-AUT" << "" << "Capacità residua della discarica" << ""
-                                << "900\t" << "Salva" << "SELECT COUNT(*) FROM SaAut WHERE crQta3 = 900"
-                                           << QStringList{QStringLiteral("Procedo con il salvataggio?")};
-        QTest::newRow("AUT") << "famiglie" << "AUT" << "" << "Riepilogo attività" << "" << "6\t\t"
-                             << "Salva scheda" << "SELECT COUNT(*) FROM SezVfu WHERE vfuTipo = 1 AND %1 = 60000" << QStringList();
-        QTest::newRow("MG-VEIC") << "famiglie" << "MG-VEIC" << "" << "Giacenza al 31/12" << "" << "7\t\t"
-                                 << "Salva modulo" << "SELECT COUNT(*) FROM ModVfu WHERE tipoMod = 4 AND qtaSmalt = 70000" << QStringList();
-        QTest::newRow("TRA") << "famiglie" << "TRA" << "" << "Riepilogo attività" << "" << "8\t\t"
-                             << "Salva scheda" << "SELECT COUNT(*) FROM SezRaee WHERE srTipo = 1 AND %1 = 80000" << QStringList();
-        QTest::newRow("CR") << "famiglie" << "CR" << "" << "Destinazione del rifiuto" << "" << "4\t\t"
-                            << "Moduli DR-RAEE" << "SELECT COUNT(*) FROM SezRaee WHERE srTipo = 2 AND %1 = 40000" << QStringList();
-        QTest::newRow("IMB") << "famiglie" << "IMB" << "" << "Riepilogo attività" << "" << "3\t\t"
-                             << "Salva scheda" << "SELECT COUNT(*) FROM SezImb WHERE %1 = 30000" << QStringList();
+        QTest::newRow("MG nuovo") << "rifiuti" << "MG" << "Nuovo modulo" << "Giacenza al 31/12" << "" << "7\t\t"
+                                  << "Salva modulo" << "SELECT COUNT(*) FROM ModRif WHERE tipoMod = 4 AND qtaSmalt = 70000" << nessuna;
+        for (const auto &[nome, tipo] : {qMakePair("RT", 1), qMakePair("DR", 2)})
+            QTest::newRow(qPrintable(QStringLiteral("%1 salvato").arg(QLatin1String(nome))))
+                << "rifiuti" << nome << "" << "" << "slt_qtaMod" << "7\t\t" << "Salva modulo"
+                << QStringLiteral("SELECT COUNT(*) FROM ModRif WHERE tipoMod = %1 AND qtaMod = 70000").arg(tipo) << nessuna;
+        // A new counterpart in Italy: its code, name, municipality, address, number,
+        // postcode (full, it moves on by itself), the quantity.
+        for (const auto &[nome, tipo] : {qMakePair("RT", 1), qMakePair("DR", 2)})
+            QTest::newRow(qPrintable(QStringLiteral("%1 nuovo").arg(QLatin1String(nome))))
+                << "rifiuti" << nome << "Nuovo modulo" << "" << "sltCodFisc" << "07771110009\tDITTA SRL\tROMA\tVIA VERDI\t3\t001187\t\t"
+                << "Salva modulo"
+                << QStringLiteral("SELECT COUNT(*) FROM ModRif WHERE tipoMod = %1 AND codFisc = '07771110009' AND qtaMod = 70000").arg(tipo)
+                << nessuna;
+        QTest::newRow("RE salvato") << "rifiuti" << "RE" << "" << "" << "slt1" << "7\t\t"
+                                    << "Salva modulo" << "SELECT COUNT(*) FROM ModRif WHERE tipoMod = 5 AND qtaMod = 70000" << nessuna;
+        for (const auto &[nome, tipo] : {qMakePair("UO", 1), qMakePair("UD", 2)}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 salvato").arg(QLatin1String(nome))))
+                << "rifiuti" << nome << "" << "" << "slt_qtaMod" << "7\t\t" << "Salva modulo"
+                << QStringLiteral("SELECT COUNT(*) FROM ModInt WHERE tipoMod = %1 AND qtaMod = 70000").arg(tipo) << nessuna;
+            QTest::newRow(qPrintable(QStringLiteral("%1 nuovo").arg(QLatin1String(nome))))
+                << "rifiuti" << nome << "Nuovo modulo" << "" << "sltCodFisc" << "07771110009\tDITTA SRL\tROMA\tVIA VERDI\t3\t7\t\t"
+                << "Salva modulo"
+                << QStringLiteral("SELECT COUNT(*) FROM ModInt WHERE tipoMod = %1 AND codFisc = '07771110009' AND qtaMod = 70000").arg(tipo)
+                << nessuna;
+        }
         // A new carrier: its code, its name (the waste sheet's TE ends there), a family's TE
         // its quantity and unit.
         QTest::newRow("TE") << "rifiuti" << "TE" << "Nuovo modulo" << "" << "sltCodFisc" << "07771110009\tTRASPORTI SRL\t"
                             << "Salva modulo" << "SELECT COUNT(*) FROM ModRif WHERE tipoMod = 3 AND codFisc = '07771110009' "
                                                  "AND ragSoc = 'TRASPORTI SRL'"
                             << QStringList();
-        QTest::newRow("TE-VEIC") << "famiglie" << "TE-VEIC" << "Nuovo modulo" << "" << "sltCodFisc"
-                                 << "07771110009\tTRASPORTI SRL\t9\t\t" << "Salva modulo"
-                                 << "SELECT COUNT(*) FROM ModVfu WHERE tipoMod = 3 AND codFisc = '07771110009' AND qtaMod = 90000"
-                                 << QStringList();
+        QTest::newRow("TE salvato") << "rifiuti" << "TE" << "" << "" << "sltNome" << "TRASPORTI NUOVI\t"
+                                    << "Salva modulo" << "SELECT COUNT(*) FROM ModRif WHERE tipoMod = 3 AND ragSoc = 'TRASPORTI NUOVI'"
+                                    << nessuna;
+
+        QTest::newRow("SA-AUT") << "registro" << "SA-AUT" << "" << "Capacità residua della discarica" << ""
+                                << "900\t" << "Salva" << "SELECT COUNT(*) FROM SaAut WHERE crQta3 = 900"
+                                           << QStringList{QStringLiteral("Procedo con il salvataggio?")};
+        QTest::newRow("SA-RIC salvata") << "registro" << "SA-RIC" << "" << "" << "" << "7\t\t"
+                                        << "Salva" << "SELECT COUNT(*) FROM SezRic WHERE %1 = 70000" << nessuna;
+        // The unit alone changed in the last unit box: taken in as the focus leaves it.
+        QTest::newRow("SA-RIC unità") << "registro" << "SA-RIC" << "" << "" << "" << "\tt\t"
+                                      << "Salva" << "SELECT COUNT(*) FROM SezRic WHERE scRiUmi05 = 2" << nessuna;
+        // SA1: "Annulla e sostituisce" ticked, the date of the declaration it annuls (full,
+        // it moves on by itself).
+        QTest::newRow("SA1") << "registro" << "SA1" << "" << "" << "slt20" << "\t \t01022025"
+                             << "Salva" << "SELECT COUNT(*) FROM SezAnag WHERE saAnnulla <> 0 AND saDataPrec = '2025-02-01'" << nessuna;
+        // The registration (the user stored) and the register of firms, "Modifica".
+        QTest::newRow("registrazione") << "registro" << "registrazione" << "" << "" << "slt8" << "POSTA@ACME.IT\t"
+                                       << "Registra" << "SELECT COUNT(*) FROM Setup WHERE email = 'POSTA@ACME.IT'" << nessuna;
+        QTest::newRow("ditte") << "registro" << "ditte" << "" << "" << "slt6" << "7654329\t"
+                               << "Salva" << "SELECT COUNT(*) FROM Ditte WHERE telefono = '7654329'" << nessuna;
+
+        // The sheets of a family, stored: each panel's last field, and the grid of the waste
+        // received left by its last cell, "Moduli ..." on the panel before "Salva scheda".
+        QTest::newRow("AUT") << "famiglie" << "AUT" << "" << "Riepilogo attività" << "" << "6\t\t"
+                             << "Salva scheda" << "SELECT COUNT(*) FROM SezVfu WHERE vfuTipo = 1 AND %1 = 60000" << QStringList();
+        for (const auto &[nome, tipo] : {qMakePair("AUT", 1), qMakePair("ROT", 2), qMakePair("FRA", 3)}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 destinazione").arg(QLatin1String(nome))))
+                << "famiglie" << nome << "" << "Destinazione del rifiuto" << "slt0" << "7\t\t" << "Salva scheda"
+                << QStringLiteral("SELECT COUNT(*) FROM SezVfu WHERE vfuTipo = %1 AND qtaTerzi = 70000").arg(tipo) << nessuna;
+            QTest::newRow(qPrintable(QStringLiteral("%1 ricevuto").arg(QLatin1String(nome))))
+                << "famiglie" << nome << "" << "Rifiuto ricevuto" << "slg0" << "7\t" << "Salva scheda"
+                << QStringLiteral("SELECT COUNT(*) FROM RecVfu JOIN SezVfu USING (vfuID) WHERE vfuTipo = %1 AND qta = 70000").arg(tipo)
+                << nessuna;
+        }
+        QTest::newRow("TRA") << "famiglie" << "TRA" << "" << "Riepilogo attività" << "" << "8\t\t"
+                             << "Salva scheda" << "SELECT COUNT(*) FROM SezRaee WHERE srTipo = 1 AND %1 = 80000" << QStringList();
+        QTest::newRow("TRA destinazione") << "famiglie" << "TRA" << "" << "Destinazione del rifiuto" << "slt1" << "7\t\t"
+                                          << "Salva scheda" << "SELECT COUNT(*) FROM SezRaee WHERE srTipo = 1 AND qtaGiac = 70000" << nessuna;
+        QTest::newRow("TRA ricevuto") << "famiglie" << "TRA" << "" << "Rifiuto ricevuto" << "slg0" << "7\t" << "Salva scheda"
+                                      << "SELECT COUNT(*) FROM RecRaee JOIN SezRaee USING (srID) WHERE srTipo = 1 AND qta = 70000" << nessuna;
+        QTest::newRow("CR") << "famiglie" << "CR" << "" << "Destinazione del rifiuto" << "" << "4\t\t"
+                            << "Salva scheda" << "SELECT COUNT(*) FROM SezRaee WHERE srTipo = 2 AND %1 = 40000" << QStringList();
+        QTest::newRow("CR origine") << "famiglie" << "CR" << "" << "Origine del Rifiuto" << "slg" << "7\t" << "Salva scheda"
+                                    << "SELECT COUNT(*) FROM RecRaee JOIN SezRaee USING (srID) WHERE srTipo = 2 AND qta = 70000" << nessuna;
+        QTest::newRow("IMB") << "famiglie" << "IMB" << "" << "Riepilogo attività" << "" << "3\t\t"
+                             << "Salva scheda" << "SELECT COUNT(*) FROM SezImb WHERE %1 = 30000" << QStringList();
+        QTest::newRow("IMB destinazione") << "famiglie" << "IMB" << "" << "Destinazione del rifiuto" << "slt0" << "7\t\t"
+                                          << "Salva scheda" << "SELECT COUNT(*) FROM SezImb WHERE qtaTerzi = 70000" << nessuna;
+        QTest::newRow("IMB ricevuto") << "famiglie" << "IMB" << "" << "Rifiuto ricevuto" << "slg0" << "7\t" << "Salva scheda"
+                                      << "SELECT COUNT(*) FROM RecImb WHERE qta = 70000" << nessuna;
+
+        // The modules of each family, stored (the quantity), and a new carrier.
+        QTest::newRow("MG-VEIC") << "famiglie" << "MG-VEIC" << "" << "Giacenza al 31/12" << "" << "7\t\t"
+                                 << "Salva modulo" << "SELECT COUNT(*) FROM ModVfu WHERE tipoMod = 4 AND qtaSmalt = 70000" << QStringList();
+        const struct { const char *famiglia, *tabella; } famiglie[] = {{"VEIC", "ModVfu"}, {"RAEE", "ModRaee"}, {"IMB", "ModImb"}};
+        for (const auto &f : famiglie) {
+            const QString suffisso = QLatin1Char('-') + QLatin1String(f.famiglia), tabella = QLatin1String(f.tabella);
+            for (const auto &[nome, tipo] : {qMakePair("RT", 1), qMakePair("DR", 2), qMakePair("TE", 3)})
+                QTest::newRow(qPrintable(QLatin1String(nome) + suffisso + QStringLiteral(" salvato")))
+                    << "famiglie" << QLatin1String(nome) + suffisso << "" << (tipo == 2 ? "Destinazione del rifiuto" : "")
+                    << "slt_qtaMod" << "7\t\t" << "Salva modulo"
+                    << QStringLiteral("SELECT COUNT(*) FROM %1 WHERE tipoMod = %2 AND qtaMod = 70000").arg(tabella).arg(tipo) << nessuna;
+            if (suffisso != QLatin1String("-VEIC"))
+                QTest::newRow(qPrintable(QStringLiteral("MG") + suffisso))
+                    << "famiglie" << QStringLiteral("MG") + suffisso << "" << "Giacenza al 31/12" << "" << "7\t\t" << "Salva modulo"
+                    << QStringLiteral("SELECT COUNT(*) FROM %1 WHERE tipoMod = 4 AND qtaSmalt = 70000").arg(tabella) << nessuna;
+            QTest::newRow(qPrintable(QStringLiteral("TE") + suffisso + (suffisso == QLatin1String("-VEIC") ? QString() : QStringLiteral(" nuovo"))))
+                << "famiglie" << QStringLiteral("TE") + suffisso << "Nuovo modulo" << "" << "sltCodFisc"
+                << "07771110009\tTRASPORTI SRL\t9\t\t" << "Salva modulo"
+                << QStringLiteral("SELECT COUNT(*) FROM %1 WHERE tipoMod = 3 AND codFisc = '07771110009' AND qtaMod = 90000").arg(tabella)
+                << nessuna;
+        }
     }
     void salvaAlPrimoInvio()
     {
@@ -162,32 +286,44 @@ private slots:
                     if (strip->tabText(i) == scheda) QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(i).center());
                 pompa();
             }
-            slxText *t = campoDi(w, campo);
-            QVERIFY2(t, qPrintable(campo));
-            QTest::mouseClick(t->lineBox(), Qt::LeftButton);
-            QTRY_VERIFY(t->lineBox()->hasFocus());
-            t->SelectAll();
-            battitura::digita(tasti, battitura::ConCiclo);
-            // The Tab after the unit: on the button, shown, on, in sight.
+            QString colonna;
+            if (campo.startsWith(QLatin1String("slg"))) {
+                // A grid: a click on the cell of a quantity, the keys, then Tab from cell to
+                // cell until the focus leaves the grid past its last cell.
+                slxGrid *g = grigliaDi(w, campo);
+                QVERIFY2(g, qPrintable(campo));
+                int r = 0, c = 0;
+                QVERIFY2(cellaConQuantita(g, &r, &c), "nessuna cella con una quantità");
+                QTableView *v = g->cellArea();
+                const QModelIndex i = v->model()->index(r - 1, c - 1);
+                v->scrollTo(i);
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+                QTRY_VERIFY(g->isAncestorOf(QApplication::focusWidget()));
+                battitura::digita(tasti, battitura::ConCiclo);
+                for (int k = 0; k < 80 && g->isAncestorOf(QApplication::focusWidget()) && inattese.isEmpty(); ++k)
+                    battitura::digita(QStringLiteral("\t"), battitura::ConCiclo);
+            } else {
+                slxText *t = campoDi(w, campo);
+                QVERIFY2(t, qPrintable(campo));
+                colonna = t->boundField();
+                QTest::mouseClick(t->lineBox(), Qt::LeftButton);
+                QTRY_VERIFY(t->lineBox()->hasFocus());
+                t->SelectAll();
+                battitura::digita(tasti, battitura::ConCiclo);
+            }
+            // The Tab after the unit: on the save button, shown, on, in sight.
             QWidget *fuoco = QApplication::focusWidget();
+            QVERIFY2(inattese.isEmpty(), qPrintable(inattese.join(QLatin1Char('\n'))));
             QVERIFY2(fuoco && w->isAncestorOf(fuoco),
                      qPrintable(fuoco ? fuoco->objectName() + QLatin1Char(' ') + QString::fromLatin1(fuoco->metaObject()->className())
                                       : QStringLiteral("nessuno")));
             QCOMPARE(didascalia(fuoco), bottone);
             QVERIFY(fuoco->isVisible() && fuoco->isEnabled());
             QVERIFY2(fuoco->visibleRegion().boundingRect() == fuoco->rect(), "il bottone non si vede tutto");
-            QVERIFY2(inattese.isEmpty(), qPrintable(inattese.join(QLatin1Char('\n'))));
-            const QString sql = lettura.contains(QLatin1String("%1")) ? lettura.arg(t->boundField()) : lettura;
+            const QString sql = lettura.contains(QLatin1String("%1")) ? lettura.arg(colonna) : lettura;
             QCOMPARE(sheettest::scalar(f.programma.db, sql).toLong(), qint64(0));
-            if (bottone.startsWith(QLatin1String("Salva"))) {
-                // The first Enter saves.
-                battitura::digita(QStringLiteral("\r"), battitura::ConCiclo);
-            } else {
-                // What was typed is taken in: the save button is on, and stores it.
-                QWidget *salva = pulsante(w, QStringLiteral("Salva scheda"));
-                QVERIFY(salva && salva->isEnabled());
-                QTest::mouseClick(salva, Qt::LeftButton);
-            }
+            // The first Enter saves.
+            battitura::digita(QStringLiteral("\r"), battitura::ConCiclo);
             QTRY_COMPARE(sheettest::scalar(f.programma.db, sql).toLong(), qint64(1));
             QVERIFY2(inattese.isEmpty(), qPrintable(inattese.join(QLatin1Char('\n'))));
             fatto = true;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QHeaderView>
+#include <QApplication>
 #include "modTest.h"
 #include "modTE.h"
 #include "slxText.h"
@@ -205,6 +206,68 @@ private slots:
         w->eliminaModulo();
         QCOMPARE(w->idModulo(), 0);
         QCOMPARE(w->lv->currentItem(), w->elementoNuovo());
+    }
+
+    // The list of the modules is a stop of the Tab walk (after "Salva modulo", marked once
+    // the new carrier's name is typed): it shows the focus it takes, the module shown marked
+    // in the highlight colours (grey without the focus); the arrows move the mark, Enter
+    // shows the module marked, asking first, and on the module shown goes on to its first
+    // field.
+    void listaConLaTastiera()
+    {
+        prepara();
+        addTE(cfBeta, "BETA SRL");
+        const int g = addTE(cfGamma, "GAMMA SPA");
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<TE_SP>();
+        mostra(w);
+        auto tasto = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+            pump();
+        };
+        // The colour of the row of `it`, past its texts.
+        auto coloreRiga = [w](QTreeWidgetItem *it) {
+            const QRect r = w->lv->visualItemRect(it);
+            return QColor(w->lv->viewport()->grab().toImage().pixel(r.right() - 3, r.center().y()));
+        };
+        // The highlight colour, as the style fills a selection with it (a shade off at most).
+        const QColor evidenza = w->lv->palette().color(QPalette::Active, QPalette::Highlight);
+        auto evidenziata = [&](QTreeWidgetItem *it) {
+            const QColor c = coloreRiga(it);
+            return qAbs(c.red() - evidenza.red()) <= 8 && qAbs(c.green() - evidenza.green()) <= 8 && qAbs(c.blue() - evidenza.blue()) <= 8;
+        };
+        vai(w->cp->sltCodFisc);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(cfAcme));
+        tasto(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("TRASPORTI SRL"));
+        tasto(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->btnSalva));
+        QCOMPARE(w->lv->currentItem(), w->elementoNuovo());
+        QVERIFY(!evidenziata(w->elementoNuovo()));
+        tasto(Qt::Key_Tab);
+        QVERIFY(w->lv->hasFocus());
+        QVERIFY(evidenziata(w->elementoNuovo()));
+        QCOMPARE(sm.boxes().size(), 0);
+        // The mark up to the second carrier, Enter: the question, No, its module shown.
+        tasto(Qt::Key_Up);
+        QCOMPARE(w->lv->currentItem(), w->elementoDi(g));
+        QCOMPARE(w->idModulo(), 0);
+        sm.answer(vbNo);
+        tasto(Qt::Key_Return);
+        QCOMPARE(messaggi(), QStringList{QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?")});
+        QCOMPARE(w->idModulo(), g);
+        QCOMPARE(moduli(), 2);
+        QVERIFY(w->cp->sltNome->Testo()->hasFocus());
+        QVERIFY(!evidenziata(w->elementoDi(g)));
+        // Back on the list, Enter on the module shown: on to its first field, nothing asked.
+        tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(w->lv->hasFocus());
+        QVERIFY(evidenziata(w->elementoDi(g)));
+        tasto(Qt::Key_Return);
+        QVERIFY(w->cp->sltNome->Testo()->hasFocus());
+        QCOMPARE(w->idModulo(), g);
+        QCOMPARE(sm.boxes().size(), 1);
     }
 
     void virgolettaNelCodice()
