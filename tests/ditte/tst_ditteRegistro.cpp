@@ -130,35 +130,22 @@ class tst_ditteRegistro : public Prova {
     }
 
 private slots:
-    void modificata_data() { righeFamiglie(); }
-    // The firm edited in the register: the module shows and stores the new name.
-    void modificata()
+    void cambiata_data()
     {
-        QFETCH(QString, famiglia);
-        ripristina();
-        const QString codice = QString::fromLatin1(codiceRegistro);
-        const bool te = carrier(famiglia);
-        ScriptedMessages m;
-        QCOMPARE(mostratoInNuovo(famiglia, codice), comeMostrata(registro(codice), te, QStringLiteral("MILANO")));
-
-        counterpart *cp = nullptr;
-        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
-        QVERIFY(w);
-        QVERIFY(cambiaNelRegistro(cp->btnDitte, false));
-        famiglietest::chiudiSenzaDomande(w);
-        const QString riga = registro(codice);
-        QCOMPARE(riga, nomeNuovo + QStringLiteral("|15|146|VIA DEL PORTO|1|20121|02|8880003"));
-        const Esito e = cercaESalva(famiglia, codice);
-        QCOMPARE(e.mostrato, comeMostrata(riga, te, QStringLiteral("MILANO")));
-        QCOMPARE(e.salvato, comeSalvata(riga, te));
-        QCOMPARE(famiglietest::testiBox(), QStringList());
+        QTest::addColumn<bool>("elimina");
+        QTest::addColumn<QString>("famiglia");
+        for (const bool elimina : {false, true})
+            for (const char *f : famiglie)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(elimina ? QLatin1String("eliminata") : QLatin1String("modificata"),
+                                                                       QLatin1String(f))))
+                    << elimina << QString::fromLatin1(f);
     }
-
-    void eliminata_data() { righeFamiglie(); }
-    // The firm deleted from the register: the code brings nothing; what the user types is
-    // stored and the register has the firm again as typed (no telephone).
-    void eliminata()
+    // The firm edited in the register: the module shows and stores the new name. Deleted
+    // there: the code brings nothing; what the user types is stored and the register has
+    // the firm again as typed (no telephone).
+    void cambiata()
     {
+        QFETCH(bool, elimina);
         QFETCH(QString, famiglia);
         ripristina();
         const QString codice = QString::fromLatin1(codiceRegistro);
@@ -169,7 +156,17 @@ private slots:
         counterpart *cp = nullptr;
         moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
         QVERIFY(w);
-        QVERIFY(cambiaNelRegistro(cp->btnDitte, true));
+        QVERIFY(cambiaNelRegistro(cp->btnDitte, elimina));
+        if (!elimina) {
+            famiglietest::chiudiSenzaDomande(w);
+            const QString riga = registro(codice);
+            QCOMPARE(riga, nomeNuovo + QStringLiteral("|15|146|VIA DEL PORTO|1|20121|02|8880003"));
+            const Esito e = cercaESalva(famiglia, codice);
+            QCOMPARE(e.mostrato, comeMostrata(riga, te, QStringLiteral("MILANO")));
+            QCOMPARE(e.salvato, comeSalvata(riga, te));
+            QCOMPARE(famiglietest::testiBox(), QStringList());
+            return;
+        }
         QCOMPARE(registro(codice), QString());
         digitaCodice(cp, codice);
         QCOMPARE(mostrato(cp), te ? QString() : QStringLiteral("|||"));
