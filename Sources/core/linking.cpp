@@ -2,6 +2,8 @@
 #include "qubClass.h"
 #include "dbClass.h"
 #include "errinfo.h"
+#include "modalClass.h"
+#include "modMain.h"
 #include "msgservice.h"
 
 namespace {
@@ -89,6 +91,9 @@ EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrent
         rimuoviCollegamento(q, d);
     }
     r.dbAperto = d.openQubDb();
+    // The firm held was read from the register of the file open before: forgotten, so that
+    // no look-up answers from a register no longer open.
+    if (modal) modal->dimenticaDitta();
     r.collegato = true;
     return r;
 }

@@ -40,7 +40,8 @@ struct EsitoCollegamento {
 // previous connection is not open, it is tested too. Only when both tests pass:
 // the current file name is recorded (user and current ids cleared, [PATH]
 // Qub2025 and [Qub] Sa1ID=0 written), the previous one recorded or removed
-// ([PATH] Qub2024), and both connections reopened.
+// ([PATH] Qub2024), both connections reopened and the firm the dialog coordinator
+// held forgotten (it was read from the file open before).
 EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrente, QString &precedente);
 
 // Removes the previous-year link: empty name and empty settings key.

@@ -64,8 +64,14 @@ bool modalClass::getDitta(const Value &codFisc)
 {
     const QString code = nullToStr(codFisc);
     if (code.isEmpty()) return false;
-    if (!CodiceFiscale.isNull() && CodiceFiscale.toString() == code) return true;
+    // Always the register of the database open now: whatever window last wrote it, what
+    // the fields hold may be another firm's, or this one's before an edit.
     return caricaDitta(code);
+}
+
+void modalClass::dimenticaDitta()
+{
+    ditta_ = Ditta();
 }
 
 bool modalClass::caricaDitta(const QString &codFisc)
@@ -74,23 +80,25 @@ bool modalClass::caricaDitta(const QString &codFisc)
     if (!db->listRsOpen(QStringLiteral("SELECT * FROM Ditte WHERE (CodFisc = ?)"), {Value(codFisc)}))
         return false;
     const Recordset &rs = db->listRs;
-    CodiceFiscale = rs.field(QStringLiteral("codFisc"));
-    ragioneSociale = rs.field(QStringLiteral("ragSoc"));
-    istatProvincia = rs.field(QStringLiteral("prvIstat"));
-    istatComune = rs.field(QStringLiteral("comIstat"));
-    via = rs.field(QStringLiteral("via"));
-    civico = rs.field(QStringLiteral("civico"));
-    cap = rs.field(QStringLiteral("cap"));
-    prefisso = rs.field(QStringLiteral("prefTel"));
-    telefono = rs.field(QStringLiteral("telefono"));
+    Ditta d;
+    d.codFisc = rs.field(QStringLiteral("codFisc"));
+    d.ragSoc = rs.field(QStringLiteral("ragSoc"));
+    d.prvIstat = rs.field(QStringLiteral("prvIstat"));
+    d.comIstat = rs.field(QStringLiteral("comIstat"));
+    d.via = rs.field(QStringLiteral("via"));
+    d.civico = rs.field(QStringLiteral("civico"));
+    d.cap = rs.field(QStringLiteral("cap"));
+    d.prefTel = rs.field(QStringLiteral("prefTel"));
+    d.telefono = rs.field(QStringLiteral("telefono"));
     db->listRs.close();
+    ditta_ = d;
     return true;
 }
 
-bool modalClass::salvaDitta(int Completa)
+bool modalClass::salvaDitta(const Ditta &nuova, int Completa)
 {
     if (!db) return false;
-    const QString code = nullToStr(CodiceFiscale);
+    const QString code = nullToStr(nuova.codFisc);
     if (vb::Trim(code).isEmpty()) {
         Err().Raise(94, QStringLiteral("Uso non valido di Null: codice fiscale mancante"), QStringLiteral("modalClass.salvaDitta"));
         return false;
@@ -99,23 +107,24 @@ bool modalClass::salvaDitta(int Completa)
                              Recordset::Optimistic, QStringLiteral("Ditte"), QStringLiteral("codFisc"));
     if (!rs.isOpen()) {
         setErrFromDb(rs.lastError());
+        dimenticaDitta();
         return false;
     }
     bool ok = true;
     if (rs.EOF_()) {
         rs.AddNew();
         rs.setField(QStringLiteral("codFisc"), Value(code));
-        rs.setField(QStringLiteral("ragSoc"), ragioneSociale);
+        rs.setField(QStringLiteral("ragSoc"), nuova.ragSoc);
         if (Completa != 0) {
-            rs.setField(QStringLiteral("prvIstat"), istatProvincia);
-            rs.setField(QStringLiteral("comIstat"), istatComune);
-            rs.setField(QStringLiteral("via"), via);
-            rs.setField(QStringLiteral("civico"), civico);
-            rs.setField(QStringLiteral("cap"), cap);
+            rs.setField(QStringLiteral("prvIstat"), nuova.prvIstat);
+            rs.setField(QStringLiteral("comIstat"), nuova.comIstat);
+            rs.setField(QStringLiteral("via"), nuova.via);
+            rs.setField(QStringLiteral("civico"), nuova.civico);
+            rs.setField(QStringLiteral("cap"), nuova.cap);
         }
         if (Completa > 1) {
-            rs.setField(QStringLiteral("prefTel"), prefisso);
-            rs.setField(QStringLiteral("telefono"), telefono);
+            rs.setField(QStringLiteral("prefTel"), nuova.prefTel);
+            rs.setField(QStringLiteral("telefono"), nuova.telefono);
         }
         ok = rs.Update();
         if (!ok) {
@@ -124,6 +133,16 @@ bool modalClass::salvaDitta(int Completa)
         }
     }
     rs.close();
+    // The fields describe the firm as the register now holds it: the one just added (the
+    // columns not written Null) or the one that was there, never what the caller passed.
+    if (ok && !caricaDitta(code)) {
+        DbError e = db->listRs.lastError();
+        if (!e.isError()) e = DbError{1, QStringLiteral("La ditta %1 non è in archivio.").arg(code)};
+        setErrFromDb(e);
+        db->listRs.close();
+        ok = false;
+    }
+    if (!ok) dimenticaDitta();
     return ok;
 }
 

@@ -51,17 +51,9 @@ public:
     Recordset *Cursore = nullptr;
     double cursorBookMark = 0;
     bool showModuliRT_SP = false;
-    // The firm last loaded from Ditte or filled by a window before salvaDitta;
-    // database values as they are (Null stays Null).
-    Value CodiceFiscale;
-    Value ragioneSociale;
-    Value istatProvincia;
-    Value istatComune;
-    Value via;
-    Value civico;
-    Value cap;
-    Value prefisso;
-    Value telefono;
+    // The name of the declaration last chosen in the list of declarations (listDic), as
+    // the list shows it; Key and Codice carry its saID and fiscal code.
+    QString ragioneSocialeScelta;
     // The waste code last looked up or chosen.
     QString codiceRifiuto;
     QString descRifiuto;
@@ -73,10 +65,35 @@ public:
     int checkOk = 0;
     int checkKo = 0;
 
+    // ---- The firm held ----
+    // One firm as the register Ditte holds it: its nine columns, database values as they
+    // are (Null stays Null).
+    struct Ditta {
+        Value codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono;
+    };
+    // The firm last read from the register of the database open now (getDitta, showDitte,
+    // salvaDitta), or none (every field Null). The fields always describe that one firm:
+    // they are set and forgotten only whole, by the members below, never by a window.
+    const Ditta &ditta() const { return ditta_; }
+    const Value &CodiceFiscale() const { return ditta_.codFisc; }
+    const Value &ragioneSociale() const { return ditta_.ragSoc; }
+    const Value &istatProvincia() const { return ditta_.prvIstat; }
+    const Value &istatComune() const { return ditta_.comIstat; }
+    const Value &via() const { return ditta_.via; }
+    const Value &civico() const { return ditta_.civico; }
+    const Value &cap() const { return ditta_.cap; }
+    const Value &prefisso() const { return ditta_.prefTel; }
+    const Value &telefono() const { return ditta_.telefono; }
+
     // ---- Members ----
-    // Loads the firm of this fiscal code into the firm fields. False for an empty
-    // code; true at once when CodiceFiscale already holds it.
+    // Loads the firm of this fiscal code from the register into the firm fields; every
+    // call reads the register (one look-up by its key), whatever the fields held. False
+    // for an empty code and for a code the register does not hold: the fields are then
+    // left as they were.
     bool getDitta(const Value &codFisc);
+    // Forgets the firm held: every firm field Null (another database linked, the firm
+    // changed or deleted in the register, a save that added it rolled back).
+    void dimenticaDitta();
     // Loads codiceRifiuto, descRifiuto, Pericoloso; true at once when codiceRifiuto
     // already holds the code; false (fields unchanged) for an empty or unknown code.
     bool getRifiuto(const Value &codRif);
@@ -90,14 +107,17 @@ public:
     void showRegistra();
     void showExport();
     void showVerifica(int Modo, int pCodice, bool flagExp);
-    // Adds the firm of the firm fields to Ditte when its fiscal code is new; never
-    // changes a firm that is there. Completa 0: code and name; 1: also the address;
-    // 2: also the telephone. True unless the row could not be written (empty code,
-    // database error: the error is left in Err()).
-    bool salvaDitta(int Completa);
+    // Adds `nuova` to Ditte when its fiscal code is new; never changes a firm that is
+    // there. Completa 0: code and name; 1: also the address; 2: also the telephone
+    // (columns not written stay Null). Afterwards the firm fields hold the firm as the
+    // register then holds it: the one added, with only the columns written, or the one
+    // that was there already. True unless the row could not be written (empty code,
+    // database error: the error is left in Err(), the firm fields forgotten).
+    bool salvaDitta(const Ditta &nuova, int Completa);
 
 private:
     bool caricaDitta(const QString &codFisc);
+    Ditta ditta_;
     bool apri(Dialog which);
     static bool cambia(int formId);
 };

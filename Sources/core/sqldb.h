@@ -119,7 +119,15 @@ class Transaction {
 public:
     explicit Transaction(Connection &c) : c_(c) { active_ = c_.begin(); }
     ~Transaction() { if (active_) c_.rollback(); }
-    bool commit() { if (!active_) return false; active_ = false; return c_.commit(); }
+    // A COMMIT the database refuses (a deferred constraint, the file in use) leaves the
+    // transaction open: it is rolled back with this object, the COMMIT's error kept.
+    bool commit()
+    {
+        if (!active_) return false;
+        const bool ok = c_.commit();
+        active_ = !ok;
+        return ok;
+    }
     bool active() const { return active_; }
 private:
     Connection &c_;

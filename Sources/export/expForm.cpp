@@ -233,7 +233,7 @@ void expForm::lista()
     if (!mc_.showDichiarazioni(preselezione, codiceScelto)) return;
     dichiarazioneScelta = int(mc_.Key.toLong());
     codiceScelto = mc_.Codice.toString();
-    slt[0]->setValue(Value(mc_.ragioneSociale.toString()));
+    slt[0]->setValue(Value(mc_.ragioneSocialeScelta));
 }
 
 bool expForm::validaSigla()

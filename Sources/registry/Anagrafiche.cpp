@@ -380,9 +380,9 @@ void Anagrafiche::eliminaDitta()
 
 void Anagrafiche::dimenticaDitta(const QString &codFisc)
 {
-    // The coordinator keeps the last firm it loaded; after a change of that firm the
-    // next getDitta has to read the table again.
-    if (!mc_.CodiceFiscale.isNull() && mc_.CodiceFiscale.toString() == codFisc) mc_.CodiceFiscale = Value();
+    // The coordinator holds the firm it read last as the register had it: edited or
+    // deleted here, that firm is forgotten whole.
+    if (nullToStr(mc_.CodiceFiscale()) == codFisc) mc_.dimenticaDitta();
 }
 
 void Anagrafiche::scarica()

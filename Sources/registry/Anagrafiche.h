@@ -8,8 +8,8 @@
 // Input of the coordinator: Key a fiscal code to preselect. Answer: Key the chosen
 // firm's fiscal code (the coordinator then loads its row).
 //
-// An edit or a delete forgets the firm the coordinator holds when it is that firm,
-// so the next getDitta reads the table again. The panel's fields refuse what SA1 and
+// An edit or a delete forgets the firm the coordinator holds (all its fields) when it is
+// that firm. The panel's fields refuse what SA1 and
 // the module windows refuse in the same values: a postcode of the wrong form
 // (controllaCap) when the field is left with it, and so at "Salva" and at the Yes of
 // a question, which take in the field being typed first. The firm being edited is the

@@ -511,13 +511,13 @@ void SezAnag::nuovaScheda(bool unitaLocale)
         nav->setValue(0);
         labCopy->setVisible(true);
         if (trovata) {
-            slt[1]->setValue(modal->ragioneSociale);
-            scriviComune(1, modal->istatProvincia, modal->istatComune);
-            slt[13]->setValue(modal->via);
-            slt[14]->setValue(modal->civico);
-            slt[15]->riempiComeDigitato(modal->cap, capFormaValida);
-            slt[16]->setValue(modal->prefisso);
-            slt[17]->setValue(modal->telefono);
+            slt[1]->setValue(modal->ragioneSociale());
+            scriviComune(1, modal->istatProvincia(), modal->istatComune());
+            slt[13]->setValue(modal->via());
+            slt[14]->setValue(modal->civico());
+            slt[15]->riempiComeDigitato(modal->cap(), capFormaValida);
+            slt[16]->setValue(modal->prefisso());
+            slt[17]->setValue(modal->telefono());
         } else {
             slt[1]->setValue(Value());
             cmbCom[1]->setValue(Value(0));
@@ -532,12 +532,12 @@ void SezAnag::nuovaScheda(bool unitaLocale)
     slt[2]->setValue(Value(0));
     if (!unitaLocale && trovata) {
         // The local unit at the registered office of the firm.
-        scriviComune(0, modal->istatProvincia, modal->istatComune);
-        slt[4]->setValue(modal->via);
-        slt[5]->setValue(modal->civico);
-        slt[6]->riempiComeDigitato(modal->cap, capFormaValida);
-        slt[7]->setValue(modal->prefisso);
-        slt[8]->setValue(modal->telefono);
+        scriviComune(0, modal->istatProvincia(), modal->istatComune());
+        slt[4]->setValue(modal->via());
+        slt[5]->setValue(modal->civico());
+        slt[6]->riempiComeDigitato(modal->cap(), capFormaValida);
+        slt[7]->setValue(modal->prefisso());
+        slt[8]->setValue(modal->telefono());
     } else {
         cmbCom[0]->setValue(Value(0));
         for (int i = 3; i <= 8; ++i) slt[size_t(i)]->setValue(Value());
@@ -861,7 +861,7 @@ void SezAnag::listaDichiarazioni()
 void SezAnag::listaDitte()
 {
     if (!modal || !modal->showDitte(testoONull(codFisc_))) return;
-    const QString scelto = nullToStr(modal->CodiceFiscale);
+    const QString scelto = nullToStr(modal->CodiceFiscale());
     if (scelto != codFisc_) {
         // Cancel: as for the list of declarations.
         if (!askSave()) return;

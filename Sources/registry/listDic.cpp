@@ -127,7 +127,7 @@ void listDic::seleziona()
     mc_.Status = true;
     mc_.Key = Value(id);
     mc_.Codice = Value(tag(it).toString());
-    mc_.ragioneSociale = Value(it->text(0));
+    mc_.ragioneSocialeScelta = it->text(0);
     chiudi();
 }
 

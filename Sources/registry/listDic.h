@@ -6,7 +6,8 @@
 // Inputs of the coordinator: Key the saID to preselect (-1: the previous year's
 // list), Codice a fiscal code whose first declaration is preselected when no row has
 // that saID. Answer: Key the chosen saID (as text), Codice its fiscal code,
-// ragioneSociale its name.
+// ragioneSocialeScelta its name as the list shows it (the firm the coordinator holds for
+// the look-ups is left alone).
 //
 // A list that could not be read is told in an error box as the opening of that file
 // tells it; a file in use by another program (past the wait) with "Riprova" and "Annulla":

@@ -1121,15 +1121,15 @@ void counterpart::adottaCodice(const QString &codice)
     caricamento_ = true;
     const bool prima = frame_->caricamento();
     frame_->setCaricamento(true);
-    if (sltNome->isEmpty()) sltNome->setValue(modal->ragioneSociale);
+    if (sltNome->isEmpty()) sltNome->setValue(modal->ragioneSociale());
     if (cmbCom && cmbCom->Value() == 0) {
-        cmbCom->letValue(modal->istatProvincia, modal->istatComune);
+        cmbCom->letValue(modal->istatProvincia(), modal->istatComune());
         sltProvincia->setValue(Value(cmbCom->Sigla()));
         comunePrecedente_ = cmbCom->Value();
     }
-    if (sltVia && sltVia->isEmpty()) sltVia->setValue(modal->via);
-    if (sltCivico && sltCivico->isEmpty()) sltCivico->setValue(modal->civico);
-    if (sltCap && sltCap->isEmpty()) capDalRegistro(modal->cap);
+    if (sltVia && sltVia->isEmpty()) sltVia->setValue(modal->via());
+    if (sltCivico && sltCivico->isEmpty()) sltCivico->setValue(modal->civico());
+    if (sltCap && sltCap->isEmpty()) capDalRegistro(modal->cap());
     frame_->setCaricamento(prima);
     caricamento_ = false;
 }
@@ -1153,12 +1153,12 @@ void counterpart::nuovoDaCodice()
     caricamento_ = true;
     frame_->setCaricamento(true);
     if (dittaTrovata && modal) {
-        sltNome->setValue(modal->ragioneSociale);
-        sltVia->setValue(modal->via);
-        sltCivico->setValue(modal->civico);
-        cmbCom->letValue(modal->istatProvincia, modal->istatComune);
+        sltNome->setValue(modal->ragioneSociale());
+        sltVia->setValue(modal->via());
+        sltCivico->setValue(modal->civico());
+        cmbCom->letValue(modal->istatProvincia(), modal->istatComune());
         sltProvincia->setValue(Value(cmbCom->Sigla()));
-        capDalRegistro(modal->cap);
+        capDalRegistro(modal->cap());
     } else {
         sltNome->setValue(Value());
         svuotaItalia();
@@ -1202,7 +1202,7 @@ bool counterpart::cercaCarrier(const QString &codice)
     codFiscMostrato = codice;
     if (codice.size() == 11 || codice.size() == 16) {
         if (modal && modal->getDitta(Value(codice))) {
-            sltNome->setValue(modal->ragioneSociale);
+            sltNome->setValue(modal->ragioneSociale());
             dittaTrovata = true;
         } else {
             sltNome->setValue(Value());
@@ -1237,7 +1237,7 @@ void counterpart::apriDitte()
     }
     const bool scelta = modal->showDitte(sltCodFisc->value());
     if (scelta) {
-        const QString codice = nullToStr(modal->CodiceFiscale);
+        const QString codice = nullToStr(modal->CodiceFiscale());
         if (!codice.isEmpty() && codice != sltCodFisc->Text() && frame_->idModulo() == 0 && codFiscMostrato.isEmpty()) {
             // A new module takes the firm picked as a code typed there.
             sltCodFisc->setValue(Value(codice));
@@ -1326,28 +1326,25 @@ bool counterpart::registro(bool nuovo)
     const ModuleDescriptor &d = descrittore();
     if (!nuovo || dittaTrovata || !modal || d.controparte.livelloRegistro < 0) return true;
     if (!d.controparte.soloCodiceENome && lato_ != Lato::Italia) return true;
-    firmaPrima_ = {modal->CodiceFiscale, modal->ragioneSociale, modal->istatProvincia, modal->istatComune,
-                   modal->via, modal->civico, modal->cap};
-    firmaImpostata_ = true;
-    modal->CodiceFiscale = strToNull(codFiscMostrato);
-    modal->ragioneSociale = strToNull(sltNome->value());
-    if (d.controparte.soloCodiceENome) {
-        modal->istatProvincia = Value();
-        modal->istatComune = Value();
-        modal->via = modal->civico = modal->cap = Value();
-    } else {
-        modal->istatProvincia = Value(cmbCom->istatProvincia());
-        modal->istatComune = Value(cmbCom->istatComune());
-        modal->via = strToNull(sltVia->value());
-        modal->civico = strToNull(sltCivico->value());
-        modal->cap = sltCap ? strToNull(sltCap->value()) : Value();
+    // The firm as typed here is offered to the register whole; the coordinator then holds
+    // it as the register has it (a code already there keeps its own name and address).
+    modalClass::Ditta nuova;
+    nuova.codFisc = strToNull(codFiscMostrato);
+    nuova.ragSoc = strToNull(sltNome->value());
+    if (!d.controparte.soloCodiceENome) {
+        nuova.prvIstat = Value(cmbCom->istatProvincia());
+        nuova.comIstat = Value(cmbCom->istatComune());
+        nuova.via = strToNull(sltVia->value());
+        nuova.civico = strToNull(sltCivico->value());
+        nuova.cap = sltCap ? strToNull(sltCap->value()) : Value();
     }
-    return modal->salvaDitta(d.controparte.livelloRegistro);
+    firmaRegistrata_ = true;
+    return modal->salvaDitta(nuova, d.controparte.livelloRegistro);
 }
 
 void counterpart::salvato(bool nuovo)
 {
-    firmaImpostata_ = false;
+    firmaRegistrata_ = false;
     if (!nuovo) return;
     const ModuleDescriptor &d = descrittore();
     if (d.controparte.soloCodiceENome || lato_ == Lato::Italia) dittaTrovata = true;
@@ -1359,14 +1356,9 @@ void counterpart::salvato(bool nuovo)
 
 void counterpart::annullato()
 {
-    if (!firmaImpostata_ || !modal) return;
-    // The firm was not stored: the dialog coordinator must not claim it knows it.
-    modal->CodiceFiscale = Value();
-    modal->ragioneSociale = firmaPrima_.ragSoc;
-    modal->istatProvincia = firmaPrima_.prv;
-    modal->istatComune = firmaPrima_.com;
-    modal->via = firmaPrima_.via;
-    modal->civico = firmaPrima_.civico;
-    modal->cap = firmaPrima_.cap;
-    firmaImpostata_ = false;
+    if (!firmaRegistrata_ || !modal) return;
+    // The firm the save added to the register went with the save: the coordinator must
+    // not hold it.
+    modal->dimenticaDitta();
+    firmaRegistrata_ = false;
 }

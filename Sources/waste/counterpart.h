@@ -266,7 +266,8 @@ public:
     bool registro(bool nuovo);
     // After the committed save: dittaTrovata, the side fixed.
     void salvato(bool nuovo);
-    // A rolled-back save: the firm fields of the dialog coordinator as they were.
+    // A rolled-back save: the firm that save offered to the register is forgotten by the
+    // dialog coordinator.
     void annullato();
     // The firms register button and the Reg. (CE) list button.
     void apriDitte();
@@ -328,10 +329,8 @@ private:
     // module's own, also on a saved module.
     bool codiceDaRiprendere_ = false;
     int comunePrecedente_ = 0;
-    struct Firma {
-        Value codFisc, ragSoc, prv, com, via, civico, cap;
-    } firmaPrima_;
-    bool firmaImpostata_ = false;
+    // The save under way offered the counterpart to the firms register.
+    bool firmaRegistrata_ = false;
     // The rows of the treatment list in cmbTra, and the stored type the list does not
     // name that the entry after them shows (mostraTrattamento).
     int righeElenco_ = 0;

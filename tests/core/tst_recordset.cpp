@@ -173,6 +173,31 @@ private slots:
         QCOMPARE(cn.scalar("SELECT count(*) FROM ModRif").toLong(), 0);
     }
 
+    // A COMMIT refused by a deferred constraint: the transaction is rolled back when it
+    // goes, what it wrote is gone, the COMMIT's error is still told, and the next
+    // transaction starts.
+    void refusedCommitIsRolledBack()
+    {
+        QVERIFY(cn.exec("CREATE TEMP TABLE padre (id INTEGER PRIMARY KEY)"));
+        QVERIFY(cn.exec("CREATE TEMP TABLE figlio (p INTEGER REFERENCES padre(id) DEFERRABLE INITIALLY DEFERRED)"));
+        {
+            Transaction t(cn);
+            QVERIFY(t.active());
+            QVERIFY(cn.exec("INSERT INTO SezAnag (codFisc, ragSoc) VALUES ('RIFIUTATA', 'x')"));
+            QVERIFY(cn.exec("INSERT INTO figlio VALUES (1)"));
+            QVERIFY(!t.commit());
+            QVERIFY(cn.lastError().isError());
+        }
+        QVERIFY(!cn.inTransaction());
+        QVERIFY(cn.lastError().sqlite.contains("FOREIGN KEY") || cn.lastError().message.contains("FOREIGN KEY"));
+        QCOMPARE(cn.scalar("SELECT count(*) FROM SezAnag WHERE codFisc = 'RIFIUTATA'").toLong(), 0);
+        Transaction dopo(cn);
+        QVERIFY2(dopo.active(), qPrintable(cn.lastError().message));
+        QVERIFY(cn.exec("INSERT INTO SezAnag (codFisc, ragSoc) VALUES ('ACCETTATA', 'x')"));
+        QVERIFY(dopo.commit());
+        QCOMPARE(cn.scalar("SELECT count(*) FROM SezAnag WHERE codFisc = 'ACCETTATA'").toLong(), 1);
+    }
+
     void tooLongTextIsRefused()
     {
         Recordset rs;

@@ -3,6 +3,7 @@
 #include <QtTest>
 #include "modalClass.h"
 #include "msgservice.h"
+#include "errinfo.h"
 #include "env.h"
 
 Q_DECLARE_METATYPE(Value)
@@ -19,17 +20,28 @@ class TestModalClass : public QObject {
     {
         return int(db->qubCnn.scalar("SELECT COUNT(*) FROM Ditte WHERE codFisc = ?", {Value(code)}).toLong());
     }
-    static void fill(modalClass &m, const QString &code)
+    static modalClass::Ditta fill(const QString &code)
     {
-        m.CodiceFiscale = Value(code);
-        m.ragioneSociale = Value("NOME");
-        m.istatProvincia = Value(66);
-        m.istatComune = Value(49);
-        m.via = Value("VIA ROMA");
-        m.civico = Value("1");
-        m.cap = Value("67100");
-        m.prefisso = Value("0862");
-        m.telefono = Value("123456");
+        return {Value(code),  Value("NOME"),    Value(66),    Value(49),     Value("VIA ROMA"),
+                Value("1"),   Value("67100"),   Value("0862"), Value("123456")};
+    }
+    // The nine firm fields, in the order of the register's columns.
+    static QList<Value> campi(const modalClass &m)
+    {
+        return {m.CodiceFiscale(), m.ragioneSociale(), m.istatProvincia(), m.istatComune(), m.via(),
+                m.civico(),        m.cap(),            m.prefisso(),       m.telefono()};
+    }
+    static bool nessuna(const modalClass &m)
+    {
+        for (const Value &v : campi(m))
+            if (!v.isNull()) return false;
+        return true;
+    }
+    static const QList<Value> &rossi()
+    {
+        static const QList<Value> r{Value("RSSMRA85T10A562S"), Value("ROSSI MARIO"), Value(58), Value(91), Value("VIA APPIA"),
+                                    Value("3"), Value("00118"), Value(), Value()};
+        return r;
     }
 private slots:
     void initTestCase()
@@ -45,33 +57,52 @@ private slots:
     void getDittaEmpty()
     {
         modalClass m;
-        m.ragioneSociale = Value("prima");
+        QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
         QVERIFY(!m.getDitta(Value("")));
         QVERIFY(!m.getDitta(Value()));
-        QCOMPARE(m.ragioneSociale, Value("prima"));
-        QVERIFY(m.CodiceFiscale.isNull());
+        QCOMPARE(campi(m), rossi());
     }
 
-    void getDittaReadsAndCaches()
+    void getDittaReads()
+    {
+        modalClass m;
+        QVERIFY(nessuna(m));
+        QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
+        QCOMPARE(campi(m), rossi());
+        QCOMPARE(m.ditta().codFisc, Value("RSSMRA85T10A562S"));
+        // An unknown code leaves the fields alone.
+        QVERIFY(!m.getDitta(Value("XXXXXX00X00X000X")));
+        QCOMPARE(campi(m), rossi());
+    }
+
+    // Every look-up reads the register of the database open now, the firm held or not:
+    // a firm changed there since it was read comes as it is now, and a firm no longer
+    // there is not found.
+    void getDittaAlwaysReadsTheRegister()
+    {
+        QVERIFY(db->qubCnn.exec("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, prefTel, telefono) "
+                                "VALUES ('CAMBIATA', 'PRIMA SRL', 15, 146, 'VIA PRIMA', '02', '111')"));
+        auto togli = qScopeGuard([] { db->qubCnn.exec("DELETE FROM Ditte WHERE codFisc = 'CAMBIATA'"); });
+        modalClass m;
+        QVERIFY(m.getDitta(Value("CAMBIATA")));
+        QCOMPARE(m.ragioneSociale(), Value("PRIMA SRL"));
+        QVERIFY(db->qubCnn.exec("UPDATE Ditte SET ragSoc = 'DOPO SRL', via = NULL, telefono = '222' WHERE codFisc = 'CAMBIATA'"));
+        QVERIFY(m.getDitta(Value("CAMBIATA")));
+        QCOMPARE(campi(m), (QList<Value>{Value("CAMBIATA"), Value("DOPO SRL"), Value(15), Value(146), Value(), Value(),
+                                         Value(), Value("02"), Value("222")}));
+        QVERIFY(db->qubCnn.exec("DELETE FROM Ditte WHERE codFisc = 'CAMBIATA'"));
+        QVERIFY(!m.getDitta(Value("CAMBIATA")));
+    }
+
+    void dimenticaDitta()
     {
         modalClass m;
         QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
-        QCOMPARE(m.CodiceFiscale, Value("RSSMRA85T10A562S"));
-        QCOMPARE(m.ragioneSociale, Value("ROSSI MARIO"));
-        QCOMPARE(m.istatProvincia, Value(58));
-        QCOMPARE(m.istatComune, Value(91));
-        QCOMPARE(m.via, Value("VIA APPIA"));
-        QCOMPARE(m.civico, Value("3"));
-        QCOMPARE(m.cap, Value("00118"));
-        QVERIFY(m.prefisso.isNull());
-        QVERIFY(m.telefono.isNull());
-        // An unknown code leaves the fields alone.
-        QVERIFY(!m.getDitta(Value("XXXXXX00X00X000X")));
-        QCOMPARE(m.ragioneSociale, Value("ROSSI MARIO"));
-        // Fields filled by a window answer without a read.
-        fill(m, "NONINREGISTRO");
-        QVERIFY(m.getDitta(Value("NONINREGISTRO")));
-        QCOMPARE(m.ragioneSociale, Value("NOME"));
+        m.dimenticaDitta();
+        QVERIFY(nessuna(m));
+        // Forgotten is no firm: the next look-up reads it again.
+        QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
+        QCOMPARE(campi(m), rossi());
     }
 
     void salvaDitta_data()
@@ -90,8 +121,9 @@ private slots:
         QFETCH(bool, phone);
         const QString code = QStringLiteral("LIVELLO%1").arg(level);
         modalClass m;
-        fill(m, code);
-        QVERIFY(m.salvaDitta(level));
+        // Whatever firm was held before.
+        QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
+        QVERIFY(m.salvaDitta(fill(code), level));
         QCOMPARE(count(code), 1);
         QCOMPARE(col(code, "ragSoc"), Value("NOME"));
         QCOMPARE(col(code, "prvIstat").isNull(), !address);
@@ -103,18 +135,59 @@ private slots:
         QCOMPARE(col(code, "telefono").isNull(), !phone);
         if (address) QCOMPARE(col(code, "comIstat").toLong(), 49);
         if (phone) QCOMPARE(col(code, "telefono"), Value("123456"));
+        // The fields hold the firm as the register now has it: what was not written is
+        // Null there, and so here (never the telephone or address passed, nor the firm
+        // held before).
+        const Value n;
+        QCOMPARE(campi(m), (QList<Value>{Value(code), Value("NOME"), address ? Value(66) : n, address ? Value(49) : n,
+                                         address ? Value("VIA ROMA") : n, address ? Value("1") : n,
+                                         address ? Value("67100") : n, phone ? Value("0862") : n,
+                                         phone ? Value("123456") : n}));
     }
 
     void salvaDittaNeverUpdates()
     {
         modalClass m;
-        fill(m, "RSSMRA85T10A562S");
-        m.ragioneSociale = Value("ALTRO NOME");
-        QVERIFY(m.salvaDitta(2));
+        modalClass::Ditta altra = fill("RSSMRA85T10A562S");
+        altra.ragSoc = Value("ALTRO NOME");
+        QVERIFY(m.salvaDitta(altra, 2));
         QCOMPARE(count("RSSMRA85T10A562S"), 1);
         QCOMPARE(col("RSSMRA85T10A562S", "ragSoc"), Value("ROSSI MARIO"));
         QCOMPARE(col("RSSMRA85T10A562S", "via"), Value("VIA APPIA"));
         QVERIFY(col("RSSMRA85T10A562S", "telefono").isNull());
+        // The firm held is the register's, not the one passed.
+        QCOMPARE(campi(m), rossi());
+    }
+
+    // A firm read with Null columns is written back with Null columns, never empty texts.
+    void nullReadWrittenBackAsNull()
+    {
+        modalClass m;
+        QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
+        modalClass::Ditta copia = m.ditta();
+        copia.codFisc = Value("COPIANULL");
+        QVERIFY(m.salvaDitta(copia, 2));
+        auto togli = qScopeGuard([] { db->qubCnn.exec("DELETE FROM Ditte WHERE codFisc = 'COPIANULL'"); });
+        QCOMPARE(db->qubCnn.scalar("SELECT typeof(prefTel) || typeof(telefono) FROM Ditte WHERE codFisc = 'COPIANULL'"),
+                 Value("nullnull"));
+        QVERIFY(m.prefisso().isNull());
+        QVERIFY(m.telefono().isNull());
+    }
+
+    // A write the database refuses is reported and leaves no firm held: not the one
+    // passed (the register does not have it), nor the one held before.
+    void salvaDittaRefusedForgets()
+    {
+        QVERIFY(db->qubCnn.exec("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON Ditte BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        auto togli = qScopeGuard([] { db->qubCnn.exec("DROP TRIGGER temp.rifiuta"); });
+        modalClass m;
+        QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
+        Err().Clear();
+        QVERIFY(!m.salvaDitta(fill("RIFIUTATA"), 1));
+        QVERIFY(Err().Number != 0);
+        QCOMPARE(count("RIFIUTATA"), 0);
+        QVERIFY(nessuna(m));
+        Err().Clear();
     }
 
     void codesWithQuotes_data()
@@ -129,16 +202,16 @@ private slots:
     {
         QFETCH(QString, code);
         modalClass w;
-        fill(w, code);
-        w.ragioneSociale = Value("DITTA " + code);
-        QVERIFY(w.salvaDitta(0));
+        modalClass::Ditta d = fill(code);
+        d.ragSoc = Value("DITTA " + code);
+        QVERIFY(w.salvaDitta(d, 0));
         QCOMPARE(count(code), 1);
         modalClass r;
         QVERIFY(r.getDitta(Value(code)));
-        QCOMPARE(r.CodiceFiscale, Value(code));
-        QCOMPARE(r.ragioneSociale, Value("DITTA " + code));
+        QCOMPARE(r.CodiceFiscale(), Value(code));
+        QCOMPARE(r.ragioneSociale(), Value("DITTA " + code));
         // Stored once, and nothing else was touched.
-        QVERIFY(w.salvaDitta(0));
+        QVERIFY(w.salvaDitta(d, 0));
         QCOMPARE(count(code), 1);
         QCOMPARE(col("RSSMRA85T10A562S", "ragSoc"), Value("ROSSI MARIO"));
     }
@@ -147,11 +220,11 @@ private slots:
     void salvaDittaWithoutCode()
     {
         modalClass m;
-        fill(m, "");
         const int before = int(db->qubCnn.scalar("SELECT COUNT(*) FROM Ditte").toLong());
-        QVERIFY(!m.salvaDitta(1));
-        m.CodiceFiscale = Value();
-        QVERIFY(!m.salvaDitta(1));
+        QVERIFY(!m.salvaDitta(fill(""), 1));
+        modalClass::Ditta senza = fill("");
+        senza.codFisc = Value();
+        QVERIFY(!m.salvaDitta(senza, 1));
         QCOMPARE(int(db->qubCnn.scalar("SELECT COUNT(*) FROM Ditte").toLong()), before);
     }
 
@@ -289,12 +362,12 @@ private slots:
         });
         QVERIFY(m.showDitte(Value("RSS")));
         QCOMPARE(seen, QStringLiteral("RSS"));
-        QCOMPARE(m.ragioneSociale, Value("ROSSI MARIO"));
+        QCOMPARE(campi(m), rossi());
         // A choice that cannot be read back from the register answers False.
         pick = QStringLiteral("SPARITO");
         QVERIFY(!m.showDitte(Value("")));
         QVERIFY(!m.Status);
-        QCOMPARE(m.ragioneSociale, Value("ROSSI MARIO"));
+        QCOMPARE(campi(m), rossi());
     }
 
     void showVerificaOrder()

@@ -78,7 +78,7 @@ class TestEsportaInUso : public QObject {
             mc.Status = true;
             mc.Key = Value(id);
             mc.Codice = Value("01234567897");
-            mc.ragioneSociale = Value("ROSSI SRL");
+            mc.ragioneSocialeScelta = QStringLiteral("ROSSI SRL");
         });
         return true;
     }

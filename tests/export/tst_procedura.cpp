@@ -124,7 +124,7 @@ private slots:
             mc.Status = true;
             mc.Key = Value(sa);
             mc.Codice = Value("01234567897");
-            mc.ragioneSociale = Value("ROSSI SRL");
+            mc.ragioneSocialeScelta = QStringLiteral("ROSSI SRL");
         });
         const QString file = dir + "/Esportazioni/Qub2025.000";
         QStringList durante;
@@ -202,7 +202,7 @@ private slots:
             mc.Status = true;
             mc.Key = Value(sa);
             mc.Codice = Value("01234567897");
-            mc.ragioneSociale = Value("ROSSI SRL");
+            mc.ragioneSocialeScelta = QStringLiteral("ROSSI SRL");
         });
         QString archivio;
         guida([&](expForm *f) {

@@ -41,7 +41,6 @@ private slots:
         exec(db_, QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
                                  "VALUES (?, 'VERDI SRL', 15, 146, 'VIA DANTE', '4', '20135')"),
              {Value(codice)});
-        if (modal) modal->CodiceFiscale = Value();
         moduleFrame *w = famiglietest::apriModulo(famiglia, schede_);
         auto *cp = w->findChild<counterpart *>();
         QVERIFY(cp);

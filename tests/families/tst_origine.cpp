@@ -605,10 +605,8 @@ private slots:
         QVERIFY(cp);
         famiglietest::svuotaScheda(db_, w);
         QCOMPARE(w->idModulo(), 0);
-        // A firm the register does not know (an earlier row stored it there, and the
-        // dialog coordinator's firm fields still hold it).
+        // A firm the register does not know (an earlier row stored it there).
         exec(db_, QStringLiteral("DELETE FROM Ditte WHERE codFisc = '12345678903'"));
-        modal->CodiceFiscale = Value();
         const int prima = righe(w);
         ScriptedMessages m;
         clic(cp->sltCodFisc);

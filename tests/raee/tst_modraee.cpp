@@ -432,8 +432,6 @@ private slots:
         exec(db_, "INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
                   "VALUES ('01234567897', 'DAL REGISTRO', 58, 91, 'VIA REGISTRO', '1', ?)",
              {Value(cap)});
-        // The coordinator keeps the firm it read last: the row written here is read anew.
-        modal->CodiceFiscale = Value();
         auto *w = avvia(moduliRaee::finestre.nuovoRT(nullptr));
         QCOMPARE(w->idModulo(), 0);
         ScriptedMessages msg;

@@ -130,7 +130,7 @@ private slots:
         QVERIFY(modal->showDitte(codice.isEmpty() ? Value() : Value(codice)));
         QCOMPARE(selezionata, riga);
         // The coordinator loads the chosen firm.
-        QCOMPARE(modal->ragioneSociale.toString(), nome);
+        QCOMPARE(modal->ragioneSociale().toString(), nome);
     }
 
     void emptyRegisterDisablesEverythingButChiudi()
@@ -491,7 +491,7 @@ private slots:
         QFETCH(bool, elimina);
         ScriptedMessages msgs;
         QVERIFY(modal->getDitta(Value("11111111111")));
-        QCOMPARE(modal->ragioneSociale.toString(), QStringLiteral("BETA SRL"));
+        QCOMPARE(modal->ragioneSociale().toString(), QStringLiteral("BETA SRL"));
         if (elimina) msgs.answer(vbYes);
         picktest::quandoAperta<Anagrafiche>([&](Anagrafiche *w) {
             QVERIFY(picktest::mostra(w));
@@ -505,12 +505,16 @@ private slots:
             picktest::premi(w->slb[0]);
         });
         modal->showDitte(Value("11111111111"));
+        // The firm held is forgotten whole: no field of it is left to describe another.
+        const modalClass::Ditta &d = modal->ditta();
+        for (const Value *v : {&d.codFisc, &d.ragSoc, &d.prvIstat, &d.comIstat, &d.via, &d.civico, &d.cap, &d.prefTel, &d.telefono})
+            QVERIFY(v->isNull());
         if (elimina) {
             QVERIFY(!modal->getDitta(Value("11111111111")));
         } else {
             QVERIFY(modal->getDitta(Value("11111111111")));
-            QCOMPARE(modal->ragioneSociale.toString(), QStringLiteral("BETA DUE"));
-            QCOMPARE(modal->prefisso.toString(), QStringLiteral("06"));
+            QCOMPARE(modal->ragioneSociale().toString(), QStringLiteral("BETA DUE"));
+            QCOMPARE(modal->prefisso().toString(), QStringLiteral("06"));
         }
     }
 
@@ -529,8 +533,8 @@ private slots:
         });
         QVERIFY(modal->showDitte(Value("22222222222")));
         QCOMPARE(modal->Key.toString(), QStringLiteral("22222222222"));
-        QCOMPARE(modal->CodiceFiscale.toString(), QStringLiteral("22222222222"));
-        QCOMPARE(modal->via.toString(), QStringLiteral("PIAZZA NUOVA"));
+        QCOMPARE(modal->CodiceFiscale().toString(), QStringLiteral("22222222222"));
+        QCOMPARE(modal->via().toString(), QStringLiteral("PIAZZA NUOVA"));
         QCOMPARE(testiBox(msgs), (QStringList{msgCambiati}));
     }
 

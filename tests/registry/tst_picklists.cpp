@@ -164,8 +164,35 @@ private slots:
                                  : scelta == "beta"                            ? QStringLiteral("33333333333")
                                                                                : QStringLiteral("11111111111");
         QCOMPARE(modal->Codice.toString(), cfAtteso);
-        QCOMPARE(modal->ragioneSociale.toString(),
+        QCOMPARE(modal->ragioneSocialeScelta,
                  scelta == "beta" ? QStringLiteral("BETA SRL") : scelta == "alfaBis" ? QStringLiteral("alfa bis") : QStringLiteral("ROSSI SPA"));
+    }
+
+    // The choice answers with the declaration's name in its own field: the firm the
+    // coordinator holds for the look-ups (a counterpart looked up before) is left whole.
+    void listDicLeavesTheFirmHeld()
+    {
+        picktest::exec(cur, "INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, prefTel, telefono) "
+                            "VALUES ('00743110157', 'TRASPORTI SRL', 15, 146, 'VIA DEL PORTO', '02', '7770002')");
+        QVERIFY(picktest::start(dir->path()));
+        QVERIFY(modal->getDitta(Value("00743110157")));
+        picktest::quandoAperta<listDic>([&](listDic *w) {
+            QTreeWidgetItem *riga = nullptr;
+            for (int i = 0; i < w->lv->topLevelItemCount() && !riga; ++i)
+                if (w->lv->topLevelItem(i)->text(0) == QLatin1String("BETA SRL")) riga = w->lv->topLevelItem(i);
+            QVERIFY(riga);
+            QVERIFY(picktest::mostra(w));
+            QTest::mouseClick(w->lv->viewport(), Qt::LeftButton, {}, w->lv->visualItemRect(riga).center());
+            picktest::premi(w->tbb[0]);
+        });
+        QVERIFY(modal->showDichiarazioni(int(a1), cfRossi));
+        QCOMPARE(modal->Key.toString(), QString::number(beta));
+        QCOMPARE(modal->Codice.toString(), QStringLiteral("33333333333"));
+        QCOMPARE(modal->ragioneSocialeScelta, QStringLiteral("BETA SRL"));
+        QCOMPARE(modal->CodiceFiscale().toString(), QStringLiteral("00743110157"));
+        QCOMPARE(modal->ragioneSociale().toString(), QStringLiteral("TRASPORTI SRL"));
+        QCOMPARE(modal->via().toString(), QStringLiteral("VIA DEL PORTO"));
+        QCOMPARE(modal->telefono().toString(), QStringLiteral("7770002"));
     }
 
     void listDicThousandthRow()
@@ -213,7 +240,7 @@ private slots:
         QCOMPARE(selezionata, 2);
         QCOMPARE(modal->Key.toString(), QString::number(p1));
         QCOMPARE(modal->Codice.toString(), cfRossi);
-        QCOMPARE(modal->ragioneSociale.toString(), QStringLiteral("ROSSI SPA"));
+        QCOMPARE(modal->ragioneSocialeScelta, QStringLiteral("ROSSI SPA"));
     }
 
     // ---- empty lists ------------------------------------------------------------------

@@ -237,7 +237,7 @@ private slots:
         QVERIFY(fuocoIniziale);
         QCOMPARE(modificate, (QStringList{QStringLiteral("22222222222"), QStringLiteral("22222222222")}));
         QCOMPARE(nullToStr(modal->Key), QStringLiteral("22222222222"));
-        QCOMPARE(nullToStr(modal->ragioneSociale), QStringLiteral("BETA SPA"));
+        QCOMPARE(nullToStr(modal->ragioneSociale()), QStringLiteral("BETA SPA"));
     }
 
 private:

@@ -86,18 +86,19 @@ private slots:
         QFETCH(QString, code);
         modalClass m;
         QVERIFY(m.getDitta(Value(code)));
-        QCOMPARE(m.CodiceFiscale.toString(), QStringLiteral("bncgnn70a01f205x"));
-        QCOMPARE(m.ragioneSociale.toString(), QStringLiteral("L'ÉTOILE S.R.L."));
-        QCOMPARE(m.istatProvincia.type(), Value::Type::Long); // typed '58' in the shell
-        QCOMPARE(m.istatProvincia.toLong(), qint64(58));
-        QCOMPARE(m.via.toString(), QStringLiteral("VIA DELL'ORSO"));
-        QVERIFY(m.prefisso.isNull());
+        QCOMPARE(m.CodiceFiscale().toString(), QStringLiteral("bncgnn70a01f205x"));
+        QCOMPARE(m.ragioneSociale().toString(), QStringLiteral("L'ÉTOILE S.R.L."));
+        QCOMPARE(m.istatProvincia().type(), Value::Type::Long); // typed '58' in the shell
+        QCOMPARE(m.istatProvincia().toLong(), qint64(58));
+        QCOMPARE(m.via().toString(), QStringLiteral("VIA DELL'ORSO"));
+        QVERIFY(m.prefisso().isNull());
 
         // Saving the same firm typed in capitals finds it and adds nothing.
         modalClass w;
-        w.CodiceFiscale = Value(code.toUpper());
-        w.ragioneSociale = Value("ALTRO NOME");
-        QVERIFY(w.salvaDitta(0));
+        modalClass::Ditta altra;
+        altra.codFisc = Value(code.toUpper());
+        altra.ragSoc = Value("ALTRO NOME");
+        QVERIFY(w.salvaDitta(altra, 0));
         QCOMPARE(d_->qubCnn.scalar("SELECT count(*) FROM Ditte").toLong(), qint64(3));
         const auto a = sqliteshell::run(path_, QStringLiteral("SELECT count(*) FROM Ditte WHERE codFisc = 'BNCGNN70A01F205X';"));
         QVERIFY2(a.ok(), qPrintable(a.err));

@@ -70,16 +70,9 @@ class TstSqliteTool : public QObject {
         auto unpublish = qScopeGuard([] { ::db = nullptr; ::qub = nullptr; });
 
         modalClass m;
-        m.CodiceFiscale = Value("RSSMRA85T10A562S");
-        m.ragioneSociale = Value("L'ÉTOILE DI ROSSI & C. S.R.L.");
-        m.istatProvincia = Value(58);
-        m.istatComune = Value(91);
-        m.via = Value("VIA DELL'ORSO");
-        m.civico = Value("1");
-        m.cap = Value("00118");
-        m.prefisso = Value("06");
-        m.telefono = Value("123456");
-        QVERIFY(m.salvaDitta(2));
+        QVERIFY(m.salvaDitta({Value("RSSMRA85T10A562S"), Value("L'ÉTOILE DI ROSSI & C. S.R.L."), Value(58), Value(91),
+                              Value("VIA DELL'ORSO"), Value("1"), Value("00118"), Value("06"), Value("123456")},
+                             2));
 
         Transaction tr(d.qubCnn);
         QVERIFY(tr.active());

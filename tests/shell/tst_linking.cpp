@@ -383,6 +383,11 @@ private slots:
         mainForm *m = mainForm::instance();
         QVERIFY(!m->voce("smI", 10)->isEnabled());
 
+        // A firm of this database's register looked up: the coordinator holds it.
+        QVERIFY(db->qubCnn.exec("INSERT INTO Ditte (codFisc, ragSoc, via, telefono) VALUES ('00743110157', 'TRASPORTI SRL', 'VIA DEL PORTO', '7770002')"));
+        QVERIFY(modal->getDitta(Value("00743110157")));
+        QCOMPARE(modal->ragioneSociale().toString(), QStringLiteral("TRASPORTI SRL"));
+
         QTemporaryDir other;
         const QString newCur = shelltest::makeCurrent(other.path(), "OTHER & CO SRL");
         const QString old = shelltest::makeCurrent(other.path(), "OLD SRL", "Qub2025.db");
@@ -408,6 +413,9 @@ private slots:
         QCOMPARE(iniRead(ini, "PATH", "Qub2025"), newCur);
         QCOMPARE(iniRead(ini, "PATH", "Qub2024"), old);
         QCOMPARE(iniRead(ini, "Qub", "Sa1ID"), QStringLiteral("0"));
+        // The firm read from the database left behind is forgotten whole.
+        const modalClass::Ditta &ditta = modal->ditta();
+        for (const Value *v : {&ditta.codFisc, &ditta.ragSoc, &ditta.via, &ditta.telefono}) QVERIFY(v->isNull());
 
         // "Rimuovi collegamento" then "Collega": the previous-year key is emptied, the
         // current file (same name in other letter case) is not tested again.

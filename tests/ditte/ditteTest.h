@@ -1,0 +1,156 @@
+#pragma once
+// The firm a code names, looked up in SA1 or in a module of any family after whatever
+// window last chose or wrote a firm: the program started in this process with every
+// window it has (registry, the module families, export, print, import), over a fixture
+// database with two declarations (ROSSI SPA, current, and BETA SRL), the sheets of every
+// family and a firm of the register with its address and telephone (TRASPORTI SRL).
+//
+// The windows are worked as a user works them: keys and clicks; the modal windows (the
+// tools, the lists) are driven inside the runner while they are open.
+#include <QDialog>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include "famiglieTest.h"
+#include "value.h"
+
+class counterpart;
+class moduleFrame;
+class SezAnag;
+
+namespace dittetest {
+
+// The firm of the register the tests look up: TRASPORTI SRL, VIA DEL PORTO 1, 20121
+// MILANO, telephone 02 7770002.
+inline const char *const codiceRegistro = "00743110157";
+// The declaration the lists choose: BETA SRL, whose fiscal code is not in the register.
+inline const char *const nomeBeta = "BETA SRL";
+// A valid Italian VAT number (eleven digits, its check digit right) made from `n`.
+QString partitaIva(int n);
+
+// Every module family that looks a code up, as famiglietest::apriModulo names them; and
+// those with the sides "Italia" and "Estero".
+inline const char *const famiglie[] = {"RT",      "DR",      "TE",      "UO",      "UD",      "RT-VEIC", "DR-VEIC",
+                                       "TE-VEIC", "RT-RAEE", "DR-RAEE", "TE-RAEE", "RT-IMB",  "DR-IMB",  "TE-IMB"};
+bool carrier(const QString &famiglia);
+// The column "famiglia", a row for each family (with a prefix in the row's name).
+void righeFamiglie(const QString &prefisso = QString());
+
+// ---- the program ----------------------------------------------------------------------
+
+// The test class: before the first test a fresh fixture database in `dir_` (`db_`) with
+// the declarations ROSSI SPA (`sa_`, current) and BETA SRL (`beta_`), the sheets of
+// `schede_`, the firm TRASPORTI SRL in the register; the program started over it with
+// every window, its main window shown 1280 x 900 and active. After each test every
+// window is closed without saving and the modal windows are answered Cancel again; after
+// the last one the program is closed.
+class Prova : public QObject {
+    Q_OBJECT
+protected:
+    QTemporaryDir dir_;
+    QString db_;
+    int sa_ = 0, beta_ = 0;
+    famiglietest::Schede schede_;
+
+    // The register's row of a code: "ragSoc|prvIstat|comIstat|via|civico|cap|prefTel|telefono"
+    // (Null as empty); "" when the code is not there.
+    QString registro(const QString &codice) const;
+
+    // A new module of `famiglia` over the sheets of the database `db` (db_ when empty),
+    // `codice` typed in it: what it shows (mostrato), the window then closed unsaved.
+    QString mostratoInNuovo(const QString &famiglia, const QString &codice, const QString &db = QString());
+    // The same, then the module saved with Tab after Tab (salvaConTab): what it showed and
+    // what it stored (salvato; "" when it was not saved).
+    struct Esito {
+        QString mostrato, salvato;
+    };
+    Esito cercaESalva(const QString &famiglia, const QString &codice, const QString &db = QString());
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+};
+
+// ---- modal windows ---------------------------------------------------------------------
+
+// While installed, each modal window the program opens is handed to the step given for
+// its class (its meta-object's class name) and its result is what the step returns; a
+// window of another class is answered Cancel (and recorded in `altri`).
+using Passo = std::function<int(QDialog *)>;
+class Regia {
+public:
+    Regia();
+    ~Regia();
+    Regia &quando(const QString &classe, Passo passo);
+    QStringList altri;
+
+private:
+    QHash<QString, Passo> passi_;
+};
+// A modal window shown and made active, as the user has it.
+void mostra(QDialog *d);
+// In the list of declarations: the row of `nome` clicked, "Seleziona" clicked. The result.
+int scegliDichiarazione(QDialog *lista, const QString &nome);
+
+// ---- the windows that choose a declaration -----------------------------------------------
+
+// The window of the menu entry `voce` (a modal window of class `classe`) shown; its
+// button `lista` clicked, `nome` chosen in the list of declarations; what the window then
+// shows as the declaration chosen (`scelta`); its button `chiudi` clicked. "" when the
+// list did not open.
+QString listaDallaFinestra(const QString &voce, const char *classe, const std::function<QWidget *(QDialog *)> &lista,
+                           const std::function<QString(QDialog *)> &scelta, const std::function<QWidget *(QDialog *)> &chiudi,
+                           const QString &nome);
+// "Utilità" › "Esportazioni" › "Estrazione delle dichiarazioni", "Lista", the declaration of
+// `nome` chosen, "Chiudi". What the wizard then showed as the declaration chosen ("" when
+// the list did not open).
+QString listaDallEsportazione(const QString &nome);
+// "Stampe" › "Dichiarazione", "Seleziona dichiarazione", `nome` chosen, "Chiudi": the
+// name the dialog then showed.
+QString listaDallaStampa(const QString &nome);
+// SA1 from its menu, its list of declarations, `nome` chosen, SA1 closed: the name SA1
+// then showed.
+QString listaDaSA1(const QString &nome);
+
+// ---- modules -----------------------------------------------------------------------------
+
+// The module window of `famiglia` on a new module (famiglietest::moduloNuovo), its
+// counterpart block in `cp`.
+moduleFrame *nuovoModulo(const QString &famiglia, const famiglietest::Schede &schede, const QString &db, counterpart *&cp);
+// The code field clicked, `codice` typed, Tab: the look-up of the code.
+void digitaCodice(counterpart *cp, const QString &codice);
+// What the module shows of its counterpart: "name|municipality|street|number" (a carrier:
+// the name alone).
+QString mostrato(counterpart *cp);
+// From where the focus is, Tab after Tab to "Salva modulo", typing only the quantity of the
+// module (5) and nothing where the counterpart stands; Space there. True when it was
+// saved (the module has its key).
+bool salvaConTab(moduleFrame *w, counterpart *cp);
+// What the module stored: "ragSoc|prvIstat|comIstat|via|civico" (Null as empty; a
+// carrier: ragSoc alone).
+QString salvato(const QString &db, moduleFrame *w);
+// The register's firm as a module shows it (mostrato) and stores it (salvato), from the
+// register's row of a code (Prova::registro).
+QString comeMostrata(const QString &riga, bool trasportatore, const QString &comune);
+QString comeSalvata(const QString &riga, bool trasportatore);
+
+// ---- SA1 ---------------------------------------------------------------------------------
+
+// SA1 opened from its menu.
+SezAnag *apriSA1();
+// "Nuova dic." clicked, `codice` typed in the fiscal code, Tab: what SA1 then shows of the
+// declarant: "name|street|prefix|telephone" of the local unit and "street|prefix|telephone"
+// of the registered office.
+QString nuovaDichiarazione(SezAnag *s, const QString &codice);
+// Every field a save requires that is still empty typed, then "Salva": true when saved.
+bool completaESalva(SezAnag *s);
+// SA1 closed by its "Chiudi", a question about unsaved changes answered No.
+void chiudiSA1(SezAnag *s);
+// The telephones SezAnag stored for the code: "prefTel|telefono|slPrefTel|slTelefono".
+QString telefoniSalvati(const QString &db, const QString &codice);
+
+} // namespace dittetest

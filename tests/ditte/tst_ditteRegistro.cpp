@@ -1,0 +1,243 @@
+// A code looked up after the register of firms changed under it: the firm edited or deleted
+// in the register window ("Anagrafiche", opened from the module's own button), and firms
+// added by the import of a declaration file. A module of every family, and SA1, show and
+// store the register's firm as it is now.
+#include <QtTest>
+#include <QDir>
+#include <QTreeWidget>
+#include "ditteTest.h"
+#include "Anagrafiche.h"
+#include "Importa.h"
+#include "SezAnag.h"
+#include "counterpart.h"
+#include "expTest.h"
+#include "impTest.h"
+#include "mainForm.h"
+#include "moduleFrame.h"
+#include "msgservice.h"
+#include "sheetTest.h"
+#include "slxButton.h"
+#include "slxText.h"
+#include "tbButton.h"
+
+using namespace dittetest;
+
+namespace {
+const QString nomeNuovo = QStringLiteral("TRASPORTI NUOVI SRL");
+const QString codiceImportato = QStringLiteral("12345678903");
+const QString dichiaranteImportato = QStringLiteral("02345678906");
+} // namespace
+
+class tst_ditteRegistro : public Prova {
+    Q_OBJECT
+
+    // The register's row of TRASPORTI SRL as the fixture has it.
+    void ripristina()
+    {
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        sheettest::exec(db_, QStringLiteral("DELETE FROM Ditte WHERE codFisc = ?"), {Value(codice)});
+        sheettest::exec(db_,
+                        QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono) "
+                                       "VALUES (?, 'TRASPORTI SRL', 15, 146, 'VIA DEL PORTO', '1', '20121', '02', '7770002')"),
+                        {Value(codice)});
+    }
+
+    // The register opened by `bottone`: the row of the code clicked, then "Modifica" with
+    // a new name and telephone saved and the panel closed, or "Elimina" answered "Sì";
+    // the register closed by its "Chiudi", nothing chosen.
+    static bool cambiaNelRegistro(QWidget *bottone, bool elimina)
+    {
+        bool aperta = false;
+        Regia r;
+        r.quando(QStringLiteral("Anagrafiche"), [&](QDialog *d) {
+            aperta = true;
+            auto *a = static_cast<Anagrafiche *>(d);
+            mostra(a);
+            QTreeWidgetItem *riga = nullptr;
+            for (int i = 0; i < a->lv->topLevelItemCount() && !riga; ++i)
+                if (a->lv->topLevelItem(i)->text(0) == QLatin1String(codiceRegistro)) riga = a->lv->topLevelItem(i);
+            if (!riga) return int(QDialog::Rejected);
+            a->lv->scrollToItem(riga);
+            QTest::mouseClick(a->lv->viewport(), Qt::LeftButton, {}, a->lv->visualItemRect(riga).center());
+            famiglietest::pompa();
+            if (elimina) {
+                MsgService::pushAnswer(vbYes);
+                QTest::mouseClick(a->tbb[2], Qt::LeftButton);
+            } else {
+                QTest::mouseClick(a->tbb[1], Qt::LeftButton);
+                famiglietest::pompa();
+                sheettest::digita(a->slt[1], nomeNuovo);
+                sheettest::digita(a->slt[6], QStringLiteral("8880003"));
+                QTest::mouseClick(a->slb[0], Qt::LeftButton);
+                famiglietest::pompa();
+                QTest::mouseClick(a->slb[1], Qt::LeftButton);
+            }
+            famiglietest::pompa();
+            QTest::mouseClick(a->tbb.back(), Qt::LeftButton);
+            return a->result();
+        });
+        QTest::mouseClick(bottone, Qt::LeftButton);
+        famiglietest::pompa();
+        return aperta;
+    }
+
+    // A declaration file of GAMMA SRL with a DR module whose counterpart (12345678903,
+    // IMPORTATA SRL in Bari) is in no register.
+    QString fileDaImportare()
+    {
+        static QString file;
+        if (!file.isEmpty()) return file;
+        const QString cartella = dir_.filePath(QStringLiteral("file"));
+        QDir().mkpath(cartella);
+        const QString db = et::makeDb(cartella);
+        {
+            et::Db d(db);
+            const qint64 id = d.dichiarazione(dichiaranteImportato, QStringLiteral("GAMMA SRL"));
+            const qint64 rif = d.insert(QStringLiteral("SezRif"), {{"saID", id}, {"rifCod", "170504"}, {"sfSolidoNP", -1},
+                                                                   {"qtaProd", et::q(10)}, {"qtaCons", et::q(10)}});
+            d.insert(QStringLiteral("ModRif"), {{"RifID", rif}, {"tipoMod", 2}, {"qtaMod", et::q(10)}, {"codFisc", codiceImportato},
+                                                {"ragSoc", "IMPORTATA SRL"}, {"prvIstat", 72}, {"comIstat", 6},
+                                                {"via", "VIA IMPORTO"}, {"civico", "3"}, {"cap", "70121"}});
+        }
+        const QString f = cartella + QStringLiteral("/Qub2025.000");
+        if (it::esporta(db, f).isEmpty()) return QString();
+        file = f;
+        return file;
+    }
+
+    // "Utilità" › "Importazioni" › "Dichiarazioni QUB anno corrente", the file chosen with
+    // the browse button, "Avvia importazione", "Chiudi": the declarations imported.
+    static qint64 importa(const QString &file)
+    {
+        qint64 importate = -1;
+        Regia r;
+        r.quando(QStringLiteral("Importa"), [&](QDialog *d) {
+            auto *f = static_cast<Importa *>(d);
+            mostra(f);
+            MsgService::pushFileName(file);
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            famiglietest::pompa();
+            if (!f->slb[1]->isEnabled()) return int(QDialog::Rejected);
+            QTest::mouseClick(f->slb[1], Qt::LeftButton);
+            famiglietest::pompa();
+            importate = f->slt[2]->value().toLong();
+            QTest::mouseClick(f->slb[2], Qt::LeftButton);
+            return f->result();
+        });
+        mainForm::instance()->voce(QStringLiteral("smI0"))->trigger();
+        famiglietest::pompa();
+        return importate;
+    }
+
+private slots:
+    void cambiata_data()
+    {
+        QTest::addColumn<bool>("elimina");
+        QTest::addColumn<QString>("famiglia");
+        for (const bool elimina : {false, true})
+            for (const char *f : famiglie)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(elimina ? QLatin1String("eliminata") : QLatin1String("modificata"),
+                                                                       QLatin1String(f))))
+                    << elimina << QString::fromLatin1(f);
+    }
+    // The firm edited in the register: the module shows and stores the new name. Deleted
+    // there: the code brings nothing; what the user types is stored and the register has
+    // the firm again as typed (no telephone).
+    void cambiata()
+    {
+        QFETCH(bool, elimina);
+        QFETCH(QString, famiglia);
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        const bool te = carrier(famiglia);
+        ScriptedMessages m;
+        QCOMPARE(mostratoInNuovo(famiglia, codice), comeMostrata(registro(codice), te, QStringLiteral("MILANO")));
+
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        QVERIFY(cambiaNelRegistro(cp->btnDitte, elimina));
+        if (!elimina) {
+            famiglietest::chiudiSenzaDomande(w);
+            const QString riga = registro(codice);
+            QCOMPARE(riga, nomeNuovo + QStringLiteral("|15|146|VIA DEL PORTO|1|20121|02|8880003"));
+            const Esito e = cercaESalva(famiglia, codice);
+            QCOMPARE(e.mostrato, comeMostrata(riga, te, QStringLiteral("MILANO")));
+            QCOMPARE(e.salvato, comeSalvata(riga, te));
+            QCOMPARE(famiglietest::testiBox(), QStringList());
+            return;
+        }
+        QCOMPARE(registro(codice), QString());
+        digitaCodice(cp, codice);
+        QCOMPARE(mostrato(cp), te ? QString() : QStringLiteral("|||"));
+        famiglietest::clic(cp->sltNome);
+        famiglietest::batti(QStringLiteral("TRASPORTI RIFATTI SRL\t"));
+        QVERIFY2(famiglietest::compilaConTab(w, cp), qPrintable(famiglietest::fuoco()));
+        famiglietest::tasto(Qt::Key_Space);
+        QVERIFY(w->idModulo() != 0);
+        QCOMPARE(salvato(db_, w), te ? QStringLiteral("TRASPORTI RIFATTI SRL") : QStringLiteral("TRASPORTI RIFATTI SRL|58|91|VIA ROMA|"));
+        QCOMPARE(registro(codice).section(QLatin1Char('|'), 0, 0), QStringLiteral("TRASPORTI RIFATTI SRL"));
+        QVERIFY(registro(codice).endsWith(QStringLiteral("||")));
+        const QStringList attesi{QStringLiteral("Elimino ditta: TRASPORTI SRL\r\nsei sicuro?")};
+        QCOMPARE(famiglietest::testiBox(), attesi);
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void sa1_data()
+    {
+        QTest::addColumn<bool>("elimina");
+        QTest::newRow("modificata") << false;
+        QTest::newRow("eliminata") << true;
+    }
+    // The same from SA1's own register button: "Nuova dic." with the code shows the firm
+    // as the register now has it (or nothing), telephone included.
+    void sa1()
+    {
+        QFETCH(bool, elimina);
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
+        ScriptedMessages m;
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QCOMPARE(nuovaDichiarazione(s, codice), QStringLiteral("TRASPORTI SRL|VIA DEL PORTO|02|7770002|VIA DEL PORTO|02|7770002"));
+        QVERIFY(cambiaNelRegistro(s->tbb[7], elimina));
+        chiudiSA1(s);
+        s = apriSA1();
+        QVERIFY(s);
+        QCOMPARE(nuovaDichiarazione(s, codice),
+                 elimina ? QStringLiteral("||||||") : nomeNuovo + QStringLiteral("|VIA DEL PORTO|02|8880003|VIA DEL PORTO|02|8880003"));
+        QVERIFY(completaESalva(s));
+        QCOMPARE(telefoniSalvati(db_, codice), elimina ? QStringLiteral("|||") : QStringLiteral("02|8880003|02|8880003"));
+        chiudiSA1(s);
+        sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
+    }
+
+    void importata_data() { righeFamiglie(); }
+    // A firm the import added: the module shows and stores it as the file gave it.
+    void importata()
+    {
+        QFETCH(QString, famiglia);
+        ripristina();
+        const QString file = fileDaImportare();
+        QVERIFY(!file.isEmpty());
+        sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(dichiaranteImportato)});
+        sheettest::exec(db_, QStringLiteral("DELETE FROM Ditte WHERE codFisc = ?"), {Value(codiceImportato)});
+        const bool te = carrier(famiglia);
+        ScriptedMessages m;
+        // The code before the import: nothing; then the firm of the register looked up.
+        QCOMPARE(mostratoInNuovo(famiglia, codiceImportato), te ? QString() : QStringLiteral("|||"));
+        mostratoInNuovo(famiglia, QString::fromLatin1(codiceRegistro));
+
+        QCOMPARE(importa(file), 1);
+        const QString riga = registro(codiceImportato);
+        QCOMPARE(riga, QStringLiteral("IMPORTATA SRL|72|6|VIA IMPORTO|3|70121||"));
+        const Esito e = cercaESalva(famiglia, codiceImportato);
+        QCOMPARE(e.mostrato, comeMostrata(riga, te, QStringLiteral("BARI")));
+        QCOMPARE(e.salvato, comeSalvata(riga, te));
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+    }
+};
+
+QTEST_MAIN(tst_ditteRegistro)
+#include "tst_ditteRegistro.moc"
