@@ -30,8 +30,8 @@ bool giornaleCaldo(const QString &db, const QString &copia);
 // that reading that table meets a damaged page. False on failure.
 bool danneggiaTabella(const QString &db, const QString &tabella);
 
-// A database file held by another program (tests/sonde/occupante.h): the error box of
-// `titolo` that tells the file `percorso` in use, SQLite's text on its second line, with
-// "Riprova" and "Annulla", "Annulla" the default.
-bool boxInUso(const MsgRecord &b, const QString &titolo, const QString &percorso);
+// A database file held by another program (tests/sonde/occupante.h): the box that tells
+// the file `percorso` in use, as every place tells it: titled "File in uso", the Italian
+// sentence alone, "Riprova" and "Annulla", "Annulla" the default.
+bool boxInUso(const MsgRecord &b, const QString &percorso);
 }

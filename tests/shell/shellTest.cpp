@@ -87,11 +87,11 @@ void aggiungiDitte(const QString &dbPath, const QList<QVariantList> &ditte)
             qFatal("firm row");
 }
 
-void rispondiInUso(const QString &titolo, const QString &percorso, int risposta, const std::function<void()> &libera,
+void rispondiInUso(const QString &percorso, int risposta, const std::function<void()> &libera,
                    int &quante, QStringList &estranei)
 {
     MsgService::setAnswerHook([=, &quante, &estranei](const MsgRecord &b) {
-        if (!fixture::boxInUso(b, titolo, percorso)) {
+        if (!fixture::boxInUso(b, percorso)) {
             estranei << b.title + QStringLiteral(": ") + b.text;
             return 0;
         }

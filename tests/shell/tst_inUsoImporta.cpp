@@ -106,9 +106,9 @@ private slots:
         int inUso = 0;
         QStringList estranei;
         if (chi == 0)
-            rispondiInUso(QStringLiteral("Connessione database QUB anno precedente"), old, risposta, libera, inUso, estranei);
+            rispondiInUso(old, risposta, libera, inUso, estranei);
         else
-            rispondiInUso(QStringLiteral("Importazione anagrafiche anno precedente"), cur, risposta, libera, inUso, estranei);
+            rispondiInUso(cur, risposta, libera, inUso, estranei);
         QString dopo, subito, ancora, durante;
         bool letto = false;
         setModalRunner([&](QDialog *d) {
