@@ -134,10 +134,11 @@ QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QStr
         MsgService::setAnswerHook([&](const MsgRecord &b) {
             if (b.title == titoloFileInUso() && b.text == fileSicuri::messaggioFileInUso(p.db) && b.buttons == vbRetryCancel
                 && b.defaultButton == vbDefaultButton2) {
-                ++inUso;
-                // "Riprova" once the other program has let the file go.
-                if (riprova) altro.reset();
-                return riprova ? int(vbRetry) : int(vbCancel);
+                // "Riprova" once the other program has let the file go; a box asked again is
+                // a fault, answered "Annulla".
+                if (++inUso > 1 || !riprova) return int(vbCancel);
+                altro.reset();
+                return int(vbRetry);
             }
             if (conferma(f, b)) return int(vbYes);
             estranei << b.title + QStringLiteral(": ") + b.text;

@@ -105,7 +105,8 @@ private slots:
                 estranei << b.title + QStringLiteral(": ") + b.text;
                 return 0;
             }
-            ++inUso;
+            // A box asked again is a fault, answered "Annulla".
+            if (++inUso > 1) return int(vbCancel);
             if (risposta == vbRetry) altro.reset();
             return risposta;
         });
