@@ -199,4 +199,90 @@ QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QStr
     return {QStringLiteral("%1: nessun controllo che \"Salva\" salvi (%2)").arg(f.nome, scartati.join(QStringLiteral("; ")))};
 }
 
+QStringList eliminaInUso(const Finestra &f, bool riprova, const Programma &p)
+{
+    // A click on "Elimina scheda", its question answered "Sì"; the other boxes noted.
+    const auto elimina = [](QWidget *w) {
+        QWidget *b = pulsante(w, QStringLiteral("Elimina scheda"));
+        if (!b || !b->isEnabled()) return false;
+        clic(b);
+        return true;
+    };
+    const auto domandaElimina = [](const MsgRecord &b) { return domanda(b) && b.text.startsWith(QStringLiteral("Elimino ")); };
+
+    // What the delete takes away with the file free.
+    QStringList attese, estranei;
+    {
+        ScriptedMessages sm;
+        MsgService::setAnswerHook([&](const MsgRecord &b) {
+            if (domandaElimina(b)) return int(vbYes);
+            estranei << b.text;
+            return domanda(b) ? int(vbNo) : 0;
+        });
+        f.usa([&](QWidget *w) {
+            const Fotografia f0 = fotografa(p.db);
+            if (elimina(w)) attese = descrizioni(differenze(f0, fotografa(p.db)));
+        });
+        MsgService::setAnswerHook({});
+    }
+    if (attese.isEmpty() || !estranei.isEmpty())
+        return {QStringLiteral("%1: \"Elimina scheda\" non elimina (%2)").arg(f.nome, estranei.join(QStringLiteral(" / ")))};
+    fineCaso();
+    if (!nuovoCaso(p)) return {QStringLiteral("il programma non riparte")};
+
+    // The same delete with the file held by another program saving.
+    QStringList guasti;
+    ScriptedMessages sm;
+    std::unique_ptr<Occupante> altro;
+    int inUso = 0, domande = 0;
+    MsgService::setAnswerHook([&](const MsgRecord &b) {
+        if (b.title == titoloFileInUso() && b.text == fileSicuri::messaggioFileInUso(p.db) && b.buttons == vbRetryCancel) {
+            if (++inUso > 1 || !riprova) return int(vbCancel);
+            altro.reset();
+            return int(vbRetry);
+        }
+        if (domandaElimina(b)) {
+            ++domande;
+            return int(vbYes);
+        }
+        estranei << b.title + QStringLiteral(": ") + b.text;
+        return domanda(b) ? int(vbNo) : 0;
+    });
+    const bool aperta = f.usa([&](QWidget *w) {
+        QPointer<QWidget> finestra(w);
+        const Fotografia f0 = fotografa(p.db);
+        sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+        altro = std::make_unique<Occupante>(p.db, QByteArray(), Occupante::Presa::Scrittura);
+        if (!altro->preso() || !elimina(w)) {
+            guasti << QStringLiteral("nessun \"Elimina scheda\" da premere");
+            return;
+        }
+        if (inUso != 1) guasti << QStringLiteral("%1 box del file in uso").arg(inUso);
+        if (riprova) {
+            const QStringList ds = descrizioni(differenze(f0, fotografa(p.db)));
+            if (ds != attese) guasti << QStringLiteral("dopo \"Riprova\" elimina %1, invece di %2").arg(elenco(ds), elenco(attese));
+            return;
+        }
+        // Nothing deleted, the sheet open; once the other program has closed, the delete
+        // takes it away.
+        const bool chiusa = !finestra || !finestra->isVisible();
+        altro.reset();
+        if (const QStringList ds = descrizioni(differenze(f0, fotografa(p.db))); !ds.isEmpty())
+            guasti << QStringLiteral("dopo \"Annulla\" l'archivio cambia: %1").arg(elenco(ds));
+        if (chiusa) {
+            guasti << QStringLiteral("dopo \"Annulla\" la scheda si chiude");
+            return;
+        }
+        elimina(w);
+        if (const QStringList ds = descrizioni(differenze(f0, fotografa(p.db))); ds != attese)
+            guasti << QStringLiteral("\"Elimina scheda\" dopo \"Annulla\" elimina %1, invece di %2").arg(elenco(ds), elenco(attese));
+        if (domande != 2) guasti << QStringLiteral("%1 domande").arg(domande);
+    });
+    MsgService::setAnswerHook({});
+    altro.reset();
+    if (!aperta) guasti << QStringLiteral("%1: la finestra non si apre").arg(f.nome);
+    if (!estranei.isEmpty()) guasti << QStringLiteral("box inattesi: ") + estranei.join(QStringLiteral(" / "));
+    return guasti;
+}
+
 } // namespace strade

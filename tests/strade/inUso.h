@@ -22,4 +22,10 @@ namespace strade {
 QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QString *provato = nullptr,
                        const QString &colonna = QString(), Occupante::Presa presa = Occupante::Presa::Scrittura);
 
+// "Elimina scheda" of a sheet with code grids, its question answered "Sì", with the database
+// held by another program saving: "Riprova" deletes exactly what the delete takes away with
+// the file free; "Annulla" deletes nothing, the sheet stays open, and
+// "Elimina scheda" deletes it once the file is free. The faults found.
+QStringList eliminaInUso(const Finestra &f, bool riprova, const Programma &p);
+
 } // namespace strade

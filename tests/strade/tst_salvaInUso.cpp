@@ -14,6 +14,7 @@
 //   "N. civico", the other program saving, holding the file whole (BEGIN EXCLUSIVE: the
 //   save's reads meet it too) or reading (a read transaction left open: the save's COMMIT
 //   meets it).
+// - "Elimina scheda" of a sheet with code grids (AUT, TRA, IMB), the other program saving.
 #include <QtTest>
 #include "prove.h"
 #include "inUso.h"
@@ -105,6 +106,26 @@ private slots:
         QFETCH(int, presa);
         QFETCH(bool, riprova);
         prova(finestra, colonna, Occupante::Presa(presa), riprova);
+    }
+
+    // "Elimina scheda" of a sheet with code grids of each family.
+    void eliminaScheda_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<bool>("riprova");
+        for (const char *finestra : {"AUT", "TRA", "IMB"})
+            for (bool riprova : {true, false})
+                QTest::addRow("%s, %s", finestra, riprova ? "Riprova" : "Annulla") << QString::fromLatin1(finestra) << riprova;
+    }
+    void eliminaScheda()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(bool, riprova);
+        Famiglia *f = famiglia(finestra);
+        QVERIFY(f);
+        QVERIFY(nuovoCaso(f->programma));
+        const QStringList guasti = eliminaInUso(f->finestra(finestra), riprova, f->programma);
+        QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("; "))));
     }
 };
 
