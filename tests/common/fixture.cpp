@@ -91,4 +91,18 @@ bool boxInUso(const MsgRecord &b, const QString &percorso)
            && b.defaultButton == vbDefaultButton2 && b.text == fileSicuri::messaggioFileInUso(percorso);
 }
 
+void rispondiInUso(const QString &percorso, int risposta, const std::function<void()> &libera, int &quante,
+                   QStringList &estranei)
+{
+    MsgService::setAnswerHook([=, &quante, &estranei](const MsgRecord &b) {
+        if (!boxInUso(b, percorso)) {
+            estranei << b.title + QStringLiteral(": ") + b.text;
+            return 0;
+        }
+        if (++quante > 1) return int(vbCancel);
+        if (risposta == vbRetry) libera();
+        return risposta;
+    });
+}
+
 } // namespace fixture

@@ -249,16 +249,7 @@ private slots:
         std::unique_ptr<Occupante> altro;
         int inUso = 0;
         QStringList estranei;
-        MsgService::setAnswerHook([&](const MsgRecord &b) {
-            if (!fixture::boxInUso(b, path)) {
-                estranei << b.title + QStringLiteral(": ") + b.text;
-                return 0;
-            }
-            // A box asked again is a fault, answered "Annulla".
-            if (++inUso > 1) return int(vbCancel);
-            if (risposta == vbRetry) altro.reset();
-            return risposta;
-        });
+        fixture::rispondiInUso(path, risposta, [&] { altro.reset(); }, inUso, estranei);
         // The abbreviation, its chamber shown beside it, the chamber chosen, the field with the focus.
         const auto stato = [](expForm *f) {
             return QStringLiteral("%1|%2|%3%4").arg(f->slt[1]->Text(), f->slt[2]->Text()).arg(f->provinciaCCIAA)

@@ -13,8 +13,7 @@
 #include "prnDich.h"
 #include "prnList.h"
 #include "dbClass.h"
-#include "errinfo.h"
-#include "fileSicuri.h"
+#include "fixture.h"
 #include "modMain.h"
 #include "msgservice.h"
 #include "qubClass.h"
@@ -83,17 +82,7 @@ private slots:
         QVERIFY(altro->preso());
         int inUso = 0;
         QStringList estranei;
-        MsgService::setAnswerHook([&](const MsgRecord &b) {
-            if (b.title != titoloFileInUso() || b.text != fileSicuri::messaggioFileInUso(s.dbPath) || b.buttons != vbRetryCancel
-                || b.defaultButton != vbDefaultButton2) {
-                estranei << b.title + QStringLiteral(": ") + b.text;
-                return 0;
-            }
-            // A box asked again is a fault, answered "Annulla".
-            if (++inUso > 1) return int(vbCancel);
-            if (risposta == vbRetry) altro.reset();
-            return risposta;
-        });
+        fixture::rispondiInUso(s.dbPath, risposta, [&] { altro.reset(); }, inUso, estranei);
         clic(stampa);
         QCOMPARE(inUso, 1);
         QCOMPARE(estranei, QStringList());

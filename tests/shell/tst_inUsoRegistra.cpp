@@ -16,6 +16,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include "shellTest.h"
+#include "fixture.h"
 #include "appMain.h"
 #include "Registra.h"
 #include "importAnag.h"
@@ -128,7 +129,7 @@ private slots:
         std::unique_ptr<Occupante> altro;
         int inUso = 0;
         QStringList estranei;
-        rispondiInUso(cur, risposta, [&] { altro.reset(); }, inUso, estranei);
+        fixture::rispondiInUso(cur, risposta, [&] { altro.reset(); }, inUso, estranei);
         QString riempita, dopo, subito, ancora;
         int registrazioni = 0, importazioni = 0;
         setModalRunner([&](QDialog *d) {

@@ -1,7 +1,6 @@
 #include "inUso.h"
 #include "dbClass.h"
-#include "errinfo.h"
-#include "fileSicuri.h"
+#include "fixture.h"
 #include "modMain.h"
 #include "msgservice.h"
 #include "slxForm.h"
@@ -132,8 +131,7 @@ QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QStr
         int inUso = 0;
         QStringList estranei;
         MsgService::setAnswerHook([&](const MsgRecord &b) {
-            if (b.title == titoloFileInUso() && b.text == fileSicuri::messaggioFileInUso(p.db) && b.buttons == vbRetryCancel
-                && b.defaultButton == vbDefaultButton2) {
+            if (fixture::boxInUso(b, p.db)) {
                 // "Riprova" once the other program has let the file go; a box asked again is
                 // a fault, answered "Annulla".
                 if (++inUso > 1 || !riprova) return int(vbCancel);
@@ -236,7 +234,7 @@ QStringList eliminaInUso(const Finestra &f, bool riprova, const Programma &p)
     std::unique_ptr<Occupante> altro;
     int inUso = 0, domande = 0;
     MsgService::setAnswerHook([&](const MsgRecord &b) {
-        if (b.title == titoloFileInUso() && b.text == fileSicuri::messaggioFileInUso(p.db) && b.buttons == vbRetryCancel) {
+        if (fixture::boxInUso(b, p.db)) {
             if (++inUso > 1 || !riprova) return int(vbCancel);
             altro.reset();
             return int(vbRetry);

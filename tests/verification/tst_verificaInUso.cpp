@@ -14,8 +14,7 @@
 #include "appfolder.h"
 #include "cp1252.h"
 #include "dbClass.h"
-#include "errinfo.h"
-#include "fileSicuri.h"
+#include "fixture.h"
 #include "inifile.h"
 #include "localeinfo.h"
 #include "mainForm.h"
@@ -99,17 +98,7 @@ private slots:
         std::unique_ptr<Occupante> altro;
         int inUso = 0;
         QStringList estranei;
-        MsgService::setAnswerHook([&](const MsgRecord &b) {
-            if (b.title != titoloFileInUso() || b.text != fileSicuri::messaggioFileInUso(path) || b.buttons != vbRetryCancel
-                || b.defaultButton != vbDefaultButton2) {
-                estranei << b.title + QStringLiteral(": ") + b.text;
-                return 0;
-            }
-            // A box asked again is a fault, answered "Annulla".
-            if (++inUso > 1) return int(vbCancel);
-            if (risposta == vbRetry) altro.reset();
-            return risposta;
-        });
+        fixture::rispondiInUso(path, risposta, [&] { altro.reset(); }, inUso, estranei);
         QString prima, dopo, ancora;
         setModalRunner([&](QDialog *d) {
             auto *f = qobject_cast<Verifica *>(d);
