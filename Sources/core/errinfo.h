@@ -28,13 +28,13 @@ QString titoloFileInUso();
 
 // The error box: beep, then a box with OK and the error icon. Title: the context,
 // " (", the number in upper-case hexadecimal, ")"; with no context "Errore codice: "
-// and the number. Text: description, a carriage return, source (the description alone
-// when there is no source).
+// and the number; a file in use by another program is titled titoloFileInUso() in every
+// box, whatever the context. Text: description, a carriage return, source (the description
+// alone when there is no source).
 void showErr(const QString &context);
 // The box of a current error that may pass by itself, with "Riprova" and "Annulla",
-// "Annulla" the default (a key typed on never retries without end). The file in use by
-// another program (the only such error) is titled titoloFileInUso(), whatever `context`.
-// True for "Riprova".
+// "Annulla" the default (a key typed on never retries without end): the file in use by
+// another program, the only such error. True for "Riprova".
 bool riprovaErrore(const QString &context);
 // A database error `e` made the current error and shown: a file in use by another program
 // with "Riprova" and "Annulla" (true for "Riprova"), any other error with OK (false).
