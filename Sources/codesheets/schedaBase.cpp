@@ -50,13 +50,9 @@ void mostra(QWidget *finestra, sheetDock *dock)
 bool elimina(const QString &cosa, const QString &titoloErrore, const std::function<bool(DbError *)> &cancella)
 {
     if (!confermaElimina(cosa)) return false;
-    DbError e;
-    if (!cancella(&e)) {
-        setErrFromDb(e);
-        showErr(titoloErrore);
-        return false;
-    }
-    return true;
+    // One transaction: the file in use by another program is asked about ("Riprova"
+    // deletes, "Annulla" leaves the sheet as it was).
+    return ripetiSeInUso(cancella, titoloErrore);
 }
 
 slxLabel *banda(QWidget *parent, const QString &nome, const QString &testo)

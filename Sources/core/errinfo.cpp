@@ -10,10 +10,13 @@ ErrObject &Err()
 
 void setErrFromDb(const DbError &e, const QString &source)
 {
-    // SQLite's own text, when the description is ours, stays on the second line of the
-    // box for the help desk.
-    Err().Raise(e.code, e.message, e.sqlite.isEmpty() ? source : source + QStringLiteral(": ") + e.sqlite);
+    // Described in Italian (SQLite's own text kept apart): that sentence alone. Otherwise
+    // the description is SQLite's text, with where it comes from.
+    Err().Raise(e.code, e.message, e.sqlite.isEmpty() ? source : QString());
+    Err().inUso = fileSicuri::fileInUso(e);
 }
+
+QString titoloFileInUso() { return QStringLiteral("File in uso"); }
 
 QString errHex(qint64 n)
 {
@@ -27,9 +30,12 @@ int boxErrore(const QString &context, int bottoni)
 {
     beep();
     const QString hex = errHex(Err().Number);
-    const QString title = context.isEmpty() ? QStringLiteral("Errore codice: ") + hex
-                                            : context + QStringLiteral(" (") + hex + QStringLiteral(")");
-    return msgBox(Err().Description + QLatin1Char('\r') + Err().Source, bottoni | vbCritical, title);
+    // A file in use has one title wherever it is met: it is no fault of the place.
+    const QString title = Err().inUso ? titoloFileInUso()
+                          : context.isEmpty() ? QStringLiteral("Errore codice: ") + hex
+                                              : context + QStringLiteral(" (") + hex + QStringLiteral(")");
+    const QString testo = Err().Source.isEmpty() ? Err().Description : Err().Description + QLatin1Char('\r') + Err().Source;
+    return msgBox(testo, bottoni | vbCritical, title);
 }
 } // namespace
 
@@ -45,12 +51,35 @@ bool riprovaSeInUso(const DbError &e, const QString &context)
     return false;
 }
 
-bool ripetiSeInUso(const std::function<DbError()> &tentativo, const QString &context, DbError *errore)
+DbError ripetiMentreInUso(const std::function<DbError()> &tentativo)
 {
     for (;;) {
         const DbError e = tentativo();
-        if (errore) *errore = e;
-        if (!e.isError()) return true;
-        if (!riprovaSeInUso(e, context)) return false;
+        if (!e.isError() || !fileSicuri::fileInUso(e)) return e;
+        setErrFromDb(e);
+        if (!riprovaErrore(QString())) return e;
     }
+}
+
+bool ripetiSeInUso(const std::function<DbError()> &tentativo, const QString &context, DbError *errore)
+{
+    const DbError e = ripetiMentreInUso(tentativo);
+    if (errore) *errore = e;
+    if (!e.isError()) return true;
+    if (!fileSicuri::fileInUso(e)) {
+        setErrFromDb(e);
+        showErr(context);
+    }
+    return false;
+}
+
+bool ripetiSeInUso(const std::function<bool(DbError *)> &scrittura, const QString &context)
+{
+    return ripetiSeInUso(
+        [&scrittura] {
+            DbError e;
+            if (scrittura(&e)) return DbError();
+            return e.isError() ? e : DbError{1, QStringLiteral("Salvataggio non riuscito.")};
+        },
+        context);
 }

@@ -9,23 +9,32 @@ struct ErrObject {
     qint64 Number = 0;
     QString Description;
     QString Source;
-    void Clear() { Number = 0; Description.clear(); Source.clear(); }
+    // The error is a database file in use by another program (setErrFromDb).
+    bool inUso = false;
+    void Clear() { Number = 0; Description.clear(); Source.clear(); inUso = false; }
     void Raise(qint64 n, const QString &desc, const QString &src = QStringLiteral("Qub2026"))
-    { Number = n; Description = desc; Source = src; }
+    { Number = n; Description = desc; Source = src; inUso = false; }
 };
 
 ErrObject &Err();
-// Stores a database error as the current error (the SQLite extended code as number);
-// SQLite's own text of an error described in Italian follows the source.
+// Stores a database error as the current error (the SQLite extended code as number). An
+// error the program tells in its own words (a failure of the file, a refused row: erroreDi)
+// is told in Italian alone; one it does not recognise keeps SQLite's text, `source` on the
+// line below it.
 void setErrFromDb(const DbError &e, const QString &source = QStringLiteral("SQLite"));
+
+// The title of every box that tells a database file in use by another program.
+QString titoloFileInUso();
 
 // The error box: beep, then a box with OK and the error icon. Title: the context,
 // " (", the number in upper-case hexadecimal, ")"; with no context "Errore codice: "
-// and the number. Text: description, a carriage return, source.
+// and the number; a file in use by another program is titled titoloFileInUso() in every
+// box, whatever the context. Text: description, a carriage return, source (the description
+// alone when there is no source).
 void showErr(const QString &context);
-// The same box for an error that may pass by itself (a file in use by another program:
-// "... chiudere l'altro programma e riprovare"), with "Riprova" and "Annulla", "Annulla"
-// the default (a key typed on never retries without end). True for "Riprova".
+// The box of a current error that may pass by itself, with "Riprova" and "Annulla",
+// "Annulla" the default (a key typed on never retries without end): the file in use by
+// another program, the only such error. True for "Riprova".
 bool riprovaErrore(const QString &context);
 // A database error `e` made the current error and shown: a file in use by another program
 // with "Riprova" and "Annulla" (true for "Riprova"), any other error with OK (false).
@@ -37,6 +46,15 @@ bool riprovaSeInUso(const DbError &e, const QString &context);
 //
 //   if (!ripetiSeInUso([&] { return cn.exec(sql) ? DbError() : cn.lastError(); }, titolo)) return;
 bool ripetiSeInUso(const std::function<DbError()> &tentativo, const QString &context, DbError *errore = nullptr);
+// The same for a whole write, in one transaction of its own, that answers false with its
+// failure in the error it is given (a write left with nothing done when it fails).
+//
+//   if (!ripetiSeInUso([&](DbError *e) { return salva(db->qubCnn, ..., e); }, titolo)) return;
+bool ripetiSeInUso(const std::function<bool(DbError *)> &scrittura, const QString &context);
+// The same for a caller that tells any other failure in its own words: only the file in
+// use is asked about. Returns no error once `tentativo` succeeded; the error of the file in
+// use after "Annulla" (fileSicuri::fileInUso of it is true); any other failure, not shown.
+DbError ripetiMentreInUso(const std::function<DbError()> &tentativo);
 // Hexadecimal as the error box shows it: upper case, no leading zeros, a negative
 // number as its 8-digit two's complement.
 QString errHex(qint64 n);

@@ -1,6 +1,7 @@
 #include "registration.h"
 #include "sqldb.h"
 #include "errinfo.h"
+#include "fileSicuri.h"
 #include "msgservice.h"
 #include "modMain.h"
 #include "qubClass.h"
@@ -61,8 +62,9 @@ DatiUtente registroUtente::dati() const
     return daRecordset(rs_);
 }
 
-bool registroUtente::salva(const DatiUtente &d)
+bool registroUtente::salva(const DatiUtente &d, bool *annullato)
 {
+    if (annullato) *annullato = false;
     bool ok = rs_.isOpen();
     if (ok) {
         if (rs_.RecordCount() == 0) rs_.AddNew();
@@ -70,14 +72,23 @@ bool registroUtente::salva(const DatiUtente &d)
         DatiUtente copia = d;
         for (int i = 0; i < 10 && ok; ++i)
             ok = rs_.setField(QLatin1String(colonne[i]), vuotoANull(*campo(copia, i)));
-        ok = ok && rs_.Update();
+        // The row stays pending while the user is asked about a file in use.
+        ok = ok && !ripetiMentreInUso([this] {
+                       if (rs_.Update()) return DbError();
+                       return rs_.lastError().isError() ? rs_.lastError() : DbError{1, QStringLiteral("Setup")};
+                   }).isError();
     }
     if (!ok) {
+        const bool inUso = rs_.isOpen() && fileSicuri::fileInUso(rs_.lastError());
         if (rs_.isOpen()) {
             setErrFromDb(rs_.lastError());
             rs_.CancelUpdate();
         }
-        msgBox(msgErroreScritturaUtente(), vbCritical, qub ? qub->Caption() : QString());
+        if (inUso) {
+            if (annullato) *annullato = true;
+        } else {
+            msgBox(msgErroreScritturaUtente(), vbCritical, qub ? qub->Caption() : QString());
+        }
         return false;
     }
     rs_.Resync();

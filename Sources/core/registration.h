@@ -41,9 +41,12 @@ public:
     bool haRiga() const { return rs_.isOpen() && rs_.RecordCount() > 0; }
     DatiUtente dati() const;
     // Adds the row when there is none, else edits it; empty texts are stored as Null.
-    // On failure the pending change is discarded, the write-permission message is
-    // shown (title: the settings object's caption) and false is returned.
-    bool salva(const DatiUtente &d);
+    // The file in use by another program is asked about ("Riprova" writes the same row,
+    // once); after "Annulla" the pending change is discarded, `annullato` set and false
+    // returned, nothing else shown. On any other failure the pending change is discarded,
+    // the write-permission message is shown (title: the settings object's caption) and
+    // false is returned.
+    bool salva(const DatiUtente &d, bool *annullato = nullptr);
 private:
     Recordset rs_;
 };

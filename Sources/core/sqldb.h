@@ -114,21 +114,22 @@ void bindValue(sqlite3_stmt *st, int index, const Value &v);
 // ten-thousandths stays the real (the checks of what the file can hold see it as stored).
 Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato = false);
 
-// Scoped transaction: rolls back unless committed.
+// Scoped write transaction (BEGIN IMMEDIATE): rolls back unless committed. A COMMIT that
+// failed (the file in use by another program past the wait) leaves it open, with its
+// work: it may be committed again, and is rolled back when the object ends.
 class Transaction {
 public:
-    explicit Transaction(Connection &c) : c_(c) { active_ = c_.begin(); }
+    explicit Transaction(Connection &c, bool avvia = true) : c_(c) { if (avvia) begin(); }
     ~Transaction() { if (active_) c_.rollback(); }
+    // Starts it when it is not open (again after a start that failed); false (the
+    // connection's lastError says why) when it could not be started.
+    bool begin() { if (!active_) active_ = c_.begin(); return active_; }
     // A COMMIT the database refuses (a deferred constraint, the file in use) leaves the
-    // transaction open: it is rolled back with this object, the COMMIT's error kept.
-    bool commit()
-    {
-        if (!active_) return false;
-        const bool ok = c_.commit();
-        active_ = !ok;
-        return ok;
-    }
+    // transaction open: it may be committed again, or is rolled back with this object,
+    // the COMMIT's error kept.
+    bool commit() { if (!active_ || !c_.commit()) return false; active_ = false; return true; }
     bool active() const { return active_; }
+    Connection &connection() const { return c_; }
 private:
     Connection &c_;
     bool active_ = false;

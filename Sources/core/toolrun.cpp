@@ -44,13 +44,12 @@ bool validValue(Arg arg, const QString &v)
 // A sentence of the program after "qubtool: ": its first letter in lower case.
 QString inFrase(const QString &s) { return s.isEmpty() ? s : s.left(1).toLower() + s.mid(1); }
 
-// The database in use by another program past the wait, said naming the file as the
-// command line did, SQLite's own text on a line of its own; "" for any other error.
+// The database in use by another program past the wait, said in Italian alone, naming the
+// file as the command line did; "" for any other error.
 QString motivoInUso(const DbError &e, const QString &path)
 {
-    const DbError d = erroreArchivio(e.code, e.sqlite.isEmpty() ? e.message : e.sqlite, path);
-    if (!fileSicuri::fileInUso(d)) return QString();
-    return inFrase(d.message) + (d.sqlite.isEmpty() ? QString() : QStringLiteral("\nSQLite: ") + d.sqlite);
+    if (!fileSicuri::fileInUso(e)) return QString();
+    return inFrase(fileSicuri::messaggioFileInUso(path));
 }
 
 QString valueName(Arg arg)

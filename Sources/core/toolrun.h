@@ -107,10 +107,10 @@ public:
     int requireDeclarations(const QList<qint64> &ids);
     // A read or a write of the open database that failed, at any moment of any
     // subcommand: the one report of its cause on standard error, and its one exit code
-    // (esitoGuasto). The file in use by another program past the wait is said so, with
-    // SQLite's own text on a second line; a damaged file, or one that is no database of
-    // the program, is said so naming the file as the command line did; any other failure
-    // of the file in its Italian sentence, and a failure of a statement in SQLite's text.
+    // (esitoGuasto). The file in use by another program past the wait is said so, in
+    // Italian alone; a damaged file, or one that is no database of the program, is said so
+    // naming the file as the command line did; any other failure of the file in its Italian
+    // sentence, and a failure of a statement the program does not recognise in SQLite's text.
     int databaseError(const DbError &e);
 
     // Filled by the opening: the settings object (program folder: the database's
@@ -148,7 +148,7 @@ int run(const QList<Command> &commands, const QStringList &args, QTextStream &ou
 // dbbuild.h). On failure `reason` says why (in Italian, naming a missing table or
 // column) and false is returned; `inUso` tells a file in use by another program past the
 // wait (at any read of the opening: never taken for a file without the tables), its
-// reason then followed by SQLite's own text on a second line. `esito`, when given,
+// reason then in Italian alone. `esito`, when given,
 // receives the exit code of the failure (esitoGuasto for a failure of the file, else
 // Usage).
 bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *reason, bool *inUso = nullptr,

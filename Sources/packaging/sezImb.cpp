@@ -462,12 +462,11 @@ bool sezImb::salvaScheda()
     form_->saveRecord([&](const QString &campo, const Value &v) { colonne.append({campo, v}); });
     const imb::Griglie gr = griglie();
     qint64 id = siID_;
-    DbError e;
-    if (!imb::salva(db->qubCnn, qub ? qub->Sa1ID : 0, id, colonne, gr, rimossi_, &e)) {
-        setErrFromDb(e);
-        showErr(QString());
+    // One transaction: the file in use by another program is asked about, "Riprova"
+    // writing the whole sheet again, once.
+    if (!ripetiSeInUso([&](DbError *e) { return imb::salva(db->qubCnn, qub ? qub->Sa1ID : 0, id, colonne, gr, rimossi_, e); },
+                       QString()))
         return true;
-    }
     const bool nuova = siID_ == 0;
     siID_ = id;
     rimossi_.clear();

@@ -304,7 +304,8 @@ public:
     int misura(const std::function<void()> &corpo);
 
 private:
-    friend EsitoStampa eseguiStampa(const ImpostazioniStampa &, const std::function<void(PrintJob &)> &, int *);
+    // One run of the job, eseguiStampa's (printJob.cpp).
+    friend EsitoStampa unaStampa(const ImpostazioniStampa &, const std::function<void(PrintJob &)> &, int *, DbError *);
     clsPdfWriter &pdf();
 
     PrintKind kind_;
@@ -332,7 +333,8 @@ private:
 //  5. the file is closed and, in the program folder, handed to the viewer.
 // A failure in 3 to 5 shows "Errore durante la stampa:", a carriage return and the
 // error (same title), restores the default pointer, removes the unfinished file and
-// opens nothing: Fallita. A job that drew no page removes its file too: Vuota.
+// opens nothing: Fallita. The database in use by another program is asked about instead
+// (riprovaSeInUso): "Riprova" runs the job again from 1, "Annulla" ends it so (no file). A job that drew no page removes its file too: Vuota.
 // `pagine`, when given, receives the number of pages written.
 EsitoStampa eseguiStampa(const ImpostazioniStampa &imp, const std::function<void(PrintJob &)> &disegna,
                          int *pagine = nullptr);

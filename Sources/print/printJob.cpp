@@ -8,6 +8,7 @@
 #include "appfolder.h"
 #include "fileSicuri.h"
 #include "dbClass.h"
+#include "errinfo.h"
 #include "modFunz.h"
 #include "modMain.h"
 #include "msgservice.h"
@@ -410,7 +411,10 @@ const std::vector<PrintJob::Codice> &PrintJob::codici(int codType)
 
 // ============================================================================ runner
 
-EsitoStampa eseguiStampa(const ImpostazioniStampa &imp, const std::function<void(PrintJob &)> &disegna, int *pagine)
+// One run of the job. `inUso`, when given, receives the database in use by another
+// program that ended it (Fallita), told by nobody yet.
+EsitoStampa unaStampa(const ImpostazioniStampa &imp, const std::function<void(PrintJob &)> &disegna, int *pagine,
+                      DbError *inUso)
 {
     if (pagine) *pagine = 0;
     const QString titolo = titoloStampa(imp.tipo);
@@ -493,6 +497,10 @@ EsitoStampa eseguiStampa(const ImpostazioniStampa &imp, const std::function<void
             *imp.uscita.guasto = pe->errore();
             return EsitoStampa::Fallita;
         }
+        if (pe && inUso && fileSicuri::fileInUso(pe->errore())) {
+            *inUso = pe->errore();
+            return EsitoStampa::Fallita;
+        }
         msgBox(QStringLiteral("Errore durante la stampa:\r") + motivo, vbCritical, titolo);
         return EsitoStampa::Fallita;
     }
@@ -503,4 +511,18 @@ EsitoStampa eseguiStampa(const ImpostazioniStampa &imp, const std::function<void
         msgBox(creatoNonAperto(QStringLiteral("PDF"), file), vbExclamation, titolo);
     }
     return EsitoStampa::Stampata;
+}
+
+EsitoStampa eseguiStampa(const ImpostazioniStampa &imp, const std::function<void(PrintJob &)> &disegna, int *pagine)
+{
+    // The database in use by another program is asked about where the printout stands:
+    // "Riprova" runs the job again from the start, "Annulla" leaves no file (Fallita). A
+    // caller that tells the database's failures itself (uscita.guasto) gets it as any.
+    for (;;) {
+        DbError inUso;
+        const EsitoStampa e = unaStampa(imp, disegna, pagine, imp.uscita.guasto ? nullptr : &inUso);
+        if (e != EsitoStampa::Fallita || !inUso.isError()) return e;
+        if (!riprovaSeInUso(inUso, titoloStampa(imp.tipo))) return e;
+        setClessidra(true);
+    }
 }

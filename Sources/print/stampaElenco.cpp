@@ -1,4 +1,6 @@
 #include "stampaElenco.h"
+#include "errinfo.h"
+#include "fileSicuri.h"
 #include "modFunz.h"
 #include "msgservice.h"
 
@@ -97,8 +99,15 @@ EsitoStampa stampaElenco(int cciaa, const PrintOutput &uscita, int *pagine)
     const QString titolo = titoloStampa(PrintKind::Elenco);
     const Params parametri = cciaa != 0 ? Params{Value(cciaa)} : Params{};
     Recordset conta;
-    if (!apriLettura(conta, sqlElenco(cciaa), parametri)) {
-        msgBox(QStringLiteral("Errore durante la stampa:\r") + conta.lastError().message, vbCritical, titolo);
+    // The database in use by another program is asked about here too, as in the job (a
+    // caller that tells the database's failures itself is told as before).
+    const auto leggi = [&] {
+        if (apriLettura(conta, sqlElenco(cciaa), parametri)) return DbError();
+        return conta.lastError().isError() ? conta.lastError() : DbError{1, QString()};
+    };
+    if (const DbError e = uscita.guasto ? leggi() : ripetiMentreInUso(leggi); e.isError()) {
+        if (uscita.guasto || !fileSicuri::fileInUso(e))
+            msgBox(QStringLiteral("Errore durante la stampa:\r") + e.message, vbCritical, titolo);
         return EsitoStampa::Fallita;
     }
     if (conta.RecordCount() == 0) {

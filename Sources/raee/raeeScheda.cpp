@@ -637,12 +637,10 @@ bool raeeScheda::salvaScheda()
     });
     raee::Griglie gr = griglie();
     qint64 id = schedaID_;
-    DbError e;
-    if (!raee::salva(db->qubCnn, t_, id, s, gr, nullptr, &e)) {
-        setErrFromDb(e);
-        showErr(t_.caption);
+    // One transaction: the file in use by another program is asked about, "Riprova"
+    // writing the whole sheet again, once.
+    if (!ripetiSeInUso([&](DbError *e) { return raee::salva(db->qubCnn, t_, id, s, gr, nullptr, e); }, t_.caption))
         return true;
-    }
     if (azzera) {
         caricamento_ = true;
         for (int k = 2; k <= 4; ++k) {

@@ -2,6 +2,7 @@
 #include "comboCom.h"
 #include "dbClass.h"
 #include "errinfo.h"
+#include "fileSicuri.h"
 #include "fndBar.h"
 #include "modFunz.h"
 #include "modMain.h"
@@ -321,15 +322,23 @@ bool Anagrafiche::salvaModificaDitta()
         }
         ok = editRs_.setField(QStringLiteral("prvIstat"), Value(cmbCom->istatProvincia())) && ok;
         ok = editRs_.setField(QStringLiteral("comIstat"), Value(cmbCom->istatComune())) && ok;
-        ok = ok && editRs_.Update();
     }
-    if (!ok) {
+    const auto errore = [&] {
+        const DbError e = editRs_.lastError();
+        return e.isError() ? e : DbError{1, QStringLiteral("La ditta %1 non è più in archivio.").arg(codFisc)};
+    };
+    // The file in use by another program is asked about: "Riprova" writes the same values
+    // again, "Annulla" nothing, as any failure.
+    DbError e;
+    if (ok) e = ripetiMentreInUso([&] { return editRs_.Update() ? DbError() : errore(); });
+    if (!ok || e.isError()) {
         // The edits stay in the panel and "Salva" stays enabled.
-        DbError e = editRs_.lastError();
-        if (!e.isError()) e = DbError{1, QStringLiteral("La ditta %1 non è più in archivio.").arg(codFisc)};
-        setErrFromDb(e);
+        if (!ok) e = errore();
         editRs_.CancelUpdate();
-        showErr(QString());
+        if (!fileSicuri::fileInUso(e)) {
+            setErrFromDb(e);
+            showErr(QString());
+        }
         return false;
     }
     dimenticaDitta(codFisc);

@@ -6,6 +6,7 @@
 #include "corpoScorrevole.h"
 #include "ordineTab.h"
 #include "errinfo.h"
+#include "fileSicuri.h"
 #include "mainForm.h"
 #include "shellIcons.h"
 #include "modMain.h"
@@ -150,14 +151,23 @@ bool recordWindow::scrivi(bool nuovo, const std::function<bool(Recordset &)> &im
         return false;
     }
     if (nuovo) rs.AddNew();
-    bool ok = !imposta || imposta(rs);
-    if (ok) ok = rs.Update();
-    if (!ok) {
-        const DbError e = rs.lastError();
+    const DbError rifiutato{1, QStringLiteral("Valore non accettato dalla tabella %1.").arg(table_)};
+    DbError e;
+    if (imposta && !imposta(rs)) {
+        e = rs.lastError().isError() ? rs.lastError() : rifiutato;
+    } else {
+        // The file in use by another program is asked about here: "Riprova" writes the
+        // same pending row again, once; "Annulla" writes nothing.
+        e = ripetiMentreInUso([this, &rifiutato] {
+            if (rs.Update()) return DbError();
+            return rs.lastError().isError() ? rs.lastError() : rifiutato;
+        });
+    }
+    if (e.isError()) {
         // Nothing stays pending in the recordset: the values are still on screen, and
         // only the user's next save writes them.
         rs.CancelUpdate();
-        mostraErrore(e.isError() ? e : DbError{1, QStringLiteral("Valore non accettato dalla tabella %1.").arg(table_)});
+        if (!fileSicuri::fileInUso(e)) mostraErrore(e);
         return false;
     }
     // The snapshot keeps what the window showed and wrote; a column it did not write

@@ -25,7 +25,9 @@
 //   a file that cannot be written, a connection closed or reopened on another file
 //   since the rows were read) shows the error box and changes nothing: the window
 //   keeps its values and its changed flag, the recordset stays on the row shown, and
-//   nothing is ever written again behind the user's back. aggiunta() puts an added
+//   nothing is ever written again behind the user's back. The file in use by another
+//   program is asked about where the save stands ("Riprova" writes the same row, once;
+//   "Annulla" is such a failure, told by that box alone). aggiunta() puts an added
 //   row at the end of the navigator (rows added stay at the end until the next
 //   opening).
 // - Deleting: elimina() deletes the current row with one statement (the database

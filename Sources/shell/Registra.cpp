@@ -293,8 +293,12 @@ bool Registra::salvaScheda()
     // close question does not move the focus).
     if (!form_->validating() && !form_->validateActive()) return true;
     if (!controllaScheda()) return true;
-    if (!setup_.salva(leggiCampi())) {
-        solaLettura();
+    bool annullato = false;
+    if (!setup_.salva(leggiCampi(), &annullato)) {
+        // The file in use by another program and "Annulla": nothing stored, the window as
+        // it was, with what was typed and still to be saved. A file that cannot be written
+        // leaves the window to be closed only.
+        if (!annullato) solaLettura();
         return true;
     }
     if (qub) {

@@ -255,12 +255,11 @@ bool vfuScheda::salvaScheda()
     const vfu::Griglie gr = griglie();
     colonne += vfu::colonneAnno(t_, gr);
     qint64 id = schedaID_;
-    DbError e;
-    if (!vfu::salva(db->qubCnn, t_, qub ? qub->Sa1ID : 0, id, colonne, gr, &e)) {
-        setErrFromDb(e);
-        showErr(QString());
+    // One transaction: the file in use by another program is asked about, "Riprova"
+    // writing the whole sheet again, once.
+    if (!ripetiSeInUso([&](DbError *e) { return vfu::salva(db->qubCnn, t_, qub ? qub->Sa1ID : 0, id, colonne, gr, e); },
+                       QString()))
         return true;
-    }
     const bool nuovo = schedaID_ == 0;
     schedaID_ = id;
     if (nuovo) abilitaModuli(true);

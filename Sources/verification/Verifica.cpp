@@ -1,5 +1,7 @@
 #include "Verifica.h"
 #include "dbClass.h"
+#include "errinfo.h"
+#include "fileSicuri.h"
 #include "lookups.h"
 #include "modFunz.h"
 #include "modMain.h"
@@ -272,6 +274,45 @@ void Verifica::eseguiVerifica(int modo, qint64 codice, bool includiEsportate, bo
     p.sitoComuni = sitoComuniConfigurato();
     p.annoDichiarazione = qub ? qub->AnnoDichiarazione() : 2025;
 
+    RisultatoVerifica r;
+    for (;;) {
+        r = corsa(p);
+        // The file in use by another program, asked about where the run stood: "Riprova"
+        // runs it again from the start, once the other program has let the file go.
+        if (r.esito != EsitoVerifica::ErroreDatabase || !fileSicuri::fileInUso(r.errore)) break;
+        if (!riprovaSeInUso(r.errore, titolo())) break;
+        if (!apriFileErrori()) return;
+    }
+
+    if (r.esito == EsitoVerifica::ErroreDatabase && fileSicuri::fileInUso(r.errore) && mc_.checkMode == -1) {
+        // "Annulla": the window as it was before "Verifica", its choices as they were.
+        tornaAlleOpzioni();
+        return;
+    }
+    const ContatoriVerifica &c = r.contatori;
+    if (c.daControllare > 0 || c.errate > 0) {
+        slb[0]->setCaption(QStringLiteral("Visualizza errori"));
+        slb[0]->setPicture(img16(14).pixmap(16, 16));
+        slb[0]->show();
+    }
+    slb[1]->setCaption(QStringLiteral("Chiudi"));
+    inCorso_ = false;
+    switch (r.esito) {
+    case EsitoVerifica::Completata: sll[0]->setCaption(captionTerminata); break;
+    case EsitoVerifica::Interrotta: sll[0]->setCaption(captionAnnullata); break;
+    default: sll[0]->setCaption(captionErrore); break;
+    }
+    mc_.Status = r.status;
+    mc_.checkOk = r.checkOk;
+    if (r.aggiornaKo) mc_.checkKo = r.checkKo;
+    // A file in use has been told by its own question.
+    if (!fileSicuri::fileInUso(r.errore)) mostraErroreVerifica(r);
+    slb[1]->setFocus();
+}
+
+verifica::RisultatoVerifica Verifica::corsa(const verifica::ParametriVerifica &p)
+{
+    using namespace verifica;
     inCorso_ = true;
     RisultatoVerifica r;
     if (db && db->qubCnn.isOpen()) {
@@ -294,25 +335,22 @@ void Verifica::eseguiVerifica(int modo, qint64 codice, bool includiEsportate, bo
     rapporto_->svuota();
     rapporto_.reset();
     file_.close();
-
-    const ContatoriVerifica &c = r.contatori;
-    if (c.daControllare > 0 || c.errate > 0) {
-        slb[0]->setCaption(QStringLiteral("Visualizza errori"));
-        slb[0]->setPicture(img16(14).pixmap(16, 16));
-        slb[0]->show();
-    }
-    slb[1]->setCaption(QStringLiteral("Chiudi"));
     inCorso_ = false;
-    switch (r.esito) {
-    case EsitoVerifica::Completata: sll[0]->setCaption(captionTerminata); break;
-    case EsitoVerifica::Interrotta: sll[0]->setCaption(captionAnnullata); break;
-    default: sll[0]->setCaption(captionErrore); break;
-    }
-    mc_.Status = r.status;
-    mc_.checkOk = r.checkOk;
-    if (r.aggiornaKo) mc_.checkKo = r.checkKo;
-    mostraErroreVerifica(r);
-    slb[1]->setFocus();
+    return r;
+}
+
+void Verifica::tornaAlleOpzioni()
+{
+    inCorso_ = false;
+    stop_ = false;
+    sll[2]->hide();
+    sll[1]->show();
+    sll[0]->setCaption(captionIniziale);
+    slb[0]->setCaption(QStringLiteral("Verifica"));
+    slb[0]->setPicture(img16(5).pixmap(16, 16));
+    slb[0]->show();
+    slb[1]->setCaption(QStringLiteral("Annulla"));
+    slb[0]->setFocus();
 }
 
 void Verifica::primoBottone()

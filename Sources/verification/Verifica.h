@@ -27,6 +27,8 @@ class slxText;
 
 namespace verifica {
 class RapportoVerifica;
+struct RisultatoVerifica;
+struct ParametriVerifica;
 }
 
 class Verifica : public finestraCorsa {
@@ -56,7 +58,14 @@ protected:
 
 private:
     bool apriFileErrori();
+    // Runs the verification, the report open: the file in use by another program is asked
+    // about ("Riprova" runs it again; "Annulla" brings an interactive run back to its
+    // choices, and ends an automatic one as a run that failed).
     void eseguiVerifica(int modo, qint64 codice, bool includiEsportate, bool aggiorna);
+    // One run into the open report, which it closes.
+    verifica::RisultatoVerifica corsa(const verifica::ParametriVerifica &p);
+    // The window as it opened: the choices, "Verifica" and "Annulla".
+    void tornaAlleOpzioni();
     void primoBottone();
     void mostraContatori(int elaborate, int corrette, int daControllare, int errate);
 

@@ -303,15 +303,18 @@ bool SA_MAT::scrivi(bool svuota)
         // stored one since.
         ok = rs_.setField(materiali::colonnaQta(i), q, svuota) && rs_.setField(materiali::colonnaUmi(i), u, svuota);
     }
-    // All 48 columns in one UPDATE.
-    if (ok) ok = rs_.Update();
-    if (!ok) {
+    const auto errore = [this] {
         const DbError e = rs_.lastError();
-        setErrFromDb(e.isError() ? e : DbError{1, QStringLiteral("Valore non accettato dalla tabella SezAnag.")});
+        return e.isError() ? e : DbError{1, QStringLiteral("Valore non accettato dalla tabella SezAnag.")};
+    };
+    if (!ok) {
+        setErrFromDb(errore());
         showErr(QString());
         return false;
     }
-    return true;
+    // All 48 columns in one UPDATE; the file in use by another program is asked about,
+    // "Riprova" writing the same values again.
+    return ripetiSeInUso([&] { return rs_.Update() ? DbError() : errore(); }, QString());
 }
 
 bool SA_MAT::salvaScheda()

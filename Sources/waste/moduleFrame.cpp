@@ -664,12 +664,12 @@ bool moduleFrame::salvaModulo()
     bool scritto = false;
     Err().Clear();
     {
-        Transaction tr(db->qubCnn);
-        if (!tr.active()) {
-            setErrFromDb(db->qubCnn.lastError());
-            showErr(QString());
+        // Another program writing the file is asked about at the start, one reading it at
+        // the COMMIT, where the save stands, the work of the transaction kept meanwhile:
+        // "Riprova" goes on from there, "Annulla" writes nothing.
+        Transaction tr(db->qubCnn, false);
+        if (!ripetiSeInUso([&tr] { return tr.begin() ? DbError() : tr.connection().lastError(); }, QString()))
             return false;
-        }
         const Params padre = d_.valoriPadre ? d_.valoriPadre() : Params{};
         scritto = rw_->scrivi(nuovo, [&](Recordset &r) {
             if (nuovo) {
@@ -686,10 +686,8 @@ bool moduleFrame::salvaModulo()
                 if (Err().Number == 0) setErrFromDb(db->qubCnn.lastError());
                 if (Err().Number == 0) Err().Raise(1, QStringLiteral("Salvataggio del modulo non riuscito."));
                 showErr(QString());
-            } else if (!tr.commit()) {
+            } else if (!ripetiSeInUso([&tr] { return tr.commit() ? DbError() : tr.connection().lastError(); }, QString())) {
                 scritto = false;
-                setErrFromDb(db->qubCnn.lastError());
-                showErr(QString());
             }
             if (!scritto) {
                 // The transaction is rolled back as it goes out of scope; the rows shown

@@ -46,7 +46,9 @@
 // - salvaModulo(): true = written. controllaModulo() first; then in ONE Transaction the
 //   module row (scriviModulo), the operation rows and the register row
 //   (scriviCollegati); any failure rolls all of it back, shows the error box, keeps the
-//   changed flag and leaves the list, the navigator and idModulo() as they were.
+//   changed flag and leaves the list, the navigator and idModulo() as they were. The
+//   file in use by another program, at the start of the transaction or at its COMMIT, is
+//   asked about there ("Riprova" goes on with the work kept, "Annulla" is such a failure).
 // - eliminaModulo(): asks "Elimino <testoElimina>" / "sei sicuro?"; deletes the row
 //   (the database cascades) and repositions: the last one deleted shows the previous,
 //   any other the next one at the same position, none left a new module without any

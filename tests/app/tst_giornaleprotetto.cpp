@@ -160,7 +160,8 @@ private slots:
             QVERIFY2(msgs.boxes()[0].title.startsWith(corrente ? QStringLiteral("Connessione database QUB (")
                                                               : QStringLiteral("Connessione database QUB anno precedente (")),
                      qPrintable(msgs.boxes()[0].title));
-            QVERIFY2(msgs.boxes()[0].text.startsWith(interrotto(p.db) + QLatin1Char('\r')), qPrintable(msgs.boxes()[0].text));
+            // Told in Italian alone: no English of SQLite below it.
+            QCOMPARE(msgs.boxes()[0].text, interrotto(p.db));
         }
         QVERIFY(p.intatto());
     }

@@ -195,11 +195,10 @@ private slots:
         QVERIFY2(e.errore().contains(QString::fromUtf8("Il file %1 è danneggiato o non è un archivio del programma")
                                          .arg(QDir::toNativeSeparators(guasto)), Qt::CaseInsensitive),
                  qPrintable(e.testo()));
-        // SQLite's own text only as the help desk's line after the Italian one.
-        QString senzaDettaglio = e.testo();
-        senzaDettaglio.remove(QRegularExpression(QStringLiteral("\\nSQLite: [^\\n]*")));
-        QVERIFY2(!senzaDettaglio.contains("not a database"), qPrintable(e.testo()));
-        QVERIFY2(!senzaDettaglio.contains("malformed"), qPrintable(e.testo()));
+        // A failure the program recognises is told in Italian alone: no English of SQLite.
+        QVERIFY2(!e.testo().contains("SQLite"), qPrintable(e.testo()));
+        QVERIFY2(!e.testo().contains("not a database"), qPrintable(e.testo()));
+        QVERIFY2(!e.testo().contains("malformed"), qPrintable(e.testo()));
         QVERIFY(!e.err.contains('\r'));
         if (comando == "verify" && !testo) {
             QVERIFY2(e.testo().contains("VERIFICA INCOMPLETA"), qPrintable(e.testo()));

@@ -253,8 +253,8 @@ private slots:
     }
 
     // The database held by another program past the wait, met at any read of the opening
-    // or later in the run: said in use (the Italian sentence naming the file, SQLite's text
-    // on the line below), exit 1; never a database without the program's tables, never an
+    // or later in the run: said in use (the Italian sentence naming the file, alone: no
+    // English of SQLite), exit 1; never a database without the program's tables, never an
     // unknown declaration. Free again, the same run succeeds.
     void databaseInUso_data()
     {
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(r.rc, 1);
         QVERIFY(!corsa);
         QCOMPARE(r.err, QStringLiteral("qubtool: il file %1 è in uso da un altro programma: chiudere l'altro programma e "
-                                       "riprovare.\nSQLite: database is locked\n")
+                                       "riprovare.\n")
                             .arg(QDir::toNativeSeparators(dbPath)));
         QCOMPARE(runInProcess({c}, args).rc, 0);
         QVERIFY(corsa);

@@ -172,14 +172,15 @@ private slots:
     }
 
     // Another program holds a write lock on the database: every subcommand waits a
-    // moment, then says the file is in use (not damaged), SQLite's text on the line below,
-    // exit 1 (a fault of the moment, as when the lock is met later in a run).
+    // moment, then says the file is in use (not damaged), in Italian alone (no English of
+    // SQLite), exit 1 (a fault of the moment, as when the lock is met later in a run).
     void archivioInUso_data()
     {
         QTest::addColumn<QString>("comando");
         QTest::newRow("verify") << "verify";
         QTest::newRow("export") << "export";
         QTest::newRow("print") << "print";
+        QTest::newRow("import") << "import";
     }
     void archivioInUso()
     {
@@ -191,14 +192,20 @@ private slots:
         if (comando == "export") args << "--out" << dir + "/occupato.000";
         if (comando == "print") args << "--out" << dir + "/occupato.pdf" << "--id" << QString::number(id);
         if (comando == "verify") args << "--all";
+        if (comando == "import") {
+            // Never read: the database is opened first.
+            QVERIFY(fixture::scrivi(dir + "/ingresso.000", QByteArray("AA;\r\n")));
+            args << dir + "/ingresso.000";
+        }
         const Esito e = qubtool(args);
         sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(altro);
         QCOMPARE(e.rc, 1);
         QVERIFY2(e.err.contains(QStringLiteral("qubtool: il file %1 è in uso da un altro programma: chiudere l'altro programma e "
-                                               "riprovare.\nSQLite: database is locked\n")
+                                               "riprovare.\n")
                                     .arg(QDir::toNativeSeparators(db))),
                  qPrintable(e.err));
+        QVERIFY2(!e.err.contains("SQLite") && !e.err.contains("locked"), qPrintable(e.err));
         QVERIFY(!e.err.contains("non è un database"));
         QVERIFY(!QFileInfo::exists(dir + "/occupato.000"));
         QVERIFY(!QFileInfo::exists(dir + "/occupato.pdf"));

@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "dbbuild.h"
+#include "errinfo.h"
 #include "fileSicuri.h"
 #include "msgservice.h"
 #include "sqldb.h"
@@ -84,11 +85,24 @@ bool danneggiaTabella(const QString &db, const QString &tabella)
     return f.write(QByteArray(int(dimensione), '\xA5')) == dimensione;
 }
 
-bool boxInUso(const MsgRecord &b, const QString &titolo, const QString &percorso)
+bool boxInUso(const MsgRecord &b, const QString &percorso)
 {
-    return b.title.startsWith(titolo + QStringLiteral(" (")) && b.icon == vbCritical && b.buttons == vbRetryCancel
-           && b.defaultButton == vbDefaultButton2
-           && b.text.startsWith(fileSicuri::messaggioFileInUso(percorso) + QStringLiteral("\rSQLite: "));
+    return b.title == titoloFileInUso() && b.icon == vbCritical && b.buttons == vbRetryCancel
+           && b.defaultButton == vbDefaultButton2 && b.text == fileSicuri::messaggioFileInUso(percorso);
+}
+
+void rispondiInUso(const QString &percorso, int risposta, const std::function<void()> &libera, int &quante,
+                   QStringList &estranei)
+{
+    MsgService::setAnswerHook([=, &quante, &estranei](const MsgRecord &b) {
+        if (!boxInUso(b, percorso)) {
+            estranei << b.title + QStringLiteral(": ") + b.text;
+            return 0;
+        }
+        if (++quante > 1) return int(vbCancel);
+        if (risposta == vbRetry) libera();
+        return risposta;
+    });
 }
 
 } // namespace fixture

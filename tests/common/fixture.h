@@ -3,6 +3,8 @@
 // shipped database built by the build.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include "testPaths.h"
 
 struct MsgRecord;
@@ -30,8 +32,15 @@ bool giornaleCaldo(const QString &db, const QString &copia);
 // that reading that table meets a damaged page. False on failure.
 bool danneggiaTabella(const QString &db, const QString &tabella);
 
-// A database file held by another program (tests/sonde/occupante.h): the error box of
-// `titolo` that tells the file `percorso` in use, SQLite's text on its second line, with
-// "Riprova" and "Annulla", "Annulla" the default.
-bool boxInUso(const MsgRecord &b, const QString &titolo, const QString &percorso);
+// A database file held by another program (tests/sonde/occupante.h): the box that tells
+// the file `percorso` in use, as every place tells it: titled "File in uso", the Italian
+// sentence alone, "Riprova" and "Annulla", "Annulla" the default.
+bool boxInUso(const MsgRecord &b, const QString &percorso);
+// The other program's side of such a box: the first box that tells the file `percorso` in use
+// is answered `risposta`, the other program letting the file go first (`libera`) before a
+// "Riprova"; a box asked again is answered "Annulla" (a test that expects one sees the count).
+// The boxes answered are counted in `quante`; any other box is put in `estranei` (title and
+// text) and answered from the script. Until the test's ScriptedMessages ends.
+void rispondiInUso(const QString &percorso, int risposta, const std::function<void()> &libera, int &quante,
+                   QStringList &estranei);
 }

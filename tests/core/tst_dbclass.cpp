@@ -1,4 +1,5 @@
 #include <QtTest>
+#include "errinfo.h"
 #include "fixture.h"
 #include "dbClass.h"
 #include "qubClass.h"
@@ -201,7 +202,8 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath("manca.db")));
     }
 
-    // The box at start names the file in Italian; SQLite's own text follows for the help desk.
+    // The box at start names the file in Italian, and says no more: SQLite's own text is
+    // kept for an error the program does not recognise.
     void notADatabaseIsRefused()
     {
         ScriptedMessages msgs;
@@ -218,8 +220,7 @@ private slots:
         QVERIFY(!d.qubDbOpened());
         QCOMPARE(msgs.boxes().size(), 1);
         QCOMPARE(msgs.boxes()[0].title, QStringLiteral("Connessione database QUB (1A)"));
-        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Il file %1 è danneggiato o non è un archivio del programma.\r"
-                                                      "SQLite: file is not a database")
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Il file %1 è danneggiato o non è un archivio del programma.")
                                            .arg(QDir::toNativeSeparators(f.fileName())));
     }
 
@@ -352,8 +353,8 @@ private slots:
         altro.reset();
         QCOMPARE(msgs.boxes().size(), 1);
         const MsgRecord b = msgs.boxes()[0];
-        QVERIFY2(b.title.startsWith(QStringLiteral("Ditte (")), qPrintable(b.title));
-        QVERIFY2(b.text.startsWith(fileSicuri::messaggioFileInUso(path) + QStringLiteral("\rSQLite: ")), qPrintable(b.text));
+        QCOMPARE(b.title, titoloFileInUso());
+        QCOMPARE(b.text, fileSicuri::messaggioFileInUso(path));
         QCOMPARE(b.buttons, vbRetryCancel);
         QCOMPARE(b.defaultButton, vbDefaultButton2);
         QCOMPARE(d.qubCnn.scalar("SELECT count(*) FROM Ditte").toLong(), risposta == vbRetry ? 0 : 1);

@@ -361,7 +361,7 @@ private slots:
             QVERIFY(!d.openQubDb());
             QCOMPARE(msgs.boxes().size(), 1);
             QVERIFY2(msgs.lastText().contains("è in uso da un altro programma"), qPrintable(msgs.lastText()));
-            QVERIFY(msgs.boxes().first().title.startsWith("Connessione database QUB"));
+            QCOMPARE(msgs.boxes().first().title, QStringLiteral("File in uso"));
         }
         sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(altro);

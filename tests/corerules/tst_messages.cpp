@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include "modFunz.h"
 #include "errinfo.h"
+#include "sqldb.h"
 #include "msgservice.h"
 #include "env.h"
 
@@ -182,6 +183,90 @@ private slots:
         QCOMPARE(sm.boxes()[0].title, title);
         QCOMPARE(sm.boxes()[0].text, QStringLiteral("Descrizione\rOrigine"));
         QCOMPARE(sm.boxes()[0].style, vbOKOnly | vbCritical);
+        Err().Clear();
+    }
+
+    // A database error in the box: told in the program's words alone when it recognises the
+    // error (the file in use, damaged, full, read-only, a refused row); SQLite's own text
+    // only for one it does not (the description, with where it comes from below it). A
+    // file in use has one title wherever it is met, and "Riprova" and "Annulla".
+    void erroreDellArchivio_data()
+    {
+        QTest::addColumn<int>("codice");
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("buttons");
+        const QString inUso = QStringLiteral("Il file /dati/Qub2026.db è in uso da un altro programma: chiudere l'altro programma e riprovare.");
+        QTest::newRow("in use") << 5 << "Ditte" << "File in uso" << inUso << int(vbRetryCancel);
+        QTest::newRow("in use, no context") << 5 << "" << "File in uso" << inUso << int(vbRetryCancel);
+        QTest::newRow("locked table") << 6 << "Connessione database QUB" << "File in uso" << inUso << int(vbRetryCancel);
+        QTest::newRow("in use, snapshot") << 517 << "" << "File in uso" << inUso << int(vbRetryCancel);
+        QTest::newRow("damaged") << 11 << "Connessione database QUB" << "Connessione database QUB (B)"
+                                 << "Il file /dati/Qub2026.db è danneggiato o non è un archivio del programma." << int(vbOKOnly);
+        QTest::newRow("full disk") << 13 << "" << "Errore codice: D"
+                                   << "Il file /dati/Qub2026.db non può essere scritto: spazio su disco esaurito." << int(vbOKOnly);
+        QTest::newRow("refused row") << 2067 << "" << "Errore codice: 813"
+                                     << "Dati rifiutati dall'archivio /dati/Qub2026.db: un dato che non può ripetersi è già presente."
+                                     << int(vbOKOnly);
+        QTest::newRow("not recognised") << 1 << "Ditte" << "Ditte (1)" << "no such table: Ditte\rSQLite" << int(vbOKOnly);
+    }
+    void erroreDellArchivio()
+    {
+        QFETCH(int, codice);
+        QFETCH(QString, context);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(int, buttons);
+        const QString sqlite = codice == 1 ? QStringLiteral("no such table: Ditte") : QStringLiteral("database is locked");
+        const DbError e = erroreArchivio(codice, sqlite, QStringLiteral("/dati/Qub2026.db"));
+        ScriptedMessages sm;
+        sm.answer(vbCancel);
+        QVERIFY(!riprovaSeInUso(e, context));
+        QCOMPARE(sm.boxes().size(), 1);
+        const MsgRecord b = sm.boxes()[0];
+        QCOMPARE(b.title, title);
+        QCOMPARE(b.text, text);
+        QCOMPARE(b.buttons, buttons);
+        QCOMPARE(b.icon, vbCritical);
+        if (buttons == vbRetryCancel) QCOMPARE(b.defaultButton, vbDefaultButton2);
+        Err().Clear();
+    }
+
+    // A write tried again for as long as the file is in use and the user answers
+    // "Riprova": "Annulla" hands the error back; any other failure comes back at once, not
+    // shown (the caller tells it in its own words); none after the write succeeded.
+    void ripetiMentreInUso_data()
+    {
+        QTest::addColumn<QList<int>>("esiti");      // each try's result code, 0 success
+        QTest::addColumn<QList<int>>("risposte");   // the answers to the boxes
+        QTest::addColumn<int>("tentativi");
+        QTest::addColumn<int>("finale");
+        QTest::newRow("free at once") << QList<int>{0} << QList<int>{} << 1 << 0;
+        QTest::newRow("Riprova, free") << QList<int>{5, 0} << QList<int>{int(vbRetry)} << 2 << 0;
+        QTest::newRow("Riprova twice, free") << QList<int>{5, 5, 0} << QList<int>{int(vbRetry), int(vbRetry)} << 3 << 0;
+        QTest::newRow("Annulla") << QList<int>{5, 0} << QList<int>{int(vbCancel)} << 1 << 5;
+        QTest::newRow("Riprova, then Annulla") << QList<int>{5, 5, 0} << QList<int>{int(vbRetry), int(vbCancel)} << 2 << 5;
+        QTest::newRow("another failure") << QList<int>{13, 0} << QList<int>{} << 1 << 13;
+        QTest::newRow("Riprova, another failure") << QList<int>{5, 13, 0} << QList<int>{int(vbRetry)} << 2 << 13;
+    }
+    void ripetiMentreInUso()
+    {
+        QFETCH(QList<int>, esiti);
+        QFETCH(QList<int>, risposte);
+        QFETCH(int, tentativi);
+        QFETCH(int, finale);
+        ScriptedMessages sm;
+        for (int r : risposte) sm.answer(r);
+        int n = 0;
+        const DbError e = ::ripetiMentreInUso([&] {
+            const int c = esiti.value(n++);
+            return c ? erroreArchivio(c, QStringLiteral("testo di SQLite"), QStringLiteral("/dati/Qub2026.db")) : DbError();
+        });
+        QCOMPARE(n, tentativi);
+        QCOMPARE(e.code, finale);
+        QCOMPARE(sm.boxes().size(), risposte.size());
+        for (const MsgRecord &b : sm.boxes()) QCOMPARE(b.title, QStringLiteral("File in uso"));
         Err().Clear();
     }
 

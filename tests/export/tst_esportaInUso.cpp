@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <memory>
+#include "errinfo.h"
 #include "Verifica.h"
 #include "appMain.h"
 #include "appfolder.h"
@@ -35,6 +36,7 @@
 #include "modalClass.h"
 #include "msgservice.h"
 #include "slxButton.h"
+#include "slxText.h"
 #include "verificationInit.h"
 #include <sqlite3.h>
 #include "../sonde/occupante.h"
@@ -162,7 +164,7 @@ private slots:
         QStringList estranei;
         bool fileDurante = true;
         MsgService::setAnswerHook([&](const MsgRecord &b) {
-            if (!fixture::boxInUso(b, QStringLiteral("Estrazione delle dichiarazioni"), path)) {
+            if (!fixture::boxInUso(b, path)) {
                 estranei << b.title + QStringLiteral(": ") + b.text;
                 return 0;
             }
@@ -226,6 +228,70 @@ private slots:
         QCOMPARE(d.cn.scalar("SELECT ExpID FROM SezAnag").toLong(), d.cn.scalar("SELECT expID FROM expTab").toLong());
     }
 
+    // "Multipla", "Sigla provincia" typed and left (Tab) with the database held by another
+    // program: the chamber's look-up tells the file in use, never the abbreviation wrong.
+    // "Riprova", once the file is free, finds the chamber and shows it; "Annulla" finds none,
+    // keeps what was typed and the focus there, and leaving the field once the file is free
+    // finds it.
+    void siglaConArchivioInUso_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("Riprova") << int(vbRetry);
+        QTest::newRow("Annulla") << int(vbCancel);
+    }
+    void siglaConArchivioInUso()
+    {
+        QFETCH(int, risposta);
+        Programma programma;
+        QVERIFY(programma.avviato);
+        const QString &path = programma.path;
+        ScriptedMessages msgs;
+        std::unique_ptr<Occupante> altro;
+        int inUso = 0;
+        QStringList estranei;
+        fixture::rispondiInUso(path, risposta, [&] { altro.reset(); }, inUso, estranei);
+        // The abbreviation, its chamber shown beside it, the chamber chosen, the field with the focus.
+        const auto stato = [](expForm *f) {
+            return QStringLiteral("%1|%2|%3%4").arg(f->slt[1]->Text(), f->slt[2]->Text()).arg(f->provinciaCCIAA)
+                .arg(f->slt[1]->Testo()->hasFocus() ? QStringLiteral("|fuoco sulla sigla") : QString());
+        };
+        QString dopo, ancora;
+        bool aperta = false;
+        setModalRunner([&](QDialog *dlg) {
+            auto *f = qobject_cast<expForm *>(dlg);
+            if (!f) return 0;
+            f->show();
+            if (!QTest::qWaitFor([f] { return QApplication::activeWindow() == f; })) return 0;
+            aperta = true;
+            QTest::mouseClick(f->optExp[1], Qt::LeftButton, {}, QPoint(8, f->optExp[1]->height() / 2));   // "Multipla"
+            QTest::mouseClick(f->slt[1]->Testo(), Qt::LeftButton);
+            QTest::keyClicks(f->slt[1]->Testo(), QStringLiteral("MI"));
+            altro = std::make_unique<Occupante>(path);
+            if (!altro->preso()) return 0;
+            QTest::keyClick(f->slt[1]->Testo(), Qt::Key_Tab);
+            // "Annulla" gives the focus back to the field once it has finished losing it.
+            (void)QTest::qWaitFor([&] { return inUso == 1 && (risposta == vbRetry || f->slt[1]->Testo()->hasFocus()); }, 10000);
+            dopo = stato(f);
+            if (risposta == vbCancel) {
+                altro.reset();   // the other program closed later
+                QTest::keyClick(f->slt[1]->Testo(), Qt::Key_Tab);
+                ancora = stato(f);
+            }
+            f->hide();
+            return 0;
+        });
+        mainForm::instance()->voce("sme", 2)->trigger();
+        QVERIFY(aperta);
+        QCOMPARE(inUso, 1);
+        QCOMPARE(estranei, QStringList());
+        if (risposta == vbRetry) {
+            QCOMPARE(dopo, QStringLiteral("MI|MILANO|15"));
+        } else {
+            QCOMPARE(dopo, QStringLiteral("MI||0|fuoco sulla sigla"));
+            QCOMPARE(ancora, QStringLiteral("MI|MILANO|15"));
+        }
+    }
+
     void eliminaConArchivioInUso_data()
     {
         QTest::addColumn<int>("risposta");
@@ -255,9 +321,8 @@ private slots:
                 risposte << QStringLiteral("Sì");
                 return int(vbYes);
             }
-            if (b.title.startsWith(QStringLiteral("Informazioni sulle esportazioni effettuate (")) && b.buttons == vbRetryCancel
-                && b.defaultButton == vbDefaultButton2
-                && b.text.startsWith(fileSicuri::messaggioFileInUso(path) + QStringLiteral("\rSQLite: "))) {
+            if (b.title == titoloFileInUso() && b.buttons == vbRetryCancel && b.defaultButton == vbDefaultButton2
+                && b.text == fileSicuri::messaggioFileInUso(path)) {
                 risposte << QStringLiteral("in uso");
                 if (risposta == vbRetry) altro.reset();
                 return risposta;

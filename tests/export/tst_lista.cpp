@@ -213,7 +213,7 @@ private slots:
         const MsgRecord box = msgs.boxes().first();
         QVERIFY2(box.text.contains("è in uso da un altro programma"), qPrintable(box.text));
         QCOMPARE(box.buttons, vbRetryCancel);
-        QVERIFY(box.title.startsWith("Informazioni sulle esportazioni effettuate"));
+        QCOMPARE(box.title, QStringLiteral("File in uso"));
         expList *l = nullptr;
         for (QWidget *w : mainForm::instance()->formCaricati())
             if (auto *e = qobject_cast<expList *>(w)) l = e;

@@ -1,6 +1,7 @@
 #include "domande.h"
 #include "sa1Test.h"
 #include "fixture.h"
+#include "errinfo.h"
 #include "sqldb.h"
 #include "inifile.h"
 #include "localeinfo.h"
@@ -151,8 +152,7 @@ void dueAnni(const QString &folder, QString &cur, QString &old)
 
 bool boxAnnoPrecedenteInUso(const MsgRecord &b, const QString &old)
 {
-    return b.title.startsWith(QStringLiteral("Connessione database QUB anno precedente ("))
-           && b.text.startsWith(fileSicuri::messaggioFileInUso(old) + QStringLiteral("\rSQLite: ")) && b.icon == vbCritical;
+    return b.title == titoloFileInUso() && b.text == fileSicuri::messaggioFileInUso(old) && b.icon == vbCritical;
 }
 
 void setUpCase()

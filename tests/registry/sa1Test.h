@@ -56,8 +56,7 @@ void addDitta(const QString &path, const QString &codFisc, const QString &ragSoc
 // (`old`, Qub2025.db), whose registered user is "UTENTE VECCHIO SRL".
 void dueAnni(const QString &folder, QString &cur, QString &old);
 // Whether `b` is the box that tells the previous year's file `old` in use, as the program
-// tells it of any file: its title, the Italian sentence with SQLite's own text on the
-// second line, the critical icon.
+// tells it of any file: its one title, the Italian sentence alone, the critical icon.
 bool boxAnnoPrecedenteInUso(const MsgRecord &b, const QString &old);
 // The settings file: database paths and the current declaration.
 void writeIni(const QString &folder, const QString &cur, const QString &old = QString(), int sa1 = 0);

@@ -87,20 +87,6 @@ void aggiungiDitte(const QString &dbPath, const QList<QVariantList> &ditte)
             qFatal("firm row");
 }
 
-void rispondiInUso(const QString &titolo, const QString &percorso, int risposta, const std::function<void()> &libera,
-                   int &quante, QStringList &estranei)
-{
-    MsgService::setAnswerHook([=, &quante, &estranei](const MsgRecord &b) {
-        if (!fixture::boxInUso(b, titolo, percorso)) {
-            estranei << b.title + QStringLiteral(": ") + b.text;
-            return 0;
-        }
-        ++quante;
-        if (risposta == vbRetry) libera();
-        return risposta;
-    });
-}
-
 void quit()
 {
     domande::chiudiProgramma(mainForm::instance());

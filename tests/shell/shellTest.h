@@ -36,13 +36,6 @@ bool mostra(QWidget *w);
 // database.
 void aggiungiDitte(const QString &dbPath, const QList<QVariantList> &ditte);
 
-// A database file held by another program: answers each box of `titolo` that tells the
-// file `percorso` in use (fixture::boxInUso) with `risposta`; before a "Riprova" the other
-// program lets the file go (`libera`). The boxes answered are counted in `quante`; any
-// other box is put in `estranei` (title and text) and answered from the script. Until the
-// test's ScriptedMessages ends.
-void rispondiInUso(const QString &titolo, const QString &percorso, int risposta, const std::function<void()> &libera,
-                   int &quante, QStringList &estranei);
 // Closes the main window (the objects are released) and flushes deferred deletions.
 void quit();
 // Start of a test case: the Italian regional formats, and every modal dialog

@@ -71,7 +71,7 @@ private slots:
         QVERIFY(altro->preso());
         int inUso = 0;
         QStringList estranei;
-        rispondiInUso(QStringLiteral("Connessione database QUB anno precedente"), old, risposta, [&] { altro.reset(); }, inUso, estranei);
+        fixture::rispondiInUso(old, risposta, [&] { altro.reset(); }, inUso, estranei);
         QString nome = QStringLiteral("-");
         bool offerta = false, registraAttivo = false;
         QStringList contatori;
@@ -156,7 +156,7 @@ private slots:
         auto altro = std::make_unique<Occupante>(cur, quando);
         int inUso = 0;
         QStringList estranei, finestre;
-        rispondiInUso(QStringLiteral("Connessione database QUB"), cur, risposta, [&] { altro.reset(); }, inUso, estranei);
+        fixture::rispondiInUso(cur, risposta, [&] { altro.reset(); }, inUso, estranei);
         setModalRunner([&](QDialog *d) {
             finestre << d->windowTitle();
             return int(QDialog::Rejected);
@@ -207,7 +207,7 @@ private slots:
         std::unique_ptr<Occupante> altro;
         int inUso = 0;
         QStringList estranei;
-        rispondiInUso(QStringLiteral("Connessione database QUB"), old, risposta, [&] { altro.reset(); }, inUso, estranei);
+        fixture::rispondiInUso(old, risposta, [&] { altro.reset(); }, inUso, estranei);
         bool apertaDopo = false, collegata = false;
         setModalRunner([&](QDialog *d) {
             auto *c = qobject_cast<Connetti *>(d);
@@ -269,7 +269,7 @@ private slots:
         auto altro = std::make_unique<Occupante>(cur, "SELECT rowid, * FROM Setup");
         int inUso = 0;
         QStringList estranei;
-        rispondiInUso(QStringLiteral("Connessione database QUB"), cur, risposta, [&] { altro.reset(); }, inUso, estranei);
+        fixture::rispondiInUso(cur, risposta, [&] { altro.reset(); }, inUso, estranei);
         QString nome = QStringLiteral("-");
         bool campiAttivi = false, registraAttivo = true, offerta = true, chiusa = false;
         setModalRunner([&](QDialog *d) {

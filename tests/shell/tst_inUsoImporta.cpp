@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <memory>
 #include "shellTest.h"
+#include "fixture.h"
 #include "appMain.h"
 #include "mainForm.h"
 #include "importAnag.h"
@@ -106,9 +107,9 @@ private slots:
         int inUso = 0;
         QStringList estranei;
         if (chi == 0)
-            rispondiInUso(QStringLiteral("Connessione database QUB anno precedente"), old, risposta, libera, inUso, estranei);
+            fixture::rispondiInUso(old, risposta, libera, inUso, estranei);
         else
-            rispondiInUso(QStringLiteral("Importazione anagrafiche anno precedente"), cur, risposta, libera, inUso, estranei);
+            fixture::rispondiInUso(cur, risposta, libera, inUso, estranei);
         QString dopo, subito, ancora, durante;
         bool letto = false;
         setModalRunner([&](QDialog *d) {

@@ -2,6 +2,7 @@
 #include <QtTest>
 #include <memory>
 #include <QDialog>
+#include "errinfo.h"
 #include "slxText.h"
 #include "slxButton.h"
 #include "slxLabel.h"
@@ -147,7 +148,7 @@ private slots:
         auto altro = std::make_unique<Occupante>(path, quando);
         MsgService::setAnswerHook([&](const MsgRecord &b) {
             // Were the question of a file of another kind asked, its Yes would drop the link.
-            if (!b.title.startsWith("Connessione database QUB (")) return int(vbYes);
+            if (b.title != titoloFileInUso()) return int(vbYes);
             if (risposta == vbRetry) altro.reset();
             return risposta;
         });
@@ -157,8 +158,8 @@ private slots:
         QCOMPARE(p, path);
         QCOMPARE(msgs.boxes().size(), 1);
         const MsgRecord b = msgs.boxes()[0];
-        QVERIFY2(b.title.startsWith("Connessione database QUB ("), qPrintable(b.title));
-        QVERIFY2(b.text.startsWith(fileSicuri::messaggioFileInUso(path) + "\rSQLite: "), qPrintable(b.text));
+        QCOMPARE(b.title, titoloFileInUso());
+        QCOMPARE(b.text, fileSicuri::messaggioFileInUso(path));
         QCOMPARE(b.icon, vbCritical);
         QCOMPARE(b.buttons, vbRetryCancel);
         QCOMPARE(b.defaultButton, vbDefaultButton2);

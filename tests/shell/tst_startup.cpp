@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QAbstractButton>
+#include "errinfo.h"
 #include "shellTest.h"
 #include "fixture.h"
 #include "appMain.h"
@@ -307,8 +308,8 @@ private slots:
         }
         QCOMPARE(msgs.boxes().size(), 1);
         const MsgRecord b = msgs.boxes().first();
-        QVERIFY2(b.title.startsWith(QStringLiteral("Connessione database QUB (")), qPrintable(b.title));
-        QVERIFY2(b.text.startsWith(fileSicuri::messaggioFileInUso(path) + QStringLiteral("\rSQLite: ")), qPrintable(b.text));
+        QCOMPARE(b.title, titoloFileInUso());
+        QCOMPARE(b.text, fileSicuri::messaggioFileInUso(path));
         QVERIFY(!b.text.contains(QStringLiteral("non è un database")));
         // Asked with "Riprova" and "Annulla"; "Annulla", the default, goes on without it.
         QCOMPARE(b.buttons, vbRetryCancel);
@@ -347,9 +348,8 @@ private slots:
         QCOMPARE(shelltest::start({}, dir.path()), -1);
         QCOMPARE(msgs.boxes().size(), 1);
         QVERIFY2(msgs.boxes()[0].title.startsWith(QStringLiteral("Connessione database QUB (")), qPrintable(msgs.boxes()[0].title));
-        QVERIFY2(msgs.boxes()[0].text.startsWith(QStringLiteral("Il file %1 è danneggiato o non è un archivio del programma.\r")
-                                                     .arg(QDir::toNativeSeparators(path))),
-                 qPrintable(msgs.boxes()[0].text));
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Il file %1 è danneggiato o non è un archivio del programma.")
+                                           .arg(QDir::toNativeSeparators(path)));
         QCOMPARE(msgs.boxes()[0].icon, vbCritical);
         QCOMPARE(shown, QStringList{"Collega archivi"});
         QVERIFY(!db->qubDbOpened());

@@ -10,6 +10,10 @@
 //   ... the program's opening ...
 //   QVERIFY(o.preso());
 //
+// The file may be taken as another program saving (Presa::Scrittura, BEGIN IMMEDIATE: the
+// program reads, and its writes meet the file in use), or reading (Presa::Lettura, a read
+// transaction left open: the program writes, and its COMMIT meets the file in use).
+//
 // It follows every connection opened afterwards in the process (SQLite's automatic
 // extensions: a trace of each statement's start). Header-only; one at a time.
 #include <QByteArray>
@@ -20,7 +24,9 @@
 
 class Occupante {
 public:
-    Occupante(const QString &percorso, const QByteArray &inizio = QByteArray()) : inizio_(inizio)
+    enum class Presa { Esclusiva, Scrittura, Lettura };
+    Occupante(const QString &percorso, const QByteArray &inizio = QByteArray(), Presa presa = Presa::Esclusiva)
+        : inizio_(inizio), presa_(presa)
     {
         attivo() = this;
         static const bool registrata = [] {
@@ -53,7 +59,10 @@ private:
     }
     void prendi()
     {
-        preso_ = db_ && sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char *sql = presa_ == Presa::Esclusiva ? "BEGIN EXCLUSIVE"
+                          : presa_ == Presa::Scrittura ? "BEGIN IMMEDIATE"
+                                                       : "BEGIN; SELECT count(*) FROM sqlite_master";
+        preso_ = db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     static int segui(sqlite3 *db, char **, const void *)
     {
@@ -76,6 +85,7 @@ private:
     }
 
     QByteArray inizio_;
+    Presa presa_ = Presa::Esclusiva;
     sqlite3 *db_ = nullptr;
     bool preso_ = false;
 };

@@ -28,6 +28,10 @@
 #include "verificaTest.h"
 #include "verificationInit.h"
 #include "testPaths.h"
+#include "fixture.h"
+#include <memory>
+#include <sqlite3.h>
+#include "../sonde/occupante.h"
 
 namespace {
 const QString terminata = QStringLiteral("Verifica della/e dichiarazioni terminata");
@@ -36,6 +40,25 @@ const QString inCorso = QStringLiteral("Verifica della/e dichiarazioni in corso,
 void premi(slxButton *b)
 {
     if (b && b->isEnabled() && !b->isHidden()) emit b->Click();
+}
+
+void clic(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+    QCoreApplication::processEvents();
+}
+
+// What the window shows: its title line, the panel shown, the two buttons, the counters
+// (while the progress panel is shown), whether "Tutte le dichiarazioni" is the choice.
+QString stato(Verifica *f)
+{
+    QStringList s{f->sll[0]->Caption()};
+    s << (!f->sll[1]->isHidden() && f->sll[2]->isHidden() ? "scelte" : !f->sll[2]->isHidden() ? "avanzamento" : "nessun pannello");
+    s << (f->slb[0]->isHidden() ? QStringLiteral("-") : f->slb[0]->Caption()) << f->slb[1]->Caption();
+    if (!f->sll[2]->isHidden())
+        for (int i = 1; i <= 4; ++i) s << f->slt[size_t(i)]->Text();
+    if (f->optVer[0]->isChecked() && f->optVer[0]->isEnabled()) s << "tutte";
+    return s.join(QLatin1Char('|'));
 }
 
 QStringList contatori(Verifica *f)
@@ -536,6 +559,74 @@ private slots:
     }
 
     // The window as the user sees it: choosing, then after a run with findings.
+    // "Verifica" with the database held by another program (BEGIN EXCLUSIVE): the box tells
+    // the file in use, titled "File in uso", in Italian alone, with "Riprova" and "Annulla",
+    // over the window where the run stood. "Riprova", once the file is free, runs the
+    // verification from the start: its counters, "Visualizza errori", the whole report.
+    // "Annulla" brings the window back as it was before "Verifica": its choices, "Verifica"
+    // and "Annulla"; "Verifica" runs once the file is free. Clicked with the mouse.
+    void verificaConArchivioInUso_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("Riprova") << int(vbRetry);
+        QTest::newRow("Annulla") << int(vbCancel);
+    }
+    void verificaConArchivioInUso()
+    {
+        QFETCH(int, risposta);
+        ScriptedMessages msgs;
+        {
+            vt::Db db(path);
+            db.dichiarazione("BIANCHI SRL", "01234567890", {{"attIstat", "XXXXXX"}});
+        }
+        avvia(0);
+        std::unique_ptr<Occupante> altro;
+        int inUso = 0;
+        QStringList estranei;
+        fixture::rispondiInUso(path, risposta, [&] { altro.reset(); }, inUso, estranei);
+        QString prima, dopo, ancora;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            f->show();
+            if (!QTest::qWaitFor([f] { return QApplication::activeWindow() == f; })) return 0;
+            // The lock of the other program met at once, not after the program's wait.
+            sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+            prima = stato(f);
+            altro = std::make_unique<Occupante>(path);
+            if (!altro->preso()) return 0;
+            clic(f->slb[0]);   // "Verifica"
+            dopo = stato(f);
+            if (risposta == vbCancel) {
+                altro.reset();   // the other program closed later
+                clic(f->slb[0]);
+                ancora = stato(f);
+            }
+            clic(f->slb[1]);   // "Chiudi"
+            return 0;
+        });
+        menu();
+        MsgService::setAnswerHook({});
+        QCOMPARE(inUso, 1);
+        QCOMPARE(estranei, QStringList());
+        QCOMPARE(prima, QStringLiteral("Verifica delle dichiarazioni inserite|scelte|Verifica|Annulla|tutte"));
+        const QString fatta = QStringLiteral("%1|avanzamento|Visualizza errori|Chiudi|1|0|0|1|tutte").arg(terminata);
+        if (risposta == vbRetry) {
+            QCOMPARE(dopo, fatta);
+        } else {
+            QCOMPARE(dopo, prima);
+            QCOMPARE(ancora, fatta);
+        }
+        QVERIFY(modal->Status);
+        QCOMPARE(modal->checkKo, 1);
+        QFile rep(dir + "/Qub2026Err.txt");
+        QVERIFY(rep.open(QIODevice::ReadOnly));
+        const QString report = fromCp1252(rep.readAll());
+        QVERIFY2(report.contains(QStringLiteral("Nome o Ragione sociale: BIANCHI SRL\r\n")), qPrintable(report));
+        QVERIFY2(!report.contains(QStringLiteral("INCOMPLETA")), qPrintable(report));
+        QCOMPARE(formCorrente, 100);
+    }
+
     void screenshots()
     {
         ScriptedMessages msgs;

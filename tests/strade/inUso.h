@@ -1,0 +1,31 @@
+#pragma once
+// The save of each window of a sweep with the database held by another program as it saves
+// (BEGIN IMMEDIATE, or as `presa` says): the first control of the window's census that the window's "Salva"
+// stores is changed by keyboard as the sweep changes it, and "Salva" clicked. The box tells
+// the file in use, titled "File in uso", in Italian alone, with "Riprova" and "Annulla":
+// - "Riprova", once the other program has let the file go: stored once, exactly what the
+//   same change and "Salva" store with the file free (read in a run of its own, from the
+//   same database), and the window without changes;
+// - "Annulla": nothing stored, the window as the user left it (the change shown in a
+//   control that still takes an entry, the window counting the change); then, once the
+//   other program has closed, "Salva" stores exactly that.
+// Any other box, or the box asked more than once, is a fault.
+#include "strade.h"
+#include "../sonde/occupante.h"
+
+namespace strade {
+
+// The faults found (none: an empty list); `provato` receives the control used. `colonna`,
+// when given, names the control to use (the column it is bound to); `presa`, how the other
+// program holds the file: saving (the program's write meets it), holding it whole (its
+// reads too), or reading (the program's COMMIT meets it).
+QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QString *provato = nullptr,
+                       const QString &colonna = QString(), Occupante::Presa presa = Occupante::Presa::Scrittura);
+
+// "Elimina scheda" of a sheet with code grids, its question answered "Sì", with the database
+// held by another program saving: "Riprova" deletes exactly what the delete takes away with
+// the file free; "Annulla" deletes nothing, the sheet stays open, and
+// "Elimina scheda" deletes it once the file is free. The faults found.
+QStringList eliminaInUso(const Finestra &f, bool riprova, const Programma &p);
+
+} // namespace strade

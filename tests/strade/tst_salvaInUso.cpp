@@ -1,0 +1,133 @@
+// "Salva" of every window that saves a record (the families of the sweep: the registry's
+// windows with the register of firms and the registration, the waste sheets and their
+// modules, the sheets with code grids and the modules of vehicles, RAEE and packaging) with
+// the database held by another program. The box tells the file in use, titled "File in
+// uso", in Italian alone, with "Riprova" and "Annulla": "Riprova", once the file is free,
+// stores exactly what the same save stores with the file free, once; "Annulla" stores
+// nothing and leaves the window with the value typed, to be saved, and its "Salva" stores it
+// once the file is free (inUso.h). Typed and clicked as the user does; what is stored read
+// from every table of the database.
+//
+// - Each window: its first control that "Salva" stores, the other program saving (BEGIN
+//   IMMEDIATE: the save's write meets it).
+// - SA1's "Totale addetti", a RIF sheet's "da avviare a recupero" and an RT-VEIC module's
+//   "N. civico", the other program saving, holding the file whole (BEGIN EXCLUSIVE: the
+//   save's reads meet it too) or reading (a read transaction left open: the save's COMMIT
+//   meets it).
+// - "Elimina scheda" of a sheet with code grids (AUT, TRA, IMB), the other program saving.
+#include <QtTest>
+#include "prove.h"
+#include "inUso.h"
+
+using namespace strade;
+
+class TestSalvaInUso : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QList<Famiglia> famiglie;
+
+    Famiglia *famiglia(const QString &finestra)
+    {
+        for (Famiglia &f : famiglie)
+            for (const Famiglia::Voce &v : f.voci)
+                if (v.finestra == finestra) return &f;
+        return nullptr;
+    }
+    // The families, made once for the rows' names and their base databases.
+    static QList<Famiglia> fatte(const QString &cartella)
+    {
+        return {strade::registro(cartella + QStringLiteral("/registro")), strade::rifiuti(cartella + QStringLiteral("/rifiuti")),
+                strade::famiglie(cartella + QStringLiteral("/famiglie"))};
+    }
+    void prova(const QString &finestra, const QString &colonna, Occupante::Presa presa, bool riprova)
+    {
+        Famiglia *f = famiglia(finestra);
+        QVERIFY(f);
+        QVERIFY(nuovoCaso(f->programma));
+        QString provato;
+        const QStringList guasti = salvaInUso(f->finestra(finestra), riprova, f->programma, &provato, colonna, presa);
+        qInfo("%s", qPrintable(provato));
+        QVERIFY2(!provato.isEmpty() || !guasti.isEmpty(), "no control tried");
+        QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("; "))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        famiglie = fatte(dir.path());
+        for (Famiglia &f : famiglie) QVERIFY(prepara(f));
+    }
+    void cleanup() { fineCaso(); }
+
+    void ogniFinestra_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<bool>("riprova");
+        QTemporaryDir nomi;
+        for (const Famiglia &f : fatte(nomi.path()))
+            for (const Famiglia::Voce &v : f.voci) {
+                if (!v.strade.contains(Strada::Salva)) continue;
+                for (bool riprova : {true, false})
+                    QTest::addRow("%s, %s", qPrintable(v.finestra), riprova ? "Riprova" : "Annulla") << v.finestra << riprova;
+            }
+    }
+    void ogniFinestra()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(bool, riprova);
+        prova(finestra, QString(), Occupante::Presa::Scrittura, riprova);
+    }
+
+    void campiDellaSegnalazione_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<int>("presa");
+        QTest::addColumn<bool>("riprova");
+        const struct {
+            const char *finestra, *colonna;
+        } campi[] = {{"SA1", "Addetti"}, {"RIF", "qtaGiacRec"}, {"RT-VEIC", "civico"}};
+        const struct {
+            Occupante::Presa presa;
+            const char *nome;
+        } prese[] = {{Occupante::Presa::Scrittura, "writing"}, {Occupante::Presa::Esclusiva, "exclusive"},
+                     {Occupante::Presa::Lettura, "reading"}};
+        for (const auto &c : campi)
+            for (const auto &p : prese)
+                for (bool riprova : {true, false})
+                    QTest::addRow("%s %s, %s, %s", c.finestra, c.colonna, p.nome, riprova ? "Riprova" : "Annulla")
+                        << QString::fromLatin1(c.finestra) << QString::fromLatin1(c.colonna) << int(p.presa) << riprova;
+    }
+    void campiDellaSegnalazione()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(QString, colonna);
+        QFETCH(int, presa);
+        QFETCH(bool, riprova);
+        prova(finestra, colonna, Occupante::Presa(presa), riprova);
+    }
+
+    // "Elimina scheda" of a sheet with code grids of each family.
+    void eliminaScheda_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<bool>("riprova");
+        for (const char *finestra : {"AUT", "TRA", "IMB"})
+            for (bool riprova : {true, false})
+                QTest::addRow("%s, %s", finestra, riprova ? "Riprova" : "Annulla") << QString::fromLatin1(finestra) << riprova;
+    }
+    void eliminaScheda()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(bool, riprova);
+        Famiglia *f = famiglia(finestra);
+        QVERIFY(f);
+        QVERIFY(nuovoCaso(f->programma));
+        const QStringList guasti = eliminaInUso(f->finestra(finestra), riprova, f->programma);
+        QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("; "))));
+    }
+};
+
+QTEST_MAIN(TestSalvaInUso)
+#include "tst_salvaInUso.moc"
