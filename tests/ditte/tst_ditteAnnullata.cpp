@@ -61,7 +61,10 @@ private slots:
         famiglietest::tasto(Qt::Key_Space);
         QCOMPARE(w->idModulo(), 0);
         QCOMPARE(famiglietest::testiBox().size(), 1);
-        QVERIFY2(famiglietest::testiBox().first().contains(QLatin1String("FOREIGN KEY")), qPrintable(famiglietest::testiBox().first()));
+        // Told in Italian alone, as every refusal the program recognises.
+        QVERIFY2(famiglietest::testiBox().first().contains(QStringLiteral("una riga è collegata a una scheda o a un modulo inesistente")),
+                 qPrintable(famiglietest::testiBox().first()));
+        QVERIFY(!famiglietest::testiBox().first().contains(QLatin1String("FOREIGN KEY")));
         QCOMPARE(registro(nuovo), QString());
         QVERIFY(nessunaDitta());
 
