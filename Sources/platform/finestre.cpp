@@ -352,6 +352,54 @@ void premiConInvio() { tastoInvio::installa(); }
 } // namespace
 Q_COREAPP_STARTUP_FUNCTION(premiConInvio)
 
+namespace {
+// One Esc, one action. A list that drops down (a combo box's) closes on the Esc as the key
+// is offered as a shortcut (its ShortcutOverride), before the press itself is delivered;
+// the press then goes to the window the window system gave the key to. When that is the
+// window below the list (the keyboard still there: the list's activation not yet come, or
+// a platform whose lists take no keyboard), the same press would act a second time there:
+// in an entry field Esc leaves the window, and the user who closed a list is asked
+// whether to save. The press of the Esc that closed a list stops at the window.
+class EscDellaLista : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        const QEvent::Type tipo = e->type();
+        if (tipo != QEvent::ShortcutOverride && tipo != QEvent::KeyPress) return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() != Qt::Key_Escape) return false;
+        if (tipo == QEvent::ShortcutOverride) {
+            // Offered first to the window the key was given to, a list open then.
+            if (!o->isWidgetType()) {
+                lista_ = QApplication::activePopupWidget();
+                tempo_ = k->timestamp();
+            }
+            return false;
+        }
+        // The press, as it reaches the window (before its focus widget).
+        if (o->isWidgetType()) return false;
+        const bool chiusaDaLui = lista_ && !lista_->isVisible() && k->timestamp() == tempo_ && !QApplication::activePopupWidget();
+        lista_ = nullptr;
+        return chiusaDaLui;
+    }
+
+private:
+    QPointer<QWidget> lista_;   // the list open when the Esc was offered as a shortcut
+    quint64 tempo_ = 0;
+};
+
+void unEscUnAtto()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
+    static QPointer<QObject> filtro;
+    if (filtro) return;
+    filtro = new EscDellaLista;
+    filtro->setParent(QCoreApplication::instance());
+    filtriProgramma::aggiungi(filtro);
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(unEscUnAtto)
+
 QWidget *finestraDellaTastiera()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return nullptr;
