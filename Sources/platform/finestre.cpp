@@ -326,6 +326,16 @@ bool apri(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
+// The window the keyboard goes back to: `prima`, or the modal window that has opened over
+// it meanwhile (the next box, asked right after the answer to one), whose keys they are:
+// the window below, made active under it, would take them for good, each dropped there as
+// the box's window never becomes active.
+QWidget *tastieraA(QWidget *prima)
+{
+    QWidget *modale = QApplication::activeModalWidget();
+    return modale && modale->isVisible() && modale != prima->window() ? modale : prima;
+}
+
 // Under X the activation comes a moment after it is asked for, and a window manager may
 // leave the request unanswered when the box's window has just gone: asked again for a
 // while, as long as no window of the program has become active meanwhile.
@@ -334,7 +344,7 @@ void chiediAncora(const QPointer<QWidget> &w, int volte)
     if (volte <= 0 || !w) return;
     QTimer::singleShot(100, w.data(), [w, volte] {
         if (!w || !w->isVisible() || QApplication::activeWindow()) return;
-        w->activateWindow();
+        tastieraA(w)->activateWindow();
         chiediAncora(w, volte - 1);
     });
 }
@@ -412,7 +422,7 @@ QWidget *finestraDellaTastiera()
 void riattiva(QWidget *prima)
 {
     if (!prima || !prima->isVisible()) return;
-    prima->activateWindow();
+    tastieraA(prima)->activateWindow();
     chiediAncora(prima, 10);
 }
 
