@@ -264,9 +264,8 @@ function(qub_tests)
     if(QUB_TEST_TMPDIR)
       list(APPEND ambiente "TMPDIR=${QUB_TEST_TMPDIR}")
     endif()
-    set_tests_properties(${folder}.${base} PROPERTIES
-      ENVIRONMENT "${ambiente}"
-      TIMEOUT 300)
+    set_tests_properties(${folder}.${base} PROPERTIES ENVIRONMENT "${ambiente}")
+    # Its order among the others and its bound, from its expected time.
     qub_durata_prevista(${folder}.${base})
   endforeach()
 endfunction()

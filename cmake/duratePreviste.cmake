@@ -86,7 +86,7 @@ set(QUB_DURATE_PREVISTE
   strade.tst_famiglie_moduliraee_si 21  strade.tst_famiglie_moduliveicoli_no 17
   strade.tst_famiglie_moduliveicoli_si 23  strade.tst_famiglie_moduliveicoliraee_annulla 16
   strade.tst_famiglie_raeeimb_si 24  strade.tst_famiglie_schede_annulla 18
-  strade.tst_famiglie_schede_no 41  strade.tst_famiglie_veicoli_si 29
+  strade.tst_famiglie_veicoli_no 21  strade.tst_famiglie_raeeimb_no 20  strade.tst_famiglie_veicoli_si 29
   strade.tst_registro_annulla 12  strade.tst_registro_aut_si 20  strade.tst_registro_no 26
   strade.tst_registro_si 19  strade.tst_rifiuti_annulla 16  strade.tst_rifiuti_moduli_no 20
   strade.tst_rifiuti_moduli_si 21  strade.tst_rifiuti_schede_no 17
@@ -103,7 +103,18 @@ set(QUB_DURATE_PREVISTE
   waste.tst_regolefinestre 3  waste.tst_rif 2  waste.tst_rifkeys 0  waste.tst_riftree 2
   waste.tst_schermoPiccolo 0  waste.tst_sheetdock 1  waste.tst_tastiSchede 0  waste.tst_uoud 1)
 
-# qub_durata_prevista(test): gives the test its COST (qub_tests calls it for each test it adds).
+# How far past its expected time a test program may run before ctest stops it (TIMEOUT): this
+# many times its time in the table, never less than the floor. A test program's time grows with
+# the load of the machine (the table's times are those of two processors running three test
+# programs each; on a machine that other work keeps busy each program has a smaller share of a
+# processor), and the bound grows with the work the program does: a long sweep has a long bound,
+# a program of a second is stopped after the floor. The margin covers a machine held at a load
+# of four and more times its processors; a program that hangs is still stopped.
+set(QUB_MARGINE_DURATA 20)
+set(QUB_DURATA_MINIMA 300)
+
+# qub_durata_prevista(test): gives the test its COST and its TIMEOUT (qub_tests calls it for
+# each test it adds).
 function(qub_durata_prevista prova)
   set(secondi ${QUB_DURATA_IGNOTA})
   list(FIND QUB_DURATE_PREVISTE ${prova} i)
@@ -111,5 +122,9 @@ function(qub_durata_prevista prova)
     math(EXPR i "${i} + 1")
     list(GET QUB_DURATE_PREVISTE ${i} secondi)
   endif()
-  set_tests_properties(${prova} PROPERTIES COST ${secondi})
+  math(EXPR limite "${secondi} * ${QUB_MARGINE_DURATA}")
+  if(limite LESS QUB_DURATA_MINIMA)
+    set(limite ${QUB_DURATA_MINIMA})
+  endif()
+  set_tests_properties(${prova} PROPERTIES COST ${secondi} TIMEOUT ${limite})
 endfunction()

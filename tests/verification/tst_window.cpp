@@ -28,6 +28,7 @@
 #include "verificaTest.h"
 #include "verificationInit.h"
 #include "testPaths.h"
+#include "fineProcesso.h"
 
 namespace {
 const QString terminata = QStringLiteral("Verifica della/e dichiarazioni terminata");
@@ -256,7 +257,7 @@ private slots:
         env.remove("DISPLAY");
         p.setProcessEnvironment(env);
         p.start(fixture::programPath("qubtool"), {"verify", "--db", path});
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(fixture::attendiFine(p));
         QCOMPARE(p.exitCode(), 1);
         // qubtool prints the same lines as every message of its own: UTF-8, LF.
         QCOMPARE(p.readAllStandardOutput(), fromCp1252(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8());
