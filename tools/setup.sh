@@ -35,10 +35,10 @@ programmi_di_prova() {
   prima=$(grep '^cpu[0-9]' /proc/stat)
   sleep 1
   dopo=$(grep '^cpu[0-9]' /proc/stat)
-  printf '%s\n---\n%s\n' "$prima" "$dopo" | awk -v nostri="$nostri" '
+  printf '%s\n---\n%s\n' "$prima" "$dopo" | awk -v nostri="$nostri" -v tutti="$(nproc)" '
     BEGIN {
-      n = split(nostri, parti, ",")
-      for (i = 1; i <= n; i++) {
+      k = split(nostri, parti, ",")
+      for (i = 1; i <= k; i++) {
         if (split(parti[i], r, "-") == 2) { for (c = r[1]; c <= r[2]; c++) nostro["cpu" c] = 1 }
         else nostro["cpu" parti[i]] = 1
       }
@@ -56,7 +56,7 @@ programmi_di_prova() {
       }
     }
     END {
-      if (processori == 0) { print 3; exit }
+      if (processori == 0) { print 3 * tutti; exit }   # nothing measured: as on a quiet machine
       liberi = int(libero + 0.5)
       if (liberi > processori) liberi = processori
       print 3 * liberi + (processori - liberi)
