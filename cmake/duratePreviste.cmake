@@ -107,10 +107,11 @@ set(QUB_DURATE_PREVISTE
 # many times its time in the table, never less than the floor. A test program's time grows with
 # the load of the machine (the table's times are those of two processors running three test
 # programs each; on a machine that other work keeps busy each program has a smaller share of a
-# processor), and the bound grows with the work the program does: a long sweep has a long bound,
-# a program of a second is stopped after the floor. The margin covers a machine held at a load
-# of four and more times its processors; a program that hangs is still stopped.
-set(QUB_MARGINE_DURATA 20)
+# processor and waits longer for it at each of its waits), and the bound grows with the work the
+# program does: a long sweep has a long bound, a program of a second is stopped after the floor.
+# On eight processors held at a load of 46 the sweeps took up to 18 times their time in the
+# table; a program that hangs is still stopped.
+set(QUB_MARGINE_DURATA 30)
 set(QUB_DURATA_MINIMA 300)
 
 # qub_durata_prevista(test): gives the test its COST and its TIMEOUT (qub_tests calls it for
