@@ -58,6 +58,10 @@ function(qub_pch_core target)
   target_link_libraries(${target} PRIVATE Qt6::Widgets Qt6::Network SQLite::SQLite3)
 endfunction()
 
+# The translation units of the precompiled headers are written with file(CONFIGURE), which
+# leaves a file whose content is the same untouched: a configure run again (the set-up runs
+# it before every build and test) rebuilds no precompiled header and relinks no program.
+#
 # qub_program_pch(targets...): the program's libraries (every qub_library but the PDF writer,
 # which reads no Qt header) and `targets` (the programs, the Qt Designer plugin when it is
 # built) read a precompiled header made once for all of them and compiled as they are: the
@@ -68,13 +72,13 @@ function(qub_program_pch)
   get_property(targets GLOBAL PROPERTY QUB_PROGRAM_TARGETS)
   list(APPEND targets ${ARGN})
   # The platform's: Qt alone (the platform stands below the core).
-  file(WRITE ${CMAKE_BINARY_DIR}/qubpch/qubpch.cpp "// The precompiled header of the platform: its own translation unit.\n")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/qubpch/qubpch.cpp CONTENT "// The precompiled header of the platform: its own translation unit.\n" @ONLY)
   add_library(qubpch STATIC ${CMAKE_BINARY_DIR}/qubpch/qubpch.cpp)
   target_link_libraries(qubpch PRIVATE Qt6::Widgets)
   set_target_properties(qubpch PROPERTIES AUTOMOC OFF)
   target_precompile_headers(qubpch PRIVATE <QtWidgets>)
   # The core's and everything above it.
-  file(WRITE ${CMAKE_BINARY_DIR}/qubpchcore/qubpchcore.cpp "// The precompiled header of the program: its own translation unit.\n")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/qubpchcore/qubpchcore.cpp CONTENT "// The precompiled header of the program: its own translation unit.\n" @ONLY)
   add_library(qubpchcore STATIC ${CMAKE_BINARY_DIR}/qubpchcore/qubpchcore.cpp)
   qub_pch_core(qubpchcore)
   set_target_properties(qubpchcore PROPERTIES AUTOMOC OFF)
@@ -113,7 +117,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/duratePreviste.cmake)
 # half, without the network and the core) and qubtestpchpdf for pdf (QtTest on QtCore alone).
 function(qub_test_pch_target name)
   cmake_parse_arguments(Q "" "" "LINK;HEADERS" ${ARGN})
-  file(WRITE ${CMAKE_BINARY_DIR}/${name}/${name}.cpp "// A precompiled header of the tests: its own translation unit.\n")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${name}/${name}.cpp CONTENT "// A precompiled header of the tests: its own translation unit.\n" @ONLY)
   add_library(${name} STATIC ${CMAKE_BINARY_DIR}/${name}/${name}.cpp)
   target_link_libraries(${name} PUBLIC qubqttest ${Q_LINK})
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
@@ -264,9 +268,8 @@ function(qub_tests)
     if(QUB_TEST_TMPDIR)
       list(APPEND ambiente "TMPDIR=${QUB_TEST_TMPDIR}")
     endif()
-    set_tests_properties(${folder}.${base} PROPERTIES
-      ENVIRONMENT "${ambiente}"
-      TIMEOUT 300)
+    set_tests_properties(${folder}.${base} PROPERTIES ENVIRONMENT "${ambiente}")
+    # Its order among the others and its bound, from its expected time.
     qub_durata_prevista(${folder}.${base})
   endforeach()
 endfunction()

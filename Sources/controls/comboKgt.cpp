@@ -96,13 +96,18 @@ bool comboKgt::eventFilter(QObject *obj, QEvent *ev)
                     slxcombo::sendTab(cmb_);
                     return true;
                 }
-                if (code != slxcombo::vbKeyAscii(ke)) {
-                    // the handler changed the character: type the new one
+                if (code >= 32 && code != 127) {
+                    // A character typed (or the one the handler put in its place) chooses the
+                    // unit whose name begins with it ("k" Kg, "t" t; another chooses none),
+                    // whatever was typed a moment before: in this box, or in the grid's unit
+                    // cell before this one (the grid's editor is one box), no search typed
+                    // on from earlier keys.
                     const QString t = QString(QChar(char16_t(code)));
-                    QKeyEvent repl(QEvent::KeyPress, 0, ke->modifiers(), t);
-                    cmb_->removeEventFilter(this);
-                    QApplication::sendEvent(cmb_, &repl);
-                    cmb_->installEventFilter(this);
+                    for (int i = 0; i < cmb_->count(); ++i)
+                        if (cmb_->itemText(i).startsWith(t, Qt::CaseInsensitive)) {
+                            cmb_->setCurrentIndex(i);
+                            break;
+                        }
                     return true;
                 }
             }

@@ -327,6 +327,16 @@ bool apri(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
+// The window the keyboard goes back to: `prima`, or the modal window that has opened over
+// it meanwhile (the next box, asked right after the answer to one), whose keys they are:
+// the window below, made active under it, would take them for good, each dropped there as
+// the box's window never becomes active.
+QWidget *tastieraA(QWidget *prima)
+{
+    QWidget *modale = QApplication::activeModalWidget();
+    return modale && modale->isVisible() && modale != prima->window() ? modale : prima;
+}
+
 // Under X the activation comes a moment after it is asked for, and a window manager may
 // leave the request unanswered when the box's window has just gone: asked again for a
 // while, as long as no window of the program has become active meanwhile.
@@ -335,7 +345,7 @@ void chiediAncora(const QPointer<QWidget> &w, int volte)
     if (volte <= 0 || !w) return;
     QTimer::singleShot(100, w.data(), [w, volte] {
         if (!w || !w->isVisible() || QApplication::activeWindow()) return;
-        w->activateWindow();
+        tastieraA(w)->activateWindow();
         chiediAncora(w, volte - 1);
     });
 }
@@ -353,6 +363,54 @@ void premiConInvio() { tastoInvio::installa(); }
 } // namespace
 Q_COREAPP_STARTUP_FUNCTION(premiConInvio)
 
+namespace {
+// One Esc, one action. A list that drops down (a combo box's) closes on the Esc as the key
+// is offered as a shortcut (its ShortcutOverride), before the press itself is delivered;
+// the press then goes to the window the window system gave the key to. When that is the
+// window below the list (the keyboard still there: the list's activation not yet come, or
+// a platform whose lists take no keyboard), the same press would act a second time there:
+// in an entry field Esc leaves the window, and the user who closed a list is asked
+// whether to save. The press of the Esc that closed a list stops at the window.
+class EscDellaLista : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        const QEvent::Type tipo = e->type();
+        if (tipo != QEvent::ShortcutOverride && tipo != QEvent::KeyPress) return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() != Qt::Key_Escape) return false;
+        if (tipo == QEvent::ShortcutOverride) {
+            // Offered first to the window the key was given to, a list open then.
+            if (!o->isWidgetType()) {
+                lista_ = QApplication::activePopupWidget();
+                tempo_ = k->timestamp();
+            }
+            return false;
+        }
+        // The press, as it reaches the window (before its focus widget).
+        if (o->isWidgetType()) return false;
+        const bool chiusaDaLui = lista_ && !lista_->isVisible() && k->timestamp() == tempo_ && !QApplication::activePopupWidget();
+        lista_ = nullptr;
+        return chiusaDaLui;
+    }
+
+private:
+    QPointer<QWidget> lista_;   // the list open when the Esc was offered as a shortcut
+    quint64 tempo_ = 0;
+};
+
+void unEscUnAtto()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
+    static QPointer<QObject> filtro;
+    if (filtro) return;
+    filtro = new EscDellaLista;
+    filtro->setParent(QCoreApplication::instance());
+    filtriProgramma::aggiungi(filtro);
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(unEscUnAtto)
+
 QWidget *finestraDellaTastiera()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return nullptr;
@@ -365,7 +423,7 @@ QWidget *finestraDellaTastiera()
 void riattiva(QWidget *prima)
 {
     if (!prima || !prima->isVisible()) return;
-    prima->activateWindow();
+    tastieraA(prima)->activateWindow();
     chiediAncora(prima, 10);
 }
 

@@ -68,7 +68,9 @@ void beep();
 // to a field reach it at once. Desktops usually do this themselves; a display without a
 // window manager leaves no window active once the modal one is gone, and a window
 // manager may leave the request unanswered: while no window of the program is active,
-// it is asked again a few times in the next second.
+// it is asked again a few times in the next second. A modal window opened over `prima`
+// meanwhile (the next box, asked right after the answer to one) is made active instead:
+// the keys are its own.
 void riattiva(QWidget *prima);
 // The window of the program the keyboard belongs to: the active one or, while none is
 // (the activation given back after a box or a list has not come yet), the one active

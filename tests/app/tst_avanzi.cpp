@@ -10,6 +10,7 @@
 #include "fixture.h"
 #include "sqldb.h"
 #include "testPaths.h"
+#include "fineProcesso.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ private slots:
         env.insert(QStringLiteral("SONDA_SQL_SEGNALE"), QString::number(segnale));
         p.setProcessEnvironment(env);
         p.start(fixture::programPath(QStringLiteral("qubtool")), args);
-        QVERIFY(p.waitForFinished(120000));
+        QVERIFY(fixture::attendiFine(p));
         // Ended by the signal, not by the run.
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QFileInfo(uscita).fileName()});

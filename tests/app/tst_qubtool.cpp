@@ -13,6 +13,7 @@
 #include "processo.h"
 #include "testPaths.h"
 #include "../sonde/occupante.h"
+#include "fineProcesso.h"
 
 namespace {
 QString qubtoolPath() { return fixture::programPath(QStringLiteral("qubtool")); }
@@ -162,7 +163,7 @@ private slots:
             env.insert("LD_TRACE_LOADED_OBJECTS", "1");
             p.setProcessEnvironment(env);
             p.start(programma, {});
-            p.waitForFinished(60000);
+            fixture::attendiFine(p);
             return QString::fromLocal8Bit(p.readAllStandardOutput());
         };
         const QString tool = caricate(qubtoolPath());
@@ -193,7 +194,7 @@ private slots:
         env.insert("QUB_BUILD_DIR", finti.filePath("build"));
         p.setProcessEnvironment(env);
         p.start("bash", {fixture::sourceDir() + "/tools/setup.sh", "prova"});
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(fixture::attendiFine(p));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 2);
         QCOMPARE(p.readAllStandardError(), QByteArray("uso: tools/setup.sh run|test|bench [N]\n"));

@@ -6,6 +6,7 @@
 #include <csignal>
 #include "fixture.h"
 #include "uscite.h"
+#include "fineProcesso.h"
 
 using namespace uscite;
 
@@ -69,7 +70,7 @@ private slots:
             p.setProcessEnvironment(env);
             p.start(qubtoolPath(), args);
             QVERIFY(p.waitForStarted());
-            QVERIFY(p.waitForFinished(120000));
+            QVERIFY(fixture::attendiFine(p));
             // Killed there, not ended by itself.
             QVERIFY2(p.exitStatus() == QProcess::CrashExit && p.exitCode() == SIGKILL,
                      qPrintable(QStringLiteral("%1: exit %2 %3").arg(punto.nome).arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardError()))));

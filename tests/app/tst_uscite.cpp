@@ -14,6 +14,7 @@
 #include "inifile.h"
 #include "sqldb.h"
 #include "uscite.h"
+#include "fineProcesso.h"
 
 using namespace uscite;
 
@@ -233,7 +234,7 @@ private slots:
         QCOMPARE(sqlite3_open(QFile::encodeName(db).constData(), &altro), SQLITE_OK);
         QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         ::kill(pid_t(p.processId()), SIGCONT);
-        const bool finito = p.waitForFinished(60000);
+        const bool finito = fixture::attendiFine(p);
         sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(altro);
         QVERIFY(finito);

@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "processo.h"
 #include "sqldb.h"
+#include "fineProcesso.h"
 
 namespace uscite {
 
@@ -41,7 +42,7 @@ bool qpdfBuono(const QString &pdf)
 {
     QProcess p;
     p.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return fixture::attendiFine(p) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 int dichiarazione(const QString &db, int pagine)

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 #include "stagione.h"
 #include "testPaths.h"
+#include "fineProcesso.h"
 
 namespace {
 QString bin(const QString &nome) { return fixture::programPath(nome); }
@@ -121,7 +122,7 @@ private slots:
         env.insert(QStringLiteral("QUB_PROGRAM_FOLDER"), cartella);
         p.setProcessEnvironment(env);
         p.start(bin(QStringLiteral("qub2026avvio")), {});
-        QVERIFY(p.waitForFinished(120000));
+        QVERIFY(fixture::attendiFine(p));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
     }
@@ -133,7 +134,7 @@ private slots:
         QProcess p;
         p.start(bin(QStringLiteral("qubtool")), {QStringLiteral("bench"), QStringLiteral("--db"), db, QStringLiteral("--n"),
                                                  QStringLiteral("20")});
-        QVERIFY(p.waitForFinished(600000));
+        QVERIFY(fixture::attendiFine(p));
         const QString uscita = QString::fromUtf8(p.readAllStandardOutput());
         const QString errori = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(p.exitCode() == 0, qPrintable(uscita + errori));
@@ -156,7 +157,7 @@ private slots:
         QProcess q;
         q.start(bin(QStringLiteral("qubtool")), {QStringLiteral("bench"), QStringLiteral("--db"), db, QStringLiteral("--n"),
                                                  QStringLiteral("2")});
-        QVERIFY(q.waitForFinished(60000));
+        QVERIFY(fixture::attendiFine(q));
         QCOMPARE(q.exitCode(), 2);
         QCOMPARE(contenuto(db), prima);
     }

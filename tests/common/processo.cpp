@@ -1,11 +1,12 @@
 #include "processo.h"
+#include "fineProcesso.h"
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 namespace fixture {
 
-Uscita esegui(const QString &programma, const QStringList &args, int attesaMs, const QString &uscitaSu)
+Uscita esegui(const QString &programma, const QStringList &args, int lavoroMs, const QString &uscitaSu)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -15,11 +16,7 @@ Uscita esegui(const QString &programma, const QStringList &args, int attesaMs, c
     p.setProcessEnvironment(env);
     if (!uscitaSu.isEmpty()) p.setStandardOutputFile(uscitaSu, QIODevice::Append);
     p.start(programma, args);
-    if (!p.waitForFinished(attesaMs)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
+    if (!attendiFine(p, lavoroMs)) return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A built program of the checkout run as a process, without a display: its exit code
-// (-1 when it crashed or did not end in time) and what it wrote on standard output and
-// standard error, as bytes.
+// (-1 when it crashed, or ran away: more than `lavoroMs` of processor time, or none for a
+// long while, fineProcesso.h) and what it wrote on standard output and standard error, as
+// bytes. It is waited for until it ends, however long a busy machine makes it take.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,7 @@ struct Uscita {
 
 // `uscitaSu`, when given, is the file its standard output goes to instead (then `out` is
 // empty): "/dev/full" for an output whose writes fail.
-Uscita esegui(const QString &programma, const QStringList &args, int attesaMs = 180000, const QString &uscitaSu = QString());
+Uscita esegui(const QString &programma, const QStringList &args, int lavoroMs = 180000, const QString &uscitaSu = QString());
 
 // Whether the process `pid` is stopped now (SIGSTOP, as the probe of tests/sonde stops a
 // program at one call): its state in /proc is "T".

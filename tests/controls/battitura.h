@@ -94,6 +94,7 @@ struct Tempi {
     qint64 tasto = -1;       // the last key given (consegna), real time
     quint32 tempoTasto = 0;  // its time in the window system's clock
     qint64 comparsa = -1;    // the last window shown, real time
+    QPointer<QWidget> comparsaFinestra;   // and that window
 };
 
 // Notes the real time each window of the program is shown (a box, a list, a dialog).
@@ -119,7 +120,10 @@ inline bool Comparse::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::Show && o->isWidgetType()) {
         auto *w = static_cast<QWidget *>(o);
-        if (w->isWindow() && w->windowType() != Qt::ToolTip) tempi().comparsa = tempi().reale.elapsed();
+        if (w->isWindow() && w->windowType() != Qt::ToolTip) {
+            tempi().comparsa = tempi().reale.elapsed();
+            tempi().comparsaFinestra = w;
+        }
     }
     return false;
 }
@@ -131,6 +135,17 @@ inline quint32 comparsaDopoLUltimoTasto()
     const Tempi &x = tempi();
     if (x.tasto < 0 || x.comparsa <= x.tasto) return 0;
     return x.tempoTasto + quint32(x.comparsa - x.tasto);
+}
+
+// Whether a window shown after the last key given is still up without the keyboard: the
+// window system makes a window it shows active a moment later (on a busy machine, a while
+// later), and a key pressed before that goes to the window that had the keyboard.
+inline bool comparsaSenzaTastiera()
+{
+    const Tempi &x = tempi();
+    QWidget *w = x.comparsaFinestra;
+    if (x.tasto < 0 || x.comparsa <= x.tasto || !w || !w->isVisible()) return false;
+    return QGuiApplication::focusWindow() != w->windowHandle();
 }
 
 // The tests' clock: the keys' times follow QTest's clicks, so that a click and a key keep
@@ -261,16 +276,24 @@ inline Esito accoda(const QList<Tratto> &tratti)
     auto fatto = std::make_shared<bool>(false);
     auto passo = std::make_shared<std::function<void(int)>>();
     auto attese = std::make_shared<int>(0);
+    // How long a pause has waited, in real time, for the window that appeared to take the
+    // keyboard (bounded: a window that never takes it does not hold the keys for ever).
+    auto attesaTastiera = std::make_shared<QElapsedTimer>();
     // How much later than planned the keys go: the pauses counted from what appeared.
     auto ritardo = std::make_shared<quint32>(0);
-    *passo = [voci, esito, fatto, passo, attese, ritardo](int i) {
+    *passo = [voci, esito, fatto, passo, attese, attesaTastiera, ritardo](int i) {
         if (i < voci.size()) {
-            QMetaObject::invokeMethod(qApp, [voci, i, passo, attese, ritardo] {
-                // During a pause the program catches up with what it had to do (a window
-                // shown is made active): a few turns of the loop.
-                if (voci[i].pausa > 0 && ++*attese < 8) {
-                    (*passo)(i);
-                    return;
+            QMetaObject::invokeMethod(qApp, [voci, i, passo, attese, attesaTastiera, ritardo] {
+                // During a pause the program catches up with what it had to do: a few turns of
+                // the loop, and as many more as the window the keys before made appear needs
+                // to take the keyboard (the user answers a box he sees; the window system
+                // gives it the keys), within a bound.
+                if (voci[i].pausa > 0) {
+                    if (*attese == 0) attesaTastiera->start();
+                    if (++*attese < 8 || (comparsaSenzaTastiera() && !attesaTastiera->hasExpired(30000))) {
+                        (*passo)(i);
+                        return;
+                    }
                 }
                 *attese = 0;
                 if (voci[i].pausa > 0)

@@ -706,6 +706,37 @@ private slots:
         QCOMPARE(g->TextMatrix(1, 4), Value(2));
         QCOMPARE(g->Col(), 4); // AutoTab 0: the cell stays
     }
+    // The unit of each row typed one after the other, at a typist's pace: the letter of
+    // each cell chooses its unit, whatever was typed in the cell before (the cells' editor
+    // is one box; a letter typed a moment ago is no part of this one's choice). So in one
+    // box: the last letter typed chooses.
+    void unitsTypedInARow()
+    {
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 3);
+        g->setCol(4);
+        g->AutoTab = 0;
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        const QList<QPair<Qt::Key, int>> unita{{Qt::Key_T, 2}, {Qt::Key_K, 1}, {Qt::Key_T, 2}};
+        for (int r = 1; r <= 3; ++r) {
+            if (r > 1) QTest::keyClick(g->cellArea(), Qt::Key_Down);
+            QCOMPARE(g->Row(), r);
+            QTest::keyClick(g->cellArea(), unita[r - 1].first);
+            QVERIFY(g->Editing());
+            QTest::keyClick(g->comboEditor()->comboBox(), Qt::Key_Return);
+            QTRY_VERIFY(!g->Editing());
+        }
+        for (int r = 1; r <= 3; ++r) QCOMPARE(g->TextMatrix(r, 4), Value(unita[r - 1].second));
+        QTest::keyClick(g->cellArea(), Qt::Key_T);
+        QVERIFY(g->Editing());
+        QTest::keyClick(g->comboEditor()->comboBox(), Qt::Key_K);
+        QCOMPARE(g->comboEditor()->Text(), QString("Kg"));
+        QTest::keyClick(g->comboEditor()->comboBox(), Qt::Key_Return);
+        QTRY_VERIFY(!g->Editing());
+        QCOMPARE(g->TextMatrix(3, 4), Value(1));
+    }
     void enterWalksEditableColumns()
     {
         QVariantMap s{{"Cols", 4}, {"Rows", 0},

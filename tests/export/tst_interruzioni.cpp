@@ -27,6 +27,7 @@
 #include "inifile.h"
 #include "processo.h"
 #include "testPaths.h"
+#include "fineProcesso.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ class TestInterruzioni : public QObject {
     // into the settings file (which held none before).
     static void chiusoComeLaChiusura(QProcess &p, const QString &cartella)
     {
-        QVERIFY(p.waitForFinished(120000));
+        QVERIFY(fixture::attendiFine(p));
         QVERIFY2(p.exitStatus() == QProcess::NormalExit,
                  qPrintable(QStringLiteral("ended by signal %1: ").arg(p.exitCode()) + QString::fromUtf8(p.readAllStandardError())));
         QCOMPARE(p.exitCode(), 0);
@@ -301,7 +302,7 @@ private slots:
         QCOMPARE(::kill(pid_t(p.processId()), segnale), 0);
         lettore.rollback();
         ::close(fd);
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(fixture::attendiFine(p));
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         QCOMPARE(p.exitCode(), segnale);
         // Nothing beside the database: the run's transaction was rolled back, its journal
@@ -327,7 +328,7 @@ private slots:
         QVERIFY(prepara(c));
         QProcess p;
         avvia(p, c.args(nuovaOra), segnaleDopoRinomina(c.out, SIGKILL));
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(fixture::attendiFine(p));
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         QCOMPARE(p.exitCode(), int(SIGKILL));
 
@@ -373,7 +374,7 @@ private slots:
         QVERIFY(prepara(c));
         QProcess p;
         avvia(p, c.args(nuovaOra), segnaleDopoRinomina(c.out, segnale, filo));
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(fixture::attendiFine(p));
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         QCOMPARE(p.exitCode(), segnale);
 
@@ -417,7 +418,7 @@ private slots:
         QProcess p;
         avvia(p, c.args(nuovaOra),
               {{"SONDA_SQL", sql}, {"SONDA_SQL_VOLTA", "1"}, {"SONDA_SQL_QUANDO", "dopo"}, {"SONDA_SQL_SEGNALE", QString::number(segnale)}});
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(fixture::attendiFine(p));
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         QCOMPARE(p.exitCode(), segnale);
         QCOMPARE(QString::fromUtf8(p.readAllStandardError()), messaggio);
@@ -438,7 +439,7 @@ private slots:
         QProcess p;
         p.setWorkingDirectory(lavoro);
         avvia(p, {"export", "--db", c.db, "--out", "-", "--at", nuovaOra});
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(fixture::attendiFine(p));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 2);
         QVERIFY(!p.readAllStandardError().trimmed().isEmpty());

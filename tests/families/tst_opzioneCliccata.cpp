@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include "famiglieTest.h"
 #include "sheetTest.h"
 #include "comboCom.h"
@@ -21,6 +22,7 @@
 #include "modCodice.h"
 #include "modRT.h"
 #include "moduleFrame.h"
+#include "moduleDescriptor.h"
 #include "slxButton.h"
 #include "slxCombo.h"
 #include "slxLabel.h"
@@ -147,6 +149,65 @@ private slots:
             QCOMPARE(fuoco(), w(cp->optItalia));
             QCOMPARE(cp->sltNome->Text(), QStringLiteral("IOTA SRL"));
         }
+        chiudi(m);
+    }
+
+    // RT-RAEE's subject strip on a stored module: a subject clicked that shows the module
+    // another way (the private layout and back), opens a new private module or shows the
+    // stored one leaves the focus on the subject clicked, nothing asked (nothing was
+    // typed); Space there changes nothing.
+    void clicSulSoggettoDiUnModuloSalvato_data()
+    {
+        QTest::addColumn<int>("salvato");      // the subject of the module shown: 0, 1, 2
+        QTest::addColumn<bool>("privatoSalvato"); // a private module stored beside it
+        QTest::addColumn<int>("cliccato");
+        QTest::newRow("Impresa o ente, Distributori") << 0 << false << 2;
+        QTest::newRow("Distributori, Impresa o ente") << 2 << false << 0;
+        QTest::newRow("Impresa o ente, Privati nuovo") << 0 << false << 1;
+        QTest::newRow("Impresa o ente, Privati salvato") << 0 << true << 1;
+        QTest::newRow("Distributori, Privati salvato") << 2 << true << 1;
+        QTest::newRow("Privati, Impresa o ente") << 1 << false << 0;
+        QTest::newRow("Privati, Distributori") << 1 << false << 2;
+    }
+    void clicSulSoggettoDiUnModuloSalvato()
+    {
+        QFETCH(int, salvato);
+        QFETCH(bool, privatoSalvato);
+        QFETCH(int, cliccato);
+        moduleFrame *m = nuovo(QStringLiteral("RT-RAEE"));
+        QVERIFY(m);
+        auto *rt = qobject_cast<RT_CODICE *>(m);
+        QVERIFY(rt && rt->optSoggetto[0]);
+        const ModuleDescriptor &d = m->descrittore();
+        // The modules stored: the one shown (an Italian firm, a distributor or the private
+        // one) and, when asked, the private module beside it.
+        const auto salva = [&](int soggetto) {
+            const int id = famiglietest::aggiungiModulo(db_, m, QStringLiteral("09012345675"), QStringLiteral("IOTA SRL"));
+            if (soggetto != 0)
+                sheettest::exec(db_,
+                                QStringLiteral("UPDATE %1 SET Privati = ?%2 WHERE %3 = ?")
+                                    .arg(d.tabella, soggetto == 1 ? QStringLiteral(", codFisc = NULL, ragSoc = NULL") : QString(), d.chiave),
+                                {Value(soggetto == 1 ? -1 : d.valoreDistributori), Value(id)});
+            return id;
+        };
+        if (privatoSalvato) salva(1);
+        const int id = salva(salvato);
+        m->ricarica();
+        if (m->idModulo() != id && m->lv)
+            if (QTreeWidgetItem *it = m->elementoDi(id)) m->mostraElemento(it);
+        pompa();
+        QCOMPARE(m->idModulo(), id);
+        QCOMPARE(rt->soggetto(), salvato);
+        ScriptedMessages sm;
+        clic(rt->optSoggetto[cliccato]);
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        QVERIFY(rt->optSoggetto[cliccato]->isChecked());
+        QCOMPARE(rt->soggetto(), cliccato);
+        QVERIFY2(fuoco() == w(rt->optSoggetto[cliccato]), qPrintable(famiglietest::fuoco()));
+        tasto(Qt::Key_Space);
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        QCOMPARE(rt->soggetto(), cliccato);
+        QVERIFY2(fuoco() == w(rt->optSoggetto[cliccato]), qPrintable(famiglietest::fuoco()));
         chiudi(m);
     }
 

@@ -29,6 +29,7 @@
 #include "stagioneTest.h"
 #include "processo.h"
 #include "testPaths.h"
+#include "fineProcesso.h"
 
 namespace {
 
@@ -85,10 +86,7 @@ struct Uscita {
 
 Uscita attendi(QProcess &p)
 {
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-    }
+    fixture::attendiFine(p);
     Uscita u;
     if (p.exitStatus() == QProcess::NormalExit) u.rc = p.exitCode();
     u.out = QString::fromUtf8(p.readAllStandardOutput());

@@ -17,6 +17,7 @@
 #include "toolrun.h"
 #include "processo.h"
 #include "testPaths.h"
+#include "fineProcesso.h"
 
 namespace {
 QList<tool::Command> comandi()
@@ -54,7 +55,7 @@ bool importaFermata(const QString &db, const QString &file, const QString &sql, 
     env.insert("SONDA_SQL_SEGNALE", QString::number(segnale));
     p.setProcessEnvironment(env);
     p.start(qubtoolPath(), {"import", "--db", db, file});
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::CrashExit && p.exitCode() == segnale;
+    return fixture::attendiFine(p) && p.exitStatus() == QProcess::CrashExit && p.exitCode() == segnale;
 }
 
 // The same run killed there (SIGKILL). False when it was not killed.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "fineProcesso.h"
 
 namespace pdftest {
 
@@ -46,9 +47,8 @@ inline ToolResult runTool(const QString& program, const QStringList& args)
     }
     QProcess p;
     p.start(exe, args);
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        r.err = "timeout";
+    if (!fixture::attendiFine(p)) {
+        r.err = "did not end: " + program.toUtf8();
         return r;
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

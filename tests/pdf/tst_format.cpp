@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include "fineProcesso.h"
 
 using qubpdf::ASCII85Encode;
 using qubpdf::EscapeString;
@@ -96,7 +97,7 @@ private slots:
             p.start(QStringLiteral("localedef"), {QStringLiteral("-c"), QStringLiteral("-i"), QStringLiteral("it_IT"),
                                                   QStringLiteral("-f"), QStringLiteral("UTF-8"),
                                                   dir.filePath(QStringLiteral("it_IT.UTF-8"))});
-            if (!p.waitForFinished(120000)) why = QStringLiteral("localedef did not run: ") + p.errorString();
+            if (!fixture::attendiFine(p)) why = QStringLiteral("localedef did not run: ") + p.errorString();
             else why = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
             qputenv("LOCPATH", dir.path().toLocal8Bit());
             ok = std::setlocale(LC_ALL, "it_IT.UTF-8") != nullptr;

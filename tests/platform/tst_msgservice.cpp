@@ -328,6 +328,43 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("a"));
     }
 
+    // The keyboard given back to a window while a box is up over it (the next box, asked
+    // right after the answer to one, the activation given back for the first still coming)
+    // goes to the box: the window below, made active under it, would take every key the
+    // user types for the box.
+    void keyboardGivenBackUnderABoxGoesToTheBox()
+    {
+        MsgService::setShowOffscreen(true);
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        bool box = false;
+        QString attiva;   // the window made active: "box", or the class of another
+        QTimer::singleShot(0, [&] {
+            auto *b = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!b || !QTest::qWaitForWindowActive(b)) return;
+            box = true;
+            // Between two windows the window system leaves none active a moment; then the
+            // keyboard is given back to the window of the box before.
+            QApplication::setActiveWindow(nullptr);
+            riattiva(&window);
+            (void)QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; });
+            QWidget *a = QApplication::activeWindow();
+            attiva = a == b ? QStringLiteral("box") : a ? QString::fromLatin1(a->metaObject()->className()) : QString();
+            b->buttons().first()->click();
+        });
+        QCOMPARE(msgBox("?", vbOKOnly, "T"), vbOK);
+        MsgService::setShowOffscreen(false);
+        QVERIFY(box);
+        QCOMPARE(attiva, QStringLiteral("box"));
+        // Once it has gone, the window has the keyboard again, with its field.
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        QCOMPARE(QApplication::focusWidget(), edit);
+    }
+
     // A scripted answer that moved the activation (another window clicked while the box
     // was up) gives it back as the real box does, and the focus to the control that had it.
     void scriptedAnswerGivesBackTheWindow()

@@ -1,5 +1,6 @@
 #include "printTest.h"
 #include "fixture.h"
+#include "fineProcesso.h"
 
 #include "appfolder.h"
 #include "dbClass.h"
@@ -212,9 +213,8 @@ Uscita esegui(const QString &programma, const QStringList &argomenti)
     }
     QProcess p;
     p.start(exe, argomenti);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        u.err = QStringLiteral("tempo scaduto");
+    if (!fixture::attendiFine(p)) {
+        u.err = QStringLiteral("non finito: ") + programma;
         return u;
     }
     u.codice = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

@@ -98,11 +98,15 @@ class tst_raeescheda : public QObject {
         else QTest::keyClick(grid->cellArea(), cod.at(0).toLatin1());
         if (!grid->Editing()) return false;
         if (cod.size() > 1) QTest::keyClicks(grid->textEditor()->Testo(), cod.mid(1));
+        const qsizetype boxPrima = MsgService::boxes().size();
         QTest::keyClick(grid->textEditor()->Testo(), Qt::Key_Return);
-        QTest::qWait(20);
+        // The cell closed on the code taken, or a box said why it was refused.
+        if (!QTest::qWaitFor([grid, boxPrima] { return !grid->Editing() || MsgService::boxes().size() > boxPrima; }))
+            return false;
         if (grid->Editing()) {
+            // Refused: the cell left with Esc.
             QTest::keyClick(grid->textEditor()->Testo(), Qt::Key_Escape);
-            QTest::qWait(20);
+            (void)QTest::qWaitFor([grid] { return !grid->Editing(); });
             return false;
         }
         return true;
@@ -735,8 +739,7 @@ private slots:
         QCOMPARE(g->TextMatrix(r, 1).toString(), griglia::testoNuovo);
         QVERIFY(!s->slb[0]->isEnabled());
         QTest::keyClick(g->textEditor()->Testo(), Qt::Key_Return);
-        QTest::qWait(20);
-        QCOMPARE(g->TextMatrix(r, 1).toString(), QStringLiteral("170405"));
+        QTRY_COMPARE(g->TextMatrix(r, 1).toString(), QStringLiteral("170405"));
         QCOMPARE(g->rowID(r), 190);
         QVERIFY(s->slb[0]->isEnabled());
     }

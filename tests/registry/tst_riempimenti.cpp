@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
+#include <QWindow>
 #include "sa1Test.h"
 #include "SezAnag.h"
 #include "slxButton.h"
@@ -49,13 +51,39 @@ void accoda(const QList<battitura::Tratto> &tratti)
 }
 // One key pressed a moment after what the last keys made appear has been seen: its time
 // counts the real time passed since they went, however long the program took to show it.
-void tasto(int key, Qt::KeyboardModifiers mods = {}, const QString &testo = {})
+quint32 tempoDopoLaPausa()
 {
     quint32 &t = battitura::orologio();
     const qint64 trascorso = dalleUltimeBattute().isValid() ? dalleUltimeBattute().elapsed() : 0;
     t = std::max<quint32>(t, quint32(QTest::lastMouseTimestamp)) + quint32(trascorso) + 800;
     dalleUltimeBattute().start();
-    battitura::consegna(tastiera::Stroke{key, mods}, testo, t);
+    return t;
+}
+void tasto(int key, Qt::KeyboardModifiers mods = {}, const QString &testo = {})
+{
+    battitura::consegna(tastiera::Stroke{key, mods}, testo, tempoDopoLaPausa());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+// Esc pressed (as tasto) while the window system gives the keys to `finestra`, a window of
+// the program with a list open over it (a window system that leaves the keyboard with the
+// window below a list, or one whose list has not yet taken it): offered as a shortcut, then
+// pressed and released there, as the window system delivers a key.
+void escAllaFinestra(QWindow *finestra)
+{
+    const quint32 t = tempoDopoLaPausa();
+    QPointer<QWindow> w(finestra);
+    const QString esc(QChar(27));
+    if (!qt_sendShortcutOverrideEvent(w, t, Qt::Key_Escape, Qt::NoModifier, esc) && w) {
+        QKeyEvent premuto(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, esc);
+        premuto.setTimestamp(t);
+        QApplication::sendEvent(w, &premuto);
+    }
+    if (w) {
+        QKeyEvent rilasciato(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, esc);
+        rilasciato.setTimestamp(t + 10);
+        QApplication::sendEvent(w, &rilasciato);
+    }
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
@@ -350,15 +378,18 @@ private slots:
     // "San Giorgio", Tab: the list of the places so named opens on the first. Esc closes it,
     // the first stays chosen and shows at once with its province and C.A.P.; Tab on and
     // "Salva" store it. A place chosen from the list with the pointer shows so at once too.
+    // The Esc closes the list alone also when the window system gives it to SA1's window
+    // below the list: SA1 stays, nothing asked.
     void comuneLasciatoDallElenco_data()
     {
-        QTest::addColumn<int>("scelta");   // -1 Esc, else the row chosen with the pointer
+        QTest::addColumn<int>("scelta");   // -1 Esc, -2 Esc given to SA1's window, else the row chosen with the pointer
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("sigla");
         QTest::addColumn<QString>("cap");
         QTest::addColumn<int>("prv");
         QTest::addColumn<int>("com");
         QTest::newRow("Esc") << -1 << "SAN GIORGIO A CREMANO" << "NA" << "80046" << 63 << 67;
+        QTest::newRow("Esc given to SA1's window") << -2 << "SAN GIORGIO A CREMANO" << "NA" << "80046" << 63 << 67;
         QTest::newRow("chosen with the pointer") << 2 << "SAN GIORGIO DI PIANO" << "BO" << "40016" << 37 << 52;
     }
     void comuneLasciatoDallElenco()
@@ -374,9 +405,10 @@ private slots:
         const QString path = makeDb(dir.path());
         sanGiorgio(path);
         const int id = addDeclaration(path);   // registered office in Milan, 20121
-        SezAnag *s = avviaSA1(dir.path(), path, id);
+        // SA1 held by a guard: a road out would take it away.
+        const QPointer<SezAnag> s = avviaSA1(dir.path(), path, id);
         QVERIFY(s);
-        comboCom *c = s->cmbCom[1];
+        const QPointer<comboCom> c = s->cmbCom[1];
         // From the months, Tab into the box (its text selected), the name, Tab.
         clic(s->slt[11]);
         accoda({{QStringLiteral("\t"), 0, 40}});
@@ -386,15 +418,24 @@ private slots:
         QTRY_VERIFY(lista->isVisible());
         QCOMPARE(c->ListCount(), 3);
         QCOMPARE(s->slt[12]->Text(), QStringLiteral("MI"));
-        if (scelta < 0) tasto(Qt::Key_Escape);
+        // The list seen, and taking the keys where its window takes them (offscreen, it is made
+        // the active window a moment after it shows).
+        QTRY_VERIFY(QGuiApplication::focusWindow() == lista->window()->windowHandle());
+        if (scelta == -1) tasto(Qt::Key_Escape);
+        else if (scelta == -2) escAllaFinestra(s->window()->windowHandle());
         else puntatore::scegli(lista, scelta);
         QTRY_VERIFY(!lista->isVisible());
-        QCoreApplication::processEvents();
-        // One place: the box, its province and its C.A.P., and the focus still in the box.
+        // The place the list left is taken in once the choice has reached the box: its
+        // province comes with it.
+        QTRY_VERIFY(!s || s->slt[12]->Text() == sigla);
+        QVERIFY2(s, qPrintable(msgs.lastText()));
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
+        // One place: the box, its province and its C.A.P., and the focus still in the box (its
+        // window active again once the list has gone).
         QCOMPARE(c->Text(), nome);
         QCOMPARE(s->slt[12]->Text(), sigla);
         QCOMPARE(s->slt[15]->Text(), cap);
-        QCOMPARE(fuoco(), static_cast<QWidget *>(c));
+        QTRY_COMPARE(fuoco(), static_cast<QWidget *>(c));
         QVERIFY(s->Salva->isEnabled());
         tasto(Qt::Key_Tab);
         QCOMPARE(fuoco(), static_cast<QWidget *>(s->slt[13]));

@@ -13,6 +13,7 @@
 #include "msgservice.h"
 #include "processo.h"
 #include "testPaths.h"
+#include "fineProcesso.h"
 
 using namespace sa1test;
 
@@ -63,7 +64,7 @@ QString stampa(const QString &db, int saID, const QString &pdf)
     }
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QString();
+    if (!fixture::attendiFine(p) || p.exitCode() != 0) return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

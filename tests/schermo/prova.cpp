@@ -300,16 +300,15 @@ void Prova::riga()
                  return !box.isEmpty();
              }),
              "no question");
-    QElapsedTimer visto;
-    visto.start();
     QCOMPARE(box.size(), 1);
     QCOMPARE(p.stato().modale, QStringLiteral("QMessageBox"));
 
     // The answer.
     const QString bottone = r == Risposta::Si ? QStringLiteral("Sì") : r == Risposta::No ? QStringLiteral("No") : QStringLiteral("Annulla");
     if (m == Mezzo::Tasto) {
-        // Past the key guard's pause: the key the user gives after reading the box.
-        while (visto.elapsed() < GuardiaTasti::pausa + 250) QThread::msleep(10);
+        // Once the box takes keys (the key guard's pause over): the key the user gives after
+        // reading it.
+        QVERIFY2(attendi([&] { return p.stato().pronto; }), "the box never takes keys");
         QVERIFY(u.tasti({r == Risposta::Si ? QStringLiteral("s") : r == Risposta::No ? QStringLiteral("n") : QStringLiteral("Escape")}));
     } else {
         QVERIFY(clicSu(QStringLiteral("risposta ") + bottone));

@@ -269,6 +269,7 @@ Stato Programma::stato()
         else if (k == QLatin1String("fuoco")) s.fuoco = v;
         else if (k == QLatin1String("testo")) s.testo = v;
         else if (k == QLatin1String("cursore")) s.cursore = v.isEmpty() ? -1 : v.toInt();
+        else if (k == QLatin1String("pronto")) s.pronto = v == QLatin1String("1");
     }
     return s;
 }

@@ -52,6 +52,7 @@ struct Stato {
     QString fuoco;          // the control with the focus: class:name
     QString testo;          // the text of the box with the focus
     int cursore = -1;       // its caret
+    bool pronto = false;    // the box up takes keys (the key guard's pause is over)
     bool aperta(const QString &titolo) const;
 };
 

@@ -38,8 +38,8 @@ class tst_fineSessione : public QObject {
     }
     QString nome() const { return scalare(db_, QStringLiteral("SELECT ragSoc FROM SezAnag")); }
 
-    // The user's key on the box shown, once it has been on the screen past the key guard's
-    // pause; false when no box came, or more than one.
+    // The user's key on the box shown, once it takes keys (past the key guard's pause);
+    // false when no box came, or more than one.
     bool rispondi(const QString &tasto, QString *perche)
     {
         QStringList box;
@@ -50,13 +50,15 @@ class tst_fineSessione : public QObject {
             *perche = QStringLiteral("no question on the screen");
             return false;
         }
-        QElapsedTimer visto;
-        visto.start();
         if (box.size() != 1 || p_->stato().modale != QLatin1String("QMessageBox")) {
             *perche = QStringLiteral("%1 boxes").arg(box.size());
             return false;
         }
-        while (visto.elapsed() < GuardiaTasti::pausa + 250) QThread::msleep(10);
+        // Once the box takes keys (the key guard's pause over).
+        if (!attendi([&] { return p_->stato().pronto; })) {
+            *perche = QStringLiteral("the box never takes keys");
+            return false;
+        }
         u_->tasti({tasto});
         if (!attendi([&] { return !p_->inVita() || !p_->box().contains(box.first()); })) {
             *perche = QStringLiteral("the box stays");

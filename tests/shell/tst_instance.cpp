@@ -5,6 +5,7 @@
 #include "shellTest.h"
 #include "shellInstance.h"
 #include "testPaths.h"
+#include "fineProcesso.h"
 
 class TestInstance : public QObject {
     Q_OBJECT
@@ -36,20 +37,21 @@ private slots:
         first.start(binary(), {});
         QVERIFY(first.waitForStarted());
         const QString name = shellInstance::nomeServizio("Qub 2026", dir.path());
-        bool listening = false;
-        for (int i = 0; i < 100 && !listening; ++i) {
+        // Until the first instance answers, however long its start-up takes on a busy machine,
+        // or it has ended.
+        const auto ascolta = [&name] {
             QLocalSocket probe;
             probe.connectToServer(name);
-            listening = probe.waitForConnected(100);
-            if (!listening) QTest::qWait(50);
-        }
-        QVERIFY2(listening, "the first instance does not answer");
+            return probe.waitForConnected(200);
+        };
+        QVERIFY(QTest::qWaitFor([&] { return first.state() != QProcess::Running || ascolta(); }, 120000));
+        QVERIFY2(first.state() == QProcess::Running && ascolta(), "the first instance does not answer");
         const QByteArray iniBefore = readAll(shelltest::iniPath(dir.path()));
 
         QProcess second;
         second.setProcessEnvironment(env(dir.path()));
         second.start(binary(), {"Sviluppo"});
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(fixture::attendiFine(second));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(readAll(shelltest::iniPath(dir.path())), iniBefore);

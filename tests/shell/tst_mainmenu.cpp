@@ -352,12 +352,13 @@ private slots:
         startWith(development ? QStringList{"Sviluppo"} : QStringList());
         mainForm *m = mainForm::instance();
         m->showNormal();
-        if (development) {
-            QTest::qWait(20);
-            QVERIFY(!m->isMaximized());
-        } else {
-            QTRY_VERIFY(m->isMaximized());
-        }
+        // What the window does at its change of state it has done, or posted, before this
+        // mark: it waits behind it.
+        bool dopo = false;
+        QMetaObject::invokeMethod(m, [&dopo] { dopo = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(dopo);
+        if (development) QVERIFY(!m->isMaximized());
+        else QTRY_VERIFY(m->isMaximized());
     }
 
     // The home page cannot be closed by the user.

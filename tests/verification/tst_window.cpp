@@ -32,6 +32,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include "../sonde/occupante.h"
+#include "fineProcesso.h"
 
 namespace {
 const QString terminata = QStringLiteral("Verifica della/e dichiarazioni terminata");
@@ -279,7 +280,7 @@ private slots:
         env.remove("DISPLAY");
         p.setProcessEnvironment(env);
         p.start(fixture::programPath("qubtool"), {"verify", "--db", path});
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(fixture::attendiFine(p));
         QCOMPARE(p.exitCode(), 1);
         // qubtool prints the same lines as every message of its own: UTF-8, LF.
         QCOMPARE(p.readAllStandardOutput(), fromCp1252(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8());

@@ -14,6 +14,8 @@
 #include "rifTest.h"
 #include "SA2.h"
 #include "SezMat.h"
+#include "SezRif.h"
+#include "qubClass.h"
 #include "corpoScorrevole.h"
 #include "slxButton.h"
 #include "slxText.h"
@@ -35,6 +37,8 @@ void pompa()
 class TstSchermoPiccolo : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
+    QString db_;
+    int sa1_ = 0;
 
     static QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
@@ -42,9 +46,9 @@ private slots:
     void initTestCase()
     {
         setUpCase();
-        const QString db = makeDb(dir_.path());
-        const int sa1 = addDeclaration(db);
-        writeIni(dir_.path(), db, sa1, 0);
+        db_ = makeDb(dir_.path());
+        sa1_ = addDeclaration(db_);
+        writeIni(dir_.path(), db_, sa1_, 0);
         QVERIFY(start(dir_.path()));
         mainForm *m = mainForm::instance();
         m->show();
@@ -124,6 +128,79 @@ private slots:
         }
         QVERIFY(sm.boxes().isEmpty());
         s->form()->closeFromCode();
+        pompa();
+    }
+
+    // RIF, higher than the work area, stands in a work area that scrolls: Tab from its code
+    // through every control of the sheet, down to its buttons at the bottom, brings each
+    // wholly into sight in the work area as it takes the focus; Shift+Tab back up to the
+    // code the same. The main window lower than the screen, so that much of the sheet is
+    // out of sight.
+    void rif()
+    {
+        mainForm *m = mainForm::instance();
+        const QRect prima = m->geometry();
+        m->setGeometry(QRect(prima.topLeft(), QSize(prima.width(), 400)));
+        QVERIFY(attiva());
+        pompa();
+        qub->RifID = addSheet(db_, sa1_, QStringLiteral("170504"));
+        m->voce(QStringLiteral("smRIF"))->trigger();
+        pompa();
+        SezRif *s = nullptr;
+        for (QWidget *w : m->formCaricati())
+            if (auto *x = qobject_cast<SezRif *>(w)) s = x;
+        QVERIFY(s);
+        auto *sub = qobject_cast<QMdiSubWindow *>(s->parentWidget());
+        QVERIFY(sub);
+        QMdiArea *area = sub->mdiArea();
+        QWidget *vista = area->viewport();
+        QVERIFY2(sub->height() > vista->height() + 100,
+                 qPrintable(QStringLiteral("the sheet (%1) fits the work area (%2)").arg(sub->height()).arg(vista->height())));
+        // Wholly in the work area's view, as far as scrolling goes (the sheet's own layout
+        // aside).
+        const auto inVista = [vista](QWidget *c) {
+            return vista->rect().contains(QRect(c->mapTo(vista, QPoint(0, 0)), c->size()));
+        };
+        const auto descrivi = [vista](QWidget *c) {
+            const QRect r(c->mapTo(vista, QPoint(0, 0)), c->size());
+            return QStringLiteral("%1 at %2,%3 %4x%5 in a view of %6x%7")
+                .arg(invista::descrivi(c)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(vista->width()).arg(vista->height());
+        };
+        ScriptedMessages sm;
+        QTest::mouseClick(s->slt[0]->Testo(), Qt::LeftButton);
+        pompa();
+        QCOMPARE(QApplication::focusWidget(), s->slt[0]->Testo());
+        // Each way, the controls reached, and how many of them were out of sight before the
+        // key that brought the focus to them.
+        const auto giro = [&](Qt::Key tasto, Qt::KeyboardModifiers mod, int &fuoriVista) {
+            QList<QWidget *> raggiunti;
+            for (int i = 0; i < 80; ++i) {
+                QWidget *f = QApplication::focusWidget();
+                QVERIFY(f);
+                QWidget *c = invista::controllo(f);
+                QVERIFY2(s->isAncestorOf(c), qPrintable(invista::descrivi(c)));
+                QVERIFY2(inVista(c), qPrintable(descrivi(c)));
+                if (raggiunti.contains(c)) break;
+                raggiunti << c;
+                QSet<QWidget *> nascosti;
+                for (QWidget *x : s->findChildren<QWidget *>())
+                    if (x->isVisible() && !inVista(x)) nascosti.insert(x);
+                QTest::keyClick(f, tasto, mod);
+                pompa();
+                if (nascosti.contains(invista::controllo(QApplication::focusWidget()))) ++fuoriVista;
+            }
+        };
+        int inGiu = 0, inSu = 0;
+        giro(Qt::Key_Tab, Qt::NoModifier, inGiu);
+        QCOMPARE(QApplication::focusWidget(), s->slt[0]->Testo());
+        giro(Qt::Key_Backtab, Qt::ShiftModifier, inSu);
+        QCOMPARE(QApplication::focusWidget(), s->slt[0]->Testo());
+        // Both ways, controls out of sight were brought into it.
+        QVERIFY2(inGiu >= 3 && inSu >= 3, qPrintable(QStringLiteral("%1 down, %2 up").arg(inGiu).arg(inSu)));
+        QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+        s->form()->closeFromCode();
+        pompa();
+        m->setGeometry(prima);
         pompa();
     }
 };

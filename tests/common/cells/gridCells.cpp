@@ -27,9 +27,7 @@ bool scriviCella(slxGrid *g, int row, int col, const QString &testo, bool unita)
     g->cellArea()->setFocus();
     if (!QTest::qWaitFor([g] { return g->cellArea()->hasFocus(); }, 10000)) return false;
     if (unita) {
-        // The unit list searches what is typed within the keyboard interval: a letter
-        // typed for the unit before comes first.
-        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        // The letter chooses the unit it begins, whatever was typed in the unit cell before.
         QTest::keyClick(g->cellArea(), testo.at(0).toLatin1());
         if (!g->Editing()) return false;
         QTest::keyClick(g->comboEditor()->comboBox(), Qt::Key_Return);

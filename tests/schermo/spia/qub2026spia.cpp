@@ -33,7 +33,9 @@
 //                               below their sheet) shown, by "|"; "modale=" the class of the
 //                               modal window up ("" none); "fuoco=" the control with the
 //                               focus (its class and name); "testo=" the text of the box
-//                               with the focus and "cursore=" its caret.
+//                               with the focus and "cursore=" its caret; "pronto=" 1 when
+//                               the box up takes keys (its default button marked: the key
+//                               guard marks it once a key pressed would answer the box).
 // A request is answered from the event loop that runs at that moment (a box's too), so
 // the answer tells the state between two events.
 #include <QAbstractButton>
@@ -47,6 +49,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -248,9 +251,14 @@ QString stato()
         }
     }
     QWidget *modale = QApplication::activeModalWidget();
+    bool pronto = false;
+    if (auto *box = qobject_cast<QMessageBox *>(modale); box && box->isVisible())
+        for (QAbstractButton *b : box->buttons())
+            if (auto *p = qobject_cast<QPushButton *>(b); p && p->isDefault()) pronto = true;
     return QStringList{QStringLiteral("stato"), QStringLiteral("finestre=") + titoli.join(QLatin1Char('|')),
                        QStringLiteral("modale=") + (modale ? QString::fromLatin1(modale->metaObject()->className()) : QString()),
-                       QStringLiteral("fuoco=") + fuoco, QStringLiteral("testo=") + testo, QStringLiteral("cursore=") + cursore}
+                       QStringLiteral("fuoco=") + fuoco, QStringLiteral("testo=") + testo, QStringLiteral("cursore=") + cursore,
+                       QStringLiteral("pronto=") + (pronto ? QStringLiteral("1") : QStringLiteral("0"))}
         .join(QLatin1Char('\t'));
 }
 
