@@ -347,15 +347,8 @@ void Prova::riga()
     case Risposta::Annulla: {
         QCOMPARE(dopo, prima);
         // The window as the user left it: the change, the field, the caret.
-        QVERIFY2(attendi([&] {
-                     ora = p.stato();
-                     return ora.fuoco == lasciato.fuoco && ora.testo == lasciato.testo && ora.cursore == lasciato.cursore;
-                 }),
-                 qPrintable(QStringLiteral("after \"Annulla\": focus %1 \"%2\" caret %3, left %4 \"%5\" caret %6")
-                                .arg(ora.fuoco, ora.testo)
-                                .arg(ora.cursore)
-                                .arg(lasciato.fuoco, lasciato.testo)
-                                .arg(lasciato.cursore)));
+        const QString come = tornatoComeLasciato(p, lasciato);
+        QVERIFY2(come.isEmpty(), qPrintable(come));
         // "Salva" stores it, without a box.
         QVERIFY(clicSu(QStringLiteral("pulsante ") + banco_.salva));
         QVERIFY2(attendi([&] { return banco_.letto(db()) == valore || !p.box().isEmpty(); }), "\"Salva\" stores nothing");

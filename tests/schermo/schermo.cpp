@@ -306,4 +306,19 @@ bool Utente::scrivi(const QString &testo) const
     return server_.esegui(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), testo}) == 0;
 }
 
+QString tornatoComeLasciato(Programma &p, const Stato &lasciato)
+{
+    Stato ora;
+    if (attendi([&] {
+            ora = p.stato();
+            return ora.fuoco == lasciato.fuoco && ora.testo == lasciato.testo && ora.cursore == lasciato.cursore;
+        }))
+        return QString();
+    return QStringLiteral("after \"Annulla\": focus %1 \"%2\" caret %3, left %4 \"%5\" caret %6")
+        .arg(ora.fuoco, ora.testo)
+        .arg(ora.cursore)
+        .arg(lasciato.fuoco, lasciato.testo)
+        .arg(lasciato.cursore);
+}
+
 } // namespace schermo

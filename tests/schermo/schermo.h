@@ -115,4 +115,8 @@ private:
 // not answer: the failure, not a speed of the machine).
 bool attendi(const std::function<bool()> &condizione, int limiteMs = 20000);
 
+// Waits until the program shows the field `lasciato` names as the user left it (the focus, its
+// text, its caret); "" when it does, otherwise what it shows instead.
+QString tornatoComeLasciato(Programma &p, const Stato &lasciato);
+
 } // namespace schermo

@@ -365,16 +365,9 @@ private slots:
         QVERIFY(attendi([&] { return p_->box().isEmpty(); }));
 
         // Back in the field as it was left, and the next key there.
+        const QString come = tornatoComeLasciato(*p_, lasciato);
+        QVERIFY2(come.isEmpty(), qPrintable(come));
         Stato ora;
-        QVERIFY2(attendi([&] {
-                     ora = stato();
-                     return ora.fuoco == lasciato.fuoco && ora.testo == lasciato.testo && ora.cursore == lasciato.cursore;
-                 }),
-                 qPrintable(QStringLiteral("after \"Annulla\": focus %1 \"%2\" caret %3, left %4 \"%5\" caret %6")
-                                .arg(ora.fuoco, ora.testo)
-                                .arg(ora.cursore)
-                                .arg(lasciato.fuoco, lasciato.testo)
-                                .arg(lasciato.cursore)));
         QVERIFY(u_->scrivi(QStringLiteral("7")));
         QVERIFY2(attendi([&] {
                      ora = stato();
