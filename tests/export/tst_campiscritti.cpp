@@ -105,9 +105,14 @@ class TestCampiScritti : public QObject {
         righe["RecRaee"][2] = d.insert("RecRaee", {{"srID", righe["SezRaee"][2]}, {"rifCod", "200123"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 1}});
         qint64 vfu[4] = {};
         for (int k : {1, 2, 3}) {
-            vfu[k] = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", k}, {"qtaTerzi", q(1)}, {"umiTerzi", 1}, {"qtaProprio", q(1)},
-                                         {"umiProprio", 1}, {"qtaPost80", q(1)}, {"umiPost80", 1}, {"qtaPre80", q(1)}, {"umiPre80", 1},
-                                         {"qta104", q(1)}, {"umi104", 1}, {"msQta01", q(1)}, {"msUmi01", 1}, {"msQta09", q(1)}, {"msUmi09", 1}});
+            // Each kind with the values its sheet carries: the vehicles by year and 160104 on
+            // AUT, own recovery on AUT and FRA, the rubber of tyres on ROT and FRA.
+            et::Campi c = {{"saID", sa}, {"vfuTipo", k}, {"qtaTerzi", q(1)}, {"umiTerzi", 1}, {"qtaProprio", q(1)},
+                           {"umiProprio", 1}, {"msQta01", q(1)}, {"msUmi01", 1}};
+            if (k != 2) c += et::Campi{{"qtaPost80", q(1)}, {"umiPost80", 1}};
+            if (k == 1) c += et::Campi{{"qtaPre80", q(1)}, {"umiPre80", 1}, {"qta104", q(1)}, {"umi104", 1}};
+            else c += et::Campi{{"msQta09", q(1)}, {"msUmi09", 1}};
+            vfu[k] = d.insert("SezVfu", c);
             righe["SezVfu"][k] = vfu[k];
         }
         righe["RecVfu"][0] = d.insert("RecVfu", {{"vfuID", vfu[1]}, {"rifCod", "160104"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 1}});
