@@ -377,25 +377,35 @@ private slots:
         QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 1);
     }
 
-    // The marks go with the file: an export that fails after its verification (no
-    // registered user to name as the sender) leaves them as they were, and a target that
-    // may not be an output is refused before the verification.
+    // The marks go with the file: an export that fails after its verification (a folder
+    // that is not there, met when the file is opened) leaves them as they were; a sender
+    // the header cannot carry (no registered user) and a target that may not be an output
+    // are refused before the verification.
     void marcheConIlFile()
     {
         qint64 buona = 0, errata = 0;
         const QString p = misto(&buona, &errata);
         et::Db d(p);
-        QVERIFY(d.cn.exec("DELETE FROM Setup"));
         auto marche = [&] {
             return QList<qint64>{d.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {errata}).toLong(),
                                  d.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {buona}).toLong()};
         };
-        const QString out = dir.filePath("senza-mittente.000");
+        const QString out = dir.filePath("manca/senza-cartella.000");
         Uscita u = esegui({"export", "--db", p, "--out", out});
         QCOMPARE(u.rc, 1);
         QVERIFY2(u.err.startsWith(QStringLiteral("Dichiarazione n. %1 (ERRATA").arg(errata)), qPrintable(u.err));
-        QVERIFY2(u.err.contains(QStringLiteral("\nEsportazione non eseguita: ")), qPrintable(u.err));
+        QVERIFY2(u.err.contains(QStringLiteral("\nErrore apertura file di esportazione: ")), qPrintable(u.err));
         QVERIFY(!QFileInfo::exists(out));
+        QCOMPARE(marche(), (QList<qint64>{-1, 0}));
+
+        QVERIFY(d.cn.exec("DELETE FROM Setup"));
+        const QString senza = dir.filePath("senza-mittente.000");
+        u = esegui({"export", "--db", p, "--out", senza});
+        QCOMPARE(u.rc, 1);
+        QVERIFY2(u.err.startsWith(QStringLiteral("Esportazione non eseguita: dati dell'utente registrato (mittente): nessun utente è "
+                                                 "registrato")) && !u.err.contains("ERRATA"),
+                 qPrintable(u.err));
+        QVERIFY(!QFileInfo::exists(senza));
         QCOMPARE(marche(), (QList<qint64>{-1, 0}));
 
         const QString cartella = dir.filePath("cartella.000");

@@ -107,8 +107,9 @@ class TestCodiciNelFile : public QObject {
         const QString path = vt::makeDb(dir.path(), QStringLiteral("codici-%1.db").arg(++n));
         vt::Db db(path);
         // The sender of the file's header.
-        db.insert("Setup", {{"codFisc", "01234567897"}, {"ragSoc", "MITTENTE SRL"}, {"prvIstat", 58}, {"comIstat", 91}, {"via", "VIA ROMA"},
-                            {"civico", "12"}, {"cap", "00118"}});
+        if (!db.cn.exec(QStringLiteral("UPDATE Setup SET codFisc = '01234567897', ragSoc = 'MITTENTE SRL', prvIstat = 58, comIstat = 91, "
+                                       "via = 'VIA ROMA', civico = '12', cap = '00118'")))
+            qFatal("update: %s", qPrintable(db.cn.lastError().message));
         const qint64 buona = db.dichiarazione(QStringLiteral("BUONA SRL"), QStringLiteral("01234567897"));
         db.modRif(db.rif(buona, "170504", {{"qtaProd", vt::q(10)}, {"qtaCons", vt::q(10)}}), 2, {{"qtaMod", vt::q(10)}});
         *rossi = db.dichiarazione(QStringLiteral("ROSSI SPA"), QStringLiteral("02345678904"));
