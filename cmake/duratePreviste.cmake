@@ -99,7 +99,7 @@ set(QUB_DURATE_PREVISTE
   strade.tst_rifiuti_moduli_si 55  strade.tst_rifiuti_schede_no 28
   strade.tst_rifiuti_schede_si 57  strade.tst_salvaInUso 18
   vehicles.tst_codicimodulo 1  vehicles.tst_modveicoli 12  vehicles.tst_vfuscheda 2
-  verification.tst_codicinelfile 13  verification.tst_controlli 2  verification.tst_discarica 1
+  verification.tst_codicinelfile 17  verification.tst_controlli 2  verification.tst_discarica 1
   verification.tst_esportabile 32  verification.tst_etichette 0  verification.tst_generi 1
   verification.tst_imballaggi 2  verification.tst_passaggi 1  verification.tst_raee 2
   verification.tst_rapporto 0  verification.tst_run 4  verification.tst_tool 2

@@ -92,5 +92,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qubtool"));
     QTextStream out(stdout), err(stderr);
-    return tool::run(commands(), app.arguments().mid(1), out, err);
+    // A name given in bytes the program cannot read back as given is refused before the run.
+    QString motivo;
+    const QStringList args = tool::argomenti(argc, argv, &motivo);
+    if (!motivo.isEmpty()) {
+        err << "qubtool: " << motivo << "\n";
+        return tool::Usage;
+    }
+    return tool::run(commands(), args, out, err);
 }

@@ -511,7 +511,10 @@ private:
             const QStringList &codici = tipo == 1 ? r_.raeeTra : r_.raeeCr;
             for (const QString &cod : codici) {
                 if (tra(0, 2) != 0) continue;
-                if (recRaee_->i(s).t(cod).i(1 + tra(0, 1)).i(quantita()).i(unita()).esegui() < 0) return conta(false);
+                // A TRA sheet's rows in the groups of the received waste; a CR sheet's in its
+                // one section, as its window keeps them (the file carries no position for them).
+                const int gruppo = 1 + tra(0, 1);
+                if (recRaee_->i(s).t(cod).i(tipo == 1 ? gruppo : 1).i(quantita()).i(unita()).esegui() < 0) return conta(false);
                 conta(true);
                 if (!moduliFamiglia(*modRaee_, *recModRaee_, s, cod, false, 0)) return false;
             }

@@ -8,6 +8,7 @@
 #include "comando.h"
 #include "dbbuild.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -109,7 +110,53 @@ int conUscitaScritta(QTextStream &out, QTextStream &err, int rc)
     return rc == Ok ? int(Faults) : rc;
 }
 
+// The bytes of an argument as a message shows them: the characters they are, any byte that
+// is none written as its code ("\xE0").
+QString comeScritto(QByteArrayView b)
+{
+    QString s;
+    for (qsizetype i = 0; i < b.size();) {
+        const auto c = static_cast<unsigned char>(b.at(i));
+        const qsizetype n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (n > 0 && i + n <= b.size() && !(n == 1 && (c < 0x20 || c == 0x7F))) {
+            const QByteArrayView seq = b.sliced(i, n);
+            const QString d = QString::fromUtf8(seq);
+            if (d.toUtf8() == seq) {
+                s += d;
+                i += n;
+                continue;
+            }
+        }
+        s += QStringLiteral("\\x") + QString::number(c, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        ++i;
+    }
+    return s;
+}
+
 } // namespace
+
+QStringList argomenti(int argc, const char *const *argv, QString *motivo)
+{
+    QStringList args;
+    motivo->clear();
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView b(argv[i]);
+        // As the program reads it, and as it would name a file with it.
+        const QString a = QString::fromLocal8Bit(b);
+        if (QFile::encodeName(a) != b) {
+            const QString prima = i > 1 ? QString::fromLocal8Bit(argv[i - 1]) : QString();
+            const QString dove = prima.startsWith(QLatin1String("--")) && i > 2 ? QStringLiteral(" dato a ") + prima
+                                                                                 : QStringLiteral(" (argomento n. %1)").arg(i);
+            *motivo = QStringLiteral("il nome \"%1\"%2 contiene byte che non sono testo UTF-8: il programma non può usarlo così "
+                                     "come è dato (leggerebbe o scriverebbe un altro file). Nulla è stato letto, scritto o "
+                                     "registrato.")
+                          .arg(comeScritto(b), dove);
+            return {};
+        }
+        args << a;
+    }
+    return args;
+}
 
 Invocation::Invocation(const Command &cmd, QTextStream &o, QTextStream &e) : out(o), err(e), cmd_(cmd) {}
 

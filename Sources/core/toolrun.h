@@ -136,6 +136,12 @@ int esitoGuasto(const DbError &e);
 // The general usage line and one line per subcommand of `commands`.
 QString usageText(const QList<Command> &commands);
 
+// The command line of `qubtool` (argv without the program's name) as texts. An argument
+// whose bytes no text gives back (a byte that is not UTF-8: a file name "\xE0.000" would be
+// read as another name, "\xEF\xBF\xBD.000") cannot be used as given: *motivo then names
+// it, in Italian, and the run must not start.
+QStringList argomenti(int argc, const char *const *argv, QString *motivo);
+
 // Reads `args` (without the program's name), opens the database as the subcommand
 // asks, runs it and returns the exit code. Messages of the program go to `err`
 // while it runs. "--help" (alone, or among a subcommand's options) prints the usage

@@ -468,7 +468,15 @@ Campi campiDi(const char *tabella, const char *colonna)
 
 QString etichettaColonna(const tracciato::Colonna &c, qint64 tipo)
 {
-    return etichettaCampo(campiDi(c.tabella, c.colonna), tipo, QString::fromLatin1(c.colonna));
+    const Campi campi = campiDi(c.tabella, c.colonna);
+    const QString colonna = QString::fromLatin1(c.colonna);
+    const QString e = etichettaCampo(campi, tipo, colonna);
+    if (c.dominio != tracciato::Dominio::NonScritto || e != colonna) return e;
+    // A value where its kind of row has no field (a carrier module's treatment type): the
+    // label of the field on the kinds that have it, the first of them.
+    for (qint64 k = 1; k < 16; ++k)
+        if (const QString altra = etichettaCampo(campi, k, colonna); altra != colonna) return altra;
+    return e;
 }
 
 QString campoVuoto(const QString &etichetta) { return QStringLiteral("il campo \"") + etichetta + QStringLiteral("\" è vuoto"); }

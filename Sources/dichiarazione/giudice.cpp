@@ -250,6 +250,29 @@ bool giudica(const Colonna &c, const Value &v, const Value &collegato, const Rif
     }
 
     switch (c.dominio) {
+    case Dominio::NonScritto: {
+        // Where the line of this kind of row has no room: the value the import reads back.
+        qint64 x = 0;
+        if (c.valori) {
+            if (interoEsatto(v, &x) && traIntero(c.valori, x, 0)) return true;
+            return rifiuta(d, v, QStringLiteral("il file di esportazione non riporta questo dato per %1, che l'importazione "
+                                                "rilegge %2: il valore andrebbe perso")
+                                     .arg(oggettoNonScritto(c), testoValori(c.valori)),
+                           c.forma);
+        }
+        bool vuoto = false;
+        switch (v.type()) {
+        case Value::Type::Null: vuoto = true; break;
+        case Value::Type::Text: vuoto = v.toString().isEmpty(); break;
+        case Value::Type::Currency: vuoto = v.toCurrency().isZero(); break;
+        case Value::Type::Double: vuoto = v.toDouble() == 0; break;
+        default: vuoto = interoEsatto(v, &x) && x == 0; break;
+        }
+        if (vuoto) return true;
+        return rifiuta(d, v, QStringLiteral("il file di esportazione non riporta questo dato per %1: il valore andrebbe perso")
+                                 .arg(oggettoNonScritto(c)),
+                       c.forma);
+    }
     case Dominio::Valori: {
         // A stored value of a list is a number (a module's kind, a position, a class).
         qint64 x = 0;
@@ -441,7 +464,12 @@ void ControlloRighe::prepara(const std::function<int(const char *)> &colonna, co
 {
     for (auto &p : perTipo_) p.clear();
     mancanti_.clear();
-    for (const Colonna &col : colonne()) {
+    // The values written, then those a row's line has no room for.
+    QList<const Colonna *> lista;
+    for (const QList<Colonna> *l : {&colonne(), &nonScritte()})
+        for (const Colonna &col : *l) lista << &col;
+    for (const Colonna *c : lista) {
+        const Colonna &col = *c;
         if (qstricmp(col.tabella, tabella) != 0) continue;
         const Voce v{&col, colonna(col.colonna), col.collegata ? colonna(col.collegata) : -1};
         if (v.indice < 0 || (col.collegata && v.collegata < 0)) {

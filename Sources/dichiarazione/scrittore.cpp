@@ -130,57 +130,91 @@ const QList<const Campo *> &campiMittente()
     return c;
 }
 
-bool leggiMittente(Connection &cn, QList<Value> *valori, bool *trovato, DbError *errore)
+bool leggiMittente(Connection &cn, Mittente *m, DbError *errore)
 {
-    *trovato = false;
-    valori->clear();
+    *m = Mittente();
+    // Its place found in the reference tables or not: a row whose place they lack is a
+    // sender that cannot be written, never a sender missing.
     Comando q;
-    if (!q.prepara(cn, QStringLiteral("SELECT Setup.*, Province.prvSigla, Comuni.comDesc FROM (Setup INNER JOIN Province "
-                                      "ON Setup.prvIstat = Province.prvIstat) INNER JOIN Comuni ON (Setup.comIstat = "
-                                      "Comuni.comIstat) AND (Province.prvIstat = Comuni.prvIstat) ORDER BY Setup.rowid LIMIT 1")) ||
+    if (!q.prepara(cn, QStringLiteral("SELECT Setup.*, Province.prvSigla, Comuni.comDesc, Comuni.comIstat AS comuneNoto FROM "
+                                      "(Setup LEFT JOIN Province ON Setup.prvIstat = Province.prvIstat) LEFT JOIN Comuni ON "
+                                      "(Setup.comIstat = Comuni.comIstat) AND (Province.prvIstat = Comuni.prvIstat) "
+                                      "ORDER BY Setup.rowid LIMIT 1")) ||
         !q.esegui({})) {
         if (errore) *errore = q.errore();
         return false;
     }
     if (q.prossima()) {
-        *trovato = true;
-        for (const Campo *c : campiMittente()) *valori << q.valore(q.colonna(c->colonna));
+        m->registrato = true;
+        for (const Campo *c : campiMittente()) m->valori << q.valore(q.colonna(c->colonna));
+        m->prvIstat = q.valore(q.colonna("prvIstat"));
+        m->comIstat = q.valore(q.colonna("comIstat"));
+        m->luogoNoto = !q.valore(q.colonna("comuneNoto")).isNull();
         while (q.prossima()) {}
     }
     if (q.errore().isError()) {
-        *trovato = false;
-        valori->clear();
+        *m = Mittente();
         if (errore) *errore = q.errore();
         return false;
     }
     return true;
 }
 
-QList<MittenteRifiutato> mittenteRifiutato(const QList<Value> &valori)
+QList<MittenteRifiutato> mittenteRifiutato(const Mittente &mittente)
 {
+    QList<MittenteRifiutato> out;
+    if (!mittente.registrato) {
+        MittenteRifiutato m;
+        m.difetto.motivo = QStringLiteral("nessun utente è registrato, e il file di esportazione non può indicarne il mittente");
+        out << m;
+        return out;
+    }
+    // Its place: the header carries the name of its municipality and the abbreviation of its
+    // province, which the reference tables give for a place they hold.
+    const Campo *comune = nullptr;
+    for (const Campo *c : campiMittente())
+        if (qstrcmp(c->colonna, "comDesc") == 0) comune = c;
+    // No place (the registration stores 0 for none) is a field left empty.
+    auto nessuno = [](const Value &v) {
+        qint64 n = 0;
+        return v.isNull() || (interoEsatto(v, &n) && n == 0);
+    };
+    if (!mittente.luogoNoto) {
+        MittenteRifiutato m;
+        m.campo = comune;
+        if (nessuno(mittente.prvIstat) || nessuno(mittente.comIstat)) {
+            m.vuoto = true;
+            m.difetto.motivo = etichette::datoRichiesto();
+        } else {
+            m.luogo = true;
+            auto codice = [](const Value &v) { return v.isNull() ? QStringLiteral("(vuoto)") : tracciato::testoCitabile(v.toString()); };
+            m.difetto.valore = QStringLiteral("codici ISTAT: provincia %1, comune %2").arg(codice(mittente.prvIstat), codice(mittente.comIstat));
+            m.difetto.motivo = QStringLiteral("il file di esportazione non può riportarne il nome né la sigla della provincia");
+        }
+        out << m;
+    }
     // The sender's texts go into the header as they are: never cut, never a character
     // changed into another or left out.
-    QList<MittenteRifiutato> out;
-    const tracciato::Riferimenti nessuno;
-    for (int i = 0; i < campiMittente().size() && i < valori.size(); ++i) {
+    const tracciato::Riferimenti riferimenti;
+    for (int i = 0; i < campiMittente().size() && i < mittente.valori.size(); ++i) {
         const Campo &c = *campiMittente().at(i);
         tracciato::Colonna col;
         col.forma = c.forma;
         col.larghezza = c.larghezza;
         MittenteRifiutato m;
         m.campo = &c;
-        const Value &v = valori.at(i);
+        const Value &v = mittente.valori.at(i);
         if (tracciato::mittenteMancante(c, v.isNull() ? QString() : v.toString(), &m.difetto.motivo)) {
             // Required: never a header with it blank.
             m.difetto.valore = v.isNull() ? QString() : tracciato::testoCitabile(v.toString());
             m.difetto.testo = true;
             m.vuoto = true;
             out << m;
-        } else if (!tracciato::valoreAmmesso(col, v, Value(), nessuno, &m.difetto)) {
+        } else if (!tracciato::valoreAmmesso(col, v, Value(), riferimenti, &m.difetto)) {
             out << m;
         } else if (qstrcmp(c.colonna, "codFisc") == 0) {
             // Its form, as every fiscal code's.
-            const QString codice = valori.at(i).isNull() ? QString() : valori.at(i).toString();
+            const QString codice = v.isNull() ? QString() : v.toString();
             if (!tracciato::codiceFiscaleMittente(codice, &m.difetto.motivo)) {
                 m.difetto.valore = tracciato::testoCitabile(codice);
                 m.difetto.testo = true;
@@ -195,11 +229,18 @@ QList<MittenteRifiutato> mittenteRifiutato(const QList<Value> &valori)
 QString msgMittenteRifiutato(const MittenteRifiutato &m)
 {
     const QString correggere = QStringLiteral(".\r\rCorreggere i dati dell'utente registrato e ripetere l'esportazione.");
+    if (!m.campo)
+        return QStringLiteral("dati dell'utente registrato (mittente): ") + m.difetto.motivo +
+               QStringLiteral(".\r\rRegistrare l'utente (menu \"Utilità\", \"Registra utente\") e ripetere l'esportazione.");
     const QString nome = QString::fromUtf8(m.campo->nome);
     // A field left empty in the words of every value required and missing.
     if (m.vuoto)
         return QStringLiteral("dati dell'utente registrato (mittente): ") + etichette::campoVuoto(nome) + QStringLiteral(": ") +
                m.difetto.motivo + correggere;
+    if (m.luogo)
+        return QStringLiteral("dati dell'utente registrato (mittente), campo \"%1\": il comune (%2) non è nell'elenco dei comuni, e %3")
+                   .arg(nome, m.difetto.valore, m.difetto.motivo) +
+               correggere;
     return QStringLiteral("dati dell'utente registrato (mittente), campo \"%1\": %2 (%3)")
                .arg(nome,
                     m.codiceFiscale ? QStringLiteral("il codice fiscale \"%1\" è formalmente errato").arg(m.difetto.valore)
@@ -278,15 +319,10 @@ bool expClass::prepara(QString *errore)
 {
     erroreDb_ = {};
     // The sender first: without it no header can be written.
-    bool trovato = false;
     DbError e;
-    if (!leggiMittente(cn_, &mittente_, &trovato, &e)) {
+    if (!leggiMittente(cn_, &mittente_, &e)) {
         erroreDb_ = e;
         if (errore) *errore = e.message;
-        return false;
-    }
-    if (!trovato) {
-        if (errore) *errore = QStringLiteral("dati dell'utente registrato (mittente) non trovati.");
         return false;
     }
     if (const QList<MittenteRifiutato> r = mittenteRifiutato(mittente_); !r.isEmpty()) {
@@ -992,7 +1028,7 @@ QByteArray expClass::scriviTestata(const QDateTime &ora) const
         case Ruolo::OraScrittura: r.grezzo(itfmt::formatDateTime(ora, QStringLiteral("hhnnss")).toLatin1() + ';'); break;
         case Ruolo::Totale: r.numero(Value(totale()), c.larghezza); break;
         case Ruolo::Conteggio: r.numero(Value(contatori_[size_t(c.conta)]), c.larghezza); break;
-        case Ruolo::Mittente: r.testo(mittente_.value(mittente++), c.larghezza); break;
+        case Ruolo::Mittente: r.testo(mittente_.valori.value(mittente++), c.larghezza); break;
         case Ruolo::Controllo: {
             // "0000", the check value of the bytes before this field, blanks.
             const QString controllo = QString::number(valoreControllo(r.b)).rightJustified(tracciato::CifreControllo, QLatin1Char('0'));

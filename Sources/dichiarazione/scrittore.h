@@ -81,28 +81,39 @@ QString msgValoriNonScrivibili(const QList<Rifiuto> &valori);
 // with the refusal in *r.
 bool contatoriAmmessi(const std::array<int, NumeroTipi> &contatori, Rifiuto *r);
 
-// The sender of the header (the registered user), read with the export's own statement:
-// its values in the order of the header's fields (tracciato::campiTestata, role Mittente).
-// False on a database error (in *errore); *trovato false when there is no sender.
-bool leggiMittente(Connection &cn, QList<Value> *valori, bool *trovato, DbError *errore);
+// The sender of the header (the registered user) as the export reads it: the first row of
+// Setup, with the abbreviation of its province and the name of its municipality found in
+// the reference tables (the header carries them, not the codes).
+struct Mittente {
+    bool registrato = false;       // Setup has a row
+    QList<Value> valori;           // the header's fields of the sender, in order (campiMittente)
+    Value prvIstat, comIstat;      // its place as stored
+    bool luogoNoto = false;        // a municipality of Comuni in a province of Province
+};
+// False on a database error (in *errore), never taken for a sender missing.
+bool leggiMittente(Connection &cn, Mittente *m, DbError *errore);
 // The header's fields of the sender, in order.
 const QList<const tracciato::Campo *> &campiMittente();
-// A value of the sender the header cannot hold exactly, judged as a stored text is
-// (tracciato::valoreAmmesso: no control character, no blank in front, within its width,
-// in Windows-1252), or a fiscal code of the wrong form (judged as every fiscal code is:
-// controlloLinea.h, codiceFiscaleMittente), and its field. The writer refuses the run for
-// it, the verification names it in every declaration it checks, the import's check of the
-// header refuses a file that carries it.
+// Why the header cannot carry the sender as stored, field by field: no user registered; a
+// place left empty or that the reference tables lack (the header could name neither its
+// municipality nor its province: the field "Comune" named); a value the header cannot hold
+// exactly, judged as a stored text is (tracciato::valoreAmmesso: no control character, no
+// blank in front, within its width, in Windows-1252), or a fiscal code of the wrong form
+// (judged as every fiscal code is: controlloLinea.h, codiceFiscaleMittente). The writer
+// refuses the run for it, the verification names it in every declaration it checks,
+// `qubtool export` says it before anything else, the import's check of the header refuses
+// a file that carries it.
 // A field the header cannot go without (the fiscal code, the name) that is Null, empty or
 // of blanks alone is refused too (controlloLinea.h, mittenteMancante): the header is never
 // written with it blank.
 struct MittenteRifiutato {
-    const tracciato::Campo *campo = nullptr;
+    const tracciato::Campo *campo = nullptr;   // nullptr: no user registered
     tracciato::Difetto difetto;
     bool codiceFiscale = false;   // a fiscal code of the wrong form, which the header could hold
     bool vuoto = false;           // a field required and missing
+    bool luogo = false;           // a place the reference tables lack (difetto.valore: its codes)
 };
-QList<MittenteRifiutato> mittenteRifiutato(const QList<Value> &valori);
+QList<MittenteRifiutato> mittenteRifiutato(const Mittente &m);
 // The reason an export gives for it (without the "Esportazione non eseguita: " in front).
 QString msgMittenteRifiutato(const MittenteRifiutato &m);
 
@@ -262,7 +273,7 @@ private:
     std::array<tracciato::ControlloRighe, modello::NumeroTavole> controlli_;
     std::vector<std::unique_ptr<SezioneEsportazione>> sezioni_;
     mutable QHash<quint64, std::shared_ptr<Piano>> piani_;
-    QList<Value> mittente_;   // the sender's fields of the header, in order
+    Mittente mittente_;       // the sender of the header
     bool conMittente_ = false;
     std::array<int, NumeroTipi> contatori_{};
     // By record type and kind: 0 every kind (or none), k + 1 the k-th text of the record's

@@ -126,11 +126,14 @@ constexpr quint16 UO = K1, UD = K2;                              // intermediati
 constexpr quint16 AUT = K1, ROT = K2, FRA = K3;                  // vehicle sheets (vfuTipo)
 constexpr quint16 TRA = K1;                                      // RAEE treatment sheets (srTipo)
 
+constexpr quint16 OgniGenere = 0xFFFE;                           // every kind, 1 .. 15
+
 struct Tracciato {
     std::array<QList<Campo>, NumeroRecord> campi;
     QList<Colonna> colonne;
     QList<Campo> testata;
     QList<SezioneMateriali> materiali;
+    QList<Colonna> nonScritte;
 };
 
 // Appends the fields of a line in order, each with its ";" after it, and the stored
@@ -377,6 +380,24 @@ public:
         return c;
     }
     Tracciato &tracciato() { return t_; }
+    // The file carries no `colonna` for the rows of kinds `tipi`, and the import reads it
+    // back as one of `valori` (the value it puts there).
+    Linea &nonScritta(const char *colonna, quint16 tipi, const char *valori)
+    {
+        for (const Colonna &x : t_.colonne)
+            if (x.record == tipo_ && x.campo > 0 && qstrcmp(x.tabella, tabella_) == 0 && qstrcmp(x.colonna, colonna) == 0) {
+                Colonna c = x;
+                c.tipi = tipi;
+                c.dominio = Dominio::NonScritto;
+                c.valori = valori;
+                c.testi = nullptr;
+                c.collegata = nullptr;
+                c.piccoli = 0;
+                t_.nonScritte << c;
+                break;
+            }
+        return *this;
+    }
 
 private:
     static const char *nomeOperazione(const QByteArray &testo)
@@ -636,6 +657,9 @@ void raee(Tracciato &t)
         l.sezioneRaee().codice(6, Dominio::CodiceRifiuto, "codice rifiuto").da("rifCod")
             .valori(2, "DR|PR|PP|  ", "posizione").anche(8, "Posizione", TRA, "1|2|3|1", nullptr, "DR|PR|PP|")
             .quantita("quantità").da("qta", "umi");   // a blank position reads as "DR"; "DR" is written
+        // A CR sheet's rows have no position in the file: the import puts them in the first,
+        // its one section.
+        l.nonScritta("Posizione", K2, "1");
     }
     for (int tipo : {RC, RD, RE, RF}) {
         Linea l(t, tipo);
@@ -843,6 +867,54 @@ void valoriPiccoli(Tracciato &t)
     }
 }
 
+// The kinds a table's rows may be (bits 1 .. 15): the values of its kind column, or of its
+// parent's for rows that take their parent's kind; 0 for a table without kinds.
+quint16 generiDellaTabella(const Tracciato &t, const char *tabella)
+{
+    int tavola = modello::tavolaDi(tabella);
+    if (tavola >= 0 && !modello::defTavola(tavola).genere) tavola = modello::defTavola(tavola).tavolaPadre;
+    if (tavola < 0 || !modello::defTavola(tavola).genere) return 0;
+    const char *nome = modello::defTavola(tavola).nome, *colonna = modello::defTavola(tavola).genere;
+    for (const Colonna &c : t.colonne) {
+        if (c.tipi != 0 || c.dominio != Dominio::Valori || qstrcmp(c.tabella, nome) != 0 || qstrcmp(c.colonna, colonna) != 0)
+            continue;
+        quint16 m = 0;
+        for (const QByteArray &v : QByteArray(c.valori).split('|'))
+            if (const int k = v.toInt(); k > 0 && k < 16) m |= quint16(1u << k);
+        return m;
+    }
+    return 0;
+}
+
+// The values the layout writes for some kinds of their table's rows, on the rows of every
+// other kind: nonScritte(). A unit goes with its quantity, which is judged; the values
+// the lines name explicitly are kept.
+void valoriNonScritti(Tracciato &t)
+{
+    QHash<QPair<QByteArray, QByteArray>, quint16> coperti;   // table and column → the kinds written or named
+    for (const QList<Colonna> *l : {&t.colonne, &t.nonScritte})
+        for (const Colonna &c : *l) coperti[qMakePair(QByteArray(c.tabella), QByteArray(c.colonna))] |= c.tipi ? c.tipi : OgniGenere;
+    QList<Colonna> generati;
+    for (const Colonna &c : t.colonne) {
+        if (c.forma == Forma::Unita || c.tipi == 0) continue;
+        const QPair<QByteArray, QByteArray> chiave(QByteArray(c.tabella), QByteArray(c.colonna));
+        const quint16 mancanti = generiDellaTabella(t, c.tabella) & ~coperti.value(chiave);
+        for (int k = 1; k < 16; ++k) {
+            if (!(mancanti & (1u << k))) continue;
+            Colonna x = c;
+            x.tipi = quint16(1u << k);
+            x.dominio = Dominio::NonScritto;
+            x.valori = nullptr;
+            x.testi = nullptr;
+            x.collegata = nullptr;
+            x.piccoli = 0;
+            generati << x;
+        }
+        coperti[chiave] |= mancanti;
+    }
+    t.nonScritte << generati;
+}
+
 Tracciato costruisci()
 {
     Tracciato t;
@@ -855,6 +927,7 @@ Tracciato costruisci()
     righeMateriali(t);
     testata(t);
     valoriPiccoli(t);
+    valoriNonScritti(t);
     return t;
 }
 
@@ -873,6 +946,26 @@ const QList<Campo> &campi(int tipo)
 }
 
 const QList<Colonna> &colonne() { return tracciato().colonne; }
+
+const QList<Colonna> &nonScritte() { return tracciato().nonScritte; }
+
+QString oggettoNonScritto(const Colonna &c)
+{
+    int k = 0;
+    while (k < 16 && !(c.tipi & (1u << k))) ++k;
+    const int tavola = modello::tavolaDi(c.tabella);
+    const int padre = tavola >= 0 ? modello::defTavola(tavola).tavolaPadre : -1;
+    const QByteArray t(c.tabella), p(padre >= 0 ? modello::defTavola(padre).nome : "");
+    // The kind's name as the windows call it.
+    auto nome = [k](const QByteArray &tabella) {
+        if (tabella.startsWith("Mod")) return QString::fromLatin1(nomeGenereModulo(tabella.constData(), k).toByteArray());
+        return QString::fromLatin1(voce(tabella == "SezVfu" ? "AUT|ROT|FRA" : tabella == "SezRaee" ? "TRA|CR" : "", k - 1).toByteArray());
+    };
+    if (t.startsWith("Mod")) return QStringLiteral("un modulo ") + nome(t);
+    if (t.startsWith("Sez")) return QStringLiteral("una scheda ") + nome(t);
+    if (p.startsWith("Mod")) return QStringLiteral("un'operazione di un modulo ") + nome(p);
+    return QStringLiteral("una riga di una scheda ") + nome(p);
+}
 
 int recordDellaRiga(const Colonna &c, const Value &posizione)
 {

@@ -265,6 +265,9 @@ enum class Dominio : quint8 {
     CategoriaRaee,    // 14, 21..26
     Provincia,        // the province of a place (N3): the municipality follows it, and the
     Comune,           // pair is written renumbered (Comuni.newComIstat)
+    NonScritto,       // a value the file carries for other kinds of row than this one
+                      // (nonScritte()): empty (Null, 0, an empty text), or one of `valori`,
+                      // the value the import reads back for it
 };
 
 // What a field of a line is to the line and to its neighbours.
@@ -462,6 +465,22 @@ const char *testoDi(const Colonna &c, qint64 valore);
 // The descriptors of one table that apply to a row of kind `tipo` (every kind's with
 // `tipo` 0), in list order.
 QList<const Colonna *> colonneDi(const char *tabella, qint64 tipo = 0);
+
+// The stored values the layout writes for the rows of some kinds of their table and for no
+// other (a module's kind, a sheet's kind, the kind of the module or sheet a row belongs
+// to): on a row of another kind the file carries nothing of them (a carrier module's
+// treatment type, written "0" where an RT module's goes; a ROT sheet's vehicles before
+// 1980; an operation of an RT module), and the import reads them back empty, or as the
+// value it puts there (a CR sheet's row in position 1). Each is a descriptor of
+// Dominio::NonScritto for those kinds (`tipi`), naming the record (and field, where the
+// line has one) it is written into for the others. They are not in colonne(): no side
+// writes or reads them. The judge (giudice.h) takes them with the written ones, so that
+// the verification reports such a value as an error and the writer refuses it, never
+// dropping it.
+const QList<Colonna> &nonScritte();
+// The kind of row a descriptor of nonScritte() is for, as a message names it ("un modulo
+// TE", "una scheda ROT", "un'operazione di un modulo RT", "una riga di una scheda CR").
+QString oggettoNonScritto(const Colonna &c);
 
 // What makes rows of one sheet with code grids (RecImb, RecRaee, RecVfu) one row of its
 // grid, which keeps a code once in each section: the code and the position, and for

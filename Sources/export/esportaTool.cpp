@@ -2,6 +2,7 @@
 #include "arresto.h"
 #include "dbClass.h"
 #include "expRun.h"
+#include "scrittore.h"
 #include "fileSicuri.h"
 #include "qubClass.h"
 #include "tracciato.h"
@@ -85,6 +86,18 @@ using namespace scrittura;
     if (const QString m = fileSicuri::motivoUscitaVietata(out, {cn.path()}); !m.isEmpty()) {
         inv.message(QStringLiteral("Esportazione non eseguita: ") + m);
         return tool::Faults;
+    }
+    // The sender of the file's header, as the writer reads and judges it: without it no file
+    // can be written, whatever the verification finds, and the refusal names what is wrong
+    // (the verification, which names it in every declaration, marks nothing).
+    {
+        Mittente m;
+        DbError e;
+        if (!leggiMittente(cn, &m, &e)) return inv.databaseError(e);
+        if (const QList<MittenteRifiutato> r = mittenteRifiutato(m); !r.isEmpty()) {
+            inv.message(QStringLiteral("Esportazione non eseguita: ") + msgMittenteRifiutato(r.first()));
+            return tool::Faults;
+        }
     }
     // The file's order: the declarations asked for, by fiscal code and id.
     // A failure of the database, told as every subcommand tells it.

@@ -229,18 +229,25 @@ bool CaricatoreVerifica::riferimenti()
     if (!mittenteLetto_) {
         // The sender, judged as the writer judges it before the header: a value refused
         // there is an error of every declaration (no file can be written).
-        QList<Value> valori;
-        bool trovato = false;
-        if (!scrittura::leggiMittente(cn_, &valori, &trovato, &err_)) return false;
+        scrittura::Mittente letto;
+        if (!scrittura::leggiMittente(cn_, &letto, &err_)) return false;
         ++esecuzioniExtra_;
         mittente_.clear();
         mittenteErrato_.clear();
         const QString dove = QStringLiteral("Dati dell'utente registrato (mittente)");
-        for (const scrittura::MittenteRifiutato &m : scrittura::mittenteRifiutato(valori)) {
-            // A field required and left empty in the words of every value required and
-            // missing (etichette.h), as a module's empty code; a fiscal code of the wrong
-            // form in the words every fiscal code's form is told by (verificaRegole.h).
-            if (m.vuoto)
+        for (const scrittura::MittenteRifiutato &m : scrittura::mittenteRifiutato(letto)) {
+            // No user; a field required and left empty in the words of every value required
+            // and missing (etichette.h), as a module's empty code; a place the reference
+            // tables lack by its codes; a fiscal code of the wrong form in the words every
+            // fiscal code's form is told by (verificaRegole.h).
+            if (!m.campo)
+                mittenteErrato_ << ValoreRifiutato{dove, {m.difetto.motivo + QLatin1Char(':'),
+                                                          QStringLiteral("registrarlo dal menu \"Utilità\", \"Registra utente\".")}};
+            else if (m.luogo)
+                mittenteErrato_ << ValoreRifiutato{dove, {QStringLiteral("il comune (%1) del campo \"%2\" non è nell'elenco dei comuni:")
+                                                              .arg(m.difetto.valore, QString::fromUtf8(m.campo->nome)),
+                                                          m.difetto.motivo + QLatin1Char('.')}};
+            else if (m.vuoto)
                 mittenteErrato_ << ValoreRifiutato{dove, {etichette::campoVuoto(QString::fromUtf8(m.campo->nome)) + QLatin1Char(':'),
                                                           m.difetto.motivo + QLatin1Char('.')}};
             else if (m.codiceFiscale)

@@ -302,6 +302,43 @@ private slots:
         QCOMPARE(runInProcess({c}, {"crea", "--db", dir.filePath("nuovo.db")}).rc, 0);
         QVERIFY(called);
     }
+
+    // The command line read back into its bytes: an argument of UTF-8 (letters with accents
+    // included) is taken as given; one whose bytes no text gives back (a lone byte above
+    // 127, a sequence cut short, an overlong form, a surrogate's code) is named, with its
+    // bytes and the option it is the value of, and nothing is taken.
+    void argomentiInByte_data()
+    {
+        QTest::addColumn<QByteArray>("nome");
+        QTest::addColumn<QString>("letto");   // "" refused
+        QTest::addColumn<QString>("mostrato");
+        QTest::newRow("ASCII") << QByteArray("/tmp/Qub2025.000") << "/tmp/Qub2025.000" << "";
+        QTest::newRow("lettere accentate") << QByteArray("/tmp/citt\xC3\xA0 \xE2\x82\xAC.000") << QString::fromUtf8("/tmp/città €.000") << "";
+        QTest::newRow("Latin-1") << QByteArray("/tmp/\xE0.000") << "" << "/tmp/\\xE0.000";
+        QTest::newRow("sequenza troncata") << QByteArray("caf\xC3") << "" << "caf\\xC3";
+        QTest::newRow("forma lunga") << QByteArray("a\xC0\xAF" "b") << "" << "a\\xC0\\xAFb";
+        QTest::newRow("surrogato") << QByteArray("\xED\xA0\x80.db") << "" << "\\xED\\xA0\\x80.db";
+        QTest::newRow("continuazione sola") << QByteArray("\xC3\xA0\x80") << "" << QString::fromUtf8("à\\x80");
+    }
+    void argomentiInByte()
+    {
+        QFETCH(QByteArray, nome);
+        QFETCH(QString, letto);
+        QFETCH(QString, mostrato);
+        const char *argv[] = {"qubtool", "export", "--db", "a.db", "--out", nome.constData()};
+        QString motivo;
+        const QStringList args = tool::argomenti(6, argv, &motivo);
+        if (!letto.isEmpty()) {
+            QCOMPARE(motivo, QString());
+            QCOMPARE(args, (QStringList{"export", "--db", "a.db", "--out", letto}));
+            return;
+        }
+        QCOMPARE(args, QStringList());
+        QCOMPARE(motivo, QStringLiteral("il nome \"%1\" dato a --out contiene byte che non sono testo UTF-8: il programma non può usarlo "
+                                        "così come è dato (leggerebbe o scriverebbe un altro file). Nulla è stato letto, scritto o "
+                                        "registrato.")
+                             .arg(mostrato));
+    }
 };
 
 QTEST_MAIN(TestQubtool)

@@ -105,9 +105,14 @@ class TestCampiScritti : public QObject {
         righe["RecRaee"][2] = d.insert("RecRaee", {{"srID", righe["SezRaee"][2]}, {"rifCod", "200123"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 1}});
         qint64 vfu[4] = {};
         for (int k : {1, 2, 3}) {
-            vfu[k] = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", k}, {"qtaTerzi", q(1)}, {"umiTerzi", 1}, {"qtaProprio", q(1)},
-                                         {"umiProprio", 1}, {"qtaPost80", q(1)}, {"umiPost80", 1}, {"qtaPre80", q(1)}, {"umiPre80", 1},
-                                         {"qta104", q(1)}, {"umi104", 1}, {"msQta01", q(1)}, {"msUmi01", 1}, {"msQta09", q(1)}, {"msUmi09", 1}});
+            // Each kind with the values its sheet carries: the vehicles by year and 160104 on
+            // AUT, own recovery on AUT and FRA, the rubber of tyres on ROT and FRA.
+            et::Campi c = {{"saID", sa}, {"vfuTipo", k}, {"qtaTerzi", q(1)}, {"umiTerzi", 1}, {"qtaProprio", q(1)},
+                           {"umiProprio", 1}, {"msQta01", q(1)}, {"msUmi01", 1}};
+            if (k != 2) c += et::Campi{{"qtaPost80", q(1)}, {"umiPost80", 1}};
+            if (k == 1) c += et::Campi{{"qtaPre80", q(1)}, {"umiPre80", 1}, {"qta104", q(1)}, {"umi104", 1}};
+            else c += et::Campi{{"msQta09", q(1)}, {"msUmi09", 1}};
+            vfu[k] = d.insert("SezVfu", c);
             righe["SezVfu"][k] = vfu[k];
         }
         righe["RecVfu"][0] = d.insert("RecVfu", {{"vfuID", vfu[1]}, {"rifCod", "160104"}, {"Posizione", 1}, {"qta", q(1)}, {"umi", 1}});
@@ -251,6 +256,47 @@ class TestCampiScritti : public QObject {
         return out;
     }
 
+    // Case `k` tried on a copy of the valid declaration: its value set in row `id` of its
+    // table (with `padre`, in a new row of the table whose column `padre` is `id`): the
+    // verification names the field `etichetta` as an error (and says `motivo`, when given),
+    // the export refuses the declaration naming it and writes no file.
+    void prova(const Caso &k, qint64 id, const QString &etichetta, const QString &descr, const QString &motivo = QString(),
+               const QString &padre = QString())
+    {
+        const QString tabella = QString::fromLatin1(k.colonna->tabella), colonna = QString::fromLatin1(k.colonna->colonna);
+        const QString copia = dir.filePath(QStringLiteral("c%1.db").arg(++contatore));
+        QVERIFY(QFile::copy(base, copia));
+        Connection cn;
+        QVERIFY(cn.open(copia, false));
+        const QString chiave = chiaveDi(tabella);
+        if (!padre.isEmpty()) {
+            QVERIFY2(cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(tabella, padre), {Value(id)}), qPrintable(descr));
+            id = cn.lastInsertRowId();
+        }
+        for (const auto &p : k.prima)
+            QVERIFY2(cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tabella, p.first, chiave), {p.second, Value(id)}),
+                     qPrintable(descr));
+        QVERIFY2(cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tabella, colonna, chiave), {k.valore, Value(id)}),
+                 qPrintable(descr));
+        // The verification: an error of this declaration naming the field.
+        const QString rapporto = verifica(cn);
+        const QString riga = QStringLiteral(" del campo \"%1\" non può essere scritto nel file di esportazione:").arg(etichetta);
+        QVERIFY2(rapporto.contains(riga), qPrintable(descr + u'\n' + rapporto));
+        QVERIFY2(motivo.isEmpty() || rapporto.contains(riga + QStringLiteral("\r\n           ") + motivo + QLatin1Char('.')),
+                 qPrintable(descr + u'\n' + rapporto));
+        QVERIFY2(rapporto.contains(QStringLiteral("**ERRORE**")), qPrintable(descr));
+        // The export: refused, naming the declaration and the field; no file.
+        const QString file = dir.filePath(QStringLiteral("c%1.000").arg(contatore));
+        const EsitoEsportazione e = esporta(cn, file);
+        QVERIFY2(e.stato == Stato::Errore, qPrintable(descr + u'\n' + e.messaggio));
+        QVERIFY2(e.messaggio.contains(QStringLiteral("dichiarazione n. %1 (").arg(sa)), qPrintable(descr + u'\n' + e.messaggio));
+        QVERIFY2(e.messaggio.contains(QLatin1Char('"') + etichetta + QLatin1Char('"')), qPrintable(descr + u'\n' + e.messaggio));
+        QVERIFY2(motivo.isEmpty() || e.messaggio.contains(motivo), qPrintable(descr + u'\n' + e.messaggio));
+        QVERIFY2(!QFile::exists(file), qPrintable(descr));
+        cn.close();
+        QFile::remove(copia);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -305,31 +351,8 @@ private slots:
             const QString etichetta = etichette::etichettaColonna(c, t);
             for (const Caso &k : casiDi(c, t)) {
                 const QString descr = tabella + u'.' + QString::fromLatin1(c.colonna) + QStringLiteral(" (tipo %1): ").arg(t) + k.nome;
-                const QString copia = dir.filePath(QStringLiteral("c%1.db").arg(++contatore));
-                QVERIFY(QFile::copy(base, copia));
-                Connection cn;
-                QVERIFY(cn.open(copia, false));
-                const QString chiave = chiaveDi(tabella);
-                for (const auto &p : k.prima)
-                    QVERIFY2(cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tabella, p.first, chiave), {p.second, Value(id)}),
-                             qPrintable(descr));
-                QVERIFY2(cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tabella, QString::fromLatin1(c.colonna), chiave),
-                                 {k.valore, Value(id)}),
-                         qPrintable(descr));
-                // The verification: an error of this declaration naming the field.
-                const QString rapporto = verifica(cn);
-                const QString riga = QStringLiteral(" del campo \"%1\" non può essere scritto nel file di esportazione:").arg(etichetta);
-                QVERIFY2(rapporto.contains(riga), qPrintable(descr + u'\n' + rapporto));
-                QVERIFY2(rapporto.contains(QStringLiteral("**ERRORE**")), qPrintable(descr));
-                // The export: refused, naming the declaration and the field; no file.
-                const QString file = dir.filePath(QStringLiteral("c%1.000").arg(contatore));
-                const EsitoEsportazione e = esporta(cn, file);
-                QVERIFY2(e.stato == Stato::Errore, qPrintable(descr + u'\n' + e.messaggio));
-                QVERIFY2(e.messaggio.contains(QStringLiteral("dichiarazione n. %1 (").arg(sa)), qPrintable(descr + u'\n' + e.messaggio));
-                QVERIFY2(e.messaggio.contains(QLatin1Char('"') + etichetta + QLatin1Char('"')), qPrintable(descr + u'\n' + e.messaggio));
-                QVERIFY2(!QFile::exists(file), qPrintable(descr));
-                cn.close();
-                QFile::remove(copia);
+                prova(k, id, etichetta, descr);
+                if (QTest::currentTestFailed()) return;
                 ++casi;
             }
             }
@@ -337,6 +360,68 @@ private slots:
         }
         QVERIFY(casi > 600);
         QCOMPARE(colonneProvate.size(), tracciato::colonne().size());
+    }
+
+    // Every value the file carries for some kinds of their table's rows and for no other
+    // (tracciato::nonScritte), held by a row of another kind (another tool wrote it): an
+    // error of its declaration naming the field and saying what the file would do, and the
+    // export refuses it, where it would have written 0 or nothing in its place. The
+    // declaration built above holds those columns empty on every such row, and passes.
+    void nonScrittiNominatiERifiutati()
+    {
+        // The kinds as the windows name them, by table (a row of a module's operations or of
+        // a sheet's grid by its module's or sheet's).
+        struct Oggetto {
+            const char *tabella, *padre, *chiavePadre, *cosa, *generi;
+        };
+        static const Oggetto oggetti[] = {
+            {"ModRif", nullptr, nullptr, "un modulo ", "RT|DR|TE|MG|RE"},  {"ModRaee", nullptr, nullptr, "un modulo ", "RT|DR|TE|MG"},
+            {"ModVfu", nullptr, nullptr, "un modulo ", "RT|DR|TE|MG"},     {"ModImb", nullptr, nullptr, "un modulo ", "RT|DR|TE|MG"},
+            {"SezVfu", nullptr, nullptr, "una scheda ", "AUT|ROT|FRA"},    {"SezRaee", nullptr, nullptr, "una scheda ", "TRA|CR"},
+            {"RecRaee", "SezRaee", "srID", "una riga di una scheda ", "TRA|CR"},
+            {"RecRif", "ModRif", "mrID", "un'operazione di un modulo ", "RT|DR|TE|MG|RE"},
+            {"RecModRaee", "ModRaee", "msrID", "un'operazione di un modulo ", "RT|DR|TE|MG"},
+            {"RecModVfu", "ModVfu", "mvID", "un'operazione di un modulo ", "RT|DR|TE|MG"},
+            {"RecModImb", "ModImb", "mbID", "un'operazione di un modulo ", "RT|DR|TE|MG"}};
+        int casi = 0;
+        QSet<QString> tabelle;
+        for (const Colonna &c : tracciato::nonScritte()) {
+            const QString tabella = QString::fromLatin1(c.tabella);
+            const Oggetto *o = nullptr;
+            for (const Oggetto &x : oggetti)
+                if (tabella == QLatin1String(x.tabella)) o = &x;
+            QVERIFY2(o, qPrintable(tabella));
+            int t = 1;
+            while (t < 16 && !(c.tipi & (1u << t))) ++t;
+            QCOMPARE(c.tipi, quint16(1u << t));
+            const QString genere = QString::fromLatin1(QByteArray(o->generi).split('|').value(t - 1));
+            QVERIFY2(!genere.isEmpty(), qPrintable(tabella + QStringLiteral(" tipo %1").arg(t)));
+            // A row of the valid declaration of that kind, or a new operation below the module
+            // of that kind.
+            const bool nuova = o->padre && tabella != QLatin1String("RecRaee");
+            const qint64 id = righe.value(nuova ? QString::fromLatin1(o->padre) : tabella).value(t);
+            QVERIFY2(id != 0, qPrintable(tabella + u'.' + c.colonna));
+            Caso k;
+            k.colonna = &c;
+            k.tipo = t;
+            k.valore = c.valori ? Value(3) : c.forma == Forma::Quantita ? q(7)
+                                : c.forma == Forma::Testo || c.forma == Forma::Codice ? Value(QStringLiteral("R4"))
+                                                                                      : Value(2);
+            const QString motivo = c.valori ? QStringLiteral("il file di esportazione non riporta questo dato per %1%2, che l'importazione "
+                                                             "rilegge %3: il valore andrebbe perso")
+                                                  .arg(QString::fromLatin1(o->cosa), genere, QString::fromLatin1(c.valori))
+                                            : QStringLiteral("il file di esportazione non riporta questo dato per %1%2: il valore andrebbe "
+                                                             "perso")
+                                                  .arg(QString::fromLatin1(o->cosa), genere);
+            const QString descr = tabella + u'.' + QString::fromLatin1(c.colonna) + QStringLiteral(" (%1)").arg(genere);
+            prova(k, id, etichette::etichettaColonna(c, t), descr, motivo, nuova ? QString::fromLatin1(o->chiavePadre) : QString());
+            if (QTest::currentTestFailed()) return;
+            tabelle.insert(tabella);
+            ++casi;
+        }
+        // The kinds of row the windows never fill so: the carrier's treatment type among them.
+        QVERIFY(casi > 100);
+        QCOMPARE(tabelle.size(), int(std::size(oggetti)));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "Verifica.h"
 #include "appMain.h"
 #include "appfolder.h"
+#include "cp1252.h"
 #include "expForm.h"
 #include "expTest.h"
 #include "exportInit.h"
@@ -517,6 +518,58 @@ private slots:
         QVERIFY(!QFile::exists(file));
         QCOMPARE(conta(d, "SELECT count(*) FROM expTab"), 0);
         QVERIFY(d.cn.exec(QStringLiteral("UPDATE Setup SET ragSoc = 'STUDIO SRL'")));
+    }
+
+    // The sender's municipality as another tool left it, which the reference tables lack:
+    // the wizard's verification finds it in every declaration, naming the registered user's
+    // field "Comune" in its report, so none is exportable. Changed between the verification
+    // and "Estrai", the run refuses it in the same words (never "not found"), writing and
+    // logging nothing.
+    void mittenteSenzaLuogo()
+    {
+        ScriptedMessages msgs;
+        et::Db d(path);
+        QVERIFY(d.cn.exec(QStringLiteral("UPDATE Setup SET comIstat = 999")));
+        const qint64 sa = buona(d, "01234567897", QStringLiteral("DITTA SRL"));
+        avvia();
+        const QString file = dir + "/luogo.000";
+        guida([&](expForm *f) {
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+            f->dichiarazioneScelta = int(sa);
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);   // "Procedi"
+            QCOMPARE(f->labDic[0]->text(), QStringLiteral("Nessuna dichiarazione esportabile"));
+            QCOMPARE(f->labDic[1]->text(), QStringLiteral("Una dichiarazione non esportabile perché errata"));
+            QVERIFY(!f->slb[4]->isEnabled());
+        });
+        QVERIFY2(fromCp1252(leggi(dir + "/Qub2026Err.txt"))
+                     .contains(QStringLiteral("---------> Dati dell'utente registrato (mittente)\r\n"
+                                              "           il comune (codici ISTAT: provincia 58, comune 999) del campo \"Comune\" non è "
+                                              "nell'elenco dei comuni:\r\n"
+                                              "           il file di esportazione non può riportarne il nome né la sigla della provincia.\r\n")),
+                 qPrintable(fromCp1252(leggi(dir + "/Qub2026Err.txt"))));
+
+        QVERIFY(d.cn.exec(QStringLiteral("UPDATE Setup SET comIstat = 91")));
+        guida([&](expForm *f) {
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+            f->dichiarazioneScelta = int(sa);
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);
+            QVERIFY(f->slb[4]->isEnabled());
+            QVERIFY(d.cn.exec(QStringLiteral("UPDATE Setup SET comIstat = 999")));
+            msgs.fileName(file);
+            QTest::mouseClick(f->slb[4], Qt::LeftButton);   // "Estrai"
+            QCOMPARE(f->labStatus->text(),
+                     QStringLiteral("Esportazione non eseguita: dati dell'utente registrato (mittente), campo \"Comune\": il comune (codici "
+                                    "ISTAT: provincia 58, comune 999) non è nell'elenco dei comuni, e il file di esportazione non può "
+                                    "riportarne il nome né la sigla della provincia.\n\nCorreggere i dati dell'utente registrato e "
+                                    "ripetere l'esportazione."));
+        });
+        QCOMPARE(msgs.log().last().kind, MsgRecord::SaveFile);
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(conta(d, "SELECT count(*) FROM expTab"), 0);
+        QCOMPARE(conta(d, "SELECT ExpID FROM SezAnag WHERE saID = ?", {Value(sa)}), 0);
+        QVERIFY(d.cn.exec(QStringLiteral("UPDATE Setup SET comIstat = 91")));
     }
 
     // The province abbreviation is checked when the focus leaves its field: empty,

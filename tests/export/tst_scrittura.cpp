@@ -418,14 +418,17 @@ private slots:
         // no rows in the declaration is not read.
         const qint64 piccola = d.dichiarazione("AAA", "A");
         const qint64 rifPiccola = d.insert("SezRif", {{"saID", piccola}, {"rifCod", "150101"}, {"qtaProd", q(1)}});
-        const qint64 mrPiccola = d.insert("ModRif", {{"RifID", rifPiccola}, {"tipoMod", 1}, {"qtaMod", q(1)}, {"qtaDep", q(1)}, {"umiDep", 2}});
+        const qint64 mrPiccola = d.insert("ModRif", {{"RifID", rifPiccola}, {"tipoMod", 4}, {"qtaMod", q(1)}, {"qtaDep", q(1)}, {"umiDep", 2}});
         d.insert("RecRif", {{"mrID", mrPiccola}, {"Posizione", 1}, {"Codice", "R1"}, {"qta", q(1)}, {"umi", 1}});
         const qint64 grande = d.dichiarazione("BBB", "B");
         for (int s = 0; s < 30; ++s) {
             const qint64 rif = d.insert("SezRif", {{"saID", grande}, {"rifCod", "150101"}, {"qtaProd", q(1)}});
             for (int m = 1; m <= 5; ++m) {
-                const qint64 mr = d.insert("ModRif", {{"RifID", rif}, {"tipoMod", m}, {"qtaMod", q(1)}, {"qtaDep", q(1)}, {"umiDep", 2}});
-                d.insert("RecRif", {{"mrID", mr}, {"Posizione", 1}, {"Codice", "R1"}, {"qta", q(1)}, {"umi", 1}});
+                // Each kind of module with what the file carries of it: the operations of MG
+                // alone, no landfill quantity on RE.
+                const qint64 mr = d.insert("ModRif", m == 5 ? et::Campi{{"RifID", rif}, {"tipoMod", m}, {"qtaMod", q(1)}}
+                                                            : et::Campi{{"RifID", rif}, {"tipoMod", m}, {"qtaMod", q(1)}, {"qtaDep", q(1)}, {"umiDep", 2}});
+                if (m == 4) d.insert("RecRif", {{"mrID", mr}, {"Posizione", 1}, {"Codice", "R1"}, {"qta", q(1)}, {"umi", 1}});
             }
         }
         const EsitoEsportazione e1 = esporta(d.cn, dir.filePath("p.000"), {piccola});

@@ -61,6 +61,17 @@ class TestSezioni : public QObject {
         return esegui(cn, rq);
     }
 
+    // The export of declaration `sa` refused: what its message says of the value, from its
+    // record on ("" when it is not refused, or a file is written).
+    QString rifiuto(et::Db &d, qint64 sa)
+    {
+        const QString file = dir.filePath(QStringLiteral("r%1.000").arg(++contatore));
+        const EsitoEsportazione e = esporta(d.cn, file, {sa});
+        if (e.stato != Stato::Errore || QFile::exists(file)) return QString();
+        const qsizetype da = e.messaggio.indexOf(QStringLiteral("record ")), a = e.messaggio.indexOf(QStringLiteral(".\r\r"));
+        return da < 0 || a < da ? e.messaggio : e.messaggio.mid(da, a - da);
+    }
+
     // The lines of one exported declaration, the header left out.
     QList<QByteArray> righeDi(et::Db &d, qint64 sa)
     {
@@ -105,7 +116,7 @@ class TestSezioni : public QObject {
                             {"ragSoc", "DITTA SRL"}, {"prvIstat", 90}, {"comIstat", 1}, {"via", "VIA PO"}, {"civico", "3"},
                             {"cap", "00100"}, {"qtaMod", q(5)}, {"umiMod", 2}, {"regCE", "AB12"}, {"discDep", 2}});
         // RAEE: the CR sheet first in the table, the TRA sheet first in the file.
-        const qint64 cr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 2}, {"srRAEE", 23}, {"srUL", -1}, {"msQta01", q(5)}});
+        const qint64 cr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 2}, {"srRAEE", 23}, {"srUL", -1}});
         d.insert("RecRaee", {{"srID", cr}, {"rifCod", "200123"}, {"Posizione", 1}, {"qta", q(3)}, {"umi", 1}});
         d.insert("ModRaee", {{"srID", cr}, {"rifCod", "160216"}, {"tipoMod", 1}, {"codFisc", "Y"}});
         const qint64 tra = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 21}, {"srStima", -1}, {"srQta", q(7)},
@@ -123,7 +134,7 @@ class TestSezioni : public QObject {
         d.insert("ModRaee", {{"srID", tra}, {"rifCod", "160216"}, {"tipoMod", 1}, {"codFisc", "X"}});
         // Vehicles: FRA stored first, AUT first in the file.
         const qint64 fra = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", 3}, {"qtaProprio", q(2)}, {"umiProprio", 1},
-                                               {"qtaPost80", q(3)}, {"umiPost80", 1}, {"qtaPre80", q(7)}, {"qta104", q(8)},
+                                               {"qtaPost80", q(3)}, {"umiPost80", 1},
                                                {"msQta09", q(1)}, {"msUmi09", 2}, {"msQta08", q(2)}, {"msUmi08", 1}});
         d.insert("RecVfu", {{"vfuID", fra}, {"rifCod", "191001"}, {"Posizione", 2}, {"qta", q(4)}, {"umi", 2}});
         d.insert("ModVfu", {{"vfuID", fra}, {"rifCod", "191001"}, {"tipoMod", 4}, {"qtaMod", q(1)}, {"umiMod", 1}, {"qtaDep", q(1)},
@@ -131,7 +142,7 @@ class TestSezioni : public QObject {
         const qint64 aut = d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", 1}, {"qtaTerzi", q(1)}, {"umiTerzi", 2}, {"qtaProprio", q(2)},
                                                {"umiProprio", 2}, {"qtaPre80", q(3)}, {"umiPre80", 2}, {"qtaPost80", q(4)},
                                                {"umiPost80", 2}, {"qta104", q(5)}, {"umi104", 2}, {"qtaSmalt", q(6)},
-                                               {"qtaRecMat", q(7)}, {"qtaRecEner", q(8)}, {"qtaGiac", q(9)}, {"msQta09", q(1)}});
+                                               {"qtaRecMat", q(7)}, {"qtaRecEner", q(8)}, {"qtaGiac", q(9)}});
         d.insert("RecVfu", {{"vfuID", aut}, {"rifCod", "160104"}, {"Posizione", 2}, {"qta", q(1)}, {"umi", 2}});
         d.insert("RecVfu", {{"vfuID", aut}, {"rifCod", "160104"}, {"Posizione", 1}, {"qta", q(10)}, {"umi", 2}});
         d.insert("ModVfu", {{"vfuID", aut}, {"rifCod", "160807"}, {"tipoMod", 1}, {"codFisc", "BBB"}});
@@ -227,7 +238,7 @@ private slots:
             {22, 42, "TRA;21;200121;PR;0000002,000;1;"},
             // MA of the TRA sheet
             {23, 42, "TRA;21;"}, {23, 133, "0000006,000;2;"}, {23, 147, z},
-            // CR sheet: no materials line although msQta01 holds a quantity
+            // CR sheet: no materials line (the file has none for it: nonScritte)
             {24, 42, "CRR;23;0;00001;"}, {24, 83, "1;00000;"},
             {25, 42, "CRR;23;160216;  ;0000000,000;0;"}, {26, 42, "CRR;23;160216;RT;00001;Y"},
             {27, 42, "CRR;23;200123;  ;0000003,000;1;"},
@@ -511,15 +522,20 @@ private slots:
 
     void raeeMateriali()
     {
-        // A TRA sheet writes its materials, a CR sheet never (no box on its form).
+        // A TRA sheet writes its materials, a CR sheet never (no box on its form): one that
+        // holds materials (another tool wrote them) is refused, naming the field.
         et::Db d(nuovoDb());
         const qint64 sa = d.dichiarazione("AAA", "A");
-        d.insert("SezRaee", {{"saID", sa}, {"srTipo", 2}, {"srRAEE", 14}, {"msQta01", q(5)}, {"msQta07", q(1)}});
+        const qint64 cr = d.insert("SezRaee", {{"saID", sa}, {"srTipo", 2}, {"srRAEE", 14}});
         d.insert("SezRaee", {{"saID", sa}, {"srTipo", 1}, {"srRAEE", 23}, {"msQta07", q(1)}, {"msUmi07", 2}});
         QList<QByteArray> s;
         for (const QByteArray &r : righeDi(d, sa))
             if (r.startsWith("RA") || r.startsWith("MA")) s << r.left(2) + campo(r, 42, 7);
         QCOMPARE(s, (QList<QByteArray>{"RATRA;23;", "MATRA;23;", "RACRR;14;"}));
+        QVERIFY(d.cn.exec("UPDATE SezRaee SET msQta01 = 50000 WHERE srID = ?", {Value(cr)}));
+        QCOMPARE(rifiuto(d, sa), QStringLiteral("record MA, campo n. 21 (posizione 147), \"Rottami di ferro e acciaio\": il valore 5,000 non "
+                                                "può essere scritto nel file di esportazione (il file di esportazione non riporta questo "
+                                                "dato per una scheda CR: il valore andrebbe perso)"));
     }
 
     void veicoli()
@@ -595,11 +611,13 @@ private slots:
 
     void veicoliMateriali()
     {
-        // msQta09 alone: nothing on an AUT sheet, slot 24 on ROT and FRA.
+        // msQta09 alone: slot 24 on ROT and FRA; an AUT sheet has no room for it, and holding
+        // one it is refused (below).
         et::Db d(nuovoDb());
         const qint64 sa = d.dichiarazione("AAA", "A");
         for (int tipo : {1, 2, 3})
-            d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", tipo}, {"msQta09", q(1)}, {"msUmi09", 2}, {"qtaProprio", q(2)}, {"umiProprio", 1}});
+            d.insert("SezVfu", {{"saID", sa}, {"vfuTipo", tipo}, {"msQta09", q(tipo == 1 ? 0 : 1)}, {"msUmi09", 2}, {"qtaProprio", q(2)},
+                                {"umiProprio", 1}});
         QList<QByteArray> s;
         const QList<QByteArray> l = righeDi(d, sa);
         for (const QByteArray &r : l)
@@ -613,6 +631,11 @@ private slots:
             if (r.startsWith("VC")) proprio << campo(r, 42, 4) + campo(r, 86, 14) + campo(r, 114, 14);
         QCOMPARE(proprio, (QList<QByteArray>{"AUT;0000000,000;0;0000002,000;1;", "ROT;0000000,000;0;0000002,000;1;",
                                              "FRA;0000002,000;1;0000000,000;0;"}));
+        // The AUT sheet holding one: refused, naming the field, no file.
+        QVERIFY(d.cn.exec("UPDATE SezVfu SET msQta09 = 10000 WHERE vfuTipo = 1"));
+        QCOMPARE(rifiuto(d, sa), QStringLiteral("record MA, campo n. 53 (posizione 371), \"Gomma vulcanizzata da PFU\": il valore 1,000 "
+                                                "non può essere scritto nel file di esportazione (il file di esportazione non riporta "
+                                                "questo dato per una scheda AUT: il valore andrebbe perso)"));
     }
 
     void codiciOltreLaFine()
@@ -763,21 +786,23 @@ private slots:
             const qint64 sr = d.insert("SezRaee", {{"saID", grande}, {"srTipo", 2}, {"srRAEE", 20 + cat}});
             for (int m = 1; m <= 4; ++m) {
                 const qint64 id = d.insert("ModRaee", {{"srID", sr}, {"rifCod", "200121"}, {"tipoMod", m}, {"qtaMod", q(1)}});
-                d.insert("RecModRaee", {{"msrID", id}, {"Posizione", 1}, {"Codice", "R4"}, {"qta", q(1)}, {"umi", 1}});
+                if (m % 2 == 0) d.insert("RecModRaee", {{"msrID", id}, {"Posizione", 1}, {"Codice", "R4"}, {"qta", q(1)}, {"umi", 1}});
                 d.insert("RecRaee", {{"srID", sr}, {"rifCod", "200123"}, {"Posizione", 1}});
             }
         }
         for (int k = 0; k < 20; ++k) {
             static const char *const codici[] = {"150101", "150102", "150103", "150104", "150105",
                                                  "150106", "150107", "150109", "150110"};
+            // The surface of RT, the aluminium of DR, the operations of DR and MG.
+            const int tipo = 1 + k % 4;
             const qint64 id = d.insert("ModImb", {{"siID", si}, {"rifCod", codici[k % 9]},
-                                                  {"tipoMod", 1 + k % 4}, {"mbFlag", 1 + k % 2}, {"qtaMod", q(1)}});
-            d.insert("RecModImb", {{"mbID", id}, {"Posizione", 1}, {"Codice", "R3"}, {"qta", q(1)}, {"umi", 1}});
+                                                  {"tipoMod", tipo}, {"mbFlag", tipo <= 2 ? 1 + k % 2 : 0}, {"qtaMod", q(1)}});
+            if (tipo % 2 == 0) d.insert("RecModImb", {{"mbID", id}, {"Posizione", 1}, {"Codice", "R3"}, {"qta", q(1)}, {"umi", 1}});
         }
         const qint64 rot = d.insert("SezVfu", {{"saID", grande}, {"vfuTipo", 2}});
         for (int m = 1; m <= 8; ++m) {
             const qint64 id = d.insert("ModVfu", {{"vfuID", rot}, {"rifCod", "160106"}, {"tipoMod", 1 + m % 4}, {"qtaMod", q(1)}});
-            d.insert("RecModVfu", {{"mvID", id}, {"Posizione", 1}, {"Codice", "R4"}, {"qta", q(1)}, {"umi", 1}});
+            if (m % 2 == 1) d.insert("RecModVfu", {{"mvID", id}, {"Posizione", 1}, {"Codice", "R4"}, {"qta", q(1)}, {"umi", 1}});
         }
         const EsitoEsportazione e1 = esporta(d.cn, dir.filePath("p.000"), {piccola});
         const EsitoEsportazione e2 = esporta(d.cn, dir.filePath("g.000"), {grande});

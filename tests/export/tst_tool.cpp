@@ -12,6 +12,7 @@
 #include "processo.h"
 #include "verificaCaricatore.h"
 #include "testPaths.h"
+#include <dirent.h>
 
 namespace {
 QList<tool::Command> comandi()
@@ -48,6 +49,34 @@ QByteArray leggi(const QString &p)
 {
     QFile f(p);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The built program with its arguments given as bytes (a process's arguments are texts
+// here): through the shell, each argument written as the octal codes of its bytes, which
+// printf hands on as they are.
+Processo programmaInByte(const QList<QByteArray> &args)
+{
+    QString script = QStringLiteral("exec \"$0\"");
+    for (const QByteArray &a : args) {
+        QString ottali;
+        for (const char c : a) ottali += QStringLiteral("\\%1").arg(uint(static_cast<unsigned char>(c)), 3, 8, QLatin1Char('0'));
+        script += QStringLiteral(" \"$(printf '%1')\"").arg(ottali);
+    }
+    const fixture::Uscita u = fixture::esegui(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, qubtoolPath()}, 60000);
+    return {u.rc, QString::fromUtf8(u.out), QString::fromUtf8(u.err)};
+}
+
+// The names in a folder, as the bytes the file system holds.
+QList<QByteArray> nomiIn(const QString &cartella)
+{
+    QList<QByteArray> l;
+    if (DIR *d = ::opendir(QFile::encodeName(cartella).constData())) {
+        while (const dirent *e = ::readdir(d))
+            if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0) l << QByteArray(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(l.begin(), l.end());
+    return l;
 }
 } // namespace
 
@@ -377,25 +406,35 @@ private slots:
         QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 1);
     }
 
-    // The marks go with the file: an export that fails after its verification (no
-    // registered user to name as the sender) leaves them as they were, and a target that
-    // may not be an output is refused before the verification.
+    // The marks go with the file: an export that fails after its verification (a folder
+    // that is not there, met when the file is opened) leaves them as they were; a sender
+    // the header cannot carry (no registered user) and a target that may not be an output
+    // are refused before the verification.
     void marcheConIlFile()
     {
         qint64 buona = 0, errata = 0;
         const QString p = misto(&buona, &errata);
         et::Db d(p);
-        QVERIFY(d.cn.exec("DELETE FROM Setup"));
         auto marche = [&] {
             return QList<qint64>{d.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {errata}).toLong(),
                                  d.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {buona}).toLong()};
         };
-        const QString out = dir.filePath("senza-mittente.000");
+        const QString out = dir.filePath("manca/senza-cartella.000");
         Uscita u = esegui({"export", "--db", p, "--out", out});
         QCOMPARE(u.rc, 1);
         QVERIFY2(u.err.startsWith(QStringLiteral("Dichiarazione n. %1 (ERRATA").arg(errata)), qPrintable(u.err));
-        QVERIFY2(u.err.contains(QStringLiteral("\nEsportazione non eseguita: ")), qPrintable(u.err));
+        QVERIFY2(u.err.contains(QStringLiteral("\nErrore apertura file di esportazione: ")), qPrintable(u.err));
         QVERIFY(!QFileInfo::exists(out));
+        QCOMPARE(marche(), (QList<qint64>{-1, 0}));
+
+        QVERIFY(d.cn.exec("DELETE FROM Setup"));
+        const QString senza = dir.filePath("senza-mittente.000");
+        u = esegui({"export", "--db", p, "--out", senza});
+        QCOMPARE(u.rc, 1);
+        QVERIFY2(u.err.startsWith(QStringLiteral("Esportazione non eseguita: dati dell'utente registrato (mittente): nessun utente è "
+                                                 "registrato")) && !u.err.contains("ERRATA"),
+                 qPrintable(u.err));
+        QVERIFY(!QFileInfo::exists(senza));
         QCOMPARE(marche(), (QList<qint64>{-1, 0}));
 
         const QString cartella = dir.filePath("cartella.000");
@@ -456,6 +495,61 @@ private slots:
             QCOMPARE(r.mid(25, 15), QByteArray::number(id).rightJustified(3, '0') + "260307140509");
         }
         QCOMPARE(aa, 2);
+    }
+
+    // A file name given in bytes that are not UTF-8 ("\xE0.000"): the program would read it
+    // as another name ("\xEF\xBF\xBD.000") and write, mark and log an export of a file that
+    // is not the one named (and a second such name would replace it). Refused before
+    // anything is read, written or marked, naming the bytes; so for the database, for the
+    // file to import and for a printout. An ordinary name of letters with accents is taken
+    // as given.
+    void nomiInByte()
+    {
+        qint64 buona = 0, errata = 0;
+        const QString p = misto(&buona, &errata);
+        const QString cartella = dir.filePath(QStringLiteral("byte"));
+        QVERIFY(QDir().mkpath(cartella));
+        const QByteArray c = QFile::encodeName(cartella) + '/';
+        auto stato = [&] {
+            et::Db d(p);
+            return d.cn.scalar("SELECT group_concat(saID || ':' || saExp || ':' || ExpID, ' ') FROM SezAnag").toString() + u'/' +
+                   d.cn.scalar("SELECT count(*) FROM expTab").toString();
+        };
+        const QString prima = stato();
+        const QByteArray db = QFile::encodeName(p);
+        const QString rifiuto = QStringLiteral("qubtool: il nome \"%1\" %2 contiene byte che non sono testo UTF-8: il programma non può "
+                                               "usarlo così come è dato (leggerebbe o scriverebbe un altro file). Nulla è stato letto, "
+                                               "scritto o registrato.\n");
+        const struct {
+            QList<QByteArray> args;
+            QString nome, dove;
+        } casi[] = {
+            {{"export", "--db", db, "--out", c + "\xE0.000"}, cartella + QStringLiteral("/\\xE0.000"), QStringLiteral("dato a --out")},
+            {{"export", "--db", db, "--out", c + "\xE1.000", "--senza-verifica"}, cartella + QStringLiteral("/\\xE1.000"),
+             QStringLiteral("dato a --out")},
+            {{"export", "--db", c + "caff\xE8.db", "--out", c + "x.000"}, cartella + QStringLiteral("/caff\\xE8.db"), QStringLiteral("dato a --db")},
+            {{"print", "--db", db, "--id", QByteArray::number(buona), "--out", c + "stampa\xFF.pdf"},
+             cartella + QStringLiteral("/stampa\\xFF.pdf"), QStringLiteral("dato a --out")},
+            {{"import", "--db", db, c + "\xC3.000"}, cartella + QStringLiteral("/\\xC3.000"), QStringLiteral("(argomento n. 4)")},
+        };
+        for (const auto &k : casi) {
+            const Processo u = programmaInByte(k.args);
+            QCOMPARE(u.rc, 2);
+            QCOMPARE(u.err, rifiuto.arg(k.nome, k.dove));
+            QCOMPARE(u.out, QString());
+            QCOMPARE(nomiIn(cartella), QList<QByteArray>());
+            QCOMPARE(stato(), prima);
+        }
+
+        // A name of UTF-8 letters: the export written under it, logged and marked.
+        const Processo u = programmaInByte({"export", "--db", db, "--out", c + "esportazione-citt\xC3\xA0.000"});
+        QCOMPARE(u.rc, 1);   // ERRATA left out
+        QVERIFY2(u.err.startsWith(QStringLiteral("Dichiarazione n. %1 (ERRATA").arg(errata)), qPrintable(u.err));
+        QCOMPARE(nomiIn(cartella), QList<QByteArray>{"esportazione-citt\xC3\xA0.000"});
+        QVERIFY(leggi(cartella + QStringLiteral("/esportazione-città.000")).startsWith("XX;"));
+        et::Db d(p);
+        QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 1);
+        QVERIFY(d.cn.scalar("SELECT ExpID FROM SezAnag WHERE saID = ?", {Value(buona)}).toLong() > 0);
     }
 };
 

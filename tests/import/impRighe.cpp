@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include "codifica.h"
 #include "lettore.h"
+#include "expRun.h"
 #include "impRun.h"
 #include "impTest.h"
 #include "tracciato.h"
@@ -188,7 +189,10 @@ void codiciRaee(Connection &cn)
                            "(21, 3, NULL, 'gruppo')"));
 }
 
-QList<QByteArray> esportata(const Riempi &riempi)
+namespace {
+// A fresh fixture database with BASE SRL and the rows `riempi` adds: its path, and the
+// name its export file takes beside it in *file.
+QString databaseDi(const Riempi &riempi, QString *file)
 {
     static QTemporaryDir dir;
     static int n = 0;
@@ -200,9 +204,32 @@ QList<QByteArray> esportata(const Riempi &riempi)
         const qint64 sa = d.dichiarazione("01234567897", "BASE SRL");
         if (riempi) riempi(d, sa);
     }
-    const QList<QByteArray> r = it::righe(it::esporta(db, dir.filePath(nome + QStringLiteral(".000"))));
+    *file = dir.filePath(nome + QStringLiteral(".000"));
+    return db;
+}
+} // namespace
+
+QList<QByteArray> esportata(const Riempi &riempi)
+{
+    QString file;
+    const QString db = databaseDi(riempi, &file);
+    const QList<QByteArray> r = it::righe(it::esporta(db, file));
     if (r.size() < 3) qWarning("exported file: %d lines", int(r.size()));
     return r;
+}
+
+QString rifiutoEsportazione(const Riempi &riempi)
+{
+    QString file;
+    const QString db = databaseDi(riempi, &file);
+    Connection cn;
+    if (!cn.open(db, false)) return QStringLiteral("(database non aperto)");
+    esporta::RichiestaEsportazione r;
+    r.file = file;
+    r.ids = esporta::dichiarazioniDaEsportare(cn, false);
+    const esporta::EsitoEsportazione e = esporta::esegui(cn, r);
+    if (e.stato == esporta::Stato::Completata) return QString();
+    return QFile::exists(file) ? QStringLiteral("(rifiutata, ma scritta) ") + e.messaggio : e.messaggio;
 }
 
 QList<QByteArray> base()

@@ -50,6 +50,8 @@ using Riempi = std::function<void(et::Db &, qint64 saID)>;
 // BASE SRL (01234567897) with the rows `riempi` adds to it, exported from a fresh
 // fixture database.
 QList<QByteArray> esportata(const Riempi &riempi = {});
+// The export's refusal of that declaration (its message); "" when the export writes it.
+QString rifiutoEsportazione(const Riempi &riempi);
 // esportata() without rows: header, AA, AB.
 QList<QByteArray> base();
 // The index in `file` of the `quale`-th line (from 0) of record type `tipo`; -1 when none.

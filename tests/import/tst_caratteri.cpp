@@ -436,9 +436,10 @@ private slots:
     }
 
     // The run the user starts (qubtool export, as the export window): a control character
-    // in a stored text of the declaration or of the sender leaves the declaration out, so
-    // nothing is written and nothing marked; without the verification the writer refuses
-    // it, naming the field. Nothing of the database changes.
+    // in a stored text of the declaration leaves the declaration out, so nothing is written
+    // and nothing marked; one in the sender's is refused before the verification, naming the
+    // field, as the writer refuses either without the verification. Nothing of the database
+    // changes.
     void esportazione_data()
     {
         QTest::addColumn<QString>("tabella");
@@ -517,7 +518,9 @@ private slots:
         QCOMPARE(rc, int(tool::Faults));
         QVERIFY(!QFile::exists(uscita));
         QCOMPARE(dopo, prima);
-        if (senzaVerifica) QVERIFY2(err.contains(QLatin1Char('"') + etichetta + QLatin1Char('"')) && err.contains(QStringLiteral("carattere di controllo")), qPrintable(err));
+        if (senzaVerifica || tabella == QLatin1String("Setup"))
+            QVERIFY2(err.contains(QLatin1Char('"') + etichetta + QLatin1Char('"')) && err.contains(QStringLiteral("carattere di controllo")),
+                     qPrintable(err));
         else QVERIFY2(err.contains(QStringLiteral("non esportata: 1 errore della verifica")), qPrintable(err));
         QVERIFY2(!err.contains(QChar(carattere)), qPrintable(err));   // quoted by its code, never raw
     }

@@ -154,7 +154,6 @@ private slots:
         QTest::addColumn<Riempi>("riempi");
         QTest::newRow("RT di privati con un nome") << moduli({{{"tipoMod", 1}, {"Privati", -1}, {"ragSoc", "PIPPO"}, {"prvIstat", 58},
                                                                {"comIstat", 91}}});
-        QTest::newRow("DR di privati") << moduli({ir::alfa({{"tipoMod", 2}, {"Privati", -1}})});
         QTest::newRow("classe senza discarica") << Riempi([](et::Db &d, qint64 sa) {
             mg(d, ::foglio(d, sa), {{"Privati", 21}, {"discDep", 7}}, {{2, "D10", 1, 2}});
         });
@@ -172,17 +171,19 @@ private slots:
     }
 
     // The name of a module's counterpart goes into the file but on an RT line of private
-    // persons (Privati not 0), whatever another tool left in Privati of a DR or TE module,
-    // and comes back.
+    // persons (Privati not 0), and comes back. Privati of a DR or TE module, which the file
+    // has no room for, left by another tool to anything but empty is refused, naming it:
+    // the file would lose it (and the module come back as none of private persons).
     void nomeNelFile_data()
     {
         QTest::addColumn<int>("tipoMod");
         QTest::addColumn<Value>("privati");
-        QTest::addColumn<QString>("ragSoc");   // stored after the round trip
+        QTest::addColumn<QString>("ragSoc");   // stored after the round trip; "": refused
         QTest::newRow("DR, Privati vuoto") << 2 << Value() << "ALFA SRL";
-        QTest::newRow("DR, Privati -1") << 2 << Value(-1) << "ALFA SRL";
+        QTest::newRow("DR, Privati -1") << 2 << Value(-1) << "";
         QTest::newRow("TE, Privati vuoto") << 3 << Value() << "ALFA SRL";
-        QTest::newRow("TE, Privati -1") << 3 << Value(-1) << "ALFA SRL";
+        QTest::newRow("TE, Privati 0") << 3 << Value(0) << "ALFA SRL";
+        QTest::newRow("TE, Privati -1") << 3 << Value(-1) << "";
         QTest::newRow("RT, Privati vuoto") << 1 << Value() << "ALFA SRL";
         QTest::newRow("RT, Privati 0") << 1 << Value(0) << "ALFA SRL";
         QTest::newRow("RT di privati") << 1 << Value(-1) << "ROMA (RM)";
@@ -192,7 +193,17 @@ private slots:
         QFETCH(int, tipoMod);
         QFETCH(Value, privati);
         QFETCH(QString, ragSoc);
-        const QList<QByteArray> f = ir::esportata(moduli({ir::alfa({{"tipoMod", tipoMod}, {"Privati", privati}})}));
+        const ir::Riempi riempi = moduli({ir::alfa({{"tipoMod", tipoMod}, {"Privati", privati}})});
+        if (ragSoc.isEmpty()) {
+            QCOMPARE(ir::rifiutoEsportazione(riempi),
+                     QStringLiteral("Esportazione non eseguita: dichiarazione n. 1 (01234567897), record BB, campo n. 20 (posizione 235), "
+                                    "\"Origine del rifiuto\": il valore -1 non può essere scritto nel file di esportazione (il file di "
+                                    "esportazione non riporta questo dato per un modulo %1: il valore andrebbe perso).\r\r"
+                                    "Correggere il dato e verificare la dichiarazione prima di esportarla.")
+                         .arg(tipoMod == 2 ? QStringLiteral("DR") : QStringLiteral("TE")));
+            return;
+        }
+        const QList<QByteArray> f = ir::esportata(riempi);
         const QByteArray nome = ragSoc == QLatin1String("ROMA (RM)") ? QByteArray() : ragSoc.toLatin1();
         const int campo = ir::campo("BB", "ragione sociale");
         QCOMPARE(ir::conCampo(f[ir::indice(f, "BB")], "BB", campo, nome), f[ir::indice(f, "BB")]);
@@ -526,10 +537,11 @@ private slots:
         QFETCH(int, tipo);
         QFETCH(QList<int>, mappa);
         QFETCH(int, libero);
-        // Column n holds 100 + the slot it maps to, in tonnes (AUT's ninth is never written).
+        // Column n holds 100 + the slot it maps to, in tonnes; a column the section maps to no
+        // slot (AUT's ninth) holds nothing, which the file has no room for.
         et::Campi colonne;
         for (int n = 1; n <= mappa.size(); ++n)
-            colonne << qMakePair(QString::fromLatin1(tracciato::colonnaMateriale(true, n)), q(100 + mappa[n - 1]))
+            colonne << qMakePair(QString::fromLatin1(tracciato::colonnaMateriale(true, n)), q(mappa[n - 1] ? 100 + mappa[n - 1] : 0))
                     << qMakePair(QString::fromLatin1(tracciato::colonnaMateriale(false, n)), Value(2));
         const QList<QByteArray> f = ir::esportata([&](et::Db &d, qint64 sa) {
             if (tabella == QLatin1String("SezAnag")) {

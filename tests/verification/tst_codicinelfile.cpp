@@ -4,7 +4,9 @@
 // the import would read it back without the blank. The verification refuses it as a code
 // of the wrong form, naming the field, so the export leaves that declaration out and
 // writes the others; the writer refuses it even without the verification. A blank after a
-// code is the field's own filling and is exported. The built program, run as its own process.
+// code is the field's own filling and is exported. So with the sender (the registered user:
+// none, or a place the header cannot name) and with a value the file carries only for
+// other kinds of row (a carrier's treatment type). The built program, run as its own process.
 #include <QtTest>
 #include "cp1252.h"
 #include "processo.h"
@@ -107,8 +109,9 @@ class TestCodiciNelFile : public QObject {
         const QString path = vt::makeDb(dir.path(), QStringLiteral("codici-%1.db").arg(++n));
         vt::Db db(path);
         // The sender of the file's header.
-        db.insert("Setup", {{"codFisc", "01234567897"}, {"ragSoc", "MITTENTE SRL"}, {"prvIstat", 58}, {"comIstat", 91}, {"via", "VIA ROMA"},
-                            {"civico", "12"}, {"cap", "00118"}});
+        if (!db.cn.exec(QStringLiteral("UPDATE Setup SET codFisc = '01234567897', ragSoc = 'MITTENTE SRL', prvIstat = 58, comIstat = 91, "
+                                       "via = 'VIA ROMA', civico = '12', cap = '00118'")))
+            qFatal("update: %s", qPrintable(db.cn.lastError().message));
         const qint64 buona = db.dichiarazione(QStringLiteral("BUONA SRL"), QStringLiteral("01234567897"));
         db.modRif(db.rif(buona, "170504", {{"qtaProd", vt::q(10)}, {"qtaCons", vt::q(10)}}), 2, {{"qtaMod", vt::q(10)}});
         *rossi = db.dichiarazione(QStringLiteral("ROSSI SPA"), QStringLiteral("02345678904"));
@@ -415,6 +418,205 @@ private slots:
         const QString dove = tabella == QLatin1String("ModRif") ? QStringLiteral(" WHERE tipoMod = 2")
                              : tabella == QLatin1String("ModInt") ? QStringLiteral(" WHERE tipoMod = 2") : QString();
         QCOMPARE(d.cn.scalar(QStringLiteral("SELECT %1 FROM %2%3").arg(colonna, tabella, dove)).toString(), valore.trimmed());
+    }
+
+    // The sender's place as another tool left it (a code the reference tables lack, or
+    // none) and no sender at all: the header could name neither its municipality nor its
+    // province. An error of every declaration the verification checks, naming the field
+    // "Comune" (or the missing user); the export, with the verification or without it,
+    // refuses before anything else in the same words, never "not found" for a row that is
+    // there, and writes and marks nothing. A known place is written as stored.
+    void mittenteLuogo_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("verifica");   // the report's lines of the finding ("" none)
+        QTest::addColumn<QString>("rifiuto");    // the export's refusal ("" exported)
+        const QString luogo = QStringLiteral("           il comune (codici ISTAT: provincia %1, comune %2) del campo \"Comune\" non è "
+                                             "nell'elenco dei comuni:\n"
+                                             "           il file di esportazione non può riportarne il nome né la sigla della provincia.\n");
+        const QString rifiutoLuogo = QStringLiteral("Esportazione non eseguita: dati dell'utente registrato (mittente), campo \"Comune\": il "
+                                                    "comune (codici ISTAT: provincia %1, comune %2) non è nell'elenco dei comuni, e il file "
+                                                    "di esportazione non può riportarne il nome né la sigla della provincia.\n\n"
+                                                    "Correggere i dati dell'utente registrato e ripetere l'esportazione.\n");
+        const QString vuoto = QStringLiteral("           il campo \"Comune\" è vuoto:\n           il dato è richiesto.\n");
+        const QString rifiutoVuoto = QStringLiteral("Esportazione non eseguita: dati dell'utente registrato (mittente): il campo \"Comune\" è "
+                                                    "vuoto: il dato è richiesto.\n\nCorreggere i dati dell'utente registrato e ripetere "
+                                                    "l'esportazione.\n");
+        QTest::newRow("provincia 999") << "UPDATE Setup SET prvIstat = 999" << luogo.arg(999).arg(91) << rifiutoLuogo.arg(999).arg(91);
+        QTest::newRow("comune 999") << "UPDATE Setup SET comIstat = 999" << luogo.arg(58).arg(999) << rifiutoLuogo.arg(58).arg(999);
+        QTest::newRow("comune di un'altra provincia") << "UPDATE Setup SET prvIstat = 15" << luogo.arg(15).arg(91)
+                                                      << rifiutoLuogo.arg(15).arg(91);
+        QTest::newRow("provincia vuota") << "UPDATE Setup SET prvIstat = NULL" << vuoto << rifiutoVuoto;
+        QTest::newRow("comune vuoto") << "UPDATE Setup SET comIstat = NULL" << vuoto << rifiutoVuoto;
+        QTest::newRow("comune 0") << "UPDATE Setup SET prvIstat = 0, comIstat = 0" << vuoto << rifiutoVuoto;
+        QTest::newRow("nessun utente") << "DELETE FROM Setup"
+                                       << "           nessun utente è registrato, e il file di esportazione non può indicarne il "
+                                          "mittente:\n           registrarlo dal menu \"Utilità\", \"Registra utente\".\n"
+                                       << "Esportazione non eseguita: dati dell'utente registrato (mittente): nessun utente è registrato, "
+                                          "e il file di esportazione non può indicarne il mittente.\n\nRegistrare l'utente (menu "
+                                          "\"Utilità\", \"Registra utente\") e ripetere l'esportazione.\n";
+        QTest::newRow("luogo noto") << "UPDATE Setup SET prvIstat = 58, comIstat = 91" << "" << "";
+    }
+    void mittenteLuogo()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, verifica);
+        QFETCH(QString, rifiuto);
+        qint64 rossi = 0;
+        const QString db = database(QStringLiteral("ModRif"), QStringLiteral("01234567897"), &rossi);
+        {
+            vt::Db d(db);
+            QVERIFY(d.cn.exec(sql));
+        }
+        const QString prima = statoEsportazione(db);
+
+        // The verification: every declaration, naming the registered user's field.
+        const Uscita v = qubtool({"verify", "--db", db});
+        QCOMPARE(v.rc, verifica.isEmpty() ? 0 : 1);
+        const QString blocco = QStringLiteral("---------> Dati dell'utente registrato (mittente)\n") + verifica;
+        QCOMPARE(v.out.count(QStringLiteral("---------> Dati dell'utente registrato (mittente)\n")), verifica.isEmpty() ? 0 : 2);
+        if (!verifica.isEmpty()) QVERIFY2(v.out.count(blocco) == 2, qPrintable(v.out));
+
+        // The export, with the verification and without it.
+        for (const bool senza : {false, true}) {
+            const QString out = dir.filePath(QStringLiteral("luogo-%1-%2.000").arg(n).arg(senza));
+            QStringList args{"export", "--db", db, "--out", out, "--at", "2026-03-07T14:05:09"};
+            if (senza) args << "--senza-verifica";
+            const Uscita e = qubtool(args);
+            QCOMPARE(e.rc, rifiuto.isEmpty() ? 0 : 1);
+            QCOMPARE(e.err, rifiuto);
+            QCOMPARE(QFileInfo::exists(out), rifiuto.isEmpty());
+            if (!rifiuto.isEmpty()) {
+                QCOMPARE(statoEsportazione(db), prima);
+                continue;
+            }
+            // The header's sender as stored, its municipality and province by name.
+            const QByteArray testata = leggi(out).left(tracciato::lunghezzaTestata());
+            const tracciato::Campo *primo = campoMittente(QStringLiteral("codFisc"));
+            QVERIFY(primo);
+            QCOMPARE(testata.mid(primo->posizione - 1, 458 - primo->posizione),
+                     QByteArray("01234567897     ;MITTENTE SRL                                                ;"
+                                "VIA ROMA                      ;12        ;00118;ROMA                          ;RM;     ;"
+                                "          ;                                                            ;"));
+        }
+    }
+
+    // A value the file carries for other kinds of row than its own, left by another tool: a
+    // carrier's (TE) treatment type or private origin, an operation of an RT module. The
+    // verification reports it naming its field, the export leaves the declaration out and
+    // the writer refuses it (it would have written "0", or nothing, in its place). Empty, a
+    // carrier is written as stored, beside a foreign RT module with its type: the lines
+    // against their expected bytes, and back from the import.
+    void valoriDiAltriGeneri_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("verifica");   // the detail lines ("" none)
+        QTest::addColumn<QString>("rifiuto");    // the writer's refusal, from the record on
+        QTest::addColumn<int>("errori");         // the verification's (each value of a row its own)
+        QTest::newRow("TE tipologia di trattamento 3")
+            << "UPDATE ModVfu SET discDep = 3 WHERE tipoMod = 3"
+            << "---------> Scheda AUT codice rifiuto: 160104 modulo TE-VEIC n. 1\n"
+               "           il valore 3 del campo \"Tipologia trattamento\" non può essere scritto nel file di esportazione:\n"
+               "           il file di esportazione non riporta questo dato per un modulo TE: il valore andrebbe perso.\n"
+            << "record VE, campo n. 21 (posizione 236), \"Tipologia trattamento\": il valore 3 non può essere scritto nel file di "
+               "esportazione (il file di esportazione non riporta questo dato per un modulo TE: il valore andrebbe perso)" << 1;
+        QTest::newRow("TE da privati")
+            << "UPDATE ModVfu SET Privati = -1 WHERE tipoMod = 3"
+            << "---------> Scheda AUT codice rifiuto: 160104 modulo TE-VEIC n. 1\n"
+               "           il valore -1 del campo \"Soggetto che ha conferito il rifiuto\" non può essere scritto nel file di "
+               "esportazione:\n"
+               "           il file di esportazione non riporta questo dato per un modulo TE: il valore andrebbe perso.\n"
+            << "record VE, campo n. 9 (posizione 62), \"Soggetto che ha conferito il rifiuto\": il valore -1 non può essere scritto "
+               "nel file di esportazione (il file di esportazione non riporta questo dato per un modulo TE: il valore andrebbe perso)"
+            << 1;
+        QTest::newRow("operazione di un RT")
+            << "INSERT INTO RecModVfu (mvID, Posizione, Codice, qta, umi) SELECT mvID, 1, 'R4', 10000, 1 FROM ModVfu WHERE tipoMod = 1"
+            << "---------> Scheda AUT codice rifiuto: 160104 modulo RT-VEIC n. 1 operazione R4\n"
+               "           il valore 1 del campo \"Posizione dell'operazione\" non può essere scritto nel file di esportazione:\n"
+               "           il file di esportazione non riporta questo dato per un'operazione di un modulo RT: il valore andrebbe "
+               "perso.\n"
+            << "record VH, \"Posizione dell'operazione\": il valore 1 non può essere scritto nel file di esportazione (il file di "
+               "esportazione non riporta questo dato per un'operazione di un modulo RT: il valore andrebbe perso)" << 3;
+        QTest::newRow("TE vuoto") << "UPDATE ModVfu SET discDep = NULL, Privati = 0 WHERE tipoMod = 3" << "" << "" << 0;
+    }
+    void valoriDiAltriGeneri()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, verifica);
+        QFETCH(QString, rifiuto);
+        QFETCH(int, errori);
+        qint64 rossi = 0;
+        const QString db = database(QStringLiteral("ModRif"), QStringLiteral("01234567897"), &rossi);
+        const QString id = QString::number(rossi);
+        {
+            // ROSSI SPA also dismantles vehicles: a foreign RT module with a treatment type, a
+            // DR module, a carrier.
+            vt::Db d(db);
+            QVERIFY(d.cn.exec("UPDATE SaAut SET suVFU = -1"));
+            if (d.cn.scalar("SELECT COUNT(*) FROM SaAut WHERE saID = ?", {Value(rossi)}).toLong() == 0) d.saAutCompleta(rossi, {{"suVFU", -1}});
+            const qint64 v = d.vfu(rossi, 1, {{"qtaPre80", vt::q(10)}, {"umiPre80", 1}, {"qtaRecMat", vt::q(5)}, {"umiRecMat", 1},
+                                              {"qtaGiac", vt::q(5)}, {"umiGiac", 1}});
+            d.recVfu(v, "160104", 1, 10);
+            d.modVfu(v, "160104", 1, {{"ragSoc", "DUPONT SA"}, {"prvIstat", 0}, {"comIstat", 0}, {"nazID", 250}, {"regCE", "A1010"},
+                                      {"discDep", 2}, {"qtaMod", vt::q(10)}, {"umiMod", 1}});
+            const qint64 dr = d.modVfu(v, "160104", 2, {{"qtaMod", vt::q(5)}, {"umiMod", 1}});
+            d.recModVfu(dr, 1, "R4", 5);
+            d.modVfu(v, "160104", 3, {{"qtaMod", vt::q(10)}, {"umiMod", 1}});
+            QVERIFY(d.cn.exec(sql));
+        }
+        const QString prima = statoEsportazione(db);
+
+        // The verification names the field and says why.
+        const Uscita v = qubtool({"verify", "--db", db, "--id", id});
+        QVERIFY2(!v.out.contains(QStringLiteral("**ERRORE**")) || !verifica.isEmpty(), qPrintable(v.out));
+        QCOMPARE(v.rc, verifica.isEmpty() ? 0 : 1);
+        if (!verifica.isEmpty()) QVERIFY2(v.out.contains(verifica), qPrintable(v.out));
+
+        // The export: ROSSI SPA written only as stored.
+        const QString out = dir.filePath(QStringLiteral("generi-%1.000").arg(n));
+        const Uscita e = qubtool({"export", "--db", db, "--out", out, "--at", "2026-03-07T14:05:09"});
+        QCOMPARE(e.rc, verifica.isEmpty() ? 0 : 1);
+        QCOMPARE(e.err, errori == 0   ? QString()
+                        : errori == 1 ? QStringLiteral("Dichiarazione n. %1 (ROSSI SPA, codice fiscale 02345678904) non esportata: 1 errore "
+                                                       "della verifica (qubtool verify --id %1 lo elenca).\n")
+                                            .arg(id)
+                                      : QStringLiteral("Dichiarazione n. %1 (ROSSI SPA, codice fiscale 02345678904) non esportata: %2 errori "
+                                                       "della verifica (qubtool verify --id %1 li elenca).\n")
+                                            .arg(id)
+                                            .arg(errori));
+        const QByteArray file = leggi(out);
+        QList<QByteArray> attese{"01234567897     "};
+        if (verifica.isEmpty()) attese << "02345678904     ";
+        QCOMPARE(chiavi(file), attese);
+        // Without the verification the writer refuses it, naming the record and the field.
+        const QString senza = dir.filePath(QStringLiteral("generi-senza-%1.000").arg(n));
+        const Uscita s = qubtool({"export", "--db", db, "--out", senza, "--at", "2026-03-07T14:05:09", "--senza-verifica", "--id", id});
+        QCOMPARE(s.rc, rifiuto.isEmpty() ? 0 : 1);
+        QCOMPARE(QFileInfo::exists(senza), rifiuto.isEmpty());
+        if (!rifiuto.isEmpty()) {
+            QVERIFY2(s.err.contains(QStringLiteral("dichiarazione n. %1 (02345678904), ").arg(id) + rifiuto), qPrintable(s.err));
+            return;
+        }
+
+        // The carrier and the foreign RT module as stored, byte for byte.
+        const QByteArray chiave = "2025;02345678904     ;" + QByteArray::number(rossi).append("260307140509").rightJustified(15, '0') + ";";
+        const QByteArray soggetto = "000;000;" + QByteArray(30, ' ') + ";" + QByteArray(6, ' ') + ";" + QByteArray(5, ' ') + ";";
+        QList<QByteArray> ve;
+        for (const QByteArray &r : file.split('\n'))
+            if (r.startsWith("VE;")) ve << r.chopped(1);
+        QCOMPARE(ve, (QList<QByteArray>{
+                         "VE;" + chiave + "AUT;160104;RT;00001;0;" + QByteArray(16, ' ') + ";DUPONT SA" + QByteArray(51, ' ') + ";" +
+                             soggetto + "0000010,000;1;FRANCIA" + QByteArray(13, ' ') + ";A1010 ;2;",
+                         "VE;" + chiave + "AUT;160104;TE;00001;0;01234567897     ;TRASPORTI SRL" + QByteArray(47, ' ') + ";" + soggetto +
+                             "0000010,000;1;" + QByteArray(20, ' ') + ";      ;0;"}));
+        const QString nuovo = vt::makeDb(dir.path(), QStringLiteral("generi-importato-%1.db").arg(n));
+        const Uscita i = qubtool({"import", "--db", nuovo, out});
+        QVERIFY2(i.rc == 0, qPrintable(i.err));
+        vt::Db d(nuovo);
+        QCOMPARE(d.cn.scalar("SELECT group_concat(tipoMod || ':' || ifnull(Privati, '-') || ':' || ifnull(discDep, '-'), ' ') FROM "
+                             "(SELECT * FROM ModVfu WHERE tipoMod IN (1, 3) ORDER BY tipoMod)")
+                     .toString(),
+                 QStringLiteral("1:0:2 3:0:0"));
     }
 };
 

@@ -441,11 +441,16 @@ private slots:
         QFETCH(QString, atteso);
         vt::Db db(path);
         const qint64 sa = db.dichiarazione();
-        // The IMB and CR sheets hold a stock (and the CR sheet a produced row), so that
-        // their own rules stay silent.
+        // The IMB and RAEE sheets hold a stock (and the TRA sheet a produced row, the CR sheet,
+        // whose rows have one section, a row received from private persons), so that their
+        // own rules stay silent.
         if (tabella == "SezImb") db.insert(tabella, {{"saID", sa}, {"qtaGiac", vt::q(1)}});
         else if (tabella == "SezVfu") db.insert(tabella, {{"saID", sa}, {"vfuTipo", tipo}});
-        else db.recRaee(db.insert(tabella, {{"saID", sa}, {"srTipo", tipo}, {"srRAEE", 21}, {"qtaGiac", vt::q(1)}}), "200123", 3, 1);
+        else {
+            const qint64 sr = db.insert(tabella, {{"saID", sa}, {"srTipo", tipo}, {"srRAEE", 21}, {"qtaGiac", vt::q(1)}});
+            db.recRaee(sr, "200123", tipo == 1 ? 3 : 1, 1);
+            if (tipo != 1) db.modRaee(sr, "200123", 1, {{"Privati", -1}, {"qtaMod", vt::q(1)}, {"umiMod", 1}});
+        }
         const QStringList f = findings();
         QVERIFY(!f.contains("           La dichiarazione contiene solo la sezione anagrafica."));
         if (atteso.isEmpty()) QVERIFY2(f.isEmpty(), qPrintable(f.join("\n")));

@@ -296,8 +296,10 @@ private slots:
     void originWithoutDestination()
     {
         vt::Db db(path);
+        // A CR sheet's rows have one section: received, here from private persons.
         const qint64 sr = db.raee(db.dichiarazione(), 2, 21);
-        db.recRaee(sr, "200123", 3, 10);
+        db.recRaee(sr, "200123", 1, 10);
+        db.modRaee(sr, "200123", 1, {{"Privati", -1}, {"qtaMod", vt::q(10)}, {"umiMod", 1}});
         const QStringList f = findings();
         QCOMPARE(f, (QStringList{attenzione, "---------> Scheda CR-RAEE categoria: 1",
                                  "           La somma delle quantità in origine (ricevuto + prodotto) è DIVERSA DA ZERO,",

@@ -96,8 +96,6 @@ private slots:
         dir = tmp.path() + "/" + QString::number(QDateTime::currentMSecsSinceEpoch());
         QDir().mkpath(dir);
         path = vt::makeDb(dir);
-        vt::Db db(path);
-        QVERIFY(db.cn.exec("INSERT INTO Setup (codFisc, ragSoc, prvIstat, comIstat) VALUES ('01234567890', 'STUDIO ROSSI', 58, 91)"));
         setProgramFolderOverride(dir);
         setModalRunner([](QDialog *) { return int(QDialog::Rejected); });
     }

@@ -24,6 +24,10 @@ QString makeDb(const QString &dir, const QString &fileName)
     };
     for (const Params &p : righe)
         if (!c.exec(QString::fromLatin1(sql), p)) qFatal("fixture: vehicle codes");
+    // The registered user, the sender of every file, as the program has one before any
+    // declaration.
+    if (!c.exec(QStringLiteral("INSERT INTO Setup (codFisc, ragSoc, prvIstat, comIstat) VALUES ('01234567897', 'STUDIO ROSSI', 58, 91)")))
+        qFatal("fixture: registered user");
     return path;
 }
 
