@@ -11,6 +11,9 @@
 //
 // "Elimina" of the list of exports the same way: "Riprova" deletes the row once the file is
 // free, "Annulla" keeps it in the list and in expTab.
+//
+// "Procedi" the same way: the verification it starts asks; "Annulla" goes back to the export,
+// which says it once.
 #include <QtTest>
 #include <QLabel>
 #include <QProgressBar>
@@ -226,6 +229,90 @@ private slots:
         QCOMPARE(d.cn.scalar("SELECT count(*) FROM expTab").toLong(), 1);
         QCOMPARE(d.cn.scalar("SELECT expSaID FROM expTab").toLong(), programma.sa);
         QCOMPARE(d.cn.scalar("SELECT ExpID FROM SezAnag").toLong(), d.cn.scalar("SELECT expID FROM expTab").toLong());
+    }
+
+    // "Procedi" with the database held by another program: the verification the export
+    // starts tells the file in use, titled "File in uso", with "Riprova" and "Annulla".
+    // "Riprova", once the file is free, verifies the declaration, and the export offers
+    // "Estrai". "Annulla" closes the verification by itself, back to the export, which says
+    // "Operazione annullata dall'utente.": one box, nothing verified, the choice kept, and
+    // "Procedi" verifies once the file is free. Clicked with the mouse; no other box.
+    void verificaConArchivioInUso_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("Riprova") << int(vbRetry);
+        QTest::newRow("Annulla") << int(vbCancel);
+    }
+    void verificaConArchivioInUso()
+    {
+        QFETCH(int, risposta);
+        Programma programma;
+        QVERIFY(programma.avviato);
+        const QString &path = programma.path;
+        ScriptedMessages msgs;
+        std::unique_ptr<Occupante> altro;
+        int inUso = 0;
+        QStringList altri;
+        MsgService::setAnswerHook([&](const MsgRecord &b) {
+            if (fixture::boxInUso(b, path)) {
+                if (++inUso == 1 && risposta == vbRetry) altro.reset();
+                return inUso == 1 ? risposta : int(vbCancel);
+            }
+            altri << b.text;
+            return 0;
+        });
+        QStringList verifiche;   // how each verification ended: "chiusa" by itself, or "finita"
+        bool primaProcedi = false, estraiDopo = false, passoUno = false, estraiPoi = false;
+        setModalRunner([&](QDialog *dlg) {
+            if (auto *v = qobject_cast<Verifica *>(dlg)) {
+                v->show();
+                if (!QTest::qWaitFor([v] { return !v->isVisible() || v->slb[1]->Caption() == QLatin1String("Chiudi"); }, 20000)) {
+                    verifiche << QStringLiteral("in corso");
+                    return 0;
+                }
+                if (!v->isVisible()) {
+                    verifiche << QStringLiteral("chiusa");
+                    return int(v->result());
+                }
+                verifiche << QStringLiteral("finita");
+                QTest::mouseClick(v->slb[1], Qt::LeftButton);   // "Chiudi"
+                return int(QDialog::Rejected);
+            }
+            auto *f = qobject_cast<expForm *>(dlg);
+            if (!f) return 0;
+            f->show();
+            if (!QTest::qWaitForWindowExposed(f)) return 0;
+            QTest::mouseClick(f->slb[2], Qt::LeftButton);   // "Lista"
+            altro = std::make_unique<Occupante>(path);
+            primaProcedi = altro->preso();
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);   // "Procedi"
+            estraiDopo = !f->passo[1]->isHidden() && f->slb[4]->isEnabled();
+            if (risposta == vbCancel) {
+                passoUno = !f->passo[0]->isHidden() && f->passo[1]->isHidden();
+                altro.reset();   // the other program closed later
+                QTest::mouseClick(f->slb[0], Qt::LeftButton);
+                estraiPoi = !f->passo[1]->isHidden() && f->slb[4]->isEnabled();
+            }
+            f->hide();
+            return 0;
+        });
+        mainForm::instance()->voce("sme", 2)->trigger();
+        MsgService::setAnswerHook({});
+        QVERIFY(primaProcedi);
+        QCOMPARE(inUso, 1);
+        if (risposta == vbRetry) {
+            QCOMPARE(verifiche, QStringList{QStringLiteral("finita")});
+            QCOMPARE(altri, QStringList());
+            QVERIFY(estraiDopo);
+        } else {
+            QCOMPARE(verifiche, (QStringList{QStringLiteral("chiusa"), QStringLiteral("finita")}));
+            QCOMPARE(altri, QStringList{QStringLiteral("Operazione annullata dall'utente.")});
+            QVERIFY(!estraiDopo);
+            QVERIFY(passoUno);
+            QVERIFY(estraiPoi);
+        }
+        et::Db d(path);
+        QCOMPARE(d.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {Value(programma.sa)}).toLong(), -1);
     }
 
     // "Multipla", "Sigla provincia" typed and left (Tab) with the database held by another
