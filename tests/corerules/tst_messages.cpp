@@ -37,6 +37,23 @@ class TestMessages : public QObject {
     std::unique_ptr<TestEnv> env;
 
     static QString nl(const QString &s) { return msgstyle::normalizeLineBreaks(s); }
+    // The database error `e` told where `context` says, "Annulla" answered when it is asked
+    // about: one box, with the beep, the error icon and what the row expects.
+    static void boxDellErrore(const DbError &e, const ContestoErrore &context, const QString &title, const QString &text, int buttons)
+    {
+        ScriptedMessages sm;
+        sm.answer(vbCancel);
+        QVERIFY(!riprovaSeInUso(e, context));
+        QCOMPARE(sm.boxes().size(), 1);
+        const MsgRecord b = sm.boxes()[0];
+        QCOMPARE(b.title, title);
+        QCOMPARE(b.text, text);
+        QCOMPARE(b.buttons, buttons);
+        QCOMPARE(b.icon, vbCritical);
+        if (buttons == vbRetryCancel) QCOMPARE(b.defaultButton, vbDefaultButton2);
+        QCOMPARE(sm.beeps(), 1);
+        Err().Clear();
+    }
 private slots:
     void initTestCase()
     {
@@ -220,18 +237,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, buttons);
         const QString sqlite = codice == 1 ? QStringLiteral("no such table: Ditte") : QStringLiteral("database is locked");
-        const DbError e = erroreArchivio(codice, sqlite, QStringLiteral("/dati/Qub2026.db"));
-        ScriptedMessages sm;
-        sm.answer(vbCancel);
-        QVERIFY(!riprovaSeInUso(e, context));
-        QCOMPARE(sm.boxes().size(), 1);
-        const MsgRecord b = sm.boxes()[0];
-        QCOMPARE(b.title, title);
-        QCOMPARE(b.text, text);
-        QCOMPARE(b.buttons, buttons);
-        QCOMPARE(b.icon, vbCritical);
-        if (buttons == vbRetryCancel) QCOMPARE(b.defaultButton, vbDefaultButton2);
-        Err().Clear();
+        boxDellErrore(erroreArchivio(codice, sqlite, QStringLiteral("/dati/Qub2026.db")), context, title, text, buttons);
     }
 
     // A save or a delete of the user's that failed: the box says which work failed, in its
@@ -287,17 +293,7 @@ private slots:
         case 3: e = erroreArchivio(13, QStringLiteral("database or disk is full"), QStringLiteral("/dati/Qub2026.db")); break;
         default: e = erroreArchivio(5, QStringLiteral("database is locked"), QStringLiteral("/dati/Qub2026.db")); break;
         }
-        ScriptedMessages sm;
-        sm.answer(vbCancel);
-        QVERIFY(!riprovaSeInUso(e, Lavoro(lavoro)));
-        QCOMPARE(sm.boxes().size(), 1);
-        const MsgRecord b = sm.boxes()[0];
-        QCOMPARE(b.title, title);
-        QCOMPARE(b.text, text);
-        QCOMPARE(b.buttons, buttons);
-        QCOMPARE(b.icon, vbCritical);
-        QCOMPARE(sm.beeps(), 1);
-        Err().Clear();
+        boxDellErrore(e, Lavoro(lavoro), title, text, buttons);
     }
 
     // A write tried again for as long as the file is in use and the user answers

@@ -38,6 +38,7 @@
 #include "modMain.h"
 #include "modalClass.h"
 #include "msgservice.h"
+#include "qubClass.h"
 #include "slxButton.h"
 #include "slxText.h"
 #include "verificationInit.h"
@@ -253,14 +254,7 @@ private slots:
         std::unique_ptr<Occupante> altro;
         int inUso = 0;
         QStringList altri;
-        MsgService::setAnswerHook([&](const MsgRecord &b) {
-            if (fixture::boxInUso(b, path)) {
-                if (++inUso == 1 && risposta == vbRetry) altro.reset();
-                return inUso == 1 ? risposta : int(vbCancel);
-            }
-            altri << b.text;
-            return 0;
-        });
+        fixture::rispondiInUso(path, risposta, [&] { altro.reset(); }, inUso, altri);
         QStringList verifiche;   // how each verification ended: "chiusa" by itself, or "finita"
         bool primaProcedi = false, estraiDopo = false, passoUno = false, estraiPoi = false;
         setModalRunner([&](QDialog *dlg) {
@@ -306,7 +300,7 @@ private slots:
             QVERIFY(estraiDopo);
         } else {
             QCOMPARE(verifiche, (QStringList{QStringLiteral("chiusa"), QStringLiteral("finita")}));
-            QCOMPARE(altri, QStringList{QStringLiteral("Operazione annullata dall'utente.")});
+            QCOMPARE(altri, QStringList{qub->Caption() + QStringLiteral(": Operazione annullata dall'utente.")});
             QVERIFY(!estraiDopo);
             QVERIFY(passoUno);
             QVERIFY(estraiPoi);

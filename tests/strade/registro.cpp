@@ -81,6 +81,31 @@ QHash<QString, QString> posizioni(const Controllo &c, int primo)
     return codici;
 }
 
+// The register of firms, the firm 12345678903 chosen in its list; with `pannello` in the
+// edit panel ("Modifica").
+Uso registroDitte(bool pannello)
+{
+    const Uso usa = modale([] { modal->showDitte(Value()); }, [](QDialog *d) -> QWidget * { return qobject_cast<Anagrafiche *>(d); });
+    return [usa, pannello](const std::function<void(QWidget *)> &dentro) {
+        return usa([&dentro, pannello](QWidget *w) {
+            auto *a = static_cast<Anagrafiche *>(w);
+            for (int i = 0; i < a->lv->topLevelItemCount(); ++i)
+                if (a->lv->topLevelItem(i)->text(0) == QLatin1String("12345678903")) {
+                    QTreeWidgetItem *it = a->lv->topLevelItem(i);
+                    a->lv->scrollToItem(it);
+                    QTest::mouseClick(a->lv->viewport(), Qt::LeftButton, {}, a->lv->visualItemRect(it).center());
+                }
+            pompa();
+            if (pannello) {
+                QTest::mouseClick(a->tbb[1], Qt::LeftButton);
+                pompa();
+                if (!a->pannelloAperto()) return;
+            }
+            dentro(w);
+        });
+    };
+}
+
 Colonna colonnaSA1(const Controllo &c)
 {
     static const QHash<QString, QString> campi = {
@@ -177,35 +202,10 @@ Finestra finestraDi(const QString &nome)
             return Record{QStringLiteral("Ditte"), QStringLiteral("codFisc"), a && !a->slt.empty() ? a->slt[0]->Text() : QString()};
         };
         // The firm 12345678903 in the edit panel ("Modifica").
-        const Uso usa = modale([] { modal->showDitte(Value()); },
-                               [](QDialog *d) -> QWidget * { return qobject_cast<Anagrafiche *>(d); });
-        f.usa = [usa](const std::function<void(QWidget *)> &dentro) {
-            return usa([&dentro](QWidget *w) {
-                auto *a = static_cast<Anagrafiche *>(w);
-                for (int i = 0; i < a->lv->topLevelItemCount(); ++i)
-                    if (a->lv->topLevelItem(i)->text(0) == QLatin1String("12345678903")) a->lv->setCurrentItem(a->lv->topLevelItem(i));
-                QTest::mouseClick(a->tbb[1], Qt::LeftButton);
-                pompa();
-                if (a->pannelloAperto()) dentro(w);
-            });
-        };
+        f.usa = registroDitte(true);
     } else if (nome == QLatin1String("elenco ditte")) {
         // The register's list, the firm 12345678903 chosen: its "Elimina".
-        const Uso usa = modale([] { modal->showDitte(Value()); },
-                               [](QDialog *d) -> QWidget * { return qobject_cast<Anagrafiche *>(d); });
-        f.usa = [usa](const std::function<void(QWidget *)> &dentro) {
-            return usa([&dentro](QWidget *w) {
-                auto *a = static_cast<Anagrafiche *>(w);
-                for (int i = 0; i < a->lv->topLevelItemCount(); ++i)
-                    if (a->lv->topLevelItem(i)->text(0) == QLatin1String("12345678903")) {
-                        QTreeWidgetItem *it = a->lv->topLevelItem(i);
-                        a->lv->scrollToItem(it);
-                        QTest::mouseClick(a->lv->viewport(), Qt::LeftButton, {}, a->lv->visualItemRect(it).center());
-                    }
-                pompa();
-                dentro(w);
-            });
-        };
+        f.usa = registroDitte(false);
     } else if (nome == QLatin1String("esportazioni")) {
         // The list of the exports, from its menu entry.
         f.usa = nelLavoro<expList>(QStringLiteral("sme0"));
