@@ -222,28 +222,19 @@ private slots:
         QCOMPARE(esegui({"import", "--db", db, file, file}).rc, 2);
     }
 
-    // The database read by another program (its write lock refused past the wait): before
-    // the run's first line, or at the first declaration's COMMIT. Said in use as every
-    // subcommand says it ("qubtool: il file ... è in uso ..."), exit 1, then what the run
-    // imported before it when it had begun reading the file; nothing imported. Free again,
-    // the same import imports the whole file.
-    void databaseInUso_data()
-    {
-        QTest::addColumn<QByteArray>("quando");   // the statement at which it is taken; "": before
-        QTest::addColumn<QString>("poi");         // what follows the busy line
-        QTest::newRow("before the run") << QByteArray() << QString();
-        QTest::newRow("at the first declaration") << QByteArray("SELECT saID FROM SezAnag WHERE codFisc IS ?")
-                                                  << QStringLiteral("Nessuna dichiarazione importata prima dell'errore; quella "
-                                                                    "iniziata alla riga n. 2 e le successive non sono state importate.\n");
-    }
+    // The database read by another program from the first declaration's look-up on (its
+    // COMMIT refused past the wait; refused before the run's first line: tst_guasti). Said in
+    // use as every subcommand says it ("qubtool: il file ... è in uso ..."), exit 1, then what
+    // the run imported before it; nothing imported. Free again, the same import imports the
+    // whole file.
     void databaseInUso()
     {
-        QFETCH(QByteArray, quando);
-        QFETCH(QString, poi);
+        const QString poi = QStringLiteral("Nessuna dichiarazione importata prima dell'errore; quella iniziata alla riga n. 2 e le "
+                                           "successive non sono state importate.\n");
         const QString db = dbVuoto();
         Uscita u;
         {
-            Occupante altro(db, quando, Occupante::Presa::Lettura);
+            Occupante altro(db, "SELECT saID FROM SezAnag WHERE codFisc IS ?", Occupante::Presa::Lettura);
             u = esegui({"import", "--db", db, file});
             QVERIFY(altro.preso());
         }
