@@ -165,12 +165,7 @@ private slots:
     // the file, and Enter imports it. "Annulla" leaves the file not checked, saying that the
     // database is in use, "Avvia importazione" off; the file chosen again once the database
     // is free passes, and Enter imports it. No other box.
-    void verificaConArchivioInUso_data()
-    {
-        QTest::addColumn<int>("risposta");
-        QTest::newRow("Riprova") << int(vbRetry);
-        QTest::newRow("Annulla") << int(vbCancel);
-    }
+    void verificaConArchivioInUso_data() { fixture::righeRisposteInUso(); }
     void verificaConArchivioInUso()
     {
         QFETCH(int, risposta);
