@@ -97,7 +97,7 @@ set(QUB_DURATE_PREVISTE
   strade.tst_registro_aut_si 30  strade.tst_registro_no 59  strade.tst_registro_si 34
   strade.tst_rifiuti_annulla 11  strade.tst_rifiuti_moduli_no 24
   strade.tst_rifiuti_moduli_si 55  strade.tst_rifiuti_schede_no 28
-  strade.tst_rifiuti_schede_si 57  strade.tst_salvaInUso 18
+  strade.tst_rifiuti_schede_si 57  strade.tst_salvaInUso 50
   vehicles.tst_codicimodulo 1  vehicles.tst_modveicoli 12  vehicles.tst_vfuscheda 2
   verification.tst_codicinelfile 17  verification.tst_controlli 2  verification.tst_discarica 1
   verification.tst_esportabile 32  verification.tst_etichette 0  verification.tst_generi 1

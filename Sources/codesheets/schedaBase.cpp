@@ -47,12 +47,12 @@ void mostra(QWidget *finestra, sheetDock *dock)
     dock->dimensionaScheda();
 }
 
-bool elimina(const QString &cosa, const QString &titoloErrore, const std::function<bool(DbError *)> &cancella)
+bool elimina(const QString &cosa, const std::function<bool(DbError *)> &cancella)
 {
     if (!confermaElimina(cosa)) return false;
     // One transaction: the file in use by another program is asked about ("Riprova"
     // deletes, "Annulla" leaves the sheet as it was).
-    return ripetiSeInUso(cancella, titoloErrore);
+    return ripetiSeInUso(cancella, Lavoro::Eliminazione);
 }
 
 slxLabel *banda(QWidget *parent, const QString &nome, const QString &testo)

@@ -41,9 +41,9 @@ void prepara(QWidget *finestra, const QString &nome, const QString &caption, int
 // Shows the new sheet in the work area (alone without the main window), sized by its dock:
 // the work area's full size, without the minimum height of the waste sheet.
 void mostra(QWidget *finestra, sheetDock *dock);
-// Asks the delete question on `cosa`, then runs cancella; its refusal is shown under
-// titoloErrore. True once deleted.
-bool elimina(const QString &cosa, const QString &titoloErrore, const std::function<bool(DbError *)> &cancella);
+// Asks the delete question on `cosa`, then runs cancella (one transaction): the file in use
+// asked about, any other refusal told as a delete that failed. True once deleted.
+bool elimina(const QString &cosa, const std::function<bool(DbError *)> &cancella);
 
 slxLabel *banda(QWidget *parent, const QString &nome, const QString &testo = QString());
 // The title band sll(0), bold.

@@ -70,7 +70,7 @@ void dbClass::aggiornaVersione()
                 {Value(qubDbVersion)});
 }
 
-bool dbClass::Execute(const QString &sql, const Params &params, const QString &context)
+bool dbClass::Execute(const QString &sql, const Params &params, const ContestoErrore &context)
 {
     // A command is one statement: run again at "Riprova" when another program held the file.
     return ripetiSeInUso([&] { return qubCnn.exec(sql, params) ? DbError() : qubCnn.lastError(); }, context);

@@ -8,6 +8,7 @@
 #include <optional>
 #include "sqldb.h"
 #include "recordset.h"
+#include "errinfo.h"
 
 class qubClass;
 
@@ -38,11 +39,11 @@ public:
     // Why the last openQubDb left the current file closed (no error: no file named).
     DbError erroreApertura;
 
-    // Runs one command on the current database; on error shows the error box (titled
-    // with `context`, else with the error's number) and returns false. The file held by
-    // another program is asked about with "Riprova" and "Annulla": "Riprova" runs the
-    // command again.
-    bool Execute(const QString &sql, const Params &params = {}, const QString &context = QString());
+    // Runs one command on the current database; on error shows the error box (titled by
+    // `context`: an operation with the error's number, else the number alone, or the
+    // user's work that failed) and returns false. The file held by another program is
+    // asked about with "Riprova" and "Annulla": "Riprova" runs the command again.
+    bool Execute(const QString &sql, const Params &params = {}, const ContestoErrore &context = ContestoErrore());
     // A new snapshot on the current database. openMode 3 (optimistic) with a table and
     // key makes it updatable; errors are left in the recordset's lastError().
     Recordset qubRs(const QString &sql, const Params &params = {}, int openMode = Recordset::ReadOnly,

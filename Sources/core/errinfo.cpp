@@ -1,6 +1,7 @@
 #include "errinfo.h"
 #include "fileSicuri.h"
 #include "msgservice.h"
+#include <sqlite3.h>
 
 ErrObject &Err()
 {
@@ -12,11 +13,31 @@ void setErrFromDb(const DbError &e, const QString &source)
 {
     // Described in Italian (SQLite's own text kept apart): that sentence alone. Otherwise
     // the description is SQLite's text, with where it comes from.
-    Err().Raise(e.code, e.message, e.sqlite.isEmpty() ? source : QString());
+    Err().Raise(e.code, e.message, e.testoSqlite ? source : QString());
     Err().inUso = fileSicuri::fileInUso(e);
 }
 
 QString titoloFileInUso() { return QStringLiteral("File in uso"); }
+
+ContestoErrore::ContestoErrore(Lavoro lavoro)
+    : lavoro_(lavoro == Lavoro::Salvataggio ? QStringLiteral("Salvataggio non riuscito") : QStringLiteral("Eliminazione non riuscita"))
+{
+}
+
+QString ContestoErrore::titolo() const
+{
+    // A file in use has one title wherever it is met: it is no fault of the place.
+    if (Err().inUso) return titoloFileInUso();
+    if (!lavoro_.isEmpty()) return lavoro_;
+    const QString hex = errHex(Err().Number);
+    return operazione_.isEmpty() ? QStringLiteral("Errore codice: ") + hex : operazione_ + QStringLiteral(" (") + hex + QStringLiteral(")");
+}
+
+DbError erroreDatiNonLetti()
+{
+    return DbError(SQLITE_ERROR, QStringLiteral("I dati della finestra non sono stati letti dall'archivio: chiudere la finestra e "
+                                                "aprirla di nuovo."));
+}
 
 QString errHex(qint64 n)
 {
@@ -26,24 +47,20 @@ QString errHex(qint64 n)
 
 namespace {
 // The box of the current error with `bottoni`: its answer.
-int boxErrore(const QString &context, int bottoni)
+int boxErrore(const ContestoErrore &context, int bottoni)
 {
     beep();
-    const QString hex = errHex(Err().Number);
-    // A file in use has one title wherever it is met: it is no fault of the place.
-    const QString title = Err().inUso ? titoloFileInUso()
-                          : context.isEmpty() ? QStringLiteral("Errore codice: ") + hex
-                                              : context + QStringLiteral(" (") + hex + QStringLiteral(")");
+    const QString title = context.titolo();
     const QString testo = Err().Source.isEmpty() ? Err().Description : Err().Description + QLatin1Char('\r') + Err().Source;
     return msgBox(testo, bottoni | vbCritical, title);
 }
 } // namespace
 
-void showErr(const QString &context) { boxErrore(context, vbOKOnly); }
+void showErr(const ContestoErrore &context) { boxErrore(context, vbOKOnly); }
 
-bool riprovaErrore(const QString &context) { return boxErrore(context, vbRetryCancel | vbDefaultButton2) == vbRetry; }
+bool riprovaErrore(const ContestoErrore &context) { return boxErrore(context, vbRetryCancel | vbDefaultButton2) == vbRetry; }
 
-bool riprovaSeInUso(const DbError &e, const QString &context)
+bool riprovaSeInUso(const DbError &e, const ContestoErrore &context)
 {
     setErrFromDb(e);
     if (fileSicuri::fileInUso(e)) return riprovaErrore(context);
@@ -61,7 +78,7 @@ DbError ripetiMentreInUso(const std::function<DbError()> &tentativo)
     }
 }
 
-bool ripetiSeInUso(const std::function<DbError()> &tentativo, const QString &context, DbError *errore)
+bool ripetiSeInUso(const std::function<DbError()> &tentativo, const ContestoErrore &context, DbError *errore)
 {
     const DbError e = ripetiMentreInUso(tentativo);
     if (errore) *errore = e;
@@ -73,7 +90,7 @@ bool ripetiSeInUso(const std::function<DbError()> &tentativo, const QString &con
     return false;
 }
 
-bool ripetiSeInUso(const std::function<bool(DbError *)> &scrittura, const QString &context)
+bool ripetiSeInUso(const std::function<bool(DbError *)> &scrittura, const ContestoErrore &context)
 {
     return ripetiSeInUso(
         [&scrittura] {

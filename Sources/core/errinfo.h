@@ -18,43 +18,66 @@ struct ErrObject {
 
 ErrObject &Err();
 // Stores a database error as the current error (the SQLite extended code as number). An
-// error the program tells in its own words (a failure of the file, a refused row: erroreDi)
-// is told in Italian alone; one it does not recognise keeps SQLite's text, `source` on the
-// line below it.
+// error the program tells in its own words (a failure of the file, a refused row: erroreDi;
+// a message of the program's own) is told in Italian alone; one it does not recognise keeps
+// SQLite's text (DbError::testoSqlite), `source` on the line below it.
 void setErrFromDb(const DbError &e, const QString &source = QStringLiteral("SQLite"));
 
 // The title of every box that tells a database file in use by another program.
 QString titoloFileInUso();
 
-// The error box: beep, then a box with OK and the error icon. Title: the context,
-// " (", the number in upper-case hexadecimal, ")"; with no context "Errore codice: "
-// and the number; a file in use by another program is titled titoloFileInUso() in every
-// box, whatever the context. Text: description, a carriage return, source (the description
-// alone when there is no source).
-void showErr(const QString &context);
+// A work of the user's on the database that an error stopped: the box says that it
+// failed, in its title, and why, in its text.
+enum class Lavoro {
+    Salvataggio,   // "Salvataggio non riuscito": a sheet, a module, a firm saved
+    Eliminazione,  // "Eliminazione non riuscita": a sheet, a module, a declaration, a firm deleted
+};
+// Where an error box is shown, which gives its title: an operation the caller names (the
+// title is the operation and the error's number: "Connessione database QUB (E)"; none:
+// "Errore codice: E"), or a work of the user's, named alone (its number tells the user
+// nothing; the text says why it failed). A file in use by another program is titled
+// titoloFileInUso() wherever it is met.
+class ContestoErrore {
+public:
+    ContestoErrore(const QString &operazione = QString()) : operazione_(operazione) {}
+    ContestoErrore(Lavoro lavoro);
+    // The title of a box of the current error (Err()).
+    QString titolo() const;
+
+private:
+    QString operazione_;
+    QString lavoro_;
+};
+
+// The error box: beep, then a box with OK and the error icon, titled by its context. Text:
+// description, a carriage return, source (the description alone when there is no source).
+void showErr(const ContestoErrore &context);
 // The box of a current error that may pass by itself, with "Riprova" and "Annulla",
 // "Annulla" the default (a key typed on never retries without end): the file in use by
 // another program, the only such error. True for "Riprova".
-bool riprovaErrore(const QString &context);
+bool riprovaErrore(const ContestoErrore &context);
 // A database error `e` made the current error and shown: a file in use by another program
 // with "Riprova" and "Annulla" (true for "Riprova"), any other error with OK (false).
-bool riprovaSeInUso(const DbError &e, const QString &context);
+bool riprovaSeInUso(const DbError &e, const ContestoErrore &context);
 // Runs `tentativo` (which answers its failure, or no error when it succeeded) again for as
 // long as it fails with the file in use by another program and the user answers "Riprova"
 // (riprovaSeInUso); any other failure is shown with OK. True once it succeeded; false after
 // "Annulla" or another failure, the last failure then in `errore` when given.
 //
 //   if (!ripetiSeInUso([&] { return cn.exec(sql) ? DbError() : cn.lastError(); }, titolo)) return;
-bool ripetiSeInUso(const std::function<DbError()> &tentativo, const QString &context, DbError *errore = nullptr);
+bool ripetiSeInUso(const std::function<DbError()> &tentativo, const ContestoErrore &context, DbError *errore = nullptr);
 // The same for a whole write, in one transaction of its own, that answers false with its
 // failure in the error it is given (a write left with nothing done when it fails).
 //
 //   if (!ripetiSeInUso([&](DbError *e) { return salva(db->qubCnn, ..., e); }, titolo)) return;
-bool ripetiSeInUso(const std::function<bool(DbError *)> &scrittura, const QString &context);
+bool ripetiSeInUso(const std::function<bool(DbError *)> &scrittura, const ContestoErrore &context);
 // The same for a caller that tells any other failure in its own words: only the file in
 // use is asked about. Returns no error once `tentativo` succeeded; the error of the file in
 // use after "Annulla" (fileSicuri::fileInUso of it is true); any other failure, not shown.
 DbError ripetiMentreInUso(const std::function<DbError()> &tentativo);
+// A window whose rows could not be read (another program held the file, a damaged page)
+// has nothing to write them over: what its save or its delete says.
+DbError erroreDatiNonLetti();
 // Hexadecimal as the error box shows it: upper case, no leading zeros, a negative
 // number as its 8-digit two's complement.
 QString errHex(qint64 n);

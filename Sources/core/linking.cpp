@@ -2,6 +2,7 @@
 #include "qubClass.h"
 #include "dbClass.h"
 #include "errinfo.h"
+#include "fileSicuri.h"
 #include "modalClass.h"
 #include "modMain.h"
 #include "msgservice.h"
@@ -94,7 +95,9 @@ EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrent
     // The firm held was read from the register of the file open before: forgotten, so that
     // no look-up answers from a register no longer open.
     if (modal) modal->dimenticaDitta();
-    r.collegato = true;
+    // The file held by another program, and "Annulla": the user stays in the window, which
+    // links the files at the next "Collega" once the file is free.
+    r.collegato = r.dbAperto || !fileSicuri::fileInUso(d.erroreApertura);
     return r;
 }
 

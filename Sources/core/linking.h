@@ -41,7 +41,10 @@ struct EsitoCollegamento {
 // the current file name is recorded (user and current ids cleared, [PATH]
 // Qub2025 and [Qub] Sa1ID=0 written), the previous one recorded or removed
 // ([PATH] Qub2024), both connections reopened and the firm the dialog coordinator
-// held forgotten (it was read from the file open before).
+// held forgotten (it was read from the file open before). A current file held by
+// another program at the reopening, and "Annulla" to its question, is no link made
+// (`collegato` false): the window stays open for "Collega" again, the connections
+// closed as the reopening left them.
 EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrente, QString &precedente);
 
 // Removes the previous-year link: empty name and empty settings key.

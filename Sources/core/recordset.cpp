@@ -142,8 +142,7 @@ Connection *Recordset::liveConnection()
 
 bool Recordset::fail(const QString &msg)
 {
-    err_.code = SQLITE_MISUSE;
-    err_.message = msg;
+    err_ = DbError(SQLITE_MISUSE, msg);
     return false;
 }
 

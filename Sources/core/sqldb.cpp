@@ -247,8 +247,12 @@ DbError erroreArchivio(int codice, const QString &testoSqlite, const QString &pe
     DbError e;
     e.code = codice ? codice : SQLITE_ERROR;
     e.message = messaggioItaliano(e.code, percorso);
-    if (e.message.isEmpty()) e.message = testoSqlite;
-    else e.sqlite = testoSqlite;
+    if (e.message.isEmpty()) {
+        e.message = testoSqlite;
+        e.testoSqlite = true;
+    } else {
+        e.sqlite = testoSqlite;
+    }
     return e;
 }
 

@@ -19,6 +19,9 @@ struct DbError {
     int code = 0;          // SQLite extended result code; 0 = no error
     QString message;       // what the user is told
     QString sqlite;        // SQLite's own text when `message` is ours (for the help desk)
+    // `message` is SQLite's own text: an error of the database the program does not tell
+    // in its words (erroreArchivio). Every other message is the program's, in Italian.
+    bool testoSqlite = false;
     bool isError() const { return code != 0; }
 };
 
@@ -90,7 +93,7 @@ public:
     bool inTransaction() const;
 
     const DbError &lastError() const { return err_; }
-    void setError(int code, const QString &msg) { err_.code = code; err_.message = msg; }
+    void setError(int code, const QString &msg) { err_ = DbError(code, msg); }
     void clearError() { err_ = {}; }
 
     // Prepares a statement and binds the parameters; the caller finalizes it.

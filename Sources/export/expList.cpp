@@ -119,7 +119,7 @@ void expList::elimina()
     const qint64 id = it->data(0, Qt::UserRole).toString().mid(1).toLongLong();
     // The row leaves the list only when the database let it go (another program holding
     // it: "Riprova" deletes it once it is free, "Annulla" keeps it).
-    if (!db->Execute(QStringLiteral("DELETE FROM expTab WHERE (expID = ?)"), {Value(id)}, windowTitle())) return;
+    if (!db->Execute(QStringLiteral("DELETE FROM expTab WHERE (expID = ?)"), {Value(id)}, Lavoro::Eliminazione)) return;
     delete it;
     if (lv->topLevelItemCount() > 0) {
         if (!lv->currentItem()) lv->setCurrentItem(lv->topLevelItem(0));

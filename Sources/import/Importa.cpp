@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include "appMain.h"
 #include "dbClass.h"
+#include "errinfo.h"
 #include "impRun.h"
 #include "mainForm.h"
 #include "modMain.h"
@@ -304,14 +305,22 @@ using namespace controllo;
     labFine->hide();
     QCoreApplication::processEvents();
 
-    // The check reads the look-ups of the database the file goes into: once per opening.
-    if (!db || !db->qubCnn.isOpen()) {
+    // The check reads the look-ups of the database the file goes into: once per opening. The
+    // file in use by another program is asked about as they are read ("Riprova" reads them
+    // again); after "Annulla", or any other failure, the file is not checked, and the window
+    // says why.
+    DbError lettura = !db || !db->qubCnn.isOpen() ? DbError(1, QStringLiteral("banca dati non aperta")) : ripetiMentreInUso([this] {
+        DbError e;
+        return cache_.riferimenti(db->qubCnn, &e) ? DbError() : e;
+    });
+    if (lettura.isError()) {
         QApplication::restoreOverrideCursor();
         inVerifica_ = false;
         aggiornaAbilitazioni();
         labVer->setText(QStringLiteral("Il file non può essere verificato."));
-        mostraDettaglio(msgErroreRiferimenti(QStringLiteral("banca dati non aperta")));
+        mostraDettaglio(msgErroreRiferimenti(lettura.message));
         if (chiusuraRichiesta_) close();
+        else fuocoDopo();
         return;
     }
 

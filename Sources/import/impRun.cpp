@@ -253,7 +253,19 @@ EsitoImportazione esegui(Connection &cn, Lettore &lettore, int anno, const Osser
                          CacheImportazione &cache)
 {
     EsitoImportazione e;
+    // A file that cannot be written now (another program holding it or reading it,
+    // read-only) is refused first, told as it is, before anything is read of it or of the
+    // declaration file: never as a fault of a line. The tables' layout and the run's
+    // statements are then read under the same lock, so that nobody takes the file between.
+    if (!cn.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+        e.stato = StatoRun::ErroreDb;
+        e.errore = cn.lastError();
+        e.messaggio = e.errore.message + QLatin1Char('\r') + msgImportatePrima(0, 0);
+        lettore.chiudiFile();
+        return e;
+    }
     auto rifiutoIniziale = [&](const QString &err) {
+        cn.exec(QStringLiteral("ROLLBACK"));
         e.stato = StatoRun::ErroreDb;
         e.rigaErrore = 1;
         e.errore = {SQLITE_ERROR, err};
@@ -270,15 +282,6 @@ EsitoImportazione esegui(Connection &cn, Lettore &lettore, int anno, const Osser
     Inserimento ins(cn);
     if (QString err = dec.nonPronta(); !err.isEmpty()) return rifiutoIniziale(err);
     if (QString err = ins.nonPronto(); !err.isEmpty()) return rifiutoIniziale(err);
-    // A file that cannot be written now (another program reading it, read-only) is
-    // refused before the first line, not after the first declaration has been read.
-    if (!cn.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
-        e.stato = StatoRun::ErroreDb;
-        e.errore = cn.lastError();
-        e.messaggio = e.errore.message + QLatin1Char('\r') + msgImportatePrima(0, 0);
-        lettore.chiudiFile();
-        return e;
-    }
     cn.exec(QStringLiteral("ROLLBACK"));
 
     bool inCorso = false;   // a declaration is being read, to be written at its end

@@ -5,6 +5,7 @@
 #include "controlloFile.h"
 #include "qubClass.h"
 #include "toolrun.h"
+#include "fileSicuri.h"
 
 int importaTool(tool::Invocation &inv)
 {
@@ -47,6 +48,13 @@ using namespace controllo;
         inv.out << QStringLiteral("Dichiarazioni scartate perché già presenti: %1").arg(e.scartate) << Qt::endl;
         return tool::Ok;
     case StatoRun::ErroreDb:
+        if (fileSicuri::fileInUso(e.errore)) {
+            // The database in use by another program, told as every subcommand tells it; then,
+            // when the run had begun reading the file, what it imported before.
+            const int rc = inv.databaseError(e.errore);
+            if (e.rigaErrore > 0) inv.message(e.messaggio.section(QLatin1Char('\r'), 1));
+            return rc;
+        }
         // The run's own report (the line, what was imported before it), the exit code the
         // cause's, as everywhere.
         inv.message(e.messaggio);

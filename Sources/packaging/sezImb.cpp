@@ -465,7 +465,7 @@ bool sezImb::salvaScheda()
     // One transaction: the file in use by another program is asked about, "Riprova"
     // writing the whole sheet again, once.
     if (!ripetiSeInUso([&](DbError *e) { return imb::salva(db->qubCnn, qub ? qub->Sa1ID : 0, id, colonne, gr, rimossi_, e); },
-                       QString()))
+                       Lavoro::Salvataggio))
         return true;
     const bool nuova = siID_ == 0;
     siID_ = id;
@@ -478,7 +478,7 @@ bool sezImb::salvaScheda()
 void sezImb::eliminaScheda()
 {
     if (siID_ == 0) return;
-    if (!scheda::elimina(imb::caption + QStringLiteral(" e relativi moduli"), QString(),
+    if (!scheda::elimina(imb::caption + QStringLiteral(" e relativi moduli"),
                          [this](DbError *e) { return imb::elimina(db->qubCnn, siID_, e); }))
         return;
     siID_ = 0;

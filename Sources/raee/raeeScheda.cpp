@@ -639,7 +639,7 @@ bool raeeScheda::salvaScheda()
     qint64 id = schedaID_;
     // One transaction: the file in use by another program is asked about, "Riprova"
     // writing the whole sheet again, once.
-    if (!ripetiSeInUso([&](DbError *e) { return raee::salva(db->qubCnn, t_, id, s, gr, nullptr, e); }, t_.caption))
+    if (!ripetiSeInUso([&](DbError *e) { return raee::salva(db->qubCnn, t_, id, s, gr, nullptr, e); }, Lavoro::Salvataggio))
         return true;
     if (azzera) {
         caricamento_ = true;
@@ -668,7 +668,7 @@ bool raeeScheda::salvaScheda()
 void raeeScheda::eliminaScheda()
 {
     if (schedaID_ == 0) return;
-    if (!scheda::elimina(t_.caption + QStringLiteral(" categoria RAEE: ") + cmbCat->currentText(), t_.caption,
+    if (!scheda::elimina(t_.caption + QStringLiteral(" categoria RAEE: ") + cmbCat->currentText(),
                          [this](DbError *e) { return raee::elimina(db->qubCnn, schedaID_, e); }))
         return;
     const int i = indiceCategoria(categoriaCorrente_);

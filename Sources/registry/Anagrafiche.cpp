@@ -337,7 +337,7 @@ bool Anagrafiche::salvaModificaDitta()
         editRs_.CancelUpdate();
         if (!fileSicuri::fileInUso(e)) {
             setErrFromDb(e);
-            showErr(QString());
+            showErr(Lavoro::Salvataggio);
         }
         return false;
     }
@@ -378,7 +378,7 @@ void Anagrafiche::eliminaDitta()
     if (!confermaElimina(QStringLiteral("ditta: ") + it->text(1))) return;
     const QString codFisc = it->text(0);
     // A failed delete has shown its error and leaves the firm in the table and the list.
-    if (!db->Execute(QStringLiteral("DELETE FROM Ditte WHERE (CodFisc = ?)"), {Value(codFisc)})) return;
+    if (!db->Execute(QStringLiteral("DELETE FROM Ditte WHERE (CodFisc = ?)"), {Value(codFisc)}, Lavoro::Eliminazione)) return;
     dimenticaDitta(codFisc);
     const int pos = lv->indexOfTopLevelItem(it);
     delete lv->takeTopLevelItem(pos);

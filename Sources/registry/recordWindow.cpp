@@ -138,16 +138,16 @@ void recordWindow::fuocoSenzaControllo(QWidget *w)
 
 // ----------------------------------------------------------------- saving
 
-void recordWindow::mostraErrore(const DbError &e)
+void recordWindow::mostraErrore(const DbError &e, Lavoro lavoro)
 {
     setErrFromDb(e);
-    showErr(QString());
+    showErr(lavoro);
 }
 
 bool recordWindow::scrivi(bool nuovo, const std::function<bool(Recordset &)> &imposta)
 {
     if (!rs.isOpen()) {
-        mostraErrore(DbError{1, QStringLiteral("Nessuna tabella aperta per il salvataggio.")});
+        mostraErrore(erroreDatiNonLetti(), Lavoro::Salvataggio);
         return false;
     }
     if (nuovo) rs.AddNew();
@@ -167,7 +167,7 @@ bool recordWindow::scrivi(bool nuovo, const std::function<bool(Recordset &)> &im
         // Nothing stays pending in the recordset: the values are still on screen, and
         // only the user's next save writes them.
         rs.CancelUpdate();
-        if (!fileSicuri::fileInUso(e)) mostraErrore(e);
+        if (!fileSicuri::fileInUso(e)) mostraErrore(e, Lavoro::Salvataggio);
         return false;
     }
     // The snapshot keeps what the window showed and wrote; a column it did not write
@@ -187,10 +187,11 @@ void recordWindow::aggiunta()
 recordWindow::Eliminazione recordWindow::elimina()
 {
     if (!rs.isOpen() || rs.EOF_() || rs.BOF()) return Eliminazione::Fallita;
-    if (!rs.Delete()) {
-        mostraErrore(rs.lastError());
+    // One statement (the database cascades to the children): the file in use by another
+    // program is asked about here, "Riprova" deleting the same row once the file is free,
+    // "Annulla" leaving it in the table and on screen.
+    if (!ripetiSeInUso([this] { return rs.Delete() ? DbError() : rs.lastError(); }, Lavoro::Eliminazione))
         return Eliminazione::Fallita;
-    }
     if (!nav_) {
         rs.MoveNext();
         if (rs.EOF_()) rs.MovePrevious();

@@ -23,7 +23,8 @@
 // - Saving: scrivi() adds (nuovo) or updates the current row with the columns the
 //   window sets, re-reads it and gives its key. A write that fails (a database error,
 //   a file that cannot be written, a connection closed or reopened on another file
-//   since the rows were read) shows the error box and changes nothing: the window
+//   since the rows were read) shows the error box ("Salvataggio non riuscito", with the
+//   reason in Italian) and changes nothing: the window
 //   keeps its values and its changed flag, the recordset stays on the row shown, and
 //   nothing is ever written again behind the user's back. The file in use by another
 //   program is asked about where the save stands ("Riprova" writes the same row, once;
@@ -33,8 +34,10 @@
 // - Deleting: elimina() deletes the current row with one statement (the database
 //   cascades to its children) and places the recordset on the row to show next: the
 //   previous one when the last was deleted, else the next one at the same position.
-//   A delete that fails shows the error box and leaves the row in the table and on
-//   screen.
+//   The file in use by another program is asked about ("Riprova" deletes the row once,
+//   "Annulla" deletes nothing); a delete that fails otherwise shows the error box
+//   ("Eliminazione non riuscita", with the reason); either leaves the row in the table
+//   and on screen.
 // - The changed flag is the form's save button (slxForm::setSaveButton); the
 //   questions are the form's: askSave() before a move (with `movePrompt` when the
 //   window asks its own text there), the close question of slxForm::queryUnload.
@@ -52,6 +55,7 @@
 #include <vector>
 #include "recordset.h"
 #include "hNav.h"
+#include "errinfo.h"
 
 class slxForm;
 class slxLabel;
@@ -130,8 +134,8 @@ public:
     enum class Eliminazione { Fallita, RigaSeguente, NessunaRiga };
     // Deletes the current row (no question: the window asks first). RigaSeguente: the
     // recordset is on the row to show now (call `mostra`); NessunaRiga: none is left,
-    // the navigator stands at 0 (start a new entry); Fallita: the error box was shown
-    // and nothing changed.
+    // the navigator stands at 0 (start a new entry); Fallita: the error box was shown,
+    // or the file in use answered "Annulla", and nothing changed.
     Eliminazione elimina();
 
     // ---- closing ---------------------------------------------------------------------
@@ -142,7 +146,7 @@ public:
 private:
     void onRequestMove(int &bottone, bool &cancel);
     void onUnload();
-    static void mostraErrore(const DbError &e);
+    static void mostraErrore(const DbError &e, Lavoro lavoro);
 
     QPointer<QWidget> window_;
     QPointer<hNav> nav_;

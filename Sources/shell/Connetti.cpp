@@ -134,11 +134,12 @@ bool Connetti::collegaArchivi()
     QString precedente = percorso(1);
     const EsitoCollegamento e = ::collegaArchivi(*qub, *db, percorso(0), precedente);
     setPercorso(1, precedente);
-    if (!e.collegato) return false;
+    // The declaration was cleared with the file changed, also when the window stays open.
     if (e.correnteCambiato) {
         if (mainForm *m = mainForm::instance())
             m->setPanelText(2, sviluppo ? db->qubDbFilename + QStringLiteral("  << ") : QString());
     }
+    if (!e.collegato) return false;
     Status = e.dbAperto;
     return true;
 }

@@ -258,7 +258,7 @@ bool vfuScheda::salvaScheda()
     // One transaction: the file in use by another program is asked about, "Riprova"
     // writing the whole sheet again, once.
     if (!ripetiSeInUso([&](DbError *e) { return vfu::salva(db->qubCnn, t_, qub ? qub->Sa1ID : 0, id, colonne, gr, e); },
-                       QString()))
+                       Lavoro::Salvataggio))
         return true;
     const bool nuovo = schedaID_ == 0;
     schedaID_ = id;
@@ -270,7 +270,7 @@ bool vfuScheda::salvaScheda()
 void vfuScheda::eliminaScheda()
 {
     if (schedaID_ == 0) return;
-    if (!scheda::elimina(t_.caption + QStringLiteral(" e relativi moduli"), QString(),
+    if (!scheda::elimina(t_.caption + QStringLiteral(" e relativi moduli"),
                          [this](DbError *e) { return vfu::elimina(db->qubCnn, schedaID_, e); }))
         return;
     schedaID_ = 0;

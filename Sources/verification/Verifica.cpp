@@ -284,9 +284,16 @@ void Verifica::eseguiVerifica(int modo, qint64 codice, bool includiEsportate, bo
         if (!apriFileErrori()) return;
     }
 
-    if (r.esito == EsitoVerifica::ErroreDatabase && fileSicuri::fileInUso(r.errore) && mc_.checkMode == -1) {
-        // "Annulla": the window as it was before "Verifica", its choices as they were.
-        tornaAlleOpzioni();
+    if (r.esito == EsitoVerifica::ErroreDatabase && fileSicuri::fileInUso(r.errore)) {
+        // "Annulla": the window as it was before "Verifica", its choices as they were; a run
+        // the export started goes back to the export, nothing verified, which says so.
+        if (mc_.checkMode == -1) {
+            tornaAlleOpzioni();
+            return;
+        }
+        mc_.Status = false;
+        inCorso_ = false;
+        secondoBottone();
         return;
     }
     const ContatoriVerifica &c = r.contatori;

@@ -60,7 +60,8 @@ private:
     bool apriFileErrori();
     // Runs the verification, the report open: the file in use by another program is asked
     // about ("Riprova" runs it again; "Annulla" brings an interactive run back to its
-    // choices, and ends an automatic one as a run that failed).
+    // choices, and closes the window of an automatic one: the export, back, says that the
+    // operation was cancelled).
     void eseguiVerifica(int modo, qint64 codice, bool includiEsportate, bool aggiorna);
     // One run into the open report, which it closes.
     verifica::RisultatoVerifica corsa(const verifica::ParametriVerifica &p);

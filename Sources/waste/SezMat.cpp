@@ -290,9 +290,14 @@ void SA_MAT::valida(QWidget *c, bool &cancel)
 
 bool SA_MAT::scrivi(bool svuota)
 {
+    // A save, or the delete that clears every pair.
+    const Lavoro lavoro = svuota ? Lavoro::Eliminazione : Lavoro::Salvataggio;
     if (!trovata_ || !rs_.isOpen() || rs_.EOF_()) {
-        setErrFromDb(DbError{1, QStringLiteral("Dichiarazione non trovata: la scheda non può essere salvata.")});
-        showErr(QString());
+        // The declaration is missing only when its row was read and none came: a read that
+        // failed says nothing of it.
+        setErrFromDb(!rs_.isOpen() ? erroreDatiNonLetti()
+                                   : DbError{1, QStringLiteral("Dichiarazione non trovata: la scheda non può essere salvata.")});
+        showErr(lavoro);
         return false;
     }
     bool ok = true;
@@ -309,12 +314,12 @@ bool SA_MAT::scrivi(bool svuota)
     };
     if (!ok) {
         setErrFromDb(errore());
-        showErr(QString());
+        showErr(lavoro);
         return false;
     }
     // All 48 columns in one UPDATE; the file in use by another program is asked about,
     // "Riprova" writing the same values again.
-    return ripetiSeInUso([&] { return rs_.Update() ? DbError() : errore(); }, QString());
+    return ripetiSeInUso([&] { return rs_.Update() ? DbError() : errore(); }, lavoro);
 }
 
 bool SA_MAT::salvaScheda()

@@ -668,7 +668,7 @@ bool moduleFrame::salvaModulo()
         // the COMMIT, where the save stands, the work of the transaction kept meanwhile:
         // "Riprova" goes on from there, "Annulla" writes nothing.
         Transaction tr(db->qubCnn, false);
-        if (!ripetiSeInUso([&tr] { return tr.begin() ? DbError() : tr.connection().lastError(); }, QString()))
+        if (!ripetiSeInUso([&tr] { return tr.begin() ? DbError() : tr.connection().lastError(); }, Lavoro::Salvataggio))
             return false;
         const Params padre = d_.valoriPadre ? d_.valoriPadre() : Params{};
         scritto = rw_->scrivi(nuovo, [&](Recordset &r) {
@@ -684,9 +684,9 @@ bool moduleFrame::salvaModulo()
             if (!scriviCollegati(id, nuovo)) {
                 scritto = false;
                 if (Err().Number == 0) setErrFromDb(db->qubCnn.lastError());
-                if (Err().Number == 0) Err().Raise(1, QStringLiteral("Salvataggio del modulo non riuscito."));
-                showErr(QString());
-            } else if (!ripetiSeInUso([&tr] { return tr.commit() ? DbError() : tr.connection().lastError(); }, QString())) {
+                if (Err().Number == 0) Err().Raise(1, QStringLiteral("I dati collegati al modulo non sono stati salvati."), QString());
+                showErr(Lavoro::Salvataggio);
+            } else if (!ripetiSeInUso([&tr] { return tr.commit() ? DbError() : tr.connection().lastError(); }, Lavoro::Salvataggio)) {
                 scritto = false;
             }
             if (!scritto) {

@@ -274,7 +274,7 @@ private slots:
     }
 
     // Another program reads the database (an open read transaction): the import is
-    // refused before its first line, as the other subcommands refuse a file in use.
+    // refused before its first line, in the words every subcommand has for a file in use.
     void importaInUso()
     {
         const QString occupato = vuoto();
@@ -285,8 +285,8 @@ private slots:
         sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(altro);
         QCOMPARE(e.rc, 1);
-        QCOMPARE(e.errore(), QString::fromUtf8("Il file %1 è in uso da un altro programma: chiudere l'altro programma e riprovare.\n"
-                                               "Nessuna dichiarazione del file è stata importata.\n")
+        QCOMPARE(e.errore(), QString::fromUtf8("qubtool: il file %1 è in uso da un altro programma: chiudere l'altro programma e "
+                                               "riprovare.\n")
                                  .arg(QDir::toNativeSeparators(occupato)));
         QCOMPARE(conta(occupato, "SELECT COUNT(*) FROM SezAnag"), 0);
     }

@@ -105,4 +105,11 @@ void rispondiInUso(const QString &percorso, int risposta, const std::function<vo
     });
 }
 
+void righeRisposteInUso()
+{
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("Riprova") << int(vbRetry);
+    QTest::newRow("Annulla") << int(vbCancel);
+}
+
 } // namespace fixture

@@ -43,4 +43,7 @@ bool boxInUso(const MsgRecord &b, const QString &percorso);
 // text) and answered from the script. Until the test's ScriptedMessages ends.
 void rispondiInUso(const QString &percorso, int risposta, const std::function<void()> &libera, int &quante,
                    QStringList &estranei);
+// The rows of a test's table that answers such a box each way: the column "risposta" (an
+// int), "Riprova" and "Annulla".
+void righeRisposteInUso();
 }

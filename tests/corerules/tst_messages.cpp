@@ -9,6 +9,7 @@
 #include "modFunz.h"
 #include "errinfo.h"
 #include "sqldb.h"
+#include "recordset.h"
 #include "msgservice.h"
 #include "env.h"
 
@@ -36,6 +37,23 @@ class TestMessages : public QObject {
     std::unique_ptr<TestEnv> env;
 
     static QString nl(const QString &s) { return msgstyle::normalizeLineBreaks(s); }
+    // The database error `e` told where `context` says, "Annulla" answered when it is asked
+    // about: one box, with the beep, the error icon and what the row expects.
+    static void boxDellErrore(const DbError &e, const ContestoErrore &context, const QString &title, const QString &text, int buttons)
+    {
+        ScriptedMessages sm;
+        sm.answer(vbCancel);
+        QVERIFY(!riprovaSeInUso(e, context));
+        QCOMPARE(sm.boxes().size(), 1);
+        const MsgRecord b = sm.boxes()[0];
+        QCOMPARE(b.title, title);
+        QCOMPARE(b.text, text);
+        QCOMPARE(b.buttons, buttons);
+        QCOMPARE(b.icon, vbCritical);
+        if (buttons == vbRetryCancel) QCOMPARE(b.defaultButton, vbDefaultButton2);
+        QCOMPARE(sm.beeps(), 1);
+        Err().Clear();
+    }
 private slots:
     void initTestCase()
     {
@@ -219,18 +237,63 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, buttons);
         const QString sqlite = codice == 1 ? QStringLiteral("no such table: Ditte") : QStringLiteral("database is locked");
-        const DbError e = erroreArchivio(codice, sqlite, QStringLiteral("/dati/Qub2026.db"));
-        ScriptedMessages sm;
-        sm.answer(vbCancel);
-        QVERIFY(!riprovaSeInUso(e, context));
-        QCOMPARE(sm.boxes().size(), 1);
-        const MsgRecord b = sm.boxes()[0];
-        QCOMPARE(b.title, title);
-        QCOMPARE(b.text, text);
-        QCOMPARE(b.buttons, buttons);
-        QCOMPARE(b.icon, vbCritical);
-        if (buttons == vbRetryCancel) QCOMPARE(b.defaultButton, vbDefaultButton2);
-        Err().Clear();
+        boxDellErrore(erroreArchivio(codice, sqlite, QStringLiteral("/dati/Qub2026.db")), context, title, text, buttons);
+    }
+
+    // A save or a delete of the user's that failed: the box says which work failed, in its
+    // title, and why, in Italian: a message of the program's own (a window whose rows were
+    // not read, a row another program deleted meanwhile) or a failure of the file alone,
+    // with no error code and no "SQLite"; SQLite's own text, with "SQLite" below it, only
+    // for an error the program does not recognise. The file in use is asked about as
+    // everywhere.
+    void lavoroNonRiuscito_data()
+    {
+        QTest::addColumn<int>("errore");   // 0 program's own, 1 row gone, 2 not recognised, 3 full disk, 4 in use
+        QTest::addColumn<int>("lavoro");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("buttons");
+        const int salva = int(Lavoro::Salvataggio), elimina = int(Lavoro::Eliminazione);
+        const QString nonRiuscito = QStringLiteral("Salvataggio non riuscito"), nonRiuscita = QStringLiteral("Eliminazione non riuscita");
+        QTest::newRow("rows not read, save") << 0 << salva << nonRiuscito << erroreDatiNonLetti().message << int(vbOKOnly);
+        QTest::newRow("row gone, delete") << 1 << elimina << nonRiuscita
+                                          << "Impossibile trovare la riga da eliminare: è stata eliminata o modificata da altri."
+                                          << int(vbOKOnly);
+        QTest::newRow("not recognised, save") << 2 << salva << nonRiuscito << "no such table: Ditte\rSQLite" << int(vbOKOnly);
+        QTest::newRow("full disk, delete") << 3 << elimina << nonRiuscita
+                                           << "Il file /dati/Qub2026.db non può essere scritto: spazio su disco esaurito." << int(vbOKOnly);
+        QTest::newRow("in use, save") << 4 << salva << titoloFileInUso()
+                                      << "Il file /dati/Qub2026.db è in uso da un altro programma: chiudere l'altro programma e riprovare."
+                                      << int(vbRetryCancel);
+    }
+    void lavoroNonRiuscito()
+    {
+        QFETCH(int, errore);
+        QFETCH(int, lavoro);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(int, buttons);
+        DbError e;
+        QTemporaryDir dir;
+        Connection cn;
+        Recordset rs;
+        switch (errore) {
+        case 0: e = erroreDatiNonLetti(); break;
+        case 1:
+            // The row shown, deleted by another program before the user's delete.
+            QVERIFY(cn.open(dir.filePath(QStringLiteral("t.db")), false, true));
+            QVERIFY(cn.exec(QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY, x TEXT)")));
+            QVERIFY(cn.exec(QStringLiteral("INSERT INTO T (x) VALUES ('a')")));
+            QVERIFY(rs.openTable(cn, QStringLiteral("SELECT * FROM T"), {}, QStringLiteral("T"), QStringLiteral("id")));
+            QVERIFY(cn.exec(QStringLiteral("DELETE FROM T")));
+            QVERIFY(!rs.Delete());
+            e = rs.lastError();
+            break;
+        case 2: e = erroreArchivio(1, QStringLiteral("no such table: Ditte"), QStringLiteral("/dati/Qub2026.db")); break;
+        case 3: e = erroreArchivio(13, QStringLiteral("database or disk is full"), QStringLiteral("/dati/Qub2026.db")); break;
+        default: e = erroreArchivio(5, QStringLiteral("database is locked"), QStringLiteral("/dati/Qub2026.db")); break;
+        }
+        boxDellErrore(e, Lavoro(lavoro), title, text, buttons);
     }
 
     // A write tried again for as long as the file is in use and the user answers

@@ -11,6 +11,9 @@
 //
 // "Elimina" of the list of exports the same way: "Riprova" deletes the row once the file is
 // free, "Annulla" keeps it in the list and in expTab.
+//
+// "Procedi" the same way: the verification it starts asks; "Annulla" goes back to the export,
+// which says it once.
 #include <QtTest>
 #include <QLabel>
 #include <QProgressBar>
@@ -35,6 +38,7 @@
 #include "modMain.h"
 #include "modalClass.h"
 #include "msgservice.h"
+#include "qubClass.h"
 #include "slxButton.h"
 #include "slxText.h"
 #include "verificationInit.h"
@@ -84,6 +88,21 @@ class TestEsportaInUso : public QObject {
         });
         return true;
     }
+    // A program started, and the other program's side of the box of the file in use
+    // (fixture::rispondiInUso): the box answered `risposta`, the other program (`altro`) let
+    // go before a "Riprova", the boxes answered counted in `inUso`, any other box in
+    // `estranei`.
+    struct Occupato {
+        explicit Occupato(int risposta)
+        {
+            fixture::rispondiInUso(programma.path, risposta, [this] { altro.reset(); }, inUso, estranei);
+        }
+        Programma programma;
+        ScriptedMessages msgs;
+        std::unique_ptr<Occupante> altro;
+        int inUso = 0;
+        QStringList estranei;
+    };
     // In the export window: the declaration picked with "Lista" and verified with "Procedi";
     // true when step 2 offers "Estrai".
     static bool alPassoDue(expForm *f)
@@ -228,28 +247,85 @@ private slots:
         QCOMPARE(d.cn.scalar("SELECT ExpID FROM SezAnag").toLong(), d.cn.scalar("SELECT expID FROM expTab").toLong());
     }
 
+    // "Procedi" with the database held by another program: the verification the export
+    // starts tells the file in use, titled "File in uso", with "Riprova" and "Annulla".
+    // "Riprova", once the file is free, verifies the declaration, and the export offers
+    // "Estrai". "Annulla" closes the verification by itself, back to the export, which says
+    // "Operazione annullata dall'utente.": one box, nothing verified, the choice kept, and
+    // "Procedi" verifies once the file is free. Clicked with the mouse; no other box.
+    void verificaConArchivioInUso_data() { fixture::righeRisposteInUso(); }
+    void verificaConArchivioInUso()
+    {
+        QFETCH(int, risposta);
+        Occupato o(risposta);
+        QVERIFY(o.programma.avviato);
+        const QString &path = o.programma.path;
+        QStringList verifiche;   // how each verification ended: "chiusa" by itself, or "finita"
+        bool primaProcedi = false, estraiDopo = false, passoUno = false, estraiPoi = false;
+        setModalRunner([&](QDialog *dlg) {
+            if (auto *v = qobject_cast<Verifica *>(dlg)) {
+                v->show();
+                if (!QTest::qWaitFor([v] { return !v->isVisible() || v->slb[1]->Caption() == QLatin1String("Chiudi"); }, 20000)) {
+                    verifiche << QStringLiteral("in corso");
+                    return 0;
+                }
+                if (!v->isVisible()) {
+                    verifiche << QStringLiteral("chiusa");
+                    return int(v->result());
+                }
+                verifiche << QStringLiteral("finita");
+                QTest::mouseClick(v->slb[1], Qt::LeftButton);   // "Chiudi"
+                return int(QDialog::Rejected);
+            }
+            auto *f = qobject_cast<expForm *>(dlg);
+            if (!f) return 0;
+            f->show();
+            if (!QTest::qWaitForWindowExposed(f)) return 0;
+            QTest::mouseClick(f->slb[2], Qt::LeftButton);   // "Lista"
+            o.altro = std::make_unique<Occupante>(path);
+            primaProcedi = o.altro->preso();
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);   // "Procedi"
+            estraiDopo = !f->passo[1]->isHidden() && f->slb[4]->isEnabled();
+            if (risposta == vbCancel) {
+                passoUno = !f->passo[0]->isHidden() && f->passo[1]->isHidden();
+                o.altro.reset();   // the other program closed later
+                QTest::mouseClick(f->slb[0], Qt::LeftButton);
+                estraiPoi = !f->passo[1]->isHidden() && f->slb[4]->isEnabled();
+            }
+            f->hide();
+            return 0;
+        });
+        mainForm::instance()->voce("sme", 2)->trigger();
+        MsgService::setAnswerHook({});
+        QVERIFY(primaProcedi);
+        QCOMPARE(o.inUso, 1);
+        if (risposta == vbRetry) {
+            QCOMPARE(verifiche, QStringList{QStringLiteral("finita")});
+            QCOMPARE(o.estranei, QStringList());
+            QVERIFY(estraiDopo);
+        } else {
+            QCOMPARE(verifiche, (QStringList{QStringLiteral("chiusa"), QStringLiteral("finita")}));
+            QCOMPARE(o.estranei, QStringList{qub->Caption() + QStringLiteral(": Operazione annullata dall'utente.")});
+            QVERIFY(!estraiDopo);
+            QVERIFY(passoUno);
+            QVERIFY(estraiPoi);
+        }
+        et::Db d(path);
+        QCOMPARE(d.cn.scalar("SELECT saExp FROM SezAnag WHERE saID = ?", {Value(o.programma.sa)}).toLong(), -1);
+    }
+
     // "Multipla", "Sigla provincia" typed and left (Tab) with the database held by another
     // program: the chamber's look-up tells the file in use, never the abbreviation wrong.
     // "Riprova", once the file is free, finds the chamber and shows it; "Annulla" finds none,
     // keeps what was typed and the focus there, and leaving the field once the file is free
     // finds it.
-    void siglaConArchivioInUso_data()
-    {
-        QTest::addColumn<int>("risposta");
-        QTest::newRow("Riprova") << int(vbRetry);
-        QTest::newRow("Annulla") << int(vbCancel);
-    }
+    void siglaConArchivioInUso_data() { fixture::righeRisposteInUso(); }
     void siglaConArchivioInUso()
     {
         QFETCH(int, risposta);
-        Programma programma;
-        QVERIFY(programma.avviato);
-        const QString &path = programma.path;
-        ScriptedMessages msgs;
-        std::unique_ptr<Occupante> altro;
-        int inUso = 0;
-        QStringList estranei;
-        fixture::rispondiInUso(path, risposta, [&] { altro.reset(); }, inUso, estranei);
+        Occupato o(risposta);
+        QVERIFY(o.programma.avviato);
+        const QString &path = o.programma.path;
         // The abbreviation, its chamber shown beside it, the chamber chosen, the field with the focus.
         const auto stato = [](expForm *f) {
             return QStringLiteral("%1|%2|%3%4").arg(f->slt[1]->Text(), f->slt[2]->Text()).arg(f->provinciaCCIAA)
@@ -266,14 +342,14 @@ private slots:
             QTest::mouseClick(f->optExp[1], Qt::LeftButton, {}, QPoint(8, f->optExp[1]->height() / 2));   // "Multipla"
             QTest::mouseClick(f->slt[1]->Testo(), Qt::LeftButton);
             QTest::keyClicks(f->slt[1]->Testo(), QStringLiteral("MI"));
-            altro = std::make_unique<Occupante>(path);
-            if (!altro->preso()) return 0;
+            o.altro = std::make_unique<Occupante>(path);
+            if (!o.altro->preso()) return 0;
             QTest::keyClick(f->slt[1]->Testo(), Qt::Key_Tab);
             // "Annulla" gives the focus back to the field once it has finished losing it.
-            (void)QTest::qWaitFor([&] { return inUso == 1 && (risposta == vbRetry || f->slt[1]->Testo()->hasFocus()); }, 10000);
+            (void)QTest::qWaitFor([&] { return o.inUso == 1 && (risposta == vbRetry || f->slt[1]->Testo()->hasFocus()); }, 10000);
             dopo = stato(f);
             if (risposta == vbCancel) {
-                altro.reset();   // the other program closed later
+                o.altro.reset();   // the other program closed later
                 QTest::keyClick(f->slt[1]->Testo(), Qt::Key_Tab);
                 ancora = stato(f);
             }
@@ -282,8 +358,8 @@ private slots:
         });
         mainForm::instance()->voce("sme", 2)->trigger();
         QVERIFY(aperta);
-        QCOMPARE(inUso, 1);
-        QCOMPARE(estranei, QStringList());
+        QCOMPARE(o.inUso, 1);
+        QCOMPARE(o.estranei, QStringList());
         if (risposta == vbRetry) {
             QCOMPARE(dopo, QStringLiteral("MI|MILANO|15"));
         } else {

@@ -3,7 +3,8 @@
 // never closes the window); a run the database in use by another program stopped midway
 // ("... chiudere l'altro programma e riprovare") leaves "Avvia importazione" on, with the
 // focus, for the same file: pressed again once the other program let the database go, it
-// imports the declarations not yet imported, the others counted as present.
+// imports the declarations not yet imported, the others counted as present. The database
+// held from the window's start: the check of the file chosen asks about the file in use.
 #include <QtTest>
 #include <QDir>
 #include <QLabel>
@@ -16,6 +17,10 @@
 #include "finestraImporta.h"
 #include "msgservice.h"
 #include "fileSicuri.h"
+#include "fixture.h"
+#include "dbClass.h"
+#include "modMain.h"
+#include <sqlite3.h>
 #include "slxButton.h"
 #include "slxText.h"
 
@@ -141,6 +146,9 @@ private slots:
             QCOMPARE(msgs.boxes().size(), 0);
         });
         QVERIFY2(dettaglio.contains(fileSicuri::messaggioFileInUso(path)), qPrintable(dettaglio));
+        // Stopped before its first line, the run says the file in use, as it is: no line's fault.
+        if (dopo == 0)
+            QCOMPARE(dettaglio, fileSicuri::messaggioFileInUso(path) + QStringLiteral("\nNessuna dichiarazione del file è stata importata."));
         QCOMPARE(fine, QStringLiteral("Operazione interrotta"));
         QCOMPARE(primaImportate, qint64(dopo));
         QCOMPARE(primaScartate, 0);
@@ -148,6 +156,58 @@ private slots:
         QCOMPARE(fuoco, QStringLiteral("slb1"));
         QCOMPARE(importate, qint64(poiImportate));
         QCOMPARE(scartate, qint64(poiScartate));
+        QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), 2);
+    }
+
+    // The database held by another program from the window's start: choosing the file, its
+    // check cannot read the database's look-ups, and the box tells the file in use, titled
+    // "File in uso", with "Riprova" and "Annulla". "Riprova", once the file is free, checks
+    // the file, and Enter imports it. "Annulla" leaves the file not checked, saying that the
+    // database is in use, "Avvia importazione" off; the file chosen again once the database
+    // is free passes, and Enter imports it. No other box.
+    void verificaConArchivioInUso_data() { fixture::righeRisposteInUso(); }
+    void verificaConArchivioInUso()
+    {
+        QFETCH(int, risposta);
+        const QString file = dir + "/scelto.000";
+        QVERIFY(QFile::copy(sorgenteFile, file));
+        auto altro = std::make_unique<Occupante>(path);
+        QVERIFY(altro->preso());
+        QString esito, dettaglio, esitoPoi;
+        bool avviaDopo = true;
+        int inUso = 0;
+        QStringList estranei;
+        qint64 importate = -1;
+        apri([&](Importa *f) {
+            ScriptedMessages msgs;
+            // The other program's lock met at once, not after the program's wait.
+            sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+            fixture::rispondiInUso(path, risposta, [&] { altro.reset(); }, inUso, estranei);
+            finestraimporta::scegli(f, msgs, file);
+            esito = f->labVer->text();
+            dettaglio = f->labVer2->text();
+            avviaDopo = f->slb[1]->isEnabled();
+            if (risposta == vbCancel) {
+                altro.reset();   // the other program closed later
+                finestraimporta::scegli(f, msgs, file);
+            }
+            esitoPoi = f->labVer->text();
+            invio();
+            importate = f->slt[2]->value().toLong();
+            MsgService::setAnswerHook({});
+        });
+        QCOMPARE(inUso, 1);
+        QCOMPARE(estranei, QStringList());
+        if (risposta == vbRetry) {
+            QCOMPARE(esito, QStringLiteral("Il file selezionato è un'esportazione QUB."));
+            QVERIFY(avviaDopo);
+        } else {
+            QCOMPARE(esito, QStringLiteral("Il file non può essere verificato."));
+            QVERIFY2(dettaglio.endsWith(fileSicuri::messaggioFileInUso(path)), qPrintable(dettaglio));
+            QVERIFY(!avviaDopo);
+        }
+        QCOMPARE(esitoPoi, QStringLiteral("Il file selezionato è un'esportazione QUB."));
+        QCOMPARE(importate, 2);
         QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), 2);
     }
 };

@@ -1,4 +1,5 @@
-// `qubtool import`: outcomes and exit codes in-process, then the built program killed
+// `qubtool import`: outcomes and exit codes in-process (the database in use by another
+// program said as every subcommand says it), then the built program killed
 // inside the run: every declaration whole or absent, a new import completes the rest; and
 // asked to end (SIGINT, SIGTERM, SIGHUP) inside the run: the declaration being written
 // whole, nothing beside the database.
@@ -18,6 +19,7 @@
 #include "processo.h"
 #include "testPaths.h"
 #include "fineProcesso.h"
+#include "../sonde/occupante.h"
 
 namespace {
 QList<tool::Command> comandi()
@@ -218,6 +220,31 @@ private slots:
         QCOMPARE(esegui({"import", "--db", db, tmp.filePath("manca.000")}).rc, 2);
         QCOMPARE(esegui({"import", "--db", tmp.filePath("manca.db"), file}).rc, 2);
         QCOMPARE(esegui({"import", "--db", db, file, file}).rc, 2);
+    }
+
+    // The database read by another program from the first declaration's look-up on (its
+    // COMMIT refused past the wait; refused before the run's first line: tst_guasti). Said in
+    // use as every subcommand says it ("qubtool: il file ... è in uso ..."), exit 1, then what
+    // the run imported before it; nothing imported. Free again, the same import imports the
+    // whole file.
+    void databaseInUso()
+    {
+        const QString poi = QStringLiteral("Nessuna dichiarazione importata prima dell'errore; quella iniziata alla riga n. 2 e le "
+                                           "successive non sono state importate.\n");
+        const QString db = dbVuoto();
+        Uscita u;
+        {
+            Occupante altro(db, "SELECT saID FROM SezAnag WHERE codFisc IS ?", Occupante::Presa::Lettura);
+            u = esegui({"import", "--db", db, file});
+            QVERIFY(altro.preso());
+        }
+        QCOMPARE(u.rc, 1);
+        QCOMPARE(u.err, QStringLiteral("qubtool: il file %1 è in uso da un altro programma: chiudere l'altro programma e riprovare.\n")
+                                .arg(QDir::toNativeSeparators(db)) + poi);
+        QCOMPARE(conta(db, "SELECT COUNT(*) FROM SezAnag"), 0);
+        u = esegui({"import", "--db", db, file});
+        QCOMPARE(u.rc, 0);
+        QVERIFY2(u.out.contains("Dichiarazioni importate: 3"), qPrintable(u.out + u.err));
     }
 
     // The built program with a standard output whose writes fail (a full disk): the

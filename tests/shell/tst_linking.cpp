@@ -217,6 +217,64 @@ private slots:
         QCOMPARE(formCorrente, 100);
     }
 
+    // "Collega" with the current file held by another program as the connections are opened
+    // again (the same file, or another one chosen and tested): the box tells the file in
+    // use. "Annulla" leaves the window open, and its "Collega", once the file is free, links
+    // the files; "Riprova", once the file is free, links them at once. Clicked with the
+    // mouse; no other box.
+    void collegaConArchivioInUso_data()
+    {
+        QTest::addColumn<bool>("altro");   // another current file chosen
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("same file, Annulla") << false << int(vbCancel);
+        QTest::newRow("same file, Riprova") << false << int(vbRetry);
+        QTest::newRow("another file, Annulla") << true << int(vbCancel);
+    }
+    void collegaConArchivioInUso()
+    {
+        QFETCH(bool, altro);
+        QFETCH(int, risposta);
+        QTemporaryDir dir, other;
+        ScriptedMessages msgs;
+        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        shelltest::writeIni(dir.path(), cur, QString(), shelltest::addDeclaration(cur));
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        const QString scelto = altro ? shelltest::makeCurrent(other.path(), "OTHER SRL") : cur;
+        // Taken as the program reads the settings of the file it opens again.
+        std::unique_ptr<Occupante> occupante;
+        int inUso = 0;
+        QStringList estranei;
+        fixture::rispondiInUso(scelto, risposta, [&] { occupante.reset(); }, inUso, estranei);
+        bool apertaDopo = false, chiusaAllaFine = false, presoPrima = false;
+        setModalRunner([&](QDialog *d) {
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c || !shelltest::mostra(c)) return 0;
+            if (altro) shelltest::scrivi(c->slt[0], scelto);
+            occupante = std::make_unique<Occupante>(scelto, "SELECT * FROM Config");
+            QTest::mouseClick(c->slb[2], Qt::LeftButton);   // "Collega"
+            apertaDopo = c->isVisible();
+            if (risposta == vbCancel) {
+                presoPrima = occupante && occupante->preso();
+                occupante.reset();   // the other program closed later
+                QTest::mouseClick(c->slb[2], Qt::LeftButton);
+            }
+            chiusaAllaFine = !c->isVisible();
+            return c->result();
+        });
+        mainForm::instance()->voce("smu", 21)->trigger();
+        MsgService::setAnswerHook({});
+        QCOMPARE(inUso, 1);
+        QCOMPARE(estranei, QStringList());
+        QCOMPARE(apertaDopo, risposta == vbCancel);
+        QCOMPARE(presoPrima, risposta == vbCancel);
+        QVERIFY(chiusaAllaFine);
+        QVERIFY(modal->Status);
+        QVERIFY(db->qubDbOpened());
+        QCOMPARE(db->qubCnn.path(), scelto);
+        QCOMPARE(qub->Utente, altro ? QStringLiteral("OTHER SRL") : QStringLiteral("ACME SRL"));
+        QCOMPARE(formCorrente, 100);
+    }
+
     // Only real tables count: a view standing in for a required table does not.
     void viewsDoNotCount_data()
     {

@@ -3,7 +3,12 @@
 #include "fixture.h"
 #include "modMain.h"
 #include "msgservice.h"
+#include "errinfo.h"
+#include "sqldb.h"
 #include "slxForm.h"
+#include "slxButton.h"
+#include "tbButton.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QtTest>
@@ -42,6 +47,68 @@ bool conferma(const Finestra &f, const MsgRecord &b)
     for (const QString &c : f.conferme)
         if (b.text.contains(c)) return true;
     return false;
+}
+
+// What keeps the window's write from the file, and the one box that must tell it.
+struct Impedimento {
+    std::function<bool()> prendi;                       // the write kept from the file
+    std::function<void()> lascia;                       // the file free again (more than once: nothing more)
+    std::function<bool(const MsgRecord &)> atteso;      // the box that tells it
+    bool riprova = false;                               // that box answered "Riprova", the file freed first;
+                                                        // else "Annulla" (or its OK)
+    int annulla = vbCancel;
+    QString box;                                        // the box, as a fault names it
+    QString nonPreso;                                   // the fault when prendi failed
+    // The answer to `b` when it is the box expected (counted in `volte`; asked again, a
+    // fault: answered as after "Annulla"); 0 for any other box.
+    int risposta(const MsgRecord &b, int &volte)
+    {
+        if (!atteso(b)) return 0;
+        if (++volte > 1 || !riprova) return annulla;
+        lascia();
+        return vbRetry;
+    }
+};
+
+// Another program holding the file as `presa` says, met at once (not after the program's
+// wait): the box of the file in use, answered "Riprova" or "Annulla".
+Impedimento inUso(const Programma &p, bool riprova, Occupante::Presa presa)
+{
+    auto altro = std::make_shared<std::unique_ptr<Occupante>>();
+    Impedimento imp;
+    imp.prendi = [altro, presa, db = p.db] {
+        sqlite3_busy_timeout(::db->qubCnn.handle(), 0);
+        *altro = std::make_unique<Occupante>(db, QByteArray(), presa);
+        return (*altro)->preso();
+    };
+    imp.lascia = [altro] { altro->reset(); };
+    imp.atteso = [db = p.db](const MsgRecord &b) { return fixture::boxInUso(b, db); };
+    imp.riprova = riprova;
+    imp.box = QStringLiteral("del file in uso");
+    imp.nonPreso = QStringLiteral("l'altro programma non prende il file");
+    return imp;
+}
+
+// A file the program cannot write (its connection made read-only: SQLite refuses every
+// write as it refuses one to a read-only file): the box of the work that failed, titled
+// by it, the reason in Italian alone (no "SQLite", no error code), with OK and the error
+// icon.
+Impedimento nonScrivibile(const Programma &p, Lavoro lavoro)
+{
+    Impedimento imp;
+    imp.prendi = [] { return ::db->qubCnn.exec(QStringLiteral("PRAGMA query_only = 1")); };
+    imp.lascia = [] {
+        if (::db) ::db->qubCnn.exec(QStringLiteral("PRAGMA query_only = 0"));
+    };
+    const QString titolo = lavoro == Lavoro::Salvataggio ? QStringLiteral("Salvataggio non riuscito") : QStringLiteral("Eliminazione non riuscita");
+    const QString testo = erroreArchivio(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database"), p.db).message;
+    imp.atteso = [titolo, testo](const MsgRecord &b) {
+        return b.title == titolo && b.text == testo && b.buttons == vbOKOnly && b.icon == vbCritical;
+    };
+    imp.annulla = vbOK;
+    imp.box = QStringLiteral("\"%1\"").arg(titolo);
+    imp.nonPreso = QStringLiteral("l'archivio non si rende di sola lettura");
+    return imp;
 }
 
 // The window's "Salva", after the field was left (Tab), as the sweep's road "Salva" takes it.
@@ -94,8 +161,11 @@ QStringList riferimento(const Finestra &f, QWidget *w, Controllo c, const QStrin
 
 } // namespace
 
-QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QString *provato, const QString &colonna,
-                       Occupante::Presa presa)
+namespace {
+
+// The control `colonna` (or the first one "Salva" stores) changed and saved with the write
+// kept from the file by `imp`.
+QStringList salvaImpedito(const Finestra &f, const Programma &p, Impedimento &imp, QString *provato, const QString &colonna)
 {
     QList<Controllo> censo;
     {
@@ -123,21 +193,15 @@ QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QStr
         }
         if (provato) *provato = scelto.descrizione();
 
-        // The same change, "Salva" with the file held by another program saving.
+        // The same change, "Salva" with the write kept from the file.
         QStringList guasti;
         const auto guasto = [&](const QString &g) { guasti << QStringLiteral("%1: %2").arg(scelto.descrizione(), g); };
         ScriptedMessages sm;
-        std::unique_ptr<Occupante> altro;
+        const bool riprova = imp.riprova;
         int inUso = 0;
         QStringList estranei;
         MsgService::setAnswerHook([&](const MsgRecord &b) {
-            if (fixture::boxInUso(b, p.db)) {
-                // "Riprova" once the other program has let the file go; a box asked again is
-                // a fault, answered "Annulla".
-                if (++inUso > 1 || !riprova) return int(vbCancel);
-                altro.reset();
-                return int(vbRetry);
-            }
+            if (int r = imp.risposta(b, inUso)) return r;
             if (conferma(f, b)) return int(vbYes);
             estranei << b.title + QStringLiteral(": ") + b.text;
             return domanda(b) ? int(vbNo) : 0;
@@ -155,12 +219,9 @@ QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QStr
             if (!salva) return guasto(QStringLiteral("\"Salva\" resta spento"));
             // What the control shows once left, as the user sees it when clicking "Salva".
             const QString lasciato = mostrato(c);
-            // The other program's lock met at once, not after the program's wait.
-            sqlite3_busy_timeout(db->qubCnn.handle(), 0);
-            altro = std::make_unique<Occupante>(p.db, QByteArray(), presa);
-            if (!altro->preso()) return guasto(QStringLiteral("l'altro programma non prende il file"));
+            if (!imp.prendi()) return guasto(imp.nonPreso);
             clic(salva);
-            if (inUso != 1) guasto(QStringLiteral("%1 box del file in uso").arg(inUso));
+            if (inUso != 1) guasto(QStringLiteral("%1 box %2").arg(inUso).arg(imp.box));
             if (riprova) {
                 // Stored once, exactly what the same save stores with the file free.
                 const QStringList ds = descrizioni(differenze(f0, fotografa(p.db)));
@@ -176,8 +237,8 @@ QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QStr
             else if (!chiusa && mostrato(c) != lasciato)
                 guasto(QStringLiteral("dopo \"Annulla\" mostra \"%1\", non \"%2\"").arg(mostrato(c), lasciato));
             const bool contata = !chiusa && modificata(finestra) && salva && salva->isEnabled();
-            // Once the other program has closed (the file read again), "Salva" stores it, once.
-            altro.reset();
+            // Once the file is free (read again), "Salva" stores it, once.
+            imp.lascia();
             if (const QStringList ds = descrizioni(differenze(f0, fotografa(p.db))); !ds.isEmpty())
                 guasto(QStringLiteral("dopo \"Annulla\" l'archivio cambia: %1").arg(elenco(ds)));
             if (chiusa) return guasto(QStringLiteral("dopo \"Annulla\" la finestra si chiude"));
@@ -185,11 +246,11 @@ QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QStr
             clic(salva);
             const QStringList poi = descrizioni(differenze(f0, fotografa(p.db)));
             if (poi != attese) guasto(QStringLiteral("\"Salva\" dopo \"Annulla\" salva %1, invece di %2").arg(elenco(poi), elenco(attese)));
-            if (inUso != 1) guasto(QStringLiteral("%1 box del file in uso dopo \"Salva\"").arg(inUso));
+            if (inUso != 1) guasto(QStringLiteral("%1 box %2 dopo \"Salva\"").arg(inUso).arg(imp.box));
             if (finestra && finestra->isVisible() && modificata(finestra)) guasto(QStringLiteral("dopo \"Salva\" la finestra resta con la modifica"));
         });
         MsgService::setAnswerHook({});
-        altro.reset();
+        imp.lascia();
         if (!aperta) guasti << QStringLiteral("%1: la finestra non si apre").arg(f.nome);
         if (!estranei.isEmpty()) guasti << QStringLiteral("box inattesi: ") + estranei.join(QStringLiteral(" / "));
         return guasti;
@@ -197,11 +258,45 @@ QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QStr
     return {QStringLiteral("%1: nessun controllo che \"Salva\" salvi (%2)").arg(f.nome, scartati.join(QStringLiteral("; ")))};
 }
 
-QStringList eliminaInUso(const Finestra &f, bool riprova, const Programma &p)
+} // namespace
+
+QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QString *provato, const QString &colonna,
+                       Occupante::Presa presa)
 {
-    // A click on "Elimina scheda", its question answered "Sì"; the other boxes noted.
-    const auto elimina = [](QWidget *w) {
-        QWidget *b = pulsante(w, QStringLiteral("Elimina scheda"));
+    Impedimento imp = inUso(p, riprova, presa);
+    return salvaImpedito(f, p, imp, provato, colonna);
+}
+
+QStringList salvaNonScritto(const Finestra &f, const Programma &p, QString *provato)
+{
+    Impedimento imp = nonScrivibile(p, Lavoro::Salvataggio);
+    return salvaImpedito(f, p, imp, provato, QString());
+}
+
+
+QWidget *pulsanteElimina(QWidget *finestra, QString *perche)
+{
+    QList<QWidget *> trovati;
+    const auto nota = [&](QWidget *b, const QString &testo) {
+        if (diQuesta(finestra, b) && b->isVisible() && testo.startsWith(QStringLiteral("Elimina"))) trovati << b;
+    };
+    for (tbButton *b : finestra->findChildren<tbButton *>()) nota(b, b->Caption());
+    for (slxButton *b : finestra->findChildren<slxButton *>()) nota(b, b->Caption());
+    for (QAbstractButton *b : finestra->findChildren<QAbstractButton *>()) nota(b, b->text().remove(QLatin1Char('&')));
+    if (trovati.size() == 1) return trovati.first();
+    if (perche) *perche = trovati.isEmpty() ? QStringLiteral("nessun pulsante \"Elimina...\"") : QStringLiteral("%1 pulsanti \"Elimina...\"").arg(trovati.size());
+    return nullptr;
+}
+
+namespace {
+
+// The window's delete with the write kept from the file by `imp`.
+QStringList eliminaImpedita(const Finestra &f, const Programma &p, Impedimento &imp)
+{
+    // A click on the window's delete button, its question answered "Sì"; the other boxes noted.
+    QString perche;
+    const auto elimina = [&perche](QWidget *w) {
+        QWidget *b = pulsanteElimina(w, &perche);
         if (!b || !b->isEnabled()) return false;
         clic(b);
         return true;
@@ -224,21 +319,17 @@ QStringList eliminaInUso(const Finestra &f, bool riprova, const Programma &p)
         MsgService::setAnswerHook({});
     }
     if (attese.isEmpty() || !estranei.isEmpty())
-        return {QStringLiteral("%1: \"Elimina scheda\" non elimina (%2)").arg(f.nome, estranei.join(QStringLiteral(" / ")))};
+        return {QStringLiteral("%1: il pulsante di eliminazione non elimina (%2)").arg(f.nome, perche + estranei.join(QStringLiteral(" / ")))};
     fineCaso();
     if (!nuovoCaso(p)) return {QStringLiteral("il programma non riparte")};
 
-    // The same delete with the file held by another program saving.
+    // The same delete with the write kept from the file.
     QStringList guasti;
     ScriptedMessages sm;
-    std::unique_ptr<Occupante> altro;
+    const bool riprova = imp.riprova;
     int inUso = 0, domande = 0;
     MsgService::setAnswerHook([&](const MsgRecord &b) {
-        if (fixture::boxInUso(b, p.db)) {
-            if (++inUso > 1 || !riprova) return int(vbCancel);
-            altro.reset();
-            return int(vbRetry);
-        }
+        if (int r = imp.risposta(b, inUso)) return r;
         if (domandaElimina(b)) {
             ++domande;
             return int(vbYes);
@@ -249,38 +340,59 @@ QStringList eliminaInUso(const Finestra &f, bool riprova, const Programma &p)
     const bool aperta = f.usa([&](QWidget *w) {
         QPointer<QWidget> finestra(w);
         const Fotografia f0 = fotografa(p.db);
-        sqlite3_busy_timeout(db->qubCnn.handle(), 0);
-        altro = std::make_unique<Occupante>(p.db, QByteArray(), Occupante::Presa::Scrittura);
-        if (!altro->preso() || !elimina(w)) {
-            guasti << QStringLiteral("nessun \"Elimina scheda\" da premere");
+        if (!imp.prendi()) {
+            guasti << imp.nonPreso;
             return;
         }
-        if (inUso != 1) guasti << QStringLiteral("%1 box del file in uso").arg(inUso);
+        if (!elimina(w)) {
+            guasti << QStringLiteral("nessun pulsante di eliminazione da premere (%1)").arg(perche);
+            return;
+        }
+        if (inUso != 1) guasti << QStringLiteral("%1 box %2").arg(inUso).arg(imp.box);
         if (riprova) {
             const QStringList ds = descrizioni(differenze(f0, fotografa(p.db)));
             if (ds != attese) guasti << QStringLiteral("dopo \"Riprova\" elimina %1, invece di %2").arg(elenco(ds), elenco(attese));
             return;
         }
-        // Nothing deleted, the sheet open; once the other program has closed, the delete
-        // takes it away.
+        // Nothing deleted, the window open and taking commands; once the file is free, its
+        // delete takes away what it takes with the file free.
         const bool chiusa = !finestra || !finestra->isVisible();
-        altro.reset();
+        imp.lascia();
         if (const QStringList ds = descrizioni(differenze(f0, fotografa(p.db))); !ds.isEmpty())
             guasti << QStringLiteral("dopo \"Annulla\" l'archivio cambia: %1").arg(elenco(ds));
         if (chiusa) {
-            guasti << QStringLiteral("dopo \"Annulla\" la scheda si chiude");
+            guasti << QStringLiteral("dopo \"Annulla\" la finestra si chiude");
+            return;
+        }
+        QWidget *b = pulsanteElimina(w, &perche);
+        if (!finestra->isEnabled() || !b || !b->isEnabled()) {
+            guasti << QStringLiteral("dopo \"Annulla\" la finestra non prende più comandi");
             return;
         }
         elimina(w);
         if (const QStringList ds = descrizioni(differenze(f0, fotografa(p.db))); ds != attese)
-            guasti << QStringLiteral("\"Elimina scheda\" dopo \"Annulla\" elimina %1, invece di %2").arg(elenco(ds), elenco(attese));
+            guasti << QStringLiteral("l'eliminazione dopo \"Annulla\" elimina %1, invece di %2").arg(elenco(ds), elenco(attese));
         if (domande != 2) guasti << QStringLiteral("%1 domande").arg(domande);
     });
     MsgService::setAnswerHook({});
-    altro.reset();
+    imp.lascia();
     if (!aperta) guasti << QStringLiteral("%1: la finestra non si apre").arg(f.nome);
     if (!estranei.isEmpty()) guasti << QStringLiteral("box inattesi: ") + estranei.join(QStringLiteral(" / "));
     return guasti;
+}
+
+} // namespace
+
+QStringList eliminaInUso(const Finestra &f, bool riprova, const Programma &p)
+{
+    Impedimento imp = inUso(p, riprova, Occupante::Presa::Scrittura);
+    return eliminaImpedita(f, p, imp);
+}
+
+QStringList eliminaNonScritta(const Finestra &f, const Programma &p)
+{
+    Impedimento imp = nonScrivibile(p, Lavoro::Eliminazione);
+    return eliminaImpedita(f, p, imp);
 }
 
 } // namespace strade

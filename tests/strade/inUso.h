@@ -22,10 +22,25 @@ namespace strade {
 QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QString *provato = nullptr,
                        const QString &colonna = QString(), Occupante::Presa presa = Occupante::Presa::Scrittura);
 
-// "Elimina scheda" of a sheet with code grids, its question answered "Sì", with the database
-// held by another program saving: "Riprova" deletes exactly what the delete takes away with
-// the file free; "Annulla" deletes nothing, the sheet stays open, and
-// "Elimina scheda" deletes it once the file is free. The faults found.
+// The same save with a file the program cannot write (SQLite refusing every write, as to a
+// read-only file): one box, titled "Salvataggio non riuscito", the reason in Italian alone
+// (no error code, no "SQLite"), OK and the error icon; then nothing stored and the window
+// as after "Annulla": once the file can be written, "Salva" stores exactly what it stores
+// with the file free. The faults found.
+QStringList salvaNonScritto(const Finestra &f, const Programma &p, QString *provato = nullptr);
+
+// The window's own delete button (its one shown button captioned "Elimina...": "Elimina
+// scheda", "Elimina modulo", "Elimina U.L.", "Elimina"), or nullptr with the reason.
+QWidget *pulsanteElimina(QWidget *finestra, QString *perche = nullptr);
+
+// The window's delete button clicked, its question answered "Sì", with the database held by
+// another program saving: the box tells the file in use, once; "Riprova", once the file is
+// free, deletes exactly what the delete takes away with the file free; "Annulla" deletes
+// nothing, the window stays open and its delete button on, and a click on it deletes that
+// once the file is free. The faults found.
 QStringList eliminaInUso(const Finestra &f, bool riprova, const Programma &p);
+// The same delete with a file the program cannot write: one box, titled "Eliminazione non
+// riuscita", the reason in Italian alone, OK and the error icon; then as after "Annulla".
+QStringList eliminaNonScritta(const Finestra &f, const Programma &p);
 
 } // namespace strade

@@ -21,6 +21,7 @@
 #include "Anagrafiche.h"
 #include "Registra.h"
 #include "expForm.h"
+#include "expList.h"
 #include "slxText.h"
 
 namespace strade {
@@ -78,6 +79,31 @@ QHash<QString, QString> posizioni(const Controllo &c, int primo)
     if (auto *b = qobject_cast<QComboBox *>(c.w.data()))
         for (int i = 0; i < b->count(); ++i) codici.insert(b->itemText(i), QString::number(i + primo));
     return codici;
+}
+
+// The register of firms, the firm 12345678903 chosen in its list; with `pannello` in the
+// edit panel ("Modifica").
+Uso registroDitte(bool pannello)
+{
+    const Uso usa = modale([] { modal->showDitte(Value()); }, [](QDialog *d) -> QWidget * { return qobject_cast<Anagrafiche *>(d); });
+    return [usa, pannello](const std::function<void(QWidget *)> &dentro) {
+        return usa([&dentro, pannello](QWidget *w) {
+            auto *a = static_cast<Anagrafiche *>(w);
+            for (int i = 0; i < a->lv->topLevelItemCount(); ++i)
+                if (a->lv->topLevelItem(i)->text(0) == QLatin1String("12345678903")) {
+                    QTreeWidgetItem *it = a->lv->topLevelItem(i);
+                    a->lv->scrollToItem(it);
+                    QTest::mouseClick(a->lv->viewport(), Qt::LeftButton, {}, a->lv->visualItemRect(it).center());
+                }
+            pompa();
+            if (pannello) {
+                QTest::mouseClick(a->tbb[1], Qt::LeftButton);
+                pompa();
+                if (!a->pannelloAperto()) return;
+            }
+            dentro(w);
+        });
+    };
 }
 
 Colonna colonnaSA1(const Controllo &c)
@@ -176,18 +202,13 @@ Finestra finestraDi(const QString &nome)
             return Record{QStringLiteral("Ditte"), QStringLiteral("codFisc"), a && !a->slt.empty() ? a->slt[0]->Text() : QString()};
         };
         // The firm 12345678903 in the edit panel ("Modifica").
-        const Uso usa = modale([] { modal->showDitte(Value()); },
-                               [](QDialog *d) -> QWidget * { return qobject_cast<Anagrafiche *>(d); });
-        f.usa = [usa](const std::function<void(QWidget *)> &dentro) {
-            return usa([&dentro](QWidget *w) {
-                auto *a = static_cast<Anagrafiche *>(w);
-                for (int i = 0; i < a->lv->topLevelItemCount(); ++i)
-                    if (a->lv->topLevelItem(i)->text(0) == QLatin1String("12345678903")) a->lv->setCurrentItem(a->lv->topLevelItem(i));
-                QTest::mouseClick(a->tbb[1], Qt::LeftButton);
-                pompa();
-                if (a->pannelloAperto()) dentro(w);
-            });
-        };
+        f.usa = registroDitte(true);
+    } else if (nome == QLatin1String("elenco ditte")) {
+        // The register's list, the firm 12345678903 chosen: its "Elimina".
+        f.usa = registroDitte(false);
+    } else if (nome == QLatin1String("esportazioni")) {
+        // The list of the exports, from its menu entry.
+        f.usa = nelLavoro<expList>(QStringLiteral("sme0"));
     } else if (nome == QLatin1String("registrazione")) {
         f.usa = modale([] { mainForm::instance()->voce(QStringLiteral("smu20"))->trigger(); },
                        [](QDialog *d) -> QWidget * { return qobject_cast<Registra *>(d); });
@@ -251,6 +272,11 @@ Famiglia registro(const QString &cartella)
     f.programma.registra = [] {
         registraFinestreRegistry();
         registraFinestreEsportazione();
+    };
+    // The sheet SA-AUT and SA-RIC showed last in the run, forgotten as at the program's start.
+    f.programma.dimentica = [] {
+        SA_AUT18::azzeraIdRicordato();
+        SA_RIC::azzeraIdRicordato();
     };
     f.prepara = preparaBase;
     f.finestra = finestraDi;

@@ -14,7 +14,13 @@
 //   "N. civico", the other program saving, holding the file whole (BEGIN EXCLUSIVE: the
 //   save's reads meet it too) or reading (a read transaction left open: the save's COMMIT
 //   meets it).
-// - "Elimina scheda" of a sheet with code grids (AUT, TRA, IMB), the other program saving.
+// - Every delete: the delete button of each of those windows ("Elimina U.L.", "Elimina",
+//   "Elimina scheda", "Elimina modulo"), the register of firms' and the list of exports'
+//   "Elimina", the other program saving: "Riprova" deletes once the file is free exactly
+//   what the delete takes with the file free; "Annulla" deletes nothing, and the window,
+//   open, deletes it once the file is free.
+// - Every save and every delete of those windows with a file the program cannot write: the
+//   box says, in Italian alone, which work failed and why.
 #include <QtTest>
 #include "prove.h"
 #include "inUso.h"
@@ -108,25 +114,73 @@ private slots:
         prova(finestra, colonna, Occupante::Presa(presa), riprova);
     }
 
-    // "Elimina scheda" of a sheet with code grids of each family.
-    void eliminaScheda_data()
+    // Every delete of the families' windows (the delete button of each window that saves a
+    // record: "Elimina U.L.", "Elimina", "Elimina scheda", "Elimina modulo"), the register
+    // of firms' and the list of exports' "Elimina".
+    void elimina_data()
     {
         QTest::addColumn<QString>("finestra");
         QTest::addColumn<bool>("riprova");
-        for (const char *finestra : {"AUT", "TRA", "IMB"})
+        QStringList finestre;
+        QTemporaryDir nomi;
+        for (const Famiglia &f : fatte(nomi.path()))
+            for (const Famiglia::Voce &v : f.voci)
+                if (v.strade.contains(Strada::Salva) && !senzaElimina().contains(v.finestra)) finestre << v.finestra;
+        finestre << altreEliminazioni();
+        for (const QString &finestra : finestre)
             for (bool riprova : {true, false})
-                QTest::addRow("%s, %s", finestra, riprova ? "Riprova" : "Annulla") << QString::fromLatin1(finestra) << riprova;
+                QTest::addRow("%s, %s", qPrintable(finestra), riprova ? "Riprova" : "Annulla") << finestra << riprova;
     }
-    void eliminaScheda()
+    void elimina()
     {
         QFETCH(QString, finestra);
         QFETCH(bool, riprova);
-        Famiglia *f = famiglia(finestra);
+        Famiglia *f = altreEliminazioni().contains(finestra) ? famiglia(QStringLiteral("SA1")) : famiglia(finestra);
         QVERIFY(f);
         QVERIFY(nuovoCaso(f->programma));
         const QStringList guasti = eliminaInUso(f->finestra(finestra), riprova, f->programma);
         QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("; "))));
     }
+
+    // A save and a delete that fail for another reason than the file in use (a file the
+    // program cannot write) say what failed and why in Italian: "Salvataggio non riuscito"
+    // or "Eliminazione non riuscita", the file that cannot be written; nothing written, the
+    // window as the user left it, and the save or delete done once the file can be written.
+    void nonScritto_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<bool>("elimina");
+        QTemporaryDir nomi;
+        for (const Famiglia &f : fatte(nomi.path()))
+            for (const Famiglia::Voce &v : f.voci) {
+                // The registration tells a save it could not write in its own words.
+                if (!v.strade.contains(Strada::Salva) || v.finestra == QLatin1String("registrazione")) continue;
+                QTest::addRow("%s, Salva", qPrintable(v.finestra)) << v.finestra << false;
+                if (!senzaElimina().contains(v.finestra)) QTest::addRow("%s, Elimina", qPrintable(v.finestra)) << v.finestra << true;
+            }
+        for (const QString &finestra : altreEliminazioni()) QTest::addRow("%s, Elimina", qPrintable(finestra)) << finestra << true;
+    }
+    void nonScritto()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(bool, elimina);
+        Famiglia *f = altreEliminazioni().contains(finestra) ? famiglia(QStringLiteral("SA1")) : famiglia(finestra);
+        QVERIFY(f);
+        QVERIFY(nuovoCaso(f->programma));
+        QString provato;
+        const QStringList guasti = elimina ? eliminaNonScritta(f->finestra(finestra), f->programma)
+                                           : salvaNonScritto(f->finestra(finestra), f->programma, &provato);
+        if (!provato.isEmpty()) qInfo("%s", qPrintable(provato));
+        QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("; "))));
+    }
+
+private:
+    // The windows that save a record and delete none: the registration, and the register's
+    // edit panel (its list deletes).
+    static QStringList senzaElimina() { return {QStringLiteral("registrazione"), QStringLiteral("ditte")}; }
+    // The deletes of the registry's family outside its sweep: the register's list, the list
+    // of exports.
+    static QStringList altreEliminazioni() { return {QStringLiteral("elenco ditte"), QStringLiteral("esportazioni")}; }
 };
 
 QTEST_MAIN(TestSalvaInUso)

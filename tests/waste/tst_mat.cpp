@@ -243,6 +243,8 @@ private slots:
         QCOMPARE(nullToCur(s->slt[0]->value()), ::Currency::fromInt(4));
     }
 
+    // The current declaration gone: the save is refused, saying that the declaration is
+    // missing.
     void missingRowRefusesTheSave()
     {
         SA_MAT *s = apri();
@@ -258,6 +260,9 @@ private slots:
         ScriptedMessages sm;
         QVERIFY(!s->salvaScheda());
         QCOMPARE(sm.boxes().size(), 1);
+        // Said in Italian alone, titled by the work that failed.
+        QCOMPARE(sm.boxes().at(0).title, QStringLiteral("Salvataggio non riuscito"));
+        QCOMPARE(sm.boxes().at(0).text, QStringLiteral("Dichiarazione non trovata: la scheda non può essere salvata."));
         QVERIFY(s->slb[0]->isEnabled());
     }
 
