@@ -58,7 +58,7 @@ set(QUB_DURATE_PREVISTE
   invio.tst_invio_schede 13  invio.tst_invio_schermo 11  invio.tst_invio_strumenti 4
   invio.tst_tastoInvio 0
   ordine.tst_ordine_famiglie 30  ordine.tst_ordine_registro 18  ordine.tst_ordine_rifiuti 11
-  ordine.tst_ordine_strumenti 1  ordine.tst_ultimoCampo 9
+  ordine.tst_ordine_strumenti 1  ordine.tst_tabPagine 30  ordine.tst_ultimoCampo 9
   packaging.tst_imbcore 3  packaging.tst_modimb 2  packaging.tst_sezimb 5
   pdf.tst_document 1  pdf.tst_drawing 2  pdf.tst_format 5  pdf.tst_forms 1
   pdf.tst_fulldocument 2  pdf.tst_images 4  pdf.tst_text 1
