@@ -302,8 +302,9 @@ private slots:
             QVERIFY(finestra(QStringLiteral("SA1 - Sezione anagrafica")));
             QVERIFY(clicSu(QStringLiteral("suggerimento Apre lista delle anagrafiche")));
             QVERIFY(modale(QStringLiteral("Anagrafiche")));
-            // Into its find bar, from the list (Shift+Tab): Return there with nothing typed
-            // goes to the list.
+            // Into its find bar, from the list (Shift+Tab), once the list has the keyboard:
+            // Return there with nothing typed goes to the list.
+            QVERIFY(attendi([&] { return stato().fuoco == QLatin1String("QTreeWidget:lv"); }));
             QVERIFY(u_->tasti({QStringLiteral("shift+Tab")}));
             QVERIFY(attendi([&] { return stato().fuoco.startsWith(QLatin1String("slxText:")); }));
             QVERIFY(tieni());
