@@ -4,8 +4,8 @@
 // quantities and units of its grids) changed by keyboard with the focus left in it, then Tab,
 // as a user goes on: the first button the focus reaches is "Salva scheda", through stops that
 // each show the focus they take, in the order a user reads the page (ordine::finoAlBottone),
-// with no box on the way. Each control on the sheet as it opens, the change then dropped
-// ("Chiudi", "No").
+// with no box on the way, and Enter there saves the sheet (the button goes off). Each control
+// on the sheet as it opens: a new sheet's rows deleted again after each save.
 #include <QtTest>
 #include <QTemporaryDir>
 #include "ordine.h"
@@ -77,11 +77,9 @@ private slots:
         sheettest::schermo(QSize(1024, 600));
         pompa();
         ScriptedMessages sm;
-        // The change dropped as the window closes: its question answered No. Any other box
-        // is a fault.
+        // No box is expected: each one is a fault.
         QStringList inattese;
         MsgService::setAnswerHook([&](const MsgRecord &r) {
-            if (r.text == QLatin1String("Attenzione, scheda modificata, vuoi salvarla?")) return int(vbNo);
             inattese << r.text;
             return 0;
         });
@@ -106,13 +104,20 @@ private slots:
                 }
                 QWidget *bottone = nullptr;
                 guasti << ordine::finoAlBottone(dove, finestra, w, &bottone, &fermate);
-                if (!bottone || didascalia(bottone) != QLatin1String("Salva scheda"))
+                if (!bottone || didascalia(bottone) != QLatin1String("Salva scheda")) {
                     guasti << dove + QStringLiteral(": il primo bottone raggiunto è %1 (%2)")
                                          .arg(bottone ? didascalia(bottone) : QStringLiteral("nessuno"), fermate.join(QStringLiteral(" > ")));
+                    return;
+                }
+                // The first Enter saves.
+                QTest::keyClick(bottone, Qt::Key_Return);
+                pompa();
+                if (bottone->isEnabled()) guasti << dove + QStringLiteral(": Invio su \"Salva scheda\" non salva");
                 if (!prendi(w, Strada::Chiudi, QString(), &perche)) guasti << dove + QStringLiteral(": non si chiude (%1)").arg(perche);
                 pompa();
             });
             if (!aperta) guasti << dove + QStringLiteral(": il foglio non si apre");
+            if (!nuova.isEmpty()) sheettest::exec(f_.programma.db, nuova);
             if (!inattese.isEmpty()) guasti << dove + QStringLiteral(": ") + inattese.join(QStringLiteral(" / "));
             inattese.clear();
         }
