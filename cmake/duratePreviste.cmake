@@ -57,8 +57,8 @@ set(QUB_DURATE_PREVISTE
   invio.tst_invio_moduli 17  invio.tst_invio_registro 5  invio.tst_invio_rifiuti 16
   invio.tst_invio_schede 13  invio.tst_invio_schermo 11  invio.tst_invio_strumenti 4
   invio.tst_tastoInvio 0
-  ordine.tst_ordine_famiglie 30  ordine.tst_ordine_registro 18  ordine.tst_ordine_rifiuti 11
-  ordine.tst_ordine_strumenti 1  ordine.tst_ultimoCampo 9
+  ordine.tst_ordine_famiglie 8  ordine.tst_ordine_registro 2  ordine.tst_ordine_rifiuti 3
+  ordine.tst_ordine_strumenti 1  ordine.tst_tabPagine 15  ordine.tst_ultimoCampo 4
   packaging.tst_imbcore 3  packaging.tst_modimb 2  packaging.tst_sezimb 5
   pdf.tst_document 1  pdf.tst_drawing 2  pdf.tst_format 5  pdf.tst_forms 1
   pdf.tst_fulldocument 2  pdf.tst_images 4  pdf.tst_text 1
@@ -81,7 +81,7 @@ set(QUB_DURATE_PREVISTE
   registry.tst_tastiSaAut 1
   schema.tst_shellchanges 1  schema.tst_sqlitetool 6  schema.tst_structure 1  schema.tst_tree 1
   schermo.tst_fineSessione 12  schermo.tst_modulo_mouse 47  schermo.tst_modulo_tasti 55
-  schermo.tst_sa1_mouse 45  schermo.tst_sa1_tasti 51  schermo.tst_tenuto 35
+  schermo.tst_sa1_mouse 45  schermo.tst_sa1_tasti 51  schermo.tst_tenuto 70
   schermo.tst_tra_mouse 43  schermo.tst_tra_tasti 46
   shell.tst_domandechiusura 1  shell.tst_formats 1  shell.tst_formswitch 1
   shell.tst_importditte 5  shell.tst_inUsoAvvio 32  shell.tst_inUsoImporta 1

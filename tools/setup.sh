@@ -26,42 +26,6 @@ fi
 
 builddir=${QUB_BUILD_DIR:-build}
 
-# The number of test programs to run side by side (see "test" below): 3 for each processor
-# of ours idle over the second measured, 1 for each busy one. The processors of ours are
-# those of Cpus_allowed_list; /proc/stat gives each one's idle and busy time.
-programmi_di_prova() {
-  local nostri prima dopo
-  nostri=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status)
-  prima=$(grep '^cpu[0-9]' /proc/stat)
-  sleep 1
-  dopo=$(grep '^cpu[0-9]' /proc/stat)
-  printf '%s\n---\n%s\n' "$prima" "$dopo" | awk -v nostri="$nostri" -v tutti="$(nproc)" '
-    BEGIN {
-      k = split(nostri, parti, ",")
-      for (i = 1; i <= k; i++) {
-        if (split(parti[i], r, "-") == 2) { for (c = r[1]; c <= r[2]; c++) nostro["cpu" c] = 1 }
-        else nostro["cpu" parti[i]] = 1
-      }
-    }
-    $0 == "---" { seconda = 1; next }
-    nostro[$1] {
-      totale = 0
-      for (i = 2; i <= NF; i++) totale += $i
-      ozio = $5 + $6   # idle, iowait
-      if (!seconda) { t0[$1] = totale; o0[$1] = ozio }
-      else {
-        processori++
-        dt = totale - t0[$1]
-        if (dt > 0) libero += (ozio - o0[$1]) / dt
-      }
-    }
-    END {
-      if (processori == 0) { print 3 * tutti; exit }   # nothing measured: as on a quiet machine
-      liberi = int(libero + 0.5)
-      if (liberi > processori) liberi = processori
-      print 3 * liberi + (processori - liberi)
-    }'
-}
 # Compiled with clang: on the two processors of a build machine it builds the program and its
 # tests in less than half the time g++ takes (its precompiled headers are read only as far as
 # a file uses them); g++ builds the same sources (configure a folder of your own).
@@ -77,15 +41,15 @@ case "$mode" in
     exec "$builddir/bin/qub2026" "${@:2}"
     ;;
   test)
-    cd "$builddir"
     # How many test programs run side by side, fitted to what other work leaves of the
     # processors this command may use (nproc: all of the machine's, or those a taskset or a
     # container gives it): three on each processor found idle (many of them spend their time
     # waiting for another program's lock on a database or for a real display, not on the
-    # processor), one on each that other work keeps busy. How busy each is, is measured over
-    # one second now that the build is over (the load average of the last minute would count
-    # the build itself). QUB_TEST_PARALLELO=N runs N.
-    paralleli=${QUB_TEST_PARALLELO:-$(programmi_di_prova)}
+    # processor), one on each that other work keeps busy (tools/programmi-di-prova.sh). How
+    # busy each is, is measured over one second now that the build is over (the load average
+    # of the last minute would count the build itself). QUB_TEST_PARALLELO=N runs N.
+    paralleli=${QUB_TEST_PARALLELO:-$(tools/programmi-di-prova.sh)}
+    cd "$builddir"
     echo "Test: $paralleli programmi alla volta su $(nproc) processori" >&2
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$paralleli"
     ;;

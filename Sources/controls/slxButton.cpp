@@ -114,15 +114,12 @@ void slxButton::keyPressEvent(QKeyEvent *ev)
         return;
     case Qt::Key_Return: case Qt::Key_Enter:
         // Enter presses the button that has the focus, as Space does, by the program's one
-        // rule (tastoInvio.h): at once, and once (a key held repeats nothing; held down by
-        // Space, it is pressed when Space is released). It is not handed on to the window,
-        // whose Enter would move the focus on instead.
-        switch (tastoInvio::giudica(ev)) {
-        case tastoInvio::Invio::Nessuno: break;
-        case tastoInvio::Invio::Premi: if (!pressed_) click(); return;
-        case tastoInvio::Invio::Ripetuto: return;
-        }
-        break;
+        // rule (tastoInvio.h): at once, and once (a key held repeats nothing, tastoTenuto.h;
+        // held down by Space, it is pressed when Space is released). It is not handed on to
+        // the window, whose Enter would move the focus on instead.
+        if (tastoInvio::giudica(ev) == tastoInvio::Invio::Nessuno) break;
+        if (!pressed_) click();
+        return;
     case Qt::Key_Up: case Qt::Key_Left:
         slxForm::sendTab(false);
         return;

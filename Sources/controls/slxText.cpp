@@ -3,7 +3,6 @@
 #include "slxComboUtil.h"
 #include "slxForm.h"
 #include "msgservice.h"
-#include "tastoTenuto.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -62,7 +61,8 @@ int vbKeyAscii(const QKeyEvent *ev)
 // GuardiaTasti::pausa ms after the key that completed the entry (keys closer than that
 // are one stretch of typing), is dropped. Any other key, a click, or a longer pause ends
 // the wait: a user who paused, looked and pressed Tab meant it. Keys without a time (sent
-// by the program or a test) are not judged.
+// by the program or a test) are not judged. A key held while the field moves on never
+// comes here: its repeats in the next field are nobody's (tastoTenuto.h).
 class DopoAutoTab : public QObject {
 public:
     static DopoAutoTab &istanza()
@@ -109,7 +109,7 @@ private:
     bool giaFatto(const QKeyEvent *k) const
     {
         const auto t = quint32(k->timestamp());
-        if (t == 0 || tastoTenuto::ripetuto(k)) return false;
+        if (t == 0) return false;
         const qint32 dopo = qint32(t - tempo_);
         if (dopo < 0 || dopo >= GuardiaTasti::pausa) return false;
         const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;

@@ -2,6 +2,7 @@
 #include "tastoTenuto.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 
@@ -14,6 +15,7 @@ namespace {
 struct Voce {
     QPointer<QObject> filtro;
     quint64 ordine = 0;   // when it was added: the later, the greater
+    bool anchediNessuno = false;
 };
 
 // The filters of the program, the one added last first.
@@ -33,7 +35,14 @@ public:
     {
         // Every key is noted first, whatever a filter then does with it (the key guard keeps
         // the releases): the rule of the key held down sees them all.
-        tastoTenuto::segna(e);
+        tastoTenuto::segna(o, e);
+        // A press nobody takes reaches no control, and no shortcut: its ShortcutOverride is
+        // taken as the control's own key, then the press itself is kept here, where the
+        // window hands it to its control (a filter that sees them judges it there).
+        const QEvent::Type tipo = e->type();
+        const bool diNessuno = (tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride) &&
+                               tastoTenuto::diNessuno(static_cast<QKeyEvent *>(e));
+        if (diNessuno && !o->isWidgetType()) return false;
         // Walked by the order of addition, not by position: a filter added while one of
         // them runs comes after `sotto` and is not asked for this event, and one removed
         // meanwhile is simply not found. The list is read again after each call, as the
@@ -45,11 +54,17 @@ public:
                 if (v.ordine >= sotto) continue;
                 sotto = v.ordine;
                 f = v.filtro.data();
-                if (f) break;
+                if (f && (!diNessuno || v.anchediNessuno)) break;
+                f = nullptr;
             }
-            if (!f) return false;
-            if (f->eventFilter(o, e)) return true;
+            if (!f) break;
+            if (!f->eventFilter(o, e)) continue;
+            if (!diNessuno) return true;
+            break;
         }
+        if (!diNessuno) return false;
+        e->accept();
+        return true;
     }
 };
 
@@ -65,12 +80,12 @@ Q_COREAPP_STARTUP_FUNCTION(installa)
 
 namespace filtriProgramma {
 
-void aggiungi(QObject *filtro)
+void aggiungi(QObject *filtro, Tasti tasti)
 {
     if (!filtro) return;
     togli(filtro);
     auto &v = voci();
-    v.insert(v.begin(), Voce{filtro, ++prossimo});
+    v.insert(v.begin(), Voce{filtro, ++prossimo, tasti == Tasti::AncheDiNessuno});
 }
 
 void togli(QObject *filtro)

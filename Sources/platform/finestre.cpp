@@ -573,7 +573,8 @@ GuardiaTasti::GuardiaTasti(std::function<bool(const QObject *)> ambito, std::fun
     filtro_->arrivo = u.arrivo;
     filtro_->prima = u.tempo;
     apparsa();
-    filtriProgramma::aggiungi(filtro_);
+    // It sees also the repeats nobody takes, to tell them with its beep like any key refused.
+    filtriProgramma::aggiungi(filtro_, filtriProgramma::Tasti::AncheDiNessuno);
 }
 
 GuardiaTasti::~GuardiaTasti()

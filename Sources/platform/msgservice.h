@@ -100,8 +100,9 @@ QWidget *finestraDellaTastiera();
 //   press of it in a row (keys typed on, then Return, Return, Return).
 // A press the keyboard repeats for a key held down (tastoTenuto.h) is never an answer,
 // however long it is held: the Return that opened the box, held on, repeats 0.66 s later,
-// past the pause, and would answer a box nobody has read. Any other key is the typing
-// going on. Either is dropped (the program beeps once, at the first). The first key taken
+// past the pause, and would answer a box nobody has read (the program's filter drops it
+// before any control, the guard sees it to tell it). Any other key is the typing going on.
+// Either is dropped (the program beeps once, at the first). The first key taken
 // arms the guard, and from then on every key goes through. A key without a time (one the
 // program or a test sends itself) is never judged, nor a click (the pointer is aimed at
 // what the user sees).

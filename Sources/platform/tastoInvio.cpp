@@ -18,8 +18,7 @@ Invio giudica(const QKeyEvent *e)
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return Invio::Nessuno;
     // Ctrl, Shift, Alt or Meta with it is another command, the window's or none.
     if (e->modifiers() & ~Qt::KeypadModifier) return Invio::Nessuno;
-    // Held down, the key repeats its press (tastoTenuto.h): the button was pressed by the first.
-    return tastoTenuto::ripetuto(e) ? Invio::Ripetuto : Invio::Premi;
+    return Invio::Premi;
 }
 
 namespace {
@@ -58,7 +57,7 @@ public:
         const Invio invio = giudica(static_cast<QKeyEvent *>(e));
         if (invio == Invio::Nessuno || !b->isEnabled() || !b->isVisible()) return false;
         // Held down by Space meanwhile, it is pressed when Space is released: not twice.
-        if (invio == Invio::Premi && !b->isDown()) b->click();
+        if (!b->isDown()) b->click();
         return true;
     }
 };

@@ -9,11 +9,12 @@
 // says: a dialog's button whose "auto default" is off, which Qt leaves deaf to Enter
 // (Qt then presses the dialog's default button, or nothing), is pressed like any other.
 //
-// A press is one press: a key held down repeats nothing (its repeats are told by the rule
-// of the key held down, tastoTenuto.h, also those the window system does not mark), and the
-// button pressed is the one with the focus, never the dialog's default one instead. Space
-// held on a Qt button (push, tool, check box, option) presses it once too: the filter keeps
-// the presses it repeats. The filter takes Enter only from a focused, enabled, shown push
+// A press is one press: a key held down repeats nothing (its repeats are nobody's, by the
+// rule of the key held down, tastoTenuto.h, which the program's filter applies before this
+// one), and the button pressed is the one with the focus, never the dialog's default one
+// instead. Space held on a Qt button (push, tool, check box, option) presses it once too: the
+// filter keeps the presses it repeats there, which that rule lets through (a blank held in a
+// field types blanks). The filter takes Enter only from a focused, enabled, shown push
 // or tool button: an entry field, a check box or an option keep their own Enter (a field
 // moves on), and the message boxes keep their own (their key guard first, then Qt's Enter
 // on their focused answer).
@@ -24,7 +25,6 @@ namespace tastoInvio {
 enum class Invio {
     Nessuno,    // not an Enter that presses a button (another key, a modifier held)
     Premi,      // the button is pressed, now
-    Ripetuto,   // the same Enter repeated by the key held down: taken, nothing pressed
 };
 
 // What the key press `e` asks of a button with the focus.

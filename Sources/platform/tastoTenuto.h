@@ -1,8 +1,7 @@
 #pragma once
 // A key held down acts once: the presses the window system repeats while a key is held are
-// told apart from the presses of the user, by one rule that every control asks (Enter and
-// Space on a button, tastoInvio.h and slxButton; the key guard of the boxes and lists,
-// GuardiaTasti in msgservice.h; Enter in a list that picks with it; the about box).
+// told apart from the presses of the user, and a repeat is nobody's key unless it can only
+// do again, in the same control, what its first press did there.
 //
 // How the keyboard repeats a key held down: Windows sends its press again, marked as a
 // repeat. An X server sends, every 40 ms after the first 0.66 s, a release and a press of the
@@ -13,16 +12,34 @@
 // - the key event before it was the release of the same key at the same time: that release
 //   was no release, the key is still held, as it is until its real release (a release not
 //   followed by such a press).
-// A press that repeats does nothing a first press does: it presses no button, answers no
-// question, picks nothing from a list; only in the entry fields may Enter held go on from
-// field to field. A key held from before a box or a list appeared is thus never its answer,
-// whatever the time it is held.
 //
-// The rule sees every key event of the program as it comes, before any filter or control
-// can keep it (filtriProgramma notes each one here first). A key without a time (one the
-// program or a test sends itself) is judged by its own mark alone.
+// Whose a repeat is (`diNessuno`): the program's one filter of every event (filtriProgramma)
+// drops, before any filter or control sees it, every repeat but those of a key that types,
+// erases or moves inside the control that took its first press, while the keyboard is still
+// there:
+// - a character (a letter, a digit, a sign, the blank; Shift or AltGr with it), Backspace,
+//   Delete, the arrows, Page Up and Page Down: held in one field they type, erase, move the
+//   caret or the selection again, as in every program (a list's or a grid's mark goes on
+//   row after row); they repeat until the focus moves to another control or another window
+//   takes the keyboard (a field that moves on by itself, a Down that sends the field's Tab,
+//   a box, a list that opens), and from then on, until the key is let go, they are nobody's,
+//   also when the focus comes back;
+// - every other key (Enter, Tab, Esc, Insert, Home, End, the function keys, any key with
+//   Ctrl, Alt or Meta) is a command: it acts once, at its first press, and its repeats are
+//   nobody's wherever they come. Enter held on a button that opens a window, on a list that
+//   picks, in a field that moves on, presses, picks, moves once; Esc held closes one cell,
+//   one window.
+// So no key held from another window, from another field or from before a box or a list
+// appeared ever acts where it lands, whatever the time it is held. A press without a time
+// (one the program or a test sends itself) is judged by its own mark: a marked repeat of a
+// command is nobody's, of a key that repeats in place is taken.
+//
+// The key guard of the boxes (GuardiaTasti, msgservice.h) still sees the repeats dropped, to
+// tell them with its one beep; a control that keeps its own count of a key held in place
+// (Space on a button is pressed once, at its release; the about box) asks `ripetuto`.
 class QEvent;
 class QKeyEvent;
+class QObject;
 
 namespace tastoTenuto {
 
@@ -30,9 +47,14 @@ namespace tastoTenuto {
 // A release or any other event: false.
 bool ripetuto(const QKeyEvent *e);
 
-// Notes a key event as it comes into the program (the same event handed on to each parent
-// of its receiver is noted once). Called for every event by the program's one filter of the
-// application (filtriProgramma); other events are passed over.
-void segna(const QEvent *e);
+// Whether the press `e` is nobody's key: a repeat that acts nowhere (above). A release or
+// a first press: false.
+bool diNessuno(const QKeyEvent *e);
+
+// Notes a key event as it comes into the program, at `ricevente` (the same event handed on
+// to each parent of its receiver is noted once, where it came first), and the focus moving
+// to a control. Called for every event by the program's one filter of the application
+// (filtriProgramma); other events are passed over.
+void segna(const QObject *ricevente, const QEvent *e);
 
 } // namespace tastoTenuto

@@ -7,7 +7,6 @@
 #include "shellIcons.h"
 #include "slxForm.h"
 #include "slxLabel.h"
-#include "tastoTenuto.h"
 #include "tbButton.h"
 
 #include <QCloseEvent>
@@ -240,10 +239,10 @@ bool pickList::eventFilter(QObject *o, QEvent *e)
         auto *k = static_cast<QKeyEvent *>(e);
         const bool semplice = !(k->modifiers() & ~Qt::KeypadModifier);
         if (o == lv && semplice && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            // As "Seleziona" (nothing while it is off); not by the repeats of a key held
-            // down (tastoTenuto.h): the Enter that opened the list, or moved here from the
-            // find bar, held on, picks nothing.
-            if (!tastoTenuto::ripetuto(k)) premiBottone(0);
+            // As "Seleziona" (nothing while it is off). The repeats of a key held down are
+            // nobody's (tastoTenuto.h): the Enter that opened the list, or moved here from
+            // the find bar, held on, picks nothing.
+            premiBottone(0);
             return true;
         }
         if (o == fb->slt->Testo() && semplice && tastoDellaRicerca(k)) return true;
@@ -257,7 +256,6 @@ bool pickList::tastoDellaRicerca(QKeyEvent *k)
     switch (k->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (tastoTenuto::ripetuto(k)) return true;
         if (fb->Text().trimmed().isEmpty()) {
             lv->setFocus(Qt::OtherFocusReason);
         } else if (!trova(0)) {

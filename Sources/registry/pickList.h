@@ -23,8 +23,9 @@
 // the list has the focus on that row, and Enter again picks it; not found, a beep, and the
 // text stays selected to be typed again; with no text, Enter goes to the list. The keys
 // of the list typed in the find bar (the arrows, page up and down, F2 of the register of
-// firms) go to the list, with the focus. Enter held down acts once (tastoTenuto.h): its
-// repeats pick nothing, neither the Enter that opened the list nor one held in the find bar.
+// firms) go to the list, with the focus. Enter held down acts once, as every key of the
+// program (tastoTenuto.h): its repeats pick nothing, neither the Enter that opened the list
+// nor one held in the find bar.
 #include <QDialog>
 #include <QList>
 #include <QString>

@@ -2,7 +2,6 @@
 #include "shellIcons.h"
 #include "modMain.h"
 #include "qubClass.h"
-#include "tastoTenuto.h"
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -79,8 +78,9 @@ QString infoForm::revisione(int major, int minor, int revision)
 
 void infoForm::keyPressEvent(QKeyEvent *e)
 {
-    // A key held since before the box opened repeats its press: that is no new key.
-    if (!tastoTenuto::ripetuto(e) && !premuti_.contains(e->key())) premuti_.append(e->key());
+    // A key held since before the box opened never comes here (its repeats are nobody's,
+    // tastoTenuto.h); one held here repeats its own press.
+    if (!premuti_.contains(e->key())) premuti_.append(e->key());
 }
 
 void infoForm::keyReleaseEvent(QKeyEvent *e)

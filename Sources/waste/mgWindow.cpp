@@ -12,7 +12,6 @@
 #include "dbClass.h"
 #include "errinfo.h"
 #include "slxGrid.h"
-#include "tastoTenuto.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -427,8 +426,8 @@ bool MG_SP::eventFilter(QObject *obj, QEvent *ev)
         auto *k = static_cast<QKeyEvent *>(ev);
         if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier) {
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                // Chosen by a press, not by the repeats of a key held down (tastoTenuto.h).
-                if (!tastoTenuto::ripetuto(k)) seleziona();
+                // Chosen by a press (the repeats of a key held down are nobody's, tastoTenuto.h).
+                seleziona();
                 return true;
             }
             if (k->key() == Qt::Key_Escape) {

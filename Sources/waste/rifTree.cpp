@@ -10,7 +10,6 @@
 #include "slxForm.h"
 #include "slxLabel.h"
 #include "slxText.h"
-#include "tastoTenuto.h"
 #include "tbButton.h"
 #include "ricercaFissa.h"
 
@@ -353,8 +352,8 @@ bool rifTree::eventFilter(QObject *o, QEvent *e)
     if (o == tv && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            // Picked by a press, not by the repeats of a key held down (tastoTenuto.h).
-            if (!tastoTenuto::ripetuto(static_cast<QKeyEvent *>(e))) scegli();
+            // Picked by a press (the repeats of a key held down are nobody's, tastoTenuto.h).
+            scegli();
             return true;
         }
     }

@@ -1,7 +1,8 @@
 // qubtool: the command line, the opening of --db (a database lacking a table or a column
 // of the program's schema refused, naming it), --help, the exit codes and the message
 // sink, both through the built program and through the shared runner with commands of
-// the test; and tools/setup.sh refusing an unknown mode before it installs or builds.
+// the test; tools/setup.sh refusing an unknown mode before it installs or builds, and the
+// number of test programs its test command runs side by side.
 #include <QtTest>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -200,6 +201,69 @@ private slots:
         QCOMPARE(p.readAllStandardError(), QByteArray("uso: tools/setup.sh run|test|bench [N]\n"));
         QVERIFY2(!QFileInfo::exists(segno), qPrintable(segno));
         QVERIFY(!QFileInfo::exists(finti.filePath("build")));
+    }
+
+    // The number of test programs run side by side (tools/programmi-di-prova.sh), from the
+    // processors of ours (Cpus_allowed_list), two readings of /proc/stat a second apart and
+    // the processors nproc counts: three for each one of ours found idle (its idle and iowait
+    // time over its whole time), one for each busy one; with nothing measured, three for each
+    // processor nproc counts.
+    void programmiDiProva_data()
+    {
+        QTest::addColumn<QString>("nostri");     // Cpus_allowed_list, "" none
+        QTest::addColumn<QString>("processori"); // each cpuN's time over the second: busy/idle/iowait
+        QTest::addColumn<int>("nproc");
+        QTest::addColumn<int>("atteso");
+        QTest::newRow("four idle") << "0-3" << "0/100/0 0/100/0 0/100/0 0/100/0" << 4 << 12;
+        QTest::newRow("four busy") << "0-3" << "100/0/0 100/0/0 100/0/0 100/0/0" << 4 << 4;
+        QTest::newRow("two of four idle") << "0-3" << "0/100/0 100/0/0 0/100/0 100/0/0" << 4 << 8;
+        QTest::newRow("four half idle") << "0-3" << "50/50/0 50/50/0 50/50/0 50/50/0" << 4 << 8;
+        QTest::newRow("waiting for the disk is idle") << "0-3" << "0/0/100 100/0/0 100/0/0 100/0/0" << 4 << 6;
+        QTest::newRow("a taskset of two idle, two busy not ours") << "0-1" << "0/100/0 0/100/0 100/0/0 100/0/0" << 2 << 6;
+        QTest::newRow("ours 0,2-3 busy, 1 idle not ours") << "0,2-3" << "100/0/0 0/100/0 100/0/0 100/0/0" << 3 << 3;
+        // Nothing measured: as on a quiet machine, three for each processor nproc counts.
+        QTest::newRow("none of ours in /proc/stat") << "4-5" << "0/100/0 0/100/0 0/100/0 0/100/0" << 2 << 6;
+        QTest::newRow("no list of ours") << "" << "0/100/0 0/100/0" << 2 << 6;
+        QTest::newRow("no processor in /proc/stat") << "0-2" << "" << 3 << 9;
+    }
+    void programmiDiProva()
+    {
+        QFETCH(QString, nostri);
+        QFETCH(QString, processori);
+        QFETCH(int, nproc);
+        QFETCH(int, atteso);
+        QTemporaryDir d;
+        auto scrivi = [&d](const QString &nome, const QString &testo) {
+            QFile f(d.filePath(nome));
+            return f.open(QIODevice::WriteOnly) && f.write(testo.toLatin1()) == testo.size();
+        };
+        QString stato = QStringLiteral("Name:\tbash\nState:\tR (running)\n");
+        if (!nostri.isEmpty()) stato += QStringLiteral("Cpus_allowed:\tff\nCpus_allowed_list:\t%1\n").arg(nostri);
+        stato += QStringLiteral("Mems_allowed_list:\t0\n");
+        QVERIFY(scrivi("status", stato));
+        // Each reading as /proc/stat has it: the sum of all first, then each processor's user,
+        // nice, system, idle, iowait, irq, softirq, steal, guest, guest_nice.
+        QString prima = QStringLiteral("cpu  4000 0 4000 40000 400 0 0 0 0 0\n"), dopo = QStringLiteral("cpu  4400 0 4400 40400 400 0 0 0 0 0\n");
+        const QStringList tempi = processori.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (int i = 0; i < tempi.size(); ++i) {
+            const QStringList t = tempi[i].split(QLatin1Char('/'));
+            QCOMPARE(t.size(), 3);
+            const int occupato = t[0].toInt(), ozio = t[1].toInt(), attesa = t[2].toInt();
+            prima += QStringLiteral("cpu%1 1000 10 500 9000 100 0 20 0 0 0\n").arg(i);
+            dopo += QStringLiteral("cpu%1 %2 10 %3 %4 %5 0 20 0 0 0\n").arg(i).arg(1000 + occupato / 2).arg(500 + occupato - occupato / 2).arg(9000 + ozio).arg(100 + attesa);
+        }
+        prima += QStringLiteral("intr 12345\nctxt 678\n");
+        dopo += QStringLiteral("intr 12399\nctxt 699\n");
+        QVERIFY(scrivi("prima", prima));
+        QVERIFY(scrivi("dopo", dopo));
+        QProcess p;
+        p.start("bash", {fixture::sourceDir() + "/tools/programmi-di-prova.sh", d.filePath("status"), d.filePath("prima"),
+                         d.filePath("dopo"), QString::number(nproc)});
+        QVERIFY(fixture::attendiFine(p));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QString::fromLatin1(p.readAllStandardError()), QString());
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromLatin1(p.readAllStandardOutput()), QString::number(atteso) + QLatin1Char('\n'));
     }
 
     // The runner with a subcommand of the test: options in any order after --db,

@@ -80,9 +80,13 @@ private slots:
         QVERIFY2(fuocoSu(QStringLiteral("QRadioButton")), qPrintable(p_->stato().fuoco));
         tasti({QStringLiteral("Tab")});
         QVERIFY2(fuocoSu(QStringLiteral("QPushButton")), qPrintable(p_->stato().fuoco));
-        // "Lista": the list of declarations, its entry picked with Enter; the focus back on "Lista".
+        // "Lista": the list of declarations, its entry picked with Enter once the list has the
+        // keyboard (shown, the window manager makes it active a moment later, on a busy
+        // machine a while later: a key before that goes to the wizard below it, which takes
+        // none while the list is up); the focus back on "Lista".
         tasti({invio});
         QVERIFY2(modale(QStringLiteral("listDic")), qPrintable(p_->stato().modale));
+        QVERIFY2(fuocoSu(QStringLiteral("QTreeWidget")), qPrintable(p_->stato().fuoco));
         tasti({invio});
         QVERIFY2(modale(QStringLiteral("expForm")), qPrintable(p_->stato().modale));
         QVERIFY2(fuocoSu(QStringLiteral("QPushButton")), qPrintable(p_->stato().fuoco));

@@ -138,6 +138,16 @@ const ColonnaNota colonneNote[] = {
     {"^(AUT|ROT|FRA|IMB)$", "^frmMateriali$", 2},
 };
 
+// Whether `testo` matches the regular expression `modello` of the tables above (each compiled
+// once: the walk asks them for every control at every step).
+bool corrisponde(const char *modello, const QString &testo)
+{
+    static QHash<const char *, QRegularExpression> compilati;
+    auto it = compilati.find(modello);
+    if (it == compilati.end()) it = compilati.insert(modello, QRegularExpression(QString::fromLatin1(modello)));
+    return it->match(testo).hasMatch();
+}
+
 // The buttons a user reads among the fields, where they stand, as the walk knows them: by
 // the window's name and the button's caption.
 struct BottoneTraICampi {
@@ -159,13 +169,22 @@ bool salvataggio(const QWidget *w)
     return b && b->isEnabled() && testi.contains(b->Caption());
 }
 
+bool traICampi(const QString &finestra, const QWidget *w);
+
+// A button that runs a command (not an option or a check box), where the walk reads the
+// buttons of the window `nome`.
+bool comando(const QString &nome, QWidget *c)
+{
+    auto *b = qobject_cast<QAbstractButton *>(c);
+    return (qobject_cast<slxButton *>(c) || (b && !b->isCheckable())) && !traICampi(nome, c);
+}
+
 bool traICampi(const QString &finestra, const QWidget *w)
 {
     auto *b = qobject_cast<const QAbstractButton *>(w);
     if (!b) return false;
     for (const BottoneTraICampi &t : bottoniTraICampi)
-        if (QRegularExpression(QString::fromLatin1(t.finestre)).match(finestra).hasMatch() &&
-            QRegularExpression(QString::fromLatin1(t.testo)).match(b->text()).hasMatch())
+        if (corrisponde(t.finestre, finestra) && corrisponde(t.testo, b->text()))
             return true;
     return false;
 }
@@ -174,8 +193,7 @@ bool traICampi(const QString &finestra, const QWidget *w)
 int colonnaNota(const QString &finestra, const QWidget *w)
 {
     for (const ColonnaNota &c : colonneNote)
-        if (QRegularExpression(QString::fromLatin1(c.finestre)).match(finestra).hasMatch() &&
-            QRegularExpression(QString::fromLatin1(c.controlli)).match(w->objectName()).hasMatch())
+        if (corrisponde(c.finestre, finestra) && corrisponde(c.controlli, w->objectName()))
             return c.colonna;
     return 0;
 }
@@ -470,6 +488,53 @@ QString nonControllo(QWidget *s)
     return QString();
 }
 
+// The faults of the stop `qui` the walk has reached: no control a user sees and can type into
+// or press, out of sight, an option of its group not chosen.
+QStringList fermataGuasta(const QString &dove, QWidget *qui)
+{
+    QStringList guasti;
+    if (const QString n = nonControllo(qui); !n.isEmpty())
+        guasti << dove + QStringLiteral(": il Tab si ferma su %1, %2").arg(descrivi(qui), n);
+    else if (const QString v = fuoriVista(qui); !v.isEmpty())
+        guasti << dove + QStringLiteral(": %1 ha il fuoco ma %2").arg(descrivi(qui), v);
+    if (nonScelta(qui)) guasti << dove + QStringLiteral(": il Tab porta su %1, opzione non scelta").arg(descrivi(qui));
+    return guasti;
+}
+
+// Tab from the stop `qui` of the stops `att` in reading order: the stop reached. The stop
+// after `qui` is drawn before it has the focus: reached, it must draw itself otherwise (a
+// fault in `guasti`).
+QWidget *tabVisto(const QString &dove, QWidget *finestra, QWidget *qui, const QList<QWidget *> &att, QStringList &guasti)
+{
+    const int k = int(att.indexOf(qui));
+    QWidget *prossima = k >= 0 ? att.value((k + 1) % att.size()) : nullptr;
+    const QImage senza = prossima ? aspetto(prossima) : QImage();
+    QWidget *ora = tab(finestra, qui);
+    if (ora && ora == prossima && !senza.isNull() && differenza(senza, aspetto(ora)) < pixelDelFuoco)
+        guasti << dove + QStringLiteral(": %1 ha il fuoco ma non lo mostra (si disegna come senza)").arg(descrivi(ora));
+    return ora;
+}
+
+// The Tab from the stop `qui` reached `ora`: a fault when the focus left the window, or when
+// `ora` is not the stop after `qui` in the order as it stands now, read again into `att` (the
+// check of the field left may have turned the save button on, first among the buttons).
+// False when the walk stops there.
+bool proseguito(const QString &dove, const QString &nome, QWidget *finestra, QWidget *qui, QWidget *ora, QList<QWidget *> &att,
+                QStringList &guasti)
+{
+    if (!ora) {
+        guasti << dove + QStringLiteral(": il Tab da %1 esce dalla finestra").arg(descrivi(qui));
+        return false;
+    }
+    att = attese(nome, finestra);
+    const int i = int(att.indexOf(qui));
+    QWidget *attesa = i >= 0 ? att.value((i + 1) % att.size()) : nullptr;
+    if (ora == attesa) return true;
+    guasti << dove + QStringLiteral(": dopo %1 il Tab porta a %2 invece che a %3")
+                         .arg(descrivi(qui), descrivi(ora), attesa ? descrivi(attesa) : QStringLiteral("(nessuno)"));
+    return false;
+}
+
 // The walk of one layout of the window `nome` from its first stop.
 QStringList cammina(const QString &dove, const QString &nome, QWidget *finestra)
 {
@@ -489,19 +554,9 @@ QStringList cammina(const QString &dove, const QString &nome, QWidget *finestra)
     QList<QWidget *> visti;
     for (int passo = 0; passo < 200; ++passo) {
         visti << qui;
-        if (const QString n = nonControllo(qui); !n.isEmpty())
-            guasti << dove + QStringLiteral(": il Tab si ferma su %1, %2").arg(descrivi(qui), n);
-        else if (const QString v = fuoriVista(qui); !v.isEmpty())
-            guasti << dove + QStringLiteral(": %1 ha il fuoco ma %2").arg(descrivi(qui), v);
-        if (nonScelta(qui)) guasti << dove + QStringLiteral(": il Tab porta su %1, opzione non scelta").arg(descrivi(qui));
+        guasti << fermataGuasta(dove, qui);
         const auto box = MsgService::boxes().size();
-        // The stop Tab is to reach, drawn before it has the focus.
-        const int k = int(att.indexOf(qui));
-        QWidget *prossima = k >= 0 ? att.value((k + 1) % att.size()) : nullptr;
-        const QImage senza = prossima ? aspetto(prossima) : QImage();
-        QWidget *ora = tab(finestra, qui);
-        if (ora && ora == prossima && !senza.isNull() && differenza(senza, aspetto(ora)) < pixelDelFuoco)
-            guasti << dove + QStringLiteral(": %1 ha il fuoco ma non lo mostra (si disegna come senza)").arg(descrivi(ora));
+        QWidget *ora = tabVisto(dove, finestra, qui, att, guasti);
         if (MsgService::boxes().size() != box) {
             // A field that may not be left empty says so and keeps the focus: given a
             // value, Tab goes on.
@@ -515,18 +570,7 @@ QStringList cammina(const QString &dove, const QString &nome, QWidget *finestra)
                 break;
             }
         }
-        if (!ora) {
-            guasti << dove + QStringLiteral(": il Tab da %1 esce dalla finestra").arg(descrivi(qui));
-            break;
-        }
-        att = attese(nome, finestra);
-        const int i = int(att.indexOf(qui));
-        QWidget *attesa = i >= 0 ? att.value((i + 1) % att.size()) : nullptr;
-        if (ora != attesa) {
-            guasti << dove + QStringLiteral(": dopo %1 il Tab porta a %2 invece che a %3")
-                                 .arg(descrivi(qui), descrivi(ora), attesa ? descrivi(attesa) : QStringLiteral("(nessuno)"));
-            break;
-        }
+        if (!proseguito(dove, nome, finestra, qui, ora, att, guasti)) break;
         if (visti.contains(ora)) break;
         qui = ora;
     }
@@ -613,14 +657,42 @@ QList<QWidget *> attese(const QString &nome, QWidget *finestra)
     // The fields as read, then the buttons (that run a command) as read, but those read
     // among the fields (bottoniTraICampi); the save button, while on, first of them.
     QList<QWidget *> soloCampi, bottoni;
-    for (QWidget *c : campi) {
-        auto *b = qobject_cast<QAbstractButton *>(c);
-        const bool comando = qobject_cast<slxButton *>(c) || (b && !b->isCheckable());
-        (comando && !traICampi(nome, c) ? bottoni : soloCampi) << c;
-    }
+    for (QWidget *c : campi) (comando(nome, c) ? bottoni : soloCampi) << c;
     QList<QWidget *> letti = leggi(nome, finestra, bottoni);
     std::stable_partition(letti.begin(), letti.end(), salvataggio);
     return leggi(nome, finestra, soloCampi) + letti;
+}
+
+QStringList finoAlBottone(const QString &dove, const QString &nome, QWidget *finestra, QWidget **bottone, QStringList *fermate)
+{
+    QStringList guasti;
+    *bottone = nullptr;
+    QWidget *qui = fermataOra(finestra);
+    if (!qui) return guasti << dove + QStringLiteral(": il campo cambiato non ha il fuoco");
+    QList<QWidget *> visti;
+    QList<QWidget *> att = attese(nome, finestra);
+    for (int passo = 0; passo < 200; ++passo) {
+        visti << qui;
+        if (fermate) *fermate << descrivi(qui);
+        if (comando(nome, qui)) {
+            *bottone = qui;
+            break;
+        }
+        guasti << fermataGuasta(dove, qui);
+        const auto box = MsgService::boxes().size();
+        QWidget *ora = tabVisto(dove, finestra, qui, att, guasti);
+        if (MsgService::boxes().size() != box) {
+            guasti << dove + QStringLiteral(": un Tab da %1 apre \"%2\"").arg(descrivi(qui), MsgService::boxes().last().text);
+            break;
+        }
+        if (!proseguito(dove, nome, finestra, qui, ora, att, guasti)) break;
+        if (visti.contains(ora)) {
+            guasti << dove + QStringLiteral(": il Tab torna a %1 senza toccare un bottone").arg(descrivi(ora));
+            break;
+        }
+        qui = ora;
+    }
+    return guasti;
 }
 
 QStringList percorri(const QString &finestraNome, const QString &nome, QWidget *finestra)

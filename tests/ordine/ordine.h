@@ -51,6 +51,16 @@ strade::Famiglia strumenti(const QString &cartella);
 // A control described for a message: its kind, name, column and caption.
 QString descrivi(QWidget *w);
 
+// From the control of the window `finestra` (the family's window `nome`) that has the focus,
+// Tab pressed as the walk presses it until the focus reaches a button that runs a command:
+// each stop on the way checked as the walk checks it (a control the user sees and can type
+// into or press, in sight, showing the focus it takes, the next in reading order), no box
+// opened. The button reached in `bottone` (none when the focus left the window or came back
+// to a stop met), each stop described in `fermate`; the faults, one line each, beginning with
+// `dove`.
+QStringList finoAlBottone(const QString &dove, const QString &nome, QWidget *finestra, QWidget **bottone,
+                          QStringList *fermate = nullptr);
+
 // The test class: the family of the sweep made once, each of its windows walked at
 // 1366 x 768 and at 1024 x 600 (the main window maximised on such a screen).
 class Prova : public QObject {

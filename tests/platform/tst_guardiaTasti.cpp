@@ -204,6 +204,27 @@ private slots:
         QCOMPARE(f.dopo->text(), QString());
     }
 
+    // A letter held in a field that opened a list by itself (the guard watching the field
+    // after it, which takes the focus): its repeats reach nothing, and the guard tells them
+    // with its one beep, as any key it drops.
+    void tenutoDaPrimaUnBeep()
+    {
+        ScriptedMessages sm;
+        Finestra f;
+        QVERIFY(f.pronta());
+        const quint32 t = std::max<quint32>(battitura::orologio(), quint32(QTest::lastMouseTimestamp)) + 1000;
+        const tastiera::Stroke a{Qt::Key_A, {}};
+        battitura::evento(QEvent::KeyPress, a, QStringLiteral("a"), t);
+        QCOMPARE(f.campo->text(), QStringLiteral("RSSMRA80A01H501Xa"));
+        GuardiaTasti guardia([&f](const QObject *o) { return o == f.dopo; });
+        f.dopo->setFocus(Qt::OtherFocusReason);
+        battitura::tenutoDaPrima(a, QStringLiteral("a"), t, 6);
+        battitura::orologio() = t + 100000;
+        QCOMPARE(f.dopo->text(), QString());
+        QCOMPARE(f.campo->text(), QStringLiteral("RSSMRA80A01H501Xa"));
+        QCOMPARE(sm.beeps(), 1);
+    }
+
     // A click answers while the typing goes on: the pointer is aimed at what the user sees.
     void unClicRispondeSempre()
     {

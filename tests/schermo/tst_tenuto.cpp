@@ -6,8 +6,12 @@
 // - Return held down on each road where its repeats used to act again: the button pressed
 //   once; the question its press asked not answered by the repeats (still up when the key
 //   is let go, and answered by a Return pressed again once read); one list opened and left
-//   open; one printout; in the fields, the focus gone on from field to field, "Salva"
-//   reached and not pressed.
+//   open; one printout; in a field, the focus one field on, no further.
+// - A key held down on each road where its press brings up another window or moves the
+//   focus to another control: the press acts, none of its repeats (Return on a button that
+//   opens a module or a new sheet, on a firm of the register that fills a module, on the
+//   list of the modules; Esc in an open cell of a grid): no box, the focus where the press
+//   left it, nothing stored.
 // - "Annulla" at the question of a click on "Privati" (the waste RT with a foreign code
 //   being typed, the vehicles' RT with a quantity being typed), by Esc or by Tab and
 //   Return: the focus back in the field, its text and caret as left, the next key there.
@@ -27,6 +31,7 @@ using namespace schermo;
 namespace {
 
 enum class Tenuta { RifChiudi, RicChiudi, Elimina, SelezionaDichiarazione, Stampa, RicercaDitte, DataSA1 };
+enum class Altrove { ModuliUO, ModuliDrTra, ModuliDrCr, NuovaRif, DittaInRT, EscInCella, ListaModuli };
 enum class Annulla { Esc, TabInvio };
 
 // The held key's repeats waited for before it is let go: past "Salva" from SA1's "Data"
@@ -44,9 +49,10 @@ class tst_tenuto : public QObject {
     std::unique_ptr<Utente> u_;
     QString cartella_, db_, aperti_;
 
-    // A new database (the tests' one, with an RIF sheet of 170504, an SA-RIC sheet, an
-    // export in the log, a firm in the register, an AUT sheet with a stored RT-VEIC module)
-    // and the program started on it.
+    // A new database (the tests' one, with an RIF sheet of 170504 with two TE modules, an
+    // SA-RIC sheet, an export in the log, a firm in the register, an AUT sheet with a stored
+    // RT-VEIC module, a ROT sheet, a CR sheet with a row of 200121) and the program started
+    // on it.
     bool avvia(QString *perche)
     {
         int sa1 = 0;
@@ -58,6 +64,13 @@ class tst_tenuto : public QObject {
         if (!c.open(db_, false)) return false;
         const Value sa{sa1};
         bool ok = c.exec(QStringLiteral("INSERT INTO SezRif (saID, rifCod, sfSolidoNP, qtaProd, umiProd) VALUES (?, '170504', -1, 50000, 1)"), {sa});
+        const Value rif{c.lastInsertRowId()};
+        for (const char *te : {"00743110157', 'BETA SPA", "12345678903', 'GAMMA SRL"})
+            ok = ok && c.exec(QStringLiteral("INSERT INTO ModRif (RifID, tipoMod, codFisc, ragSoc) VALUES (?, 3, '%1')").arg(QLatin1String(te)), {rif});
+        ok = ok && c.exec(QStringLiteral("INSERT INTO SezVfu (saID, vfuTipo) VALUES (?, 2)"), {sa});
+        ok = ok && c.exec(QStringLiteral("INSERT INTO SezRaee (saID, srTipo, srRAEE) VALUES (?, 2, 21)"), {sa});
+        ok = ok && c.exec(QStringLiteral("INSERT INTO RecRaee (srID, rifCod, Posizione, qta, umi) VALUES (?, '200121', 1, 10000, 1)"),
+                          {Value{c.lastInsertRowId()}});
         ok = ok && c.exec(QStringLiteral("INSERT INTO SezRic (saID, scFraz, scR3) VALUES (?, 1, -1)"), {sa});
         ok = ok && c.exec(QStringLiteral("INSERT INTO expTab (expData, expSaID, expProv, expDic) VALUES ('2026-02-01 10:00:00', ?, 58, 1)"), {sa});
         ok = ok && c.exec(QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via) VALUES ('00743110157', 'BETA SPA', 58, 91, 'VIA MILANO')"));
@@ -80,6 +93,11 @@ class tst_tenuto : public QObject {
     }
 
     QString valore(const QString &sql) { return scalare(db_, sql); }
+    bool esegui(const QString &sql)
+    {
+        Connection c;
+        return c.open(db_, false) && c.exec(sql);
+    }
     Stato stato() { return p_->stato(); }
     bool modale(const QString &classe)
     {
@@ -130,16 +148,18 @@ class tst_tenuto : public QObject {
         return clicSu(QStringLiteral("campo ") + campo) && u_->tasti({QStringLiteral("Home"), QStringLiteral("shift+End")}) &&
                u_->scrivi(testo);
     }
-    // Return held down until the program has received its press and `ripetizioni` of its
-    // repeats, then let go; back once the program has handled the release and every key
-    // before it (a Shift pressed after it has reached the program: the server hands the
-    // keys on in their order).
-    bool tieni()
+    // A key (Return, or the X name of another: "Escape") held down until the program has
+    // received its press and `ripetizioni` of its repeats, then let go; back once the program
+    // has handled the release and every key before it (a Shift pressed after it has reached
+    // the program: the server hands the keys on in their order).
+    bool tieni(const QString &tasto = QStringLiteral("Return"))
     {
-        const int prima = tasti(QStringLiteral("Return")).first;
-        if (prima < 0 || !xdotool({QStringLiteral("keydown"), QStringLiteral("Return")})) return false;
-        const bool ripetuto = attendi([&] { return tasti(QStringLiteral("Return")).first >= prima + 1 + ripetizioni; });
-        if (!xdotool({QStringLiteral("keyup"), QStringLiteral("Return")})) return false;
+        // The observer counts the keys by Qt's portable names.
+        const QString nome = tasto == QLatin1String("Escape") ? QStringLiteral("Esc") : tasto;
+        const int prima = tasti(nome).first;
+        if (prima < 0 || !xdotool({QStringLiteral("keydown"), tasto})) return false;
+        const bool ripetuto = attendi([&] { return tasti(nome).first >= prima + 1 + ripetizioni; });
+        if (!xdotool({QStringLiteral("keyup"), tasto})) return false;
         if (!ripetuto) {
             qWarning("the server repeats no key held down (its autorepeat is off), or the program took no key");
             return false;
@@ -211,7 +231,7 @@ private slots:
         QTest::newRow("print dialog, Seleziona dichiarazione: one list") << int(Tenuta::SelezionaDichiarazione);
         QTest::newRow("print dialog, Stampa: one printout") << int(Tenuta::Stampa);
         QTest::newRow("register of firms, the find bar: nothing picked") << int(Tenuta::RicercaDitte);
-        QTest::newRow("SA1, Data: on to Salva, not pressed") << int(Tenuta::DataSA1);
+        QTest::newRow("SA1, Data: one field on") << int(Tenuta::DataSA1);
     }
     void tenuto()
     {
@@ -282,8 +302,9 @@ private slots:
             QVERIFY(finestra(QStringLiteral("SA1 - Sezione anagrafica")));
             QVERIFY(clicSu(QStringLiteral("suggerimento Apre lista delle anagrafiche")));
             QVERIFY(modale(QStringLiteral("Anagrafiche")));
-            // Into its find bar, from the list (Shift+Tab): Return there with nothing typed
-            // goes to the list.
+            // Into its find bar, from the list (Shift+Tab), once the list has the keyboard:
+            // Return there with nothing typed goes to the list.
+            QVERIFY(attendi([&] { return stato().fuoco == QLatin1String("QTreeWidget:lv"); }));
             QVERIFY(u_->tasti({QStringLiteral("shift+Tab")}));
             QVERIFY(attendi([&] { return stato().fuoco.startsWith(QLatin1String("slxText:")); }));
             QVERIFY(tieni());
@@ -302,13 +323,113 @@ private slots:
             QVERIFY(clicSu(QStringLiteral("campo Data")));
             QVERIFY(attendi([&] { return stato().testo == QLatin1String("16/01/2026"); }));
             QVERIFY(tieni());
-            // From field to field up to "Salva", which none of the repeats pressed.
-            QCOMPARE(stato().fuoco, QStringLiteral("slxButton:Salva"));
+            // Its press moves on to the next control, none of its repeats any further.
+            QCOMPARE(stato().fuoco, QStringLiteral("QCheckBox:chk1"));
             QVERIFY(p_->box().isEmpty());
             QCOMPARE(valore(QStringLiteral("SELECT saDataComp FROM SezAnag")), prima);
             break;
         }
         }
+    }
+
+    // The key held where its press brings up another window or moves the focus elsewhere:
+    // the press acts, its repeats nowhere. The windows then open, the control with the focus,
+    // no box ever shown, and a reading of the database that nothing changed.
+    void altrove_data()
+    {
+        QTest::addColumn<int>("strada");
+        QTest::addColumn<QString>("finestre");
+        QTest::addColumn<QString>("fuoco");
+        QTest::addColumn<QString>("lettura");
+        QTest::addColumn<QString>("letto");
+        const QString cf = QStringLiteral("slxText:sltCodFisc");
+        QTest::newRow("INT, Moduli UO: a new module") << int(Altrove::ModuliUO) << "Scheda INT|Modulo UO" << cf
+                                                      << "SELECT COUNT(*) FROM ModInt" << "0";
+        QTest::newRow("TRA-RAEE, Moduli DR-RAEE: a new module") << int(Altrove::ModuliDrTra) << "Scheda TRA-RAEE|Modulo DR-RAEE" << cf
+                                                                << "SELECT COUNT(*) FROM ModRaee" << "0";
+        QTest::newRow("CR-RAEE, Moduli DR-RAEE: a new module") << int(Altrove::ModuliDrCr) << "Scheda CR-RAEE|Modulo DR-RAEE" << cf
+                                                               << "SELECT COUNT(*) FROM ModRaee" << "0";
+        QTest::newRow("RIF, Nuova scheda: a new sheet") << int(Altrove::NuovaRif) << "Scheda RIF - Rifiuti" << "slxText:slt0"
+                                                        << "SELECT COUNT(*) FROM SezRif" << "1";
+        QTest::newRow("register from an RT module, the firm: the module filled") << int(Altrove::DittaInRT) << "Scheda RIF - Rifiuti|Modulo RT"
+                                                                                  << cf << "SELECT COUNT(*) FROM ModRif WHERE tipoMod = 1" << "0";
+        QTest::newRow("ROT, Esc in an open cell: the cell closed") << int(Altrove::EscInCella) << "Scheda ROT" << "slxGrid:slg0"
+                                                                  << "SELECT COUNT(*) FROM RecVfu JOIN SezVfu USING (vfuID) WHERE vfuTipo = 2" << "0";
+        QTest::newRow("TE, Return on the module list: its first field") << int(Altrove::ListaModuli) << "Scheda RIF - Rifiuti|Modulo TE"
+                                                                          << cf << "SELECT COUNT(*) FROM ModRif WHERE tipoMod = 3" << "2";
+    }
+    void altrove()
+    {
+        QFETCH(int, strada);
+        QFETCH(QString, finestre);
+        QFETCH(QString, fuoco);
+        QFETCH(QString, lettura);
+        QFETCH(QString, letto);
+        const QStringList rifiuti{QStringLiteral("Schede"), QStringLiteral("Comunicazione rifiuti"), QStringLiteral("Scheda RIF - Rifiuti")};
+        const QStringList raee{QStringLiteral("Schede"), QStringLiteral("Comunicazione RAEE")};
+        QString tasto = QStringLiteral("Return");
+        switch (Altrove(strada)) {
+        case Altrove::ModuliUO:
+            // The sheet without modules: "Moduli UO" opens a new one, its fiscal code empty.
+            QVERIFY(esegui(QStringLiteral("DELETE FROM ModInt")));
+            QVERIFY(menu({QStringLiteral("Schede"), QStringLiteral("Comunicazione rifiuti"), QStringLiteral("Scheda INT - Intermediazione")}));
+            QVERIFY(finestra(QStringLiteral("Scheda INT")));
+            QVERIFY(fuocoSenzaPremere(QStringLiteral("Moduli UO")));
+            break;
+        case Altrove::ModuliDrTra:
+        case Altrove::ModuliDrCr: {
+            const bool tra = Altrove(strada) == Altrove::ModuliDrTra;
+            QVERIFY(menu(raee + QStringList{tra ? QStringLiteral("Scheda TRA - Trattamento") : QStringLiteral("Scheda CR - Centri di raccolta")}));
+            QVERIFY(finestra(tra ? QStringLiteral("Scheda TRA-RAEE") : QStringLiteral("Scheda CR-RAEE")));
+            QVERIFY(clicSu(QStringLiteral("scheda Destinazione del rifiuto")));
+            QVERIFY(fuocoSenzaPremere(QStringLiteral("Moduli DR-RAEE")));
+            break;
+        }
+        case Altrove::NuovaRif:
+            QVERIFY(menu(rifiuti));
+            QVERIFY(finestra(QStringLiteral("Scheda RIF - Rifiuti")));
+            QVERIFY(fuocoSenzaPremere(QStringLiteral("Nuova scheda")));
+            break;
+        case Altrove::DittaInRT:
+            // A new RT module, the register opened from it: the list has the focus, on its firm.
+            QVERIFY(menu(rifiuti));
+            QVERIFY(finestra(QStringLiteral("Scheda RIF - Rifiuti")));
+            QVERIFY(clicSu(QStringLiteral("pulsante Moduli RT")));
+            QVERIFY(finestra(QStringLiteral("Modulo RT")));
+            QVERIFY(clicSu(QStringLiteral("suggerimento Apre lista delle anagrafiche")));
+            QVERIFY(modale(QStringLiteral("Anagrafiche")));
+            QVERIFY(attendi([&] { return stato().fuoco == QLatin1String("QTreeWidget:lv"); }));
+            break;
+        case Altrove::EscInCella:
+            // A quantity typed in the cell of 160106, the cell open.
+            QVERIFY(menu({QStringLiteral("Schede"), QStringLiteral("Comunicazione veicoli fuori uso"), QStringLiteral("Scheda ROT - Rottamatore")}));
+            QVERIFY(finestra(QStringLiteral("Scheda ROT")));
+            QVERIFY(clicSu(QStringLiteral("cella 160106 3")));
+            QVERIFY(attendi([&] { return stato().fuoco.startsWith(QLatin1String("slxGrid:")); }));
+            QVERIFY(u_->scrivi(QStringLiteral("3")));
+            QVERIFY(attendi([&] { return stato().testo == QLatin1String("3"); }));
+            tasto = QStringLiteral("Escape");
+            break;
+        case Altrove::ListaModuli:
+            // The list of the carriers, clicked on the new module it shows.
+            QVERIFY(menu(rifiuti));
+            QVERIFY(finestra(QStringLiteral("Scheda RIF - Rifiuti")));
+            QVERIFY(clicSu(QStringLiteral("pulsante Moduli TE")));
+            QVERIFY(finestra(QStringLiteral("Modulo TE")));
+            QVERIFY(clicSu(QStringLiteral("elemento [Nuovo]")));
+            QVERIFY(attendi([&] { return stato().fuoco == QLatin1String("QTreeWidget:lv"); }));
+            break;
+        }
+        QVERIFY(tieni(tasto));
+        const Stato ora = stato();
+        QCOMPARE(ora.finestre.join(QLatin1Char('|')), finestre);
+        QCOMPARE(ora.modale, QString());
+        QCOMPARE(ora.fuoco, fuoco);
+        QVERIFY(p_->box().isEmpty());
+        QCOMPARE(comparse(QStringLiteral("QMessageBox")), 0);
+        QCOMPARE(valore(lettura), letto);
+        // The firm picked, in the module's fields.
+        if (Altrove(strada) == Altrove::DittaInRT) QCOMPARE(ora.testo, QStringLiteral("00743110157"));
     }
 
     void annullaPrivati_data()

@@ -37,6 +37,12 @@ class TestModTE : public QObject {
     {
         return addModulo(db_, rif_, 3, {{"codFisc", Value(cf)}, {"ragSoc", Value(nome)}});
     }
+    // A key pressed where the focus is, and what it starts run.
+    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        pump();
+    }
     static QStringList colonna(QTreeWidget *lv, int c)
     {
         QStringList out;
@@ -222,10 +228,6 @@ private slots:
         ScriptedMessages sm;
         auto *w = apri<TE_SP>();
         mostra(w);
-        auto tasto = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-            QTest::keyClick(QApplication::focusWidget(), k, m);
-            pump();
-        };
         // The colour of the row of `it`, past its texts.
         auto coloreRiga = [w](QTreeWidgetItem *it) {
             const QRect r = w->lv->visualItemRect(it);
@@ -268,6 +270,53 @@ private slots:
         QVERIFY(w->cp->sltNome->Testo()->hasFocus());
         QCOMPARE(w->idModulo(), g);
         QCOMPARE(sm.boxes().size(), 1);
+    }
+
+    // Enter on another module of the list, asked first, the new carrier typed without its
+    // name: "Annulla" keeps everything as the user left it, the focus given back to the code,
+    // the last field used; "Sì" saves, which the missing name refuses, once, the focus in the
+    // name. Either way the mark goes back on the module shown and the focus stays where the
+    // question or the refusal gives it, no further: the Enter is the list's own, not also the
+    // window's move on to the next control (which would leave the empty name and refuse it a
+    // second time).
+    void invioSullaListaFermato_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("campo");   // the field with the focus then
+        const QString domanda = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?");
+        QTest::newRow("Annulla") << int(vbCancel) << QStringList{domanda} << "sltCodFisc";
+        QTest::newRow("Sì, the name missing")
+            << int(vbYes) << QStringList{domanda, QStringLiteral("Attenzione, campo nome o ragione sociale richiesto.")} << "sltNome";
+    }
+    void invioSullaListaFermato()
+    {
+        QFETCH(int, risposta);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, campo);
+        prepara();
+        const int b = addTE(cfBeta, "BETA SRL");
+        QVERIFY(parti());
+        ScriptedMessages sm;
+        auto *w = apri<TE_SP>();
+        mostra(w);
+        // The code of a new carrier, then back up to the list above it.
+        vai(w->cp->sltCodFisc);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(cfAcme));
+        tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(w->lv->hasFocus());
+        QCOMPARE(sm.boxes().size(), 0);
+        tasto(Qt::Key_Up);
+        QCOMPARE(w->lv->currentItem(), w->elementoDi(b));
+        sm.answer(risposta);
+        tasto(Qt::Key_Return);
+        QCOMPARE(messaggi(), boxes);
+        QWidget *f = QApplication::focusWidget();
+        QCOMPARE(f && f->parentWidget() ? f->parentWidget()->objectName() : QString(), campo);
+        QCOMPARE(w->idModulo(), 0);
+        QCOMPARE(w->lv->currentItem(), w->elementoNuovo());
+        QCOMPARE(w->cp->sltCodFisc->Text(), QString::fromLatin1(cfAcme));
+        QCOMPARE(moduli(), 1);
     }
 
     void virgolettaNelCodice()

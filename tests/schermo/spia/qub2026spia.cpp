@@ -20,6 +20,8 @@
 //   punto risposta <testo>      a button of the box shown
 //   punto cella <codice> <n>    the cell of column n of the row of a grid shown whose
 //                               first column reads <codice>
+//   punto scheda <testo>        the tab of a tab strip shown that reads <testo>
+//   punto elemento <testo>      the row of a list shown with a column that reads <testo>
 //     each answered "punto X Y" (the screen's coordinates) or "punto -" (not shown);
 //   tasti <tasto>               "tasti P R": the presses and releases of that key ("Return",
 //                               "Shift": Qt's portable name) the window system has handed
@@ -53,7 +55,9 @@
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTabBar>
 #include <QTableView>
+#include <QTreeWidget>
 #include <cstdio>
 #include <tuple>
 #include <unistd.h>
@@ -213,6 +217,32 @@ QString risposta(const QString &testo)
     return QStringLiteral("punto -");
 }
 
+QString scheda(const QString &testo)
+{
+    for (QWidget *f : finestre())
+        for (QTabBar *t : f->findChildren<QTabBar *>())
+            for (int i = 0; attivo(t) && i < t->count(); ++i)
+                if (senzaTasto(t->tabText(i)) == testo) return punto(t, t->tabRect(i).center());
+    return QStringLiteral("punto -");
+}
+
+QString elemento(const QString &testo)
+{
+    for (QWidget *f : finestre())
+        for (QTreeWidget *l : f->findChildren<QTreeWidget *>()) {
+            if (!attivo(l)) continue;
+            for (int i = 0; i < l->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *it = l->topLevelItem(i);
+                for (int c = 0; c < l->columnCount(); ++c)
+                    if (it->text(c).trimmed() == testo) {
+                        l->scrollToItem(it);
+                        return punto(l->viewport(), l->visualItemRect(it).center());
+                    }
+            }
+        }
+    return QStringLiteral("punto -");
+}
+
 QString cella(const QString &codice, int colonna)
 {
     for (QWidget *f : finestre())
@@ -321,6 +351,8 @@ QString esegui(const QString &riga)
     if (cosa == QLatin1String("voce")) return voce(resto);
     if (cosa == QLatin1String("chiusura")) return chiusura(resto);
     if (cosa == QLatin1String("risposta")) return risposta(resto);
+    if (cosa == QLatin1String("scheda")) return scheda(resto);
+    if (cosa == QLatin1String("elemento")) return elemento(resto);
     if (cosa == QLatin1String("cella")) return cella(resto.section(QLatin1Char(' '), 0, 0), resto.section(QLatin1Char(' '), 1, 1).toInt());
     return QStringLiteral("? ") + riga;
 }
