@@ -67,6 +67,15 @@ enum Effetto { NuovaDic, NuovaUL, AnnoPrecedente, Elimina, Riepilogo, Chiude, Li
 class TestTastiSA1 : public ProvaSA1 {
     Q_OBJECT
 
+    // SA1 opened on a fresh database made in `dir` (`path`), on a declaration stored first
+    // when `d` is given (its id in `id`, else 0), the main window active.
+    static SezAnag *sa1Su(const QTemporaryDir &dir, QString &path, int &id, const Dichiarazione *d = nullptr)
+    {
+        path = makeDb(dir.path());
+        id = d ? addDeclaration(path, *d) : 0;
+        return avviaSA1(dir.path(), path, id);
+    }
+
 private slots:
     void campoPienoPoiTab_data()
     {
@@ -379,9 +388,10 @@ private slots:
         QFETCH(QString, arrivo);
         QTemporaryDir dir;
         ScriptedMessages msgs;
-        const QString path = makeDb(dir.path());
-        const int id = salvata ? addDeclaration(path) : 0;
-        SezAnag *s = avviaSA1(dir.path(), path, id);
+        QString path;
+        int id = 0;
+        const Dichiarazione d;
+        SezAnag *s = sa1Su(dir, path, id, salvata ? &d : nullptr);
         QVERIFY(s);
         QCOMPARE(s->idMostrato(), id);
         if (!prima.isEmpty()) {
@@ -406,8 +416,9 @@ private slots:
     {
         QTemporaryDir dir;
         ScriptedMessages msgs;
-        const QString path = makeDb(dir.path());
-        SezAnag *s = avviaSA1(dir.path(), path);
+        QString path;
+        int id = 0;
+        SezAnag *s = sa1Su(dir, path, id);
         QVERIFY(s);
         QCOMPARE(fuoco(), QStringLiteral("slt0"));
         battitura::accoda({{QStringLiteral("\tROSSI SPA\t123\tMILANO\tVIA ROMA\t12\t\t02\t1234567\t381100\t5\t12\t"), 0, 40},
@@ -428,9 +439,10 @@ private slots:
     {
         QTemporaryDir dir;
         ScriptedMessages msgs;
-        const QString path = makeDb(dir.path());
-        const int id = addDeclaration(path);
-        SezAnag *s = avviaSA1(dir.path(), path, id);
+        QString path;
+        int id = 0;
+        const Dichiarazione d;
+        SezAnag *s = sa1Su(dir, path, id, &d);
         QVERIFY(s);
         QCOMPARE(fuoco(), QStringLiteral("slt0"));
         const quint32 premuto = battitura::orologio() + 1000;
