@@ -22,7 +22,10 @@
 //   slt(21) date of the declaration annulled.
 // The toolbar tbb(0) .. tbb(8): "Nuova dic.", "Nuova U.L.", "SA1 anno prec.",
 // "Elimina U.L.", "Riepilogo", "Chiudi", and the lists of declarations, firms and
-// activities. None of them runs the exit check of the field being left.
+// activities. None of them runs the exit check of the field being left. Each has its
+// access key, as the link "Copia informazioni Unità locale": Alt+N, Alt+L, Alt+1, Alt+E,
+// Alt+R, Alt+C, Alt+D, Alt+A, Alt+T, and Alt+I for the link (the pictures and the link name
+// theirs in their tool tips).
 #include <QWidget>
 #include <vector>
 #include "value.h"
