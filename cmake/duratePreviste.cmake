@@ -81,7 +81,7 @@ set(QUB_DURATE_PREVISTE
   registry.tst_tastiSaAut 1
   schema.tst_shellchanges 1  schema.tst_sqlitetool 6  schema.tst_structure 1  schema.tst_tree 1
   schermo.tst_fineSessione 12  schermo.tst_modulo_mouse 47  schermo.tst_modulo_tasti 55
-  schermo.tst_sa1_mouse 45  schermo.tst_sa1_tasti 51  schermo.tst_tenuto 70
+  schermo.tst_sa1_mouse 45  schermo.tst_sa1_tasti 51  schermo.tst_sa1_tastiera 15  schermo.tst_tenuto 70
   schermo.tst_tra_mouse 43  schermo.tst_tra_tasti 46
   shell.tst_domandechiusura 1  shell.tst_formats 1  shell.tst_formswitch 1
   shell.tst_importditte 5  shell.tst_inUsoAvvio 32  shell.tst_inUsoImporta 1

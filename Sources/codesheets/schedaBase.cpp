@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QSignalBlocker>
+#include <QApplication>
 #include <QTabBar>
 
 namespace scheda {
@@ -342,6 +343,10 @@ void schedaBase::mostraPannello(QWidget *vecchio, QWidget *nuovo)
     // The new panel and its focus first: hiding the one that held the focus would
     // otherwise pass it on to the next control of the window, a button of the bar.
     if (nuovo) nuovo->setVisible(true);
+    // On the tab strip the focus stays: the arrow keys there go through the tabs (and the
+    // form gives a tab clicked from a field the first field of its panel, seguiSchede).
+    auto *strip = qobject_cast<QTabBar *>(QApplication::focusWidget());
+    const bool sullaStriscia = strip && isAncestorOf(strip);
     // Its first field as the form finds it. A tab clicked has had what was typed on the
     // panel left checked by the form already (the strip is the form's, seguiSchede); from
     // the window's own code, the field being left is checked as leaving it would (a cell
@@ -354,7 +359,7 @@ void schedaBase::mostraPannello(QWidget *vecchio, QWidget *nuovo)
                 if (!g->Editing()) g->primaCella();
                 break;
             }
-        campo->setFocus(Qt::TabFocusReason);
+        if (!sullaStriscia) campo->setFocus(Qt::TabFocusReason);
     }
     if (vecchio && vecchio != nuovo) vecchio->setVisible(false);
 }

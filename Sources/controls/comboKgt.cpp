@@ -1,5 +1,6 @@
 #include "comboKgt.h"
 #include "slxComboUtil.h"
+#include "msgservice.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -63,6 +64,15 @@ int comboKgt::Value4Text(const QString &t)
     return 0;
 }
 
+int comboKgt::sceltaDa(int keyAscii) const
+{
+    if (keyAscii <= 32 || keyAscii == 127) return -1;
+    const QString t = QString(QChar(char16_t(keyAscii)));
+    for (int i = 0; i < cmb_->count(); ++i)
+        if (cmb_->itemText(i).startsWith(t, Qt::CaseInsensitive)) return i;
+    return -1;
+}
+
 void comboKgt::dropDown()
 {
     if (!locked_) cmb_->showPopup();
@@ -102,12 +112,9 @@ bool comboKgt::eventFilter(QObject *obj, QEvent *ev)
                     // whatever was typed a moment before: in this box, or in the grid's unit
                     // cell before this one (the grid's editor is one box), no search typed
                     // on from earlier keys.
-                    const QString t = QString(QChar(char16_t(code)));
-                    for (int i = 0; i < cmb_->count(); ++i)
-                        if (cmb_->itemText(i).startsWith(t, Qt::CaseInsensitive)) {
-                            cmb_->setCurrentIndex(i);
-                            break;
-                        }
+                    // A character that begins no unit is refused, heard as every refused key is.
+                    if (const int i = sceltaDa(code); i >= 0) cmb_->setCurrentIndex(i);
+                    else beep();
                     return true;
                 }
             }

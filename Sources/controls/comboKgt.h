@@ -41,6 +41,10 @@ public:
     // into Tab; setting the code to 0 drops the key.
     std::function<void(int &keyAscii)> onKeyPress;
 
+    // The entry a character typed chooses: the unit whose name begins with it ("k" Kg,
+    // "t" t), -1 for any other (a digit chooses none: refused, with a beep).
+    int sceltaDa(int keyAscii) const;
+
     // Opens the drop-down list (what Alt+Down does).
     void dropDown();
     QComboBox *comboBox() const { return cmb_; }

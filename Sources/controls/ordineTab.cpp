@@ -320,6 +320,14 @@ bool sposta(QWidget *finestra, bool avanti)
     return true;
 }
 
+bool precede(QWidget *finestra, QWidget *a, QWidget *b)
+{
+    if (!finestra || !a || !b || !finestra->isAncestorOf(a) || !finestra->isAncestorOf(b)) return false;
+    const QList<QWidget *> stops = fermate(finestra);
+    const qsizetype i = stops.indexOf(fermataDi(finestra, a)), j = stops.indexOf(fermataDi(finestra, b));
+    return i >= 0 && j >= 0 && i < j;
+}
+
 void inColonna(QWidget *w, int colonna) { w->setProperty(proprietaColonna, colonna); }
 
 void conICampi(QWidget *bottone) { bottone->setProperty(proprietaConICampi, true); }

@@ -40,6 +40,10 @@ namespace ordineTab {
 // previous stop, as Tab gives it. False when the focus is not in the window, or moves
 // inside a stop made of parts (a grid's editor to its cells), which Qt's own chain does.
 bool sposta(QWidget *finestra, bool avanti);
+// Whether the stop holding `a` comes before the stop holding `b` in the Tab order of
+// `finestra` (false when either is no stop of it): the focus going from `b` to `a` goes
+// back up the window.
+bool precede(QWidget *finestra, QWidget *a, QWidget *b);
 // Puts a control or a frame in column `colonna` (1, 2, ...; 0 none) of its parent: the
 // controls of one column are read one after the other (the property "qubColonna").
 void inColonna(QWidget *w, int colonna);

@@ -8,6 +8,7 @@
 #include "twips.h"
 #include "itformat.h"
 #include "vb.h"
+#include "msgservice.h"
 #include <QApplication>
 #include <QPointer>
 #include <memory>
@@ -933,8 +934,20 @@ bool slxGrid::viewKeyPress(QKeyEvent *e)
             if (!rangeSelected() && canEdit()) startEdit(0);
             return true;
         }
-        if (code > 32 && !rangeSelected() && canEdit() && (editType_ == gridColumn::Combo || isStartKey(code)))
+        if (code > 32 && !rangeSelected() && canEdit() && (editType_ == gridColumn::Combo || isStartKey(code))) {
+            // A unit cell opens on the character of a unit ("k" Kg, "t" t); any other (the
+            // digits of a quantity typed one cell too far) is refused, heard as every
+            // refused key is, and opens nothing.
+            if (editType_ == gridColumn::Combo) {
+                const gridColumn *col = ColumnHeader(Col());
+                const comboKgt *c = col ? comboEditor(col->comboIndex) : nullptr;
+                if (c && c->sceltaDa(code) < 0) {
+                    beep();
+                    return true;
+                }
+            }
             startEdit(code);
+        }
         return true; // characters never reach the view (no type-ahead search)
     }
     return false;

@@ -130,6 +130,10 @@ void slxLabel::mouseReleaseEvent(QMouseEvent *ev)
 
 bool slxLabel::event(QEvent *ev)
 {
+    if (ev->type() == QEvent::Shortcut && accessoComeClic_) {
+        if (isEnabled() && isVisible() && !accessoRipetuto(static_cast<QShortcutEvent *>(ev))) emit Click();
+        return true;
+    }
     if (ev->type() == QEvent::Shortcut) {
         // The access key reaches the control after the label, as a caption does.
         if (QWidget *next = nextInFocusChain()) {

@@ -3,7 +3,8 @@
 // mapping), a caption placed by margins, alignment and vertical position, on
 // one line or word-wrapped, with "&" shown as an underlined access key. It
 // also serves as a panel: controls placed on it hide and disable with it.
-// The access key moves the focus to the next control after the label.
+// The access key moves the focus to the next control after the label; a label that
+// serves as a link (setAccessoComeClic) is clicked by it instead.
 #include <QColor>
 #include <QWidget>
 
@@ -42,6 +43,9 @@ public:
     // rectangle when the caption has no such characters.
     QRect rettangoloCaratteri(int inizio, int quanti) const;
     int edgeKind() const { return edgeKind_; }
+    // A label clicked as a link: its access key raises Click, as a click does (a key held
+    // down clicks once), instead of moving the focus on.
+    void setAccessoComeClic(bool on) { accessoComeClic_ = on; }
 
 signals:
     void Click();
@@ -69,4 +73,5 @@ private:
     int position_ = 0;
     QRect textRect_;
     int shortcutId_ = 0;
+    bool accessoComeClic_ = false;
 };

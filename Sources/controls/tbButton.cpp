@@ -1,6 +1,7 @@
 #include "tbButton.h"
 
 #include <QMouseEvent>
+#include <QShortcutEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -21,6 +22,29 @@ void tbButton::setBackColor(const QColor &c)
     QPalette p = palette();
     p.setColor(QPalette::Button, c);
     setPalette(p);
+}
+
+void tbButton::setCaption(const QString &c)
+{
+    caption_ = c;
+    grabAccessKey(this, c, accessKey_, shortcutId_);
+    relayout();
+}
+
+void tbButton::setTastoAccesso(const QString &tasto)
+{
+    grabAccessKey(this, QLatin1Char('&') + tasto, accessKey_, shortcutId_);
+}
+
+bool tbButton::event(QEvent *ev)
+{
+    if (ev->type() == QEvent::Shortcut) {
+        // The access key: a click, as the mouse's. The button takes no focus, so the
+        // control being typed keeps it, with what it holds.
+        if (isEnabled() && isVisible() && !accessoRipetuto(static_cast<QShortcutEvent *>(ev))) emit Click();
+        return true;
+    }
+    return QWidget::event(ev);
 }
 
 void tbButton::relayout()

@@ -1,9 +1,12 @@
 #pragma once
 // The light toolbar button of the list windows, the navigator and the find
 // bar: picture and caption, a thin raised edge (none at rest when Flat, then
-// an optional Underline), sunk by one pixel while pressed. Mouse only: no
-// focus, no keys, no access key. Click when the left button is released
-// over it.
+// an optional Underline), sunk by one pixel while pressed. It takes no focus.
+// Click when the left button is released over it, and at the access key: Alt and
+// the letter the caption underlines ("&Nuova dic."), or the one a button showing a
+// picture alone is given (setTastoAccesso), clicks it as the mouse does, the focus
+// staying where it is (the field being typed keeps it, unchecked); a key held down
+// clicks once.
 #include "pointerTipProps.h"
 #include "slxModule.h"
 #include <QColor>
@@ -16,7 +19,11 @@ public:
     explicit tbButton(QWidget *parent = nullptr);
 
     QString Caption() const { return caption_; }
-    void setCaption(const QString &c) { caption_ = c; relayout(); }
+    void setCaption(const QString &c);
+    // The access key of a button that shows a picture alone: Alt and `tasto` click it
+    // (the window names it where the user finds it, in the button's tool tip).
+    void setTastoAccesso(const QString &tasto);
+    QString accessKey() const { return accessKey_; }
     bool Flat() const { return flat_; }
     void setFlat(bool f) { flat_ = f; edge_ = f ? EdgeNone : BdrRaisedInner; update(); }
     QColor ForeColor() const { return foreColor_; }
@@ -53,13 +60,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *) override;
     void enterEvent(QEnterEvent *) override;
     void leaveEvent(QEvent *) override;
+    bool event(QEvent *) override;
 
 private:
     void relayout();
     bool tracks() const { return flat_ || foreColor_ != foreOver_; }
     bool inside(const QPoint &p) const { return p.x() >= 0 && p.y() >= 0 && p.x() <= width() && p.y() <= height(); }
 
-    QString caption_;
+    QString caption_, accessKey_;
+    int shortcutId_ = 0;
     bool flat_ = false;
     QColor foreColor_, foreOver_, textColor_, underlineColor_;
     int picPosition_ = 0;

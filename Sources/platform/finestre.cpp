@@ -3,6 +3,7 @@
 // libraries. It registers itself as the program loads.
 #include "finestre.h"
 #include "filtriProgramma.h"
+#include "itformat.h"
 #include "msgservice.h"
 #include "tastoInvio.h"
 #include "tastoTenuto.h"
@@ -13,8 +14,10 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -241,6 +244,58 @@ int showRealBox(const QString &text, int style, const QString &title, const Rito
     return answer;
 }
 
+// The files a file dialog lists, their size, kind and date in Italian. The toolkit's list
+// writes the size and the date by the machine's locale ("1.27 MiB", "16 Dec"), and a
+// folder's kind untranslated; the kind of a file is its type's name in the language the
+// program gives the toolkit (Italian, appMain.h). The size and the date follow the
+// program's own rules (itformat.h), whatever the machine's locale.
+class ElencoFileItaliano : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    enum Colonna { Nome, Dimensione, Tipo, Data };
+
+    QVariant data(const QModelIndex &indice, int ruolo) const override
+    {
+        auto *m = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (!m || ruolo != Qt::DisplayRole || indice.column() == Nome)
+            return QIdentityProxyModel::data(indice, ruolo);
+        const QModelIndex s = mapToSource(indice);
+        const QFileInfo f = m->fileInfo(s);
+        switch (indice.column()) {
+        case Dimensione: return f.isDir() ? QString() : dimensione(m->size(s));
+        case Tipo:
+            if (f.isRoot()) return QStringLiteral("Unità");
+            if (f.isDir()) return QStringLiteral("Cartella");
+            return QIdentityProxyModel::data(indice, ruolo);
+        case Data: return itfmt::formatDateTime(m->lastModified(s), QStringLiteral("dd/mm/yyyy hh:nn"));
+        default: return QIdentityProxyModel::data(indice, ruolo);
+        }
+    }
+
+    // "512 byte", "1,50 KB", "1,27 MB": multiples of 1024, two decimals.
+    static QString dimensione(qint64 byte)
+    {
+        if (byte < 1024) return QStringLiteral("%1 byte").arg(byte);
+        static const char *const unita[] = {"KB", "MB", "GB", "TB"};
+        double v = double(byte) / 1024;
+        int u = 0;
+        while (v >= 1024 && u < 3) {
+            v /= 1024;
+            ++u;
+        }
+        return itfmt::fixed(v, 2) + QLatin1Char(' ') + QLatin1String(unita[u]);
+    }
+};
+
+// The program's own file dialog (never the desktop's, which speaks the desktop's language),
+// its list in Italian.
+void inItaliano(QFileDialog &dialogo)
+{
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setProxyModel(new ElencoFileItaliano(&dialogo));
+}
+
 QString dialogoVero(finestre::Dialogo tipo, QWidget *parent, const QString &title, const QString &dir,
                     const QString &filter, int filterIndex, const QString &suffix,
                     const std::function<bool(const QString &)> &accettato)
@@ -251,14 +306,20 @@ QString dialogoVero(finestre::Dialogo tipo, QWidget *parent, const QString &titl
     QString scelta = filterIndex >= 1 && filterIndex <= voci.size() ? voci.at(filterIndex - 1) : QString();
     const Ritorno prima = primaDelBox();
     if (tipo == finestre::Dialogo::Cartella) {
-        const QString cartella = QFileDialog::getExistingDirectory(parent, title, dir);
+        QFileDialog dialogo(parent, title, dir);
+        dialogo.setFileMode(QFileDialog::Directory);
+        dialogo.setOption(QFileDialog::ShowDirsOnly);
+        inItaliano(dialogo);
+        const bool scelta = dialogo.exec() == QDialog::Accepted;
+        const QStringList scelti = dialogo.selectedFiles();
         restituisci(prima);
-        return cartella;
+        return scelta && !scelti.isEmpty() ? scelti.first() : QString();
     }
     // The dialog itself adds the default extension to a typed name without one. The
     // question about an existing file is the service's (`accettato`), asked after the
     // name has been judged.
     QFileDialog dialogo(parent, title, dir, f);
+    inItaliano(dialogo);
     dialogo.setAcceptMode(tipo == finestre::Dialogo::Salva ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialogo.setFileMode(tipo == finestre::Dialogo::Salva ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (tipo == finestre::Dialogo::Salva) dialogo.setOption(QFileDialog::DontConfirmOverwrite);

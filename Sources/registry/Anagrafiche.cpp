@@ -44,9 +44,13 @@ const QString Anagrafiche::sqlLista = QStringLiteral(
 
 Anagrafiche::Anagrafiche(modalClass &mc, QWidget *parent)
     : pickList(mc, QStringLiteral("Anagrafiche"), parent,
-               {{QStringLiteral("Modifica"), 10}, {QStringLiteral("Elimina"), 7}})
+               {{QStringLiteral("&Modifica"), 10}, {QStringLiteral("&Elimina"), 7}})
 {
     setWindowTitle(QStringLiteral("Anagrafiche"));
+    // Every command of the bar has its access key, the letter its caption underlines (the
+    // list's Enter also picks, its F2 edits, Esc closes).
+    tbb[0]->setCaption(QStringLiteral("&Seleziona"));
+    tbb.back()->setCaption(QStringLiteral("&Chiudi"));
     impostaColonne({{QStringLiteral("Codice fiscale"), 140},
                     {QStringLiteral("Ragione sociale"), 260},
                     {QStringLiteral("Ubicazione"), 200},

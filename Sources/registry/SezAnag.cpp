@@ -252,7 +252,9 @@ void SezAnag::costruisci()
     b0->setGeometry(0, 0, larghezza, hBar);
     b0->setAppearance(3);
     const int wb = 128;
-    const char *captions[6] = {"Nuova dic.", "Nuova U.L.", "SA1 anno prec.", "Elimina U.L.", "Riepilogo", "Chiudi"};
+    // Each command has its access key, the letter its caption underlines, out of the way
+    // of the main window's menus (Alt+S, Alt+U, Alt+P) and of the fields' own keys.
+    const char *captions[6] = {"&Nuova dic.", "Nuova U.&L.", "SA&1 anno prec.", "&Elimina U.L.", "&Riepilogo", "&Chiudi"};
     const int immagini[6] = {16, 15, 18, 7, 17, 2};
     for (int i = 0; i < 6; ++i) {
         const int x = i < 5 ? 6 + i * (wb + 4) : larghezza - 6 - 100;
@@ -264,8 +266,15 @@ void SezAnag::costruisci()
     slxLabel *b1 = banda(corpo, QStringLiteral("Anno di dichiarazione: %1").arg(qub ? qub->AnnoDichiarazione() : 2025), y, primaRiga + 2 * passo + 6);
     etichetta(b1, QStringLiteral("Codice fiscale:"), etichettaX, primaRiga, campoX - etichettaX);
     campo(0, b1, campoX, primaRiga, 160);
-    bottone(6, b1, QString(), 23, campoX + 166, primaRiga - 2, 26, 26)->setToolTipText(QStringLiteral("Apre lista delle dichiarazioni inserite"));
-    bottone(7, b1, QString(), 3, campoX + 194, primaRiga - 2, 26, 26)->setToolTipText(QStringLiteral("Apre lista delle anagrafiche"));
+    // The buttons that show a picture alone say their access key in their tool tip.
+    auto lista = [](tbButton *b, const QString &testo, const QString &tasto) {
+        b->setTastoAccesso(tasto);
+        b->setToolTipText(QStringLiteral("%1 (Alt+%2)").arg(testo, tasto));
+    };
+    lista(bottone(6, b1, QString(), 23, campoX + 166, primaRiga - 2, 26, 26), QStringLiteral("Apre lista delle dichiarazioni inserite"),
+          QStringLiteral("D"));
+    lista(bottone(7, b1, QString(), 3, campoX + 194, primaRiga - 2, 26, 26), QStringLiteral("Apre lista delle anagrafiche"),
+          QStringLiteral("A"));
     etichetta(b1, QStringLiteral("Nome o ragione sociale:"), etichettaX, primaRiga + passo, campoX - etichettaX);
     campo(1, b1, campoX, primaRiga + passo, 480);
 
@@ -300,7 +309,8 @@ void SezAnag::costruisci()
     r += passo;
     etichetta(b2, QStringLiteral("Codice ISTAT attività prevalente nell'unità locale:"), etichettaX, r, 360);
     campo(9, b2, 380, r, 90);
-    bottone(8, b2, QString(), 5, 476, r - 2, 26, 26)->setToolTipText(QStringLiteral("Apre lista delle attività economiche"));
+    lista(bottone(8, b2, QString(), 5, 476, r - 2, 26, 26), QStringLiteral("Apre lista delle attività economiche"),
+          QStringLiteral("T"));
     r += passo;
     etichetta(b2, QStringLiteral("Totale addetti unità locale:"), etichettaX, r, campoX - etichettaX);
     campo(10, b2, campoX, r, 70);
@@ -327,7 +337,11 @@ void SezAnag::costruisci()
     etichetta(b3, QStringLiteral("Prefisso e n° telefonico:"), 300, r, 180);
     campo(16, b3, 480, r, 60);
     campo(17, b3, 546, r, 124);
-    labCopy = new slxLabel(QStringLiteral("Copia informazioni Unità locale"), b3);
+    // Its access key clicks it; drawn underlined whole as a link, it names the key in its
+    // tool tip too.
+    labCopy = new slxLabel(QStringLiteral("Copia &informazioni Unità locale"), b3);
+    labCopy->setAccessoComeClic(true);
+    labCopy->setToolTip(QStringLiteral("Copia informazioni Unità locale (Alt+I)"));
     labCopy->setFont(normale);
     labCopy->setObjectName(QStringLiteral("labCopy"));
     labCopy->setAlignment(1);
@@ -574,12 +588,34 @@ bool SezAnag::askSave()
 
 // ====================================================================== field checks
 
+bool SezAnag::richiestoDaChiedere(QWidget *control) const
+{
+    // A new entry nothing has been typed in yet: there is nothing to protect, whatever
+    // the focus goes to.
+    slxForm *f = rw_->form();
+    if (id_ == 0 && !f->modified() && f->entrateInSospeso(true).isEmpty()) return false;
+    // The focus going back up the form (Shift+Tab, a click on a field above).
+    QWidget *verso = QApplication::focusWidget();
+    auto *io = const_cast<SezAnag *>(this);
+    return !(verso && verso != control && !control->isAncestorOf(verso) && ordineTab::precede(io, verso, control));
+}
+
 void SezAnag::validaCampo(QWidget *control, bool &cancel)
 {
+    // Only leaving a field on the way on, in a declaration being typed, leaves the
+    // declaration: then a required field left empty is asked for. Back up the form, or on
+    // a new entry nothing has been typed in, it is not (the check before saving asks for
+    // every one); what was typed is checked all the same.
+    const bool richiesto = richiestoDaChiedere(control);
     for (int i = 0; i < 2; ++i) {
         if (control != cmbCom[size_t(i)]) continue;
+        comboCom *c = cmbCom[size_t(i)];
         bool cambiato = false;
-        if (!cmbCom[size_t(i)]->Match(cambiato)) {
+        const int livello = c->Required;
+        if (!richiesto) c->Required = 0;
+        const bool preso = c->Match(cambiato);
+        c->Required = livello;
+        if (!preso) {
             cancel = true;
             return;
         }
@@ -596,7 +632,11 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
     slxText *t = *it;
     const Value prima = t->oldValue();
     bool cambiato = false;
-    if (!t->Match(cambiato)) {
+    const int livello = t->Required();
+    if (!richiesto) t->setRequired(0);
+    const bool preso = t->Match(cambiato);
+    t->setRequired(livello);
+    if (!preso) {
         cancel = true;
         return;
     }
@@ -682,7 +722,9 @@ bool SezAnag::controllaScheda()
         comboCom *c = cmbCom[size_t(i)];
         return c->Value() == 0 ? !manca(c, c->MsgRequired) : false;
     };
-    if (vuoto(1) || senzaComune(0) || vuoto(4) || vuoto(9) || vuoto(10) || vuoto(11) || senzaComune(1) || vuoto(13)
+    // The fiscal code first: a new entry may have been typed without it (its field is not
+    // asked for while nothing has been typed, nor on the way back up the form).
+    if (vuoto(0) || vuoto(1) || senzaComune(0) || vuoto(4) || vuoto(9) || vuoto(10) || vuoto(11) || senzaComune(1) || vuoto(13)
         || vuoto(18) || vuoto(19) || vuoto(20))
         return false;
     if (chk[1]->isChecked()) {

@@ -22,7 +22,10 @@
 //   slt(21) date of the declaration annulled.
 // The toolbar tbb(0) .. tbb(8): "Nuova dic.", "Nuova U.L.", "SA1 anno prec.",
 // "Elimina U.L.", "Riepilogo", "Chiudi", and the lists of declarations, firms and
-// activities. None of them runs the exit check of the field being left.
+// activities. None of them runs the exit check of the field being left. Each has its
+// access key, as the link "Copia informazioni Unità locale": Alt+N, Alt+L, Alt+1, Alt+E,
+// Alt+R, Alt+C, Alt+D, Alt+A, Alt+T, and Alt+I for the link (the pictures and the link name
+// theirs in their tool tips).
 #include <QWidget>
 #include <vector>
 #include "value.h"
@@ -71,6 +74,11 @@ public:
 
     // The exit check of a control (what the window does when the focus leaves it).
     void validaCampo(QWidget *control, bool &cancel);
+    // Whether leaving `control` now asks for it when it is required and empty: the focus
+    // going on down the form in a declaration being typed (a stored one, or a new one with
+    // something typed in it); not back up the form, nor on a new entry nothing has been
+    // typed in yet.
+    bool richiestoDaChiedere(QWidget *control) const;
 
     static const QString msgModificata;     // "Attenzione, anagrafica modificata, vuoi salvarla?"
     static const QString msgDatiCambiati;   // "Attenzione dati cambiati, vuoi salvarli?"

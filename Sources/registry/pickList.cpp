@@ -32,7 +32,7 @@ QHash<QString, QString> &ricerche()
 
 int larghezzaBottone(const QString &caption)
 {
-    return 40 + 7 * int(caption.size());
+    return 40 + 7 * int(caption.size() - caption.count(QLatin1Char('&')));
 }
 } // namespace
 

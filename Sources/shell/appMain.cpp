@@ -1,6 +1,7 @@
 #include "appMain.h"
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <memory>
@@ -71,6 +72,11 @@ bool traduciDialoghiStandard()
 {
     static QTranslator *traduzione = nullptr;
     if (traduzione) return true;
+    // What the toolkit writes by the locale it is given (the kind of a file in a file
+    // dialog) in Italian: a locale of the program's, never the machine's. The program's own
+    // numbers and dates follow itformat.h and ask no locale; the file dialogs write sizes
+    // and dates by those rules too (finestre.cpp).
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     auto *t = new QTranslator(qApp);
     if (!t->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete t;

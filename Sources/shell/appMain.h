@@ -27,7 +27,9 @@ int eseguiFinoAllaChiusura(const QStringList &argomenti, const QString &cartella
 
 // The standard dialogs and menus of the toolkit (file dialogs, the entry fields' menu)
 // speak Italian like the rest of the program, whatever the machine's language: loads
-// the toolkit's Italian translation when it is installed. True when loaded.
+// the toolkit's Italian translation when it is installed, and gives the toolkit an
+// Italian locale for what it writes by it (the kinds of file in the file dialogs, whose
+// sizes and dates follow the program's own rules). True when the translation is loaded.
 bool traduciDialoghiStandard();
 
 // Releases the process-wide objects: the data-access object (closing both

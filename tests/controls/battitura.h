@@ -24,6 +24,11 @@
 
 namespace battitura {
 
+// Alt and the key of `c` held with it (an access key: alt('n') is Alt+N), as one character of
+// what digita and accoda type.
+constexpr char16_t altBase = 0xE000;
+inline QString alt(char c) { return QString(QChar(char16_t(altBase + c))); }
+
 // The key and the text a character of `digita` stands for.
 inline void tastoDi(QChar c, tastiera::Stroke &k, QString &testo)
 {
@@ -36,7 +41,16 @@ inline void tastoDi(QChar c, tastiera::Stroke &k, QString &testo)
     case 1: k = {Qt::Key_End, {}}; break;
     case 2: k = {Qt::Key_Down, {}}; break;
     case 3: k = {Qt::Key_Up, {}}; break;
+    case 4: k = {Qt::Key_Backtab, Qt::ShiftModifier}; break;
     default:
+        if (c.unicode() >= altBase && c.unicode() < altBase + 128) {
+            // Alt and a key: an access key (alt()).
+            const QChar tasto(char16_t(c.unicode() - altBase));
+            k = tastiera::italianKey(tasto.unicode(), tastiera::Keys);
+            k.mods |= Qt::AltModifier;
+            testo = tasto;
+            break;
+        }
         k = tastiera::italianKey(c.unicode(), tastiera::Keys);
         testo = c;
         break;
@@ -50,8 +64,8 @@ enum Modo {
 };
 
 // Types `s` into whatever has the focus: '\t' is Tab, '\b' Backspace, '\r' Enter,
-// '\x1' End, '\x2' Down, '\x3' Up; the other characters as the Italian keyboard types
-// them; '\x1b' is Esc. Returns once every key has been delivered (with DiSeguito nothing else has run).
+// '\x1' End, '\x2' Down, '\x3' Up, '\x4' Shift+Tab, alt(c) Alt and c; the other characters
+// as the Italian keyboard types them; '\x1b' is Esc. Returns once every key has been delivered (with DiSeguito nothing else has run).
 inline void digita(const QString &s, Modo modo)
 {
     int inAttesa = 0;

@@ -706,6 +706,49 @@ private slots:
         QCOMPARE(g->TextMatrix(1, 4), Value(2));
         QCOMPARE(g->Col(), 4); // AutoTab 0: the cell stays
     }
+    // Digits typed on a unit cell (a quantity typed one cell too far: "600") are refused and
+    // heard, each with its beep, as every refused key is; on the cells they open nothing,
+    // in the open unit box they change nothing; a unit's letter then is taken.
+    void unitCellRefusesDigits_data()
+    {
+        QTest::addColumn<bool>("aperta");   // typed in the unit box opened with Enter
+        QTest::newRow("on the cells") << false;
+        QTest::newRow("in the open box") << true;
+    }
+    void unitCellRefusesDigits()
+    {
+        QFETCH(bool, aperta);
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 1);
+        g->setTextMatrix(1, 4, Value(2));
+        g->setCol(4);
+        g->AutoTab = 0;
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        QWidget *dove = g->cellArea();
+        if (aperta) {
+            QTest::keyClick(g->cellArea(), Qt::Key_Return);
+            QVERIFY(g->Editing());
+            g->comboEditor()->comboBox()->hidePopup();
+            dove = g->comboEditor()->comboBox();
+            QTRY_VERIFY(dove->hasFocus());
+        }
+        const int prima = MsgService::beepCount();
+        QTest::keyClicks(dove, QStringLiteral("600"));
+        QCOMPARE(MsgService::beepCount() - prima, 3);
+        QCOMPARE(g->Editing(), aperta);
+        if (aperta) QCOMPARE(g->comboEditor()->Text(), QString("t"));
+        QCOMPARE(g->TextMatrix(1, 4), Value(2));
+        // A unit's letter is taken: "k" chooses Kg.
+        QTest::keyClick(aperta ? dove : g->cellArea(), Qt::Key_K);
+        QVERIFY(g->Editing());
+        QCOMPARE(g->comboEditor()->Text(), QString("Kg"));
+        QTest::keyClick(g->comboEditor()->comboBox(), Qt::Key_Return);
+        QTRY_VERIFY(!g->Editing());
+        QCOMPARE(g->TextMatrix(1, 4), Value(1));
+        QCOMPARE(MsgService::beepCount() - prima, 3);
+    }
     // The unit of each row typed one after the other, at a typist's pace: the letter of
     // each cell chooses its unit, whatever was typed in the cell before (the cells' editor
     // is one box; a letter typed a moment ago is no part of this one's choice). So in one

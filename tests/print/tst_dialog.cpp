@@ -108,6 +108,34 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
+    // The captions of the twelve boxes, each at its place: column after column, three rows
+    // each ("Schede INT" under "Scheda MAT", in the plural of the sheets one declaration may
+    // hold several of).
+    void didascalie_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("didascalia");
+        const char *testi[12] = {"Sezione anagrafica", "Schede SA-AUT", "Schede SA-RIC", "Scheda RIF",
+                                 "Scheda MAT",         "Schede INT",    "Scheda AUT",    "Scheda ROT",
+                                 "Scheda FRA",         "Scheda IMB",    "Schede TRA-RAEE", "Schede CR-RAEE"};
+        for (int i = 0; i < 12; ++i) QTest::newRow(testi[i]) << i << QString::fromUtf8(testi[i]);
+    }
+    void didascalie()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, didascalia);
+        Sessione s;
+        prnDich d;
+        QCOMPARE(d.chk[size_t(box)]->text(), didascalia);
+        // Column box / 3, row box % 3: below the one before it, or at the top of the next column.
+        if (box % 3 != 0) {
+            QCOMPARE(d.chk[size_t(box)]->x(), d.chk[size_t(box - 1)]->x());
+            QVERIFY(d.chk[size_t(box)]->y() > d.chk[size_t(box - 1)]->y());
+        } else if (box > 0) {
+            QVERIFY(d.chk[size_t(box)]->x() > d.chk[size_t(box - 1)]->x());
+        }
+    }
+
     void selezionaEDeseleziona()
     {
         Sessione s;

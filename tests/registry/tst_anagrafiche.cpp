@@ -95,7 +95,7 @@ private slots:
         QVERIFY(!modal->showDitte(Value()));
         QCOMPARE(titolo, QStringLiteral("Anagrafiche"));
         QCOMPARE(colonne, (QStringList{"Codice fiscale", "Ragione sociale", "Ubicazione", "Comune", "Prov."}));
-        QCOMPARE(bottoni, (QStringList{"Seleziona", "Modifica", "Elimina", "Chiudi"}));
+        QCOMPARE(bottoni, (QStringList{"&Seleziona", "&Modifica", "&Elimina", "&Chiudi"}));
         QVERIFY(ricerca);
         QVERIFY(!pannello);
         // By name without regard to case.
@@ -151,7 +151,7 @@ private slots:
             chiusa = w->chiusa();
         });
         QVERIFY(!modal->showDitte(Value()));
-        QCOMPARE(stato, (QStringList{"Seleziona off", "Modifica off", "Elimina off", "Chiudi on"}));
+        QCOMPARE(stato, (QStringList{"&Seleziona off", "&Modifica off", "&Elimina off", "&Chiudi on"}));
         QVERIFY(!ricerca);
         QVERIFY(!pannello);
         QVERIFY(!chiusa);

@@ -80,14 +80,15 @@ private slots:
         QVERIFY(!s->tbb[2]->isEnabled());   // no previous year's database
         QVERIFY(s->tbb[0]->isEnabled());
         QVERIFY(!s->labCopy->isHidden());
-        QCOMPARE(s->labCopy->Caption(), QStringLiteral("Copia informazioni Unità locale"));
+        // Each command with its access key: the letter underlined, or named in the tool tip.
+        QCOMPARE(s->labCopy->Caption(), QStringLiteral("Copia &informazioni Unità locale"));
         QCOMPARE(mainForm::instance()->panelText(2), QString());
         QCOMPARE(msgs.boxes().size(), 0);
-        const QStringList captions = {"Nuova dic.", "Nuova U.L.", "SA1 anno prec.", "Elimina U.L.", "Riepilogo", "Chiudi"};
+        const QStringList captions = {"&Nuova dic.", "Nuova U.&L.", "SA&1 anno prec.", "&Elimina U.L.", "&Riepilogo", "&Chiudi"};
         for (int i = 0; i < 6; ++i) QCOMPARE(s->tbb[size_t(i)]->Caption(), captions[i]);
-        QCOMPARE(s->tbb[6]->ToolTipText(), QStringLiteral("Apre lista delle dichiarazioni inserite"));
-        QCOMPARE(s->tbb[7]->ToolTipText(), QStringLiteral("Apre lista delle anagrafiche"));
-        QCOMPARE(s->tbb[8]->ToolTipText(), QStringLiteral("Apre lista delle attività economiche"));
+        QCOMPARE(s->tbb[6]->ToolTipText(), QStringLiteral("Apre lista delle dichiarazioni inserite (Alt+D)"));
+        QCOMPARE(s->tbb[7]->ToolTipText(), QStringLiteral("Apre lista delle anagrafiche (Alt+A)"));
+        QCOMPARE(s->tbb[8]->ToolTipText(), QStringLiteral("Apre lista delle attività economiche (Alt+T)"));
         for (tbButton *b : s->tbb) QVERIFY(!b->CausesValidation());
     }
 

@@ -20,6 +20,7 @@
 #include "modMain.h"
 #include "dbClass.h"
 #include "msgservice.h"
+#include "sqldb.h"
 #include "../controls/battitura.h"
 
 namespace {
@@ -238,6 +239,74 @@ private slots:
         QCOMPARE(modificate, (QStringList{QStringLiteral("22222222222"), QStringLiteral("22222222222")}));
         QCOMPARE(nullToStr(modal->Key), QStringLiteral("22222222222"));
         QCOMPARE(nullToStr(modal->ragioneSociale()), QStringLiteral("BETA SPA"));
+    }
+
+    // "Anagrafiche": each command of its bar by its access key, from the list and from the
+    // find bar, as its click: Alt+S picks the row, Alt+M edits it, Alt+E deletes it after its
+    // question, Alt+C closes the register.
+    void anagraficheTastiAccesso_data()
+    {
+        QTest::addColumn<QChar>("lettera");
+        QTest::addColumn<bool>("dallaRicerca");
+        for (bool ricerca : {false, true}) {
+            const char *dove = ricerca ? " dalla ricerca" : "";
+            QTest::newRow(qPrintable(QStringLiteral("Seleziona%1").arg(QLatin1String(dove)))) << QChar('s') << ricerca;
+            QTest::newRow(qPrintable(QStringLiteral("Modifica%1").arg(QLatin1String(dove)))) << QChar('m') << ricerca;
+            QTest::newRow(qPrintable(QStringLiteral("Elimina%1").arg(QLatin1String(dove)))) << QChar('e') << ricerca;
+            QTest::newRow(qPrintable(QStringLiteral("Chiudi%1").arg(QLatin1String(dove)))) << QChar('c') << ricerca;
+        }
+    }
+    void anagraficheTastiAccesso()
+    {
+        QFETCH(QChar, lettera);
+        QFETCH(bool, dallaRicerca);
+        ScriptedMessages msgs;
+        msgs.answer(vbYes);
+        bool pannello = false, chiusa = false;
+        QString codice;
+        picktest::quandoAperta<Anagrafiche>([&](Anagrafiche *w) {
+            picktest::mostra(w);
+            tasto(Qt::Key_Down);
+            if (dallaRicerca) {
+                tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+                QVERIFY(w->fb->slt->Testo()->hasFocus());
+            }
+            tasto(Qt::Key_A + (lettera.unicode() - 'a'), Qt::AltModifier);
+            pannello = w->sllEdit->isVisible();
+            if (pannello) codice = nullToStr(w->slt[0]->value());
+            chiusa = w->chiusa();
+            if (!chiusa) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        const bool scelta = modal->showDitte(Value(QStringLiteral("11111111111")));
+        Connection c;
+        QVERIFY(c.open(cur, true));
+        const qint64 beta = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Ditte WHERE codFisc = '22222222222'")).toLong();
+        switch (lettera.unicode()) {
+        case 's':
+            QVERIFY(scelta);
+            QVERIFY(chiusa);
+            QCOMPARE(nullToStr(modal->Key), QStringLiteral("22222222222"));
+            break;
+        case 'm':
+            QVERIFY(pannello);
+            QCOMPARE(codice, QStringLiteral("22222222222"));
+            QVERIFY(!scelta);
+            break;
+        case 'e':
+            QCOMPARE(msgs.boxes().size(), 1);
+            QVERIFY2(msgs.lastText().startsWith(QStringLiteral("Elimino ditta: BETA SPA")), qPrintable(msgs.lastText()));
+            QCOMPARE(beta, 0);
+            QVERIFY(!scelta);
+            break;
+        case 'c':
+            QVERIFY(chiusa);
+            QVERIFY(!scelta);
+            break;
+        }
+        if (lettera != QLatin1Char('e')) {
+            QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
+            QCOMPARE(beta, 1);
+        }
     }
 
 private:

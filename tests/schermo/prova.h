@@ -66,6 +66,8 @@ public:
 
     // What the windows' openers use.
     Programma &programma() { return *programma_; }
+    // The database file of the program folder.
+    QString archivioDb() const { return db(); }
     const Utente &utente() const { return *utente_; }
     // Clicks the point the observer gives for `cosa`, once it is shown.
     bool clicSu(const QString &cosa);

@@ -300,7 +300,7 @@ private slots:
         case Tenuta::RicercaDitte: {
             QVERIFY(menu({QStringLiteral("Schede"), QStringLiteral("SA1 - Sezione anagrafica")}));
             QVERIFY(finestra(QStringLiteral("SA1 - Sezione anagrafica")));
-            QVERIFY(clicSu(QStringLiteral("suggerimento Apre lista delle anagrafiche")));
+            QVERIFY(clicSu(QStringLiteral("suggerimento Apre lista delle anagrafiche (Alt+A)")));
             QVERIFY(modale(QStringLiteral("Anagrafiche")));
             // Into its find bar, from the list (Shift+Tab), once the list has the keyboard:
             // Return there with nothing typed goes to the list.

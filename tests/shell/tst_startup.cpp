@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QDialog>
 #include <QFileDialog>
+#include <QTimer>
+#include <QTreeView>
 #include <QAbstractButton>
 #include "errinfo.h"
 #include "shellTest.h"
@@ -57,6 +59,81 @@ private slots:
         for (const char *t : {"Cerca in:", "&Nome del file:", "File di tipo:", "Annulla"})
             QVERIFY2(testi.contains(QString::fromUtf8(t)), t);
         QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Copia"));
+    }
+
+    // The file dialogs of the message service (the export's save, the import's open, the
+    // database files of "Collega archivi", a folder) list each file's size, kind and date in
+    // Italian, the size and the date by the program's own rules, whatever the machine's
+    // locale: a folder, a text of 1536 bytes, a file of 1,27 MB, each with its date.
+    void dialoghiFileInItaliano_data()
+    {
+        QTest::addColumn<int>("tipo");   // 0 open, 1 save, 2 folder
+        QTest::newRow("apri") << 0;
+        QTest::newRow("salva") << 1;
+        QTest::newRow("cartella") << 2;
+    }
+    void dialoghiFileInItaliano()
+    {
+        QFETCH(int, tipo);
+        QVERIFY(traduciDialoghiStandard());
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QDateTime quando(QDate(2025, 12, 16), QTime(10, 30));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Esportazioni")));
+        const auto scrivi = [&](const QString &nome, qint64 byte) {
+            QFile f(dir.filePath(nome));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write(QByteArray(int(qMin<qint64>(byte, 4096)), 'a')) >= 0);
+            QVERIFY(f.resize(byte));
+            QVERIFY(f.setFileTime(quando, QFileDevice::FileModificationTime));
+        };
+        scrivi(QStringLiteral("nota.txt"), 1536);
+        scrivi(QStringLiteral("archivio.txt"), 1331200);
+        // What the list shows of each file: size, kind, date.
+        QHash<QString, QStringList> righe;
+        const QStringList attesi = tipo == 2 ? QStringList{QStringLiteral("Esportazioni")}
+                                             : QStringList{QStringLiteral("Esportazioni"), QStringLiteral("nota.txt"),
+                                                           QStringLiteral("archivio.txt")};
+        bool visto = false, pronto = false;
+        MsgService::setShowOffscreen(true);
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!d) return;
+            visto = true;
+            auto *vista = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+            if (!vista) {
+                d->reject();
+                return;
+            }
+            // The kinds come from the list's own reading of the folder, a moment after it shows.
+            pronto = QTest::qWaitFor([&] {
+                righe.clear();
+                const QModelIndex radice = vista->rootIndex();
+                QAbstractItemModel *m = vista->model();
+                for (int r = 0; r < m->rowCount(radice); ++r) {
+                    QStringList c;
+                    for (int k = 1; k < 4; ++k) c << m->index(r, k, radice).data().toString();
+                    righe.insert(m->index(r, 0, radice).data().toString(), c);
+                }
+                for (const QString &n : attesi)
+                    if (righe.value(n).value(1).isEmpty()) return false;
+                return true;
+            }, 20000);
+            d->reject();
+        });
+        if (tipo == 0) getOpenFileName(nullptr, QStringLiteral("Apri"), dir.path(), QStringLiteral("Tutti i file (*.*)|*.*"));
+        else if (tipo == 1) getSaveFileName(nullptr, QStringLiteral("Salva"), dir.path(), QStringLiteral("Tutti i file (*.*)|*.*"));
+        else getExistingDirectory(nullptr, QStringLiteral("Cartella"), dir.path());
+        MsgService::setShowOffscreen(false);
+        QVERIFY(visto);
+        QVERIFY2(pronto, qPrintable(QStringList(righe.keys()).join(QLatin1Char(' '))));
+        QCOMPARE(righe.keys().size(), attesi.size());
+        QCOMPARE(righe.value(QStringLiteral("Esportazioni")).mid(0, 2), (QStringList{QString(), QStringLiteral("Cartella")}));
+        if (tipo == 2) return;
+        QCOMPARE(righe.value(QStringLiteral("nota.txt")),
+                 (QStringList{QStringLiteral("1,50 KB"), QStringLiteral("Documento in testo semplice"), QStringLiteral("16/12/2025 10:30")}));
+        QCOMPARE(righe.value(QStringLiteral("archivio.txt")).value(0), QStringLiteral("1,27 MB"));
+        QCOMPARE(righe.value(QStringLiteral("archivio.txt")).value(2), QStringLiteral("16/12/2025 10:30"));
     }
     void initTestCase()
     {

@@ -809,10 +809,11 @@ bool cambia(QWidget *finestra, const Controllo &c, QString *prima, QString *dopo
 
 QWidget *pulsante(QWidget *finestra, const QString &testo)
 {
+    // By the caption as shown, without its access key's "&".
     for (tbButton *b : finestra->findChildren<tbButton *>())
-        if (diQuesta(finestra, b) && b->isVisible() && b->Caption() == testo) return b;
+        if (diQuesta(finestra, b) && b->isVisible() && b->Caption().remove(QLatin1Char('&')) == testo) return b;
     for (slxButton *b : finestra->findChildren<slxButton *>())
-        if (diQuesta(finestra, b) && b->isVisible() && b->Caption() == testo) return b;
+        if (diQuesta(finestra, b) && b->isVisible() && b->Caption().remove(QLatin1Char('&')) == testo) return b;
     for (QAbstractButton *b : finestra->findChildren<QAbstractButton *>())
         if (diQuesta(finestra, b) && b->isVisible() && b->text().remove(QLatin1Char('&')) == testo) return b;
     return nullptr;

@@ -239,6 +239,33 @@ private slots:
         QVERIFY(s->form()->closeFromCode());
     }
 
+    // The tab strip reached with the keyboard (Shift+Tab from the first field): Right and
+    // Left show the next and the previous tab, the focus staying on the strip, so that the
+    // next arrow goes on through the tabs (not inside the grid of the tab shown).
+    void frecceSullaStriscia()
+    {
+        vfuScheda *s = apriScheda(6);
+        QVERIFY(s);
+        mainForm::instance()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainForm::instance()));
+        ScriptedMessages msg;
+        QCOMPARE(s->ts->currentIndex(), 0);
+        QTRY_VERIFY(s->sllPan[0]->isAncestorOf(QApplication::focusWidget()));
+        for (int i = 0; i < 12 && QApplication::focusWidget() != s->ts; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s->ts));
+        const struct { Qt::Key tasto; int scheda; } passi[] = {{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Left, 1},
+                                                               {Qt::Key_Right, 2}, {Qt::Key_Right, 3}};
+        for (const auto &p : passi) {
+            QTest::keyClick(QApplication::focusWidget(), p.tasto);
+            QCOMPARE(s->ts->currentIndex(), p.scheda);
+            QVERIFY(s->sllPan[size_t(p.scheda)]->isVisible());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s->ts));
+        }
+        QCOMPARE(msg.boxes().size(), 0);
+        QVERIFY(s->form()->closeFromCode());
+    }
+
     // A sheet not yet saved shows every quantity field empty, its unit "Kg", and counts as
     // unchanged; saved with the mouse, the fields left empty are stored as 0 and shown so
     // once the sheet is opened again.

@@ -1,0 +1,114 @@
+// On a real X server with a window manager, SA1 by the keyboard alone, keys sent through the
+// server (schermo.h): SA1 opened from the menu by its access keys, "Nuova dic." by Alt+N; Tab
+// and Shift+Tab from the empty fiscal code of the new declaration, and Shift+Tab out of the
+// empty municipality of its registered office, ask nothing; the declaration typed and saved
+// with the Enter after the Tab to "Salva"; the first declaration reopened from the list of
+// declarations (Alt+D, Down, Enter). No box on the screen all along; the database read.
+#include <QtTest>
+#include "prova.h"
+
+using namespace schermo;
+
+class tst_sa1_tastiera : public QObject {
+    Q_OBJECT
+    Prova p_{sa1()};
+
+    // The control with the focus, as the program's observer names it, once it is `atteso`.
+    bool fuoco(const QString &atteso)
+    {
+        Stato s;
+        const bool ok = attendi([&] {
+            s = p_.programma().stato();
+            return s.fuoco == atteso;
+        });
+        if (!ok) qWarning("the focus is on %s, not on %s", qPrintable(s.fuoco), qPrintable(atteso));
+        return ok;
+    }
+    // No box shown so far, nor up now.
+    bool nessunBox()
+    {
+        const QString n = p_.programma().chiedi(QStringLiteral("comparse QMessageBox"));
+        if (n != QLatin1String("comparse 0") || !p_.programma().box().isEmpty()) {
+            qWarning("boxes: %s", qPrintable(n));
+            return false;
+        }
+        return true;
+    }
+    bool tasti(const QStringList &t) { return p_.utente().tasti(t); }
+    bool scrivi(const QString &t) { return p_.utente().scrivi(t); }
+
+private slots:
+    void initTestCase()
+    {
+        QString perche;
+        QVERIFY2(p_.prepara(&perche), qPrintable(perche));
+    }
+    void cleanup() { p_.dopo(); }
+
+    void soloTastiera()
+    {
+        Programma &p = p_.programma();
+        const QString db = p_.archivioDb();
+        const QString primo = scalare(db, QStringLiteral("SELECT saID FROM SezAnag"));
+        QVERIFY(!primo.isEmpty());
+        // SA1 from the menu "Schede" by its access keys; it shows the current declaration.
+        QVERIFY(tasti({QStringLiteral("alt+s"), QStringLiteral("s")}));
+        QVERIFY(p_.attendiFinestra(QStringLiteral("SA1 - Sezione anagrafica")));
+        QVERIFY(fuoco(QStringLiteral("slxText:slt0")));
+        QCOMPARE(p.stato().testo, QStringLiteral("RSSMRA80A01H501U"));
+        // "Nuova dic.": an empty declaration; Tab and Shift+Tab from its empty fiscal code.
+        QVERIFY(tasti({QStringLiteral("alt+n")}));
+        QVERIFY(attendi([&] { return p.stato().testo.isEmpty(); }));
+        QVERIFY(tasti({QStringLiteral("Tab")}));
+        QVERIFY(fuoco(QStringLiteral("slxText:slt1")));
+        QVERIFY(tasti({QStringLiteral("shift+Tab")}));
+        QVERIFY(fuoco(QStringLiteral("slxText:slt0")));
+        QVERIFY(nessunBox());
+        // The declaration typed field after field (the activity code, full, moves on by itself).
+        QVERIFY(scrivi(QStringLiteral("12345678903")));
+        QVERIFY(tasti({QStringLiteral("Tab")}));
+        QVERIFY(fuoco(QStringLiteral("slxText:slt1")));
+        for (const QString &v : {QStringLiteral("BETA SRL"), QStringLiteral("123"), QStringLiteral("MILANO"), QStringLiteral("VIA DANTE"),
+                                 QStringLiteral("4"), QString(), QStringLiteral("02"), QStringLiteral("555111")}) {
+            if (!v.isEmpty()) QVERIFY(scrivi(v));
+            QVERIFY(tasti({QStringLiteral("Tab")}));
+        }
+        QVERIFY(fuoco(QStringLiteral("slxText:slt9")));
+        QVERIFY(scrivi(QStringLiteral("381100")));
+        QVERIFY(fuoco(QStringLiteral("slxText:slt10")));
+        QVERIFY(scrivi(QStringLiteral("5")));
+        QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("Tab")}));
+        QVERIFY(fuoco(QStringLiteral("comboCom:cmbCom1")));
+        // Back up the form from the empty municipality of the registered office, and down again.
+        QVERIFY(tasti({QStringLiteral("shift+Tab")}));
+        QVERIFY(fuoco(QStringLiteral("slxText:slt11")));
+        QVERIFY(tasti({QStringLiteral("Tab")}));
+        QVERIFY(fuoco(QStringLiteral("comboCom:cmbCom1")));
+        QVERIFY(nessunBox());
+        for (const QString &v : {QStringLiteral("MILANO"), QStringLiteral("VIA DANTE"), QStringLiteral("4"), QString(), QStringLiteral("02"),
+                                 QStringLiteral("555111"), QStringLiteral("BIANCHI"), QStringLiteral("LUCA"), QString(), QString()}) {
+            if (!v.isEmpty()) QVERIFY(scrivi(v));
+            QVERIFY(tasti({QStringLiteral("Tab")}));
+        }
+        QVERIFY(fuoco(QStringLiteral("slxButton:Salva")));
+        QVERIFY(tasti({QStringLiteral("Return")}));
+        QVERIFY(attendi([&] { return !scalare(db, QStringLiteral("SELECT saID FROM SezAnag WHERE codFisc = '12345678903'")).isEmpty(); }));
+        QCOMPARE(scalare(db, QStringLiteral("SELECT saCognome FROM SezAnag WHERE codFisc = '12345678903'")), QStringLiteral("BIANCHI"));
+        QCOMPARE(scalare(db, QStringLiteral("SELECT slVia FROM SezAnag WHERE codFisc = '12345678903'")), QStringLiteral("VIA DANTE"));
+        QVERIFY(nessunBox());
+        // The first reopened: the list of declarations (BETA SRL, the one shown, first by
+        // name), Down to ROSSI SPA, Enter.
+        QVERIFY(tasti({QStringLiteral("alt+d")}));
+        QVERIFY(attendi([&] { return p.stato().modale == QLatin1String("listDic"); }));
+        QVERIFY(fuoco(QStringLiteral("QTreeWidget:lv")));
+        QVERIFY(tasti({QStringLiteral("Down"), QStringLiteral("Return")}));
+        QVERIFY(attendi([&] { return p.stato().modale.isEmpty(); }));
+        QVERIFY(fuoco(QStringLiteral("slxText:slt0")));
+        QVERIFY(attendi([&] { return p.stato().testo == QLatin1String("RSSMRA80A01H501U"); }));
+        QVERIFY(nessunBox());
+        QCOMPARE(scalare(db, QStringLiteral("SELECT COUNT(*) FROM SezAnag")), QStringLiteral("2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_sa1_tastiera)
+#include "tst_sa1_tastiera.moc"
