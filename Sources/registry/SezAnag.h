@@ -107,6 +107,10 @@ private:
 
     void annullamentoCambiato(bool ticked);
     void scriviComune(int i, const Value &prv, const Value &com);
+    // The firm the dialog coordinator holds (the register's row): the declarant's name and
+    // registered office; the local unit at that office.
+    void sedeDallaDitta();
+    void unitaDallaDitta();
 
     recordWindow *rw_ = nullptr;
     QString codFisc_;
