@@ -511,7 +511,8 @@ void SezAnag::nuovaScheda(bool unitaLocale)
         nav->setValue(0);
         labCopy->setVisible(true);
         if (trovata) {
-            sedeDallaDitta();
+            slt[1]->setValue(modal->ragioneSociale());
+            indirizzoDallaDitta(1);
         } else {
             slt[1]->setValue(Value());
             cmbCom[1]->setValue(Value(0));
@@ -525,7 +526,8 @@ void SezAnag::nuovaScheda(bool unitaLocale)
     id_ = 0;
     slt[2]->setValue(Value(0));
     if (!unitaLocale && trovata) {
-        unitaDallaDitta();
+        // The local unit at the registered office of the firm.
+        indirizzoDallaDitta(0);
     } else {
         cmbCom[0]->setValue(Value(0));
         for (int i = 3; i <= 8; ++i) slt[size_t(i)]->setValue(Value());
@@ -544,26 +546,16 @@ void SezAnag::nuovaScheda(bool unitaLocale)
     caricamento_ = false;
 }
 
-void SezAnag::sedeDallaDitta()
+void SezAnag::indirizzoDallaDitta(int i)
 {
-    slt[1]->setValue(modal->ragioneSociale());
-    scriviComune(1, modal->istatProvincia(), modal->istatComune());
-    slt[13]->setValue(modal->via());
-    slt[14]->setValue(modal->civico());
-    slt[15]->riempiComeDigitato(modal->cap(), capFormaValida);
-    slt[16]->setValue(modal->prefisso());
-    slt[17]->setValue(modal->telefono());
-}
-
-void SezAnag::unitaDallaDitta()
-{
-    // The local unit at the registered office of the firm.
-    scriviComune(0, modal->istatProvincia(), modal->istatComune());
-    slt[4]->setValue(modal->via());
-    slt[5]->setValue(modal->civico());
-    slt[6]->riempiComeDigitato(modal->cap(), capFormaValida);
-    slt[7]->setValue(modal->prefisso());
-    slt[8]->setValue(modal->telefono());
+    // The street, number, postcode, prefix and telephone of the block follow one another.
+    const size_t via = i == 0 ? 4 : 13;
+    scriviComune(i, modal->istatProvincia(), modal->istatComune());
+    slt[via]->setValue(modal->via());
+    slt[via + 1]->setValue(modal->civico());
+    slt[via + 2]->riempiComeDigitato(modal->cap(), capFormaValida);
+    slt[via + 3]->setValue(modal->prefisso());
+    slt[via + 4]->setValue(modal->telefono());
 }
 
 void SezAnag::annullamentoCambiato(bool ticked)
@@ -890,8 +882,9 @@ void SezAnag::listaDitte()
         };
         const QStringList prima = mostrato();
         caricamento_ = true;
-        sedeDallaDitta();
-        if (id_ == 0 && nuovaDic_) unitaDallaDitta();
+        slt[1]->setValue(modal->ragioneSociale());
+        indirizzoDallaDitta(1);
+        if (id_ == 0 && nuovaDic_) indirizzoDallaDitta(0);
         caricamento_ = false;
         if (mostrato() != prima) segnaModifica();
     }

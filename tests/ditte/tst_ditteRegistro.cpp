@@ -125,6 +125,22 @@ class tst_ditteRegistro : public Prova {
         return file;
     }
 
+    // SA1 opened on "Nuova dic." with the register's code typed, the register's row as the
+    // fixture has it and no declaration of the code: the window, nullptr when it did not
+    // show the firm.
+    SezAnag *sa1NuovaConDitta()
+    {
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
+        SezAnag *s = apriSA1();
+        if (!s) return nullptr;
+        const QString mostrata = nuovaDichiarazione(s, codice);
+        if (mostrata == QLatin1String("TRASPORTI SRL|VIA DEL PORTO|02|7770002|VIA DEL PORTO|02|7770002")) return s;
+        qWarning("%s", qPrintable(mostrata));
+        return nullptr;
+    }
+
     // "Utilità" › "Importazioni" › "Dichiarazioni QUB anno corrente", the file chosen with
     // the browse button, "Avvia importazione", "Chiudi": the declarations imported.
     static qint64 importa(const QString &file)
@@ -214,13 +230,10 @@ private slots:
     void sa1()
     {
         QFETCH(bool, elimina);
-        ripristina();
         const QString codice = QString::fromLatin1(codiceRegistro);
-        sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
         ScriptedMessages m;
-        SezAnag *s = apriSA1();
+        SezAnag *s = sa1NuovaConDitta();
         QVERIFY(s);
-        QCOMPARE(nuovaDichiarazione(s, codice), QStringLiteral("TRASPORTI SRL|VIA DEL PORTO|02|7770002|VIA DEL PORTO|02|7770002"));
         QVERIFY(cambiaNelRegistro(s->tbb[7], elimina));
         chiudiSA1(s);
         s = apriSA1();
@@ -304,13 +317,10 @@ private slots:
     void sa1Corretta()
     {
         QFETCH(bool, salvata);
-        ripristina();
         const QString codice = QString::fromLatin1(codiceRegistro);
-        sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
         ScriptedMessages m;
-        SezAnag *s = apriSA1();
+        SezAnag *s = sa1NuovaConDitta();
         QVERIFY(s);
-        QCOMPARE(nuovaDichiarazione(s, codice), QStringLiteral("TRASPORTI SRL|VIA DEL PORTO|02|7770002|VIA DEL PORTO|02|7770002"));
         if (salvata) {
             QVERIFY(completaESalva(s));
             QVERIFY(!s->modificata());

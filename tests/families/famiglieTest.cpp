@@ -254,6 +254,21 @@ QStringList testiBox()
     return t;
 }
 
+void sovrascrivi(slxText *t, const QString &testo)
+{
+    clic(t);
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    batti(testo + QLatin1Char('\t'));
+}
+
+QStringList salvaRifiutato(moduleFrame *w)
+{
+    const qsizetype prima = MsgService::boxes().size();
+    QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+    pompa();
+    return testiBox().mid(prima);
+}
+
 bool compilaConTab(moduleFrame *w, counterpart *cp, bool finoAllaQuantita)
 {
     auto dentro = [](QWidget *controllo, QWidget *x) { return controllo && (controllo == x || controllo->isAncestorOf(x)); };

@@ -83,6 +83,11 @@ void batti(const QString &testo);
 void tasto(Qt::Key k, Qt::KeyboardModifiers modificatori = Qt::NoModifier);
 // The texts of the boxes the message service has shown, in their order.
 QStringList testiBox();
+// A click into an entry field, its whole text typed over with `testo`, then Tab.
+void sovrascrivi(slxText *t, const QString &testo);
+// "Salva modulo" clicked on a module with a change that its checks refuse: the texts of the
+// boxes the click showed (its message), the module left changed and unsaved.
+QStringList salvaRifiutato(moduleFrame *w);
 // A counterpart module typed on from the field after the name, with Tab after every
 // field, as the side chosen asks: the municipality ROMA and the street VIA ROMA, or the
 // country FRANCIA and a treatment type where the list offers one; the quantity 5 and,

@@ -60,6 +60,15 @@ public:
 private:
     static void chiudi(moduleFrame *w) { famiglietest::chiudiSenzaDomande(w); }
 
+    // The module window of `famiglia` on a new module (its sheet's modules deleted), its
+    // counterpart block, with the treatment box, in `cp`; nullptr when it did not open.
+    moduleFrame *finestra(const QString &famiglia, counterpart *&cp)
+    {
+        moduleFrame *w = famiglietest::moduloNuovo(famiglia, schede_, db_);
+        cp = w ? w->findChild<counterpart *>() : nullptr;
+        return cp && cp->cmbTra ? w : nullptr;
+    }
+
     static void righeFamiglie()
     {
         QTest::addColumn<QString>("famiglia");
@@ -81,13 +90,6 @@ private:
     {
         QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
         famiglietest::pompa();
-    }
-    // A click into the quantity, its text typed over, then Tab.
-    static void quantita(slxText *q, const QString &testo)
-    {
-        famiglietest::clic(q);
-        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
-        famiglietest::batti(testo + QLatin1Char('\t'));
     }
     // The treatment box opened with a click, row `riga` of its list chosen with the pointer.
     static bool scegliTipo(counterpart *cp, int riga)
@@ -118,10 +120,9 @@ private slots:
     void elenco()
     {
         QFETCH(QString, famiglia);
-        moduleFrame *w = famiglietest::moduloNuovo(famiglia, schede_, db_);
+        counterpart *cp = nullptr;
+        moduleFrame *w = finestra(famiglia, cp);
         QVERIFY(w);
-        auto *cp = w->findChild<counterpart *>();
-        QVERIFY(cp && cp->cmbTra);
         QStringList attesi{QString()};
         for (int tipo = 1; tipo <= TipiTrattamentoNominati; ++tipo) attesi << nomeTipoTrattamento(tipo);
         QStringList voci;
@@ -143,10 +144,9 @@ private slots:
     void rifiutatoPoiScelto()
     {
         QFETCH(QString, famiglia);
-        moduleFrame *w = famiglietest::moduloNuovo(famiglia, schede_, db_);
+        counterpart *cp = nullptr;
+        moduleFrame *w = finestra(famiglia, cp);
         QVERIFY(w);
-        auto *cp = w->findChild<counterpart *>();
-        QVERIFY(cp && cp->cmbTra);
         ScriptedMessages m;
         clic(cp->optEstero);
         famiglietest::clic(cp->sltNome);
@@ -154,12 +154,9 @@ private slots:
         paese(cp, QStringLiteral("GERMANIA"));
         auto *q = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
         QVERIFY(q);
-        quantita(q, QStringLiteral("5"));
+        famiglietest::sovrascrivi(q, QStringLiteral("5"));
         QVERIFY(w->modificato());
-        QTest::mouseClick(w->btnSalva, Qt::LeftButton);
-        famiglietest::pompa();
-        QCOMPARE(m.boxes().size(), 1);
-        QCOMPARE(m.boxes().first().text, controparte::msgTrattamento);
+        QCOMPARE(famiglietest::salvaRifiutato(w), QStringList{controparte::msgTrattamento});
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cp->cmbTra));
         QCOMPARE(famiglietest::righeModuli(db_, w), 0);
         QCOMPARE(w->idModulo(), 0);
@@ -187,11 +184,9 @@ private slots:
     void italia()
     {
         QFETCH(QString, famiglia);
-        moduleFrame *w = famiglietest::apriModulo(famiglia, schede_);
+        counterpart *cp = nullptr;
+        moduleFrame *w = finestra(famiglia, cp);
         QVERIFY(w);
-        famiglietest::svuotaScheda(db_, w);
-        auto *cp = w->findChild<counterpart *>();
-        QVERIFY(cp && cp->cmbTra);
         ScriptedMessages m;
         const int id = moduloEstero(db_, w, 3);
         QCOMPARE(w->idModulo(), id);
@@ -250,11 +245,9 @@ private slots:
         QFETCH(int, tipo);
         QFETCH(QString, azione);
         QFETCH(int, salvato);
-        moduleFrame *w = famiglietest::apriModulo(famiglia, schede_);
+        counterpart *cp = nullptr;
+        moduleFrame *w = finestra(famiglia, cp);
         QVERIFY(w);
-        famiglietest::svuotaScheda(db_, w);
-        auto *cp = w->findChild<counterpart *>();
-        QVERIFY(cp && cp->cmbTra);
         ScriptedMessages m;
         const int id = moduloEstero(db_, w, tipo);
         QCOMPARE(w->idModulo(), id);
@@ -270,13 +263,13 @@ private slots:
         auto *q = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
         QVERIFY(q);
         if (azione == QLatin1String("quantita")) {
-            quantita(q, QStringLiteral("7"));
+            famiglietest::sovrascrivi(q, QStringLiteral("7"));
         } else if (azione == QLatin1String("altro")) {
             // The box from the keyboard: Up to the list's last type.
             sheettest::vai(cp->cmbTra);
             famiglietest::tasto(Qt::Key_Up);
             QCOMPARE(cp->cmbTra->currentIndex(), TipiTrattamentoNominati);
-            quantita(q, QStringLiteral("7"));
+            famiglietest::sovrascrivi(q, QStringLiteral("7"));
         } else {
             clic(cp->optItalia);
             QCOMPARE(cp->lato(), Lato::Italia);
@@ -322,11 +315,9 @@ private slots:
     {
         QFETCH(QString, famiglia);
         QFETCH(bool, gemello);
-        moduleFrame *w = famiglietest::apriModulo(famiglia, schede_);
+        counterpart *cp = nullptr;
+        moduleFrame *w = finestra(famiglia, cp);
         QVERIFY(w);
-        famiglietest::svuotaScheda(db_, w);
-        auto *cp = w->findChild<counterpart *>();
-        QVERIFY(cp && cp->cmbTra);
         ScriptedMessages m;
         if (gemello) moduloEstero(db_, w, 1);
         const int id = moduloEstero(db_, w, 3);

@@ -421,9 +421,7 @@ private slots:
             QCOMPARE(cp->cmbTra->currentText(), QStringLiteral("tipologia n. 7"));
             auto *q = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
             QVERIFY(q);
-            famiglietest::clic(q);
-            famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
-            famiglietest::batti(QStringLiteral("2\t"));
+            famiglietest::sovrascrivi(q, QStringLiteral("2"));
             QVERIFY(w->modificato());
             QTest::mouseClick(w->btnSalva, Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(!w->modificato(), 5000);
@@ -438,14 +436,9 @@ private slots:
             const QString memorizzato =
                 famiglietest::colonnaModulo(dbTipi_, w, QStringLiteral("qtaMod || ':' || discDep")).toString();
             QVERIFY(memorizzato.endsWith(QLatin1String(":0")));
-            famiglietest::clic(q);
-            famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
-            famiglietest::batti(QStringLiteral("3\t"));
+            famiglietest::sovrascrivi(q, QStringLiteral("3"));
             QVERIFY(w->modificato());
-            QTest::mouseClick(w->btnSalva, Qt::LeftButton);
-            famiglietest::pompa();
-            QCOMPARE(m.boxes().size(), 1);
-            QCOMPARE(m.boxes().first().text, controparte::msgTrattamento);
+            QCOMPARE(famiglietest::salvaRifiutato(w), QStringList{controparte::msgTrattamento});
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cp->cmbTra));
             QVERIFY(w->modificato());
             QCOMPARE(famiglietest::colonnaModulo(dbTipi_, w, QStringLiteral("qtaMod || ':' || discDep")).toString(), memorizzato);
