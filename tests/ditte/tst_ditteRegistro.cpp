@@ -249,32 +249,38 @@ private slots:
     void corretta_data()
     {
         QTest::addColumn<QString>("famiglia");
-        QTest::addColumn<bool>("salvato");
+        QTest::addColumn<QString>("modulo");
         for (const char *f : famiglietest::famiglieConLati)
-            for (const bool salvato : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), salvato ? QLatin1String("salvato")
-                                                                                              : QLatin1String("nuovo"))))
-                    << QString::fromLatin1(f) << salvato;
+            for (const char *modulo : {"nuovo", "salvato", "senza codice"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), QLatin1String(modulo))))
+                    << QString::fromLatin1(f) << QString::fromLatin1(modulo);
     }
     // The firm of a module (the code typed on a new module, or a module saved with it)
     // corrected in the register opened from the module, then chosen: the module shows the
-    // corrected name and street, "Salva modulo" is on, and the save stores them.
+    // corrected name and street, "Salva modulo" is on, and the save stores them. The same on
+    // a new module with no code, whose name was typed first: the register's row replaces it.
     void corretta()
     {
         QFETCH(QString, famiglia);
-        QFETCH(bool, salvato);
+        QFETCH(QString, modulo);
+        const bool salvato = modulo == QLatin1String("salvato");
         ripristina();
         const QString codice = QString::fromLatin1(codiceRegistro);
         ScriptedMessages m;
         counterpart *cp = nullptr;
         moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
         QVERIFY(w);
-        digitaCodice(cp, codice);
-        const QString prima = registro(codice);
-        QCOMPARE(mostrato(cp), comeMostrata(prima, false, QStringLiteral("MILANO")));
+        if (modulo == QLatin1String("senza codice")) {
+            famiglietest::clic(cp->sltNome);
+            famiglietest::batti(QStringLiteral("DITTA SCRITTA A MANO\t"));
+            QCOMPARE(cp->sltNome->Text(), QStringLiteral("DITTA SCRITTA A MANO"));
+        } else {
+            digitaCodice(cp, codice);
+            QCOMPARE(mostrato(cp), comeMostrata(registro(codice), false, QStringLiteral("MILANO")));
+        }
         if (salvato) {
             QVERIFY(salvaConTab(w, cp));
-            QCOMPARE(dittetest::salvato(db_, w), comeSalvata(prima, false));
+            QCOMPARE(dittetest::salvato(db_, w), comeSalvata(registro(codice), false));
             QVERIFY(!w->modificato());
         }
         const int id = w->idModulo();

@@ -258,6 +258,7 @@ void sovrascrivi(slxText *t, const QString &testo)
 {
     clic(t);
     tasto(Qt::Key_A, Qt::ControlModifier);
+    if (testo.isEmpty()) tasto(Qt::Key_Delete);
     batti(testo + QLatin1Char('\t'));
 }
 

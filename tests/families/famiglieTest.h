@@ -83,7 +83,8 @@ void batti(const QString &testo);
 void tasto(Qt::Key k, Qt::KeyboardModifiers modificatori = Qt::NoModifier);
 // The texts of the boxes the message service has shown, in their order.
 QStringList testiBox();
-// A click into an entry field, its whole text typed over with `testo`, then Tab.
+// A click into an entry field, its whole text typed over with `testo` (deleted when it is
+// empty), then Tab.
 void sovrascrivi(slxText *t, const QString &testo);
 // "Salva modulo" clicked on a module with a change that its checks refuse: the texts of the
 // boxes the click showed (its message), the module left changed and unsaved.

@@ -9,9 +9,9 @@
 // - a type the list does not hold (a file's digit from another installation, stored as the
 //   import stores it) is shown as "tipologia n. 7" and kept by "Salva modulo" after a change
 //   elsewhere, unless the user picks another type or switches side;
-// - a stored foreign module switched to "Italia" and back to "Estero" is no twin of itself:
-//   its code is its own again, no question asks about another module, and the type chosen
-//   again is stored on it.
+// - a stored foreign module switched to "Italia" and back to "Estero", or its code emptied
+//   and typed again, is no twin of itself: its code is its own again, no question asks about
+//   another module, and what is chosen or kept is stored on it.
 #include <QtTest>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -346,6 +346,37 @@ private slots:
         QCOMPARE(w->idModulo(), id);
         QCOMPARE(famiglietest::righeModuli(db_, w), righe);
         QCOMPARE(colonne(db_, w), codiceTedesco + QStringLiteral(":276:0:4"));
+        chiudi(w);
+    }
+
+    // The code of a stored foreign module emptied (Tab: the module is now stored without
+    // one), then typed again: it is the module's own, no question about another module or
+    // about saving; "Salva modulo" stores the same module with its code and its type.
+    void codiceRiscritto_data() { righeFamiglie(); }
+    void codiceRiscritto()
+    {
+        QFETCH(QString, famiglia);
+        counterpart *cp = nullptr;
+        moduleFrame *w = finestra(famiglia, cp);
+        QVERIFY(w);
+        ScriptedMessages m;
+        const int id = moduloEstero(db_, w, 3);
+        QCOMPARE(w->idModulo(), id);
+        const int righe = famiglietest::righeModuli(db_, w);
+        famiglietest::sovrascrivi(cp->sltCodFisc, QString());
+        QCOMPARE(cp->sltCodFisc->Text(), QString());
+        QVERIFY(w->modificato());
+        famiglietest::sovrascrivi(cp->sltCodFisc, codiceTedesco);
+        QCOMPARE(m.boxes().size(), 0);
+        QCOMPARE(w->idModulo(), id);
+        QCOMPARE(cp->sltNome->Text(), QStringLiteral("AUTOVERWERTUNG MUELLER GMBH"));
+        QCOMPARE(cp->cmbTra->currentText(), QStringLiteral("discarica"));
+        QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->modificato(), 5000);
+        QCOMPARE(m.boxes().size(), 0);
+        QCOMPARE(w->idModulo(), id);
+        QCOMPARE(famiglietest::righeModuli(db_, w), righe);
+        QCOMPARE(colonne(db_, w), codiceTedesco + QStringLiteral(":276:0:3"));
         chiudi(w);
     }
 };
