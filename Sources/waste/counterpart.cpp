@@ -1021,16 +1021,18 @@ bool counterpart::validaCodiceFiscale()
         }
         return true;
     }
-    // A new module that no code started yet, or one whose code a change of side refused:
-    // the code typed is its own.
-    if ((frame_->idModulo() == 0 || codiceDaRiprendere_) && codFiscMostrato.isEmpty()) return codiceSuNuovo(codice);
-    // The code the module shown is stored under, typed again (after it was emptied): the
-    // module's own, no other module's.
+    // The code the module shown is stored under, typed again after it was emptied, or taken
+    // in again after a change of side held it: the module's own, whatever other module holds
+    // it too.
     if (frame_->idModulo() != 0 && codice == codiceSalvato_) {
         if (codFiscMostrato != codice) frame_->segnaModifica();
         codFiscMostrato = codice;
+        codiceDaRiprendere_ = false;
         return true;
     }
+    // A new module that no code started yet, or one whose code a change of side refused:
+    // the code typed is its own.
+    if ((frame_->idModulo() == 0 || codiceDaRiprendere_) && codFiscMostrato.isEmpty()) return codiceSuNuovo(codice);
     if (!frame_->askSave()) {
         sltCodFisc->setValue(strToNull(codFiscMostrato));
         sltCodFisc->SelectAll();

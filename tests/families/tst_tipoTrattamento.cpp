@@ -36,7 +36,6 @@ using Lato = controparte::Lato;
 namespace {
 // The foreign firm of the modules: a German company's VAT number.
 const QString codiceTedesco = QStringLiteral("DE129273398");
-const QString domandaGemello = QStringLiteral("Esiste già un modulo estero con questo codice fiscale,");
 } // namespace
 
 class tst_tipoTrattamento : public famiglietest::ProvaModuli {
@@ -298,10 +297,9 @@ private slots:
 
     // A stored foreign module (the German firm, Germany, type 3) switched to "Italia", then
     // back to "Estero", and the treatment box clicked: its code is its own again, no
-    // question about a module of that code (it is the module shown); the type chosen again
-    // and the country typed again, "Salva modulo" stores them on the same module. With
-    // another module of the same code on the sheet, the question asks about that one, once,
-    // and "Sì" keeps this module.
+    // question about a module of that code (it is the module shown), also with another
+    // module of the same code on the sheet; the type chosen again and the country typed
+    // again, "Salva modulo" stores them on the same module.
     void nonSuoGemello_data()
     {
         QTest::addColumn<QString>("famiglia");
@@ -331,7 +329,6 @@ private slots:
         QCOMPARE(cp->lato(), Lato::Estero);
         QCOMPARE(cp->cmbTra->currentIndex(), 0);
         QCOMPARE(cp->cmbNaz->Text(), QString());
-        if (gemello) m.answer(vbYes);
         QVERIFY(scegliTipo(cp, 4));
         QCOMPARE(cp->cmbTra->currentText(), QStringLiteral("incenerimento"));
         QCOMPARE(w->idModulo(), id);
@@ -339,10 +336,7 @@ private slots:
         paese(cp, QStringLiteral("GERMANIA"));
         QTest::mouseClick(w->btnSalva, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!w->modificato(), 5000);
-        // No question about the module itself; about the other module of its code, one.
-        QStringList domande;
-        for (const auto &b : m.boxes()) domande << b.text.section(QLatin1Char('\r'), 0, 0);
-        QCOMPARE(domande, gemello ? QStringList{domandaGemello} : QStringList{});
+        QCOMPARE(famiglietest::testiBox(), QStringList());
         QCOMPARE(w->idModulo(), id);
         QCOMPARE(famiglietest::righeModuli(db_, w), righe);
         QCOMPARE(colonne(db_, w), codiceTedesco + QStringLiteral(":276:0:4"));
