@@ -287,7 +287,7 @@ bool compilaConTab(moduleFrame *w, counterpart *cp, bool finoAllaQuantita)
         } else if (dentro(cp->cmbNaz, f)) {
             batti(QStringLiteral("FRANCIA"));
         } else if (dentro(cp->cmbTra, f)) {
-            if (cp->righeTrattamenti() > 1 && cp->cmbTra->currentIndex() <= 0) tasto(Qt::Key_Down);
+            if (cp->cmbTra->currentIndex() <= 0) tasto(Qt::Key_Down);
         } else if (nome == QLatin1String("slt_qtaMod")) {
             batti(QStringLiteral("5"));
             if (finoAllaQuantita) return true;

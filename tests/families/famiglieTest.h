@@ -91,7 +91,7 @@ void sovrascrivi(slxText *t, const QString &testo);
 QStringList salvaRifiutato(moduleFrame *w);
 // A counterpart module typed on from the field after the name, with Tab after every
 // field, as the side chosen asks: the municipality ROMA and the street VIA ROMA, or the
-// country FRANCIA and a treatment type where the list offers one; the quantity 5 and,
+// country FRANCIA and the first treatment type where the module names one; the quantity 5 and,
 // where the foreign side splits it, all of it to its first part. Up to "Salva modulo"
 // (true when Tab reaches it), or with `finoAllaQuantita` up to the quantity, where 5 is
 // typed and left, not yet taken in.
