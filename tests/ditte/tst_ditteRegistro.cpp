@@ -52,6 +52,7 @@ class tst_ditteRegistro : public Prova {
         Modifica,          // a new name and telephone saved, the register closed by its "Chiudi"
         Elimina,           // "Elimina" answered "Sì", the register closed by its "Chiudi"
         CorreggiEScegli,   // the name and the street corrected and saved, then "Seleziona"
+        Scegli,            // "Seleziona", nothing changed
     };
     // The register opened by `bottone`: the row of the code clicked, then what `cosa` says,
     // the edit panel closed after its save.
@@ -78,7 +79,7 @@ class tst_ditteRegistro : public Prova {
             if (elimina) {
                 MsgService::pushAnswer(vbYes);
                 QTest::mouseClick(a->tbb[2], Qt::LeftButton);
-            } else {
+            } else if (cosa != NelRegistro::Scegli) {
                 QTest::mouseClick(a->tbb[1], Qt::LeftButton);
                 famiglietest::pompa();
                 if (cosa == NelRegistro::Modifica) {
@@ -93,7 +94,8 @@ class tst_ditteRegistro : public Prova {
                 QTest::mouseClick(a->slb[1], Qt::LeftButton);
             }
             famiglietest::pompa();
-            QTest::mouseClick(cosa == NelRegistro::CorreggiEScegli ? a->tbb.front() : a->tbb.back(), Qt::LeftButton);
+            const bool scelta = cosa == NelRegistro::CorreggiEScegli || cosa == NelRegistro::Scegli;
+            QTest::mouseClick(scelta ? a->tbb.front() : a->tbb.back(), Qt::LeftButton);
             return a->result();
         });
         QTest::mouseClick(bottone, Qt::LeftButton);
@@ -251,7 +253,7 @@ private slots:
         QTest::addColumn<QString>("famiglia");
         QTest::addColumn<QString>("modulo");
         for (const char *f : famiglietest::famiglieConLati)
-            for (const char *modulo : {"nuovo", "salvato", "senza codice"})
+            for (const char *modulo : {"nuovo", "salvato", "senza codice", "salvato invariato"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), QLatin1String(modulo))))
                     << QString::fromLatin1(f) << QString::fromLatin1(modulo);
     }
@@ -259,11 +261,13 @@ private slots:
     // corrected in the register opened from the module, then chosen: the module shows the
     // corrected name and street, "Salva modulo" is on, and the save stores them. The same on
     // a new module with no code, whose name was typed first: the register's row replaces it.
+    // A saved module whose firm is chosen unchanged is left unchanged.
     void corretta()
     {
         QFETCH(QString, famiglia);
         QFETCH(QString, modulo);
-        const bool salvato = modulo == QLatin1String("salvato");
+        const bool salvato = modulo.startsWith(QLatin1String("salvato"));
+        const bool invariato = modulo.endsWith(QLatin1String("invariato"));
         ripristina();
         const QString codice = QString::fromLatin1(codiceRegistro);
         ScriptedMessages m;
@@ -284,6 +288,16 @@ private slots:
             QVERIFY(!w->modificato());
         }
         const int id = w->idModulo();
+        if (invariato) {
+            const QString prima = mostrato(cp);
+            QVERIFY(cambiaNelRegistro(cp->btnDitte, NelRegistro::Scegli));
+            QCOMPARE(mostrato(cp), prima);
+            QCOMPARE(w->idModulo(), id);
+            QVERIFY(!w->modificato());
+            QCOMPARE(famiglietest::testiBox(), QStringList());
+            famiglietest::chiudiSenzaDomande(w);
+            return;
+        }
 
         QVERIFY(cambiaNelRegistro(cp->btnDitte, NelRegistro::CorreggiEScegli));
         const QString riga = registro(codice);
@@ -313,16 +327,20 @@ private slots:
     void sa1Corretta_data()
     {
         QTest::addColumn<bool>("salvata");
-        QTest::newRow("nuova") << false;
-        QTest::newRow("salvata") << true;
+        QTest::addColumn<bool>("corretta");
+        QTest::newRow("nuova") << false << true;
+        QTest::newRow("salvata") << true << true;
+        QTest::newRow("salvata invariata") << true << false;
     }
     // The same from SA1's own register button: "Nuova dic." with the code, the firm corrected
     // and chosen, shows the corrected name, and the street in the registered office and in
     // the local unit the firm filled; on a declaration saved, the name and the registered
-    // office (its local unit is its own). "Salva" is on and stores them.
+    // office (its local unit is its own). "Salva" is on and stores them. A declaration saved
+    // whose firm is chosen unchanged is left unchanged.
     void sa1Corretta()
     {
         QFETCH(bool, salvata);
+        QFETCH(bool, corretta);
         const QString codice = QString::fromLatin1(codiceRegistro);
         ScriptedMessages m;
         SezAnag *s = sa1NuovaConDitta();
@@ -332,6 +350,15 @@ private slots:
             QVERIFY(!s->modificata());
         }
         const int id = s->idMostrato();
+        if (!corretta) {
+            QVERIFY(cambiaNelRegistro(s->tbb[7], NelRegistro::Scegli));
+            QCOMPARE(s->idMostrato(), id);
+            QCOMPARE(s->slt[1]->Text(), QStringLiteral("TRASPORTI SRL"));
+            QVERIFY(!s->modificata());
+            QCOMPARE(famiglietest::testiBox(), QStringList());
+            chiudiSA1(s);
+            return;
+        }
         QVERIFY(cambiaNelRegistro(s->tbb[7], NelRegistro::CorreggiEScegli));
         auto t = [s](int i) { return s->slt[size_t(i)]->Text(); };
         QCOMPARE(t(0), codice);
