@@ -84,6 +84,19 @@ private:
         if (w->descrittore().tabella != QLatin1String("ModImb")) c << qMakePair(QStringLiteral("Privati"), Value(0));
         return famiglietest::aggiungiModulo(db, w, c);
     }
+    // The window of `famiglia` (finestra) showing a foreign module of type `tipo` stored as
+    // the import stores it (moduloEstero), unchanged, its key in `id`; with `gemello`,
+    // another module of the same firm, of type 1, stored before it. nullptr when it did not.
+    moduleFrame *conModuloEstero(const QString &famiglia, int tipo, counterpart *&cp, int &id, bool gemello = false)
+    {
+        moduleFrame *w = finestra(famiglia, cp);
+        if (!w) return nullptr;
+        if (gemello) moduloEstero(db_, w, 1);
+        id = moduloEstero(db_, w, tipo);
+        if (w->idModulo() == id && cp->lato() == Lato::Estero && !w->modificato()) return w;
+        chiudi(w);
+        return nullptr;
+    }
     // A click on an option's round mark (beyond its text the option does not answer).
     static void clic(QRadioButton *r)
     {
@@ -183,15 +196,12 @@ private slots:
     void italia()
     {
         QFETCH(QString, famiglia);
-        counterpart *cp = nullptr;
-        moduleFrame *w = finestra(famiglia, cp);
-        QVERIFY(w);
         ScriptedMessages m;
-        const int id = moduloEstero(db_, w, 3);
-        QCOMPARE(w->idModulo(), id);
-        QCOMPARE(cp->lato(), Lato::Estero);
+        counterpart *cp = nullptr;
+        int id = 0;
+        moduleFrame *w = conModuloEstero(famiglia, 3, cp, id);
+        QVERIFY(w);
         QCOMPARE(cp->cmbTra->currentText(), QStringLiteral("discarica"));
-        QVERIFY(!w->modificato());
 
         clic(cp->optItalia);
         QCOMPARE(cp->lato(), Lato::Italia);
@@ -244,13 +254,11 @@ private slots:
         QFETCH(int, tipo);
         QFETCH(QString, azione);
         QFETCH(int, salvato);
-        counterpart *cp = nullptr;
-        moduleFrame *w = finestra(famiglia, cp);
-        QVERIFY(w);
         ScriptedMessages m;
-        const int id = moduloEstero(db_, w, tipo);
-        QCOMPARE(w->idModulo(), id);
-        QCOMPARE(cp->lato(), Lato::Estero);
+        counterpart *cp = nullptr;
+        int id = 0;
+        moduleFrame *w = conModuloEstero(famiglia, tipo, cp, id);
+        QVERIFY(w);
         // The list's rows, then the stored type.
         const int righe = 1 + TipiTrattamentoNominati;
         QCOMPARE(cp->righeTrattamenti(), righe);
@@ -313,13 +321,11 @@ private slots:
     {
         QFETCH(QString, famiglia);
         QFETCH(bool, gemello);
-        counterpart *cp = nullptr;
-        moduleFrame *w = finestra(famiglia, cp);
-        QVERIFY(w);
         ScriptedMessages m;
-        if (gemello) moduloEstero(db_, w, 1);
-        const int id = moduloEstero(db_, w, 3);
-        QCOMPARE(w->idModulo(), id);
+        counterpart *cp = nullptr;
+        int id = 0;
+        moduleFrame *w = conModuloEstero(famiglia, 3, cp, id, gemello);
+        QVERIFY(w);
         QCOMPARE(cp->cmbTra->currentText(), QStringLiteral("discarica"));
         const int righe = famiglietest::righeModuli(db_, w);
 
@@ -350,12 +356,11 @@ private slots:
     void codiceRiscritto()
     {
         QFETCH(QString, famiglia);
-        counterpart *cp = nullptr;
-        moduleFrame *w = finestra(famiglia, cp);
-        QVERIFY(w);
         ScriptedMessages m;
-        const int id = moduloEstero(db_, w, 3);
-        QCOMPARE(w->idModulo(), id);
+        counterpart *cp = nullptr;
+        int id = 0;
+        moduleFrame *w = conModuloEstero(famiglia, 3, cp, id);
+        QVERIFY(w);
         const int righe = famiglietest::righeModuli(db_, w);
         famiglietest::sovrascrivi(cp->sltCodFisc, QString());
         QCOMPARE(cp->sltCodFisc->Text(), QString());
