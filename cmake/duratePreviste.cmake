@@ -29,7 +29,7 @@ set(QUB_DURATE_PREVISTE
   designerplugin.tst_designerPlugin 1
   dichiarazione.tst_tracciato 0
   ditte.tst_ditteAnnullata 2  ditte.tst_ditteCollegamento 4  ditte.tst_ditteDalMenu 5
-  ditte.tst_ditteListe 6  ditte.tst_ditteRegistro 9  ditte.tst_ditteSalvataggi 7
+  ditte.tst_ditteListe 6  ditte.tst_ditteRegistro 11  ditte.tst_ditteSalvataggi 7
   export.tst_campiscritti 61  export.tst_esportaInUso 2  export.tst_finestre 0
   export.tst_formato 0  export.tst_interruzioni 13  export.tst_limiti 12  export.tst_lista 1
   export.tst_modello 0  export.tst_procedura 5  export.tst_righeOperazioni 1
@@ -41,7 +41,7 @@ set(QUB_DURATE_PREVISTE
   families.tst_escunita 1  families.tst_esteroDaTastiera 7  families.tst_latiquantita 3
   families.tst_latoControparte 4  families.tst_opzioneCliccata 4  families.tst_origine 7
   families.tst_pannelli 6  families.tst_primaRiga 2  families.tst_salvascheda 1
-  families.tst_tabCliccato 4  families.tst_tabGriglie 2  families.tst_tipoTrattamento 1
+  families.tst_tabCliccato 4  families.tst_tabGriglie 2  families.tst_tipoTrattamento 2
   formclose.tst_digitato 33  formclose.tst_digitatoCasi 37  formclose.tst_domandeNominate 7
   formclose.tst_dopoilrifiuto 2  formclose.tst_modifichenonsalvate 6
   formclose.tst_unaChiusura 2
@@ -53,7 +53,7 @@ set(QUB_DURATE_PREVISTE
   import.tst_ritornoCampiRifiuti 34  import.tst_ritornoCampiSchedaRif 34
   import.tst_ritornoCampiVeicoliImballaggi 47  import.tst_robusto 70  import.tst_run 1
   import.tst_scritture 5  import.tst_scrivibili 1  import.tst_tastiImporta 7
-  import.tst_tipiTrattamento 1  import.tst_tool 8  import.tst_verifica 2
+  import.tst_tipiTrattamento 4  import.tst_tool 8  import.tst_verifica 2
   invio.tst_invio_moduli 17  invio.tst_invio_registro 5  invio.tst_invio_rifiuti 16
   invio.tst_invio_schede 13  invio.tst_invio_schermo 11  invio.tst_invio_strumenti 4
   invio.tst_tastoInvio 0

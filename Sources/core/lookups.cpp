@@ -155,9 +155,17 @@ QStringList elencoTrattamenti()
     return l;
 }
 
+QString nomeTipoTrattamento(qint64 tipo)
+{
+    static const char *const nomi[TipiTrattamentoNominati] = {"recupero di materia", "recupero di energia", "discarica",
+                                                              "incenerimento", "altre operazioni di smaltimento"};
+    return tipo >= 1 && tipo <= TipiTrattamentoNominati ? QString::fromLatin1(nomi[tipo - 1]) : QString();
+}
+
 QString testoTipoTrattamento(qint64 tipo)
 {
-    return QStringLiteral("tipologia n. %1").arg(tipo);
+    const QString nome = nomeTipoTrattamento(tipo);
+    return nome.isEmpty() ? QStringLiteral("tipologia n. %1").arg(tipo) : nome;
 }
 
 QList<CatRaeeItem> elencoCatRaee()

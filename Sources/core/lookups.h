@@ -52,26 +52,23 @@ bool isRaee(const QString &code);          // "160210" .. "160216", 200121, 2001
 
 // The treatment types of waste of foreign origin (list 91 of Codici, in code order,
 // Null as ""); riempiTrattamenti appends them to a combo (nothing cleared, no blank).
+// The position of a row in that list is the type an RT module of the vehicle, RAEE and
+// packaging sheets stores (discDep); the first row stands for none. A foreign module
+// names one: the module windows refuse to save it with none, the verification reports it.
 QStringList elencoTrattamenti();
 void riempiTrattamenti(QComboBox *combo);
-// Whether a module of foreign origin must name a treatment type, given the rows of
-// that list: its first row stands for none, so only a list with more rows offers a
-// choice. The module windows (at save) and the verification (once per run) ask here.
-constexpr bool trattamentoRichiesto(int righeLista) { return righeLista > 1; }
-// Whether `tipo` is a treatment type an RT module of the vehicle, RAEE or packaging sheets
-// may hold (discDep), given the rows of that list. The declaration file carries the type
-// in one digit. While the list holds its first row alone, it names no type: every digit
-// is then a type (a file from another installation names the types it knows), read, kept
-// and written back as it is; once the list holds the types, only the position of one of
-// its rows is. The judge of a stored value, the check of a file's line and through them
-// the import, the verification and the export ask here.
-constexpr bool tipoTrattamentoAmmesso(int righeLista, qint64 tipo)
-{
-    constexpr qint64 tipiNelCampo = 10;   // one digit
-    return tipo >= 0 && tipo < (trattamentoRichiesto(righeLista) && righeLista < tipiNelCampo ? righeLista : tipiNelCampo);
-}
-// How the windows and the printouts name a stored type the list does not name:
-// "tipologia n. 3".
+// The types the RT printouts name, by the value each stands for: 1 "recupero di materia",
+// 2 "recupero di energia", 3 "discarica", 4 "incenerimento", 5 "altre operazioni di
+// smaltimento". The rows of list 91 after its first are these words, in this order.
+constexpr int TipiTrattamentoNominati = 5;
+QString nomeTipoTrattamento(qint64 tipo);   // "" for a value none of them stands for
+// Whether `tipo` is a treatment type an RT module may hold (discDep): any value of the
+// file's one digit. A type another installation names beyond the list is read, kept and
+// written back as it is. The judge of a stored value, the check of a file's line and
+// through them the import, the verification and the export ask here.
+constexpr bool tipoTrattamentoAmmesso(qint64 tipo) { return tipo >= 0 && tipo <= 9; }
+// How the windows and the printouts name a stored type the list does not hold: its word
+// above, or "tipologia n. 7".
 QString testoTipoTrattamento(qint64 tipo);
 
 // The seven RAEE categories: code, key ("K" + code) and text.

@@ -163,8 +163,7 @@ bool rigaAmmessa(int tipo, const QByteArray &rigaIntera, const Riferimenti &rif,
             if (c.dominio == Dominio::CategoriaRaee) {
                 if (!tra(CategorieRaee, t)) return rifiuto(c, QStringLiteral("non è una categoria RAEE"));
             } else if (c.dominio == Dominio::Trattamento) {
-                if (!tipoTrattamentoAmmesso(rif.trattamenti, valoreCifre(t)))
-                    return rifiuto(c, QStringLiteral("non è una tipologia di trattamento dell'elenco"));
+                if (!tipoTrattamentoAmmesso(valoreCifre(t))) return rifiuto(c, motivoForma(c));
             } else if (c.dominio == Dominio::Valori) {
                 if (!tra(c.valori, t))
                     return rifiuto(c, QStringLiteral("non è tra i valori ammessi (%1)").arg(testoValori(c.valori)));

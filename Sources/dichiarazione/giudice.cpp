@@ -24,7 +24,6 @@ bool Riferimenti::carica(Connection &cn, DbError *errore)
     nazioni.clear();
     idNazioni.clear();
     nomiNazioni.clear();
-    trattamenti = 1;
     auto leggi = [&](const char *sql, auto riga) {
         Comando c;
         if (c.prepara(cn, QString::fromLatin1(sql)) && c.perOgniRiga({}, riga)) return true;
@@ -48,10 +47,6 @@ bool Riferimenti::carica(Connection &cn, DbError *errore)
             if (!n.isEmpty() && !nazioni.contains(n)) nazioni.insert(n, id);
         }))
         return false;
-    int righe = 0;
-    if (!leggi("SELECT COUNT(*) FROM Codici WHERE codType = 91", [&](const Comando &r) { righe = int(r.valore(0).toLong()); }))
-        return false;
-    trattamenti = qMax(righe, 1);
     // The classes of the RAEE and vehicle lists, the first row of each list and code kept.
     classi.clear();
     if (!leggi("SELECT codType, codAlfa, codNumb FROM Codici WHERE (codType = 21 OR codType = 22) AND NOT codAlfa IS NULL "
@@ -425,10 +420,8 @@ bool giudica(const Colonna &c, const Value &v, const Value &collegato, const Rif
         qint64 x = 0;
         if (!interoONullo(v, &x)) return rifiuta(d, v, QStringLiteral("non è un numero intero"));
         if (c.dominio == Dominio::Trattamento) {
-            if (tipoTrattamentoAmmesso(rif.trattamenti, x)) return true;
-            if (trattamentoRichiesto(rif.trattamenti))
-                return rifiuta(d, v, QStringLiteral("non è una tipologia di trattamento dell'elenco"));
-            // A list that names no type: any digit is one.
+            // Any digit is a type: one the list does not name is kept as read.
+            if (tipoTrattamentoAmmesso(x)) return true;
             return rifiuta(d, v, QStringLiteral("il campo vi ha una cifra e nessun segno"), Forma::Numero);
         }
         if (c.dominio == Dominio::CategoriaRaee) {

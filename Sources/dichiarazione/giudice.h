@@ -42,7 +42,6 @@ struct Riferimenti {
     QHash<QString, qint64> nazioni;   // country names (upper case) → nazID
     QSet<qint64> idNazioni;
     QHash<qint64, QString> nomiNazioni; // nazID → its name as the file writes it
-    int trattamenti = 1;              // rows of list 91 (at least its first, "none"): tipoTrattamentoAmmesso
     // The classes of the RAEE lists (each code with the class of its row of lowest number)
     // and of the vehicle lists (of its row of highest number).
     ClassiCodici classi;

@@ -252,7 +252,7 @@ enum class Dominio : quint8 {
     CodiceRifiuto,    // a code of the waste catalogue
     Nazione,          // stored: 0 or Null (Italy) or a row of Nazioni; in the file a
                       // country name of Nazioni, "ITALIA" or blanks
-    Trattamento,      // the treatment type: 0 .. the rows of list 91 less one
+    Trattamento,      // the treatment type: any digit (tipoTrattamentoAmmesso)
     Tonnellate,       // a unit beside a quantity stored in tonnes: 2 when the quantity is not 0
     OperazioniR,      // stored: "0"/"1" per operation R1..R13; in the file "R1,R3,R13"
     OperazioniD,      // the same for D1..D15

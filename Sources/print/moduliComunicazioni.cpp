@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -278,24 +279,21 @@ void paginaRT(PrintJob &job, const DescrittoreFamiglia &d, const SchedaModuli &s
               8);
     bool valido = false;
     const int tratt = prn::intero(rs.field(QStringLiteral("discDep")), &valido);
+    // The options, each named as the module windows name the type (the rows of the list).
     static const struct {
-        float y, xEtichetta;
-        const char *etichetta;
-        float xMarchio;
+        float y, xEtichetta, xMarchio;
         int valore;
-    } opzioni[] = {{12.0f, 2.2f, "recupero di materia", 5.2f, 1},
-                   {12.0f, 7.2f, "recupero di energia", 11.8f, 2},
-                   {12.0f, 13.2f, "incenerimento", 15.5f, 4},
-                   {11.5f, 2.2f, "discarica", 5.2f, 3},
-                   {11.5f, 7.2f, "altre operazioni di smaltimento", 11.8f, 5}};
+    } opzioni[] = {{12.0f, 2.2f, 5.2f, 1}, {12.0f, 7.2f, 11.8f, 2}, {12.0f, 13.2f, 15.5f, 4},
+                   {11.5f, 2.2f, 5.2f, 3}, {11.5f, 7.2f, 11.8f, 5}};
+    static_assert(std::size(opzioni) == TipiTrattamentoNominati);
     bool nominato = !valido || tratt == 0;
     for (const auto &o : opzioni) {
-        job.testo(o.xEtichetta, o.y, u(o.etichetta), "Fnt1", 8);
+        job.testo(o.xEtichetta, o.y, nomeTipoTrattamento(o.valore), "Fnt1", 8);
         job.testo(o.xMarchio, o.y, casella(valido && tratt == o.valore), "Fnt0", 10);
         nominato = nominato || tratt == o.valore;
     }
-    // A stored type none of the options names is printed by its number, ticked, in the
-    // free place of the second row.
+    // A stored type none of the options names is printed as the window shows it
+    // ("tipologia n. 7"), ticked, in the free place of the second row.
     if (!nominato) {
         job.testo(13.2, 11.5f, testoTipoTrattamento(tratt), "Fnt1", 8);
         job.testo(15.5, 11.5f, casella(true), "Fnt0", 10);

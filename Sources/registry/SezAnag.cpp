@@ -526,12 +526,7 @@ void SezAnag::nuovaScheda(bool unitaLocale)
         labCopy->setVisible(true);
         if (trovata) {
             slt[1]->setValue(modal->ragioneSociale());
-            scriviComune(1, modal->istatProvincia(), modal->istatComune());
-            slt[13]->setValue(modal->via());
-            slt[14]->setValue(modal->civico());
-            slt[15]->riempiComeDigitato(modal->cap(), capFormaValida);
-            slt[16]->setValue(modal->prefisso());
-            slt[17]->setValue(modal->telefono());
+            indirizzoDallaDitta(1);
         } else {
             slt[1]->setValue(Value());
             cmbCom[1]->setValue(Value(0));
@@ -546,12 +541,7 @@ void SezAnag::nuovaScheda(bool unitaLocale)
     slt[2]->setValue(Value(0));
     if (!unitaLocale && trovata) {
         // The local unit at the registered office of the firm.
-        scriviComune(0, modal->istatProvincia(), modal->istatComune());
-        slt[4]->setValue(modal->via());
-        slt[5]->setValue(modal->civico());
-        slt[6]->riempiComeDigitato(modal->cap(), capFormaValida);
-        slt[7]->setValue(modal->prefisso());
-        slt[8]->setValue(modal->telefono());
+        indirizzoDallaDitta(0);
     } else {
         cmbCom[0]->setValue(Value(0));
         for (int i = 3; i <= 8; ++i) slt[size_t(i)]->setValue(Value());
@@ -568,6 +558,18 @@ void SezAnag::nuovaScheda(bool unitaLocale)
     tbb[4]->setEnabled(false);
     rw_->form()->setModified(false);
     caricamento_ = false;
+}
+
+void SezAnag::indirizzoDallaDitta(int i)
+{
+    // The street, number, postcode, prefix and telephone of the block follow one another.
+    const size_t via = i == 0 ? 4 : 13;
+    scriviComune(i, modal->istatProvincia(), modal->istatComune());
+    slt[via]->setValue(modal->via());
+    slt[via + 1]->setValue(modal->civico());
+    slt[via + 2]->riempiComeDigitato(modal->cap(), capFormaValida);
+    slt[via + 3]->setValue(modal->prefisso());
+    slt[via + 4]->setValue(modal->telefono());
 }
 
 void SezAnag::annullamentoCambiato(bool ticked)
@@ -911,6 +913,22 @@ void SezAnag::listaDitte()
         slt[0]->setValue(testoONull(codFisc_));
         caricaDichiarazioni();
         labCopy->setVisible(false);
+    } else {
+        // The firm shown, chosen: shown as the register has it now (it may have been
+        // corrected there since), its name and registered office, and on a new declaration
+        // the local unit it filled; a change when that changes what the window shows.
+        auto mostrato = [this] {
+            QStringList t{QString::number(cmbCom[0]->Value()), QString::number(cmbCom[1]->Value())};
+            for (int i : {1, 4, 5, 6, 7, 8, 13, 14, 15, 16, 17}) t << slt[size_t(i)]->Text();
+            return t;
+        };
+        const QStringList prima = mostrato();
+        caricamento_ = true;
+        slt[1]->setValue(modal->ragioneSociale());
+        indirizzoDallaDitta(1);
+        if (id_ == 0 && nuovaDic_) indirizzoDallaDitta(0);
+        caricamento_ = false;
+        if (mostrato() != prima) segnaModifica();
     }
     slt[1]->SelectAll();
     recordWindow::fuocoSenzaControllo(slt[1]);

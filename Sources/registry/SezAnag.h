@@ -115,6 +115,10 @@ private:
 
     void annullamentoCambiato(bool ticked);
     void scriviComune(int i, const Value &prv, const Value &com);
+    // The address of the firm the dialog coordinator holds (the register's row) in the
+    // local unit (0) or the registered office (1): municipality, street, number, postcode,
+    // prefix and telephone.
+    void indirizzoDallaDitta(int i);
 
     recordWindow *rw_ = nullptr;
     QString codFisc_;

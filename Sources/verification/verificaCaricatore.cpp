@@ -205,7 +205,7 @@ bool CaricatoreVerifica::riferimenti()
 {
     if (!rif_.caricati) {
         if (!rif_.carica(cn_, &err_)) return false;
-        esecuzioniExtra_ += 5;   // the catalogue, the countries, the treatment list, the classes of the code lists
+        esecuzioniExtra_ += 4;   // the catalogue, the countries, the classes of the code lists
     }
     if (!comuni_.caricati()) {
         if (!comuni_.carica(cn_, &err_)) return false;
@@ -420,21 +420,6 @@ bool CaricatoreVerifica::codiciVeicolo(QStringList &out)
     if (!i.esegui({Value(QStringLiteral("1601%"))})) return !fallita(i);
     ++esecuzioniExtra_;
     while (i.prossima()) out << nullToStr(i.valore(0));
-    return !fallita(i);
-}
-
-bool CaricatoreVerifica::righeTrattamenti(int &righe)
-{
-    righe = 0;
-    Comando i;
-    if (!prepara(i, QStringLiteral("SELECT COUNT(*) FROM Codici WHERE (codType = ?)"))) return false;
-    if (!i.esegui({Value(91)})) return !fallita(i);
-    ++esecuzioniExtra_;
-    if (i.prossima()) {
-        const Value v = i.valore(0);
-        righe = v.isNull() ? 0 : int(v.toLong());
-    }
-    while (i.prossima()) {}
     return !fallita(i);
 }
 

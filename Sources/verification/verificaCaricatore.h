@@ -59,8 +59,6 @@ public:
     // The distinct codes beginning with "1601" of the vehicle code lists (4, 5, 6), in
     // code order.
     bool codiciVeicolo(QStringList &out);
-    // The rows of the list of treatment types (Codici 91).
-    bool righeTrattamenti(int &righe);
 
     // The exportable marks, written inside one transaction: the loader's own, or the
     // caller's when one is open on the connection (the caller then commits it).

@@ -40,8 +40,6 @@ struct ContestoVerifica {
     QStringList codiciVeicolo;       // vehicle codes beginning with "1601"
     QString sitoComuni;              // the address named by the municipal reminder
     int annoDichiarazione = 2025;    // the year the declarations refer to
-    // A foreign RT module must name a treatment type (the list offers more than "none").
-    bool trattamentoRichiesto = false;
     // For the declaration under examination.
     FlagDichiarazione flag;
     std::array<::Currency, 24> matQta{};

@@ -121,7 +121,7 @@ bool controllaImb(const Dichiarazione &d, ContestoVerifica &c)
             else if (uguale(m->flag, 2)) t.rtPrivato += m->qtaMod;
             numeroRt = (codiceRt && *codiceRt == m->rifCod) ? numeroRt + 1 : 1;
             codiceRt = &m->rifCod;
-            if (c.trattamentoRichiesto && uguale(m->prvIstat, 0) && uguale(m->discDep, 0)) { // M1
+            if (uguale(m->prvIstat, 0) && uguale(m->discDep, 0)) { // M1
                 errore(r, radice + m->rifCod + QStringLiteral(" modulo RT-IMB n. ") + QString::number(numeroRt),
                        {QStringLiteral("E\u2019 stata indicata la provenienza estera del rifiuto"),
                         QStringLiteral("e non è stato specificato alcun tipo di trattamento nel modulo RT-IMB."), vuota});

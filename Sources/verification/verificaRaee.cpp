@@ -102,7 +102,7 @@ void controllaSchedaRaee(const SchedaRaee &s, ContestoVerifica &c)
         case 1:
             t.sommaModuliRT += m->qtaMod;
             ++numeroRt;
-            if (c.trattamentoRichiesto && uguale(m->flag, 0) && uguale(m->prvIstat, 0) && uguale(m->discDep, 0)) { // M1
+            if (uguale(m->flag, 0) && uguale(m->prvIstat, 0) && uguale(m->discDep, 0)) { // M1
                 errore(r, radice + m->rifCod + QStringLiteral(" modulo RT-RAEE n. ") + QString::number(numeroRt),
                        {QStringLiteral("E\u2019 stata indicata la provenienza estera del rifiuto e non è stato specificato"),
                         QStringLiteral("alcun tipo di trattamento nel modulo RT-RAEE."), vuota});

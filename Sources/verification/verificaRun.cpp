@@ -79,9 +79,6 @@ RisultatoVerifica eseguiVerifica(Connection &cn, RapportoVerifica &rapporto, con
 
     // The vehicle codes are read by every run: a database linked since has its own.
     if (!caricatore.codiciVeicolo(contesto.codiciVeicolo)) return fine(EsitoVerifica::ErroreDatabase);
-    int trattamenti = 0;
-    if (!caricatore.righeTrattamenti(trattamenti)) return fine(EsitoVerifica::ErroreDatabase);
-    contesto.trattamentoRichiesto = trattamentoRichiesto(trattamenti);
 
     if (parametri.aggiorna) {
         if (!caricatore.iniziaTransazione() || !caricatore.azzeraMarche()) return fine(EsitoVerifica::ErroreDatabase);

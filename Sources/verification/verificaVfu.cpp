@@ -80,7 +80,7 @@ bool materialePositivo(const Value &v) { return !v.isNull() && positivo(v.toCurr
         if (m->tipoMod == 1) {
             numeroRt = (codiceRt && *codiceRt == m->rifCod) ? numeroRt + 1 : 1;
             codiceRt = &m->rifCod;
-            if (c.trattamentoRichiesto && uguale(m->flag, 0) && uguale(m->prvIstat, 0) && uguale(m->discDep, 0)) { // M1
+            if (uguale(m->flag, 0) && uguale(m->prvIstat, 0) && uguale(m->discDep, 0)) { // M1
                 errore(r, radice + m->rifCod + QStringLiteral(" modulo RT-VEIC n. ") + QString::number(numeroRt),
                        {QStringLiteral("E\u2019 stata indicata la provenienza estera del rifiuto e non è stato specificato"),
                         QStringLiteral("alcun tipo di trattamento nel modulo RT-VEIC."), vuota});

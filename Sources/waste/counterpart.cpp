@@ -45,10 +45,10 @@ namespace {
 bool vuoto(const Value &v) { return v.isNull() || vb::Trim(v.toString()).isEmpty(); }
 }
 
-bool trattamentoMancante(int righe, int posizione)
+bool trattamentoMancante(int posizione)
 {
-    // The first row stands for no treatment: it is a choice only when it is the only one.
-    return trattamentoRichiesto(righe) && posizione <= 0;
+    // The first row stands for no treatment.
+    return posizione <= 0;
 }
 
 QString nomePrivati(const QString &comune, const QString &sigla)
@@ -56,7 +56,7 @@ QString nomePrivati(const QString &comune, const QString &sigla)
     return comune + QStringLiteral(" (") + sigla + QStringLiteral(")");
 }
 
-Esito controlla(const ModuleDescriptor &d, const Dati &x, int righeTrattamenti)
+Esito controlla(const ModuleDescriptor &d, const Dati &x)
 {
     const OpzioniControparte &o = d.controparte;
     if (!o.presente) return {};
@@ -75,7 +75,7 @@ Esito controlla(const ModuleDescriptor &d, const Dati &x, int righeTrattamenti)
     case Lato::Estero:
         if (vuoto(x.ragSoc)) return {Campo::Nome, msgNomeRichiesto};
         if (x.nazID == 0) return {Campo::Paese, msgPaeseRichiesto};
-        if (d.regolaEstero == RegolaEstero::TipoTrattamento && trattamentoMancante(righeTrattamenti, x.trattamento))
+        if (d.regolaEstero == RegolaEstero::TipoTrattamento && trattamentoMancante(x.trattamento))
             return {Campo::Trattamento, msgTrattamento};
         return {};
     case Lato::Privati:
@@ -111,8 +111,6 @@ bool scrivi(Recordset &rs, const ModuleDescriptor &d, const Dati &x)
         ok = ok && rs.setField(QStringLiteral("civico"), Value());
         ok = ok && rs.setField(QStringLiteral("cap"), Value());
         ok = ok && rs.setField(QStringLiteral("nazID"), Value(x.nazID));
-        if (d.regolaEstero == RegolaEstero::TipoTrattamento)
-            ok = ok && rs.setField(d.colonnaTrattamento, Value(x.trattamento));
         if (o.colonnaRegCE && (d.regolaEstero != RegolaEstero::TipoTrattamento || o.regCEConTrattamento))
             ok = ok && rs.setField(QStringLiteral("regCE"), o.regCE ? strToNull(x.regCE) : Value());
         break;
@@ -122,8 +120,6 @@ bool scrivi(Recordset &rs, const ModuleDescriptor &d, const Dati &x)
             ok = ok && rs.setField(QStringLiteral("ragSoc"), Value());
             ok = ok && rs.setField(QStringLiteral("prvIstat"), Value(0));
             ok = ok && rs.setField(QStringLiteral("comIstat"), Value(0));
-            if (d.regolaEstero == RegolaEstero::TipoTrattamento)
-                ok = ok && rs.setField(d.colonnaTrattamento, Value(0));
         } else {
             ok = ok && rs.setField(QStringLiteral("ragSoc"), Value(nomePrivati(x.comune, x.sigla)));
             ok = ok && rs.setField(QStringLiteral("prvIstat"), Value(x.prvIstat));
@@ -136,6 +132,12 @@ bool scrivi(Recordset &rs, const ModuleDescriptor &d, const Dati &x)
         if (o.colonnaRegCE) ok = ok && rs.setField(QStringLiteral("regCE"), Value());
         break;
     }
+    // The treatment type as the box shows it, on every side: "Italia" chosen by the user puts
+    // it back to none, a type stored on a module in Italy stays as read. A private module of
+    // a code has none.
+    if (d.regolaEstero == RegolaEstero::TipoTrattamento)
+        ok = ok && rs.setField(d.colonnaTrattamento,
+                               Value(x.lato == Lato::Privati && d.privati == TipoPrivati::PerCodice ? 0 : x.trattamento));
     if (d.privati != TipoPrivati::Nessuno)
         ok = ok && rs.setField(QStringLiteral("Privati"), Value(x.lato == Lato::Privati ? d.valorePrivati : 0));
     return ok;
@@ -608,10 +610,9 @@ int counterpart::righeTrattamenti() const { return cmbTra ? righeElenco_ : 0; }
 
 void counterpart::mostraTrattamento(qint32 tipo)
 {
-    // A stored type the list does not name is shown by its number after the list's rows,
-    // and stays chosen (and stored at the next save) until the user picks a row of the
-    // list or switches side. The rules of tipoTrattamentoAmmesso say whether the file
-    // can carry it.
+    // A stored type the list does not hold (a file's digit beyond it) is shown after the
+    // list's rows, named as the printouts name it ("tipologia n. 7"), and stays chosen (and
+    // stored at the next save) until the user picks a row of the list or switches side.
     while (cmbTra->count() > righeElenco_) cmbTra->removeItem(cmbTra->count() - 1);
     const bool nellaLista = tipo >= 0 && tipo < righeElenco_;
     trattamentoFuoriLista_ = nellaLista ? 0 : tipo;
@@ -638,6 +639,7 @@ void counterpart::mostra(const Recordset &rs)
     caricamento_ = true;
     sltCodFisc->setValue(rs.field(QStringLiteral("codFisc")));
     codFiscMostrato = sltCodFisc->Text();
+    codiceSalvato_ = codFiscMostrato;
     codiceDaRiprendere_ = false;
     if (d.controparte.soloCodiceENome) {
         sltNome->setValue(rs.field(QStringLiteral("ragSoc")));
@@ -696,6 +698,7 @@ void counterpart::nuovo()
     caricamento_ = true;
     sltCodFisc->setValue(Value());
     codFiscMostrato.clear();
+    codiceSalvato_.clear();
     codiceDaRiprendere_ = false;
     dittaTrovata = false;
     sltNome->setValue(Value());
@@ -1018,6 +1021,15 @@ bool counterpart::validaCodiceFiscale()
         }
         return true;
     }
+    // The code the module shown is stored under, typed again after it was emptied, or taken
+    // in again after a change of side held it: the module's own, whatever other module holds
+    // it too.
+    if (frame_->idModulo() != 0 && codice == codiceSalvato_) {
+        if (codFiscMostrato != codice) frame_->segnaModifica();
+        codFiscMostrato = codice;
+        codiceDaRiprendere_ = false;
+        return true;
+    }
     // A new module that no code started yet, or one whose code a change of side refused:
     // the code typed is its own.
     if ((frame_->idModulo() == 0 || codiceDaRiprendere_) && codFiscMostrato.isEmpty()) return codiceSuNuovo(codice);
@@ -1036,16 +1048,7 @@ void counterpart::cercaCodiceFiscale(const QString &codice)
     Recordset &rs = frame_->rs();
     hNav *nav = frame_->nav;
     if (nav && nav->Max() > 0 && rs.isOpen() && rs.RecordCount() > 0) {
-        rs.MoveFirst();
-        int trovato = 0;
-        for (int i = 1; !rs.EOF_(); ++i) {
-            if (nullToStr(rs.field(QStringLiteral("codFisc"))) == codice) {
-                trovato = i;
-                break;
-            }
-            if (i >= nav->Max()) break;
-            rs.MoveNext();
-        }
+        const int trovato = posizioneDi(codice);
         if (trovato == 0) {
             rs.MoveLast();
             nav->setValue(nav->Max());
@@ -1069,9 +1072,14 @@ int counterpart::posizioneDi(const QString &codice)
     hNav *nav = frame_->nav;
     if (!rs.isOpen() || rs.RecordCount() == 0) return 0;
     const int ultima = nav ? nav->Max() : int(rs.RecordCount());
+    // The module shown is none of the others: never its own twin.
+    const int mostrato = frame_->idModulo();
+    const QString chiave = frame_->descrittore().chiave;
     int i = 1;
-    for (rs.MoveFirst(); !rs.EOF_() && i <= ultima; rs.MoveNext(), ++i)
+    for (rs.MoveFirst(); !rs.EOF_() && i <= ultima; rs.MoveNext(), ++i) {
+        if (mostrato != 0 && nullToLng(rs.field(chiave)) == mostrato) continue;
         if (nullToStr(rs.field(QStringLiteral("codFisc"))) == codice) return i;
+    }
     return 0;
 }
 
@@ -1148,17 +1156,43 @@ void counterpart::capDalRegistro(const Value &cap)
     sltCap->riempiComeDigitato(cap, capFormaValida);
 }
 
+void counterpart::mostraDitta()
+{
+    sltNome->setValue(modal->ragioneSociale());
+    sltVia->setValue(modal->via());
+    sltCivico->setValue(modal->civico());
+    cmbCom->letValue(modal->istatProvincia(), modal->istatComune());
+    sltProvincia->setValue(Value(cmbCom->Sigla()));
+    comunePrecedente_ = cmbCom->Value();
+    capDalRegistro(modal->cap());
+}
+
+void counterpart::mostraDittaScelta()
+{
+    if (!modal || lato_ != Lato::Italia) return;
+    auto mostrato = [this] {
+        QStringList t{sltNome->Text(), QString::number(cmbCom->Value()), sltVia->Text(), sltCivico->Text()};
+        if (sltCap) t << sltCap->Text();
+        return t;
+    };
+    const QStringList prima = mostrato();
+    caricamento_ = true;
+    const bool caricava = frame_->caricamento();
+    frame_->setCaricamento(true);
+    mostraDitta();
+    frame_->setCaricamento(caricava);
+    caricamento_ = false;
+    dittaTrovata = true;
+    if (mostrato() != prima) frame_->segnaModifica();
+}
+
 void counterpart::nuovoDaCodice()
 {
+    codiceSalvato_.clear();
     caricamento_ = true;
     frame_->setCaricamento(true);
     if (dittaTrovata && modal) {
-        sltNome->setValue(modal->ragioneSociale());
-        sltVia->setValue(modal->via());
-        sltCivico->setValue(modal->civico());
-        cmbCom->letValue(modal->istatProvincia(), modal->istatComune());
-        sltProvincia->setValue(Value(cmbCom->Sigla()));
-        capDalRegistro(modal->cap());
+        mostraDitta();
     } else {
         sltNome->setValue(Value());
         svuotaItalia();
@@ -1236,13 +1270,21 @@ void counterpart::apriDitte()
         return;
     }
     const bool scelta = modal->showDitte(sltCodFisc->value());
-    if (scelta) {
-        const QString codice = nullToStr(modal->CodiceFiscale());
-        if (!codice.isEmpty() && codice != sltCodFisc->Text() && frame_->idModulo() == 0 && codFiscMostrato.isEmpty()) {
-            // A new module takes the firm picked as a code typed there.
+    const QString codice = scelta ? nullToStr(modal->CodiceFiscale()) : QString();
+    if (!codice.isEmpty()) {
+        // Whatever the module showed of the firm, it shows the register's row: the firm may
+        // have been corrected there since.
+        if ((frame_->idModulo() == 0 || codiceDaRiprendere_) && codFiscMostrato.isEmpty()) {
+            // A module that no code started yet takes the firm picked as a code typed there.
+            const int mostrato = frame_->idModulo();
             sltCodFisc->setValue(Value(codice));
             if (!codiceSuNuovo(codice)) sltCodFisc->setValue(Value());
-        } else if (!codice.isEmpty() && codice != sltCodFisc->Text() && frame_->askSave()) {
+            else if (frame_->idModulo() == mostrato) mostraDittaScelta();   // not another module of the code
+        } else if (codice == codFiscMostrato) {
+            // The module's own firm (what was typed over its code put back).
+            if (sltCodFisc->Text() != codice) sltCodFisc->setValue(Value(codice));
+            mostraDittaScelta();
+        } else if (frame_->askSave()) {
             sltCodFisc->setValue(Value(codice));
             cercaCodiceFiscale(codice);
         }
@@ -1287,7 +1329,9 @@ controparte::Dati counterpart::dati() const
     if (lato_ == Lato::Estero) {
         x.nazID = int(nullToLng(cmbNaz->Value()));
         x.regCE = sltRegCE ? sltRegCE->value() : Value();
-        const int i = cmbTra ? cmbTra->currentIndex() : -1;
+    }
+    if (cmbTra) {
+        const int i = cmbTra->currentIndex();
         x.trattamento = i >= righeElenco_ ? trattamentoFuoriLista_ : qMax(0, i);
     }
     return x;
@@ -1298,7 +1342,7 @@ bool counterpart::controlla()
     controparte::Dati x = dati();
     // An empty field refuses, and so does a module that no accepted code started.
     if (sltCodFisc->isEmpty()) x.codFisc.clear();
-    const controparte::Esito e = controparte::controlla(descrittore(), x, righeTrattamenti());
+    const controparte::Esito e = controparte::controlla(descrittore(), x);
     if (e.ok()) return true;
     msgInfo(e.messaggio);
     QWidget *fuoco = nullptr;
@@ -1345,6 +1389,7 @@ bool counterpart::registro(bool nuovo)
 void counterpart::salvato(bool nuovo)
 {
     firmaRegistrata_ = false;
+    codiceSalvato_ = codFiscMostrato.trimmed();
     if (!nuovo) return;
     const ModuleDescriptor &d = descrittore();
     if (d.controparte.soloCodiceENome || lato_ == Lato::Italia) dittaTrovata = true;

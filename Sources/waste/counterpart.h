@@ -86,11 +86,10 @@ struct Esito {
 
 // The counterpart checks that open controllaModulo, in their order: Italian side code,
 // name, municipality, address; foreign side name, country, treatment type; private side
-// municipality. `righeTrattamenti` is the number of rows of the treatment list.
-Esito controlla(const ModuleDescriptor &d, const Dati &dati, int righeTrattamenti = 0);
-// A treatment type is missing: the list offers more than its first row ("none") and
-// the first row is chosen (or none).
-bool trattamentoMancante(int righeTrattamenti, int posizione);
+// municipality.
+Esito controlla(const ModuleDescriptor &d, const Dati &dati);
+// A treatment type is missing: the first row of the list ("none") is chosen, or none.
+bool trattamentoMancante(int posizione);
 // The name of a private module: "<comune> (<sigla>)".
 QString nomePrivati(const QString &comune, const QString &sigla);
 // Sets the counterpart columns of a module row by side (Italian: the site, nazID 0,
@@ -298,11 +297,18 @@ private:
     void cercaCodiceFiscale(const QString &codice);
     bool cercaCarrier(const QString &codice);
     void nuovoDaCodice();
+    // The firm the dialog coordinator holds (the register's row) in the name and the
+    // Italian site, the postcode judged as typed.
+    void mostraDitta();
+    // A firm chosen in the register for the module: shown as the register has it now, a
+    // change when that changes what the module shows.
+    void mostraDittaScelta();
     // The postcode of the firm found in the register (the municipality already set),
     // judged as typed.
     void capDalRegistro(const Value &cap);
     // The position (from 1, in the navigator's order) of the first module holding the
-    // code; 0 when none. The recordset is left where the scan stopped.
+    // code, the module shown passed over; 0 when none. The recordset is left where the
+    // scan stopped.
     int posizioneDi(const QString &codice);
     // A code typed (or a firm picked) on a new module that no code started yet.
     bool codiceSuNuovo(const QString &codice);
@@ -328,6 +334,8 @@ private:
     // The code held as typed after a change of side: the next code accepted is the
     // module's own, also on a saved module.
     bool codiceDaRiprendere_ = false;
+    // The code the module shown is stored under (empty for a new module).
+    QString codiceSalvato_;
     int comunePrecedente_ = 0;
     // The save under way offered the counterpart to the firms register.
     bool firmaRegistrata_ = false;

@@ -67,8 +67,8 @@ enum class RegolaEstero {
     // by at most 5 % (diffOltre5 in kilograms); `messaggioEstero` otherwise.
     CinquePerCento,
     // A treatment type from the Codici list 91 (its position stored in
-    // `colonnaTrattamento`); refused with "Attenzione, tipologia di trattamento
-    // richiesta." only when the list offers more than its first row ("none").
+    // `colonnaTrattamento`); the list's first row ("none") refused with "Attenzione,
+    // tipologia di trattamento richiesta.".
     TipoTrattamento,
 };
 

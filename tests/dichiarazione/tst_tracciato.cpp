@@ -193,8 +193,12 @@ private slots:
         riga("recupero con un 2", "SaAut", "suRecupero", 0, QStringLiteral("0020000000001"), nullo, false);
         riga("recupero di 14", "SaAut", "suRecupero", 0, QStringLiteral("00100000000011"), nullo, false);
         riga("trattamento 0", "ModVfu", "discDep", 1, 0, nullo, true);
-        riga("trattamento 2", "ModVfu", "discDep", 1, 2, nullo, true);   // the fixture's list 91 has three rows
-        riga("trattamento 3", "ModVfu", "discDep", 1, 3, nullo, false);
+        riga("trattamento 2", "ModVfu", "discDep", 1, 2, nullo, true);
+        // Beyond the fixture's list 91 of three rows: a digit as another installation wrote it.
+        riga("trattamento 3", "ModVfu", "discDep", 1, 3, nullo, true);
+        riga("trattamento 9", "ModVfu", "discDep", 1, 9, nullo, true);
+        riga("trattamento 10", "ModVfu", "discDep", 1, 10, nullo, false);
+        riga("trattamento -1", "ModVfu", "discDep", 1, -1, nullo, false);
         riga("frazione 11", "SezRic", "scFraz", 0, 11, nullo, true);
         riga("frazione 12", "SezRic", "scFraz", 0, 12, nullo, false);
     }

@@ -1,7 +1,9 @@
 // A code looked up after the register of firms changed under it: the firm edited or deleted
 // in the register window ("Anagrafiche", opened from the module's own button), and firms
 // added by the import of a declaration file. A module of every family, and SA1, show and
-// store the register's firm as it is now.
+// store the register's firm as it is now. The firm a module or SA1 shows, corrected in the
+// register opened from it and then chosen there ("Seleziona"): shown as corrected, a change
+// to save, stored so.
 #include <QtTest>
 #include <QDir>
 #include <QTreeWidget>
@@ -13,6 +15,7 @@
 #include "expTest.h"
 #include "impTest.h"
 #include "mainForm.h"
+#include "moduleDescriptor.h"
 #include "moduleFrame.h"
 #include "msgservice.h"
 #include "sheetTest.h"
@@ -24,6 +27,8 @@ using namespace dittetest;
 
 namespace {
 const QString nomeNuovo = QStringLiteral("TRASPORTI NUOVI SRL");
+const QString nomeCorretto = QStringLiteral("TRASPORTI CORRETTI SRL");
+const QString viaCorretta = QStringLiteral("VIA DEL MOLO");
 const QString codiceImportato = QStringLiteral("12345678903");
 const QString dichiaranteImportato = QStringLiteral("02345678906");
 } // namespace
@@ -42,11 +47,22 @@ class tst_ditteRegistro : public Prova {
                         {Value(codice)});
     }
 
-    // The register opened by `bottone`: the row of the code clicked, then "Modifica" with
-    // a new name and telephone saved and the panel closed, or "Elimina" answered "Sì";
-    // the register closed by its "Chiudi", nothing chosen.
+    // What the register window does to the firm of the code.
+    enum class NelRegistro {
+        Modifica,          // a new name and telephone saved, the register closed by its "Chiudi"
+        Elimina,           // "Elimina" answered "Sì", the register closed by its "Chiudi"
+        CorreggiEScegli,   // the name and the street corrected and saved, then "Seleziona"
+        Scegli,            // "Seleziona", nothing changed
+    };
+    // The register opened by `bottone`: the row of the code clicked, then what `cosa` says,
+    // the edit panel closed after its save.
     static bool cambiaNelRegistro(QWidget *bottone, bool elimina)
     {
+        return cambiaNelRegistro(bottone, elimina ? NelRegistro::Elimina : NelRegistro::Modifica);
+    }
+    static bool cambiaNelRegistro(QWidget *bottone, NelRegistro cosa)
+    {
+        const bool elimina = cosa == NelRegistro::Elimina;
         bool aperta = false;
         Regia r;
         r.quando(QStringLiteral("Anagrafiche"), [&](QDialog *d) {
@@ -63,17 +79,23 @@ class tst_ditteRegistro : public Prova {
             if (elimina) {
                 MsgService::pushAnswer(vbYes);
                 QTest::mouseClick(a->tbb[2], Qt::LeftButton);
-            } else {
+            } else if (cosa != NelRegistro::Scegli) {
                 QTest::mouseClick(a->tbb[1], Qt::LeftButton);
                 famiglietest::pompa();
-                sheettest::digita(a->slt[1], nomeNuovo);
-                sheettest::digita(a->slt[6], QStringLiteral("8880003"));
+                if (cosa == NelRegistro::Modifica) {
+                    sheettest::digita(a->slt[1], nomeNuovo);
+                    sheettest::digita(a->slt[6], QStringLiteral("8880003"));
+                } else {
+                    sheettest::digita(a->slt[1], nomeCorretto);
+                    sheettest::digita(a->slt[2], viaCorretta);
+                }
                 QTest::mouseClick(a->slb[0], Qt::LeftButton);
                 famiglietest::pompa();
                 QTest::mouseClick(a->slb[1], Qt::LeftButton);
             }
             famiglietest::pompa();
-            QTest::mouseClick(a->tbb.back(), Qt::LeftButton);
+            const bool scelta = cosa == NelRegistro::CorreggiEScegli || cosa == NelRegistro::Scegli;
+            QTest::mouseClick(scelta ? a->tbb.front() : a->tbb.back(), Qt::LeftButton);
             return a->result();
         });
         QTest::mouseClick(bottone, Qt::LeftButton);
@@ -103,6 +125,22 @@ class tst_ditteRegistro : public Prova {
         if (it::esporta(db, f).isEmpty()) return QString();
         file = f;
         return file;
+    }
+
+    // SA1 opened on "Nuova dic." with the register's code typed, the register's row as the
+    // fixture has it and no declaration of the code: the window, nullptr when it did not
+    // show the firm.
+    SezAnag *sa1NuovaConDitta()
+    {
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
+        SezAnag *s = apriSA1();
+        if (!s) return nullptr;
+        const QString mostrata = nuovaDichiarazione(s, codice);
+        if (mostrata == QLatin1String("TRASPORTI SRL|VIA DEL PORTO|02|7770002|VIA DEL PORTO|02|7770002")) return s;
+        qWarning("%s", qPrintable(mostrata));
+        return nullptr;
     }
 
     // "Utilità" › "Importazioni" › "Dichiarazioni QUB anno corrente", the file chosen with
@@ -194,13 +232,10 @@ private slots:
     void sa1()
     {
         QFETCH(bool, elimina);
-        ripristina();
         const QString codice = QString::fromLatin1(codiceRegistro);
-        sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
         ScriptedMessages m;
-        SezAnag *s = apriSA1();
+        SezAnag *s = sa1NuovaConDitta();
         QVERIFY(s);
-        QCOMPARE(nuovaDichiarazione(s, codice), QStringLiteral("TRASPORTI SRL|VIA DEL PORTO|02|7770002|VIA DEL PORTO|02|7770002"));
         QVERIFY(cambiaNelRegistro(s->tbb[7], elimina));
         chiudiSA1(s);
         s = apriSA1();
@@ -209,6 +244,141 @@ private slots:
                  elimina ? QStringLiteral("||||||") : nomeNuovo + QStringLiteral("|VIA DEL PORTO|02|8880003|VIA DEL PORTO|02|8880003"));
         QVERIFY(completaESalva(s));
         QCOMPARE(telefoniSalvati(db_, codice), elimina ? QStringLiteral("|||") : QStringLiteral("02|8880003|02|8880003"));
+        chiudiSA1(s);
+        sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
+    }
+
+    void corretta_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<QString>("modulo");
+        for (const char *f : famiglietest::famiglieConLati)
+            for (const char *modulo : {"nuovo", "salvato", "senza codice", "salvato invariato"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), QLatin1String(modulo))))
+                    << QString::fromLatin1(f) << QString::fromLatin1(modulo);
+    }
+    // The firm of a module (the code typed on a new module, or a module saved with it)
+    // corrected in the register opened from the module, then chosen: the module shows the
+    // corrected name and street, "Salva modulo" is on, and the save stores them. The same on
+    // a new module with no code, whose name was typed first: the register's row replaces it.
+    // A saved module whose firm is chosen unchanged is left unchanged.
+    void corretta()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(QString, modulo);
+        const bool salvato = modulo.startsWith(QLatin1String("salvato"));
+        const bool invariato = modulo.endsWith(QLatin1String("invariato"));
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        if (modulo == QLatin1String("senza codice")) {
+            famiglietest::clic(cp->sltNome);
+            famiglietest::batti(QStringLiteral("DITTA SCRITTA A MANO\t"));
+            QCOMPARE(cp->sltNome->Text(), QStringLiteral("DITTA SCRITTA A MANO"));
+        } else {
+            digitaCodice(cp, codice);
+            QCOMPARE(mostrato(cp), comeMostrata(registro(codice), false, QStringLiteral("MILANO")));
+        }
+        if (salvato) {
+            QVERIFY(salvaConTab(w, cp));
+            QCOMPARE(dittetest::salvato(db_, w), comeSalvata(registro(codice), false));
+            QVERIFY(!w->modificato());
+        }
+        const int id = w->idModulo();
+        if (invariato) {
+            const QString prima = mostrato(cp);
+            QVERIFY(cambiaNelRegistro(cp->btnDitte, NelRegistro::Scegli));
+            QCOMPARE(mostrato(cp), prima);
+            QCOMPARE(w->idModulo(), id);
+            QVERIFY(!w->modificato());
+            QCOMPARE(famiglietest::testiBox(), QStringList());
+            famiglietest::chiudiSenzaDomande(w);
+            return;
+        }
+
+        QVERIFY(cambiaNelRegistro(cp->btnDitte, NelRegistro::CorreggiEScegli));
+        const QString riga = registro(codice);
+        QCOMPARE(riga, nomeCorretto + QStringLiteral("|15|146|") + viaCorretta + QStringLiteral("|1|20121|02|7770002"));
+        QCOMPARE(mostrato(cp), comeMostrata(riga, false, QStringLiteral("MILANO")));
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QCOMPARE(w->idModulo(), id);
+        QVERIFY(w->modificato());
+        if (salvato) {
+            QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+            famiglietest::pompa();
+            QVERIFY(!w->modificato());
+        } else {
+            QVERIFY(salvaConTab(w, cp));
+        }
+        QCOMPARE(dittetest::salvato(db_, w), comeSalvata(riga, false));
+        // One module of the firm: the one shown.
+        const ModuleDescriptor &d = w->descrittore();
+        QCOMPARE(sheettest::scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND codFisc = ?").arg(d.tabella, d.colonnaTipo),
+                                   {Value(d.tipoMod), Value(codice)})
+                     .toLong(),
+                 1);
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void sa1Corretta_data()
+    {
+        QTest::addColumn<bool>("salvata");
+        QTest::addColumn<bool>("corretta");
+        QTest::newRow("nuova") << false << true;
+        QTest::newRow("salvata") << true << true;
+        QTest::newRow("salvata invariata") << true << false;
+    }
+    // The same from SA1's own register button: "Nuova dic." with the code, the firm corrected
+    // and chosen, shows the corrected name, and the street in the registered office and in
+    // the local unit the firm filled; on a declaration saved, the name and the registered
+    // office (its local unit is its own). "Salva" is on and stores them. A declaration saved
+    // whose firm is chosen unchanged is left unchanged.
+    void sa1Corretta()
+    {
+        QFETCH(bool, salvata);
+        QFETCH(bool, corretta);
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        SezAnag *s = sa1NuovaConDitta();
+        QVERIFY(s);
+        if (salvata) {
+            QVERIFY(completaESalva(s));
+            QVERIFY(!s->modificata());
+        }
+        const int id = s->idMostrato();
+        if (!corretta) {
+            QVERIFY(cambiaNelRegistro(s->tbb[7], NelRegistro::Scegli));
+            QCOMPARE(s->idMostrato(), id);
+            QCOMPARE(s->slt[1]->Text(), QStringLiteral("TRASPORTI SRL"));
+            QVERIFY(!s->modificata());
+            QCOMPARE(famiglietest::testiBox(), QStringList());
+            chiudiSA1(s);
+            return;
+        }
+        QVERIFY(cambiaNelRegistro(s->tbb[7], NelRegistro::CorreggiEScegli));
+        auto t = [s](int i) { return s->slt[size_t(i)]->Text(); };
+        QCOMPARE(t(0), codice);
+        QCOMPARE(s->idMostrato(), id);
+        QCOMPARE(QStringList({t(1), t(4), t(13)}),
+                 QStringList({nomeCorretto, salvata ? QStringLiteral("VIA DEL PORTO") : viaCorretta, viaCorretta}));
+        QVERIFY(s->modificata());
+        if (salvata) {
+            QTest::mouseClick(s->Salva, Qt::LeftButton);
+            famiglietest::pompa();
+            QVERIFY(!s->modificata());
+        } else {
+            QVERIFY(completaESalva(s));
+        }
+        QCOMPARE(sheettest::scalar(db_, QStringLiteral("SELECT ragSoc || '|' || via || '|' || slVia FROM SezAnag WHERE codFisc = ?"),
+                                   {Value(codice)})
+                     .toString(),
+                 QStringList({nomeCorretto, salvata ? QStringLiteral("VIA DEL PORTO") : viaCorretta, viaCorretta}).join(QLatin1Char('|')));
+        QCOMPARE(sheettest::scalar(db_, QStringLiteral("SELECT COUNT(*) FROM SezAnag WHERE codFisc = ?"), {Value(codice)}).toLong(), 1);
+        QCOMPARE(famiglietest::testiBox(), QStringList());
         chiudiSA1(s);
         sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
     }

@@ -681,7 +681,8 @@ private slots:
         QTest::addColumn<QString>("messaggio");
         const auto m = et::msgFuoriMisura;
         const auto r = et::msgRifiuto;
-        const QString trattamento = QStringLiteral("non è una tipologia di trattamento dell'elenco");
+        // Any digit is a type; more than one is none.
+        const QString trattamento = QStringLiteral("il campo vi ha una cifra e nessun segno");
         QTest::newRow("RT-IMB discDep 12") << "imbDisc" << r("IC", 20, 232, et::etichetta("ModImb", "discDep", 1), "12", trattamento);
         QTest::newRow("RT-IMB mbFlag 10") << "imbFlag" << r("IC", 19, 230, et::etichetta("ModImb", "mbFlag", 1), "10",
                                                             QStringLiteral("non è tra i valori ammessi (1, 2)"));

@@ -254,6 +254,22 @@ QStringList testiBox()
     return t;
 }
 
+void sovrascrivi(slxText *t, const QString &testo)
+{
+    clic(t);
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    if (testo.isEmpty()) tasto(Qt::Key_Delete);
+    batti(testo + QLatin1Char('\t'));
+}
+
+QStringList salvaRifiutato(moduleFrame *w)
+{
+    const qsizetype prima = MsgService::boxes().size();
+    QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+    pompa();
+    return testiBox().mid(prima);
+}
+
 bool compilaConTab(moduleFrame *w, counterpart *cp, bool finoAllaQuantita)
 {
     auto dentro = [](QWidget *controllo, QWidget *x) { return controllo && (controllo == x || controllo->isAncestorOf(x)); };
@@ -271,7 +287,7 @@ bool compilaConTab(moduleFrame *w, counterpart *cp, bool finoAllaQuantita)
         } else if (dentro(cp->cmbNaz, f)) {
             batti(QStringLiteral("FRANCIA"));
         } else if (dentro(cp->cmbTra, f)) {
-            if (cp->righeTrattamenti() > 1 && cp->cmbTra->currentIndex() <= 0) tasto(Qt::Key_Down);
+            if (cp->cmbTra->currentIndex() <= 0) tasto(Qt::Key_Down);
         } else if (nome == QLatin1String("slt_qtaMod")) {
             batti(QStringLiteral("5"));
             if (finoAllaQuantita) return true;

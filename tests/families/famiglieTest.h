@@ -83,9 +83,15 @@ void batti(const QString &testo);
 void tasto(Qt::Key k, Qt::KeyboardModifiers modificatori = Qt::NoModifier);
 // The texts of the boxes the message service has shown, in their order.
 QStringList testiBox();
+// A click into an entry field, its whole text typed over with `testo` (deleted when it is
+// empty), then Tab.
+void sovrascrivi(slxText *t, const QString &testo);
+// "Salva modulo" clicked on a module with a change that its checks refuse: the texts of the
+// boxes the click showed (its message), the module left changed and unsaved.
+QStringList salvaRifiutato(moduleFrame *w);
 // A counterpart module typed on from the field after the name, with Tab after every
 // field, as the side chosen asks: the municipality ROMA and the street VIA ROMA, or the
-// country FRANCIA and a treatment type where the list offers one; the quantity 5 and,
+// country FRANCIA and the first treatment type where the module names one; the quantity 5 and,
 // where the foreign side splits it, all of it to its first part. Up to "Salva modulo"
 // (true when Tab reaches it), or with `finoAllaQuantita` up to the quantity, where 5 is
 // typed and left, not yet taken in.

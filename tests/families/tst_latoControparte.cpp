@@ -75,7 +75,7 @@ class tst_latoControparte : public famiglietest::ProvaModuli {
             clic(riga(cp->cmbNaz));
             batti(QStringLiteral("FRANCIA\t"));
         }};
-        if (cp->cmbTra && cp->righeTrattamenti() > 1) {
+        if (cp->cmbTra) {   // a foreign module names a treatment type
             campi << famiglietest::DaRiempire{cp->cmbTra, [cp] {
                 cp->cmbTra->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(cp->cmbTra, Qt::Key_Down);

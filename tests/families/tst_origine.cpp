@@ -179,8 +179,8 @@ private slots:
         // side): the country, the treatment type, the quantity and its first part.
         QList<famiglietest::DaRiempire> campi;
         campi << famiglietest::DaRiempire{cp->cmbNaz, [cp] { sheettest::digitaPaese(cp->cmbNaz, QStringLiteral("FRANCIA")); }};
-        if (cp->cmbTra && cp->righeTrattamenti() > 1) {
-            // The list offers treatment types: one is chosen, as with the keyboard.
+        if (cp->cmbTra) {
+            // A foreign module names a treatment type: one is chosen, as with the keyboard.
             campi << famiglietest::DaRiempire{cp->cmbTra, [cp] {
                 sheettest::vai(cp->cmbTra);
                 QTest::keyClick(cp->cmbTra, Qt::Key_Down);

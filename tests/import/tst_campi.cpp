@@ -127,7 +127,7 @@ private slots:
         r("VD", 0, 6, "QQ");
         r("VD", 0, 7, "10111 ");
         r("VE", 0, 7, "-E");
-        r("VE", 0, 21, "9");
+        r("VE", 0, 21, "X");   // a treatment type is a digit (any)
         r("VF", 0, 20, "-");
         r("VF", 0, 21, "X");
         r("VG", 0, 9, "9");

@@ -191,15 +191,15 @@ private slots:
         QCOMPARE(ir::righe(cn, "SELECT codFisc, ragSoc, prvIstat, comIstat, cap FROM Ditte ORDER BY codFisc"),
                  QStringLiteral("01234567897|ALFA SRL|15|146|20121\n11111111111|VETTORE SRL|N|N|N"));
         // What the layout does not allow is refused, never stored as another value: an
-        // aluminium flag 7, a position "ZZ", a module kind "XY", a treatment beyond the
-        // list, an RT module without its surface.
+        // aluminium flag 7, a position "ZZ", a module kind "XY", a treatment that is no
+        // digit, an RT module without its surface.
         const int ib = ir::indice(f, "IB", 3), te = ir::indice(f, "IC"), rt = ir::indice(f, "IC", 1);
         QCOMPARE(f[te].mid(48, 2), QByteArray("TE"));
         QCOMPARE(f[rt].mid(48, 2), QByteArray("RT"));
         QVERIFY2(nonAmmesso(f, ib, 6, "7").isEmpty(), "IB 7");
         QVERIFY2(nonAmmesso(f, ib, 7, "ZZ").isEmpty(), "IB ZZ");
         QVERIFY2(nonAmmesso(f, te, 6, "XY").isEmpty(), "IC XY");
-        QVERIFY2(nonAmmesso(f, rt, 20, "3").isEmpty(), "IC 3");
+        QVERIFY2(nonAmmesso(f, rt, 20, "T").isEmpty(), "IC T");
         const QString senzaSuperficie = nonAmmesso(f, rt, 19, "0");
         QVERIFY2(senzaSuperficie.isEmpty(), qPrintable(senzaSuperficie));
     }
@@ -299,9 +299,9 @@ private slots:
                                 "200121|3|0|0|11111111111|VETTORE SRL|58|10000|250|AB0102"));
         QCOMPARE(ir::righe(cn, "SELECT codFisc, prvIstat FROM Ditte ORDER BY codFisc"),
                  QStringLiteral("01234567897|58\n11111111111|N"));
-        // A treatment beyond the list (the fixture's has three rows), an origin beyond 0-2.
+        // A treatment that is no digit, an origin beyond 0-2.
         const int priv = ir::indice(f, "RC");
-        QVERIFY2(nonAmmesso(f, priv, 22, "3").isEmpty(), "trattamento 3");
+        QVERIFY2(nonAmmesso(f, priv, 22, "T").isEmpty(), "trattamento T");
         QVERIFY2(nonAmmesso(f, priv, 21, "3").isEmpty(), "provenienza 3");
     }
 

@@ -1,6 +1,7 @@
 // Cross-table consistency of the reference rows shipped in Qub2026.db: places,
 // chambers of commerce, countries, characters, and the shape of the code lists.
 #include "refdb.h"
+#include "lookups.h"
 
 class TstRefIntegrity : public QObject
 {
@@ -16,6 +17,7 @@ private slots:
     void operationLists_data();
     void operationLists();
     void sheetListsShape();
+    void treatmentTypesAreThePrintoutsOptions();
     void vehicleListsKeepClosingCodesInOrder();
 };
 
@@ -235,6 +237,26 @@ void TstRefIntegrity::sheetListsShape()
     const auto first = db.rows(QStringLiteral("SELECT codDesc FROM Codici WHERE codType = 91 ORDER BY codNumb LIMIT 1"));
     QCOMPARE(first.size(), 1);
     QVERIFY(first[0][0].toString().isEmpty());
+}
+
+// List 91: "none", then the types the RT printouts name, each row at the position of the
+// value its option stands for (a module stores the position), in the program's words.
+void TstRefIntegrity::treatmentTypesAreThePrintoutsOptions()
+{
+    RefDb db;
+    REQUIRE_DB(db);
+    const auto righe = db.rows(QStringLiteral("SELECT codAlfa, codDesc FROM Codici WHERE codType = 91 ORDER BY codNumb"));
+    QCOMPARE(righe.size(), 1 + TipiTrattamentoNominati);
+    QVERIFY(!righe[0][0].isValid() && !righe[0][1].isValid());
+    for (int tipo = 1; tipo <= TipiTrattamentoNominati; ++tipo) {
+        QVERIFY(!righe[tipo][0].isValid());
+        QCOMPARE(righe[tipo][1].toString(), nomeTipoTrattamento(tipo));
+        QCOMPARE(testoTipoTrattamento(tipo), nomeTipoTrattamento(tipo));
+    }
+    QCOMPARE(nomeTipoTrattamento(1), QStringLiteral("recupero di materia"));
+    QCOMPARE(nomeTipoTrattamento(5), QStringLiteral("altre operazioni di smaltimento"));
+    // A digit beyond them is named by its number.
+    QCOMPARE(testoTipoTrattamento(TipiTrattamentoNominati + 1), QStringLiteral("tipologia n. 6"));
 }
 
 void TstRefIntegrity::vehicleListsKeepClosingCodesInOrder()

@@ -225,18 +225,18 @@ class TestEsportabile : public QObject {
 private slots:
     void init() { path = vt::makeDb(dir.path()); }
 
+    // Every digit is a type, whatever the list holds; nothing else is.
     void regolaTrattamento()
     {
-        QVERIFY(!trattamentoRichiesto(0));
-        QVERIFY(!trattamentoRichiesto(1));   // only "none": nothing to choose
-        QVERIFY(trattamentoRichiesto(2));
+        for (int tipo = 0; tipo <= 9; ++tipo) QVERIFY(tipoTrattamentoAmmesso(tipo));
+        QVERIFY(!tipoTrattamentoAmmesso(-1));
+        QVERIFY(!tipoTrattamentoAmmesso(10));
     }
 
-    // A foreign RT module in each family, by its treatment type. Without a type: an error
-    // when the list offers types (the fixture's three rows), nothing with the shipped list
-    // (its "none" row alone). A type beyond the list (7): with the shipped list, which names
-    // no type, a type as a file from another installation carries it, nothing; with the
-    // fixture's list, the value cannot be written (no type of the list).
+    // A foreign RT module in each family, by its treatment type. Without a type: an error,
+    // whatever the list holds (the fixture's three rows, or its "none" row alone). A type
+    // of the list (2), or one beyond it (7, as a file from another installation carries
+    // it): nothing.
     void trattamento_data()
     {
         QTest::addColumn<QString>("famiglia");
@@ -248,7 +248,6 @@ private slots:
         const QString raee = "Scheda CR-RAEE categoria: 1 codice rifiuto: 200123 modulo RT-RAEE n. 1";
         const QString imb = "Scheda IMB codice rifiuto: 150101 modulo RT-IMB n. 1";
         const QString manca = "alcun tipo di trattamento";
-        const QString fuori = "non è una tipologia di trattamento dell'elenco";
         const struct {
             const char *nome, *famiglia;
             QString titolo;
@@ -259,9 +258,9 @@ private slots:
                     << QString::fromLatin1(f.famiglia) << soloNessuno << tipo << f.titolo << attesa;
             };
             riga("list of types", false, 0, manca);
-            riga("none only", true, 0, QString());
+            riga("none only", true, 0, manca);
             riga("list of types, type 2", false, 2, QString());
-            riga("list of types, type 7", false, 7, fuori);
+            riga("list of types, type 7", false, 7, QString());
             riga("none only, type 7", true, 7, QString());
         }
     }

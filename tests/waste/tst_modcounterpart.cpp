@@ -142,22 +142,19 @@ private slots:
 
     void trattamento_data()
     {
-        QTest::addColumn<int>("righe");
         QTest::addColumn<int>("posizione");
         QTest::addColumn<bool>("manca");
-        QTest::newRow("lista spedita, prima riga") << 1 << 0 << false;
-        QTest::newRow("lista spedita, nessuna") << 1 << -1 << false;
-        QTest::newRow("tre righe, prima") << 3 << 0 << true;
-        QTest::newRow("tre righe, nessuna") << 3 << -1 << true;
-        QTest::newRow("tre righe, seconda") << 3 << 1 << false;
-        QTest::newRow("lista vuota") << 0 << -1 << false;
+        QTest::newRow("prima riga") << 0 << true;
+        QTest::newRow("nessuna") << -1 << true;
+        QTest::newRow("seconda") << 1 << false;
+        QTest::newRow("sesta") << 5 << false;
+        QTest::newRow("fuori dalla lista") << 7 << false;
     }
     void trattamento()
     {
-        QFETCH(int, righe);
         QFETCH(int, posizione);
         QFETCH(bool, manca);
-        QCOMPARE(controparte::trattamentoMancante(righe, posizione), manca);
+        QCOMPARE(controparte::trattamentoMancante(posizione), manca);
     }
 
     void capENomePrivati()
@@ -276,7 +273,9 @@ private slots:
     }
 
     // The treatment type over a list of three rows (the fixture) and over the shipped
-    // list, which holds only its "none" row.
+    // list ("none" and the five types): a foreign module without one is refused whatever
+    // the list holds; the type chosen is stored by its position; one beyond the list is
+    // shown after the list's rows and kept.
     void tipoTrattamento_data()
     {
         QTest::addColumn<bool>("spedito");
@@ -296,6 +295,7 @@ private slots:
         } else {
             db = makeDb(dir_.path());
         }
+        const int righe = spedito ? 1 + TipiTrattamentoNominati : 3;
         const int sa1 = addDeclaration(db);
         const int rif = addSheet(db, sa1, QStringLiteral("170504"));
         QVERIFY(start(dir_.path(), db, sa1, rif, QStringLiteral("170504")));
@@ -304,7 +304,7 @@ private slots:
         w->show();
         w->avvia();
         mostra(w);
-        QCOMPARE(w->cp->cmbTra->count(), spedito ? 1 : 3);
+        QCOMPARE(w->cp->cmbTra->count(), righe);
         w->cp->optEstero->click();
         QVERIFY(w->cp->cmbTra->isEnabled());
         QVERIFY(!w->cp->sltRegCE);
@@ -312,30 +312,25 @@ private slots:
         digitaPaese(w->cp->cmbNaz, QStringLiteral("FRANCIA"));
         w->qta.campi[0].slt->setValue(Value(5));
         w->segnaModifica();
-        if (spedito) {
-            // With the list as shipped the module saves with type 0.
-            QVERIFY(w->salvaModulo());
-            QCOMPARE(conta(db, "SELECT discDep FROM ModRif WHERE tipoMod = 9"), 0);
-            QCOMPARE(conta(db, "SELECT COUNT(*) FROM ModRif WHERE tipoMod = 9"), 1);
-        } else {
-            QVERIFY(!w->salvaModulo());
-            QCOMPARE(messaggi().last(), controparte::msgTrattamento);
-            w->cp->cmbTra->setCurrentIndex(2);
-            QVERIFY(w->salvaModulo());
-            QCOMPARE(conta(db, "SELECT discDep FROM ModRif WHERE tipoMod = 9"), 2);
-            // Shown again, the stored type is selected; one beyond the list shows its number
-            // after the list's rows and keeps its value at the next save (never -1, never lost).
-            exec(db, "UPDATE ModRif SET discDep = 7 WHERE tipoMod = 9");
-            w->rs().Resync();
-            w->record()->mostra();
-            QCOMPARE(w->cp->cmbTra->currentIndex(), 3);
-            QCOMPARE(w->cp->cmbTra->currentText(), QStringLiteral("tipologia n. 7"));
-            QCOMPARE(w->cp->righeTrattamenti(), 3);
-            w->qta.campi[0].slt->setValue(Value(6));
-            w->segnaModifica();
-            QVERIFY(w->salvaModulo());
-            QCOMPARE(conta(db, "SELECT discDep FROM ModRif WHERE tipoMod = 9"), 7);
-        }
+        QVERIFY(!w->salvaModulo());
+        QCOMPARE(messaggi().last(), controparte::msgTrattamento);
+        QCOMPARE(conta(db, "SELECT COUNT(*) FROM ModRif WHERE tipoMod = 9"), 0);
+        w->cp->cmbTra->setCurrentIndex(2);
+        if (spedito) QCOMPARE(w->cp->cmbTra->currentText(), QStringLiteral("recupero di energia"));
+        QVERIFY(w->salvaModulo());
+        QCOMPARE(conta(db, "SELECT discDep FROM ModRif WHERE tipoMod = 9"), 2);
+        // Shown again, the stored type is selected; one beyond the list shows its number
+        // after the list's rows and keeps its value at the next save (never -1, never lost).
+        exec(db, "UPDATE ModRif SET discDep = 7 WHERE tipoMod = 9");
+        w->rs().Resync();
+        w->record()->mostra();
+        QCOMPARE(w->cp->cmbTra->currentIndex(), righe);
+        QCOMPARE(w->cp->cmbTra->currentText(), QStringLiteral("tipologia n. 7"));
+        QCOMPARE(w->cp->righeTrattamenti(), righe);
+        w->qta.campi[0].slt->setValue(Value(6));
+        w->segnaModifica();
+        QVERIFY(w->salvaModulo());
+        QCOMPARE(conta(db, "SELECT discDep FROM ModRif WHERE tipoMod = 9"), 7);
         QCOMPARE(conta(db, "SELECT COUNT(*) FROM Ditte"), 0);
     }
 };

@@ -170,6 +170,18 @@ OPERAZIONI_D = [
     "Deposito preliminare prima di uno delle operazioni di cui ai punti da D1 a D14 (escluso il deposito temporaneo, prima della raccolta, nel luogo in cui sono prodotti)",
 ]
 
+# The treatment types of waste received from abroad, as the RT module printouts of
+# the vehicle, RAEE and packaging sheets name their options, by the value each option
+# stands for: 1 to 5 (the program's own names of the types, lookups.h,
+# nomeTipoTrattamento).
+TIPI_TRATTAMENTO = [
+    "recupero di materia",
+    "recupero di energia",
+    "discarica",
+    "incenerimento",
+    "altre operazioni di smaltimento",
+]
+
 # The waste-code lists of the vehicle, RAEE and packaging sheets, and the
 # treatment types. Only rows that are certain are listed; see the comment lines
 # written into Codici.csv. A description of None for a code row means: the
@@ -246,11 +258,10 @@ LISTE_SCHEDE = {
         + [(100 * g + i + 1, c, d) for g in (3, 4)
            for i, (c, d) in enumerate((("150104-A", "imballaggi metallici - alluminio"),
                                        ("150104-C", "imballaggi metallici - acciaio")))],
-    # Treatment types of waste received from abroad: the first row is "none". With that
-    # row alone, the program takes any digit as a type (lookups.h, tipoTrattamentoAmmesso).
-    91: [
-        (1, None, None),
-    ],
+    # Treatment types of waste received from abroad: the first row is "none", then the
+    # types the RT module printouts name, in the order of the value each stands for (the
+    # module stores the position of its row).
+    91: [(1, None, None)] + [(v + 1, None, d) for v, d in enumerate(TIPI_TRATTAMENTO, 1)],
 }
 
 # ---------------------------------------------------------------------------
@@ -497,9 +508,11 @@ def main():
         "lists 2 and 12: disposal operations D1-D15, Annex B (footnotes left out).",
         "INCOMPLETE: lists 4 (AUT), 5 (ROT), 6 (FRA), 21 (TRA-RAEE), 22 (CR-RAEE) and 31 (IMB)",
         "hold only the rows that are certain (the codes and closing codes the sheets and",
-        "printouts rely on, and codes that belong to the sheet by definition); list 91",
-        "(treatment types) holds only its first row, which means \"none\"; while it does, any",
-        "digit a declaration file carries as a treatment type is a type, kept as read.",
+        "printouts rely on, and codes that belong to the sheet by definition).",
+        "List 91 (treatment types of waste received from abroad): the first row means \"none\";",
+        "rows 2 to 6 are the five types the RT module printouts name, in the order of the",
+        "value each stands for (1 to 5, the position of the row); a digit a declaration file",
+        "carries beyond them is kept as read.",
         "List 31, positions 3 and 4 (packaging waste produced from mono-material and from",
         "multi-material packaging): rows 301, 302, 401 and 402 are the two faces of 150104",
         "the sheet itself defines, \"150104-A\" (aluminium) and \"150104-C\" (steel), both stored",
