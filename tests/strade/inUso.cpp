@@ -280,8 +280,9 @@ QWidget *pulsanteElimina(QWidget *finestra, QString *perche)
     const auto nota = [&](QWidget *b, const QString &testo) {
         if (diQuesta(finestra, b) && b->isVisible() && testo.startsWith(QStringLiteral("Elimina"))) trovati << b;
     };
-    for (tbButton *b : finestra->findChildren<tbButton *>()) nota(b, b->Caption());
-    for (slxButton *b : finestra->findChildren<slxButton *>()) nota(b, b->Caption());
+    // By the caption as shown, without its access key's "&".
+    for (tbButton *b : finestra->findChildren<tbButton *>()) nota(b, b->Caption().remove(QLatin1Char('&')));
+    for (slxButton *b : finestra->findChildren<slxButton *>()) nota(b, b->Caption().remove(QLatin1Char('&')));
     for (QAbstractButton *b : finestra->findChildren<QAbstractButton *>()) nota(b, b->text().remove(QLatin1Char('&')));
     if (trovati.size() == 1) return trovati.first();
     if (perche) *perche = trovati.isEmpty() ? QStringLiteral("nessun pulsante \"Elimina...\"") : QStringLiteral("%1 pulsanti \"Elimina...\"").arg(trovati.size());
