@@ -162,7 +162,7 @@ bool slxButton::event(QEvent *ev)
     if (ev->type() == QEvent::Shortcut) {
         // Alt+letter: the focus comes here first (with the window's
         // validation), then the click, without the down look.
-        if (isEnabled() && isVisible() && !accessoRipetuto(static_cast<QShortcutEvent *>(ev))) {
+        if (isEnabled() && isVisible()) {
             setFocus(Qt::ShortcutFocusReason);
             if (hasFocus() || focusPolicy() == Qt::NoFocus) click();
         }

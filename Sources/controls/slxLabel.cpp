@@ -131,7 +131,7 @@ void slxLabel::mouseReleaseEvent(QMouseEvent *ev)
 bool slxLabel::event(QEvent *ev)
 {
     if (ev->type() == QEvent::Shortcut && accessoComeClic_) {
-        if (isEnabled() && isVisible() && !accessoRipetuto(static_cast<QShortcutEvent *>(ev))) emit Click();
+        if (isEnabled() && isVisible()) emit Click();
         return true;
     }
     if (ev->type() == QEvent::Shortcut) {

@@ -1,10 +1,5 @@
 #include "slxModule.h"
-#include "filtriProgramma.h"
-#include "tastoTenuto.h"
 #include <QCursor>
-#include <QKeyEvent>
-#include <QPointer>
-#include <QShortcutEvent>
 #include <QFontMetrics>
 #include <QKeySequence>
 #include <QPixmap>
@@ -256,49 +251,8 @@ bool buttonLayout(const QSize &size, int border, int spacing, int picPosition,
                         picture.isNull() ? QSize() : picture.deviceIndependentSize().toSize(), cap, boxes);
 }
 
-namespace {
-
-// The last key offered as a shortcut (its ShortcutOverride, which the window system's key
-// comes as before any shortcut is looked for) and whether it repeated a key held down.
-class ScorciatoieOfferte : public QObject {
-public:
-    using QObject::QObject;
-    QKeySequence tasto;
-    bool ripetuto = false;
-
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::ShortcutOverride) {
-            auto *k = static_cast<QKeyEvent *>(e);
-            tasto = QKeySequence(k->keyCombination());
-            ripetuto = tastoTenuto::ripetuto(k);
-        }
-        return false;
-    }
-};
-
-ScorciatoieOfferte *scorciatoieOfferte()
-{
-    static QPointer<ScorciatoieOfferte> s;
-    if (!s && QCoreApplication::instance()) {
-        s = new ScorciatoieOfferte(QCoreApplication::instance());
-        filtriProgramma::aggiungi(s);
-    }
-    return s;
-}
-
-} // namespace
-
-bool accessoRipetuto(const QShortcutEvent *e)
-{
-    const ScorciatoieOfferte *s = scorciatoieOfferte();
-    return s && s->ripetuto && s->tasto == e->key();
-}
-
 void grabAccessKey(QWidget *w, const QString &caption, QString &accessKey, int &shortcutId)
 {
-    // Noted from the first control with an access key on.
-    scorciatoieOfferte();
     accessKey = tastoAccesso(caption);
     if (shortcutId) w->releaseShortcut(shortcutId);
     shortcutId = 0;

@@ -12,7 +12,6 @@
 class QFont;
 class QPainter;
 class QPixmap;
-class QShortcutEvent;
 class QWidget;
 
 // Screen metrics, 0 until initMetriche first runs.
@@ -30,10 +29,6 @@ QString tastoAccesso(const QString &caption);
 // shortcut of `w` in place of the one `shortcutId` held (0: none); no
 // shortcut for no key or a space. `shortcutId` gets the new id, 0 for none.
 void grabAccessKey(QWidget *w, const QString &caption, QString &accessKey, int &shortcutId);
-// Whether the access key `e` delivers now comes from a key held down (tastoTenuto.h): a
-// control's access key held acts once, as Enter and Space on a button do. The program's one
-// filter of every event notes each key offered as a shortcut, as it comes.
-bool accessoRipetuto(const QShortcutEvent *e);
 
 // Edge kinds (the values the controls' BorderStyle properties store).
 enum EdgeKind {

@@ -41,7 +41,7 @@ bool tbButton::event(QEvent *ev)
     if (ev->type() == QEvent::Shortcut) {
         // The access key: a click, as the mouse's. The button takes no focus, so the
         // control being typed keeps it, with what it holds.
-        if (isEnabled() && isVisible() && !accessoRipetuto(static_cast<QShortcutEvent *>(ev))) emit Click();
+        if (isEnabled() && isVisible()) emit Click();
         return true;
     }
     return QWidget::event(ev);
