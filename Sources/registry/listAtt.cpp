@@ -1,4 +1,5 @@
 #include "listAtt.h"
+#include "errinfo.h"
 #include "dbClass.h"
 #include "itformat.h"
 #include "modFunz.h"
@@ -26,7 +27,18 @@ void listAtt::carica()
 {
     const QString cercato = nullToStr(mc_.Key);
     QTreeWidgetItem *scelta = nullptr;
-    if (db && db->listRsOpen(QStringLiteral("SELECT attCod, attDesc FROM Attivita ORDER BY attCod"))) {
+    // A list the file did not give is no empty list: told as such (in use, read again
+    // after "Riprova"); given up, the window is not shown.
+    bool trovate = false;
+    if (db && !ripetiSeInUso([&] {
+            trovate = db->listRsOpen(QStringLiteral("SELECT attCod, attDesc FROM Attivita ORDER BY attCod"));
+            return trovate ? DbError() : db->listRs.lastError();
+        }, titoloConnessione())) {
+        db->listRs.close();
+        letta_ = false;
+        return;
+    }
+    if (trovate) {
         Recordset &rs = db->listRs;
         int n = 0;
         for (; !rs.EOF_(); rs.MoveNext(), ++n) {

@@ -75,6 +75,10 @@ public:
     int rigaSelezionata() const;
     // True once the window has closed (after a pick, "Chiudi", Esc or the close box).
     bool chiusa() const { return chiusa_; }
+    // False when the rows to list could not be read as the window was built (the file
+    // in use asked about there, "Annulla" answered; any other failure told): the window
+    // is then not shown, never as an empty list.
+    bool letta() const { return letta_; }
 
     // The handlers of the window's events, callable as the events do:
     // a click on tbb[index] (nothing when that button is disabled), a double click on
@@ -128,6 +132,9 @@ protected:
 
     // Closes the window as "Chiudi" does.
     void chiudi();
+
+    // The rows were read (see letta()); a list sets it false when they could not be.
+    bool letta_ = true;
 
     void closeEvent(QCloseEvent *e) override;
     void reject() override;
