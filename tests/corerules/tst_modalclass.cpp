@@ -99,17 +99,23 @@ private slots:
         QCOMPARE(m.getDitta(Value("RSSMRA85T10A562S")), modalClass::Ricerca::Trovata);
         sqlite3 *altro = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(db->qubCnn.path()).constData(), &altro), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        MsgService::setAnswerHook([&](const MsgRecord &) {
-            if (!altro) return 0;
+        const auto lascia = [&] {
+            if (!altro) return;
             sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close(altro);
             altro = nullptr;
+        };
+        const auto fine = qScopeGuard(lascia);
+        QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        MsgService::setAnswerHook([&](const MsgRecord &) {
+            if (!altro) return 0;
+            lascia();
             return risposta;
         });
         sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
         const modalClass::Ricerca r = m.getDitta(Value("RSSMRA85T10A562S"));
         sqlite3_busy_timeout(db->qubCnn.handle(), 3000);
+        QVERIFY2(!altro, "no box for the file in use");
         QCOMPARE(int(r), esito);
         QCOMPARE(sm.boxes().size(), 1);
         QCOMPARE(sm.boxes()[0].title, titoloFileInUso());

@@ -101,6 +101,19 @@ QStringList impronta(QWidget *finestra)
 // modal windows opened (each told as it was shown: `modali`, their titles in `titoliModali`).
 QStringList modali;
 QStringList titoliModali;
+// The modal windows during which another program could not save: the program held the
+// file while it waited for the user.
+QStringList tenutoDuranteModale;
+
+// Another program saving, at once (no wait): false when the file is held.
+bool altroSalva(const QString &percorso)
+{
+    sqlite3 *h = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(percorso).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+              && sqlite3_exec(h, "UPDATE Config SET CnfDbVer = CnfDbVer", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(h);
+    return ok;
+}
 
 QStringList stato()
 {
@@ -254,6 +267,8 @@ class TestApriInUso : public QObject {
             pompa();
             titoliModali << d->windowTitle();
             modali << impronta(d);
+            // While the window waits for the user, another program saves.
+            if (db && !altroSalva(db->qubCnn.path())) tenutoDuranteModale << d->windowTitle();
             return int(QDialog::Rejected);
         });
         sqlite3_busy_timeout(db->qubCnn.handle(), 0);
@@ -277,10 +292,13 @@ class TestApriInUso : public QObject {
         QStringList riferimento;
         {
             ScriptedMessages sm;
+            tenutoDuranteModale.clear();
             azione();
             pompa();
             riferimento = stato();
             for (const MsgRecord &b : sm.boxes()) boxLiberi << b.text;
+            if (!tenutoDuranteModale.isEmpty())
+                guasti << QStringLiteral("the file held while the user works in: ") + tenutoDuranteModale.join(QStringLiteral(", "));
         }
         // A road that opens nothing with the file free reads nothing: nothing to ask.
         if (riferimento == primaLibero && boxLiberi.isEmpty()) return {QStringLiteral("the road opens nothing")};
@@ -342,9 +360,17 @@ class TestApriInUso : public QObject {
             QStringList ora = stato();
             QStringList atteso = riprova ? riferimento : prima_;
             if (!riprova && !digitato.isEmpty()) {
-                // The code typed stays in its field, not taken; nothing else changed.
+                // The code typed stays in its field, not taken (the field still holds the
+                // code shown before, the text typed over it); nothing else changed.
+                auto *t = ultima() ? ultima()->findChild<slxText *>(campo) : nullptr;
+                QString valorePrima;
+                for (const QString &x : prima_)
+                    if (x.startsWith(campo + QLatin1Char('='))) valorePrima = x.mid(campo.size() + 1);
                 if (testoDigitato() != digitato.section(QLatin1Char('='), 1))
                     guasti << r + QStringLiteral("the code typed is not kept in its field: ") + testoDigitato();
+                else if (!t || !t->entryPending() || t->value().toString() != valorePrima)
+                    guasti << r + QStringLiteral("the code typed was taken: the field holds \"%1\", before \"%2\"")
+                                      .arg(t ? t->value().toString() : QString(), valorePrima);
                 ora = senzaDigitato(ora);
                 atteso = senzaDigitato(atteso);
             }
@@ -622,7 +648,8 @@ private slots:
     void strada_data()
     {
         QTest::addColumn<QString>("strada");
-        for (const char *s : {"navigatore RIF", "codice RIF", "codice SA1", "controparte RT", "categoria TRA", "elenco TE-VEIC"})
+        for (const char *s : {"navigatore RIF", "codice RIF", "codice RIF, scheda cambiata", "codice SA1", "codice SA1, scheda cambiata",
+                              "controparte RT", "categoria TRA", "elenco TE-VEIC"})
             QTest::newRow(s) << QString::fromLatin1(s);
     }
     void strada()
@@ -646,20 +673,31 @@ private slots:
             digita(testo);
             tasto(Qt::Key_Tab);
         };
+        // A change of the sheet before the road (a box of it ticked): its question comes
+        // after the file's, and "Annulla" at the file's keeps it.
+        const bool cambiata = strada.endsWith(QLatin1String("scheda cambiata"));
+        const auto cambia = [] {
+            for (QCheckBox *c : ultima()->findChildren<QCheckBox *>())
+                if (c->isVisible() && c->isEnabled()) {
+                    clic(c);
+                    return true;
+                }
+            return false;
+        };
         if (strada == QLatin1String("navigatore RIF")) {
             prima = [&] { return scegliVoce(rif) && ultima(); };
             azione = [] {
                 if (auto *n = ultima()->findChild<hNav *>(QStringLiteral("nav"))) clic(n->tbn[1]);
             };
-        } else if (strada == QLatin1String("codice RIF")) {
+        } else if (strada.startsWith(QLatin1String("codice RIF"))) {
             // The code of the other stored sheet: the question about the sheet stored, "No"
             // (its default) shows it.
-            prima = [&] { return scegliVoce(rif) && ultima(); };
+            prima = [&] { return scegliVoce(rif) && ultima() && (!cambiata || cambia()); };
             // The sheet shown on opening is the last, 170904: the first's code typed.
             azione = [&] { scriviIn(QStringLiteral("slt0"), QStringLiteral("170504")); };
             digitato = QStringLiteral("slt0=170504");
-        } else if (strada == QLatin1String("codice SA1")) {
-            prima = [&] { return scegliVoce(sa1) && ultima(); };
+        } else if (strada.startsWith(QLatin1String("codice SA1"))) {
+            prima = [&] { return scegliVoce(sa1) && ultima() && (!cambiata || cambia()); };
             azione = [&] { scriviIn(QStringLiteral("slt0"), QStringLiteral("00743110157")); };
             digitato = QStringLiteral("slt0=00743110157");
         } else if (strada == QLatin1String("controparte RT")) {
