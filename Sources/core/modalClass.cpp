@@ -178,19 +178,26 @@ bool modalClass::salvaDitta(const Ditta &nuova, int Completa)
     return ok;
 }
 
-bool modalClass::getRifiuto(const Value &codRif)
+modalClass::Ricerca modalClass::getRifiuto(const Value &codRif)
 {
     const QString code = nullToStr(codRif);
-    if (code.isEmpty()) return false;
-    if (codiceRifiuto == code) return true;
-    if (!db) return false;
-    if (!db->listRsOpen(QStringLiteral("SELECT * FROM Rifiuti WHERE (rifCod = ?)"), {Value(code)}))
-        return false;
+    if (code.isEmpty()) return Ricerca::Assente;
+    if (codiceRifiuto == code) return Ricerca::Trovata;
+    if (!db) return Ricerca::Assente;
+    bool trovato = false;
+    if (!ripetiSeInUso([&] {
+            trovato = db->listRsOpen(QStringLiteral("SELECT * FROM Rifiuti WHERE (rifCod = ?)"), {Value(code)});
+            return trovato ? DbError() : db->listRs.lastError();
+        }, titoloConnessione())) {
+        db->listRs.close();
+        return Ricerca::NonLetta;
+    }
+    if (!trovato) return Ricerca::Assente;
     const Recordset &rs = db->listRs;
     codiceRifiuto = nullToStr(rs.field(QStringLiteral("rifCod")));
     descRifiuto = nullToStr(rs.field(QStringLiteral("rifDesc")));
     Pericoloso = nullToStr(rs.field(QStringLiteral("rifClass"))) == QLatin1String("P");
-    return true;
+    return Ricerca::Trovata;
 }
 
 // ---- Pick lists ------------------------------------------------------------------

@@ -103,9 +103,12 @@ public:
     // Forgets the firm held: every firm field Null (another database linked, the firm
     // changed or deleted in the register, a save that added it rolled back).
     void dimenticaDitta();
-    // Loads codiceRifiuto, descRifiuto, Pericoloso; true at once when codiceRifiuto
-    // already holds the code; false (fields unchanged) for an empty or unknown code.
-    bool getRifiuto(const Value &codRif);
+    // Loads codiceRifiuto, descRifiuto, Pericoloso: Trovata, at once when codiceRifiuto
+    // already holds the code; Assente (fields unchanged) for an empty or unknown code;
+    // NonLetta (fields unchanged) when the catalogue could not be read: the file in use
+    // asked about in place ("Riprova" reads again), any other failure told, and the code is
+    // not to be said unknown.
+    Ricerca getRifiuto(const Value &codRif);
     bool showDitte(const Value &codFisc);
     void showConnect();
     bool showDichiarazioni(int Sa1ID, const QString &cFisc);

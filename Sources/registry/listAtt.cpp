@@ -1,5 +1,4 @@
 #include "listAtt.h"
-#include "errinfo.h"
 #include "dbClass.h"
 #include "itformat.h"
 #include "modFunz.h"
@@ -27,17 +26,8 @@ void listAtt::carica()
 {
     const QString cercato = nullToStr(mc_.Key);
     QTreeWidgetItem *scelta = nullptr;
-    // A list the file did not give is no empty list: told as such (in use, read again
-    // after "Riprova"); given up, the window is not shown.
     bool trovate = false;
-    if (db && !ripetiSeInUso([&] {
-            trovate = db->listRsOpen(QStringLiteral("SELECT attCod, attDesc FROM Attivita ORDER BY attCod"));
-            return trovate ? DbError() : db->listRs.lastError();
-        }, titoloConnessione())) {
-        db->listRs.close();
-        letta_ = false;
-        return;
-    }
+    if (!leggiRighe(QStringLiteral("SELECT attCod, attDesc FROM Attivita ORDER BY attCod"), trovate)) return;
     if (trovate) {
         Recordset &rs = db->listRs;
         int n = 0;

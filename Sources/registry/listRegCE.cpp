@@ -1,5 +1,4 @@
 #include "listRegCE.h"
-#include "errinfo.h"
 #include "dbClass.h"
 #include "modFunz.h"
 #include "modMain.h"
@@ -20,17 +19,8 @@ void listRegCE::carica()
 {
     const QString cercato = nullToStr(mc_.Key);
     QTreeWidgetItem *scelta = nullptr;
-    // A list the file did not give is no empty list: told as such (in use, read again
-    // after "Riprova"); given up, the window is not shown.
     bool trovate = false;
-    if (db && !ripetiSeInUso([&] {
-            trovate = db->listRsOpen(QStringLiteral("SELECT crcCod, crcDesc FROM CodRegCE ORDER BY crcCod"));
-            return trovate ? DbError() : db->listRs.lastError();
-        }, titoloConnessione())) {
-        db->listRs.close();
-        letta_ = false;
-        return;
-    }
+    if (!leggiRighe(QStringLiteral("SELECT crcCod, crcDesc FROM CodRegCE ORDER BY crcCod"), trovate)) return;
     if (trovate) {
         Recordset &rs = db->listRs;
         int n = 0;

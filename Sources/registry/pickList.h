@@ -135,6 +135,11 @@ protected:
 
     // The rows were read (see letta()); a list sets it false when they could not be.
     bool letta_ = true;
+    // The shared list recordset opened on `sql` for the rows to list. A list the file did
+    // not give is no empty list: the file in use asked about (read again after "Riprova"),
+    // any other failure told; then false, letta_ false and the recordset closed. True
+    // otherwise, with `trovate` whether it has a first row.
+    bool leggiRighe(const QString &sql, bool &trovate);
 
     void closeEvent(QCloseEvent *e) override;
     void reject() override;

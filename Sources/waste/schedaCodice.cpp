@@ -266,7 +266,7 @@ void schedaCodice::mostraScheda()
     codCorrente_ = nullToStr(rs.field(QStringLiteral("rifCod")));
     slt[0]->setValue(codCorrente_.isEmpty() ? Value() : Value(codCorrente_));
     // A code missing from the catalogue shows no description (not the last one found).
-    if (modal && modal->getRifiuto(Value(codCorrente_)))
+    if (modal && modal->getRifiuto(Value(codCorrente_)) == modalClass::Ricerca::Trovata)
         slt[1]->setValue(Value(modal->descRifiuto));
     else
         slt[1]->setValue(Value());
@@ -315,7 +315,15 @@ bool schedaCodice::validaCodice()
         slt[0]->SelectAll();
         return false;
     }
-    const bool trovato = modal && modal->getRifiuto(Value(codice));
+    const modalClass::Ricerca ricerca = modal ? modal->getRifiuto(Value(codice)) : modalClass::Ricerca::Assente;
+    if (ricerca == modalClass::Ricerca::NonLetta) {
+        // A catalogue that could not be read (told): the code is not said unknown, nor
+        // taken; the next exit checks it again.
+        slt[0]->oldValue() = codCorrente_.isEmpty() ? Value() : Value(codCorrente_);
+        slt[0]->SelectAll();
+        return false;
+    }
+    const bool trovato = ricerca == modalClass::Ricerca::Trovata;
     if (!trovato) msgInfo(QStringLiteral("Attenzione, codice rifiuto non trovato: ") + slt[0]->Text());
     if (!trovato || !rifiutoSelezionabile(codice, false)) {
         // A changed sheet is not dropped without its question.

@@ -79,24 +79,30 @@ private slots:
         QVERIFY(nessuna(m));
     }
 
-    // Another program holding the database while a firm is looked up: the box says the
-    // file is in use (Riprova, Annulla), never that the firm is missing. "Riprova" once it
-    // has let go finds the firm; "Annulla" is a look-up that read nothing (no firm held,
-    // and no firm said missing).
-    void getDittaArchivioInUso_data()
+    // Another program holding the database while a firm or a waste code is looked up: the
+    // box says the file is in use (Riprova, Annulla), never that the code is missing.
+    // "Riprova" once it has let go finds it; "Annulla" is a look-up that read nothing (no
+    // firm held, the waste code's fields as they were, and nothing said missing).
+    void ricercaArchivioInUso_data()
     {
+        QTest::addColumn<bool>("ditta");
         QTest::addColumn<int>("risposta");
         QTest::addColumn<int>("esito");
-        QTest::newRow("Riprova") << int(vbRetry) << int(modalClass::Ricerca::Trovata);
-        QTest::newRow("Annulla") << int(vbCancel) << int(modalClass::Ricerca::NonLetta);
+        for (bool ditta : {true, false}) {
+            const char *nome = ditta ? "firm" : "waste code";
+            QTest::addRow("%s, Riprova", nome) << ditta << int(vbRetry) << int(modalClass::Ricerca::Trovata);
+            QTest::addRow("%s, Annulla", nome) << ditta << int(vbCancel) << int(modalClass::Ricerca::NonLetta);
+        }
     }
-    void getDittaArchivioInUso()
+    void ricercaArchivioInUso()
     {
+        QFETCH(bool, ditta);
         QFETCH(int, risposta);
         QFETCH(int, esito);
         ScriptedMessages sm;
         modalClass m;
         QCOMPARE(m.getDitta(Value("RSSMRA85T10A562S")), modalClass::Ricerca::Trovata);
+        QCOMPARE(m.getRifiuto(Value("150101")), modalClass::Ricerca::Trovata);
         sqlite3 *altro = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(db->qubCnn.path()).constData(), &altro), SQLITE_OK);
         const auto lascia = [&] {
@@ -113,7 +119,7 @@ private slots:
             return risposta;
         });
         sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
-        const modalClass::Ricerca r = m.getDitta(Value("RSSMRA85T10A562S"));
+        const modalClass::Ricerca r = ditta ? m.getDitta(Value("RSSMRA85T10A562S")) : m.getRifiuto(Value("150110"));
         sqlite3_busy_timeout(db->qubCnn.handle(), 3000);
         QVERIFY2(!altro, "no box for the file in use");
         QCOMPARE(int(r), esito);
@@ -121,10 +127,14 @@ private slots:
         QCOMPARE(sm.boxes()[0].title, titoloFileInUso());
         QVERIFY2(sm.boxes()[0].text.contains("è in uso da un altro programma"), qPrintable(sm.boxes()[0].text));
         QCOMPARE(sm.boxes()[0].buttons, vbRetryCancel);
-        if (r == modalClass::Ricerca::Trovata) QCOMPARE(campi(m), rossi());
-        else QVERIFY(nessuna(m));
-        QVERIFY(!db->listRs.isOpen());
-        QVERIFY(!altro);
+        if (ditta) {
+            if (r == modalClass::Ricerca::Trovata) QCOMPARE(campi(m), rossi());
+            else QVERIFY(nessuna(m));
+        } else {
+            QCOMPARE(m.codiceRifiuto, r == modalClass::Ricerca::Trovata ? QStringLiteral("150110") : QStringLiteral("150101"));
+        }
+        // The register's look-up closes the shared list; the catalogue's leaves a found row.
+        if (ditta || r == modalClass::Ricerca::NonLetta) QVERIFY(!db->listRs.isOpen());
     }
 
     // Every look-up reads the register of the database open now, the firm held or not:
@@ -283,24 +293,24 @@ private slots:
     void getRifiuto()
     {
         modalClass m;
-        QVERIFY(m.getRifiuto(Value("150110")));
+        QCOMPARE(m.getRifiuto(Value("150110")), modalClass::Ricerca::Trovata);
         QCOMPARE(m.codiceRifiuto, QStringLiteral("150110"));
         QVERIFY(m.descRifiuto.startsWith("imballaggi contenenti"));
         QVERIFY(m.Pericoloso);
-        QVERIFY(m.getRifiuto(Value("150101")));
+        QCOMPARE(m.getRifiuto(Value("150101")), modalClass::Ricerca::Trovata);
         QVERIFY(!m.Pericoloso);
         QCOMPARE(m.descRifiuto, QStringLiteral("imballaggi di carta e cartone"));
         // Unknown codes, quotes included, leave the fields as they were.
         for (const char *c : {"999999", "15'01", "%"}) {
-            QVERIFY2(!m.getRifiuto(Value(c)), c);
+            QVERIFY2(m.getRifiuto(Value(c)) == modalClass::Ricerca::Assente, c);
             QCOMPARE(m.codiceRifiuto, QStringLiteral("150101"));
             QCOMPARE(m.descRifiuto, QStringLiteral("imballaggi di carta e cartone"));
         }
-        QVERIFY(!m.getRifiuto(Value()));
-        QVERIFY(!m.getRifiuto(Value("")));
+        QCOMPARE(m.getRifiuto(Value()), modalClass::Ricerca::Assente);
+        QCOMPARE(m.getRifiuto(Value("")), modalClass::Ricerca::Assente);
         // The cached code answers without a read, whatever the fields hold.
         m.descRifiuto = QStringLiteral("da una finestra");
-        QVERIFY(m.getRifiuto(Value("150101")));
+        QCOMPARE(m.getRifiuto(Value("150101")), modalClass::Ricerca::Trovata);
         QCOMPARE(m.descRifiuto, QStringLiteral("da una finestra"));
     }
 

@@ -247,7 +247,7 @@ private slots:
         QVERIFY(esisteRegCE(QStringLiteral("gc010")));
         QVERIFY(!esisteRegCE(QStringLiteral("gc011")));
         modalClass m;
-        QVERIFY(m.getRifiuto(Value("150110")));
+        QCOMPARE(m.getRifiuto(Value("150110")), modalClass::Ricerca::Trovata);
         QVERIFY(m.Pericoloso);
     }
 };
