@@ -22,7 +22,7 @@ set(QUB_DURATE_PREVISTE
   controls.tst_twips 0  controls.tst_typedKeys 0  controls.tst_unaDomanda 0
   controls.tst_valoreDelProgramma 0
   core.tst_comando 0  core.tst_dbbuild 2  core.tst_dbclass 22  core.tst_fileSicuri 6
-  core.tst_recordset 0  core.tst_rsidioms 1  core.tst_settings 0  core.tst_value 0
+  core.tst_recordset 0  core.tst_rsidioms 1  core.tst_settings 0  core.tst_strada 0  core.tst_value 0
   corerules.tst_codfisc 0  corerules.tst_comchanged 0  corerules.tst_lookups 0
   corerules.tst_messages 0  corerules.tst_modalclass 1  corerules.tst_regce 0
   corerules.tst_values 0
@@ -89,7 +89,7 @@ set(QUB_DURATE_PREVISTE
   shell.tst_registration 2  shell.tst_sessione 1  shell.tst_startup 7  shell.tst_tastiShell 1
   strade.tst_famiglie_moduliimb_annulla 14  strade.tst_famiglie_moduliimb_no 26
   strade.tst_famiglie_moduliimb_si 32  strade.tst_famiglie_moduliraee_no 30
-  strade.tst_famiglie_moduliraee_si 32  strade.tst_famiglie_moduliveicoli_no 16
+  strade.tst_apriInUso 25  strade.tst_famiglie_moduliraee_si 32  strade.tst_famiglie_moduliveicoli_no 16
   strade.tst_famiglie_moduliveicoli_si 45  strade.tst_famiglie_moduliveicoliraee_annulla 19
   strade.tst_famiglie_raeeimb_no 27  strade.tst_famiglie_raeeimb_si 21
   strade.tst_famiglie_schede_annulla 28  strade.tst_famiglie_veicoli_no 32

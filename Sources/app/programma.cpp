@@ -40,22 +40,8 @@
 #include "printInit.h"
 #endif
 
-namespace {
-
-// The program's run; `dopoAvvio` runs once the start-up is over and says whether the
-// program goes on to wait for the user.
-int esegui(int argc, char **argv, const std::function<bool()> &dopoAvvio)
+void registraFinestre()
 {
-    // Before the toolkit starts a thread of its own: every request to end the process
-    // comes to one handler, whichever thread the system hands it to.
-    arresto::installa(arresto::Modo::Chiusura);
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Qub2026"));
-    QApplication::setOrganizationName(QStringLiteral("Qub"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-
-    // Every window the program is built with registers how it is opened.
     registraFinestreCore();
 #ifdef QUB_HAS_QUBREGISTRY
     registraFinestreRegistry();
@@ -84,6 +70,24 @@ int esegui(int argc, char **argv, const std::function<bool()> &dopoAvvio)
 #ifdef QUB_HAS_QUBPRINT
     registraFinestreStampa();
 #endif
+}
+
+namespace {
+
+// The program's run; `dopoAvvio` runs once the start-up is over and says whether the
+// program goes on to wait for the user.
+int esegui(int argc, char **argv, const std::function<bool()> &dopoAvvio)
+{
+    // Before the toolkit starts a thread of its own: every request to end the process
+    // comes to one handler, whichever thread the system hands it to.
+    arresto::installa(arresto::Modo::Chiusura);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Qub2026"));
+    QApplication::setOrganizationName(QStringLiteral("Qub"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+
+    registraFinestre();
 
     // Every file of the program folder goes there: settings and databases, and also the
     // verification report, exports and printouts.

@@ -13,3 +13,6 @@ int eseguiProgramma(int argc, char **argv, const std::function<void()> &avviato 
 // The same start-up, ended once the home page is up: the program the season benchmark
 // times (qub2026avvio), so that the program users run needs no switch for it.
 int eseguiAvvio(int argc, char **argv);
+// Every window the program is built with registers how it is opened (the forms of the
+// main window, the dialogs of the coordinator, the modules of the sheets).
+void registraFinestre();

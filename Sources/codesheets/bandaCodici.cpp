@@ -1,4 +1,5 @@
 #include "bandaCodici.h"
+#include "strada.h"
 #include "moduleFrame.h"
 #include "slxForm.h"
 #include "slxText.h"
@@ -126,30 +127,32 @@ bool bandaCodici::eventFilter(QObject *o, QEvent *e)
 
 bool bandaCodici::vuota() const { return voci_.isEmpty(); }
 
-void bandaCodici::riempi()
+bool bandaCodici::riempi()
 {
     QList<codicimod::Voce> voci;
     if (db) {
-        Err().Clear();
-        DbError errore;
-        bool ok = true;
-        if (ricevuti_) {
-            QList<codicimod::Codice> ricevuti, conModuli;
-            ok = codicimod::leggiRicevuti(db->qubCnn, famiglia_, idScheda, ricevuti, &errore);
-            ok = codicimod::leggiConModuli(db->qubCnn, famiglia_, idScheda, tipoMod_, conModuli, &errore) && ok;
-            voci = codicimod::unisciRicevuti(ricevuti, conModuli);
-        } else {
-            QList<codicimod::Codice> codici;
-            QList<codicimod::ConModuli> moduli;
-            ok = codicimod::leggiCodici(db->qubCnn, famiglia_, idScheda, famiglia_.codType(tipoScheda), chkAll && chkAll->isChecked(),
-                                        codici, &errore);
-            ok = codicimod::leggiModuli(db->qubCnn, famiglia_, idScheda, tipoMod_, moduli, &errore) && ok;
-            voci = codicimod::unisci(codici, moduli, famiglia_.regola);
-        }
-        if (!ok) {
-            setErrFromDb(errore);
-            showErr(QString());
-        }
+        // The codes and their modules read as one; a list that could not be read is told,
+        // never shown as a list without codes.
+        const bool letti = ripetiSeInUso([&] {
+            DbError errore;
+            if (ricevuti_) {
+                QList<codicimod::Codice> ricevuti, conModuli;
+                if (!codicimod::leggiRicevuti(db->qubCnn, famiglia_, idScheda, ricevuti, &errore)
+                    || !codicimod::leggiConModuli(db->qubCnn, famiglia_, idScheda, tipoMod_, conModuli, &errore))
+                    return errore;
+                voci = codicimod::unisciRicevuti(ricevuti, conModuli);
+            } else {
+                QList<codicimod::Codice> codici;
+                QList<codicimod::ConModuli> moduli;
+                if (!codicimod::leggiCodici(db->qubCnn, famiglia_, idScheda, famiglia_.codType(tipoScheda),
+                                            chkAll && chkAll->isChecked(), codici, &errore)
+                    || !codicimod::leggiModuli(db->qubCnn, famiglia_, idScheda, tipoMod_, moduli, &errore))
+                    return errore;
+                voci = codicimod::unisci(codici, moduli, famiglia_.regola);
+            }
+            return DbError();
+        }, QString());
+        if (!letti) return false;
     }
     voci_ = voci;
     const QString ricordata = chiaveRifiuto();
@@ -167,36 +170,53 @@ void bandaCodici::riempi()
             cmbRif->setCurrentIndex(i);
         }
         daRiempimento_ = true;
-        scelto(i);
+        const bool mostrato = scelto(i);
         daRiempimento_ = false;
+        if (!mostrato) return false;
     } else {
         sltRif->setValue(Value(codicimod::testoNessunRifiuto));
     }
     cmbRif->setEnabled(piena);
     if (abilitaControlli) abilitaControlli(piena);
+    return true;
 }
 
-void bandaCodici::scelto(int indice)
+bool bandaCodici::scelto(int indice)
 {
-    if (indice < 0 || indice >= voci_.size()) return;
-    const codicimod::Voce &v = voci_.at(indice);
+    if (indice < 0 || indice >= voci_.size()) return false;
+    const codicimod::Voce v = voci_.at(indice);
     QString &k = chiave(nome_);
-    if (v.chiave() == k) return;
-    if (!daRiempimento_ && !k.isEmpty() && !frame_->askSave()) {
+    if (v.chiave() == k) return true;
+    const auto rimetti = [this, &k] {
         const QSignalBlocker b(cmbRif);
         const int prima = cmbRif->findData(k);
         if (prima >= 0) cmbRif->setCurrentIndex(prima);
-        return;
-    }
+        return false;
+    };
+    // The code's modules are read as one reading of the file taken before anything
+    // changes: "Annulla" at the file in use keeps the code shown.
+    const Strada strada;
+    if (!strada) return rimetti();
+    if (!daRiempimento_ && !k.isEmpty() && !frame_->askSave()) return rimetti();
+    const QString kPrima = k;
+    const codicimod::Voce sceltaPrima = scelte().value(nome_);
+    const QString descrizionePrima = sltRif->Text();
     k = v.chiave();
     scelte()[nome_] = v;
+    if (!frame_->ricarica()) {
+        // The modules of the code could not be read (told): the code shown before stays.
+        k = kPrima;
+        scelte()[nome_] = sceltaPrima;
+        sltRif->setValue(strToNull(descrizionePrima));
+        return rimetti();
+    }
     if (cmbRif->currentIndex() != indice) {
         const QSignalBlocker b(cmbRif);
         cmbRif->setCurrentIndex(indice);
     }
     sltRif->setValue(Value(v.descrizione));
-    frame_->ricarica();
     if (dopoCaricamento) dopoCaricamento();
+    return true;
 }
 
 void bandaCodici::clickTutti()
@@ -207,7 +227,12 @@ void bandaCodici::clickTutti()
         chkAll->setChecked(!chkAll->isChecked());
         return;
     }
-    riempi();
+    const Strada strada;
+    if (!strada || !riempi()) {
+        // Not read: the box goes back to what it was.
+        const QSignalBlocker b(chkAll);
+        chkAll->setChecked(!chkAll->isChecked());
+    }
 }
 
 int bandaCodici::immagineCorrente() const

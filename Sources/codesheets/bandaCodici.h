@@ -52,8 +52,10 @@ public:
 
     // `riempiRifiuti`: builds the list, selects the remembered code (or the first) and
     // loads it; an empty list shows "Nessun rifiuto trovato." and disables the window's
-    // toggled controls (abilitaControlli).
-    void riempi();
+    // toggled controls (abilitaControlli). False when the codes or the modules could not
+    // be read (the file in use asked about in place, any other failure told): nothing
+    // changed, never a list shown empty for a read that failed.
+    bool riempi();
     bool vuota() const;
     const QList<codicimod::Voce> &voci() const { return voci_; }
     // The picture of the chosen code's item.
@@ -70,7 +72,9 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void scelto(int indice);
+    // The code of item `indice` chosen: its modules shown (false, the code shown before
+    // kept, when they could not be read or the user stayed).
+    bool scelto(int indice);
     void clickTutti();
     void dopoSalvataggio(bool nuovo);
     void dopoEliminazione();

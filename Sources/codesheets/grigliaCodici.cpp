@@ -1,4 +1,5 @@
 #include "grigliaCodici.h"
+#include <memory>
 #include "modFunz.h"
 #include "modalClass.h"
 #include "modMain.h"
@@ -78,12 +79,16 @@ bool formaCodice(const QString &codice)
 Catalogo catalogoProgramma()
 {
     Catalogo c;
-    c.esiste = [](const QString &codice, QString &descrizione) {
-        if (!modal || !modal->getRifiuto(Value(codice))) return false;
+    auto nonLetto = std::make_shared<bool>(false);
+    c.esiste = [nonLetto](const QString &codice, QString &descrizione) {
+        const modalClass::Ricerca r = modal ? modal->getRifiuto(Value(codice)) : modalClass::Ricerca::Assente;
+        *nonLetto = r == modalClass::Ricerca::NonLetta;
+        if (r != modalClass::Ricerca::Trovata) return false;
         descrizione = modal->descRifiuto;
         return true;
     };
     c.selezionabile = [](const QString &codice) { return rifiutoSelezionabile(codice, false); };
+    c.nonLetto = [nonLetto] { return *nonLetto; };
     return c;
 }
 
@@ -94,7 +99,8 @@ EsitoCodice confermaCodice(righeCodici &righe, int r, const QString &valore, con
     if (cod.isEmpty()) return EsitoCodice::Vuoto;
     QString descrizione;
     if (!formaCodice(cod) || !catalogo.esiste || !catalogo.esiste(cod, descrizione)) {
-        msgInfo(msgCodiceErrato);
+        // A catalogue that could not be read was told: the code is not called wrong.
+        if (!formaCodice(cod) || !catalogo.nonLetto || !catalogo.nonLetto()) msgInfo(msgCodiceErrato);
         return EsitoCodice::Errato;
     }
     if (catalogo.selezionabile && !catalogo.selezionabile(cod)) return EsitoCodice::NonSelezionabile;

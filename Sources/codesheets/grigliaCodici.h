@@ -116,6 +116,9 @@ bool presenteNellaSezione(const righeCodici &righe, int r, const QString &codice
 struct Catalogo {
     std::function<bool(const QString &codice, QString &descrizione)> esiste;
     std::function<bool(const QString &codice)> selezionabile;
+    // Whether the last `esiste` could not read the catalogue (told there): the code is then
+    // refused without being called wrong, the text typed kept. Empty: always read.
+    std::function<bool()> nonLetto;
 };
 // The program's catalogue: getRifiuto of the dialog coordinator (descRifiuto) and
 // rifiutoSelezionabile (not silent).

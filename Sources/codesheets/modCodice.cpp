@@ -125,7 +125,11 @@ void modCodice::avviaConCodici()
 QWidget *modCodice::apriConCodici(modCodice *finestra)
 {
     moduleFrame::apriAgganciato(finestra);
-    finestra->banda->riempi();
+    if (!finestra->banda->riempi()) {
+        // Codes that could not be read are never shown as none: the window closes again.
+        QMetaObject::invokeMethod(finestra, [finestra] { finestra->chiudi(); }, Qt::QueuedConnection);
+        return finestra;
+    }
     // The module of the chosen code is on screen now: its first field has the focus, so
     // that a fiscal code typed at once lands there (the code box only chooses).
     finestra->fuocoAllApertura();
@@ -380,9 +384,19 @@ void RT_CODICE::sceltaPrivati()
     for (const QString &c : d.colonnePadre) condizioni << c + QStringLiteral(" = ?");
     condizioni << d.colonnaTipo + QStringLiteral(" = ?");
     condizioni << (d.testPrivati == TestPrivati::MenoUno ? QStringLiteral("Privati = -1") : QStringLiteral("Privati <> 0"));
-    const Value id = db->qubCnn.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1")
-                                           .arg(d.chiave, d.tabella, condizioni.join(QStringLiteral(" AND "))),
-                                       d.parametriModuli());
+    // The private module of the code looked up: one that could not be read (told) is never
+    // taken for none, and the module shows again as it is stored (the question before the
+    // side's change has kept or dropped its changes).
+    Value id;
+    if (!ripetiSeInUso([&] {
+            id = db->qubCnn.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1")
+                                       .arg(d.chiave, d.tabella, condizioni.join(QStringLiteral(" AND "))),
+                                   d.parametriModuli());
+            return db->qubCnn.lastError();
+        }, QString())) {
+        if (form()->ripristina) form()->ripristina();
+        return;
+    }
     azzeraModifica();
     if (!id.isNull()) {
         if (int(nullToLng(id)) == idModulo()) return;
@@ -473,7 +487,8 @@ void DR_CODICE::costruisciPagine()
     if (r.celleDopoPrimoSalvataggio)
         ops->modificaNegata = [this] { return idModulo() == 0; };
     connect(ops, &griglieOperazioni::modificato, this, [this] { segnaModifica(); });
-    if (db) ops->caricaCodici(db->qubCnn);
+    // Codes that could not be read were told there: the window closes again.
+    if (db && !ops->caricaCodici(db->qubCnn)) letturaFallita();
     ops->setHelpContext(moduleFrame::descrittore().helpId);
     connect(ts, &QTabBar::currentChanged, this, [this](int i) { mostraPagina(i); });
 }
@@ -534,10 +549,8 @@ void DR_CODICE::mostraModulo(bool conFocus)
     if (!db) return;
     DbError e;
     ops->caricamento = true;
-    if (!ops->mostra(db->qubCnn, tabellaRighe(), idModulo(), &e)) {
-        setErrFromDb(e);
-        showErr(QString());
-    }
+    // Rows that could not be read were told there: the module is not shown without them.
+    if (!ops->mostra(db->qubCnn, tabellaRighe(), idModulo(), &e)) letturaFallita();
     ops->caricamento = false;
 }
 

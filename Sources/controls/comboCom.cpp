@@ -3,6 +3,7 @@
 #include "slxModule.h"
 #include "slxForm.h"
 #include "dbClass.h"
+#include "errinfo.h"
 #include "modMain.h"
 #include "vb.h"
 #include "msgservice.h"
@@ -156,10 +157,22 @@ int comboCom::letValue(const ::Value &myProv, const ::Value &myCom)
     const qint64 p = myProv.isNull() ? 0 : myProv.toLong();
     const qint64 c = myCom.isNull() ? 0 : myCom.toLong();
     if (p > 0 && c > 0 && db) {
-        Recordset rs = db->qubRs(QString::fromLatin1(selectComuni) +
-                                     QStringLiteral("WHERE (Comuni.PrvIstat = ? AND Comuni.ComIstat = ?)"),
-                                 {::Value(p), ::Value(c)});
-        if (rs.isOpen() && !rs.EOF_()) {
+        Recordset rs;
+        const bool letto = ripetiSeInUso([&] {
+            rs = db->qubRs(QString::fromLatin1(selectComuni) + QStringLiteral("WHERE (Comuni.PrvIstat = ? AND Comuni.ComIstat = ?)"),
+                           {::Value(p), ::Value(c)});
+            return rs.isOpen() ? DbError() : rs.lastError();
+        }, QString());
+        if (!letto) {
+            // A place whose name could not be read (told) keeps its codes: never shown as
+            // none, and never stored as none by a save that follows.
+            result = int(p * 1000 + c);
+            details_.push_back({});
+            cmb_->blockSignals(true);
+            cmb_->addItem(QString(), result);
+            cmb_->blockSignals(false);
+            selectIndex(0);
+        } else if (!rs.EOF_()) {
             result = int(p * 1000 + c);
             lastSearch_ = rs.field(QStringLiteral("ComDesc")).toString();
             details_.push_back({rs.field(QStringLiteral("ComCap")).toString(),
@@ -207,10 +220,22 @@ bool comboCom::cercaComune(const QString &text)
     if (!db) return false;
     // The typed text is a prefix pattern, bound as a parameter; the program's LIKE
     // ignores case and accents, and the names come in Italian order ("è" with "e").
-    Recordset rs = db->qubRs(QString::fromLatin1(selectComuni) +
-                                 QStringLiteral("WHERE (Comuni.ComDesc LIKE ?) ORDER BY Comuni.ComDesc COLLATE ITA"),
-                             {::Value(text + QLatin1Char('%'))});
-    if (!rs.isOpen() || rs.EOF_()) {
+    Recordset rs;
+    const bool letto = ripetiSeInUso([&] {
+        rs = db->qubRs(QString::fromLatin1(selectComuni) +
+                           QStringLiteral("WHERE (Comuni.ComDesc LIKE ?) ORDER BY Comuni.ComDesc COLLATE ITA"),
+                       {::Value(text + QLatin1Char('%'))});
+        return rs.isOpen() ? DbError() : rs.lastError();
+    }, QString());
+    if (!letto) {
+        // Places that could not be read (told) are not missing: the text stays typed, to
+        // be looked up again.
+        cmb_->setEditText(text);
+        cmb_->lineEdit()->setSelection(0, int(text.size()));
+        lastSearch_.clear();
+        return false;
+    }
+    if (rs.EOF_()) {
         cmb_->setEditText(text);
         cmb_->lineEdit()->setSelection(0, int(text.size()));
         slxcombo::msgInfo(msgNotFound);

@@ -1,4 +1,5 @@
 #include "hNav.h"
+#include "strada.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -50,6 +51,10 @@ void hNav::setBackColor(const QColor &c)
 
 void hNav::onButton(int i)
 {
+    // The record moved to is read as one reading of the file, taken before anything
+    // moves: "Annulla" at the file in use leaves the record shown as it was.
+    const Strada strada;
+    if (!strada) return;
     bool cancel = false;
     int bottone = i;
     emit RequestMove(bottone, cancel);

@@ -2,6 +2,7 @@
 #include "slxComboUtil.h"
 #include "slxModule.h"
 #include "dbClass.h"
+#include "errinfo.h"
 #include "modMain.h"
 #include "vb.h"
 #include <QApplication>
@@ -156,10 +157,16 @@ QString slxCombo::getText(const ::Value &codice) const
     return QString();
 }
 
-void slxCombo::Refresh()
+bool slxCombo::Refresh()
 {
-    if (SqlString.isEmpty() || !db) return;
-    Recordset rs = db->qubRs(SqlString);
+    if (SqlString.isEmpty() || !db) return true;
+    // A list that could not be read (told) keeps the entries it had, never none.
+    Recordset rs;
+    if (!ripetiSeInUso([&] {
+            rs = db->qubRs(SqlString);
+            return rs.isOpen() ? DbError() : rs.lastError();
+        }, QString()))
+        return false;
     struct Row { QString text; QString key; };
     std::vector<Row> rows;
     for (rs.MoveFirst(); rs.isOpen() && !rs.EOF_(); rs.MoveNext()) {
@@ -184,6 +191,7 @@ void slxCombo::Refresh()
     cmb_->setCurrentIndex(-1);
     cmb_->setEditText(QString());
     cmb_->blockSignals(false);
+    return true;
 }
 
 bool slxCombo::Match(bool &modificato)

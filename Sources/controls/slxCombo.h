@@ -57,8 +57,10 @@ public:
     // Commits the typed text; false keeps the focus in the field.
     bool Match(bool &modificato);
     // Refills the list from SqlString on the current database (rows with a
-    // Null text are skipped). Nothing happens when SqlString is empty.
-    void Refresh();
+    // Null text are skipped). Nothing happens when SqlString is empty. False when the
+    // list could not be read (the file in use asked about in place, any other failure
+    // told): the entries it had stay.
+    bool Refresh();
 
     // Events.
     std::function<void()> onChange;

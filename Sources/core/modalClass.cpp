@@ -7,6 +7,9 @@
 #include "msgservice.h"
 #include "qubClass.h"
 #include "vb.h"
+#include "strada.h"
+
+#include <optional>
 
 #include <QHash>
 
@@ -49,6 +52,14 @@ bool modalClass::apri(Dialog which)
     // A copy: the opener may register or remove openers while its window is open.
     const Opener op = registry().openers.value(int(which));
     if (!op) return false;
+    // What the window lists is read as one reading of the file, taken before it opens:
+    // "Annulla" at the file in use opens nothing. The linking window reads nothing of the
+    // current file: it is how the user reaches another one, whatever this one's state.
+    std::optional<Strada> strada;
+    if (which != Dialog::Connect) {
+        strada.emplace();
+        if (!*strada) return false;
+    }
     op(*this);
     return true;
 }
@@ -60,13 +71,23 @@ bool modalClass::cambia(int formId)
 
 // ---- Firms register and waste catalogue ------------------------------------------
 
-bool modalClass::getDitta(const Value &codFisc)
+modalClass::Ricerca modalClass::getDitta(const Value &codFisc)
 {
     const QString code = nullToStr(codFisc);
-    if (code.isEmpty()) return false;
+    if (code.isEmpty()) {
+        dimenticaDitta();
+        return Ricerca::Assente;
+    }
     // Always the register of the database open now: whatever window last wrote it, what
-    // the fields hold may be another firm's, or this one's before an edit.
-    return caricaDitta(code);
+    // the fields hold may be another firm's, or this one's before an edit. A register that
+    // could not be read is told where the look-up stands, never taken for a firm missing.
+    Ricerca esito = Ricerca::NonLetta;
+    ripetiSeInUso([&] {
+        DbError e;
+        esito = caricaDitta(code, &e);
+        return e;
+    }, titoloConnessione());
+    return esito;
 }
 
 void modalClass::dimenticaDitta()
@@ -74,11 +95,23 @@ void modalClass::dimenticaDitta()
     ditta_ = Ditta();
 }
 
-bool modalClass::caricaDitta(const QString &codFisc)
+modalClass::Ricerca modalClass::caricaDitta(const QString &codFisc, DbError *errore)
 {
-    if (!db) return false;
-    if (!db->listRsOpen(QStringLiteral("SELECT * FROM Ditte WHERE (CodFisc = ?)"), {Value(codFisc)}))
-        return false;
+    if (errore) *errore = {};
+    if (!db) {
+        dimenticaDitta();
+        return Ricerca::Assente;
+    }
+    if (!db->listRsOpen(QStringLiteral("SELECT * FROM Ditte WHERE (CodFisc = ?)"), {Value(codFisc)})) {
+        const DbError e = db->listRs.lastError();
+        db->listRs.close();
+        // No firm is held after a look-up that found none, or could not read: the fields
+        // never describe a firm other than the one asked for.
+        dimenticaDitta();
+        if (!e.isError()) return Ricerca::Assente;
+        if (errore) *errore = e;
+        return Ricerca::NonLetta;
+    }
     const Recordset &rs = db->listRs;
     Ditta d;
     d.codFisc = rs.field(QStringLiteral("codFisc"));
@@ -92,7 +125,7 @@ bool modalClass::caricaDitta(const QString &codFisc)
     d.telefono = rs.field(QStringLiteral("telefono"));
     db->listRs.close();
     ditta_ = d;
-    return true;
+    return Ricerca::Trovata;
 }
 
 bool modalClass::salvaDitta(const Ditta &nuova, int Completa)
@@ -135,30 +168,36 @@ bool modalClass::salvaDitta(const Ditta &nuova, int Completa)
     rs.close();
     // The fields describe the firm as the register now holds it: the one just added (the
     // columns not written Null) or the one that was there, never what the caller passed.
-    if (ok && !caricaDitta(code)) {
-        DbError e = db->listRs.lastError();
+    DbError e;
+    if (ok && caricaDitta(code, &e) != Ricerca::Trovata) {
         if (!e.isError()) e = DbError{1, QStringLiteral("La ditta %1 non è in archivio.").arg(code)};
         setErrFromDb(e);
-        db->listRs.close();
         ok = false;
     }
     if (!ok) dimenticaDitta();
     return ok;
 }
 
-bool modalClass::getRifiuto(const Value &codRif)
+modalClass::Ricerca modalClass::getRifiuto(const Value &codRif)
 {
     const QString code = nullToStr(codRif);
-    if (code.isEmpty()) return false;
-    if (codiceRifiuto == code) return true;
-    if (!db) return false;
-    if (!db->listRsOpen(QStringLiteral("SELECT * FROM Rifiuti WHERE (rifCod = ?)"), {Value(code)}))
-        return false;
+    if (code.isEmpty()) return Ricerca::Assente;
+    if (codiceRifiuto == code) return Ricerca::Trovata;
+    if (!db) return Ricerca::Assente;
+    bool trovato = false;
+    if (!ripetiSeInUso([&] {
+            trovato = db->listRsOpen(QStringLiteral("SELECT * FROM Rifiuti WHERE (rifCod = ?)"), {Value(code)});
+            return trovato ? DbError() : db->listRs.lastError();
+        }, titoloConnessione())) {
+        db->listRs.close();
+        return Ricerca::NonLetta;
+    }
+    if (!trovato) return Ricerca::Assente;
     const Recordset &rs = db->listRs;
     codiceRifiuto = nullToStr(rs.field(QStringLiteral("rifCod")));
     descRifiuto = nullToStr(rs.field(QStringLiteral("rifDesc")));
     Pericoloso = nullToStr(rs.field(QStringLiteral("rifClass"))) == QLatin1String("P");
-    return true;
+    return Ricerca::Trovata;
 }
 
 // ---- Pick lists ------------------------------------------------------------------
@@ -167,8 +206,11 @@ bool modalClass::showDitte(const Value &codFisc)
 {
     Status = false;
     Key = codFisc;
+    // The firm chosen is read in the same road as the list.
+    const Strada strada;
+    if (!strada) return false;
     apri(Dialog::Ditte);
-    if (Status) Status = caricaDitta(nullToStr(Key));
+    if (Status) Status = getDitta(Key) == Ricerca::Trovata;
     return Status;
 }
 
@@ -239,6 +281,9 @@ void modalClass::showConnect()
 void modalClass::showRegistra()
 {
     Status = false;
+    // The question of the file in use comes before the switch closes anything.
+    const Strada strada;
+    if (!strada) return;
     if (!cambia(103)) return;
     apri(Dialog::Registra);
     if (Status) apri(Dialog::ImportAnag);
@@ -247,6 +292,9 @@ void modalClass::showRegistra()
 void modalClass::showExport()
 {
     Status = false;
+    // The question of the file in use comes before the switch closes anything.
+    const Strada strada;
+    if (!strada) return;
     if (!cambia(104)) return;
     apri(Dialog::Export);
 }
@@ -254,6 +302,9 @@ void modalClass::showExport()
 void modalClass::showVerifica(int Modo, int pCodice, bool flagExp)
 {
     Status = false;
+    // The question of the file in use comes before the switch closes anything.
+    const Strada strada;
+    if (!strada) return;
     if (!cambia(101)) return;
     checkMode = Modo;
     checkCode = pCodice;

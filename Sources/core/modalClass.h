@@ -86,17 +86,29 @@ public:
     const Value &telefono() const { return ditta_.telefono; }
 
     // ---- Members ----
-    // Loads the firm of this fiscal code from the register into the firm fields; every
-    // call reads the register (one look-up by its key), whatever the fields held. False
-    // for an empty code and for a code the register does not hold: the fields are then
-    // left as they were.
-    bool getDitta(const Value &codFisc);
+    // What a look-up of the register found.
+    enum class Ricerca {
+        Trovata,    // the firm fields hold the firm of the code
+        Assente,    // the register, read whole, has no such code (or the code is empty)
+        NonLetta,   // the register could not be read (told): nothing is known of the code
+    };
+    // Looks the firm of this fiscal code up in the register; every call reads it (one
+    // look-up by its key), whatever the fields held. Trovata: the firm fields hold it.
+    // Assente: the firm held before is forgotten. NonLetta: the file held by another
+    // program is asked about with "Riprova" and "Annulla" ("Riprova" reads again), any
+    // other failure told in the error box; the firm held before is forgotten too, and a
+    // window takes nothing from the look-up: what the user typed stays as typed, never
+    // taken for a firm the register has not.
+    Ricerca getDitta(const Value &codFisc);
     // Forgets the firm held: every firm field Null (another database linked, the firm
     // changed or deleted in the register, a save that added it rolled back).
     void dimenticaDitta();
-    // Loads codiceRifiuto, descRifiuto, Pericoloso; true at once when codiceRifiuto
-    // already holds the code; false (fields unchanged) for an empty or unknown code.
-    bool getRifiuto(const Value &codRif);
+    // Loads codiceRifiuto, descRifiuto, Pericoloso: Trovata, at once when codiceRifiuto
+    // already holds the code; Assente (fields unchanged) for an empty or unknown code;
+    // NonLetta (fields unchanged) when the catalogue could not be read: the file in use
+    // asked about in place ("Riprova" reads again), any other failure told, and the code is
+    // not to be said unknown.
+    Ricerca getRifiuto(const Value &codRif);
     bool showDitte(const Value &codFisc);
     void showConnect();
     bool showDichiarazioni(int Sa1ID, const QString &cFisc);
@@ -116,7 +128,8 @@ public:
     bool salvaDitta(const Ditta &nuova, int Completa);
 
 private:
-    bool caricaDitta(const QString &codFisc);
+    // The look-up without its boxes: the failure in `errore`.
+    Ricerca caricaDitta(const QString &codFisc, DbError *errore);
     Ditta ditta_;
     bool apri(Dialog which);
     static bool cambia(int formId);

@@ -2,12 +2,15 @@
 #include "arresto.h"
 #include "fileSicuri.h"
 #include "vb.h"
+#include "msgservice.h"
 #include <sqlite3.h>
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
 #include <cmath>
+#include <cstring>
+#include <cctype>
 #include <mutex>
 
 ColumnKind columnKindFromDecl(const char *d)
@@ -73,6 +76,17 @@ void foldedLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 }
 } // namespace
 
+namespace {
+// The depth of the user's waits (boxes, modal windows) now, and the connections with a road
+// open (their readings let go at every wait).
+int profonditaAttesa = 0;
+QList<Connection *> &letture()
+{
+    static QList<Connection *> l;
+    return l;
+}
+} // namespace
+
 void registerItaCollation(sqlite3 *db)
 {
     sqlite3_create_collation(db, "ITA", SQLITE_UTF8, nullptr, itaCompare);
@@ -80,7 +94,11 @@ void registerItaCollation(sqlite3 *db)
     sqlite3_create_function(db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldedLike, nullptr, nullptr);
 }
 
-Connection::~Connection() { close(); }
+Connection::~Connection()
+{
+    close();
+    letture().removeAll(this);
+}
 
 namespace {
 
@@ -357,6 +375,8 @@ bool Connection::apri(const QString &path, bool readOnly, bool create)
 
 void Connection::close()
 {
+    // The reading goes with the opening (its roads, still open, read the next one as they come).
+    letturaNostra_ = false;
     session_.reset();
     if (db_) {
         // A journal the connection leaves behind (a transaction ended by a failure of the
@@ -502,6 +522,7 @@ sqlite3_stmt *Connection::prepare(const QString &sql, const Params &params)
         return nullptr;
     }
     if (!st) { setError(SQLITE_MISUSE, QStringLiteral("comando vuoto")); return nullptr; }
+    if (letturaNostra_ || !strade_.empty()) regolaLettura(st);
     if (sqlite3_bind_parameter_count(st) != params.size()) {
         setError(SQLITE_RANGE, QStringLiteral("numero di parametri errato"));
         sqlite3_finalize(st);
@@ -562,6 +583,8 @@ bool Connection::execScript(const QString &sql)
 {
     clearError();
     if (!db_) { setError(SQLITE_MISUSE, QStringLiteral("connessione non aperta")); return false; }
+    // A script may write: never inside a road's reading.
+    lasciaLettura();
     char *msg = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
         err_ = erroreArchivio(sqlite3_extended_errcode(db_), QString::fromUtf8(msg ? msg : sqlite3_errmsg(db_)), path_);
@@ -621,7 +644,7 @@ bool Connection::begin() { return exec(QStringLiteral("BEGIN IMMEDIATE")); }
 bool Connection::commit() { return exec(QStringLiteral("COMMIT")); }
 bool Connection::bloccaPerCommit()
 {
-    if (!db_ || sqlite3_get_autocommit(db_)) return true;
+    if (!inTransaction()) return true;
     // Writing the changed pages into the file asks SQLite for the lock the COMMIT would
     // ask, waiting as the busy timeout allows; once a page is written the lock is held
     // until the transaction ends.
@@ -631,12 +654,131 @@ bool Connection::bloccaPerCommit()
     return false;
 }
 
-bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_) && !letturaNostra_; }
 void Connection::rollback()
 {
+    if (letturaNostra_) {
+        // A road's reading: nothing of the program's to roll back.
+        lasciaLettura();
+        return;
+    }
     if (db_ && !sqlite3_get_autocommit(db_)) {
         DbError keep = err_;
         exec(QStringLiteral("ROLLBACK"));
         err_ = keep;
     }
+}
+
+// ---- The reading of a road ---------------------------------------------------------------
+
+namespace {
+// A statement that only reads rows (a query), not a write, a transaction's control or a
+// pragma: the first word of its text.
+bool soloLettura(sqlite3_stmt *st)
+{
+    if (!sqlite3_stmt_readonly(st)) return false;
+    const char *p = sqlite3_sql(st);
+    if (!p) return false;
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '(') ++p;
+    for (const char *parola : {"SELECT", "WITH", "VALUES"}) {
+        const size_t n = std::strlen(parola);
+        if (sqlite3_strnicmp(p, parola, int(n)) == 0 && !std::isalnum(static_cast<unsigned char>(p[n])) && p[n] != '_')
+            return true;
+    }
+    return false;
+}
+
+// Takes the file for reading inside the open transaction: one read of its first page.
+int leggiPrimaPagina(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+    sqlite3_finalize(st);
+    return rc;
+}
+} // namespace
+
+bool Connection::letturaVoluta() const
+{
+    return !strade_.empty() && strade_.back() == profonditaAttesa;
+}
+
+void Connection::lasciaLettura()
+{
+    if (!letturaNostra_) return;
+    letturaNostra_ = false;
+    if (!db_ || sqlite3_get_autocommit(db_)) return;
+    // A transaction that only read: its end loses nothing, and lets the file go.
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Connection::regolaLettura(sqlite3_stmt *st)
+{
+    // Ended by a COMMIT or ROLLBACK run by another statement.
+    if (letturaNostra_ && sqlite3_get_autocommit(db_)) letturaNostra_ = false;
+    if (!soloLettura(st)) {
+        lasciaLettura();
+        return;
+    }
+    if (!letturaNostra_ && letturaVoluta() && sqlite3_get_autocommit(db_)
+        && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
+        letturaNostra_ = true;
+}
+
+bool Connection::iniziaLettura()
+{
+    static const bool registrata = [] {
+        setAttesaUtente([](bool inizio) { Connection::attesaUtente(inizio); });
+        return true;
+    }();
+    (void)registrata;
+    clearError();
+    if (db_) {
+        if (letturaNostra_ && sqlite3_get_autocommit(db_)) letturaNostra_ = false;
+        // Inside a write transaction of the program the road reads in it.
+        if (letturaNostra_ || sqlite3_get_autocommit(db_)) {
+            const bool nuova = !letturaNostra_;
+            if (nuova && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                recordError();
+                return false;
+            }
+            letturaNostra_ = true;
+            // Held already (a road inside another), the read costs nothing; the reading of
+            // a road begun before a wait takes the file again here.
+            if (leggiPrimaPagina(db_) != SQLITE_OK) {
+                recordError();
+                const DbError e = err_;
+                lasciaLettura();
+                err_ = e;
+                return false;
+            }
+        }
+    }
+    strade_.push_back(profonditaAttesa);
+    if (!letture().contains(this)) letture().append(this);
+    return true;
+}
+
+void Connection::fineLettura()
+{
+    if (strade_.empty()) return;
+    strade_.pop_back();
+    // The road outside this one began before a wait still going on, or none is left.
+    if (!letturaVoluta()) lasciaLettura();
+    if (strade_.empty()) letture().removeAll(this);
+}
+
+bool Connection::inLettura() const
+{
+    return letturaNostra_ && db_ && !sqlite3_get_autocommit(db_);
+}
+
+void Connection::attesaUtente(bool inizio)
+{
+    profonditaAttesa += inizio ? 1 : -1;
+    if (profonditaAttesa < 0) profonditaAttesa = 0;
+    if (inizio)
+        for (Connection *c : letture()) c->lasciaLettura();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 #include "value.h"
 
 struct sqlite3;
@@ -89,8 +90,32 @@ public:
     // when it could not be taken; the transaction is then still open, to be rolled back.
     bool bloccaPerCommit();
     void rollback();
-    // A transaction is open on the connection (BEGIN without its COMMIT or ROLLBACK yet).
+    // A transaction of the program is open on the connection (BEGIN without its COMMIT or
+    // ROLLBACK yet); the reading of a road (below) is none.
     bool inTransaction() const;
+
+    // ---- The reading of a road of the windows (strada.h) -----------------------------
+    // A road the user takes (a window, a list or a module opened, another record shown)
+    // reads one state of the file: its reads go into one read transaction, which holds
+    // the file for reading (another program may read it too, but commits nothing meanwhile)
+    // until the road ends. Roads nest and share it.
+    // - iniziaLettura: the road's start. The file taken for reading now (a deferred BEGIN
+    //   and one read); false, with nothing started and lastError saying why (the file in
+    //   use by another program past the wait), when it could not be read. Inside a write
+    //   transaction of the program its reads are that transaction's.
+    // - fineLettura: the road's end (each start one end); the last one ends the reading.
+    // - A write (a statement that is not a read, a BEGIN of a write transaction, a script)
+    //   ends the reading first: a write is never held inside it, and is committed as it
+    //   would be without a road. The road's later reads take the file again as they come.
+    // - While the user answers a box or works in a modal window (attesaUtente, told by
+    //   the message service), no reading holds the file: a road begun before the wait
+    //   reads again only once the wait is over; one begun inside it has its own.
+    bool iniziaLettura();
+    void fineLettura();
+    // The reading of a road holds the file for reading now.
+    bool inLettura() const;
+    // The user's wait begins (true) or ends (false), for every connection.
+    static void attesaUtente(bool inizio);
 
     const DbError &lastError() const { return err_; }
     void setError(int code, const QString &msg) { err_ = DbError(code, msg); }
@@ -102,6 +127,12 @@ public:
 
 private:
     bool apri(const QString &path, bool readOnly, bool create);
+    // Each statement prepared: a read begins the reading a road wants, anything else ends it.
+    void regolaLettura(sqlite3_stmt *st);
+    void lasciaLettura();
+    bool letturaVoluta() const;
+    std::vector<int> strade_;       // the roads open, each with the depth of the waits at its start
+    bool letturaNostra_ = false;    // the open transaction is a road's reading
     sqlite3 *db_ = nullptr;
     std::shared_ptr<int> session_;
     bool readOnly_ = false;

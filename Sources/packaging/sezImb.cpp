@@ -91,7 +91,12 @@ sezImb *sezImb::apri()
 {
     auto *w = new sezImb;
     scheda::mostra(w, w->dock());
-    w->carica();
+    if (!w->carica()) {
+        // A sheet that could not be read is never shown as a new one.
+        w->form_->setModified(false);
+        w->form_->closeFromCode();
+        return nullptr;
+    }
     w->fuocoAllaGriglia();
     return w;
 }
@@ -410,8 +415,25 @@ void sezImb::mostraGriglie(const imb::Griglie &gr)
 
 // ------------------------------------------------------------------ data
 
-void sezImb::carica()
+bool sezImb::carica()
 {
+    Connection &cn = db->qubCnn;
+    // Everything read first: the file in use is asked about in place, and a sheet, a list
+    // of codes or rows that could not be read is never shown as none.
+    QList<imb::VoceCodici> voci;
+    Recordset rs;
+    QList<imb::RigaImb> memorizzate;
+    if (!ripetiSeInUso([&] {
+            DbError e;
+            voci.clear();
+            memorizzate.clear();
+            if (!imb::leggiCodici(cn, voci, &e)) return e;
+            if (!rs.open(cn, QStringLiteral("SELECT * FROM SezImb WHERE saID = ? ORDER BY siID"), {Value(qub ? qub->Sa1ID : 0)}))
+                return rs.lastError();
+            if (!rs.EOF_() && !imb::leggiRecImb(cn, rs.field(QStringLiteral("siID")).toLong(), memorizzate, &e)) return e;
+            return DbError();
+        }, QString()))
+        return false;
     caricamento_ = true;
     siID_ = 0;
     rimossi_.clear();
@@ -423,28 +445,12 @@ void sezImb::carica()
     }
     for (int i = 0; i < 4; ++i) sllPan[size_t(i)]->setVisible(i == 0);
     slb[3]->setVisible(true);
-    Connection &cn = db->qubCnn;
-    DbError e;
-    QList<imb::VoceCodici> voci;
-    if (!imb::leggiCodici(cn, voci, &e)) {
-        setErrFromDb(e);
-        showErr(QString());
-    }
     imb::Griglie gr = imb::costruisciGruppi(voci);
     for (slxText *t : slt) t->setValue(Value(::Currency()));
     for (comboKgt *k : kgt) k->setValue(Value(1));
-    Recordset rs;
-    if (!rs.open(cn, QStringLiteral("SELECT * FROM SezImb WHERE saID = ? ORDER BY siID"), {Value(qub ? qub->Sa1ID : 0)})) {
-        setErrFromDb(rs.lastError());
-        showErr(QString());
-    } else if (!rs.EOF_()) {
+    if (!rs.EOF_()) {
         siID_ = rs.field(QStringLiteral("siID")).toLong();
         form_->loadRecord(rs);
-        QList<imb::RigaImb> memorizzate;
-        if (!imb::leggiRecImb(cn, siID_, memorizzate, &e)) {
-            setErrFromDb(e);
-            showErr(QString());
-        }
         imb::colloca(gr, memorizzate);
     }
     imb::aggiungiNuovi(gr);
@@ -453,6 +459,7 @@ void sezImb::carica()
     form_->setModified(false);
     aggiornaSuggerimento(0);
     caricamento_ = false;
+    return true;
 }
 
 bool sezImb::salvaScheda()

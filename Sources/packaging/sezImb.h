@@ -42,7 +42,10 @@ public:
     slxLabel *sllRT = nullptr;         // the hint band, with "Moduli RT-IMB"
 
     // ---- what the window does -------------------------------------------------------
-    void carica();
+    // Opening: the sheet of the current declaration read and shown; false when it could
+    // not be read (the file in use asked about in place, any other failure told): nothing
+    // shown then.
+    bool carica();
     // True when refused (nothing written, the sheet as it was), false after a save.
     bool salvaScheda() override;
     void eliminaScheda() override;

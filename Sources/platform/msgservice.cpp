@@ -17,6 +17,7 @@ struct State {
     int beeps = 0;
     bool showOffscreen = false;
     std::function<void(const QString &)> sink;
+    std::function<void(bool)> attesa;
 };
 
 State &state()
@@ -65,6 +66,7 @@ QString fileDialog(MsgRecord::Kind kind, QWidget *parent, const QString &title,
                    const QString &suffix = QString(), const std::function<bool(const QString &)> &accetta = {})
 {
     State &s = state();
+    const AttesaUtente attesa;
     MsgRecord r;
     r.kind = kind;
     r.title = title;
@@ -196,6 +198,7 @@ int msgBox(const QString &text, int style, const QString &title)
         s.sink(msgstyle::normalizeLineBreaks(text));
         return msgstyle::defaultAnswer(style);
     }
+    const AttesaUtente attesa;
     if (s.testMode) {
         // The answer a test gives may move the activation and the focus (another window
         // clicked while the box was up): given back as the real box gives them back.
@@ -255,6 +258,18 @@ QString getSaveFileName(QWidget *parent, const QString &title, const QString &di
 QString getExistingDirectory(QWidget *parent, const QString &title, const QString &dir)
 {
     return fileDialog(MsgRecord::Folder, parent, title, dir, QString());
+}
+
+void setAttesaUtente(std::function<void(bool)> hook) { state().attesa = std::move(hook); }
+
+AttesaUtente::AttesaUtente()
+{
+    if (const auto &h = state().attesa) h(true);
+}
+
+AttesaUtente::~AttesaUtente()
+{
+    if (const auto &h = state().attesa) h(false);
 }
 
 void MsgService::setShowOffscreen(bool on) { state().showOffscreen = on; }

@@ -133,6 +133,25 @@ private:
     Filtro *filtro_;
 };
 
+// ---- While the program waits for the user
+//
+// A box, a file dialog and a modal window wait for the user, for as long as he thinks.
+// Nothing the program holds meanwhile may keep another program waiting: the core lets go
+// of its reading of the database file (strada.h) at the start of every wait, through the
+// one hook it registers here (the platform knows no database). `inizio` is true as a wait
+// begins and false as it ends; waits nest (a box over a modal window), each told. The
+// service's boxes and dialogs wait in both modes (a scripted answer too, so that a test
+// sees what the user sees); the modal windows of the program wait through AttesaUtente.
+void setAttesaUtente(std::function<void(bool inizio)> hook);
+// The wait of a modal window, for as long as the object lives.
+class AttesaUtente {
+public:
+    AttesaUtente();
+    ~AttesaUtente();
+    AttesaUtente(const AttesaUtente &) = delete;
+    AttesaUtente &operator=(const AttesaUtente &) = delete;
+};
+
 // File dialogs. `filter` may be written the Qt way
 // ("Esportazione (*.000);;Tutti i files (*.*)") or the Windows way
 // ("Esportazione (*.000)|*.000|Tutti i files (*.*)|*.*"); the latter is

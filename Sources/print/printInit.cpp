@@ -33,12 +33,13 @@ RiepilogoStampa daFinestra(const datiStampaRiepilogo &d)
 void registraFinestreStampa()
 {
     mainForm::registraForm(107, [] {
+        // A window whose reading failed (told) is not shown.
         prnDich f(mainForm::instance());
-        eseguiModale(&f);
+        if (f.letta()) eseguiModale(&f);
     });
     mainForm::registraForm(108, [] {
         prnList f(mainForm::instance());
-        eseguiModale(&f);
+        if (f.letta()) eseguiModale(&f);
     });
     setStampaRiepilogo([](const datiStampaRiepilogo &d) {
         setClessidra(true);

@@ -3,6 +3,9 @@
 #include "prnFinestra.h"
 
 #include "modFunz.h"
+#include "errinfo.h"
+#include "strada.h"
+#include "dbClass.h"
 #include "modMain.h"
 #include "modalClass.h"
 #include "qubClass.h"
@@ -146,7 +149,7 @@ prnDich::prnDich(QWidget *parent)
     codFisc_ = m.codFisc;
     if (m.selezione.isEmpty()) m.selezione = QString(12, QLatin1Char('1'));
     for (int i = 0; i < 12; ++i) chk[size_t(i)]->setChecked(i < m.selezione.size() && m.selezione.at(i) == QLatin1Char('1'));
-    if (qub && qub->Sa1ID > 0) caricaDichiarazione(qub->Sa1ID);
+    if (qub && qub->Sa1ID > 0) letta_ = caricaDichiarazione(qub->Sa1ID);
     Check1->setVisible(sviluppo);
     txtCER->setVisible(sviluppo);
     Label2->setVisible(sviluppo);
@@ -154,19 +157,28 @@ prnDich::prnDich(QWidget *parent)
 
 prnDich::~prnDich() { formCorrente = 100; }
 
-void prnDich::caricaDichiarazione(int saID)
+bool prnDich::caricaDichiarazione(int saID)
 {
     Recordset rs;
+    std::array<bool, 12> dati{};
+    bool trovata = false;
     // Outer joins: an empty or unknown place leaves its names blank but the declaration loads.
-    const bool trovata =
-        apriLettura(rs,
-                    QStringLiteral("SELECT SezAnag.*, Comuni.comDesc, Province.prvSigla FROM SezAnag "
-                                   "LEFT JOIN Comuni ON SezAnag.comIstat = Comuni.comIstat "
-                                   "AND SezAnag.prvIstat = Comuni.prvIstat "
-                                   "LEFT JOIN Province ON SezAnag.prvIstat = Province.prvIstat "
-                                   "WHERE SezAnag.saID = ?"),
-                    {Value(saID)})
-        && !rs.EOF_();
+    if (db && db->qubCnn.isOpen()
+        && !ripetiSeInUso([&] {
+               if (!apriLettura(rs,
+                                QStringLiteral("SELECT SezAnag.*, Comuni.comDesc, Province.prvSigla FROM SezAnag "
+                                               "LEFT JOIN Comuni ON SezAnag.comIstat = Comuni.comIstat "
+                                               "AND SezAnag.prvIstat = Comuni.prvIstat "
+                                               "LEFT JOIN Province ON SezAnag.prvIstat = Province.prvIstat "
+                                               "WHERE SezAnag.saID = ?"),
+                                {Value(saID)}))
+                   return rs.lastError();
+               trovata = !rs.EOF_();
+               DbError e;
+               dati = sezioniConDati(saID, &e);
+               return e;
+           }, QString()))
+        return false;
     const char *colonne[6] = {"ragSoc", "comDesc", "prvSigla", "via", "civico", "cap"};
     if (!trovata) {
         codFisc_.clear();
@@ -181,19 +193,22 @@ void prnDich::caricaDichiarazione(int saID)
     ricordo().saID = saID_;
     ricordo().codFisc = codFisc_;
     // Every box but "Sezione anagrafica" follows the data; enabling keeps the tick.
-    const std::array<bool, 12> dati = sezioniConDati(saID);
     for (int i = 1; i < 12; ++i) {
         chk[size_t(i)]->setEnabled(dati[size_t(i)]);
         if (!dati[size_t(i)]) chk[size_t(i)]->setChecked(false);
     }
+    return true;
 }
 
 void prnDich::slbClick(int index)
 {
     switch (index) {
-    case 0:
-        if (modal && modal->showDichiarazioni(saID_, QString())) caricaDichiarazione(int(modal->Key.toLong()));
+    case 0: {
+        // The list and the declaration chosen there, one road.
+        const Strada strada;
+        if (strada && modal && modal->showDichiarazioni(saID_, QString())) caricaDichiarazione(int(modal->Key.toLong()));
         break;
+    }
     case 1: {
         if (!slb[1]->isEnabled()) return;
         setClessidra(true);

@@ -37,8 +37,13 @@ public:
     QLineEdit *txtCER = nullptr;     // a waste code (development mode)
 
     // Shows the declaration (empty fields and "Stampa" disabled when it does not
-    // exist) and sets the boxes of the sections by the data it holds.
-    void caricaDichiarazione(int saID);
+    // exist) and sets the boxes of the sections by the data it holds. When it could not
+    // be read (the file in use asked about in place, any other failure told) the one shown
+    // before stays, never blanked as a declaration missing: false.
+    bool caricaDichiarazione(int saID);
+    // False when the current declaration could not be read as the window was built: the
+    // window is then not shown.
+    bool letta() const { return letta_; }
     // The button handler of the array slb.
     void slbClick(int index);
     // The ticked boxes as "0"/"1", box 0 first.
@@ -56,6 +61,7 @@ protected:
     void done(int r) override;
 
 private:
+    bool letta_ = true;
     void salvaSelezione();
     int saID_ = 0;
     QString codFisc_;

@@ -62,7 +62,7 @@ prnList::prnList(QWidget *parent)
         if (!slc->Match(modificato)) cancel = true;
     };
 
-    slc->Refresh();
+    letta_ = slc->Refresh();
 }
 
 prnList::~prnList() { formCorrente = 100; }

@@ -24,6 +24,10 @@ public:
     slxLabel *sll = nullptr;        // buttons bar
     std::vector<slxButton *> slb;   // 0 "Stampa", 1 "Chiudi"
 
+    // False when the list of provinces could not be read as the window was built (told):
+    // the window is then not shown, never with an empty list.
+    bool letta() const { return letta_; }
+
     // The button handler of the array slb: 0 prints, any other index closes.
     void slbClick(int index);
     // "Stampa": the chamber of the chosen province (asking when it sits elsewhere),
@@ -32,4 +36,5 @@ public:
 
 private:
     slxForm *form_ = nullptr;
+    bool letta_ = true;
 };

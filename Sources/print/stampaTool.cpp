@@ -38,8 +38,10 @@ bool riepilogoDaArchivio(int saID, RiepilogoStampa &r, DbError *guasto)
     r.via = nullToStr(rs.field(4));
     r.civico = nullToStr(rs.field(5));
     r.cap = nullToStr(rs.field(6));
-    for (const rigaRiepilogo &riga : riepilogoDichiarazione(saID))
-        r.righe.push_back({testoRiga(riga), testoConteggio(riga)});
+    // A count that could not be read stops the printout: never printed as 0.
+    const std::vector<rigaRiepilogo> righe = riepilogoDichiarazione(saID, guasto);
+    if (guasto->isError()) return false;
+    for (const rigaRiepilogo &riga : righe) r.righe.push_back({testoRiga(riga), testoConteggio(riga)});
     return true;
 }
 

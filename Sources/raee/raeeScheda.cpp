@@ -1,4 +1,5 @@
 #include "raeeScheda.h"
+#include "strada.h"
 #include "filtriProgramma.h"
 #include "schedaBase.h"
 #include "corpoScorrevole.h"
@@ -128,7 +129,12 @@ raeeScheda *raeeScheda::apri(int srTipo)
     if (!t) return nullptr;
     auto *w = new raeeScheda(*t);
     scheda::mostra(w, w->dock());
-    w->caricaCategorie();
+    if (!w->caricaCategorie()) {
+        // Sheets that could not be read are never shown as new ones.
+        w->form_->setModified(false);
+        w->form_->closeFromCode();
+        return nullptr;
+    }
     w->fuocoAllaGriglia();
     return w;
 }
@@ -415,14 +421,15 @@ int raeeScheda::indiceCategoria(int srRAEE) const
     return -1;
 }
 
-void raeeScheda::caricaCategorie()
+bool raeeScheda::caricaCategorie()
 {
     QList<raee::SchedaCategoria> schede;
-    DbError e;
-    if (!raee::leggiSchede(db->qubCnn, qub ? qub->Sa1ID : 0, t_.srTipo, schede, &e)) {
-        setErrFromDb(e);
-        showErr(t_.caption);
-    }
+    if (!ripetiSeInUso([&] {
+            DbError e;
+            raee::leggiSchede(db->qubCnn, qub ? qub->Sa1ID : 0, t_.srTipo, schede, &e);
+            return e;
+        }, t_.caption))
+        return false;
     for (int i = 0; i < cmbCat->count(); ++i) {
         cmbCat->setItemIcon(i, segnoElenco(0));
         cmbCat->setItemData(i, QVariant(qlonglong(0)), ruoloSrID);
@@ -435,47 +442,56 @@ void raeeScheda::caricaCategorie()
     }
     categoriaCorrente_ = raee::categoriaIniziale(schede);
     cmbCat->setCurrentIndex(indiceCategoria(categoriaCorrente_));
-    mostraScheda();
+    return mostraScheda();
 }
 
 bool raeeScheda::scegliCategoria(int srRAEE)
 {
     const int nuovo = indiceCategoria(srRAEE);
     if (nuovo < 0) return false;
-    const bool cancel = form_->primaDiSpostare(slxForm::defaultSavePrompt) == slxForm::Uscita::Resta;
+    // Another category's sheet is read as one reading of the file taken before anything
+    // changes: "Annulla" at the file in use keeps the category shown.
+    const Strada strada;
+    const bool cancel = !strada || form_->primaDiSpostare(slxForm::defaultSavePrompt) == slxForm::Uscita::Resta;
     if (cancel) {
         cmbCat->setCurrentIndex(indiceCategoria(categoriaCorrente_));
         return false;
     }
     cmbCat->setCurrentIndex(nuovo);
-    mostraScheda();
-    return true;
+    if (mostraScheda()) return true;
+    cmbCat->setCurrentIndex(indiceCategoria(categoriaCorrente_));
+    return false;
 }
 
-void raeeScheda::mostraScheda()
+bool raeeScheda::mostraScheda()
 {
+    Connection &cn = db->qubCnn;
+    const int i = cmbCat->currentIndex();
+    const qint64 srID = cmbCat->itemData(i, ruoloSrID).toLongLong();
+    // Everything read first: a sheet, a list of codes or rows that could not be read is
+    // never shown as none.
+    QList<raee::VoceCodici> voci;
+    Recordset rs;
+    QList<raee::RigaRec> memorizzate;
+    if (!ripetiSeInUso([&] {
+            DbError e;
+            memorizzate.clear();
+            if (!raee::leggiCodici(cn, t_.codType, voci, &e)) return e;
+            if (srID == 0) return DbError();
+            if (!rs.open(cn, QStringLiteral("SELECT * FROM SezRaee WHERE srID = ?"), {Value(srID)})) return rs.lastError();
+            if (!rs.EOF_() && !raee::leggiRecRaee(cn, srID, memorizzate, &e)) return e;
+            return DbError();
+        }, t_.caption))
+        return false;
     caricamento_ = true;
     for (slxGrid *g : slg) g->setVisible(false);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    Connection &cn = db->qubCnn;
-    DbError e;
-    QList<raee::VoceCodici> voci;
-    if (!raee::leggiCodici(cn, t_.codType, voci, &e)) {
-        setErrFromDb(e);
-        showErr(t_.caption);
-    }
     raee::Griglie gr = raee::costruisci(t_, voci);
-    const int i = cmbCat->currentIndex();
     categoriaCorrente_ = cmbCat->itemData(i, ruoloCategoria).toInt();
-    schedaID_ = cmbCat->itemData(i, ruoloSrID).toLongLong();
+    schedaID_ = srID;
     bool ul = false;
     if (schedaID_ != 0) {
-        Recordset rs;
-        if (!rs.open(cn, QStringLiteral("SELECT * FROM SezRaee WHERE srID = ?"), {Value(schedaID_)})) {
-            setErrFromDb(rs.lastError());
-            showErr(t_.caption);
-            schedaID_ = 0;
-        } else if (rs.EOF_()) {
+        if (rs.EOF_()) {
             // Gone meanwhile: the category has no sheet.
             schedaID_ = 0;
             cmbCat->setItemIcon(i, segnoElenco(0));
@@ -484,11 +500,6 @@ void raeeScheda::mostraScheda()
             form_->loadRecord(rs);
             chkStima->setChecked(nullToLng(rs.field(QStringLiteral("srStima"))) != 0);
             ul = nullToLng(rs.field(QStringLiteral("srUL"))) != 0;
-            QList<raee::RigaRec> memorizzate;
-            if (!raee::leggiRecRaee(cn, schedaID_, memorizzate, &e)) {
-                setErrFromDb(e);
-                showErr(t_.caption);
-            }
             raee::distribuisci(t_, gr, memorizzate);
         }
     }
@@ -520,6 +531,7 @@ void raeeScheda::mostraScheda()
     if (tabCorrente_ != 0) ts->setCurrentIndex(0);
     for (size_t g = 0; g < slg.size(); ++g) aggiornaSuggerimento(int(g));
     caricamento_ = false;
+    return true;
 }
 
 int raeeScheda::aggiungiNuovo(int g, int posizione, int rowId)
@@ -694,11 +706,10 @@ bool raeeScheda::apriModulo(int b)
         crea = scheda::modulo(QStringLiteral("RAEE"), codice);
         if (!crea) return false;
     }
+    // The category in the header once the module is docked (nothing changes before a road
+    // that does not open it).
+    if (!dock_->apri(codice, crea)) return false;
     sll[0]->setCaption(t_.titolo + QStringLiteral(" - Categoria RAEE = ") + cmbCat->currentText());
-    if (!dock_->apri(codice, crea)) {
-        sll[0]->setCaption(t_.titolo);
-        return false;
-    }
     return true;
 }
 

@@ -68,8 +68,13 @@ private:
     void costruisciRiepilogo(QWidget *p);
     void campo(int i, QWidget *p, int x, int y, int larghezzaEtichetta);
     void disponi() override;
-    void caricaCategorie();
-    void mostraScheda();
+    // The categories' sheets of the declaration read (their marks in the list), the first
+    // one shown; false when they could not be read (told in place): nothing shown.
+    bool caricaCategorie();
+    // The sheet of the category chosen in the list read and shown; false when it could
+    // not be read (the file in use asked about in place, any other failure told): the
+    // sheet shown before stays as it was.
+    bool mostraScheda();
     void mostraGriglie(const raee::Griglie &gr);
     void abilitaModuli(bool salvata) override;
     void cambiaTab(int n);

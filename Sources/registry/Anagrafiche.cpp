@@ -169,7 +169,17 @@ void Anagrafiche::carica()
     const QString cercato = nullToStr(mc_.Key);
     QTreeWidgetItem *scelta = nullptr;
     if (db) {
-        Recordset rs = db->qubRs(sqlLista);
+        // A register the file did not give is no empty register: told as such (in use,
+        // read again after "Riprova"); given up, the window is not shown.
+        Recordset rs;
+        if (!ripetiSeInUso([&] {
+                rs = db->qubRs(sqlLista);
+                return rs.isOpen() ? DbError() : rs.lastError();
+            }, titoloConnessione())) {
+            letta_ = false;
+            setClessidra(false);
+            return;
+        }
         int n = 0;
         for (; rs.isOpen() && !rs.EOF_(); rs.MoveNext()) {
             ++n;

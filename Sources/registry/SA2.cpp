@@ -1,4 +1,5 @@
 #include "SA2.h"
+#include "errinfo.h"
 #include "modMain.h"
 #include "modFunz.h"
 #include "qubClass.h"
@@ -67,7 +68,7 @@ SA2::SA2(const datiStampaRiepilogo &intestazione, QWidget *parent)
     connect(slb[1], &slxButton::Click, this, [this] { close(); });
     disponi(altezzaLista);
 
-    riempiRiepilogo();
+    letto_ = riempiRiepilogo();
 }
 
 void SA2::disponi(int lista)
@@ -98,9 +99,14 @@ void SA2::adattaAlloSchermo()
 
 SA2::~SA2() = default;
 
-void SA2::riempiRiepilogo()
+bool SA2::riempiRiepilogo()
 {
-    righe_ = riepilogoDichiarazione(qub ? qub->Sa1ID : 0);
+    if (!ripetiSeInUso([this] {
+            DbError e;
+            righe_ = riepilogoDichiarazione(qub ? qub->Sa1ID : 0, &e);
+            return e;
+        }, QString()))
+        return false;
     lv->clear();
     for (const rigaRiepilogo &r : righe_) {
         auto *item = new QTreeWidgetItem(lv, {testoRiga(r), testoConteggio(r)});
@@ -117,6 +123,7 @@ void SA2::riempiRiepilogo()
         }
     }
     adattaColonna(lv, 1, 0, false);
+    return true;
 }
 
 datiStampaRiepilogo SA2::datiStampa() const

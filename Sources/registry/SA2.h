@@ -31,6 +31,10 @@ public:
     static const QColor coloreIntestazione;   // &H000040C0: red 192, green 64, blue 0
 
     const std::vector<rigaRiepilogo> &righe() const { return righe_; }
+    // False when the counts could not be read as the window was built (the file in use
+    // asked about there, "Annulla" answered; any other failure told): the window is then
+    // not shown, never with counts of 0.
+    bool letto() const { return letto_; }
     // What "Stampa scheda" passes to the printout.
     datiStampaRiepilogo datiStampa() const;
 
@@ -44,9 +48,10 @@ private:
     // The window no taller than the screen's work area (a 1024 x 600 screen): the list is
     // lower and scrolls, the buttons stay in sight.
     void adattaAlloSchermo();
-    void riempiRiepilogo();
+    bool riempiRiepilogo();
     void stampa();
 
     datiStampaRiepilogo intestazione_;
     std::vector<rigaRiepilogo> righe_;
+    bool letto_ = true;
 };

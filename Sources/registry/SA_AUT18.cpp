@@ -304,8 +304,7 @@ void SA_AUT18::costruisci()
 SA_AUT18 *SA_AUT18::apri()
 {
     auto *w = new SA_AUT18;
-    w->mostraECarica();
-    return w;
+    return w->mostraECarica() ? w : nullptr;
 }
 
 // ------------------------------------------------------------ showing a sheet

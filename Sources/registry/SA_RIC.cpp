@@ -147,8 +147,7 @@ void SA_RIC::costruisci()
 SA_RIC *SA_RIC::apri()
 {
     auto *w = new SA_RIC;
-    w->mostraECarica();
-    return w;
+    return w->mostraECarica() ? w : nullptr;
 }
 
 // ------------------------------------------------------------ showing a sheet

@@ -1,4 +1,5 @@
 #include "SezAnag.h"
+#include "strada.h"
 #include "corpoScorrevole.h"
 #include "recordWindow.h"
 #include "SA2.h"
@@ -110,7 +111,7 @@ SezAnag::SezAnag(QWidget *parent) : QWidget(parent)
 
     codFisc_ = qub ? qub->CodiceFiscale : QString();
     id_ = qub ? qub->Sa1ID : 0;
-    caricaDichiarazioni();
+    letta_ = caricaDichiarazioni();
     setClessidra(false);
 }
 
@@ -137,6 +138,12 @@ void SezAnag::resizeEvent(QResizeEvent *e)
 SezAnag *SezAnag::apri()
 {
     auto *w = new SezAnag;
+    if (!w->letta_) {
+        // Declarations that could not be read are never shown as a new one.
+        delete w;
+        showLogo();
+        return nullptr;
+    }
     if (mainForm *m = mainForm::instance()) {
         m->mostraFiglio(w);
         corpoScorrevole::adattaAllArea(w, w->corpo_);
@@ -446,14 +453,33 @@ bool SezAnag::eventFilter(QObject *o, QEvent *e)
 
 // =================================================================== rows and entries
 
-void SezAnag::caricaDichiarazioni()
+bool SezAnag::passaA(const QString &codice, int id, bool scartata)
+{
+    const QString codicePrima = codFisc_;
+    const int idPrima = id_;
+    codFisc_ = codice;
+    id_ = id;
+    if (caricaDichiarazioni()) return true;
+    // Not read (told): the declaration shown before stays, as stored when its changes
+    // were dropped by the question.
+    codFisc_ = codicePrima;
+    id_ = idPrima;
+    if (scartata && id_ != 0 && rw_->vaiA(Value(id_))) mostraScheda();
+    return false;
+}
+
+bool SezAnag::caricaDichiarazioni()
 {
     if (!db) {
         nuovaScheda(false);
-        return;
+        return true;
     }
-    rw_->carica(db->qubCnn, QStringLiteral("SELECT * FROM SezAnag WHERE (CodFisc = ?) ORDER BY SaID"),
-                {testoONull(codFisc_)}, QStringLiteral("SezAnag"), QStringLiteral("saID"), Value(id_));
+    // A code without declarations is a new one filled from the register: a register that
+    // could not be read (told) takes nothing, the declaration shown before stays.
+    if (modal && !codFisc_.isEmpty() && modal->getDitta(Value(codFisc_)) == modalClass::Ricerca::NonLetta) return false;
+    return rw_->carica(db->qubCnn, QStringLiteral("SELECT * FROM SezAnag WHERE (CodFisc = ?) ORDER BY SaID"),
+                       {testoONull(codFisc_)}, QStringLiteral("SezAnag"), QStringLiteral("saID"), Value(id_))
+           >= 0;
 }
 
 void SezAnag::scriviComune(int i, const Value &prv, const Value &com)
@@ -519,7 +545,9 @@ void SezAnag::nuovaScheda(bool unitaLocale)
         nav->setCaption(QStringLiteral("Nuova unità locale"));
         labCopy->setVisible(false);
     } else {
-        trovata = modal && modal->getDitta(testoONull(codFisc_));
+        // A register that could not be read was told (caricaDichiarazioni looked the code up
+        // first, and takes none it could not): nothing of it is shown.
+        trovata = modal && modal->getDitta(testoONull(codFisc_)) == modalClass::Ricerca::Trovata;
         nav->setCaption(QStringLiteral("Nuova dichiarazione"));
         nav->setMax(0);
         nav->setValue(0);
@@ -652,18 +680,24 @@ void SezAnag::validaCampo(QWidget *control, bool &cancel)
             cancel = true;
             break;
         }
-        // Another code is a move to its declarations: the changes, and what is typed and
-        // not yet taken in, are asked about first; Yes checks what is typed (a refused
-        // value stays refused), then saves.
-        if (rw_->form()->primaDiSpostare(msgDatiCambiati) == slxForm::Uscita::Resta) {
+        // Another code is a move to its declarations, read as one reading of the file
+        // taken first ("Annulla" at the file in use: the code typed is not taken, the
+        // declaration shown stays). The changes, and what is typed and not yet taken in,
+        // are asked about first; Yes checks what is typed (a refused value stays
+        // refused), then saves.
+        const Strada strada;
+        const slxForm::Uscita uscita =
+            strada ? rw_->form()->primaDiSpostare(msgDatiCambiati) : slxForm::Uscita::Resta;
+        if (uscita == slxForm::Uscita::Resta) {
             // The code typed is not taken: the next exit asks again.
             t->oldValue() = prima;
             cancel = true;
             break;
         }
-        codFisc_ = nullToStr(t->value()).trimmed().toUpper();
-        id_ = 0;
-        caricaDichiarazioni();
+        if (!passaA(nullToStr(t->value()).trimmed().toUpper(), 0, uscita == slxForm::Uscita::Scartata)) {
+            t->oldValue() = prima;
+            cancel = true;
+        }
         break;
     }
     case 10:
@@ -801,11 +835,9 @@ bool SezAnag::salvaScheda()
     } else {
         id_ = int(nullToLng(rw_->chiave()));
         codFisc_ = codice;
-        if (nuovaDichiarazione) {
-            // A new declaration: the rows of its fiscal code are read again, the new
-            // one last among them.
-            caricaDichiarazioni();
-        } else {
+        // A new declaration: the rows of its fiscal code are read again, the new one last
+        // among them. Not read (told): the row just written stays the one shown, the last.
+        if (!nuovaDichiarazione || !caricaDichiarazioni()) {
             aggiornaDichiarazioneCorrente();
             rw_->aggiunta();
             tbb[1]->setEnabled(true);
@@ -890,13 +922,15 @@ void SezAnag::nuovaUnitaLocale()
 
 void SezAnag::listaDichiarazioni()
 {
+    // The list and the declaration chosen there, one road.
+    const Strada strada;
+    if (!strada) return;
     if (modal && modal->showDichiarazioni(id_, codFisc_) && modal->Key.toLong() != id_) {
         // Cancel stays on the declaration shown, with the focus given back by the
         // question where the user left it.
-        if (!askSave()) return;
-        codFisc_ = nullToStr(modal->Codice);
-        id_ = int(modal->Key.toLong());
-        caricaDichiarazioni();
+        bool scartata = false;
+        if (!rw_->askSave(&scartata)) return;
+        if (!passaA(nullToStr(modal->Codice), int(modal->Key.toLong()), scartata)) return;
     }
     slt[1]->SelectAll();
     recordWindow::fuocoSenzaControllo(slt[0]);
@@ -904,14 +938,16 @@ void SezAnag::listaDichiarazioni()
 
 void SezAnag::listaDitte()
 {
+    const Strada strada;
+    if (!strada) return;
     if (!modal || !modal->showDitte(testoONull(codFisc_))) return;
     const QString scelto = nullToStr(modal->CodiceFiscale());
     if (scelto != codFisc_) {
         // Cancel: as for the list of declarations.
-        if (!askSave()) return;
-        codFisc_ = scelto;
+        bool scartata = false;
+        if (!rw_->askSave(&scartata)) return;
+        if (!passaA(scelto, id_, scartata)) return;
         slt[0]->setValue(testoONull(codFisc_));
-        caricaDichiarazioni();
         labCopy->setVisible(false);
     } else {
         // The firm shown, chosen: shown as the register has it now (it may have been
@@ -952,8 +988,11 @@ void SezAnag::listaAttivita()
 
 void SezAnag::mostraRiepilogo()
 {
+    // The counts are read as one reading of the file, taken before the window opens.
+    const Strada strada;
+    if (!strada) return;
     SA2 f(intestazioneRiepilogo(), mainForm::instance());
-    eseguiModale(&f);
+    if (f.letto()) eseguiModale(&f);
 }
 
 void SezAnag::copiaAnnoPrecedente()

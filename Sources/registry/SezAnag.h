@@ -48,7 +48,9 @@ public:
     explicit SezAnag(QWidget *parent = nullptr);
     ~SezAnag() override;
 
-    // Opens the window in the work area of the main window (the opener of form id 1).
+    // Opens the window in the work area of the main window (the opener of form id 1);
+    // nullptr, with nothing shown, when the declarations could not be read (the user told
+    // why, or answered "Annulla" at the file in use).
     static SezAnag *apri();
 
     std::vector<slxLabel *> sll;    // the five bands
@@ -89,7 +91,13 @@ public:
 
 private:
     void costruisci();
-    void caricaDichiarazioni();
+    // The declarations of codFisc_, id_ shown; false when they could not be read (told in
+    // place): nothing changed on screen.
+    bool caricaDichiarazioni();
+    // Shows the declarations of `codice` (`id` among them): caricaDichiarazioni, and when
+    // they could not be read the code and id shown before stay (with `scartata`, the
+    // changes the question dropped, the declaration shown before as stored). False then.
+    bool passaA(const QString &codice, int id, bool scartata);
     void mostraScheda();
     void nuovaScheda(bool unitaLocale);
     bool controllaScheda();
@@ -125,6 +133,7 @@ private:
     int id_ = 0;
     bool caricamento_ = false;
     bool nuovaDic_ = false;    // the entry is a new declaration (not a new local unit)
+    bool letta_ = false;       // the declarations were read at the opening
 
     corpoScorrevole *corpo_ = nullptr;   // around the bands 1 to 4
     QSize naturale_;

@@ -26,7 +26,9 @@ void listAtt::carica()
 {
     const QString cercato = nullToStr(mc_.Key);
     QTreeWidgetItem *scelta = nullptr;
-    if (db && db->listRsOpen(QStringLiteral("SELECT attCod, attDesc FROM Attivita ORDER BY attCod"))) {
+    bool trovate = false;
+    if (!leggiRighe(QStringLiteral("SELECT attCod, attDesc FROM Attivita ORDER BY attCod"), trovate)) return;
+    if (trovate) {
         Recordset &rs = db->listRs;
         int n = 0;
         for (; !rs.EOF_(); rs.MoveNext(), ++n) {

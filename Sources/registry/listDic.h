@@ -29,7 +29,6 @@ public:
 
     static const QString sqlLista;   // the query, current or previous year
     // The list was read (empty or not); false after a failed read, already told.
-    bool letta() const { return letta_; }
 
     // A declaration of the previous year's file read by its saID: every column of its row.
     struct RigaPrecedente {
@@ -52,6 +51,5 @@ protected:
 
 private:
     void carica();
-    bool letta_ = true;
     bool precedente_ = false;
 };

@@ -19,7 +19,9 @@ void listRegCE::carica()
 {
     const QString cercato = nullToStr(mc_.Key);
     QTreeWidgetItem *scelta = nullptr;
-    if (db && db->listRsOpen(QStringLiteral("SELECT crcCod, crcDesc FROM CodRegCE ORDER BY crcCod"))) {
+    bool trovate = false;
+    if (!leggiRighe(QStringLiteral("SELECT crcCod, crcDesc FROM CodRegCE ORDER BY crcCod"), trovate)) return;
+    if (trovate) {
         Recordset &rs = db->listRs;
         int n = 0;
         for (; !rs.EOF_(); rs.MoveNext(), ++n) {

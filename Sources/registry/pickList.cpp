@@ -1,4 +1,7 @@
 #include "pickList.h"
+#include "dbClass.h"
+#include "errinfo.h"
+#include "modMain.h"
 #include "fndBar.h"
 #include "modFunz.h"
 #include "modalClass.h"
@@ -311,4 +314,18 @@ QString pickList::testoRicordato(const QString &nome)
 void pickList::azzeraRicerche()
 {
     ricerche().clear();
+}
+
+bool pickList::leggiRighe(const QString &sql, bool &trovate)
+{
+    trovate = false;
+    if (!db) return true;
+    if (ripetiSeInUso([&] {
+            trovate = db->listRsOpen(sql);
+            return trovate ? DbError() : db->listRs.lastError();
+        }, titoloConnessione()))
+        return true;
+    db->listRs.close();
+    letta_ = false;
+    return false;
 }

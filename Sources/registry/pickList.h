@@ -76,6 +76,10 @@ public:
     int rigaSelezionata() const;
     // True once the window has closed (after a pick, "Chiudi", Esc or the close box).
     bool chiusa() const { return chiusa_; }
+    // False when the rows to list could not be read as the window was built (the file
+    // in use asked about there, "Annulla" answered; any other failure told): the window
+    // is then not shown, never as an empty list.
+    bool letta() const { return letta_; }
 
     // The handlers of the window's events, callable as the events do:
     // a click on tbb[index] (nothing when that button is disabled), a double click on
@@ -129,6 +133,14 @@ protected:
 
     // Closes the window as "Chiudi" does.
     void chiudi();
+
+    // The rows were read (see letta()); a list sets it false when they could not be.
+    bool letta_ = true;
+    // The shared list recordset opened on `sql` for the rows to list. A list the file did
+    // not give is no empty list: the file in use asked about (read again after "Riprova"),
+    // any other failure told; then false, letta_ false and the recordset closed. True
+    // otherwise, with `trovate` whether it has a first row.
+    bool leggiRighe(const QString &sql, bool &trovate);
 
     void closeEvent(QCloseEvent *e) override;
     void reject() override;

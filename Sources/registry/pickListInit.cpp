@@ -10,24 +10,20 @@
 
 namespace {
 // Each list is shown modally over the main window and answers through the
-// coordinator's fields.
+// coordinator's fields; a list whose rows could not be read is not shown (told already).
 template <typename Lista>
 modalClass::Opener apertura()
 {
     return [](modalClass &mc) {
         Lista finestra(mc, mainForm::instance());
-        eseguiModale(&finestra);
+        if (finestra.letta()) eseguiModale(&finestra);
     };
 }
 } // namespace
 
 void registraListeRegistry()
 {
-    // The list of declarations is not shown when it could not be read (told already).
-    modalClass::setOpener(modalClass::Dialog::Dichiarazioni, [](modalClass &mc) {
-        listDic finestra(mc, mainForm::instance());
-        if (finestra.letta()) eseguiModale(&finestra);
-    });
+    modalClass::setOpener(modalClass::Dialog::Dichiarazioni, apertura<listDic>());
     modalClass::setOpener(modalClass::Dialog::AttEco, apertura<listAtt>());
     modalClass::setOpener(modalClass::Dialog::Ditte, apertura<Anagrafiche>());
     modalClass::setOpener(modalClass::Dialog::Moduli, apertura<listMod>());

@@ -40,6 +40,20 @@ bool recordWindow::apri(Connection &cn, const QString &sql, const Params &params
     return ok;
 }
 
+bool recordWindow::leggi(Connection &cn, const QString &sql, const Params &params, const QString &table,
+                         const QString &keyColumn)
+{
+    Recordset letto;
+    if (!ripetiSeInUso([&] { return letto.openTable(cn, sql, params, table, keyColumn) ? DbError() : letto.lastError(); },
+                       QString()))
+        return false;
+    table_ = table;
+    key_ = keyColumn;
+    rs = std::move(letto);
+    if (nav_) nav_->setMax(rs.RecordCount());
+    return true;
+}
+
 bool recordWindow::vaiA(const Value &id)
 {
     if (!rs.isOpen() || rs.RecordCount() == 0 || id.isNull()) return false;
@@ -57,7 +71,7 @@ bool recordWindow::vaiA(const Value &id)
 int recordWindow::carica(Connection &cn, const QString &sql, const Params &params, const QString &table,
                          const QString &keyColumn, const Value &id)
 {
-    apri(cn, sql, params, table, keyColumn);
+    if (!leggi(cn, sql, params, table, keyColumn)) return -1;
     const int n = rs.RecordCount();
     if (n == 0) {
         if (nav_) nav_->setValue(0);
@@ -356,7 +370,7 @@ void schedaDichiarazione::avvia()
     };
 }
 
-void schedaDichiarazione::mostraECarica()
+bool schedaDichiarazione::mostraECarica()
 {
     if (mainForm *m = mainForm::instance()) m->mostraFiglio(this);
     else show();
@@ -364,10 +378,16 @@ void schedaDichiarazione::mostraECarica()
     centraForm(this);
     if (!db || !qub) {
         nuova();
-        return;
+        return true;
     }
-    rw_->carica(db->qubCnn, QStringLiteral("SELECT * FROM %1 WHERE (saID = ?) ORDER BY %2").arg(d_.tabella, d_.ordine),
-                {Value(qub->Sa1ID)}, d_.tabella, d_.chiave, idRicordato_ > 0 ? Value(idRicordato_) : Value());
+    if (rw_->carica(db->qubCnn, QStringLiteral("SELECT * FROM %1 WHERE (saID = ?) ORDER BY %2").arg(d_.tabella, d_.ordine),
+                    {Value(qub->Sa1ID)}, d_.tabella, d_.chiave, idRicordato_ > 0 ? Value(idRicordato_) : Value())
+        >= 0)
+        return true;
+    // Sheets that could not be read are never shown as a new one; nothing typed in it.
+    form()->setModified(false);
+    rw_->chiudi();
+    return false;
 }
 
 void schedaDichiarazione::mostra()

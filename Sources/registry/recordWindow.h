@@ -93,11 +93,20 @@ public:
     // Reads the rows; the navigator gets their count. False (lastError of rs) when the
     // query fails.
     bool apri(Connection &cn, const QString &sql, const Params &params, const QString &table, const QString &keyColumn);
+    // apri for a road of the user: the file in use by another program asked about in
+    // place ("Riprova" reads again), any other failure told in the error box. False then,
+    // and the rows read before stay as they were, the navigator too (a read that failed
+    // is never a table without rows).
+    bool leggi(Connection &cn, const QString &sql, const Params &params, const QString &table, const QString &keyColumn);
     // Places the recordset on the row whose key is `id` and the navigator on its
     // position; false, with nothing moved, when no row has it.
     bool vaiA(const Value &id);
     // apri + the row with key `id` (else the last one) shown by `mostra`; with no rows,
-    // `nuova`. Returns the number of rows.
+    // `nuova`. Returns the number of rows; -1 when they could not be read: the file in use
+    // by another program asked about in place ("Riprova" reads again), any other failure
+    // told in the error box, and then nothing is shown and the rows read before stay as
+    // they were (a read that failed is never a table without rows: the window decides what
+    // the user sees instead, the record shown before or the window closed).
     int carica(Connection &cn, const QString &sql, const Params &params, const QString &table,
                const QString &keyColumn, const Value &id);
     // The key of the current row (Null when none).
@@ -167,7 +176,7 @@ private:
 //       costruisciIntestazione(w);  ...its own controls in corpo()...  costruisciPulsanti(w, y);
 //       avvia();
 //   }
-//   SA_X *SA_X::apri() { auto *w = new SA_X; w->mostraECarica(); return w; }
+//   SA_X *SA_X::apri() { auto *w = new SA_X; return w->mostraECarica() ? w : nullptr; }
 class schedaDichiarazione : public QWidget {
     Q_OBJECT
 public:
@@ -223,7 +232,9 @@ protected:
     void avvia();
     // Shows the window in the work area (or alone without a main window), centred, on
     // the remembered sheet of the current declaration (else the last; none: a new one).
-    void mostraECarica();
+    // False when the sheets could not be read (the user told why, or answered "Annulla"
+    // at the file in use): the window has closed again, showing nothing.
+    bool mostraECarica();
 
     // A caption of the window's layout (left-aligned, no margins).
     static slxLabel *etichetta(QWidget *parent, const QString &testo, int x, int y, int w, int h = altezzaCampo);

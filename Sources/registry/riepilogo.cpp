@@ -6,6 +6,7 @@
 #include "value.h"
 
 #include <array>
+#include <QScopeGuard>
 
 namespace {
 
@@ -17,12 +18,24 @@ struct Conteggi {
     std::array<int, 6> n{};
 };
 
+// The first failure of a read of the summary being made (none: no summary being made).
+DbError *guasto = nullptr;
+
+// A read that failed: the first failure kept.
+void annota(const DbError &e)
+{
+    if (guasto && e.isError() && !guasto->isError()) *guasto = e;
+}
+
 Conteggi contaModuli(const QString &sql, const Params &params, int ultimo)
 {
     Conteggi c;
     if (!db) return c;
     Recordset rs;
-    if (!rs.open(db->qubCnn, sql, params)) return c;
+    if (!rs.open(db->qubCnn, sql, params)) {
+        annota(rs.lastError());
+        return c;
+    }
     for (; !rs.EOF_(); rs.MoveNext()) {
         qint64 kind = 0;
         if (!interoEsatto(rs.field(0), &kind) || kind < 1 || kind > ultimo) continue;
@@ -34,13 +47,17 @@ Conteggi contaModuli(const QString &sql, const Params &params, int ultimo)
 int conta(const QString &sql, const Params &params)
 {
     if (!db) return 0;
-    return int(db->qubCnn.scalar(sql, params).toLong());
+    const int n = int(db->qubCnn.scalar(sql, params).toLong());
+    annota(db->qubCnn.lastError());
+    return n;
 }
 
 Value primo(const QString &sql, const Params &params)
 {
     if (!db) return Value();
-    return db->qubCnn.scalar(sql, params);
+    const Value v = db->qubCnn.scalar(sql, params);
+    annota(db->qubCnn.lastError());
+    return v;
 }
 
 void aggiungi(std::vector<rigaRiepilogo> &out, int livello, const QString &etichetta, int conteggio, bool grassetto)
@@ -60,8 +77,14 @@ void intestazione(std::vector<rigaRiepilogo> &out, const QString &etichetta)
 
 } // namespace
 
-std::vector<rigaRiepilogo> riepilogoDichiarazione(int saID)
+std::vector<rigaRiepilogo> riepilogoDichiarazione(int saID, DbError *errore)
 {
+    DbError primoGuasto;
+    guasto = &primoGuasto;
+    const auto fine = qScopeGuard([&] {
+        guasto = nullptr;
+        if (errore) *errore = primoGuasto;
+    });
     std::vector<rigaRiepilogo> out;
     out.reserve(48);
     const Params id{Value(saID)};
@@ -70,9 +93,13 @@ std::vector<rigaRiepilogo> riepilogoDichiarazione(int saID)
     int nAut = 0, nRic = 0, nMat = 0;
     if (db) {
         Recordset sa;
-        if (sa.open(db->qubCnn, QStringLiteral("SELECT * FROM SezAnag WHERE (saID = ?)"), id) && !sa.EOF_()) {
+        if (!sa.open(db->qubCnn, QStringLiteral("SELECT * FROM SezAnag WHERE (saID = ?)"), id)) {
+            annota(sa.lastError());
+        } else if (!sa.EOF_()) {
             nAut = contaAut(saID);
+            annota(db->qubCnn.lastError());
             nRic = contaRic(saID);
+            annota(db->qubCnn.lastError());
             nMat = matCompilata(sa) ? 1 : 0;
         }
     }
@@ -144,6 +171,7 @@ std::vector<rigaRiepilogo> riepilogoDichiarazione(int saID)
                                        p, 4);
         blocco(QString::fromLatin1(raee[k - 1]), schede, c, QStringLiteral("RAEE"));
     }
+    if (primoGuasto.isError()) out.clear();
     return out;
 }
 

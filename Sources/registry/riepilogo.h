@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+struct DbError;
+
 struct rigaRiepilogo {
     int livello = 0;        // 0 heading, 1 sheet, 2 module
     QString etichetta;
@@ -24,7 +26,9 @@ struct rigaRiepilogo {
 
 // The 48 rows of the declaration `saID`. A declaration without its SezAnag row gives
 // 1, 0, 0 in the registry rows and 0 for MAT; the other sections are counted as usual.
-std::vector<rigaRiepilogo> riepilogoDichiarazione(int saID);
+// A count that could not be read is no count of 0: the first such failure in `errore`
+// (the rows then stop there, not to be shown or printed).
+std::vector<rigaRiepilogo> riepilogoDichiarazione(int saID, DbError *errore = nullptr);
 
 // The texts the list shows: the label after twice-level blanks (0, 2 or 4), and the
 // count in the format "#,##0", one blank for a heading.

@@ -61,6 +61,9 @@ void setModalRunner(ModalRunner runner) { g_runner = std::move(runner); }
 
 int eseguiModale(QDialog *dlg)
 {
+    // The user works in the window for as long as he likes: nothing read before it holds
+    // the file meanwhile.
+    const AttesaUtente attesa;
     if (g_runner) return g_runner(dlg);
     QPointer<QWidget> attiva = finestraDellaTastiera();
     const int esito = dlg->exec();

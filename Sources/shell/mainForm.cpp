@@ -12,6 +12,7 @@
 #include "dbClass.h"
 #include "msgservice.h"
 #include "wheel.h"
+#include "strada.h"
 #include "slxForm.h"
 #include "twips.h"
 #include <QMdiArea>
@@ -220,6 +221,12 @@ void mainForm::abilitaMenu()
 
 void mainForm::menuScheda(int id)
 {
+    // The sheet open already: nothing to do, nothing to read.
+    if (formCorrente == id) return;
+    // The file is taken for reading before anything closes: "Annulla" at the file in use
+    // leaves the user where he was, and the window opens on what is stored.
+    const Strada strada;
+    if (!strada) return;
     if (cambiaForm(id)) apriForm(id);
 }
 
@@ -237,6 +244,8 @@ void mainForm::menuTool(int id)
         else modal->showExport();
         return;
     }
+    const Strada strada;
+    if (!strada) return;
     if (preparaStrumento(id)) apriForm(id);
 }
 

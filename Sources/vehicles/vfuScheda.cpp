@@ -69,7 +69,12 @@ vfuScheda *vfuScheda::apri(int vfuTipo)
     if (!t) return nullptr;
     auto *w = new vfuScheda(*t);
     scheda::mostra(w, w->dock());
-    w->carica();
+    if (!w->carica()) {
+        // A sheet that could not be read is never shown as a new one.
+        w->form_->setModified(false);
+        w->form_->closeFromCode();
+        return nullptr;
+    }
     w->fuocoAllaGriglia();
     return w;
 }
@@ -208,43 +213,46 @@ void vfuScheda::mostraGriglie(const vfu::Griglie &gr)
     }
 }
 
-void vfuScheda::carica()
+bool vfuScheda::carica()
 {
+    Connection &cn = db->qubCnn;
+    // Everything read first: the file in use is asked about in place, and a sheet, a list
+    // of codes or rows that could not be read is never shown as none.
+    vfu::Griglie righe;
+    Recordset rs;
+    QList<vfu::RigaVfu> memorizzate;
+    if (!ripetiSeInUso([&] {
+            DbError e;
+            memorizzate.clear();
+            if (!vfu::leggiRighe(cn, t_.codType, righe, &e)) return e;
+            if (!rs.open(cn, QStringLiteral("SELECT * FROM SezVfu WHERE saID = ? AND vfuTipo = ?"),
+                         {Value(qub ? qub->Sa1ID : 0), Value(t_.vfuTipo)}))
+                return rs.lastError();
+            if (!rs.EOF_() && !vfu::leggiRecVfu(cn, rs.field(QStringLiteral("vfuID")).toLong(), memorizzate, &e)) return e;
+            return DbError();
+        }, QString()))
+        return false;
     caricamento_ = true;
     schedaID_ = 0;
     tabCorrente_ = 0;
     ts->setCurrentIndex(0);
-    Connection &cn = db->qubCnn;
-    DbError e;
-    if (!vfu::leggiRighe(cn, t_.codType, righe_, &e)) {
-        setErrFromDb(e);
-        showErr(QString());
-    }
+    righe_ = righe;
     vfu::Griglie gr = righe_;
     // A sheet not yet saved shows every quantity empty, "Kg" in every unit box.
     for (slxText *t : slt) scheda::campoVuoto(t);
     for (comboKgt *k : kgt) k->setValue(Value(1));
-    Recordset rs;
-    if (!rs.open(cn, QStringLiteral("SELECT * FROM SezVfu WHERE saID = ? AND vfuTipo = ?"),
-                 {Value(qub ? qub->Sa1ID : 0), Value(t_.vfuTipo)})) {
-        setErrFromDb(rs.lastError());
-        showErr(QString());
-    } else if (!rs.EOF_()) {
+    if (!rs.EOF_()) {
         schedaID_ = rs.field(QStringLiteral("vfuID")).toLong();
         form_->loadRecord(rs);
         vfu::mostraAnno(t_, gr, rs.field(QStringLiteral("qtaPre80")), rs.field(QStringLiteral("umiPre80")),
                         rs.field(QStringLiteral("qtaPost80")), rs.field(QStringLiteral("umiPost80")));
-        QList<vfu::RigaVfu> memorizzate;
-        if (!vfu::leggiRecVfu(cn, schedaID_, memorizzate, &e)) {
-            setErrFromDb(e);
-            showErr(QString());
-        }
         vfu::distribuisci(t_, gr, memorizzate);
     }
     mostraGriglie(gr);
     abilitaModuli(schedaID_ != 0);
     form_->setModified(false);
     caricamento_ = false;
+    return true;
 }
 
 bool vfuScheda::salvaScheda()

@@ -34,7 +34,10 @@ public:
     slxLabel *sllRottame = nullptr;    // FRA only
 
     // ---- what the window does -------------------------------------------------------
-    void carica();                     // opening (also after a refused close: nothing)
+    // Opening: the sheet of the current declaration read and shown; false when it could
+    // not be read (the file in use asked about in place, any other failure told): nothing
+    // shown then.
+    bool carica();
     // True when refused (nothing written), false after a save.
     bool salvaScheda() override;
     void eliminaScheda() override;

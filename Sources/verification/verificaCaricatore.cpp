@@ -883,7 +883,7 @@ bool CaricatoreVerifica::iniziaTransazione()
     if (transazione_) return true;
     // Inside a transaction of the caller (qubtool export, which writes its file before
     // committing): the marks are written in it, and the caller commits or rolls back.
-    if (cn_.handle() && !sqlite3_get_autocommit(cn_.handle())) return true;
+    if (cn_.inTransaction()) return true;
     if (!cn_.begin()) {
         err_ = cn_.lastError();
         if (!err_.isError()) err_ = {SQLITE_ERROR, QStringLiteral("transazione non iniziata")};

@@ -164,8 +164,7 @@ void SezInt::resizeEvent(QResizeEvent *e)
 SezInt *SezInt::apri()
 {
     auto *w = new SezInt;
-    w->mostraNelFrame(qub ? qub->IntID : 0);
-    return w;
+    return w->mostraNelFrame(qub ? qub->IntID : 0) ? w : nullptr;
 }
 
 // ------------------------------------------------------------ the window's part

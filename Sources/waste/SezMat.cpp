@@ -248,17 +248,25 @@ SA_MAT *SA_MAT::apri()
     } else {
         w->show();
     }
-    w->carica();
-    return w;
+    if (w->carica()) return w;
+    // Quantities that could not be read are never shown as none.
+    w->form_->setModified(false);
+    w->form_->closeFromCode();
+    return nullptr;
 }
 
-void SA_MAT::carica()
+bool SA_MAT::carica()
 {
-    if (!db) return;
-    trovata_ = rs_.openTable(db->qubCnn, QStringLiteral("SELECT * FROM SezAnag WHERE (saID = ?)"),
-                             {Value(qub ? qub->Sa1ID : 0)}, QStringLiteral("SezAnag"), QStringLiteral("saID")) &&
-               rs_.RecordCount() > 0;
-    if (!trovata_) return;
+    if (!db) return true;
+    if (!ripetiSeInUso([&] {
+            return rs_.openTable(db->qubCnn, QStringLiteral("SELECT * FROM SezAnag WHERE (saID = ?)"),
+                                 {Value(qub ? qub->Sa1ID : 0)}, QStringLiteral("SezAnag"), QStringLiteral("saID"))
+                       ? DbError()
+                       : rs_.lastError();
+        }, QString()))
+        return false;
+    trovata_ = rs_.RecordCount() > 0;
+    if (!trovata_) return true;
     for (int i = 1; i <= materiali::numero; ++i) {
         slt[size_t(i - 1)]->setValue(Value(nullToCur(rs_.field(materiali::colonnaQta(i)))));
         const qint32 u = nullToLng(rs_.field(materiali::colonnaUmi(i)));
@@ -267,6 +275,7 @@ void SA_MAT::carica()
     // Converted values: a SUM() over these columns would give them x 10000.
     slb[1]->setEnabled(matCompilata(rs_));
     form_->setModified(false);
+    return true;
 }
 
 void SA_MAT::valida(QWidget *c, bool &cancel)

@@ -45,6 +45,7 @@ public:
     ~SA_MAT() override;
 
     // Opens the sheet in the work area (the opener of form id 3).
+    // nullptr, the window closed again, when the declaration could not be read.
     static SA_MAT *apri();
 
     static const QString titolo;       // "Scheda MAT"
@@ -83,7 +84,9 @@ private:
     // Shown in the work area: the frame no larger than the area (one column when the
     // area is narrower than two).
     void adattaAllArea();
-    void carica();
+    // The declaration's quantities shown; false when they could not be read (the file in
+    // use asked about in place, any other failure told): nothing shown.
+    bool carica();
     void valida(QWidget *c, bool &cancel);
     bool scrivi(bool svuota);
     void onUnload();

@@ -271,8 +271,7 @@ void SezRif::resizeEvent(QResizeEvent *e)
 SezRif *SezRif::apri()
 {
     auto *w = new SezRif;
-    w->mostraNelFrame(qub ? qub->RifID : 0);
-    return w;
+    return w->mostraNelFrame(qub ? qub->RifID : 0) ? w : nullptr;
 }
 
 // ------------------------------------------------------------ the window's part

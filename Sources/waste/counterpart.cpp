@@ -18,6 +18,7 @@
 #include "modalClass.h"
 #include "msgservice.h"
 #include "regoleFinestre.h"
+#include "strada.h"
 #include "vb.h"
 
 #include <QApplication>
@@ -993,6 +994,17 @@ bool counterpart::validaCodiceFiscale()
     }
     if (!modificato) return true;
     const QString codice = nullToStr(sltCodFisc->value());
+    // The code leads to a module or to the register, read as one reading of the file taken
+    // before anything changes: "Annulla" at the file in use (or a register that could not
+    // be read) leaves the code typed, not taken (checked again at the next exit), and the
+    // module as it was.
+    const Strada strada;
+    const auto nonPreso = [&] {
+        sltCodFisc->oldValue() = d.stile == StileLista::ListaSopra ? Value() : strToNull(codFiscMostrato);
+        sltCodFisc->SelectAll();
+        return false;
+    };
+    if (!strada && !codice.isEmpty()) return nonPreso();
 
     if (d.stile == StileLista::ListaSopra) {
         // Carriers: form only, every code; a refused code is tested again next time.
@@ -1002,7 +1014,7 @@ bool counterpart::validaCodiceFiscale()
             sltCodFisc->SelectAll();
             return false;
         }
-        return cercaCarrier(codice);
+        return cercaCarrier(codice) || nonPreso();
     }
 
     const TestCodice test = lato_ == Lato::Italia ? d.controparte.testItalia : d.controparte.testEstero;
@@ -1038,14 +1050,29 @@ bool counterpart::validaCodiceFiscale()
         sltCodFisc->SelectAll();
         return false;
     }
-    cercaCodiceFiscale(codice);
-    return true;
+    return cercaCodiceFiscale(codice) || nonPreso();
 }
 
-void counterpart::cercaCodiceFiscale(const QString &codice)
+bool counterpart::cercaNelRegistro(const QString &codice)
+{
+    dittaTrovata = false;
+    if (lato_ != Lato::Italia || !modal) return true;
+    const modalClass::Ricerca r = modal->getDitta(Value(codice));
+    dittaTrovata = r == modalClass::Ricerca::Trovata;
+    return r != modalClass::Ricerca::NonLetta;
+}
+
+bool counterpart::cercaCodiceFiscale(const QString &codice)
 {
     const ModuleDescriptor &d = descrittore();
     Recordset &rs = frame_->rs();
+    // The register first: a look-up that could not read it moves nothing.
+    const bool trovataPrima = dittaTrovata;
+    if (!cercaNelRegistro(codice)) {
+        dittaTrovata = trovataPrima;
+        return false;
+    }
+    const bool trovataOra = dittaTrovata;
     hNav *nav = frame_->nav;
     if (nav && nav->Max() > 0 && rs.isOpen() && rs.RecordCount() > 0) {
         const int trovato = posizioneDi(codice);
@@ -1056,14 +1083,15 @@ void counterpart::cercaCodiceFiscale(const QString &codice)
             nav->setValue(trovato);
             if (!d.controparte.domandaDuplicato || chiediDuplicato(rs)) {
                 frame_->mostraCorrente(true);
-                return;
+                return true;
             }
         }
     }
-    dittaTrovata = lato_ == Lato::Italia && modal ? modal->getDitta(Value(codice)) : false;
+    dittaTrovata = trovataOra;
     codFiscMostrato = codice;
     codiceDaRiprendere_ = false;
     nuovoDaCodice();
+    return true;
 }
 
 int counterpart::posizioneDi(const QString &codice)
@@ -1095,15 +1123,17 @@ bool counterpart::codiceSuNuovo(const QString &codice)
     // Yes to the question (another module for the code): this one, with what was typed.
     if (posizione == 0 || (d.controparte.domandaDuplicato && !chiediDuplicato(rs))) {
         if (segno >= 0) rs.setBookmark(segno);
-        adottaCodice(codice);
-        return true;
+        return adottaCodice(codice);
     }
     if (segno >= 0) rs.setBookmark(segno);
     // No: that module is shown. What was typed here is asked about first, stored under
     // the code typed when the user saves it; Cancel keeps it, the code not taken.
-    codFiscMostrato = codice;
     const bool trovataPrima = dittaTrovata;
-    dittaTrovata = lato_ == Lato::Italia && modal ? modal->getDitta(Value(codice)) : false;
+    if (!cercaNelRegistro(codice)) {
+        dittaTrovata = trovataPrima;
+        return false;
+    }
+    codFiscMostrato = codice;
     if (!frame_->askSave()) {
         codFiscMostrato.clear();
         dittaTrovata = trovataPrima;
@@ -1116,16 +1146,20 @@ bool counterpart::codiceSuNuovo(const QString &codice)
     return true;
 }
 
-void counterpart::adottaCodice(const QString &codice)
+bool counterpart::adottaCodice(const QString &codice)
 {
     // The new module takes the code: what was typed stays, the register fills only the
-    // fields still empty.
+    // fields still empty. A register that could not be read: the code is not taken.
+    const bool trovataPrima = dittaTrovata;
+    if (!cercaNelRegistro(codice)) {
+        dittaTrovata = trovataPrima;
+        return false;
+    }
     codFiscMostrato = codice;
     codiceDaRiprendere_ = false;
-    dittaTrovata = lato_ == Lato::Italia && modal ? modal->getDitta(Value(codice)) : false;
     // The code and what the register brings with it are the module's changes.
     frame_->segnaModifica();
-    if (!dittaTrovata) return;
+    if (!dittaTrovata) return true;
     caricamento_ = true;
     const bool prima = frame_->caricamento();
     frame_->setCaricamento(true);
@@ -1140,6 +1174,7 @@ void counterpart::adottaCodice(const QString &codice)
     if (sltCap && sltCap->isEmpty()) capDalRegistro(modal->cap());
     frame_->setCaricamento(prima);
     caricamento_ = false;
+    return true;
 }
 
 void counterpart::capDalRegistro(const Value &cap)
@@ -1231,11 +1266,16 @@ bool counterpart::cercaCarrier(const QString &codice)
         return false;
     }
     // None: "[Nuovo]" with the typed code, the name from the register (11 or 16
-    // characters) or as typed.
+    // characters) or as typed. A register that could not be read: nothing changes.
+    modalClass::Ricerca ricerca = modalClass::Ricerca::Assente;
+    if ((codice.size() == 11 || codice.size() == 16) && modal) {
+        ricerca = modal->getDitta(Value(codice));
+        if (ricerca == modalClass::Ricerca::NonLetta) return false;
+    }
     frame_->selezionaNuovoSenzaSvuotare();
     codFiscMostrato = codice;
     if (codice.size() == 11 || codice.size() == 16) {
-        if (modal && modal->getDitta(Value(codice))) {
+        if (ricerca == modalClass::Ricerca::Trovata) {
             sltNome->setValue(modal->ragioneSociale());
             dittaTrovata = true;
         } else {
@@ -1257,6 +1297,9 @@ bool counterpart::cercaCarrier(const QString &codice)
 void counterpart::apriDitte()
 {
     if (!modal) return;
+    // The list and the firm chosen there, one road.
+    const Strada strada;
+    if (!strada) return;
     const ModuleDescriptor &d = descrittore();
     if (d.stile == StileLista::ListaSopra) {
         if (modal->showDitte(sltCodFisc->value())) {

@@ -294,7 +294,13 @@ private:
     // The side is now "Italia": the code kept is judged as an Italian one.
     void codiceComeItaliano();
     bool validaCodiceFiscale();
-    void cercaCodiceFiscale(const QString &codice);
+    // The firm of `codice` looked up in the register on the Italian side (dittaTrovata);
+    // false when the register could not be read (told): nothing is known of the code, and
+    // the caller takes nothing of it, what was typed staying as typed.
+    bool cercaNelRegistro(const QString &codice);
+    // The module of `codice` shown, or a new one with it; false (nothing changed) when
+    // the register could not be read.
+    bool cercaCodiceFiscale(const QString &codice);
     bool cercaCarrier(const QString &codice);
     void nuovoDaCodice();
     // The firm the dialog coordinator holds (the register's row) in the name and the
@@ -312,7 +318,7 @@ private:
     int posizioneDi(const QString &codice);
     // A code typed (or a firm picked) on a new module that no code started yet.
     bool codiceSuNuovo(const QString &codice);
-    void adottaCodice(const QString &codice);
+    bool adottaCodice(const QString &codice);
     bool controllaPrivatiComune(int prima, bool &cancel);
     void svuotaItalia();
     void svuotaEstero();

@@ -1,4 +1,5 @@
 #include "listRif.h"
+#include "errinfo.h"
 #include "sheetDock.h"
 #include "dbClass.h"
 #include "fndBar.h"
@@ -29,7 +30,7 @@ listRif::listRif(modalClass &mc, sheetDock *dock, QWidget *parent)
     dimensiona(900, 400);
 }
 
-void listRif::Visualizza(const QString &pCaption, int pKey, const QString &pSql, const Params &params)
+bool listRif::Visualizza(const QString &pCaption, int pKey, const QString &pSql, const Params &params)
 {
     setWindowTitle(pCaption);
     mc_.Status = false;
@@ -45,7 +46,11 @@ void listRif::Visualizza(const QString &pCaption, int pKey, const QString &pSql,
     lv->clear();
     if (db) {
         Recordset rs;
-        if (rs.open(db->qubCnn, pSql, params)) {
+        if (!ripetiSeInUso([&] { return rs.open(db->qubCnn, pSql, params) ? DbError() : rs.lastError(); }, QString())) {
+            QMetaObject::invokeMethod(this, [this] { chiudi(); }, Qt::QueuedConnection);
+            return false;
+        }
+        {
             for (; !rs.EOF_(); rs.MoveNext()) {
                 const qint32 id = nullToLng(rs.field(0));
                 const QString classe = nullToStr(rs.field(QStringLiteral("rifClass")));
@@ -60,6 +65,7 @@ void listRif::Visualizza(const QString &pCaption, int pKey, const QString &pSql,
     adatta(1);
     tbb[0]->setEnabled(lv->topLevelItemCount() > 0);
     selezionaIniziale(indicePreselezionato_ > 0 ? lv->topLevelItem(indicePreselezionato_ - 1) : nullptr);
+    return true;
 }
 
 void listRif::seleziona()

@@ -22,7 +22,9 @@ class listRif : public pickList {
 public:
     listRif(modalClass &mc, sheetDock *dock, QWidget *parent = nullptr);
 
-    void Visualizza(const QString &pCaption, int pKey, const QString &pSql, const Params &params = {});
+    // False when the sheets could not be read (the file in use asked about in place, any
+    // other failure told): the list then closes again, never shown empty.
+    bool Visualizza(const QString &pCaption, int pKey, const QString &pSql, const Params &params = {});
     // Position (1-based) of the preselected item, 0 when none.
     int indicePreselezionato() const { return indicePreselezionato_; }
 

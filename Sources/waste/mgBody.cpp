@@ -261,7 +261,7 @@ void mgBody::imposta(const mgValori &v)
     caricamento_ = prima;
 }
 
-void mgBody::mostraModulo(const Recordset &rs, Connection &cn)
+bool mgBody::mostraModulo(const Recordset &rs, Connection &cn)
 {
     caricamento_ = true;
     mostraPrimoTab();
@@ -275,14 +275,19 @@ void mgBody::mostraModulo(const Recordset &rs, Connection &cn)
     v.classiDep = caselleDiscarica(nullToLng(rs.field(t_.discDep)));
     v.classi191 = caselleDiscarica(nullToLng(rs.field(t_.disc191)));
     QList<oprows::Operazione> righe;
-    DbError e;
-    if (!oprows::leggi(cn, t_.righe, rs.field(t_.chiaveModulo).toLong(), righe, &e)) {
-        setErrFromDb(e);
-        showErr(QString());
+    // Rows that could not be read (the file in use asked about in place, any other
+    // failure told) are never shown as none: false, the body as it was.
+    const bool letto = ripetiSeInUso([&] {
+        DbError e;
+        oprows::leggi(cn, t_.righe, rs.field(t_.chiaveModulo).toLong(), righe, &e);
+        return e;
+    }, QString());
+    if (letto) {
+        oprows::distribuisci(v.griglie, righe);
+        imposta(v);
     }
-    oprows::distribuisci(v.griglie, righe);
-    imposta(v);
     caricamento_ = false;
+    return letto;
 }
 
 void mgBody::nuovoModulo()

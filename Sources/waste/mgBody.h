@@ -71,7 +71,8 @@ public:
     // ---- showing ----------------------------------------------------------------------
     // Shows the module of the recordset's current row (its columns by the table set) and
     // its operation rows; the first tab comes forward.
-    void mostraModulo(const Recordset &rs, Connection &cn);
+    // False when the module's rows could not be read (told): nothing shown then.
+    bool mostraModulo(const Recordset &rs, Connection &cn);
     // A new module: every quantity 0, every unit "Kg", no class; the first tab.
     void nuovoModulo();
     // Every grid row back to 0 "Kg"; the current cell on the first quantity that takes an

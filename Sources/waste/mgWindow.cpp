@@ -43,7 +43,8 @@ void parteMG::usaCorpoMG(moduleFrame *finestra, mgBody *corpo)
     body = corpo;
     QObject::connect(body, &mgBody::modificato, finestra, [finestra] { finestra->segnaModifica(); });
     body->setHelpContext(finestra->descrittore().helpId);
-    if (db) body->caricaCodici(db->qubCnn);
+    // Codes that could not be read were told there: the window closes again.
+    if (db && !body->caricaCodici(db->qubCnn)) finestra->letturaFallita();
     finestra->form()->validate = [this](QWidget *c, bool &cancel) {
         if (body->valida(c, cancel)) return;
         finestra_->form()->defaultValidate(c, cancel);
@@ -54,7 +55,8 @@ void parteMG::usaCorpoMG(moduleFrame *finestra, mgBody *corpo)
 
 void parteMG::mostraMG()
 {
-    if (db) body->mostraModulo(finestra_->rs(), db->qubCnn);
+    // Rows that could not be read were told there: the module is not shown without them.
+    if (db && !body->mostraModulo(finestra_->rs(), db->qubCnn)) finestra_->letturaFallita();
 }
 
 // ------------------------------------------------------------------ the family

@@ -26,6 +26,7 @@
 #include <QResizeEvent>
 #include "corpoScorrevole.h"
 #include "ordineTab.h"
+#include "strada.h"
 #include <QTreeWidget>
 #include <functional>
 
@@ -314,7 +315,11 @@ void moduleFrame::avvia()
     disponi();
 
     if (!db) return;
-    rw_->apri(db->qubCnn, d_.sqlModuli(), d_.parametriModuli(), d_.tabella, d_.chiave);
+    if (!leggiModuli()) {
+        // Modules that could not be read are never shown as none: the window closes again.
+        letturaFallita();
+        return;
+    }
     if (lv) {
         caricaLista();
     } else if (rs().RecordCount() == 0) {
@@ -338,24 +343,40 @@ void moduleFrame::fuocoAllApertura()
     form()->fuocoAlPrimoCampo(corpo);
 }
 
-void moduleFrame::ricarica()
+void moduleFrame::letturaFallita()
 {
+    azzeraModifica();
+    QMetaObject::invokeMethod(this, [this] {
+        azzeraModifica();
+        chiudi();
+    }, Qt::QueuedConnection);
+}
+
+bool moduleFrame::leggiModuli()
+{
+    return rw_->leggi(db->qubCnn, d_.sqlModuli(), d_.parametriModuli(), d_.tabella, d_.chiave);
+}
+
+bool moduleFrame::ricarica()
+{
+    if (!db) return false;
+    // Modules that could not be read: those shown before stay.
+    if (!leggiModuli()) return false;
     aggiuntiSessione_.clear();
     chiaveCorrente_.clear();
-    if (!db) return;
-    rw_->apri(db->qubCnn, d_.sqlModuli(), d_.parametriModuli(), d_.tabella, d_.chiave);
     if (lv) {
         caricaLista();
-        return;
+        return true;
     }
     if (rs().RecordCount() == 0) {
         nav->setValue(0);
         iniziaNuovo(false);
-        return;
+        return true;
     }
     rs().MoveLast();
     nav->setValue(nav->Max());
     mostraCorrente(false);
+    return true;
 }
 
 // ------------------------------------------------------------------ state
@@ -451,6 +472,8 @@ bool moduleFrame::sposta(int bottone)
 bool moduleFrame::vaiAPosizione(int posizione, bool chiedi)
 {
     if (posizione < 1 || posizione > rs().RecordCount()) return false;
+    const Strada strada;
+    if (!strada) return false;
     if (chiedi && !askSave()) return false;
     rs().setAbsolutePosition(posizione);
     if (nav) nav->setValue(posizione);
@@ -468,6 +491,9 @@ bool moduleFrame::vaiAPosizione(int posizione, bool chiedi)
 void moduleFrame::apriLista()
 {
     if (!modal) return;
+    // The list and the module chosen there, one road.
+    const Strada strada;
+    if (!strada) return;
     if (!modal->showModuli(d_.titoloLista, rs(), Value(d_.listaLayoutRT))) return;
     // The list first, the question after the choice.
     const int scelta = int(nullToLng(modal->Key));
@@ -560,6 +586,13 @@ bool moduleFrame::mostraElemento(QTreeWidgetItem *item)
     if (chiave == chiaveCorrente_) {
         riseleziona(item);
         return true;
+    }
+    // The module is read as one reading of the file, taken before anything moves:
+    // "Annulla" at the file in use keeps the module shown, and its mark in the list.
+    const Strada strada;
+    if (!strada) {
+        riseleziona(elementoCorrente() ? elementoCorrente() : elementoNuovo());
+        return false;
     }
     if (!chiaveCorrente_.isEmpty() && !askSave()) {
         riseleziona(elementoCorrente() ? elementoCorrente() : elementoNuovo());

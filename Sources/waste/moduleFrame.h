@@ -127,8 +127,9 @@ public:
     // parent includes a choice of its own, such as the waste code of the vehicle
     // modules): the modules added in the session are forgotten, the list (ListaSopra) or
     // the navigator (Navigatore) is reloaded and the remembered or last module is shown,
-    // a new one when there is none. The caller asks the save question first.
-    void ricarica();
+    // a new one when there is none. The caller asks the save question first. False when
+    // the modules could not be read (told in place): those shown before stay.
+    bool ricarica();
     // The pending-change question before leaving the module shown: true to go on.
     bool askSave();
     // Saves the module shown; true when it was written.
@@ -142,6 +143,11 @@ public:
     // The window just opened takes the keyboard: the first field of its body gets the
     // focus (slxForm::primoCampo), unless one of its fields has it already.
     void fuocoAllApertura();
+    // A read of what the window shows (its modules, the rows of the module shown, the
+    // codes of its grids) failed, and was told: the window never shows the module without
+    // them, nor lets a save store it so. It closes once the event under way is over,
+    // without a question (the module's changes were asked about before the read).
+    void letturaFallita();
 
     // ---- paging ------------------------------------------------------------------------------
     // Navigatore: moves as navigator button `bottone` (0 first, 1 previous, 2 next, 3
@@ -241,6 +247,9 @@ private:
     void numera();
     void impostaBottoni();
     QString sqlSessione() const;
+    // The modules of the descriptor's parent read (recordWindow::leggi); false when they
+    // could not be (told), the rows read before kept.
+    bool leggiModuli();
     bool ripristinaDopoErrore(const Value &chiavePrima, int navMax, int navValue, const QString &navCaption);
     void onUnload();
 

@@ -195,15 +195,18 @@ bool griglieOperazioni::caricaCodici(Connection &cn)
         schema_[i].righe.clear();
     }
     if (liste.isEmpty()) return true;
+    // Codes that could not be read are told (the file in use asked about in place): the
+    // caller never shows the grids without them.
     Recordset rs;
-    if (!rs.open(cn,
-                 QStringLiteral("SELECT codType, codAlfa, codDesc FROM Codici WHERE codType IN (%1) ORDER BY codType, codNumb")
-                     .arg(segni.join(QLatin1Char(','))),
-                 liste)) {
-        setErrFromDb(rs.lastError());
-        showErr(QString());
+    if (!ripetiSeInUso([&] {
+            return rs.open(cn,
+                           QStringLiteral("SELECT codType, codAlfa, codDesc FROM Codici WHERE codType IN (%1) ORDER BY codType, codNumb")
+                               .arg(segni.join(QLatin1Char(','))),
+                           liste)
+                       ? DbError()
+                       : rs.lastError();
+        }, QString()))
         return false;
-    }
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
         const int lista = int(nullToLng(rs.field(QStringLiteral("codType"))));
         const QString codice = nullToStr(rs.field(QStringLiteral("codAlfa")));
@@ -271,10 +274,19 @@ bool griglieOperazioni::mostra(Connection &cn, const oprows::Tabella &t, qint64 
     QList<oprows::Griglia> v = schema_;
     oprows::azzera(v);
     QList<oprows::Operazione> righe;
-    const bool ok = oprows::leggi(cn, t, idModulo, righe, errore);
-    if (ok) oprows::distribuisci(v, righe);
+    // Rows that could not be read (the file in use asked about in place) are never shown
+    // as none: the grids stay as they were.
+    DbError e;
+    const bool ok = ripetiSeInUso([&] {
+        DbError x;
+        oprows::leggi(cn, t, idModulo, righe, &x);
+        return x;
+    }, QString(), &e);
+    if (errore) *errore = e;
+    if (!ok) return false;
+    oprows::distribuisci(v, righe);
     imposta(v);
-    return ok;
+    return true;
 }
 
 void griglieOperazioni::setHelpContext(int id)

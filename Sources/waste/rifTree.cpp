@@ -1,4 +1,5 @@
 #include "rifTree.h"
+#include "errinfo.h"
 #include "sheetDock.h"
 #include "dbClass.h"
 #include "fndBar.h"
@@ -73,11 +74,14 @@ QColor coloreVb(unsigned bgr)
 
 // ------------------------------------------------------------ the nodes, no window
 
-QList<rigaCatalogo> leggiCatalogo()
+QList<rigaCatalogo> leggiCatalogo(DbError *errore)
 {
     QList<rigaCatalogo> righe;
+    if (errore) *errore = {};
     if (!db) return righe;
-    if (db->listRsOpen(QStringLiteral("SELECT RifCod, RifClass, RifDesc FROM Rifiuti ORDER BY RifCod"))) {
+    const bool trovate = db->listRsOpen(QStringLiteral("SELECT RifCod, RifClass, RifDesc FROM Rifiuti ORDER BY RifCod"));
+    if (!trovate && errore) *errore = db->listRs.lastError();
+    if (trovate) {
         Recordset &rs = db->listRs;
         for (; !rs.EOF_(); rs.MoveNext())
             righe.append({nullToStr(rs.field(QStringLiteral("RifCod"))), nullToStr(rs.field(QStringLiteral("RifClass"))),
@@ -258,10 +262,9 @@ void rifTree::resizeEvent(QResizeEvent *e)
     disponi();
 }
 
-void rifTree::Visualizza(const QString &codRifiuto)
+bool rifTree::Visualizza(const QString &codRifiuto)
 {
     codiceIniziale_ = codRifiuto;
-    const bool prima = setClessidra(true);
     if (modal) modal->Status = false;
     if (dock_) {
         const QSize interno = dock_->colloca(this);
@@ -269,9 +272,19 @@ void rifTree::Visualizza(const QString &codRifiuto)
     }
     disponi();
 
+    QList<rigaCatalogo> righe;
+    if (!ripetiSeInUso([&] {
+            DbError e;
+            righe = leggiCatalogo(&e);
+            return e;
+        }, QString())) {
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        return false;
+    }
+    const bool prima = setClessidra(true);
     tv->clear();
     QString preselezione;
-    const QList<nodoCatalogo> nodi = nodiCatalogo(leggiCatalogo(), codiceIniziale_, &preselezione);
+    const QList<nodoCatalogo> nodi = nodiCatalogo(righe, codiceIniziale_, &preselezione);
     QHash<QString, QTreeWidgetItem *> perChiave;
     tv->setUpdatesEnabled(false);
     for (const nodoCatalogo &n : nodi) {
@@ -302,6 +315,7 @@ void rifTree::Visualizza(const QString &codRifiuto)
         nodoClic(nullptr);
     }
     if (!prima) setClessidra(false);
+    return true;
 }
 
 QTreeWidgetItem *rifTree::nodo(const QString &chiave) const

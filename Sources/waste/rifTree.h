@@ -15,6 +15,8 @@
 #include <QString>
 #include <QWidget>
 
+struct DbError;
+
 class QTreeWidget;
 class QTreeWidgetItem;
 class fndBar;
@@ -44,8 +46,9 @@ struct nodoCatalogo {
 };
 
 // The catalogue in code order ("SELECT RifCod, RifClass, RifDesc FROM Rifiuti ORDER
-// BY RifCod" on the shared list recordset, closed afterwards).
-QList<rigaCatalogo> leggiCatalogo();
+// BY RifCod" on the shared list recordset, closed afterwards). A catalogue that could not
+// be read is no catalogue: empty, with the reason in `errore`.
+QList<rigaCatalogo> leggiCatalogo(DbError *errore = nullptr);
 // The nodes of the tree in the order they are added: the root, then one per row. A
 // node hangs under the chapter or sub-chapter added last. `preselezione` gets the key
 // of the waste-code node whose code is `codiceIniziale` ("" when none: only a waste
@@ -71,8 +74,10 @@ public:
     static const QString titolo;   // "Tabella rifiuti speciali"
     int HelpContextID = 35;
 
-    // Builds the tree and preselects `codRifiuto`; the window is already shown.
-    void Visualizza(const QString &codRifiuto);
+    // Builds the tree and preselects `codRifiuto`; the window is already shown. False
+    // when the catalogue could not be read (the file in use asked about in place, any
+    // other failure told): the window then closes again, never showing an empty tree.
+    bool Visualizza(const QString &codRifiuto);
 
     QTreeWidget *tv = nullptr;
     slxLabel *Frame1 = nullptr;

@@ -1,4 +1,5 @@
 #include "schedaCodice.h"
+#include "strada.h"
 #include "ordineTab.h"
 #include "sheetDock.h"
 #include "listRif.h"
@@ -187,7 +188,7 @@ void schedaCodice::disponiBottoni(QWidget *barra, int y, int w, int altezza, QWi
     chiudi->move(w - margine - bw, yb);
 }
 
-void schedaCodice::mostraNelFrame(int ricordato)
+bool schedaCodice::mostraNelFrame(int ricordato)
 {
     if (mainForm *m = mainForm::instance()) {
         // The frame shows the sheet's own picture, not the program's.
@@ -196,7 +197,11 @@ void schedaCodice::mostraNelFrame(int ricordato)
         show();
     }
     dock()->dimensionaScheda();
-    caricaSchede(ricordato);
+    if (caricaSchede(ricordato)) return true;
+    // Nothing typed in it: it closes without a question.
+    form()->setModified(false);
+    rw_->chiudi();
+    return false;
 }
 
 int schedaCodice::disponiStato(int y, int w)
@@ -232,7 +237,7 @@ bool schedaCodice::eventFilter(QObject *o, QEvent *e)
 
 // ----------------------------------------------------------------------- opening
 
-void schedaCodice::caricaSchede(int ricordato)
+bool schedaCodice::caricaSchede(int ricordato)
 {
     const int sa1 = qub ? qub->Sa1ID : 0;
     const QString &t = tipo_.tabella;
@@ -243,10 +248,11 @@ void schedaCodice::caricaSchede(int ricordato)
                     .arg(t, k);
     if (!db) {
         nuovaScheda(0);
-        return;
+        return true;
     }
-    rw_->carica(db->qubCnn, QStringLiteral("SELECT * FROM %1 WHERE (saID = ?) ORDER BY rifCod, %2").arg(t, k), {Value(sa1)}, t,
-                k, ricordato != 0 ? Value(ricordato) : Value());
+    return rw_->carica(db->qubCnn, QStringLiteral("SELECT * FROM %1 WHERE (saID = ?) ORDER BY rifCod, %2").arg(t, k),
+                       {Value(sa1)}, t, k, ricordato != 0 ? Value(ricordato) : Value())
+           >= 0;
 }
 
 // ------------------------------------------------------------ showing a sheet
@@ -260,7 +266,7 @@ void schedaCodice::mostraScheda()
     codCorrente_ = nullToStr(rs.field(QStringLiteral("rifCod")));
     slt[0]->setValue(codCorrente_.isEmpty() ? Value() : Value(codCorrente_));
     // A code missing from the catalogue shows no description (not the last one found).
-    if (modal && modal->getRifiuto(Value(codCorrente_)))
+    if (modal && modal->getRifiuto(Value(codCorrente_)) == modalClass::Ricerca::Trovata)
         slt[1]->setValue(Value(modal->descRifiuto));
     else
         slt[1]->setValue(Value());
@@ -300,7 +306,24 @@ bool schedaCodice::validaCodice()
     if (!slt[0]->Match(mod)) return false;
     const QString codice = nullToStr(slt[0]->value());
     if (codice == codCorrente_) return true;
-    const bool trovato = modal && modal->getRifiuto(Value(codice));
+    // Another code leads to its sheet, read as one reading of the file taken first:
+    // "Annulla" at the file in use keeps the code typed, not taken (checked again at the
+    // next exit), and the sheet shown as it was.
+    const Strada strada;
+    if (!strada) {
+        slt[0]->oldValue() = codCorrente_.isEmpty() ? Value() : Value(codCorrente_);
+        slt[0]->SelectAll();
+        return false;
+    }
+    const modalClass::Ricerca ricerca = modal ? modal->getRifiuto(Value(codice)) : modalClass::Ricerca::Assente;
+    if (ricerca == modalClass::Ricerca::NonLetta) {
+        // A catalogue that could not be read (told): the code is not said unknown, nor
+        // taken; the next exit checks it again.
+        slt[0]->oldValue() = codCorrente_.isEmpty() ? Value() : Value(codCorrente_);
+        slt[0]->SelectAll();
+        return false;
+    }
+    const bool trovato = ricerca == modalClass::Ricerca::Trovata;
     if (!trovato) msgInfo(QStringLiteral("Attenzione, codice rifiuto non trovato: ") + slt[0]->Text());
     if (!trovato || !rifiutoSelezionabile(codice, false)) {
         // A changed sheet is not dropped without its question.

@@ -116,10 +116,13 @@ protected:
     void disponiBottoni(QWidget *barra, int y, int w, int altezza, QWidget *primo, QWidget *secondo,
                         QWidget *terzo, QWidget *chiudi);
     // Shows the window in the main window's work area with its own picture, sized to its
-    // dock, then opens the sheets of the current declaration on `ricordato`.
-    void mostraNelFrame(int ricordato);
-    // Opens the sheets of the current declaration, the remembered one shown.
-    void caricaSchede(int ricordato);
+    // dock, then opens the sheets of the current declaration on `ricordato`. False when
+    // they could not be read (told, or "Annulla" at the file in use): the window has
+    // closed again, never showing a stored sheet as a new one.
+    bool mostraNelFrame(int ricordato);
+    // Opens the sheets of the current declaration, the remembered one shown; false when
+    // they could not be read (told in place), nothing shown.
+    bool caricaSchede(int ricordato);
     void mostraScheda();
     void nuovaScheda(int modo);
     void cercaScheda();

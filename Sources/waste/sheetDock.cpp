@@ -4,6 +4,7 @@
 #include "modMain.h"
 #include "twips.h"
 #include "corpoScorrevole.h"
+#include "strada.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -124,6 +125,10 @@ bool sheetDock::ridotta() const
 bool sheetDock::apri(int code, const Crea &crea)
 {
     if (formAttivo == code || !sheet_ || !crea) return false;
+    // The child's rows are read as one reading of the file, taken before the sheet
+    // changes: "Annulla" at the file in use leaves the sheet as it was.
+    const Strada strada;
+    if (!strada) return false;
     QWidget *c = cornice();
     // The control that has the focus gets it back when the child closes: taken now, as
     // the child takes the keyboard as soon as it shows.
@@ -245,8 +250,12 @@ void sheetDock::ripristina()
         emit ripristinata(codice_);
         return;
     }
-    // A picker closed: its choice, unless the forms are all being closed.
-    if (chiusuraForms == 0 && dopoSelettore) dopoSelettore(code);
+    // A picker closed: its choice, unless the forms are all being closed (the row chosen
+    // read as one reading of the file: "Annulla" at the file in use keeps the sheet shown).
+    if (chiusuraForms == 0 && dopoSelettore) {
+        const Strada strada;
+        if (strada) dopoSelettore(code);
+    }
     formAttivo = 0;
     emit ripristinata(code);
 }

@@ -5,6 +5,7 @@
 #include "msgservice.h"
 #include "errinfo.h"
 #include "env.h"
+#include <sqlite3.h>
 
 Q_DECLARE_METATYPE(Value)
 
@@ -57,22 +58,83 @@ private slots:
     void getDittaEmpty()
     {
         modalClass m;
-        QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
-        QVERIFY(!m.getDitta(Value("")));
-        QVERIFY(!m.getDitta(Value()));
-        QCOMPARE(campi(m), rossi());
+        QCOMPARE(m.getDitta(Value("RSSMRA85T10A562S")), modalClass::Ricerca::Trovata);
+        // No code is no firm: the firm held before is forgotten.
+        QCOMPARE(m.getDitta(Value("")), modalClass::Ricerca::Assente);
+        QVERIFY(nessuna(m));
+        QCOMPARE(m.getDitta(Value("RSSMRA85T10A562S")), modalClass::Ricerca::Trovata);
+        QCOMPARE(m.getDitta(Value()), modalClass::Ricerca::Assente);
+        QVERIFY(nessuna(m));
     }
 
     void getDittaReads()
     {
         modalClass m;
         QVERIFY(nessuna(m));
-        QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
+        QCOMPARE(m.getDitta(Value("RSSMRA85T10A562S")), modalClass::Ricerca::Trovata);
         QCOMPARE(campi(m), rossi());
         QCOMPARE(m.ditta().codFisc, Value("RSSMRA85T10A562S"));
-        // An unknown code leaves the fields alone.
-        QVERIFY(!m.getDitta(Value("XXXXXX00X00X000X")));
-        QCOMPARE(campi(m), rossi());
+        // An unknown code, the register read whole: the firm held before is forgotten.
+        QCOMPARE(m.getDitta(Value("XXXXXX00X00X000X")), modalClass::Ricerca::Assente);
+        QVERIFY(nessuna(m));
+    }
+
+    // Another program holding the database while a firm or a waste code is looked up: the
+    // box says the file is in use (Riprova, Annulla), never that the code is missing.
+    // "Riprova" once it has let go finds it; "Annulla" is a look-up that read nothing (no
+    // firm held, the waste code's fields as they were, and nothing said missing).
+    void ricercaArchivioInUso_data()
+    {
+        QTest::addColumn<bool>("ditta");
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<int>("esito");
+        for (bool ditta : {true, false}) {
+            const char *nome = ditta ? "firm" : "waste code";
+            QTest::addRow("%s, Riprova", nome) << ditta << int(vbRetry) << int(modalClass::Ricerca::Trovata);
+            QTest::addRow("%s, Annulla", nome) << ditta << int(vbCancel) << int(modalClass::Ricerca::NonLetta);
+        }
+    }
+    void ricercaArchivioInUso()
+    {
+        QFETCH(bool, ditta);
+        QFETCH(int, risposta);
+        QFETCH(int, esito);
+        ScriptedMessages sm;
+        modalClass m;
+        QCOMPARE(m.getDitta(Value("RSSMRA85T10A562S")), modalClass::Ricerca::Trovata);
+        QCOMPARE(m.getRifiuto(Value("150101")), modalClass::Ricerca::Trovata);
+        sqlite3 *altro = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(db->qubCnn.path()).constData(), &altro), SQLITE_OK);
+        const auto lascia = [&] {
+            if (!altro) return;
+            sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(altro);
+            altro = nullptr;
+        };
+        const auto fine = qScopeGuard(lascia);
+        QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        MsgService::setAnswerHook([&](const MsgRecord &) {
+            if (!altro) return 0;
+            lascia();
+            return risposta;
+        });
+        sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
+        const modalClass::Ricerca r = ditta ? m.getDitta(Value("RSSMRA85T10A562S")) : m.getRifiuto(Value("150110"));
+        sqlite3_busy_timeout(db->qubCnn.handle(), 3000);
+        QVERIFY2(!altro, "no box for the file in use");
+        QCOMPARE(int(r), esito);
+        QCOMPARE(sm.boxes().size(), 1);
+        QCOMPARE(sm.boxes()[0].title, titoloFileInUso());
+        QVERIFY2(sm.boxes()[0].text.contains("è in uso da un altro programma"), qPrintable(sm.boxes()[0].text));
+        QCOMPARE(sm.boxes()[0].buttons, vbRetryCancel);
+        if (ditta) {
+            if (r == modalClass::Ricerca::Trovata) QCOMPARE(campi(m), rossi());
+            else QVERIFY(nessuna(m));
+        } else {
+            QCOMPARE(m.codiceRifiuto, r == modalClass::Ricerca::Trovata ? QStringLiteral("150110") : QStringLiteral("150101"));
+        }
+        // The register's look-up closes the shared list; the catalogue's leaves a found row.
+        if (ditta || r == modalClass::Ricerca::NonLetta) QVERIFY(!db->listRs.isOpen());
     }
 
     // Every look-up reads the register of the database open now, the firm held or not:
@@ -84,24 +146,24 @@ private slots:
                                 "VALUES ('CAMBIATA', 'PRIMA SRL', 15, 146, 'VIA PRIMA', '02', '111')"));
         auto togli = qScopeGuard([] { db->qubCnn.exec("DELETE FROM Ditte WHERE codFisc = 'CAMBIATA'"); });
         modalClass m;
-        QVERIFY(m.getDitta(Value("CAMBIATA")));
+        QCOMPARE(m.getDitta(Value("CAMBIATA")), modalClass::Ricerca::Trovata);
         QCOMPARE(m.ragioneSociale(), Value("PRIMA SRL"));
         QVERIFY(db->qubCnn.exec("UPDATE Ditte SET ragSoc = 'DOPO SRL', via = NULL, telefono = '222' WHERE codFisc = 'CAMBIATA'"));
-        QVERIFY(m.getDitta(Value("CAMBIATA")));
+        QCOMPARE(m.getDitta(Value("CAMBIATA")), modalClass::Ricerca::Trovata);
         QCOMPARE(campi(m), (QList<Value>{Value("CAMBIATA"), Value("DOPO SRL"), Value(15), Value(146), Value(), Value(),
                                          Value(), Value("02"), Value("222")}));
         QVERIFY(db->qubCnn.exec("DELETE FROM Ditte WHERE codFisc = 'CAMBIATA'"));
-        QVERIFY(!m.getDitta(Value("CAMBIATA")));
+        QCOMPARE(m.getDitta(Value("CAMBIATA")), modalClass::Ricerca::Assente);
     }
 
     void dimenticaDitta()
     {
         modalClass m;
-        QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
+        QCOMPARE(m.getDitta(Value("RSSMRA85T10A562S")), modalClass::Ricerca::Trovata);
         m.dimenticaDitta();
         QVERIFY(nessuna(m));
         // Forgotten is no firm: the next look-up reads it again.
-        QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
+        QCOMPARE(m.getDitta(Value("RSSMRA85T10A562S")), modalClass::Ricerca::Trovata);
         QCOMPARE(campi(m), rossi());
     }
 
@@ -122,7 +184,7 @@ private slots:
         const QString code = QStringLiteral("LIVELLO%1").arg(level);
         modalClass m;
         // Whatever firm was held before.
-        QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
+        QCOMPARE(m.getDitta(Value("RSSMRA85T10A562S")), modalClass::Ricerca::Trovata);
         QVERIFY(m.salvaDitta(fill(code), level));
         QCOMPARE(count(code), 1);
         QCOMPARE(col(code, "ragSoc"), Value("NOME"));
@@ -163,7 +225,7 @@ private slots:
     void nullReadWrittenBackAsNull()
     {
         modalClass m;
-        QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
+        QCOMPARE(m.getDitta(Value("RSSMRA85T10A562S")), modalClass::Ricerca::Trovata);
         modalClass::Ditta copia = m.ditta();
         copia.codFisc = Value("COPIANULL");
         QVERIFY(m.salvaDitta(copia, 2));
@@ -181,7 +243,7 @@ private slots:
         QVERIFY(db->qubCnn.exec("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON Ditte BEGIN SELECT RAISE(ABORT, 'no'); END"));
         auto togli = qScopeGuard([] { db->qubCnn.exec("DROP TRIGGER temp.rifiuta"); });
         modalClass m;
-        QVERIFY(m.getDitta(Value("RSSMRA85T10A562S")));
+        QCOMPARE(m.getDitta(Value("RSSMRA85T10A562S")), modalClass::Ricerca::Trovata);
         Err().Clear();
         QVERIFY(!m.salvaDitta(fill("RIFIUTATA"), 1));
         QVERIFY(Err().Number != 0);
@@ -207,7 +269,7 @@ private slots:
         QVERIFY(w.salvaDitta(d, 0));
         QCOMPARE(count(code), 1);
         modalClass r;
-        QVERIFY(r.getDitta(Value(code)));
+        QCOMPARE(r.getDitta(Value(code)), modalClass::Ricerca::Trovata);
         QCOMPARE(r.CodiceFiscale(), Value(code));
         QCOMPARE(r.ragioneSociale(), Value("DITTA " + code));
         // Stored once, and nothing else was touched.
@@ -231,24 +293,24 @@ private slots:
     void getRifiuto()
     {
         modalClass m;
-        QVERIFY(m.getRifiuto(Value("150110")));
+        QCOMPARE(m.getRifiuto(Value("150110")), modalClass::Ricerca::Trovata);
         QCOMPARE(m.codiceRifiuto, QStringLiteral("150110"));
         QVERIFY(m.descRifiuto.startsWith("imballaggi contenenti"));
         QVERIFY(m.Pericoloso);
-        QVERIFY(m.getRifiuto(Value("150101")));
+        QCOMPARE(m.getRifiuto(Value("150101")), modalClass::Ricerca::Trovata);
         QVERIFY(!m.Pericoloso);
         QCOMPARE(m.descRifiuto, QStringLiteral("imballaggi di carta e cartone"));
         // Unknown codes, quotes included, leave the fields as they were.
         for (const char *c : {"999999", "15'01", "%"}) {
-            QVERIFY2(!m.getRifiuto(Value(c)), c);
+            QVERIFY2(m.getRifiuto(Value(c)) == modalClass::Ricerca::Assente, c);
             QCOMPARE(m.codiceRifiuto, QStringLiteral("150101"));
             QCOMPARE(m.descRifiuto, QStringLiteral("imballaggi di carta e cartone"));
         }
-        QVERIFY(!m.getRifiuto(Value()));
-        QVERIFY(!m.getRifiuto(Value("")));
+        QCOMPARE(m.getRifiuto(Value()), modalClass::Ricerca::Assente);
+        QCOMPARE(m.getRifiuto(Value("")), modalClass::Ricerca::Assente);
         // The cached code answers without a read, whatever the fields hold.
         m.descRifiuto = QStringLiteral("da una finestra");
-        QVERIFY(m.getRifiuto(Value("150101")));
+        QCOMPARE(m.getRifiuto(Value("150101")), modalClass::Ricerca::Trovata);
         QCOMPARE(m.descRifiuto, QStringLiteral("da una finestra"));
     }
 
@@ -363,11 +425,12 @@ private slots:
         QVERIFY(m.showDitte(Value("RSS")));
         QCOMPARE(seen, QStringLiteral("RSS"));
         QCOMPARE(campi(m), rossi());
-        // A choice that cannot be read back from the register answers False.
+        // A choice that cannot be read back from the register answers False, and holds no
+        // firm (none other than the one chosen).
         pick = QStringLiteral("SPARITO");
         QVERIFY(!m.showDitte(Value("")));
         QVERIFY(!m.Status);
-        QCOMPARE(campi(m), rossi());
+        QVERIFY(nessuna(m));
     }
 
     void showVerificaOrder()

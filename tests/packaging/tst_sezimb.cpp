@@ -642,7 +642,8 @@ private slots:
         QCOMPARE(n("SELECT count(*) FROM RecImb WHERE siID = ? AND rifCod = '170405'", {id}), 0);
     }
 
-    // A failed read shows the error box; the sheet still opens.
+    // A failed read shows the error box, and the sheet does not open: never shown without
+    // its rows, which a save would then store so. Readable again, it opens as stored.
     void letturaFallita()
     {
         qub->Sa1ID = addDeclaration(db_);
@@ -655,7 +656,10 @@ private slots:
             QCOMPARE(msg.boxes().size(), 1);
             QCOMPARE(msg.boxes().at(0).icon, int(vbCritical));
         }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget *w : mainForm::instance()->formCaricati()) QVERIFY(!qobject_cast<sezImb *>(w));
         exec(db_, "ALTER TABLE RecImbX RENAME TO RecImb");
+        s = apriStessa();
         QVERIFY(s);
         QVERIFY(s->siID() > 0);
     }

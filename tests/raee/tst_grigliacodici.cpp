@@ -1,5 +1,6 @@
 // The shared editing rules of the waste-code grids, on plain rows.
 #include <QtTest>
+#include <memory>
 #include "grigliaCodici.h"
 #include "msgservice.h"
 
@@ -54,8 +55,12 @@ righeProva esempio()
 griglia::Catalogo catalogo(QStringList *chiesti = nullptr)
 {
     griglia::Catalogo c;
-    c.esiste = [chiesti](const QString &cod, QString &d) {
+    // 999998: a catalogue that could not be read (told by the look-up itself).
+    auto nonLetto = std::make_shared<bool>(false);
+    c.nonLetto = [nonLetto] { return *nonLetto; };
+    c.esiste = [chiesti, nonLetto](const QString &cod, QString &d) {
         if (chiesti) chiesti->append(cod);
+        *nonLetto = cod == QLatin1String("999998");
         static const QStringList noti{"200121", "200123", "160214", "160213", "200135", "160200"};
         if (!noti.contains(cod)) return false;
         d = QStringLiteral("desc ") + cod;
@@ -163,6 +168,8 @@ private slots:
         QTest::newRow("spazi") << 6 << "  " << int(E::Vuoto) << QString();
         QTest::newRow("inesistente") << 6 << "999999" << int(E::Errato) << "Attenzione, codice rifiuto errato.";
         QTest::newRow("apice") << 6 << "20'12" << int(E::Errato) << "Attenzione, codice rifiuto errato.";
+        // Not read (the look-up told it): refused, never called wrong.
+        QTest::newRow("catalogo non letto") << 6 << "999998" << int(E::Errato) << QString();
         QTest::newRow("non selezionabile") << 6 << "160200" << int(E::NonSelezionabile)
                                            << "Attenzione, codice rifiuto non selezionabile: 160200";
         QTest::newRow("stessa sezione sopra") << 6 << "200121" << int(E::Presente)

@@ -490,7 +490,7 @@ private slots:
     {
         QFETCH(bool, elimina);
         ScriptedMessages msgs;
-        QVERIFY(modal->getDitta(Value("11111111111")));
+        QCOMPARE(modal->getDitta(Value("11111111111")), modalClass::Ricerca::Trovata);
         QCOMPARE(modal->ragioneSociale().toString(), QStringLiteral("BETA SRL"));
         if (elimina) msgs.answer(vbYes);
         picktest::quandoAperta<Anagrafiche>([&](Anagrafiche *w) {
@@ -510,9 +510,9 @@ private slots:
         for (const Value *v : {&d.codFisc, &d.ragSoc, &d.prvIstat, &d.comIstat, &d.via, &d.civico, &d.cap, &d.prefTel, &d.telefono})
             QVERIFY(v->isNull());
         if (elimina) {
-            QVERIFY(!modal->getDitta(Value("11111111111")));
+            QCOMPARE(modal->getDitta(Value("11111111111")), modalClass::Ricerca::Assente);
         } else {
-            QVERIFY(modal->getDitta(Value("11111111111")));
+            QCOMPARE(modal->getDitta(Value("11111111111")), modalClass::Ricerca::Trovata);
             QCOMPARE(modal->ragioneSociale().toString(), QStringLiteral("BETA DUE"));
             QCOMPARE(modal->prefisso().toString(), QStringLiteral("06"));
         }

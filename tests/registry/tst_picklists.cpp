@@ -175,7 +175,7 @@ private slots:
         picktest::exec(cur, "INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, prefTel, telefono) "
                             "VALUES ('00743110157', 'TRASPORTI SRL', 15, 146, 'VIA DEL PORTO', '02', '7770002')");
         QVERIFY(picktest::start(dir->path()));
-        QVERIFY(modal->getDitta(Value("00743110157")));
+        QCOMPARE(modal->getDitta(Value("00743110157")), modalClass::Ricerca::Trovata);
         picktest::quandoAperta<listDic>([&](listDic *w) {
             QTreeWidgetItem *riga = nullptr;
             for (int i = 0; i < w->lv->topLevelItemCount() && !riga; ++i)

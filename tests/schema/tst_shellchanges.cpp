@@ -85,7 +85,7 @@ private slots:
     {
         QFETCH(QString, code);
         modalClass m;
-        QVERIFY(m.getDitta(Value(code)));
+        QCOMPARE(m.getDitta(Value(code)), modalClass::Ricerca::Trovata);
         QCOMPARE(m.CodiceFiscale().toString(), QStringLiteral("bncgnn70a01f205x"));
         QCOMPARE(m.ragioneSociale().toString(), QStringLiteral("L'ÉTOILE S.R.L."));
         QCOMPARE(m.istatProvincia().type(), Value::Type::Long); // typed '58' in the shell
@@ -247,7 +247,7 @@ private slots:
         QVERIFY(esisteRegCE(QStringLiteral("gc010")));
         QVERIFY(!esisteRegCE(QStringLiteral("gc011")));
         modalClass m;
-        QVERIFY(m.getRifiuto(Value("150110")));
+        QCOMPARE(m.getRifiuto(Value("150110")), modalClass::Ricerca::Trovata);
         QVERIFY(m.Pericoloso);
     }
 };

@@ -249,24 +249,31 @@ private slots:
         QCOMPARE(qub->Utente, QStringLiteral("ACME SRL"));
     }
 
-    // "Registra utente" with the current file held as the window reads the stored user.
-    // "Riprova": the user shown, nothing to save. "Annulla": nothing known of the user, so
-    // nothing proposed and no field takes an entry; the window only closes.
+    // "Registra utente" with the current file held as the menu entry takes it for reading
+    // (before anything opens), and the registration window held as it reads the stored user
+    // (its own reading, which another program may meet after a box the road asked).
+    // "Riprova": the user shown, nothing to save. "Annulla" at the menu's road: no window.
+    // "Annulla" at the window's own reading: nothing known of the user, so nothing proposed
+    // and no field takes an entry; the window only closes.
     void registrazioneDalMenu_data()
     {
         QTest::addColumn<int>("risposta");
-        QTest::newRow("Riprova") << int(vbRetry);
-        QTest::newRow("Annulla") << int(vbCancel);
+        QTest::addColumn<bool>("dalMenu");
+        QTest::newRow("menu, Riprova") << int(vbRetry) << true;
+        QTest::newRow("menu, Annulla") << int(vbCancel) << true;
+        QTest::newRow("window, Riprova") << int(vbRetry) << false;
+        QTest::newRow("window, Annulla") << int(vbCancel) << false;
     }
     void registrazioneDalMenu()
     {
         QFETCH(int, risposta);
+        QFETCH(bool, dalMenu);
         cur = shelltest::makeCurrent(dir.path(), QStringLiteral("ACME SRL"));
         shelltest::writeIni(dir.path(), cur, old);
         ScriptedMessages msgs;
         QCOMPARE(shelltest::start({}, dir.path()), -1);
         sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
-        auto altro = std::make_unique<Occupante>(cur, "SELECT rowid, * FROM Setup");
+        auto altro = std::make_unique<Occupante>(cur, dalMenu ? "SELECT count(*) FROM sqlite_master" : "SELECT rowid, * FROM Setup");
         int inUso = 0;
         QStringList estranei;
         fixture::rispondiInUso(cur, risposta, [&] { altro.reset(); }, inUso, estranei);
@@ -283,10 +290,22 @@ private slots:
             chiusa = QTest::qWaitFor([r] { return !r->isVisible(); });
             return 0;
         });
-        mainForm::instance()->voce(QStringLiteral("smu"), 20)->trigger();
+        if (dalMenu) {
+            mainForm::instance()->voce(QStringLiteral("smu"), 20)->trigger();
+        } else {
+            Registra r(mainForm::instance());
+            eseguiModale(&r);
+        }
         QVERIFY(altro == nullptr || altro->preso());
         QCOMPARE(inUso, 1);
         QCOMPARE(estranei, QStringList());
+        if (dalMenu && risposta == vbCancel) {
+            // The window never opened.
+            QVERIFY(!chiusa);
+            QCOMPARE(nome, QStringLiteral("-"));
+            QCOMPARE(qub->Utente, QStringLiteral("ACME SRL"));
+            return;
+        }
         QVERIFY(chiusa);
         QVERIFY(!offerta);
         QVERIFY(!registraAttivo);

@@ -444,7 +444,7 @@ private slots:
 
         // A firm of this database's register looked up: the coordinator holds it.
         QVERIFY(db->qubCnn.exec("INSERT INTO Ditte (codFisc, ragSoc, via, telefono) VALUES ('00743110157', 'TRASPORTI SRL', 'VIA DEL PORTO', '7770002')"));
-        QVERIFY(modal->getDitta(Value("00743110157")));
+        QCOMPARE(modal->getDitta(Value("00743110157")), modalClass::Ricerca::Trovata);
         QCOMPARE(modal->ragioneSociale().toString(), QStringLiteral("TRASPORTI SRL"));
 
         QTemporaryDir other;
