@@ -247,16 +247,28 @@ private slots:
         QCOMPARE(d.cn.scalar("SELECT ExpID FROM SezAnag").toLong(), d.cn.scalar("SELECT expID FROM expTab").toLong());
     }
 
-    // "Procedi" with the database held by another program: the verification the export
-    // starts tells the file in use, titled "File in uso", with "Riprova" and "Annulla".
-    // "Riprova", once the file is free, verifies the declaration, and the export offers
-    // "Estrai". "Annulla" closes the verification by itself, back to the export, which says
-    // "Operazione annullata dall'utente.": one box, nothing verified, the choice kept, and
-    // "Procedi" verifies once the file is free. Clicked with the mouse; no other box.
-    void verificaConArchivioInUso_data() { fixture::righeRisposteInUso(); }
+    // "Procedi" with the database held by another program, taken before the click (the
+    // verification is asked for: the question comes before it opens) or once the
+    // verification is open (its run meets it): the file in use is told, titled "File in
+    // uso", with "Riprova" and "Annulla". "Riprova", once the file is free, verifies the
+    // declaration, and the export offers "Estrai". "Annulla" opens no verification, or closes
+    // it by itself, back to the export, which says "Operazione annullata dall'utente.": one
+    // box, nothing verified, the choice kept, and "Procedi" verifies once the file is free.
+    // Clicked with the mouse; no other box.
+    void verificaConArchivioInUso_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<bool>("aVerificaAperta");
+        for (bool aperta : {false, true}) {
+            const char *quando = aperta ? "verification open" : "before Procedi";
+            QTest::addRow("%s, Riprova", quando) << int(vbRetry) << aperta;
+            QTest::addRow("%s, Annulla", quando) << int(vbCancel) << aperta;
+        }
+    }
     void verificaConArchivioInUso()
     {
         QFETCH(int, risposta);
+        QFETCH(bool, aVerificaAperta);
         Occupato o(risposta);
         QVERIFY(o.programma.avviato);
         const QString &path = o.programma.path;
@@ -264,6 +276,11 @@ private slots:
         bool primaProcedi = false, estraiDopo = false, passoUno = false, estraiPoi = false;
         setModalRunner([&](QDialog *dlg) {
             if (auto *v = qobject_cast<Verifica *>(dlg)) {
+                // Taken once the verification is open, before its run starts.
+                if (aVerificaAperta && verifiche.isEmpty()) {
+                    o.altro = std::make_unique<Occupante>(path);
+                    primaProcedi = o.altro->preso();
+                }
                 v->show();
                 if (!QTest::qWaitFor([v] { return !v->isVisible() || v->slb[1]->Caption() == QLatin1String("Chiudi"); }, 20000)) {
                     verifiche << QStringLiteral("in corso");
@@ -282,8 +299,10 @@ private slots:
             f->show();
             if (!QTest::qWaitForWindowExposed(f)) return 0;
             QTest::mouseClick(f->slb[2], Qt::LeftButton);   // "Lista"
-            o.altro = std::make_unique<Occupante>(path);
-            primaProcedi = o.altro->preso();
+            if (!aVerificaAperta) {
+                o.altro = std::make_unique<Occupante>(path);
+                primaProcedi = o.altro->preso();
+            }
             QTest::mouseClick(f->slb[0], Qt::LeftButton);   // "Procedi"
             estraiDopo = !f->passo[1]->isHidden() && f->slb[4]->isEnabled();
             if (risposta == vbCancel) {
@@ -304,7 +323,8 @@ private slots:
             QCOMPARE(o.estranei, QStringList());
             QVERIFY(estraiDopo);
         } else {
-            QCOMPARE(verifiche, (QStringList{QStringLiteral("chiusa"), QStringLiteral("finita")}));
+            QCOMPARE(verifiche, aVerificaAperta ? (QStringList{QStringLiteral("chiusa"), QStringLiteral("finita")})
+                                                : QStringList{QStringLiteral("finita")});
             QCOMPARE(o.estranei, QStringList{qub->Caption() + QStringLiteral(": Operazione annullata dall'utente.")});
             QVERIFY(!estraiDopo);
             QVERIFY(passoUno);

@@ -159,8 +159,9 @@ private slots:
         QCOMPARE(conta("SELECT COUNT(*) FROM SezAnag"), 2);
     }
 
-    // The database held by another program from the window's start: choosing the file, its
-    // check cannot read the database's look-ups, and the box tells the file in use, titled
+    // The database held by another program once the window is open (the menu asks about a file
+    // held before it opens anything): choosing the file, its check cannot read the database's
+    // look-ups, and the box tells the file in use, titled
     // "File in uso", with "Riprova" and "Annulla". "Riprova", once the file is free, checks
     // the file, and Enter imports it. "Annulla" leaves the file not checked, saying that the
     // database is in use, "Avvia importazione" off; the file chosen again once the database
@@ -171,8 +172,8 @@ private slots:
         QFETCH(int, risposta);
         const QString file = dir + "/scelto.000";
         QVERIFY(QFile::copy(sorgenteFile, file));
-        auto altro = std::make_unique<Occupante>(path);
-        QVERIFY(altro->preso());
+        std::unique_ptr<Occupante> altro;
+        bool preso = false;
         QString esito, dettaglio, esitoPoi;
         bool avviaDopo = true;
         int inUso = 0;
@@ -180,6 +181,8 @@ private slots:
         qint64 importate = -1;
         apri([&](Importa *f) {
             ScriptedMessages msgs;
+            altro = std::make_unique<Occupante>(path);
+            preso = altro->preso();
             // The other program's lock met at once, not after the program's wait.
             sqlite3_busy_timeout(db->qubCnn.handle(), 0);
             fixture::rispondiInUso(path, risposta, [&] { altro.reset(); }, inUso, estranei);
@@ -196,6 +199,7 @@ private slots:
             importate = f->slt[2]->value().toLong();
             MsgService::setAnswerHook({});
         });
+        QVERIFY(preso);
         QCOMPARE(inUso, 1);
         QCOMPARE(estranei, QStringList());
         if (risposta == vbRetry) {
