@@ -152,6 +152,13 @@ QStringList elencoTrattamenti()
     if (rs.open(db->qubCnn, QStringLiteral("SELECT codNumb, codDesc FROM Codici WHERE (codType = 91) ORDER BY codNumb"))) {
         for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) l << nullToStr(rs.field(QStringLiteral("codDesc")));
     }
+    // A database made before the list held the types keeps its "none" row alone (a rebuild
+    // never replaces a file with data): its list is the shipped one, the types after it, so
+    // that a foreign module can name one there too.
+    if (l.size() <= 1) {
+        if (l.isEmpty()) l << QString();
+        for (int tipo = 1; tipo <= TipiTrattamentoNominati; ++tipo) l << nomeTipoTrattamento(tipo);
+    }
     return l;
 }
 

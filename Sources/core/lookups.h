@@ -51,7 +51,10 @@ bool capitoloImb(const QString &code);     // chapters 15, 17, 19, 20
 bool isRaee(const QString &code);          // "160210" .. "160216", 200121, 200123, 200135, 200136
 
 // The treatment types of waste of foreign origin (list 91 of Codici, in code order,
-// Null as ""); riempiTrattamenti appends them to a combo (nothing cleared, no blank).
+// Null as ""); riempiTrattamenti appends them to a combo (nothing cleared, no blank). A
+// list that holds no more than its first row (a database made before the list held the
+// types, or one whose list could not be read) is the shipped one: "none", then the five
+// types below.
 // The position of a row in that list is the type an RT module of the vehicle, RAEE and
 // packaging sheets stores (discDep); the first row stands for none. A foreign module
 // names one: the module windows refuse to save it with none, the verification reports it.

@@ -150,6 +150,56 @@ private slots:
         chiudi(w);
     }
 
+    // A database made before the list held the types (its "none" row alone, kept by every
+    // rebuild since it holds data): the box lists the shipped types all the same, and
+    // "discarica" chosen with the mouse is stored as 3.
+    void archivioPrecedente_data() { righeFamiglie(); }
+    void archivioPrecedente()
+    {
+        QFETCH(QString, famiglia);
+        struct ListaRimessa {
+            QString db;
+            ~ListaRimessa()
+            {
+                Connection c;
+                if (!c.open(db, false) || !c.exec(QStringLiteral("ATTACH DATABASE ? AS spedito"), {Value(fixture::shippedDb())})) return;
+                c.exec(QStringLiteral("INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) SELECT codType, codNumb, codAlfa, "
+                                      "codDesc FROM spedito.Codici WHERE codType = 91 AND codNumb > "
+                                      "(SELECT MIN(codNumb) FROM spedito.Codici WHERE codType = 91)"));
+            }
+        } rimessa{db_};
+        {
+            Connection c;
+            QVERIFY(c.open(db_, false));
+            QVERIFY(c.exec(QStringLiteral("DELETE FROM Codici WHERE codType = 91 AND codNumb > "
+                                          "(SELECT MIN(codNumb) FROM Codici WHERE codType = 91)")));
+            QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Codici WHERE codType = 91")).toLong(), 1);
+        }
+        counterpart *cp = nullptr;
+        moduleFrame *w = finestra(famiglia, cp);
+        QVERIFY(w);
+        ScriptedMessages m;
+        QStringList attesi{QString()};
+        for (int tipo = 1; tipo <= TipiTrattamentoNominati; ++tipo) attesi << nomeTipoTrattamento(tipo);
+        QStringList voci;
+        for (int i = 0; i < cp->cmbTra->count(); ++i) voci << cp->cmbTra->itemText(i);
+        QCOMPARE(voci, attesi);
+        clic(cp->optEstero);
+        famiglietest::clic(cp->sltNome);
+        famiglietest::batti(QStringLiteral("RECYCLING GMBH\t"));
+        paese(cp, QStringLiteral("GERMANIA"));
+        auto *q = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
+        QVERIFY(q);
+        famiglietest::sovrascrivi(q, QStringLiteral("5"));
+        QVERIFY(scegliTipo(cp, 3));
+        QCOMPARE(cp->cmbTra->currentText(), QStringLiteral("discarica"));
+        QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->modificato(), 5000);
+        QVERIFY2(m.boxes().isEmpty(), qPrintable(m.lastText()));
+        QCOMPARE(colonne(db_, w), QStringLiteral(":276:0:3"));
+        chiudi(w);
+    }
+
     // A new foreign module typed whole but its type: "Salva modulo" refuses it with the
     // focus on the box, nothing stored; "discarica" chosen with the mouse, then saved: 3.
     void rifiutatoPoiScelto_data() { righeFamiglie(); }
