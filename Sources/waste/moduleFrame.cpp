@@ -340,7 +340,10 @@ void moduleFrame::fuocoAllApertura()
     // The first field of the body, unless the window's own code has placed the focus in
     // one of its fields already (a code box or a list that only chooses is no field).
     if (QWidget *ora = QApplication::focusWidget(); ora && isAncestorOf(ora) && form()->campoDiImmissione(ora)) return;
-    form()->fuocoAlPrimoCampo(corpo);
+    if (form()->fuocoAlPrimoCampo(corpo)) return;
+    // Nothing to type in (a code module of a sheet without the codes it needs): the keyboard
+    // on "Chiudi", so that Enter or Esc leaves the window, never on nothing.
+    if (btnChiudi && btnChiudi->isEnabled() && btnChiudi->isVisible()) recordWindow::fuocoSenzaControllo(btnChiudi);
 }
 
 void moduleFrame::letturaFallita()

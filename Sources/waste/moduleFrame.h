@@ -141,7 +141,8 @@ public:
     // "Chiudi": closes with the close question; true when the window closed.
     bool chiudi();
     // The window just opened takes the keyboard: the first field of its body gets the
-    // focus (slxForm::primoCampo), unless one of its fields has it already.
+    // focus (slxForm::primoCampo), unless one of its fields has it already; with no field to
+    // type in (a code module of a sheet without codes), "Chiudi" has it.
     void fuocoAllApertura();
     // A read of what the window shows (its modules, the rows of the module shown, the
     // codes of its grids) failed, and was told: the window never shows the module without

@@ -575,12 +575,16 @@ private slots:
     {
         raeeScheda *s = raeeScheda::apri(1);
         QVERIFY(s);
+        // The main window with the keyboard, as the user has it.
+        mainForm::instance()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainForm::instance()));
         if (s->schedaID() == 0) {
             s->segnaModifica();
             QVERIFY(!s->salvaScheda());
         }
         QVERIFY(s->schedaID() != 0);
         const QString nomi[4] = {QStringLiteral("RT-RAEE"), QStringLiteral("DR-RAEE"), QStringLiteral("TE-RAEE"), QStringLiteral("MG-RAEE")};
+        int vuote = 0;
         for (int b = 3; b <= 6; ++b) {
             QVERIFY(s->apriModulo(b));
             QCOMPARE(idScheda, int(s->schedaID()));
@@ -592,17 +596,24 @@ private slots:
             QVERIFY(std::find(std::begin(nomi), std::end(nomi), w->descrittore().nome) != std::end(nomi));
             if (w->descrittore().nome == QLatin1String("MG-RAEE")) QCOMPARE(formAttivo, 34);
             if (w->banda->vuota()) {
-                // Nothing to choose: nothing to start or delete either.
+                // Nothing to choose: nothing to start or delete either. The keyboard on
+                // "Chiudi", never on nothing: Esc leaves the window.
+                ++vuote;
                 QVERIFY(!w->btnNuovo->isEnabled());
                 QVERIFY(!w->btnElimina->isEnabled());
                 QVERIFY(!w->pagina->isEnabled());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->btnChiudi));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QTRY_COMPARE_WITH_TIMEOUT(formAttivo, 0, 5000);
+            } else {
+                QVERIFY(w->chiudi());
             }
-            QVERIFY(w->chiudi());
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCOMPARE(formAttivo, 0);
             QCoreApplication::processEvents();
         }
+        QVERIFY(vuote > 0);
         ScriptedMessages msg;
         msg.answer(vbNo);
         s->form()->closeFromCode();
