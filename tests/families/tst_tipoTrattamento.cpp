@@ -120,6 +120,19 @@ private:
         famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
         famiglietest::batti(paese + QLatin1Char('\t'));
     }
+    // A new module of a foreign firm typed whole but its type, as the user does: "Estero"
+    // clicked, the name typed, "GERMANIA" chosen, 5 in the quantity.
+    static bool esteroSenzaTipo(moduleFrame *w, counterpart *cp)
+    {
+        clic(cp->optEstero);
+        famiglietest::clic(cp->sltNome);
+        famiglietest::batti(QStringLiteral("RECYCLING GMBH\t"));
+        paese(cp, QStringLiteral("GERMANIA"));
+        auto *q = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
+        if (!q) return false;
+        famiglietest::sovrascrivi(q, QStringLiteral("5"));
+        return cp->lato() == Lato::Estero;
+    }
     static QString colonne(const QString &db, moduleFrame *w)
     {
         return famiglietest::colonnaModulo(db, w, QStringLiteral("COALESCE(codFisc, '') || ':' || nazID || ':' || comIstat || ':' || discDep"))
@@ -184,13 +197,7 @@ private slots:
         QStringList voci;
         for (int i = 0; i < cp->cmbTra->count(); ++i) voci << cp->cmbTra->itemText(i);
         QCOMPARE(voci, attesi);
-        clic(cp->optEstero);
-        famiglietest::clic(cp->sltNome);
-        famiglietest::batti(QStringLiteral("RECYCLING GMBH\t"));
-        paese(cp, QStringLiteral("GERMANIA"));
-        auto *q = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
-        QVERIFY(q);
-        famiglietest::sovrascrivi(q, QStringLiteral("5"));
+        QVERIFY(esteroSenzaTipo(w, cp));
         QVERIFY(scegliTipo(cp, 3));
         QCOMPARE(cp->cmbTra->currentText(), QStringLiteral("discarica"));
         QTest::mouseClick(w->btnSalva, Qt::LeftButton);
@@ -210,13 +217,7 @@ private slots:
         moduleFrame *w = finestra(famiglia, cp);
         QVERIFY(w);
         ScriptedMessages m;
-        clic(cp->optEstero);
-        famiglietest::clic(cp->sltNome);
-        famiglietest::batti(QStringLiteral("RECYCLING GMBH\t"));
-        paese(cp, QStringLiteral("GERMANIA"));
-        auto *q = w->findChild<slxText *>(QStringLiteral("slt_qtaMod"));
-        QVERIFY(q);
-        famiglietest::sovrascrivi(q, QStringLiteral("5"));
+        QVERIFY(esteroSenzaTipo(w, cp));
         QVERIFY(w->modificato());
         QCOMPARE(famiglietest::salvaRifiutato(w), QStringList{controparte::msgTrattamento});
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cp->cmbTra));
