@@ -17,6 +17,9 @@
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHash>
+#include <QHeaderView>
+#include <QListView>
+#include <QTreeView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -294,6 +297,16 @@ void inItaliano(QFileDialog &dialogo)
 {
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setProxyModel(new ElencoFileItaliano(&dialogo));
+    // Every text of the list whole: the size, the kind and the date ("16/12/2025 10:30") as
+    // wide as they are, the name taking the rest; the places on the left with their names.
+    dialogo.resize(qMax(dialogo.width(), 860), qMax(dialogo.height(), 480));
+    if (auto *vista = dialogo.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *h = vista->header();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int k = 1; k < 4; ++k) h->setSectionResizeMode(k, QHeaderView::ResizeToContents);
+    }
+    if (auto *luoghi = dialogo.findChild<QListView *>(QStringLiteral("sidebar"))) luoghi->setMinimumWidth(150);
 }
 
 QString dialogoVero(finestre::Dialogo tipo, QWidget *parent, const QString &title, const QString &dir,

@@ -8,6 +8,10 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <QTreeView>
+#include <QHeaderView>
+#include <QListView>
+#include <QSettings>
+#include <QStandardItemModel>
 #include <QAbstractButton>
 #include "errinfo.h"
 #include "shellTest.h"
@@ -95,6 +99,21 @@ private slots:
                                              : QStringList{QStringLiteral("Esportazioni"), QStringLiteral("nota.txt"),
                                                            QStringLiteral("archivio.txt")};
         bool visto = false, pronto = false;
+        QStringList troncati;
+        // What the toolkit's dialog kept of an earlier one (in the user's settings of the
+        // toolkit, not the program's): columns and places narrowed by hand. The test's own
+        // settings folder, never the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        {
+            QTreeView stretta;
+            stretta.setModel(new QStandardItemModel(1, 4, &stretta));
+            for (int k = 0; k < 4; ++k) stretta.header()->resizeSection(k, 30);
+            QSettings s(QSettings::UserScope, QStringLiteral("QtProject"));
+            s.beginGroup(QStringLiteral("FileDialog"));
+            s.setValue(QStringLiteral("treeViewHeader"), stretta.header()->saveState());
+            s.setValue(QStringLiteral("sidebarWidth"), 30);
+            s.setValue(QStringLiteral("viewMode"), QStringLiteral("Detail"));
+        }
         MsgService::setShowOffscreen(true);
         QTimer::singleShot(0, [&] {
             auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
@@ -106,18 +125,33 @@ private slots:
                 return;
             }
             // The kinds come from the list's own reading of the folder, a moment after it shows.
+            // Each text shown whole in its column (the date's year not cut off).
             pronto = QTest::qWaitFor([&] {
+                troncati.clear();
                 righe.clear();
                 const QModelIndex radice = vista->rootIndex();
                 QAbstractItemModel *m = vista->model();
                 for (int r = 0; r < m->rowCount(radice); ++r) {
                     QStringList c;
-                    for (int k = 1; k < 4; ++k) c << m->index(r, k, radice).data().toString();
+                    for (int k = 1; k < 4; ++k) {
+                        const QModelIndex i = m->index(r, k, radice);
+                        c << i.data().toString();
+                        const int serve = vista->fontMetrics().horizontalAdvance(i.data().toString());
+                        if (serve > 0 && vista->visualRect(i).width() < serve) troncati << i.data().toString();
+                    }
                     righe.insert(m->index(r, 0, radice).data().toString(), c);
                 }
                 for (const QString &n : attesi)
                     if (righe.value(n).value(1).isEmpty()) return false;
-                return true;
+                if (auto *luoghi = d->findChild<QListView *>(QStringLiteral("sidebar"))) {
+                    for (int r = 0; r < luoghi->model()->rowCount(); ++r) {
+                        const QModelIndex i = luoghi->model()->index(r, 0);
+                        const int serve = luoghi->fontMetrics().horizontalAdvance(i.data().toString())
+                                          + luoghi->iconSize().width();
+                        if (luoghi->viewport()->width() < serve) troncati << i.data().toString();
+                    }
+                }
+                return troncati.isEmpty();
             }, 20000);
             d->reject();
         });
@@ -126,7 +160,7 @@ private slots:
         else getExistingDirectory(nullptr, QStringLiteral("Cartella"), dir.path());
         MsgService::setShowOffscreen(false);
         QVERIFY(visto);
-        QVERIFY2(pronto, qPrintable(QStringList(righe.keys()).join(QLatin1Char(' '))));
+        QVERIFY2(pronto, qPrintable(QStringList(righe.keys()).join(QLatin1Char(' ')) + QStringLiteral("; cut off: ") + troncati.join(QStringLiteral(", "))));
         QCOMPARE(righe.keys().size(), attesi.size());
         QCOMPARE(righe.value(QStringLiteral("Esportazioni")).mid(0, 2), (QStringList{QString(), QStringLiteral("Cartella")}));
         if (tipo == 2) return;
