@@ -159,6 +159,7 @@ private slots:
         else if (tipo == 1) getSaveFileName(nullptr, QStringLiteral("Salva"), dir.path(), QStringLiteral("Tutti i file (*.*)|*.*"));
         else getExistingDirectory(nullptr, QStringLiteral("Cartella"), dir.path());
         MsgService::setShowOffscreen(false);
+        QStandardPaths::setTestModeEnabled(false);
         QVERIFY(visto);
         QVERIFY2(pronto, qPrintable(QStringList(righe.keys()).join(QLatin1Char(' ')) + QStringLiteral("; cut off: ") + troncati.join(QStringLiteral(", "))));
         QCOMPARE(righe.keys().size(), attesi.size());
