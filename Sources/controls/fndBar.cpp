@@ -1,4 +1,5 @@
 #include "fndBar.h"
+#include "iconeStile.h"
 #include "slxForm.h"
 #include "vb.h"
 
@@ -18,7 +19,7 @@ fndBar::fndBar(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 4; ++i) {
         auto *b = new tbButton(this);
         b->resize(25, 25);
-        b->setPicture(style()->standardIcon(icons[i]).pixmap(16, 16));
+        b->setPicture(iconaStile(icons[i]).pixmap(16, 16));
         b->setToolTip(QString::fromUtf8(tips[i]));
         connect(b, &tbButton::Click, this, [this, i] { press(i); });
         tbn.push_back(b);

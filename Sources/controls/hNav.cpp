@@ -1,4 +1,5 @@
 #include "hNav.h"
+#include "iconeStile.h"
 #include "strada.h"
 
 #include <QEvent>
@@ -6,11 +7,11 @@
 #include <QStyle>
 
 namespace {
-QPixmap arrowPixmap(QWidget *w, int i)
+QPixmap arrowPixmap(int i)
 {
     static const QStyle::StandardPixmap icons[4] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
                                                     QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
-    return w->style()->standardIcon(icons[i]).pixmap(16, 16);
+    return iconaStile(icons[i]).pixmap(16, 16);
 }
 }
 
@@ -20,7 +21,7 @@ hNav::hNav(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 4; ++i) {
         auto *b = new tbButton(this);
         b->resize(25, 25);
-        b->setPicture(arrowPixmap(this, i));
+        b->setPicture(arrowPixmap(i));
         b->setEnabled(false);
         connect(b, &tbButton::Click, this, [this, i] { onButton(i); });
         tbn.push_back(b);

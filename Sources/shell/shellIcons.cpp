@@ -1,4 +1,5 @@
 #include "shellIcons.h"
+#include "iconeStile.h"
 #include <QPainter>
 #include <QApplication>
 #include <QStyle>
@@ -30,7 +31,7 @@ QPixmap tile(int size, const QColor &bg, const QString &text)
 }
 QIcon stdIcon(QStyle::StandardPixmap sp)
 {
-    return qApp ? qApp->style()->standardIcon(sp) : QIcon();
+    return iconaStile(sp);
 }
 // A five-pointed yellow star with a darker rim, filling a square of `size`.
 QPixmap star(int size)
@@ -100,7 +101,11 @@ QIcon imgMenu(int n)
                                      QColor(110, 30, 120), QColor(60, 60, 60), QColor(80, 80, 80), QColor(100, 100, 100),
                                      QColor(0, 100, 130), QColor(0, 120, 150), QColor(140, 100, 20)};
     if (n < 1 || n > 11) return QIcon();
-    return QIcon(tile(32, colours[n - 1], QString::fromLatin1(codes[n - 1])));
+    // Drawn once each, as the menus and the home page ask for them again at every window.
+    static QIcon disegnate[11];
+    if (disegnate[n - 1].isNull())
+        disegnate[n - 1] = QIcon(tile(32, colours[n - 1], QString::fromLatin1(codes[n - 1])));
+    return disegnate[n - 1];
 }
 
 QIcon img16(int n)
@@ -128,9 +133,8 @@ QIcon img16(int n)
     case 20: case 21: return segnoElenco(n);
     case 22: return stdIcon(QStyle::SP_DriveHDIcon);
     case 23: {
-        QIcon i(star(16));
-        i.addPixmap(star(32));
-        return i;
+        static const QIcon stella = dueMisure(star);
+        return stella;
     }
     case 24: return stdIcon(QStyle::SP_MessageBoxWarning);
     default: return QIcon();
