@@ -1,6 +1,7 @@
 #include "modello.h"
 #include <algorithm>
 #include <QDateTime>
+#include <QMutex>
 #include <cmath>
 #include <sqlite3.h>
 #include "comando.h"
@@ -182,12 +183,67 @@ bool Schemi::carica(Connection &cn, QString *errore)
     return false;
 }
 
+namespace {
+// The definitions of the tables a table's name finds, the temporary ones before the file's
+// own: the columns of a table, their kinds and their defaults are read from its definition,
+// so that two equal texts give equal schemas. A table altered has its text changed.
+bool firmaTavole(Connection &cn, QByteArray *firma, DbError *errore)
+{
+    Comando c;
+    if (!c.prepara(cn, QStringLiteral("SELECT 0, name, sql FROM temp.sqlite_master WHERE type = 'table' "
+                                      "UNION ALL SELECT 1, name, sql FROM main.sqlite_master WHERE type = 'table' "
+                                      "ORDER BY 1, 2")) ||
+        !c.esegui({})) {
+        if (errore) *errore = c.errore();
+        return false;
+    }
+    firma->clear();
+    while (c.prossima())
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray v = c.valore(i).toString().toUtf8();
+            *firma += QByteArray::number(v.size()) + ':' + v;
+        }
+    if (c.errore().isError()) {
+        if (errore) *errore = c.errore();
+        return false;
+    }
+    return true;
+}
+
+// The schemas read last, with the definitions they were read from: a run on a file whose
+// tables are defined as they were reads its schemas from here (every verification, export
+// and import reads them; the twenty reads were most of a short run).
+struct SchemiLetti {
+    QMutex mutex;
+    QByteArray firma;
+    std::array<Schema, NumeroTavole> schemi;
+};
+SchemiLetti &schemiLetti()
+{
+    static SchemiLetti l;
+    return l;
+}
+} // namespace
+
 bool Schemi::carica(Connection &cn, DbError *errore)
 {
     caricati_ = false;
+    esecuzioni_ = 1;
+    QByteArray firma;
+    if (!firmaTavole(cn, &firma, errore)) return false;
+    {
+        SchemiLetti &l = schemiLetti();
+        QMutexLocker lock(&l.mutex);
+        if (!l.firma.isEmpty() && l.firma == firma) {
+            s_ = l.schemi;
+            caricati_ = true;
+            return true;
+        }
+    }
     for (int t = 0; t < NumeroTavole; ++t) {
         Schema &s = s_[size_t(t)];
         s = Schema();
+        esecuzioni_ += 2;
         Comando c;
         if (!c.prepara(cn, QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info('%1') ORDER BY cid")
                                 .arg(QLatin1String(Tavole[t].nome))) ||
@@ -223,6 +279,15 @@ bool Schemi::carica(Connection &cn, DbError *errore)
         }
     }
     caricati_ = true;
+    // Kept for the next run only if no table was defined again while they were read.
+    QByteArray dopo;
+    ++esecuzioni_;
+    if (firmaTavole(cn, &dopo, nullptr) && dopo == firma) {
+        SchemiLetti &l = schemiLetti();
+        QMutexLocker lock(&l.mutex);
+        l.firma = firma;
+        l.schemi = s_;
+    }
     return true;
 }
 

@@ -97,10 +97,15 @@ public:
     bool carica(Connection &cn, QString *errore);   // the same, its message alone
     const Schema &operator[](int t) const { return s_[size_t(t)]; }
     bool caricati() const { return caricati_; }
+    // The statements the last carica executed: one that reads the tables' definitions and,
+    // when they are not those read last, two a table (pragma_table_info runs the pragma as a
+    // statement of its own) and the definitions read again.
+    int esecuzioni() const { return esecuzioni_; }
 
 private:
     std::array<Schema, NumeroTavole> s_;
     bool caricati_ = false;
+    int esecuzioni_ = 0;
 };
 
 // The value the database gives back for `v` written into a column of kind `k` (as

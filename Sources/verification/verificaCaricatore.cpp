@@ -269,9 +269,7 @@ bool CaricatoreVerifica::prepara()
     // A failed read of the tables' columns is the database's error as every other read
     // of the run tells it (its code kept: a file in use is in use).
     if (!schemi_.carica(cn_, &err_) || !caricatore_.prepara(cn_, schemi_, &err_)) return false;
-    // The columns of each table: one statement each over pragma_table_info, which runs
-    // the pragma as a statement of its own.
-    esecuzioniExtra_ += 2 * modello::NumeroTavole;
+    esecuzioniExtra_ += schemi_.esecuzioni();
     letta_.imposta(schemi_);
     QStringList mancanti;
     for (int t = 0; t < modello::NumeroTavole; ++t) {

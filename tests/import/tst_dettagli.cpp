@@ -3,6 +3,7 @@
 // value, reason), never from the writer's message; a control character in a quoted value
 // is written as its code; a listed text its list does not hold is refused by the readers at
 // its line and field, never read as another value of the list.
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include "cacheImportazione.h"
@@ -174,6 +175,65 @@ private slots:
                                 dec.origini()[size_t(tavola)].begin());
         QVERIFY(origine < tab.righe());
         QVERIFY(!tab.impostata(origine, tab.colonna("Posizione")));
+    }
+
+    // The tables' columns are read again whenever a table is defined otherwise than when
+    // they were read last, in the same file or in another one put at its place: a column
+    // added is seen with its default, a table that lost a column of the program refuses.
+    void schemiRilettiDopoUnaModifica_data()
+    {
+        QTest::addColumn<QString>("modifica");
+        QTest::addColumn<bool>("altroFile");
+        QTest::addColumn<QString>("rifiuto");
+        QTest::newRow("colonna aggiunta") << "ALTER TABLE SezRic ADD COLUMN nuova TEXT DEFAULT 'x'" << false << "";
+        QTest::newRow("colonna aggiunta, altro file") << "ALTER TABLE SezRic ADD COLUMN nuova TEXT DEFAULT 'x'" << true << "";
+        QTest::newRow("chiave rinominata") << "ALTER TABLE SezRic RENAME COLUMN scID TO altro" << false
+                                           << "la tabella SezRic non ha le colonne del programma";
+        QTest::newRow("chiave rinominata, altro file") << "ALTER TABLE SezRic RENAME COLUMN scID TO altro" << true
+                                                       << "la tabella SezRic non ha le colonne del programma";
+    }
+    void schemiRilettiDopoUnaModifica()
+    {
+        QFETCH(QString, modifica);
+        QFETCH(bool, altroFile);
+        QFETCH(QString, rifiuto);
+        const QString db = ir::destinazione(tmp.filePath(QString::number(++n)));
+        {
+            Connection cn;
+            QVERIFY(cn.open(db, false));
+            modello::Schemi schemi;
+            QString errore;
+            QVERIFY2(schemi.carica(cn, &errore), qPrintable(errore));
+            QCOMPARE(schemi[modello::SezRic].colonna("nuova"), -1);
+            if (!altroFile) {
+                QVERIFY(cn.exec(modifica));
+            } else {
+                // Another file, changed, renamed over the first once no connection holds it.
+                cn.close();
+                const QString altro = ir::destinazione(tmp.filePath(QString::number(++n)));
+                Connection c2;
+                QVERIFY(c2.open(altro, false));
+                QVERIFY(c2.exec(modifica));
+                c2.close();
+                QVERIFY(QFile::remove(db));
+                QVERIFY(QFile::rename(altro, db));
+            }
+        }
+        Connection cn;
+        QVERIFY(cn.open(db, false));
+        modello::Schemi schemi;
+        QString errore;
+        if (!rifiuto.isEmpty()) {
+            QVERIFY(!schemi.carica(cn, &errore));
+            QCOMPARE(errore, rifiuto);
+            return;
+        }
+        QVERIFY2(schemi.carica(cn, &errore), qPrintable(errore));
+        const modello::Schema &s = schemi[modello::SezRic];
+        const int c = s.colonna("nuova");
+        QVERIFY(c >= 0);
+        QCOMPARE(s.predefiniti[size_t(c)].toString(), QStringLiteral("x"));
+        QCOMPARE(c, s.colonne() - 1);
     }
 };
 

@@ -322,16 +322,30 @@ private slots:
         }
     }
 
-    // A database another program holds when the run reads the columns of the tables (the
-    // schema of the declaration in memory): told as every other read of the run tells it,
-    // the file in use, SQLite's code kept.
+    // A database another program holds when the run reads the definitions of the tables,
+    // or their columns when the definitions are not those of the run before (the schema of
+    // the declaration in memory): told as every other read of the run tells it, the file in
+    // use, SQLite's code kept.
+    void schemaInUse_data()
+    {
+        QTest::addColumn<QByteArray>("lettura");
+        QTest::addColumn<bool>("altraTabella");
+        QTest::newRow("definizioni") << QByteArray("SELECT 0, name, sql FROM temp.sqlite_master") << false;
+        QTest::newRow("definizioni, dopo un'altra tabella") << QByteArray("SELECT 0, name, sql FROM temp.sqlite_master") << true;
+        QTest::newRow("colonne") << QByteArray("SELECT name, type, dflt_value FROM pragma_table_info(") << true;
+    }
     void schemaInUse()
     {
+        QFETCH(QByteArray, lettura);
+        QFETCH(bool, altraTabella);
         {
             vt::Db db(path);
             db.dichiarazione();
+            // The columns as the run before read them, or a table more: read again.
+            QVERIFY(vt::run(db.cn, ambito(0, 0, true)).r.esito != EsitoVerifica::ErroreDatabase);
+            if (altraTabella) QVERIFY(db.cn.exec(QStringLiteral("CREATE TABLE Altra (x)")));
         }
-        Occupante o(path, "SELECT name, type, dflt_value FROM pragma_table_info(");
+        Occupante o(path, lettura.constData());
         const vt::Esito e = vt::run(path, ambito(0, 0, true));
         QVERIFY(o.preso());
         QCOMPARE(e.r.esito, EsitoVerifica::ErroreDatabase);
