@@ -13,7 +13,7 @@ esac
 pkgs=(g++ clang lld cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
       qpdf poppler-utils xvfb xauth fonts-dejavu-core qt6-tools-dev libqt6opengl6-dev sqlite3
       qt6-translations-l10n openbox xdotool x11-utils imagemagick locales
-      libsm-dev)
+      libsm-dev libx11-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -4,6 +4,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <vector>
+// Xlib last: its macros (None, Bool, Status) would change what the Qt headers declare.
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
 
 namespace schermo {
 
@@ -47,6 +51,7 @@ bool attendi(const std::function<bool()> &condizione, int limiteMs)
 
 Server::~Server()
 {
+    if (x_) XCloseDisplay(x_);
     termina(wm_);
     termina(xvfb_);
 }
@@ -153,12 +158,50 @@ int Server::esegui(const QString &programma, const QStringList &args, QString *u
 
 QStringList Server::finestre(const QString &titolo, bool inizio) const
 {
-    QString out;
-    esegui(QStringLiteral("xdotool"),
-           {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-            QLatin1Char('^') + QRegularExpression::escape(titolo) + (inizio ? QString() : QStringLiteral("$"))},
-           &out);
-    QStringList ids = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!x_) {
+        // A window that goes while it is read is no error of the test: it is not listed.
+        static const bool gestore = [] {
+            XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+            return true;
+        }();
+        Q_UNUSED(gestore);
+        x_ = XOpenDisplay(display_.toLocal8Bit().constData());
+        if (!x_) return {};
+    }
+    const Atom nome = XInternAtom(x_, "_NET_WM_NAME", False), utf8 = XInternAtom(x_, "UTF8_STRING", False);
+    // The title as the window names it: _NET_WM_NAME, else WM_NAME.
+    auto titoloDi = [&](Window w, QString *t) {
+        for (const Atom a : {nome, Atom(XA_WM_NAME)}) {
+            Atom tipo = 0;
+            int formato = 0;
+            unsigned long n = 0, resto = 0;
+            unsigned char *dati = nullptr;
+            if (XGetWindowProperty(x_, w, a, 0, 4096, False, AnyPropertyType, &tipo, &formato, &n, &resto, &dati) == Success &&
+                dati && formato == 8) {
+                const QByteArray b(reinterpret_cast<const char *>(dati), int(n));
+                *t = tipo == utf8 ? QString::fromUtf8(b) : QString::fromLatin1(b);
+                XFree(dati);
+                return true;
+            }
+            if (dati) XFree(dati);
+        }
+        return false;
+    };
+    QStringList ids;
+    std::function<void(Window)> visita = [&](Window w) {
+        XWindowAttributes a;
+        QString t;
+        if (XGetWindowAttributes(x_, w, &a) && a.map_state == IsViewable && titoloDi(w, &t) &&
+            (inizio ? t.startsWith(titolo, Qt::CaseInsensitive) : t.compare(titolo, Qt::CaseInsensitive) == 0))
+            ids << QString::number(w);
+        Window radice = 0, padre = 0, *figli = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(x_, w, &radice, &padre, &figli, &n)) return;
+        const std::vector<Window> elenco(figli, figli + n);
+        if (figli) XFree(figli);
+        for (Window f : elenco) visita(f);
+    };
+    for (int s = 0; s < ScreenCount(x_); ++s) visita(RootWindow(x_, s));
     ids.sort();
     return ids;
 }

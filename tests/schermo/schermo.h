@@ -33,13 +33,19 @@ public:
     // A tool of the X server (xdotool, xwininfo, import) run on this display: its exit
     // code and its standard output.
     int esegui(const QString &programma, const QStringList &args, QString *uscita = nullptr) const;
-    // The windows shown on the screen whose title is `titolo` exactly (`inizio`: begins with it).
+    // The windows shown on the screen whose title is `titolo` exactly (`inizio`: begins with
+    // it), without regard to case, as xdotool's search names them (their ids in decimal).
+    // Read through a connection of the test's own: the waits ask it again and again, and a
+    // tool started at each question was most of the processor time of these tests.
     QStringList finestre(const QString &titolo, bool inizio = false) const;
     // The whole screen into `file` (PNG); false when it could not be taken.
     bool foto(const QString &file) const;
 
 private:
     bool avviaUnaVolta(const QString &xvfb, const QString &openbox, QString *perche);
+    // The test's own connection to the server, to read its windows (opened at the first
+    // question, closed before the server ends).
+    mutable struct _XDisplay *x_ = nullptr;
     QProcess xvfb_, wm_;
     QString display_;
     QTemporaryDir runtime_;   // the programs' own runtime folder (XDG_RUNTIME_DIR)
