@@ -1191,8 +1191,30 @@ Fotografia &ultimaFotografia()
     return f;
 }
 
+// What a snapshot reads of the file's tables themselves, read again when the schema changes:
+// their names, columns, types and foreign keys, and the statement that reads each table's
+// rows, prepared once.
+struct Struttura {
+    qint64 schema = -1;
+    QStringList tavole;
+    QHash<QString, QStringList> colonne, tipi;
+    QHash<QString, QList<Fotografia::Legame>> legami;
+    QHash<QString, sqlite3_stmt *> righe;
+    void svuota()
+    {
+        for (sqlite3_stmt *st : std::as_const(righe)) sqlite3_finalize(st);
+        *this = Struttura();
+    }
+};
+Struttura &struttura()
+{
+    static Struttura s;
+    return s;
+}
+
 void chiudiLettura()
 {
+    struttura().svuota();
     lettura().close();
     ultimaFotografia() = Fotografia();
 }
@@ -1222,6 +1244,49 @@ QString quotato(sqlite3_stmt *st, int i)
 }
 } // namespace
 
+namespace {
+qint64 intero(sqlite3 *h, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    qint64 v = -1;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+// The tables' names, columns and foreign keys as the schema `versione` has them.
+void leggiStruttura(Connection &c, qint64 versione)
+{
+    Struttura &s = struttura();
+    s.svuota();
+    s.schema = versione;
+    s.tavole = c.tableNames();
+    for (const QString &t : std::as_const(s.tavole)) {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT rowid, * FROM \"%1\"").arg(t).toUtf8();
+        if (sqlite3_prepare_v3(c.handle(), sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            continue;
+        }
+        s.righe.insert(t, st);
+        QStringList nomi, tipi;
+        for (int i = 1; i < sqlite3_column_count(st); ++i) {
+            nomi << QString::fromUtf8(sqlite3_column_name(st, i));
+            tipi << QString::fromUtf8(sqlite3_column_decltype(st, i));
+        }
+        s.colonne.insert(t, nomi);
+        s.tipi.insert(t, tipi);
+        sqlite3_stmt *fk = nullptr;
+        const QByteArray chiavi = QStringLiteral("PRAGMA foreign_key_list(\"%1\")").arg(t).toUtf8();
+        if (sqlite3_prepare_v2(c.handle(), chiavi.constData(), -1, &fk, nullptr) == SQLITE_OK)
+            while (sqlite3_step(fk) == SQLITE_ROW)
+                s.legami[t] << Fotografia::Legame{senzaVirgolette(quotato(fk, 3)), senzaVirgolette(quotato(fk, 2)),
+                                                  senzaVirgolette(quotato(fk, 4))};
+        sqlite3_finalize(fk);
+    }
+}
+} // namespace
+
 Fotografia fotografa(const QString &db)
 {
     Connection &c = lettura();
@@ -1230,39 +1295,38 @@ Fotografia fotografa(const QString &db)
         chiudiLettura();
         if (!c.open(db, true)) return Fotografia();
     }
+    sqlite3 *h = c.handle();
+    // One state of the file: every table read in one read transaction, taken by the first
+    // read (the schema's version).
+    if (sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return Fotografia();
+    struct Fine {
+        sqlite3 *h;
+        ~Fine() { sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr); }
+    } fine{h};
+    const qint64 schema = intero(h, "PRAGMA schema_version");
     // What another connection commits changes the file's version: read again only then.
-    const qint64 v = c.scalar(QStringLiteral("PRAGMA data_version")).toLong();
-    if (ultima.versione == v && !ultima.colonne.isEmpty()) return ultima;
+    const qint64 v = intero(h, "PRAGMA data_version");
+    if (schema < 0 || v < 0) return Fotografia();
+    if (ultima.versione == v && struttura().schema == schema && !ultima.colonne.isEmpty()) return ultima;
+    if (struttura().schema != schema) leggiStruttura(c, schema);
+    const Struttura &s = struttura();
     Fotografia f;
     f.versione = v;
-    for (const QString &t : c.tableNames()) {
-        sqlite3_stmt *st = nullptr;
-        const QByteArray sql = QStringLiteral("SELECT rowid, * FROM \"%1\"").arg(t).toUtf8();
-        if (sqlite3_prepare_v2(c.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            continue;
-        }
-        QStringList nomi, tipi;
-        for (int i = 1; i < sqlite3_column_count(st); ++i) {
-            nomi << QString::fromUtf8(sqlite3_column_name(st, i));
-            tipi << QString::fromUtf8(sqlite3_column_decltype(st, i));
-        }
-        f.colonne.insert(t, nomi);
-        f.tipi.insert(t, tipi);
-        sqlite3_stmt *fk = nullptr;
-        const QByteArray chiavi = QStringLiteral("PRAGMA foreign_key_list(\"%1\")").arg(t).toUtf8();
-        if (sqlite3_prepare_v2(c.handle(), chiavi.constData(), -1, &fk, nullptr) == SQLITE_OK)
-            while (sqlite3_step(fk) == SQLITE_ROW)
-                f.legami[t] << Fotografia::Legame{senzaVirgolette(quotato(fk, 3)), senzaVirgolette(quotato(fk, 2)),
-                                                  senzaVirgolette(quotato(fk, 4))};
-        sqlite3_finalize(fk);
+    f.colonne = s.colonne;
+    f.tipi = s.tipi;
+    f.legami = s.legami;
+    for (const QString &t : s.tavole) {
+        sqlite3_stmt *st = s.righe.value(t);
+        if (!st) continue;
         QHash<qint64, QStringList> &righe = f.righe[t];
+        const int n = sqlite3_column_count(st);
         while (sqlite3_step(st) == SQLITE_ROW) {
             QStringList valori;
-            for (int i = 1; i < sqlite3_column_count(st); ++i) valori << quotato(st, i);
+            valori.reserve(n - 1);
+            for (int i = 1; i < n; ++i) valori << quotato(st, i);
             righe.insert(sqlite3_column_int64(st, 0), valori);
         }
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
     }
     ultima = f;
     return f;
