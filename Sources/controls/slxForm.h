@@ -226,6 +226,13 @@ public:
     // Closes the window from code ("Chiudi", Esc): reason FromCode. Returns
     // true when the window closed.
     bool closeFromCode();
+    // Closes it with no question about changes: what it shows is not a record to keep (rows
+    // that could not be read, a record just deleted).
+    bool chiudiSenzaDomanda()
+    {
+        setModified(false);
+        return closeFromCode();
+    }
     // Decides a close: asks to save per reason and modified flag. Sets cancel.
     void queryUnload(int reason, bool &cancel);
     // Raised after a close was accepted (the window's Unload work).

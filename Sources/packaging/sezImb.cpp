@@ -93,8 +93,7 @@ sezImb *sezImb::apri()
     scheda::mostra(w, w->dock());
     if (!w->carica()) {
         // A sheet that could not be read is never shown as a new one.
-        w->form_->setModified(false);
-        w->form_->closeFromCode();
+        w->form_->chiudiSenzaDomanda();
         return nullptr;
     }
     w->fuocoAllaGriglia();
@@ -489,8 +488,7 @@ void sezImb::eliminaScheda()
                          [this](DbError *e) { return imb::elimina(db->qubCnn, siID_, e); }))
         return;
     siID_ = 0;
-    form_->setModified(false);
-    form_->closeFromCode();
+    form_->chiudiSenzaDomanda();
 }
 
 bool sezImb::confermaCampo()

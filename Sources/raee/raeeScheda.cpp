@@ -131,8 +131,7 @@ raeeScheda *raeeScheda::apri(int srTipo)
     scheda::mostra(w, w->dock());
     if (!w->caricaCategorie()) {
         // Sheets that could not be read are never shown as new ones.
-        w->form_->setModified(false);
-        w->form_->closeFromCode();
+        w->form_->chiudiSenzaDomanda();
         return nullptr;
     }
     w->fuocoAllaGriglia();

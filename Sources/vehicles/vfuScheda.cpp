@@ -71,8 +71,7 @@ vfuScheda *vfuScheda::apri(int vfuTipo)
     scheda::mostra(w, w->dock());
     if (!w->carica()) {
         // A sheet that could not be read is never shown as a new one.
-        w->form_->setModified(false);
-        w->form_->closeFromCode();
+        w->form_->chiudiSenzaDomanda();
         return nullptr;
     }
     w->fuocoAllaGriglia();
@@ -282,8 +281,7 @@ void vfuScheda::eliminaScheda()
                          [this](DbError *e) { return vfu::elimina(db->qubCnn, schedaID_, e); }))
         return;
     schedaID_ = 0;
-    form_->setModified(false);
-    form_->closeFromCode();
+    form_->chiudiSenzaDomanda();
 }
 
 bool vfuScheda::apriModulo(int b)

@@ -250,8 +250,7 @@ SA_MAT *SA_MAT::apri()
     }
     if (w->carica()) return w;
     // Quantities that could not be read are never shown as none.
-    w->form_->setModified(false);
-    w->form_->closeFromCode();
+    w->form_->chiudiSenzaDomanda();
     return nullptr;
 }
 
@@ -343,8 +342,7 @@ bool SA_MAT::eliminaScheda()
 {
     if (!confermaElimina(QStringLiteral("scheda Materiali Secondari"))) return false;
     if (!scrivi(true)) return false;
-    form_->setModified(false);
-    form_->closeFromCode();
+    form_->chiudiSenzaDomanda();
     return true;
 }
 
