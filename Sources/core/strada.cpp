@@ -15,7 +15,6 @@ void Strada::inizia(Connection *cn)
     const DbError e = ripetiMentreInUso([cn] { return cn->iniziaLettura() ? DbError() : cn->lastError(); });
     if (!e.isError()) {
         cn_ = cn;
-        iniziata_ = true;
         return;
     }
     // "Annulla" at the file in use; another failure is the road's reads' to tell.
@@ -24,5 +23,5 @@ void Strada::inizia(Connection *cn)
 
 Strada::~Strada()
 {
-    if (iniziata_ && cn_) cn_->fineLettura();
+    if (cn_) cn_->fineLettura();
 }

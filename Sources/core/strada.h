@@ -36,7 +36,6 @@ public:
 
 private:
     void inizia(Connection *cn);
-    Connection *cn_ = nullptr;
+    Connection *cn_ = nullptr;   // the connection whose reading the road began
     bool aperta_ = true;
-    bool iniziata_ = false;
 };
