@@ -33,6 +33,7 @@
 #include <sqlite3.h>
 #include "../sonde/occupante.h"
 #include "fineProcesso.h"
+#include "../controls/battitura.h"
 
 namespace {
 const QString terminata = QStringLiteral("Verifica della/e dichiarazioni terminata");
@@ -60,6 +61,36 @@ QString stato(Verifica *f)
         for (int i = 1; i <= 4; ++i) s << f->slt[size_t(i)]->Text();
     if (f->optVer[0]->isChecked() && f->optVer[0]->isEnabled()) s << "tutte";
     return s.join(QLatin1Char('|'));
+}
+
+// A control as its window draws it, with a ring of two pixels around it (where a focus
+// frame may be drawn).
+QImage disegno(QWidget *w)
+{
+    QWidget *top = w->window();
+    const QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
+    return top->grab(r.adjusted(-2, -2, 2, 2)).toImage();
+}
+
+// The pixels that differ to the eye between two drawings of one place.
+int differenza(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size()) return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (qMax(qAbs(qRed(p) - qRed(q)), qMax(qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)))) > 48) ++n;
+        }
+    return n;
+}
+
+// A key pressed and released as the window system hands it over: to the window that has
+// the keyboard, a second after the key before.
+void tasto(int chiave, Qt::KeyboardModifiers m, const QString &testo)
+{
+    battitura::orologio() += 1000;
+    battitura::consegna({chiave, m}, testo, battitura::orologio());
 }
 
 QStringList contatori(Verifica *f)
@@ -135,6 +166,62 @@ private slots:
         QCOMPARE(id, 101);
         QCOMPARE(caption, QStringLiteral("Verifica delle dichiarazioni inserite"));
         QCOMPARE(formCorrente, 100);
+        QCOMPARE(msgs.boxes().size(), 0);
+    }
+
+    // Opened from its menu the window has the focus on "Verifica", and shows it (drawn
+    // otherwise than without it); Enter there (Return, or the keypad's) verifies the scope
+    // shown, every declaration. After the run one Esc closes the window.
+    void invioAllApertura_data()
+    {
+        QTest::addColumn<int>("chiave");
+        QTest::addColumn<int>("modificatori");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void invioAllApertura()
+    {
+        QFETCH(int, chiave);
+        QFETCH(int, modificatori);
+        ScriptedMessages msgs;
+        {
+            vt::Db db(path);
+            db.dichiarazione("BIANCHI SRL", "01234567890", {{"attIstat", "XXXXXX"}});
+        }
+        avvia(0);
+        QString fuoco, caption;
+        int pixel = 0;
+        QStringList visti;
+        bool chiusa = false;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            f->show();
+            f->activateWindow();
+            if (!QTest::qWaitFor([f] { return QApplication::activeWindow() == f; })) return 0;
+            QWidget *w = QApplication::focusWidget();
+            if (!w) return 0;
+            fuoco = w->objectName();
+            const QImage con = disegno(w);
+            f->slb[1]->setFocus();
+            const QImage senza = disegno(w);
+            w->setFocus();
+            pixel = differenza(con, senza);
+            tasto(chiave, Qt::KeyboardModifiers(modificatori), QStringLiteral("\r"));
+            if (!QTest::qWaitFor([f] { return !f->inCorso() && f->sll[0]->Caption() != QLatin1String("Verifica delle dichiarazioni inserite"); }))
+                return 0;
+            caption = f->sll[0]->Caption();
+            visti = contatori(f);
+            tasto(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+            chiusa = QTest::qWaitFor([f] { return !f->isVisible(); });
+            return 0;
+        });
+        menu();
+        QCOMPARE(fuoco, QStringLiteral("slb0"));
+        QVERIFY2(pixel >= 8, qPrintable(QString::number(pixel)));
+        QCOMPARE(caption, terminata);
+        QCOMPARE(visti, (QStringList{"1", "0", "0", "1"}));
+        QVERIFY(chiusa);
         QCOMPARE(msgs.boxes().size(), 0);
     }
 
