@@ -34,6 +34,7 @@
 #include "../sonde/occupante.h"
 #include "fineProcesso.h"
 #include "../controls/battitura.h"
+#include "../controls/fuocoVisto.h"
 
 namespace {
 const QString terminata = QStringLiteral("Verifica della/e dichiarazioni terminata");
@@ -61,28 +62,6 @@ QString stato(Verifica *f)
         for (int i = 1; i <= 4; ++i) s << f->slt[size_t(i)]->Text();
     if (f->optVer[0]->isChecked() && f->optVer[0]->isEnabled()) s << "tutte";
     return s.join(QLatin1Char('|'));
-}
-
-// A control as its window draws it, with a ring of two pixels around it (where a focus
-// frame may be drawn).
-QImage disegno(QWidget *w)
-{
-    QWidget *top = w->window();
-    const QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
-    return top->grab(r.adjusted(-2, -2, 2, 2)).toImage();
-}
-
-// The pixels that differ to the eye between two drawings of one place.
-int differenza(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size()) return a.width() * a.height();
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (qMax(qAbs(qRed(p) - qRed(q)), qMax(qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)))) > 48) ++n;
-        }
-    return n;
 }
 
 // A key pressed and released as the window system hands it over: to the window that has
@@ -202,11 +181,7 @@ private slots:
             QWidget *w = QApplication::focusWidget();
             if (!w) return 0;
             fuoco = w->objectName();
-            const QImage con = disegno(w);
-            f->slb[1]->setFocus();
-            const QImage senza = disegno(w);
-            w->setFocus();
-            pixel = differenza(con, senza);
+            pixel = fuocoVisto::pixel(w, f->slb[1]);
             tasto(chiave, Qt::KeyboardModifiers(modificatori), QStringLiteral("\r"));
             if (!QTest::qWaitFor([f] { return !f->inCorso() && f->sll[0]->Caption() != QLatin1String("Verifica delle dichiarazioni inserite"); }))
                 return 0;
@@ -218,7 +193,7 @@ private slots:
         });
         menu();
         QCOMPARE(fuoco, QStringLiteral("slb0"));
-        QVERIFY2(pixel >= 8, qPrintable(QString::number(pixel)));
+        QVERIFY2(pixel >= fuocoVisto::pixelDelFuoco, qPrintable(QString::number(pixel)));
         QCOMPARE(caption, terminata);
         QCOMPARE(visti, (QStringList{"1", "0", "0", "1"}));
         QVERIFY(chiusa);
