@@ -24,16 +24,6 @@
 #include "../controls/battitura.h"
 #include "../controls/fuocoVisto.h"
 
-namespace {
-// A key pressed and released as the window system hands it over: to the window that has
-// the keyboard, a second after the key before.
-void tasto(int chiave, Qt::KeyboardModifiers m, const QString &testo)
-{
-    battitura::orologio() += 1000;
-    battitura::consegna({chiave, m}, testo, battitura::orologio());
-}
-} // namespace
-
 class TestFinestre : public QObject {
     Q_OBJECT
     // Without a settings object the wizard offers the current folder's "Esportazioni":
@@ -275,14 +265,14 @@ private slots:
         QVERIFY(QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.optExp[0]));
         QVERIFY(fuocoVisto::pixel(f.optExp[0], f.slb[1]) >= fuocoVisto::pixelDelFuoco);
-        tasto(chiave, invio, QStringLiteral("\r"));
+        battitura::tasto({chiave, invio}, QStringLiteral("\r"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.slb[2]));
         QVERIFY(f.optExp[0]->isChecked());
         QVERIFY(fuocoVisto::pixel(f.slb[2], f.slb[1]) >= fuocoVisto::pixelDelFuoco);
         QCOMPARE(liste, 0);
-        tasto(chiave, invio, QStringLiteral("\r"));
+        battitura::tasto({chiave, invio}, QStringLiteral("\r"));
         QCOMPARE(liste, 1);
-        tasto(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+        battitura::tasto({Qt::Key_Escape, {}}, QStringLiteral("\x1b"));
         QTRY_VERIFY(!f.isVisible());
         QVERIFY(msgs.boxes().isEmpty());
     }

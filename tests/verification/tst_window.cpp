@@ -64,14 +64,6 @@ QString stato(Verifica *f)
     return s.join(QLatin1Char('|'));
 }
 
-// A key pressed and released as the window system hands it over: to the window that has
-// the keyboard, a second after the key before.
-void tasto(int chiave, Qt::KeyboardModifiers m, const QString &testo)
-{
-    battitura::orologio() += 1000;
-    battitura::consegna({chiave, m}, testo, battitura::orologio());
-}
-
 QStringList contatori(Verifica *f)
 {
     QStringList l;
@@ -182,12 +174,12 @@ private slots:
             if (!w) return 0;
             fuoco = w->objectName();
             pixel = fuocoVisto::pixel(w, f->slb[1]);
-            tasto(chiave, Qt::KeyboardModifiers(modificatori), QStringLiteral("\r"));
+            battitura::tasto({chiave, Qt::KeyboardModifiers(modificatori)}, QStringLiteral("\r"));
             if (!QTest::qWaitFor([f] { return !f->inCorso() && f->sll[0]->Caption() != QLatin1String("Verifica delle dichiarazioni inserite"); }))
                 return 0;
             caption = f->sll[0]->Caption();
             visti = contatori(f);
-            tasto(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+            battitura::tasto({Qt::Key_Escape, {}}, QStringLiteral("\x1b"));
             chiusa = QTest::qWaitFor([f] { return !f->isVisible(); });
             return 0;
         });
