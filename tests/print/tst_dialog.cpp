@@ -66,14 +66,6 @@ void rispondiLista(int chiave)
     });
 }
 
-// The dialog shown and given the keyboard, as the menu opens it.
-bool mostra(QDialog &d)
-{
-    d.show();
-    d.activateWindow();
-    return QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; });
-}
-
 // Keys, as a keyboard sends them to the window that has it.
 void digita(const QString &testo) { battitura::digita(testo, battitura::ConCiclo); }
 void invio() { battitura::tasto({Qt::Key_Return, {}}, QStringLiteral("\r")); }
@@ -365,23 +357,15 @@ private slots:
                 s.aperti << p;
                 return false;
             });
-        std::unique_ptr<QDialog> d;
-        QWidget *stampa = nullptr;
-        if (elenco) {
-            auto *l = new prnList;
-            d.reset(l);
-            stampa = l->slb[0];
-        } else {
-            auto *p = new prnDich;
-            d.reset(p);
-            stampa = p->slb[1];
-        }
-        QVERIFY(mostra(*d));
+        DialogoStampa dialogo = dialogoStampa(elenco);
+        QVERIFY(dialogo.attiva);
+        QDialog *d = dialogo.finestra.get();
+        QWidget *stampa = dialogo.stampa;
         ScriptedMessages msgs;
         for (int i = 0; i < domande.size(); ++i) msgs.answer(domande[i].startsWith(QLatin1String("Attenzione")) ? vbYes : vbOK);
         if (elenco) {
             // From the province, typed or left empty, on to "Stampa".
-            QCOMPARE(QApplication::focusWidget(), static_cast<prnList *>(d.get())->slc->comboBox());
+            QCOMPARE(QApplication::focusWidget(), static_cast<prnList *>(d)->slc->comboBox());
             digita(provincia + QLatin1Char('\t'));
         }
         QCOMPARE(QApplication::focusWidget(), stampa);
@@ -392,7 +376,7 @@ private slots:
         for (int i = 0; i < domande.size(); ++i)
             QVERIFY2(msgs.boxes()[i].text.startsWith(domande[i]), qPrintable(msgs.boxes()[i].text));
         QVERIFY(!QGuiApplication::overrideCursor());
-        QTRY_COMPARE(QApplication::activeWindow(), d.get());
+        QTRY_COMPARE(QApplication::activeWindow(), d);
         esc();
         QTRY_VERIFY(!d->isVisible());
         QCOMPARE(msgs.boxes().size(), domande.size());
@@ -408,24 +392,26 @@ private slots:
         const int id = dichiarazione(QStringLiteral("UNO"));
         qub->Sa1ID = 0;
         {
-            prnDich d;
-            QVERIFY(mostra(d));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d.slb[0]));
-            QVERIFY(fuocoVisto::pixel(d.slb[0], d.slb[2]) >= fuocoVisto::pixelDelFuoco);
+            DialogoStampa dialogo = dialogoStampa(false);
+            QVERIFY(dialogo.attiva);
+            auto *d = static_cast<prnDich *>(dialogo.finestra.get());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d->slb[0]));
+            QVERIFY(fuocoVisto::pixel(d->slb[0], d->slb[2]) >= fuocoVisto::pixelDelFuoco);
             rispondiLista(id);
             invio();
-            QCOMPARE(d.saID(), id);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d.slb[1]));
+            QCOMPARE(d->saID(), id);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d->slb[1]));
             ScriptedMessages msgs;
             invio();
             QCOMPARE(s.aperti.size(), 1);
             QVERIFY(msgs.boxes().isEmpty());
         }
         qub->Sa1ID = id;
-        prnDich d;
-        QVERIFY(mostra(d));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d.slb[1]));
-        QVERIFY(fuocoVisto::pixel(d.slb[1], d.slb[2]) >= fuocoVisto::pixelDelFuoco);
+        DialogoStampa dialogo = dialogoStampa(false);
+        QVERIFY(dialogo.attiva);
+        auto *d = static_cast<prnDich *>(dialogo.finestra.get());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d->slb[1]));
+        QVERIFY(fuocoVisto::pixel(d->slb[1], d->slb[2]) >= fuocoVisto::pixelDelFuoco);
         ScriptedMessages msgs;
         invio();
         QCOMPARE(s.aperti.size(), 2);
