@@ -8,6 +8,7 @@
 #include "msgservice.h"
 #include "qubClass.h"
 #include "fileSicuri.h"
+#include "slxForm.h"
 #include "slxText.h"
 #include "ordineTab.h"
 #include <QApplication>
@@ -129,6 +130,10 @@ expForm::expForm(modalClass &mc, QWidget *parent) : QDialog(parent), mc_(mc)
     root->setCurrentWidget(passo[0]);
     for (auto *b : slb) b->setAutoDefault(false);
 
+    // Enter on an option moves on, as it does in the verification window: from "Singola" to
+    // "Lista".
+    for (QRadioButton *o : {optExp[0], optExp[1], optInc[0], optInc[1]}) o->installEventFilter(this);
+
     connect(optExp[0], &QRadioButton::toggled, this, [this] { sceltaAmbito(); });
     // The abbreviation is checked when the focus leaves it (Enter moves on, so it checks
     // too); "Chiudi" and the option of one declaration do not check it.
@@ -201,6 +206,13 @@ void expForm::sceltaAmbito()
 
 bool expForm::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::KeyPress && qobject_cast<QRadioButton *>(o)) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            slxForm::sendTab(true);
+            return true;
+        }
+    }
     if (o == slt[1]->Testo() && e->type() == QEvent::FocusOut) {
         const auto motivo = static_cast<QFocusEvent *>(e)->reason();
         QWidget *nuovo = QApplication::focusWidget();
@@ -394,6 +406,15 @@ void expForm::chiudiOAnnulla()
 {
     if (esportazioneInCorso) annullaEsportazione = true;
     else QDialog::reject();
+}
+
+void expForm::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // The window opens with the focus on its first option, shown from the start as after a
+    // Tab: the style marks the focus of an option or a button only once a key has moved it,
+    // and showing a window forgets that one did.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void expForm::keyPressEvent(QKeyEvent *e)

@@ -54,6 +54,7 @@ public:
     void eseguiEsportazione();
 
 protected:
+    void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void reject() override;
     bool eventFilter(QObject *o, QEvent *e) override;

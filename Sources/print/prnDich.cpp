@@ -153,6 +153,9 @@ prnDich::prnDich(QWidget *parent)
     Check1->setVisible(sviluppo);
     txtCER->setVisible(sviluppo);
     Label2->setVisible(sviluppo);
+    // The window opens on what is to be done next: "Stampa" when a declaration is shown
+    // (Enter prints it), "Seleziona dichiarazione" otherwise (Enter opens the list).
+    (slb[1]->isEnabled() ? slb[1] : slb[0])->setFocus();
 }
 
 prnDich::~prnDich() { formCorrente = 100; }
@@ -206,7 +209,9 @@ void prnDich::slbClick(int index)
     case 0: {
         // The list and the declaration chosen there, one road.
         const Strada strada;
-        if (strada && modal && modal->showDichiarazioni(saID_, QString())) caricaDichiarazione(int(modal->Key.toLong()));
+        if (strada && modal && modal->showDichiarazioni(saID_, QString()) && caricaDichiarazione(int(modal->Key.toLong())) &&
+            slb[1]->isEnabled())
+            slb[1]->setFocus();   // the declaration chosen: Enter prints it
         break;
     }
     case 1: {

@@ -7,7 +7,9 @@
 // holds data ("Sezione anagrafica" always). The ticked sections are remembered for the
 // rest of the run (also after Esc); the first opening ticks them all. "Stampa"
 // (disabled while no declaration is shown) prints with the hourglass pointer; the
-// dialog stays open. In development mode "no mod" and "CER:" filter the printout.
+// dialog stays open. It has the focus as the dialog opens on a declaration and once one
+// is chosen from the list ("Seleziona dichiarazione" has it while none is shown), so that
+// Enter prints. In development mode "no mod" and "CER:" filter the printout.
 #include <QDialog>
 #include <QString>
 #include <vector>

@@ -171,7 +171,10 @@ Verifica::Verifica(modalClass &mc, QWidget *parent)
         formCorrente = 101;
         formImpostato_ = true;
         if (!corrente) optVer[1]->setEnabled(false);
-        (optVer[1]->isChecked() ? optVer[1] : optVer[0])->setFocus();
+        // The scope chosen as the window opens is ready to run: the focus is on "Verifica",
+        // which shows it, and Enter there verifies. The options are a Shift+Tab away (their
+        // own Enter moves on, down to "Verifica" again).
+        slb[0]->setFocus();
     } else if (apriFileErrori()) {
         Timer1->start();
     }

@@ -2,7 +2,8 @@
 // "Verifica": the window of the verification run. Opened from "&Utilità" →
 // "&Verifica dati inseriti" the user chooses the scope (every declaration, the current
 // one, those of the chamber of commerce competent for a province) and presses
-// "Verifica"; opened by the export wizard (mode 1 or 2) the automatic run starts by
+// "Verifica", which has the focus as the window opens (Enter verifies the scope shown);
+// opened by the export wizard (mode 1 or 2) the automatic run starts by
 // itself after a short delay and marks the declarations without errors exportable.
 // While the run lasts the counters and the bar move; "Annulla" and Esc stop it after
 // the declaration in hand. After a run with findings "Visualizza errori" opens the

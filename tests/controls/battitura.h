@@ -199,6 +199,14 @@ inline void consegna(const tastiera::Stroke &k, const QString &testo, quint32 te
     if (k.mods & Qt::ShiftModifier) manda(QEvent::KeyRelease, Qt::Key_Shift, {}, {}, tempo + 12);
 }
 
+// One key pressed and released now, a second after the key before, handed as consegna does
+// (the user who answers what he sees: a key typed ahead goes with accoda).
+inline void tasto(const tastiera::Stroke &k, const QString &testo)
+{
+    orologio() += 1000;
+    consegna(k, testo, orologio());
+}
+
 // ---- A key held down, as an X server repeats it: from 0.66 s after its press, every 40 ms,
 // a release and a press at one same time, which Qt seldom marks as a repeat (only when it
 // has read both at once); then its own release.

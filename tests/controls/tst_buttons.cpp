@@ -1,5 +1,10 @@
 // Command button, toolbar button and label: clicks, looks, access keys.
 #include <QtTest>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include "fndBar.h"
+#include "hNav.h"
+#include "iconeStile.h"
 #include "slxForm.h"
 #include "slxButton.h"
 #include "slxLabel.h"
@@ -8,6 +13,24 @@
 
 namespace {
 void settle() { for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(); }
+
+// A style whose standard icons are a square of one colour, each of its own.
+class StileTinta : public QProxyStyle {
+public:
+    explicit StileTinta(const QColor &tinta) : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), tinta_(tinta) {}
+    QIcon standardIcon(StandardPixmap, const QStyleOption * = nullptr, const QWidget * = nullptr) const override
+    {
+        QPixmap p(16, 16);
+        p.fill(tinta_);
+        return QIcon(p);
+    }
+
+private:
+    QColor tinta_;
+};
+
+// The colour at the middle of a picture.
+QColor centro(const QPixmap &p) { return p.toImage().pixelColor(p.width() / 2, p.height() / 2); }
 }
 
 class TstButtons : public QObject {
@@ -186,6 +209,30 @@ private slots:
         QVERIFY(!slxForm::causesValidation(&a));
         b.setCausesValidation(false);
         QVERIFY(!b.CausesValidation());
+    }
+
+    // The arrows of a navigator and of a find bar made after a change of the program's
+    // style are the new style's, also for an icon read before under the style replaced,
+    // whether the style replaced is gone or still there (kept by its owner) and put back.
+    void iconeDelloStileInUso()
+    {
+        QObject tenuti;   // the tinted styles outlive the change: owned here, not by the program
+        const QString primo = QApplication::style()->name();
+        const auto ripristina = qScopeGuard([primo] { QApplication::setStyle(QStyleFactory::create(primo)); });
+        hNav prima;   // the arrows read under the style in use
+        QVERIFY(!prima.tbn[0]->Picture().isNull());
+        auto *rosso = new StileTinta(Qt::red);
+        auto *verde = new StileTinta(Qt::green);
+        for (StileTinta *stile : {rosso, verde, rosso}) {
+            QApplication::setStyle(stile);
+            stile->setParent(&tenuti);
+            const QColor tinta = stile == rosso ? QColor(Qt::red) : QColor(Qt::green);
+            hNav nav;
+            fndBar barra;
+            for (tbButton *b : nav.tbn) QCOMPARE(centro(b->Picture()), tinta);
+            for (tbButton *b : barra.tbn) QCOMPARE(centro(b->Picture()), tinta);
+            QCOMPARE(centro(iconaStile(QStyle::SP_DialogOkButton).pixmap(16, 16)), tinta);
+        }
     }
 
     void toolbarButton()

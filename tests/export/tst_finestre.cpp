@@ -21,6 +21,8 @@
 #include "qubClass.h"
 #include "slxButton.h"
 #include "verificationInit.h"
+#include "../controls/battitura.h"
+#include "../controls/fuocoVisto.h"
 
 class TestFinestre : public QObject {
     Q_OBJECT
@@ -235,6 +237,44 @@ private slots:
         QVERIFY(!fermate.contains(f.slt[2]->Testo()));
         for (QWidget *c : std::initializer_list<QWidget *>{f.slb[2], f.optInc[0], f.slb[0], f.slb[1]})
             QVERIFY2(fermate.contains(c), qPrintable(c->objectName() + static_cast<QAbstractButton *>(c)->text()));
+    }
+
+    // The wizard opens with the focus on its first option, "Singola", and shows it as after
+    // a Tab; Enter there (Return, or the keypad's) moves on to "Lista", which shows it too,
+    // and Enter on "Lista" opens the list of declarations. One Esc then closes the wizard.
+    void fuocoAllApertura_data()
+    {
+        QTest::addColumn<int>("chiave");
+        QTest::addColumn<int>("modificatori");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void fuocoAllApertura()
+    {
+        QFETCH(int, chiave);
+        QFETCH(int, modificatori);
+        const auto invio = Qt::KeyboardModifiers(modificatori);
+        int liste = 0;
+        modalClass::setOpener(modalClass::Dialog::Dichiarazioni, [&liste](modalClass &) { ++liste; });
+        const auto via = qScopeGuard([] { modalClass::setOpener(modalClass::Dialog::Dichiarazioni, {}); });
+        modalClass mc;
+        expForm f(mc);
+        ScriptedMessages msgs;
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.optExp[0]));
+        QVERIFY(fuocoVisto::pixel(f.optExp[0], f.slb[1]) >= fuocoVisto::pixelDelFuoco);
+        battitura::tasto({chiave, invio}, QStringLiteral("\r"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.slb[2]));
+        QVERIFY(f.optExp[0]->isChecked());
+        QVERIFY(fuocoVisto::pixel(f.slb[2], f.slb[1]) >= fuocoVisto::pixelDelFuoco);
+        QCOMPARE(liste, 0);
+        battitura::tasto({chiave, invio}, QStringLiteral("\r"));
+        QCOMPARE(liste, 1);
+        battitura::tasto({Qt::Key_Escape, {}}, QStringLiteral("\x1b"));
+        QTRY_VERIFY(!f.isVisible());
+        QVERIFY(msgs.boxes().isEmpty());
     }
 
     void dialogoSalva()

@@ -7,6 +7,9 @@
 #include "modMain.h"
 #include "modalClass.h"
 #include "qubClass.h"
+#include "prnDich.h"
+#include "prnList.h"
+#include "slxButton.h"
 #include "shellOpen.h"
 
 #include <QDir>
@@ -306,6 +309,25 @@ bool inchiostro(const QImage &img, double x, double y, double lato, int dpi)
             if (qGray(img.pixel(xx, yy)) < 128) return true;
         }
     return false;
+}
+
+DialogoStampa dialogoStampa(bool elenco)
+{
+    DialogoStampa d;
+    if (elenco) {
+        auto *l = new prnList;
+        d.finestra.reset(l);
+        d.stampa = l->slb[0];
+    } else {
+        auto *p = new prnDich;
+        d.finestra.reset(p);
+        d.stampa = p->slb[1];
+    }
+    QDialog *f = d.finestra.get();
+    f->show();
+    f->activateWindow();
+    d.attiva = QTest::qWaitFor([f] { return QApplication::activeWindow() == f; });
+    return d;
 }
 
 } // namespace printtest

@@ -22,9 +22,11 @@
 #include <memory>
 #include "value.h"
 
+class QDialog;
 class qubClass;
 class dbClass;
 class modalClass;
+class slxButton;
 
 namespace printtest {
 
@@ -76,6 +78,16 @@ int schedaInt(int saID, const QString &rifCod, const Colonne &altre = {});
 int moduloInt(int intID, int tipoMod, const Colonne &altre = {});
 // Replaces lists 1 and 2 of Codici with the shipped ones (R1-R13, D1-D15).
 void listeOperazioniSpedite();
+
+// ---- the print dialogs ------------------------------------------------------------------
+// One of the two dialogs of the menu "Stampe" (`elenco`: the list's, else the declaration's),
+// shown and given the keyboard (`attiva` false when it never got it), with its "Stampa".
+struct DialogoStampa {
+    std::unique_ptr<QDialog> finestra;
+    slxButton *stampa = nullptr;
+    bool attiva = false;
+};
+DialogoStampa dialogoStampa(bool elenco);
 
 // ---- PDF checks ----------------------------------------------------------------------
 struct Uscita {

@@ -32,6 +32,8 @@
 #include "slxCombo.h"
 #include "slxText.h"
 #include "tbButton.h"
+#include "../controls/battitura.h"
+#include "../controls/fuocoVisto.h"
 
 using namespace printtest;
 
@@ -63,6 +65,11 @@ void rispondiLista(int chiave)
         mc.Key = Value(QString::number(chiave));
     });
 }
+
+// Keys, as a keyboard sends them to the window that has it.
+void digita(const QString &testo) { battitura::digita(testo, battitura::ConCiclo); }
+void invio() { battitura::tasto({Qt::Key_Return, {}}, QStringLiteral("\r")); }
+void esc() { battitura::tasto({Qt::Key_Escape, {}}, QStringLiteral("\x1b")); }
 
 } // namespace
 
@@ -311,6 +318,104 @@ private slots:
             QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
             QVERIFY(!l.isVisible());
         }
+    }
+
+    // After "Stampa", however pressed and whatever it asked on the way, the dialog keeps the
+    // keyboard and one Esc closes it: the list's dialog, by Enter (Tab from the province to
+    // "Stampa") or by a click, for every declaration or for a province whose chamber sits
+    // elsewhere (the question answered Sì), with the viewer or without one (the box saying
+    // where the file is, answered OK); the declaration's dialog, which opens on "Stampa",
+    // by Enter.
+    void unEscDopoStampa_data()
+    {
+        QTest::addColumn<bool>("elenco");
+        QTest::addColumn<QString>("provincia");   // typed in the list's province
+        QTest::addColumn<bool>("clic");
+        QTest::addColumn<bool>("visualizzatore");
+        QTest::addColumn<QStringList>("domande");  // the boxes expected, in order
+        const QString nonAperto = QStringLiteral("Il file PDF è stato creato ma non è stato possibile aprirlo:");
+        QTest::newRow("list, Enter") << true << QString() << false << true << QStringList();
+        QTest::newRow("list, click") << true << QString() << true << true << QStringList();
+        QTest::newRow("list, another chamber, Enter") << true << QStringLiteral("OLBIA-TEMPIO") << false << true
+                                                      << QStringList{QStringLiteral("Attenzione, la CCIAA di competenza per OLBIA-TEMPIO")};
+        QTest::newRow("list, no viewer") << true << QString() << false << false << QStringList{nonAperto};
+        QTest::newRow("declaration, Enter") << false << QString() << false << true << QStringList();
+        QTest::newRow("declaration, no viewer") << false << QString() << false << false << QStringList{nonAperto};
+    }
+    void unEscDopoStampa()
+    {
+        QFETCH(bool, elenco);
+        QFETCH(QString, provincia);
+        QFETCH(bool, clic);
+        QFETCH(bool, visualizzatore);
+        QFETCH(QStringList, domande);
+        Sessione s;
+        s.exec(QStringLiteral("INSERT INTO Province (prvIstat, prvDesc, prvSigla, prvCCIAA) VALUES (104, 'OLBIA-TEMPIO', 'OB', 90)"));
+        qub->Sa1ID = dichiarazione(QStringLiteral("UNO"), {{QStringLiteral("prvIstat"), 90}, {QStringLiteral("comIstat"), 64}});
+        if (!visualizzatore)
+            setApriFileHook([&s](const QString &p) {
+                s.aperti << p;
+                return false;
+            });
+        DialogoStampa dialogo = dialogoStampa(elenco);
+        QVERIFY(dialogo.attiva);
+        QDialog *d = dialogo.finestra.get();
+        QWidget *stampa = dialogo.stampa;
+        ScriptedMessages msgs;
+        for (int i = 0; i < domande.size(); ++i) msgs.answer(domande[i].startsWith(QLatin1String("Attenzione")) ? vbYes : vbOK);
+        if (elenco) {
+            // From the province, typed or left empty, on to "Stampa".
+            QCOMPARE(QApplication::focusWidget(), static_cast<prnList *>(d)->slc->comboBox());
+            digita(provincia + QLatin1Char('\t'));
+        }
+        QCOMPARE(QApplication::focusWidget(), stampa);
+        if (clic) QTest::mouseClick(stampa, Qt::LeftButton);
+        else invio();
+        QCOMPARE(s.aperti.size(), 1);
+        QCOMPARE(msgs.boxes().size(), domande.size());
+        for (int i = 0; i < domande.size(); ++i)
+            QVERIFY2(msgs.boxes()[i].text.startsWith(domande[i]), qPrintable(msgs.boxes()[i].text));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QTRY_COMPARE(QApplication::activeWindow(), d);
+        esc();
+        QTRY_VERIFY(!d->isVisible());
+        QCOMPARE(msgs.boxes().size(), domande.size());
+        QCOMPARE(s.aperti.size(), 1);
+    }
+
+    // The declaration's dialog opens on "Stampa" when it shows a declaration, and shows the
+    // focus there: Enter prints. Without one it opens on "Seleziona dichiarazione": Enter
+    // opens the list, and the declaration chosen there puts the focus on "Stampa".
+    void fuocoAllApertura()
+    {
+        Sessione s;
+        const int id = dichiarazione(QStringLiteral("UNO"));
+        qub->Sa1ID = 0;
+        {
+            DialogoStampa dialogo = dialogoStampa(false);
+            QVERIFY(dialogo.attiva);
+            auto *d = static_cast<prnDich *>(dialogo.finestra.get());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d->slb[0]));
+            QVERIFY(fuocoVisto::pixel(d->slb[0], d->slb[2]) >= fuocoVisto::pixelDelFuoco);
+            rispondiLista(id);
+            invio();
+            QCOMPARE(d->saID(), id);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d->slb[1]));
+            ScriptedMessages msgs;
+            invio();
+            QCOMPARE(s.aperti.size(), 1);
+            QVERIFY(msgs.boxes().isEmpty());
+        }
+        qub->Sa1ID = id;
+        DialogoStampa dialogo = dialogoStampa(false);
+        QVERIFY(dialogo.attiva);
+        auto *d = static_cast<prnDich *>(dialogo.finestra.get());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d->slb[1]));
+        QVERIFY(fuocoVisto::pixel(d->slb[1], d->slb[2]) >= fuocoVisto::pixelDelFuoco);
+        ScriptedMessages msgs;
+        invio();
+        QCOMPARE(s.aperti.size(), 2);
+        QVERIFY(msgs.boxes().isEmpty());
     }
 
     // The program: menu "Stampe", "Dichiarazione" opens the dialog over the home page;

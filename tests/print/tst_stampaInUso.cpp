@@ -62,21 +62,11 @@ private slots:
         qub->Sa1ID = id;
         // The lock of the other program met at once, not after the program's wait.
         sqlite3_busy_timeout(db->qubCnn.handle(), 0);
-        std::unique_ptr<QDialog> d;
-        slxButton *stampa = nullptr;
-        QString scelta;
-        if (elenco) {
-            auto *l = new prnList;
-            d.reset(l);
-            stampa = l->slb[0];
-        } else {
-            auto *p = new prnDich;
-            d.reset(p);
-            stampa = p->slb[1];
-            scelta = p->selezioneCorrente();
-        }
-        d->show();
-        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == d.get(); }));
+        DialogoStampa dialogo = dialogoStampa(elenco);
+        QVERIFY(dialogo.attiva);
+        QDialog *d = dialogo.finestra.get();
+        slxButton *stampa = dialogo.stampa;
+        const QString scelta = elenco ? QString() : static_cast<prnDich *>(d)->selezioneCorrente();
         ScriptedMessages msgs;
         auto altro = std::make_unique<Occupante>(s.dbPath);
         QVERIFY(altro->preso());
@@ -92,7 +82,7 @@ private slots:
             QCOMPARE(fileDi(s.cartella), QStringList());
             QVERIFY(d->isVisible());
             QVERIFY(stampa->isEnabled());
-            if (!elenco) QCOMPARE(static_cast<prnDich *>(d.get())->selezioneCorrente(), scelta);
+            if (!elenco) QCOMPARE(static_cast<prnDich *>(d)->selezioneCorrente(), scelta);
             QVERIFY(!QGuiApplication::overrideCursor());
             altro.reset();   // the other program closed later
             clic(stampa);

@@ -33,6 +33,8 @@
 #include <sqlite3.h>
 #include "../sonde/occupante.h"
 #include "fineProcesso.h"
+#include "../controls/battitura.h"
+#include "../controls/fuocoVisto.h"
 
 namespace {
 const QString terminata = QStringLiteral("Verifica della/e dichiarazioni terminata");
@@ -135,6 +137,58 @@ private slots:
         QCOMPARE(id, 101);
         QCOMPARE(caption, QStringLiteral("Verifica delle dichiarazioni inserite"));
         QCOMPARE(formCorrente, 100);
+        QCOMPARE(msgs.boxes().size(), 0);
+    }
+
+    // Opened from its menu the window has the focus on "Verifica", and shows it (drawn
+    // otherwise than without it); Enter there (Return, or the keypad's) verifies the scope
+    // shown, every declaration. After the run one Esc closes the window.
+    void invioAllApertura_data()
+    {
+        QTest::addColumn<int>("chiave");
+        QTest::addColumn<int>("modificatori");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void invioAllApertura()
+    {
+        QFETCH(int, chiave);
+        QFETCH(int, modificatori);
+        ScriptedMessages msgs;
+        {
+            vt::Db db(path);
+            db.dichiarazione("BIANCHI SRL", "01234567890", {{"attIstat", "XXXXXX"}});
+        }
+        avvia(0);
+        QString fuoco, caption;
+        int pixel = 0;
+        QStringList visti;
+        bool chiusa = false;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f) return 0;
+            f->show();
+            f->activateWindow();
+            if (!QTest::qWaitFor([f] { return QApplication::activeWindow() == f; })) return 0;
+            QWidget *w = QApplication::focusWidget();
+            if (!w) return 0;
+            fuoco = w->objectName();
+            pixel = fuocoVisto::pixel(w, f->slb[1]);
+            battitura::tasto({chiave, Qt::KeyboardModifiers(modificatori)}, QStringLiteral("\r"));
+            if (!QTest::qWaitFor([f] { return !f->inCorso() && f->sll[0]->Caption() != QLatin1String("Verifica delle dichiarazioni inserite"); }))
+                return 0;
+            caption = f->sll[0]->Caption();
+            visti = contatori(f);
+            battitura::tasto({Qt::Key_Escape, {}}, QStringLiteral("\x1b"));
+            chiusa = QTest::qWaitFor([f] { return !f->isVisible(); });
+            return 0;
+        });
+        menu();
+        QCOMPARE(fuoco, QStringLiteral("slb0"));
+        QVERIFY2(pixel >= fuocoVisto::pixelDelFuoco, qPrintable(QString::number(pixel)));
+        QCOMPARE(caption, terminata);
+        QCOMPARE(visti, (QStringList{"1", "0", "0", "1"}));
+        QVERIFY(chiusa);
         QCOMPARE(msgs.boxes().size(), 0);
     }
 
