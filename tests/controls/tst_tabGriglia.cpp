@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
+#include <QToolTip>
 #include "slxGrid.h"
 #include "slxText.h"
 #include "comboKgt.h"
@@ -344,6 +345,21 @@ private slots:
         }
         // The work area's own window stays the one shown.
         if (inArea) QCOMPARE(area->area->activeSubWindow(), attiva);
+    }
+
+    // The keys that go through the cells and out of the grid, named where a pointer resting
+    // on the cells shows them.
+    void tastiNominati()
+    {
+        Finestra f;
+        QTableView *v = f.g->cellArea();
+        const QPoint p = v->visualRect(v->model()->index(1, 1)).center();
+        QHelpEvent e(QEvent::ToolTip, p, v->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(v->viewport(), &e);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Tab e Maiusc+Tab: cella successiva e precedente\n"
+                                                  "Ctrl+Tab e Ctrl+Maiusc+Tab: esce dalla griglia verso il campo successivo e precedente"));
+        QToolTip::hideText();
     }
 
     // A value the window refuses keeps the cell being typed on Tab: nothing moves.
