@@ -46,8 +46,8 @@ public:
     int sceltaDa(int keyAscii) const;
     // A character refused by a unit box, or by a grid's unit cell (`zona` of `dove`, the
     // whole of it when empty): heard, with the beep of every refused key, and seen, the
-    // units it takes and their keys shown at once beside it (suggerimentoUnita), as a tool
-    // tip, until the next key or a few seconds.
+    // units it takes and their keys shown at once below it (suggerimentoUnita), as a tool
+    // tip, until the focus moves, a click or a few seconds.
     static void rifiutaCarattere(QWidget *dove, const QRect &zona = QRect());
     static const QString suggerimentoUnita;
 

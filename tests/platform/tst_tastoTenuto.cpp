@@ -82,7 +82,8 @@ struct Finestre {
 // press Qt marked as a repeat), "S760" (a press whose ShortcutOverride was sent to the
 // control beforehand, as a window hands a key on); another key than the row's after a
 // slash: "P150/b". "M" moves the focus to the window's second control, "B" back to the first,
-// "W" makes the other window active.
+// "W" makes the other window active; "O" has the first control open the second one with the
+// next press it receives and hand the key on to it, "N" the same without handing it on.
 struct Passo {
     QChar genere;
     quint32 tempo = 0;
@@ -151,6 +152,11 @@ QString manda(Finestre &f, const QList<Passo> &passi, const Tasto &suo, quint32 
     for (const Passo &p : passi) {
         if (p.genere == QLatin1Char('M') || p.genere == QLatin1Char('B')) {
             (p.genere == QLatin1Char('M') ? f.secondo : f.primo)->setFocus(Qt::OtherFocusReason);
+            continue;
+        }
+        if (p.genere == QLatin1Char('O') || p.genere == QLatin1Char('N')) {
+            f.primo->apre = f.secondo;
+            f.primo->consegna = p.genere == QLatin1Char('O');
             continue;
         }
         if (p.genere == QLatin1Char('W')) {
@@ -272,9 +278,7 @@ private slots:
     }
     void diNessuno() { riga(); }
 
-    // A press that opens another control and hands the key on to it: "O" the window's first
-    // control opens the second one with the next press, "N" the same without handing the
-    // key on; the other steps as above.
+    // A press that opens another control and hands the key on to it ("O"), or does not ("N").
     void prosegue_data()
     {
         QTest::addColumn<QString>("tasto");
@@ -297,21 +301,7 @@ private slots:
         // Once let go, a new press is a press of the user's again.
         QTest::newRow("a held, let go, pressed again") << "a" << "O P100 R760 P760 R800 P1000 R1100" << "010";
     }
-    void prosegue()
-    {
-        QFETCH(QString, tasto);
-        QFETCH(QString, sequenza);
-        QFETCH(QString, atteso);
-        Finestre f;
-        QVERIFY(f.pronte());
-        ricevuti.clear();
-        QList<Passo> passi = leggi(sequenza);
-        const QChar modo = passi.takeFirst().genere;
-        f.primo->apre = f.secondo;
-        f.primo->consegna = modo == QLatin1Char('O');
-        QCOMPARE(manda(f, passi, ::tasto(tasto), base()), atteso);
-        QVERIFY(f.secondo->hasFocus() || sequenza.contains(QLatin1Char('B')) || sequenza.contains(QLatin1Char('W')));
-    }
+    void prosegue() { riga(); }
 
     // The hand-on is for the press being handled only: a press handed on after another key
     // came, or a repeat nobody takes, changes nothing.
