@@ -507,8 +507,10 @@ void DR_CODICE::mostraPagina(int indice)
 {
     if (indice < 0 || indice > 2 || indice == pagina_) return;
     pagina_ = indice;
+    // The focus is the form's (seguiSchede): a tab clicked gives the page's grid its first
+    // quantity; the strip's arrow keys keep it on the strip, so that the Tab after them
+    // enters the grid there, as it enters the MG body's.
     ridisponi();
-    if (pagina_ > 0 && isVisible()) ops->griglie().at(pagina_ - 1)->setFocus();
 }
 
 void DR_CODICE::mostraPrimoTab()

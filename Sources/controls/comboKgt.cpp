@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 
 comboKgt::comboKgt(QWidget *parent) : QWidget(parent), cmb_(new QComboBox(this))
 {
@@ -64,6 +65,18 @@ int comboKgt::Value4Text(const QString &t)
     return 0;
 }
 
+const QString comboKgt::suggerimentoUnita =
+    QStringLiteral("Unità di misura: \"Kg\" (tasto K) o \"t\" (tasto T)");
+
+void comboKgt::rifiutaCarattere(QWidget *dove, const QRect &zona)
+{
+    beep();
+    if (!dove || !dove->isVisible()) return;
+    // Below the box or the cell, not over it: what it shows stays in sight.
+    const QRect r = zona.isEmpty() ? dove->rect() : zona;
+    QToolTip::showText(dove->mapToGlobal(r.bottomLeft()), suggerimentoUnita, dove, r);
+}
+
 int comboKgt::sceltaDa(int keyAscii) const
 {
     if (keyAscii <= 32 || keyAscii == 127) return -1;
@@ -112,9 +125,10 @@ bool comboKgt::eventFilter(QObject *obj, QEvent *ev)
                     // whatever was typed a moment before: in this box, or in the grid's unit
                     // cell before this one (the grid's editor is one box), no search typed
                     // on from earlier keys.
-                    // A character that begins no unit is refused, heard as every refused key is.
+                    // A character that begins no unit is refused, heard as every refused key
+                    // is, and seen: the units it takes shown beside the box.
                     if (const int i = sceltaDa(code); i >= 0) cmb_->setCurrentIndex(i);
-                    else beep();
+                    else rifiutaCarattere(cmb_);
                     return true;
                 }
             }

@@ -44,6 +44,12 @@ public:
     // The entry a character typed chooses: the unit whose name begins with it ("k" Kg,
     // "t" t), -1 for any other (a digit chooses none: refused, with a beep).
     int sceltaDa(int keyAscii) const;
+    // A character refused by a unit box, or by a grid's unit cell (`zona` of `dove`, the
+    // whole of it when empty): heard, with the beep of every refused key, and seen, the
+    // units it takes and their keys shown at once below it (suggerimentoUnita), as a tool
+    // tip, until the focus moves, a click or a few seconds.
+    static void rifiutaCarattere(QWidget *dove, const QRect &zona = QRect());
+    static const QString suggerimentoUnita;
 
     // Opens the drop-down list (what Alt+Down does).
     void dropDown();

@@ -9,9 +9,12 @@
 #include "itformat.h"
 #include "vb.h"
 #include "msgservice.h"
+#include "filtriProgramma.h"
+#include "tastoTenuto.h"
 #include <QApplication>
 #include <QPointer>
 #include <memory>
+#include <utility>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -119,7 +122,7 @@ protected:
     void focusInEvent(QFocusEvent *e) override
     {
         QTableView::focusInEvent(e);
-        if (!frozen_) g_->viewFocus(true);
+        if (!frozen_) g_->viewFocus(true, e->reason());
     }
     void focusOutEvent(QFocusEvent *e) override
     {
@@ -182,7 +185,35 @@ void injectChar(QWidget *w, int code)
     QApplication::sendEvent(w, &release);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab leave the grid that has the focus, from its cells or from a
+// cell being typed. Seen among the program's filters, before any control: the work area
+// of the main window takes Ctrl+Tab for itself (it steps through its windows) before the
+// key reaches the control that has the focus.
+class UscitaDalleGriglie : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *ev) override
+    {
+        if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::ShortcutOverride) return false;
+        const auto *k = static_cast<QKeyEvent *>(ev);
+        const int verso = slxGrid::versoUscita(k);
+        if (verso == 0 || QApplication::activePopupWidget()) return false;
+        slxGrid *griglia = nullptr;
+        for (QWidget *w = QApplication::focusWidget(); w && !griglia; w = w->isWindow() ? nullptr : w->parentWidget())
+            griglia = qobject_cast<slxGrid *>(w);
+        if (!griglia) return false;
+        // The grid's own key: no shortcut takes it.
+        ev->accept();
+        if (ev->type() == QEvent::KeyPress) griglia->esci(verso > 0);
+        return true;
+    }
+};
+
 } // namespace
+
+const QString slxGrid::suggerimentoTasti =
+    QStringLiteral("Tab e Maiusc+Tab: cella successiva e precedente\n"
+                   "Ctrl+Tab e Ctrl+Maiusc+Tab: esce dalla griglia verso il campo successivo e precedente");
 
 slxGrid::slxGrid(QWidget *parent)
     : QWidget(parent), model_(new slxGridModel(this)), hfg_(new slxGridView(this, this, false)),
@@ -213,6 +244,9 @@ slxGrid::slxGrid(QWidget *parent)
     model_->boldFont = font();
 
     hfg_->setItemDelegate(new slxGridDelegate(hfg_, this));
+    // The keys that go through the cells and out of the grid, where a pointer on the cells
+    // shows them.
+    hfg_->viewport()->setToolTip(suggerimentoTasti);
 
     frozen_->setObjectName(QStringLiteral("hfgFixed"));
     frozen_->setModel(model_);
@@ -236,7 +270,14 @@ slxGrid::slxGrid(QWidget *parent)
     frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     frozen_->horizontalHeader()->setMinimumSectionSize(0);
     frozen_->horizontalHeader()->setHighlightSections(false);
+    frozen_->viewport()->setToolTip(suggerimentoTasti);
     frozen_->hide();
+    // One filter for every grid of the program takes Ctrl+Tab and Ctrl+Shift+Tab.
+    static QPointer<QObject> uscita;
+    if (!uscita && qApp) {
+        uscita = new UscitaDalleGriglie(qApp);
+        filtriProgramma::aggiungi(uscita);
+    }
 
     slt_ = new slxText(this);
     slt_->setObjectName(QStringLiteral("slt"));
@@ -711,6 +752,16 @@ bool slxGrid::primaCella()
     return true;
 }
 
+bool slxGrid::ultimaCella()
+{
+    // The last of the cells that Tab walks, the first that Shift+Tab does.
+    int riga = 0, colonna = 0;
+    if (!cellaVicina(rows_, Cols() + 1, Verso::Indietro, riga, colonna)) return false;
+    setCol(colonna);
+    setRow(riga);
+    return true;
+}
+
 void slxGrid::SelectRow(int indice)
 {
     if (indice > rows_ || indice < 1) return;
@@ -937,16 +988,21 @@ bool slxGrid::viewKeyPress(QKeyEvent *e)
         if (code > 32 && !rangeSelected() && canEdit() && (editType_ == gridColumn::Combo || isStartKey(code))) {
             // A unit cell opens on the character of a unit ("k" Kg, "t" t); any other (the
             // digits of a quantity typed one cell too far) is refused, heard as every
-            // refused key is, and opens nothing.
+            // refused key is and seen beside the cell with the units it takes, and opens
+            // nothing.
             if (editType_ == gridColumn::Combo) {
                 const gridColumn *col = ColumnHeader(Col());
                 const comboKgt *c = col ? comboEditor(col->comboIndex) : nullptr;
                 if (c && c->sceltaDa(code) < 0) {
-                    beep();
+                    QAbstractItemView *v = viewOfColumn(Col());
+                    comboKgt::rifiutaCarattere(v->viewport(), v->visualRect(model_->index(Row() - 1, Col() - 1)));
                     return true;
                 }
             }
+            // The character held down goes on in the cell it opens (tastoTenuto).
+            const QKeyEvent *prima = std::exchange(pressione_, e);
             startEdit(code);
+            pressione_ = prima;
         }
         return true; // characters never reach the view (no type-ahead search)
     }
@@ -1024,19 +1080,30 @@ void slxGrid::viewClick()
     }
 }
 
-void slxGrid::viewFocus(bool in)
+void slxGrid::viewFocus(bool in, Qt::FocusReason motivo)
 {
     applySelectionColours(in);
     if (!in) clickArmed_ = false;
     // The current cell shows only while the cells have the focus.
     hfg_->viewport()->update();
     frozen_->viewport()->update();
+    const bool dallEditore = std::exchange(dallEditore_, false);
     if (!in || closing_) return;
     // The user on the cells again: a cell committed before is no longer where he left off.
     ripresa_ = Ripresa();
     // Back on the cells with a cell left open (the focus had gone to a control that does
     // not check what is being typed): the cell is committed now, as leaving it would.
-    if (editing_) confermaCella();
+    if (editing_) {
+        confermaCella();
+        return;
+    }
+    // Entered from the control before with Tab, the grid is walked from its first cell that
+    // takes an entry (the quantity of the first operation, not a unit or a row left last
+    // time, where the digits typed next would go nowhere); from the control after with
+    // Shift+Tab, from its last, so that Shift+Tab goes back the way Tab came.
+    if (dallEditore) return;
+    if (motivo == Qt::TabFocusReason) primaCella();
+    else if (motivo == Qt::BacktabFocusReason) ultimaCella();
 }
 
 // ---- in-place editing ----------------------------------------------------------------
@@ -1218,6 +1285,7 @@ void slxGrid::startEdit(int keyAscii, bool apriLista)
         placeEditor(c);
         c->show();
         c->raise();
+        if (pressione_) tastoTenuto::prosegueIn(pressione_, c->comboBox());
         c->comboBox()->setFocus(Qt::OtherFocusReason);
         if (keyAscii > 0 && keyAscii != asciiInvio) injectChar(c->comboBox(), keyAscii);
         else if (apriLista) c->dropDown();
@@ -1252,6 +1320,9 @@ void slxGrid::startEdit(int keyAscii, bool apriLista)
     placeEditor(slt_);
     slt_->show();
     slt_->raise();
+    // A character typed on the cell opens it and goes on in it: held down, it repeats in
+    // the editor, as in an entry field.
+    if (pressione_) tastoTenuto::prosegueIn(pressione_, slt_->Testo());
     slt_->Testo()->setFocus(Qt::OtherFocusReason);
     if (keyAscii > 0 && keyAscii != asciiInvio) injectChar(slt_->Testo(), keyAscii);
 }
@@ -1304,6 +1375,31 @@ int slxGrid::versoTab(const QKeyEvent *e)
     if (e->key() == Qt::Key_Backtab) return -1;
     if (e->key() == Qt::Key_Tab) return (e->modifiers() & Qt::ShiftModifier) ? -1 : 1;
     return 0;
+}
+
+int slxGrid::versoUscita(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (!(m & Qt::ControlModifier) || (m & (Qt::AltModifier | Qt::MetaModifier))) return 0;
+    if (e->key() == Qt::Key_Backtab) return -1;
+    if (e->key() == Qt::Key_Tab) return (m & Qt::ShiftModifier) ? -1 : 1;
+    return 0;
+}
+
+void slxGrid::esci(bool avanti)
+{
+    if (editing_) {
+        // Taken in as Tab takes it in; refused, the cell stays open with the focus.
+        QPointer<slxGrid> guardia(this);
+        if (!validateEdit()) {
+            if (guardia && editing_ && !editorHaFuoco()) fuocoAllEditor(false);
+            return;
+        }
+        if (!guardia) return;
+        closeEdit(true);
+        ripresa_ = Ripresa();
+    }
+    hfg_->moveFocus(avanti);
 }
 
 bool slxGrid::cellaVicina(int r, int c, Verso verso, int &tr, int &tc) const
@@ -1433,6 +1529,8 @@ bool slxGrid::eventFilter(QObject *obj, QEvent *ev)
     }
     if ((isEditor || isCombo) && ev->type() == QEvent::FocusOut) {
         auto *fe = static_cast<QFocusEvent *>(ev);
+        // From the editor to the cells: the grid is not entered from outside.
+        dallEditore_ = QApplication::focusWidget() == hfg_;
         if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason
             || fe->reason() == Qt::MenuBarFocusReason)
             return false;

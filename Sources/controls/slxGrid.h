@@ -74,6 +74,9 @@ public:
     // the first row that takes one (rigaSenzaImmissione). False, the current cell kept, when
     // no cell does.
     bool primaCella();
+    // The current cell becomes the last that takes an entry (where Shift+Tab from the
+    // control after the grid comes back in). False, the current cell kept, when no cell does.
+    bool ultimaCella();
     // The rows that take no entry in any column, by the window's rule (the landfill
     // operations of an MG module's disposal grids): primaCella passes over them.
     std::function<bool(int riga)> rigaSenzaImmissione;
@@ -235,6 +238,17 @@ public:
 
     // 1 for Tab, -1 for Shift+Tab (without Ctrl or Alt), 0 for any other key.
     static int versoTab(const QKeyEvent *e);
+    // 1 for Ctrl+Tab, -1 for Ctrl+Shift+Tab (without Alt), 0 for any other key: the keys
+    // that leave a grid for the next (previous) control of the window, wherever its
+    // current cell is.
+    static int versoUscita(const QKeyEvent *e);
+    // Leaves the grid for the next (previous) control, as Ctrl+Tab (Ctrl+Shift+Tab) does:
+    // an open cell is taken in first, as Tab takes it in; a value refused keeps the cell
+    // open, with the focus and the check's word, and the focus in the grid.
+    void esci(bool avanti);
+    // The keys that move through the cells and out of the grid, as its cells' tool tip
+    // names them.
+    static const QString suggerimentoTasti;
 
 private:
     friend class slxGridView;
@@ -245,7 +259,10 @@ private:
     void viewMouseRelease(QMouseEvent *e);
     void viewDoubleClick();
     void viewClick();
-    void viewFocus(bool in);
+    // The cells got (in) or lost the focus, for `motivo`: entered with Tab from the
+    // control before, the current cell becomes the first that takes an entry; with
+    // Shift+Tab from the control after, the last.
+    void viewFocus(bool in, Qt::FocusReason motivo = Qt::OtherFocusReason);
     void currentCellChanged();
     // fixed data columns
     int frozenCount() const;                // data columns kept in place
@@ -342,4 +359,8 @@ private:
     // road cancelled); a value refused keeps the editor open with the focus.
     bool confermaCella();
     int lastKey_ = 0;
+    // The press the cells are handling now (a character that opens the cell's editor).
+    const QKeyEvent *pressione_ = nullptr;
+    // The focus has just left the editor for the cells: no Tab from outside the grid.
+    bool dallEditore_ = false;
 };

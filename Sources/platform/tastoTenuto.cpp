@@ -161,6 +161,17 @@ void segna(const QObject *ricevente, const QEvent *e)
     s.prossimo = (s.prossimo + 1) % s.premuti.size();
 }
 
+void prosegueIn(const QKeyEvent *e, const QObject *controllo)
+{
+    if (!e || !controllo || !pressione(e->type()) || e->timestamp() == 0) return;
+    const Stato &s = stato();
+    // The key being handled: the last key event that came, a press.
+    if (!s.ultimo.stesso(e) || !s.ultimo.pressione || s.ultimo.nessuno) return;
+    Tenuta *t = tenutaDi(e);
+    if (!t || t->altrove || !ripeteSulPosto(e)) return;
+    t->dove = controllo;
+}
+
 namespace {
 
 // The press as it was judged when it came; null when it was not noted (no time).

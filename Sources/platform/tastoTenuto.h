@@ -29,6 +29,11 @@
 //   nobody's wherever they come. Enter held on a button that opens a window, on a list that
 //   picks, in a field that moves on, presses, picks, moves once; Esc held closes one cell,
 //   one window.
+// A press that opens a control to go on with what it began there (a character typed on a
+// grid's closed cell opens the cell's editor, which takes the character and the focus) hands
+// the key on to that control (`prosegueIn`): its repeats type there, as in the control it was
+// pressed in. That control only, and only if the keyboard has gone nowhere else since the
+// press: a box or a window the press brought up keeps the key nobody's.
 // So no key held from another window, from another field or from before a box or a list
 // appeared ever acts where it lands, whatever the time it is held. A press without a time
 // (one the program or a test sends itself) is judged by its own mark: a marked repeat of a
@@ -50,6 +55,14 @@ bool ripetuto(const QKeyEvent *e);
 // Whether the press `e` is nobody's key: a repeat that acts nowhere (above). A release or
 // a first press: false.
 bool diNessuno(const QKeyEvent *e);
+
+// The press `e`, being handled now, has opened `controllo` to go on there with what it began
+// (a grid's cell editor, given the character typed on the cell), and is about to give it the
+// focus: the key held counts from now on as pressed there, and repeats there as it would have
+// where it was pressed. Nothing when the press is not the last key event that came (another
+// key, or a box the press brought up, came between), when its repeats are nobody's already
+// (the keyboard went elsewhere, a command key), or when it was not noted (no time).
+void prosegueIn(const QKeyEvent *e, const QObject *controllo);
 
 // Notes a key event as it comes into the program, at `ricevente` (the same event handed on
 // to each parent of its receiver is noted once, where it came first), and the focus moving

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
+#include <QToolTip>
 #include <QtTest/qtestspontaneevent.h>
 #include "slxGrid.h"
 #include "slxText.h"
@@ -12,6 +13,7 @@
 #include "wheel.h"
 #include "msgservice.h"
 #include "puntatore.h"
+#include "battitura.h"
 
 namespace {
 
@@ -707,8 +709,9 @@ private slots:
         QCOMPARE(g->Col(), 4); // AutoTab 0: the cell stays
     }
     // Digits typed on a unit cell (a quantity typed one cell too far: "600") are refused and
-    // heard, each with its beep, as every refused key is; on the cells they open nothing,
-    // in the open unit box they change nothing; a unit's letter then is taken.
+    // heard, each with its beep, as every refused key is, and seen: the units the cell takes
+    // and their keys shown beside it; on the cells they open nothing, in the open unit box
+    // they change nothing; a unit's letter then is taken.
     void unitCellRefusesDigits_data()
     {
         QTest::addColumn<bool>("aperta");   // typed in the unit box opened with Enter
@@ -734,9 +737,13 @@ private slots:
             dove = g->comboEditor()->comboBox();
             QTRY_VERIFY(dove->hasFocus());
         }
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
         const int prima = MsgService::beepCount();
         QTest::keyClicks(dove, QStringLiteral("600"));
         QCOMPARE(MsgService::beepCount() - prima, 3);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Unità di misura: \"Kg\" (tasto K) o \"t\" (tasto T)"));
         QCOMPARE(g->Editing(), aperta);
         if (aperta) QCOMPARE(g->comboEditor()->Text(), QString("t"));
         QCOMPARE(g->TextMatrix(1, 4), Value(2));
@@ -748,6 +755,49 @@ private slots:
         QTRY_VERIFY(!g->Editing());
         QCOMPARE(g->TextMatrix(1, 4), Value(1));
         QCOMPARE(MsgService::beepCount() - prima, 3);
+    }
+    // A character held down on a closed cell, as an X server repeats it (a release and a
+    // press at one same time, every 40 ms): its press opens the cell and types itself, and
+    // the repeats go on typing there, as in an entry field. Enter held opens the cell once,
+    // its repeats acting nowhere.
+    void heldOnAClosedCell_data()
+    {
+        QTest::addColumn<int>("colonna");
+        QTest::addColumn<int>("tasto");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("atteso");   // the editor's text when the key is let go
+        QTest::newRow("5 on a quantity") << 3 << int(Qt::Key_5) << "5" << "55555";
+        QTest::newRow("a on a note") << 5 << int(Qt::Key_A) << "a" << "AAAAA";
+        QTest::newRow("t on a unit") << 4 << int(Qt::Key_T) << "t" << "t";
+        QTest::newRow("Return on a note") << 5 << int(Qt::Key_Return) << "\r" << "R1";
+    }
+    void heldOnAClosedCell()
+    {
+        QFETCH(int, colonna);
+        QFETCH(int, tasto);
+        QFETCH(QString, testo);
+        QFETCH(QString, atteso);
+        Window w(quantityGrid());
+        slxGrid *g = w.grid;
+        fill(g, 2);
+        g->setTextMatrix(1, 5, Value(QStringLiteral("R1")));
+        g->setCol(colonna);
+        g->setFocus();
+        QTRY_VERIFY(g->cellArea()->hasFocus());
+        quint32 &t = battitura::orologio();
+        t += 1000;
+        battitura::tieni(tastiera::Stroke{tasto, {}}, testo, t, 4);
+        t += 2000;
+        QVERIFY(g->Editing());
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), colonna);
+        if (colonna == 4) {
+            QVERIFY(g->comboEditor()->comboBox()->hasFocus());
+            QCOMPARE(g->comboEditor()->Text(), atteso);
+        } else {
+            QVERIFY(g->textEditor()->Testo()->hasFocus());
+            QCOMPARE(g->textEditor()->Text(), atteso);
+        }
     }
     // The unit of each row typed one after the other, at a typist's pace: the letter of
     // each cell chooses its unit, whatever was typed in the cell before (the cells' editor

@@ -3,16 +3,25 @@
 // opens the unit cell; Shift+Tab goes back; on the cells without an editor Tab walks the
 // same way, past the last cell to the next control (Shift+Tab before the first to the
 // previous one). The Tab a full quantity makes by itself lands where the typist's Tab
-// would. Enter with AutoTab 2 goes down the column the same way. Keys queued with the times
-// they were pressed.
+// would. Enter with AutoTab 2 goes down the column the same way. Tab from the control
+// before the grid enters it at its first cell that takes an entry, Shift+Tab from the one
+// after at its last, wherever it was left. Ctrl+Tab and Ctrl+Shift+Tab leave it for the
+// next and the previous control, an open cell taken in first (a value refused keeps it
+// open), also in a window of the main window's work area, which steps through its windows
+// with the same keys. Keys queued with the times they were pressed.
 #include <QtTest>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
+#include <QToolTip>
 #include "slxGrid.h"
 #include "slxText.h"
 #include "comboKgt.h"
 #include "slxForm.h"
 #include "msgservice.h"
+#include "modFunz.h"
 #include "battitura.h"
 
 namespace {
@@ -24,7 +33,8 @@ struct Finestra : QWidget {
     QLineEdit *prima = new QLineEdit(this);
     slxGrid *g = new slxGrid(this);
     QLineEdit *dopo = new QLineEdit(this);
-    Finestra()
+    // Shown as a window of its own, or (sola false) for a work area to show.
+    explicit Finestra(bool sola = true)
     {
         prima->setObjectName(QStringLiteral("prima"));
         dopo->setObjectName(QStringLiteral("dopo"));
@@ -38,6 +48,7 @@ struct Finestra : QWidget {
                          {"Col03Caption", "Umi"}, {"Col03Type", 5}, {"Col03Edit", true}});
         for (const char *r : {"R1", "R2", "R3"}) g->addRow(0, {Value(QString::fromLatin1(r)), Value(0), Value(1)});
         resize(520, 240);
+        if (!sola) return;
         show();
         activateWindow();
         if (!QTest::qWaitForWindowActive(this)) qWarning("the window is not active");
@@ -51,6 +62,33 @@ struct Finestra : QWidget {
         return g->Row() == riga && g->Col() == colonna && v->hasFocus();
     }
     QString cella() const { return QStringLiteral("%1,%2").arg(g->Row()).arg(g->Col()); }
+    // Where the focus is: the current cell while the cells have it, "editore" in an open
+    // cell, else the control's name.
+    QString fuoco() const
+    {
+        if (g->cellArea()->hasFocus()) return cella();
+        if (g->Editing() && g->isAncestorOf(QApplication::focusWidget())) return QStringLiteral("editore");
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+};
+
+// The window in the work area of a main window, beside another one: the work area steps
+// through its windows with Ctrl+Tab.
+struct InAreaDiLavoro {
+    QMainWindow principale;
+    QMdiArea *area = new QMdiArea(&principale);
+    Finestra *f = new Finestra(false);
+    InAreaDiLavoro()
+    {
+        principale.setCentralWidget(area);
+        area->addSubWindow(new QWidget)->show();
+        area->addSubWindow(f)->show();
+        principale.resize(800, 600);
+        principale.show();
+        principale.activateWindow();
+        if (!QTest::qWaitForWindowActive(&principale)) qWarning("the main window is not active");
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(f->parentWidget()));
+    }
 };
 
 // One key with a modifier, pressed `pausa` ms after the last one, to whatever has the keyboard.
@@ -209,6 +247,119 @@ private slots:
         QVERIFY(fuoco);
         QCOMPARE(f.g->cellArea()->hasFocus() ? f.cella() : fuoco->objectName(), dove);
         QVERIFY(msgs.boxes().isEmpty());
+    }
+
+    // Tab from the control before the grid (Shift+Tab from the one after) enters it at its
+    // first (last) cell that takes an entry, not on the cell it was left on; a quantity typed
+    // then lands in the first quantity.
+    void entrata_data()
+    {
+        QTest::addColumn<QString>("da");          // the control the key is pressed on
+        QTest::addColumn<QString>("lasciata");    // the cell the grid was left on
+        QTest::addColumn<int>("senzaRiga");       // a row that takes no entry (0 none)
+        QTest::addColumn<QString>("attesa");
+        QTest::newRow("Tab, the grid left on a unit") << "prima" << "2,3" << 0 << "1,2";
+        QTest::newRow("Tab, the first row takes no entry") << "prima" << "3,3" << 1 << "2,2";
+        QTest::newRow("Shift+Tab, the grid left on the first quantity") << "dopo" << "1,2" << 0 << "3,3";
+        QTest::newRow("Shift+Tab, the last row takes no entry") << "dopo" << "1,2" << 3 << "2,3";
+    }
+    void entrata()
+    {
+        QFETCH(QString, da);
+        QFETCH(QString, lasciata);
+        QFETCH(int, senzaRiga);
+        QFETCH(QString, attesa);
+        ScriptedMessages msgs;
+        Finestra f;
+        f.g->rigaSenzaImmissione = [senzaRiga](int r) { return r == senzaRiga; };
+        QVERIFY(f.clic(lasciata.section(QLatin1Char(','), 0, 0).toInt(), lasciata.section(QLatin1Char(','), 1).toInt()));
+        QLineEdit *campo = da == QLatin1String("prima") ? f.prima : f.dopo;
+        QTest::mouseClick(campo, Qt::LeftButton);
+        QTRY_VERIFY(campo->hasFocus());
+        if (campo == f.prima) tasto(Qt::Key_Tab, Qt::NoModifier);
+        else tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(f.fuoco(), attesa);
+        if (attesa.endsWith(QLatin1String(",2"))) {
+            const int riga = attesa.section(QLatin1Char(','), 0, 0).toInt();
+            battitura::accoda({{QStringLiteral("55\t"), 0, 40}});
+            QCOMPARE(f.g->cellText(riga, 2), QStringLiteral("55,000"));
+            QCOMPARE(f.g->TextMatrix(riga, 2), Value(55.0));
+        }
+        QVERIFY(msgs.boxes().isEmpty());
+    }
+
+    // Ctrl+Tab leaves the grid for the next control, Ctrl+Shift+Tab for the one before,
+    // from the cells or from a cell being typed, which is taken in first; a value refused
+    // keeps the cell open, with the focus. In the work area too.
+    void ctrlTab_data()
+    {
+        QTest::addColumn<bool>("avanti");
+        QTest::addColumn<QString>("scritto");   // typed in the cell first ("" none)
+        QTest::addColumn<bool>("inArea");
+        QTest::addColumn<QString>("attesa");     // where the focus goes
+        QTest::addColumn<QString>("cella");      // what the cell (2,2) shows then
+        for (bool inArea : {false, true}) {
+            const QString dove = inArea ? QStringLiteral(", in the work area") : QString();
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+Tab on the cells") + dove)) << true << "" << inArea << "dopo" << "0,000";
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+Shift+Tab on the cells") + dove)) << false << "" << inArea << "prima" << "0,000";
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+Tab from an open cell") + dove)) << true << "12" << inArea << "dopo" << "12,000";
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+Shift+Tab from an open cell") + dove)) << false << "12" << inArea << "prima" << "12,000";
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+Tab, a value refused") + dove)) << true << "500" << inArea << "editore" << "0,000";
+        }
+    }
+    void ctrlTab()
+    {
+        QFETCH(bool, avanti);
+        QFETCH(QString, scritto);
+        QFETCH(bool, inArea);
+        QFETCH(QString, attesa);
+        QFETCH(QString, cella);
+        ScriptedMessages msgs;
+        std::unique_ptr<Finestra> sola;
+        std::unique_ptr<InAreaDiLavoro> area;
+        if (inArea) area = std::make_unique<InAreaDiLavoro>();
+        else sola = std::make_unique<Finestra>();
+        Finestra &f = inArea ? *area->f : *sola;
+        QMdiSubWindow *attiva = inArea ? area->area->activeSubWindow() : nullptr;
+        // Refused above 100, with the window's word.
+        f.g->onValidateEdit = [](bool &cancel, Value &v) {
+            cancel = v.toDouble() > 100;
+            if (cancel) msgInfo(QStringLiteral("Attenzione, quantità oltre 100."));
+        };
+        QVERIFY(f.clic(2, 2));
+        if (!scritto.isEmpty()) {
+            battitura::accoda({{scritto, 0, 40}});
+            QVERIFY(f.g->Editing());
+        }
+        if (avanti) tasto(Qt::Key_Tab, Qt::ControlModifier);
+        else tasto(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(f.fuoco(), attesa);
+        QCOMPARE(f.g->cellText(2, 2), cella);
+        QCOMPARE(f.g->Editing(), attesa == QLatin1String("editore"));
+        if (attesa == QLatin1String("editore")) {
+            QCOMPARE(msgs.boxes().size(), 1);
+            QCOMPARE(msgs.boxes().first().text, QStringLiteral("Attenzione, quantità oltre 100."));
+            QCOMPARE(f.g->textEditor()->Text(), scritto);
+        } else {
+            QVERIFY(msgs.boxes().isEmpty());
+        }
+        // The work area's own window stays the one shown.
+        if (inArea) QCOMPARE(area->area->activeSubWindow(), attiva);
+    }
+
+    // The keys that go through the cells and out of the grid, named where a pointer resting
+    // on the cells shows them.
+    void tastiNominati()
+    {
+        Finestra f;
+        QTableView *v = f.g->cellArea();
+        const QPoint p = v->visualRect(v->model()->index(1, 1)).center();
+        QHelpEvent e(QEvent::ToolTip, p, v->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(v->viewport(), &e);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Tab e Maiusc+Tab: cella successiva e precedente\n"
+                                                  "Ctrl+Tab e Ctrl+Maiusc+Tab: esce dalla griglia verso il campo successivo e precedente"));
+        QToolTip::hideText();
     }
 
     // A value the window refuses keeps the cell being typed on Tab: nothing moves.

@@ -8,6 +8,12 @@
 // MAT, SA1, SA-AUT, SA-RIC, the MG body (the waste sheet's MG, a family's MG), the vehicle,
 // RAEE and packaging sheets on each panel with a last field (a grid left by its last cell
 // too), the modules of every family, the registration and the register of firms.
+//
+// The operation grids of every module window of the program that has them (found by walking
+// each window of the families, stored and new): each page with a grid shown with the strip's
+// arrow keys, then Tab: the focus in the grid on its first quantity that takes an entry, where
+// the quantity typed is stored; Ctrl+Tab leaves the grid, Shift+Tab comes back on its last
+// cell, Ctrl+Shift+Tab leaves it the other way and Tab comes back on the first quantity.
 #include <QtTest>
 #include <QAbstractButton>
 #include <QTabBar>
@@ -22,6 +28,8 @@
 #include "slxGrid.h"
 #include "slxText.h"
 #include "gridColumn.h"
+#include "opGrids.h"
+#include "ordine.h"
 #include "../controls/battitura.h"
 
 using namespace strade;
@@ -83,6 +91,53 @@ bool cellaConQuantita(slxGrid *g, int *riga, int *colonna)
     return false;
 }
 
+// One key with its modifiers pressed a moment after the last one, to whatever has the keyboard.
+void tasto(int key, Qt::KeyboardModifiers mod = {})
+{
+    quint32 &t = battitura::orologio();
+    t = std::max<quint32>(t, quint32(QTest::lastMouseTimestamp)) + 300;
+    battitura::consegna(tastiera::Stroke{key, mod}, {}, t);
+    pompa();
+}
+
+// The operation rows of a module window (its name's family) and the column of their module.
+QString righeOperazioni(const QString &finestra)
+{
+    if (finestra.endsWith(QLatin1String("-VEIC"))) return QStringLiteral("RecModVfu");
+    if (finestra.endsWith(QLatin1String("-RAEE"))) return QStringLiteral("RecModRaee");
+    if (finestra.endsWith(QLatin1String("-IMB"))) return QStringLiteral("RecModImb");
+    return QStringLiteral("RecRif");
+}
+QString tabellaModuli(const QString &finestra)
+{
+    if (finestra.endsWith(QLatin1String("-VEIC"))) return QStringLiteral("ModVfu");
+    if (finestra.endsWith(QLatin1String("-RAEE"))) return QStringLiteral("ModRaee");
+    if (finestra.endsWith(QLatin1String("-IMB"))) return QStringLiteral("ModImb");
+    return QStringLiteral("ModRif");
+}
+
+// Whether row `riga` of grid `g` (the window's grid number `griglia`) takes a quantity: in an
+// MG module the landfill's operations of the disposal grids (D1, D5, D12) take none, their
+// quantity typed in the landfill field below the grid.
+bool prendeQuantita(const QString &finestra, int griglia, slxGrid *g, int riga)
+{
+    const QString codice = g->TextMatrix(riga, 0).toString();
+    return !(finestra.startsWith(QLatin1String("MG")) && griglia > 0
+             && (codice == QLatin1String("D1") || codice == QLatin1String("D5") || codice == QLatin1String("D12")));
+}
+
+// Where the focus is in a grid: its current cell ("riga,colonna") while the cells have it,
+// else the control's description.
+QString dove(slxGrid *g)
+{
+    QWidget *f = QApplication::focusWidget();
+    if (g->cellArea()->hasFocus()) return QStringLiteral("%1,%2").arg(g->Row()).arg(g->Col());
+    if (f && g->isAncestorOf(f)) return QStringLiteral("cella aperta");
+    for (QWidget *p = f; p; p = p->parentWidget())
+        if (auto *altra = qobject_cast<slxGrid *>(p)) return QStringLiteral("la griglia ") + altra->objectName();
+    return f ? ordine::descrivi(f) : QStringLiteral("nessuno");
+}
+
 } // namespace
 
 class tst_ultimoCampo : public QObject {
@@ -103,6 +158,142 @@ private slots:
     {
         MsgService::setAnswerHook({});
         fineCaso();
+    }
+
+    // Each module window with operation grids, stored and new: each grid's page shown with
+    // the strip's arrows, Tab into the grid, its first quantity typed, out and back with
+    // Ctrl+Tab, Shift+Tab, Ctrl+Shift+Tab and Tab; the quantities stored read back.
+    void primaQuantita_data()
+    {
+        QTest::addColumn<bool>("nuovo");
+        QTest::newRow("stored modules") << false;
+        QTest::newRow("new modules") << true;
+    }
+    void primaQuantita()
+    {
+        QFETCH(bool, nuovo);
+        QStringList guasti, percorse;
+        for (const QString &famiglia : {QStringLiteral("rifiuti"), QStringLiteral("famiglie")}) {
+            const Famiglia &f = famiglie_[famiglia];
+            for (const Famiglia::Voce &voce : f.voci) {
+                const QString nome = voce.finestra;
+                QVERIFY(nuovoCaso(f.programma));
+                const int tipo = nome.startsWith(QLatin1String("DR")) ? 2 : 4;
+                if (nuovo) sheettest::exec(f.programma.db, QStringLiteral("DELETE FROM %1 WHERE tipoMod = %2").arg(tabellaModuli(nome)).arg(tipo));
+                ScriptedMessages msg;
+                QStringList boxes;
+                MsgService::setAnswerHook([&](const MsgRecord &r) {
+                    boxes << r.text;
+                    return 0;
+                });
+                // The first quantity typed in each grid: its code, to read it back.
+                QStringList scritti;
+                bool salvabile = false;
+                const bool aperta = f.finestra(nome).usa([&](QWidget *w) {
+                    griglieOperazioni *ops = nullptr;
+                    for (griglieOperazioni *o : w->findChildren<griglieOperazioni *>())
+                        if (!o->griglie().isEmpty()) ops = o;
+                    if (!ops) return;
+                    percorse << nome;
+                    // Cells that open only once the module is stored (a new DR module).
+                    const bool chiuse = ops->modificaNegata && ops->modificaNegata();
+                    // A new DR module opens on its counterpart's fiscal code, which it
+                    // requires before its pages are left: typed first.
+                    if (nuovo && nome.startsWith(QLatin1String("DR"))) {
+                        auto *cf = qobject_cast<slxText *>(w->findChild<slxText *>(QStringLiteral("sltCodFisc")));
+                        if (!cf || !cf->lineBox()->hasFocus()) {
+                            guasti << nome + QStringLiteral(": il modulo nuovo non si apre sul codice fiscale (") + ordine::descrivi(QApplication::focusWidget()) + QLatin1Char(')');
+                            return;
+                        }
+                        battitura::digita(QStringLiteral("07771110009"), battitura::ConCiclo);
+                    }
+                    QTabBar *ts = nullptr;
+                    for (QTabBar *t : w->findChildren<QTabBar *>())
+                        if (diQuesta(w, t) && t->isVisible()) ts = t;
+                    if (!ts) {
+                        guasti << nome + QStringLiteral(": nessuna striscia");
+                        return;
+                    }
+                    for (int i = 0; i < ops->griglie().size(); ++i) {
+                        slxGrid *g = ops->griglie().at(i);
+                        const QString qui = QStringLiteral("%1 %2 griglia %3").arg(nome, nuovo ? "nuovo" : "salvato").arg(i);
+                        int scheda = -1;
+                        for (int j = 0; j < ts->count() && scheda < 0; ++j) {
+                            clic(ts, ts->tabRect(j).center());
+                            if (g->isVisible()) scheda = j;
+                        }
+                        if (scheda < 0) {
+                            guasti << qui + QStringLiteral(": nessuna scheda la mostra");
+                            continue;
+                        }
+                        int prima = 1, ultima = g->Rows();
+                        while (prima < g->Rows() && !prendeQuantita(nome, i, g, prima)) ++prima;
+                        while (ultima > 1 && !prendeQuantita(nome, i, g, ultima)) --ultima;
+                        const QString primaCella = QStringLiteral("%1,2").arg(prima), ultimaCella = QStringLiteral("%1,3").arg(ultima);
+                        // The tab clicked: the grid on its first quantity.
+                        if (dove(g) != primaCella) guasti << qui + QStringLiteral(": scheda cliccata, fuoco su ") + dove(g);
+                        // Back to the strip with Shift+Tab, the page shown again with its arrows.
+                        for (int k = 0; k < 4 && QApplication::focusWidget() != ts; ++k) tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+                        if (QApplication::focusWidget() != ts) {
+                            guasti << qui + QStringLiteral(": Maiusc+Tab non raggiunge la striscia (") + dove(g) + QLatin1Char(')');
+                            continue;
+                        }
+                        const bool aSinistra = scheda + 1 >= ts->count();
+                        tasto(aSinistra ? Qt::Key_Left : Qt::Key_Right);
+                        tasto(aSinistra ? Qt::Key_Right : Qt::Key_Left);
+                        if (ts->currentIndex() != scheda || !g->isVisible() || QApplication::focusWidget() != ts)
+                            guasti << qui + QStringLiteral(": le frecce della striscia non la mostrano (") + dove(g) + QLatin1Char(')');
+                        tasto(Qt::Key_Tab);
+                        if (dove(g) != primaCella) guasti << qui + QStringLiteral(": Tab dalla striscia su ") + dove(g);
+                        // The quantity typed there.
+                        const int giaBox = int(boxes.size());
+                        battitura::digita(chiuse ? QStringLiteral("5") : QStringLiteral("55\t"), battitura::ConCiclo);
+                        if (chiuse) {
+                            if (boxes.mid(giaBox) != QStringList{griglieOperazioni::msgModificaNegata})
+                                guasti << qui + QStringLiteral(": cella di un modulo nuovo: ") + boxes.mid(giaBox).join(QStringLiteral(" / "));
+                        } else if (g->cellText(prima, 2) != QLatin1String("55,000")) {
+                            guasti << qui + QStringLiteral(": 55 scritto, la cella mostra ") + g->cellText(prima, 2);
+                        } else {
+                            scritti << QStringLiteral("%1 %2").arg(i + 1).arg(g->TextMatrix(prima, 0).toString());
+                        }
+                        // Out and back: Ctrl+Tab, Shift+Tab (the last cell), Ctrl+Shift+Tab, Tab
+                        // (the first quantity).
+                        tasto(Qt::Key_Tab, Qt::ControlModifier);
+                        if (g->isAncestorOf(QApplication::focusWidget())) guasti << qui + QStringLiteral(": Ctrl+Tab resta su ") + dove(g);
+                        tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+                        if (dove(g) != ultimaCella) guasti << qui + QStringLiteral(": Maiusc+Tab rientra su ") + dove(g);
+                        tasto(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+                        if (QApplication::focusWidget() != ts) guasti << qui + QStringLiteral(": Ctrl+Maiusc+Tab va su ") + dove(g);
+                        tasto(Qt::Key_Tab);
+                        if (dove(g) != primaCella) guasti << qui + QStringLiteral(": Tab rientra su ") + dove(g);
+                    }
+                    // Saved: the quantities typed stored with their operations.
+                    if (QWidget *salva = pulsante(w, QStringLiteral("Salva modulo")); salva && salva->isEnabled() && !scritti.isEmpty()) {
+                        clic(salva);
+                        salvabile = !salva->isEnabled();
+                        if (!salvabile) guasti << nome + QStringLiteral(": \"Salva modulo\" non salva");
+                    } else if (!scritti.isEmpty()) {
+                        guasti << nome + QStringLiteral(": \"Salva modulo\" spento dopo le quantità scritte");
+                    }
+                });
+                MsgService::setAnswerHook({});
+                QVERIFY2(aperta, qPrintable(nome));
+                // The boxes: only the one of a new DR module's cells.
+                boxes.removeAll(griglieOperazioni::msgModificaNegata);
+                if (!boxes.isEmpty()) guasti << nome + QStringLiteral(": ") + boxes.join(QStringLiteral(" / "));
+                if (salvabile)
+                    for (const QString &scritto : scritti) {
+                        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Posizione = %2 AND Codice = '%3' AND qta = 550000 AND umi = 1")
+                                                .arg(righeOperazioni(nome), scritto.section(QLatin1Char(' '), 0, 0), scritto.section(QLatin1Char(' '), 1));
+                        if (sheettest::scalar(f.programma.db, sql).toLong() != 1) guasti << nome + QStringLiteral(": non memorizzato ") + scritto;
+                    }
+                fineCaso();
+            }
+        }
+        for (const char *atteso : {"MG", "DR-VEIC", "MG-VEIC", "DR-RAEE", "MG-RAEE", "DR-IMB", "MG-IMB"})
+            QVERIFY2(percorse.contains(QLatin1String(atteso)), atteso);
+        qInfo("%s", qPrintable(percorse.join(QLatin1Char(' '))));
+        QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QLatin1Char('\n'))));
     }
 
     void salvaAlPrimoInvio_data()

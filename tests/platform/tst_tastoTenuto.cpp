@@ -6,12 +6,18 @@
 // - a repeat that can only type, erase or move again in the control that took the first
 //   press reaches it; every other repeat (a command's: Enter, Tab, Esc, a function key, a
 //   key with Ctrl or Alt; any, once the focus has moved or another window has the keyboard;
-//   one whose first press the program never saw) reaches nothing, no shortcut either.
+//   one whose first press the program never saw) reaches nothing, no shortcut either;
+// - a press that opens a control to go on there (a grid's cell opened by the character
+//   typed on it, its editor taking the focus) and hands the key on to it: the repeats of a
+//   character type there, as in the control it was pressed in; a command's still act once;
+//   the control the press handed the key to alone, not one the focus moves to after it,
+//   not a window that takes the keyboard.
 #include <QtTest>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QWidget>
+#include <utility>
 #include "tastoTenuto.h"
 
 namespace {
@@ -20,14 +26,25 @@ namespace {
 QString ricevuti;
 
 // A control that takes the focus and asks of every press it receives whether it repeats a
-// key held down.
+// key held down. With `apre`, the first press it receives (a key of the user's) opens that
+// control to go on there, handing the key on to it (`consegna`) or not, and gives it the
+// focus, as a grid's cell gives it to its editor.
 struct Bersaglio : QWidget {
     explicit Bersaglio(QWidget *parent = nullptr) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    QWidget *apre = nullptr;
+    bool consegna = true;
     // Every press, Tab's too (taken here: it moves no focus).
     bool event(QEvent *e) override
     {
         if (e->type() != QEvent::KeyPress) return QWidget::event(e);
-        ricevuti += tastoTenuto::ripetuto(static_cast<QKeyEvent *>(e)) ? QLatin1Char('1') : QLatin1Char('0');
+        auto *k = static_cast<QKeyEvent *>(e);
+        const bool ripete = tastoTenuto::ripetuto(k);
+        ricevuti += ripete ? QLatin1Char('1') : QLatin1Char('0');
+        if (apre && !ripete) {
+            QWidget *altro = std::exchange(apre, nullptr);
+            if (consegna) tastoTenuto::prosegueIn(k, altro);
+            altro->setFocus(Qt::OtherFocusReason);
+        }
         return true;
     }
 };
@@ -65,7 +82,8 @@ struct Finestre {
 // press Qt marked as a repeat), "S760" (a press whose ShortcutOverride was sent to the
 // control beforehand, as a window hands a key on); another key than the row's after a
 // slash: "P150/b". "M" moves the focus to the window's second control, "B" back to the first,
-// "W" makes the other window active.
+// "W" makes the other window active; "O" has the first control open the second one with the
+// next press it receives and hand the key on to it, "N" the same without handing it on.
 struct Passo {
     QChar genere;
     quint32 tempo = 0;
@@ -134,6 +152,11 @@ QString manda(Finestre &f, const QList<Passo> &passi, const Tasto &suo, quint32 
     for (const Passo &p : passi) {
         if (p.genere == QLatin1Char('M') || p.genere == QLatin1Char('B')) {
             (p.genere == QLatin1Char('M') ? f.secondo : f.primo)->setFocus(Qt::OtherFocusReason);
+            continue;
+        }
+        if (p.genere == QLatin1Char('O') || p.genere == QLatin1Char('N')) {
+            f.primo->apre = f.secondo;
+            f.primo->consegna = p.genere == QLatin1Char('O');
             continue;
         }
         if (p.genere == QLatin1Char('W')) {
@@ -254,6 +277,62 @@ private slots:
         QTest::newRow("a without a time, marked") << "a" << "A0 A0 R0" << "11";
     }
     void diNessuno() { riga(); }
+
+    // A press that opens another control and hands the key on to it ("O"), or does not ("N").
+    void prosegue_data()
+    {
+        QTest::addColumn<QString>("tasto");
+        QTest::addColumn<QString>("sequenza");
+        QTest::addColumn<QString>("atteso");
+        const QString x = QStringLiteral("O P100 R760 P760 R800 P800 R840 P840 R870");
+        // A character, Backspace, an arrow: repeat in the control opened, as where pressed.
+        for (const char *sulPosto : {"a", "shift+a", "KP_5", "BackSpace", "Left"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 held, its press opens a control").arg(QLatin1String(sulPosto)))) << sulPosto << x << "0111";
+        QTest::newRow("a held on Windows, its press opens a control") << "a" << "O P100 A760 A800 R830" << "011";
+        // The key not handed on: nobody's, as a field that moved on by itself.
+        QTest::newRow("a held, its press opens a control without the key") << "a" << "N P100 R760 P760 R800 P800 R870" << "0--";
+        // A command acts once, wherever its press leads.
+        for (const char *comando : {"Return", "Tab", "Escape", "ctrl+c", "alt+s"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 held, its press opens a control").arg(QLatin1String(comando)))) << comando << x << "0---";
+        // Only the control opened: once the focus moves on from it (back to the first one,
+        // or to another window), the repeats are nobody's until the key is let go.
+        QTest::newRow("a held, the focus moved on from the control opened") << "a" << "O P100 R760 P760 B R800 P800 R870" << "01-";
+        QTest::newRow("a held, another window active") << "a" << "O P100 R760 P760 W R800 P800 R870" << "01-";
+        // Once let go, a new press is a press of the user's again.
+        QTest::newRow("a held, let go, pressed again") << "a" << "O P100 R760 P760 R800 P1000 R1100" << "010";
+    }
+    void prosegue() { riga(); }
+
+    // The hand-on is for the press being handled only: a press handed on after another key
+    // came, or a repeat nobody takes, changes nothing.
+    void prosegueSoloLaPressioneInCorso()
+    {
+        Finestre f;
+        QVERIFY(f.pronte());
+        const quint32 b = base();
+        const auto premi = [](QWidget *w, int tasto, const QString &testo, quint32 t) {
+            QKeyEvent e(QEvent::KeyPress, tasto, Qt::NoModifier, testo);
+            e.setTimestamp(t);
+            QApplication::sendEvent(w, &e);
+        };
+        const auto rilascia = [](QWidget *w, int tasto, const QString &testo, quint32 t) {
+            QKeyEvent e(QEvent::KeyRelease, tasto, Qt::NoModifier, testo);
+            e.setTimestamp(t);
+            QApplication::sendEvent(w, &e);
+        };
+        // "a" pressed on the first control, then "b": handing "a" on now is too late.
+        QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        a.setTimestamp(b + 100);
+        QApplication::sendEvent(f.primo, &a);
+        premi(f.primo, Qt::Key_B, QStringLiteral("b"), b + 150);
+        rilascia(f.primo, Qt::Key_B, QStringLiteral("b"), b + 200);
+        tastoTenuto::prosegueIn(&a, f.secondo);
+        f.secondo->setFocus(Qt::OtherFocusReason);
+        ricevuti.clear();
+        rilascia(f.secondo, Qt::Key_A, QStringLiteral("a"), b + 760);
+        premi(f.secondo, Qt::Key_A, QStringLiteral("a"), b + 760);
+        QCOMPARE(ricevuti, QString());
+    }
 
     // A press is judged as it came also when asked again later, after other keys (each
     // parent it is handed on to asks; a box its press opened has run its own loop).

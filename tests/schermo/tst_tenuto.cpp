@@ -12,6 +12,9 @@
 //   opens a module or a new sheet, on a firm of the register that fills a module, on the
 //   list of the modules; Esc in an open cell of a grid): no box, the focus where the press
 //   left it, nothing stored.
+// - A digit held down on a closed cell of a grid: its press opens the cell and types
+//   itself, its repeats go on typing there as in an entry field, until the quantity is full;
+//   Tab takes it in and "Salva scheda" stores it.
 // - "Annulla" at the question of a click on "Privati" (the waste RT with a foreign code
 //   being typed, the vehicles' RT with a quantity being typed), by Esc or by Tab and
 //   Return: the focus back in the field, its text and caret as left, the next key there.
@@ -430,6 +433,30 @@ private slots:
         QCOMPARE(valore(lettura), letto);
         // The firm picked, in the module's fields.
         if (Altrove(strada) == Altrove::DittaInRT) QCOMPARE(ora.testo, QStringLiteral("00743110157"));
+    }
+
+    // "5" held on the closed quantity cell of ROT's 160106: the cell open with the quantity
+    // full of fives, no box; taken in and stored.
+    void nellaCella()
+    {
+        const QString lettura = QStringLiteral("SELECT CAST(qta AS INTEGER) FROM RecVfu JOIN SezVfu USING (vfuID) "
+                                               "WHERE vfuTipo = 2 AND rifCod = '160106'");
+        QVERIFY(menu({QStringLiteral("Schede"), QStringLiteral("Comunicazione veicoli fuori uso"), QStringLiteral("Scheda ROT - Rottamatore")}));
+        QVERIFY(finestra(QStringLiteral("Scheda ROT")));
+        QVERIFY(clicSu(QStringLiteral("cella 160106 3")));
+        QVERIFY(attendi([&] { return stato().fuoco.startsWith(QLatin1String("slxGrid:")); }));
+        QVERIFY(tieni(QStringLiteral("5")));
+        QVERIFY2(attendi([&] { return stato().testo == QLatin1String("5555555"); }), qPrintable(stato().testo));
+        // In the cell's editor.
+        QCOMPARE(stato().fuoco, QStringLiteral("slxText:slt"));
+        QVERIFY(p_->box().isEmpty());
+        QCOMPARE(comparse(QStringLiteral("QMessageBox")), 0);
+        QCOMPARE(valore(lettura), QString());
+        // Taken in with Tab, stored with "Salva scheda".
+        QVERIFY(u_->tasti({QStringLiteral("Tab")}));
+        QVERIFY(clicSu(QStringLiteral("pulsante Salva scheda")));
+        QVERIFY2(attendi([&] { return valore(lettura) == QLatin1String("55555550000"); }), qPrintable(valore(lettura)));
+        QVERIFY(p_->box().isEmpty());
     }
 
     void annullaPrivati_data()
