@@ -916,10 +916,9 @@ void expClass::esportaSezRif(const Dichiarazione &d)
             Riga r = chiave(BB);
             r << Value(testo) << Value(contati(BB, testo));
             riempi(r, modello::ModRif, mod, i, tipoMod, campoRagSoc);
-            // An RT module of private persons (Privati not 0) goes without its name; every
-            // other module writes it, whatever Privati holds.
-            const Value &privati = mod.valore(i, cPrivati);
-            const bool daPrivati = tipoMod == 1 && !privati.isNull() && genereDi(privati) != 0;
+            // An RT module of private persons goes without its name (the import names it
+            // after its municipality); every other module writes it, whatever Privati holds.
+            const bool daPrivati = tipoMod == 1 && tracciato::daPrivati(mod.valore(i, cPrivati));
             r << (daPrivati ? Value() : mod.valore(i, cRagSoc));
             riempi(r, modello::ModRif, mod, i, tipoMod);
             aggiungi(BB, r);

@@ -205,7 +205,7 @@ bool CaricatoreVerifica::riferimenti()
 {
     if (!rif_.caricati) {
         if (!rif_.carica(cn_, &err_)) return false;
-        esecuzioniExtra_ += 4;   // the catalogue, the countries, the classes of the code lists
+        esecuzioniExtra_ += rif_.esecuzioni;   // the catalogue, the countries, the code lists' classes, the municipalities
     }
     if (!comuni_.caricati()) {
         if (!comuni_.carica(cn_, &err_)) return false;
