@@ -39,9 +39,12 @@ bool CacheImportazione::nazione(Connection &cn, const QString &nome, qint64 &naz
 bool CacheImportazione::nomeComune(Connection &cn, qint64 prv, qint64 com, std::optional<QString> &nome, DbError *errore)
 {
     nome.reset();
-    const tracciato::Riferimenti *r = riferimenti(cn, errore);
-    if (!r) return false;
-    if (const QString *n = r->nomeComune(prv, com)) nome = *n;
+    if (!riferimenti(cn, errore)) return false;
+    if (!riferimenti_.comuniCaricati) {
+        ++letture_;
+        if (!riferimenti_.caricaComuni(cn, errore)) return false;
+    }
+    if (const QString *n = riferimenti_.nomeComune(prv, com)) nome = *n;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "cp1252.h"
 #include "itformat.h"
 #include "lookups.h"
+#include "modello.h"
 #include "sqldb.h"
 
 namespace tracciato {
@@ -19,6 +20,7 @@ namespace tracciato {
 bool Riferimenti::carica(Connection &cn, DbError *errore)
 {
     caricati = false;
+    comuniCaricati = false;
     esecuzioni = 0;
     rifiuti.clear();
     rifiutiNumerici.clear();
@@ -63,16 +65,38 @@ bool Riferimenti::carica(Connection &cn, DbError *errore)
                    classi.aggiungi(int(r.valore(0).toLong()), r.valore(1).toString().toUtf8(), classeVeicolo(r.valore(2).toLong()));
                }))
         return false;
-    // The municipalities with their province's abbreviation.
-    if (!leggi("SELECT Comuni.prvIstat, Comuni.comIstat, Comuni.comDesc, Province.prvSigla "
-               "FROM Comuni INNER JOIN Province ON Comuni.prvIstat = Province.prvIstat",
-               [&](const Comando &r) {
-                   nomiComuni.insert(r.valore(0).toLong() * 1000 + r.valore(1).toLong(),
-                                     r.valore(2).toString() + QStringLiteral(" (") + r.valore(3).toString() + u')');
-               }))
-        return false;
     caricati = true;
     return true;
+}
+
+bool Riferimenti::caricaComuni(Connection &cn, DbError *errore)
+{
+    if (comuniCaricati) return true;
+    QHash<qint64, QString> nomi;
+    nomi.reserve(8192);
+    Comando c;
+    ++esecuzioni;
+    if (!c.prepara(cn, QStringLiteral("SELECT Comuni.prvIstat * 1000 + Comuni.comIstat, Comuni.comDesc || ' (' || Province.prvSigla "
+                                      "|| ')' FROM Comuni INNER JOIN Province ON Comuni.prvIstat = Province.prvIstat")) ||
+        !c.perOgniRiga({}, [&](const Comando &r) { nomi.insert(r.valore(0).toLong(), r.valore(1).toString()); })) {
+        if (errore) *errore = c.errore();
+        return false;
+    }
+    nomiComuni = std::move(nomi);
+    comuniCaricati = true;
+    return true;
+}
+
+bool nomiComuniNecessari(const modello::Dichiarazione &d)
+{
+    const modello::Tabella &m = d[modello::ModRif];
+    if (m.righe() == 0) return false;
+    const int genere = m.colonna(modello::defTavola(modello::ModRif).genere), privati = m.colonna("Privati");
+    for (int i = 0; i < m.righe(); ++i) {
+        qint64 k = 0;
+        if (interoEsatto(m.valore(i, genere), &k) && k == 1 && daPrivati(m.valore(i, privati))) return true;
+    }
+    return false;
 }
 
 // ---- Code classes ----------------------------------------------------------------------------

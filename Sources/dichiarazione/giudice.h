@@ -13,6 +13,9 @@
 
 class Connection;
 struct DbError;
+namespace modello {
+class Dichiarazione;
+}
 
 namespace tracciato {
 
@@ -45,19 +48,26 @@ struct Riferimenti {
     // The classes of the RAEE lists (each code with the class of its row of lowest number)
     // and of the vehicle lists (of its row of highest number).
     ClassiCodici classi;
-    // The municipalities by province × 1000 + municipality, each with the name a module of
-    // private persons takes from it: "<comDesc> (<prvSigla>)" ("LECCO (LC)").
-    QHash<qint64, QString> nomiComuni;
     bool caricati = false;
     int esecuzioni = 0;   // the statements the last carica executed
+    // Reads them; false with the reason in *errore.
+    bool carica(Connection &cn, DbError *errore);
+
+    // The municipalities by province × 1000 + municipality, each with the name a module of
+    // private persons takes from it: "<comDesc> (<prvSigla>)" ("LECCO (LC)"). Read apart, once,
+    // by the first that needs them (a declaration with such a module: nomiComuniNecessari),
+    // as they are many and most declarations need none.
+    QHash<qint64, QString> nomiComuni;
+    bool comuniCaricati = false;
+    // Reads them unless read already (one statement, counted in `esecuzioni`); false with
+    // the reason in *errore.
+    bool caricaComuni(Connection &cn, DbError *errore);
     // That name of a municipality; nullptr when the list has none.
     const QString *nomeComune(qint64 prv, qint64 com) const
     {
         const auto it = nomiComuni.constFind(prv * 1000 + com);
         return it == nomiComuni.constEnd() ? nullptr : &*it;
     }
-    // Reads them; false with the reason in *errore.
-    bool carica(Connection &cn, DbError *errore);
 };
 
 // Why a value cannot be written or read exactly: the value as found (a text for the
@@ -81,6 +91,9 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
 // carries renumbered comes back with its successor's codes and name, as any place does.
 bool nomePrivatiAmmesso(const Colonna &c, const Value &nome, const Value &privati, const Value &provincia, const Value &comune,
                         const Riferimenti &rif, Difetto *d);
+// Whether judging declaration `d` needs the municipalities' names (Riferimenti::caricaComuni):
+// it holds an RT module of private persons of the waste sheet.
+bool nomiComuniNecessari(const modello::Dichiarazione &d);
 
 // The stored values of one table's rows, checked against colonne(): the table's columns
 // the layout writes are found once, by name; each row then costs one look at each value

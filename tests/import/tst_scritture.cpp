@@ -121,7 +121,7 @@ private slots:
         QVERIFY(b.open(dbVuoto(), false));
         QCOMPARE(importa(a, &cache).importate, 2);
         const int letture = cache.letture();
-        QVERIFY2(letture >= 1 && letture <= 2, qPrintable(QString::number(letture)));
+        QVERIFY(letture >= 2 && letture <= 3);
         QCOMPARE(importa(b, &cache).importate, 2);
         QCOMPARE(cache.letture(), letture);
         QCOMPARE(conteggi(a), conteggi(b));
