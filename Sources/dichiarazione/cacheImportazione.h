@@ -1,9 +1,10 @@
 #pragma once
 // The lookups of the declaration import, each read from the database once and then
-// searched in memory: the reference lists of the whole-file check (the waste catalogue,
-// the countries of Nazioni, the treatment list, the classes of the RAEE and vehicle code
-// lists: tracciato::Riferimenti) and the municipality names with their province
-// abbreviation (Comuni joined to Province). The import window keeps one
+// searched in memory: the reference lists of the whole-file check and of the readers (the
+// waste catalogue, the countries of Nazioni, the treatment list, the classes of the RAEE
+// and vehicle code lists, the municipality names with their province abbreviation:
+// tracciato::Riferimenti, the lists the writer's judge holds a stored value to, so that a
+// module of private persons is named as the judge expects it). The import window keeps one
 // for as long as it is open; a run without a window (qubtool) makes its own. Each list
 // is loaded at its first use; a failed load is reported and tried again at the next use.
 //
@@ -34,7 +35,8 @@ public:
     // name the list lacks (which the check refuses). Names are compared trimmed, in
     // upper case. False (errore set) when the list cannot be read.
     bool nazione(Connection &cn, const QString &nome, qint64 &nazID, DbError *errore);
-    // "<comDesc> (<prvSigla>)" of a municipality; nothing when it is not in Comuni.
+    // "<comDesc> (<prvSigla>)" of a municipality (tracciato::Riferimenti::nomeComune);
+    // nothing when it is not in Comuni. False (errore set) when the lists cannot be read.
     bool nomeComune(Connection &cn, qint64 prv, qint64 com, std::optional<QString> &nome, DbError *errore);
 
     // Forgets what was loaded (a new database).
@@ -50,8 +52,6 @@ public:
 
 private:
     tracciato::Riferimenti riferimenti_;
-    bool comuniCaricati_ = false;
-    QHash<qint64, QString> comuni_;
     int letture_ = 0;
 };
 

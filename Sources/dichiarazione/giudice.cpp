@@ -10,6 +10,7 @@
 #include "cp1252.h"
 #include "itformat.h"
 #include "lookups.h"
+#include "modello.h"
 #include "sqldb.h"
 
 namespace tracciato {
@@ -19,12 +20,16 @@ namespace tracciato {
 bool Riferimenti::carica(Connection &cn, DbError *errore)
 {
     caricati = false;
+    comuniCaricati = false;
+    esecuzioni = 0;
     rifiuti.clear();
     rifiutiNumerici.clear();
+    nomiComuni.clear();
     nazioni.clear();
     idNazioni.clear();
     nomiNazioni.clear();
     auto leggi = [&](const char *sql, auto riga) {
+        ++esecuzioni;
         Comando c;
         if (c.prepara(cn, QString::fromLatin1(sql)) && c.perOgniRiga({}, riga)) return true;
         if (errore) *errore = c.errore();
@@ -62,6 +67,36 @@ bool Riferimenti::carica(Connection &cn, DbError *errore)
         return false;
     caricati = true;
     return true;
+}
+
+bool Riferimenti::caricaComuni(Connection &cn, DbError *errore)
+{
+    if (comuniCaricati) return true;
+    QHash<qint64, QString> nomi;
+    nomi.reserve(8192);
+    Comando c;
+    ++esecuzioni;
+    if (!c.prepara(cn, QStringLiteral("SELECT Comuni.prvIstat * 1000 + Comuni.comIstat, Comuni.comDesc || ' (' || Province.prvSigla "
+                                      "|| ')' FROM Comuni INNER JOIN Province ON Comuni.prvIstat = Province.prvIstat")) ||
+        !c.perOgniRiga({}, [&](const Comando &r) { nomi.insert(r.valore(0).toLong(), r.valore(1).toString()); })) {
+        if (errore) *errore = c.errore();
+        return false;
+    }
+    nomiComuni = std::move(nomi);
+    comuniCaricati = true;
+    return true;
+}
+
+bool nomiComuniNecessari(const modello::Dichiarazione &d)
+{
+    const modello::Tabella &m = d[modello::ModRif];
+    if (m.righe() == 0) return false;
+    const int genere = m.colonna(modello::defTavola(modello::ModRif).genere), privati = m.colonna("Privati");
+    for (int i = 0; i < m.righe(); ++i) {
+        qint64 k = 0;
+        if (interoEsatto(m.valore(i, genere), &k) && k == 1 && daPrivati(m.valore(i, privati))) return true;
+    }
+    return false;
 }
 
 // ---- Code classes ----------------------------------------------------------------------------
@@ -292,8 +327,32 @@ bool giudica(const Colonna &c, const Value &v, const Value &collegato, const Rif
             }
             return false;
         }
-        return true;
+        // ... and the import finds the country by that name: the first row of the list that
+        // bears it, Italy for "ITALIA" or a blank one. Another row of the same name would
+        // come back in its place.
+        const QString chiave = nome->toUpper();
+        const qint64 riletto = chiave.isEmpty() || chiave == QLatin1String("ITALIA") ? 0 : rif.nazioni.value(chiave, 0);
+        if (riletto == id) return true;
+        return rifiuta(d, v, riletto == 0 ? QStringLiteral("il file riporta il paese col suo nome, \"%1\", che l'importazione rilegge come l'Italia")
+                                                .arg(testoCitabile(*nome))
+                                          : QStringLiteral("il file riporta il paese col suo nome, \"%1\", che l'importazione rilegge come "
+                                                           "il paese n. %2 dell'elenco, che ha lo stesso nome")
+                                                .arg(testoCitabile(*nome))
+                                                .arg(riletto));
     }
+    case Dominio::NonVuoto:
+        // The other rules of the value are its written descriptor's.
+        if (!v.isNull()) return true;
+        return rifiuta(d, v, QStringLiteral("il file di esportazione vi scrive 0, che l'importazione rilegge al posto del valore "
+                                            "vuoto, e la verifica non tratta i due valori allo stesso modo"));
+    case Dominio::ZeroOUno: {
+        // The other rules of the value are its written descriptor's.
+        qint64 x = 0;
+        if (!interoONullo(v, &x) || x == 0 || x == 1) return true;
+        return rifiuta(d, v, QStringLiteral("il file vi riporta solo sì o no, che l'importazione rilegge 1 o 0: il modulo, che ora "
+                                            "non mostra alcuna risposta, tornerebbe con la risposta \"SI\""));
+    }
+    case Dominio::NomePrivati: return true;   // judged with its row (nomePrivatiAmmesso)
     case Dominio::CodiceRifiuto: {
         const QString t = v.isNull() ? QString() : v.toString();
         if (t.isEmpty()) return rifiuta(d, v, QStringLiteral("manca il codice del rifiuto"));
@@ -451,24 +510,61 @@ bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, con
     return false;
 }
 
+bool nomePrivatiAmmesso(const Colonna &c, const Value &nome, const Value &privati, const Value &provincia, const Value &comune,
+                        const Riferimenti &rif, Difetto *d)
+{
+    Q_UNUSED(c);
+    // A module of another origin writes its name; an origin or a place that is no whole
+    // number is refused on its own.
+    qint64 x = 0, prv = 0, com = 0;
+    if (!daPrivati(privati) || !interoONullo(privati, &x) || !interoONullo(provincia, &prv) || !interoONullo(comune, &com)) return true;
+    const QString testo = nome.isNull() ? QString() : nome.toString();
+    // The blanks on the right are the field's filling, as in any text of the file.
+    const QStringView scritto = testoNelCampo(QStringView(testo));
+    const QString *atteso = rif.nomeComune(prv, com);
+    if (atteso ? scritto == QStringView(*atteso) : scritto.isEmpty()) return true;
+    return rifiuta(d, nome,
+                   atteso ? QStringLiteral("il file di esportazione non riporta il nome di un modulo RT di privati: l'importazione gli dà "
+                                           "quello del suo comune, \"%1\"")
+                                .arg(*atteso)
+                          : QStringLiteral("il file di esportazione non riporta il nome di un modulo RT di privati: l'importazione lo "
+                                           "lascia vuoto, perché il comune del modulo non è nell'elenco dei comuni"));
+}
+
 // ---- The rows of a table ------------------------------------------------------------------
 
 void ControlloRighe::prepara(const std::function<int(const char *)> &colonna, const char *tabella)
 {
     for (auto &p : perTipo_) p.clear();
     mancanti_.clear();
-    // The values written, then those a row's line has no room for.
+    // The values written, then those a row's line has no room for, then those the file
+    // carries otherwise than stored on some rows.
     QList<const Colonna *> lista;
-    for (const QList<Colonna> *l : {&colonne(), &nonScritte()})
+    for (const QList<Colonna> *l : {&colonne(), &nonScritte(), &rilettiAltrimenti()})
         for (const Colonna &col : *l) lista << &col;
+    auto manca = [&](const char *nome) {
+        const QString n = QString::fromLatin1(tabella) + QLatin1Char('.') + QString::fromLatin1(nome);
+        if (!mancanti_.contains(n)) mancanti_ << n;
+    };
     for (const Colonna *c : lista) {
         const Colonna &col = *c;
         if (qstricmp(col.tabella, tabella) != 0) continue;
-        const Voce v{&col, colonna(col.colonna), col.collegata ? colonna(col.collegata) : -1};
+        Voce v{&col, colonna(col.colonna), col.collegata ? colonna(col.collegata) : -1};
         if (v.indice < 0 || (col.collegata && v.collegata < 0)) {
-            const QString n = QString::fromLatin1(tabella) + QLatin1Char('.') + QString::fromLatin1(v.indice < 0 ? col.colonna : col.collegata);
-            if (!mancanti_.contains(n)) mancanti_ << n;
+            manca(v.indice < 0 ? col.colonna : col.collegata);
             continue;
+        }
+        if (col.dominio == Dominio::NomePrivati) {
+            // The place its line carries: the province and municipality written into it.
+            for (const Colonna &x : colonne()) {
+                if (x.record != col.record || qstricmp(x.tabella, col.tabella) != 0) continue;
+                if (x.dominio == Dominio::Provincia) v.provincia = colonna(x.colonna);
+                else if (x.dominio == Dominio::Comune) v.comune = colonna(x.colonna);
+            }
+            if (v.provincia < 0 || v.comune < 0) {
+                manca(v.provincia < 0 ? "prvIstat" : "comIstat");
+                continue;
+            }
         }
         for (int k = 0; k < 16; ++k)
             if (col.tipi == 0 || (k > 0 && (col.tipi & (1u << k)))) perTipo_[size_t(k)].push_back(v);

@@ -13,6 +13,9 @@
 
 class Connection;
 struct DbError;
+namespace modello {
+class Dichiarazione;
+}
 
 namespace tracciato {
 
@@ -46,8 +49,25 @@ struct Riferimenti {
     // and of the vehicle lists (of its row of highest number).
     ClassiCodici classi;
     bool caricati = false;
+    int esecuzioni = 0;   // the statements the last carica executed
     // Reads them; false with the reason in *errore.
     bool carica(Connection &cn, DbError *errore);
+
+    // The municipalities by province × 1000 + municipality, each with the name a module of
+    // private persons takes from it: "<comDesc> (<prvSigla>)" ("LECCO (LC)"). Read apart, once,
+    // by the first that needs them (a declaration with such a module: nomiComuniNecessari),
+    // as they are many and most declarations need none.
+    QHash<qint64, QString> nomiComuni;
+    bool comuniCaricati = false;
+    // Reads them unless read already (one statement, counted in `esecuzioni`); false with
+    // the reason in *errore.
+    bool caricaComuni(Connection &cn, DbError *errore);
+    // That name of a municipality; nullptr when the list has none.
+    const QString *nomeComune(qint64 prv, qint64 com) const
+    {
+        const auto it = nomiComuni.constFind(prv * 1000 + com);
+        return it == nomiComuni.constEnd() ? nullptr : &*it;
+    }
 };
 
 // Why a value cannot be written or read exactly: the value as found (a text for the
@@ -63,6 +83,17 @@ struct Difetto {
 // commonest values (a quantity, a whole number, an ASCII text, a code of a list) without
 // making a text or a list of them.
 bool valoreAmmesso(const Colonna &c, const Value &v, const Value &collegato, const Riferimenti &rif, Difetto *d);
+// The name `nome` of a module whose `collegata` (its private origin) is `privati`, in the
+// place `provincia`, `comune` (a descriptor of Dominio::NomePrivati, which valoreAmmesso
+// alone lets through): a module of private persons comes back from the file named after
+// its municipality, or without a name when the list of municipalities has none for its
+// place, so its name must be that one. The place as stored: a municipality the file
+// carries renumbered comes back with its successor's codes and name, as any place does.
+bool nomePrivatiAmmesso(const Colonna &c, const Value &nome, const Value &privati, const Value &provincia, const Value &comune,
+                        const Riferimenti &rif, Difetto *d);
+// Whether judging declaration `d` needs the municipalities' names (Riferimenti::caricaComuni):
+// it holds an RT module of private persons of the waste sheet.
+bool nomiComuniNecessari(const modello::Dichiarazione &d);
 
 // The stored values of one table's rows, checked against colonne(): the table's columns
 // the layout writes are found once, by name; each row then costs one look at each value
@@ -80,9 +111,8 @@ public:
     template <class Valore>
     bool controlla(const Valore &valore, qint64 tipo, const Riferimenti &rif, const Colonna **colonna, Difetto *d) const
     {
-        static const Value nullo;
         for (const Voce &v : perTipo(tipo)) {
-            if (valoreAmmesso(*v.c, valore(v.indice), v.collegata >= 0 ? valore(v.collegata) : nullo, rif, d)) continue;
+            if (ammessa(v, valore, rif, d)) continue;
             if (colonna) *colonna = v.c;
             return false;
         }
@@ -94,11 +124,9 @@ public:
     template <class Valore, class Rifiutato>
     void rifiutati(const Valore &valore, qint64 tipo, const Riferimenti &rif, Rifiutato rifiutato) const
     {
-        static const Value nullo;
         for (const Voce &v : perTipo(tipo)) {
             Difetto d;
-            if (!valoreAmmesso(*v.c, valore(v.indice), v.collegata >= 0 ? valore(v.collegata) : nullo, rif, &d))
-                rifiutato(*v.c, d);
+            if (!ammessa(v, valore, rif, &d)) rifiutato(*v.c, d);
         }
     }
 
@@ -107,7 +135,16 @@ private:
         const Colonna *c;
         int indice;
         int collegata;
+        int provincia = -1, comune = -1;   // Dominio::NomePrivati: the place the line carries
     };
+    template <class Valore>
+    static bool ammessa(const Voce &v, const Valore &valore, const Riferimenti &rif, Difetto *d)
+    {
+        static const Value nullo;
+        const Value &collegato = v.collegata >= 0 ? valore(v.collegata) : nullo;
+        if (v.provincia >= 0) return nomePrivatiAmmesso(*v.c, valore(v.indice), collegato, valore(v.provincia), valore(v.comune), rif, d);
+        return valoreAmmesso(*v.c, valore(v.indice), collegato, rif, d);
+    }
     // [0]: the rows without a kind of their own (and the kinds beyond the list's)
     const std::vector<Voce> &perTipo(qint64 tipo) const { return perTipo_[tipo > 0 && tipo < 16 ? size_t(tipo) : 0]; }
     std::array<std::vector<Voce>, 16> perTipo_;

@@ -314,7 +314,7 @@ bool StatoImportazione::importaBB()
     {
         const int dopo = tracciato::campoDellaColonna(BB, "ModRif", "regCE") + 1;
         if (!leggiCampi(r, BB, "ModRif", tipoMod, dopo)) return false;
-        if (tipoMod == 1 && valoreDi(r, "Privati").toLong() != 0) {
+        if (tipoMod == 1 && tracciato::daPrivati(valoreDi(r, "Privati"))) {
             // Private persons: named after the place when it is known.
             std::optional<QString> nome;
             if (!cache.nomeComune(cn, ditta.prvIstat.toLong(), ditta.comIstat.toLong(), nome, &errore)) return false;

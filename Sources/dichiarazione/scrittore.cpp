@@ -750,6 +750,15 @@ bool expClass::testata(const QDateTime &ora, QByteArray *testata)
 void expClass::controllaValori(const Dichiarazione &d)
 {
     using namespace modello;
+    // A module of private persons is judged with the names of the municipalities, read by
+    // the first declaration that holds one.
+    if (!rif_.comuniCaricati && tracciato::nomiComuniNecessari(d)) {
+        DbError e;
+        if (!rif_.caricaComuni(cn_, &e)) {
+            erroreDb_ = e;
+            interrompi(Rifiuto{scrittura::erroreDb(e)});
+        }
+    }
     // The kind of each row: its table's kind column (a module's tipoMod, a sheet's vfuTipo
     // or srTipo); the rows of a sheet and the operation rows of a module take their parent's.
     auto genereDellaRiga = [&](const Tabella &tab, int c, int i) { return qMax<qint64>(genereDi(tab.valore(i, c)), 0); };
@@ -916,10 +925,9 @@ void expClass::esportaSezRif(const Dichiarazione &d)
             Riga r = chiave(BB);
             r << Value(testo) << Value(contati(BB, testo));
             riempi(r, modello::ModRif, mod, i, tipoMod, campoRagSoc);
-            // An RT module of private persons (Privati not 0) goes without its name; every
-            // other module writes it, whatever Privati holds.
-            const Value &privati = mod.valore(i, cPrivati);
-            const bool daPrivati = tipoMod == 1 && !privati.isNull() && genereDi(privati) != 0;
+            // An RT module of private persons goes without its name (the import names it
+            // after its municipality); every other module writes it, whatever Privati holds.
+            const bool daPrivati = tipoMod == 1 && tracciato::daPrivati(mod.valore(i, cPrivati));
             r << (daPrivati ? Value() : mod.valore(i, cRagSoc));
             riempi(r, modello::ModRif, mod, i, tipoMod);
             aggiungi(BB, r);

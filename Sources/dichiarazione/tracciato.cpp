@@ -134,6 +134,7 @@ struct Tracciato {
     QList<Campo> testata;
     QList<SezioneMateriali> materiali;
     QList<Colonna> nonScritte;
+    QList<Colonna> riletti;
 };
 
 // Appends the fields of a line in order, each with its ";" after it, and the stored
@@ -398,6 +399,25 @@ public:
             }
         return *this;
     }
+    // The file carries `colonna` of the current table otherwise than stored on the rows of
+    // kinds `tipi` (Dominio::NonVuoto, ZeroOUno, NomePrivati), judged with `collegata`.
+    Linea &rilettoAltrimenti(const char *colonna, quint16 tipi, Dominio dominio, const char *collegata = nullptr)
+    {
+        for (const Colonna &x : t_.colonne)
+            if (x.record == tipo_ && x.campo > 0 && qstrcmp(x.tabella, tabella_) == 0 && qstrcmp(x.colonna, colonna) == 0) {
+                Colonna c = x;
+                c.tipi = tipi;
+                c.dominio = dominio;
+                c.valori = nullptr;
+                c.testi = nullptr;
+                c.collegata = collegata;
+                c.piccoli = 0;
+                t_.riletti << c;
+                return *this;
+            }
+        Q_ASSERT(false);
+        return *this;
+    }
 
 private:
     static const char *nomeOperazione(const QByteArray &testo)
@@ -480,6 +500,16 @@ void righeOperazioni(Linea &l, const char *tabella, quint16 tipiDR, int recordDR
         t.colonne << l.proprio("umi", Forma::Unita, Dominio::Libero, tipiDR, "qta", 0, nullptr, 1);
         for (qsizetype k = primo; k < t.colonne.size(); ++k) t.colonne[k].record = qint8(recordDR);
     }
+}
+
+// The RT module of a packaging, RAEE or vehicle sheet: the check of a foreign module
+// without a treatment type holds on a place of province 0, a type 0 and (`privati`: a
+// family with a private origin) an origin of 0, never on an empty one, which the file
+// writes as 0.
+void rtEstero(Linea &l, bool privati)
+{
+    l.rilettoAltrimenti("prvIstat", RT, Dominio::NonVuoto).rilettoAltrimenti("discDep", RT, Dominio::NonVuoto);
+    if (privati) l.rilettoAltrimenti("Privati", RT, Dominio::NonVuoto);
 }
 
 // The declaration's own lines: AA, AB, AU, AR.
@@ -585,6 +615,13 @@ void rifiuti(Tracciato &t)
             .flag("rifiuto di origine urbana");
         l.anche(l.ultimo(), "discDep", 0, "0|1").flag("pile e accumulatori portatili");
         l.anche(l.ultimo(), "disc191", 0, "0|1");
+        // The checks of a counterpart abroad hold on a place of province 0, never on an
+        // empty one; the RT window answers "SI" on a 1 alone; a private persons' name is the
+        // import's, from the municipality.
+        l.rilettoAltrimenti("prvIstat", RT | DR, Dominio::NonVuoto)
+            .rilettoAltrimenti("discDep", RT, Dominio::ZeroOUno)
+            .rilettoAltrimenti("disc191", RT, Dominio::ZeroOUno)
+            .rilettoAltrimenti("ragSoc", RT, Dominio::NomePrivati, "Privati");
     }
     {
         Linea l(t, BC);
@@ -671,6 +708,7 @@ void raee(Tracciato &t)
             l.anche(l.ultimo(), "Privati", RT, "0|-1|2", nullptr, "0|1|2");
             l.numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
             l.colonnaGenere("1|2|3|4");
+            rtEstero(l, true);
         } else if (tipo == RD) {
             l.numeroProprio(5, "numero del modulo").soggetto().operazioni();
         } else if (tipo == RE) {
@@ -721,6 +759,7 @@ void veicoli(Tracciato &t)
             l.anche(l.ultimo(), "Privati", RT, "0|-1").soggetto()
                 .numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
             l.colonnaGenere("1|2|3|4");
+            rtEstero(l, true);
         } else if (tipo == VF) {
             l.numeroProprio(5, "numero del modulo").soggetto().operazioni();
         } else if (tipo == VG) {
@@ -759,6 +798,7 @@ void imballaggi(Tracciato &t)
             l.anche(l.ultimo(), "mbFlag", RT, "1|2");
             l.numero(1, Dominio::Trattamento, "tipologia di trattamento").da("discDep", nullptr, RT);
             l.colonnaGenere("1|2|3|4");
+            rtEstero(l, false);
         } else if (tipo == ID) {
             l.numeroProprio(5, "numero del modulo").soggetto(true).operazioni();
         } else if (tipo == IE) {
@@ -948,6 +988,14 @@ const QList<Campo> &campi(int tipo)
 const QList<Colonna> &colonne() { return tracciato().colonne; }
 
 const QList<Colonna> &nonScritte() { return tracciato().nonScritte; }
+
+const QList<Colonna> &rilettiAltrimenti() { return tracciato().riletti; }
+
+bool daPrivati(const Value &privati)
+{
+    qint64 x = 0;
+    return !privati.isNull() && !(interoEsatto(privati, &x) && x == 0);
+}
 
 QString oggettoNonScritto(const Colonna &c)
 {

@@ -268,6 +268,13 @@ enum class Dominio : quint8 {
     NonScritto,       // a value the file carries for other kinds of row than this one
                       // (nonScritte()): empty (Null, 0, an empty text), or one of `valori`,
                       // the value the import reads back for it
+    NonVuoto,         // a value the file writes as 0 when it is empty, on rows where a check
+                      // tells an empty value from 0 (rilettiAltrimenti()): not empty
+    ZeroOUno,         // an answer of 0 or 1, which the file carries as no or yes and a window
+                      // shows "SI" only for 1 (rilettiAltrimenti()): 0, 1 or empty
+    NomePrivati,      // the name of an RT module of private persons, which its line leaves
+                      // blank and the import takes from the module's municipality
+                      // (rilettiAltrimenti()): that municipality's name, or none
 };
 
 // What a field of a line is to the line and to its neighbours.
@@ -481,6 +488,30 @@ const QList<Colonna> &nonScritte();
 // The kind of row a descriptor of nonScritte() is for, as a message names it ("un modulo
 // TE", "una scheda ROT", "un'operazione di un modulo RT", "una riga di una scheda CR").
 QString oggettoNonScritto(const Colonna &c);
+
+// The stored values the file carries otherwise than stored on some rows of their table, so
+// that the import would read back another value in their place:
+// - an empty value the file writes as 0, where a check of the program holds on a stored 0
+//   and not on an empty value (Dominio::NonVuoto): the place of an RT or DR module of the
+//   waste sheet (the checks of a counterpart abroad), and the place, the private origin and
+//   the treatment type of an RT module of the packaging, RAEE and vehicle sheets (the check
+//   of a foreign module without a treatment type);
+// - an answer of an RT module of the waste sheet (the waste of urban origin, the portable
+//   batteries: Dominio::ZeroOUno), stored as 0 or 1, which the file carries as no or yes and
+//   the import reads back as 0 or 1: the module's window shows "SI" for 1 alone, so another
+//   value (-1, left by another tool) would come back answered;
+// - the name of an RT module of private persons of the waste sheet (Dominio::NomePrivati),
+//   which its line leaves blank: the import names the module after its municipality
+//   ("LECCO (LC)"), so that a name stored beside the private origin (a firm's, left by
+//   another tool) would be lost.
+// Each is a descriptor of the kinds of row it holds for (`tipi`), naming the record and field
+// that carry the value (its `collegata`: the column that makes a row private). They are not
+// in colonne(): the judge (giudice.h) takes them with the others, so that the verification
+// reports such a value as an error and the writer refuses it, never writing it otherwise.
+const QList<Colonna> &rilettiAltrimenti();
+// Whether an RT module of the waste sheet whose `Privati` holds `privati` is of private
+// persons, so that its line leaves its name out: any value but an empty one or 0.
+bool daPrivati(const Value &privati);
 
 // What makes rows of one sheet with code grids (RecImb, RecRaee, RecVfu) one row of its
 // grid, which keeps a code once in each section: the code and the position, and for

@@ -205,7 +205,7 @@ bool CaricatoreVerifica::riferimenti()
 {
     if (!rif_.caricati) {
         if (!rif_.carica(cn_, &err_)) return false;
-        esecuzioniExtra_ += 4;   // the catalogue, the countries, the classes of the code lists
+        esecuzioniExtra_ += rif_.esecuzioni;   // the catalogue, the countries, the classes of the code lists
     }
     if (!comuni_.caricati()) {
         if (!comuni_.carica(cn_, &err_)) return false;
@@ -434,6 +434,12 @@ bool CaricatoreVerifica::carica(Dichiarazione &d)
             err_ = e;
             return false;
         }
+    }
+    // A module of private persons is judged with the names of the municipalities, read by
+    // the first declaration of the run that holds one.
+    if (!rif_.comuniCaricati && tracciato::nomiComuniNecessari(letta_)) {
+        if (!rif_.caricaComuni(cn_, &err_)) return false;
+        ++esecuzioniExtra_;
     }
     caricaRif(d);
     caricaInt(d);

@@ -229,6 +229,49 @@ private slots:
         if (!ammesso) QVERIFY(!d.motivo.isEmpty());
     }
 
+    // A country is written by its name and read back by it: the first row of the list that
+    // bears the name (in name order), Italy for "ITALIA" (any case) or a blank name. A row
+    // whose name reads back another (a second row of a name, another tool's row for Italy)
+    // is refused, saying what the import would read.
+    void paeseRiletto_data()
+    {
+        QTest::addColumn<qint64>("nazID");
+        QTest::addColumn<QString>("motivo");   // "" accepted
+        QTest::newRow("svizzera") << qint64(756) << QString();
+        QTest::newRow("un paese in più") << qint64(9005) << QString();
+        QTest::newRow("un'altra svizzera")
+            << qint64(9001)
+            << QStringLiteral("il file riporta il paese col suo nome, \"SVIZZERA\", che l'importazione rilegge come il paese n. 756 "
+                              "dell'elenco, che ha lo stesso nome");
+        QTest::newRow("italia") << qint64(9002)
+                                << QStringLiteral("il file riporta il paese col suo nome, \"ITALIA\", che l'importazione rilegge come l'Italia");
+        QTest::newRow("italia minuscola")
+            << qint64(9003) << QStringLiteral("il file riporta il paese col suo nome, \"Italia\", che l'importazione rilegge come l'Italia");
+        QTest::newRow("senza nome") << qint64(9004)
+                                    << QStringLiteral("il file riporta il paese col suo nome, \"\", che l'importazione rilegge come l'Italia");
+    }
+    void paeseRiletto()
+    {
+        QFETCH(qint64, nazID);
+        QFETCH(QString, motivo);
+        // The rows another tool added, for this reading alone.
+        QVERIFY(cn.exec(QStringLiteral("BEGIN")));
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO Nazioni (nazID, nazDesc) VALUES (9001, 'SVIZZERA'), (9002, 'ITALIA'), "
+                                       "(9003, 'Italia'), (9004, ''), (9005, 'ATLANTIDE')")));
+        Riferimenti r;
+        DbError e;
+        const bool letti = r.carica(cn, &e);
+        QVERIFY(cn.exec(QStringLiteral("ROLLBACK")));
+        QVERIFY2(letti, qPrintable(e.message));
+        const Colonna *col = nullptr;
+        for (const Colonna *x : colonneDi("ModRif", 2))
+            if (qstrcmp(x->colonna, "nazID") == 0) col = x;
+        QVERIFY(col);
+        Difetto d;
+        QCOMPARE(valoreAmmesso(*col, Value(nazID), Value(), r, &d), motivo.isEmpty());
+        QCOMPARE(d.motivo, motivo);
+    }
+
     // A value the judge lets through is one the writer writes exactly: every column of the
     // list written straight into its field × stored values of every kind, each written into
     // a column of each declared kind and read back, goes through the field's encoder

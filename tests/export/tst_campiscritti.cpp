@@ -423,6 +423,58 @@ private slots:
         QVERIFY(casi > 100);
         QCOMPARE(tabelle.size(), int(std::size(oggetti)));
     }
+
+    // Every value the file carries otherwise than stored on some rows
+    // (tracciato::rilettiAltrimenti), held by a row of that kind (another tool wrote it): an
+    // empty place, origin or treatment type where the verification reads a 0 otherwise, an
+    // answer of -1 the RT window shows as none, a firm's name on a module of private persons.
+    // An error of its declaration naming the field and saying what the file would do, and the
+    // export refuses it. The declaration built above holds them as the windows store them,
+    // and passes.
+    void rilettiNominatiERifiutati()
+    {
+        int casi = 0;
+        QSet<QString> domini;
+        for (const Colonna &c : tracciato::rilettiAltrimenti()) {
+            const QString tabella = QString::fromLatin1(c.tabella);
+            for (int t = 1; t < 16; ++t) {
+                if (!(c.tipi & (1u << t))) continue;
+                const qint64 id = righe.value(tabella).value(t);
+                QVERIFY2(id != 0, qPrintable(tabella + u'.' + c.colonna));
+                Caso k;
+                k.colonna = &c;
+                k.tipo = t;
+                QString motivo;
+                switch (c.dominio) {
+                case Dominio::NonVuoto:
+                    k.valore = Value();
+                    motivo = QStringLiteral("il file di esportazione vi scrive 0, che l'importazione rilegge al posto del valore vuoto, e "
+                                            "la verifica non tratta i due valori allo stesso modo");
+                    break;
+                case Dominio::ZeroOUno:
+                    k.valore = Value(-1);
+                    motivo = QStringLiteral("il file vi riporta solo sì o no, che l'importazione rilegge 1 o 0: il modulo, che ora non "
+                                            "mostra alcuna risposta, tornerebbe con la risposta \"SI\"");
+                    break;
+                case Dominio::NomePrivati:
+                    // The module in Rome of a firm, marked private.
+                    k.valore = Value(QStringLiteral("DITTA SRL"));
+                    k.prima = {{QString::fromLatin1(c.collegata), Value(-1)}};
+                    motivo = QStringLiteral("il file di esportazione non riporta il nome di un modulo RT di privati: l'importazione gli "
+                                            "dà quello del suo comune, \"ROMA (RM)\"");
+                    break;
+                default: QFAIL(qPrintable(tabella + u'.' + c.colonna));
+                }
+                const QString descr = tabella + u'.' + QString::fromLatin1(c.colonna) + QStringLiteral(" (tipo %1)").arg(t);
+                prova(k, id, etichette::etichettaColonna(c, t), descr, motivo);
+                if (QTest::currentTestFailed()) return;
+                domini.insert(QString::number(int(c.dominio)));
+                ++casi;
+            }
+        }
+        QCOMPARE(casi, 13);
+        QCOMPARE(domini.size(), 3);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCampiScritti)

@@ -58,7 +58,7 @@ class TestScrittura : public QObject {
         const qint64 rif = d.insert("SezRif", {{"saID", sa}, {"rifCod", "150101"}, {"sfSolidoNP", -1}, {"qtaProd", q(100)}});
         d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 1}, {"Privati", 0}, {"codFisc", "01234567897"}, {"ragSoc", "DITTA SRL"},
                             {"prvIstat", 90}, {"comIstat", 1}, {"qtaMod", q(3)}});
-        d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 1}, {"Privati", -1}, {"ragSoc", "COMUNE"}, {"prvIstat", 58}, {"comIstat", 91}});
+        d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 1}, {"Privati", -1}, {"ragSoc", "ROMA (RM)"}, {"prvIstat", 58}, {"comIstat", 91}});
         d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 2}, {"codFisc", "X"}, {"nazID", 250}});
         d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 3}, {"codFisc", "TRASP"}, {"ragSoc", "TRASPORTI"}});
         d.insert("ModRif", {{"RifID", rif}, {"tipoMod", 5}, {"prvIstat", 58}, {"comIstat", 91}, {"Privati", 2}, {"qtaMod", q(1)}});

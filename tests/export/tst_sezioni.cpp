@@ -797,7 +797,7 @@ private slots:
             // The surface of RT, the aluminium of DR, the operations of DR and MG.
             const int tipo = 1 + k % 4;
             const qint64 id = d.insert("ModImb", {{"siID", si}, {"rifCod", codici[k % 9]},
-                                                  {"tipoMod", tipo}, {"mbFlag", tipo <= 2 ? 1 + k % 2 : 0}, {"qtaMod", q(1)}});
+                                                  {"tipoMod", tipo}, {"mbFlag", tipo == 1 ? 1 + k % 2 : tipo == 2 ? k % 2 : 0}, {"qtaMod", q(1)}});
             if (tipo % 2 == 0) d.insert("RecModImb", {{"mbID", id}, {"Posizione", 1}, {"Codice", "R3"}, {"qta", q(1)}, {"umi", 1}});
         }
         const qint64 rot = d.insert("SezVfu", {{"saID", grande}, {"vfuTipo", 2}});

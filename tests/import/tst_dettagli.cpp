@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
+#include <sqlite3.h>
 #include "cacheImportazione.h"
+#include "caricatore.h"
 #include "controlloFile.h"
 #include "decodifica.h"
 #include "impRighe.h"
@@ -32,6 +35,62 @@ const tracciato::Campo &contaAR()
         if (c.ruolo == tracciato::Ruolo::Conteggio && c.conta == tracciato::AR) return c;
     qFatal("AB counts no AR line");
 }
+
+// Another program that redefines a table of a database file at a precise moment of this
+// process's work on it: as the first statement of another connection to the same file that
+// starts with `inizio` begins to run (before it takes any lock), this one runs `modifica`.
+// It follows the connections opened afterwards (SQLite's automatic extensions: a trace of
+// each statement's start); one at a time.
+class Ridefinizione {
+public:
+    Ridefinizione(const QString &percorso, const QByteArray &inizio, const QByteArray &modifica) : inizio_(inizio), modifica_(modifica)
+    {
+        static const bool registrata = [] {
+            sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(&Ridefinizione::segui));
+            return true;
+        }();
+        (void)registrata;
+        if (sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) attiva() = this;
+    }
+    ~Ridefinizione()
+    {
+        attiva() = nullptr;
+        if (db_) sqlite3_close(db_);
+    }
+    Ridefinizione(const Ridefinizione &) = delete;
+    Ridefinizione &operator=(const Ridefinizione &) = delete;
+    // The table was redefined.
+    bool fatta() const { return fatta_; }
+
+private:
+    static Ridefinizione *&attiva()
+    {
+        static Ridefinizione *r = nullptr;
+        return r;
+    }
+    static int segui(sqlite3 *db, char **, const void *)
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &Ridefinizione::traccia, nullptr);
+        return SQLITE_OK;
+    }
+    static int traccia(unsigned tipo, void *, void *p, void *x)
+    {
+        Ridefinizione *r = attiva();
+        if (tipo != SQLITE_TRACE_STMT || !r || r->fatta_) return 0;
+        const char *sql = static_cast<const char *>(x);
+        sqlite3 *suo = sqlite3_db_handle(static_cast<sqlite3_stmt *>(p));
+        const char *file = sqlite3_db_filename(suo, "main"), *mio = sqlite3_db_filename(r->db_, "main");
+        if (suo == r->db_ || !sql || !file || !mio || std::strcmp(file, mio) != 0
+            || std::strncmp(sql, r->inizio_.constData(), size_t(r->inizio_.size())) != 0)
+            return 0;
+        r->fatta_ = sqlite3_exec(r->db_, r->modifica_.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        return 0;
+    }
+
+    QByteArray inizio_, modifica_;
+    sqlite3 *db_ = nullptr;
+    bool fatta_ = false;
+};
 
 } // namespace
 
@@ -234,6 +293,78 @@ private slots:
         QVERIFY(c >= 0);
         QCOMPARE(s.predefiniti[size_t(c)].toString(), QStringLiteral("x"));
         QCOMPARE(c, s.colonne() - 1);
+    }
+
+    // A temporary table named as a table of the program stands for it in every statement of
+    // its connection: while it is there its columns are read, not the file's table's read
+    // before; once it is dropped, the file's own again.
+    void schemiDiUnaTabellaTemporanea()
+    {
+        const QString db = ir::destinazione(tmp.filePath(QString::number(++n)));
+        Connection cn;
+        QVERIFY(cn.open(db, false));
+        QString errore;
+        {
+            modello::Schemi schemi;
+            QVERIFY2(schemi.carica(cn, &errore), qPrintable(errore));
+            QCOMPARE(schemi[modello::SezRic].colonna("nuova"), -1);
+        }
+        QVERIFY(cn.exec(QStringLiteral("CREATE TEMP TABLE SezRic (scID INTEGER PRIMARY KEY, saID INTEGER, nuova TEXT DEFAULT 'x')")));
+        {
+            modello::Schemi schemi;
+            QVERIFY2(schemi.carica(cn, &errore), qPrintable(errore));
+            const modello::Schema &s = schemi[modello::SezRic];
+            QCOMPARE(s.colonne(), 3);
+            QCOMPARE(s.colonna("nuova"), 2);
+            QCOMPARE(s.predefiniti[2].toString(), QStringLiteral("x"));
+            // The declaration is read from it: its rows, none.
+            modello::Caricatore c;
+            DbError e;
+            QVERIFY2(c.prepara(cn, schemi, &e), qPrintable(e.message));
+        }
+        QVERIFY(cn.exec(QStringLiteral("DROP TABLE temp.SezRic")));
+        modello::Schemi schemi;
+        QVERIFY2(schemi.carica(cn, &errore), qPrintable(errore));
+        QCOMPARE(schemi[modello::SezRic].colonna("nuova"), -1);
+        QVERIFY(schemi[modello::SezRic].colonne() > 3);
+    }
+
+    // The columns read while another program redefines a table are not kept for the
+    // definitions read before the reading: a file whose tables are defined as those were
+    // (another copy of it) reads its own columns, never the redefined table's.
+    void schemiLettiMentreUnaTabellaCambia()
+    {
+        const QString db = ir::destinazione(tmp.filePath(QString::number(++n)));
+        // Definitions no reading of this program met before: a table more.
+        {
+            Connection c;
+            QVERIFY(c.open(db, false));
+            QVERIFY(c.exec(QStringLiteral("CREATE TABLE AltraLettura (x)")));
+        }
+        const QString copia = tmp.filePath(QStringLiteral("copia%1.db").arg(++n));
+        QVERIFY(QFile::copy(db, copia));
+        QString errore;
+        {
+            // Another program adds a column to SezRic as the columns of the first table are
+            // read: the reading sees SezRic as it is then.
+            Ridefinizione r(db, "SELECT name, type, dflt_value FROM pragma_table_info('SezAnag')",
+                            "ALTER TABLE SezRic ADD COLUMN nuova TEXT DEFAULT 'x'");
+            Connection cn;
+            QVERIFY(cn.open(db, false));
+            modello::Schemi schemi;
+            QVERIFY2(schemi.carica(cn, &errore), qPrintable(errore));
+            QVERIFY(r.fatta());
+            QVERIFY(schemi[modello::SezRic].colonna("nuova") >= 0);
+        }
+        Connection cn;
+        QVERIFY(cn.open(copia, false));
+        modello::Schemi schemi;
+        QVERIFY2(schemi.carica(cn, &errore), qPrintable(errore));
+        QCOMPARE(schemi[modello::SezRic].colonna("nuova"), -1);
+        // Its declarations are read with the columns it has.
+        modello::Caricatore c;
+        DbError e;
+        QVERIFY2(c.prepara(cn, schemi, &e), qPrintable(e.message));
     }
 };
 

@@ -152,8 +152,8 @@ private slots:
     void esportateTornano_data()
     {
         QTest::addColumn<Riempi>("riempi");
-        QTest::newRow("RT di privati con un nome") << moduli({{{"tipoMod", 1}, {"Privati", -1}, {"ragSoc", "PIPPO"}, {"prvIstat", 58},
-                                                               {"comIstat", 91}}});
+        QTest::newRow("RT di privati col nome del comune") << moduli({{{"tipoMod", 1}, {"Privati", -1}, {"ragSoc", "ROMA (RM)"},
+                                                                       {"prvIstat", 58}, {"comIstat", 91}}});
         QTest::newRow("classe senza discarica") << Riempi([](et::Db &d, qint64 sa) {
             mg(d, ::foglio(d, sa), {{"Privati", 21}, {"discDep", 7}}, {{2, "D10", 1, 2}});
         });
@@ -171,29 +171,44 @@ private slots:
     }
 
     // The name of a module's counterpart goes into the file but on an RT line of private
-    // persons (Privati not 0), and comes back. Privati of a DR or TE module, which the file
-    // has no room for, left by another tool to anything but empty is refused, naming it:
-    // the file would lose it (and the module come back as none of private persons).
+    // persons (Privati not 0), and comes back; a private persons' module comes back named
+    // after its municipality, so a name of another kind there (a firm's, left by another
+    // tool) is refused, naming it. Privati of a DR or TE module, which the file has no room
+    // for, left by another tool to anything but empty is refused, naming it: the file would
+    // lose it (and the module come back as none of private persons).
     void nomeNelFile_data()
     {
         QTest::addColumn<int>("tipoMod");
         QTest::addColumn<Value>("privati");
+        QTest::addColumn<QString>("memorizzato");   // the name stored before the export ("" ALFA SRL)
         QTest::addColumn<QString>("ragSoc");   // stored after the round trip; "": refused
-        QTest::newRow("DR, Privati vuoto") << 2 << Value() << "ALFA SRL";
-        QTest::newRow("DR, Privati -1") << 2 << Value(-1) << "";
-        QTest::newRow("TE, Privati vuoto") << 3 << Value() << "ALFA SRL";
-        QTest::newRow("TE, Privati 0") << 3 << Value(0) << "ALFA SRL";
-        QTest::newRow("TE, Privati -1") << 3 << Value(-1) << "";
-        QTest::newRow("RT, Privati vuoto") << 1 << Value() << "ALFA SRL";
-        QTest::newRow("RT, Privati 0") << 1 << Value(0) << "ALFA SRL";
-        QTest::newRow("RT di privati") << 1 << Value(-1) << "ROMA (RM)";
+        QTest::newRow("DR, Privati vuoto") << 2 << Value() << "" << "ALFA SRL";
+        QTest::newRow("DR, Privati -1") << 2 << Value(-1) << "" << "";
+        QTest::newRow("TE, Privati vuoto") << 3 << Value() << "" << "ALFA SRL";
+        QTest::newRow("TE, Privati 0") << 3 << Value(0) << "" << "ALFA SRL";
+        QTest::newRow("TE, Privati -1") << 3 << Value(-1) << "" << "";
+        QTest::newRow("RT, Privati vuoto") << 1 << Value() << "" << "ALFA SRL";
+        QTest::newRow("RT, Privati 0") << 1 << Value(0) << "" << "ALFA SRL";
+        QTest::newRow("RT di privati") << 1 << Value(-1) << "ROMA (RM)" << "ROMA (RM)";
+        QTest::newRow("RT di privati, col nome di una ditta") << 1 << Value(-1) << "" << "";
     }
     void nomeNelFile()
     {
         QFETCH(int, tipoMod);
         QFETCH(Value, privati);
+        QFETCH(QString, memorizzato);
         QFETCH(QString, ragSoc);
-        const ir::Riempi riempi = moduli({ir::alfa({{"tipoMod", tipoMod}, {"Privati", privati}})});
+        const ir::Riempi riempi = moduli({ir::alfa({{"tipoMod", tipoMod}, {"Privati", privati},
+                                                     {"ragSoc", memorizzato.isEmpty() ? QStringLiteral("ALFA SRL") : memorizzato}})});
+        if (ragSoc.isEmpty() && tipoMod == 1) {
+            QCOMPARE(ir::rifiutoEsportazione(riempi),
+                     QStringLiteral("Esportazione non eseguita: dichiarazione n. 1 (01234567897), record BB, campo n. 10 (posizione 80), "
+                                    "\"Nome o ragione sociale\": il valore \"ALFA SRL\" non può essere scritto nel file di esportazione "
+                                    "(il file di esportazione non riporta il nome di un modulo RT di privati: l'importazione gli dà quello "
+                                    "del suo comune, \"ROMA (RM)\").\r\r"
+                                    "Correggere il dato e verificare la dichiarazione prima di esportarla."));
+            return;
+        }
         if (ragSoc.isEmpty()) {
             QCOMPARE(ir::rifiutoEsportazione(riempi),
                      QStringLiteral("Esportazione non eseguita: dichiarazione n. 1 (01234567897), record BB, campo n. 20 (posizione 235), "
@@ -240,7 +255,9 @@ private slots:
         QTest::newRow("aquila") << 66 << 49 << QByteArray() << "L'AQUILA (AQ)";
         QTest::newRow("ignoto") << 58 << 999 << QByteArray() << "N";
         // The export writes an RT line of private persons without a name: a name there
-        // is refused, never stored nor registered as a firm.
+        // is refused, never stored nor registered as a firm (in a place the list knows the
+        // import names the module after it, and the line written back differs; elsewhere
+        // it would keep the name, which the export could not write).
         QTest::newRow("roma-nome") << 58 << 91 << QByteArray("PIPPO") << "rifiutata";
         QTest::newRow("ignoto-nome") << 58 << 999 << QByteArray("PLUTO") << "rifiutata";
     }
@@ -250,13 +267,21 @@ private slots:
         QFETCH(int, com);
         QFETCH(QByteArray, nome);
         QFETCH(QString, ragSoc);
-        QList<QByteArray> f = ir::esportata(moduli({ir::alfa({{"tipoMod", 1}, {"Privati", -1}, {"prvIstat", prv}, {"comIstat", com},
+        // Stored named after its municipality, as the window names it (none for a place the
+        // list lacks).
+        const Value comeComune = ragSoc == QLatin1String("rifiutata") ? Value(nome == "PIPPO" ? "ROMA (RM)" : QString())
+                                 : ragSoc == QLatin1String("N")      ? Value()
+                                                                     : Value(ragSoc);
+        QList<QByteArray> f = ir::esportata(moduli({ir::alfa({{"tipoMod", 1}, {"Privati", -1}, {"ragSoc", comeComune},
+                                                              {"prvIstat", prv}, {"comIstat", com},
                                                               {"qtaSmalt", q(1)}, {"umiSmalt", 1}, {"qtaDep", q(2)}, {"umiDep", 2},
                                                               {"qtaDisc", q(0.125)}, {"umiDisc", 1}, {"discDep", 1}})}));
         const int i = ir::indice(f, "BB");
         if (!nome.isEmpty()) f[i] = ir::conCampo(f[i], "BB", ir::campo("BB", "ragione sociale"), nome);
         if (ragSoc == QLatin1String("rifiutata")) {
-            QVERIFY2(rifiutata(f, i, controllo::NonRiscrivibile, ir::campo("BB", "ragione sociale")).isEmpty(), "");
+            const QString r = rifiutata(f, i, com == 999 ? controllo::CampoNonAmmesso : controllo::NonRiscrivibile,
+                                        ir::campo("BB", "ragione sociale"));
+            QVERIFY2(r.isEmpty(), qPrintable(r));
             return;
         }
         Connection &cn = importa(f);

@@ -459,6 +459,139 @@ private slots:
         QVERIFY2(v.superato, qPrintable(testoEsito(v) + QLatin1Char('\n') + testoDettaglio(v)));
         QVERIFY(v.dichiarazioni > 0);
     }
+
+    // The verification judges a module as the writer writes it. esteri.000's declaration,
+    // with a waste sheet of private persons of Lecco and a firm abroad, each value below
+    // stored by another tool: a value the file would carry otherwise than stored (a foreign
+    // module's treatment type, origin or province left empty, which the file writes 0 and
+    // the check of a foreign module reads otherwise; a firm's name, or none, on a module of
+    // private persons, which the import names after its municipality; an answer of -1, which
+    // the RT window shows as none) is an error naming the module and the field, the
+    // declaration is not marked exportable and the writer refuses it without the
+    // verification. The others are written, and the file imported into another database
+    // gives back every module as stored.
+    void comeLoScrive_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("titolo");   // "" written and given back
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valore");   // as the finding quotes it
+        QTest::addColumn<QString>("motivo");
+        const QString zero = QStringLiteral("il file di esportazione vi scrive 0, che l'importazione rilegge al posto del valore vuoto, e la "
+                                            "verifica non tratta i due valori allo stesso modo");
+        const QString rif = QStringLiteral("Scheda RIF codice: 200307 progressivo: 1 modulo ");
+        const QString vuoto = QStringLiteral("il valore (vuoto)");
+        QTest::newRow("RT-IMB estero senza tipologia")
+            << "UPDATE ModImb SET discDep = NULL WHERE tipoMod = 1" << "Scheda IMB codice rifiuto: 150101 modulo RT-IMB n. 1"
+            << "Tipologia trattamento" << vuoto << zero;
+        QTest::newRow("RT-RAEE estero senza tipologia")
+            << "UPDATE ModRaee SET discDep = NULL WHERE tipoMod = 1" << "Scheda TRA-RAEE categoria: 1 codice rifiuto: 160214 modulo RT-RAEE n. 1"
+            << "Tipologia trattamento" << vuoto << zero;
+        QTest::newRow("RT-VEIC estero senza tipologia")
+            << "UPDATE ModVfu SET discDep = NULL WHERE tipoMod = 1" << "Scheda AUT codice rifiuto: 160104 modulo RT-VEIC n. 1"
+            << "Tipologia trattamento" << vuoto << zero;
+        QTest::newRow("RT-RAEE estero senza soggetto")
+            << "UPDATE ModRaee SET Privati = NULL WHERE tipoMod = 1" << "Scheda TRA-RAEE categoria: 1 codice rifiuto: 160214 modulo RT-RAEE n. 1"
+            << "Soggetto che ha conferito il rifiuto" << vuoto << zero;
+        QTest::newRow("RT-VEIC estero senza provenienza")
+            << "UPDATE ModVfu SET Privati = NULL WHERE tipoMod = 1" << "Scheda AUT codice rifiuto: 160104 modulo RT-VEIC n. 1"
+            << "Soggetto che ha conferito il rifiuto" << vuoto << zero;
+        QTest::newRow("RT-IMB estero senza provincia")
+            << "UPDATE ModImb SET prvIstat = NULL WHERE tipoMod = 1" << "Scheda IMB codice rifiuto: 150101 modulo RT-IMB n. 1" << "Provincia"
+            << vuoto << zero;
+        QTest::newRow("DR estero senza provincia") << "UPDATE ModRif SET prvIstat = NULL WHERE tipoMod = 2" << rif + "DR n. 1" << "Provincia"
+                                                   << vuoto << zero;
+        QTest::newRow("RT di privati con una ditta")
+            << "UPDATE ModRif SET codFisc = '03987654328', ragSoc = 'RECUPERI METALLI NORD S.P.A.' WHERE tipoMod = 1" << rif + "RT n. 1"
+            << "Nome o ragione sociale" << "il testo \"RECUPERI METALLI NORD S.P.A.\""
+            << "il file di esportazione non riporta il nome di un modulo RT di privati: l'importazione gli dà quello del suo comune, "
+               "\"LECCO (LC)\"";
+        QTest::newRow("RT di privati senza nome")
+            << "UPDATE ModRif SET ragSoc = NULL WHERE tipoMod = 1" << rif + "RT n. 1" << "Nome o ragione sociale" << vuoto
+            << "il file di esportazione non riporta il nome di un modulo RT di privati: l'importazione gli dà quello del suo comune, "
+               "\"LECCO (LC)\"";
+        QTest::newRow("RT di privati urbano -1")
+            << "UPDATE ModRif SET discDep = -1 WHERE tipoMod = 1" << rif + "RT n. 1"
+            << "Specificare se la quantità indicata nel modulo è relativa a rifiuti di origine urbana"
+            << "il valore -1"
+            << "il file vi riporta solo sì o no, che l'importazione rilegge 1 o 0: il modulo, che ora non mostra alcuna risposta, "
+               "tornerebbe con la risposta \"SI\"";
+        QTest::newRow("come memorizzata") << "" << "" << "" << "" << "";
+        QTest::newRow("RT di privati con un codice") << "UPDATE ModRif SET codFisc = '03987654328' WHERE tipoMod = 1" << "" << "" << ""
+                                                     << "";
+        QTest::newRow("RT-VEIC estero di tipologia 0") << "UPDATE ModVfu SET discDep = 0 WHERE tipoMod = 1" << "" << "" << "" << "";
+    }
+    void comeLoScrive()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, titolo);
+        QFETCH(QString, campo);
+        QFETCH(QString, valore);
+        QFETCH(QString, motivo);
+        const QString db = destinazione();
+        QVERIFY(!db.isEmpty());
+        Connection cn;
+        QVERIFY(cn.open(db, false));
+        const qint64 id = importa(cn, file("esteri.000"));
+        QVERIFY(id > 0);
+        // The waste sheet: 2 t received from private persons of Lecco, 1 t delivered abroad.
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO SezRif (saID, rifCod, sfSolidoNP, qtaTerzi, umiTerzi, qtaCons, umiCons) "
+                                       "VALUES (?, '200307', -1, 20000, 2, 10000, 2)"),
+                        {Value(id)}));
+        const qint64 rifID = cn.lastInsertRowId();
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO ModRif (RifID, tipoMod, Privati, codFisc, ragSoc, prvIstat, comIstat, nazID, qtaMod, "
+                                       "umiMod, discDep, disc191) VALUES (?, 1, -1, NULL, 'LECCO (LC)', 97, 42, 0, 20000, 2, 1, 0)"),
+                        {Value(rifID)}));
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO ModRif (RifID, tipoMod, Privati, codFisc, ragSoc, prvIstat, comIstat, via, nazID, "
+                                       "qtaMod, umiMod, qtaInc, umiInc) VALUES (?, 2, 0, 'FR12345678901', 'DUPONT SA', 0, 0, "
+                                       "'RUE DE LA PAIX', 250, 10000, 2, 10000, 2)"),
+                        {Value(rifID)}));
+        if (!sql.isEmpty()) QVERIFY2(cn.exec(sql), qPrintable(cn.lastError().message));
+
+        verifica::RisultatoVerifica r;
+        const QString rapporto = verifica(cn, &r).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(r.esito, verifica::EsitoVerifica::Completata);
+        esporta::RichiestaEsportazione rq;
+        rq.file = tmp.filePath(QStringLiteral("scritta%1.000").arg(++n_));
+        rq.ids = {id};
+        rq.ora = QDateTime(QDate(2026, 3, 10), QTime(9, 30, 0));
+        const esporta::EsitoEsportazione x = esporta::esegui(cn, rq);
+        if (!titolo.isEmpty()) {
+            QVERIFY2(rapporto.contains(QStringLiteral("---------> ") + titolo + QStringLiteral("\n           ") + valore +
+                                       QStringLiteral(" del campo \"") + campo +
+                                       QStringLiteral("\" non può essere scritto nel file di esportazione:\n           ") + motivo +
+                                       QStringLiteral(".\n")),
+                     qPrintable(rapporto));
+            QCOMPARE(cn.scalar(QStringLiteral("SELECT saExp FROM SezAnag WHERE saID = ?"), {Value(id)}).toLong(), 0);
+            // The writer alone refuses it, naming the field and saying why.
+            QCOMPARE(x.stato, esporta::Stato::Errore);
+            QVERIFY2(x.messaggio.contains(QStringLiteral("\"") + campo + QStringLiteral("\": ")) && x.messaggio.contains(motivo),
+                     qPrintable(x.messaggio));
+            QVERIFY(!QFile::exists(rq.file));
+            return;
+        }
+        QVERIFY2(!rapporto.contains(QStringLiteral("non può essere scritto")), qPrintable(rapporto));
+        QVERIFY2(x.stato == esporta::Stato::Completata, qPrintable(x.messaggio));
+
+        // Imported into another database: every module as stored.
+        const QString altro = destinazione();
+        QVERIFY(!altro.isEmpty());
+        Connection c2;
+        QVERIFY(c2.open(altro, false));
+        QVERIFY(importa(c2, rq.file) > 0);
+        for (const auto &[tabella, segno] : {std::pair{"ModRif", "Privati"}, std::pair{"ModImb", "mbFlag"}, std::pair{"ModRaee", "Privati"},
+                                             std::pair{"ModVfu", "Privati"}}) {
+            const QString colonne = QStringLiteral("quote(%1) || ':' || quote(%2) || ':' || quote(codFisc) || ':' || quote(ragSoc) || ':' || "
+                                                   "quote(prvIstat) || ':' || quote(comIstat) || ':' || quote(via) || ':' || quote(civico) || "
+                                                   "':' || quote(cap) || ':' || quote(nazID) || ':' || quote(regCE) || ':' || quote(qtaMod) || "
+                                                   "':' || quote(umiMod) || ':' || quote(discDep) || ':' || quote(disc191)")
+                                        .arg(QLatin1String("tipoMod"), QLatin1String(segno));
+            const QString q = QStringLiteral("SELECT group_concat(v, ' | ') FROM (SELECT %1 AS v FROM %2 ORDER BY 1)").arg(colonne, QLatin1String(tabella));
+            const QString memorizzati = cn.scalar(q).toString();
+            QVERIFY(!memorizzati.isEmpty());
+            QCOMPARE(c2.scalar(q).toString(), memorizzati);
+        }
+    }
 };
 
 QTEST_MAIN(TestTipiTrattamento)

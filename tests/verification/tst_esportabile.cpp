@@ -715,12 +715,20 @@ private slots:
         // One with a tab holds a control character, which no text of the file may hold:
         // refused by the file's judge too.
         const bool controllo = assegna.contains(QLatin1String("char(9)"));
-        QCOMPARE(errori(dopo), spazioPrima || controllo ? 2 : 1);
+        // A private persons' module moved to a place the list lacks keeps the name of the
+        // one it had, which the file would not give back (it names the module after its
+        // place): refused by the file's judge too.
+        const bool nomePrivati = riga == QLatin1String("rtPrivati") && assegna.contains(QLatin1String("comIstat"));
+        QCOMPARE(errori(dopo), spazioPrima || controllo || nomePrivati ? 2 : 1);
         QVERIFY2(contiene(dopo, blocco), qPrintable(dopo.join('\n')));
         if (spazioPrima)
             QVERIFY2(dopo.join('\n').contains(QStringLiteral("comincia con uno spazio, che il file non restituisce")), qPrintable(dopo.join('\n')));
         if (controllo)
             QVERIFY2(dopo.join('\n').contains(QStringLiteral("contiene un carattere di controllo (codice 9), che nessun campo ammette")),
+                     qPrintable(dopo.join('\n')));
+        if (nomePrivati)
+            QVERIFY2(dopo.join('\n').contains(QStringLiteral("il file di esportazione non riporta il nome di un modulo RT di privati: "
+                                                              "l'importazione lo lascia vuoto")),
                      qPrintable(dopo.join('\n')));
         QCOMPARE(marcate(db), QList<qint64>{buona});
     }

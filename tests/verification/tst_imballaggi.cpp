@@ -102,8 +102,13 @@ private slots:
         QStringList titoli;
         for (const QString &l : f)
             if (l.startsWith("---------> ")) titoli << l.mid(11);
+        // The module without a place has no M1, but the file would carry its province as 0,
+        // which M1 reads otherwise: the value is an error of its own.
         QCOMPARE(titoli, (QStringList{"Scheda IMB codice rifiuto: 150101 modulo RT-IMB n. 1", "Scheda IMB codice rifiuto: 150101 modulo RT-IMB n. 3",
-                                      "Scheda IMB codice rifiuto: 150102 modulo RT-IMB n. 1"}));
+                                      "Scheda IMB codice rifiuto: 150102 modulo RT-IMB n. 1", "Scheda IMB codice rifiuto: 150101 modulo RT-IMB n. 4"}));
+        QCOMPARE(f.count(corpo.first()), 3);
+        QVERIFY(contiene(f, {errore, "---------> Scheda IMB codice rifiuto: 150101 modulo RT-IMB n. 4",
+                             "           il valore (vuoto) del campo \"Provincia\" non può essere scritto nel file di esportazione:"}));
         QVERIFY(contiene(f, QStringList{errore, "---------> Scheda IMB codice rifiuto: 150101 modulo RT-IMB n. 1"} + corpo));
         QVERIFY(e.report.contains("           E\x92 stata indicata la provenienza estera del rifiuto\r\n"));
     }

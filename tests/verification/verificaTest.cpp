@@ -114,6 +114,13 @@ Colonne controparte(int tipoMod, const Colonne &extra)
     // RE: the municipality the waste comes from.
     if (tipoMod == 5) return {{"prvIstat", 58}, {"comIstat", 91}};
     if (tipoMod != 1 && tipoMod != 2) return {};
+    // RT of private persons, as the window stores it: no code, named after its municipality
+    // (Rome, unless the extras name the place; none for a place the list lacks).
+    for (const auto &e : extra)
+        if (tipoMod == 1 && e.first == QLatin1String("Privati") && !e.second.isNull() && e.second.toLong() != 0) {
+            if (ha(extra, "prvIstat")) return {};
+            return {{"ragSoc", "ROMA (RM)"}, {"prvIstat", 58}, {"comIstat", 91}};
+        }
     bool estero = false;
     for (const auto &e : extra)
         if (e.first == QLatin1String("prvIstat") && !e.second.isNull() && e.second.toLong() == 0) estero = true;
