@@ -324,7 +324,8 @@ void apriPaginaDR(PrintJob &job, const DescrittoreFamiglia &d, const SchedaModul
         job.testo(1.6, 23.6f, u("Se il codice è 150104, barrare se si tratta di Alluminio"), "Fnt1", 8);
         bool valido = false;
         const int f = prn::intero(rs.field(QStringLiteral("flag")), &valido);
-        job.testo(9.5, 23.6f, casella(valido && f == 1), "Fnt0", 10);
+        // Any value but 0 is a yes, as the window shows it and the file writes it.
+        job.testo(9.5, 23.6f, casella(valido && f != 0), "Fnt0", 10);
     }
     job.titoloSezione(QStringLiteral("Destinazione del rifiuto"), 23.0f, 0.4f, 8);
     disegnaControparte(job, rs, controparteDR(d));

@@ -376,6 +376,8 @@ private slots:
         const int si = schedaImb(id);
         modulo(modImb, QStringLiteral("siID"), si, 2, QStringLiteral("150101"), {{QStringLiteral("mbFlag"), 1}});
         modulo(modImb, QStringLiteral("siID"), si, 2, QStringLiteral("150102"), {{QStringLiteral("mbFlag"), 0}});
+        // Yes stored as another tool stores it: marked, as the window shows it and the file writes it.
+        modulo(modImb, QStringLiteral("siID"), si, 2, QStringLiteral("150103"), {{QStringLiteral("mbFlag"), -1}});
         const QString pdf = stampaSelezione(s, id, QStringLiteral("0000001001"));
         QVERIFY(!pdf.isEmpty());
         const QStringList p = piedi(pdf);
@@ -400,6 +402,8 @@ private slots:
         QCOMPARE(p.at(7), QStringLiteral("Scheda DR-IMB"));
         QVERIFY(suRigaDi(pdf, 8, QStringLiteral("Alluminio"), QStringLiteral("[")));
         QVERIFY(!suRigaDi(pdf, 8, QStringLiteral("Alluminio"), QStringLiteral("[X]")));
+        QCOMPARE(p.at(8), QStringLiteral("Scheda DR-IMB"));
+        QVERIFY(suRigaDi(pdf, 9, QStringLiteral("Alluminio"), QStringLiteral("[X]")));
     }
 
     // ---- TE ------------------------------------------------------------------------------------------
