@@ -1106,10 +1106,6 @@ private slots:
             }
         }
         const QStringList guasti = presoAlBox(sotto, prima, azione, domanda, risposta, Dopo(dopo), campo);
-        // The module whose rows could not be read closes asking about the value still typed
-        // in it, which the move's question dropped: its close asks nothing once the close
-        // after a failed read takes nothing in.
-        QEXPECT_FAIL("MG, navigatore", "the close after a failed read asks about an entry still typed", Abort);
         QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("\n"))));
     }
 };
