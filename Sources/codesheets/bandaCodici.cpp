@@ -197,6 +197,8 @@ bool bandaCodici::scelto(int indice)
     // changes: "Annulla" at the file in use keeps the code shown.
     const Strada strada;
     if (!strada) return rimetti();
+    // The changes of the module shown, which its question's No drops for the move.
+    const bool modificato = frame_->modificato();
     if (!daRiempimento_ && !k.isEmpty() && !frame_->askSave()) return rimetti();
     const QString kPrima = k;
     const codicimod::Voce sceltaPrima = scelte().value(nome_);
@@ -204,10 +206,13 @@ bool bandaCodici::scelto(int indice)
     k = v.chiave();
     scelte()[nome_] = v;
     if (!frame_->ricarica()) {
-        // The modules of the code could not be read (told): the code shown before stays.
+        // The modules of the code could not be read (told; the file taken by another
+        // program while the question was up): the move is undone, the code and the module
+        // shown before stay, with what was typed in it still to be saved.
         k = kPrima;
         scelte()[nome_] = sceltaPrima;
         sltRif->setValue(strToNull(descrizionePrima));
+        if (modificato) frame_->segnaModifica();
         return rimetti();
     }
     if (cmbRif->currentIndex() != indice) {

@@ -285,6 +285,12 @@ bool mgBody::mostraModulo(const Recordset &rs, Connection &cn)
     if (letto) {
         oprows::distribuisci(v.griglie, righe);
         imposta(v);
+    } else {
+        // Nothing of the module asked for is shown. What was still typed over the module
+        // shown before was dropped by the question that led here: the body shows what it
+        // held, with nothing typed left for the window's close to ask about (and store, in
+        // the row it was moving to).
+        imposta(valori());
     }
     caricamento_ = false;
     return letto;

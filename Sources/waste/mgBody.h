@@ -71,7 +71,9 @@ public:
     // ---- showing ----------------------------------------------------------------------
     // Shows the module of the recordset's current row (its columns by the table set) and
     // its operation rows; the first tab comes forward.
-    // False when the module's rows could not be read (told): nothing shown then.
+    // False when the module's rows could not be read (told): nothing of it shown then, and
+    // nothing typed over the module shown before left on screen (the question before the
+    // move dropped it).
     bool mostraModulo(const Recordset &rs, Connection &cn);
     // A new module: every quantity 0, every unit "Kg", no class; the first tab.
     void nuovoModulo();

@@ -14,6 +14,12 @@
 // everything as before the road (the windows open, what each shows, no window opened).
 // "Riprova": exactly what the road shows with the file free (the stored rows), with the
 // boxes it shows then. Any other box is a fault.
+//
+// A road lets the file go while the user answers a box inside it: another program takes it
+// then, and the road's next read meets it in use (a module's rows after the move's
+// question, the modules of another code of the code band, the register looked up after
+// "Esiste già un modulo..."). The reads each made right where its own road takes the file
+// (SA1's lists and summary) fail on a damaged file instead.
 #include <QtTest>
 #include <QCheckBox>
 #include <QMdiSubWindow>
@@ -24,6 +30,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include "prove.h"
+#include "../sonde/danno.h"
 #include "../sonde/occupante.h"
 #include "appMain.h"
 #include "dbClass.h"
@@ -38,6 +45,7 @@
 #include "inifile.h"
 #include "sheetTest.h"
 #include "slxButton.h"
+#include "slxForm.h"
 #include "slxGrid.h"
 #include "slxLabel.h"
 #include "slxText.h"
@@ -213,6 +221,7 @@ QString nomeApertura(QWidget *b)
     if (auto *s = qobject_cast<slxButton *>(b)) caption = s->Caption();
     else if (auto *t = qobject_cast<tbButton *>(b)) caption = t->Caption();
     else return QString();
+    caption.remove(QLatin1Char('&'));
     if (caption.startsWith(QLatin1String("Modul")) || caption == QLatin1String("Riepilogo")) return caption;
     if (caption.isEmpty() && tip.startsWith(QLatin1String("Apre "))) return tip;
     return QString();
@@ -382,6 +391,226 @@ class TestApriInUso : public QObject {
         return guasti;
     }
 
+    // What a road that met the file in use in its middle leaves after "Annulla".
+    enum class Dopo {
+        Chiusa,     // the window it worked in closed: what `sotto` shows
+        ComePrima,  // everything as the road's question found it, the list it was
+                    // chosen in (`campo`) showing again what it showed before
+        Digitato,   // as before the road, the code typed kept in its field, not taken
+    };
+
+    // The road `azione`, from the state `prima`, with the file taken by another program
+    // while the road's box `domanda` (the start of its text) is up, the box answered
+    // `risposta`: the road's reading is let go while the user answers, and its next read
+    // meets the file in use. Taken free first (the reference: what the road shows, the
+    // boxes after the question). Held: the next box is "File in uso" with "Riprova" and
+    // "Annulla", and no other box comes; "Annulla" (at each of them) leaves what `dopo`
+    // says, never a window showing what it could not read as nothing; "Riprova", once the
+    // other program has let the file go, what the road shows free, with the boxes it
+    // shows then. Nothing is stored on any of the three. The faults found.
+    QStringList presoAlBox(const std::function<bool()> &sotto, const std::function<bool()> &prima, const std::function<void()> &azione,
+                           const QString &domanda, int risposta, Dopo dopo, const QString &campo = QString())
+    {
+        QStringList guasti;
+        // What the program shows, and whether each window counts changes or holds an entry
+        // typed and not taken in (what its close would ask about).
+        const auto stato = [] {
+            QStringList out = ::stato();
+            if (mainForm *m = mainForm::instance())
+                for (QWidget *w : m->formCaricati())
+                    if (slxForm *f = strade::formDi(w))
+                        out << QStringLiteral("[%1] modifiche %2, in sospeso %3")
+                                   .arg(w->windowTitle())
+                                   .arg(f->modified() ? QStringLiteral("sì") : QStringLiteral("no"))
+                                   .arg(f->entrateInSospeso().size());
+            return out;
+        };
+        // What the window below shows once the one the road worked in has closed.
+        QStringList chiusa;
+        if (dopo == Dopo::Chiusa) {
+            if (!avviato() || !sotto()) return {QStringLiteral("the window below the road's is not reached")};
+            chiusa = stato();
+        }
+        // Free: what the road shows, the boxes after the question.
+        if (!avviato() || !prima()) return {QStringLiteral("the state before the road is not reached")};
+        const strade::Fotografia archivio = strade::fotografa(db->qubCnn.path());
+        QStringList riferimento, boxLiberi;
+        {
+            ScriptedMessages sm;
+            bool chiesto = false;
+            MsgService::setAnswerHook([&](const MsgRecord &b) {
+                if (chiesto) boxLiberi << b.text;
+                if (!chiesto && b.text.startsWith(domanda)) {
+                    chiesto = true;
+                    return risposta;
+                }
+                return 0;
+            });
+            azione();
+            pompa();
+            MsgService::setAnswerHook({});
+            riferimento = stato();
+            if (!chiesto) return {QStringLiteral("free, the road does not ask \"%1\"").arg(domanda)};
+        }
+        const auto nienteScritto = [&](const QString &r) {
+            const QList<strade::Differenza> d = strade::differenze(archivio, strade::fotografa(db->qubCnn.path()));
+            if (!d.isEmpty()) guasti << r + QStringLiteral("stored: ") + d.first().descrizione();
+        };
+        nienteScritto(QStringLiteral("free: "));
+        for (bool riprova : {false, true}) {
+            const QString r = riprova ? QStringLiteral("Riprova: ") : QStringLiteral("Annulla: ");
+            if (!avviato() || !prima()) return guasti << r + QStringLiteral("the state before the road is not reached");
+            const QStringList prima_ = stato();
+            QStringList allaDomanda;   // what the program shows as the question comes
+            ScriptedMessages sm;
+            bool chiesto = false, preso = false;
+            QStringList dopoDomanda;   // the boxes after the question
+            int inUso = 0;
+            MsgService::setAnswerHook([&](const MsgRecord &b) {
+                if (!chiesto) {
+                    if (!b.text.startsWith(domanda)) return 0;
+                    chiesto = true;
+                    allaDomanda = stato();
+                    altro = std::make_unique<Occupante>(db->qubCnn.path());
+                    preso = altro->preso();
+                    return risposta;
+                }
+                const bool fileInUso = b.title == titoloFileInUso() && b.buttons == vbRetryCancel && b.defaultButton == vbDefaultButton2
+                                       && b.text.contains(QStringLiteral("è in uso da un altro programma"));
+                if (fileInUso && altro) {
+                    ++inUso;
+                    if (!riprova) return int(vbCancel);
+                    altro.reset();
+                    return int(vbRetry);
+                }
+                dopoDomanda << b.title + QStringLiteral(": ") + b.text;
+                return 0;
+            });
+            azione();
+            pompa();
+            MsgService::setAnswerHook({});
+            altro.reset();
+            if (!chiesto) {
+                guasti << r + QStringLiteral("the road does not ask \"%1\"").arg(domanda);
+                continue;
+            }
+            if (!preso) guasti << r + QStringLiteral("the other program could not take the file while the question was up");
+            if (inUso == 0) guasti << r + QStringLiteral("no box for the file in use after the question");
+            if (riprova && inUso > 1) guasti << r + QStringLiteral("the file in use asked %1 times").arg(inUso);
+            const QStringList attesi = riprova ? boxLiberi : QStringList();
+            if (riprova) {
+                QStringList testi;
+                for (const QString &b : dopoDomanda) testi << b.section(QStringLiteral(": "), 1);
+                if (testi != attesi)
+                    guasti << r + QStringLiteral("boxes after it: \"%1\", expected \"%2\"")
+                                      .arg(testi.join(QStringLiteral("\" \"")), attesi.join(QStringLiteral("\" \"")));
+            } else if (!dopoDomanda.isEmpty()) {
+                guasti << r + QStringLiteral("another box: ") + dopoDomanda.join(QStringLiteral(" | "));
+            }
+            QStringList ora = stato();
+            QStringList atteso = riprova ? riferimento : dopo == Dopo::Chiusa ? chiusa : dopo == Dopo::ComePrima ? allaDomanda : prima_;
+            if (!riprova && dopo == Dopo::ComePrima && !campo.isEmpty())
+                // The list the road was chosen in shows again what it showed before.
+                for (QString &riga : atteso)
+                    if (riga.startsWith(campo + QLatin1Char('=')))
+                        for (const QString &x : prima_)
+                            if (x.startsWith(campo + QLatin1Char('='))) riga = x;
+            if (!riprova && dopo == Dopo::Digitato) {
+                // The code typed stays in its field, not taken (the field holding the code
+                // shown before, the text typed over it); nothing else changed.
+                const auto senza = [&](QStringList righe) {
+                    righe.removeIf([&](const QString &x) { return x.startsWith(campo + QLatin1Char('=')); });
+                    return righe;
+                };
+                ora = senza(ora);
+                atteso = senza(atteso);
+                auto *t = ultima() ? ultima()->findChild<slxText *>(campo) : nullptr;
+                // Its window holds one more entry not taken in: that code.
+                for (QString &riga : atteso)
+                    if (ultima() && riga.startsWith(QStringLiteral("[%1] modifiche").arg(ultima()->windowTitle()))) {
+                        const int n = riga.section(QLatin1Char(' '), -1).toInt();
+                        riga = riga.section(QLatin1Char(' '), 0, -2) + QLatin1Char(' ') + QString::number(n + 1);
+                    }
+                if (!t || !t->entryPending())
+                    guasti << r + QStringLiteral("the code typed is not kept in its field, not taken: \"%1\" holds \"%2\"")
+                                      .arg(t ? t->Text() : QString(), t ? t->value().toString() : QString());
+            }
+            if (ora != atteso)
+                guasti << r + (riprova ? QStringLiteral("not what the road shows with the file free: ") : QStringLiteral("not as expected: "))
+                                  + differenza(atteso, ora);
+            nienteScritto(r);
+        }
+        return guasti;
+    }
+
+    // The road `azione`, from the state `prima`, with the file damaged where the road reads
+    // last: the tables of the last statement that reads them, as the road reads with the
+    // file whole (the reference, taken first). A read that fails for another reason than
+    // the file in use, where no box of the road comes before it (a list's rows, the
+    // summary's counts, each read right as its own road takes the file). One box tells the
+    // damaged file in Italian alone (no error code, no "SQLite"), with OK; nothing is
+    // opened, the program shows what it showed before the road (never a list without rows,
+    // a count of 0). The file mended, the same road shows what it shows on the whole file.
+    // The faults found.
+    QStringList guastoInFondo(const std::function<bool()> &prima, const std::function<void()> &azione)
+    {
+        // Whole: what the road shows and reads.
+        if (!avviato() || !prima()) return {QStringLiteral("the state before the road is not reached")};
+        static QStringList letture;
+        letture.clear();
+        sqlite3_trace_v2(db->qubCnn.handle(), SQLITE_TRACE_STMT, [](unsigned, void *, void *, void *x) {
+            const QString sql = QString::fromUtf8(static_cast<const char *>(x));
+            if (sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && !sql.contains(QLatin1String("sqlite_master"))) letture << sql;
+            return 0;
+        }, nullptr);
+        QStringList riferimento, boxLiberi;
+        {
+            ScriptedMessages sm;
+            azione();
+            pompa();
+            riferimento = stato();
+            for (const MsgRecord &b : sm.boxes()) boxLiberi << b.text;
+        }
+        sqlite3_trace_v2(db->qubCnn.handle(), 0, nullptr, nullptr);
+        if (letture.isEmpty()) return {QStringLiteral("the road reads nothing")};
+        QStringList tabelle;
+        const QRegularExpression tabella(QStringLiteral("\\b(?:FROM|JOIN)\\s+\\(?\\s*(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+        for (auto m = tabella.globalMatch(letture.last()); m.hasNext();) tabelle << m.next().captured(1);
+        tabelle.removeDuplicates();
+        QStringList guasti;
+        if (!avviato() || !prima()) return {QStringLiteral("damaged: the state before the road is not reached")};
+        const QStringList prima_ = stato();
+        const QString come = QStringLiteral("damaged %1: ").arg(tabelle.join(QStringLiteral(", ")));
+        Danno danno(db->qubCnn.path(), tabelle);
+        if (!danno.fatto()) return {come + QStringLiteral("the file could not be damaged")};
+        {
+            ScriptedMessages sm;
+            azione();
+            pompa();
+            const QList<MsgRecord> boxes = sm.boxes();
+            QStringList testi;
+            for (const MsgRecord &b : boxes) testi << b.title + QStringLiteral(": ") + b.text;
+            if (boxes.size() != 1 || boxes.first().buttons != vbOKOnly || !boxes.first().text.contains(QStringLiteral("è danneggiato"))
+                || boxes.first().text.contains(QStringLiteral("SQLite")))
+                guasti << come + QStringLiteral("not one box telling the damaged file: ") + testi.join(QStringLiteral(" | "));
+            if (const QStringList ora = stato(); ora != prima_)
+                guasti << come + QStringLiteral("not as before the road: ") + differenza(prima_, ora);
+        }
+        if (!danno.ripara()) return guasti << QStringLiteral("the file could not be mended");
+        {
+            ScriptedMessages sm;
+            azione();
+            pompa();
+            QStringList testi;
+            for (const MsgRecord &b : sm.boxes()) testi << b.text;
+            if (testi != boxLiberi)
+                guasti << QStringLiteral("mended: boxes \"%1\", expected \"%2\"").arg(testi.join(QStringLiteral("\" \"")), boxLiberi.join(QStringLiteral("\" \"")));
+            if (const QStringList ora = stato(); ora != riferimento)
+                guasti << QStringLiteral("mended: not what the road shows on the whole file: ") + differenza(riferimento, ora);
+        }
+        return guasti;
+    }
+
     // The state before a menu entry: a sheet open (the declaration's SA-RIC), so that
     // "Annulla" must leave it open; the home page for SA-RIC's own entry.
     static bool primaDellaVoce(const QStringList &voce)
@@ -423,6 +652,22 @@ private slots:
                 exec(b, "INSERT INTO ModRif (RifID, tipoMod, Privati, codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, qtaMod, umiMod) "
                         "VALUES (?, ?, 0, ?, 'CONTROPARTE SRL', 58, 91, 'VIA ROMA', '1', '00118', 30000, 1)",
                      {rif, Value(tipo), Value(QString::fromLatin1(cf))});
+        // Two MG modules of the sheet shown on opening (the last, 170904), each with its
+        // operation rows: the navigator moves between them.
+        const Value rifUltima = sheettest::scalar(b, "SELECT MAX(RifID) FROM SezRif");
+        for (int n : {1, 2}) {
+            exec(b, "INSERT INTO ModRif (RifID, tipoMod, Privati, qtaDep, umiDep, discDep) VALUES (?, 4, 0, ?, 2, 8)",
+                 {rifUltima, Value(n * 10000)});
+            const Value mg = sheettest::scalar(b, "SELECT MAX(mrID) FROM ModRif");
+            exec(b, "INSERT INTO RecRif (mrID, Posizione, Codice, qta, umi) VALUES (?, 1, 'R13', ?, 1)", {mg, Value(n * 20000)});
+            exec(b, "INSERT INTO RecRif (mrID, Posizione, Codice, qta, umi) VALUES (?, 2, 'D15', ?, 1)", {mg, Value(n * 30000)});
+        }
+        // A second code of the vehicle sheet AUT, without modules: the code band of its
+        // modules lists two.
+        exec(b, "INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc) VALUES ('160106', 'veicoli fuori uso privati di liquidi')");
+        exec(b, "INSERT INTO Codici (codType, codNumb, codAlfa, codDesc) VALUES (4, 102, '160106', 'veicoli privati di liquidi')");
+        exec(b, "INSERT INTO RecVfu (vfuID, Posizione, rifCod, qta, umi) "
+                "VALUES ((SELECT MIN(vfuID) FROM SezVfu WHERE vfuTipo = 1), 2, '160106', 10000, 1)");
         exec(b, "INSERT INTO SezInt (saID, rifCod, sfLiquido, intQta, intUmi) VALUES (?, '170904', -1, 20000, 1)", {sa1});
         const Value intId = sheettest::scalar(b, "SELECT MIN(IntID) FROM SezInt");
         exec(b, "INSERT INTO ModInt (IntID, tipoMod, codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, nazID, qtaMod, umiMod) "
@@ -739,6 +984,128 @@ private slots:
             };
         }
         const QStringList guasti = prova(prima, azione, digitato, scelto);
+        QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("\n"))));
+    }
+
+    // The reads of the lists and of the summary that SA1's buttons open, each right where
+    // its own road takes the file (no box of the road comes before it), failing on a
+    // damaged file (guastoInFondo).
+    void guasto_data()
+    {
+        QTest::addColumn<QString>("nome");
+        for (const Pulsante &p : pulsanti)
+            if (p.voce.last().contains(QLatin1String("SA1"))) QTest::newRow(qPrintable(QString(p.nome).remove(QLatin1Char('&')))) << p.nome;
+    }
+    void guasto()
+    {
+        QFETCH(QString, nome);
+        const QStringList sa1{QStringLiteral("&Schede"), QStringLiteral("&SA1 - Sezione anagrafica")};
+        const QStringList guasti = guastoInFondo([&] { return scegliVoce(sa1) && ultima() && mostraPulsante(ultima(), nome); },
+                                                 [&] {
+                                                     if (QWidget *b = ultima() ? pulsanteDi(ultima(), nome) : nullptr) clic(b);
+                                                 });
+        QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("\n"))));
+    }
+
+    // Reads in the middle of a road: the file taken by another program while a box of the
+    // road is up (presoAlBox). The module's question before a move to another module (the
+    // navigator; another code of the code band), and "Esiste già un modulo..." on a code
+    // typed on a new module, each followed by a read of what the road shows.
+    void alBox_data()
+    {
+        QTest::addColumn<QString>("modulo");   // the sheet's button that opens the module
+        QTest::addColumn<QString>("strada");
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<int>("dopo");
+        QTest::addColumn<bool>("lasciato");   // the value changed taken in (the field left), not still typed
+        const int chiusa = int(Dopo::Chiusa), comePrima = int(Dopo::ComePrima), digitato = int(Dopo::Digitato);
+        QTest::newRow("MG, navigatore") << "Modulo MG" << "navigatore" << int(vbNo) << chiusa << false;
+        QTest::newRow("MG, navigatore, campo lasciato") << "Modulo MG" << "navigatore" << int(vbNo) << chiusa << true;
+        QTest::newRow("DR-VEIC, navigatore") << "Moduli DR-VEIC" << "navigatore" << int(vbNo) << chiusa << false;
+        QTest::newRow("DR-VEIC, codice") << "Moduli DR-VEIC" << "codice" << int(vbNo) << comePrima << false;
+        QTest::newRow("DR-VEIC, codice, campo lasciato") << "Moduli DR-VEIC" << "codice" << int(vbNo) << comePrima << true;
+        QTest::newRow("RT-VEIC, controparte, Sì") << "Moduli RT-VEIC" << "controparte" << int(vbYes) << digitato << false;
+        QTest::newRow("RT-VEIC, controparte, No") << "Moduli RT-VEIC" << "controparte" << int(vbNo) << digitato << false;
+    }
+    void alBox()
+    {
+        QFETCH(QString, modulo);
+        QFETCH(QString, strada);
+        QFETCH(int, risposta);
+        QFETCH(int, dopo);
+        QFETCH(bool, lasciato);
+        const QStringList rif{QStringLiteral("&Schede"), QStringLiteral("Comunicazione &rifiuti"), QStringLiteral("Scheda &RIF - Rifiuti")};
+        const QStringList aut{QStringLiteral("&Schede"), QStringLiteral("Comunicazione &veicoli fuori uso"),
+                              QStringLiteral("Scheda &AUT - Autodemolitore")};
+        const QStringList voce = modulo.contains(QLatin1String("VEIC")) ? aut : rif;
+        // The sheet with the tab that shows the module's button.
+        const auto sotto = [&] { return scegliVoce(voce) && ultima() && mostraPulsante(ultima(), modulo); };
+        const auto apri = [&]() -> moduleFrame * {
+            if (!sotto()) return nullptr;
+            clic(pulsanteDi(ultima(), modulo));
+            return qobject_cast<moduleFrame *>(ultima());
+        };
+        std::function<bool()> prima;
+        std::function<void()> azione;
+        QString domanda = QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"), campo;
+        if (strada == QLatin1String("controparte")) {
+            // A new module: the code of another module of the window, a firm of the register.
+            prima = [&] {
+                moduleFrame *m = apri();
+                if (!m || !m->btnNuovo) return false;
+                clic(m->btnNuovo);
+                return m->idModulo() == 0;
+            };
+            campo = QStringLiteral("sltCodFisc");
+            azione = [&] {
+                auto *t = ultima()->findChild<slxText *>(campo);
+                clic(t);
+                digita(QStringLiteral("00743110157"));
+                tasto(Qt::Key_Tab);
+            };
+            domanda = QStringLiteral("Esiste già un modulo");
+        } else {
+            // A module changed (a value of its census typed over), then moved from.
+            prima = [&, lasciato] {
+                moduleFrame *m = apri();
+                if (!m) return false;
+                const auto escludi = [](const strade::Controllo &c) {
+                    return c.chiave.compare(QLatin1String("CodFisc"), Qt::CaseInsensitive) == 0 || c.genere == strade::Controllo::Opzione
+                                   || c.genere == strade::Controllo::Casella
+                               ? QStringLiteral("no")
+                               : QString();
+                };
+                for (strade::Controllo c : strade::censisci(m, escludi)) {
+                    QString perche, da, a;
+                    if (strade::ritrova(m, c) && strade::raggiungi(m, c, &perche) && strade::cambia(m, c, &da, &a, &perche)) {
+                        // Taken in as the field is left, or left typed.
+                        if (lasciato) tasto(Qt::Key_Tab);
+                        return true;
+                    }
+                }
+                return false;
+            };
+            if (strada == QLatin1String("navigatore")) {
+                azione = [] {
+                    QString perche;
+                    strade::prendi(ultima(), strade::Strada::Navigatore, QString(), &perche);
+                };
+            } else {
+                // Another code of the code band, chosen in its list with the mouse.
+                campo = QStringLiteral("cmbRif");
+                azione = [] {
+                    auto *c = ultima()->findChild<QComboBox *>(QStringLiteral("cmbRif"));
+                    if (!c || c->count() < 2) return;
+                    clic(c);
+                    QAbstractItemView *v = c->view();
+                    const QModelIndex altra = v->model()->index(c->currentIndex() == 0 ? 1 : 0, 0);
+                    QTest::mouseMove(v->viewport(), v->viewport()->rect().topLeft() + QPoint(2, 2));
+                    QTest::mouseMove(v->viewport(), v->visualRect(altra).center());
+                    clic(v->viewport(), v->visualRect(altra).center());
+                };
+            }
+        }
+        const QStringList guasti = presoAlBox(sotto, prima, azione, domanda, risposta, Dopo(dopo), campo);
         QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("\n"))));
     }
 };
