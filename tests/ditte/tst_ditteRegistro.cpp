@@ -260,8 +260,9 @@ private slots:
     // The firm of a module (the code typed on a new module, or a module saved with it)
     // corrected in the register opened from the module, then chosen: the module shows the
     // corrected name and street, "Salva modulo" is on, and the save stores them. The same on
-    // a new module with no code, whose name was typed first: the register's row replaces it.
-    // A saved module whose firm is chosen unchanged is left unchanged.
+    // a new module with no code, whose name was typed first: the name typed stays, the
+    // register's row fills the rest. A saved module whose firm is chosen unchanged is left
+    // unchanged.
     void corretta()
     {
         QFETCH(QString, famiglia);
@@ -302,7 +303,12 @@ private slots:
         QVERIFY(cambiaNelRegistro(cp->btnDitte, NelRegistro::CorreggiEScegli));
         const QString riga = registro(codice);
         QCOMPARE(riga, nomeCorretto + QStringLiteral("|15|146|") + viaCorretta + QStringLiteral("|1|20121|02|7770002"));
-        QCOMPARE(mostrato(cp), comeMostrata(riga, false, QStringLiteral("MILANO")));
+        // The name typed by hand is the user's: it stays beside the register's place.
+        const bool aMano = modulo == QLatin1String("senza codice");
+        const auto conNome = [aMano](QString t) {
+            return aMano ? QStringLiteral("DITTA SCRITTA A MANO") + t.mid(t.indexOf(QLatin1Char('|'))) : t;
+        };
+        QCOMPARE(mostrato(cp), conNome(comeMostrata(riga, false, QStringLiteral("MILANO"))));
         QCOMPARE(cp->sltCodFisc->Text(), codice);
         QCOMPARE(w->idModulo(), id);
         QVERIFY(w->modificato());
@@ -313,7 +319,7 @@ private slots:
         } else {
             QVERIFY(salvaConTab(w, cp));
         }
-        QCOMPARE(dittetest::salvato(db_, w), comeSalvata(riga, false));
+        QCOMPARE(dittetest::salvato(db_, w), conNome(comeSalvata(riga, false)));
         // One module of the firm: the one shown.
         const ModuleDescriptor &d = w->descrittore();
         QCOMPARE(sheettest::scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND codFisc = ?").arg(d.tabella, d.colonnaTipo),
