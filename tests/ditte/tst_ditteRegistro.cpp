@@ -22,6 +22,15 @@
 #include "slxButton.h"
 #include "slxText.h"
 #include "tbButton.h"
+#include "modFunz.h"
+#include "modMain.h"
+#include "dbClass.h"
+#include <QRadioButton>
+#include "comboCom.h"
+#include "hNav.h"
+#include "slxForm.h"
+#include "fixture.h"
+#include "../sonde/occupante.h"
 
 using namespace dittetest;
 
@@ -31,6 +40,9 @@ const QString nomeCorretto = QStringLiteral("TRASPORTI CORRETTI SRL");
 const QString viaCorretta = QStringLiteral("VIA DEL MOLO");
 const QString codiceImportato = QStringLiteral("12345678903");
 const QString dichiaranteImportato = QStringLiteral("02345678906");
+// The families whose stored module changes side ("Italia", "Estero"): all but the waste RT,
+// whose side is fixed by its first save.
+const char *const famiglieLatoLibero[] = {"DR", "UO", "UD", "RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"};
 } // namespace
 
 class tst_ditteRegistro : public Prova {
@@ -61,6 +73,11 @@ class tst_ditteRegistro : public Prova {
         return cambiaNelRegistro(bottone, elimina ? NelRegistro::Elimina : NelRegistro::Modifica);
     }
     static bool cambiaNelRegistro(QWidget *bottone, NelRegistro cosa)
+    {
+        return cambiaNelRegistro([bottone] { QTest::mouseClick(bottone, Qt::LeftButton); }, cosa);
+    }
+    // The same, the register opened by `apri` (a click, an access key).
+    static bool cambiaNelRegistro(const std::function<void()> &apri, NelRegistro cosa)
     {
         const bool elimina = cosa == NelRegistro::Elimina;
         bool aperta = false;
@@ -98,9 +115,41 @@ class tst_ditteRegistro : public Prova {
             QTest::mouseClick(scelta ? a->tbb.front() : a->tbb.back(), Qt::LeftButton);
             return a->result();
         });
-        QTest::mouseClick(bottone, Qt::LeftButton);
+        apri();
         famiglietest::pompa();
         return aperta;
+    }
+
+    // The row of module `id` of the window's table: "codFisc|ragSoc|comIstat|nazID".
+    QString riga(moduleFrame *w, int id) const
+    {
+        const ModuleDescriptor &d = w->descrittore();
+        return sheettest::scalar(db_,
+                                 QStringLiteral("SELECT IFNULL(codFisc,'') || '|' || IFNULL(ragSoc,'') || '|' || comIstat || '|' || nazID "
+                                                "FROM %1 WHERE %2 = ?")
+                                     .arg(d.tabella, d.chiave),
+                                 {Value(id)})
+            .toString();
+    }
+    // The modules of the window's kind stored under `codice`.
+    qint64 moduliDel(moduleFrame *w, const QString &codice) const
+    {
+        const ModuleDescriptor &d = w->descrittore();
+        return sheettest::scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND codFisc = ?").arg(d.tabella, d.colonnaTipo),
+                                 {Value(d.tipoMod), Value(codice)})
+            .toLong();
+    }
+    // The window shows a new module: the navigator's caption, or "[Nuovo]" the list's item.
+    static bool mostraNuovo(moduleFrame *w)
+    {
+        if (w->idModulo() != 0) return false;
+        return w->nav ? w->nav->Caption() == w->descrittore().captionNuovo : w->lv->currentItem() == w->elementoNuovo();
+    }
+    // A click on an option's round mark.
+    static void clicOpzione(QRadioButton *r)
+    {
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+        famiglietest::pompa();
     }
 
     // A declaration file of GAMMA SRL with a DR module whose counterpart (12345678903,
@@ -387,6 +436,284 @@ private slots:
         QCOMPARE(famiglietest::testiBox(), QStringList());
         chiudiSA1(s);
         sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
+    }
+
+    void codiceSuModuloEstero_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<int>("risposta");
+        for (const char *f : famiglieLatoLibero) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 No").arg(QLatin1String(f)))) << QString::fromLatin1(f) << int(vbNo);
+            QTest::newRow(qPrintable(QStringLiteral("%1 Annulla").arg(QLatin1String(f)))) << QString::fromLatin1(f) << int(vbCancel);
+        }
+    }
+    // A stored foreign module (a German firm, Germany), "Italia" clicked, the code of a firm
+    // of the register typed over its own, Tab: another firm, so the module's question (the
+    // side changed it). "No": a new module ("Nuovo modulo") for the code with the firm the
+    // register holds, its name and place, saved as a new row; the foreign module stays as
+    // stored. "Annulla": the module's own code back in its field, the module as it was,
+    // nothing stored.
+    void codiceSuModuloEstero()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(int, risposta);
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        const QString estero = QStringLiteral("DE123456789");
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        const int id = famiglietest::aggiungiModulo(db_, w, {{"codFisc", estero}, {"ragSoc", "ALTOEL ENTSORGUNG GMBH"},
+                                                             {"prvIstat", 0}, {"comIstat", 0}, {"nazID", 276}});
+        const QString comeStava = estero + QStringLiteral("|ALTOEL ENTSORGUNG GMBH|0|276");
+        QCOMPARE(riga(w, id), comeStava);
+        QCOMPARE(w->idModulo(), id);
+        QCOMPARE(cp->lato(), counterpart::Lato::Estero);
+        clicOpzione(cp->optItalia);
+        QVERIFY(cp->optItalia->isChecked());
+        QVERIFY(w->modificato());
+
+        famiglietest::clic(cp->sltCodFisc);
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        m.answer(risposta);
+        famiglietest::batti(codice + QLatin1Char('\t'));
+        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        if (risposta == vbCancel) {
+            QCOMPARE(w->idModulo(), id);
+            QCOMPARE(cp->sltCodFisc->Text(), estero);
+            QCOMPARE(cp->sltNome->Text(), QStringLiteral("ALTOEL ENTSORGUNG GMBH"));
+            QCOMPARE(cp->codFiscMostrato, estero);
+            QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(cp->sltCodFisc->SelText(), estero);
+            QVERIFY(w->modificato());
+            QCOMPARE(riga(w, id), comeStava);
+            QCOMPARE(moduliDel(w, codice), 0);
+            famiglietest::chiudiSenzaDomande(w);
+            return;
+        }
+        // Another module, the firm of the code whole.
+        QVERIFY(mostraNuovo(w));
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QCOMPARE(cp->lato(), counterpart::Lato::Italia);
+        const QString r = registro(codice);
+        QCOMPARE(mostrato(cp), comeMostrata(r, false, QStringLiteral("MILANO")));
+        QVERIFY(salvaConTab(w, cp));
+        QVERIFY(w->idModulo() != id);
+        QCOMPARE(salvato(db_, w), comeSalvata(r, false));
+        QCOMPARE(famiglietest::colonnaModulo(db_, w, QStringLiteral("codFisc")).toString(), codice);
+        QCOMPARE(riga(w, id), comeStava);
+        QCOMPARE(moduliDel(w, codice), 1);
+        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void annullaInUso_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    // A stored module, another code typed over its own while another program holds the
+    // file: "File in uso", "Annulla": the module's own code back in its field (not the code
+    // typed beside the module's firm), nothing else changed, nothing stored; the code typed
+    // again with the file free starts its module.
+    void annullaInUso()
+    {
+        QFETCH(QString, famiglia);
+        ripristina();
+        const QString proprio = partitaIva(5112233);
+        const QString altro = partitaIva(7654321);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        const int id = famiglietest::aggiungiModulo(db_, w, proprio, QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        QCOMPARE(w->idModulo(), id);
+        const QString prima = mostrato(cp);
+        const QString stava = riga(w, id);
+        famiglietest::clic(cp->sltCodFisc);
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        famiglietest::batti(altro);
+        int inUso = 0;
+        QStringList estranei;
+        {
+            // The lock found taken at once, not after the wait.
+            sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+            Occupante occupante(db_);
+            QVERIFY(occupante.preso());
+            fixture::rispondiInUso(db_, vbCancel, [] {}, inUso, estranei);
+            famiglietest::tasto(Qt::Key_Tab);
+            MsgService::setAnswerHook({});
+        }
+        sqlite3_busy_timeout(db->qubCnn.handle(), 3000);
+        QCOMPARE(inUso, 1);
+        QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
+        QCOMPARE(cp->sltCodFisc->Text(), proprio);
+        QCOMPARE(nullToStr(cp->sltCodFisc->value()), proprio);
+        QVERIFY(!cp->sltCodFisc->entryPending());
+        QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(mostrato(cp), prima);
+        QCOMPARE(w->idModulo(), id);
+        QVERIFY(!w->modificato());
+        QCOMPARE(riga(w, id), stava);
+        QCOMPARE(moduliDel(w, altro), 0);
+        // With the file free: the other firm's module, new.
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        famiglietest::batti(altro + QLatin1Char('\t'));
+        QVERIFY(mostraNuovo(w));
+        QCOMPARE(cp->sltCodFisc->Text(), altro);
+        QCOMPARE(cp->sltNome->Text(), QString());
+        QCOMPARE(riga(w, id), stava);
+        QCOMPARE(famiglietest::testiBox().size(), 1);
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void registroSulDigitato_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<bool>("salvato");
+        for (const char *f : famiglietest::famiglieConLati)
+            for (const bool salvato : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), salvato ? QLatin1String("salvato") : QLatin1String("nuovo"))))
+                    << QString::fromLatin1(f) << salvato;
+    }
+    // The firm of a module (its code typed on a new module, or that module saved), its street
+    // typed over, then the firm corrected in the register and chosen there: the name, which
+    // the user did not type, is the register's corrected one; the street typed stays; "Salva
+    // modulo" stores them so.
+    void registroSulDigitato()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(bool, salvato);
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        digitaCodice(cp, codice);
+        QCOMPARE(mostrato(cp), comeMostrata(registro(codice), false, QStringLiteral("MILANO")));
+        if (salvato) QVERIFY(salvaConTab(w, cp));
+        const int id = w->idModulo();
+        famiglietest::sovrascrivi(cp->sltVia, QStringLiteral("VIA SCRITTA"));
+        QVERIFY(cambiaNelRegistro(cp->btnDitte, NelRegistro::CorreggiEScegli));
+        QCOMPARE(registro(codice).section(QLatin1Char('|'), 0, 3), nomeCorretto + QStringLiteral("|15|146|") + viaCorretta);
+        QCOMPARE(mostrato(cp), nomeCorretto + QStringLiteral("|MILANO|VIA SCRITTA|1"));
+        QCOMPARE(w->idModulo(), id);
+        QVERIFY(w->modificato());
+        if (salvato) {
+            QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+            famiglietest::pompa();
+            QVERIFY(!w->modificato());
+        } else {
+            QVERIFY(salvaConTab(w, cp));
+        }
+        QCOMPARE(dittetest::salvato(db_, w), nomeCorretto + QStringLiteral("|15|146|VIA SCRITTA|1"));
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void sa1Digitato_data()
+    {
+        QTest::addColumn<bool>("corretta");
+        QTest::newRow("scelta") << false;
+        QTest::newRow("corretta e scelta") << true;
+    }
+    // A new declaration of the register's firm: its local unit's street and telephone typed
+    // over; the register by its access key (Alt+A), the firm (corrected there) chosen: no
+    // question; what was typed stays, the rest shows the register's firm; "Salva" stores it.
+    void sa1Digitato()
+    {
+        QFETCH(bool, corretta);
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        SezAnag *s = sa1NuovaConDitta();
+        QVERIFY(s);
+        famiglietest::sovrascrivi(s->slt[4], QStringLiteral("VIA STABILIMENTO"));
+        famiglietest::sovrascrivi(s->slt[8], QStringLiteral("5550001"));
+        QVERIFY(s->modificata());
+        QVERIFY(cambiaNelRegistro([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); },
+                                  corretta ? NelRegistro::CorreggiEScegli : NelRegistro::Scegli));
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        auto t = [s](int i) { return s->slt[size_t(i)]->Text(); };
+        const QString nome = corretta ? nomeCorretto : QStringLiteral("TRASPORTI SRL");
+        const QString sede = corretta ? viaCorretta : QStringLiteral("VIA DEL PORTO");
+        QCOMPARE(QStringList({t(0), t(1), t(4), t(5), t(7), t(8), t(13), t(16), t(17)}),
+                 QStringList({codice, nome, QStringLiteral("VIA STABILIMENTO"), QStringLiteral("1"), QStringLiteral("02"),
+                              QStringLiteral("5550001"), sede, QStringLiteral("02"), QStringLiteral("7770002")}));
+        QCOMPARE(s->cmbCom[0]->Text(), QStringLiteral("MILANO"));
+        QVERIFY(s->modificata());
+        QVERIFY(completaESalva(s));
+        QCOMPARE(sheettest::scalar(db_,
+                                   QStringLiteral("SELECT ragSoc || '|' || via || '|' || civico || '|' || telefono || '|' || slVia "
+                                                  "|| '|' || slTelefono FROM SezAnag WHERE codFisc = ?"),
+                                   {Value(codice)})
+                     .toString(),
+                 QStringList({nome, QStringLiteral("VIA STABILIMENTO"), QStringLiteral("1"), QStringLiteral("5550001"), sede,
+                              QStringLiteral("7770002")})
+                     .join(QLatin1Char('|')));
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        chiudiSA1(s);
+        sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
+        ripristina();
+    }
+
+    void propriaDopoLato_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<bool>("dalRegistro");
+        for (const char *f : famiglieLatoLibero)
+            for (const bool r : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), r ? QLatin1String("registro") : QLatin1String("digitato"))))
+                    << QString::fromLatin1(f) << r;
+    }
+    // A stored module of the register's firm, another module of the same firm before it:
+    // "Estero", its code emptied, "Italia", then its own code typed again or its firm chosen
+    // in the register: the module's own code, no question about inserting another module
+    // of it (a module is never its own twin), the module shown the same one; "Salva modulo"
+    // stores it under its code, the other module untouched.
+    void propriaDopoLato()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(bool, dalRegistro);
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        const int gemello = famiglietest::aggiungiModulo(db_, w, codice, QStringLiteral("TRASPORTI SRL"));
+        const int id = famiglietest::aggiungiModulo(db_, w, codice, QStringLiteral("TRASPORTI SRL"));
+        QVERIFY(gemello != id);
+        QCOMPARE(w->idModulo(), id);
+        const QString gemelloStava = riga(w, gemello);
+        clicOpzione(cp->optEstero);
+        famiglietest::sovrascrivi(cp->sltCodFisc, QString());
+        QCOMPARE(cp->sltCodFisc->Text(), QString());
+        clicOpzione(cp->optItalia);
+        QVERIFY(cp->optItalia->isChecked());
+        if (dalRegistro) {
+            QVERIFY(cambiaNelRegistro(cp->btnDitte, NelRegistro::Scegli));
+        } else {
+            famiglietest::sovrascrivi(cp->sltCodFisc, codice);
+        }
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        QCOMPARE(w->idModulo(), id);
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QCOMPARE(cp->codFiscMostrato, codice);
+        QVERIFY(w->modificato());
+        // The site, which "Estero" cleared, typed again; saved.
+        famiglietest::clic(cp->sltNome);
+        famiglietest::tasto(Qt::Key_Tab);
+        QVERIFY2(famiglietest::compilaConTab(w, cp), qPrintable(famiglietest::fuoco()));
+        famiglietest::tasto(Qt::Key_Space);
+        QVERIFY(!w->modificato());
+        QCOMPARE(w->idModulo(), id);
+        QCOMPARE(riga(w, id).section(QLatin1Char('|'), 0, 0), codice);
+        QCOMPARE(riga(w, gemello), gemelloStava);
+        QCOMPARE(moduliDel(w, codice), 2);
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        famiglietest::chiudiSenzaDomande(w);
     }
 
     void importata_data() { righeFamiglie(); }
