@@ -22,6 +22,9 @@
 #include "slxButton.h"
 #include "slxText.h"
 #include "tbButton.h"
+#include <QLineEdit>
+#include <QComboBox>
+#include "regoleFinestre.h"
 #include "modFunz.h"
 #include "modMain.h"
 #include "dbClass.h"
@@ -445,6 +448,7 @@ private slots:
         for (const char *f : famiglieLatoLibero) {
             QTest::newRow(qPrintable(QStringLiteral("%1 No").arg(QLatin1String(f)))) << QString::fromLatin1(f) << int(vbNo);
             QTest::newRow(qPrintable(QStringLiteral("%1 Annulla").arg(QLatin1String(f)))) << QString::fromLatin1(f) << int(vbCancel);
+            QTest::newRow(qPrintable(QStringLiteral("%1 Si").arg(QLatin1String(f)))) << QString::fromLatin1(f) << int(vbYes);
         }
     }
     // A stored foreign module (a German firm, Germany), "Italia" clicked, the code of a firm
@@ -452,7 +456,9 @@ private slots:
     // side changed it). "No": a new module ("Nuovo modulo") for the code with the firm the
     // register holds, its name and place, saved as a new row; the foreign module stays as
     // stored. "Annulla": the module's own code back in its field, the module as it was,
-    // nothing stored.
+    // nothing stored. "Sì": the module's save refuses its German code, which no Italian
+    // module may hold (the message of a code of the wrong form), and it is as after
+    // "Annulla".
     void codiceSuModuloEstero()
     {
         QFETCH(QString, famiglia);
@@ -465,7 +471,8 @@ private slots:
         moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
         QVERIFY(w);
         const int id = famiglietest::aggiungiModulo(db_, w, {{"codFisc", estero}, {"ragSoc", "ALTOEL ENTSORGUNG GMBH"},
-                                                             {"prvIstat", 0}, {"comIstat", 0}, {"nazID", 276}});
+                                                             {"prvIstat", 0}, {"comIstat", 0}, {"nazID", 276},
+                                                             {"qtaMod", ::Currency::fromInt(5)}});
         const QString comeStava = estero + QStringLiteral("|ALTOEL ENTSORGUNG GMBH|0|276");
         QCOMPARE(riga(w, id), comeStava);
         QCOMPARE(w->idModulo(), id);
@@ -474,15 +481,25 @@ private slots:
         QVERIFY(cp->optItalia->isChecked());
         QVERIFY(w->modificato());
 
+        if (risposta == vbYes) {
+            // The Italian site typed first: all the module lacks is an Italian code.
+            famiglietest::clic(cp->cmbCom->comboBox()->lineEdit());
+            famiglietest::batti(QStringLiteral("ROMA\t"));
+            famiglietest::sovrascrivi(cp->sltVia, QStringLiteral("VIA ROMA"));
+            QCOMPARE(cp->cmbCom->Text(), QStringLiteral("ROMA"));
+        }
         famiglietest::clic(cp->sltCodFisc);
         famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
         m.answer(risposta);
         famiglietest::batti(codice + QLatin1Char('\t'));
-        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
-        if (risposta == vbCancel) {
+        QStringList attesi{slxForm::defaultSavePrompt};
+        if (risposta == vbYes) attesi << regole::messaggio(regole::Tabella::SezAnag, "codFisc", regole::Prova::CodiceFiscale);
+        QCOMPARE(famiglietest::testiBox(), attesi);
+        if (risposta != vbNo) {
             QCOMPARE(w->idModulo(), id);
             QCOMPARE(cp->sltCodFisc->Text(), estero);
             QCOMPARE(cp->sltNome->Text(), QStringLiteral("ALTOEL ENTSORGUNG GMBH"));
+            QCOMPARE(cp->cmbCom->Text(), risposta == vbYes ? QStringLiteral("ROMA") : QString());
             QCOMPARE(cp->codFiscMostrato, estero);
             QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
             QCOMPARE(cp->sltCodFisc->SelText(), estero);
