@@ -45,16 +45,15 @@ public:
     // The one rule of a value a window puts into a control by itself (the firms register,
     // a look-up, a side switched): written only where the user has not typed or chosen
     // what the control holds (digitato), which stays as he left it. True when written.
-    bool riempi(const Value &v)
+    // With `ancheDigitato`, over what the user typed too: a record the window starts afresh
+    // (another module for a code, a new declaration of a firm), after its question about the
+    // one shown.
+    bool riempi(const Value &v, bool ancheDigitato = false)
     {
-        if (digitato()) return false;
+        if (!ancheDigitato && digitato()) return false;
         scriviPerUtente(v);
         return true;
     }
-    // How the control takes a value a window fills in for the user (riempi, or a record the
-    // window starts afresh from the register): as its value, unless the control judges it
-    // first as a typed one (slxText::setRegola).
-    virtual void scriviPerUtente(const Value &v) { setBoundValue(v); }
 
     // What the control holds before the window checks what was typed: the value, the
     // value of the last commit, and the count of the writes of the value.
@@ -69,4 +68,8 @@ public:
     // typed stays on screen, a change not yet taken in that the next check sees again.
     virtual void rifiutato(const Tenuto &) {}
 
+protected:
+    // How the control takes a value a window fills in for the user (riempi): as its value,
+    // unless the control judges it first as a typed one (slxText::setRegola).
+    virtual void scriviPerUtente(const Value &v) { setBoundValue(v); }
 };

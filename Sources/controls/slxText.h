@@ -167,7 +167,6 @@ public:
     // A text typed (a key, a paste, a cut, an input method) since the window last wrote the
     // field, unless the field is empty.
     bool digitato() override;
-    void scriviPerUtente(const Value &v) override { riempiComeDigitato(v, regola_); }
     Tenuto tenuto() const override;
     void rifiutato(const Tenuto &prima) override;
 
@@ -189,6 +188,7 @@ signals:
     void OLEDragOver(const QMimeData *data, int &effect, int &button, int &shift, float &x, float &y, int &state);
 
 protected:
+    void scriviPerUtente(const Value &v) override { riempiComeDigitato(v, regola_); }
     bool eventFilter(QObject *obj, QEvent *ev) override;
     void resizeEvent(QResizeEvent *) override;
     void paintEvent(QPaintEvent *) override;

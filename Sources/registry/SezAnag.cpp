@@ -594,11 +594,7 @@ void SezAnag::indirizzoDallaDitta(int i, bool tutto)
 {
     // A new declaration takes the firm whole; the firm chosen again fills only what the
     // user has not typed (slxBindable::riempi), the postcode judged as typed either way.
-    const auto metti = [tutto](slxBindable *campo, const Value &v) {
-        if (!tutto) return campo->riempi(v);
-        campo->scriviPerUtente(v);
-        return true;
-    };
+    const auto metti = [tutto](slxBindable *campo, const Value &v) { return campo->riempi(v, tutto); };
     // The street, number, postcode, prefix and telephone of the block follow one another.
     const size_t via = i == 0 ? 4 : 13;
     // The place and its postcode go together: a municipality the user chose keeps the

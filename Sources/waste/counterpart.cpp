@@ -1243,11 +1243,7 @@ void counterpart::mostraDitta(bool trovata, bool tutto)
     // The firm the dialog coordinator holds (the register's row), or none.
     const bool ditta = trovata && modal;
     // A module started afresh takes the firm whole; otherwise what the user typed stays.
-    const auto metti = [tutto](slxBindable *campo, const Value &v) {
-        if (!tutto) return campo->riempi(v);
-        campo->scriviPerUtente(v);
-        return true;
-    };
+    const auto metti = [tutto](slxBindable *campo, const Value &v) { return campo->riempi(v, tutto); };
     metti(sltNome, ditta ? modal->ragioneSociale() : Value());
     // Abroad the site is none, and nothing of the register is read.
     if (!cmbCom || (lato_ == Lato::Estero && !tutto)) return;
