@@ -473,6 +473,8 @@ private slots:
         const int id = famiglietest::aggiungiModulo(db_, w, {{"codFisc", estero}, {"ragSoc", "ALTOEL ENTSORGUNG GMBH"},
                                                              {"prvIstat", 0}, {"comIstat", 0}, {"nazID", 276},
                                                              {"qtaMod", ::Currency::fromInt(5)}});
+        // A family whose stored module changes side.
+        QVERIFY(!w->descrittore().controparte.latoFissoDopoSalvataggio);
         const QString comeStava = estero + QStringLiteral("|ALTOEL ENTSORGUNG GMBH|0|276");
         QCOMPARE(riga(w, id), comeStava);
         QCOMPARE(w->idModulo(), id);
