@@ -1328,22 +1328,21 @@ bool counterpart::cercaCarrier(const QString &codice)
         return false;
     }
     // None: "[Nuovo]" with the typed code, the name from the register (11 or 16
-    // characters; none when the register holds none) or as typed. On the new carrier shown
-    // the name the user typed stays; one that follows a carrier saved starts afresh. A
-    // register that could not be read: nothing changes.
+    // characters; none when the register holds none) or as typed. On a new carrier that no
+    // code started yet the name the user typed stays; any other starts afresh. A register
+    // that could not be read: nothing changes.
     modalClass::Ricerca ricerca = modalClass::Ricerca::Assente;
     if ((codice.size() == 11 || codice.size() == 16) && modal) {
         ricerca = modal->getDitta(Value(codice));
         if (ricerca == modalClass::Ricerca::NonLetta) return false;
     }
-    const bool stessoNuovo = frame_->idModulo() == 0;
+    const bool senzaCodice = !moduloConCodice();
     frame_->selezionaNuovoSenzaSvuotare();
     codFiscMostrato = codice;
     if (codice.size() == 11 || codice.size() == 16) {
         dittaTrovata = ricerca == modalClass::Ricerca::Trovata;
         const Value nome = dittaTrovata ? modal->ragioneSociale() : Value();
-        if (stessoNuovo) sltNome->riempi(nome);
-        else sltNome->setValue(nome);
+        sltNome->riempi(nome, !senzaCodice);
     } else {
         dittaTrovata = true;
     }
