@@ -5,6 +5,7 @@
 // register opened from it and then chosen there ("Seleziona"): shown as corrected, a change
 // to save, stored so.
 #include <QtTest>
+#include <memory>
 #include <QDir>
 #include <QTreeWidget>
 #include "ditteTest.h"
@@ -584,6 +585,72 @@ private slots:
         QCOMPARE(cp->sltNome->Text(), QString());
         QCOMPARE(riga(w, id), stava);
         QCOMPARE(famiglietest::testiBox().size(), 1);
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void registroDopoDomanda_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    // A stored module with its name changed, the register's code typed over its own: the
+    // module's question answered "No" (its changes dropped), and another program takes the
+    // file while it is up; the look-up of the code then meets the file in use, "Annulla"
+    // (the other program done by then): the module as stored (not the name the answer dropped, shown as if stored), its own
+    // code back, nothing stored.
+    void registroDopoDomanda()
+    {
+        QFETCH(QString, famiglia);
+        ripristina();
+        const QString proprio = partitaIva(5112233);
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        const int id = famiglietest::aggiungiModulo(db_, w, proprio, QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        QCOMPARE(w->idModulo(), id);
+        const QString prima = mostrato(cp);
+        const QString stava = riga(w, id);
+        famiglietest::sovrascrivi(cp->sltNome, QStringLiteral("NOME CAMBIATO"));
+        QVERIFY(w->modificato());
+        famiglietest::clic(cp->sltCodFisc);
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        famiglietest::batti(codice);
+        std::unique_ptr<Occupante> altro;
+        bool preso = false;
+        int inUso = 0;
+        QStringList estranei;
+        // The lock found taken at once, not after the wait.
+        sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+        MsgService::setAnswerHook([&](const MsgRecord &b) {
+            if (b.text == slxForm::defaultSavePrompt && !altro) {
+                altro = std::make_unique<Occupante>(db_);
+                return int(vbNo);
+            }
+            if (fixture::boxInUso(b, db_)) {
+                // The other program done meanwhile: the user cancels all the same.
+                if (++inUso == 1) preso = altro && altro->preso();
+                altro.reset();
+                return int(vbCancel);
+            }
+            estranei << b.title + QStringLiteral(": ") + b.text;
+            return 0;
+        });
+        famiglietest::tasto(Qt::Key_Tab);
+        MsgService::setAnswerHook({});
+        altro.reset();
+        sqlite3_busy_timeout(db->qubCnn.handle(), 3000);
+        QVERIFY(preso);
+        QCOMPARE(inUso, 1);
+        QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
+        QCOMPARE(w->idModulo(), id);
+        QCOMPARE(mostrato(cp), prima);
+        QCOMPARE(cp->sltCodFisc->Text(), proprio);
+        QVERIFY(!cp->sltCodFisc->entryPending());
+        QVERIFY(!w->modificato());
+        QCOMPARE(riga(w, id), stava);
+        QCOMPARE(moduliDel(w, codice), 0);
         famiglietest::chiudiSenzaDomande(w);
     }
 
