@@ -1365,9 +1365,7 @@ void counterpart::apriDitte()
     if (d.stile == StileLista::ListaSopra) {
         if (modal->showDitte(sltCodFisc->value())) {
             sltCodFisc->setValue(modal->Key);
-            // Not taken (Annulla at a question, a register that could not be read): the
-            // code of the carrier shown back.
-            if (!cercaCarrier(nullToStr(sltCodFisc->value()))) sltCodFisc->setValue(strToNull(codFiscMostrato));
+            cercaCarrier(nullToStr(sltCodFisc->value()));
             QWidget *dopo = d.controparte.carrierFuocoQuantita && campoQuantita ? campoQuantita : sltNome;
             recordWindow::fuocoSenzaControllo(dopo);
         } else {
