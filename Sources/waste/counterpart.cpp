@@ -1329,8 +1329,8 @@ bool counterpart::cercaCarrier(const QString &codice)
     }
     // None: "[Nuovo]" with the typed code, the name from the register (11 or 16
     // characters; none when the register holds none) or as typed. On a new carrier that no
-    // code started yet the name the user typed stays; any other starts afresh. A register
-    // that could not be read: nothing changes.
+    // code started yet the name the user typed first (reached from the list of carriers)
+    // stays; any other starts afresh. A register that could not be read: nothing changes.
     modalClass::Ricerca ricerca = modalClass::Ricerca::Assente;
     if ((codice.size() == 11 || codice.size() == 16) && modal) {
         ricerca = modal->getDitta(Value(codice));

@@ -654,6 +654,39 @@ private slots:
         famiglietest::chiudiSenzaDomande(w);
     }
 
+    void trasportatoreDigitato_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        for (const char *f : famiglietest::famiglieTrasportatori) QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    // A new carrier whose name is typed first (the list of carriers reached with Shift+Tab
+    // from the empty code, then the name clicked), then the code of a firm of the register:
+    // the name typed stays beside it; "Salva modulo" stores both.
+    void trasportatoreDigitato()
+    {
+        QFETCH(QString, famiglia);
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        QVERIFY(w->lv);
+        QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
+        famiglietest::tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->lv));
+        famiglietest::clic(cp->sltNome);
+        famiglietest::batti(QStringLiteral("VETTORE A MANO"));
+        digitaCodice(cp, codice);
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QCOMPARE(cp->sltNome->Text(), QStringLiteral("VETTORE A MANO"));
+        QVERIFY(salvaConTab(w, cp));
+        QCOMPARE(dittetest::salvato(db_, w), QStringLiteral("VETTORE A MANO"));
+        QCOMPARE(famiglietest::colonnaModulo(db_, w, QStringLiteral("codFisc")).toString(), codice);
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
     void registroSulDigitato_data()
     {
         QTest::addColumn<QString>("famiglia");
