@@ -87,12 +87,14 @@ comboCom::comboCom(QWidget *parent)
         sel_ = -1;
         modified_ = true;
         typed_ = true;
+        digitato_ = true;
     });
     connect(cmb_, &QComboBox::editTextChanged, this, [this] { modified_ = true; });
     connect(cmb_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         sel_ = i;
         modified_ = true;
         typed_ = true;
+        digitato_ = true;
     });
 }
 
@@ -198,8 +200,14 @@ int comboCom::letValue(const ::Value &myProv, const ::Value &myCom)
     // or one of the firms register) stay as the window wrote them.
     refused_ = false;
     typed_ = false;
+    digitato_ = false;
     modified_ = false;
     return result;
+}
+
+bool comboCom::digitato()
+{
+    return digitato_ && (Value() != 0 || !cmb_->currentText().trimmed().isEmpty());
 }
 
 bool comboCom::checkRequired()

@@ -84,6 +84,9 @@ public:
     void clearBoundValue() override { setValue(::Value(0)); }
     bool matchEntry(bool &modificato) override { return Match(modificato); }
     bool entryPending() override { return typed_ && !locked_; }
+    // A place typed or chosen in the box since the window last wrote it (letValue,
+    // setValue), unless the box is empty.
+    bool digitato() override;
     QString motivoRifiuto() const override { return piuComuni_ ? msgPiuComuni : QString(); }
 
 protected:
@@ -113,6 +116,7 @@ private:
     QString lastSearch_;
     bool modified_ = false;
     bool typed_ = false;      // typed or picked since the value was loaded or taken in
+    bool digitato_ = false;   // typed or picked since the window last wrote the value
     bool warned_ = false;
     bool refused_ = false;
     bool piuComuni_ = false;  // the last commit found several names: their list opens

@@ -38,6 +38,23 @@ public:
     // save took in what it held): what it shows is taken in, nothing is pending there.
     virtual void accolto() {}
 
+    // Whether what the control holds is the user's: typed or chosen there since the window
+    // last wrote the control itself (a record shown, the control emptied, a value filled in
+    // for the user), taken in or still pending. A control left empty holds nothing of his.
+    virtual bool digitato() { return false; }
+    // The one rule of a value a window puts into a control by itself (the firms register,
+    // a look-up, a side switched): written only where the user has not typed or chosen
+    // what the control holds (digitato), which stays as he left it. True when written.
+    // With `ancheDigitato`, over what the user typed too: a record the window starts afresh
+    // (another module for a code, a new declaration of a firm), after its question about the
+    // one shown.
+    bool riempi(const Value &v, bool ancheDigitato = false)
+    {
+        if (!ancheDigitato && digitato()) return false;
+        scriviPerUtente(v);
+        return true;
+    }
+
     // What the control holds before the window checks what was typed: the value, the
     // value of the last commit, and the count of the writes of the value.
     struct Tenuto {
@@ -50,4 +67,9 @@ public:
     // it held before (unless the window wrote another value meanwhile), and what was
     // typed stays on screen, a change not yet taken in that the next check sees again.
     virtual void rifiutato(const Tenuto &) {}
+
+protected:
+    // How the control takes a value a window fills in for the user (riempi): as its value,
+    // unless the control judges it first as a typed one (slxText::setRegola).
+    virtual void scriviPerUtente(const Value &v) { setBoundValue(v); }
 };

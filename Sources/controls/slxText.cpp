@@ -170,6 +170,7 @@ void slxText::makeBox(bool multiLine)
     const auto boxEdited = [this] {
         if (syncing_) return;
         syncIn();
+        digitato_ = true;
         emit Change();
     };
     if (multiLine) {
@@ -297,6 +298,7 @@ slxText::~slxText() = default;
 
 void slxText::setValue(const Value &v)
 {
+    digitato_ = false;
     e_.setValue(v);
     syncOut();
     if (alignment_ != 0 && !e_.hasFocus()) relayout();
@@ -328,6 +330,8 @@ void slxText::riempiComeDigitato(const Value &v, bool (*regola)(const QString &)
 
 void slxText::mostraComeDigitato(const QString &testo)
 {
+    // The window's text, not the user's.
+    digitato_ = false;
     syncIn();
     e_.mostraComeDigitato(testo);
     syncOut();
@@ -349,6 +353,11 @@ bool slxText::entryPending()
 {
     if (e_.hasFocus()) syncIn();
     return e_.entryPending();
+}
+
+bool slxText::digitato()
+{
+    return digitato_ && !Text().trimmed().isEmpty();
 }
 
 QString slxText::Text() const { return boxText(); }
@@ -466,6 +475,12 @@ void slxText::syncOut()
     syncing_ = false;
 }
 
+void slxText::dopoTasto(int changesBefore, const QString &testoPrima)
+{
+    if (e_.changeCount() != changesBefore || e_.text() != testoPrima) digitato_ = true;
+    afterEngine(changesBefore);
+}
+
 void slxText::afterEngine(int changesBefore)
 {
     syncOut();
@@ -516,27 +531,28 @@ bool slxText::handleKey(QKeyEvent *ev)
     tempoTasto_ = quint32(ev->timestamp());
     syncIn();
     const int before = e_.changeCount();
+    const QString testoPrima = e_.text();
     const int code = vbKeyCode(key);
     const int shift = vbShift(ev->modifiers());
     const bool letThroughDown = e_.keyDown(code, shift);
-    if (!letThroughDown) { afterEngine(before); return true; }
+    if (!letThroughDown) { dopoTasto(before, testoPrima); return true; }
     const int ascii = vbKeyAscii(ev);
     if (ascii != 0) {
         e_.keyPress(ascii);
-        afterEngine(before);
+        dopoTasto(before, testoPrima);
         return true;
     }
     // A key the field leaves to the box (caret moves, Home, End, Ctrl+A...);
     // never a text that would pass the field's rules (Alt and a letter).
     if (key == Qt::Key_Return || key == Qt::Key_Enter || slxcombo::shortcutText(ev)) {
-        afterEngine(before);
+        dopoTasto(before, testoPrima);
         return true;
     }
     syncing_ = true;
     static_cast<QObject *>(testo_)->event(ev);
     syncing_ = false;
     syncIn();
-    afterEngine(before);
+    dopoTasto(before, testoPrima);
     return true;
 }
 

@@ -68,6 +68,9 @@ public:
     // every road (leaving the field, the save, the Yes of a question) until the user
     // changes it, and it is never stored.
     void riempiComeDigitato(const Value &v, bool (*regola)(const QString &));
+    // The field's own rule for a value a window fills in for the user (riempi): judged by
+    // it as typed (riempiComeDigitato). None by default: the value is written as it is.
+    void setRegola(bool (*regola)(const QString &)) { regola_ = regola; }
     // A text shown as typed and not yet taken in, the value held as it is (the copy of
     // another field's pending entry; see slxTextEngine::mostraComeDigitato).
     void mostraComeDigitato(const QString &testo);
@@ -161,6 +164,9 @@ public:
     void cancelFocusLoss() override { e_.restoreEditOnFocus(); }
     void riprendiComeLasciato() override { e_.riprendiComeLasciato(); }
     bool entryPending() override;
+    // A text typed (a key, a paste, a cut, an input method) since the window last wrote the
+    // field, unless the field is empty.
+    bool digitato() override;
     Tenuto tenuto() const override;
     void rifiutato(const Tenuto &prima) override;
 
@@ -182,6 +188,7 @@ signals:
     void OLEDragOver(const QMimeData *data, int &effect, int &button, int &shift, float &x, float &y, int &state);
 
 protected:
+    void scriviPerUtente(const Value &v) override { riempiComeDigitato(v, regola_); }
     bool eventFilter(QObject *obj, QEvent *ev) override;
     void resizeEvent(QResizeEvent *) override;
     void paintEvent(QPaintEvent *) override;
@@ -200,6 +207,9 @@ private:
     void syncIn();       // Testo -> engine
     void syncOut();      // engine -> Testo
     void afterEngine(int changesBefore);
+    // After a key the field handled: the user's text when the key changed it, then as
+    // afterEngine.
+    void dopoTasto(int changesBefore, const QString &testoPrima);
     // Moves the focus on from this field (Shift+Tab when not `avanti`) at once.
     void tabulazione(bool avanti);
     void relayout();
@@ -233,4 +243,6 @@ private:
     int oleDropMode_ = 0;
     quint32 tempoTasto_ = 0;   // the time of the key being handled (0: none, or no key)
     bool doppioClic_ = false;  // a number selected whole by a double click, its button still down
+    bool digitato_ = false;    // the user changed the text since the window last wrote the field
+    bool (*regola_)(const QString &) = nullptr;   // setRegola
 };

@@ -215,6 +215,8 @@ void SezAnag::costruisci()
         }
         t->setRequired(c.richiesto);
         if (c.colonna) t->setMsgRequired(messaggio(c.colonna, c.tipo == 1 ? regole::Prova::Data : regole::Prova::Richiesto));
+        // A postcode filled in from the register is judged as typed.
+        if (i == 6 || i == 15) t->setRegola(capFormaValida);
         t->setGeometry(x, y, w, alto);
         slt[size_t(i)] = t;
         return t;
@@ -554,7 +556,7 @@ void SezAnag::nuovaScheda(bool unitaLocale)
         labCopy->setVisible(true);
         if (trovata) {
             slt[1]->setValue(modal->ragioneSociale());
-            indirizzoDallaDitta(1);
+            indirizzoDallaDitta(1, true);
         } else {
             slt[1]->setValue(Value());
             cmbCom[1]->setValue(Value(0));
@@ -569,7 +571,7 @@ void SezAnag::nuovaScheda(bool unitaLocale)
     slt[2]->setValue(Value(0));
     if (!unitaLocale && trovata) {
         // The local unit at the registered office of the firm.
-        indirizzoDallaDitta(0);
+        indirizzoDallaDitta(0, true);
     } else {
         cmbCom[0]->setValue(Value(0));
         for (int i = 3; i <= 8; ++i) slt[size_t(i)]->setValue(Value());
@@ -588,16 +590,24 @@ void SezAnag::nuovaScheda(bool unitaLocale)
     caricamento_ = false;
 }
 
-void SezAnag::indirizzoDallaDitta(int i)
+void SezAnag::indirizzoDallaDitta(int i, bool tutto)
 {
+    // A new declaration takes the firm whole; the firm chosen again fills only what the
+    // user has not typed (slxBindable::riempi), the postcode judged as typed either way.
+    const auto metti = [tutto](slxBindable *campo, const Value &v) { return campo->riempi(v, tutto); };
     // The street, number, postcode, prefix and telephone of the block follow one another.
     const size_t via = i == 0 ? 4 : 13;
-    scriviComune(i, modal->istatProvincia(), modal->istatComune());
-    slt[via]->setValue(modal->via());
-    slt[via + 1]->setValue(modal->civico());
-    slt[via + 2]->riempiComeDigitato(modal->cap(), capFormaValida);
-    slt[via + 3]->setValue(modal->prefisso());
-    slt[via + 4]->setValue(modal->telefono());
+    // The place and its postcode go together: a municipality the user chose keeps the
+    // postcode beside it.
+    comboCom *comune = cmbCom[size_t(i)];
+    if (metti(comune, Value(qint64(nullToLng(modal->istatProvincia())) * 1000 + nullToLng(modal->istatComune())))) {
+        slt[i == 0 ? 3 : 12]->setValue(testoONull(comune->Sigla()));
+        metti(slt[via + 2], modal->cap());
+    }
+    metti(slt[via], modal->via());
+    metti(slt[via + 1], modal->civico());
+    metti(slt[via + 3], modal->prefisso());
+    metti(slt[via + 4], modal->telefono());
 }
 
 void SezAnag::annullamentoCambiato(bool ticked)
@@ -958,11 +968,12 @@ void SezAnag::listaDitte()
             for (int i : {1, 4, 5, 6, 7, 8, 13, 14, 15, 16, 17}) t << slt[size_t(i)]->Text();
             return t;
         };
+        // What the user typed or chose stays: the firm fills only the other fields.
         const QStringList prima = mostrato();
         caricamento_ = true;
-        slt[1]->setValue(modal->ragioneSociale());
-        indirizzoDallaDitta(1);
-        if (id_ == 0 && nuovaDic_) indirizzoDallaDitta(0);
+        slt[1]->riempi(modal->ragioneSociale());
+        indirizzoDallaDitta(1, false);
+        if (id_ == 0 && nuovaDic_) indirizzoDallaDitta(0, false);
         caricamento_ = false;
         if (mostrato() != prima) segnaModifica();
     }

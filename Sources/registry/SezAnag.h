@@ -125,8 +125,9 @@ private:
     void scriviComune(int i, const Value &prv, const Value &com);
     // The address of the firm the dialog coordinator holds (the register's row) in the
     // local unit (0) or the registered office (1): municipality, street, number, postcode,
-    // prefix and telephone.
-    void indirizzoDallaDitta(int i);
+    // prefix and telephone; with `tutto` every field (a new declaration of the firm),
+    // otherwise only those the user has not typed or chosen (slxBindable::riempi).
+    void indirizzoDallaDitta(int i, bool tutto);
 
     recordWindow *rw_ = nullptr;
     QString codFisc_;

@@ -493,6 +493,8 @@ void counterpart::costruisci(QWidget *parent)
         lblCap->setObjectName(QStringLiteral("lblCap"));
         sltCap = testo(pannelloItalia, QStringLiteral("sltCap"), QStringLiteral("CAP"), 5, 8);
         sltCap->setAlignment(2);
+        // A postcode filled in from the register is judged as typed.
+        if (!o.capNascosto) sltCap->setRegola(capFormaValida);
         if (o.capNascosto) {
             // Filled by the program only: the user never types a postcode here.
             lblCap->hide();
@@ -641,7 +643,7 @@ void counterpart::mostra(const Recordset &rs)
     sltCodFisc->setValue(rs.field(QStringLiteral("codFisc")));
     codFiscMostrato = sltCodFisc->Text();
     codiceSalvato_ = codFiscMostrato;
-    codiceDaRiprendere_ = false;
+    codiceTenuto_ = false;
     if (d.controparte.soloCodiceENome) {
         sltNome->setValue(rs.field(QStringLiteral("ragSoc")));
         dittaTrovata = true;
@@ -700,7 +702,7 @@ void counterpart::nuovo()
     sltCodFisc->setValue(Value());
     codFiscMostrato.clear();
     codiceSalvato_.clear();
-    codiceDaRiprendere_ = false;
+    codiceTenuto_ = false;
     dittaTrovata = false;
     sltNome->setValue(Value());
     if (!descrittore().controparte.soloCodiceENome) {
@@ -765,7 +767,7 @@ void counterpart::scegliLato(Lato l, bool daUtente)
             // Private persons of a municipality: the module is cleared as a whole.
             caricamento_ = true;
             codFiscMostrato.clear();
-            codiceDaRiprendere_ = false;
+            codiceTenuto_ = false;
             sltCodFisc->setValue(Value());
             sltNome->setValue(Value(controparte::testoPrivati));
             svuotaItalia();
@@ -815,18 +817,48 @@ void counterpart::codiceComeItaliano()
     // A code typed and not yet taken in is judged when its field is left, by the side now
     // chosen. One taken in on the foreign side that an Italian code could not be is held
     // as typed and not taken in: refused with its message on every road (leaving the
-    // field, the save, the Yes of a question) until the user changes it, and the code then
-    // accepted is the module's own.
+    // field, the save, the Yes of a question) until the user changes it. On a new module
+    // the code accepted then is the module's own, as the first code typed after "Nuovo
+    // modulo"; a stored module keeps the code it is stored under (held, refused by its save
+    // until taken back abroad), and another code typed there starts another module.
     if (sltCodFisc->entryPending()) return;
     const QString testo = nullToStr(sltCodFisc->value());
-    const QString codice = testo.trimmed().toUpper();
-    if (codice.isEmpty() || (codFiscFormaValida(codice) && codFiscControlloValido(codice))) return;
+    if (codiceAmmessoDalLato(testo)) return;
     caricamento_ = true;
-    codFiscMostrato.clear();
-    codiceDaRiprendere_ = true;
+    if (frame_->idModulo() == 0) codFiscMostrato.clear();
+    else codiceTenuto_ = true;
     sltCodFisc->clearBoundValue();
     sltCodFisc->mostraComeDigitato(testo);
     caricamento_ = false;
+}
+
+bool counterpart::codiceAmmessoDalLato(const QString &testo) const
+{
+    if (lato_ != Lato::Italia) return true;
+    const QString codice = testo.trimmed().toUpper();
+    return codice.isEmpty() || (codFiscFormaValida(codice) && codFiscControlloValido(codice));
+}
+
+bool counterpart::moduloConCodice() const
+{
+    return frame_->idModulo() != 0 || !codFiscMostrato.isEmpty();
+}
+
+void counterpart::rimettiCodice()
+{
+    // The code of the module shown, as it stood before the code typed or chosen: held as
+    // typed again when the side now chosen refuses it.
+    const bool caricava = caricamento_;
+    caricamento_ = true;
+    sltCodFisc->setValue(strToNull(codFiscMostrato));
+    codiceTenuto_ = false;
+    if (!codiceAmmessoDalLato(codFiscMostrato)) {
+        codiceTenuto_ = frame_->idModulo() != 0;
+        sltCodFisc->clearBoundValue();
+        sltCodFisc->mostraComeDigitato(codFiscMostrato);
+    }
+    caricamento_ = caricava;
+    sltCodFisc->SelectAll();
 }
 
 void counterpart::applicaLato()
@@ -995,15 +1027,11 @@ bool counterpart::validaCodiceFiscale()
     if (!modificato) return true;
     const QString codice = nullToStr(sltCodFisc->value());
     // The code leads to a module or to the register, read as one reading of the file taken
-    // before anything changes: "Annulla" at the file in use (or a register that could not
-    // be read) leaves the code typed, not taken (checked again at the next exit), and the
-    // module as it was.
+    // before anything changes. "Annulla" at the file in use (or a register that could not
+    // be read) leaves the module as it was: one that a code started (stored, or new with
+    // its code) shows its own code again; on one that no code started yet the code typed
+    // stays typed, not taken (checked again at the next exit).
     const Strada strada;
-    const auto nonPreso = [&] {
-        sltCodFisc->oldValue() = d.stile == StileLista::ListaSopra ? Value() : strToNull(codFiscMostrato);
-        sltCodFisc->SelectAll();
-        return false;
-    };
     if (!strada && !codice.isEmpty()) return nonPreso();
 
     if (d.stile == StileLista::ListaSopra) {
@@ -1020,7 +1048,7 @@ bool counterpart::validaCodiceFiscale()
     const TestCodice test = lato_ == Lato::Italia ? d.controparte.testItalia : d.controparte.testEstero;
     if (test != TestCodice::Nessuno) {
         if (!controllaCodFisc(sltCodFisc->value(), false, test == TestCodice::Tollerante)) {
-            sltCodFisc->oldValue() = strToNull(codFiscMostrato);
+            sltCodFisc->oldValue() = codiceTenuto_ ? Value() : strToNull(codFiscMostrato);
             sltCodFisc->SelectAll();
             return false;
         }
@@ -1029,28 +1057,69 @@ bool counterpart::validaCodiceFiscale()
         // An emptied foreign code: the module is stored without one, as the field shows it.
         if (lato_ == Lato::Estero && !codFiscMostrato.isEmpty()) {
             codFiscMostrato.clear();
+            codiceTenuto_ = false;
             frame_->segnaModifica();
         }
         return true;
     }
-    // The code the module shown is stored under, typed again after it was emptied, or taken
-    // in again after a change of side held it: the module's own, whatever other module holds
-    // it too.
-    if (frame_->idModulo() != 0 && codice == codiceSalvato_) {
-        if (codFiscMostrato != codice) frame_->segnaModifica();
-        codFiscMostrato = codice;
-        codiceDaRiprendere_ = false;
-        return true;
-    }
-    // A new module that no code started yet, or one whose code a change of side refused:
-    // the code typed is its own.
-    if ((frame_->idModulo() == 0 || codiceDaRiprendere_) && codFiscMostrato.isEmpty()) return codiceSuNuovo(codice);
-    if (!frame_->askSave()) {
-        sltCodFisc->setValue(strToNull(codFiscMostrato));
-        sltCodFisc->SelectAll();
+    return prendiCodice(codice, false);
+}
+
+bool counterpart::nonPreso()
+{
+    if (descrittore().stile != StileLista::ListaSopra && moduloConCodice()) {
+        rimettiCodice();
         return false;
     }
-    return cercaCodiceFiscale(codice) || nonPreso();
+    sltCodFisc->oldValue() = descrittore().stile == StileLista::ListaSopra ? Value() : strToNull(codFiscMostrato);
+    sltCodFisc->SelectAll();
+    return false;
+}
+
+bool counterpart::prendiCodice(const QString &codice, bool scelta)
+{
+    // The code of the module shown: the one it is stored under, typed again after it was
+    // emptied or held, or chosen in the register; or the one a new module took. Its own,
+    // whatever other module holds it too; the firm chosen is shown as the register has it.
+    const bool salvato = frame_->idModulo() != 0;
+    if ((salvato && codice == codiceSalvato_) || (!codFiscMostrato.isEmpty() && codice == codFiscMostrato)) {
+        if (codFiscMostrato != codice) frame_->segnaModifica();
+        codFiscMostrato = codice;
+        codiceTenuto_ = false;
+        if (sltCodFisc->Text() != codice || sltCodFisc->entryPending()) {
+            caricamento_ = true;
+            sltCodFisc->setValue(Value(codice));
+            caricamento_ = false;
+        }
+        if (scelta) mostraDittaScelta();
+        return true;
+    }
+    // A module that no code started yet: the code is its own, with what the user typed.
+    if (!moduloConCodice()) {
+        const int mostrato = frame_->idModulo();
+        if (scelta) sltCodFisc->setValue(Value(codice));
+        if (!codiceSuNuovo(codice)) {
+            if (scelta) sltCodFisc->setValue(Value());
+            return nonPreso();
+        }
+        // The firm chosen, on the module that took its code (not on another module of it).
+        if (scelta && frame_->idModulo() == mostrato) mostraDittaScelta();
+        return true;
+    }
+    // A code typed or chosen never changes the code of a module that has one: after the
+    // module's question another module starts for it, or the module holding it is shown.
+    // Annulla (or a save refused) puts the module's own code back.
+    const bool cambiato = frame_->modificato();
+    if (!frame_->askSave()) {
+        rimettiCodice();
+        return false;
+    }
+    if (scelta) sltCodFisc->setValue(Value(codice));
+    if (cercaCodiceFiscale(codice)) return true;
+    // The register could not be read after the question: the module as its answer left it
+    // (stored, its changes dropped), its own code back.
+    if (cambiato && frame_->form()->ripristina) frame_->form()->ripristina();
+    return nonPreso();
 }
 
 bool counterpart::cercaNelRegistro(const QString &codice)
@@ -1089,7 +1158,7 @@ bool counterpart::cercaCodiceFiscale(const QString &codice)
     }
     dittaTrovata = trovataOra;
     codFiscMostrato = codice;
-    codiceDaRiprendere_ = false;
+    codiceTenuto_ = false;
     nuovoDaCodice();
     return true;
 }
@@ -1148,58 +1217,54 @@ bool counterpart::codiceSuNuovo(const QString &codice)
 
 bool counterpart::adottaCodice(const QString &codice)
 {
-    // The new module takes the code: what was typed stays, the register fills only the
-    // fields still empty. A register that could not be read: the code is not taken.
+    // The new module takes the code: the firm the register holds for it (none when it
+    // holds none, or on the foreign side) fills every field the user has not typed; what
+    // he typed stays. A register that could not be read: the code is not taken.
     const bool trovataPrima = dittaTrovata;
     if (!cercaNelRegistro(codice)) {
         dittaTrovata = trovataPrima;
         return false;
     }
     codFiscMostrato = codice;
-    codiceDaRiprendere_ = false;
+    codiceTenuto_ = false;
     // The code and what the register brings with it are the module's changes.
     frame_->segnaModifica();
-    if (!dittaTrovata) return true;
     caricamento_ = true;
     const bool prima = frame_->caricamento();
     frame_->setCaricamento(true);
-    if (sltNome->isEmpty()) sltNome->setValue(modal->ragioneSociale());
-    if (cmbCom && cmbCom->Value() == 0) {
-        cmbCom->letValue(modal->istatProvincia(), modal->istatComune());
-        sltProvincia->setValue(Value(cmbCom->Sigla()));
-        comunePrecedente_ = cmbCom->Value();
-    }
-    if (sltVia && sltVia->isEmpty()) sltVia->setValue(modal->via());
-    if (sltCivico && sltCivico->isEmpty()) sltCivico->setValue(modal->civico());
-    if (sltCap && sltCap->isEmpty()) capDalRegistro(modal->cap());
+    mostraDitta(dittaTrovata, false);
     frame_->setCaricamento(prima);
     caricamento_ = false;
     return true;
 }
 
-void counterpart::capDalRegistro(const Value &cap)
+void counterpart::mostraDitta(bool trovata, bool tutto)
 {
-    if (!sltCap) return;
-    if (descrittore().controparte.capNascosto) {
-        // Nobody types a postcode here: one of the register in a form the field refuses
-        // gives way to the municipality's own, as choosing the municipality gives it.
-        sltCap->setValue(capFormaValida(nullToStr(cap)) ? cap : strToNull(cmbCom->cap()));
-        return;
+    // The firm the dialog coordinator holds (the register's row), or none.
+    const bool ditta = trovata && modal;
+    // A module started afresh takes the firm whole; otherwise what the user typed stays.
+    const auto metti = [tutto](slxBindable *campo, const Value &v) { return campo->riempi(v, tutto); };
+    metti(sltNome, ditta ? modal->ragioneSociale() : Value());
+    // Abroad the site is none, and nothing of the register is read.
+    if (!cmbCom || (lato_ == Lato::Estero && !tutto)) return;
+    const Value prv = ditta ? modal->istatProvincia() : Value(), com = ditta ? modal->istatComune() : Value();
+    // The place and its postcode go together: a municipality the user chose keeps the
+    // postcode beside it.
+    if (metti(cmbCom, Value(qint64(nullToLng(prv)) * 1000 + nullToLng(com)))) {
+        sltProvincia->setValue(Value(cmbCom->Sigla()));
+        comunePrecedente_ = cmbCom->Value();
+        if (sltCap) {
+            Value cap = ditta ? modal->cap() : Value();
+            // Nobody types a postcode here: one of the register in a form the field refuses
+            // gives way to the municipality's own, as choosing the municipality gives it.
+            if (descrittore().controparte.capNascosto && !capFormaValida(nullToStr(cap))) cap = strToNull(cmbCom->cap());
+            // Otherwise judged as typed (the field's rule): one the rule refuses is held as
+            // typed and not taken in, refused on every road until the user changes it.
+            metti(sltCap, cap);
+        }
     }
-    // Judged as typed: one the rule refuses is held as typed and not taken in, refused
-    // on every road until the user changes it.
-    sltCap->riempiComeDigitato(cap, capFormaValida);
-}
-
-void counterpart::mostraDitta()
-{
-    sltNome->setValue(modal->ragioneSociale());
-    sltVia->setValue(modal->via());
-    sltCivico->setValue(modal->civico());
-    cmbCom->letValue(modal->istatProvincia(), modal->istatComune());
-    sltProvincia->setValue(Value(cmbCom->Sigla()));
-    comunePrecedente_ = cmbCom->Value();
-    capDalRegistro(modal->cap());
+    metti(sltVia, ditta ? modal->via() : Value());
+    metti(sltCivico, ditta ? modal->civico() : Value());
 }
 
 void counterpart::mostraDittaScelta()
@@ -1214,7 +1279,7 @@ void counterpart::mostraDittaScelta()
     caricamento_ = true;
     const bool caricava = frame_->caricamento();
     frame_->setCaricamento(true);
-    mostraDitta();
+    mostraDitta(true, false);
     frame_->setCaricamento(caricava);
     caricamento_ = false;
     dittaTrovata = true;
@@ -1226,12 +1291,9 @@ void counterpart::nuovoDaCodice()
     codiceSalvato_.clear();
     caricamento_ = true;
     frame_->setCaricamento(true);
-    if (dittaTrovata && modal) {
-        mostraDitta();
-    } else {
-        sltNome->setValue(Value());
-        svuotaItalia();
-    }
+    // Another module, after the question about the one shown: the firm of the code whole
+    // (the register's, or none), every other value afresh.
+    mostraDitta(dittaTrovata, true);
     comunePrecedente_ = cmbCom ? cmbCom->Value() : 0;
     svuotaEstero();
     if (azzeraFamiglia) azzeraFamiglia(true);
@@ -1266,22 +1328,21 @@ bool counterpart::cercaCarrier(const QString &codice)
         return false;
     }
     // None: "[Nuovo]" with the typed code, the name from the register (11 or 16
-    // characters) or as typed. A register that could not be read: nothing changes.
+    // characters; none when the register holds none) or as typed. On a new carrier that no
+    // code started yet the name the user typed first (reached from the list of carriers)
+    // stays; any other starts afresh. A register that could not be read: nothing changes.
     modalClass::Ricerca ricerca = modalClass::Ricerca::Assente;
     if ((codice.size() == 11 || codice.size() == 16) && modal) {
         ricerca = modal->getDitta(Value(codice));
         if (ricerca == modalClass::Ricerca::NonLetta) return false;
     }
+    const bool senzaCodice = !moduloConCodice();
     frame_->selezionaNuovoSenzaSvuotare();
     codFiscMostrato = codice;
     if (codice.size() == 11 || codice.size() == 16) {
-        if (ricerca == modalClass::Ricerca::Trovata) {
-            sltNome->setValue(modal->ragioneSociale());
-            dittaTrovata = true;
-        } else {
-            sltNome->setValue(Value());
-            dittaTrovata = false;
-        }
+        dittaTrovata = ricerca == modalClass::Ricerca::Trovata;
+        const Value nome = dittaTrovata ? modal->ragioneSociale() : Value();
+        sltNome->riempi(nome, !senzaCodice);
     } else {
         dittaTrovata = true;
     }
@@ -1314,24 +1375,10 @@ void counterpart::apriDitte()
     }
     const bool scelta = modal->showDitte(sltCodFisc->value());
     const QString codice = scelta ? nullToStr(modal->CodiceFiscale()) : QString();
-    if (!codice.isEmpty()) {
-        // Whatever the module showed of the firm, it shows the register's row: the firm may
-        // have been corrected there since.
-        if ((frame_->idModulo() == 0 || codiceDaRiprendere_) && codFiscMostrato.isEmpty()) {
-            // A module that no code started yet takes the firm picked as a code typed there.
-            const int mostrato = frame_->idModulo();
-            sltCodFisc->setValue(Value(codice));
-            if (!codiceSuNuovo(codice)) sltCodFisc->setValue(Value());
-            else if (frame_->idModulo() == mostrato) mostraDittaScelta();   // not another module of the code
-        } else if (codice == codFiscMostrato) {
-            // The module's own firm (what was typed over its code put back).
-            if (sltCodFisc->Text() != codice) sltCodFisc->setValue(Value(codice));
-            mostraDittaScelta();
-        } else if (frame_->askSave()) {
-            sltCodFisc->setValue(Value(codice));
-            cercaCodiceFiscale(codice);
-        }
-    }
+    // The firm chosen is a code typed there: its own module's firm shown as the register
+    // has it now (it may have been corrected there since), what the user typed staying;
+    // another firm's code after the module's question.
+    if (!codice.isEmpty()) prendiCodice(codice, true);
     sltCodFisc->SelectAll();
     recordWindow::fuocoSenzaControllo(sltCodFisc);
 }
@@ -1382,6 +1429,19 @@ controparte::Dati counterpart::dati() const
 
 bool counterpart::controlla()
 {
+    // A stored module whose code the side chosen refuses (held as typed): refused as its
+    // field refuses it, whatever the field shows now (a code typed over it, the module's
+    // question answered Sì). Confirmed where the test lets the user confirm it, it is the
+    // module's again.
+    if (codiceTenuto_ && lato_ == Lato::Italia) {
+        const TestCodice test = descrittore().controparte.testItalia;
+        if (test != TestCodice::Nessuno && !controllaCodFisc(Value(codFiscMostrato), false, test == TestCodice::Tollerante)) {
+            if (sltCodFisc->isEnabled()) recordWindow::fuocoSenzaControllo(sltCodFisc);
+            return false;
+        }
+        codiceTenuto_ = false;
+        if (sltCodFisc->entryPending() && sltCodFisc->Text().trimmed() == codFiscMostrato) sltCodFisc->setValue(Value(codFiscMostrato));
+    }
     controparte::Dati x = dati();
     // An empty field refuses, and so does a module that no accepted code started.
     if (sltCodFisc->isEmpty()) x.codFisc.clear();

@@ -20,11 +20,15 @@
 // is taken in when its form is right, and otherwise held as typed and not taken in
 // (slxText::riempiComeDigitato), refused with its message on every road until the user
 // changes it; unless the field is never typed into (INT UO/UD), where one in the wrong
-// form gives way to the municipality's own.
+// form gives way to the municipality's own. The register fills only what the user has
+// not typed in the module shown (slxBindable::riempi); a module started afresh for a code
+// takes the firm whole, or nothing when the register holds none.
 //
 // The code a module is stored under is the one it was shown or started with
-// (codFiscMostrato), never the text of the field: a code typed over a module starts
-// another module.
+// (codFiscMostrato), never the text of the field: a code typed or chosen over a module
+// that has one (stored, or new with its code) starts another module after the module's
+// question, or shows the module that holds it; "Annulla" puts the module's code back.
+// Only a module that no code started yet takes the code as its own.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -301,17 +305,34 @@ private:
     // The module of `codice` shown, or a new one with it; false (nothing changed) when
     // the register could not be read.
     bool cercaCodiceFiscale(const QString &codice);
+    // A code typed (taken in by its field) or chosen in the register (`scelta`): the
+    // module's own, a module that no code started yet takes it, any other module asks
+    // its question and then shows the module of the code or starts one. False when it was
+    // not taken (the field's check cancels).
+    bool prendiCodice(const QString &codice, bool scelta);
+    // A code not taken (Annulla at the file in use, a register that could not be read):
+    // the module's own code back where it has one; on a module that no code started the
+    // code stays typed, not taken. Always false.
+    bool nonPreso();
+    // The code of the module shown put back in its field, selected (held as typed when the
+    // side now chosen refuses it).
+    void rimettiCodice();
+    // Whether the code (as typed) is one the side chosen accepts without a word: abroad
+    // any, in Italy an empty one or one of right form and check character.
+    bool codiceAmmessoDalLato(const QString &testo) const;
+    // A code started the module shown: it is stored, or a new one took a code.
+    bool moduloConCodice() const;
     bool cercaCarrier(const QString &codice);
     void nuovoDaCodice();
-    // The firm the dialog coordinator holds (the register's row) in the name and the
-    // Italian site, the postcode judged as typed.
-    void mostraDitta();
+    // The firm the dialog coordinator holds (the register's row; none unless `trovata`)
+    // in the name and the Italian site, the postcode judged as typed (the field's rule):
+    // with `tutto` every field (a module started afresh from a code), otherwise only those
+    // the user has not typed (slxBindable::riempi; a municipality he chose keeps its
+    // postcode).
+    void mostraDitta(bool trovata, bool tutto);
     // A firm chosen in the register for the module: shown as the register has it now, a
     // change when that changes what the module shows.
     void mostraDittaScelta();
-    // The postcode of the firm found in the register (the municipality already set),
-    // judged as typed.
-    void capDalRegistro(const Value &cap);
     // The position (from 1, in the navigator's order) of the first module holding the
     // code, the module shown passed over; 0 when none. The recordset is left where the
     // scan stopped.
@@ -337,9 +358,10 @@ private:
     Lato lato_ = Lato::Italia;
     bool caricamento_ = false;
     bool latoCambiato_ = false;
-    // The code held as typed after a change of side: the next code accepted is the
-    // module's own, also on a saved module.
-    bool codiceDaRiprendere_ = false;
+    // The code a stored module is stored under (codFiscMostrato), held as typed because
+    // the side chosen refuses it: its save refuses it until the user takes it back
+    // abroad; another code typed there starts another module.
+    bool codiceTenuto_ = false;
     // The code the module shown is stored under (empty for a new module).
     QString codiceSalvato_;
     int comunePrecedente_ = 0;

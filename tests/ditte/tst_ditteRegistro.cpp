@@ -5,6 +5,7 @@
 // register opened from it and then chosen there ("Seleziona"): shown as corrected, a change
 // to save, stored so.
 #include <QtTest>
+#include <memory>
 #include <QDir>
 #include <QTreeWidget>
 #include "ditteTest.h"
@@ -22,6 +23,18 @@
 #include "slxButton.h"
 #include "slxText.h"
 #include "tbButton.h"
+#include <QLineEdit>
+#include <QComboBox>
+#include "regoleFinestre.h"
+#include "modFunz.h"
+#include "modMain.h"
+#include "dbClass.h"
+#include <QRadioButton>
+#include "comboCom.h"
+#include "hNav.h"
+#include "slxForm.h"
+#include "fixture.h"
+#include "../sonde/occupante.h"
 
 using namespace dittetest;
 
@@ -31,6 +44,9 @@ const QString nomeCorretto = QStringLiteral("TRASPORTI CORRETTI SRL");
 const QString viaCorretta = QStringLiteral("VIA DEL MOLO");
 const QString codiceImportato = QStringLiteral("12345678903");
 const QString dichiaranteImportato = QStringLiteral("02345678906");
+// The families whose stored module changes side ("Italia", "Estero"): all but the waste RT,
+// whose side is fixed by its first save.
+const char *const famiglieLatoLibero[] = {"DR", "UO", "UD", "RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"};
 } // namespace
 
 class tst_ditteRegistro : public Prova {
@@ -61,6 +77,11 @@ class tst_ditteRegistro : public Prova {
         return cambiaNelRegistro(bottone, elimina ? NelRegistro::Elimina : NelRegistro::Modifica);
     }
     static bool cambiaNelRegistro(QWidget *bottone, NelRegistro cosa)
+    {
+        return cambiaNelRegistro([bottone] { QTest::mouseClick(bottone, Qt::LeftButton); }, cosa);
+    }
+    // The same, the register opened by `apri` (a click, an access key).
+    static bool cambiaNelRegistro(const std::function<void()> &apri, NelRegistro cosa)
     {
         const bool elimina = cosa == NelRegistro::Elimina;
         bool aperta = false;
@@ -98,9 +119,41 @@ class tst_ditteRegistro : public Prova {
             QTest::mouseClick(scelta ? a->tbb.front() : a->tbb.back(), Qt::LeftButton);
             return a->result();
         });
-        QTest::mouseClick(bottone, Qt::LeftButton);
+        apri();
         famiglietest::pompa();
         return aperta;
+    }
+
+    // The row of module `id` of the window's table: "codFisc|ragSoc|comIstat|nazID".
+    QString riga(moduleFrame *w, int id) const
+    {
+        const ModuleDescriptor &d = w->descrittore();
+        return sheettest::scalar(db_,
+                                 QStringLiteral("SELECT IFNULL(codFisc,'') || '|' || IFNULL(ragSoc,'') || '|' || comIstat || '|' || nazID "
+                                                "FROM %1 WHERE %2 = ?")
+                                     .arg(d.tabella, d.chiave),
+                                 {Value(id)})
+            .toString();
+    }
+    // The modules of the window's kind stored under `codice`.
+    qint64 moduliDel(moduleFrame *w, const QString &codice) const
+    {
+        const ModuleDescriptor &d = w->descrittore();
+        return sheettest::scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND codFisc = ?").arg(d.tabella, d.colonnaTipo),
+                                 {Value(d.tipoMod), Value(codice)})
+            .toLong();
+    }
+    // The window shows a new module: the navigator's caption, or "[Nuovo]" the list's item.
+    static bool mostraNuovo(moduleFrame *w)
+    {
+        if (w->idModulo() != 0) return false;
+        return w->nav ? w->nav->Caption() == w->descrittore().captionNuovo : w->lv->currentItem() == w->elementoNuovo();
+    }
+    // A click on an option's round mark.
+    static void clicOpzione(QRadioButton *r)
+    {
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+        famiglietest::pompa();
     }
 
     // A declaration file of GAMMA SRL with a DR module whose counterpart (12345678903,
@@ -260,8 +313,9 @@ private slots:
     // The firm of a module (the code typed on a new module, or a module saved with it)
     // corrected in the register opened from the module, then chosen: the module shows the
     // corrected name and street, "Salva modulo" is on, and the save stores them. The same on
-    // a new module with no code, whose name was typed first: the register's row replaces it.
-    // A saved module whose firm is chosen unchanged is left unchanged.
+    // a new module with no code, whose name was typed first: the name typed stays, the
+    // register's row fills the rest. A saved module whose firm is chosen unchanged is left
+    // unchanged.
     void corretta()
     {
         QFETCH(QString, famiglia);
@@ -302,7 +356,12 @@ private slots:
         QVERIFY(cambiaNelRegistro(cp->btnDitte, NelRegistro::CorreggiEScegli));
         const QString riga = registro(codice);
         QCOMPARE(riga, nomeCorretto + QStringLiteral("|15|146|") + viaCorretta + QStringLiteral("|1|20121|02|7770002"));
-        QCOMPARE(mostrato(cp), comeMostrata(riga, false, QStringLiteral("MILANO")));
+        // The name typed by hand is the user's: it stays beside the register's place.
+        const bool aMano = modulo == QLatin1String("senza codice");
+        const auto conNome = [aMano](QString t) {
+            return aMano ? QStringLiteral("DITTA SCRITTA A MANO") + t.mid(t.indexOf(QLatin1Char('|'))) : t;
+        };
+        QCOMPARE(mostrato(cp), conNome(comeMostrata(riga, false, QStringLiteral("MILANO"))));
         QCOMPARE(cp->sltCodFisc->Text(), codice);
         QCOMPARE(w->idModulo(), id);
         QVERIFY(w->modificato());
@@ -313,7 +372,7 @@ private slots:
         } else {
             QVERIFY(salvaConTab(w, cp));
         }
-        QCOMPARE(dittetest::salvato(db_, w), comeSalvata(riga, false));
+        QCOMPARE(dittetest::salvato(db_, w), conNome(comeSalvata(riga, false)));
         // One module of the firm: the one shown.
         const ModuleDescriptor &d = w->descrittore();
         QCOMPARE(sheettest::scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND codFisc = ?").arg(d.tabella, d.colonnaTipo),
@@ -381,6 +440,399 @@ private slots:
         QCOMPARE(famiglietest::testiBox(), QStringList());
         chiudiSA1(s);
         sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
+    }
+
+    void codiceSuModuloEstero_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<int>("risposta");
+        for (const char *f : famiglieLatoLibero) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 No").arg(QLatin1String(f)))) << QString::fromLatin1(f) << int(vbNo);
+            QTest::newRow(qPrintable(QStringLiteral("%1 Annulla").arg(QLatin1String(f)))) << QString::fromLatin1(f) << int(vbCancel);
+            QTest::newRow(qPrintable(QStringLiteral("%1 Si").arg(QLatin1String(f)))) << QString::fromLatin1(f) << int(vbYes);
+        }
+    }
+    // A stored foreign module (a German firm, Germany), "Italia" clicked, the code of a firm
+    // of the register typed over its own, Tab: another firm, so the module's question (the
+    // side changed it). "No": a new module ("Nuovo modulo") for the code with the firm the
+    // register holds, its name and place, saved as a new row; the foreign module stays as
+    // stored. "Annulla": the module's own code back in its field, the module as it was,
+    // nothing stored. "Sì": the module's save refuses its German code, which no Italian
+    // module may hold (the message of a code of the wrong form), and it is as after
+    // "Annulla".
+    void codiceSuModuloEstero()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(int, risposta);
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        const QString estero = QStringLiteral("DE123456789");
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        const int id = famiglietest::aggiungiModulo(db_, w, {{"codFisc", estero}, {"ragSoc", "ALTOEL ENTSORGUNG GMBH"},
+                                                             {"prvIstat", 0}, {"comIstat", 0}, {"nazID", 276},
+                                                             {"qtaMod", ::Currency::fromInt(5)}});
+        // A family whose stored module changes side.
+        QVERIFY(!w->descrittore().controparte.latoFissoDopoSalvataggio);
+        const QString comeStava = estero + QStringLiteral("|ALTOEL ENTSORGUNG GMBH|0|276");
+        QCOMPARE(riga(w, id), comeStava);
+        QCOMPARE(w->idModulo(), id);
+        QCOMPARE(cp->lato(), counterpart::Lato::Estero);
+        clicOpzione(cp->optItalia);
+        QVERIFY(cp->optItalia->isChecked());
+        QVERIFY(w->modificato());
+
+        if (risposta == vbYes) {
+            // The Italian site typed first: all the module lacks is an Italian code.
+            famiglietest::clic(cp->cmbCom->comboBox()->lineEdit());
+            famiglietest::batti(QStringLiteral("ROMA\t"));
+            famiglietest::sovrascrivi(cp->sltVia, QStringLiteral("VIA ROMA"));
+            QCOMPARE(cp->cmbCom->Text(), QStringLiteral("ROMA"));
+        }
+        famiglietest::clic(cp->sltCodFisc);
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        m.answer(risposta);
+        famiglietest::batti(codice + QLatin1Char('\t'));
+        QStringList attesi{slxForm::defaultSavePrompt};
+        if (risposta == vbYes) attesi << regole::messaggio(regole::Tabella::SezAnag, "codFisc", regole::Prova::CodiceFiscale);
+        QCOMPARE(famiglietest::testiBox(), attesi);
+        if (risposta != vbNo) {
+            QCOMPARE(w->idModulo(), id);
+            QCOMPARE(cp->sltCodFisc->Text(), estero);
+            QCOMPARE(cp->sltNome->Text(), QStringLiteral("ALTOEL ENTSORGUNG GMBH"));
+            QCOMPARE(cp->cmbCom->Text(), risposta == vbYes ? QStringLiteral("ROMA") : QString());
+            QCOMPARE(cp->codFiscMostrato, estero);
+            QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(cp->sltCodFisc->SelText(), estero);
+            QVERIFY(w->modificato());
+            QCOMPARE(riga(w, id), comeStava);
+            QCOMPARE(moduliDel(w, codice), 0);
+            famiglietest::chiudiSenzaDomande(w);
+            return;
+        }
+        // Another module, the firm of the code whole.
+        QVERIFY(mostraNuovo(w));
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QCOMPARE(cp->lato(), counterpart::Lato::Italia);
+        const QString r = registro(codice);
+        QCOMPARE(mostrato(cp), comeMostrata(r, false, QStringLiteral("MILANO")));
+        QVERIFY(salvaConTab(w, cp));
+        QVERIFY(w->idModulo() != id);
+        QCOMPARE(salvato(db_, w), comeSalvata(r, false));
+        QCOMPARE(famiglietest::colonnaModulo(db_, w, QStringLiteral("codFisc")).toString(), codice);
+        QCOMPARE(riga(w, id), comeStava);
+        QCOMPARE(moduliDel(w, codice), 1);
+        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void annullaInUso_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    // A stored module, another code typed over its own while another program holds the
+    // file: "File in uso", "Annulla": the module's own code back in its field (not the code
+    // typed beside the module's firm), nothing else changed, nothing stored; the code typed
+    // again with the file free starts its module.
+    void annullaInUso()
+    {
+        QFETCH(QString, famiglia);
+        ripristina();
+        const QString proprio = partitaIva(5112233);
+        const QString altro = partitaIva(7654321);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        const int id = famiglietest::aggiungiModulo(db_, w, proprio, QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        QCOMPARE(w->idModulo(), id);
+        const QString prima = mostrato(cp);
+        const QString stava = riga(w, id);
+        famiglietest::clic(cp->sltCodFisc);
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        famiglietest::batti(altro);
+        int inUso = 0;
+        QStringList estranei;
+        {
+            // The lock found taken at once, not after the wait.
+            sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+            Occupante occupante(db_);
+            QVERIFY(occupante.preso());
+            fixture::rispondiInUso(db_, vbCancel, [] {}, inUso, estranei);
+            famiglietest::tasto(Qt::Key_Tab);
+            MsgService::setAnswerHook({});
+        }
+        sqlite3_busy_timeout(db->qubCnn.handle(), 3000);
+        QCOMPARE(inUso, 1);
+        QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
+        QCOMPARE(cp->sltCodFisc->Text(), proprio);
+        QCOMPARE(nullToStr(cp->sltCodFisc->value()), proprio);
+        QVERIFY(!cp->sltCodFisc->entryPending());
+        QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(mostrato(cp), prima);
+        QCOMPARE(w->idModulo(), id);
+        QVERIFY(!w->modificato());
+        QCOMPARE(riga(w, id), stava);
+        QCOMPARE(moduliDel(w, altro), 0);
+        // With the file free: the other firm's module, new.
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        famiglietest::batti(altro + QLatin1Char('\t'));
+        QVERIFY(mostraNuovo(w));
+        QCOMPARE(cp->sltCodFisc->Text(), altro);
+        QCOMPARE(cp->sltNome->Text(), QString());
+        QCOMPARE(riga(w, id), stava);
+        QCOMPARE(famiglietest::testiBox().size(), 1);
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void registroDopoDomanda_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    // A stored module with its name changed, the register's code typed over its own: the
+    // module's question answered "No" (its changes dropped), and another program takes the
+    // file while it is up; the look-up of the code then meets the file in use, "Annulla"
+    // (the other program done by then): the module as stored (not the name the answer dropped, shown as if stored), its own
+    // code back, nothing stored.
+    void registroDopoDomanda()
+    {
+        QFETCH(QString, famiglia);
+        ripristina();
+        const QString proprio = partitaIva(5112233);
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        const int id = famiglietest::aggiungiModulo(db_, w, proprio, QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        QCOMPARE(w->idModulo(), id);
+        const QString prima = mostrato(cp);
+        const QString stava = riga(w, id);
+        famiglietest::sovrascrivi(cp->sltNome, QStringLiteral("NOME CAMBIATO"));
+        QVERIFY(w->modificato());
+        famiglietest::clic(cp->sltCodFisc);
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        famiglietest::batti(codice);
+        std::unique_ptr<Occupante> altro;
+        bool preso = false;
+        int inUso = 0;
+        QStringList estranei;
+        // The lock found taken at once, not after the wait.
+        sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+        MsgService::setAnswerHook([&](const MsgRecord &b) {
+            if (b.text == slxForm::defaultSavePrompt && !altro) {
+                altro = std::make_unique<Occupante>(db_);
+                return int(vbNo);
+            }
+            if (fixture::boxInUso(b, db_)) {
+                // The other program done meanwhile: the user cancels all the same.
+                if (++inUso == 1) preso = altro && altro->preso();
+                altro.reset();
+                return int(vbCancel);
+            }
+            estranei << b.title + QStringLiteral(": ") + b.text;
+            return 0;
+        });
+        famiglietest::tasto(Qt::Key_Tab);
+        MsgService::setAnswerHook({});
+        altro.reset();
+        sqlite3_busy_timeout(db->qubCnn.handle(), 3000);
+        QVERIFY(preso);
+        QCOMPARE(inUso, 1);
+        QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
+        QCOMPARE(w->idModulo(), id);
+        QCOMPARE(mostrato(cp), prima);
+        QCOMPARE(cp->sltCodFisc->Text(), proprio);
+        QVERIFY(!cp->sltCodFisc->entryPending());
+        QVERIFY(!w->modificato());
+        QCOMPARE(riga(w, id), stava);
+        QCOMPARE(moduliDel(w, codice), 0);
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void trasportatoreDigitato_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        for (const char *f : famiglietest::famiglieTrasportatori) QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    // A new carrier whose name is typed first (the list of carriers reached with Shift+Tab
+    // from the empty code, then the name clicked), then the code of a firm of the register:
+    // the name typed stays beside it; "Salva modulo" stores both.
+    void trasportatoreDigitato()
+    {
+        QFETCH(QString, famiglia);
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        QVERIFY(w->lv);
+        QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
+        famiglietest::tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->lv));
+        famiglietest::clic(cp->sltNome);
+        famiglietest::batti(QStringLiteral("VETTORE A MANO"));
+        digitaCodice(cp, codice);
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QCOMPARE(cp->sltNome->Text(), QStringLiteral("VETTORE A MANO"));
+        QVERIFY(salvaConTab(w, cp));
+        QCOMPARE(dittetest::salvato(db_, w), QStringLiteral("VETTORE A MANO"));
+        QCOMPARE(famiglietest::colonnaModulo(db_, w, QStringLiteral("codFisc")).toString(), codice);
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void registroSulDigitato_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<bool>("salvato");
+        for (const char *f : famiglietest::famiglieConLati)
+            for (const bool salvato : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), salvato ? QLatin1String("salvato") : QLatin1String("nuovo"))))
+                    << QString::fromLatin1(f) << salvato;
+    }
+    // The firm of a module (its code typed on a new module, or that module saved), its street
+    // typed over, then the firm corrected in the register and chosen there: the name, which
+    // the user did not type, is the register's corrected one; the street typed stays; "Salva
+    // modulo" stores them so.
+    void registroSulDigitato()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(bool, salvato);
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        digitaCodice(cp, codice);
+        QCOMPARE(mostrato(cp), comeMostrata(registro(codice), false, QStringLiteral("MILANO")));
+        if (salvato) QVERIFY(salvaConTab(w, cp));
+        const int id = w->idModulo();
+        famiglietest::sovrascrivi(cp->sltVia, QStringLiteral("VIA SCRITTA"));
+        QVERIFY(cambiaNelRegistro(cp->btnDitte, NelRegistro::CorreggiEScegli));
+        QCOMPARE(registro(codice).section(QLatin1Char('|'), 0, 3), nomeCorretto + QStringLiteral("|15|146|") + viaCorretta);
+        QCOMPARE(mostrato(cp), nomeCorretto + QStringLiteral("|MILANO|VIA SCRITTA|1"));
+        QCOMPARE(w->idModulo(), id);
+        QVERIFY(w->modificato());
+        if (salvato) {
+            QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+            famiglietest::pompa();
+            QVERIFY(!w->modificato());
+        } else {
+            QVERIFY(salvaConTab(w, cp));
+        }
+        QCOMPARE(dittetest::salvato(db_, w), nomeCorretto + QStringLiteral("|15|146|VIA SCRITTA|1"));
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void sa1Digitato_data()
+    {
+        QTest::addColumn<bool>("corretta");
+        QTest::newRow("scelta") << false;
+        QTest::newRow("corretta e scelta") << true;
+    }
+    // A new declaration of the register's firm: its local unit's street and telephone typed
+    // over; the register by its access key (Alt+A), the firm (corrected there) chosen: no
+    // question; what was typed stays, the rest shows the register's firm; "Salva" stores it.
+    void sa1Digitato()
+    {
+        QFETCH(bool, corretta);
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        SezAnag *s = sa1NuovaConDitta();
+        QVERIFY(s);
+        famiglietest::sovrascrivi(s->slt[4], QStringLiteral("VIA STABILIMENTO"));
+        famiglietest::sovrascrivi(s->slt[8], QStringLiteral("5550001"));
+        QVERIFY(s->modificata());
+        QVERIFY(cambiaNelRegistro([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); },
+                                  corretta ? NelRegistro::CorreggiEScegli : NelRegistro::Scegli));
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        auto t = [s](int i) { return s->slt[size_t(i)]->Text(); };
+        const QString nome = corretta ? nomeCorretto : QStringLiteral("TRASPORTI SRL");
+        const QString sede = corretta ? viaCorretta : QStringLiteral("VIA DEL PORTO");
+        QCOMPARE(QStringList({t(0), t(1), t(4), t(5), t(7), t(8), t(13), t(16), t(17)}),
+                 QStringList({codice, nome, QStringLiteral("VIA STABILIMENTO"), QStringLiteral("1"), QStringLiteral("02"),
+                              QStringLiteral("5550001"), sede, QStringLiteral("02"), QStringLiteral("7770002")}));
+        QCOMPARE(s->cmbCom[0]->Text(), QStringLiteral("MILANO"));
+        QVERIFY(s->modificata());
+        QVERIFY(completaESalva(s));
+        QCOMPARE(sheettest::scalar(db_,
+                                   QStringLiteral("SELECT ragSoc || '|' || via || '|' || civico || '|' || telefono || '|' || slVia "
+                                                  "|| '|' || slTelefono FROM SezAnag WHERE codFisc = ?"),
+                                   {Value(codice)})
+                     .toString(),
+                 QStringList({nome, QStringLiteral("VIA STABILIMENTO"), QStringLiteral("1"), QStringLiteral("5550001"), sede,
+                              QStringLiteral("7770002")})
+                     .join(QLatin1Char('|')));
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        chiudiSA1(s);
+        sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
+        ripristina();
+    }
+
+    void propriaDopoLato_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<bool>("dalRegistro");
+        for (const char *f : famiglieLatoLibero)
+            for (const bool r : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), r ? QLatin1String("registro") : QLatin1String("digitato"))))
+                    << QString::fromLatin1(f) << r;
+    }
+    // A stored module of the register's firm, another module of the same firm before it:
+    // "Estero", its code emptied, "Italia", then its own code typed again or its firm chosen
+    // in the register: the module's own code, no question about inserting another module
+    // of it (a module is never its own twin), the module shown the same one; "Salva modulo"
+    // stores it under its code, the other module untouched.
+    void propriaDopoLato()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(bool, dalRegistro);
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        const int gemello = famiglietest::aggiungiModulo(db_, w, codice, QStringLiteral("TRASPORTI SRL"));
+        const int id = famiglietest::aggiungiModulo(db_, w, codice, QStringLiteral("TRASPORTI SRL"));
+        QVERIFY(gemello != id);
+        QCOMPARE(w->idModulo(), id);
+        const QString gemelloStava = riga(w, gemello);
+        clicOpzione(cp->optEstero);
+        famiglietest::sovrascrivi(cp->sltCodFisc, QString());
+        QCOMPARE(cp->sltCodFisc->Text(), QString());
+        clicOpzione(cp->optItalia);
+        QVERIFY(cp->optItalia->isChecked());
+        if (dalRegistro) {
+            QVERIFY(cambiaNelRegistro(cp->btnDitte, NelRegistro::Scegli));
+        } else {
+            famiglietest::sovrascrivi(cp->sltCodFisc, codice);
+        }
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        QCOMPARE(w->idModulo(), id);
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QCOMPARE(cp->codFiscMostrato, codice);
+        QVERIFY(w->modificato());
+        // The site, which "Estero" cleared, typed again; saved.
+        famiglietest::clic(cp->sltNome);
+        famiglietest::tasto(Qt::Key_Tab);
+        QVERIFY2(famiglietest::compilaConTab(w, cp), qPrintable(famiglietest::fuoco()));
+        famiglietest::tasto(Qt::Key_Space);
+        QVERIFY(!w->modificato());
+        QCOMPARE(w->idModulo(), id);
+        QCOMPARE(riga(w, id).section(QLatin1Char('|'), 0, 0), codice);
+        QCOMPARE(riga(w, gemello), gemelloStava);
+        QCOMPARE(moduliDel(w, codice), 2);
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        famiglietest::chiudiSenzaDomande(w);
     }
 
     void importata_data() { righeFamiglie(); }

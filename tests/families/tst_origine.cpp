@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include "famiglieTest.h"
+#include "recordWindow.h"
 #include "modImbTest.h"
 #include "modImb.h"
 #include "modRaee.h"
@@ -483,11 +484,13 @@ private slots:
         unModulo(w);
         ScriptedMessages m;
         QTest::mouseClick(w->btnNuovo, Qt::LeftButton);
-        // The name is there, the focus still in the empty code.
-        cp->sltNome->setValue(Value(QStringLiteral("DIGITATO")));
-        w->segnaModifica();
-        sheettest::digita(cp->sltCodFisc, codice);
-        QCOMPARE(m.boxes().size(), 0);
+        // The name typed first (the focus put there without the check of the empty code the
+        // new module opens on), then the code.
+        recordWindow::fuocoSenzaControllo(cp->sltNome);
+        famiglietest::batti(QStringLiteral("DIGITATO"));
+        famiglietest::clic(cp->sltCodFisc);
+        famiglietest::batti(codice + QLatin1Char('\t'));
+        QVERIFY2(m.boxes().isEmpty(), qPrintable(m.lastText()));
         QCOMPARE(cp->codFiscMostrato, codice);
         QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("DIGITATO"));
         QVERIFY(w->modificato());

@@ -24,6 +24,7 @@
 #include "puntatore.h"
 #include "slxButton.h"
 #include "slxCombo.h"
+#include "slxForm.h"
 #include "slxText.h"
 #include "sqldb.h"
 #include "testPaths.h"
@@ -241,8 +242,9 @@ private slots:
     }
 
     // A stored foreign module of type 3, shown as "discarica", switched to "Italia": the box
-    // back to none and closed, the module changed; completed on the Italian side and saved,
-    // it stores none.
+    // back to none and closed, the module changed. An Italian code typed over its German one
+    // names another firm: the module's question, "No", and a new module for the code, typed
+    // whole on the Italian side and saved, stores none; the foreign module stays as stored.
     void italia_data() { righeFamiglie(); }
     void italia()
     {
@@ -259,17 +261,33 @@ private slots:
         QCOMPARE(cp->cmbTra->currentIndex(), 0);
         QVERIFY(!cp->cmbTra->isEnabled());
         QVERIFY(w->modificato());
-        // The German code is none of an Italian firm: an Italian one typed over it, then the
-        // site of the firm.
+        // The German code is none of an Italian firm: an Italian one typed over it is another
+        // firm's, and another module's after the question; then its name and site.
+        // A firm the register does not hold (an earlier row's save added it).
+        sheettest::exec(db_, QStringLiteral("DELETE FROM Ditte WHERE codFisc = '02543120170'"));
         famiglietest::clic(cp->sltCodFisc);
         famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        m.answer(vbNo);
         famiglietest::batti(QStringLiteral("02543120170\t"));
+        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        QCOMPARE(w->idModulo(), 0);
+        QCOMPARE(cp->cmbTra->currentIndex(), 0);
+        QVERIFY(!cp->cmbTra->isEnabled());
+        QCOMPARE(cp->sltNome->Text(), QString());
+        famiglietest::clic(cp->sltNome);
+        famiglietest::batti(QStringLiteral("ROSSI SRL\t"));
         QVERIFY2(famiglietest::compilaConTab(w, cp), qPrintable(famiglietest::fuoco()));
         famiglietest::tasto(Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(!w->modificato(), 5000);
-        QCOMPARE(m.boxes().size(), 0);
-        QCOMPARE(w->idModulo(), id);
+        QCOMPARE(m.boxes().size(), 1);
+        QVERIFY(w->idModulo() != id && w->idModulo() != 0);
         QCOMPARE(colonne(db_, w), QStringLiteral("02543120170:0:91:0"));
+        QCOMPARE(sheettest::scalar(db_, QStringLiteral("SELECT COALESCE(codFisc, '') || ':' || nazID || ':' || comIstat || ':' || discDep "
+                                                       "FROM %1 WHERE %2 = ?")
+                                            .arg(w->descrittore().tabella, w->descrittore().chiave),
+                                   {Value(id)})
+                     .toString(),
+                 codiceTedesco + QStringLiteral(":276:0:3"));
         chiudi(w);
     }
 

@@ -384,8 +384,9 @@ private slots:
         auto *w = avvia(moduliRaee::finestre.nuovoRT(nullptr));
         QCOMPARE(w->idModulo(), 0);
         ScriptedMessages msg;
-        // Without a code the save is refused and the flag stays.
-        w->cp->sltNome->setValue(Value(QStringLiteral("DIGITATO")));
+        // Without a code the save is refused and the flag stays. The name typed: the user's,
+        // it stays.
+        digita(w->cp->sltNome, QStringLiteral("DIGITATO"));
         w->qta.campi.front().slt->setValue(Value(::Currency::fromInt(2)));
         w->segnaModifica();
         QVERIFY(!w->salvaModulo());
