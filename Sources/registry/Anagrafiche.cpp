@@ -259,6 +259,21 @@ void Anagrafiche::modificaDitta()
 {
     QTreeWidgetItem *it = lv->currentItem();
     if (!it || !db) return;
+    // The firm is read before the panel opens: a file another program holds is asked about
+    // ("Annulla" leaves the list as it was), any other failure told; the panel never opens
+    // on empty fields for a firm it could not read, nor for one no longer in the register.
+    const QString codice = it->text(0);
+    Recordset letta;
+    if (!ripetiSeInUso([&] {
+            letta = db->qubRs(QStringLiteral("SELECT * FROM Ditte WHERE (CodFisc = ?)"), {Value(codice)}, Recordset::Optimistic,
+                              QStringLiteral("Ditte"), QStringLiteral("codFisc"));
+            return letta.isOpen() ? DbError() : letta.lastError();
+        }, titoloConnessione()))
+        return;
+    if (letta.EOF_()) {
+        msgInfo(QStringLiteral("La ditta %1 non è più in archivio.").arg(codice));
+        return;
+    }
     slb[0]->setEnabled(false);
     for (int i = 0; i < 3; ++i) tbb[size_t(i)]->setEnabled(false);
     fb->setEnabled(false);
@@ -266,15 +281,12 @@ void Anagrafiche::modificaDitta()
     lv->setVisible(false);
 
     editRs_.close();
-    editRs_ = db->qubRs(QStringLiteral("SELECT * FROM Ditte WHERE (CodFisc = ?)"), {Value(it->text(0))}, Recordset::Optimistic,
-                        QStringLiteral("Ditte"), QStringLiteral("codFisc"));
-    const bool trovata = editRs_.isOpen() && !editRs_.EOF_();
+    editRs_ = std::move(letta);
     for (int i : {0, 1, 2, 3, 5, 6, 7}) {
         slxText *t = slt[size_t(i)];
-        t->setValue(trovata ? editRs_.field(t->Field()) : Value());
+        t->setValue(editRs_.field(t->Field()));
     }
-    if (trovata) cmbCom->letValue(editRs_.field(QStringLiteral("prvIstat")), editRs_.field(QStringLiteral("comIstat")));
-    else cmbCom->setValue(Value(0));
+    cmbCom->letValue(editRs_.field(QStringLiteral("prvIstat")), editRs_.field(QStringLiteral("comIstat")));
     const QString sigla = cmbCom->Sigla();
     slt[4]->setValue(sigla.isEmpty() ? Value() : Value(sigla));
     slt[1]->setFocus(Qt::OtherFocusReason);

@@ -17,6 +17,9 @@
 #include "dbClass.h"
 #include "sqldb.h"
 #include "msgservice.h"
+#include "fixture.h"
+#include "../sonde/occupante.h"
+#include <memory>
 
 namespace {
 const QString msgRagSoc = QStringLiteral("Attenzione, campo Ragione sociale richiesto.");
@@ -594,6 +597,64 @@ private slots:
         QCOMPARE(nome, QStringLiteral("NUOVO NOME"));
         QCOMPARE(inLista, QStringLiteral("DELTA SNC"));
         QCOMPARE(colonna("D'ANGELO", "ragSoc").toString(), QStringLiteral("DELTA SNC"));
+    }
+
+    // "Modifica" with the firm held by another program: the firm is read before the panel
+    // opens. "Riprova", once the file is free, opens it on the firm as stored; "Annulla"
+    // leaves the list as it was, never a panel of empty fields whose "Salva" fails unsaid.
+    void editWithTheFileInUse_data() { fixture::righeRisposteInUso(); }
+    void editWithTheFileInUse()
+    {
+        QFETCH(int, risposta);
+        ScriptedMessages msgs;
+        std::unique_ptr<Occupante> altro;
+        int inUso = 0;
+        QStringList estranei;
+        bool pannello = true, listaVisibile = false, toolbar = false;
+        QStringList campi;
+        picktest::quandoAperta<Anagrafiche>([&](Anagrafiche *w) {
+            QVERIFY(picktest::mostra(w));
+            altro = std::make_unique<Occupante>(cur);
+            QVERIFY(altro->preso());
+            fixture::rispondiInUso(cur, risposta, [&] { altro.reset(); }, inUso, estranei);
+            picktest::premi(w->tbb[1]);
+            pannello = w->pannelloAperto();
+            listaVisibile = w->lv->isVisible();
+            toolbar = w->tbb[0]->isEnabled();
+            if (pannello) {
+                for (int i : {0, 1, 2, 3, 5, 6, 7}) campi << w->slt[size_t(i)]->Text();
+                campi << w->cmbCom->Text();
+            }
+        });
+        modal->showDitte(Value("D'ANGELO"));
+        altro.reset();
+        QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('\n'))));
+        QCOMPARE(inUso, 1);
+        if (risposta == vbRetry) {
+            QVERIFY(pannello);
+            QCOMPARE(campi, (QStringList{"D'ANGELO", "DELTA SNC", "VIA D", "4", "0862", "99", "67100", "L'AQUILA"}));
+        } else {
+            QVERIFY(!pannello);
+            QVERIFY(listaVisibile);
+            QVERIFY(toolbar);
+        }
+    }
+
+    // A firm another program deleted since the list was read: said, and no panel opens.
+    void editAFirmNoLongerThere()
+    {
+        ScriptedMessages msgs;
+        msgs.answer(vbOK);
+        bool pannello = true;
+        picktest::quandoAperta<Anagrafiche>([&](Anagrafiche *w) {
+            QVERIFY(picktest::mostra(w));
+            QVERIFY(db->qubCnn.exec("DELETE FROM Ditte WHERE codFisc = 'D''ANGELO'"));
+            picktest::premi(w->tbb[1]);
+            pannello = w->pannelloAperto();
+        });
+        modal->showDitte(Value("D'ANGELO"));
+        QVERIFY(!pannello);
+        QCOMPARE(testiBox(msgs), QStringList{QStringLiteral("La ditta D'ANGELO non è più in archivio.")});
     }
 
     // The find bar searches the names.
