@@ -5,6 +5,8 @@
 #include "mainStartup.h"
 #include "modMain.h"
 #include "qubClass.h"
+#include "dbClass.h"
+#include "strada.h"
 #include "msgservice.h"
 #include <QLabel>
 #include <QMdiArea>
@@ -66,7 +68,13 @@ Logo::Logo(QWidget *parent) : QWidget(parent)
     Label1.push_back(label(QStringLiteral("Prodotto in uso a:"), 300, 24, Qt::AlignHCenter, 9.75));
     labUser = label(QString(), 326, 28, Qt::AlignHCenter, 9.75, true);
     labUser->setObjectName(QStringLiteral("labUser"));
+    labArchivio = label(testoNessunArchivio(), 362, 44, Qt::AlignHCenter, 9.75, true);
+    labArchivio->setObjectName(QStringLiteral("labArchivio"));
+    labArchivio->setStyleSheet(QStringLiteral("color: #a00000; background: transparent;"));
+    labArchivio->hide();
 }
+
+void Logo::mostraArchivio(bool aperto) { labArchivio->setVisible(!aperto); }
 
 Logo::~Logo()
 {
@@ -81,6 +89,7 @@ void Logo::carica()
     Label1[3]->setText(QStringLiteral("Da utilizzarsi per le dichiarazioni con riferimento all'anno:") + QLatin1Char(' ')
                        + QString::number(annoDich));
     setUtente(qub ? qub->Utente : QString());
+    mostraArchivio(!db || db->qubDbOpened());
     // Centred in the work area, and kept there when the work area takes its size later
     // (at the first start the main window is still being maximized while the
     // registration opens over the home page).

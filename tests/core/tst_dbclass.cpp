@@ -167,7 +167,7 @@ private slots:
     }
 
     // Each open starts by closing both files and the list; no current path leaves
-    // everything as it was; a current file that fails to open leaves both closed.
+    // everything as it was; a current file that fails to open leaves both as they were.
     void reopenClosesFirst()
     {
         ScriptedMessages msgs;
@@ -193,11 +193,14 @@ private slots:
         QVERIFY(d.listRs.isOpen());
         QCOMPARE(msgs.boxes().size(), 0);
 
+        // A file that does not open changes nothing: the files open before stay open, the
+        // list recordset too; the previous year's file is not opened anew either.
         d.qubDbFilename = dir.filePath("manca.db");
         QVERIFY(!d.openQubDb());
-        QVERIFY(!d.qubDbOpened());
-        QVERIFY(!d.oldDbOpened());                    // the previous year is not opened either
-        QVERIFY(!d.listRs.isOpen());
+        QVERIFY(d.qubDbOpened() && d.oldDbOpened());
+        QCOMPARE(d.qubCnn.path(), cur);
+        QCOMPARE(d.oldCnn.path(), old);
+        QVERIFY(d.listRs.isOpen());
         QCOMPARE(msgs.boxes().size(), 1);
         QVERIFY(!QFile::exists(dir.filePath("manca.db")));
     }
@@ -234,7 +237,14 @@ private slots:
         QTest::newRow("not a database") << 26 << "Il file %1 è danneggiato o non è un archivio del programma.";
         QTest::newRow("damaged page") << 11 << "Il file %1 è danneggiato o non è un archivio del programma.";
         QTest::newRow("full disk") << 13 << "Il file %1 non può essere scritto: spazio su disco esaurito.";
-        QTest::newRow("read-only") << 8 << "Il file %1 non può essere scritto (sola lettura).";
+        QTest::newRow("read-only") << 8 << "Il file %1 non può essere scritto: il file è in sola lettura.";
+        QTest::newRow("folder read-only") << 1544 << "Il file %1 non può essere scritto: la cartella /dati non può essere scritta.";
+        QTest::newRow("moved or deleted") << 1032
+            << "Il file %1 è stato spostato o eliminato mentre il programma lo usava: non è più in quel percorso, e il "
+               "programma non lo legge e non lo scrive più.";
+        QTest::newRow("replaced") << archivioSostituitoCodice
+            << "Il file %1 è stato sostituito da un altro file mentre il programma lo usava: il programma non legge e non "
+               "scrive il file che ora è in quel percorso prima di averlo aperto.";
         QTest::newRow("in use") << 5 << "Il file %1 è in uso da un altro programma: chiudere l'altro programma e riprovare.";
         QTest::newRow("journal of a read-only file") << 776
             << "Il file %1 è rimasto a metà di un salvataggio interrotto e non può essere ripristinato: "

@@ -13,6 +13,7 @@
 #include "fixture.h"
 #include "appMain.h"
 #include "mainForm.h"
+#include "Logo.h"
 #include "Connetti.h"
 #include "Registra.h"
 #include "importAnag.h"
@@ -179,7 +180,20 @@ private slots:
             QCOMPARE(db->qubDbOpened(), !quando.isEmpty());
             QCOMPARE(db->qubDbFilename, cur);
             QVERIFY(qub->Utente.isEmpty());
-            QVERIFY(!mainForm::instance()->voce(QStringLiteral("mmUtil"))->isEnabled());
+            mainForm *m = mainForm::instance();
+            if (quando.isEmpty()) {
+                // No file open: of the menus that read it none, and "Collega archivi", to take
+                // it once it is free; the status bar and the home page say so.
+                QVERIFY(m->voce(QStringLiteral("mmUtil"))->isEnabled());
+                QVERIFY(m->voce(QStringLiteral("smu"), 21)->isEnabled());
+                for (const char *v : {"smu0", "smu10", "smu11", "smu20", "mmPrint", "sms0"})
+                    QVERIFY2(!m->voce(QLatin1String(v))->isEnabled(), v);
+                QCOMPARE(m->panelText(2), QStringLiteral("Nessun archivio collegato"));
+                QVERIFY(m->logo()->labArchivio->isVisibleTo(m->logo()));
+            } else {
+                QVERIFY(!m->voce(QStringLiteral("mmUtil"))->isEnabled());
+                QVERIFY(!m->logo()->labArchivio->isVisibleTo(m->logo()));
+            }
             altro.reset();
             Connection c;
             QVERIFY(c.open(cur, true));
