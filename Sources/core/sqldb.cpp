@@ -259,6 +259,7 @@ QString messaggioItaliano(int codice, const QString &percorso)
     case SQLITE_IOERR:
         return QStringLiteral("Errore di lettura o di scrittura del file %1: il disco non è accessibile.").arg(f);
     case SQLITE_CANTOPEN:
+        if (!percorso.isEmpty() && !QFileInfo::exists(percorso)) return QStringLiteral("Il file %1 non esiste.").arg(f);
         return QStringLiteral("Il file %1 non può essere aperto.").arg(f);
     case SQLITE_PERM:
     case SQLITE_AUTH:
