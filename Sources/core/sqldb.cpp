@@ -252,7 +252,7 @@ QString messaggioItaliano(int codice, const QString &percorso)
     case SQLITE_FULL:
         return QStringLiteral("Il file %1 non può essere scritto: spazio su disco esaurito.").arg(f);
     case SQLITE_READONLY:
-        return QStringLiteral("Il file %1 non può essere scritto: il file è in sola lettura.").arg(f);
+        return QStringLiteral("Il file %1 non può essere scritto (sola lettura).").arg(f);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return fileSicuri::messaggioFileInUso(percorso);

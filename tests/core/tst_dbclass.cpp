@@ -238,7 +238,7 @@ private slots:
         QTest::newRow("not a database") << 26 << "Il file %1 è danneggiato o non è un archivio del programma.";
         QTest::newRow("damaged page") << 11 << "Il file %1 è danneggiato o non è un archivio del programma.";
         QTest::newRow("full disk") << 13 << "Il file %1 non può essere scritto: spazio su disco esaurito.";
-        QTest::newRow("read-only") << 8 << "Il file %1 non può essere scritto: il file è in sola lettura.";
+        QTest::newRow("read-only") << 8 << "Il file %1 non può essere scritto (sola lettura).";
         QTest::newRow("folder read-only") << 1544 << "Il file %1 non può essere scritto: la cartella /dati non può essere scritta.";
         QTest::newRow("moved or deleted") << 1032
             << "Il file %1 è stato spostato o eliminato mentre il programma lo usava: non è più in quel percorso, e il "
@@ -381,7 +381,7 @@ private slots:
             cambiato = false;
         } else {
             QVERIFY(QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-            messaggio = QStringLiteral("Il file %1 non può essere scritto: il file è in sola lettura.").arg(nativo);
+            messaggio = QStringLiteral("Il file %1 non può essere scritto (sola lettura).").arg(nativo);
             cambiato = false;
         }
         // What each file holds now, by name: the one at the path and the one moved away.
