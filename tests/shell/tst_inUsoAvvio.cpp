@@ -201,6 +201,42 @@ private slots:
         }
     }
 
+    // A window's opening with the current file held by another program: the program waits
+    // for it as a save does (three seconds), with the waiting pointer meanwhile, then asks
+    // "File in uso"; the pointer is the normal one again once the box is up.
+    void aperturaConAttesa()
+    {
+        cur = shelltest::makeCurrent(dir.path(), QStringLiteral("ACME SRL"));
+        shelltest::writeIni(dir.path(), cur, QString(), shelltest::addDeclaration(cur));
+        ScriptedMessages msgs;
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        Occupante altro(cur);
+        QVERIFY(altro.preso());
+        QElapsedTimer tempo;
+        qint64 attesa = -1;
+        bool clessidra = false;
+        QStringList estranei;
+        MsgService::setAnswerHook([&](const MsgRecord &b) {
+            if (!fixture::boxInUso(b, cur)) {
+                estranei << b.title + QLatin1Char('|') + b.text;
+                return 0;
+            }
+            attesa = tempo.elapsed();
+            const QCursor *c = QGuiApplication::overrideCursor();
+            clessidra = c && c->shape() == Qt::WaitCursor;
+            return int(vbCancel);
+        });
+        tempo.start();
+        mainForm::instance()->voce(QStringLiteral("sms"), 0)->trigger();   // SA1
+        QCOMPARE(estranei, QStringList());
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY(clessidra);
+        QVERIFY2(attesa >= 2900, qPrintable(QString::number(attesa)));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
     // "Collega archivi" with last year's file chosen and held by another program. "Riprova"
     // links it: the copy of its firms is offered by the menu, the settings name it.
     // "Annulla" keeps the window open with nothing linked; closed, nothing changed.
