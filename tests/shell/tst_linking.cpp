@@ -453,6 +453,63 @@ private slots:
         QVERIFY(m->voce("sms", 1)->isEnabled());
     }
 
+    // The file in use deleted and another database of the program put at its path while the
+    // program has it open: a menu entry that reads the file tells it before anything opens
+    // ("sostituito da un altro file"), with the way on and the question whether to open
+    // "Collega archivi" now; "Sì" opens it once the box is over, and its "Collega" on the same
+    // path opens the file now there as a new file: its user read from it, no declaration
+    // current. The file left behind is never written.
+    void archivioSostituitoRiapertoDaCollega()
+    {
+        QTemporaryDir dir, other;
+        ScriptedMessages msgs;
+        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        const int saID = shelltest::addDeclaration(cur);
+        shelltest::writeIni(dir.path(), cur, QString(), saID);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        mainForm *m = mainForm::instance();
+        QFile lasciato(cur);
+        QVERIFY(lasciato.open(QIODevice::ReadOnly));
+        const QByteArray lasciatoPrima = lasciato.readAll();
+        const QString nuovo = shelltest::makeCurrent(other.path(), "NUOVA SRL");
+        QVERIFY(QFile::remove(cur));
+        QVERIFY(fixture::copia(nuovo, cur));
+        const QByteArray nuovoPrima = readAll(cur);
+        QStringList finestre;
+        setModalRunner([&](QDialog *d) {
+            finestre << d->windowTitle();
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c || !shelltest::mostra(c)) return 0;
+            QTest::mouseClick(c->slb[2], Qt::LeftButton);   // "Collega", on the path shown
+            return c->result();
+        });
+        msgs.answer(vbYes);
+        m->voce("sms", 0)->trigger();   // SA1
+        QCOMPARE(msgs.boxes().size(), 1);
+        const MsgRecord b = msgs.boxes().first();
+        QCOMPARE(b.title, titoloArchivioCambiato());
+        QCOMPARE(b.text, QStringLiteral("Il file %1 è stato sostituito da un altro file mentre il programma lo usava: il programma "
+                                        "non legge e non scrive il file che ora è in quel percorso prima di averlo aperto.\r\r"
+                                        "Per aprire il file che ora è in quel percorso, o per collegarne un altro: menu "
+                                        "\"Utilità\", \"Collega archivi\".\r\rAprire ora \"Collega archivi\"?")
+                             .arg(QDir::toNativeSeparators(cur)));
+        QCOMPARE(b.buttons, vbYesNo);
+        QCOMPARE(b.defaultButton, vbDefaultButton2);
+        QCOMPARE(formCorrente, 100);   // nothing opened
+        QVERIFY(finestre.isEmpty());   // the linking window only once the box is over
+        QTRY_COMPARE(finestre, QStringList{"Collega archivi"});
+        QVERIFY(modal->Status);
+        QCOMPARE(db->qubCnn.path(), cur);
+        QVERIFY(!db->qubCnn.statoArchivio(true).isError());
+        QCOMPARE(qub->Utente, QStringLiteral("NUOVA SRL"));
+        QCOMPARE(m->logo()->labUser->text(), QStringLiteral("NUOVA SRL"));
+        QCOMPARE(qub->Sa1ID, 0);
+        QCOMPARE(msgs.boxes().size(), 1);
+        lasciato.seek(0);
+        QCOMPARE(lasciato.readAll(), lasciatoPrima);
+        QCOMPARE(readAll(cur), nuovoPrima);
+    }
+
     // Only real tables count: a view standing in for a required table does not.
     void viewsDoNotCount_data()
     {
