@@ -77,19 +77,21 @@ int boxErrore(const ContestoErrore &context, int bottoni)
     QString testo = Err().Source.isEmpty() ? Err().Description : Err().Description + QLatin1Char('\r') + Err().Source;
     const ViaArchivio &via = viaArchivio();
     if (Err().archivioCambiato && via.apri) {
-        // The way on: the file put back at its path, or opened again, or another one linked.
-        testo += Err().archivioSostituito ? QStringLiteral("\r\rPer aprire il file che ora è in quel percorso, o per collegarne un altro: menu "
-                                            "\"Utilità\", \"Collega archivi\".")
-                           : QStringLiteral("\r\rRimetterlo al suo posto e ripetere l'operazione, oppure collegare un altro "
-                                            "archivio: menu \"Utilità\", \"Collega archivi\".");
+        // The way on: the file put back at its path, or opened anew, or another one linked,
+        // through the linking window; offered at once when nothing stands in its way.
+        testo += Err().archivioSostituito
+                     ? QStringLiteral("\r\rPer lavorare sul file che ora è in quel percorso, il programma deve aprirlo di nuovo; "
+                                      "oppure si può collegare un altro archivio")
+                     : QStringLiteral("\r\rRimetterlo al suo posto e ripetere l'operazione, oppure collegare un altro archivio");
         if (bottoni == vbOKOnly && (!via.offribile || via.offribile())) {
-            testo += QStringLiteral("\r\rAprire ora \"Collega archivi\"?");
+            testo += QStringLiteral(".\r\rAprire ora \"Collega archivi\"?");
             const int risposta = msgBox(testo, vbYesNo | vbDefaultButton2 | vbCritical, title);
             // Once the box and the work it stopped are over.
             if (risposta == vbYes && QCoreApplication::instance())
                 QMetaObject::invokeMethod(QCoreApplication::instance(), via.apri, Qt::QueuedConnection);
             return vbOK;
         }
+        testo += QStringLiteral(" (menu \"Utilità\", \"Collega archivi\").");
     }
     return msgBox(testo, bottoni | vbCritical, title);
 }

@@ -490,8 +490,8 @@ private slots:
         QCOMPARE(b.title, titoloArchivioCambiato());
         QCOMPARE(b.text, QStringLiteral("Il file %1 è stato sostituito da un altro file mentre il programma lo usava: il programma "
                                         "non legge e non scrive il file che ora è in quel percorso prima di averlo aperto.\r\r"
-                                        "Per aprire il file che ora è in quel percorso, o per collegarne un altro: menu "
-                                        "\"Utilità\", \"Collega archivi\".\r\rAprire ora \"Collega archivi\"?")
+                                        "Per lavorare sul file che ora è in quel percorso, il programma deve aprirlo di nuovo; "
+                                        "oppure si può collegare un altro archivio.\r\rAprire ora \"Collega archivi\"?")
                              .arg(QDir::toNativeSeparators(cur)));
         QCOMPARE(b.buttons, vbYesNo);
         QCOMPARE(b.defaultButton, vbDefaultButton2);
