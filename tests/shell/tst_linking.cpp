@@ -54,6 +54,29 @@ QString withoutSezImb(const QString &dir, const QString &name)
 
 class TestLinking : public QObject {
     Q_OBJECT
+
+    // The program started in `dir` on a file of ACME SRL in which ROSSI SPA's declaration is
+    // current; the file's path.
+    static QString avviaConDichiarazione(const QString &dir)
+    {
+        const QString cur = shelltest::makeCurrent(dir, "ACME SRL");
+        shelltest::writeIni(dir, cur, QString(), shelltest::addDeclaration(cur));
+        if (shelltest::start({}, dir) != -1) return QString();
+        return cur;
+    }
+    // Where the program stands: the file named and open, the user (on the home page too), the
+    // current declaration (in the status bar too), the settings file, the menus that need a
+    // declaration.
+    static QString dove(const QString &dir)
+    {
+        mainForm *m = mainForm::instance();
+        return QStringList{db->qubDbFilename, db->qubDbOpened() ? db->qubCnn.path() : QStringLiteral("(chiuso)"), qub->Utente,
+                           m->logo()->labUser->text(), QString::number(qub->Sa1ID), m->panelText(2),
+                           QString::fromLatin1(readAll(shelltest::iniPath(dir)).toHex()),
+                           m->voce("sms", 1)->isEnabled() ? QStringLiteral("schede") : QStringLiteral("-")}
+            .join(QLatin1Char('|'));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -300,14 +323,11 @@ private slots:
         registraFinestreStampa();
         QTemporaryDir dir;
         ScriptedMessages msgs;
-        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
-        const int saID = shelltest::addDeclaration(cur);
-        shelltest::writeIni(dir.path(), cur, QString(), saID);
-        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        const QString cur = avviaConDichiarazione(dir.path());
+        QVERIFY(!cur.isEmpty());
         mainForm *m = mainForm::instance();
-        const QString pannello = m->panelText(2);
-        QVERIFY(pannello.startsWith(QStringLiteral("ROSSI SPA - U. L.: ")));
-        const QByteArray iniPrima = readAll(shelltest::iniPath(dir.path()));
+        QVERIFY(m->panelText(2).startsWith(QStringLiteral("ROSSI SPA - U. L.: ")));
+        const QString prima = dove(dir.path());
         std::unique_ptr<Occupante> altro;
         int inUso = 0;
         QStringList estranei;
@@ -330,15 +350,8 @@ private slots:
         QVERIFY(apertaDopo);
         QVERIFY(chiusa);
         QVERIFY(!modal->Status);
-        QVERIFY(db->qubDbOpened());
-        QCOMPARE(db->qubCnn.path(), cur);
-        QCOMPARE(db->qubDbFilename, cur);
-        QCOMPARE(qub->Utente, QStringLiteral("ACME SRL"));
-        QCOMPARE(qub->Sa1ID, saID);
-        QCOMPARE(m->panelText(2), pannello);
-        QCOMPARE(m->logo()->labUser->text(), QStringLiteral("ACME SRL"));
+        QCOMPARE(dove(dir.path()), prima);
         QVERIFY(!m->logo()->labArchivio->isVisibleTo(m->logo()));
-        QCOMPARE(readAll(shelltest::iniPath(dir.path())), iniPrima);
         for (const char *v : {"sms0", "sms1", "sms10", "smu0", "smu20", "mmPrint"}) QVERIFY2(m->voce(QLatin1String(v))->isEnabled(), v);
 
         // SA1, on the current declaration.
@@ -402,13 +415,9 @@ private slots:
         QFETCH(bool, altroProgramma);
         QTemporaryDir dir;
         ScriptedMessages msgs;
-        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
-        const int saID = shelltest::addDeclaration(cur);
-        shelltest::writeIni(dir.path(), cur, QString(), saID);
-        QCOMPARE(shelltest::start({}, dir.path()), -1);
-        mainForm *m = mainForm::instance();
-        const QString pannello = m->panelText(2);
-        const QByteArray iniPrima = readAll(shelltest::iniPath(dir.path()));
+        const QString cur = avviaConDichiarazione(dir.path());
+        QVERIFY(!cur.isEmpty());
+        const QString prima = dove(dir.path());
         QVERIFY(QFile::remove(cur));
         if (altroProgramma) {
             Connection c;
@@ -427,7 +436,7 @@ private slots:
             QTest::mouseClick(c->slb[3], Qt::LeftButton);   // "Annulla"
             return c->result();
         });
-        m->voce("smu", 21)->trigger();
+        mainForm::instance()->voce("smu", 21)->trigger();
         QCOMPARE(mostrato, cur);
         QVERIFY(apertaDopo);
         QCOMPARE(msgs.boxes().size(), 1);
@@ -441,16 +450,9 @@ private slots:
             QCOMPARE(b.text, QStringLiteral("Il file %1 non esiste.").arg(QDir::toNativeSeparators(cur)));
         }
         QVERIFY(!modal->Status);
-        QVERIFY(db->qubDbOpened());
-        QCOMPARE(db->qubDbFilename, cur);
-        QCOMPARE(qub->Utente, QStringLiteral("ACME SRL"));
-        QCOMPARE(qub->Sa1ID, saID);
-        QCOMPARE(m->panelText(2), pannello);
-        QCOMPARE(m->logo()->labUser->text(), QStringLiteral("ACME SRL"));
-        QCOMPARE(readAll(shelltest::iniPath(dir.path())), iniPrima);
+        QCOMPARE(dove(dir.path()), prima);
         QCOMPARE(readAll(cur), filePrima);
         QCOMPARE(QFile::exists(cur), altroProgramma);
-        QVERIFY(m->voce("sms", 1)->isEnabled());
     }
 
     // The file in use deleted and another database of the program put at its path while the
@@ -463,10 +465,8 @@ private slots:
     {
         QTemporaryDir dir, other;
         ScriptedMessages msgs;
-        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
-        const int saID = shelltest::addDeclaration(cur);
-        shelltest::writeIni(dir.path(), cur, QString(), saID);
-        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        const QString cur = avviaConDichiarazione(dir.path());
+        QVERIFY(!cur.isEmpty());
         mainForm *m = mainForm::instance();
         QFile lasciato(cur);
         QVERIFY(lasciato.open(QIODevice::ReadOnly));
