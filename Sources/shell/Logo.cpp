@@ -5,7 +5,6 @@
 #include "mainStartup.h"
 #include "modMain.h"
 #include "qubClass.h"
-#include "dbClass.h"
 #include "strada.h"
 #include "msgservice.h"
 #include <QLabel>
@@ -89,7 +88,6 @@ void Logo::carica()
     Label1[3]->setText(QStringLiteral("Da utilizzarsi per le dichiarazioni con riferimento all'anno:") + QLatin1Char(' ')
                        + QString::number(annoDich));
     setUtente(qub ? qub->Utente : QString());
-    mostraArchivio(!db || db->qubDbOpened());
     // Centred in the work area, and kept there when the work area takes its size later
     // (at the first start the main window is still being maximized while the
     // registration opens over the home page).

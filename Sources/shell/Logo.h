@@ -25,7 +25,7 @@ public:
     // Writes the user's name (its "&" shown as itself).
     void setUtente(const QString &nome);
     // With no current file open, a line below the user says that no archive is linked and
-    // where to link one.
+    // where to link one (set with the menus: mainForm::mostraArchivio).
     QLabel *labArchivio = nullptr;
     void mostraArchivio(bool aperto);
 
