@@ -28,6 +28,7 @@ namespace {
 struct ViaArchivio {
     std::function<bool()> offribile;
     std::function<void()> apri;
+    bool inCorso = false;   // the linking window asked for and not yet over
 };
 ViaArchivio &viaArchivio()
 {
@@ -38,7 +39,7 @@ ViaArchivio &viaArchivio()
 
 void setViaArchivioCambiato(std::function<bool()> offribile, std::function<void()> apri)
 {
-    viaArchivio() = {std::move(offribile), std::move(apri)};
+    viaArchivio() = {std::move(offribile), std::move(apri), false};
 }
 
 ContestoErrore::ContestoErrore(Lavoro lavoro)
@@ -75,7 +76,7 @@ int boxErrore(const ContestoErrore &context, int bottoni)
     beep();
     const QString title = context.titolo();
     QString testo = Err().Source.isEmpty() ? Err().Description : Err().Description + QLatin1Char('\r') + Err().Source;
-    const ViaArchivio &via = viaArchivio();
+    ViaArchivio &via = viaArchivio();
     if (Err().archivioCambiato && via.apri) {
         // The way on: the file put back at its path, or opened anew, or another one linked,
         // through the linking window; offered at once when nothing stands in its way.
@@ -83,12 +84,23 @@ int boxErrore(const ContestoErrore &context, int bottoni)
                      ? QStringLiteral("\r\rPer lavorare sul file che ora è in quel percorso, il programma deve aprirlo di nuovo; "
                                       "oppure si può collegare un altro archivio")
                      : QStringLiteral("\r\rRimetterlo al suo posto e ripetere l'operazione, oppure collegare un altro archivio");
-        if (bottoni == vbOKOnly && (!via.offribile || via.offribile())) {
+        // Asked once: while the window asked for is on its way (its windows' questions, a save
+        // that fails again), the boxes only say where it is.
+        if (bottoni == vbOKOnly && !via.inCorso && QCoreApplication::instance() && (!via.offribile || via.offribile())) {
             testo += QStringLiteral(".\r\rAprire ora \"Collega archivi\"?");
             const int risposta = msgBox(testo, vbYesNo | vbDefaultButton2 | vbCritical, title);
             // Once the box and the work it stopped are over.
-            if (risposta == vbYes && QCoreApplication::instance())
-                QMetaObject::invokeMethod(QCoreApplication::instance(), via.apri, Qt::QueuedConnection);
+            if (risposta == vbYes) {
+                via.inCorso = true;
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [] {
+                        ViaArchivio &v = viaArchivio();
+                        if (v.apri) v.apri();
+                        v.inCorso = false;
+                    },
+                    Qt::QueuedConnection);
+            }
             return vbOK;
         }
         testo += QStringLiteral(" (menu \"Utilità\", \"Collega archivi\").");

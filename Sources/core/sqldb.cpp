@@ -528,9 +528,9 @@ bool Connection::controllaPer(sqlite3_stmt *st)
     const QByteArray parola = primaParola(st);
     // The connection's own settings, and the end of a transaction that undoes it: never refused.
     if (parola == "PRAGMA" || parola == "ROLLBACK" || parola == "RELEASE" || parola == "SAVEPOINT") return true;
-    // A statement outside a transaction begins one (a road's reading ends before a write).
-    const bool fuori = sqlite3_get_autocommit(db_) || letturaNostra_;
-    if (fuori) scritturaControllata_ = false;
+    // A statement outside a transaction begins one; a road's reading ends before a write.
+    const bool fuori = sqlite3_get_autocommit(db_) != 0;
+    if (fuori || letturaNostra_) scritturaControllata_ = false;
     bool scrive = !sqlite3_stmt_readonly(st);
     if (parola == "BEGIN") {
         const QByteArray testo = QByteArray(sqlite3_sql(st)).toUpper();
@@ -543,7 +543,8 @@ bool Connection::controllaPer(sqlite3_stmt *st)
         scritturaControllata_ = true;
         return true;
     }
-    // The COMMIT of what the transaction wrote, and a read that begins one.
+    // The COMMIT of what the transaction wrote, and a read that begins one (the reads of a
+    // transaction, or of a road's reading, were judged at its start).
     if (parola == "COMMIT" || parola == "END" || fuori) return controllaArchivio(false);
     return true;
 }
