@@ -17,27 +17,32 @@ void dbClass::closeAll()
     qubCnn.close();
 }
 
-bool dbClass::openQubDb()
+bool dbClass::openQubDb() { return apri(qubDbFilename, oldDbFilename, false); }
+
+bool dbClass::apri(const QString &corrente, const QString &precedente, bool precedenteRichiesto)
 {
     erroreApertura = {};
-    if (qubDbFilename.isEmpty()) return false;
-    closeAll();
-    // The current file, with the tables read at every opening. Held by another program past
-    // the wait, it is asked about with "Riprova" and "Annulla": once the other program lets
-    // it go, "Riprova" opens it here; any other failure is told with OK.
-    const auto apriCorrente = [this]() -> DbError {
-        closeAll();
-        if (!qubCnn.open(qubDbFilename, false)) return qubCnn.lastError();
+    if (corrente.isEmpty()) return false;
+    // The current file, with the tables read at every opening, on a connection of its own.
+    // Held by another program past the wait, it is asked about with "Riprova" and "Annulla":
+    // once the other program lets it go, "Riprova" opens it here; any other failure is told
+    // with OK.
+    Connection nuova;
+    QString versione = qubDbVersion;
+    std::optional<int> tipo;
+    const auto apriCorrente = [&]() -> DbError {
+        if (!nuova.open(corrente, false)) return nuova.lastError();
         {
             Recordset cfg;
             // A missing table, row or column leaves the values as they were; a failure of the
             // file while reading it (a damaged page) is a file that does not open.
-            if (cfg.open(qubCnn, QStringLiteral("SELECT * FROM Config"))) {
+            if (cfg.open(nuova, QStringLiteral("SELECT * FROM Config"))) {
                 if (!cfg.EOF_() && cfg.hasField(QStringLiteral("CnfDbVer")))
-                    qubDbVersion = cfg.field(QStringLiteral("CnfDbVer")).toString();
+                    versione = cfg.field(QStringLiteral("CnfDbVer")).toString();
                 if (!cfg.EOF_() && cfg.hasField(QStringLiteral("CnfType")))
-                    qub_.qubType = int(cfg.field(QStringLiteral("CnfType")).toLong());
+                    tipo = int(cfg.field(QStringLiteral("CnfType")).toLong());
             } else if (guastoDelFile(cfg.lastError())) {
+                nuova.close();
                 return cfg.lastError();
             }
         }
@@ -45,19 +50,29 @@ bool dbClass::openQubDb()
         // table the file cannot read is a damaged file, never a file without a user (whose
         // registration could not be saved). A missing table is the caller's to judge.
         Recordset utente;
-        if (!utente.open(qubCnn, QStringLiteral("SELECT * FROM Setup")) && guastoDelFile(utente.lastError()))
+        if (!utente.open(nuova, QStringLiteral("SELECT * FROM Setup")) && guastoDelFile(utente.lastError())) {
+            nuova.close();
             return utente.lastError();
+        }
         return {};
     };
-    if (!ripetiSeInUso(apriCorrente, titoloConnessione(), &erroreApertura)) {
-        closeAll();
-        return false;
+    if (!ripetiSeInUso(apriCorrente, titoloConnessione(), &erroreApertura)) return false;
+    // Last year's file the same way.
+    Connection vecchia;
+    if (!precedente.isEmpty()) {
+        const bool aperta = ripetiSeInUso([&] { return vecchia.open(precedente, true) ? DbError() : vecchia.lastError(); },
+                                          titoloAnnoPrecedente());
+        if (!aperta && precedenteRichiesto) return false;
     }
-    if (!oldDbFilename.isEmpty()) {
-        // Last year's file the same way: "Annulla" goes on without it for this run.
-        ripetiSeInUso([this] { return oldCnn.open(oldDbFilename, true) ? DbError() : oldCnn.lastError(); },
-                      titoloAnnoPrecedente());
-    }
+    // Both tried: they take the place of the files open before.
+    listRs.close();
+    qubCnn.subentra(nuova);
+    if (vecchia.isOpen()) oldCnn.subentra(vecchia);
+    else oldCnn.close();
+    qubDbFilename = corrente;
+    oldDbFilename = precedente;
+    qubDbVersion = versione;
+    if (tipo) qub_.qubType = *tipo;
     if (versionLower(qubDbVersion, QString::fromLatin1(currentVersion))) aggiornaVersione();
     return true;
 }

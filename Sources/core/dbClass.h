@@ -28,15 +28,23 @@ public:
     bool qubDbOpened() const { return qubCnn.isOpen(); }
     bool oldDbOpened() const { return oldCnn.isOpen(); }
 
-    // Opens both files; true when the current one is open. Shows its own messages. The
-    // current file counts as open only when the tables read at every opening (Config,
-    // Setup) can be read: a damaged page there is told as a damaged file
-    // ("Connessione database QUB") and leaves both files closed; a missing table does not.
-    // A file held by another program past the wait is asked about with "Riprova" and
-    // "Annulla" (ripetiSeInUso): "Riprova" opens it once it is free; "Annulla" leaves the
-    // current file closed (erroreApertura says why), or goes on without last year's.
+    // Opens both files named (qubDbFilename, oldDbFilename); true when the current one is
+    // open. Shows its own messages. See apri.
     bool openQubDb();
-    // Why the last openQubDb left the current file closed (no error: no file named).
+    // Opens `corrente` and `precedente` ("" none) in place of the files open now, trying
+    // each on a connection of its own before anything changes: only once the current file
+    // has opened (and last year's, when `precedenteRichiesto`) do they take the place of the
+    // connections in use, their names become qubDbFilename and oldDbFilename, and the list
+    // recordset is closed. Otherwise the files open before stay open as they were, names and
+    // version included, and the result is false. The current file counts as open only when
+    // the tables read at every opening (Config, Setup) can be read: a damaged page there is
+    // told as a damaged file ("Connessione database QUB"); a missing table is not. A file
+    // held by another program past the wait is asked about with "Riprova" and "Annulla"
+    // (ripetiSeInUso): "Riprova" opens it once it is free; "Annulla" refuses the current
+    // file (erroreApertura says why), or last year's: required, it refuses both; not
+    // required (the start-up), the current file opens without it for this run.
+    bool apri(const QString &corrente, const QString &precedente, bool precedenteRichiesto);
+    // Why the last opening did not open the current file (no error: no file named).
     DbError erroreApertura;
 
     // Runs one command on the current database; on error shows the error box (titled by

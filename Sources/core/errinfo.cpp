@@ -1,6 +1,8 @@
 #include "errinfo.h"
 #include "fileSicuri.h"
 #include "msgservice.h"
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <sqlite3.h>
 
 ErrObject &Err()
@@ -15,9 +17,30 @@ void setErrFromDb(const DbError &e, const QString &source)
     // the description is SQLite's text, with where it comes from.
     Err().Raise(e.code, e.message, e.testoSqlite ? source : QString());
     Err().inUso = fileSicuri::fileInUso(e);
+    Err().archivioCambiato = archivioCambiato(e);
+    Err().archivioSostituito = archivioSostituito(e);
 }
 
 QString titoloFileInUso() { return QStringLiteral("File in uso"); }
+QString titoloArchivioCambiato() { return QStringLiteral("File spostato o sostituito"); }
+
+namespace {
+struct ViaArchivio {
+    std::function<bool()> offribile;
+    std::function<void()> apri;
+    bool inCorso = false;   // the linking window asked for and not yet over
+};
+ViaArchivio &viaArchivio()
+{
+    static ViaArchivio v;
+    return v;
+}
+} // namespace
+
+void setViaArchivioCambiato(std::function<bool()> offribile, std::function<void()> apri)
+{
+    viaArchivio() = {std::move(offribile), std::move(apri), false};
+}
 
 ContestoErrore::ContestoErrore(Lavoro lavoro)
     : lavoro_(lavoro == Lavoro::Salvataggio ? QStringLiteral("Salvataggio non riuscito") : QStringLiteral("Eliminazione non riuscita"))
@@ -29,6 +52,7 @@ QString ContestoErrore::titolo() const
     // A file in use has one title wherever it is met: it is no fault of the place.
     if (Err().inUso) return titoloFileInUso();
     if (!lavoro_.isEmpty()) return lavoro_;
+    if (Err().archivioCambiato) return titoloArchivioCambiato();
     const QString hex = errHex(Err().Number);
     return operazione_.isEmpty() ? QStringLiteral("Errore codice: ") + hex : operazione_ + QStringLiteral(" (") + hex + QStringLiteral(")");
 }
@@ -51,7 +75,36 @@ int boxErrore(const ContestoErrore &context, int bottoni)
 {
     beep();
     const QString title = context.titolo();
-    const QString testo = Err().Source.isEmpty() ? Err().Description : Err().Description + QLatin1Char('\r') + Err().Source;
+    QString testo = Err().Source.isEmpty() ? Err().Description : Err().Description + QLatin1Char('\r') + Err().Source;
+    ViaArchivio &via = viaArchivio();
+    if (Err().archivioCambiato && via.apri) {
+        // The way on: the file put back at its path, or opened anew, or another one linked,
+        // through the linking window; offered at once when nothing stands in its way.
+        testo += Err().archivioSostituito
+                     ? QStringLiteral("\r\rPer lavorare sul file che ora è in quel percorso, il programma deve aprirlo di nuovo; "
+                                      "oppure si può collegare un altro archivio")
+                     : QStringLiteral("\r\rRimetterlo al suo posto e ripetere l'operazione, oppure collegare un altro archivio");
+        // Asked once: while the window asked for is on its way (its windows' questions, a save
+        // that fails again), the boxes only say where it is.
+        if (bottoni == vbOKOnly && !via.inCorso && QCoreApplication::instance() && (!via.offribile || via.offribile())) {
+            testo += QStringLiteral(".\r\rAprire ora \"Collega archivi\"?");
+            const int risposta = msgBox(testo, vbYesNo | vbDefaultButton2 | vbCritical, title);
+            // Once the box and the work it stopped are over.
+            if (risposta == vbYes) {
+                via.inCorso = true;
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [] {
+                        ViaArchivio &v = viaArchivio();
+                        if (v.apri) v.apri();
+                        v.inCorso = false;
+                    },
+                    Qt::QueuedConnection);
+            }
+            return vbOK;
+        }
+        testo += QStringLiteral(" (menu \"Utilità\", \"Collega archivi\").");
+    }
     return msgBox(testo, bottoni | vbCritical, title);
 }
 } // namespace

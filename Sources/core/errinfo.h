@@ -11,9 +11,13 @@ struct ErrObject {
     QString Source;
     // The error is a database file in use by another program (setErrFromDb).
     bool inUso = false;
-    void Clear() { Number = 0; Description.clear(); Source.clear(); inUso = false; }
+    // The error is a database file moved, deleted or replaced while the program had it open
+    // (setErrFromDb, archivioCambiato).
+    bool archivioCambiato = false;
+    bool archivioSostituito = false;   // of those, another file is at its path now
+    void Clear() { Raise(0, QString(), QString()); }
     void Raise(qint64 n, const QString &desc, const QString &src = QStringLiteral("Qub2026"))
-    { Number = n; Description = desc; Source = src; inUso = false; }
+    { Number = n; Description = desc; Source = src; inUso = false; archivioCambiato = archivioSostituito = false; }
 };
 
 ErrObject &Err();
@@ -25,6 +29,16 @@ void setErrFromDb(const DbError &e, const QString &source = QStringLiteral("SQLi
 
 // The title of every box that tells a database file in use by another program.
 QString titoloFileInUso();
+// The title of a box that tells a database file moved, deleted or replaced while the program
+// had it open, where no work of the user's names it.
+QString titoloArchivioCambiato();
+
+// The way on from a file moved, deleted or replaced under the program: the program with
+// windows registers whether the linking window can be offered at the moment of the box (no
+// modal window in the way) and how it is opened (after the box, from the event loop). The
+// box of such a file then says where to go and asks whether to open it now ("Sì"); without
+// it (no windows) the box says what happened alone.
+void setViaArchivioCambiato(std::function<bool()> offribile, std::function<void()> apri);
 
 // A work of the user's on the database that an error stopped: the box says that it
 // failed, in its title, and why, in its text.
@@ -36,7 +50,8 @@ enum class Lavoro {
 // title is the operation and the error's number: "Connessione database QUB (E)"; none:
 // "Errore codice: E"), or a work of the user's, named alone (its number tells the user
 // nothing; the text says why it failed). A file in use by another program is titled
-// titoloFileInUso() wherever it is met.
+// titoloFileInUso() wherever it is met; a file moved or replaced, titoloArchivioCambiato()
+// where no work names it.
 class ContestoErrore {
 public:
     ContestoErrore(const QString &operazione = QString()) : operazione_(operazione) {}
@@ -51,6 +66,9 @@ private:
 
 // The error box: beep, then a box with OK and the error icon, titled by its context. Text:
 // description, a carriage return, source (the description alone when there is no source).
+// A file moved, deleted or replaced says the way on below (setViaArchivioCambiato): put the
+// file back, or link it anew or another one, with the question whether to open the linking
+// window now ("Sì" and "No", "No" the default).
 void showErr(const ContestoErrore &context);
 // The box of a current error that may pass by itself, with "Riprova" and "Annulla",
 // "Annulla" the default (a key typed on never retries without end): the file in use by

@@ -6,6 +6,7 @@
 #include "modalClass.h"
 #include "modMain.h"
 #include "msgservice.h"
+#include "sqldb.h"
 
 namespace {
 int annoFile(const qubClass &q, int file) { return q.AnnoElaborazione() - (file == 0 ? 0 : 1); }
@@ -60,22 +61,33 @@ bool verificaArchivio(const qubClass &q, int file, QString &path)
 EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrente, QString &precedente)
 {
     EsitoCollegamento r;
-    const bool cambiaCorrente = corrente.compare(d.qubDbFilename, Qt::CaseInsensitive) != 0 || !d.qubDbOpened();
+    // A file is another one when its name is, when it is not open, or when the file open is
+    // no longer the one at its path (moved, or replaced by another: opened anew, as a file
+    // never seen).
+    const auto cambiato = [](const QString &scelto, const QString &inUso, Connection &cn) {
+        return scelto.compare(inUso, Qt::CaseInsensitive) != 0 || !cn.isOpen() || archivioCambiato(cn.statoArchivio(false));
+    };
+    const bool cambiaCorrente = cambiato(corrente, d.qubDbFilename, d.qubCnn);
     bool cambiaPrecedente = false;
 
-    // First test everything, then change anything.
-    QString nuovoCorrente = corrente;
-    if (cambiaCorrente && !verificaArchivio(q, 0, nuovoCorrente)) return r;
-    if (!precedente.isEmpty()
-        && (precedente.compare(d.oldDbFilename, Qt::CaseInsensitive) != 0 || !d.oldDbOpened())) {
+    // First try everything, then change anything.
+    if (cambiaCorrente) {
+        QString prova = corrente;
+        if (!verificaArchivio(q, 0, prova)) return r;
+    }
+    if (!precedente.isEmpty() && cambiato(precedente, d.oldDbFilename, d.oldCnn)) {
         QString prova = precedente;
         if (!verificaArchivio(q, 1, prova)) return r;
         precedente = prova;          // empty when the user went on without it
         cambiaPrecedente = true;
     }
+    const bool precedenteInUso = !d.oldDbFilename.isEmpty();
+    // Both files opened on connections of their own: a file that does not open (held by
+    // another program, and "Annulla"; damaged) leaves the program on the files it had, and
+    // the window open for another "Collega".
+    if (!d.apri(cambiaCorrente ? corrente : d.qubDbFilename, precedente, true)) return r;
 
     if (cambiaCorrente) {
-        d.qubDbFilename = nuovoCorrente;
         q.Utente.clear();
         q.CodiceFiscale.clear();
         q.Sa1ID = 0;
@@ -85,19 +97,15 @@ EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrent
         q.writeIniFile(QStringLiteral("Qub"), QStringLiteral("Sa1ID"), QStringLiteral("0"));
         r.correnteCambiato = true;
     }
-    if (cambiaPrecedente) {
-        d.oldDbFilename = precedente;
+    if (cambiaPrecedente)
         q.writeIniFile(QStringLiteral("Path"), chiavePath(q, 1), d.oldDbFilename);
-    } else if (precedente.isEmpty() && !d.oldDbFilename.isEmpty()) {
+    else if (precedente.isEmpty() && precedenteInUso)
         rimuoviCollegamento(q, d);
-    }
-    r.dbAperto = d.openQubDb();
     // The firm held was read from the register of the file open before: forgotten, so that
     // no look-up answers from a register no longer open.
     if (modal) modal->dimenticaDitta();
-    // The file held by another program, and "Annulla": the user stays in the window, which
-    // links the files at the next "Collega" once the file is free.
-    r.collegato = r.dbAperto || !fileSicuri::fileInUso(d.erroreApertura);
+    r.dbAperto = true;
+    r.collegato = true;
     return r;
 }
 

@@ -2,7 +2,7 @@
 // The logic of the database-linking window: testing a chosen file, recording the
 // choice in the settings file and reopening the connections.
 //
-// Both chosen files are tested before anything is changed: when either test fails
+// Both chosen files are tested and opened before anything is changed: when either fails
 // (or the user declines to go on with a previous-year file that is not a database
 // of the program), the settings object, the settings file, the connections and the
 // status bar stay exactly as they were.
@@ -35,16 +35,16 @@ struct EsitoCollegamento {
 
 // "Collega": `corrente` and `precedente` are the two fields of the window.
 // `precedente` may be emptied by the test of file 1 (Yes to the question).
-// When the current file differs from the one in use (ignoring case) or is not
-// open, it is tested; when the previous field differs from the one in use or the
-// previous connection is not open, it is tested too. Only when both tests pass:
-// the current file name is recorded (user and current ids cleared, [PATH]
-// Qub2025 and [Qub] Sa1ID=0 written), the previous one recorded or removed
-// ([PATH] Qub2024), both connections reopened and the firm the dialog coordinator
-// held forgotten (it was read from the file open before). A current file held by
-// another program at the reopening, and "Annulla" to its question, is no link made
-// (`collegato` false): the window stays open for "Collega" again, the connections
-// closed as the reopening left them.
+// A file is tested when it differs from the one in use (ignoring case), is not open, or is
+// no longer the file open at its path (moved, or replaced by another). Then both files are
+// opened on connections of their own (dbClass::apri), the unchanged ones too. Only when
+// every test passed and both files opened: they take the place of the files in use, the
+// current file name is recorded when it changed (user and current ids cleared, [PATH]
+// Qub2025 and [Qub] Sa1ID=0 written), the previous one recorded or removed ([PATH]
+// Qub2024), and the firm the dialog coordinator held forgotten (it was read from the file
+// open before). Any failure (a file missing, of another program, held by another program and
+// "Annulla", damaged) is no link made (`collegato` false): the program stays on the files it
+// had, settings, ids and connections as they were, and the window open for "Collega" again.
 EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrente, QString &precedente);
 
 // Removes the previous-year link: empty name and empty settings key.

@@ -7,11 +7,14 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QList>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cctype>
 #include <mutex>
+#include <sys/stat.h>
 
 ColumnKind columnKindFromDecl(const char *d)
 {
@@ -220,6 +223,13 @@ QString messaggioItaliano(int codice, const QString &percorso)
 {
     const QString f = nomeFile(percorso);
     switch (codice) {
+    case SQLITE_READONLY_DBMOVED:
+        return erroreArchivioCambiato(percorso, false).message;
+    case archivioSostituitoCodice:
+        return erroreArchivioCambiato(percorso, true).message;
+    case SQLITE_READONLY_DIRECTORY:
+        return QStringLiteral("Il file %1 non può essere scritto: la cartella %2 non può essere scritta.")
+            .arg(f, nomeFile(QFileInfo(percorso).absolutePath()));
     case SQLITE_READONLY_ROLLBACK:
         return QStringLiteral("Il file %1 è rimasto a metà di un salvataggio interrotto e non può essere ripristinato: "
                               "non può essere scritto (sola lettura).")
@@ -249,6 +259,7 @@ QString messaggioItaliano(int codice, const QString &percorso)
     case SQLITE_IOERR:
         return QStringLiteral("Errore di lettura o di scrittura del file %1: il disco non è accessibile.").arg(f);
     case SQLITE_CANTOPEN:
+        if (!percorso.isEmpty() && !QFileInfo::exists(percorso)) return QStringLiteral("Il file %1 non esiste.").arg(f);
         return QStringLiteral("Il file %1 non può essere aperto.").arg(f);
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -264,6 +275,8 @@ DbError erroreArchivio(int codice, const QString &testoSqlite, const QString &pe
 {
     DbError e;
     e.code = codice ? codice : SQLITE_ERROR;
+    // SQLite says moved: another file at its path is a file replaced.
+    if (e.code == SQLITE_READONLY_DBMOVED && !percorso.isEmpty() && QFileInfo::exists(percorso)) e.code = archivioSostituitoCodice;
     e.message = messaggioItaliano(e.code, percorso);
     if (e.message.isEmpty()) {
         e.message = testoSqlite;
@@ -292,6 +305,22 @@ bool guastoDelFile(const DbError &e)
     }
 }
 
+bool archivioCambiato(const DbError &e) { return e.code == SQLITE_READONLY_DBMOVED || e.code == archivioSostituitoCodice; }
+bool archivioSostituito(const DbError &e) { return e.code == archivioSostituitoCodice; }
+
+DbError erroreArchivioCambiato(const QString &percorso, bool sostituito)
+{
+    const QString f = nomeFile(percorso);
+    return DbError(sostituito ? archivioSostituitoCodice : SQLITE_READONLY_DBMOVED,
+                   sostituito ? QStringLiteral("Il file %1 è stato sostituito da un altro file mentre il programma lo usava: il "
+                                               "programma non legge e non scrive il file che ora è in quel percorso prima di averlo "
+                                               "aperto.")
+                                    .arg(f)
+                              : QStringLiteral("Il file %1 è stato spostato o eliminato mentre il programma lo usava: non è più in "
+                                               "quel percorso, e il programma non lo legge e non lo scrive più.")
+                                    .arg(f));
+}
+
 DbError erroreDi(sqlite3 *h)
 {
     if (!h) return {SQLITE_MISUSE, QStringLiteral("connessione non aperta")};
@@ -299,6 +328,37 @@ DbError erroreDi(sqlite3 *h)
     return erroreArchivio(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)),
                           file ? QString::fromUtf8(file) : QString());
 }
+
+namespace {
+std::function<void()> &inizioAttesa()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+// Another program holding the file: waited for up to three seconds, in the growing pauses of
+// SQLite's own wait, the program's waiting pointer shown from the first one.
+int attesaOccupato(void *, int volte)
+{
+    static const int pause[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static const int prima[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int n = int(sizeof pause / sizeof *pause);
+    constexpr int limite = 3000;
+    int pausa = pause[n - 1];
+    int attesa = prima[n - 1] + pausa * (volte - (n - 1));
+    if (volte < n) {
+        pausa = pause[volte];
+        attesa = prima[volte];
+    }
+    if (attesa + pausa > limite) pausa = limite - attesa;
+    if (pausa <= 0) return 0;
+    if (volte == 0 && inizioAttesa()) inizioAttesa()();
+    sqlite3_sleep(pausa);
+    return 1;
+}
+} // namespace
+
+void Connection::setInizioAttesa(std::function<void()> segnale) { inizioAttesa() = std::move(segnale); }
 
 bool Connection::open(const QString &path, bool readOnly, bool create)
 {
@@ -345,12 +405,19 @@ bool Connection::apri(const QString &path, bool readOnly, bool create)
         return false;
     }
     sqlite3_extended_result_codes(h, 1);
-    sqlite3_busy_timeout(h, 3000);
+    sqlite3_busy_handler(h, &attesaOccupato, nullptr);
     registerItaCollation(h);
     db_ = h;
     session_ = std::make_shared<int>(0);
     readOnly_ = readOnly;
     path_ = path;
+    // The file as it was opened: another one later at its path is not this one.
+    const char *nome = sqlite3_db_filename(h, "main");
+    struct stat st {};
+    identita_ = nome && *nome && ::stat(nome, &st) == 0;
+    assoluto_ = identita_ ? QFile::decodeName(nome) : QString();
+    dispositivo_ = identita_ ? quint64(st.st_dev) : 0;
+    inode_ = identita_ ? quint64(st.st_ino) : 0;
     // A file that is not a database only shows itself on the first read.
     // Changed pages stay in memory until the COMMIT: written into the file earlier (a cache
     // spill) they would need the lock that another program's reads hold, and each of them
@@ -364,6 +431,7 @@ bool Connection::apri(const QString &path, bool readOnly, bool create)
         db_ = nullptr;
         session_.reset();
         path_.clear();
+        identita_ = false;
         // Named as the caller named it; another program holding a lock on the file past
         // the wait is said to be in use, which is no damage.
         err_ = e.isError() ? erroreArchivio(e.code, e.sqlite.isEmpty() ? e.message : e.sqlite, path)
@@ -391,6 +459,94 @@ void Connection::close()
         if (!giornale.isEmpty()) giornaleFinito(giornale.constData());
     }
     path_.clear();
+    identita_ = false;
+    assoluto_.clear();
+}
+
+void Connection::subentra(Connection &altra)
+{
+    if (&altra == this) return;
+    close();
+    db_ = altra.db_;
+    altra.db_ = nullptr;
+    session_ = std::move(altra.session_);
+    altra.session_.reset();
+    readOnly_ = altra.readOnly_;
+    path_ = altra.path_;
+    assoluto_ = altra.assoluto_;
+    dispositivo_ = altra.dispositivo_;
+    inode_ = altra.inode_;
+    identita_ = altra.identita_;
+    err_ = altra.err_;
+    altra.close();
+}
+
+bool Connection::controllaArchivio(bool scrittura)
+{
+    const DbError e = statoArchivio(scrittura);
+    if (!e.isError()) return true;
+    err_ = e;
+    return false;
+}
+
+DbError Connection::statoArchivio(bool scrittura) const
+{
+    if (!db_ || !identita_) return {};
+    const QByteArray nome = QFile::encodeName(assoluto_);
+    struct stat st {};
+    if (::stat(nome.constData(), &st) != 0) {
+        // Nothing at its path: moved or deleted. Any other failure (a folder that cannot be
+        // searched) says nothing of the file, and is SQLite's to meet.
+        if (errno != ENOENT && errno != ENOTDIR) return {};
+        return erroreArchivioCambiato(path_, false);
+    }
+    if (quint64(st.st_dev) != dispositivo_ || quint64(st.st_ino) != inode_) return erroreArchivioCambiato(path_, true);
+    if (!scrittura || readOnly_) return {};
+    if (!fileSicuri::scrivibile(assoluto_))
+        return erroreArchivio(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database"), path_);
+    if (!fileSicuri::scrivibile(QFileInfo(assoluto_).absolutePath()))
+        return erroreArchivio(SQLITE_READONLY_DIRECTORY, QStringLiteral("attempt to write a readonly database"), path_);
+    return {};
+}
+
+namespace {
+// The first word of a statement's text, upper case.
+QByteArray primaParola(sqlite3_stmt *st)
+{
+    const char *p = sqlite3_sql(st);
+    if (!p) return {};
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '(') ++p;
+    QByteArray w;
+    while (std::isalpha(static_cast<unsigned char>(*p))) w += char(std::toupper(static_cast<unsigned char>(*p++)));
+    return w;
+}
+} // namespace
+
+bool Connection::controllaPer(sqlite3_stmt *st)
+{
+    if (!identita_) return true;
+    const QByteArray parola = primaParola(st);
+    // The connection's own settings, and the end of a transaction that undoes it: never refused.
+    if (parola == "PRAGMA" || parola == "ROLLBACK" || parola == "RELEASE" || parola == "SAVEPOINT") return true;
+    // A statement outside a transaction begins one; a road's reading ends before a write.
+    const bool fuori = sqlite3_get_autocommit(db_) != 0;
+    if (fuori || letturaNostra_) scritturaControllata_ = false;
+    bool scrive = !sqlite3_stmt_readonly(st);
+    if (parola == "BEGIN") {
+        const QByteArray testo = QByteArray(sqlite3_sql(st)).toUpper();
+        scrive = testo.contains("IMMEDIATE") || testo.contains("EXCLUSIVE");
+    }
+    if (scrive && !readOnly_) {
+        // Once for each write transaction: its first write.
+        if (scritturaControllata_) return true;
+        if (!controllaArchivio(true)) return false;
+        scritturaControllata_ = true;
+        return true;
+    }
+    // The COMMIT of what the transaction wrote, and a read that begins one (the reads of a
+    // transaction, or of a road's reading, were judged at its start).
+    if (parola == "COMMIT" || parola == "END" || fuori) return controllaArchivio(false);
+    return true;
 }
 
 void Connection::recordError()
@@ -522,6 +678,10 @@ sqlite3_stmt *Connection::prepare(const QString &sql, const Params &params)
         return nullptr;
     }
     if (!st) { setError(SQLITE_MISUSE, QStringLiteral("comando vuoto")); return nullptr; }
+    if (!controllaPer(st)) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
     if (letturaNostra_ || !strade_.empty()) regolaLettura(st);
     if (sqlite3_bind_parameter_count(st) != params.size()) {
         setError(SQLITE_RANGE, QStringLiteral("numero di parametri errato"));
@@ -583,8 +743,11 @@ bool Connection::execScript(const QString &sql)
 {
     clearError();
     if (!db_) { setError(SQLITE_MISUSE, QStringLiteral("connessione non aperta")); return false; }
-    // A script may write: never inside a road's reading.
+    // A script may write: never inside a road's reading, never into a file no longer at
+    // its path.
     lasciaLettura();
+    scritturaControllata_ = false;
+    if (!controllaArchivio(true)) return false;
     char *msg = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
         err_ = erroreArchivio(sqlite3_extended_errcode(db_), QString::fromUtf8(msg ? msg : sqlite3_errmsg(db_)), path_);
@@ -617,7 +780,15 @@ QStringList Connection::tableNames(DbError *errore) const
         return out;
     }
     // Read as every statement is: another program's lock is waited for (the busy
-    // timeout), and one still held then is told as such.
+    // timeout), and one still held then is told as such; never from a file that is no
+    // longer at its path.
+    if (sqlite3_get_autocommit(db_)) {
+        const DbError e = statoArchivio(false);
+        if (e.isError()) {
+            if (errore) *errore = e;
+            return out;
+        }
+    }
     sqlite3_stmt *st = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
                                 -1, &st, nullptr);
@@ -645,6 +816,7 @@ bool Connection::commit() { return exec(QStringLiteral("COMMIT")); }
 bool Connection::bloccaPerCommit()
 {
     if (!inTransaction()) return true;
+    if (!controllaArchivio(false)) return false;
     // Writing the changed pages into the file asks SQLite for the lock the COMMIT would
     // ask, waiting as the busy timeout allows; once a page is written the lock is held
     // until the transaction ends.
@@ -740,6 +912,8 @@ bool Connection::iniziaLettura()
         // Inside a write transaction of the program the road reads in it.
         if (letturaNostra_ || sqlite3_get_autocommit(db_)) {
             const bool nuova = !letturaNostra_;
+            // A reading of the file the connection opened, never of another one at its path.
+            if (nuova && !controllaArchivio(false)) return false;
             if (nuova && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
                 recordError();
                 return false;

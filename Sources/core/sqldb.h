@@ -7,6 +7,7 @@
 // it ("ORDER BY comDesc COLLATE ITA").
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 #include "value.h"
@@ -38,6 +39,16 @@ DbError erroreArchivio(int codice, const QString &testoSqlite, const QString &pe
 // error, in use, full, read-only, not openable, out of memory), not of the statement (a
 // missing table or column, a refused row).
 bool guastoDelFile(const DbError &e);
+// The file of a connection moved, deleted or replaced by another while the connection had it
+// open (SQLITE_READONLY_DBMOVED): told as what happened, "spostato o eliminato" when nothing
+// is at its path now, "sostituito da un altro file" when another file is.
+bool archivioCambiato(const DbError &e);
+// Of those, another file is at its path now (code archivioSostituitoCodice).
+bool archivioSostituito(const DbError &e);
+// What the user is told of such a file: `sostituito`, another file is at its path now.
+DbError erroreArchivioCambiato(const QString &percorso, bool sostituito);
+// The code of a file replaced by another: SQLite's read-only family, as the file moved.
+constexpr int archivioSostituitoCodice = 8 | (64 << 8);
 
 // Declared column types of the schema and how their values are converted.
 enum class ColumnKind { Auto, Long, Double, Currency, YesNo, Date, Text };
@@ -66,6 +77,31 @@ public:
     // Expires when this opening of the file ends (close, a new open, destruction):
     // a snapshot keeps it to know that its connection is still the one it read from.
     std::weak_ptr<void> session() const { return session_; }
+    // Takes over the opening of `altra`, which is left closed: the file this connection had
+    // is closed first (its snapshots expire); the roads open on it stay, and read the new
+    // file as they come. So a file is tried on a connection of its own and takes the place
+    // of the one in use only once it has opened.
+    void subentra(Connection &altra);
+
+    // Is the file at the connection's path still the one it opened (its device and inode)?
+    // Before a write (`scrittura`, a connection that writes), may it be written: the
+    // permission bits of the file and of its folder (where a save makes its journal), read
+    // from the bits alone, so that a file or a folder marked read-only is written by nobody,
+    // the administrator included. False, with lastError() saying what happened in Italian:
+    // the file moved or deleted, or another one put in its place (archivioCambiato); the
+    // folder that cannot be written (SQLITE_READONLY_DIRECTORY); the file read-only
+    // (SQLITE_READONLY). Every statement that begins a reading or a write of the file asks
+    // it (a statement outside a transaction, a write, a COMMIT, a road's start, a script):
+    // a save never goes into a file no longer at its path (SQLite would go on writing the
+    // file removed), no list is read from it, and nothing is read from or written to the
+    // file put in its place before it has been opened.
+    bool controllaArchivio(bool scrittura);
+    // The same, answering what happened (no error: the file may be read, or written).
+    DbError statoArchivio(bool scrittura) const;
+    // The start of a wait for a file another program holds (up to three seconds): the
+    // program with windows shows its waiting pointer meanwhile. Called at the first pause
+    // of each wait, from inside SQLite: it must not process events.
+    static void setInizioAttesa(std::function<void()> segnale);
 
     // Runs one statement (or, with no parameters, a script of several) with bound
     // parameters; changes receives the number of rows touched.
@@ -131,12 +167,20 @@ private:
     void regolaLettura(sqlite3_stmt *st);
     void lasciaLettura();
     bool letturaVoluta() const;
+    // The statement `st` may run on the file: controllaArchivio as its kind asks.
+    bool controllaPer(sqlite3_stmt *st);
     std::vector<int> strade_;       // the roads open, each with the depth of the waits at its start
     bool letturaNostra_ = false;    // the open transaction is a road's reading
     sqlite3 *db_ = nullptr;
     std::shared_ptr<int> session_;
     bool readOnly_ = false;
     QString path_;
+    // The file opened: its absolute path, device and inode (none for a file in memory).
+    QString assoluto_;
+    quint64 dispositivo_ = 0;
+    quint64 inode_ = 0;
+    bool identita_ = false;
+    bool scritturaControllata_ = false;   // the write transaction open was judged at its first write
     DbError err_;
 };
 

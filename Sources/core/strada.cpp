@@ -3,9 +3,20 @@
 #include "errinfo.h"
 #include "fileSicuri.h"
 #include "modMain.h"
+#include "msgservice.h"
 #include "sqldb.h"
 
-Strada::Strada() { inizia(db && db->qubDbOpened() ? &db->qubCnn : nullptr); }
+Strada::Strada()
+{
+    // No file linked (a first start without one, a file that did not open): nothing to read,
+    // and the road goes nowhere.
+    if (db && !db->qubDbOpened()) {
+        msgBox(testoNessunArchivio(), vbExclamation, titoloNessunArchivio());
+        aperta_ = false;
+        return;
+    }
+    inizia(db ? &db->qubCnn : nullptr);
+}
 
 Strada::Strada(Connection &cn) { inizia(&cn); }
 
@@ -17,6 +28,14 @@ void Strada::inizia(Connection *cn)
         cn_ = cn;
         return;
     }
+    // The file moved or replaced: told here, before anything on screen changes, and the
+    // road goes nowhere.
+    if (archivioCambiato(e)) {
+        setErrFromDb(e);
+        showErr(ContestoErrore());
+        aperta_ = false;
+        return;
+    }
     // "Annulla" at the file in use; another failure is the road's reads' to tell.
     aperta_ = !fileSicuri::fileInUso(e);
 }
@@ -24,4 +43,11 @@ void Strada::inizia(Connection *cn)
 Strada::~Strada()
 {
     if (cn_) cn_->fineLettura();
+}
+
+QString titoloNessunArchivio() { return QStringLiteral("Nessun archivio collegato"); }
+
+QString testoNessunArchivio()
+{
+    return QStringLiteral("Nessun archivio collegato: collegarne uno dal menu \"Utilità\", \"Collega archivi\".");
 }

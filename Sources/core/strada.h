@@ -20,11 +20,17 @@
 // as the user answers (the road's later reads take it again as they come). A read that
 // still fails (the file taken again by another program while a box was up) is told by
 // the window that made it, and is a failure there, never "no rows".
+#include <QString>
+
 class Connection;
 
 class Strada {
 public:
-    // On the current database (db->qubCnn), when it is open; else a road with nothing to read.
+    // On the current database (db->qubCnn). With no current file open (none linked, or one
+    // that did not open) the road goes nowhere: the box says that no archive is linked and
+    // where to link one, and the object is false. Without the data-access object, a road
+    // with nothing to read. A file moved or replaced since it was opened is told at the start
+    // (archivioCambiato, with its way on), and the road goes nowhere.
     Strada();
     explicit Strada(Connection &cn);
     ~Strada();
@@ -39,3 +45,8 @@ private:
     Connection *cn_ = nullptr;   // the connection whose reading the road began
     bool aperta_ = true;
 };
+
+// What the user is told where a road needs the current file and none is open: the box of the
+// road, the home page and the status bar.
+QString titoloNessunArchivio();
+QString testoNessunArchivio();

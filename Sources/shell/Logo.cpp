@@ -5,6 +5,7 @@
 #include "mainStartup.h"
 #include "modMain.h"
 #include "qubClass.h"
+#include "strada.h"
 #include "msgservice.h"
 #include <QLabel>
 #include <QMdiArea>
@@ -66,7 +67,13 @@ Logo::Logo(QWidget *parent) : QWidget(parent)
     Label1.push_back(label(QStringLiteral("Prodotto in uso a:"), 300, 24, Qt::AlignHCenter, 9.75));
     labUser = label(QString(), 326, 28, Qt::AlignHCenter, 9.75, true);
     labUser->setObjectName(QStringLiteral("labUser"));
+    labArchivio = label(testoNessunArchivio(), 362, 44, Qt::AlignHCenter, 9.75, true);
+    labArchivio->setObjectName(QStringLiteral("labArchivio"));
+    labArchivio->setStyleSheet(QStringLiteral("color: #a00000; background: transparent;"));
+    labArchivio->hide();
 }
+
+void Logo::mostraArchivio(bool aperto) { labArchivio->setVisible(!aperto); }
 
 Logo::~Logo()
 {

@@ -24,6 +24,10 @@ public:
 
     // Writes the user's name (its "&" shown as itself).
     void setUtente(const QString &nome);
+    // With no current file open, a line below the user says that no archive is linked and
+    // where to link one (set with the menus: mainForm::mostraArchivio).
+    QLabel *labArchivio = nullptr;
+    void mostraArchivio(bool aperto);
 
     // The check: compares the program's formats with the Italian ones; on differences
     // stores the report in the main window, shows the status-bar icon and the report.

@@ -1,5 +1,7 @@
 #include "appMain.h"
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -241,8 +243,37 @@ void shellShowImportAnag()
     eseguiModale(&f);
 }
 
+namespace {
+bool attesaMostrata = false;
+
+// A wait for a file another program holds: the waiting pointer from its first pause until the
+// program takes events again (the box that tells the file in use, or the window answering).
+// Nothing else happens here: the wait runs inside SQLite, where no event may be processed.
+void mostraAttesa()
+{
+    if (attesaMostrata || !qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return;
+    attesaMostrata = true;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            attesaMostrata = false;
+            QGuiApplication::restoreOverrideCursor();
+        },
+        Qt::QueuedConnection);
+}
+} // namespace
+
 void registraFinestreCore()
 {
+    Connection::setInizioAttesa(mostraAttesa);
+    // A file moved or replaced under the program: the linking window offered by the box that
+    // tells it, opened once the box and the work it stopped are over, unless a modal window
+    // stands in the way (then the box says where to find it).
+    setViaArchivioCambiato([] { return QApplication::activeModalWidget() == nullptr; },
+                           [] {
+                               if (!QApplication::activeModalWidget()) shellShowConnect();
+                           });
     mainForm::registraForm(106, [] { shellShowImportAnag(); });
     modalClass::setCambiaForm([](int id) { return preparaStrumento(id); });
     modalClass::setAbilitaMenu([] {

@@ -206,15 +206,33 @@ QAction *mainForm::voce(const QString &nome, int indice) const
 void mainForm::abilitaMenu()
 {
     bool flag = false;
-    if (qub && !qub->Utente.isEmpty()) {
+    // No current file open (none linked, or one that did not open, at the start or at a
+    // link): every entry that reads it is off, and the way to link one, "Collega archivi",
+    // on; the status bar and the home page say so. A file linked later turns them on again.
+    const bool archivio = db && db->qubDbOpened();
+    for (const char *nome : {"smu0", "smu10", "smu11", "smu20"}) voce(QLatin1String(nome))->setEnabled(archivio);
+    if (!archivio) {
+        voce(QStringLiteral("mmPrint"))->setEnabled(false);
+        voce(QStringLiteral("sms"), 0)->setEnabled(false);
+    } else if (qub && !qub->Utente.isEmpty()) {
         flag = qub->Sa1ID > 0;
-        voce(QStringLiteral("smI"), 10)->setEnabled(db && db->oldDbOpened());
+        voce(QStringLiteral("smI"), 10)->setEnabled(db->oldDbOpened());
+        for (const char *nome : {"mmUtil", "mmPrint", "sms0"}) voce(QLatin1String(nome))->setEnabled(true);
     } else {
         voce(QStringLiteral("mmUtil"))->setEnabled(false);
         voce(QStringLiteral("mmPrint"))->setEnabled(false);
         voce(QStringLiteral("sms"), 0)->setEnabled(false);
     }
     for (int i : {1, 2, 4, 6, 10, 20}) voce(QStringLiteral("sms"), i)->setEnabled(flag);
+    mostraArchivio();
+}
+
+void mainForm::mostraArchivio()
+{
+    const bool archivio = db && db->qubDbOpened();
+    if (!archivio) setPanelText(2, titoloNessunArchivio());
+    else if (panelText(2) == titoloNessunArchivio()) setPanelText(2, QString());
+    if (Logo *l = logo()) l->mostraArchivio(archivio);
 }
 
 // ---- Menu handlers ---------------------------------------------------------------

@@ -33,6 +33,10 @@ public:
     // Sets the menus from the state of the data (user, current declaration, previous
     // year's database). Call after anything that changes them.
     void abilitaMenu();
+    // Whether a current file is open, as the status bar and the home page tell it: with none,
+    // status-bar panel 2 and the home page say that no archive is linked (and where to link
+    // one); called by abilitaMenu.
+    void mostraArchivio();
     // The entries by their names: "mmSchede", "mmUtil", "mmPrint", "mmInfo",
     // "mmSviluppo" (the menus' own actions), "sms", "smu", "sme", "smI", "smp", "smh",
     // "smSviluppo" with an index, "smRIF", "smMat", "smINT", "smAUT", "smROT",

@@ -7,6 +7,7 @@
 #include "msgservice.h"
 #include "modMain.h"
 #include "sqldb.h"
+#include "strada.h"
 #include "dbbuild.h"
 #include "fileSicuri.h"
 #include "../sonde/occupante.h"
@@ -167,7 +168,7 @@ private slots:
     }
 
     // Each open starts by closing both files and the list; no current path leaves
-    // everything as it was; a current file that fails to open leaves both closed.
+    // everything as it was; a current file that fails to open leaves both as they were.
     void reopenClosesFirst()
     {
         ScriptedMessages msgs;
@@ -193,11 +194,14 @@ private slots:
         QVERIFY(d.listRs.isOpen());
         QCOMPARE(msgs.boxes().size(), 0);
 
+        // A file that does not open changes nothing: the files open before stay open, the
+        // list recordset too; the previous year's file is not opened anew either.
         d.qubDbFilename = dir.filePath("manca.db");
         QVERIFY(!d.openQubDb());
-        QVERIFY(!d.qubDbOpened());
-        QVERIFY(!d.oldDbOpened());                    // the previous year is not opened either
-        QVERIFY(!d.listRs.isOpen());
+        QVERIFY(d.qubDbOpened() && d.oldDbOpened());
+        QCOMPARE(d.qubCnn.path(), cur);
+        QCOMPARE(d.oldCnn.path(), old);
+        QVERIFY(d.listRs.isOpen());
         QCOMPARE(msgs.boxes().size(), 1);
         QVERIFY(!QFile::exists(dir.filePath("manca.db")));
     }
@@ -235,6 +239,13 @@ private slots:
         QTest::newRow("damaged page") << 11 << "Il file %1 è danneggiato o non è un archivio del programma.";
         QTest::newRow("full disk") << 13 << "Il file %1 non può essere scritto: spazio su disco esaurito.";
         QTest::newRow("read-only") << 8 << "Il file %1 non può essere scritto (sola lettura).";
+        QTest::newRow("folder read-only") << 1544 << "Il file %1 non può essere scritto: la cartella /dati non può essere scritta.";
+        QTest::newRow("moved or deleted") << 1032
+            << "Il file %1 è stato spostato o eliminato mentre il programma lo usava: non è più in quel percorso, e il "
+               "programma non lo legge e non lo scrive più.";
+        QTest::newRow("replaced") << archivioSostituitoCodice
+            << "Il file %1 è stato sostituito da un altro file mentre il programma lo usava: il programma non legge e non "
+               "scrive il file che ora è in quel percorso prima di averlo aperto.";
         QTest::newRow("in use") << 5 << "Il file %1 è in uso da un altro programma: chiudere l'altro programma e riprovare.";
         QTest::newRow("journal of a read-only file") << 776
             << "Il file %1 è rimasto a metà di un salvataggio interrotto e non può essere ripristinato: "
@@ -301,6 +312,144 @@ private slots:
         QCOMPARE(cn.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
         QFile j(copia + "-journal");
         QVERIFY(!j.open(QIODevice::ReadOnly) || !j.read(4).startsWith(QByteArray::fromHex("d9d505f9")));
+    }
+
+    // The file under the program changed while it was open: renamed, deleted and a copy put
+    // back at its path, its folder or itself made unwritable (by the permission bits, which
+    // bind the administrator too). A save (a row written in a transaction of its own, as a
+    // window writes it) is refused with one box titled by the work, saying what happened,
+    // and writes nothing into either file; once the file is back, opened anew or writable
+    // again, the same save stores the row there. A list read at a road's start is refused
+    // with one box where the file is no longer the one opened (never read from it), and is
+    // read as always from a file that only cannot be written.
+    void archivioCambiato_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<bool>("salva");   // a save; else a list
+        for (const char *c : {"renamed", "deleted and put back", "folder read-only", "file read-only"})
+            for (bool salva : {true, false})
+                QTest::addRow("%s, %s", c, salva ? "save" : "list") << QString::fromLatin1(c) << salva;
+    }
+    void archivioCambiato()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(bool, salva);
+        QTemporaryDir dir;
+        const QString cartella = dir.filePath(QStringLiteral("archivi"));
+        QVERIFY(QDir().mkpath(cartella));
+        const QString path = fixture::makeDb(cartella);
+        {
+            Connection c;
+            QVERIFY(c.open(path, false));
+            QVERIFY(c.exec("INSERT INTO SezAnag (codFisc, ragSoc) VALUES ('01234567897', 'ROSSI')"));
+        }
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        writePaths(q, path);
+        dbClass d(q);
+        QVERIFY(d.openQubDb());
+        // The file opened, read through a descriptor of its own whatever becomes of its name.
+        QFile aperto(path);
+        QVERIFY(aperto.open(QIODevice::ReadOnly));
+        const QByteArray primaAperto = aperto.readAll();
+        const QString altrove = dir.filePath(QStringLiteral("altrove.db"));
+        const QString nativo = QDir::toNativeSeparators(path);
+        const auto permessi = QFile(path).permissions();
+        const auto permessiCartella = QFile(cartella).permissions();
+        auto rimetti = qScopeGuard([&] {
+            QFile(cartella).setPermissions(permessiCartella);
+            QFile(path).setPermissions(permessi);
+        });
+        QString messaggio;
+        bool cambiato = true;   // the file at the path is not the one opened
+        if (cambio == QLatin1String("renamed")) {
+            QVERIFY(QFile::rename(path, altrove));
+            messaggio = QStringLiteral("Il file %1 è stato spostato o eliminato mentre il programma lo usava: non è più in "
+                                       "quel percorso, e il programma non lo legge e non lo scrive più.").arg(nativo);
+        } else if (cambio == QLatin1String("deleted and put back")) {
+            QVERIFY(fixture::copia(path, altrove));
+            QVERIFY(QFile::remove(path));
+            QVERIFY(fixture::copia(altrove, path));
+            messaggio = QStringLiteral("Il file %1 è stato sostituito da un altro file mentre il programma lo usava: il "
+                                       "programma non legge e non scrive il file che ora è in quel percorso prima di averlo "
+                                       "aperto.").arg(nativo);
+        } else if (cambio == QLatin1String("folder read-only")) {
+            QVERIFY(QFile(cartella).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                   | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+            messaggio = QStringLiteral("Il file %1 non può essere scritto: la cartella %2 non può essere scritta.")
+                            .arg(nativo, QDir::toNativeSeparators(cartella));
+            cambiato = false;
+        } else {
+            QVERIFY(QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            messaggio = QStringLiteral("Il file %1 non può essere scritto (sola lettura).").arg(nativo);
+            cambiato = false;
+        }
+        // What each file holds now, by name: the one at the path and the one moved away.
+        const auto contenuto = [](const QString &f) {
+            QFile x(f);
+            return x.open(QIODevice::ReadOnly) ? x.readAll() : QByteArray();
+        };
+        const QByteArray primaAlPosto = contenuto(path);
+        const QByteArray primaAltrove = contenuto(altrove);
+        const auto salvataggio = [&] {
+            return ripetiSeInUso(
+                [&](DbError *e) {
+                    Transaction tr(d.qubCnn);
+                    if (!tr.active() || !d.qubCnn.exec("UPDATE SezAnag SET ragSoc = 'NUOVA'") || !tr.commit()) {
+                        *e = d.qubCnn.lastError();
+                        return false;
+                    }
+                    return true;
+                },
+                ContestoErrore(Lavoro::Salvataggio));
+        };
+        ScriptedMessages msgs;
+        if (salva) {
+            QVERIFY(!salvataggio());
+        } else {
+            QStringList righe;
+            {
+                const Strada strada(d.qubCnn);
+                QCOMPARE(bool(strada), !cambiato);
+                Recordset rs;
+                if (strada && rs.open(d.qubCnn, "SELECT ragSoc FROM SezAnag"))
+                    for (; !rs.EOF_(); rs.MoveNext()) righe << rs.field(0).toString();
+            }
+            QCOMPARE(righe, cambiato ? QStringList() : QStringList{"ROSSI"});
+        }
+        if (salva || cambiato) {
+            QCOMPARE(msgs.boxes().size(), 1);
+            const MsgRecord b = msgs.boxes().first();
+            QCOMPARE(b.title, salva ? QStringLiteral("Salvataggio non riuscito") : titoloArchivioCambiato());
+            QCOMPARE(b.text, messaggio);
+            QCOMPARE(b.icon, vbCritical);
+            QCOMPARE(b.buttons, vbOKOnly);
+        } else {
+            QCOMPARE(msgs.boxes().size(), 0);
+        }
+        // Nothing written into either file, no journal left beside them.
+        aperto.seek(0);
+        QCOMPARE(aperto.readAll(), primaAperto);
+        QCOMPARE(contenuto(path), primaAlPosto);
+        QCOMPARE(contenuto(altrove), primaAltrove);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+        if (!salva) return;
+
+        // The way on: the file put back, opened anew, made writable again; the same save
+        // then stores the row in the file at the path.
+        if (cambio == QLatin1String("renamed")) QVERIFY(QFile::rename(altrove, path));
+        else if (cambio == QLatin1String("deleted and put back")) QVERIFY(d.openQubDb());
+        rimetti.dismiss();
+        QFile(cartella).setPermissions(permessiCartella);
+        QFile(path).setPermissions(permessi);
+        QVERIFY(salvataggio());
+        QCOMPARE(msgs.boxes().size(), 1);
+        d.closeAll();
+        Connection c;
+        QVERIFY(c.open(path, true));
+        QCOMPARE(c.scalar("SELECT group_concat(ragSoc) FROM SezAnag").toString(), QStringLiteral("NUOVA"));
+        aperto.seek(0);
+        if (cambio == QLatin1String("deleted and put back")) QCOMPARE(aperto.readAll(), primaAperto);
     }
 
     void executeShowsErrorInHex()

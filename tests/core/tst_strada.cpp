@@ -106,6 +106,36 @@ private slots:
         QCOMPARE(sm.boxes().size(), 1);
     }
 
+    // A road whose start failed (the file in use, "Annulla") began no reading, and ends
+    // none: the road outside it, whose reading a box had let go, takes the file again at its
+    // next read and holds it until its own end.
+    void stradaNonIniziataNonChiudeQuellaFuori()
+    {
+        ScriptedMessages sm;
+        MsgService::setAnswerHook([](const MsgRecord &r) { return r.buttons == vbRetryCancel ? int(vbCancel) : int(vbOK); });
+        {
+            const Strada fuori(*cn);
+            QVERIFY(fuori);
+            QCOMPARE(righe(), 0);
+            msgBox(QStringLiteral("Una domanda"));   // lets the file go while it is up
+            QVERIFY(!cn->inLettura());
+            {
+                Occupante altro(path);
+                QVERIFY(altro.preso());
+                const Strada dentro(*cn);
+                QVERIFY(!dentro);
+            }
+            QCOMPARE(righe(), 0);
+            QVERIFY(cn->inLettura());
+            QVERIFY(!scriveAltro(path, QStringLiteral("durante la strada")));
+        }
+        QVERIFY(!cn->inLettura());
+        QVERIFY(scriveAltro(path, QStringLiteral("dopo")));
+        MsgService::setAnswerHook({});
+        QCOMPARE(sm.boxes().size(), 2);
+        QCOMPARE(sm.boxes().at(1).title, titoloFileInUso());
+    }
+
     // One state read for the whole road: another program's commit waits until it ends.
     void unaLetturaPerStrada()
     {

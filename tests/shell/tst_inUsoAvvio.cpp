@@ -13,6 +13,7 @@
 #include "fixture.h"
 #include "appMain.h"
 #include "mainForm.h"
+#include "Logo.h"
 #include "Connetti.h"
 #include "Registra.h"
 #include "importAnag.h"
@@ -179,12 +180,61 @@ private slots:
             QCOMPARE(db->qubDbOpened(), !quando.isEmpty());
             QCOMPARE(db->qubDbFilename, cur);
             QVERIFY(qub->Utente.isEmpty());
-            QVERIFY(!mainForm::instance()->voce(QStringLiteral("mmUtil"))->isEnabled());
+            mainForm *m = mainForm::instance();
+            if (quando.isEmpty()) {
+                // No file open: of the menus that read it none, and "Collega archivi", to take
+                // it once it is free; the status bar and the home page say so.
+                QVERIFY(m->voce(QStringLiteral("mmUtil"))->isEnabled());
+                QVERIFY(m->voce(QStringLiteral("smu"), 21)->isEnabled());
+                for (const char *v : {"smu0", "smu10", "smu11", "smu20", "mmPrint", "sms0"})
+                    QVERIFY2(!m->voce(QLatin1String(v))->isEnabled(), v);
+                QCOMPARE(m->panelText(2), QStringLiteral("Nessun archivio collegato"));
+                QVERIFY(m->logo()->labArchivio->isVisibleTo(m->logo()));
+            } else {
+                QVERIFY(!m->voce(QStringLiteral("mmUtil"))->isEnabled());
+                QVERIFY(!m->logo()->labArchivio->isVisibleTo(m->logo()));
+            }
             altro.reset();
             Connection c;
             QVERIFY(c.open(cur, true));
             QCOMPARE(c.scalar("SELECT ragSoc FROM Setup").toString(), QStringLiteral("ACME SRL"));
         }
+    }
+
+    // A window's opening with the current file held by another program: the program waits
+    // for it as a save does (three seconds), with the waiting pointer meanwhile, then asks
+    // "File in uso"; the pointer is the normal one again once the box is up.
+    void aperturaConAttesa()
+    {
+        cur = shelltest::makeCurrent(dir.path(), QStringLiteral("ACME SRL"));
+        shelltest::writeIni(dir.path(), cur, QString(), shelltest::addDeclaration(cur));
+        ScriptedMessages msgs;
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        Occupante altro(cur);
+        QVERIFY(altro.preso());
+        QElapsedTimer tempo;
+        qint64 attesa = -1;
+        bool clessidra = false;
+        QStringList estranei;
+        MsgService::setAnswerHook([&](const MsgRecord &b) {
+            if (!fixture::boxInUso(b, cur)) {
+                estranei << b.title + QLatin1Char('|') + b.text;
+                return 0;
+            }
+            attesa = tempo.elapsed();
+            const QCursor *c = QGuiApplication::overrideCursor();
+            clessidra = c && c->shape() == Qt::WaitCursor;
+            return int(vbCancel);
+        });
+        tempo.start();
+        mainForm::instance()->voce(QStringLiteral("sms"), 0)->trigger();   // SA1
+        QCOMPARE(estranei, QStringList());
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY(clessidra);
+        QVERIFY2(attesa >= 2900, qPrintable(QString::number(attesa)));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // "Collega archivi" with last year's file chosen and held by another program. "Riprova"

@@ -24,7 +24,18 @@
 #include "fileSicuri.h"
 #include "../sonde/occupante.h"
 #include "Logo.h"
+#include "SezAnag.h"
+#include "Verifica.h"
+#include "packagingInit.h"
+#include "prnDich.h"
+#include "printInit.h"
+#include "registryInit.h"
+#include "sezImb.h"
+#include "strada.h"
+#include "verificationInit.h"
 #include <QLabel>
+#include <sqlite3.h>
+#include <QMenu>
 
 namespace {
 QByteArray readAll(const QString &path)
@@ -43,6 +54,29 @@ QString withoutSezImb(const QString &dir, const QString &name)
 
 class TestLinking : public QObject {
     Q_OBJECT
+
+    // The program started in `dir` on a file of ACME SRL in which ROSSI SPA's declaration is
+    // current; the file's path.
+    static QString avviaConDichiarazione(const QString &dir)
+    {
+        const QString cur = shelltest::makeCurrent(dir, "ACME SRL");
+        shelltest::writeIni(dir, cur, QString(), shelltest::addDeclaration(cur));
+        if (shelltest::start({}, dir) != -1) return QString();
+        return cur;
+    }
+    // Where the program stands: the file named and open, the user (on the home page too), the
+    // current declaration (in the status bar too), the settings file, the menus that need a
+    // declaration.
+    static QString dove(const QString &dir)
+    {
+        mainForm *m = mainForm::instance();
+        return QStringList{db->qubDbFilename, db->qubDbOpened() ? db->qubCnn.path() : QStringLiteral("(chiuso)"), qub->Utente,
+                           m->logo()->labUser->text(), QString::number(qub->Sa1ID), m->panelText(2),
+                           QString::fromLatin1(readAll(shelltest::iniPath(dir)).toHex()),
+                           m->voce("sms", 1)->isEnabled() ? QStringLiteral("schede") : QStringLiteral("-")}
+            .join(QLatin1Char('|'));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -273,6 +307,207 @@ private slots:
         QCOMPARE(db->qubCnn.path(), scelto);
         QCOMPARE(qub->Utente, altro ? QStringLiteral("OTHER SRL") : QStringLiteral("ACME SRL"));
         QCOMPARE(formCorrente, 100);
+    }
+
+    // "Collega archivi" on the file in use now, which another program holds whole: the
+    // reopening meets it, "Annulla" to its box, then "Annulla" of the window. Once the file is
+    // free the program is where it was, on the same file: the settings, the user on the home
+    // page, the declaration in the status bar and the menus as before; SA1 opens on the
+    // current declaration, the packaging sheet opens, the verification runs over the
+    // declaration and the print dialog opens on it, with no other box.
+    void collegamentoAnnullatoLasciaIlFile()
+    {
+        registraFinestreRegistry();
+        registraFinestreImballaggi();
+        registraFinestreVerifica();
+        registraFinestreStampa();
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString cur = avviaConDichiarazione(dir.path());
+        QVERIFY(!cur.isEmpty());
+        mainForm *m = mainForm::instance();
+        QVERIFY(m->panelText(2).startsWith(QStringLiteral("ROSSI SPA - U. L.: ")));
+        const QString prima = dove(dir.path());
+        std::unique_ptr<Occupante> altro;
+        int inUso = 0;
+        QStringList estranei;
+        fixture::rispondiInUso(cur, vbCancel, {}, inUso, estranei);
+        bool apertaDopo = false, chiusa = false;
+        setModalRunner([&](QDialog *d) {
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c || !shelltest::mostra(c)) return 0;
+            altro = std::make_unique<Occupante>(cur);
+            QTest::mouseClick(c->slb[2], Qt::LeftButton);   // "Collega": the file in use, "Annulla"
+            apertaDopo = c->isVisible();
+            QTest::mouseClick(c->slb[3], Qt::LeftButton);   // "Annulla" of the window
+            chiusa = QTest::qWaitFor([c] { return !c->isVisible(); });
+            return c->result();
+        });
+        m->voce("smu", 21)->trigger();
+        QVERIFY(altro && altro->preso());
+        altro.reset();
+        QCOMPARE(inUso, 1);
+        QVERIFY(apertaDopo);
+        QVERIFY(chiusa);
+        QVERIFY(!modal->Status);
+        QCOMPARE(dove(dir.path()), prima);
+        QVERIFY(!m->logo()->labArchivio->isVisibleTo(m->logo()));
+        for (const char *v : {"sms0", "sms1", "sms10", "smu0", "smu20", "mmPrint"}) QVERIFY2(m->voce(QLatin1String(v))->isEnabled(), v);
+
+        // SA1, on the current declaration.
+        m->voce("sms", 0)->trigger();
+        SezAnag *sa1 = nullptr;
+        for (QWidget *w : m->formCaricati())
+            if (auto *s = qobject_cast<SezAnag *>(w)) sa1 = s;
+        QVERIFY(sa1);
+        QCOMPARE(sa1->slt[1]->Text(), QStringLiteral("ROSSI SPA"));
+        // The packaging sheet, in its place.
+        m->voce("sms", 10)->trigger();
+        bool imballaggi = false;
+        for (QWidget *w : m->formCaricati()) imballaggi = imballaggi || qobject_cast<sezImb *>(w);
+        QVERIFY(imballaggi);
+        // The verification, run over the one declaration.
+        modal->checkOk = modal->checkKo = -1;
+        bool verificata = false;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<Verifica *>(d);
+            if (!f || !shelltest::mostra(f)) return 0;
+            QTest::mouseClick(f->slb[0], Qt::LeftButton);   // "Verifica"
+            verificata = QTest::qWaitFor([f] { return f->slb[1]->Caption() == QLatin1String("Chiudi"); });
+            QTest::mouseClick(f->slb[1], Qt::LeftButton);   // "Chiudi"
+            return 0;
+        });
+        m->voce("smu", 0)->trigger();
+        QVERIFY(verificata);
+        QCOMPARE(modal->checkOk + modal->checkKo, 1);
+        // The print dialog, on the current declaration.
+        QString stampata;
+        bool stampabile = false;
+        setModalRunner([&](QDialog *d) {
+            auto *p = qobject_cast<prnDich *>(d);
+            if (!p || !shelltest::mostra(p)) return 0;
+            stampata = p->slt[0]->Text();
+            stampabile = p->slb[1]->isEnabled();
+            QTest::mouseClick(p->slb[2], Qt::LeftButton);   // "Chiudi"
+            return 0;
+        });
+        m->voce("smp", 0)->trigger();
+        QCOMPARE(stampata, QStringLiteral("ROSSI SPA"));
+        QVERIFY(stampabile);
+        QCOMPARE(estranei, QStringList());
+        QCOMPARE(msgs.boxes().size(), 1);
+    }
+
+    // The file in use deleted, or another program's database (a file of SQLite without the
+    // program's tables) put at its path, while the program has it open; "Collega archivi",
+    // "Collega" on that path: the file there is tested as a new one and refused in a box, the
+    // window left open, and the program stays on the file it had: the settings file, the user,
+    // the declaration, the status bar and the connection as before; nothing is written into
+    // the file at the path. Closed with "Annulla", nothing changed.
+    void collegamentoRifiutatoLasciaIlFile_data()
+    {
+        QTest::addColumn<bool>("altroProgramma");
+        QTest::newRow("missing") << false;
+        QTest::newRow("another program's database") << true;
+    }
+    void collegamentoRifiutatoLasciaIlFile()
+    {
+        QFETCH(bool, altroProgramma);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString cur = avviaConDichiarazione(dir.path());
+        QVERIFY(!cur.isEmpty());
+        const QString prima = dove(dir.path());
+        QVERIFY(QFile::remove(cur));
+        if (altroProgramma) {
+            Connection c;
+            QVERIFY(c.open(cur, false, true));
+            QVERIFY(c.exec("CREATE TABLE fatture (numero INTEGER PRIMARY KEY, cliente TEXT)"));
+        }
+        const QByteArray filePrima = readAll(cur);
+        bool apertaDopo = false;
+        QString mostrato;
+        setModalRunner([&](QDialog *d) {
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c || !shelltest::mostra(c)) return 0;
+            mostrato = c->percorso(0);
+            QTest::mouseClick(c->slb[2], Qt::LeftButton);   // "Collega"
+            apertaDopo = c->isVisible();
+            QTest::mouseClick(c->slb[3], Qt::LeftButton);   // "Annulla"
+            return c->result();
+        });
+        mainForm::instance()->voce("smu", 21)->trigger();
+        QCOMPARE(mostrato, cur);
+        QVERIFY(apertaDopo);
+        QCOMPARE(msgs.boxes().size(), 1);
+        const MsgRecord b = msgs.boxes().first();
+        QCOMPARE(b.icon, vbCritical);
+        if (altroProgramma) {
+            QCOMPARE(b.title, QStringLiteral("Connessione database QUB"));
+            QCOMPARE(b.text, QStringLiteral("Attenzione, il file selezionato non è un database QUB 2026."));
+        } else {
+            QVERIFY2(b.title.startsWith(QStringLiteral("Connessione database QUB (")), qPrintable(b.title));
+            QCOMPARE(b.text, QStringLiteral("Il file %1 non esiste.").arg(QDir::toNativeSeparators(cur)));
+        }
+        QVERIFY(!modal->Status);
+        QCOMPARE(dove(dir.path()), prima);
+        QCOMPARE(readAll(cur), filePrima);
+        QCOMPARE(QFile::exists(cur), altroProgramma);
+    }
+
+    // The file in use deleted and another database of the program put at its path while the
+    // program has it open: a menu entry that reads the file tells it before anything opens
+    // ("sostituito da un altro file"), with the way on and the question whether to open
+    // "Collega archivi" now; "Sì" opens it once the box is over, and its "Collega" on the same
+    // path opens the file now there as a new file: its user read from it, no declaration
+    // current. The file left behind is never written.
+    void archivioSostituitoRiapertoDaCollega()
+    {
+        QTemporaryDir dir, other;
+        ScriptedMessages msgs;
+        const QString cur = avviaConDichiarazione(dir.path());
+        QVERIFY(!cur.isEmpty());
+        mainForm *m = mainForm::instance();
+        QFile lasciato(cur);
+        QVERIFY(lasciato.open(QIODevice::ReadOnly));
+        const QByteArray lasciatoPrima = lasciato.readAll();
+        const QString nuovo = shelltest::makeCurrent(other.path(), "NUOVA SRL");
+        QVERIFY(QFile::remove(cur));
+        QVERIFY(fixture::copia(nuovo, cur));
+        const QByteArray nuovoPrima = readAll(cur);
+        QStringList finestre;
+        setModalRunner([&](QDialog *d) {
+            finestre << d->windowTitle();
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c || !shelltest::mostra(c)) return 0;
+            QTest::mouseClick(c->slb[2], Qt::LeftButton);   // "Collega", on the path shown
+            return c->result();
+        });
+        msgs.answer(vbYes);
+        m->voce("sms", 0)->trigger();   // SA1
+        QCOMPARE(msgs.boxes().size(), 1);
+        const MsgRecord b = msgs.boxes().first();
+        QCOMPARE(b.title, titoloArchivioCambiato());
+        QCOMPARE(b.text, QStringLiteral("Il file %1 è stato sostituito da un altro file mentre il programma lo usava: il programma "
+                                        "non legge e non scrive il file che ora è in quel percorso prima di averlo aperto.\r\r"
+                                        "Per lavorare sul file che ora è in quel percorso, il programma deve aprirlo di nuovo; "
+                                        "oppure si può collegare un altro archivio.\r\rAprire ora \"Collega archivi\"?")
+                             .arg(QDir::toNativeSeparators(cur)));
+        QCOMPARE(b.buttons, vbYesNo);
+        QCOMPARE(b.defaultButton, vbDefaultButton2);
+        QCOMPARE(formCorrente, 100);   // nothing opened
+        QVERIFY(finestre.isEmpty());   // the linking window only once the box is over
+        QTRY_COMPARE(finestre, QStringList{"Collega archivi"});
+        QVERIFY(modal->Status);
+        QCOMPARE(db->qubCnn.path(), cur);
+        QVERIFY(!db->qubCnn.statoArchivio(true).isError());
+        QCOMPARE(qub->Utente, QStringLiteral("NUOVA SRL"));
+        QCOMPARE(m->logo()->labUser->text(), QStringLiteral("NUOVA SRL"));
+        QCOMPARE(qub->Sa1ID, 0);
+        QCOMPARE(msgs.boxes().size(), 1);
+        lasciato.seek(0);
+        QCOMPARE(lasciato.readAll(), lasciatoPrima);
+        QCOMPARE(readAll(cur), nuovoPrima);
     }
 
     // Only real tables count: a view standing in for a required table does not.

@@ -357,6 +357,24 @@ private slots:
         QCOMPARE(shown, QStringList{"Collega archivi"});
         QCOMPARE(formCorrente, 100);
         QCOMPARE(enabledEntries(topMenu("&Schede")), QStringList{"&Chiudi"});
+        // No file: of the tools only the way to link one; no printout; the status bar and the
+        // home page say that no archive is linked.
+        mainForm *m = mainForm::instance();
+        QVERIFY(m->voce("mmUtil")->isEnabled());
+        QCOMPARE(enabledEntries(topMenu("&Utilità")), QStringList{"&Collega archivi"});
+        QVERIFY(!m->voce("mmPrint")->isEnabled());
+        QCOMPARE(m->panelText(2), QStringLiteral("Nessun archivio collegato"));
+        QVERIFY(m->logo()->labArchivio->isVisibleTo(m->logo()));
+        QCOMPARE(m->logo()->labArchivio->text(),
+                 QStringLiteral("Nessun archivio collegato: collegarne uno dal menu \"Utilità\", \"Collega archivi\"."));
+        // A window reached all the same (the development keys open them whatever the menus):
+        // told that no archive is linked, never an error code; nothing opens.
+        QCOMPARE(msgs.boxes().size(), 0);
+        m->voce("smSviluppo", 0)->trigger();
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].title, QStringLiteral("Nessun archivio collegato"));
+        QCOMPARE(msgs.boxes()[0].text, m->logo()->labArchivio->text());
+        QCOMPARE(formCorrente, 100);
     }
 
     void databaseWithoutProgramTablesFallsBackToLinking_data()
