@@ -1,4 +1,5 @@
 #include "registration.h"
+#include <sqlite3.h>
 #include "sqldb.h"
 #include "errinfo.h"
 #include "fileSicuri.h"
@@ -62,6 +63,14 @@ DatiUtente registroUtente::dati() const
     return daRecordset(rs_);
 }
 
+QString msgErroreScritturaUtente(const DbError &e)
+{
+    const QString perche = archivioCambiato(e) || e.code == SQLITE_READONLY_DIRECTORY
+                               ? e.message
+                               : QStringLiteral("Verificare se si dispone dei permessi di scrittura.");
+    return QStringLiteral("Attenzione,\rerrore in aggiornamento della base dati.\r\r") + perche;
+}
+
 bool registroUtente::salva(const DatiUtente &d, bool *annullato)
 {
     if (annullato) *annullato = false;
@@ -79,15 +88,16 @@ bool registroUtente::salva(const DatiUtente &d, bool *annullato)
                    }).isError();
     }
     if (!ok) {
-        const bool inUso = rs_.isOpen() && fileSicuri::fileInUso(rs_.lastError());
+        const DbError e = rs_.isOpen() ? rs_.lastError() : DbError();
+        const bool inUso = rs_.isOpen() && fileSicuri::fileInUso(e);
         if (rs_.isOpen()) {
-            setErrFromDb(rs_.lastError());
+            setErrFromDb(e);
             rs_.CancelUpdate();
         }
         if (inUso) {
             if (annullato) *annullato = true;
         } else {
-            msgBox(msgErroreScritturaUtente(), vbCritical, qub ? qub->Caption() : QString());
+            msgBox(msgErroreScritturaUtente(e), vbCritical, qub ? qub->Caption() : QString());
         }
         return false;
     }

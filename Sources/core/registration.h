@@ -21,10 +21,9 @@ bool leggiDatiUtente(Connection &cn, DatiUtente &out, DbError *errore = nullptr)
 inline QString msgCodFiscRichiesto() { return QStringLiteral("Attenzione, campo Codice fiscale richiesto."); }
 inline QString msgRagSocRichiesta() { return QStringLiteral("Attenzione, campo Nome o Ragione sociale richiesto."); }
 inline QString msgComuneRichiesto() { return QStringLiteral("Attenzione, campo Comune richiesto."); }
-inline QString msgErroreScritturaUtente()
-{
-    return QStringLiteral("Attenzione,\rerrore in aggiornamento della base dati.\r\rVerificare se si dispone dei permessi di scrittura.");
-}
+// The registration that could not be written: the permissions to check, or, for a file
+// moved, replaced or in a folder that cannot be written, what happened to it.
+QString msgErroreScritturaUtente(const DbError &e = DbError());
 inline QString msgDatiCambiati() { return QStringLiteral("Attenzione dati cambiati, vuoi salvarli?"); }
 
 // Which required field is missing first: 0 none, 1 fiscal code, 2 name, 3 municipality

@@ -127,6 +127,41 @@ private slots:
         QVERIFY(!r.haRiga());   // the pending row is discarded
     }
 
+    // A file moved away, or a folder that takes no journal, while the registration is open:
+    // said as what happened, not as permissions to check.
+    void movedOrUnwritableSaysWhat_data()
+    {
+        QTest::addColumn<bool>("spostato");
+        QTest::addColumn<QString>("parola");
+        QTest::newRow("spostato") << true << QStringLiteral("spostato o eliminato");
+        QTest::newRow("cartella") << false << QStringLiteral("la cartella");
+    }
+    void movedOrUnwritableSaysWhat()
+    {
+        QFETCH(bool, spostato);
+        QFETCH(QString, parola);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = shelltest::makeCurrent(dir.path());
+        Connection cn;
+        QVERIFY(cn.open(path, false));
+        registroUtente r;
+        QVERIFY(r.apri(cn));
+        const auto permessi = QFile(dir.path()).permissions();
+        if (spostato) QVERIFY(QFile::rename(path, path + QStringLiteral(".altrove")));
+        else QVERIFY(QFile(dir.path()).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+        DatiUtente d = prima();
+        const bool ok = r.salva(d);
+        QFile(dir.path()).setPermissions(permessi);
+        QVERIFY(!ok);
+        QCOMPARE(msgs.boxes().size(), 1);
+        const QString t = msgs.boxes()[0].text;
+        QVERIFY2(t.startsWith(QStringLiteral("Attenzione,\rerrore in aggiornamento della base dati.\r\r")), qPrintable(t));
+        QVERIFY2(t.contains(parola), qPrintable(t));
+        QVERIFY2(!t.contains(QStringLiteral("permessi")), qPrintable(t));
+        QCOMPARE(msgs.boxes()[0].icon, vbCritical);
+    }
+
     void requiredFields_data()
     {
         QTest::addColumn<QString>("cf");
