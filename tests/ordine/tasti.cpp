@@ -112,34 +112,32 @@ bool comando(QWidget *finestra, QWidget *w)
 // Whether the key of `w` is seen: the control drawn with it differs from the control drawn
 // without it (its letter not underlined, or not beside the picture). A link underlined
 // whole, or a key given and never drawn, looks the same both ways.
+// The drawing of a button without its key, then its key given back as it was.
+template <class B> QImage senzaTasto(B *b)
+{
+    const QString caption = b->Caption(), k = b->accessKey();
+    const int dove = b->testoMostrato().indexOf(QLatin1Char('&'));
+    QImage senza;
+    if (caption.contains(QLatin1Char('&'))) {
+        b->setCaption(QString(caption).remove(QLatin1Char('&')));
+        senza = b->grab().toImage();
+        b->setCaption(caption);
+    } else {
+        b->setTastoAccesso(QString());
+        senza = b->grab().toImage();
+        b->setTastoAccesso(k, dove);
+    }
+    return senza;
+}
+
 bool tastoVisto(QWidget *w)
 {
     const QImage con = w->grab().toImage();
     QImage senza;
     if (auto *b = qobject_cast<slxButton *>(w)) {
-        const QString caption = b->Caption(), k = b->accessKey();
-        const int dove = b->testoMostrato().indexOf(QLatin1Char('&'));
-        if (caption.contains(QLatin1Char('&'))) {
-            b->setCaption(QString(caption).remove(QLatin1Char('&')));
-            senza = w->grab().toImage();
-            b->setCaption(caption);
-        } else {
-            b->setTastoAccesso(QString());
-            senza = w->grab().toImage();
-            b->setTastoAccesso(k, dove);
-        }
+        senza = senzaTasto(b);
     } else if (auto *b = qobject_cast<tbButton *>(w)) {
-        const QString caption = b->Caption(), k = b->accessKey();
-        const int dove = b->testoMostrato().indexOf(QLatin1Char('&'));
-        if (caption.contains(QLatin1Char('&'))) {
-            b->setCaption(QString(caption).remove(QLatin1Char('&')));
-            senza = w->grab().toImage();
-            b->setCaption(caption);
-        } else {
-            b->setTastoAccesso(QString());
-            senza = w->grab().toImage();
-            b->setTastoAccesso(k, dove);
-        }
+        senza = senzaTasto(b);
     } else if (auto *l = qobject_cast<slxLabel *>(w)) {
         const QString caption = l->Caption();
         l->setCaption(QString(caption).remove(QLatin1Char('&')));
