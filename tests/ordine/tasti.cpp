@@ -260,11 +260,15 @@ QStringList registro(moduleFrame *w, const QString &db)
     if (!cp->btnDitte->isEnabled()) return {QStringLiteral("the register's button stays off")};
     const QString prima = cp->sltCodFisc->Text().trimmed();
     const QString codice = prima == QLatin1String("12345678903") ? QStringLiteral("00743110157") : QStringLiteral("12345678903");
+    QWidget *campo = w->focusWidget();
     Risposte r;
     r.attese.insert(QStringLiteral("Esiste già un modulo"), vbNo);
     Regia regia(QStringLiteral("Anagrafiche"), [&](QDialog *d) {
         auto *l = qobject_cast<pickList *>(d);
-        // Opened by the key, the field being typed kept the focus, unchecked.
+        // Opened by the key as by a click: the field being typed kept the focus (the button
+        // takes none), with what it holds.
+        if (w->focusWidget() != campo)
+            g << QStringLiteral("the key took the focus from %1 to %2").arg(descrivi(campo), descrivi(w->focusWidget()));
         if (!scegliRiga(l ? l->lv : nullptr, rigaDi(l ? l->lv : nullptr, 0, codice)))
             g << QStringLiteral("the firm %1 not reached with the arrows in the register").arg(codice);
     });
@@ -315,6 +319,10 @@ QStringList moduli(moduleFrame *w, const QString &db)
         auto *pannello = w->findChild<QWidget *>(QStringLiteral("panList"));
         auto *lv = pannello ? pannello->findChild<QTreeWidget *>(QStringLiteral("lv")) : nullptr;
         if (!lv || !lv->isVisible()) return g << QStringLiteral("Alt+L: no list of the modules");
+        // The panel's keys with the window's ("Chiudi": the bar's is off meanwhile).
+        const QMap<QString, QStringList> k = tastiAttivi(w);
+        for (auto it = k.cbegin(); it != k.cend(); ++it)
+            if (it.value().size() > 1) g << QStringLiteral("the panel shown: Alt+%1 of %2").arg(it.key(), it.value().join(QStringLiteral(" and ")));
         if (!scegliRiga(lv, voluta - 1)) g << QStringLiteral("module %1 not reached with the arrows in the panel").arg(voluta);
     }
     if (!regia.altre.isEmpty()) g << QStringLiteral("other windows: ") + regia.altre.join(QStringLiteral(", "));
