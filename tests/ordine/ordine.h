@@ -63,7 +63,8 @@ QStringList finoAlBottone(const QString &dove, const QString &nome, QWidget *fin
 
 // The access keys of the window `finestra` (named `nome` in the faults) as it stands and
 // with each tab of its strips shown (tasti.cpp): in `contesi`, a key that two controls
-// shown and enabled take (buttons, options, check boxes, labels, tabs), or, in a window of
+// shown take (buttons, options, check boxes, labels, tabs; one off now too, unless what holds
+// it is off), or, in a window of
 // the main window's work area, a key of the main window's menus ("Schede", "Utilità",
 // "Stampe": its menu would open instead); in `senzaTasto`, for a window of the work area, a
 // command (a button, not the navigator's) without a key, or one whose key is not seen

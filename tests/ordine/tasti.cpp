@@ -63,13 +63,14 @@ QString tastoDi(QWidget *w)
     return QString();
 }
 
-// The keys Alt takes in `finestra` as it stands: the controls shown and enabled, each tab
-// of a strip shown (a key -> the controls that take it).
+// The keys Alt takes in `finestra` as it stands: the controls shown, each tab of a strip
+// shown (a key -> the controls that take it). A control off now counts (a "Salva" comes on
+// with the first change), unless what holds it is off (a bar under a panel that shows).
 QMap<QString, QStringList> tastiAttivi(QWidget *finestra)
 {
     QMap<QString, QStringList> out;
     for (QWidget *w : finestra->findChildren<QWidget *>()) {
-        if (!diQuesta(finestra, w) || !w->isVisible() || !w->isEnabled()) continue;
+        if (!diQuesta(finestra, w) || !w->isVisible() || !w->parentWidget()->isEnabled()) continue;
         if (auto *t = qobject_cast<QTabBar *>(w)) {
             for (int i = 0; i < t->count(); ++i)
                 if (t->isTabEnabled(i) && !lettera(t->tabText(i)).isEmpty())
@@ -154,7 +155,7 @@ void alt(const QString &k)
 {
     QWidget *w = QApplication::focusWidget();
     if (!w) w = QApplication::activeWindow();
-    if (!w) return;
+    if (!w || k.isEmpty()) return;
     const QChar c = k.at(0).toUpper();
     const Qt::Key tasto = c.isDigit() ? Qt::Key(Qt::Key_0 + (c.unicode() - '0')) : Qt::Key(Qt::Key_A + (c.unicode() - 'A'));
     QTest::keyClick(w, tasto, Qt::AltModifier);
@@ -432,6 +433,7 @@ QStringList moduloDallaScheda(QWidget *finestra, const QString &caption)
         if (diQuesta(finestra, x) && x->Caption() == caption) b = x;
     if (!b || !mostra(finestra, b)) return {QStringLiteral("the button is not shown")};
     if (!b->isEnabled()) return {QStringLiteral("the button is off on the sheet shown")};
+    if (b->accessKey().isEmpty()) return {QStringLiteral("the button has no key")};
     if (!finestra->isAncestorOf(QApplication::focusWidget())) recordWindow::fuocoSenzaControllo(finestra);
     Risposte r;
     alt(b->accessKey());
