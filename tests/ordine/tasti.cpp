@@ -34,6 +34,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QtTest>
 
 namespace ordine {
@@ -148,6 +150,23 @@ bool tastoVisto(QWidget *w)
         return true;   // the toolkit's own controls underline their key themselves
     }
     return con != senza;
+}
+
+// The tool tip a button showing a picture alone shows when pointed at ("" for another
+// control): it names the button's key.
+QString suggerimentoMostrato(QWidget *w)
+{
+    QString caption;
+    if (auto *b = qobject_cast<slxButton *>(w)) caption = b->Caption();
+    else if (auto *b = qobject_cast<tbButton *>(w)) caption = b->Caption();
+    else return QString();
+    if (!caption.isEmpty() || w->toolTip().isEmpty()) return QString();
+    const QPoint centro = w->rect().center();
+    QHelpEvent e(QEvent::ToolTip, centro, w->mapToGlobal(centro));
+    QApplication::sendEvent(w, &e);
+    const QString t = QToolTip::text();
+    QToolTip::hideText();
+    return t.isEmpty() ? QStringLiteral("(none)") : t;
 }
 
 // Alt and `k` as the keyboard sends it, to the control with the focus.
@@ -469,6 +488,9 @@ Tasti tasti(const QString &nome, QWidget *finestra)
         if (!zona) return;
         for (QWidget *w : finestra->findChildren<QWidget *>()) {
             if (comando(finestra, w) && tastoDi(w).isEmpty()) out.senzaTasto << QStringLiteral("%1%2: %3 has no key").arg(nome, dove, descrivi(w));
+            else if (const QString t = comando(finestra, w) ? suggerimentoMostrato(w) : QString();
+                     !t.isEmpty() && !t.endsWith(QStringLiteral("(Alt+%1)").arg(tastoDi(w))))
+                out.senzaTasto << QStringLiteral("%1%2: %3 shows the tool tip \"%4\", without its key").arg(nome, dove, descrivi(w), t);
             else if ((comando(finestra, w) || (qobject_cast<slxLabel *>(w) && diQuesta(finestra, w) && w->isVisible())) && !tastoDi(w).isEmpty() && !tastoVisto(w))
                 out.senzaTasto << QStringLiteral("%1%2: the key Alt+%3 of %4 is not seen").arg(nome, dove, tastoDi(w), descrivi(w));
         }
