@@ -68,7 +68,9 @@ QStringList finoAlBottone(const QString &dove, const QString &nome, QWidget *fin
 // the main window's work area, a key of the main window's menus ("Schede", "Utilità",
 // "Stampe": its menu would open instead); in `senzaTasto`, for a window of the work area, a
 // command (a button, not the navigator's) without a key, or one whose key is not seen
-// where it stands (its drawing the same with the key and without).
+// where it stands (its drawing the same with the key and without, a picture's tool tip not
+// naming it); in a module or a sheet, one whose key is not the one the table of their keys
+// gives it (tastiComandi.h).
 struct Tasti {
     QStringList contesi;
     QStringList senzaTasto;

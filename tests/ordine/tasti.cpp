@@ -13,6 +13,7 @@
 #include "moduleFrame.h"
 #include "schedaCodice.h"
 #include "schedaBase.h"
+#include "tastiComandi.h"
 #include "pickList.h"
 #include "recordWindow.h"
 #include "rifTree.h"
@@ -476,6 +477,7 @@ Tasti tasti(const QString &nome, QWidget *finestra)
 {
     Tasti out;
     const bool zona = nellaZonaDiLavoro(finestra);
+    const bool tabellare = qobject_cast<moduleFrame *>(finestra) || qobject_cast<schedaCodice *>(finestra) || qobject_cast<schedaBase *>(finestra);
     const QStringList menu = tastiDeiMenu();
     auto esamina = [&](const QString &dove) {
         const QMap<QString, QStringList> k = tastiAttivi(finestra);
@@ -491,6 +493,12 @@ Tasti tasti(const QString &nome, QWidget *finestra)
             else if (const QString t = comando(finestra, w) ? suggerimentoMostrato(w) : QString();
                      !t.isEmpty() && !t.endsWith(QStringLiteral("(Alt+%1)").arg(tastoDi(w))))
                 out.senzaTasto << QStringLiteral("%1%2: %3 shows the tool tip \"%4\", without its key").arg(nome, dove, descrivi(w), t);
+            // A module's or a sheet's command has the key of the one table of their keys.
+            if (auto *b = qobject_cast<slxButton *>(w); b && comando(finestra, w) && tabellare) {
+                const QChar k = tastiComandi::tastoDi(b->Caption(), b->toolTip());
+                if (k.isNull()) out.senzaTasto << QStringLiteral("%1%2: %3 is not in the table of the keys").arg(nome, dove, descrivi(w));
+                else if (QString(k) != b->accessKey().toUpper()) out.senzaTasto << QStringLiteral("%1%2: %3 has Alt+%4, the table Alt+%5").arg(nome, dove, descrivi(w), b->accessKey(), QString(k));
+            }
             else if ((comando(finestra, w) || (qobject_cast<slxLabel *>(w) && diQuesta(finestra, w) && w->isVisible())) && !tastoDi(w).isEmpty() && !tastoVisto(w))
                 out.senzaTasto << QStringLiteral("%1%2: the key Alt+%3 of %4 is not seen").arg(nome, dove, tastoDi(w), descrivi(w));
         }
