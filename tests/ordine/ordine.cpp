@@ -820,6 +820,7 @@ void Prova::tasti()
     Tasti t;
     QVERIFY2(f.usa([&](QWidget *w) { t = ordine::tasti(finestra, w); }), "the window does not open");
     QVERIFY2(t.contesi.isEmpty(), qPrintable(t.contesi.join(QStringLiteral("\n"))));
+    for (const QString &s : std::as_const(t.senzaTasto)) qInfo("%s", qPrintable(s));
     // The sheets whose buttons are built with the registry's declaration sheets and with
     // MAT have no keys yet.
     QEXPECT_FAIL("SA-AUT", "its bar is the declaration sheets' own, without keys", Continue);
