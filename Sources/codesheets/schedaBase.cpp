@@ -8,6 +8,7 @@
 #include "slxText.h"
 #include "slxLabel.h"
 #include "slxButton.h"
+#include "tastiComandi.h"
 #include "comboKgt.h"
 #include "mainForm.h"
 #include "shellIcons.h"
@@ -287,6 +288,9 @@ bool schedaBase::modificata() const { return form_->modified(); }
 
 void schedaBase::creaForm()
 {
+    // Every command by its access key, the letters of the one table of the module and
+    // sheet windows.
+    tastiComandi::assegna(this);
     form_ = new slxForm(this);
     form_->setSaveButton(slb[0]);
     form_->save = [this] { return !salvaScheda(); };

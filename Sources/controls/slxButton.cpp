@@ -4,8 +4,10 @@
 #include "tastoInvio.h"
 #include "tastoTenuto.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -28,8 +30,35 @@ slxButton::slxButton(const QString &caption, QWidget *parent) : slxButton(parent
 void slxButton::setCaption(const QString &c)
 {
     caption_ = c;
-    grabAccessKey(this, c, accessKey_, shortcutId_);
+    grabAccessKey(this, testoMostrato(), accessKey_, shortcutId_);
     relayout();
+}
+
+void slxButton::setTastoAccesso(const QString &tasto, int posizione)
+{
+    tasto_ = tasto.toUpper();
+    posizioneTasto_ = posizione;
+    setCaption(caption_);
+}
+
+QString slxButton::testoMostrato() const { return testoConTasto(caption_, tasto_, posizioneTasto_); }
+
+QString slxButton::testoConTasto(const QString &caption, const QString &tasto, int posizione)
+{
+    if (tasto.isEmpty() || !tastoAccesso(caption).isEmpty()) return caption;
+    if (caption.isEmpty()) return QLatin1Char('&') + tasto;
+    int dove = posizione;
+    if (dove < 0 || dove >= caption.size() || caption.at(dove).toUpper() != tasto.at(0))
+        dove = caption.indexOf(tasto.at(0), 0, Qt::CaseInsensitive);
+    if (dove < 0) return caption;
+    return QString(caption).insert(dove, QLatin1Char('&'));
+}
+
+QString slxButton::suggerimentoConTasto(const QString &testo, const QString &tasto)
+{
+    const QString nome = QStringLiteral("(Alt+%1)").arg(tasto.toUpper());
+    if (testo.isEmpty() || testo.endsWith(nome)) return testo;
+    return testo + QLatin1Char(' ') + nome;
 }
 
 void slxButton::setStyle(int s)
@@ -58,7 +87,7 @@ int slxButton::lookEdge() const
 
 void slxButton::relayout()
 {
-    buttonLayout(size(), borderWidth(), spacing_, picPosition_, picture_, font(), caption_, boxes_);
+    buttonLayout(size(), borderWidth(), spacing_, picPosition_, picture_, font(), testoMostrato(), boxes_);
     update();
 }
 
@@ -161,11 +190,21 @@ bool slxButton::event(QEvent *ev)
 {
     if (ev->type() == QEvent::Shortcut) {
         // Alt+letter: the focus comes here first (with the window's
-        // validation), then the click, without the down look.
+        // validation), then the click, without the down look. A button that takes no
+        // focus is clicked where the focus is, as the mouse clicks it.
         if (isEnabled() && isVisible()) {
+            if (focusPolicy() == Qt::NoFocus) {
+                click();
+                return true;
+            }
             setFocus(Qt::ShortcutFocusReason);
-            if (hasFocus() || focusPolicy() == Qt::NoFocus) click();
+            if (hasFocus()) click();
         }
+        return true;
+    }
+    if (ev->type() == QEvent::ToolTip && caption_.isEmpty() && !tasto_.isEmpty() && !toolTip().isEmpty()) {
+        // A button showing a picture alone: its tool tip names the key shown beside it.
+        QToolTip::showText(static_cast<QHelpEvent *>(ev)->globalPos(), suggerimentoConTasto(toolTip(), tasto_), this);
         return true;
     }
     return QWidget::event(ev);
@@ -197,10 +236,10 @@ void slxButton::paintEvent(QPaintEvent *)
         }
         p.drawPixmap(boxes_.picture.topLeft() + QPoint(shift, shift), pic);
     }
-    if (!caption_.isEmpty()) {
+    if (const QString testo = testoMostrato(); !testo.isEmpty()) {
         p.setPen(colore);
         const QRect r = boxes_.caption.translated(shift, shift).adjusted(0, 0, 2, 2);
-        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, caption_);
+        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, testo);
     }
     if (mostraRettangoloFuoco()) {
         // The dotted focus rectangle, one pixel on and one off, in the caption's colour:

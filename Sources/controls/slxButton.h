@@ -4,8 +4,11 @@
 // over, pressed, latched down with Toggle), colours and pictures by state,
 // focus rectangle and focus border. Clicks come from the left mouse button
 // released over it, the space bar, Enter while it has the focus (the program's
-// one rule of Enter on a button, tastoInvio.h), and the caption's access key
-// (Alt+letter). A key held down presses it once, whatever the window system repeats
+// one rule of Enter on a button, tastoInvio.h), and the access key (Alt+letter): the
+// one its caption marks ("&Chiudi"), or the one a window gives it (setTastoAccesso).
+// The access key takes the focus to the button first, as a click does, unless the
+// button takes none: then the field being typed keeps it, unchecked, as after a click.
+// A key held down presses it once, whatever the window system repeats
 // (tastoTenuto.h). Arrow keys move the focus (Up/Left back,
 // Down/Right on); Esc is not its key. A button that has the focus always shows
 // it: the dotted rectangle in the caption's colour, or the black border alone
@@ -27,6 +30,22 @@ public:
 
     QString Caption() const { return caption_; }
     void setCaption(const QString &c);
+    // The access key a window gives a button whose caption marks none (the keys of the
+    // module and sheet windows are one table, tastiComandi.h): Alt and `tasto` click it, as
+    // a caption's own key does. The caption stays the command's name; the key is shown
+    // where the user sees the button: the letter at `posizione` of the caption underlined
+    // (at its first place when `posizione` holds another letter), or, on a button that shows
+    // a picture alone, the letter underlined beside the picture, the tool tip shown naming
+    // it too ("Apre lista delle anagrafiche (Alt+A)"): a keyboard user reads it without
+    // pointing at the button.
+    void setTastoAccesso(const QString &tasto, int posizione = -1);
+    // The caption as it is drawn: "&" before the letter of its access key.
+    QString testoMostrato() const;
+    // The caption `caption` drawn with the access key `tasto` at `posizione` (see
+    // setTastoAccesso); a caption that marks a key of its own is drawn as it is.
+    static QString testoConTasto(const QString &caption, const QString &tasto, int posizione);
+    // A tool tip that names the access key: "<testo> (Alt+<tasto>)" (as it is when it does).
+    static QString suggerimentoConTasto(const QString &testo, const QString &tasto);
     bool BorderFocus() const { return borderFocus_; }
     void setBorderFocus(bool b) { borderFocus_ = b; }
     bool FlatOver() const { return flatOver_; }
@@ -94,6 +113,8 @@ private:
     bool inside(const QPoint &p) const;
 
     QString caption_, accessKey_;
+    QString tasto_;              // the key given by the window (setTastoAccesso)
+    int posizioneTasto_ = -1;
     bool borderFocus_ = false, flatOver_ = false, focusRect_ = true;
     QColor foreColor_, foreDown_, foreOver_;
     int picPosition_ = 0;

@@ -1,6 +1,9 @@
 #include "tbButton.h"
+#include "slxButton.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QShortcutEvent>
 #include <QPainter>
 #include <QStyle>
@@ -27,14 +30,18 @@ void tbButton::setBackColor(const QColor &c)
 void tbButton::setCaption(const QString &c)
 {
     caption_ = c;
-    grabAccessKey(this, c, accessKey_, shortcutId_);
+    grabAccessKey(this, testoMostrato(), accessKey_, shortcutId_);
     relayout();
 }
 
-void tbButton::setTastoAccesso(const QString &tasto)
+void tbButton::setTastoAccesso(const QString &tasto, int posizione)
 {
-    grabAccessKey(this, QLatin1Char('&') + tasto, accessKey_, shortcutId_);
+    tasto_ = tasto.toUpper();
+    posizioneTasto_ = posizione;
+    setCaption(caption_);
 }
+
+QString tbButton::testoMostrato() const { return slxButton::testoConTasto(caption_, tasto_, posizioneTasto_); }
 
 bool tbButton::event(QEvent *ev)
 {
@@ -44,12 +51,17 @@ bool tbButton::event(QEvent *ev)
         if (isEnabled() && isVisible()) emit Click();
         return true;
     }
+    if (ev->type() == QEvent::ToolTip && caption_.isEmpty() && !tasto_.isEmpty() && !toolTip().isEmpty()) {
+        // A button showing a picture alone: its tool tip names the key shown beside it.
+        QToolTip::showText(static_cast<QHelpEvent *>(ev)->globalPos(), slxButton::suggerimentoConTasto(toolTip(), tasto_), this);
+        return true;
+    }
     return QWidget::event(ev);
 }
 
 void tbButton::relayout()
 {
-    buttonLayout(size(), 0, spacing_, picPosition_, picture_, font(), caption_, boxes_);
+    buttonLayout(size(), 0, spacing_, picPosition_, picture_, font(), testoMostrato(), boxes_);
     update();
 }
 
@@ -132,9 +144,9 @@ void tbButton::paintEvent(QPaintEvent *)
         }
         p.drawPixmap(boxes_.picture.topLeft() + QPoint(shift_, shift_), pic);
     }
-    if (!caption_.isEmpty()) {
+    if (const QString testo = testoMostrato(); !testo.isEmpty()) {
         p.setPen(isEnabled() ? textColor_ : palette().color(QPalette::Disabled, QPalette::ButtonText));
         p.drawText(boxes_.caption.translated(shift_, shift_).adjusted(0, 0, 2, 2),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, caption_);
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, testo);
     }
 }

@@ -4,9 +4,9 @@
 // an optional Underline), sunk by one pixel while pressed. It takes no focus.
 // Click when the left button is released over it, and at the access key: Alt and
 // the letter the caption underlines ("&Nuova dic."), or the one a button showing a
-// picture alone is given (setTastoAccesso), clicks it as the mouse does, the focus
-// staying where it is (the field being typed keeps it, unchecked); a key held down
-// clicks once.
+// picture alone is given (setTastoAccesso, shown underlined beside the picture), clicks
+// it as the mouse does, the focus staying where it is (the field being typed keeps it,
+// unchecked); a key held down clicks once.
 #include "pointerTipProps.h"
 #include "slxModule.h"
 #include <QColor>
@@ -20,9 +20,13 @@ public:
 
     QString Caption() const { return caption_; }
     void setCaption(const QString &c);
-    // The access key of a button that shows a picture alone: Alt and `tasto` click it
-    // (the window names it where the user finds it, in the button's tool tip).
-    void setTastoAccesso(const QString &tasto);
+    // The access key a window gives a button whose caption marks none, shown as the
+    // command button shows it (slxButton::setTastoAccesso): the letter underlined in the
+    // caption, or beside the picture of a button that shows a picture alone, its tool tip
+    // shown naming it.
+    void setTastoAccesso(const QString &tasto, int posizione = -1);
+    // The caption as it is drawn: "&" before the letter of its access key.
+    QString testoMostrato() const;
     QString accessKey() const { return accessKey_; }
     bool Flat() const { return flat_; }
     void setFlat(bool f) { flat_ = f; edge_ = f ? EdgeNone : BdrRaisedInner; update(); }
@@ -68,6 +72,8 @@ private:
     bool inside(const QPoint &p) const { return p.x() >= 0 && p.y() >= 0 && p.x() <= width() && p.y() <= height(); }
 
     QString caption_, accessKey_;
+    QString tasto_;              // the key given by the window (setTastoAccesso)
+    int posizioneTasto_ = -1;
     int shortcutId_ = 0;
     bool flat_ = false;
     QColor foreColor_, foreOver_, textColor_, underlineColor_;

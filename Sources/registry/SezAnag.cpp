@@ -262,7 +262,8 @@ void SezAnag::costruisci()
     b0->setAppearance(3);
     const int wb = 128;
     // Each command has its access key, the letter its caption underlines, out of the way
-    // of the main window's menus (Alt+S, Alt+U, Alt+P) and of the fields' own keys.
+    // of the main window's menus (Alt+S, Alt+U, Alt+P) and of the fields' own keys; "Salva"
+    // at the foot of the window is Alt+V.
     const char *captions[6] = {"&Nuova dic.", "Nuova U.&L.", "SA&1 anno prec.", "&Elimina U.L.", "&Riepilogo", "&Chiudi"};
     const int immagini[6] = {16, 15, 18, 7, 17, 2};
     for (int i = 0; i < 6; ++i) {
@@ -275,14 +276,16 @@ void SezAnag::costruisci()
     slxLabel *b1 = banda(corpo, QStringLiteral("Anno di dichiarazione: %1").arg(qub ? qub->AnnoDichiarazione() : 2025), y, primaRiga + 2 * passo + 6);
     etichetta(b1, QStringLiteral("Codice fiscale:"), etichettaX, primaRiga, campoX - etichettaX);
     campo(0, b1, campoX, primaRiga, 160);
-    // The buttons that show a picture alone say their access key in their tool tip.
+    // The buttons that show a picture alone show their access key beside it, and say it in
+    // their tool tip.
+    const int wl = 40;
     auto lista = [](tbButton *b, const QString &testo, const QString &tasto) {
-        b->setTastoAccesso(tasto);
         b->setToolTipText(QStringLiteral("%1 (Alt+%2)").arg(testo, tasto));
+        b->setTastoAccesso(tasto);
     };
-    lista(bottone(6, b1, QString(), 23, campoX + 166, primaRiga - 2, 26, 26), QStringLiteral("Apre lista delle dichiarazioni inserite"),
+    lista(bottone(6, b1, QString(), 23, campoX + 166, primaRiga - 2, wl, 26), QStringLiteral("Apre lista delle dichiarazioni inserite"),
           QStringLiteral("D"));
-    lista(bottone(7, b1, QString(), 3, campoX + 194, primaRiga - 2, 26, 26), QStringLiteral("Apre lista delle anagrafiche"),
+    lista(bottone(7, b1, QString(), 3, campoX + 168 + wl, primaRiga - 2, wl, 26), QStringLiteral("Apre lista delle anagrafiche"),
           QStringLiteral("A"));
     etichetta(b1, QStringLiteral("Nome o ragione sociale:"), etichettaX, primaRiga + passo, campoX - etichettaX);
     campo(1, b1, campoX, primaRiga + passo, 480);
@@ -318,7 +321,7 @@ void SezAnag::costruisci()
     r += passo;
     etichetta(b2, QStringLiteral("Codice ISTAT attività prevalente nell'unità locale:"), etichettaX, r, 360);
     campo(9, b2, 380, r, 90);
-    lista(bottone(8, b2, QString(), 5, 476, r - 2, 26, 26), QStringLiteral("Apre lista delle attività economiche"),
+    lista(bottone(8, b2, QString(), 5, 476, r - 2, wl, 26), QStringLiteral("Apre lista delle attività economiche"),
           QStringLiteral("T"));
     r += passo;
     etichetta(b2, QStringLiteral("Totale addetti unità locale:"), etichettaX, r, campoX - etichettaX);
@@ -346,8 +349,9 @@ void SezAnag::costruisci()
     etichetta(b3, QStringLiteral("Prefisso e n° telefonico:"), 300, r, 180);
     campo(16, b3, 480, r, 60);
     campo(17, b3, 546, r, 124);
-    // Its access key clicks it; drawn underlined whole as a link, it names the key in its
-    // tool tip too.
+    // A link: its access key clicks it. Drawn in the links' blue, with the pointing hand,
+    // not underlined whole: its key's letter shows underlined, as on every command, and its
+    // tool tip names the key too.
     labCopy = new slxLabel(QStringLiteral("Copia &informazioni Unità locale"), b3);
     labCopy->setAccessoComeClic(true);
     labCopy->setToolTip(QStringLiteral("Copia informazioni Unità locale (Alt+I)"));
@@ -356,11 +360,6 @@ void SezAnag::costruisci()
     labCopy->setAlignment(1);
     labCopy->setMarginX(0);
     labCopy->setForeColor(QColor(0, 0, 255));
-    {
-        QFont f = labCopy->font();
-        f.setUnderline(true);
-        labCopy->setFont(f);
-    }
     labCopy->setCursor(Qt::PointingHandCursor);
     labCopy->setGeometry(b3->width() - 260, 3, 250, 18);
     connect(labCopy, &slxLabel::Click, this, [this] { copiaUnitaLocale(); });
@@ -379,7 +378,9 @@ void SezAnag::costruisci()
     casella(1, b4, QStringLiteral("Annulla e sostituisce la precedente del:"), 310, r, 330);
     campo(21, b4, 650, r, 100);
     r += passo;
-    Salva = new slxButton(QStringLiteral("Salva"), b4);
+    // Alt+S opens the main window's menu "Schede": "Salva" takes its V, as the modules' and
+    // the sheets' "Salva ...".
+    Salva = new slxButton(QStringLiteral("Sal&va"), b4);
     Salva->setFont(normale);
     Salva->setObjectName(QStringLiteral("Salva"));
     Salva->setPicture(img16(6).pixmap(16, 16));

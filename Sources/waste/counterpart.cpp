@@ -19,6 +19,7 @@
 #include "msgservice.h"
 #include "regoleFinestre.h"
 #include "strada.h"
+#include "tastiComandi.h"
 #include "vb.h"
 
 #include <QApplication>
@@ -446,8 +447,8 @@ void counterpart::costruisci(QWidget *parent)
     btnDitte->setPicture(img16(3).pixmap(16, 16));
     btnDitte->setToolTip(QStringLiteral("Apre lista delle anagrafiche"));
     slxForm::setCausesValidation(btnDitte, false);
-    // The picture buttons are clicked, never reached with Tab: the field left keeps its
-    // exit check for the next field.
+    // The picture buttons are clicked, by the mouse or by their access key (tastiComandi),
+    // never reached with Tab: the field left keeps its exit check for the next field.
     btnDitte->setFocusPolicy(Qt::NoFocus);
     connect(btnDitte, &slxButton::Click, this, [this] { apriDitte(); });
     sltNome = testo(pannelloSoggetto, QStringLiteral("sltNome"), QStringLiteral("RagSoc"), 60, 58);
@@ -546,7 +547,7 @@ int counterpart::altezzaSoggetto() const
 }
 int counterpart::altezzaItalia() const { return altezzaTitolo + 2 * riga + 8; }
 int counterpart::altezzaEstero() const { return altezzaTitolo + (cmbTra && sltRegCE ? 2 : 1) * riga + 6; }
-int counterpart::xDopoCodice() const { return margine + colEtichetta + 170 + 34; }
+int counterpart::xDopoCodice() const { return margine + colEtichetta + 174 + tastiComandi::larghezzaImmagine + 4; }
 int counterpart::yCodice() const { return altezzaTitolo + 4 + (lblLati ? riga : 0); }
 
 void counterpart::disponi()
@@ -574,7 +575,7 @@ void counterpart::disponi()
     }
     posiziona(pannelloSoggetto, "lblCodFisc", x0, fila(primaFila), colEtichetta - 4);
     sltCodFisc->setGeometry(x1, fila(primaFila), 170, altezzaCampo);
-    btnDitte->setGeometry(x1 + 174, fila(primaFila) - 1, 28, altezzaCampo + 2);
+    btnDitte->setGeometry(x1 + 174, fila(primaFila) - 1, tastiComandi::larghezzaImmagine, altezzaCampo + 2);
     posiziona(pannelloSoggetto, "lblNome", x0, fila(primaFila + 1), colEtichetta - 4);
     sltNome->setGeometry(x1, fila(primaFila + 1), qMax(200, qMin(w - x1 - margine, 520)), altezzaCampo);
     if (pannelloItalia) {
@@ -597,7 +598,7 @@ void counterpart::disponi()
         if (sltRegCE) {
             posiziona(pannelloEstero, "lblRegCE", x1 + 236, fila(0), 250);
             sltRegCE->setGeometry(x1 + 488, fila(0), 70, altezzaCampo);
-            btnRegCE->setGeometry(x1 + 562, fila(0) - 1, 28, altezzaCampo + 2);
+            btnRegCE->setGeometry(x1 + 562, fila(0) - 1, tastiComandi::larghezzaImmagine, altezzaCampo + 2);
         }
         if (cmbTra && sltRegCE) {
             posiziona(pannelloEstero, "lblTra", x0, fila(1), colEtichetta - 4);

@@ -11,6 +11,7 @@
 #include "qubClass.h"
 #include "dbClass.h"
 #include "errinfo.h"
+#include "tastiComandi.h"
 #include "slxGrid.h"
 
 #include <QComboBox>
@@ -214,11 +215,12 @@ void MG_SP::disponiCorpo(const QSize &size)
     const int xImpianto = margine + 136;
     // The plant type as wide as its longest text allows; the navigator takes the rest.
     const int larghezzaNav = 280;
-    const int larghezzaImpianto = qBound(200, w - xImpianto - 6 - 30 - 6 - larghezzaNav - 4, 560);
+    const int wl = tastiComandi::larghezzaImmagine;
+    const int larghezzaImpianto = qBound(200, w - xImpianto - 6 - wl - 6 - larghezzaNav - 4, 560);
     Impianto->setGeometry(xImpianto, y, larghezzaImpianto, altezzaCampo + 2);
     const int xLista = xImpianto + larghezzaImpianto + 6;
-    btnLista->setGeometry(xLista, y - 1, 30, altezzaCampo + 4);
-    const int xNav = xLista + 36;
+    btnLista->setGeometry(xLista, y - 1, wl, altezzaCampo + 4);
+    const int xNav = xLista + wl + 6;
     nav->setGeometry(xNav, y - 2, qMax(120, w - 4 - xNav), altezzaCampo + 6);
     body->setGeometry(0, altezzaRigaTesta, w, qMax(0, h - altezzaRigaTesta));
 }

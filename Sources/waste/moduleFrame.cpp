@@ -27,6 +27,7 @@
 #include "corpoScorrevole.h"
 #include "ordineTab.h"
 #include "strada.h"
+#include "tastiComandi.h"
 #include <QTreeWidget>
 #include <functional>
 
@@ -190,6 +191,7 @@ void moduleFrame::costruisci()
         btnLista = bottone(corpo, QString(), 23, QStringLiteral("slbLista"));
         btnLista->setToolTip(QStringLiteral("Apre lista dei moduli inseriti"));
         slxForm::setCausesValidation(btnLista, false);
+        // Clicked, by the mouse or by its access key (tastiComandi), never reached with Tab.
         btnLista->setFocusPolicy(Qt::NoFocus);
         connect(btnLista, &slxButton::Click, this, [this] { apriLista(); });
         nav = new hNav(corpo);
@@ -300,6 +302,9 @@ void moduleFrame::avvia()
 {
     if (avviata_) return;
     avviata_ = true;
+    // Every command by its access key (the family's controls all built), the letters of
+    // the one table of the module and sheet windows.
+    tastiComandi::assegna(this);
     // Placement below the sheet (the dock knows where); without a sheet the window keeps
     // the size given to it.
     QSize interno;

@@ -5,6 +5,7 @@
 #include "slxText.h"
 #include "slxButton.h"
 #include "modFunz.h"
+#include "tastiComandi.h"
 
 namespace {
 constexpr int margine = 8;
@@ -124,6 +125,7 @@ void parteControparte::disponiNavigatore(int larghezza)
 {
     const int xl = cp->xDopoCodice() + 40;
     const int y = cp->yCodice();
-    finestra_->btnLista->setGeometry(xl, y - 1, 28, altezzaCampo + 2);
-    finestra_->nav->setGeometry(xl + 32, y - 2, qMax(120, larghezza - xl - 32 - margine), altezzaCampo + 4);
+    const int wl = tastiComandi::larghezzaImmagine;
+    finestra_->btnLista->setGeometry(xl, y - 1, wl, altezzaCampo + 2);
+    finestra_->nav->setGeometry(xl + wl + 4, y - 2, qMax(120, larghezza - xl - wl - 4 - margine), altezzaCampo + 4);
 }

@@ -10,6 +10,7 @@
 #include "slxText.h"
 #include "slxLabel.h"
 #include "slxButton.h"
+#include "tastiComandi.h"
 #include "mainForm.h"
 #include "shellIcons.h"
 #include "lookups.h"
@@ -98,7 +99,7 @@ void schedaCodice::costruisciTestata()
         b->setObjectName(QStringLiteral("slb%1").arg(i));
         b->setPicture(img16(immagini[i]).pixmap(16, 16));
         b->setToolTip(suggerimenti[i]);
-        b->setGeometry(margine + 186 + i * 30, 5, 28, altezzaCampo + 2);
+        b->setGeometry(margine + 186 + i * (tastiComandi::larghezzaImmagine + 2), 5, tastiComandi::larghezzaImmagine, altezzaCampo + 2);
         slb[size_t(i)] = b;
     }
     nav = new hNav(sllTestata);
@@ -126,9 +127,10 @@ void schedaCodice::costruisciTestata()
         // Enter moves on to the next control, as in the entry fields.
         c->installEventFilter(this);
     }
-    // The list and tree buttons are reached by the mouse only (a Tab onto them would leave
-    // the code typed unchecked); the description, locked, takes no focus at all. Neither
-    // they nor the navigator check the field being left.
+    // The list and tree buttons are clicked, by the mouse or by their access key
+    // (tastiComandi), never reached with Tab (a Tab onto them would leave the code typed
+    // unchecked); the description, locked, takes no focus at all. Neither they nor the
+    // navigator check the field being left.
     for (QWidget *w : {static_cast<QWidget *>(slb[0]), static_cast<QWidget *>(slb[1])})
         w->setFocusPolicy(Qt::ClickFocus);
     for (QWidget *w : {static_cast<QWidget *>(slb[0]), static_cast<QWidget *>(slb[1]), static_cast<QWidget *>(nav),
@@ -138,6 +140,9 @@ void schedaCodice::costruisciTestata()
 
 void schedaCodice::costruisciScheda()
 {
+    // Every command by its access key, the letters of the one table of the module and
+    // sheet windows.
+    tastiComandi::assegna(this);
     rw_ = new recordWindow(this, nav);
     rw_->navigatorValida = false;
     rw_->mostra = [this] { mostraScheda(); };

@@ -2,6 +2,7 @@
 #include "sheetTest.h"
 #include "msgservice.h"
 #include "mainForm.h"
+#include "registryInit.h"
 #include "modMain.h"
 #include "comboCom.h"
 #include "comboKgt.h"
@@ -166,7 +167,7 @@ bool salvataggio(const QWidget *w)
     static const QStringList testi = {QStringLiteral("Salva"), QStringLiteral("Salva scheda"), QStringLiteral("Salva modulo"),
                                       QStringLiteral("Registra")};
     auto *b = qobject_cast<const slxButton *>(w);
-    return b && b->isEnabled() && testi.contains(b->Caption());
+    return b && b->isEnabled() && testi.contains(QString(b->Caption()).remove(QLatin1Char('&')));
 }
 
 bool traICampi(const QString &finestra, const QWidget *w);
@@ -798,6 +799,67 @@ void Prova::ordine()
     QStringList guasti;
     const QString nome = QStringLiteral("%1 (%2x%3)").arg(finestra).arg(schermo.width()).arg(schermo.height());
     QVERIFY2(f.usa([&](QWidget *w) { guasti = percorri(finestra, nome, w); }), "the window does not open");
+    for (const QString &g : guasti) qInfo("%s", qPrintable(g));
+    QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("\n"))));
+}
+
+void Prova::tasti_data()
+{
+    QTest::addColumn<QString>("finestra");
+    for (const strade::Famiglia::Voce &v : f_.voci) QTest::newRow(qPrintable(v.finestra)) << v.finestra;
+}
+
+void Prova::tasti()
+{
+    QFETCH(QString, finestra);
+    QVERIFY(strade::nuovoCaso(f_.programma));
+    sheettest::schermo(QSize(1366, 768));
+    pompa();
+    ScriptedMessages sm;
+    const strade::Finestra f = f_.finestra(finestra);
+    Tasti t;
+    QVERIFY2(f.usa([&](QWidget *w) { t = ordine::tasti(finestra, w); }), "the window does not open");
+    QVERIFY2(t.contesi.isEmpty(), qPrintable(t.contesi.join(QStringLiteral("\n"))));
+    for (const QString &s : std::as_const(t.senzaTasto)) qInfo("%s", qPrintable(s));
+    // The sheets whose buttons are built with the registry's declaration sheets and with
+    // MAT have no keys yet.
+    QEXPECT_FAIL("SA-AUT", "its bar is the declaration sheets' own, without keys", Continue);
+    QEXPECT_FAIL("SA-RIC", "its bar is the declaration sheets' own, without keys", Continue);
+    QEXPECT_FAIL("MAT", "its bar has no keys", Continue);
+    QVERIFY2(t.senzaTasto.isEmpty(), qPrintable(t.senzaTasto.join(QStringLiteral("\n"))));
+    QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+}
+
+void Prova::liste_data()
+{
+    QTest::addColumn<QString>("finestra");
+    for (const strade::Famiglia::Voce &v : f_.voci) QTest::newRow(qPrintable(v.finestra)) << v.finestra;
+}
+
+void Prova::liste()
+{
+    QFETCH(QString, finestra);
+    const strade::Finestra f = f_.finestra(finestra);
+    QStringList pulsanti;
+    QStringList guasti;
+    // The lists the program opens over every window: the register of firms, the modules,
+    // the Reg. (CE) codes (a family may not register them for its own windows).
+    registraFinestreRegistry();
+    // Each list from the window as it opens, in a case of its own.
+    for (int i = 0; i == 0 || i < pulsanti.size(); ++i) {
+        QVERIFY(strade::nuovoCaso(f_.programma));
+        sheettest::schermo(QSize(1366, 768));
+        pompa();
+        ScriptedMessages sm;
+        QVERIFY2(f.usa([&](QWidget *w) {
+                     if (i == 0) pulsanti = pulsantiDelleListe(w);
+                     if (i < pulsanti.size())
+                         for (const QString &g : lista(w, pulsanti.at(i), f_.programma.db))
+                             guasti << QStringLiteral("\"%1\": %2").arg(pulsanti.at(i), g);
+                 }),
+                 "the window does not open");
+        strade::fineCaso();
+    }
     for (const QString &g : guasti) qInfo("%s", qPrintable(g));
     QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("\n"))));
 }

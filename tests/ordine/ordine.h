@@ -61,8 +61,39 @@ QString descrivi(QWidget *w);
 QStringList finoAlBottone(const QString &dove, const QString &nome, QWidget *finestra, QWidget **bottone,
                           QStringList *fermate = nullptr);
 
+// The access keys of the window `finestra` (named `nome` in the faults) as it stands and
+// with each tab of its strips shown (tasti.cpp): in `contesi`, a key that two controls
+// shown take (buttons, options, check boxes, labels, tabs; one off now too, unless what holds
+// it is off), or, in a window of
+// the main window's work area, a key of the main window's menus ("Schede", "Utilità",
+// "Stampe": its menu would open instead); in `senzaTasto`, for a window of the work area, a
+// command (a button, not the navigator's) without a key, or one whose key is not seen
+// where it stands (its drawing the same with the key and without, a picture's tool tip not
+// naming it); in a module or a sheet, one whose key is not the one the table of their keys
+// gives it (tastiComandi.h).
+struct Tasti {
+    QStringList contesi;
+    QStringList senzaTasto;
+};
+Tasti tasti(const QString &nome, QWidget *finestra);
+// The list buttons of a module or a waste sheet (a button showing a picture alone whose tool
+// tip says "Apre ..."), by their tool tips, and the module buttons of a sheet ("Moduli ...",
+// on any of its tabs), by their captions.
+QStringList pulsantiDelleListe(QWidget *finestra);
+// The list button `suggerimento` of `finestra` pressed by its key (Alt and the letter shown
+// beside it) from the field that has the focus, its list worked with the keys as the keyboard
+// sends them, and what was chosen read back (`db`, the program's database): the register of
+// firms (the firm of the module's other counterpart: the module holding its code shown after
+// its question, the code in its field), the list of the modules (the other module shown), the
+// Reg. (CE) codes (on the foreign side: the code in its field), the list of the sheets (the
+// other sheet shown), the waste table (another code: its sheet shown, or a new sheet with
+// it); a sheet's module button (the module of its kind docked below the sheet, the keyboard
+// in it). The faults, one line each; none when all went so.
+QStringList lista(QWidget *finestra, const QString &suggerimento, const QString &db);
+
 // The test class: the family of the sweep made once, each of its windows walked at
-// 1366 x 768 and at 1024 x 600 (the main window maximised on such a screen).
+// 1366 x 768 and at 1024 x 600 (the main window maximised on such a screen); the access
+// keys of each window and, in the modules and the waste sheets, each list by its key.
 class Prova : public QObject {
     Q_OBJECT
 public:
@@ -73,6 +104,10 @@ private slots:
     void cleanup();
     void ordine_data();
     void ordine();
+    void tasti_data();
+    void tasti();
+    void liste_data();
+    void liste();
 
 private:
     QTemporaryDir dir_;

@@ -39,7 +39,7 @@ namespace {
 // The caption of a button, "" for any other control.
 QString didascalia(QWidget *w)
 {
-    if (auto *b = qobject_cast<slxButton *>(w)) return b->Caption();
+    if (auto *b = qobject_cast<slxButton *>(w)) return QString(b->Caption()).remove(QLatin1Char('&'));
     if (auto *b = qobject_cast<QAbstractButton *>(w)) return b->text();
     return QString();
 }

@@ -305,6 +305,14 @@ private slots:
         if (effetto == CopiaUL) {
             s->cmbCom[0]->letValue(58, 91);
             scrivi(s->slt[4], Value("VIA NUOVA"));
+            // The link shows its key: drawn without it, its letter no longer underlined, it
+            // looks otherwise (a link underlined whole looks the same both ways).
+            const QImage conTasto = s->labCopy->grab().toImage();
+            const QString caption = s->labCopy->Caption();
+            s->labCopy->setCaption(QString(caption).remove(QLatin1Char('&')));
+            const QImage senzaTasto = s->labCopy->grab().toImage();
+            s->labCopy->setCaption(caption);
+            QVERIFY2(conTasto != senzaTasto, "the link's key is not seen");
         }
         // The focus in the name, as the user left it.
         QTest::mouseClick(s->slt[1]->Testo(), Qt::LeftButton, {}, QPoint(4, s->slt[1]->Testo()->height() / 2));

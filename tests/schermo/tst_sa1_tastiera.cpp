@@ -4,8 +4,14 @@
 // empty municipality of its registered office, ask nothing; the declaration typed and saved
 // with the Enter after the Tab to "Salva"; the first declaration reopened from the list of
 // declarations (Alt+D, Down, Enter). No box on the screen all along; the database read.
+//
+// A module by the keyboard alone: the INT sheet from the menu by its access keys, its "Moduli
+// UO" by Alt+O, the register of firms by Alt+A (the key shown beside its picture), a firm
+// chosen with the arrows and Enter: a new module with the register's firm, its quantity
+// typed and "Salva modulo" by Alt+V; the module read back from the database.
 #include <QtTest>
 #include "prova.h"
+#include "sqldb.h"
 
 using namespace schermo;
 
@@ -107,6 +113,56 @@ private slots:
         QVERIFY(attendi([&] { return p.stato().testo == QLatin1String("RSSMRA80A01H501U"); }));
         QVERIFY(nessunBox());
         QCOMPARE(scalare(db, QStringLiteral("SELECT COUNT(*) FROM SezAnag")), QStringLiteral("2"));
+    }
+
+    void moduloDaTastiera()
+    {
+        QString perche;
+        QVERIFY2(p_.pronto(&perche), qPrintable(perche));
+        Programma &p = p_.programma();
+        const QString db = p_.archivioDb();
+        // The register: the two counterparts of the sheet's UO modules and a third firm, by
+        // name ALFA, BETA, GAMMA.
+        {
+            Connection c;
+            QVERIFY(c.open(db, false));
+            const struct { const char *cf, *nome, *via; } ditte[] = {{"12345678903", "ALFA SRL", "VIA ALFA"},
+                                                                    {"00743110157", "BETA SRL", "VIA BETA"},
+                                                                    {"01234567897", "GAMMA SRL", "VIA GAMMA"}};
+            for (const auto &d : ditte)
+                QVERIFY(c.exec(QStringLiteral("INSERT OR REPLACE INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
+                                              "VALUES (?, ?, 58, 91, ?, '7', '00118')"),
+                               {Value(QString::fromLatin1(d.cf)), Value(QString::fromLatin1(d.nome)), Value(QString::fromLatin1(d.via))}));
+        }
+        // INT from the menu "Schede" by its access keys, then its UO modules by Alt+O: the
+        // last one shown, of 00743110157.
+        QVERIFY(tasti({QStringLiteral("alt+s"), QStringLiteral("r"), QStringLiteral("i")}));
+        QVERIFY(p_.attendiFinestra(QStringLiteral("Scheda INT")));
+        QVERIFY(tasti({QStringLiteral("alt+o")}));
+        QVERIFY(p_.attendiFinestra(QStringLiteral("Modulo UO")));
+        QVERIFY(fuoco(QStringLiteral("slxText:sltCodFisc")));
+        QCOMPARE(p.stato().testo, QStringLiteral("00743110157"));
+        // The register by its key, on the module's firm (BETA): Down to GAMMA, Enter.
+        QVERIFY(tasti({QStringLiteral("alt+a")}));
+        QVERIFY(attendi([&] { return p.stato().modale == QLatin1String("Anagrafiche"); }));
+        QVERIFY(fuoco(QStringLiteral("QTreeWidget:lv")));
+        QVERIFY(tasti({QStringLiteral("Down"), QStringLiteral("Return")}));
+        QVERIFY(attendi([&] { return p.stato().modale.isEmpty(); }));
+        // A new module for the firm chosen: its code, then its name and address.
+        QVERIFY(fuoco(QStringLiteral("slxText:sltCodFisc")));
+        QVERIFY(attendi([&] { return p.stato().testo == QLatin1String("01234567897"); }));
+        QVERIFY(tasti({QStringLiteral("Tab")}));
+        QVERIFY(fuoco(QStringLiteral("slxText:sltNome")));
+        QCOMPARE(p.stato().testo, QStringLiteral("GAMMA SRL"));
+        // On to the quantity with Tab, 5, Tab; "Salva modulo" by Alt+V.
+        for (int i = 0; i < 12 && p.stato().fuoco != QLatin1String("slxText:slt_qtaMod"); ++i) QVERIFY(tasti({QStringLiteral("Tab")}));
+        QVERIFY(fuoco(QStringLiteral("slxText:slt_qtaMod")));
+        QVERIFY(scrivi(QStringLiteral("5")));
+        QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("alt+v")}));
+        QVERIFY(attendi([&] { return !scalare(db, QStringLiteral("SELECT miID FROM ModInt WHERE codFisc = '01234567897'")).isEmpty(); }));
+        QCOMPARE(scalare(db, QStringLiteral("SELECT ragSoc || '|' || via || '|' || tipoMod FROM ModInt WHERE codFisc = '01234567897'")),
+                 QStringLiteral("GAMMA SRL|VIA GAMMA|1"));
+        QVERIFY(nessunBox());
     }
 };
 

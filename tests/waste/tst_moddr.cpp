@@ -19,6 +19,7 @@
 #include "modFunz.h"
 #include "qubClass.h"
 #include "msgservice.h"
+#include "appMain.h"
 
 using namespace modtest;
 
@@ -93,6 +94,36 @@ private slots:
         QCOMPARE(w->cp->sltNome->Text(), QStringLiteral("GAMMA SPA"));
         QVERIFY(w->btnElimina->isEnabled());
         QVERIFY(!w->btnSalva->isEnabled());
+    }
+
+    // The list of the modules by its key (Alt+L, the letter shown beside its picture) with a
+    // single module stored: "Lista non disponibile.", the module kept with the focus in its
+    // code, as typed.
+    void listaDiUnModuloDalTasto()
+    {
+        avvia();
+        const int solo = addDR(cfBeta, "BETA SRL");
+        QVERIFY(parti());
+        auto *w = apri<DR_SP>();
+        mostra(w);
+        QCOMPARE(w->idModulo(), solo);
+        QCOMPARE(w->btnLista->accessKey(), QStringLiteral("L"));
+        vai(w->cp->sltCodFisc);
+        QStringList finestre;
+        setModalRunner([&finestre](QDialog *d) {
+            finestre << QString::fromLatin1(d->metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        ScriptedMessages sm;
+        sm.answer(vbOK);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+        pump();
+        setModalRunner({});
+        QCOMPARE(sm.boxes().size(), 1);
+        QCOMPARE(sm.lastText(), QStringLiteral("Lista non disponibile."));
+        QCOMPARE(finestre, QStringList());
+        QCOMPARE(w->idModulo(), solo);
+        QVERIFY(w->cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
     }
 
     void nuovaDittaItalianaNelRegistro()

@@ -1,0 +1,54 @@
+#pragma once
+// The access keys of the commands of the module and sheet windows, in one table: each
+// command (a button) by what the user reads on it, its caption or, on a button showing a
+// picture alone, its tool tip, with the letter Alt clicks it with. One command has one
+// letter wherever it stands ("Sal&va modulo" and "Sal&va scheda", "&Chiudi" everywhere;
+// the lists of what is stored, "Apre lista ...", L; the tables of codes, "Apre tabella
+// ...", B; the register of firms A, as in SA1), and the letters of one window are all
+// different and none of the main window's menus: the module and sheet windows stand in
+// its work area, where Alt+S ("Schede"), Alt+U ("Utilità"), Alt+P ("Stampe") open them.
+// "Salva ..." therefore takes its V, and a module button the letter of its kind that the
+// window's other commands leave ("Moduli &RT", "Moduli &TE", "Modul&i RE", "Moduli U&O").
+//
+// The windows give the keys once, where every family's windows are built: the module
+// frame (its bar, the list of modules and the counterpart block's register and Reg. (CE)
+// list), the header of the waste sheets RIF and INT (the list of sheets, the waste
+// table) with their bars and module buttons, and the sheets with code grids (their bar
+// and module buttons). The key is shown where the user sees the command: its letter
+// underlined in the caption, or beside the picture of a button that shows a picture
+// alone, whose tool tip names it too (slxButton::setTastoAccesso).
+//
+// The picture buttons stay out of the Tab order (the Tab after a counterpart's fiscal
+// code goes on to the name, the sheet's code to the states, each leaving its field
+// checked): their key clicks them as the mouse does, the field being typed keeping the
+// focus and what it holds, not yet checked.
+#include <QChar>
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace tastiComandi {
+
+struct Voce {
+    // A caption with "&" before its key ("Sal&va modulo"); it names also the buttons of
+    // the families whose caption goes on after it with "-" ("Moduli &RT" is "Moduli
+    // RT-VEIC" too). Or, with `immagine`, the tool tip of a button showing a picture alone.
+    QString comando;
+    QChar immagine;   // the key of a picture button; null for a caption
+};
+const QList<Voce> &tabella();
+
+// The command a button stands for, as the table names it (its caption, else its tool
+// tip), and the key the table gives it (null when none) with the place of its letter in
+// the caption (-1 for a picture button).
+QChar tastoDi(const QString &caption, const QString &suggerimento, int *posizione = nullptr);
+
+// Gives the buttons of `finestra` (not those of a window shown inside it) the keys of the
+// table; a button whose caption marks a key of its own keeps it.
+void assegna(QWidget *finestra);
+
+// The width of a button showing a picture of 16 pixels with its key beside it.
+constexpr int larghezzaImmagine = 40;
+
+} // namespace tastiComandi
