@@ -1,4 +1,5 @@
 #include "SA_RIC.h"
+#include "tastiComandi.h"
 #include "slxForm.h"
 #include "slxText.h"
 #include "slxLabel.h"
@@ -81,7 +82,7 @@ void SA_RIC::costruisci()
     tbb->setPicture(img16(19).pixmap(16, 16));
     tbb->setToolTipText(QStringLiteral("Visualizza i codici rifiuto associati alle frazioni merceologiche"));
     tbb->setCausesValidation(false);
-    tbb->setGeometry(margine + 540, y, 26, altezzaCampo + 2);
+    tbb->setGeometry(margine + 540, y, tastiComandi::larghezzaImmagine, altezzaCampo + 2);
     y += 36;
 
     etichetta(c, QStringLiteral("Operazioni di recupero effettuate:"), margine, y, 270);

@@ -1,4 +1,5 @@
 #include "recordWindow.h"
+#include "tastiComandi.h"
 #include "hNav.h"
 #include "slxForm.h"
 #include "slxLabel.h"
@@ -350,6 +351,8 @@ void schedaDichiarazione::costruisciPulsanti(int larghezza, int y)
 
 void schedaDichiarazione::avvia()
 {
+    // Every control built: the access keys of the bar and of the sheet's picture buttons.
+    tastiComandi::assegna(this);
     rw_ = new recordWindow(this, nav);
     // The navigator does not run the exit check of the field being left: a text typed
     // and not yet committed is a change of the sheet, asked about before the move (Yes

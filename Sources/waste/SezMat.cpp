@@ -1,4 +1,5 @@
 #include "SezMat.h"
+#include "tastiComandi.h"
 #include "slxForm.h"
 #include "slxText.h"
 #include "slxLabel.h"
@@ -161,6 +162,7 @@ void SA_MAT::costruisci()
         slb.push_back(b);
         connect(b, &slxButton::Click, this, [this, i] { comando(i); });
     }
+    tastiComandi::assegna(sllPannello);
     slb[0]->setEnabled(false);
     slb[1]->setEnabled(false);
     // "Elimina" and "Chiudi" do not check the field being left ("Salva" does).

@@ -821,11 +821,6 @@ void Prova::tasti()
     QVERIFY2(f.usa([&](QWidget *w) { t = ordine::tasti(finestra, w); }), "the window does not open");
     QVERIFY2(t.contesi.isEmpty(), qPrintable(t.contesi.join(QStringLiteral("\n"))));
     for (const QString &s : std::as_const(t.senzaTasto)) qInfo("%s", qPrintable(s));
-    // The sheets whose buttons are built with the registry's declaration sheets and with
-    // MAT have no keys yet.
-    QEXPECT_FAIL("SA-AUT", "its bar is the declaration sheets' own, without keys", Continue);
-    QEXPECT_FAIL("SA-RIC", "its bar is the declaration sheets' own, without keys", Continue);
-    QEXPECT_FAIL("MAT", "its bar has no keys", Continue);
     QVERIFY2(t.senzaTasto.isEmpty(), qPrintable(t.senzaTasto.join(QStringLiteral("\n"))));
     QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
 }

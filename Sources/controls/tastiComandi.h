@@ -13,8 +13,8 @@
 // The windows give the keys once, where every family's windows are built: the module
 // frame (its bar, the list of modules and the counterpart block's register and Reg. (CE)
 // list), the header of the waste sheets RIF and INT (the list of sheets, the waste
-// table) with their bars and module buttons, and the sheets with code grids (their bar
-// and module buttons). The key is shown where the user sees the command: its letter
+// table) with their bars and module buttons, the sheets with code grids (their bar
+// and module buttons), the declaration's sheets SA-AUT and SA-RIC and the MAT sheet. The key is shown where the user sees the command: its letter
 // underlined in the caption, or beside the picture of a button that shows a picture
 // alone, whose tool tip names it too (slxButton::setTastoAccesso).
 //
@@ -44,8 +44,8 @@ const QList<Voce> &tabella();
 // the caption (-1 for a picture button).
 QChar tastoDi(const QString &caption, const QString &suggerimento, int *posizione = nullptr);
 
-// Gives the buttons of `finestra` (not those of a window shown inside it) the keys of the
-// table; a button whose caption marks a key of its own keeps it.
+// Gives the buttons of `finestra` (command and toolbar buttons) the keys of the table; a
+// button whose caption marks a key of its own keeps it.
 void assegna(QWidget *finestra);
 
 // The width of a button showing a picture of 16 pixels with its key beside it.

@@ -1,5 +1,6 @@
 #include "tastiComandi.h"
 #include "slxButton.h"
+#include "tbButton.h"
 
 #include <QWidget>
 
@@ -16,6 +17,10 @@ const QList<Voce> &tabella()
         {QStringLiteral("&Nuova scheda"), {}},
         {QStringLiteral("&Elimina scheda"), {}},
         {QStringLiteral("&Chiudi"), {}},
+        // The bars of the declaration's sheets SA-AUT, SA-RIC and MAT.
+        {QStringLiteral("Sal&va"), {}},
+        {QStringLiteral("&Nuova"), {}},
+        {QStringLiteral("&Elimina"), {}},
         // The module buttons of the sheets.
         {QStringLiteral("Moduli &RT"), {}},
         {QStringLiteral("Modul&i RE"), {}},
@@ -36,6 +41,7 @@ const QList<Voce> &tabella()
         {QStringLiteral("Apre lista delle schede INT inserite"), QLatin1Char('L')},
         {QStringLiteral("Apre tabella rifiuti"), QLatin1Char('B')},
         {QStringLiteral("Apre tabella codici regolamento"), QLatin1Char('B')},
+        {QStringLiteral("Visualizza i codici rifiuto associati alle frazioni merceologiche"), QLatin1Char('B')},
     };
     return voci;
 }
@@ -62,6 +68,11 @@ void assegna(QWidget *finestra)
     for (slxButton *b : finestra->findChildren<slxButton *>()) {
         int posizione = -1;
         const QChar tasto = tastoDi(b->Caption(), b->toolTip(), &posizione);
+        if (!tasto.isNull()) b->setTastoAccesso(QString(tasto), posizione);
+    }
+    for (tbButton *b : finestra->findChildren<tbButton *>()) {
+        int posizione = -1;
+        const QChar tasto = tastoDi(b->Caption(), b->ToolTipText(), &posizione);
         if (!tasto.isNull()) b->setTastoAccesso(QString(tasto), posizione);
     }
 }
