@@ -8,20 +8,20 @@
 # ("Test #N: <name> ... Passed  <seconds> sec").
 set(QUB_DURATA_IGNOTA 30)
 set(QUB_DURATE_PREVISTE
-  app.tst_avanzi 1  app.tst_giornaleprotetto 2  app.tst_guasti 9  app.tst_qubtool 15
-  app.tst_stampaUccisa 36  app.tst_uscite 23
-  bench.tst_bench 11
-  codesheets.tst_aspetto 0
+  app.tst_avanzi 1  app.tst_giornaleprotetto 3  app.tst_guasti 8  app.tst_qubtool 13
+  app.tst_stampaUccisa 43  app.tst_uscite 25
+  bench.tst_bench 19
+  codesheets.tst_aspetto 1
   controlpages.tst_propPageDialog 0  controlpages.tst_slxGridCol 0
   controlpages.tst_slxTextChars 0  controlpages.tst_slxTextData 0
   controls.tst_bottoneFuoco 0  controls.tst_buttons 0  controls.tst_campiInattivi 0
-  controls.tst_combos 0  controls.tst_comuneIntero 1  controls.tst_corpoScorrevole 0
-  controls.tst_dopoAutoTab 0  controls.tst_fndBar 0  controls.tst_hNav 0
-  controls.tst_schede 0  controls.tst_slxFormStrade 0  controls.tst_slxModule 0
-  controls.tst_slxText 0  controls.tst_slxTextEngine 0  controls.tst_slxgrid 0
-  controls.tst_tabGriglia 0  controls.tst_twips 0  controls.tst_typedKeys 0
-  controls.tst_unaDomanda 0  controls.tst_valoreDelProgramma 0
-  core.tst_comando 0  core.tst_dbbuild 0  core.tst_dbclass 21  core.tst_fileSicuri 6
+  controls.tst_combos 0  controls.tst_comuneIntero 2  controls.tst_corpoScorrevole 0
+  controls.tst_dopoAutoTab 0  controls.tst_fndBar 0  controls.tst_hNav 0  controls.tst_schede 0
+  controls.tst_slxFormStrade 0  controls.tst_slxModule 0  controls.tst_slxText 0
+  controls.tst_slxTextEngine 0  controls.tst_slxgrid 1  controls.tst_tabGriglia 0
+  controls.tst_twips 0  controls.tst_typedKeys 0  controls.tst_unaDomanda 0
+  controls.tst_valoreDelProgramma 0
+  core.tst_comando 0  core.tst_dbbuild 1  core.tst_dbclass 22  core.tst_fileSicuri 6
   core.tst_recordset 0  core.tst_rsidioms 0  core.tst_settings 0  core.tst_strada 0
   core.tst_value 0
   corerules.tst_codfisc 0  corerules.tst_comchanged 0  corerules.tst_lookups 0
@@ -29,89 +29,88 @@ set(QUB_DURATE_PREVISTE
   corerules.tst_values 0
   designerplugin.tst_designerPlugin 0
   dichiarazione.tst_tracciato 0
-  ditte.tst_ditteAnnullata 1  ditte.tst_ditteCollegamento 2  ditte.tst_ditteDalMenu 4
-  ditte.tst_ditteListe 3  ditte.tst_ditteRegistro 6  ditte.tst_ditteSalvataggi 6
-  export.tst_campiscritti 39  export.tst_esportaInUso 1  export.tst_finestre 0
-  export.tst_formato 0  export.tst_interruzioni 15  export.tst_limiti 9  export.tst_lista 0
-  export.tst_modello 0  export.tst_procedura 4  export.tst_righeOperazioni 0
-  export.tst_scrittura 0  export.tst_sezioni 1  export.tst_tool 6
-  families.tst_annulla 14  families.tst_annullaPrivati 0  families.tst_campidisabilitati 1
-  families.tst_campiinvista 2  families.tst_codiceCambiato 0  families.tst_codiceIntatto 2
-  families.tst_codicerimosso 1  families.tst_controparteDalRegistro 0
-  families.tst_discarica 5  families.tst_doppioClic 1  families.tst_eliminascheda 1
-  families.tst_escNellaCella 1  families.tst_escunita 0  families.tst_esteroDaTastiera 3
-  families.tst_latiquantita 1  families.tst_latoControparte 2  families.tst_opzioneCliccata 4
-  families.tst_origine 6  families.tst_pannelli 4  families.tst_primaRiga 2
-  families.tst_salvascheda 0  families.tst_tabCliccato 3  families.tst_tabGriglie 1
-  families.tst_tipoTrattamento 2
-  formclose.tst_digitato 22  formclose.tst_digitatoCasi 23  formclose.tst_domandeNominate 6
-  formclose.tst_dopoilrifiuto 1  formclose.tst_modifichenonsalvate 1
-  formclose.tst_unaChiusura 1
-  import.tst_campi 2  import.tst_caratteri 5  import.tst_concorrenti 43  import.tst_dettagli 0
-  import.tst_discordanti 1  import.tst_famiglie 2  import.tst_finestra 7  import.tst_giro 0
+  ditte.tst_ditteAnnullata 2  ditte.tst_ditteCollegamento 4  ditte.tst_ditteDalMenu 4
+  ditte.tst_ditteListe 8  ditte.tst_ditteRegistro 22  ditte.tst_ditteSalvataggi 6
+  export.tst_campiscritti 42  export.tst_esportaInUso 3  export.tst_finestre 0
+  export.tst_formato 0  export.tst_interruzioni 8  export.tst_limiti 5  export.tst_lista 1
+  export.tst_modello 0  export.tst_procedura 5  export.tst_righeOperazioni 1
+  export.tst_scrittura 1  export.tst_sezioni 2  export.tst_tool 5
+  families.tst_annulla 17  families.tst_annullaPrivati 2  families.tst_campidisabilitati 1
+  families.tst_campiinvista 4  families.tst_codiceCambiato 1  families.tst_codiceIntatto 4
+  families.tst_codicerimosso 2  families.tst_controparteDalRegistro 1  families.tst_discarica 5
+  families.tst_doppioClic 1  families.tst_eliminascheda 2  families.tst_escNellaCella 3
+  families.tst_escunita 1  families.tst_esteroDaTastiera 5  families.tst_latiquantita 2
+  families.tst_latoControparte 5  families.tst_opzioneCliccata 3  families.tst_origine 8
+  families.tst_pannelli 4  families.tst_primaRiga 3  families.tst_salvascheda 1
+  families.tst_tabCliccato 5  families.tst_tabGriglie 2  families.tst_tipoTrattamento 3
+  formclose.tst_digitato 31  formclose.tst_digitatoCasi 44  formclose.tst_domandeNominate 8
+  formclose.tst_dopoilrifiuto 2  formclose.tst_modifichenonsalvate 6
+  formclose.tst_unaChiusura 2
+  import.tst_campi 3  import.tst_caratteri 10  import.tst_concorrenti 43  import.tst_dettagli 1
+  import.tst_discordanti 5  import.tst_famiglie 3  import.tst_finestra 9  import.tst_giro 0
   import.tst_giroSezioni 0  import.tst_imballaggiMetallici 0  import.tst_lettore 0
-  import.tst_manuale 0  import.tst_rifiuti 3  import.tst_righeZero 2  import.tst_ritorno 18
-  import.tst_ritornoCampiDichiarazione 34  import.tst_ritornoCampiModuliRif 32
-  import.tst_ritornoCampiRifiuti 24  import.tst_ritornoCampiSchedaRif 15
-  import.tst_ritornoCampiVeicoliImballaggi 38  import.tst_robusto 29  import.tst_run 0
-  import.tst_scritture 2  import.tst_scrivibili 0  import.tst_tastiImporta 7
-  import.tst_tipiTrattamento 6  import.tst_tool 10  import.tst_verifica 0
-  invio.tst_invio_moduli 8  invio.tst_invio_registro 3  invio.tst_invio_rifiuti 9
-  invio.tst_invio_schede 7  invio.tst_invio_schermo 8  invio.tst_invio_strumenti 6
+  import.tst_manuale 0  import.tst_rifiuti 6  import.tst_righeZero 5  import.tst_ritorno 38
+  import.tst_ritornoCampiDichiarazione 43  import.tst_ritornoCampiModuliRif 42
+  import.tst_ritornoCampiRifiuti 40  import.tst_ritornoCampiSchedaRif 31
+  import.tst_ritornoCampiVeicoliImballaggi 46  import.tst_robusto 40  import.tst_run 1
+  import.tst_scritture 5  import.tst_scrivibili 1  import.tst_tastiImporta 7
+  import.tst_tipiTrattamento 5  import.tst_tool 9  import.tst_verifica 1
+  invio.tst_invio_moduli 18  invio.tst_invio_registro 3  invio.tst_invio_rifiuti 10
+  invio.tst_invio_schede 12  invio.tst_invio_schermo 68  invio.tst_invio_strumenti 7
   invio.tst_tastoInvio 0
-  ordine.tst_ordine_famiglie 17  ordine.tst_ordine_registro 3  ordine.tst_ordine_rifiuti 4
-  ordine.tst_ordine_strumenti 1  ordine.tst_tabPagine 40  ordine.tst_ultimoCampo 6
-  packaging.tst_imbcore 1  packaging.tst_modimb 1  packaging.tst_sezimb 4
-  pdf.tst_document 1  pdf.tst_drawing 2  pdf.tst_format 5  pdf.tst_forms 1
-  pdf.tst_fulldocument 1  pdf.tst_images 3  pdf.tst_text 0
+  ordine.tst_ordine_famiglie 42  ordine.tst_ordine_registro 6  ordine.tst_ordine_rifiuti 10
+  ordine.tst_ordine_strumenti 2  ordine.tst_tabPagine 28  ordine.tst_ultimoCampo 14
+  packaging.tst_imbcore 3  packaging.tst_modimb 1  packaging.tst_sezimb 5
+  pdf.tst_document 1  pdf.tst_drawing 1  pdf.tst_format 8  pdf.tst_forms 0
+  pdf.tst_fulldocument 1  pdf.tst_images 1  pdf.tst_text 0
   platform.tst_cp1252 0  platform.tst_currency 0  platform.tst_guardiaTasti 1
   platform.tst_inifile 0  platform.tst_itformat 0  platform.tst_localeinfo 0
   platform.tst_msgservice 2  platform.tst_tastoTenuto 0  platform.tst_vb 0
-  print.tst_comunicazioni 38  print.tst_dialog 1  print.tst_elenco 1  print.tst_engine 5
-  print.tst_formats 0  print.tst_job 3  print.tst_larghezze 11  print.tst_modmg 8
-  print.tst_registry 7  print.tst_riepilogo 2  print.tst_rifiuti 14  print.tst_stampaInUso 0
+  print.tst_comunicazioni 23  print.tst_dialog 1  print.tst_elenco 1  print.tst_engine 3
+  print.tst_formats 0  print.tst_job 1  print.tst_larghezze 11  print.tst_modmg 6
+  print.tst_registry 5  print.tst_riepilogo 2  print.tst_rifiuti 7  print.tst_stampaInUso 1
   print.tst_tool 2
-  raee.tst_grigliacodici 0  raee.tst_modraee 1  raee.tst_raeecore 2  raee.tst_raeescheda 2
-  refdata.tst_refcounts 0  refdata.tst_refintegrity 0
-  registry.tst_anagrafiche 1  registry.tst_annoPrecedenteOccupato 16
-  registry.tst_campoBloccato 0  registry.tst_picklists 11  registry.tst_recordwindow 0
-  registry.tst_regolefinestre 3  registry.tst_riempimenti 2  registry.tst_riepilogo 1
-  registry.tst_riepilogoGeneri 10  registry.tst_riprovaAnnoPrecedente 9  registry.tst_sa1 7
-  registry.tst_sa1AnnoPrecedenteRiprova 1  registry.tst_sa1commands 1
-  registry.tst_saaut_logic 0  registry.tst_saaut_window 3  registry.tst_sezric 1
-  registry.tst_strade 4  registry.tst_tastiListe 1  registry.tst_tastiSA1 3
-  registry.tst_tastiSaAut 0
-  schema.tst_shellchanges 0  schema.tst_sqlitetool 5  schema.tst_structure 0
-  schema.tst_tree 0
-  schermo.tst_fineSessione 10  schermo.tst_modulo_mouse 33  schermo.tst_modulo_tasti 42
-  schermo.tst_sa1_mouse 30  schermo.tst_sa1_tasti 95  schermo.tst_sa1_tastiera 7
-  schermo.tst_tenuto 54  schermo.tst_tra_mouse 23  schermo.tst_tra_tasti 30
-  shell.tst_domandechiusura 1  shell.tst_formats 0  shell.tst_formswitch 0
-  shell.tst_importditte 4  shell.tst_inUsoAvvio 31  shell.tst_inUsoImporta 0
-  shell.tst_inUsoRegistra 1  shell.tst_instance 0  shell.tst_linking 34  shell.tst_mainmenu 1
-  shell.tst_registration 1  shell.tst_sessione 0  shell.tst_startup 7  shell.tst_tastiShell 0
-  strade.tst_apriInUso 17  strade.tst_famiglie_moduliimb_annulla 11
-  strade.tst_famiglie_moduliimb_no 17  strade.tst_famiglie_moduliimb_si 23
-  strade.tst_famiglie_moduliraee_no 29  strade.tst_famiglie_moduliraee_si 24
-  strade.tst_famiglie_moduliveicoli_no 17  strade.tst_famiglie_moduliveicoli_si 17
-  strade.tst_famiglie_moduliveicoliraee_annulla 7  strade.tst_famiglie_raeeimb_no 24
-  strade.tst_famiglie_raeeimb_si 9  strade.tst_famiglie_schede_annulla 17
-  strade.tst_famiglie_veicoli_no 26  strade.tst_famiglie_veicoli_si 23
-  strade.tst_registro_annulla 14  strade.tst_registro_aut_si 20  strade.tst_registro_no 29
-  strade.tst_registro_si 19  strade.tst_rifiuti_annulla 12  strade.tst_rifiuti_moduli_no 6
-  strade.tst_rifiuti_moduli_si 22  strade.tst_rifiuti_schede_no 25
-  strade.tst_rifiuti_schede_si 19  strade.tst_salvaInUso 39
-  vehicles.tst_codicimodulo 0  vehicles.tst_modveicoli 11  vehicles.tst_vfuscheda 1
-  verification.tst_codicinelfile 17  verification.tst_controlli 1
-  verification.tst_discarica 0  verification.tst_esportabile 20  verification.tst_etichette 0
-  verification.tst_generi 0  verification.tst_imballaggi 1  verification.tst_passaggi 0
-  verification.tst_raee 1  verification.tst_rapporto 0  verification.tst_run 10
-  verification.tst_tool 1  verification.tst_veicoli 1  verification.tst_window 1
-  waste.tst_comuneDigitato 0  waste.tst_int 2  waste.tst_listrif 2  waste.tst_mat 1
-  waste.tst_mgrecords 0  waste.tst_mgwindow 9  waste.tst_modcounterpart 0  waste.tst_moddock 1
-  waste.tst_moddr 3  waste.tst_modre 1  waste.tst_modrt 2  waste.tst_modte 1
-  waste.tst_regolefinestre 5  waste.tst_rif 3  waste.tst_rifkeys 0  waste.tst_riftree 3
-  waste.tst_schermoPiccolo 0  waste.tst_sheetdock 1  waste.tst_tastiSchede 1  waste.tst_uoud 1)
+  raee.tst_grigliacodici 0  raee.tst_modraee 2  raee.tst_raeecore 5  raee.tst_raeescheda 2
+  refdata.tst_refcounts 0  refdata.tst_refintegrity 1
+  registry.tst_anagrafiche 10  registry.tst_annoPrecedenteOccupato 16
+  registry.tst_campoBloccato 0  registry.tst_picklists 14  registry.tst_recordwindow 1
+  registry.tst_regolefinestre 5  registry.tst_riempimenti 3  registry.tst_riepilogo 2
+  registry.tst_riepilogoGeneri 6  registry.tst_riprovaAnnoPrecedente 9  registry.tst_sa1 10
+  registry.tst_sa1AnnoPrecedenteRiprova 2  registry.tst_sa1commands 3
+  registry.tst_saaut_logic 0  registry.tst_saaut_window 6  registry.tst_sezric 3
+  registry.tst_strade 7  registry.tst_tastiListe 2  registry.tst_tastiSA1 4
+  registry.tst_tastiSaAut 1
+  schema.tst_shellchanges 0  schema.tst_sqlitetool 3  schema.tst_structure 1  schema.tst_tree 1
+  schermo.tst_fineSessione 68  schermo.tst_modulo_mouse 30  schermo.tst_modulo_tasti 33
+  schermo.tst_sa1_mouse 24  schermo.tst_sa1_tasti 29  schermo.tst_sa1_tastiera 7
+  schermo.tst_tenuto 49  schermo.tst_tra_mouse 82  schermo.tst_tra_tasti 26
+  shell.tst_domandechiusura 1  shell.tst_formats 0  shell.tst_formswitch 1
+  shell.tst_importditte 4  shell.tst_inUsoAvvio 34  shell.tst_inUsoImporta 1
+  shell.tst_inUsoRegistra 1  shell.tst_instance 0  shell.tst_linking 38  shell.tst_mainmenu 2
+  shell.tst_registration 2  shell.tst_sessione 1  shell.tst_startup 8  shell.tst_tastiShell 0
+  strade.tst_apriInUso 41  strade.tst_famiglie_moduliimb_annulla 13
+  strade.tst_famiglie_moduliimb_no 34  strade.tst_famiglie_moduliimb_si 35
+  strade.tst_famiglie_moduliraee_no 22  strade.tst_famiglie_moduliraee_si 39
+  strade.tst_famiglie_moduliveicoli_no 34  strade.tst_famiglie_moduliveicoli_si 38
+  strade.tst_famiglie_moduliveicoliraee_annulla 17  strade.tst_famiglie_raeeimb_no 26
+  strade.tst_famiglie_raeeimb_si 36  strade.tst_famiglie_schede_annulla 22
+  strade.tst_famiglie_veicoli_no 35  strade.tst_famiglie_veicoli_si 42
+  strade.tst_registro_annulla 23  strade.tst_registro_aut_si 32  strade.tst_registro_no 47
+  strade.tst_registro_si 30  strade.tst_rifiuti_annulla 24  strade.tst_rifiuti_moduli_no 30
+  strade.tst_rifiuti_moduli_si 33  strade.tst_rifiuti_schede_no 32
+  strade.tst_rifiuti_schede_si 28  strade.tst_salvaInUso 49
+  vehicles.tst_codicimodulo 1  vehicles.tst_modveicoli 11  vehicles.tst_vfuscheda 1
+  verification.tst_codicinelfile 11  verification.tst_controlli 1  verification.tst_discarica 1
+  verification.tst_esportabile 20  verification.tst_etichette 0  verification.tst_generi 1
+  verification.tst_imballaggi 1  verification.tst_passaggi 1  verification.tst_raee 1
+  verification.tst_rapporto 0  verification.tst_run 11  verification.tst_tool 1
+  verification.tst_veicoli 2  verification.tst_window 1
+  waste.tst_comuneDigitato 1  waste.tst_int 4  waste.tst_listrif 4  waste.tst_mat 2
+  waste.tst_mgrecords 1  waste.tst_mgwindow 13  waste.tst_modcounterpart 1  waste.tst_moddock 2
+  waste.tst_moddr 5  waste.tst_modre 1  waste.tst_modrt 2  waste.tst_modte 1
+  waste.tst_regolefinestre 5  waste.tst_rif 4  waste.tst_rifkeys 1  waste.tst_riftree 5
+  waste.tst_schermoPiccolo 1  waste.tst_sheetdock 1  waste.tst_tastiSchede 1  waste.tst_uoud 1
+)
 
 # How far past its expected time a test program may run before ctest stops it (TIMEOUT): this
 # many times its time in the table, never less than the floor. A test program's time grows with
