@@ -156,7 +156,7 @@ int Server::esegui(const QString &programma, const QStringList &args, QString *u
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-QStringList Server::finestre(const QString &titolo, bool inizio) const
+bool Server::connesso() const
 {
     if (!x_) {
         // A window that goes while it is read is no error of the test: it is not listed.
@@ -166,8 +166,27 @@ QStringList Server::finestre(const QString &titolo, bool inizio) const
         }();
         Q_UNUSED(gestore);
         x_ = XOpenDisplay(display_.toLocal8Bit().constData());
-        if (!x_) return {};
     }
+    return x_ != nullptr;
+}
+
+bool Server::area(const QString &id, QRect *r) const
+{
+    bool ok = false;
+    const Window w = id.toULong(&ok);
+    if (!ok || !connesso()) return false;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(x_, w, &a) || a.map_state != IsViewable) return false;
+    int x = 0, y = 0;
+    Window figlio = 0;
+    if (!XTranslateCoordinates(x_, w, a.root, 0, 0, &x, &y, &figlio)) return false;
+    *r = QRect(x, y, a.width, a.height);
+    return true;
+}
+
+QStringList Server::finestre(const QString &titolo, bool inizio) const
+{
+    if (!connesso()) return {};
     const Atom nome = XInternAtom(x_, "_NET_WM_NAME", False), utf8 = XInternAtom(x_, "UTF8_STRING", False);
     // The title as the window names it: _NET_WM_NAME, else WM_NAME.
     auto titoloDi = [&](Window w, QString *t) {
@@ -266,6 +285,27 @@ bool Programma::avvia(const QString &cartella, QString *perche)
         return false;
     }
     principale_ = w.first();
+    // Where the program draws it is where the server has it, and one of its windows is
+    // active: a click is sent once the window manager has placed the window (maximized)
+    // and the program has heard of it, and it lands where the program says.
+    QString visto;
+    const bool fermo = attendi([&] {
+        const QStringList r = chiedi(QStringLiteral("principale")).split(QLatin1Char(' '));
+        QRect x;
+        if (r.size() != 6 || !server_.area(principale_, &x)) {
+            visto = QStringLiteral("the main window is not shown");
+            return false;
+        }
+        const QRect programma(r[1].toInt(), r[2].toInt(), r[3].toInt(), r[4].toInt());
+        visto = QStringLiteral("the program has it at %1,%2 %3x%4, the server at %5,%6 %7x%8, active %9")
+                    .arg(programma.x()).arg(programma.y()).arg(programma.width()).arg(programma.height())
+                    .arg(x.x()).arg(x.y()).arg(x.width()).arg(x.height()).arg(r[5]);
+        return programma == x && r[5] == QLatin1String("1");
+    });
+    if (!fermo) {
+        *perche = QStringLiteral("the main window never stood where the program draws it: %1").arg(visto);
+        return false;
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 // (GuardiaTasti::pausa): a key answering a box is sent once the box has been on the
 // screen longer than that.
 #include <QPoint>
+#include <QRect>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -38,11 +39,16 @@ public:
     // Read through a connection of the test's own: the waits ask it again and again, and a
     // tool started at each question was most of the processor time of these tests.
     QStringList finestre(const QString &titolo, bool inizio = false) const;
+    // The area of the window `id` (as finestre() names it) on the screen, without the frame
+    // the window manager puts around it; false when it is not shown.
+    bool area(const QString &id, QRect *r) const;
     // The whole screen into `file` (PNG); false when it could not be taken.
     bool foto(const QString &file) const;
 
 private:
     bool avviaUnaVolta(const QString &xvfb, const QString &openbox, QString *perche);
+    // The test's own connection to the server, opened at the first question.
+    bool connesso() const;
     // The test's own connection to the server, to read its windows (opened at the first
     // question, closed before the server ends).
     mutable struct _XDisplay *x_ = nullptr;

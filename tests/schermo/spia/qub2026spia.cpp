@@ -38,6 +38,10 @@
 //                               with the focus and "cursore=" its caret; "pronto=" 1 when
 //                               the box up takes keys (its default button marked: the key
 //                               guard marks it once a key pressed would answer the box).
+//   principale                  "principale X Y L A F": the main window's area as the
+//                               program has it (where it draws, on the screen's
+//                               coordinates, and its size) and F 1 when a window of the
+//                               program is active; "principale -" when it is not shown
 // A request is answered from the event loop that runs at that moment (a box's too), so
 // the answer tells the state between two events.
 #include <QAbstractButton>
@@ -166,6 +170,21 @@ QString campo(const QString &testo)
             if (scelto) return centro(scelto);
         }
     return QStringLiteral("punto -");
+}
+
+// The main window where the program has it: its area on the screen (without the frame
+// the window manager puts around it), and whether one of the program's windows is active.
+QString principale()
+{
+    mainForm *m = mainForm::instance();
+    if (!m || !m->isVisible()) return QStringLiteral("principale -");
+    const QPoint g = m->mapToGlobal(QPoint(0, 0));
+    return QStringLiteral("principale %1 %2 %3 %4 %5")
+        .arg(g.x())
+        .arg(g.y())
+        .arg(m->width())
+        .arg(m->height())
+        .arg(QApplication::activeWindow() ? 1 : 0);
 }
 
 QMenuBar *barra() { return mainForm::instance() ? mainForm::instance()->menuBar() : nullptr; }
@@ -341,6 +360,7 @@ QString esegui(const QString &riga)
     }
     if (parola == QLatin1String("comparse"))
         return QStringLiteral("comparse %1").arg(contatore->comparse.value(riga.section(QLatin1Char(' '), 1, 1)));
+    if (parola == QLatin1String("principale")) return principale();
     if (parola != QLatin1String("punto")) return QStringLiteral("? ") + riga;
     const QString cosa = riga.section(QLatin1Char(' '), 1, 1);
     const QString resto = riga.section(QLatin1Char(' '), 2);
