@@ -108,6 +108,13 @@ const std::vector<Voce> &vociRif()
 
 // ============================================================================ RT / DR
 
+// A firm's name beside its caption, in the box of its block: the longest name the field
+// takes is drawn narrower rather than past the box's right edge.
+void nomeNelRiquadro(PrintJob &job, float y, const QString &nome)
+{
+    job.testoEntro(4.5, y, nome, "Fnt0", 10, 0, 4.5, 19.4);
+}
+
 const char *const sqlControparte =
     "SELECT ModRif.*, Province.prvDesc, Comuni.comDesc, Nazioni.nazDesc FROM ((ModRif LEFT JOIN Province "
     "ON ModRif.prvIstat = Province.prvIstat) LEFT JOIN Comuni ON (ModRif.comIstat = Comuni.comIstat) "
@@ -218,7 +225,7 @@ void disegnaControparte(PrintJob &job, const Recordset &rs, const BloccoContropa
     job.testo(4.5, t - 2 * s, val("codFisc"), "Fnt0", 10);
     job.testo(1.6, t - 3 * s, QStringLiteral("Nome o rag. sociale"), "Fnt1", 8);
     const bool privato = b.nomeAssentePerPrivati && prn::nonZero(rs.field(QStringLiteral("Privati")));
-    if (!privato) job.testo(4.5, t - 3 * s, val("ragSoc"), "Fnt0", 10);
+    if (!privato) nomeNelRiquadro(job, t - 3 * s, val("ragSoc"));
     t = b.topSede;
     job.topY = t;
     job.testo(1.6, t - s, u(b.titoloSede), b.fontSede, 8);
@@ -251,7 +258,7 @@ int stampaElencoVettori(PrintJob &job, Recordset &rs, const DescrittoreTE &d)
         j.testo(1.6, t - 1.0f, QStringLiteral("Cod. Fiscale"), "Fnt1", 7);
         j.testo(4.5, t - 1.0f, nullToStr(r.field(QStringLiteral("codFisc"))), "Fnt0", 10);
         j.testo(1.6, t - 1.5f, QStringLiteral("Nome o rag. sociale"), "Fnt1", 7);
-        j.testo(4.5, t - 1.5f, nullToStr(r.field(QStringLiteral("ragSoc"))), "Fnt0", 10);
+        nomeNelRiquadro(j, t - 1.5f, nullToStr(r.field(QStringLiteral("ragSoc"))));
         if (d.rigaQuantita) {
             j.testo(1.6, t - 2.0f, u(d.etichettaQuantita), "Fnt1", 7);
             j.scriviCella(cellaUnitaMisura(), r.field(QStringLiteral("qtaMod")), r.field(QStringLiteral("umiMod")),
@@ -572,7 +579,7 @@ void stampaModIntUnita(PrintJob &job, ModuloInt tipo, int intID, int numScheda, 
         j.testo(1.6, y(2), QStringLiteral("Cod. fiscale"), "Fnt1", 8);
         j.testo(4.5, y(2), val("codFisc"), "Fnt0", 10);
         j.testo(1.6, y(3), QStringLiteral("Nome o rag. sociale"), "Fnt1", 8);
-        j.testo(4.5, y(3), val("ragSoc"), "Fnt0", 10);
+        nomeNelRiquadro(j, y(3), val("ragSoc"));
         j.testo(1.6, y(4), u(t.indirizzo), "Fnt1", 8);
         j.testo(1.6, y(5), QStringLiteral("Indirizzo"), "Fnt1", 8);
         j.testo(4.5, y(5), val("via"), "Fnt0", 10);

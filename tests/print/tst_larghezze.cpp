@@ -2,8 +2,9 @@
 // column as long as the database allows, in the widest letter ("W"), every quantity at
 // 9.999.999,999 with the wider unit ("Kg"), the longest names of the reference tables,
 // every code of every list at every position, pages of modules and carriers. On every
-// page of every printout each word lies inside the page, no word lies over another, and
-// no quantity loses a digit.
+// page of every printout each word lies inside the page (and on a declaration's pages
+// inside its boxes, a firm's longest name included), no word lies over another, and no
+// quantity loses a digit.
 #include <QtTest>
 #include <QRegularExpression>
 #include "printTest.h"
@@ -25,6 +26,9 @@ namespace {
 
 constexpr double larghezzaPagina = 595.2 * 2.54 / 72;   // cm
 constexpr double altezzaPagina = 842 * 2.54 / 72;
+// The right edge of the boxes of every page of a declaration (1.5 cm from the left, 18 cm
+// wide): a word begun inside them ends inside them.
+constexpr double bordoRiquadri = 19.5;
 
 const QString quantitaMassima = QStringLiteral("9.999.999,999");
 Value qtaMassima() { return Value(::Currency::fromRaw(99999999990LL)); }
@@ -230,8 +234,9 @@ QString descrivi(const Parola &p)
         .arg(p.y1, 0, 'f', 2);
 }
 
-// What is wrong on the pages of a printout, one line each; empty when nothing.
-QStringList difetti(const QString &pdf)
+// What is wrong on the pages of a printout, one line each; empty when nothing. `riquadri`:
+// pages in the boxes of a declaration.
+QStringList difetti(const QString &pdf, bool riquadri)
 {
     QStringList out;
     const int n = pagine(pdf);
@@ -241,6 +246,8 @@ QStringList difetti(const QString &pdf)
             const Parola &a = w[i];
             if (a.x0 < -0.001 || a.x1 > larghezzaPagina + 0.001 || a.y0 < -0.001 || a.y1 > altezzaPagina + 0.001)
                 out << QStringLiteral("pagina %1: fuori dalla pagina %2").arg(pg).arg(descrivi(a));
+            else if (riquadri && a.x0 < bordoRiquadri && a.x1 > bordoRiquadri + 0.001)
+                out << QStringLiteral("pagina %1: oltre il bordo destro dei riquadri %2").arg(pg).arg(descrivi(a));
             // A quantity printed whole, never its last digits alone (MAT writes it without
             // grouping).
             auto coda = [&a](const QString &intera) { return a.testo != intera && intera.endsWith(a.testo); };
@@ -311,7 +318,8 @@ private slots:
         QString dettaglio;
         QVERIFY2(qpdfCheck(pdf, &dettaglio), qPrintable(dettaglio));
         QCOMPARE(pagine(pdf), fogli);
-        const QStringList d = difetti(pdf);
+        const bool dichiarazione = stampa != QLatin1String("riepilogo") && stampa != QLatin1String("elenco");
+        const QStringList d = difetti(pdf, dichiarazione);
         QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("%1 difetti:\n").arg(d.size()) + d.mid(0, 40).join(QLatin1Char('\n'))));
     }
 };
