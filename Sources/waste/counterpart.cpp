@@ -1109,13 +1109,16 @@ bool counterpart::prendiCodice(const QString &codice, bool scelta)
     }
     // A code typed or chosen never changes the code of a module that has one: after the
     // module's question another module starts for it, or the module holding it is shown.
-    // Annulla (or a save refused) puts the module's own code back.
+    // The question is about the module as it stands: its own code is shown beside its firm
+    // while it is asked (and judged by its save); Annulla (or a save refused) leaves it
+    // there, and the code typed or chosen comes back only for the module that follows.
+    rimettiCodice();
     const bool cambiato = frame_->modificato();
     if (!frame_->askSave()) {
         rimettiCodice();
         return false;
     }
-    if (scelta) sltCodFisc->setValue(Value(codice));
+    sltCodFisc->setValue(Value(codice));
     if (cercaCodiceFiscale(codice)) return true;
     // The register could not be read after the question: the module as its answer left it
     // (stored, its changes dropped), its own code back.

@@ -458,8 +458,8 @@ private slots:
     // register holds, its name and place, saved as a new row; the foreign module stays as
     // stored. "Annulla": the module's own code back in its field, the module as it was,
     // nothing stored. "Sì": the module's save refuses its German code, which no Italian
-    // module may hold (the message of a code of the wrong form), and it is as after
-    // "Annulla".
+    // module may hold (the message of a code of the wrong form, the German code shown), and
+    // it is as after "Annulla". While the question is up the module shows its own code.
     void codiceSuModuloEstero()
     {
         QFETCH(QString, famiglia);
@@ -493,8 +493,21 @@ private slots:
         }
         famiglietest::clic(cp->sltCodFisc);
         famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        // While each box is up, the module shows the pair it holds: its own code beside its
+        // firm, never the code typed beside the foreign name.
+        QStringList coppie;
+        MsgService::setAnswerHook([&](const MsgRecord &) {
+            coppie << cp->sltCodFisc->Text() + QLatin1Char('|') + cp->sltNome->Text();
+            return 0;
+        });
+        struct Sgancia {
+            ~Sgancia() { MsgService::setAnswerHook({}); }
+        } sgancia;
         m.answer(risposta);
         famiglietest::batti(codice + QLatin1Char('\t'));
+        const QString coppia = estero + QStringLiteral("|ALTOEL ENTSORGUNG GMBH");
+        const QStringList coppieAttese = risposta == vbYes ? QStringList{coppia, coppia} : QStringList{coppia};
+        QCOMPARE(coppie, coppieAttese);
         QStringList attesi{slxForm::defaultSavePrompt};
         if (risposta == vbYes) attesi << regole::messaggio(regole::Tabella::SezAnag, "codFisc", regole::Prova::CodiceFiscale);
         QCOMPARE(famiglietest::testiBox(), attesi);
