@@ -110,6 +110,8 @@ void comboCom::selectIndex(int i)
     sel_ = i;
     cmb_->setCurrentIndex(i);
     cmb_->setEditText(i >= 0 ? cmb_->itemText(i) : QString());
+    // Put there by the window, not typed: a name longer than the box shows its beginning.
+    if (!cmb_->lineEdit()->hasFocus()) cmb_->lineEdit()->setCursorPosition(0);
     modified_ = true; // the click raised by a selection counts as a change
 }
 

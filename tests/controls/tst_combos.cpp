@@ -542,6 +542,25 @@ private slots:
             QCOMPARE(c.istatComune(), 0);
         }
     }
+    // A place the window writes into a box that has not the focus shows the beginning of its
+    // name, however long: the end of a name alone ("...ABRUZZO CITERIORE") says nothing.
+    void comNomeLungoDallInizio()
+    {
+        Host<comboCom> h;
+        h.box->setGeometry(0, 0, 120, 24);
+        h.next->setFocus();
+        QTRY_VERIFY(h.next->hasFocus());
+        // The longest name of the list.
+        Connection &cn = base_.db().qubCnn;
+        const QString piu = QStringLiteral(" FROM Comuni ORDER BY length(comDesc) DESC, prvIstat, comIstat LIMIT 1");
+        const Value prv = cn.scalar(QStringLiteral("SELECT prvIstat") + piu), com = cn.scalar(QStringLiteral("SELECT comIstat") + piu);
+        QVERIFY(h.box->letValue(prv, com) != 0);
+        QLineEdit *e = h.box->comboBox()->lineEdit();
+        QCOMPARE(e->text(), cn.scalar(QStringLiteral("SELECT comDesc") + piu).toString());
+        QVERIFY(e->fontMetrics().horizontalAdvance(e->text()) > e->width());
+        // The line shows its text from the caret's side: from its start.
+        QCOMPARE(e->cursorPosition(), 0);
+    }
     void comValueWrite()
     {
         comboCom c;
