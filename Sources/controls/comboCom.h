@@ -87,6 +87,7 @@ public:
     // A place typed or chosen in the box since the window last wrote it (letValue,
     // setValue), unless the box is empty.
     bool digitato() override;
+    void segnaDellUtente() override { digitato_ = true; }
     QString motivoRifiuto() const override { return piuComuni_ ? msgPiuComuni : QString(); }
 
 protected:

@@ -42,6 +42,10 @@ public:
     // last wrote the control itself (a record shown, the control emptied, a value filled in
     // for the user), taken in or still pending. A control left empty holds nothing of his.
     virtual bool digitato() { return false; }
+    // What the window has just written there is the user's: his own copy of another field,
+    // his pick from a list the window opened for him. The window fills nothing over it by
+    // itself (riempi) until it shows another record or empties the control.
+    virtual void segnaDellUtente() {}
     // The one rule of a value a window puts into a control by itself (the firms register,
     // a look-up, a side switched): written only where the user has not typed or chosen
     // what the control holds (digitato), which stays as he left it. True when written.

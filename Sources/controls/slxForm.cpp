@@ -332,15 +332,27 @@ void slxForm::setModified(bool on)
 void slxForm::accendi(bool on)
 {
     // Off, the record is as stored: no mark of a cell is left to withdraw.
-    if (!on) segnoCelle_ = SegnoCelle();
+    if (!on) {
+        segnoCelle_ = SegnoCelle();
+        cambiAlSegno_ = -1;
+    }
     const bool was = modified();
     if (saveButton_) saveButton_->setEnabled(on);
     modifiedNoButton_ = on;
     if (was != on) emit modifiedChanged(on);
 }
 
+bool slxForm::modificatoOltre(QWidget *controllo) const
+{
+    if (!modified()) return false;
+    for (QWidget *w : entrateInSospeso(true))
+        if (w != controllo && !controllo->isAncestorOf(w)) return true;
+    return cambiAlSegno_ < 0 || cambiAlSegno_ != cambi_;
+}
+
 void slxForm::segnaInSospeso(const QList<QWidget *> &sospese)
 {
+    if (!modified()) cambiAlSegno_ = cambi_;
     QList<slxGrid *> celle;
     for (QWidget *w : sospese)
         if (auto *g = qobject_cast<slxGrid *>(w)) celle << g;

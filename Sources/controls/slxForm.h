@@ -165,6 +165,11 @@ public:
     // The controls holding an entry typed and not yet taken in (the key control
     // excluded unless `ancheChiave`); a grid whose cell is open with a change, first.
     QList<QWidget *> entrateInSospeso(bool ancheChiave = false) const;
+    // Whether the record holds a change besides an entry typed into `controllo` (or a
+    // control inside it): a change the window counted, or an entry pending elsewhere.
+    // False when the save button is on only for entries left pending (the focus went to
+    // a control that does not check) and none of them but `controllo`'s is pending still.
+    bool modificatoOltre(QWidget *controllo) const;
 
     // ---- the first field --------------------------------------------------------------
     // The one rule for "the first field" of a window, of a module's body or of a sheet's
@@ -289,6 +294,7 @@ private:
     void cellaChiusa(slxGrid *griglia, bool cambiata);
     void accendi(bool on);   // the button and the flag, without counting a change
     int cambi_ = 0;          // the changes the window counted (setModified(true))
+    int cambiAlSegno_ = -1;  // cambi_ when entries left pending turned the button on; -1: none did
     struct SegnoCelle {
         QList<QPointer<slxGrid>> griglie;   // still open; empty: no mark to withdraw
         int cambi = 0;                      // cambi_ when the mark was made

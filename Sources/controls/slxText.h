@@ -167,6 +167,7 @@ public:
     // A text typed (a key, a paste, a cut, an input method) since the window last wrote the
     // field, unless the field is empty.
     bool digitato() override;
+    void segnaDellUtente() override { digitato_ = true; }
     Tenuto tenuto() const override;
     void rifiutato(const Tenuto &prima) override;
 

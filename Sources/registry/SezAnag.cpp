@@ -992,6 +992,7 @@ void SezAnag::listaAttivita()
         // replaces it even when it is the value held.
         if (scelto != mostrato || slt[9]->entryPending()) {
             slt[9]->setValue(testoONull(scelto));
+            slt[9]->segnaDellUtente();
             segnaModifica();
         }
     }
@@ -1106,12 +1107,16 @@ bool SezAnag::prendiUnitaLocale()
 void SezAnag::copiaUnitaLocale()
 {
     if (!prendiUnitaLocale()) return;
+    // The user's own copy: what it writes is his, as typed (the firm chosen again fills
+    // nothing over it).
     cmbCom[1]->setValue(Value(cmbCom[0]->Value()));
+    cmbCom[1]->segnaDellUtente();
     for (int i = 0; i < 6; ++i) {
         slxText *da = slt[size_t(3 + i)], *a = slt[size_t(12 + i)];
         a->setValue(da->value());
         // What the field shows as typed and not taken in (a postcode of the register its
         // check refuses) is copied as typed: the copy is judged as the original is.
         if (da->entryPending()) a->mostraComeDigitato(da->Text());
+        a->segnaDellUtente();
     }
 }

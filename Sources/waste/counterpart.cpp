@@ -1,4 +1,5 @@
 #include "counterpart.h"
+#include <optional>
 #include "moduleFrame.h"
 #include "sheetDock.h"
 #include "recordWindow.h"
@@ -816,28 +817,41 @@ QRadioButton *counterpart::opzioneDi(Lato l) const
 void counterpart::codiceComeItaliano()
 {
     // A code typed and not yet taken in is judged when its field is left, by the side now
-    // chosen. One taken in on the foreign side that an Italian code could not be is held
-    // as typed and not taken in: refused with its message on every road (leaving the
-    // field, the save, the Yes of a question) until the user changes it. On a new module
-    // the code accepted then is the module's own, as the first code typed after "Nuovo
-    // modulo"; a stored module keeps the code it is stored under (held, refused by its save
+    // chosen. One taken in on the foreign side, which no Italian test judged, is judged now
+    // as if typed: one the family's test would refuse, or ask about, is held as typed and
+    // not taken in, refused or asked about with its message on every road (leaving the
+    // field, the save, the Yes of a question) until the user changes or confirms it. On a
+    // new module the code accepted then is the module's own, as the first code typed after
+    // "Nuovo modulo"; a stored module keeps the code it is stored under, which is its own
+    // and asked about never (held only when no Italian code could be it, refused by its save
     // until taken back abroad), and another code typed there starts another module.
     if (sltCodFisc->entryPending()) return;
     const QString testo = nullToStr(sltCodFisc->value());
-    if (codiceAmmessoDalLato(testo)) return;
+    const bool salvato = frame_->idModulo() != 0;
+    if (codiceAmmessoDalLato(testo, !salvato)) return;
     caricamento_ = true;
-    if (frame_->idModulo() == 0) codFiscMostrato.clear();
+    if (!salvato) codFiscMostrato.clear();
     else codiceTenuto_ = true;
     sltCodFisc->clearBoundValue();
     sltCodFisc->mostraComeDigitato(testo);
     caricamento_ = false;
 }
 
-bool counterpart::codiceAmmessoDalLato(const QString &testo) const
+bool counterpart::codiceAmmessoDalLato(const QString &testo, bool daGiudicare) const
 {
-    if (lato_ != Lato::Italia) return true;
+    // The family's own test of the side (controllaCodFisc as the descriptor has it): a
+    // code of the wrong form is refused by the strict test and asked about by the lenient
+    // one, a wrong check character asked about by the strict one. A code the module already
+    // holds as its own was judged when it was typed (or stored by another tool): only what
+    // no question could let pass is refused.
+    const ModuleDescriptor &d = descrittore();
+    const TestCodice test = lato_ == Lato::Italia ? d.controparte.testItalia : d.controparte.testEstero;
     const QString codice = testo.trimmed().toUpper();
-    return codice.isEmpty() || (codFiscFormaValida(codice) && codFiscControlloValido(codice));
+    if (test == TestCodice::Nessuno || codice.isEmpty()) return true;
+    const bool forma = codFiscFormaValida(codice);
+    if (test == TestCodice::Tollerante) return forma || !daGiudicare;
+    if (!forma) return false;
+    return !daGiudicare || codFiscControlloValido(codice);
 }
 
 bool counterpart::moduloConCodice() const
@@ -847,13 +861,14 @@ bool counterpart::moduloConCodice() const
 
 void counterpart::rimettiCodice()
 {
-    // The code of the module shown, as it stood before the code typed or chosen: held as
-    // typed again when the side now chosen refuses it.
+    // The code of the module shown, as it stood before the code typed or chosen (none on a
+    // module that no code started): its own, asked about never; held as typed again only
+    // when the side now chosen could take no code of its form.
     const bool caricava = caricamento_;
     caricamento_ = true;
     sltCodFisc->setValue(strToNull(codFiscMostrato));
     codiceTenuto_ = false;
-    if (!codiceAmmessoDalLato(codFiscMostrato)) {
+    if (!codiceAmmessoDalLato(codFiscMostrato, false)) {
         codiceTenuto_ = frame_->idModulo() != 0;
         sltCodFisc->clearBoundValue();
         sltCodFisc->mostraComeDigitato(codFiscMostrato);
@@ -1029,30 +1044,18 @@ bool counterpart::validaCodiceFiscale()
     const QString codice = nullToStr(sltCodFisc->value());
     // The code leads to a module or to the register, read as one reading of the file taken
     // before anything changes. "Annulla" at the file in use (or a register that could not
-    // be read) leaves the module as it was: one that a code started (stored, or new with
-    // its code) shows its own code again; on one that no code started yet the code typed
-    // stays typed, not taken (checked again at the next exit).
+    // be read) leaves the module as it was, its own code back (none on a module that no
+    // code started).
     const Strada strada;
-    if (!strada && !codice.isEmpty()) return nonPreso();
+    if (!strada && !codice.isEmpty()) return nonPreso(codice);
 
-    if (d.stile == StileLista::ListaSopra) {
-        // Carriers: form only, every code; a refused code is tested again next time.
-        const bool tollerante = d.controparte.testItalia != TestCodice::Severo;
-        if (d.controparte.testItalia != TestCodice::Nessuno && !controllaCodFisc(sltCodFisc->value(), false, tollerante)) {
-            sltCodFisc->oldValue() = Value();
-            sltCodFisc->SelectAll();
-            return false;
-        }
-        return cercaCarrier(codice) || nonPreso();
-    }
-
+    // The family's test of the side (carriers: form only, every code). A code refused is
+    // tested again at the next exit; the module keeps its own.
     const TestCodice test = lato_ == Lato::Italia ? d.controparte.testItalia : d.controparte.testEstero;
-    if (test != TestCodice::Nessuno) {
-        if (!controllaCodFisc(sltCodFisc->value(), false, test == TestCodice::Tollerante)) {
-            sltCodFisc->oldValue() = codiceTenuto_ ? Value() : strToNull(codFiscMostrato);
-            sltCodFisc->SelectAll();
-            return false;
-        }
+    if (test != TestCodice::Nessuno && !controllaCodFisc(sltCodFisc->value(), false, test == TestCodice::Tollerante)) {
+        sltCodFisc->oldValue() = codiceTenuto_ ? Value() : strToNull(codFiscMostrato);
+        sltCodFisc->SelectAll();
+        return false;
     }
     if (codice.isEmpty()) {
         // An emptied foreign code: the module is stored without one, as the field shows it.
@@ -1063,22 +1066,32 @@ bool counterpart::validaCodiceFiscale()
         }
         return true;
     }
-    return prendiCodice(codice, false);
+    return prendiCodice(codice, std::nullopt);
 }
 
-bool counterpart::nonPreso()
+bool counterpart::nonPreso(const QString &codice)
 {
-    if (descrittore().stile != StileLista::ListaSopra && moduloConCodice()) {
+    // A module that a code started shows its own code again, never the one typed beside
+    // its firm. On one that no code started the code typed is back in its field as the user
+    // left it, not taken (checked again at the next exit).
+    if (moduloConCodice()) {
         rimettiCodice();
         return false;
     }
-    sltCodFisc->oldValue() = descrittore().stile == StileLista::ListaSopra ? Value() : strToNull(codFiscMostrato);
+    const bool caricava = caricamento_;
+    caricamento_ = true;
+    sltCodFisc->setValue(Value());
+    if (!codice.isEmpty()) sltCodFisc->mostraComeDigitato(codice);
+    caricamento_ = caricava;
     sltCodFisc->SelectAll();
     return false;
 }
 
-bool counterpart::prendiCodice(const QString &codice, bool scelta)
+bool counterpart::prendiCodice(const QString &codice, const std::optional<QString> &primaDellaScelta)
 {
+    const bool scelta = primaDellaScelta.has_value();
+    // Not taken on a module that no code started: the field as the user left it.
+    const QString lasciato = primaDellaScelta.value_or(codice);
     // The code of the module shown: the one it is stored under, typed again after it was
     // emptied or held, or chosen in the register; or the one a new module took. Its own,
     // whatever other module holds it too; the firm chosen is shown as the register has it.
@@ -1095,35 +1108,23 @@ bool counterpart::prendiCodice(const QString &codice, bool scelta)
         if (scelta) mostraDittaScelta();
         return true;
     }
-    // A module that no code started yet: the code is its own, with what the user typed.
-    if (!moduloConCodice()) {
-        const int mostrato = frame_->idModulo();
-        if (scelta) sltCodFisc->setValue(Value(codice));
-        if (!codiceSuNuovo(codice)) {
-            if (scelta) sltCodFisc->setValue(Value());
-            return nonPreso();
-        }
-        // The firm chosen, on the module that took its code (not on another module of it).
-        if (scelta && frame_->idModulo() == mostrato) mostraDittaScelta();
-        return true;
-    }
-    // A code typed or chosen never changes the code of a module that has one: after the
-    // module's question another module starts for it, or the module holding it is shown.
-    // The question is about the module as it stands: its own code is shown beside its firm
-    // while it is asked (and judged by its save); Annulla (or a save refused) leaves it
-    // there, and the code typed or chosen comes back only for the module that follows.
+    // Any other code never changes the code of the module shown (none, on a module that no
+    // code started yet): after the module's question another module starts for it with its
+    // firm whole, or the module holding it is shown. The question is about the module as it
+    // stands: its own code is shown beside its firm while it is asked (and judged by its
+    // save); Annulla (or a save refused) leaves it there, and the code typed or chosen comes
+    // back only for the module that follows.
     rimettiCodice();
+    // The code's own entry is no change of the module: the mark the window made when the
+    // focus left it, still pending, for a control that does not check (a side's option).
+    if (frame_->modificato() && !frame_->form()->modificatoOltre(sltCodFisc)) frame_->azzeraModifica();
     const bool cambiato = frame_->modificato();
-    if (!frame_->askSave()) {
-        rimettiCodice();
-        return false;
-    }
-    sltCodFisc->setValue(Value(codice));
+    if (!frame_->askSave()) return nonPreso(lasciato);
     if (cercaCodiceFiscale(codice)) return true;
-    // The register could not be read after the question: the module as its answer left it
+    // The file could not be read after the question: the module as its answer left it
     // (stored, its changes dropped), its own code back.
     if (cambiato && frame_->form()->ripristina) frame_->form()->ripristina();
-    return nonPreso();
+    return nonPreso(lasciato);
 }
 
 bool counterpart::cercaNelRegistro(const QString &codice)
@@ -1139,6 +1140,12 @@ bool counterpart::cercaCodiceFiscale(const QString &codice)
 {
     const ModuleDescriptor &d = descrittore();
     Recordset &rs = frame_->rs();
+    hNav *nav = frame_->nav;
+    // A box (the module's question) let the file go: it is taken again before anything
+    // changes, and again after each box that follows. "Annulla" at the file in use leaves
+    // the module on screen as it stood.
+    std::optional<Strada> strada(std::in_place);
+    if (!*strada) return false;
     // The register first: a look-up that could not read it moves nothing.
     const bool trovataPrima = dittaTrovata;
     if (!cercaNelRegistro(codice)) {
@@ -1146,18 +1153,43 @@ bool counterpart::cercaCodiceFiscale(const QString &codice)
         return false;
     }
     const bool trovataOra = dittaTrovata;
-    hNav *nav = frame_->nav;
-    if (nav && nav->Max() > 0 && rs.isOpen() && rs.RecordCount() > 0) {
+    if (d.stile == StileLista::ListaSopra) {
+        // Carriers: a code already in the list shows that carrier.
+        if (QTreeWidget *lv = frame_->lv) {
+            for (int i = 0; i + 1 < lv->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *it = lv->topLevelItem(i);
+                if (it->text(0) != codice) continue;
+                dittaTrovata = trovataPrima;
+                return frame_->mostraElemento(it);
+            }
+        }
+        frame_->selezionaNuovoSenzaSvuotare();
+    } else if (nav && nav->Max() > 0 && rs.isOpen() && rs.RecordCount() > 0) {
+        const Recordset::Bookmark mostrato = rs.bookmark();
         const int trovato = posizioneDi(codice);
         if (trovato == 0) {
             rs.MoveLast();
             nav->setValue(nav->Max());
         } else {
-            nav->setValue(trovato);
-            if (!d.controparte.domandaDuplicato || chiediDuplicato(rs)) {
+            // Asked over the module as it stands; its answer may let the file go too.
+            const bool mostraQuello = !d.controparte.domandaDuplicato || chiediDuplicato(rs);
+            if (d.controparte.domandaDuplicato) {
+                strada.reset();
+                strada.emplace();
+            }
+            if (!*strada) {
+                rs.setBookmark(mostrato);
+                dittaTrovata = trovataPrima;
+                return false;
+            }
+            if (mostraQuello) {
+                dittaTrovata = trovataPrima;
+                nav->setValue(trovato);
                 frame_->mostraCorrente(true);
                 return true;
             }
+            rs.MoveLast();
+            nav->setValue(nav->Max());
         }
     }
     dittaTrovata = trovataOra;
@@ -1182,64 +1214,6 @@ int counterpart::posizioneDi(const QString &codice)
         if (nullToStr(rs.field(QStringLiteral("codFisc"))) == codice) return i;
     }
     return 0;
-}
-
-bool counterpart::codiceSuNuovo(const QString &codice)
-{
-    // A new module that no code has started yet takes the typed code as its own,
-    // whatever was typed before it: the search for a module of the same code still
-    // comes first, with its question.
-    const ModuleDescriptor &d = descrittore();
-    Recordset &rs = frame_->rs();
-    const Recordset::Bookmark segno = rs.isOpen() ? rs.bookmark() : Recordset::Bookmark(-1);
-    const int posizione = posizioneDi(codice);
-    // Yes to the question (another module for the code): this one, with what was typed.
-    if (posizione == 0 || (d.controparte.domandaDuplicato && !chiediDuplicato(rs))) {
-        if (segno >= 0) rs.setBookmark(segno);
-        return adottaCodice(codice);
-    }
-    if (segno >= 0) rs.setBookmark(segno);
-    // No: that module is shown. What was typed here is asked about first, stored under
-    // the code typed when the user saves it; Cancel keeps it, the code not taken.
-    const bool trovataPrima = dittaTrovata;
-    if (!cercaNelRegistro(codice)) {
-        dittaTrovata = trovataPrima;
-        return false;
-    }
-    codFiscMostrato = codice;
-    if (!frame_->askSave()) {
-        codFiscMostrato.clear();
-        dittaTrovata = trovataPrima;
-        sltCodFisc->setValue(Value());
-        sltCodFisc->SelectAll();
-        return false;
-    }
-    frame_->azzeraModifica();
-    frame_->vaiAPosizione(posizione, false);
-    return true;
-}
-
-bool counterpart::adottaCodice(const QString &codice)
-{
-    // The new module takes the code: the firm the register holds for it (none when it
-    // holds none, or on the foreign side) fills every field the user has not typed; what
-    // he typed stays. A register that could not be read: the code is not taken.
-    const bool trovataPrima = dittaTrovata;
-    if (!cercaNelRegistro(codice)) {
-        dittaTrovata = trovataPrima;
-        return false;
-    }
-    codFiscMostrato = codice;
-    codiceTenuto_ = false;
-    // The code and what the register brings with it are the module's changes.
-    frame_->segnaModifica();
-    caricamento_ = true;
-    const bool prima = frame_->caricamento();
-    frame_->setCaricamento(true);
-    mostraDitta(dittaTrovata, false);
-    frame_->setCaricamento(prima);
-    caricamento_ = false;
-    return true;
 }
 
 void counterpart::mostraDitta(bool trovata, bool tutto)
@@ -1275,7 +1249,8 @@ void counterpart::mostraDittaScelta()
 {
     if (!modal || lato_ != Lato::Italia) return;
     auto mostrato = [this] {
-        QStringList t{sltNome->Text(), QString::number(cmbCom->Value()), sltVia->Text(), sltCivico->Text()};
+        QStringList t{sltNome->Text()};
+        if (cmbCom) t << QString::number(cmbCom->Value()) << sltVia->Text() << sltCivico->Text();
         if (sltCap) t << sltCap->Text();
         return t;
     };
@@ -1292,69 +1267,31 @@ void counterpart::mostraDittaScelta()
 
 void counterpart::nuovoDaCodice()
 {
+    const ModuleDescriptor &d = descrittore();
     codiceSalvato_.clear();
     caricamento_ = true;
     frame_->setCaricamento(true);
+    sltCodFisc->setValue(Value(codFiscMostrato));
     // Another module, after the question about the one shown: the firm of the code whole
-    // (the register's, or none), every other value afresh.
-    mostraDitta(dittaTrovata, true);
+    // (the register's, or none), every other value afresh. A carrier's code of another
+    // length is none of a firm: looked up nowhere, never offered to the register, and the
+    // name shown stays.
+    if (!d.controparte.soloCodiceENome || codFiscMostrato.size() == 11 || codFiscMostrato.size() == 16)
+        mostraDitta(dittaTrovata, true);
+    else
+        dittaTrovata = true;
     comunePrecedente_ = cmbCom ? cmbCom->Value() : 0;
     svuotaEstero();
-    if (azzeraFamiglia) azzeraFamiglia(true);
+    if (azzeraFamiglia && (!d.controparte.soloCodiceENome || d.controparte.carrierAzzeraQuantita)) azzeraFamiglia(true);
     frame_->statoNuovo();
     frame_->azzeraModifica();
-    frame_->btnNuovo->setEnabled(frame_->descrittore().nuovoSempreAbilitato);
+    frame_->btnNuovo->setEnabled(d.nuovoSempreAbilitato);
+    if (d.stile == StileLista::ListaSopra) frame_->btnElimina->setEnabled(false);
     frame_->setCaricamento(false);
     caricamento_ = false;
     // A new module with the code typed (and what the register brings with it): a change
     // to save, asked about before it is dropped.
     frame_->segnaModifica();
-}
-
-bool counterpart::cercaCarrier(const QString &codice)
-{
-    // The listed carriers first: a code already in the list shows that module.
-    QTreeWidget *lv = frame_->lv;
-    if (lv) {
-        for (int i = 0; i + 1 < lv->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *it = lv->topLevelItem(i);
-            if (it->text(0) == codice) {
-                frame_->mostraElemento(it);
-                return true;
-            }
-        }
-    }
-    // A carrier just saved, edited since: its edits are asked for before the new
-    // carrier starts (they would be lost).
-    if (frame_->idModulo() != 0 && frame_->modificato() && !frame_->askSave()) {
-        sltCodFisc->setValue(strToNull(codFiscMostrato));
-        sltCodFisc->SelectAll();
-        return false;
-    }
-    // None: "[Nuovo]" with the typed code, the name from the register (11 or 16
-    // characters; none when the register holds none) or as typed. On a new carrier that no
-    // code started yet the name the user typed first (reached from the list of carriers)
-    // stays; any other starts afresh. A register that could not be read: nothing changes.
-    modalClass::Ricerca ricerca = modalClass::Ricerca::Assente;
-    if ((codice.size() == 11 || codice.size() == 16) && modal) {
-        ricerca = modal->getDitta(Value(codice));
-        if (ricerca == modalClass::Ricerca::NonLetta) return false;
-    }
-    const bool senzaCodice = !moduloConCodice();
-    frame_->selezionaNuovoSenzaSvuotare();
-    codFiscMostrato = codice;
-    if (codice.size() == 11 || codice.size() == 16) {
-        dittaTrovata = ricerca == modalClass::Ricerca::Trovata;
-        const Value nome = dittaTrovata ? modal->ragioneSociale() : Value();
-        sltNome->riempi(nome, !senzaCodice);
-    } else {
-        dittaTrovata = true;
-    }
-    if (descrittore().controparte.carrierAzzeraQuantita && azzeraFamiglia) azzeraFamiglia(true);
-    frame_->segnaModifica();
-    frame_->btnNuovo->setEnabled(false);
-    frame_->btnElimina->setEnabled(false);
-    return true;
 }
 
 // ------------------------------------------------------------------ buttons
@@ -1366,23 +1303,21 @@ void counterpart::apriDitte()
     const Strada strada;
     if (!strada) return;
     const ModuleDescriptor &d = descrittore();
-    if (d.stile == StileLista::ListaSopra) {
-        if (modal->showDitte(sltCodFisc->value())) {
-            sltCodFisc->setValue(modal->Key);
-            cercaCarrier(nullToStr(sltCodFisc->value()));
-            QWidget *dopo = d.controparte.carrierFuocoQuantita && campoQuantita ? campoQuantita : sltNome;
-            recordWindow::fuocoSenzaControllo(dopo);
-        } else {
-            recordWindow::fuocoSenzaControllo(sltCodFisc);
-        }
-        return;
-    }
+    const QString prima = sltCodFisc->Text();
     const bool scelta = modal->showDitte(sltCodFisc->value());
     const QString codice = scelta ? nullToStr(modal->CodiceFiscale()) : QString();
     // The firm chosen is a code typed there: its own module's firm shown as the register
     // has it now (it may have been corrected there since), what the user typed staying;
     // another firm's code after the module's question.
-    if (!codice.isEmpty()) prendiCodice(codice, true);
+    const bool preso = !codice.isEmpty() && prendiCodice(codice, prima);
+    if (preso && d.stile == StileLista::ListaSopra) {
+        // A carrier goes on to its quantity or to its name.
+        QWidget *dopo = d.controparte.carrierFuocoQuantita && campoQuantita ? campoQuantita : sltNome;
+        if (dopo->isEnabled()) {
+            recordWindow::fuocoSenzaControllo(dopo);
+            return;
+        }
+    }
     sltCodFisc->SelectAll();
     recordWindow::fuocoSenzaControllo(sltCodFisc);
 }

@@ -25,15 +25,18 @@
 // takes the firm whole, or nothing when the register holds none.
 //
 // The code a module is stored under is the one it was shown or started with
-// (codFiscMostrato), never the text of the field: a code typed or chosen over a module
-// that has one (stored, or new with its code) starts another module after the module's
-// question, or shows the module that holds it; "Annulla" puts the module's code back.
-// Only a module that no code started yet takes the code as its own.
+// (codFiscMostrato), never the text of the field: a code typed or chosen over it (or on a
+// module that no code started yet) starts another module with the code's firm whole after
+// the module's question, or shows the module that holds it; "Annulla" at any box of that
+// road puts the module's own code back, and while a box is up the module shows its own
+// code beside its own firm. The family's test judges a code the user types; the code a
+// module holds is its own and is asked about never.
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 #include "moduleDescriptor.h"
 #include "currency.h"
@@ -302,27 +305,31 @@ private:
     // false when the register could not be read (told): nothing is known of the code, and
     // the caller takes nothing of it, what was typed staying as typed.
     bool cercaNelRegistro(const QString &codice);
-    // The module of `codice` shown, or a new one with it; false (nothing changed) when
-    // the register could not be read.
+    // After the module's question: the register's firm of the code, then the module that
+    // holds the code (carriers: the listed one; others: after the duplicate question) or a
+    // new one (nuovoDaCodice). False, nothing changed, when the file could not be read.
     bool cercaCodiceFiscale(const QString &codice);
-    // A code typed (taken in by its field) or chosen in the register (`scelta`): the
-    // module's own, a module that no code started yet takes it, any other module asks
-    // its question and then shows the module of the code or starts one. False when it was
-    // not taken (the field's check cancels).
-    bool prendiCodice(const QString &codice, bool scelta);
-    // A code not taken (Annulla at the file in use, a register that could not be read):
-    // the module's own code back where it has one; on a module that no code started the
-    // code stays typed, not taken. Always false.
-    bool nonPreso();
+    // A code typed (taken in by its field) or chosen in the register (`primaDellaScelta`:
+    // what the field showed before the register opened): the module's own stays its own;
+    // any other asks the module's question, then shows the module of the code or starts
+    // one with its firm whole. False when it was not taken (the field's check cancels).
+    bool prendiCodice(const QString &codice, const std::optional<QString> &primaDellaScelta);
+    // The code typed or chosen not taken (Annulla at a question or at the file in use, a
+    // register that could not be read): the module's own code back; on a module that no
+    // code started, `codice` back in the field as typed, not taken. Always false.
+    bool nonPreso(const QString &codice);
     // The code of the module shown put back in its field, selected (held as typed when the
     // side now chosen refuses it).
     void rimettiCodice();
-    // Whether the code (as typed) is one the side chosen accepts without a word: abroad
-    // any, in Italy an empty one or one of right form and check character.
-    bool codiceAmmessoDalLato(const QString &testo) const;
+    // Whether the code is one the side chosen takes without a word, by the family's test of
+    // the side: `daGiudicare` for a code the user typed (or one no test of this side
+    // judged yet), which the test refuses or asks about; otherwise the module's own code,
+    // refused only when no question could let it pass (a form the strict test refuses).
+    bool codiceAmmessoDalLato(const QString &testo, bool daGiudicare) const;
     // A code started the module shown: it is stored, or a new one took a code.
     bool moduloConCodice() const;
-    bool cercaCarrier(const QString &codice);
+    // A new module for codFiscMostrato: the register's firm whole (dittaTrovata), or none;
+    // every other value afresh.
     void nuovoDaCodice();
     // The firm the dialog coordinator holds (the register's row; none unless `trovata`)
     // in the name and the Italian site, the postcode judged as typed (the field's rule):
@@ -337,9 +344,6 @@ private:
     // code, the module shown passed over; 0 when none. The recordset is left where the
     // scan stopped.
     int posizioneDi(const QString &codice);
-    // A code typed (or a firm picked) on a new module that no code started yet.
-    bool codiceSuNuovo(const QString &codice);
-    bool adottaCodice(const QString &codice);
     bool controllaPrivatiComune(int prima, bool &cancel);
     void svuotaItalia();
     void svuotaEstero();

@@ -1,4 +1,5 @@
 #include "ditteTest.h"
+#include "Anagrafiche.h"
 #include "SezAnag.h"
 #include "appMain.h"
 #include "comboCom.h"
@@ -10,7 +11,9 @@
 #include "modFunz.h"
 #include "modImbTest.h"
 #include "modMain.h"
+#include "moduleDescriptor.h"
 #include "moduleFrame.h"
+#include "hNav.h"
 #include "msgservice.h"
 #include "packagingInit.h"
 #include "pickList.h"
@@ -31,6 +34,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -113,6 +117,101 @@ Prova::Esito Prova::cercaESalva(const QString &famiglia, const QString &codice, 
     else qWarning("not saved, the focus on %s", qPrintable(famiglietest::fuoco()));
     famiglietest::chiudiSenzaDomande(w);
     return e;
+}
+
+void Prova::ripristina()
+{
+    const QString codice = QString::fromLatin1(codiceRegistro);
+    sheettest::exec(db_, QStringLiteral("DELETE FROM Ditte WHERE codFisc = ?"), {Value(codice)});
+    sheettest::exec(db_,
+                    QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono) "
+                                   "VALUES (?, 'TRASPORTI SRL', 15, 146, 'VIA DEL PORTO', '1', '20121', '02', '7770002')"),
+                    {Value(codice)});
+}
+
+bool Prova::cambiaNelRegistro(QWidget *bottone, bool elimina)
+{
+    return cambiaNelRegistro(bottone, elimina ? NelRegistro::Elimina : NelRegistro::Modifica);
+}
+
+bool Prova::cambiaNelRegistro(QWidget *bottone, NelRegistro cosa, const QString &codice)
+{
+    return cambiaNelRegistro([bottone] { QTest::mouseClick(bottone, Qt::LeftButton); }, cosa, codice);
+}
+
+bool Prova::cambiaNelRegistro(const std::function<void()> &apri, NelRegistro cosa, const QString &codice)
+{
+    const QString cercato = codice.isEmpty() ? QString::fromLatin1(codiceRegistro) : codice;
+    const bool elimina = cosa == NelRegistro::Elimina;
+    bool aperta = false;
+    Regia r;
+    r.quando(QStringLiteral("Anagrafiche"), [&](QDialog *d) {
+        aperta = true;
+        auto *a = static_cast<Anagrafiche *>(d);
+        mostra(a);
+        QTreeWidgetItem *riga = nullptr;
+        for (int i = 0; i < a->lv->topLevelItemCount() && !riga; ++i)
+            if (a->lv->topLevelItem(i)->text(0) == cercato) riga = a->lv->topLevelItem(i);
+        if (!riga) return int(QDialog::Rejected);
+        a->lv->scrollToItem(riga);
+        QTest::mouseClick(a->lv->viewport(), Qt::LeftButton, {}, a->lv->visualItemRect(riga).center());
+        pompa();
+        if (elimina) {
+            MsgService::pushAnswer(vbYes);
+            QTest::mouseClick(a->tbb[2], Qt::LeftButton);
+        } else if (cosa != NelRegistro::Scegli) {
+            QTest::mouseClick(a->tbb[1], Qt::LeftButton);
+            pompa();
+            if (cosa == NelRegistro::Modifica) {
+                sheettest::digita(a->slt[1], QString::fromLatin1(nomeNuovoRegistro));
+                sheettest::digita(a->slt[6], QStringLiteral("8880003"));
+            } else {
+                sheettest::digita(a->slt[1], QString::fromLatin1(nomeCorrettoRegistro));
+                sheettest::digita(a->slt[2], QString::fromLatin1(viaCorrettaRegistro));
+            }
+            QTest::mouseClick(a->slb[0], Qt::LeftButton);
+            pompa();
+            QTest::mouseClick(a->slb[1], Qt::LeftButton);
+        }
+        pompa();
+        const bool scelta = cosa == NelRegistro::CorreggiEScegli || cosa == NelRegistro::Scegli;
+        QTest::mouseClick(scelta ? a->tbb.front() : a->tbb.back(), Qt::LeftButton);
+        return a->result();
+    });
+    apri();
+    pompa();
+    return aperta;
+}
+
+QString Prova::riga(moduleFrame *w, int id) const
+{
+    const ModuleDescriptor &d = w->descrittore();
+    return sheettest::scalar(db_,
+                             QStringLiteral("SELECT IFNULL(codFisc,'') || '|' || IFNULL(ragSoc,'') || '|' || comIstat || '|' || nazID "
+                                            "FROM %1 WHERE %2 = ?")
+                                 .arg(d.tabella, d.chiave),
+                             {Value(id)})
+        .toString();
+}
+
+qint64 Prova::moduliDel(moduleFrame *w, const QString &codice) const
+{
+    const ModuleDescriptor &d = w->descrittore();
+    return sheettest::scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND codFisc = ?").arg(d.tabella, d.colonnaTipo),
+                             {Value(d.tipoMod), Value(codice)})
+        .toLong();
+}
+
+bool Prova::mostraNuovo(moduleFrame *w)
+{
+    if (w->idModulo() != 0) return false;
+    return w->nav ? w->nav->Caption() == w->descrittore().captionNuovo : w->lv->currentItem() == w->elementoNuovo();
+}
+
+void Prova::clicOpzione(QRadioButton *r)
+{
+    QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+    pompa();
 }
 
 void Prova::initTestCase()

@@ -18,6 +18,7 @@
 #include "value.h"
 
 class counterpart;
+class QRadioButton;
 class moduleFrame;
 class SezAnag;
 
@@ -30,6 +31,10 @@ inline const char *const codiceRegistro = "00743110157";
 inline const char *const nomeBeta = "BETA SRL";
 // A valid Italian VAT number (eleven digits, its check digit right) made from `n`.
 QString partitaIva(int n);
+// What the register window writes over the firm of codiceRegistro (Prova::cambiaNelRegistro).
+inline const char *const nomeNuovoRegistro = "TRASPORTI NUOVI SRL";
+inline const char *const nomeCorrettoRegistro = "TRASPORTI CORRETTI SRL";
+inline const char *const viaCorrettaRegistro = "VIA DEL MOLO";
 
 // Every module family that looks a code up, as famiglietest::apriModulo names them; and
 // those with the sides "Italia" and "Estero".
@@ -68,6 +73,31 @@ protected:
         QString mostrato, salvato;
     };
     Esito cercaESalva(const QString &famiglia, const QString &codice, const QString &db = QString());
+
+    // The register's row of TRASPORTI SRL as the fixture has it.
+    void ripristina();
+    // What the register window does to the firm of the code.
+    enum class NelRegistro {
+        Modifica,          // a new name and telephone saved, the register closed by its "Chiudi"
+        Elimina,           // "Elimina" answered "Sì", the register closed by its "Chiudi"
+        CorreggiEScegli,   // the name and the street corrected and saved, then "Seleziona"
+        Scegli,            // "Seleziona", nothing changed
+    };
+    // The register opened by `bottone`: the row of `codice` (codiceRegistro when empty)
+    // clicked, then what `cosa` says, the edit panel closed after its save. True when the
+    // register opened.
+    static bool cambiaNelRegistro(QWidget *bottone, bool elimina);
+    static bool cambiaNelRegistro(QWidget *bottone, NelRegistro cosa, const QString &codice = QString());
+    // The same, the register opened by `apri` (a click, an access key).
+    static bool cambiaNelRegistro(const std::function<void()> &apri, NelRegistro cosa, const QString &codice = QString());
+    // The row of module `id` of the window's table: "codFisc|ragSoc|comIstat|nazID".
+    QString riga(moduleFrame *w, int id) const;
+    // The modules of the window's kind stored under `codice`.
+    qint64 moduliDel(moduleFrame *w, const QString &codice) const;
+    // The window shows a new module: the navigator's caption, or "[Nuovo]" the list's item.
+    static bool mostraNuovo(moduleFrame *w);
+    // A click on an option's round mark.
+    static void clicOpzione(QRadioButton *r);
 
 private slots:
     void initTestCase();

@@ -39,9 +39,9 @@
 using namespace dittetest;
 
 namespace {
-const QString nomeNuovo = QStringLiteral("TRASPORTI NUOVI SRL");
-const QString nomeCorretto = QStringLiteral("TRASPORTI CORRETTI SRL");
-const QString viaCorretta = QStringLiteral("VIA DEL MOLO");
+const QString nomeNuovo = QString::fromLatin1(dittetest::nomeNuovoRegistro);
+const QString nomeCorretto = QString::fromLatin1(dittetest::nomeCorrettoRegistro);
+const QString viaCorretta = QString::fromLatin1(dittetest::viaCorrettaRegistro);
 const QString codiceImportato = QStringLiteral("12345678903");
 const QString dichiaranteImportato = QStringLiteral("02345678906");
 // The families whose stored module changes side ("Italia", "Estero"): all but the waste RT,
@@ -53,109 +53,6 @@ class tst_ditteRegistro : public Prova {
     Q_OBJECT
 
     // The register's row of TRASPORTI SRL as the fixture has it.
-    void ripristina()
-    {
-        const QString codice = QString::fromLatin1(codiceRegistro);
-        sheettest::exec(db_, QStringLiteral("DELETE FROM Ditte WHERE codFisc = ?"), {Value(codice)});
-        sheettest::exec(db_,
-                        QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono) "
-                                       "VALUES (?, 'TRASPORTI SRL', 15, 146, 'VIA DEL PORTO', '1', '20121', '02', '7770002')"),
-                        {Value(codice)});
-    }
-
-    // What the register window does to the firm of the code.
-    enum class NelRegistro {
-        Modifica,          // a new name and telephone saved, the register closed by its "Chiudi"
-        Elimina,           // "Elimina" answered "Sì", the register closed by its "Chiudi"
-        CorreggiEScegli,   // the name and the street corrected and saved, then "Seleziona"
-        Scegli,            // "Seleziona", nothing changed
-    };
-    // The register opened by `bottone`: the row of the code clicked, then what `cosa` says,
-    // the edit panel closed after its save.
-    static bool cambiaNelRegistro(QWidget *bottone, bool elimina)
-    {
-        return cambiaNelRegistro(bottone, elimina ? NelRegistro::Elimina : NelRegistro::Modifica);
-    }
-    static bool cambiaNelRegistro(QWidget *bottone, NelRegistro cosa)
-    {
-        return cambiaNelRegistro([bottone] { QTest::mouseClick(bottone, Qt::LeftButton); }, cosa);
-    }
-    // The same, the register opened by `apri` (a click, an access key).
-    static bool cambiaNelRegistro(const std::function<void()> &apri, NelRegistro cosa)
-    {
-        const bool elimina = cosa == NelRegistro::Elimina;
-        bool aperta = false;
-        Regia r;
-        r.quando(QStringLiteral("Anagrafiche"), [&](QDialog *d) {
-            aperta = true;
-            auto *a = static_cast<Anagrafiche *>(d);
-            mostra(a);
-            QTreeWidgetItem *riga = nullptr;
-            for (int i = 0; i < a->lv->topLevelItemCount() && !riga; ++i)
-                if (a->lv->topLevelItem(i)->text(0) == QLatin1String(codiceRegistro)) riga = a->lv->topLevelItem(i);
-            if (!riga) return int(QDialog::Rejected);
-            a->lv->scrollToItem(riga);
-            QTest::mouseClick(a->lv->viewport(), Qt::LeftButton, {}, a->lv->visualItemRect(riga).center());
-            famiglietest::pompa();
-            if (elimina) {
-                MsgService::pushAnswer(vbYes);
-                QTest::mouseClick(a->tbb[2], Qt::LeftButton);
-            } else if (cosa != NelRegistro::Scegli) {
-                QTest::mouseClick(a->tbb[1], Qt::LeftButton);
-                famiglietest::pompa();
-                if (cosa == NelRegistro::Modifica) {
-                    sheettest::digita(a->slt[1], nomeNuovo);
-                    sheettest::digita(a->slt[6], QStringLiteral("8880003"));
-                } else {
-                    sheettest::digita(a->slt[1], nomeCorretto);
-                    sheettest::digita(a->slt[2], viaCorretta);
-                }
-                QTest::mouseClick(a->slb[0], Qt::LeftButton);
-                famiglietest::pompa();
-                QTest::mouseClick(a->slb[1], Qt::LeftButton);
-            }
-            famiglietest::pompa();
-            const bool scelta = cosa == NelRegistro::CorreggiEScegli || cosa == NelRegistro::Scegli;
-            QTest::mouseClick(scelta ? a->tbb.front() : a->tbb.back(), Qt::LeftButton);
-            return a->result();
-        });
-        apri();
-        famiglietest::pompa();
-        return aperta;
-    }
-
-    // The row of module `id` of the window's table: "codFisc|ragSoc|comIstat|nazID".
-    QString riga(moduleFrame *w, int id) const
-    {
-        const ModuleDescriptor &d = w->descrittore();
-        return sheettest::scalar(db_,
-                                 QStringLiteral("SELECT IFNULL(codFisc,'') || '|' || IFNULL(ragSoc,'') || '|' || comIstat || '|' || nazID "
-                                                "FROM %1 WHERE %2 = ?")
-                                     .arg(d.tabella, d.chiave),
-                                 {Value(id)})
-            .toString();
-    }
-    // The modules of the window's kind stored under `codice`.
-    qint64 moduliDel(moduleFrame *w, const QString &codice) const
-    {
-        const ModuleDescriptor &d = w->descrittore();
-        return sheettest::scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND codFisc = ?").arg(d.tabella, d.colonnaTipo),
-                                 {Value(d.tipoMod), Value(codice)})
-            .toLong();
-    }
-    // The window shows a new module: the navigator's caption, or "[Nuovo]" the list's item.
-    static bool mostraNuovo(moduleFrame *w)
-    {
-        if (w->idModulo() != 0) return false;
-        return w->nav ? w->nav->Caption() == w->descrittore().captionNuovo : w->lv->currentItem() == w->elementoNuovo();
-    }
-    // A click on an option's round mark.
-    static void clicOpzione(QRadioButton *r)
-    {
-        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
-        famiglietest::pompa();
-    }
-
     // A declaration file of GAMMA SRL with a DR module whose counterpart (12345678903,
     // IMPORTATA SRL in Bari) is in no register.
     QString fileDaImportare()
@@ -313,9 +210,9 @@ private slots:
     // The firm of a module (the code typed on a new module, or a module saved with it)
     // corrected in the register opened from the module, then chosen: the module shows the
     // corrected name and street, "Salva modulo" is on, and the save stores them. The same on
-    // a new module with no code, whose name was typed first: the name typed stays, the
-    // register's row fills the rest. A saved module whose firm is chosen unchanged is left
-    // unchanged.
+    // a new module with no code, whose name was typed first, after the module's question
+    // ("No"): the firm chosen comes whole, the name typed goes. A saved module whose firm is
+    // chosen unchanged is left unchanged.
     void corretta()
     {
         QFETCH(QString, famiglia);
@@ -353,15 +250,13 @@ private slots:
             return;
         }
 
+        const bool aMano = modulo == QLatin1String("senza codice");
+        if (aMano) m.answer(vbNo);
         QVERIFY(cambiaNelRegistro(cp->btnDitte, NelRegistro::CorreggiEScegli));
         const QString riga = registro(codice);
         QCOMPARE(riga, nomeCorretto + QStringLiteral("|15|146|") + viaCorretta + QStringLiteral("|1|20121|02|7770002"));
-        // The name typed by hand is the user's: it stays beside the register's place.
-        const bool aMano = modulo == QLatin1String("senza codice");
-        const auto conNome = [aMano](QString t) {
-            return aMano ? QStringLiteral("DITTA SCRITTA A MANO") + t.mid(t.indexOf(QLatin1Char('|'))) : t;
-        };
-        QCOMPARE(mostrato(cp), conNome(comeMostrata(riga, false, QStringLiteral("MILANO"))));
+        QCOMPARE(famiglietest::testiBox(), aMano ? QStringList{slxForm::defaultSavePrompt} : QStringList());
+        QCOMPARE(mostrato(cp), comeMostrata(riga, false, QStringLiteral("MILANO")));
         QCOMPARE(cp->sltCodFisc->Text(), codice);
         QCOMPARE(w->idModulo(), id);
         QVERIFY(w->modificato());
@@ -372,14 +267,14 @@ private slots:
         } else {
             QVERIFY(salvaConTab(w, cp));
         }
-        QCOMPARE(dittetest::salvato(db_, w), conNome(comeSalvata(riga, false)));
+        QCOMPARE(dittetest::salvato(db_, w), comeSalvata(riga, false));
         // One module of the firm: the one shown.
         const ModuleDescriptor &d = w->descrittore();
         QCOMPARE(sheettest::scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND codFisc = ?").arg(d.tabella, d.colonnaTipo),
                                    {Value(d.tipoMod), Value(codice)})
                      .toLong(),
                  1);
-        QCOMPARE(famiglietest::testiBox(), QStringList());
+        QCOMPARE(famiglietest::testiBox(), aMano ? QStringList{slxForm::defaultSavePrompt} : QStringList());
         famiglietest::chiudiSenzaDomande(w);
     }
 
@@ -673,8 +568,10 @@ private slots:
         for (const char *f : famiglietest::famiglieTrasportatori) QTest::newRow(f) << QString::fromLatin1(f);
     }
     // A new carrier whose name is typed first (the list of carriers reached with Shift+Tab
-    // from the empty code, then the name clicked), then the code of a firm of the register:
-    // the name typed stays beside it; "Salva modulo" stores both.
+    // from the empty code, then the name clicked), then a firm of the register chosen by
+    // Alt+A: the carrier's question first (the name typed is a change); "No" shows the
+    // firm whole, the name typed gone, and the focus goes on past the code; "Salva modulo"
+    // stores the register's pair.
     void trasportatoreDigitato()
     {
         QFETCH(QString, famiglia);
@@ -690,13 +587,16 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->lv));
         famiglietest::clic(cp->sltNome);
         famiglietest::batti(QStringLiteral("VETTORE A MANO"));
-        digitaCodice(cp, codice);
+        m.answer(vbNo);
+        QVERIFY(cambiaNelRegistro([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); }, NelRegistro::Scegli));
+        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
         QCOMPARE(cp->sltCodFisc->Text(), codice);
-        QCOMPARE(cp->sltNome->Text(), QStringLiteral("VETTORE A MANO"));
+        QCOMPARE(cp->sltNome->Text(), QStringLiteral("TRASPORTI SRL"));
+        QVERIFY(!cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
         QVERIFY(salvaConTab(w, cp));
-        QCOMPARE(dittetest::salvato(db_, w), QStringLiteral("VETTORE A MANO"));
+        QCOMPARE(dittetest::salvato(db_, w), QStringLiteral("TRASPORTI SRL"));
         QCOMPARE(famiglietest::colonnaModulo(db_, w, QStringLiteral("codFisc")).toString(), codice);
-        QCOMPARE(famiglietest::testiBox(), QStringList());
+        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
         famiglietest::chiudiSenzaDomande(w);
     }
 

@@ -13,6 +13,7 @@
 // - Tab from the name lands on the side chosen, never on another option; Space there
 //   changes nothing (no question, nothing cleared); an arrow moves the choice.
 #include <QtTest>
+#include "slxForm.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -155,8 +156,9 @@ private slots:
 
     // The foreign code taken, the name typed, then "Italia": asked nothing, both kept; the
     // code judged as an Italian one: the save refuses it with the fiscal code's message,
-    // nothing stored; an Italian code typed over it is taken, and the module stores it
-    // with the name typed first.
+    // nothing stored, and it is no code of the module's. An Italian code typed over it is
+    // another firm's: the module's question first ("No"), then the module of that code with
+    // the register's firm whole (or none), stored once completed.
     void italiaGiudicaIlCodice_data() { righeFamiglie(); }
     void italiaGiudicaIlCodice()
     {
@@ -194,15 +196,25 @@ private slots:
         QCOMPARE(w->idModulo(), 0);
 
         cp->sltCodFisc->SelectAll();
+        m.answer(vbNo);
         batti(QStringLiteral("00743110157\t"));
-        QCOMPARE(m.boxes().size(), 1);
+        QCOMPARE(m.boxes().size(), 2);
+        QCOMPARE(m.lastText(), slxForm::defaultSavePrompt);
         QCOMPARE(cp->codFiscMostrato, QStringLiteral("00743110157"));
+        // The register's firm (stored there by the first of these rows), or none.
+        QCOMPARE(cp->sltNome->Text(), sheettest::scalar(db_, QStringLiteral("SELECT IFNULL(MAX(ragSoc), '') FROM Ditte WHERE codFisc = "
+                                                                            "'00743110157'"))
+                                          .toString());
+        QCOMPARE(nullToCur(quantita->value()), ::Currency());
+        cp->sltNome->SelectAll();
+        batti(QStringLiteral("ROSSI TRASPORTI\t"));
+        QVERIFY(famiglietest::compilaConTab(w, cp));
         clic(w->btnSalva);
-        QCOMPARE(m.boxes().size(), 1);
+        QCOMPARE(m.boxes().size(), 2);
         QVERIFY(w->idModulo() != 0);
         QCOMPARE(righe(w), prima + 1);
         QCOMPARE(colonna(w, "codFisc").toString(), QStringLiteral("00743110157"));
-        QCOMPARE(colonna(w, "ragSoc").toString(), QStringLiteral("DUPONT SA"));
+        QCOMPARE(colonna(w, "ragSoc").toString(), QStringLiteral("ROSSI TRASPORTI"));
         QVERIFY(colonna(w, "comIstat").toLong() != 0);
         chiudi(w);
     }

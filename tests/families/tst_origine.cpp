@@ -18,6 +18,7 @@
 // lands in its fields (the province box beside the municipality is no Tab stop), and Tab
 // round a module's window never stops in a box that takes no key.
 #include <QtTest>
+#include "slxForm.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -219,9 +220,10 @@ private slots:
 
     // Back to "Italia" on the new module: nothing asked, the fiscal code typed abroad and
     // the name stay, and the code is judged as an Italian one from then on: refused with
-    // the fiscal code's message at the save and each time the field is left. A new module
-    // adopts the code that is accepted: an Italian code then typed brings no question, the
-    // name typed stays.
+    // the fiscal code's message at the save and each time the field is left; it is no code
+    // of the module's. An Italian code then typed is another firm's: the module's question
+    // first (it holds what was typed), "No" starts the module of the code afresh, the name
+    // typed for the foreign firm gone.
     void ritornoInItalia_data()
     {
         QTest::addColumn<QString>("famiglia");
@@ -256,16 +258,25 @@ private slots:
         QCOMPARE(m.lastText(), formaErrata);
         QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
 
+        m.answer(vbNo);
         sheettest::digita(cp->sltCodFisc, QStringLiteral("12345678903"));
-        QCOMPARE(m.boxes().size(), 2);
+        QCOMPARE(m.boxes().size(), 3);
+        QCOMPARE(m.lastText(), slxForm::defaultSavePrompt);
         QCOMPARE(cp->codFiscMostrato, QStringLiteral("12345678903"));
-        QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("DUPONT SA"));
+        QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("12345678903"));
+        QCOMPARE(nullToStr(cp->sltNome->value()), QString());
+        QCOMPARE(nullToStr(cp->sltVia->value()), QString());
+        QCOMPARE(w->idModulo(), 0);
         chiudi(w);
     }
 
     // A new module filled before its fiscal code (the window opened on a new module, the
-    // name clicked and typed first): the code typed last becomes the module's own with
-    // no question, what was typed kept; the register fills nothing typed over.
+    // name clicked and typed first), then the code: the module's question first, over the
+    // module as it stands (no code beside the name). "Sì" checks that module: no code, the
+    // save refused with the code's message, the module as it was (the name typed, no code),
+    // nothing written. "No" starts the module of the code: the register's firm whole, or
+    // an empty name when the register holds none; leaving it then (Esc) asks again, and "No"
+    // closes it, nothing written.
     void codiceDopoIDati_data()
     {
         QTest::addColumn<QString>("famiglia");
@@ -289,6 +300,8 @@ private slots:
         famiglietest::svuotaScheda(db_, w);
         QCOMPARE(w->idModulo(), 0);
         const int prima = righe(w);
+        const QString registro = scalar(db_, QStringLiteral("SELECT IFNULL(ragSoc, '') FROM Ditte WHERE codFisc = ?"), {Value(codice)})
+                                     .toString();
         ScriptedMessages m;
         clic(cp->sltNome);
         QCOMPARE(QApplication::focusWidget(), cp->sltNome->Testo());
@@ -299,34 +312,42 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
         QCOMPARE(m.lastText(), QString());
         QVERIFY(w->btnSalva->isEnabled());
+        QStringList viste;
+        MsgService::setAnswerHook([&](const MsgRecord &) {
+            viste << cp->sltCodFisc->Text() + QLatin1Char('|') + cp->sltNome->Text();
+            return 0;
+        });
+        m.answer(risposta);
         batti(codice + QLatin1Char('\t'));
-        QCOMPARE(m.lastText(), QString());
+        MsgService::setAnswerHook({});
+        QCOMPARE(viste.value(0), QStringLiteral("|ZETA SRL"));
+        QCOMPARE(m.boxes().value(0).text, slxForm::defaultSavePrompt);
         QCOMPARE(w->idModulo(), 0);
+        QCOMPARE(righe(w), prima);
+        QVERIFY(w->btnSalva->isEnabled());
+        if (risposta == vbYes) {
+            QCOMPARE(m.boxes().size(), 2);
+            QCOMPARE(m.lastText(), controparte::msgCodiceRichiesto);
+            QCOMPARE(cp->codFiscMostrato, QString());
+            QCOMPARE(cp->sltCodFisc->Text(), codice);
+            QVERIFY(cp->sltCodFisc->entryPending());
+            QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("ZETA SRL"));
+            chiudi(w);
+            return;
+        }
+        QCOMPARE(m.boxes().size(), 1);
         QCOMPARE(cp->codFiscMostrato, codice);
         QCOMPARE(cp->sltCodFisc->Text(), codice);
-        QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("ZETA SRL"));
-        QVERIFY(w->btnSalva->isEnabled());
-        QCOMPARE(righe(w), prima);
+        QCOMPARE(nullToStr(cp->sltNome->value()), registro);
 
-        // Then a road that leaves the module (Esc): its question. Sì checks the module with
-        // the code typed (the municipality is still missing here: refused, the code and
-        // the name still on screen, nothing written); No closes it, nothing written.
+        // Then a road that leaves the module (Esc): its question; No closes it, nothing
+        // written.
         const QString tabella = w->descrittore().tabella;
         QPointer<moduleFrame> finestra = w;
-        const QStringList testi = sheettest::esc(risposta);
-        QVERIFY(!testi.isEmpty());
-        QCOMPARE(testi.first(), QStringLiteral("Attenzione, scheda modificata, vuoi salvarla?"));
+        const QStringList testi = sheettest::esc(vbNo);
+        QCOMPARE(testi, QStringList{slxForm::defaultSavePrompt});
         QCOMPARE(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toLong(), qint64(prima));
-        if (risposta == vbYes) {
-            QCOMPARE(testi.size(), 2);
-            QVERIFY(testi.last() != controparte::msgCodiceRichiesto);
-            QVERIFY(finestra && finestra->isVisible());
-            QCOMPARE(cp->sltCodFisc->Text(), codice);
-            QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("ZETA SRL"));
-        } else {
-            QCOMPARE(testi.size(), 1);
-            QVERIFY(!finestra || !finestra->isVisible());
-        }
+        QVERIFY(!finestra || !finestra->isVisible());
         if (!finestra) return;
         chiudi(w);
     }
@@ -467,8 +488,9 @@ private slots:
         exec(db_, QStringLiteral("DELETE FROM %1 WHERE rifCod = ?").arg(modulo.section(' ', 2, 2)), {Value(orfana.left(6))});
     }
 
-    // A code typed on a new module after its name: every window takes it at once and
-    // keeps what was typed, without the save question (the code is the module's own).
+    // A code typed on a new module after its name, which the user typed there: the
+    // module's question first; "Annulla" leaves the module as it was, the name typed and
+    // no code of its own, the code typed back in its field, not taken, in every window.
     void codiceSuNuovoModulo_data()
     {
         QTest::addColumn<QString>("famiglia");
@@ -489,10 +511,15 @@ private slots:
         recordWindow::fuocoSenzaControllo(cp->sltNome);
         famiglietest::batti(QStringLiteral("DIGITATO"));
         famiglietest::clic(cp->sltCodFisc);
+        m.answer(vbCancel);
         famiglietest::batti(codice + QLatin1Char('\t'));
-        QVERIFY2(m.boxes().isEmpty(), qPrintable(m.lastText()));
-        QCOMPARE(cp->codFiscMostrato, codice);
-        QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("DIGITATO"));
+        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        QCOMPARE(cp->codFiscMostrato, QString());
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QVERIFY(cp->sltCodFisc->entryPending());
+        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
+        QCOMPARE(cp->sltNome->Text(), QStringLiteral("DIGITATO"));
+        QCOMPARE(w->idModulo(), 0);
         QVERIFY(w->modificato());
         chiudi(w);
     }

@@ -373,9 +373,13 @@ private slots:
         chiudi(w);
     }
 
-    // RT-RAEE counterpart faults built soundly: a typed code on a new module is adopted
-    // without the question (the register fills only empty fields), unless another module
-    // of the code holds it; a refused save without the Italian code keeps the flag.
+    // RT-RAEE: a code typed on a new module that holds what was typed before it (a refused
+    // save without the Italian code keeps the flag) asks the module's question first:
+    // "Annulla" leaves the module as it was, no code of its own (the code typed back in its
+    // field, not taken); "No" starts the module of the code
+    // with the register's firm whole and every value afresh, and its save stores them.
+    // Another new module of the code, the same code typed: the question on the typed
+    // entries, then the duplicate question.
     void rtCodiceSuNuovo()
     {
         exec(db_, "DELETE FROM Ditte");
@@ -384,8 +388,7 @@ private slots:
         auto *w = avvia(moduliRaee::finestre.nuovoRT(nullptr));
         QCOMPARE(w->idModulo(), 0);
         ScriptedMessages msg;
-        // Without a code the save is refused and the flag stays. The name typed: the user's,
-        // it stays.
+        // Without a code the save is refused and the flag stays.
         digita(w->cp->sltNome, QStringLiteral("DIGITATO"));
         w->qta.campi.front().slt->setValue(Value(::Currency::fromInt(2)));
         w->segnaModifica();
@@ -393,15 +396,27 @@ private slots:
         QCOMPARE(msg.lastText(), controparte::msgCodiceRichiesto);
         QVERIFY(w->modificato());
         const auto prima = msg.boxes().size();
+        msg.answer(vbCancel);
         digita(w->cp->sltCodFisc, QStringLiteral("01234567897"));
-        QCOMPARE(msg.boxes().size(), prima);
-        QCOMPARE(w->cp->codFiscMostrato, QStringLiteral("01234567897"));
+        QCOMPARE(msg.boxes().size(), prima + 1);
+        QCOMPARE(msg.lastText(), slxForm::defaultSavePrompt);
+        QCOMPARE(w->cp->codFiscMostrato, QString());
+        QCOMPARE(w->cp->sltCodFisc->Text(), QStringLiteral("01234567897"));
+        QVERIFY(w->cp->sltCodFisc->entryPending());
         QCOMPARE(nullToStr(w->cp->sltNome->value()), QStringLiteral("DIGITATO"));
-        QCOMPARE(nullToStr(w->cp->sltVia->value()), QStringLiteral("VIA REGISTRO"));
         QCOMPARE(nullToCur(w->qta.campi.front().slt->value()), ::Currency::fromInt(2));
         QVERIFY(w->modificato());
+        msg.answer(vbNo);
+        digita(w->cp->sltCodFisc, QStringLiteral("01234567897"));
+        QCOMPARE(msg.boxes().size(), prima + 2);
+        QCOMPARE(w->cp->codFiscMostrato, QStringLiteral("01234567897"));
+        QCOMPARE(nullToStr(w->cp->sltNome->value()), QStringLiteral("DAL REGISTRO"));
+        QCOMPARE(nullToStr(w->cp->sltVia->value()), QStringLiteral("VIA REGISTRO"));
+        QCOMPARE(nullToCur(w->qta.campi.front().slt->value()), ::Currency());
+        QVERIFY(w->modificato());
+        w->qta.campi.front().slt->setValue(Value(::Currency::fromInt(2)));
         QVERIFY(w->salvaModulo());
-        QCOMPARE(n("SELECT COUNT(*) FROM ModRaee WHERE tipoMod = 1 AND codFisc = '01234567897' AND ragSoc = 'DIGITATO' "
+        QCOMPARE(n("SELECT COUNT(*) FROM ModRaee WHERE tipoMod = 1 AND codFisc = '01234567897' AND ragSoc = 'DAL REGISTRO' "
                    "AND via = 'VIA REGISTRO' AND qtaMod = 20000"),
                  1);
         // Another new module of the code, the same code typed: the ordinary way (the
@@ -412,7 +427,7 @@ private slots:
         msg.answer(vbNo);
         msg.answer(vbNo);
         digita(w->cp->sltCodFisc, QStringLiteral("01234567897"));
-        QVERIFY(msg.boxes().size() >= prima + 2);
+        QVERIFY(msg.boxes().size() >= prima + 4);
         chiudi(w);
     }
 

@@ -344,13 +344,15 @@ private slots:
         QVERIFY(!w->salvaModulo());
         QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, Codice fiscale richiesto."));
         QVERIFY(w->btnSalva->isEnabled());
-        // A code typed then: the new module takes it as its own, without a question,
-        // and keeps the quantity typed before it.
+        // A code typed then: the module's question first (it holds the quantity); "No"
+        // starts the module of the code, every value afresh.
         const qsizetype prima = messaggi().size();
+        sm.answer(vbNo);
         digita(w->cp->sltCodFisc, QString::fromLatin1(cfBeta));
-        QCOMPARE(messaggi().size(), prima);
+        QCOMPARE(messaggi().mid(prima), QStringList{slxForm::defaultSavePrompt});
         QCOMPARE(w->cp->sltCodFisc->Text(), QString::fromLatin1(cfBeta));
-        QCOMPARE(nullToCur(w->qta.campi[0].slt->value()), ::Currency::fromInt(5));
+        QCOMPARE(nullToCur(w->qta.campi[0].slt->value()), ::Currency());
+        w->qta.campi[0].slt->setValue(Value(5));
         QVERIFY(!w->salvaModulo());
         QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, campo nome o ragione sociale richiesto."));
         digita(w->cp->sltNome, QStringLiteral("BETA"));

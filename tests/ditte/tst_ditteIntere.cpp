@@ -1,0 +1,561 @@
+// A code typed or chosen over a module's own brings its firm whole: the module's question
+// first when the module holds changes, then the module of that code or a new one with the
+// register's firm (name and place), nothing typed before the code left beside it; "Annulla"
+// at any box of the road leaves the module as it stood, and while a box is up the module
+// shows its own code beside its own firm. The same firm chosen again keeps what the user
+// made (typed, picked, copied); only what the window filled itself takes the register's
+// row, in the modules of every family and in SA1.
+#include <QtTest>
+#include <memory>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include "ditteTest.h"
+#include "SezAnag.h"
+#include "comboCom.h"
+#include "counterpart.h"
+#include "dbClass.h"
+#include "fixture.h"
+#include "hNav.h"
+#include "modFunz.h"
+#include "modMain.h"
+#include "moduleDescriptor.h"
+#include "moduleFrame.h"
+#include "msgservice.h"
+#include "sheetTest.h"
+#include "slxButton.h"
+#include "slxForm.h"
+#include "slxText.h"
+#include "../sonde/occupante.h"
+
+using namespace dittetest;
+
+namespace {
+// A second firm of the register, in Bari.
+const QString codiceBonifiche = QStringLiteral("04111222339");
+const QString nomeBonifiche = QStringLiteral("BONIFICHE EMILIA S.P.A.");
+const QString nomeAlpen = QStringLiteral("ALPEN RECYCLING GMBH");
+
+QString risposta(int r) { return r == vbYes ? QStringLiteral("Si") : r == vbNo ? QStringLiteral("No") : QStringLiteral("Annulla"); }
+
+// What each box shows of the module while it is up: "code|name".
+struct Coppie {
+    QStringList viste;
+    explicit Coppie(counterpart *cp)
+    {
+        MsgService::setAnswerHook([this, cp](const MsgRecord &) {
+            viste << cp->sltCodFisc->Text() + QLatin1Char('|') + cp->sltNome->Text();
+            return 0;
+        });
+    }
+    ~Coppie() { MsgService::setAnswerHook({}); }
+};
+} // namespace
+
+class tst_ditteIntere : public Prova {
+    Q_OBJECT
+
+    void bonifiche()
+    {
+        sheettest::exec(db_, QStringLiteral("DELETE FROM Ditte WHERE codFisc = ?"), {Value(codiceBonifiche)});
+        sheettest::exec(db_,
+                        QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
+                                       "VALUES (?, ?, 72, 6, 'VIA STALINGRADO', '12', '40128')"),
+                        {Value(codiceBonifiche), Value(nomeBonifiche)});
+    }
+    static bool conLati(counterpart *cp) { return cp->cmbCom != nullptr; }
+    // The name clicked and `nome` typed over what it holds (not left: the next click
+    // goes where the user goes).
+    static void scriviNome(counterpart *cp, const QString &nome)
+    {
+        famiglietest::clic(cp->sltNome);
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        famiglietest::batti(nome);
+    }
+
+private slots:
+    void nomePrimaDelCodice_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<int>("risposta");
+        for (const char *f : famiglie)
+            for (const int r : {int(vbNo), int(vbCancel), int(vbYes)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), risposta(r)))) << QString::fromLatin1(f) << r;
+    }
+    // "Nuovo modulo", the name of a foreign firm typed first ("Estero" chosen for it, then
+    // "Italia" again), then the code of a firm of the register, Tab: the module's question
+    // (it holds the name typed), shown over the module as it stands (no code beside the
+    // name). "No": a new module of the code with the register's firm whole, stored so.
+    // "Annulla", and "Sì" (the save refused: a module with no code), leave the module as it
+    // was: no code of its own, the name typed, the code typed back in its field as the user
+    // left it (not taken), nothing stored.
+    void nomePrimaDelCodice()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(int, risposta);
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        const bool te = carrier(famiglia);
+        if (te) {
+            // The list of carriers reached with Shift+Tab from the empty code.
+            famiglietest::tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->lv));
+        } else {
+            QVERIFY(cp->optEstero);
+            clicOpzione(cp->optEstero);
+        }
+        scriviNome(cp, nomeAlpen);
+        if (!te) clicOpzione(cp->optItalia);
+        famiglietest::clic(cp->sltCodFisc);
+        m.answer(risposta);
+        {
+            Coppie coppie(cp);
+            famiglietest::batti(codice + QLatin1Char('\t'));
+            QCOMPARE(coppie.viste.value(0), QLatin1Char('|') + nomeAlpen);
+        }
+        QStringList attesi{slxForm::defaultSavePrompt};
+        if (risposta == vbYes) attesi << controparte::msgCodiceRichiesto;
+        QCOMPARE(famiglietest::testiBox(), attesi);
+        if (risposta != vbNo) {
+            QVERIFY(mostraNuovo(w));
+            QCOMPARE(cp->sltCodFisc->Text(), codice);
+            QVERIFY(cp->sltCodFisc->entryPending());
+            QCOMPARE(cp->codFiscMostrato, QString());
+            QCOMPARE(cp->sltNome->Text(), nomeAlpen);
+            QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
+            QVERIFY(w->modificato());
+            QCOMPARE(moduliDel(w, codice), 0);
+            famiglietest::chiudiSenzaDomande(w);
+            return;
+        }
+        QVERIFY(mostraNuovo(w));
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        const QString r = registro(codice);
+        QCOMPARE(mostrato(cp), comeMostrata(r, te, QStringLiteral("MILANO")));
+        QVERIFY(salvaConTab(w, cp));
+        QCOMPARE(salvato(db_, w), comeSalvata(r, te));
+        QCOMPARE(famiglietest::colonnaModulo(db_, w, QStringLiteral("codFisc")).toString(), codice);
+        QCOMPARE(famiglietest::testiBox(), attesi);
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void altroCodice_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<bool>("salvato");
+        QTest::addColumn<bool>("dalRegistro");
+        QTest::addColumn<int>("risposta");
+        for (const char *f : famiglie)
+            for (const int r : {int(vbNo), int(vbCancel)}) {
+                const QString nome = QLatin1String(f) + QLatin1Char(' ') + risposta(r);
+                QTest::newRow(qPrintable(nome + QStringLiteral(" nuovo digitato"))) << QString::fromLatin1(f) << false << false << r;
+                QTest::newRow(qPrintable(nome + QStringLiteral(" nuovo dal registro"))) << QString::fromLatin1(f) << false << true << r;
+                // A stored carrier's code is closed.
+                if (!carrier(QString::fromLatin1(f)))
+                    QTest::newRow(qPrintable(nome + QStringLiteral(" salvato digitato"))) << QString::fromLatin1(f) << true << false << r;
+            }
+    }
+    // A module of the register's firm (new from its code, or stored), its name typed over,
+    // then another firm's code typed over the code (or that firm chosen in the register by
+    // Alt+A): the module's question, shown over the module as it stands (its code beside
+    // the name typed). "No": a new module with the other firm whole (the name typed gone),
+    // stored so; the module stands as stored. "Annulla": the module as it was (its code, the
+    // name typed, a carrier's quantity typed), nothing stored.
+    void altroCodice()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(bool, salvato);
+        QFETCH(bool, dalRegistro);
+        QFETCH(int, risposta);
+        ripristina();
+        bonifiche();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        const bool te = carrier(famiglia);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        int id = 0;
+        if (salvato) {
+            id = famiglietest::aggiungiModulo(db_, w, {{"codFisc", codice}, {"ragSoc", "TRASPORTI SRL"}, {"prvIstat", 15},
+                                                        {"comIstat", 146}, {"via", "VIA DEL PORTO"}, {"civico", "1"},
+                                                        {"cap", "20121"}, {"qtaMod", ::Currency::fromInt(5)}});
+            QCOMPARE(w->idModulo(), id);
+        } else {
+            digitaCodice(cp, codice);
+            QCOMPARE(mostrato(cp), comeMostrata(registro(codice), te, QStringLiteral("MILANO")));
+        }
+        const QString stava = salvato ? riga(w, id) : QString();
+        famiglietest::sovrascrivi(cp->sltNome, QStringLiteral("TRASP ALTRO"));
+        QString quantita;
+        if (te && cp->campoQuantita) {
+            auto *q = qobject_cast<slxText *>(cp->campoQuantita);
+            QVERIFY(q);
+            famiglietest::sovrascrivi(q, QStringLiteral("7"));
+            quantita = q->Text();
+        }
+        QVERIFY(w->modificato());
+        m.answer(risposta);
+        {
+            Coppie coppie(cp);
+            if (dalRegistro) {
+                famiglietest::clic(cp->sltCodFisc);
+                QVERIFY(cambiaNelRegistro([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); }, NelRegistro::Scegli,
+                                          codiceBonifiche));
+            } else {
+                famiglietest::clic(cp->sltCodFisc);
+                famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+                famiglietest::batti(codiceBonifiche + QLatin1Char('\t'));
+            }
+            QCOMPARE(coppie.viste, QStringList{codice + QStringLiteral("|TRASP ALTRO")});
+        }
+        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        QCOMPARE(moduliDel(w, codiceBonifiche), 0);
+        if (risposta == vbCancel) {
+            QCOMPARE(w->idModulo(), id);
+            QCOMPARE(cp->sltCodFisc->Text(), codice);
+            QVERIFY(!cp->sltCodFisc->entryPending());
+            QCOMPARE(cp->sltNome->Text(), QStringLiteral("TRASP ALTRO"));
+            if (!quantita.isEmpty()) QCOMPARE(qobject_cast<slxText *>(cp->campoQuantita)->Text(), quantita);
+            QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
+            QVERIFY(w->modificato());
+            if (salvato) QCOMPARE(riga(w, id), stava);
+            else QCOMPARE(moduliDel(w, codice), 0);
+            famiglietest::chiudiSenzaDomande(w);
+            return;
+        }
+        QVERIFY(mostraNuovo(w));
+        QCOMPARE(cp->sltCodFisc->Text(), codiceBonifiche);
+        const QString r = registro(codiceBonifiche);
+        QCOMPARE(mostrato(cp), comeMostrata(r, te, QStringLiteral("BARI")));
+        QVERIFY(salvaConTab(w, cp));
+        QCOMPARE(dittetest::salvato(db_, w), comeSalvata(r, te));
+        QCOMPARE(famiglietest::colonnaModulo(db_, w, QStringLiteral("codFisc")).toString(), codiceBonifiche);
+        if (salvato) QCOMPARE(riga(w, id), stava);
+        else QCOMPARE(moduliDel(w, codice), 0);
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void duplicatoInUso_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<int>("risposta");
+        // Each family with one answer, the answers taking turns (each row waits for the file
+        // in use as the program does).
+        int i = 0;
+        for (const char *f : famiglietest::famiglieConLati) {
+            const int r = i++ % 2 == 0 ? int(vbYes) : int(vbNo);
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), risposta(r)))) << QString::fromLatin1(f) << r;
+        }
+    }
+    // A stored module, the code of another stored module of the sheet typed over its own,
+    // Tab: "Esiste già un modulo con questo codice fiscale…", shown over the module as it
+    // stands (its own code beside its firm). Answered ("Sì", a new module; "No", the other
+    // module) while another program takes the file: "File in uso", "Annulla": the module as
+    // it was, its own code back, nothing stored.
+    void duplicatoInUso()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(int, risposta);
+        ripristina();
+        const QString proprio = partitaIva(5112233);
+        const QString altro = partitaIva(7654321);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        famiglietest::aggiungiModulo(db_, w, altro, QStringLiteral("ALTRO MODULO S.R.L."));
+        const int id = famiglietest::aggiungiModulo(db_, w, proprio, QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        QCOMPARE(w->idModulo(), id);
+        const QString prima = mostrato(cp);
+        const QString stava = riga(w, id);
+        const int righe = famiglietest::righeModuli(db_, w);
+        famiglietest::clic(cp->sltCodFisc);
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        famiglietest::batti(altro);
+        std::unique_ptr<Occupante> occupante;
+        QStringList viste, estranei;
+        int inUso = 0;
+        MsgService::setAnswerHook([&](const MsgRecord &b) {
+            if (b.text.startsWith(QStringLiteral("Esiste già un modulo"))) {
+                viste << cp->sltCodFisc->Text() + QLatin1Char('|') + cp->sltNome->Text();
+                occupante = std::make_unique<Occupante>(db_);
+                return risposta;
+            }
+            if (fixture::boxInUso(b, db_)) {
+                ++inUso;
+                viste << cp->sltCodFisc->Text() + QLatin1Char('|') + cp->sltNome->Text();
+                occupante.reset();
+                return int(vbCancel);
+            }
+            estranei << b.title + QStringLiteral(": ") + b.text;
+            return 0;
+        });
+        famiglietest::tasto(Qt::Key_Tab);
+        MsgService::setAnswerHook({});
+        occupante.reset();
+        QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
+        QCOMPARE(inUso, 1);
+        const QString coppia = proprio + QStringLiteral("|OLI ESAUSTI VENETO S.R.L.");
+        QCOMPARE(viste, QStringList({coppia, coppia}));
+        QCOMPARE(w->idModulo(), id);
+        QCOMPARE(cp->sltCodFisc->Text(), proprio);
+        QVERIFY(!cp->sltCodFisc->entryPending());
+        QCOMPARE(mostrato(cp), prima);
+        QVERIFY(!w->modificato());
+        QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(riga(w, id), stava);
+        QCOMPARE(famiglietest::righeModuli(db_, w), righe);
+        // The same road with the file free.
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        m.answer(risposta);
+        famiglietest::batti(altro + QLatin1Char('\t'));
+        if (risposta == vbYes) {
+            QVERIFY(mostraNuovo(w));
+            QCOMPARE(cp->sltCodFisc->Text(), altro);
+        } else {
+            QVERIFY(w->idModulo() != id);
+            QCOMPARE(cp->sltNome->Text(), QStringLiteral("ALTRO MODULO S.R.L."));
+        }
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void codiceProprioErrato_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    // A stored module whose code has a wrong check character (stored by another tool, or
+    // confirmed when typed): its name changed, the register's code typed over its own,
+    // Tab, "Annulla" at the module's question. Its own code is back and asks nothing: a
+    // click in the name asks nothing, and "Salva modulo" stores the name under it.
+    void codiceProprioErrato()
+    {
+        QFETCH(QString, famiglia);
+        ripristina();
+        const QString proprio = QStringLiteral("00051122330");
+        QVERIFY(codFiscFormaValida(proprio));
+        QVERIFY(!codFiscControlloValido(proprio));
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        const int id = famiglietest::aggiungiModulo(db_, w, {{"codFisc", proprio}, {"ragSoc", "CONTROLLO ERRATO SRL"}, {"prvIstat", 15},
+                                                             {"comIstat", 146}, {"via", "VIA ERRATA"}, {"civico", "2"},
+                                                             {"cap", "20121"}, {"qtaMod", ::Currency::fromInt(5)}});
+        QCOMPARE(w->idModulo(), id);
+        famiglietest::sovrascrivi(cp->sltNome, QStringLiteral("NOME CAMBIATO"));
+        famiglietest::clic(cp->sltCodFisc);
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        m.answer(vbCancel);
+        famiglietest::batti(QString::fromLatin1(codiceRegistro) + QLatin1Char('\t'));
+        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        QCOMPARE(cp->sltCodFisc->Text(), proprio);
+        QVERIFY(!cp->sltCodFisc->entryPending());
+        famiglietest::clic(cp->sltNome);
+        QVERIFY(cp->sltNome->isAncestorOf(QApplication::focusWidget()));
+        QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+        famiglietest::pompa();
+        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        QVERIFY(!w->modificato());
+        QCOMPARE(riga(w, id).section(QLatin1Char('|'), 0, 1), proprio + QStringLiteral("|NOME CAMBIATO"));
+        famiglietest::chiudiSenzaDomande(w);
+    }
+
+    void altroModulo_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    // What the user typed in one module is his there only: a module with a street typed
+    // and a municipality chosen, left by the navigator for the module of the register's
+    // firm ("No" to the question), whose firm is then changed in the register (its name and
+    // street corrected, moved to Bari) and chosen: that module, where nothing was typed,
+    // shows the register's firm as it is now, and "Salva modulo" stores it.
+    void altroModulo()
+    {
+        QFETCH(QString, famiglia);
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        QVERIFY(w->nav);
+        const int suo = famiglietest::aggiungiModulo(db_, w, {{"codFisc", codice}, {"ragSoc", "TRASPORTI SRL"}, {"prvIstat", 15},
+                                                              {"comIstat", 146}, {"via", "VIA DEL PORTO"}, {"civico", "1"},
+                                                              {"cap", "20121"}, {"qtaMod", ::Currency::fromInt(5)}});
+        const int altro = famiglietest::aggiungiModulo(db_, w, partitaIva(5112233), QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
+        QCOMPARE(w->idModulo(), altro);
+        famiglietest::clic(cp->cmbCom->comboBox()->lineEdit());
+        famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+        famiglietest::batti(QStringLiteral("ROMA\t"));
+        QCOMPARE(cp->cmbCom->Text(), QStringLiteral("ROMA"));
+        famiglietest::sovrascrivi(cp->sltVia, QStringLiteral("VIA SCRITTA"));
+        QVERIFY(w->modificato());
+        m.answer(vbNo);
+        QTest::mouseClick(w->nav->tbn[1], Qt::LeftButton);
+        famiglietest::pompa();
+        QCOMPARE(w->idModulo(), suo);
+        QCOMPARE(mostrato(cp), QStringLiteral("TRASPORTI SRL|MILANO|VIA DEL PORTO|1"));
+        sheettest::exec(db_, QStringLiteral("UPDATE Ditte SET prvIstat = 72, comIstat = 6 WHERE codFisc = ?"), {Value(codice)});
+        QVERIFY(cambiaNelRegistro(cp->btnDitte, NelRegistro::CorreggiEScegli));
+        QCOMPARE(mostrato(cp), QStringList({QString::fromLatin1(nomeCorrettoRegistro), QStringLiteral("BARI"), QString::fromLatin1(viaCorrettaRegistro),
+                                            QStringLiteral("1")})
+                                   .join(QLatin1Char('|')));
+        QVERIFY(w->modificato());
+        QTest::mouseClick(w->btnSalva, Qt::LeftButton);
+        famiglietest::pompa();
+        QVERIFY(!w->modificato());
+        QCOMPARE(dittetest::salvato(db_, w), QString::fromLatin1(nomeCorrettoRegistro) + QStringLiteral("|72|6|") + QString::fromLatin1(viaCorrettaRegistro)
+                                                 + QStringLiteral("|1"));
+        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        famiglietest::chiudiSenzaDomande(w);
+        ripristina();
+    }
+
+    void comuneScelto_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    // The register's firm in a module (its code typed), its municipality chosen from the
+    // box's list with the pointer (the place the register gave, picked as it is); the firm
+    // moved to Bari in the register and chosen there again: the place the user picked
+    // stays, the name and street the window filled follow the register.
+    void comuneScelto()
+    {
+        QFETCH(QString, famiglia);
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        digitaCodice(cp, codice);
+        QCOMPARE(cp->cmbCom->Text(), QStringLiteral("MILANO"));
+        QComboBox *box = cp->cmbCom->comboBox();
+        famiglietest::clic(box->lineEdit());
+        famiglietest::tasto(Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 5000);
+        QCOMPARE(box->view()->currentIndex().data().toString(), QStringLiteral("MILANO"));
+        famiglietest::tasto(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!box->view()->isVisible(), 5000);
+        sheettest::exec(db_, QStringLiteral("UPDATE Ditte SET prvIstat = 72, comIstat = 6 WHERE codFisc = ?"), {Value(codice)});
+        QVERIFY(cambiaNelRegistro(cp->btnDitte, NelRegistro::CorreggiEScegli));
+        QCOMPARE(mostrato(cp), QStringList({QString::fromLatin1(nomeCorrettoRegistro), QStringLiteral("MILANO"), QString::fromLatin1(viaCorrettaRegistro),
+                                            QStringLiteral("1")})
+                                   .join(QLatin1Char('|')));
+        const bool salvatoConTab = salvaConTab(w, cp);
+        QVERIFY2(salvatoConTab, qPrintable(famiglietest::fuoco() + QLatin1Char(' ') + famiglietest::testiBox().join(QLatin1Char('|'))));
+        QCOMPARE(dittetest::salvato(db_, w), QString::fromLatin1(nomeCorrettoRegistro) + QStringLiteral("|15|146|") + QString::fromLatin1(viaCorrettaRegistro)
+                                                 + QStringLiteral("|1"));
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        famiglietest::chiudiSenzaDomande(w);
+        ripristina();
+    }
+
+    void sa1StessaDitta_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("nome") << QStringLiteral("nome");
+        QTest::newRow("nome non lasciato") << QStringLiteral("nome non lasciato");
+        QTest::newRow("sede via non lasciata") << QStringLiteral("sede via non lasciata");
+        QTest::newRow("sede comune") << QStringLiteral("sede comune");
+        QTest::newRow("sede via") << QStringLiteral("sede via");
+        QTest::newRow("sede telefono") << QStringLiteral("sede telefono");
+        QTest::newRow("unita via") << QStringLiteral("unita via");
+        QTest::newRow("unita telefono") << QStringLiteral("unita telefono");
+        QTest::newRow("copia") << QStringLiteral("copia");
+        QTest::newRow("nome e copia") << QStringLiteral("nome e copia");
+        QTest::newRow("nulla") << QString();
+    }
+    // SA1, "Nuova dic." with the register's code: one field of the declarant changed by the
+    // user (typed, a municipality chosen, or the local unit copied to the registered office
+    // by "Copia informazioni Unità locale"); the firm corrected in the register and chosen
+    // again there (Alt+A): what the user changed stays, every other field shows the firm as
+    // corrected; "Salva" stores what is shown.
+    void sa1StessaDitta()
+    {
+        QFETCH(QString, campo);
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        ScriptedMessages m;
+        sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
+        ripristina();
+        SezAnag *s = apriSA1();
+        QVERIFY(s);
+        QCOMPARE(nuovaDichiarazione(s, codice), QStringLiteral("TRASPORTI SRL|VIA DEL PORTO|02|7770002|VIA DEL PORTO|02|7770002"));
+        auto t = [s](int i) { return s->slt[size_t(i)]->Text(); };
+        // Expected after the firm is chosen again: name, local unit street, telephone, registered
+        // office municipality, street, telephone.
+        QString nome = QString::fromLatin1(nomeCorrettoRegistro), unitaVia = QString::fromLatin1(viaCorrettaRegistro), unitaTel = QStringLiteral("7770002");
+        QString sedeComune = QStringLiteral("MILANO"), sedeVia = QString::fromLatin1(viaCorrettaRegistro), sedeTel = QStringLiteral("7770002");
+        if (campo == QLatin1String("nome")) {
+            famiglietest::sovrascrivi(s->slt[1], QStringLiteral("TRASPORTI SRL UNIPERSONALE"));
+            nome = QStringLiteral("TRASPORTI SRL UNIPERSONALE");
+        } else if (campo == QLatin1String("nome non lasciato")) {
+            famiglietest::clic(s->slt[1]);
+            famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+            famiglietest::batti(QStringLiteral("TRASPORTI SRL UNIPERSONALE"));
+            nome = QStringLiteral("TRASPORTI SRL UNIPERSONALE");
+        } else if (campo == QLatin1String("sede via non lasciata")) {
+            famiglietest::clic(s->slt[13]);
+            famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+            famiglietest::batti(QStringLiteral("VIA SEDE LEGALE"));
+            sedeVia = QStringLiteral("VIA SEDE LEGALE");
+        } else if (campo == QLatin1String("sede comune")) {
+            famiglietest::clic(s->cmbCom[1]->comboBox()->lineEdit());
+            famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+            famiglietest::batti(QStringLiteral("ROMA\t"));
+            sedeComune = QStringLiteral("ROMA");
+        } else if (campo == QLatin1String("sede via")) {
+            famiglietest::sovrascrivi(s->slt[13], QStringLiteral("VIA SEDE LEGALE"));
+            sedeVia = QStringLiteral("VIA SEDE LEGALE");
+        } else if (campo == QLatin1String("sede telefono")) {
+            famiglietest::sovrascrivi(s->slt[17], QStringLiteral("1112223"));
+            sedeTel = QStringLiteral("1112223");
+        } else if (campo == QLatin1String("unita via")) {
+            famiglietest::sovrascrivi(s->slt[4], QStringLiteral("VIA STABILIMENTO"));
+            unitaVia = QStringLiteral("VIA STABILIMENTO");
+        } else if (campo == QLatin1String("unita telefono")) {
+            famiglietest::sovrascrivi(s->slt[8], QStringLiteral("5550001"));
+            unitaTel = QStringLiteral("5550001");
+        } else if (campo.endsWith(QLatin1String("copia"))) {
+            if (campo.startsWith(QLatin1String("nome"))) {
+                famiglietest::sovrascrivi(s->slt[1], QStringLiteral("TRASPORTI SRL UNIPERSONALE"));
+                nome = QStringLiteral("TRASPORTI SRL UNIPERSONALE");
+            }
+            famiglietest::sovrascrivi(s->slt[4], QStringLiteral("VIA STABILIMENTO"));
+            famiglietest::tasto(Qt::Key_I, Qt::AltModifier);
+            QCOMPARE(t(13), QStringLiteral("VIA STABILIMENTO"));
+            unitaVia = sedeVia = QStringLiteral("VIA STABILIMENTO");
+        }
+        if (!campo.endsWith(QLatin1String("lasciato")) && !campo.endsWith(QLatin1String("lasciata"))) QCOMPARE(s->modificata(), !campo.isEmpty());
+        QVERIFY(cambiaNelRegistro([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); }, NelRegistro::CorreggiEScegli));
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        const QStringList attesi{nome, unitaVia, unitaTel, sedeComune, sedeVia, sedeTel};
+        QCOMPARE(QStringList({t(1), t(4), t(8), s->cmbCom[1]->Text(), t(13), t(17)}), attesi);
+        QVERIFY(s->modificata());
+        QVERIFY(completaESalva(s));
+        QCOMPARE(sheettest::scalar(db_,
+                                   QStringLiteral("SELECT s.ragSoc || '|' || s.via || '|' || s.telefono || '|' || c.ComDesc || '|' || "
+                                                  "s.slVia || '|' || s.slTelefono FROM SezAnag s JOIN Comuni c ON c.PrvIstat = s.slPrvIstat "
+                                                  "AND c.ComIstat = s.slComIstat WHERE s.codFisc = ?"),
+                                   {Value(codice)})
+                     .toString(),
+                 attesi.join(QLatin1Char('|')));
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        chiudiSA1(s);
+        sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
+        ripristina();
+    }
+};
+
+QTEST_MAIN(tst_ditteIntere)
+#include "tst_ditteIntere.moc"
