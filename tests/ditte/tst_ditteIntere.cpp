@@ -7,6 +7,7 @@
 // row, in the modules of every family and in SA1.
 #include <QtTest>
 #include <memory>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -65,14 +66,13 @@ class tst_ditteIntere : public Prova {
                                        "VALUES (?, ?, 72, 6, 'VIA STALINGRADO', '12', '40128')"),
                         {Value(codiceBonifiche), Value(nomeBonifiche)});
     }
-    static bool conLati(counterpart *cp) { return cp->cmbCom != nullptr; }
-    // The name clicked and `nome` typed over what it holds (not left: the next click
+    // The field clicked and `testo` typed over what it holds (not left: the next click
     // goes where the user goes).
-    static void scriviNome(counterpart *cp, const QString &nome)
+    static void scrivi(slxText *campo, const QString &testo)
     {
-        famiglietest::clic(cp->sltNome);
+        famiglietest::clic(campo);
         famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
-        famiglietest::batti(nome);
+        famiglietest::batti(testo);
     }
 
 private slots:
@@ -110,7 +110,7 @@ private slots:
             QVERIFY(cp->optEstero);
             clicOpzione(cp->optEstero);
         }
-        scriviNome(cp, nomeAlpen);
+        scrivi(cp->sltNome, nomeAlpen);
         if (!te) clicOpzione(cp->optItalia);
         famiglietest::clic(cp->sltCodFisc);
         m.answer(risposta);
@@ -461,6 +461,90 @@ private slots:
         ripristina();
     }
 
+    void stessaDittaModulo_data()
+    {
+        QTest::addColumn<QString>("famiglia");
+        QTest::addColumn<QString>("campo");
+        for (const char *f : famiglie) {
+            const QString famiglia = QString::fromLatin1(f);
+            QStringList campi{QStringLiteral("nome"), QStringLiteral("nome incollato")};
+            if (!carrier(famiglia)) campi << QStringLiteral("comune") << QStringLiteral("via") << QStringLiteral("civico");
+            if (famiglia != QLatin1String("UO") && famiglia != QLatin1String("UD") && !carrier(famiglia)) campi << QStringLiteral("cap");
+            campi << QString();
+            for (const QString &c : campi)
+                QTest::newRow(qPrintable(famiglia + QLatin1Char(' ') + (c.isEmpty() ? QStringLiteral("nulla") : c))) << famiglia << c;
+        }
+    }
+    // A module of the register's firm (its code typed on a new module): one field of the
+    // firm changed by the user (typed, pasted, a municipality chosen); the firm corrected in
+    // the register (its name and street, moved to Bari) and chosen again there: what the user
+    // changed stays, every other field shows the firm as corrected, nothing asked; "Salva
+    // modulo" stores what is shown.
+    void stessaDittaModulo()
+    {
+        QFETCH(QString, famiglia);
+        QFETCH(QString, campo);
+        ripristina();
+        const QString codice = QString::fromLatin1(codiceRegistro);
+        const bool te = carrier(famiglia);
+        ScriptedMessages m;
+        counterpart *cp = nullptr;
+        moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
+        QVERIFY(w);
+        digitaCodice(cp, codice);
+        QCOMPARE(mostrato(cp), comeMostrata(registro(codice), te, QStringLiteral("MILANO")));
+        QString nome = QString::fromLatin1(nomeCorrettoRegistro), comune = QStringLiteral("BARI"),
+                via = QString::fromLatin1(viaCorrettaRegistro), civico = QStringLiteral("1");
+        if (campo == QLatin1String("nome")) {
+            scrivi(cp->sltNome, QStringLiteral("TRASPORTI SRL UNIPERSONALE"));
+            nome = QStringLiteral("TRASPORTI SRL UNIPERSONALE");
+        } else if (campo == QLatin1String("nome incollato")) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("TRASPORTI INCOLLATI SRL"));
+            famiglietest::clic(cp->sltNome);
+            famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+            famiglietest::tasto(Qt::Key_V, Qt::ControlModifier);
+            nome = QStringLiteral("TRASPORTI INCOLLATI SRL");
+            QCOMPARE(cp->sltNome->Text(), nome);
+        } else if (campo == QLatin1String("comune")) {
+            famiglietest::clic(cp->cmbCom->comboBox()->lineEdit());
+            famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+            famiglietest::batti(QStringLiteral("ROMA"));
+            comune = QStringLiteral("ROMA");
+        } else if (campo == QLatin1String("via")) {
+            scrivi(cp->sltVia, QStringLiteral("VIA SCRITTA"));
+            via = QStringLiteral("VIA SCRITTA");
+        } else if (campo == QLatin1String("civico")) {
+            scrivi(cp->sltCivico, QStringLiteral("9B"));
+            civico = QStringLiteral("9B");
+        } else if (campo == QLatin1String("cap")) {
+            // Full, the postcode goes on to the quantity, which takes one.
+            scrivi(cp->sltCap, QStringLiteral("20100"));
+            QVERIFY(!cp->sltCap->isAncestorOf(QApplication::focusWidget()));
+            famiglietest::batti(QStringLiteral("5"));
+        }
+        sheettest::exec(db_, QStringLiteral("UPDATE Ditte SET prvIstat = 72, comIstat = 6, cap = '70121' WHERE codFisc = ?"),
+                        {Value(codice)});
+        famiglietest::clic(cp->sltCodFisc);
+        QVERIFY(cambiaNelRegistro([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); }, NelRegistro::CorreggiEScegli));
+        QVERIFY2(famiglietest::testiBox().isEmpty(), qPrintable(famiglietest::testiBox().join(QLatin1Char('#'))));
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        const QString atteso = te ? nome : QStringList{nome, comune, via, civico}.join(QLatin1Char('|'));
+        QCOMPARE(mostrato(cp), atteso);
+        // The postcode follows its municipality, unless the user typed it.
+        const QString cap = campo == QLatin1String("cap") ? QStringLiteral("20100")
+                            : campo == QLatin1String("comune") ? QStringLiteral("00118") : QStringLiteral("70121");
+        if (cp->sltCap && cp->sltCap->isVisible()) QCOMPARE(cp->sltCap->Text(), cap);
+        QVERIFY(w->modificato());
+        QVERIFY(salvaConTab(w, cp));
+        const QString prv = comune == QLatin1String("BARI") ? QStringLiteral("72|6") : QStringLiteral("58|91");
+        const QString salvataAttesa = te ? nome : QStringList{nome, prv, via, civico}.join(QLatin1Char('|'));
+        QCOMPARE(dittetest::salvato(db_, w), salvataAttesa);
+        if (cp->sltCap && cp->sltCap->isVisible()) QCOMPARE(famiglietest::colonnaModulo(db_, w, QStringLiteral("cap")).toString(), cap);
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        famiglietest::chiudiSenzaDomande(w);
+        ripristina();
+    }
+
     void sa1StessaDitta_data()
     {
         QTest::addColumn<QString>("campo");
@@ -478,9 +562,9 @@ private slots:
     }
     // SA1, "Nuova dic." with the register's code: one field of the declarant changed by the
     // user (typed, a municipality chosen, or the local unit copied to the registered office
-    // by "Copia informazioni Unità locale"); the firm corrected in the register and chosen
-    // again there (Alt+A): what the user changed stays, every other field shows the firm as
-    // corrected; "Salva" stores what is shown.
+    // by "Copia informazioni Unità locale"); the firm corrected in the register (its name and
+    // street, moved to Bari) and chosen again there (Alt+A): what the user changed stays,
+    // every other field shows the firm as corrected; "Salva" stores what is shown.
     void sa1StessaDitta()
     {
         QFETCH(QString, campo);
@@ -495,7 +579,8 @@ private slots:
         // Expected after the firm is chosen again: name, local unit street, telephone, registered
         // office municipality, street, telephone.
         QString nome = QString::fromLatin1(nomeCorrettoRegistro), unitaVia = QString::fromLatin1(viaCorrettaRegistro), unitaTel = QStringLiteral("7770002");
-        QString sedeComune = QStringLiteral("MILANO"), sedeVia = QString::fromLatin1(viaCorrettaRegistro), sedeTel = QStringLiteral("7770002");
+        // The register moves the firm to Bari too (below, before it is chosen again).
+        QString sedeComune = QStringLiteral("BARI"), sedeVia = QString::fromLatin1(viaCorrettaRegistro), sedeTel = QStringLiteral("7770002");
         if (campo == QLatin1String("nome")) {
             famiglietest::sovrascrivi(s->slt[1], QStringLiteral("TRASPORTI SRL UNIPERSONALE"));
             nome = QStringLiteral("TRASPORTI SRL UNIPERSONALE");
@@ -535,8 +620,10 @@ private slots:
             famiglietest::tasto(Qt::Key_I, Qt::AltModifier);
             QCOMPARE(t(13), QStringLiteral("VIA STABILIMENTO"));
             unitaVia = sedeVia = QStringLiteral("VIA STABILIMENTO");
+            sedeComune = QStringLiteral("MILANO");
         }
         if (!campo.endsWith(QLatin1String("lasciato")) && !campo.endsWith(QLatin1String("lasciata"))) QCOMPARE(s->modificata(), !campo.isEmpty());
+        sheettest::exec(db_, QStringLiteral("UPDATE Ditte SET prvIstat = 72, comIstat = 6 WHERE codFisc = ?"), {Value(codice)});
         QVERIFY(cambiaNelRegistro([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); }, NelRegistro::CorreggiEScegli));
         QCOMPARE(famiglietest::testiBox(), QStringList());
         const QStringList attesi{nome, unitaVia, unitaTel, sedeComune, sedeVia, sedeTel};
