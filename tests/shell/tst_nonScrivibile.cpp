@@ -40,41 +40,6 @@ QByteArray leggi(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The permissions of a folder or a file taken down to reading (and searching, a folder) for
-// every user, and put back as they were when the guard goes.
-class SolaLettura {
-public:
-    explicit SolaLettura(const QString &percorso) : percorso_(percorso), prima_(QFile(percorso).permissions())
-    {
-        const bool cartella = QFileInfo(percorso).isDir();
-        auto p = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-        if (cartella) p |= QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-        fatto_ = QFile(percorso).setPermissions(p);
-    }
-    ~SolaLettura() { rimetti(); }
-    bool fatto() const { return fatto_; }
-    void rimetti()
-    {
-        if (fatto_) QFile(percorso_).setPermissions(prima_);
-        fatto_ = false;
-    }
-
-private:
-    QString percorso_;
-    QFileDevice::Permissions prima_;
-    bool fatto_ = false;
-};
-
-// What the import window shows: the three counters, the second button's caption, whether
-// "Importa" takes a click and has the focus.
-QString statoImporta(importAnag *f)
-{
-    QStringList s;
-    for (slxText *t : f->slt) s << t->Text();
-    s << f->slb[1]->Caption() << (f->slb[0]->isEnabled() ? "Importa attivo" : "Importa spento");
-    if (f->slb[0]->hasFocus()) s << "fuoco su Importa";
-    return s.join(QLatin1Char(' '));
-}
 } // namespace
 
 class TestNonScrivibile : public QObject {
@@ -83,13 +48,7 @@ class TestNonScrivibile : public QObject {
     QString cur, old;
 
     // The firms of the current register, in fiscal code order, with their places.
-    QString ditte() const
-    {
-        Connection c;
-        if (!c.open(cur, true)) return QStringLiteral("(non aperto)");
-        return c.scalar("SELECT group_concat(d, ' ') FROM (SELECT codFisc || ':' || prvIstat || '/' || comIstat AS d "
-                        "FROM Ditte ORDER BY codFisc)").toString();
-    }
+    QString ditte() const { return ditteConLuoghi(cur); }
     // Where the program stands: the file named and open, the user (on the home page too), the
     // current declaration (in the status bar too), the settings file.
     QString dove() const
@@ -138,7 +97,7 @@ private slots:
         setModalRunner([&](QDialog *d) {
             auto *f = qobject_cast<importAnag *>(d);
             if (!f || !mostra(f)) return 0;
-            SolaLettura sola(cartella ? dir.path() : cur);
+            fixture::SenzaScrittura sola(cartella ? dir.path() : cur);
             presa = sola.fatto();
             QTest::mouseClick(f->slb[0], Qt::LeftButton);   // "Importa"
             dopo = statoImporta(f);
@@ -191,7 +150,7 @@ private slots:
             msgs.fileName(nuovo);
             QTest::mouseClick(c->slb[0], Qt::LeftButton);   // the current year's file chosen
             scelto = c->percorso(0);
-            SolaLettura sola(cartella ? dir.path() : ini);
+            fixture::SenzaScrittura sola(cartella ? dir.path() : ini);
             presa = sola.fatto();
             QTest::mouseClick(c->slb[2], Qt::LeftButton);   // "Collega"
             apertaDopo = c->isVisible();

@@ -238,12 +238,8 @@ private slots:
         QCOMPARE(scritta, registrato ? QStringLiteral("01234567890|ACME SRL|RM||||||terzo@prova.it|ROMA|campi attivi|Registra attivo")
                                      : QStringLiteral("01234567897|PRIMA SRL|AQ|||67100|||terzo@prova.it|L'AQUILA|campi attivi|Registra attivo"));
 
-        const QString bersaglio = cartella ? dir.path() : path;
-        const auto permessi = QFile(bersaglio).permissions();
-        auto rimetti = qScopeGuard([&] { QFile(bersaglio).setPermissions(permessi); });
-        const auto lettura = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-        const auto esecuzione = QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-        QVERIFY(QFile(bersaglio).setPermissions(cartella ? lettura | esecuzione : lettura));
+        fixture::SenzaScrittura sola(cartella ? dir.path() : path);
+        QVERIFY(sola.fatto());
         const qsizetype box = msgs.boxes().size();
         clic(r.slb[0]);   // "Registra"
         QCOMPARE(msgs.boxes().size(), box + 1);
@@ -268,8 +264,7 @@ private slots:
         QCOMPARE(setup(), prima);
 
         // The file writable again: "Registra" stores what was typed.
-        rimetti.dismiss();
-        QVERIFY(QFile(bersaglio).setPermissions(permessi));
+        sola.rimetti();
         clic(r.slb[0]);
         QCOMPARE(msgs.boxes().size(), box + 2);
         QCOMPARE(setup(), registrato ? QStringLiteral("1:01234567890 ACME SRL 91 terzo@prova.it")

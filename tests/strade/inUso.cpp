@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QtTest>
 #include <memory>
-#include <optional>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -120,25 +119,17 @@ Impedimento nonScrivibile(const Programma &p, Lavoro lavoro, NonScrivibile come,
     } else {
         // The folder or the file, its permissions put back as they were.
         const QString percorso = come == NonScrivibile::Cartella ? QFileInfo(p.db).absolutePath() : p.db;
-        const auto prima = std::make_shared<std::optional<QFileDevice::Permissions>>();
-        const QFileDevice::Permissions lettura = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup
-                                                 | QFileDevice::ReadOther;
-        const QFileDevice::Permissions senzaScrittura =
-            come == NonScrivibile::Cartella
-                ? lettura | QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther
-                : lettura;
-        imp.prendi = [percorso, prima, senzaScrittura] {
-            if (!*prima) *prima = QFile(percorso).permissions();
-            return QFile(percorso).setPermissions(senzaScrittura);
+        const auto guardia = std::make_shared<std::unique_ptr<fixture::SenzaScrittura>>();
+        imp.prendi = [percorso, guardia] {
+            guardia->reset();
+            *guardia = std::make_unique<fixture::SenzaScrittura>(percorso);
+            return (*guardia)->fatto();
         };
-        imp.lascia = [percorso, prima] {
-            if (*prima) QFile(percorso).setPermissions(**prima);
-            prima->reset();
-        };
+        imp.lascia = [guardia] { guardia->reset(); };
         if (come == NonScrivibile::Cartella) codice = SQLITE_READONLY_DIRECTORY;
     }
     const DbError errore = erroreArchivio(codice, QStringLiteral("attempt to write a readonly database"), p.db);
-    const QString titolo = lavoro == Lavoro::Salvataggio ? QStringLiteral("Salvataggio non riuscito") : QStringLiteral("Eliminazione non riuscita");
+    const QString titolo = titoloLavoro(lavoro);
     imp.atteso = [titolo, errore, proprio](const MsgRecord &b) {
         const QStringList box = proprio ? proprio(errore) : QStringList{titolo, errore.message};
         return box.size() == 2 && b.title == box[0] && b.text == box[1] && b.buttons == vbOKOnly && b.icon == vbCritical;
