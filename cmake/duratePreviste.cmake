@@ -87,7 +87,7 @@ set(QUB_DURATE_PREVISTE
   shell.tst_domandechiusura 1  shell.tst_formats 0  shell.tst_formswitch 1
   shell.tst_importditte 4  shell.tst_inUsoAvvio 34  shell.tst_inUsoImporta 1
   shell.tst_inUsoRegistra 1  shell.tst_instance 0  shell.tst_linking 38  shell.tst_mainmenu 2
-  shell.tst_registration 2  shell.tst_sessione 1  shell.tst_startup 8  shell.tst_tastiShell 0
+  shell.tst_nonScrivibile 1  shell.tst_registration 2  shell.tst_sessione 1  shell.tst_startup 8  shell.tst_tastiShell 0
   strade.tst_apriInUso 41  strade.tst_famiglie_moduliimb_annulla 13
   strade.tst_famiglie_moduliimb_no 34  strade.tst_famiglie_moduliimb_si 35
   strade.tst_famiglie_moduliraee_no 22  strade.tst_famiglie_moduliraee_si 39
@@ -98,7 +98,7 @@ set(QUB_DURATE_PREVISTE
   strade.tst_registro_annulla 23  strade.tst_registro_aut_si 32  strade.tst_registro_no 47
   strade.tst_registro_si 30  strade.tst_rifiuti_annulla 24  strade.tst_rifiuti_moduli_no 30
   strade.tst_rifiuti_moduli_si 33  strade.tst_rifiuti_schede_no 32
-  strade.tst_rifiuti_schede_si 28  strade.tst_salvaInUso 49
+  strade.tst_rifiuti_schede_si 28  strade.tst_salvaInUso 70
   vehicles.tst_codicimodulo 1  vehicles.tst_modveicoli 11  vehicles.tst_vfuscheda 1
   verification.tst_codicinelfile 11  verification.tst_controlli 1  verification.tst_discarica 1
   verification.tst_esportabile 20  verification.tst_etichette 0  verification.tst_generi 1

@@ -42,10 +42,12 @@ void setViaArchivioCambiato(std::function<bool()> offribile, std::function<void(
     viaArchivio() = {std::move(offribile), std::move(apri), false};
 }
 
-ContestoErrore::ContestoErrore(Lavoro lavoro)
-    : lavoro_(lavoro == Lavoro::Salvataggio ? QStringLiteral("Salvataggio non riuscito") : QStringLiteral("Eliminazione non riuscita"))
+QString titoloLavoro(Lavoro lavoro)
 {
+    return lavoro == Lavoro::Salvataggio ? QStringLiteral("Salvataggio non riuscito") : QStringLiteral("Eliminazione non riuscita");
 }
+
+ContestoErrore::ContestoErrore(Lavoro lavoro) : lavoro_(titoloLavoro(lavoro)) {}
 
 QString ContestoErrore::titolo() const
 {

@@ -46,6 +46,9 @@ enum class Lavoro {
     Salvataggio,   // "Salvataggio non riuscito": a sheet, a module, a firm saved
     Eliminazione,  // "Eliminazione non riuscita": a sheet, a module, a declaration, a firm deleted
 };
+// The title of a box that tells the work failed: "Salvataggio non riuscito", "Eliminazione non
+// riuscita".
+QString titoloLavoro(Lavoro lavoro);
 // Where an error box is shown, which gives its title: an operation the caller names (the
 // title is the operation and the error's number: "Connessione database QUB (E)"; none:
 // "Errore codice: E"), or a work of the user's, named alone (its number tells the user

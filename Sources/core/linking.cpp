@@ -7,10 +7,27 @@
 #include "modMain.h"
 #include "msgservice.h"
 #include "sqldb.h"
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 int annoFile(const qubClass &q, int file) { return q.AnnoElaborazione() - (file == 0 ? 0 : 1); }
 QString chiavePath(const qubClass &q, int file) { return QStringLiteral("Qub%1").arg(q.AnnoDichiarazione() - (file == 0 ? 0 : 1)); }
+
+// Why the settings file cannot record the files linked ("" when it can). It is written under
+// a temporary name in its folder and renamed over the file before, so its folder must take
+// writes; a file marked read-only stays so for every user, as the database does.
+QString motivoImpostazioniNonScrivibili(const qubClass &q)
+{
+    const QFileInfo ini(q.iniFileName());
+    const QString nome = QDir::toNativeSeparators(ini.absoluteFilePath());
+    if (ini.exists() && !fileSicuri::scrivibile(ini.absoluteFilePath()))
+        return QStringLiteral("Il file delle impostazioni %1 non può essere scritto (sola lettura).").arg(nome);
+    if (!fileSicuri::scrivibile(ini.absolutePath()))
+        return QStringLiteral("Il file delle impostazioni %1 non può essere scritto: la cartella %2 non può essere scritta.")
+            .arg(nome, QDir::toNativeSeparators(ini.absolutePath()));
+    return {};
+}
 }
 
 QString nomeArchivioProposto(const qubClass &q, int file)
@@ -82,6 +99,17 @@ EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrent
         cambiaPrecedente = true;
     }
     const bool precedenteInUso = !d.oldDbFilename.isEmpty();
+    // A link the settings file could not record would last until the program closes, and the
+    // next start would open the files linked before: told before anything changes, the window
+    // left open for "Collega" once the settings can be written.
+    if (cambiaCorrente || cambiaPrecedente || (precedente.isEmpty() && precedenteInUso)) {
+        const QString perche = motivoImpostazioniNonScrivibili(q);
+        if (!perche.isEmpty()) {
+            msgBox(perche + QStringLiteral("\r\rIl collegamento degli archivi non è cambiato."), vbCritical,
+                   titoloLavoro(Lavoro::Salvataggio));
+            return r;
+        }
+    }
     // Both files opened on connections of their own: a file that does not open (held by
     // another program, and "Annulla"; damaged) leaves the program on the files it had, and
     // the window open for another "Collega".

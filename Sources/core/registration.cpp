@@ -71,9 +71,8 @@ QString msgErroreScritturaUtente(const DbError &e)
     return QStringLiteral("Attenzione,\rerrore in aggiornamento della base dati.\r\r") + perche;
 }
 
-bool registroUtente::salva(const DatiUtente &d, bool *annullato)
+bool registroUtente::salva(const DatiUtente &d)
 {
-    if (annullato) *annullato = false;
     bool ok = rs_.isOpen();
     if (ok) {
         if (rs_.RecordCount() == 0) rs_.AddNew();
@@ -94,11 +93,7 @@ bool registroUtente::salva(const DatiUtente &d, bool *annullato)
             setErrFromDb(e);
             rs_.CancelUpdate();
         }
-        if (inUso) {
-            if (annullato) *annullato = true;
-        } else {
-            msgBox(msgErroreScritturaUtente(e), vbCritical, qub ? qub->Caption() : QString());
-        }
+        if (!inUso) msgBox(msgErroreScritturaUtente(e), vbCritical, qub ? qub->Caption() : QString());
         return false;
     }
     rs_.Resync();

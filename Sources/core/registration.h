@@ -41,11 +41,11 @@ public:
     DatiUtente dati() const;
     // Adds the row when there is none, else edits it; empty texts are stored as Null.
     // The file in use by another program is asked about ("Riprova" writes the same row,
-    // once); after "Annulla" the pending change is discarded, `annullato` set and false
-    // returned, nothing else shown. On any other failure the pending change is discarded,
-    // the write-permission message is shown (title: the settings object's caption) and
-    // false is returned.
-    bool salva(const DatiUtente &d, bool *annullato = nullptr);
+    // once); after "Annulla" the pending change is discarded and false returned, nothing
+    // else shown. On any other failure the pending change is discarded, the write-permission
+    // message is shown (title: the settings object's caption) and false is returned. Either
+    // way the row stays as stored, and a later call writes the same data again.
+    bool salva(const DatiUtente &d);
 private:
     Recordset rs_;
 };

@@ -140,7 +140,8 @@ Registra::Registra(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
 
     // The stored user: the file held by another program is asked about with "Riprova" and
     // "Annulla"; after "Annulla" nothing is known of the user, nothing is proposed and the
-    // window can only be closed, as after a save that failed.
+    // window can only be closed (a registration typed over a user not read would replace him
+    // unseen).
     bool aperto = false;
     const bool letto = !db || !db->qubDbOpened() || ripetiSeInUso([&] {
         aperto = setup_.apri(db->qubCnn);
@@ -293,12 +294,11 @@ bool Registra::salvaScheda()
     // close question does not move the focus).
     if (!form_->validating() && !form_->validateActive()) return true;
     if (!controllaScheda()) return true;
-    bool annullato = false;
-    if (!setup_.salva(leggiCampi(), &annullato)) {
-        // The file in use by another program and "Annulla": nothing stored, the window as
-        // it was, with what was typed and still to be saved. A file that cannot be written
-        // leaves the window to be closed only.
-        if (!annullato) solaLettura();
+    if (!setup_.salva(leggiCampi())) {
+        // Nothing stored, whatever the reason (the file in use by another program and
+        // "Annulla", a file or a folder that cannot be written, told by `salva`): the window
+        // as it was, with what was typed and still to be saved, "Registra" on and "Chiudi"
+        // asking; "Registra" stores it once the file can be written.
         return true;
     }
     if (qub) {

@@ -6,6 +6,7 @@
 #include "sqldb.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -110,6 +111,19 @@ void righeRisposteInUso()
     QTest::addColumn<int>("risposta");
     QTest::newRow("Riprova") << int(vbRetry);
     QTest::newRow("Annulla") << int(vbCancel);
+}
+
+SenzaScrittura::SenzaScrittura(const QString &percorso) : percorso_(percorso), prima_(QFile(percorso).permissions())
+{
+    auto p = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (QFileInfo(percorso).isDir()) p |= QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    fatto_ = QFile(percorso).setPermissions(p);
+}
+
+void SenzaScrittura::rimetti()
+{
+    if (fatto_) QFile(percorso_).setPermissions(prima_);
+    fatto_ = false;
 }
 
 } // namespace fixture

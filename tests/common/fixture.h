@@ -2,6 +2,7 @@
 // Test databases: a small fixture made fresh from the schema and a few rows, and the
 // shipped database built by the build.
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -46,4 +47,23 @@ void rispondiInUso(const QString &percorso, int risposta, const std::function<vo
 // The rows of a test's table that answers such a box each way: the column "risposta" (an
 // int), "Riprova" and "Annulla".
 void righeRisposteInUso();
+
+// A folder or a file whose permission bits take every write away (reading left to every
+// user, and searching a folder): the program judges the bits for every user, so the file or
+// the folder cannot be written by the program, run by the administrator too. `rimetti`, or
+// the guard going, puts the permissions back as they were.
+class SenzaScrittura {
+public:
+    explicit SenzaScrittura(const QString &percorso);
+    ~SenzaScrittura() { rimetti(); }
+    SenzaScrittura(const SenzaScrittura &) = delete;
+    SenzaScrittura &operator=(const SenzaScrittura &) = delete;
+    bool fatto() const { return fatto_; }   // the permissions were changed
+    void rimetti();
+
+private:
+    QString percorso_;
+    QFileDevice::Permissions prima_;
+    bool fatto_ = false;
+};
 }

@@ -11,6 +11,7 @@
 #include "slxButton.h"
 #include "slxText.h"
 #include "slxForm.h"
+#include "importAnag.h"
 #include <QPushButton>
 #include "msgservice.h"
 #include <QtTest>
@@ -85,6 +86,23 @@ void aggiungiDitte(const QString &dbPath, const QList<QVariantList> &ditte)
         if (!c.exec(QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat) VALUES (?, ?, ?, ?)"),
                     {Value(d.value(0).toString()), Value(d.value(1).toString()), Value(d.value(2).toInt()), Value(d.value(3).toInt())}))
             qFatal("firm row");
+}
+
+QString ditteConLuoghi(const QString &dbPath)
+{
+    Connection c;
+    if (!c.open(dbPath, true)) return QStringLiteral("(non aperto)");
+    return c.scalar("SELECT group_concat(d, ' ') FROM (SELECT codFisc || ':' || prvIstat || '/' || comIstat AS d "
+                    "FROM Ditte ORDER BY codFisc)").toString();
+}
+
+QString statoImporta(importAnag *f)
+{
+    QStringList s;
+    for (slxText *t : f->slt) s << t->Text();
+    s << f->slb[1]->Caption() << (f->slb[0]->isEnabled() ? "Importa attivo" : "Importa spento");
+    if (f->slb[0]->hasFocus()) s << "fuoco su Importa";
+    return s.join(QLatin1Char(' '));
 }
 
 void quit()

@@ -13,6 +13,7 @@
 class slxButton;
 class slxText;
 class slxForm;
+class importAnag;
 
 namespace shelltest {
 // A fresh current-year database in `dir`; with a user when `user` is not empty.
@@ -35,6 +36,12 @@ bool mostra(QWidget *w);
 // Firms (fiscal code, name, province, municipality) written into the register `Ditte` of a
 // database.
 void aggiungiDitte(const QString &dbPath, const QList<QVariantList> &ditte);
+// The firms of the register of a database, in fiscal code order, each with its place
+// ("AAA:58/91 BBB:15/146"), read by a connection of the test's own.
+QString ditteConLuoghi(const QString &dbPath);
+// What the import of last year's firms shows: the three counters, the second button's
+// caption, whether "Importa" takes a click and has the focus.
+QString statoImporta(importAnag *f);
 
 // Closes the main window (the objects are released) and flushes deferred deletions.
 void quit();

@@ -27,32 +27,13 @@
 
 using namespace shelltest;
 
-namespace {
-// What the window shows: the three counters, the second button's caption, whether
-// "Importa" takes a click and has the focus.
-QString stato(importAnag *f)
-{
-    QStringList s;
-    for (slxText *t : f->slt) s << t->Text();
-    s << f->slb[1]->Caption() << (f->slb[0]->isEnabled() ? "Importa attivo" : "Importa spento");
-    if (f->slb[0]->hasFocus()) s << "fuoco su Importa";
-    return s.join(QLatin1Char(' '));
-}
-} // namespace
-
 class TestInUsoImporta : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     QString cur, old;
 
     // The firms of the current register, in fiscal code order, with their places.
-    QString ditte() const
-    {
-        Connection c;
-        if (!c.open(cur, true)) return QStringLiteral("(non aperto)");
-        return c.scalar("SELECT group_concat(d, ' ') FROM (SELECT codFisc || ':' || prvIstat || '/' || comIstat AS d "
-                        "FROM Ditte ORDER BY codFisc)").toString();
-    }
+    QString ditte() const { return ditteConLuoghi(cur); }
 
 private slots:
     void initTestCase() { shelltest::setUpCase(); }
@@ -132,12 +113,12 @@ private slots:
                 if (!altro->preso()) return 0;
             }
             QTest::mouseClick(f->slb[0], Qt::LeftButton);   // "Importa"
-            dopo = stato(f);
+            dopo = statoImporta(f);
             if (risposta == vbCancel) {
                 libera();                                   // the other program closed later
                 subito = ditte();
                 QTest::mouseClick(f->slb[0], Qt::LeftButton);
-                ancora = stato(f);
+                ancora = statoImporta(f);
             }
             return 0;
         });

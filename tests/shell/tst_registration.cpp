@@ -162,6 +162,123 @@ private slots:
         QCOMPARE(msgs.boxes()[0].icon, vbCritical);
     }
 
+    // "Registra" with a database the program cannot write (its folder or the file itself
+    // without write permission for anyone: judged by the bits, the administrator included):
+    // the box says why, nothing is stored and the window stays as it was before the click:
+    // what was typed shown in fields that take an entry, "Registra" on, "Chiudi" asking
+    // ("Annulla" keeps it). Once the file can be written again, "Registra" stores it. A user
+    // registered before (the e-mail changed) and a first registration (typed whole). Typed
+    // and clicked as the user does; the user read back from Setup.
+    void saveRefusedKeepsTheWindowAndIsRetried_data()
+    {
+        QTest::addColumn<bool>("cartella");   // the folder unwritable, else the file read-only
+        QTest::addColumn<bool>("registrato");  // a user registered before
+        for (bool cartella : {true, false})
+            for (bool registrato : {true, false})
+                QTest::addRow("%s, %s", cartella ? "folder unwritable" : "file read-only", registrato ? "e-mail changed" : "first user")
+                    << cartella << registrato;
+    }
+    void saveRefusedKeepsTheWindowAndIsRetried()
+    {
+        QFETCH(bool, cartella);
+        QFETCH(bool, registrato);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString path = shelltest::makeCurrent(dir.path(), registrato ? QStringLiteral("ACME SRL") : QString());
+        if (registrato) {
+            Connection c;
+            QVERIFY(c.open(path, false));
+            QVERIFY(c.exec(QStringLiteral("UPDATE Setup SET email = 'utente@prova.it'")));
+        }
+        shelltest::writeIni(dir.path(), path);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        const auto clic = [](QWidget *w) {
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+            QCoreApplication::processEvents();
+        };
+        const auto digita = [&clic](slxText *t, const QString &testo) {
+            clic(t->Testo());
+            // Over what the field holds: all of it selected by keyboard.
+            QTest::keyClick(t->Testo(), Qt::Key_End);
+            QTest::keyClick(t->Testo(), Qt::Key_Home, Qt::ShiftModifier);
+            QTest::keyClicks(t->Testo(), testo);
+            QTest::keyClick(t->Testo(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        };
+        // What the window shows: each field's text, whether they take an entry, "Registra".
+        const auto stato = [](Registra &r) {
+            QStringList s;
+            for (slxText *t : r.slt) s << t->Text();
+            s << r.cmbCom->Text();
+            bool attivi = r.cmbCom->isEnabled();
+            for (int i : {0, 1, 3, 4, 5, 6, 7, 8}) attivi = attivi && r.slt[size_t(i)]->isEnabled();
+            s << (attivi ? "campi attivi" : "campi spenti") << (r.slb[0]->isEnabled() ? "Registra attivo" : "Registra spento");
+            return s.join(QLatin1Char('|'));
+        };
+        const auto setup = [&path] {
+            Connection c;
+            if (!c.open(path, true)) return QStringLiteral("(non aperto)");
+            return c.scalar("SELECT count(*) || ':' || coalesce(group_concat(codFisc || ' ' || ragSoc || ' ' || comIstat || ' ' || "
+                            "coalesce(email, '-'), ';'), '') FROM Setup")
+                .toString();
+        };
+        const QString prima = setup();
+
+        Registra r(mainForm::instance());
+        QVERIFY(mostra(&r));
+        if (!registrato) {
+            digita(r.slt[0], QStringLiteral("01234567897"));
+            digita(r.slt[1], QStringLiteral("PRIMA SRL"));
+            clic(r.cmbCom->comboBox()->lineEdit());
+            QTest::keyClicks(r.cmbCom->comboBox(), QStringLiteral("l'aq"));
+            QTest::keyClick(r.cmbCom->comboBox(), Qt::Key_Tab);
+        }
+        digita(r.slt[8], QStringLiteral("terzo@prova.it"));
+        const QString scritta = stato(r);
+        QCOMPARE(scritta, registrato ? QStringLiteral("01234567890|ACME SRL|RM||||||terzo@prova.it|ROMA|campi attivi|Registra attivo")
+                                     : QStringLiteral("01234567897|PRIMA SRL|AQ|||67100|||terzo@prova.it|L'AQUILA|campi attivi|Registra attivo"));
+
+        fixture::SenzaScrittura sola(cartella ? dir.path() : path);
+        QVERIFY(sola.fatto());
+        const qsizetype box = msgs.boxes().size();
+        clic(r.slb[0]);   // "Registra"
+        QCOMPARE(msgs.boxes().size(), box + 1);
+        const QString perche = cartella ? QStringLiteral("Il file %1 non può essere scritto: la cartella %2 non può essere scritta.")
+                                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(dir.path()))
+                                        : QStringLiteral("Verificare se si dispone dei permessi di scrittura.");
+        QCOMPARE(msgs.boxes().last().text, QStringLiteral("Attenzione,\rerrore in aggiornamento della base dati.\r\r") + perche);
+        QCOMPARE(msgs.boxes().last().icon, vbCritical);
+        QCOMPARE(msgs.boxes().last().buttons, vbOKOnly);
+        QCOMPARE(setup(), prima);   // nothing stored
+        // As before the click: what was typed, in fields that take an entry, "Registra" on.
+        QCOMPARE(stato(r), scritta);
+        QVERIFY(r.isVisible());
+        // "Chiudi" asks; "Annulla" keeps the window as it was.
+        msgs.answer(vbCancel);
+        clic(r.slb[1]);
+        QCOMPARE(msgs.boxes().size(), box + 2);
+        QCOMPARE(msgs.boxes().last().text, QStringLiteral("Attenzione dati cambiati, vuoi salvarli?"));
+        QCOMPARE(msgs.boxes().last().buttons, vbYesNoCancel);
+        QVERIFY(r.isVisible());
+        QCOMPARE(stato(r), scritta);
+        QCOMPARE(setup(), prima);
+
+        // The file writable again: "Registra" stores what was typed.
+        sola.rimetti();
+        clic(r.slb[0]);
+        QCOMPARE(msgs.boxes().size(), box + 2);
+        QCOMPARE(setup(), registrato ? QStringLiteral("1:01234567890 ACME SRL 91 terzo@prova.it")
+                                     : QStringLiteral("1:01234567897 PRIMA SRL 49 terzo@prova.it"));
+        QString salvata = scritta;
+        QCOMPARE(stato(r), salvata.replace(QStringLiteral("Registra attivo"), QStringLiteral("Registra spento")));
+        QCOMPARE(qub->Utente, registrato ? QStringLiteral("ACME SRL") : QStringLiteral("PRIMA SRL"));
+        QCOMPARE(mainForm::instance()->logo()->labUser->text(), qub->Utente);
+        // Nothing left to save: "Chiudi" closes without a question.
+        clic(r.slb[1]);
+        QTRY_VERIFY(!r.isVisible());
+        QCOMPARE(msgs.boxes().size(), box + 2);
+    }
+
     void requiredFields_data()
     {
         QTest::addColumn<QString>("cf");

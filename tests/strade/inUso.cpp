@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QtTest>
 #include <memory>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace strade {
@@ -89,25 +90,53 @@ Impedimento inUso(const Programma &p, bool riprova, Occupante::Presa presa)
     return imp;
 }
 
-// A file the program cannot write (its connection made read-only: SQLite refuses every
-// write as it refuses one to a read-only file): the box of the work that failed, titled
-// by it, the reason in Italian alone (no "SQLite", no error code), with OK and the error
-// icon.
-Impedimento nonScrivibile(const Programma &p, Lavoro lavoro)
+QString nomeNonScrivibile(NonScrivibile come)
+{
+    switch (come) {
+    case NonScrivibile::Connessione: return QStringLiteral("connessione di sola lettura");
+    case NonScrivibile::Cartella: return QStringLiteral("cartella non scrivibile");
+    case NonScrivibile::File: return QStringLiteral("file di sola lettura");
+    }
+    return {};
+}
+
+// A file the program cannot write, as `come` says: its connection made read-only (SQLite
+// refusing every write as it refuses one to a read-only file), or the permission bits of
+// its folder or of the file itself taking every write away (the program judges them for
+// every user, the administrator too). The box of the work that failed, titled by it, the
+// reason in Italian alone (no "SQLite", no error code), with OK and the error icon; or the
+// window's own box of a save refused (`proprio`).
+Impedimento nonScrivibile(const Programma &p, Lavoro lavoro, NonScrivibile come,
+                          const std::function<QStringList(const DbError &)> &proprio = {})
 {
     Impedimento imp;
-    imp.prendi = [] { return ::db->qubCnn.exec(QStringLiteral("PRAGMA query_only = 1")); };
-    imp.lascia = [] {
-        if (::db) ::db->qubCnn.exec(QStringLiteral("PRAGMA query_only = 0"));
-    };
-    const QString titolo = lavoro == Lavoro::Salvataggio ? QStringLiteral("Salvataggio non riuscito") : QStringLiteral("Eliminazione non riuscita");
-    const QString testo = erroreArchivio(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database"), p.db).message;
-    imp.atteso = [titolo, testo](const MsgRecord &b) {
-        return b.title == titolo && b.text == testo && b.buttons == vbOKOnly && b.icon == vbCritical;
+    int codice = SQLITE_READONLY;
+    if (come == NonScrivibile::Connessione) {
+        imp.prendi = [] { return ::db->qubCnn.exec(QStringLiteral("PRAGMA query_only = 1")); };
+        imp.lascia = [] {
+            if (::db) ::db->qubCnn.exec(QStringLiteral("PRAGMA query_only = 0"));
+        };
+    } else {
+        // The folder or the file, its permissions put back as they were.
+        const QString percorso = come == NonScrivibile::Cartella ? QFileInfo(p.db).absolutePath() : p.db;
+        const auto guardia = std::make_shared<std::unique_ptr<fixture::SenzaScrittura>>();
+        imp.prendi = [percorso, guardia] {
+            guardia->reset();
+            *guardia = std::make_unique<fixture::SenzaScrittura>(percorso);
+            return (*guardia)->fatto();
+        };
+        imp.lascia = [guardia] { guardia->reset(); };
+        if (come == NonScrivibile::Cartella) codice = SQLITE_READONLY_DIRECTORY;
+    }
+    const DbError errore = erroreArchivio(codice, QStringLiteral("attempt to write a readonly database"), p.db);
+    const QString titolo = titoloLavoro(lavoro);
+    imp.atteso = [titolo, errore, proprio](const MsgRecord &b) {
+        const QStringList box = proprio ? proprio(errore) : QStringList{titolo, errore.message};
+        return box.size() == 2 && b.title == box[0] && b.text == box[1] && b.buttons == vbOKOnly && b.icon == vbCritical;
     };
     imp.annulla = vbOK;
-    imp.box = QStringLiteral("\"%1\"").arg(titolo);
-    imp.nonPreso = QStringLiteral("l'archivio non si rende di sola lettura");
+    imp.box = proprio ? QStringLiteral("della finestra (%1)").arg(proprio(errore).value(1)) : QStringLiteral("\"%1\" (%2)").arg(titolo, errore.message);
+    imp.nonPreso = QStringLiteral("l'archivio non si rende non scrivibile (%1)").arg(nomeNonScrivibile(come));
     return imp;
 }
 
@@ -198,10 +227,15 @@ QStringList salvaImpedito(const Finestra &f, const Programma &p, Impedimento &im
         const auto guasto = [&](const QString &g) { guasti << QStringLiteral("%1: %2").arg(scelto.descrizione(), g); };
         ScriptedMessages sm;
         const bool riprova = imp.riprova;
-        int inUso = 0;
+        int inUso = 0, domandeChiusura = 0;
+        bool chiusura = false;   // the window's "Chiudi" clicked: its question answered "Annulla"
         QStringList estranei;
         MsgService::setAnswerHook([&](const MsgRecord &b) {
             if (int r = imp.risposta(b, inUso)) return r;
+            if (chiusura && domanda(b) && b.buttons == vbYesNoCancel) {
+                ++domandeChiusura;
+                return int(vbCancel);
+            }
             if (conferma(f, b)) return int(vbYes);
             estranei << b.title + QStringLiteral(": ") + b.text;
             return domanda(b) ? int(vbNo) : 0;
@@ -237,6 +271,21 @@ QStringList salvaImpedito(const Finestra &f, const Programma &p, Impedimento &im
             else if (!chiusa && mostrato(c) != lasciato)
                 guasto(QStringLiteral("dopo \"Annulla\" mostra \"%1\", non \"%2\"").arg(mostrato(c), lasciato));
             const bool contata = !chiusa && modificata(finestra) && salva && salva->isEnabled();
+            // The window still holds a change to be saved: its "Chiudi" asks, and "Annulla"
+            // keeps it as it was.
+            if (contata) {
+                QString perche;
+                chiusura = true;
+                const bool presa = prendi(finestra, Strada::Chiudi, QString(), &perche);
+                chiusura = false;
+                if (!presa) guasto(QStringLiteral("nessuna chiusura da provare (%1)").arg(perche));
+                else if (domandeChiusura != 1) guasto(QStringLiteral("\"Chiudi\" chiede %1 volte").arg(domandeChiusura));
+                if (!finestra || !finestra->isVisible()) return guasto(QStringLiteral("\"Chiudi\", \"Annulla\": la finestra si chiude"));
+                if (!salva || !salva->isEnabled() || !modificata(finestra))
+                    guasto(QStringLiteral("\"Chiudi\", \"Annulla\": la finestra non conta più la modifica"));
+                if (c.w && mostrato(c) != lasciato)
+                    guasto(QStringLiteral("\"Chiudi\", \"Annulla\": mostra \"%1\", non \"%2\"").arg(mostrato(c), lasciato));
+            }
             // Once the file is free (read again), "Salva" stores it, once.
             imp.lascia();
             if (const QStringList ds = descrizioni(differenze(f0, fotografa(p.db))); !ds.isEmpty())
@@ -267,9 +316,11 @@ QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QStr
     return salvaImpedito(f, p, imp, provato, colonna);
 }
 
-QStringList salvaNonScritto(const Finestra &f, const Programma &p, QString *provato)
+QString nome(NonScrivibile come) { return nomeNonScrivibile(come); }
+
+QStringList salvaNonScritto(const Finestra &f, const Programma &p, QString *provato, NonScrivibile come)
 {
-    Impedimento imp = nonScrivibile(p, Lavoro::Salvataggio);
+    Impedimento imp = nonScrivibile(p, Lavoro::Salvataggio, come, f.boxNonSalvato);
     return salvaImpedito(f, p, imp, provato, QString());
 }
 
@@ -390,9 +441,9 @@ QStringList eliminaInUso(const Finestra &f, bool riprova, const Programma &p)
     return eliminaImpedita(f, p, imp);
 }
 
-QStringList eliminaNonScritta(const Finestra &f, const Programma &p)
+QStringList eliminaNonScritta(const Finestra &f, const Programma &p, NonScrivibile come)
 {
-    Impedimento imp = nonScrivibile(p, Lavoro::Eliminazione);
+    Impedimento imp = nonScrivibile(p, Lavoro::Eliminazione, come);
     return eliminaImpedita(f, p, imp);
 }
 

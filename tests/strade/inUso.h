@@ -22,12 +22,22 @@ namespace strade {
 QStringList salvaInUso(const Finestra &f, bool riprova, const Programma &p, QString *provato = nullptr,
                        const QString &colonna = QString(), Occupante::Presa presa = Occupante::Presa::Scrittura);
 
-// The same save with a file the program cannot write (SQLite refusing every write, as to a
-// read-only file): one box, titled "Salvataggio non riuscito", the reason in Italian alone
-// (no error code, no "SQLite"), OK and the error icon; then nothing stored and the window
-// as after "Annulla": once the file can be written, "Salva" stores exactly what it stores
-// with the file free. The faults found.
-QStringList salvaNonScritto(const Finestra &f, const Programma &p, QString *provato = nullptr);
+// How the program is kept from writing the database.
+enum class NonScrivibile {
+    Connessione,   // its connection made read-only: SQLite refuses every write
+    Cartella,      // the database's folder without write permission for anyone (r-x)
+    File,          // the database file without write permission for anyone (r--)
+};
+QString nome(NonScrivibile come);
+
+// The same save with a file the program cannot write, as `come` says: one box, titled
+// "Salvataggio non riuscito", the reason in Italian alone (no error code, no "SQLite"), OK
+// and the error icon (or the window's own box, Finestra::boxNonSalvato); then nothing
+// stored and the window as after "Annulla", its close asking its question ("Annulla"
+// answered: the window stays as it was): once the file can be written, "Salva" stores
+// exactly what it stores with the file free. The faults found.
+QStringList salvaNonScritto(const Finestra &f, const Programma &p, QString *provato = nullptr,
+                            NonScrivibile come = NonScrivibile::Connessione);
 
 // The window's own delete button (its one shown button captioned "Elimina...": "Elimina
 // scheda", "Elimina modulo", "Elimina U.L.", "Elimina"), or nullptr with the reason.
@@ -39,8 +49,9 @@ QWidget *pulsanteElimina(QWidget *finestra, QString *perche = nullptr);
 // nothing, the window stays open and its delete button on, and a click on it deletes that
 // once the file is free. The faults found.
 QStringList eliminaInUso(const Finestra &f, bool riprova, const Programma &p);
-// The same delete with a file the program cannot write: one box, titled "Eliminazione non
-// riuscita", the reason in Italian alone, OK and the error icon; then as after "Annulla".
-QStringList eliminaNonScritta(const Finestra &f, const Programma &p);
+// The same delete with a file the program cannot write, as `come` says: one box, titled
+// "Eliminazione non riuscita", the reason in Italian alone, OK and the error icon; then as
+// after "Annulla".
+QStringList eliminaNonScritta(const Finestra &f, const Programma &p, NonScrivibile come = NonScrivibile::Connessione);
 
 } // namespace strade

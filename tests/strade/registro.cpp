@@ -20,6 +20,9 @@
 #include "SA_RIC.h"
 #include "Anagrafiche.h"
 #include "Registra.h"
+#include "registration.h"
+#include "qubClass.h"
+#include "sqldb.h"
 #include "expForm.h"
 #include "expList.h"
 #include "slxText.h"
@@ -215,6 +218,11 @@ Finestra finestraDi(const QString &nome)
         f.colonna = colonnaRegistrazione;
         // The registered user: the one row of its table.
         f.record = [](QWidget *) { return Record{QStringLiteral("Setup"), QString(), QString()}; };
+        // A registration the file refused is told in the window's own words, titled with the
+        // program's caption.
+        f.boxNonSalvato = [](const DbError &e) {
+            return QStringList{qub ? qub->Caption() : QString(), msgErroreScritturaUtente(e)};
+        };
     } else if (nome == QLatin1String("esportazione")) {
         // "Multipla", then a province's abbreviation typed: its name comes beside it.
         const Uso usa = modale([] { mainForm::instance()->voce(QStringLiteral("sme2"))->trigger(); },

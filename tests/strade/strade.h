@@ -27,6 +27,7 @@
 #include <functional>
 
 class QTabBar;
+struct DbError;
 class QWidget;
 class slxForm;
 
@@ -266,6 +267,10 @@ struct Finestra {
         QString testo;       // the window's message (a part of it)
     };
     QList<Rifiuto> rifiuti;
+    // The box of a save the file refused (`errore`, as the program reads it) when the window
+    // tells it in its own words: its title and its text. None given: the box of every save,
+    // titled "Salvataggio non riuscito", the reason alone.
+    std::function<QStringList(const DbError &errore)> boxNonSalvato;
 };
 
 // Each control of the window's census, one after the other, the road taken and its

@@ -19,8 +19,10 @@
 //   "Elimina", the other program saving: "Riprova" deletes once the file is free exactly
 //   what the delete takes with the file free; "Annulla" deletes nothing, and the window,
 //   open, deletes it once the file is free.
-// - Every save and every delete of those windows with a file the program cannot write: the
-//   box says, in Italian alone, which work failed and why.
+// - Every save and every delete of those windows with a file the program cannot write (the
+//   connection read-only, the folder or the file without write permission): the box says, in
+//   Italian alone, which work failed and why; the window stays as the user left it, its close
+//   asking, and saves or deletes once the file can be written.
 #include <QtTest>
 #include "prove.h"
 #include "inUso.h"
@@ -142,34 +144,45 @@ private slots:
         QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("; "))));
     }
 
-    // A save and a delete that fail for another reason than the file in use (a file the
-    // program cannot write) say what failed and why in Italian: "Salvataggio non riuscito"
-    // or "Eliminazione non riuscita", the file that cannot be written; nothing written, the
-    // window as the user left it, and the save or delete done once the file can be written.
+    // A save and a delete that fail for another reason than the file in use say what failed
+    // and why in Italian: "Salvataggio non riuscito" or "Eliminazione non riuscita", the file
+    // that cannot be written (the registration in its own words); nothing written, the window
+    // as the user left it (what was typed shown in a field that takes an entry, its save
+    // button on, its "Chiudi" asking), and the save or delete done once the file can be
+    // written. The file cannot be written as the connection is made read-only, as its folder
+    // or the file itself lose their write permissions ("chmod 555" of the folder, "chmod 444"
+    // of the file: the program judges the bits for every user, so the case holds when run as
+    // the administrator too).
     void nonScritto_data()
     {
         QTest::addColumn<QString>("finestra");
         QTest::addColumn<bool>("elimina");
+        QTest::addColumn<int>("come");
         QTemporaryDir nomi;
+        QList<QPair<QString, bool>> lavori;
         for (const Famiglia &f : fatte(nomi.path()))
             for (const Famiglia::Voce &v : f.voci) {
-                // The registration tells a save it could not write in its own words.
-                if (!v.strade.contains(Strada::Salva) || v.finestra == QLatin1String("registrazione")) continue;
-                QTest::addRow("%s, Salva", qPrintable(v.finestra)) << v.finestra << false;
-                if (!senzaElimina().contains(v.finestra)) QTest::addRow("%s, Elimina", qPrintable(v.finestra)) << v.finestra << true;
+                if (!v.strade.contains(Strada::Salva)) continue;
+                lavori << qMakePair(v.finestra, false);
+                if (!senzaElimina().contains(v.finestra)) lavori << qMakePair(v.finestra, true);
             }
-        for (const QString &finestra : altreEliminazioni()) QTest::addRow("%s, Elimina", qPrintable(finestra)) << finestra << true;
+        for (const QString &finestra : altreEliminazioni()) lavori << qMakePair(finestra, true);
+        for (const auto &[finestra, elimina] : lavori)
+            for (NonScrivibile come : {NonScrivibile::Connessione, NonScrivibile::Cartella, NonScrivibile::File})
+                QTest::addRow("%s, %s, %s", qPrintable(finestra), elimina ? "Elimina" : "Salva", qPrintable(nome(come)))
+                    << finestra << elimina << int(come);
     }
     void nonScritto()
     {
         QFETCH(QString, finestra);
         QFETCH(bool, elimina);
+        QFETCH(int, come);
         Famiglia *f = altreEliminazioni().contains(finestra) ? famiglia(QStringLiteral("SA1")) : famiglia(finestra);
         QVERIFY(f);
         QVERIFY(nuovoCaso(f->programma));
         QString provato;
-        const QStringList guasti = elimina ? eliminaNonScritta(f->finestra(finestra), f->programma)
-                                           : salvaNonScritto(f->finestra(finestra), f->programma, &provato);
+        const QStringList guasti = elimina ? eliminaNonScritta(f->finestra(finestra), f->programma, NonScrivibile(come))
+                                           : salvaNonScritto(f->finestra(finestra), f->programma, &provato, NonScrivibile(come));
         if (!provato.isEmpty()) qInfo("%s", qPrintable(provato));
         QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("; "))));
     }
