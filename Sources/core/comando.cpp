@@ -96,13 +96,19 @@ Comando::~Comando()
     if (st_) sqlite3_finalize(st_);
 }
 
-bool Comando::prepara(Connection &cn, const QString &sql) { return prepara(cn.handle(), sql); }
+bool Comando::prepara(Connection &cn, const QString &sql)
+{
+    const bool pronto = prepara(cn.handle(), sql);
+    cn_ = &cn;
+    return pronto;
+}
 
 bool Comando::prepara(sqlite3 *db, const QString &sql)
 {
     if (st_) sqlite3_finalize(st_);
     st_ = nullptr;
     db_ = db;
+    cn_ = nullptr;
     tipi_.clear();
     indice_.reset();
     dataLetta_.clear();
@@ -137,6 +143,13 @@ bool Comando::esegui(const Params &valori)
     }
     err_ = {};
     sqlite3_reset(st_);
+    // Outside a transaction each execution is a reading (or a write) of its own: never of a
+    // file no longer at the connection's path, nor of another put there since it was opened
+    // (the statements of a transaction were judged where it began).
+    if (cn_ && cn_->handle() == db_ && sqlite3_get_autocommit(db_) && !cn_->controllaArchivio(!sqlite3_stmt_readonly(st_))) {
+        err_ = cn_->lastError();
+        return false;
+    }
     sqlite3_clear_bindings(st_);
     if (sqlite3_bind_parameter_count(st_) != valori.size()) {
         err_ = {SQLITE_RANGE, QStringLiteral("numero di parametri errato")};

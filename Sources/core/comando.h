@@ -33,15 +33,18 @@ public:
     Comando &operator=(const Comando &) = delete;
 
     // Prepares `sql` (one statement) on the connection, dropping the statement held
-    // before; false with the reason in errore().
+    // before; false with the reason in errore(). An execution outside a transaction asks
+    // first whether the file is still the one the connection opened
+    // (Connection::controllaArchivio): a file moved, deleted or replaced is never read.
     bool prepara(Connection &cn, const QString &sql);
-    // The same on an open SQLite handle.
+    // The same on an open SQLite handle (no such question).
     bool prepara(sqlite3 *db, const QString &sql);
     bool pronto() const { return st_ != nullptr; }
 
     // Starts an execution with these values, one for each parameter of the statement;
     // the rows follow with prossima(). False when the statement is not prepared (the
-    // reason of its preparation stays in errore()) or the values do not match.
+    // reason of its preparation stays in errore()), the values do not match, or the file
+    // is no longer the one opened (archivioCambiato).
     bool esegui(const Params &valori);
     // Moves to the next row; false at the end or on an error (see errore()). Either way
     // the statement is reset, ready for the next execution.
@@ -87,6 +90,7 @@ private:
     const Value &data(int i) const;
 
     sqlite3 *db_ = nullptr;
+    Connection *cn_ = nullptr;   // prepared on a connection of the program's: its file checked
     sqlite3_stmt *st_ = nullptr;
     std::vector<ColumnKind> tipi_;
     mutable std::unique_ptr<Indice> indice_;

@@ -6,6 +6,7 @@
 #include "modFunz.h"
 #include "msgservice.h"
 #include "env.h"
+#include "pauseSqlite.h"
 #include <sqlite3.h>
 
 Q_DECLARE_METATYPE(Value)
@@ -173,10 +174,14 @@ private slots:
             altro = nullptr;
             return risposta;
         });
-        sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
         QString s, n;
-        const int trovata = cciaaDaSigla(Value("MI"), s, n);
-        sqlite3_busy_timeout(db->qubCnn.handle(), 3000);
+        int trovata = -1;
+        {
+            // The program's own wait, its pauses not slept: the lock found taken at once.
+            PauseSqlite pause(PauseSqlite::Saltate);
+            trovata = cciaaDaSigla(Value("MI"), s, n);
+            QCOMPARE(pause.millisecondi(), qint64(3000));
+        }
         QCOMPARE(trovata, result);
         QCOMPARE(sm.boxes().size(), 1);
         QVERIFY2(sm.boxes()[0].text.contains("è in uso da un altro programma"), qPrintable(sm.boxes()[0].text));

@@ -5,6 +5,7 @@
 #include "msgservice.h"
 #include "errinfo.h"
 #include "env.h"
+#include "pauseSqlite.h"
 #include <sqlite3.h>
 
 Q_DECLARE_METATYPE(Value)
@@ -118,9 +119,13 @@ private slots:
             lascia();
             return risposta;
         });
-        sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
-        const modalClass::Ricerca r = ditta ? m.getDitta(Value("RSSMRA85T10A562S")) : m.getRifiuto(Value("150110"));
-        sqlite3_busy_timeout(db->qubCnn.handle(), 3000);
+        modalClass::Ricerca r = modalClass::Ricerca::Assente;   // never the answer here
+        {
+            // The program's own wait, its pauses not slept: the lock found taken at once.
+            PauseSqlite pause(PauseSqlite::Saltate);
+            r = ditta ? m.getDitta(Value("RSSMRA85T10A562S")) : m.getRifiuto(Value("150110"));
+            QCOMPARE(pause.millisecondi(), qint64(3000));
+        }
         QVERIFY2(!altro, "no box for the file in use");
         QCOMPARE(int(r), esito);
         QCOMPARE(sm.boxes().size(), 1);

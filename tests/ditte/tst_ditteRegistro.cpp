@@ -34,6 +34,7 @@
 #include "hNav.h"
 #include "slxForm.h"
 #include "fixture.h"
+#include "pauseSqlite.h"
 #include "../sonde/occupante.h"
 
 using namespace dittetest;
@@ -465,15 +466,15 @@ private slots:
         int inUso = 0;
         QStringList estranei;
         {
-            // The lock found taken at once, not after the wait.
-            sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+            // The program's own wait, its pauses not slept: the lock found taken at once.
+            PauseSqlite pause(PauseSqlite::Saltate);
             Occupante occupante(db_);
             QVERIFY(occupante.preso());
             fixture::rispondiInUso(db_, vbCancel, [] {}, inUso, estranei);
             famiglietest::tasto(Qt::Key_Tab);
             MsgService::setAnswerHook({});
+            QCOMPARE(pause.millisecondi(), qint64(3000));
         }
-        sqlite3_busy_timeout(db->qubCnn.handle(), 3000);
         QCOMPARE(inUso, 1);
         QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
         QCOMPARE(cp->sltCodFisc->Text(), proprio);
@@ -529,8 +530,8 @@ private slots:
         bool preso = false;
         int inUso = 0;
         QStringList estranei;
-        // The lock found taken at once, not after the wait.
-        sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+        // The program's own wait, its pauses not slept: the lock found taken at once.
+        auto pause = std::make_unique<PauseSqlite>(PauseSqlite::Saltate);
         MsgService::setAnswerHook([&](const MsgRecord &b) {
             if (b.text == slxForm::defaultSavePrompt && !altro) {
                 altro = std::make_unique<Occupante>(db_);
@@ -548,7 +549,8 @@ private slots:
         famiglietest::tasto(Qt::Key_Tab);
         MsgService::setAnswerHook({});
         altro.reset();
-        sqlite3_busy_timeout(db->qubCnn.handle(), 3000);
+        QCOMPARE(pause->millisecondi(), qint64(3000));
+        pause.reset();
         QVERIFY(preso);
         QCOMPARE(inUso, 1);
         QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
