@@ -25,6 +25,7 @@
 #include "moduleDescriptor.h"
 #include "moduleFrame.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include "sheetTest.h"
 #include "slxButton.h"
 #include "slxForm.h"
@@ -246,13 +247,9 @@ private slots:
     {
         QTest::addColumn<QString>("famiglia");
         QTest::addColumn<int>("risposta");
-        // Each family with one answer, the answers taking turns (each row waits for the file
-        // in use as the program does).
-        int i = 0;
-        for (const char *f : famiglietest::famiglieConLati) {
-            const int r = i++ % 2 == 0 ? int(vbYes) : int(vbNo);
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), risposta(r)))) << QString::fromLatin1(f) << r;
-        }
+        for (const char *f : famiglietest::famiglieConLati)
+            for (const int r : {int(vbYes), int(vbNo)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), risposta(r)))) << QString::fromLatin1(f) << r;
     }
     // A stored module, the code of another stored module of the sheet typed over its own,
     // Tab: "Esiste già un modulo con questo codice fiscale…", shown over the module as it
@@ -297,7 +294,12 @@ private slots:
             estranei << b.title + QStringLiteral(": ") + b.text;
             return 0;
         });
-        famiglietest::tasto(Qt::Key_Tab);
+        {
+            // The program's own wait, its pauses not slept.
+            PauseSqlite pause(PauseSqlite::Saltate);
+            famiglietest::tasto(Qt::Key_Tab);
+            QCOMPARE(pause.millisecondi(), 3000);
+        }
         MsgService::setAnswerHook({});
         occupante.reset();
         QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
