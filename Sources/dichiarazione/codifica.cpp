@@ -7,17 +7,7 @@
 
 namespace scrittura {
 
-
-namespace {
-Currency comeQuantita(const Value &v)
-{
-    if (const Currency *c = std::get_if<Currency>(&v.storage())) return *c;   // the commonest
-    if (v.isNull()) return Currency();
-    bool ok = true;
-    const Currency c = v.toCurrency(&ok);
-    return ok ? c : Currency();
-}
-} // namespace
+using tracciato::quantitaMemorizzata;
 
 const QByteArray &nomeTipo(int tipo)
 {
@@ -194,21 +184,21 @@ QByteArray codificaTesto(const Value &v, int n)
 QByteArray codificaNumero(const Value &v, int n)
 {
     QByteArray out;
-    aggiungiCifre(out, comeQuantita(v), n, 0);
+    aggiungiCifre(out, quantitaMemorizzata(v), n, 0);
     return out;
 }
 
 QByteArray codificaQuantita(const Value &q)
 {
     QByteArray out;
-    aggiungiCifre(out, comeQuantita(q), tracciato::CifreQuantita, tracciato::DecimaliQuantita);
+    aggiungiCifre(out, quantitaMemorizzata(q), tracciato::CifreQuantita, tracciato::DecimaliQuantita);
     return out;
 }
 
 QByteArray codificaUnita(const Value &q, const Value &u)
 {
     QByteArray out;
-    aggiungiUnita(out, comeQuantita(q), u);
+    aggiungiUnita(out, quantitaMemorizzata(q), u);
     return out;
 }
 
@@ -299,7 +289,7 @@ QString motivoNumero(Currency c, int cifre, int decimali)
 
 void Riga::numero(const Value &v, int n)
 {
-    const Currency c = comeQuantita(v);
+    const Currency c = quantitaMemorizzata(v);
     if (!tracciato::numeroScrivibile(c, n)) {
         fuoriMisura(itfmt::fixed(c, c.raw % Currency::Scale ? 4 : 0), motivoNumero(c, n, 0));
         aggiungiCifre(b, c, n, 0, ';');
@@ -361,7 +351,7 @@ void cifreQuantita(char *d, quint64 millesimi)
 
 void Riga::quantita(const Value &q, const Value &u)
 {
-    const Currency c = comeQuantita(q);
+    const Currency c = quantitaMemorizzata(q);
     ultima_ = c;
     uint64_t millesimi = 0;
     const bool esatta = tracciato::millesimiDi(c, &millesimi);
@@ -392,7 +382,7 @@ void Riga::quantita(const Value &q, const Value &u)
 
 void Riga::quantita(const Value &q)
 {
-    const Currency c = comeQuantita(q);
+    const Currency c = quantitaMemorizzata(q);
     ultima_ = c;
     uint64_t millesimi = 0;
     const bool esatta = tracciato::millesimiDi(c, &millesimi);
@@ -468,11 +458,11 @@ void Gestione::azzera(const Value &qtaMod, const Value &umiMod, const Value &qta
     for (auto &r : umi_) r.fill(Value(0));
     for (auto &r : preso_) r.fill(false);
     ripetuta_.clear();
-    qta_[0][0] = comeQuantita(qtaMod);
+    qta_[0][0] = quantitaMemorizzata(qtaMod);
     umi_[0][0] = umiMod;
-    qta_[1][0] = comeQuantita(qtaDep);
-    qta_[2][0] = comeQuantita(qta191);
-    giacSmalt_ = comeQuantita(qtaSmalt);
+    qta_[1][0] = quantitaMemorizzata(qtaDep);
+    qta_[2][0] = quantitaMemorizzata(qta191);
+    giacSmalt_ = quantitaMemorizzata(qtaSmalt);
     umiGiacSmalt_ = umiSmalt;
     tot_[0] = qta_[0][0] + giacSmalt_;
     tot_[1] = qta_[1][0];
@@ -498,7 +488,7 @@ bool Gestione::operazione(const Value &posizione, const Value &codice, const Val
         return false;
     }
     preso_[size_t(riga)][size_t(n)] = true;
-    const Currency q = comeQuantita(qta);
+    const Currency q = quantitaMemorizzata(qta);
     qta_[size_t(riga)][size_t(n)] = q;
     umi_[size_t(riga)][size_t(n)] = umi;
     tot_[size_t(riga)] += q;
@@ -552,7 +542,7 @@ bool Destinazione::operazione(const Value &codice, const Value &qta, const Value
         return false;
     }
     preso_[size_t(riga)][size_t(n)] = true;
-    qta_[size_t(riga)][size_t(n)] = comeQuantita(qta);
+    qta_[size_t(riga)][size_t(n)] = quantitaMemorizzata(qta);
     umi_[size_t(riga)][size_t(n)] = umi;
     return true;
 }

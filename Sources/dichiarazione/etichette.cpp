@@ -89,6 +89,7 @@ const Tabella &moduloMG()
 const Tabella &sa1()
 {
     static const Tabella t = tabella({
+        {"saanno", "Anno di dichiarazione"},
         {"codfisc", "Codice fiscale"},
         {"ragsoc", "Nome o ragione sociale"},
         {"rea", "Numero iscrizione REA"},

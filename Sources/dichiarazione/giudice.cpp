@@ -349,8 +349,44 @@ bool giudica(const Colonna &c, const Value &v, const Value &collegato, const Rif
         // The other rules of the value are its written descriptor's.
         qint64 x = 0;
         if (!interoONullo(v, &x) || x == 0 || x == 1) return true;
-        return rifiuta(d, v, QStringLiteral("il file vi riporta solo sì o no, che l'importazione rilegge 1 o 0: il modulo, che ora "
-                                            "non mostra alcuna risposta, tornerebbe con la risposta \"SI\""));
+        // The RT window shows "SI" for a 1 alone; the DR and TE windows show no answer.
+        if (c.tipi & (1u << 1))
+            return rifiuta(d, v, QStringLiteral("il file vi riporta solo sì o no, che l'importazione rilegge 1 o 0: il modulo, che ora "
+                                                "non mostra alcuna risposta, tornerebbe con la risposta \"SI\""));
+        return rifiuta(d, v, QStringLiteral("il file vi riporta solo sì o no, che l'importazione rilegge 1 o 0: il modulo tornerebbe "
+                                            "con il valore 1"));
+    }
+    case Dominio::ClasseDiscarica: {
+        // The other rules of the value (a class of the list) are its written descriptor's.
+        qint64 x = 0;
+        if (!interoONullo(v, &x) || x == 0 || quantitaMemorizzata(collegato) > Currency()) return true;
+        return rifiuta(d, v, QStringLiteral("il file riporta la classificazione solo accanto a una quantità in discarica: senza, "
+                                            "vi scrive 0, che l'importazione rilegge al posto della classificazione"));
+    }
+    case Dominio::QuantitaOperazione: {
+        // A quantity below 0 or of another kind is refused by its written descriptor.
+        bool zero = false;
+        switch (v.type()) {
+        case Value::Type::Null: zero = true; break;
+        case Value::Type::Currency: zero = v.toCurrency().isZero(); break;
+        case Value::Type::Long:
+        case Value::Type::Bool: zero = v.toLong() == 0; break;
+        case Value::Type::Double: zero = v.toDouble() == 0; break;
+        default: break;
+        }
+        if (!zero) return true;
+        return rifiuta(d, v, QStringLiteral("il file riporta un'operazione solo con una quantità maggiore di zero: una riga di "
+                                            "quantità zero vi lascia vuoto il suo campo, e l'importazione non la restituisce"),
+                       Forma::Quantita);
+    }
+    case Dominio::AnnoDichiarazione: {
+        if (rif.anno == 0) return true;   // no year to judge by
+        qint64 x = 0;
+        if (interoEsatto(v, &x) && x == rif.anno) return true;
+        return rifiuta(d, v, QStringLiteral("il file vi scrive l'anno delle dichiarazioni di questo programma, %1, che l'importazione "
+                                            "rilegge al posto %2")
+                                 .arg(rif.anno)
+                                 .arg(v.isNull() ? QStringLiteral("del valore vuoto") : QStringLiteral("di questo")));
     }
     case Dominio::NomePrivati: return true;   // judged with its row (nomePrivatiAmmesso)
     case Dominio::CodiceRifiuto: {

@@ -50,6 +50,10 @@ struct Riferimenti {
     ClassiCodici classi;
     bool caricati = false;
     int esecuzioni = 0;   // the statements the last carica executed
+    // The year of the declarations the file is written for, which every line carries
+    // (Dominio::AnnoDichiarazione): set by the owner (the writer, the verification), kept
+    // by carica; 0 when none is known, and the year is then not judged.
+    int anno = 0;
     // Reads them; false with the reason in *errore.
     bool carica(Connection &cn, DbError *errore);
 

@@ -374,9 +374,10 @@ bool expClass::preparaLetture(QString *errore)
         return false;
     }
     // The stored values are checked against the list of what the file can hold, with
-    // the reference lists they are checked against.
+    // the reference lists they are checked against and the year every line carries.
     {
         DbError e;
+        rif_.anno = anno_;
         if (!rif_.carica(cn_, &e)) {
             erroreDb_ = e;
             if (errore) *errore = e.message;
@@ -918,7 +919,8 @@ void expClass::esportaSezRif(const Dichiarazione &d)
             return r;
         };
 
-        for (const int i : ordina(mod, {{cTipo}, {cPrivati}}, bb)) {
+        // An empty origin is written as 0 (none of private persons), and sorts so.
+        for (const int i : ordina(mod, {{cTipo}, {cPrivati, false, true}}, bb)) {
             const qint64 tipoMod = genereDi(mod.valore(i, cTipo));
             const char *testo = tracciato::testoDelGenere(BB, tipoMod);
             conta(BB, testo);

@@ -308,6 +308,10 @@ public:
         anche(classe, "disc191", MG);
         quantitaSola("quantità in discarica").da("qtaDep", nullptr, MG);
         anche(ultimo(), "qta191", MG);
+        // The class goes into the line beside a landfill quantity alone: without one the
+        // line holds class 0.
+        rilettoAltrimenti("discDep", MG, Dominio::ClasseDiscarica, "qtaDep");
+        rilettoAltrimenti("disc191", MG, Dominio::ClasseDiscarica, "qta191");
         // Their units have no field: the file takes these two quantities in tonnes.
         t_.colonne << proprio("umiDep", Forma::Unita, Dominio::Tonnellate, MG, "qtaDep", 0, nullptr, 1);
         t_.colonne << proprio("umi191", Forma::Unita, Dominio::Tonnellate, MG, "qta191", 0, nullptr, 1);
@@ -400,23 +404,40 @@ public:
         return *this;
     }
     // The file carries `colonna` of the current table otherwise than stored on the rows of
-    // kinds `tipi` (Dominio::NonVuoto, ZeroOUno, NomePrivati), judged with `collegata`.
+    // kinds `tipi` (Dominio::NonVuoto, ZeroOUno, NomePrivati, ClasseDiscarica), judged with
+    // `collegata`: in the field the line writes it into.
     Linea &rilettoAltrimenti(const char *colonna, quint16 tipi, Dominio dominio, const char *collegata = nullptr)
     {
         for (const Colonna &x : t_.colonne)
-            if (x.record == tipo_ && x.campo > 0 && qstrcmp(x.tabella, tabella_) == 0 && qstrcmp(x.colonna, colonna) == 0) {
-                Colonna c = x;
-                c.tipi = tipi;
-                c.dominio = dominio;
-                c.valori = nullptr;
-                c.testi = nullptr;
-                c.collegata = collegata;
-                c.piccoli = 0;
-                t_.riletti << c;
-                return *this;
-            }
+            if (x.record == tipo_ && x.campo > 0 && qstrcmp(x.tabella, tabella_) == 0 && qstrcmp(x.colonna, colonna) == 0)
+                return riletto(x.campo, colonna, tipi, dominio, collegata);
         Q_ASSERT(false);
         return *this;
+    }
+    // The same for a value the line carries in field `numero` without taking it from the
+    // row (the year of every line: Dominio::AnnoDichiarazione).
+    Linea &riletto(int numero, const char *colonna, quint16 tipi, Dominio dominio, const char *collegata = nullptr)
+    {
+        const Campo &f = campi_.at(numero - 1);
+        Colonna c;
+        c.tabella = tabella_;
+        c.colonna = colonna;
+        c.forma = f.forma;
+        c.larghezza = f.larghezza;
+        c.dominio = dominio;
+        c.tipi = tipi;
+        c.collegata = collegata;
+        c.record = qint8(tipo_);
+        c.campo = f.numero;
+        t_.riletti << c;
+        return *this;
+    }
+    // The ordinal of the line's first field of role `r` (0: none).
+    int campoDelRuolo(Ruolo r) const
+    {
+        for (const Campo &c : campi_)
+            if (c.ruolo == r) return c.numero;
+        return 0;
     }
 
 private:
@@ -500,6 +521,14 @@ void righeOperazioni(Linea &l, const char *tabella, quint16 tipiDR, int recordDR
         t.colonne << l.proprio("umi", Forma::Unita, Dominio::Libero, tipiDR, "qta", 0, nullptr, 1);
         for (qsizetype k = primo; k < t.colonne.size(); ++k) t.colonne[k].record = qint8(recordDR);
     }
+    // A row of quantity 0, or of none, is an empty slot of its line: the import adds no row
+    // for it.
+    for (const Colonna &c : std::as_const(t.colonne))
+        if (qstrcmp(c.tabella, tabella) == 0 && qstrcmp(c.colonna, "qta") == 0) {
+            Colonna x = c;
+            x.dominio = Dominio::QuantitaOperazione;
+            t.riletti << x;
+        }
 }
 
 // The RT module of a packaging, RAEE or vehicle sheet: the check of a foreign module
@@ -518,6 +547,9 @@ void dichiarazione(Tracciato &t)
     {
         Linea l(t, AA);
         l.fonte("SezAnag").anche(3, "codFisc", 0);
+        // Every line carries the year the program writes; the import stores it as the
+        // declaration's.
+        l.riletto(l.campoDelRuolo(Ruolo::Anno), "saAnno", 0, Dominio::AnnoDichiarazione);
         l.codice(6, Dominio::Libero, "codice ISTAT dell'attività").da("attIstat").numero(9, "numero REA").da("REA")
             .numero(5, "addetti").da("Addetti").testo(60, "ragione sociale").da("ragSoc")
             .luogo("provincia dell'unità locale", "comune dell'unità locale");
@@ -616,11 +648,14 @@ void rifiuti(Tracciato &t)
         l.anche(l.ultimo(), "discDep", 0, "0|1").flag("pile e accumulatori portatili");
         l.anche(l.ultimo(), "disc191", 0, "0|1");
         // The checks of a counterpart abroad hold on a place of province 0, never on an
-        // empty one; the RT window answers "SI" on a 1 alone; a private persons' name is the
+        // empty one; the answers go on every line as no or yes (the RT window answers "SI"
+        // on a 1 alone; the DR and TE windows show none); a private persons' name is the
         // import's, from the municipality.
         l.rilettoAltrimenti("prvIstat", RT | DR, Dominio::NonVuoto)
             .rilettoAltrimenti("discDep", RT, Dominio::ZeroOUno)
             .rilettoAltrimenti("disc191", RT, Dominio::ZeroOUno)
+            .rilettoAltrimenti("discDep", DR | TE, Dominio::ZeroOUno)
+            .rilettoAltrimenti("disc191", DR | TE, Dominio::ZeroOUno)
             .rilettoAltrimenti("ragSoc", RT, Dominio::NomePrivati, "Privati");
     }
     {
@@ -995,6 +1030,15 @@ bool daPrivati(const Value &privati)
 {
     qint64 x = 0;
     return !privati.isNull() && !(interoEsatto(privati, &x) && x == 0);
+}
+
+Currency quantitaMemorizzata(const Value &v)
+{
+    if (const Currency *c = std::get_if<Currency>(&v.storage())) return *c;   // the commonest
+    if (v.isNull()) return Currency();
+    bool ok = true;
+    const Currency c = v.toCurrency(&ok);
+    return ok ? c : Currency();
 }
 
 QString oggettoNonScritto(const Colonna &c)

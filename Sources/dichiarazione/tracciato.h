@@ -270,11 +270,21 @@ enum class Dominio : quint8 {
                       // the value the import reads back for it
     NonVuoto,         // a value the file writes as 0 when it is empty, on rows where a check
                       // tells an empty value from 0 (rilettiAltrimenti()): not empty
-    ZeroOUno,         // an answer of 0 or 1, which the file carries as no or yes and a window
-                      // shows "SI" only for 1 (rilettiAltrimenti()): 0, 1 or empty
+    ZeroOUno,         // an answer of 0 or 1, which the file carries as no or yes and the
+                      // import reads back as 0 or 1 (rilettiAltrimenti()): 0, 1 or empty
     NomePrivati,      // the name of an RT module of private persons, which its line leaves
                       // blank and the import takes from the module's municipality
                       // (rilettiAltrimenti()): that municipality's name, or none
+    ClasseDiscarica,  // the landfill class of an MG module, which its disposal line carries
+                      // only beside a landfill quantity above 0 (`collegata`), writing 0 in
+                      // its place otherwise (rilettiAltrimenti()): 0 or empty, or a class
+                      // beside such a quantity
+    QuantitaOperazione, // the quantity of an operation row of an MG or DR module: the file
+                      // carries an operation by its quantity in its slot, a slot of 0 being
+                      // none, and the import adds no row for it (rilettiAltrimenti()): above 0
+    AnnoDichiarazione,// the declaration's year (saAnno): every line carries the year of the
+                      // declarations the program writes (Riferimenti::anno), which the import
+                      // stores in its place (rilettiAltrimenti()): that year
 };
 
 // What a field of a line is to the line and to its neighbours.
@@ -503,15 +513,30 @@ QString oggettoNonScritto(const Colonna &c);
 // - the name of an RT module of private persons of the waste sheet (Dominio::NomePrivati),
 //   which its line leaves blank: the import names the module after its municipality
 //   ("LECCO (LC)"), so that a name stored beside the private origin (a firm's, left by
-//   another tool) would be lost.
+//   another tool) would be lost;
+// - an answer of a DR or TE module of the waste sheet (Dominio::ZeroOUno), which their line
+//   carries as the RT module's: another value than 0 and 1 comes back as 1;
+// - the landfill class of an MG module (Dominio::ClasseDiscarica), which its disposal line
+//   writes only beside a landfill quantity: a class without one comes back as 0;
+// - the quantity of an operation row of an MG module, or of a DR module of the packaging,
+//   RAEE and vehicle sheets (Dominio::QuantitaOperazione): a row of 0 (or of none) is an
+//   empty slot of the line, which the import reads as no row;
+// - the year of a declaration (SezAnag.saAnno, Dominio::AnnoDichiarazione): every line
+//   carries the year the program writes, which the import stores instead of another (or
+//   of none).
 // Each is a descriptor of the kinds of row it holds for (`tipi`), naming the record and field
-// that carry the value (its `collegata`: the column that makes a row private). They are not
+// that carry the value (its `collegata`: the column it is judged with, the origin that makes a
+// row private or the landfill quantity beside a class). They are not
 // in colonne(): the judge (giudice.h) takes them with the others, so that the verification
 // reports such a value as an error and the writer refuses it, never writing it otherwise.
 const QList<Colonna> &rilettiAltrimenti();
 // Whether an RT module of the waste sheet whose `Privati` holds `privati` is of private
 // persons, so that its line leaves its name out: any value but an empty one or 0.
 bool daPrivati(const Value &privati);
+// A stored quantity (or number) as the writer's encoders and blocks take it: empty, or a
+// value that is no number, as 0. What a line writes, and what the judge holds a class
+// beside its landfill quantity to.
+Currency quantitaMemorizzata(const Value &v);
 
 // What makes rows of one sheet with code grids (RecImb, RecRaee, RecVfu) one row of its
 // grid, which keeps a code once in each section: the code and the position, and for

@@ -172,7 +172,7 @@ void operazioneRipetuta(QSet<QString> &viste, const RigaOperazione &op, bool per
 
 // ---- CaricatoreVerifica ----------------------------------------------------------
 
-CaricatoreVerifica::CaricatoreVerifica(Connection &cn) : cn_(cn) {}
+CaricatoreVerifica::CaricatoreVerifica(Connection &cn, int annoDichiarazione) : cn_(cn) { rif_.anno = annoDichiarazione; }
 
 CaricatoreVerifica::~CaricatoreVerifica()
 {

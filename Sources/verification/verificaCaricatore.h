@@ -41,7 +41,9 @@ struct Ambito {
 
 class CaricatoreVerifica {
 public:
-    explicit CaricatoreVerifica(Connection &cn);
+    // `annoDichiarazione`: the year of the declarations the file is written for, which every
+    // line carries (a declaration of another year is an error of its own).
+    CaricatoreVerifica(Connection &cn, int annoDichiarazione);
     ~CaricatoreVerifica();
 
     // The ids of the declarations of the scope, in fiscal code, name and id order; those

@@ -41,7 +41,7 @@ RisultatoVerifica eseguiVerifica(Connection &cn, RapportoVerifica &rapporto, con
                                  const std::function<bool()> &shouldStop)
 {
     RisultatoVerifica r;
-    CaricatoreVerifica caricatore(cn);
+    CaricatoreVerifica caricatore(cn, parametri.annoDichiarazione);
     ContestoVerifica contesto(rapporto);
     contesto.sitoComuni = parametri.sitoComuni;
     contesto.annoDichiarazione = parametri.annoDichiarazione;

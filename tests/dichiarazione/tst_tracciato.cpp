@@ -53,6 +53,18 @@ class TestTracciato : public QObject {
         return r;
     }
 
+    // A value of a table row as stored: none, a text, a quantity (a real), a date, a whole number.
+    static Value comeValue(const QVariant &v)
+    {
+        if (!v.isValid()) return Value();
+        switch (v.typeId()) {
+        case QMetaType::QString: return Value(v.toString());
+        case QMetaType::Double: return Value(Currency::fromDouble(v.toDouble()));
+        case QMetaType::QDate: return Value(v.toDate());
+        default: return Value(qint64(v.toLongLong()));
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -210,15 +222,6 @@ private slots:
         QFETCH(QVariant, valore);
         QFETCH(QVariant, collegato);
         QFETCH(bool, ammesso);
-        auto comeValue = [](const QVariant &v) -> Value {
-            if (!v.isValid()) return Value();
-            switch (v.typeId()) {
-            case QMetaType::QString: return Value(v.toString());
-            case QMetaType::Double: return Value(Currency::fromDouble(v.toDouble()));
-            case QMetaType::QDate: return Value(v.toDate());
-            default: return Value(qint64(v.toLongLong()));
-            }
-        };
         const QByteArray t = tabella.toLatin1(), c = colonna.toLatin1();
         const Colonna *col = nullptr;
         for (const Colonna *x : colonneDi(t.constData(), tipo))
@@ -226,6 +229,74 @@ private slots:
         QVERIFY2(col, c.constData());
         Difetto d;
         QCOMPARE(valoreAmmesso(*col, comeValue(valore), comeValue(collegato), rif, &d), ammesso);
+        if (!ammesso) QVERIFY(!d.motivo.isEmpty());
+    }
+
+    // The values the file carries otherwise than stored (rilettiAltrimenti), judged on their
+    // own: an answer of a DR or TE module of the waste sheet, 0, 1 or none (another comes
+    // back 1); a landfill class beside its landfill quantity, or 0 (a class without one comes
+    // back 0); an operation row's quantity above 0 (a row of 0 or none comes back as no
+    // row); the declaration's year, the one the program writes (a judge that knows none
+    // judges none).
+    void riletti_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QVariant>("valore");
+        QTest::addColumn<QVariant>("collegato");
+        QTest::addColumn<int>("anno");   // the year the judge knows
+        QTest::addColumn<bool>("ammesso");
+        const QVariant nullo;
+        auto riga = [&](const char *n, const char *t, const char *c, int tipo, const QVariant &v, const QVariant &coll, bool ok,
+                        int anno = 2025) {
+            QTest::newRow(n) << QString::fromLatin1(t) << QString::fromLatin1(c) << tipo << v << coll << anno << ok;
+        };
+        riga("DR risposta 1", "ModRif", "discDep", 2, 1, nullo, true);
+        riga("DR risposta 0", "ModRif", "discDep", 2, 0, nullo, true);
+        riga("DR risposta vuota", "ModRif", "disc191", 2, nullo, nullo, true);
+        riga("DR risposta 9", "ModRif", "discDep", 2, 9, nullo, false);
+        riga("DR risposta -1", "ModRif", "disc191", 2, -1, nullo, false);
+        riga("TE risposta 2", "ModRif", "disc191", 3, 2, nullo, false);
+        riga("RT risposta 10", "ModRif", "discDep", 1, 10, nullo, false);
+        riga("classe 7 con la quantità", "ModImb", "discDep", 4, 7, 1.0, true);
+        riga("classe 7 senza quantità", "ModImb", "discDep", 4, 7, 0.0, false);
+        riga("classe 6 a quantità vuota", "ModRaee", "discDep", 4, 6, nullo, false);
+        riga("classe 8 art. 191 senza quantità", "ModRif", "disc191", 4, 8, 0.0, false);
+        riga("classe 8 art. 191 con la quantità", "ModVfu", "disc191", 4, 8, 0.5, true);
+        riga("classe 0 senza quantità", "ModRif", "discDep", 4, 0, 0.0, true);
+        riga("classe vuota senza quantità", "ModRif", "discDep", 4, nullo, nullo, true);
+        riga("riga MG di 0", "RecRif", "qta", 4, 0.0, nullo, false);
+        riga("riga MG vuota", "RecModImb", "qta", 4, nullo, nullo, false);
+        riga("riga MG di 0,001", "RecModVfu", "qta", 4, 0.001, nullo, true);
+        riga("riga DR di 0", "RecModRaee", "qta", 2, 0.0, nullo, false);
+        riga("riga DR intera di 0", "RecModImb", "qta", 2, 0, nullo, false);
+        riga("riga DR di 3", "RecModVfu", "qta", 2, 3.0, nullo, true);
+        riga("anno 2025", "SezAnag", "saAnno", 0, 2025, nullo, true);
+        riga("anno 2024", "SezAnag", "saAnno", 0, 2024, nullo, false);
+        riga("anno vuoto", "SezAnag", "saAnno", 0, nullo, nullo, false);
+        riga("anno di testo", "SezAnag", "saAnno", 0, QStringLiteral("2025"), nullo, false);
+        riga("anno 2024, nessun anno noto", "SezAnag", "saAnno", 0, 2024, nullo, true, 0);
+    }
+    void riletti()
+    {
+        QFETCH(QString, tabella);
+        QFETCH(QString, colonna);
+        QFETCH(int, tipo);
+        QFETCH(QVariant, valore);
+        QFETCH(QVariant, collegato);
+        QFETCH(int, anno);
+        QFETCH(bool, ammesso);
+        const Colonna *col = nullptr;
+        for (const Colonna &x : rilettiAltrimenti())
+            if (tabella == QLatin1String(x.tabella) && colonna == QLatin1String(x.colonna) &&
+                (tipo == 0 ? x.tipi == 0 : (x.tipi & (1u << tipo)) != 0))
+                col = &x;
+        QVERIFY2(col, qPrintable(tabella + u'.' + colonna));
+        Riferimenti r = rif;
+        r.anno = anno;
+        Difetto d;
+        QCOMPARE(valoreAmmesso(*col, comeValue(valore), comeValue(collegato), r, &d), ammesso);
         if (!ammesso) QVERIFY(!d.motivo.isEmpty());
     }
 

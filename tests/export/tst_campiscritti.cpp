@@ -261,7 +261,7 @@ class TestCampiScritti : public QObject {
     // verification names the field `etichetta` as an error (and says `motivo`, when given),
     // the export refuses the declaration naming it and writes no file.
     void prova(const Caso &k, qint64 id, const QString &etichetta, const QString &descr, const QString &motivo = QString(),
-               const QString &padre = QString())
+               const QString &padre = QString(), const QByteArray &record = QByteArray())
     {
         const QString tabella = QString::fromLatin1(k.colonna->tabella), colonna = QString::fromLatin1(k.colonna->colonna);
         const QString copia = dir.filePath(QStringLiteral("c%1.db").arg(++contatore));
@@ -292,6 +292,16 @@ class TestCampiScritti : public QObject {
         QVERIFY2(e.messaggio.contains(QStringLiteral("dichiarazione n. %1 (").arg(sa)), qPrintable(descr + u'\n' + e.messaggio));
         QVERIFY2(e.messaggio.contains(QLatin1Char('"') + etichetta + QLatin1Char('"')), qPrintable(descr + u'\n' + e.messaggio));
         QVERIFY2(motivo.isEmpty() || e.messaggio.contains(motivo), qPrintable(descr + u'\n' + e.messaggio));
+        // The line that would carry it, when asked: its record (and its field, when it has one).
+        if (!record.isEmpty()) {
+            QString dove = QStringLiteral("dichiarazione n. %1 (RSSMRA80A01H501U), record %2").arg(sa).arg(QString::fromLatin1(record));
+            if (k.colonna->campo > 0 && k.colonna->record == tracciato::numeroRecord(record)) {
+                const tracciato::Campo &f = tracciato::campi(k.colonna->record).at(k.colonna->campo - 1);
+                dove += QStringLiteral(", campo n. %1 (posizione %2)").arg(f.numero).arg(f.posizione);
+            }
+            QVERIFY2(e.messaggio.contains(dove + QStringLiteral(", \"") + etichetta + QLatin1Char('"')),
+                     qPrintable(descr + u'\n' + dove + u'\n' + e.messaggio));
+        }
         QVERIFY2(!QFile::exists(file), qPrintable(descr));
         cn.close();
         QFile::remove(copia);
@@ -308,7 +318,7 @@ private slots:
         QVERIFY2(!rapporto.contains(QStringLiteral("non può essere scritto nel file di esportazione")), qPrintable(rapporto));
         // Nor a value the windows refuse to store.
         {
-            verifica::CaricatoreVerifica c(d.cn);
+            verifica::CaricatoreVerifica c(d.cn, 2025);
             verifica::Dichiarazione x;
             bool trovata = false;
             QVERIFY(c.testata(sa, x, &trovata) && trovata && c.carica(x));
@@ -427,53 +437,109 @@ private slots:
     // Every value the file carries otherwise than stored on some rows
     // (tracciato::rilettiAltrimenti), held by a row of that kind (another tool wrote it): an
     // empty place, origin or treatment type where the verification reads a 0 otherwise, an
-    // answer of -1 the RT window shows as none, a firm's name on a module of private persons.
-    // An error of its declaration naming the field and saying what the file would do, and the
-    // export refuses it. The declaration built above holds them as the windows store them,
-    // and passes.
-    void rilettiNominatiERifiutati()
+    // answer of an RT, DR or TE module of the waste sheet other than 0 and 1 (the file says
+    // yes, the import 1), a firm's name on a module of private persons, a landfill class
+    // without its landfill quantity (the line holds class 0), an operation row of quantity
+    // 0 or none (an empty slot of the line, no row for the import), a declaration's year
+    // other than the program's or none (every line carries the program's). An error of its
+    // declaration naming the field and saying what the file would do, and the export
+    // refuses it naming the line and field that would carry it and writes nothing. The
+    // declaration built above holds them as the windows store them, and passes.
+    void rilettiNominatiERifiutati_data()
     {
-        int casi = 0;
-        QSet<QString> domini;
-        for (const Colonna &c : tracciato::rilettiAltrimenti()) {
-            const QString tabella = QString::fromLatin1(c.tabella);
-            for (int t = 1; t < 16; ++t) {
-                if (!(c.tipi & (1u << t))) continue;
-                const qint64 id = righe.value(tabella).value(t);
-                QVERIFY2(id != 0, qPrintable(tabella + u'.' + c.colonna));
-                Caso k;
-                k.colonna = &c;
-                k.tipo = t;
-                QString motivo;
+        QTest::addColumn<int>("indice");   // in tracciato::rilettiAltrimenti()
+        QTest::addColumn<int>("tipo");     // the kind of row (0: a table without kinds)
+        QTest::addColumn<Value>("valore");
+        QTest::addColumn<QString>("motivo");
+        const QString nonVuoto = QStringLiteral("il file di esportazione vi scrive 0, che l'importazione rilegge al posto del valore vuoto, "
+                                                "e la verifica non tratta i due valori allo stesso modo");
+        const QString rispostaRT = QStringLiteral("il file vi riporta solo sì o no, che l'importazione rilegge 1 o 0: il modulo, che ora non "
+                                                  "mostra alcuna risposta, tornerebbe con la risposta \"SI\"");
+        const QString risposta = QStringLiteral("il file vi riporta solo sì o no, che l'importazione rilegge 1 o 0: il modulo tornerebbe "
+                                                "con il valore 1");
+        const QString classe = QStringLiteral("il file riporta la classificazione solo accanto a una quantità in discarica: senza, vi "
+                                              "scrive 0, che l'importazione rilegge al posto della classificazione");
+        const QString operazione = QStringLiteral("il file riporta un'operazione solo con una quantità maggiore di zero: una riga di "
+                                                  "quantità zero vi lascia vuoto il suo campo, e l'importazione non la restituisce");
+        const QString anno = QStringLiteral("il file vi scrive l'anno delle dichiarazioni di questo programma, 2025, che l'importazione "
+                                            "rilegge al posto ");
+        const QList<Colonna> &riletti = tracciato::rilettiAltrimenti();
+        for (int i = 0; i < riletti.size(); ++i) {
+            const Colonna &c = riletti.at(i);
+            QList<int> tipi;
+            for (int t = 1; t < 16; ++t)
+                if (c.tipi & (1u << t)) tipi << t;
+            if (c.tipi == 0) tipi << 0;
+            for (const int t : tipi) {
+                const QString nome = QStringLiteral("%1.%2 (tipo %3)").arg(QLatin1String(c.tabella), QLatin1String(c.colonna)).arg(t);
+                auto riga = [&](const QString &quale, const Value &v, const QString &motivo) {
+                    QTest::newRow(qPrintable(nome + u' ' + quale)) << i << t << v << motivo;
+                };
                 switch (c.dominio) {
-                case Dominio::NonVuoto:
-                    k.valore = Value();
-                    motivo = QStringLiteral("il file di esportazione vi scrive 0, che l'importazione rilegge al posto del valore vuoto, e "
-                                            "la verifica non tratta i due valori allo stesso modo");
-                    break;
+                case Dominio::NonVuoto: riga(QStringLiteral("vuoto"), Value(), nonVuoto); break;
                 case Dominio::ZeroOUno:
-                    k.valore = Value(-1);
-                    motivo = QStringLiteral("il file vi riporta solo sì o no, che l'importazione rilegge 1 o 0: il modulo, che ora non "
-                                            "mostra alcuna risposta, tornerebbe con la risposta \"SI\"");
+                    // The values another tool left: each comes back 1.
+                    for (const int x : {-1, 2, 6, 9, 10}) riga(QString::number(x), Value(x), t == 1 ? rispostaRT : risposta);
                     break;
                 case Dominio::NomePrivati:
                     // The module in Rome of a firm, marked private.
-                    k.valore = Value(QStringLiteral("DITTA SRL"));
-                    k.prima = {{QString::fromLatin1(c.collegata), Value(-1)}};
-                    motivo = QStringLiteral("il file di esportazione non riporta il nome di un modulo RT di privati: l'importazione gli "
-                                            "dà quello del suo comune, \"ROMA (RM)\"");
+                    riga(QStringLiteral("nome di una ditta"), Value(QStringLiteral("DITTA SRL")),
+                         QStringLiteral("il file di esportazione non riporta il nome di un modulo RT di privati: l'importazione gli dà "
+                                        "quello del suo comune, \"ROMA (RM)\""));
                     break;
-                default: QFAIL(qPrintable(tabella + u'.' + c.colonna));
+                case Dominio::ClasseDiscarica:
+                    for (const int x : {6, 7, 8}) riga(QStringLiteral("classe %1 senza quantità").arg(x), Value(x), classe);
+                    break;
+                case Dominio::QuantitaOperazione:
+                    riga(QStringLiteral("zero"), q(0), operazione);
+                    riga(QStringLiteral("vuota"), Value(), operazione);
+                    break;
+                case Dominio::AnnoDichiarazione:
+                    riga(QStringLiteral("2024"), Value(2024), anno + QStringLiteral("di questo"));
+                    riga(QStringLiteral("vuoto"), Value(), anno + QStringLiteral("del valore vuoto"));
+                    break;
+                default: QFAIL(qPrintable(nome));
                 }
-                const QString descr = tabella + u'.' + QString::fromLatin1(c.colonna) + QStringLiteral(" (tipo %1)").arg(t);
-                prova(k, id, etichette::etichettaColonna(c, t), descr, motivo);
-                if (QTest::currentTestFailed()) return;
-                domini.insert(QString::number(int(c.dominio)));
-                ++casi;
             }
         }
-        QCOMPARE(casi, 13);
-        QCOMPARE(domini.size(), 3);
+    }
+    void rilettiNominatiERifiutati()
+    {
+        QFETCH(int, indice);
+        QFETCH(int, tipo);
+        QFETCH(Value, valore);
+        QFETCH(QString, motivo);
+        const Colonna &c = tracciato::rilettiAltrimenti().at(indice);
+        const QString tabella = QString::fromLatin1(c.tabella);
+        const qint64 id = righe.value(tabella).value(tipo);
+        QVERIFY2(id != 0, qPrintable(tabella + u'.' + c.colonna));
+        Caso k;
+        k.colonna = &c;
+        k.tipo = tipo;
+        k.valore = valore;
+        // A private persons' name on a module marked private; a class beside no quantity.
+        if (c.dominio == Dominio::NomePrivati) k.prima = {{QString::fromLatin1(c.collegata), Value(-1)}};
+        if (c.dominio == Dominio::ClasseDiscarica) k.prima = {{QString::fromLatin1(c.collegata), q(0)}};
+        // The operation rows of the declaration are recoveries (Posizione 1): an MG module's
+        // go on its recovery line.
+        const int record = tracciato::recordDellaRiga(c, Value(1));
+        prova(k, id, etichette::etichettaColonna(c, tipo), QString::fromLatin1(QTest::currentDataTag()), motivo, QString(),
+              QByteArray(tracciato::nomeRecord(record)));
+    }
+    // Every descriptor of the list, of every domain, is a row of the table above.
+    void rilettiTutti()
+    {
+        QSet<int> domini;
+        int descrittori = 0;
+        for (const Colonna &c : tracciato::rilettiAltrimenti()) {
+            domini.insert(int(c.dominio));
+            ++descrittori;
+        }
+        QCOMPARE(domini.size(), 6);
+        // The waste sheet's place, answers and name (4), the foreign RT modules of the
+        // packaging, RAEE and vehicle sheets (2 + 3 + 3), the DR and TE answers (2), the
+        // classes of the four MG families (8), the operation rows (4 MG, 3 DR), the year.
+        QCOMPARE(descrittori, 4 + 8 + 2 + 8 + 7 + 1);
     }
 };
 

@@ -495,7 +495,7 @@ private slots:
             QVERIFY(!f->slb[4]->isEnabled());
         });
         {
-            verifica::CaricatoreVerifica c(d.cn);
+            verifica::CaricatoreVerifica c(d.cn, 2025);
             verifica::Dichiarazione x;
             bool trovata = false;
             QVERIFY(c.testata(sa, x, &trovata) && trovata);

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <QProcess>
 #include "esportaTool.h"
+#include "msgservice.h"
 #include "expTest.h"
 #include "toolrun.h"
 #include "processo.h"
@@ -261,6 +262,102 @@ private slots:
         QCOMPARE(leggi(outEsterno), bytes);
     }
 
+    // --senza-verifica writes what is asked as it is stored, and still refuses a value the
+    // file would give back otherwise, as the tool's other refusals: its message naming the
+    // declaration, the line and the field, exit 1, nothing written (an earlier file of the
+    // name as it was): a landfill class without its quantity (the line says class 0), an MG
+    // module whose only row is 0 (an empty slot of the line: no row, no module in the
+    // file), an answer of a DR module other than 0 and 1 (the line says yes), a year other
+    // than the program's (every line says 2025). What it writes as the file can carry it
+    // (README): an empty municipality as 0, which every reader takes as the empty one; the
+    // postcode of a UO module, which the file does not carry, whatever its form; an MG
+    // module without any quantity, which the file has no line for (each an error of the
+    // verification, as the windows refuse it). The built program says and does the same.
+    void senzaVerifica_data()
+    {
+        QTest::addColumn<QString>("sql");         // the change of the BUONA declaration
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QString>("messaggio");   // standard error; "" when written
+        const QString fine = QStringLiteral(").\r\rCorreggere il dato e verificare la dichiarazione prima di esportarla.\n");
+        auto rifiuto = [&](const QString &dove, const QString &valore, const QString &motivo) {
+            return QStringLiteral("Esportazione non eseguita: dichiarazione n. @ID@ (RSSMRA80A01H501U), record %1: il valore %2 non può "
+                                  "essere scritto nel file di esportazione (%3")
+                       .arg(dove, valore, motivo) +
+                   fine;
+        };
+        QTest::newRow("MG landfill class without quantity")
+            << "INSERT INTO ModRif (RifID, tipoMod, Privati, discDep, qtaMod, umiMod) VALUES (@RIF@, 4, 21, 7, 10000, 1)" << 1
+            << rifiuto("BD, campo n. 10 (posizione 64), \"Smaltimento: Classificazione della discarica (D.Lgs. 36/2003)\"", "7",
+                       "il file riporta la classificazione solo accanto a una quantità in discarica: senza, vi scrive 0, che "
+                       "l'importazione rilegge al posto della classificazione");
+        QTest::newRow("MG whose only row is 0")
+            << "INSERT INTO ModRif (RifID, tipoMod, Privati) VALUES (@RIF@, 4, 23); "
+               "INSERT INTO RecRif (mrID, Posizione, Codice, qta, umi) VALUES (last_insert_rowid(), 2, 'D10', 0, 2)"
+            << 1
+            << rifiuto("BD, \"Quantità\"", "0,000",
+                       "il file riporta un'operazione solo con una quantità maggiore di zero: una riga di quantità zero vi lascia "
+                       "vuoto il suo campo, e l'importazione non la restituisce");
+        QTest::newRow("DR answer 9") << "UPDATE ModRif SET discDep = 9 WHERE RifID = @RIF@" << 1
+                                     << rifiuto("BB, campo n. 31 (posizione 307), \"Rifiuti di origine urbana\"", "9",
+                                                "il file vi riporta solo sì o no, che l'importazione rilegge 1 o 0: il modulo "
+                                                "tornerebbe con il valore 1");
+        for (const auto &[anno, valore, posto] : {std::tuple{"2024", "2024", "di questo"}, std::tuple{"NULL", "(vuoto)", "del valore vuoto"}})
+            QTest::newRow(qPrintable(QStringLiteral("year %1").arg(QLatin1String(anno))))
+                << QStringLiteral("UPDATE SezAnag SET saAnno = %1 WHERE saID = @SA@").arg(QLatin1String(anno)) << 1
+                << rifiuto("AA, campo n. 2 (posizione 4), \"Anno di dichiarazione\"", QString::fromLatin1(valore),
+                           QStringLiteral("il file vi scrive l'anno delle dichiarazioni di questo programma, 2025, che l'importazione "
+                                          "rilegge al posto ") + QString::fromUtf8(posto));
+        QTest::newRow("DR municipality empty, written 0") << "UPDATE ModRif SET comIstat = NULL WHERE RifID = @RIF@" << 0 << QString();
+        QTest::newRow("UO postcode of four digits, not in the file")
+            << "INSERT INTO SezInt (saID, rifCod, sfSolidoNP, intQta, intUmi) VALUES (@SA@, '170504', -1, 10000, 1); "
+               "INSERT INTO ModInt (IntID, tipoMod, codFisc, ragSoc, prvIstat, comIstat, via, cap, qtaMod, umiMod) "
+               "VALUES (last_insert_rowid(), 1, '01234567897', 'VERDI SRL', 58, 91, 'VIA APPIA', '2412', 10000, 1)"
+            << 0 << QString();
+        QTest::newRow("MG without any quantity, no line")
+            << "INSERT INTO ModRif (RifID, tipoMod, Privati) VALUES (@RIF@, 4, 23)" << 0 << QString();
+    }
+    void senzaVerifica()
+    {
+        QFETCH(QString, sql);   // statements separated by "; ", @SA@ and @RIF@ the declaration's and its sheet's keys
+        QFETCH(int, rc);
+        QFETCH(QString, messaggio);
+        QVERIFY2(QFileInfo::exists(qubtoolPath()), qPrintable(qubtoolPath()));
+        qint64 buona = 0, errata = 0;
+        const QString inProc = misto(&buona, &errata), esterno = misto(&buona, &errata);
+        for (const QString &p : {inProc, esterno}) {
+            et::Db d(p);
+            const qint64 rif = d.cn.scalar("SELECT RifID FROM SezRif WHERE saID = ?", {buona}).toLong();
+            const QString istruzioni = QString(sql).replace("@RIF@", QString::number(rif)).replace("@SA@", QString::number(buona));
+            for (const QString &istruzione : istruzioni.split("; ")) QVERIFY2(d.cn.exec(istruzione), qPrintable(d.cn.lastError().message));
+        }
+        const QString out = dir.filePath(QStringLiteral("senza-%1.000").arg(copie)), outEsterno = out + QStringLiteral(".p");
+        // An earlier file of the name.
+        for (const QString &f : {out, outEsterno}) {
+            QFile x(f);
+            QVERIFY(x.open(QIODevice::WriteOnly));
+            x.write("PRIMA");
+        }
+        auto argomenti = [&](const QString &dbFile, const QString &file) {
+            return QStringList{"export", "--db", dbFile, "--out", file, "--at", "2026-03-07T14:05:09", "--id", QString::number(buona),
+                               "--senza-verifica"};
+        };
+        const Uscita u = esegui(argomenti(inProc, out));
+        QCOMPARE(u.rc, rc);
+        if (rc != 0) {
+            // As every message of the tool, its line breaks those of standard error.
+            QCOMPARE(u.err, msgstyle::normalizeLineBreaks(QString(messaggio).replace("@ID@", QString::number(buona))));
+            QCOMPARE(u.out, QString());
+            QCOMPARE(leggi(out), QByteArray("PRIMA"));
+        } else {
+            QCOMPARE(u.err, QString());
+            QCOMPARE(et::controllaFile(leggi(out)), QString());
+        }
+        const Processo p = programma(argomenti(esterno, outEsterno));
+        QCOMPARE(p.rc, rc);
+        QCOMPARE(p.err, u.err);
+        QCOMPARE(leggi(outEsterno), leggi(out));
+    }
+
     // The run logged as the export window logs it: one expTab row per completed run with
     // the clock, the count and what the run was (the declaration of a run of one; the
     // chamber of commerce when all it wrote belong to one; neither for a set the window
@@ -332,7 +429,7 @@ private slots:
             if (!atteso) nonEsportate << it.value();
         }
         // The next verification of the declarations not yet exported sees only the others.
-        verifica::CaricatoreVerifica caricatore(d.cn);
+        verifica::CaricatoreVerifica caricatore(d.cn, 2025);
         QList<qint64> daVerificare;
         QVERIFY(caricatore.elenco({0, 0, false}, daVerificare));
         std::sort(daVerificare.begin(), daVerificare.end());

@@ -241,7 +241,7 @@ private slots:
         QVERIFY2(schemi.carica(cn, &e), qPrintable(e));
         const EsitoVerifica v = controlla(file);
         QVERIFY2(v.superato, qPrintable(testoEsito(v) + u' ' + testoDettaglio(v)));
-        verifica = std::make_unique<verifica::CaricatoreVerifica>(cn);
+        verifica = std::make_unique<verifica::CaricatoreVerifica>(cn, 2025);
         const QList<verifica::ValoreFuoriMisura> f = fuoriMisura(*verifica);
         QVERIFY2(f.isEmpty(), qPrintable(f.isEmpty() ? QString() : f.first().dove + u' ' + f.first().campo + u' ' + f.first().difetto.motivo));
         scrittore = std::make_unique<scrittura::expClass>(cn, 2025);
@@ -407,7 +407,7 @@ private slots:
         QVERIFY(cn.exec(scrivi, {Value(v)}));
         QCOMPARE(cn.scalar(leggi).toString(), v);
         // The verification (a run reads the sender once).
-        verifica::CaricatoreVerifica caricatore(cn);
+        verifica::CaricatoreVerifica caricatore(cn, 2025);
         bool nominato = false;
         for (const verifica::ValoreFuoriMisura &f : fuoriMisura(caricatore))
             nominato = nominato || (f.campo == QString::fromUtf8(c.nome) && f.difetto.motivo == motivo &&
@@ -531,7 +531,7 @@ private slots:
     {
         const Value prima = cn.scalar(QStringLiteral("SELECT ragSoc FROM Setup"));
         QVERIFY(cn.exec(QStringLiteral("UPDATE Setup SET ragSoc = ?"), {Value(QStringLiteral(" ") + prima.toString())}));
-        verifica::CaricatoreVerifica caricatore(cn);
+        verifica::CaricatoreVerifica caricatore(cn, 2025);
         const QList<verifica::ValoreFuoriMisura> f = fuoriMisura(caricatore);
         scrittura::expClass w(cn, 2025);
         QString errore;

@@ -1,7 +1,10 @@
 // Export → import into an empty database → export of the waste, intermediation and
 // materials sections gives the same bytes (same clock, sender and declaration ids):
-// every module kind of the waste sheet, MG modules of each line kind, a sheet with an
-// MG module only, intermediation modules at home and abroad, the MAT columns.
+// every module kind of the waste sheet, MG modules of each line kind (their landfill
+// classes 6, 7 and 8 beside their quantities), a sheet with an MG module only, the answers
+// 1 and 0 of an RT and a DR module, an RT module whose origin is empty (written as none,
+// in the place of one), intermediation modules at home (with the postcode
+// the window stores, which the file does not carry) and abroad, the MAT columns.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,6 +48,17 @@ class TestGiro : public QObject {
                    {"qtaMod", et::q(0.3)}, {"umiMod", 1}, {"disc191", 1}});
         modulo(a, {{"tipoMod", 2}, {"codFisc", "FR0001"}, {"ragSoc", "SOCIETE SA"}, {"nazID", 250}, {"via", "RUE X"},
                    {"qtaMod", et::q(5)}, {"umiMod", 2}, {"qtaInc", et::q(5)}, {"umiInc", 2}});
+        // An RT module of a firm whose origin another tool left empty: written, and sorted,
+        // as one of no private persons (0), which the import gives back.
+        et::Campi senzaOrigine = ditta;
+        senzaOrigine << qMakePair(QString("tipoMod"), Value(1)) << qMakePair(QString("Privati"), Value())
+                     << qMakePair(QString("qtaMod"), et::q(2)) << qMakePair(QString("umiMod"), Value(1));
+        modulo(a, senzaOrigine);
+        // A DR module with its answers 1 and 0, as the file carries them.
+        et::Campi dr = ditta;
+        dr << qMakePair(QString("tipoMod"), Value(2)) << qMakePair(QString("qtaMod"), et::q(1)) << qMakePair(QString("umiMod"), Value(2))
+           << qMakePair(QString("discDep"), Value(1)) << qMakePair(QString("disc191"), Value(0));
+        modulo(a, dr);
         modulo(a, {{"tipoMod", 3}, {"codFisc", "11111111111"}, {"ragSoc", "VETTORE SRL"}});
         modulo(a, {{"tipoMod", 5}, {"Privati", 4}, {"prvIstat", 66}, {"comIstat", 49}, {"qtaMod", et::q(2)}, {"umiMod", 2}});
         // MG: landfill, art. 191 and recovery with stocks; then recovery alone.
@@ -63,7 +77,8 @@ class TestGiro : public QObject {
         // Intermediation.
         const qint64 i = d.insert("SezInt", {{"saID", sa}, {"rifCod", "170504"}, {"sfLiquido", -1}, {"intQta", et::q(6)}, {"intUmi", 2}});
         d.insert("ModInt", {{"IntID", i}, {"tipoMod", 1}, {"codFisc", "01234567897"}, {"ragSoc", "ALFA SRL"}, {"prvIstat", 58},
-                            {"comIstat", 91}, {"via", "VIA ROMA"}, {"civico", "1"}, {"qtaMod", et::q(6)}, {"umiMod", 2}});
+                            {"comIstat", 91}, {"via", "VIA ROMA"}, {"civico", "1"}, {"cap", "00118"}, {"qtaMod", et::q(6)},
+                            {"umiMod", 2}});
         d.insert("ModInt", {{"IntID", i}, {"tipoMod", 2}, {"codFisc", "DE0001"}, {"ragSoc", "GMBH"}, {"nazID", 276},
                             {"qtaMod", et::q(6)}, {"umiMod", 2}});
     }
@@ -95,6 +110,12 @@ private slots:
             QCOMPARE(e.importate, 2);
             // The private origin named after its place.
             QCOMPARE(cn.scalar("SELECT COUNT(*) FROM ModRif WHERE Privati = -1 AND ragSoc = 'ROMA (RM)'").toLong(), 2);
+            // The answers of the RT and DR modules as they were; the classes beside their
+            // quantities.
+            QCOMPARE(cn.scalar("SELECT COUNT(*) FROM ModRif WHERE tipoMod = 2 AND discDep = 1 AND disc191 = 0").toLong(), 2);
+            QCOMPARE(cn.scalar("SELECT COUNT(*) FROM ModRif WHERE tipoMod = 1 AND discDep = 1 AND disc191 = 0").toLong(), 2);
+            QCOMPARE(cn.scalar("SELECT COUNT(*) FROM ModRif WHERE tipoMod = 4 AND discDep = 7 AND disc191 = 6 AND qtaDep > 0").toLong(), 2);
+            QCOMPARE(cn.scalar("SELECT COUNT(*) FROM ModRif WHERE tipoMod = 4 AND disc191 = 8 AND qta191 > 0").toLong(), 2);
         }
         const QByteArray secondo = it::esporta(dest, b + "/Qub2025.000");
         if (primo != secondo) {

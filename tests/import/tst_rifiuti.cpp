@@ -154,8 +154,11 @@ private slots:
         QTest::addColumn<Riempi>("riempi");
         QTest::newRow("RT di privati col nome del comune") << moduli({{{"tipoMod", 1}, {"Privati", -1}, {"ragSoc", "ROMA (RM)"},
                                                                        {"prvIstat", 58}, {"comIstat", 91}}});
-        QTest::newRow("classe senza discarica") << Riempi([](et::Db &d, qint64 sa) {
-            mg(d, ::foglio(d, sa), {{"Privati", 21}, {"discDep", 7}}, {{2, "D10", 1, 2}});
+        QTest::newRow("discarica senza classe né quantità") << Riempi([](et::Db &d, qint64 sa) {
+            mg(d, ::foglio(d, sa), {{"Privati", 21}, {"discDep", 0}}, {{2, "D10", 1, 2}});
+        });
+        QTest::newRow("classe con la sua discarica") << Riempi([](et::Db &d, qint64 sa) {
+            mg(d, ::foglio(d, sa), {{"Privati", 21}, {"discDep", 7}, {"qtaDep", q(2)}, {"umiDep", 2}}, {{2, "D10", 1, 2}});
         });
         QTest::newRow("DR rinumerato due volte") << moduli({ir::alfa({{"tipoMod", 2}, {"prvIstat", 90}, {"comIstat", 1}})});
         QTest::newRow("DR con le risposte") << moduli({ir::alfa({{"tipoMod", 2}, {"discDep", 1}, {"disc191", 1}})});
@@ -405,21 +408,33 @@ private slots:
                  QStringLiteral("3|D10|125000|2\n3|D15|10000|1"));
     }
 
-    // A landfill line without a landfill quantity: its class is written 0.
+    // A landfill line without a landfill quantity has class 0: a class stored without its
+    // quantity (another tool's) is refused by the export, which would write it 0; a file
+    // that holds a class beside a zero landfill quantity is refused by the import.
     void discaricaVuota()
     {
+        QCOMPARE(ir::rifiutoEsportazione([](et::Db &d, qint64 sa) {
+                     mg(d, ::foglio(d, sa), {{"Privati", 21}, {"discDep", 7}}, {{2, "D10", 1, 2}});
+                 }),
+                 QStringLiteral("Esportazione non eseguita: dichiarazione n. 1 (01234567897), record BD, campo n. 10 (posizione 64), "
+                                "\"Smaltimento: Classificazione della discarica (D.Lgs. 36/2003)\": il valore 7 non può essere scritto "
+                                "nel file di esportazione (il file riporta la classificazione solo accanto a una quantità in discarica: "
+                                "senza, vi scrive 0, che l'importazione rilegge al posto della classificazione).\r\r"
+                                "Correggere il dato e verificare la dichiarazione prima di esportarla."));
         QList<QByteArray> f = ir::esportata([](et::Db &d, qint64 sa) {
-            mg(d, ::foglio(d, sa), {{"Privati", 21}, {"discDep", 7}}, {{2, "D10", 1, 2}});
+            mg(d, ::foglio(d, sa), {{"Privati", 21}, {"discDep", 0}}, {{2, "D10", 1, 2}});
         });
         const int i = ir::indice(f, "BD");
+        QVERIFY(i > 0);
         const int classe = ir::campo("BD", "classe della discarica");
         QCOMPARE(f[i].mid(tracciato::campi(tracciato::BD).at(classe - 1).posizione - 1, 1), QByteArray("0"));
         Connection &cn = importa(f);
         QCOMPARE(ir::riga(cn, "SELECT tipoMod, qtaDep, umiDep, discDep FROM ModRif"), QStringLiteral("4|0|2|0"));
         QCOMPARE(ir::righe(cn, "SELECT Posizione, Codice, qta, umi FROM RecRif"), QStringLiteral("2|D10|10000|2"));
-        // A class beside a zero landfill quantity is refused, never kept.
+        // A class beside a zero landfill quantity is refused at its field, saying why: the
+        // export could not write it back.
         f[i] = ir::conCampo(f[i], "BD", classe, "7");
-        const QString r = rifiutata(f, i, controllo::NonRiscrivibile, classe);
+        const QString r = rifiutata(f, i, controllo::CampoNonAmmesso, classe);
         QVERIFY2(r.isEmpty(), qPrintable(r));
     }
 

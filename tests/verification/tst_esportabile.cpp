@@ -222,6 +222,16 @@ class TestEsportabile : public QObject {
         return id;
     }
 
+    // The complete declaration (its rows by name) and BIANCHI SRL beside it, a declaration
+    // without errors (*buona).
+    static QHash<QString, qint64> conUnaBuona(vt::Db &db, qint64 *buona)
+    {
+        const QHash<QString, qint64> righe = dichiarazioneCompleta(db);
+        *buona = db.dichiarazione("BIANCHI SRL", "01234567897");
+        db.modRif(db.rif(*buona, "170504", {{"qtaProd", vt::q(10)}, {"qtaCons", vt::q(10)}}), 2, {{"qtaMod", vt::q(10)}});
+        return righe;
+    }
+
 private slots:
     void init() { path = vt::makeDb(dir.path()); }
 
@@ -686,9 +696,8 @@ private slots:
         QFETCH(QString, riga);
         QFETCH(QStringList, attese);
         vt::Db db(path);
-        const QHash<QString, qint64> righe = dichiarazioneCompleta(db);
-        const qint64 buona = db.dichiarazione("BIANCHI SRL", "01234567897");
-        db.modRif(db.rif(buona, "170504", {{"qtaProd", vt::q(10)}, {"qtaCons", vt::q(10)}}), 2, {{"qtaMod", vt::q(10)}});
+        qint64 buona = 0;
+        const QHash<QString, qint64> righe = conUnaBuona(db, &buona);
         ParametriVerifica p = tutte();
         p.aggiorna = true;
         auto errori = [](const QStringList &f) { return f.count(errore); };
@@ -774,9 +783,8 @@ private slots:
         QVERIFY2(!riga.isEmpty(), "the complete declaration has no row this rule applies to");
         const RigaFissa &f = *rigaFissa(riga);
         vt::Db db(path);
-        const QHash<QString, qint64> righe = dichiarazioneCompleta(db);
-        const qint64 buona = db.dichiarazione("BIANCHI SRL", "01234567897");
-        db.modRif(db.rif(buona, "170504", {{"qtaProd", vt::q(10)}, {"qtaCons", vt::q(10)}}), 2, {{"qtaMod", vt::q(10)}});
+        qint64 buona = 0;
+        const QHash<QString, qint64> righe = conUnaBuona(db, &buona);
         const QString tabella = QString::fromLatin1(regole::nome(r.tabella));
         QVERIFY2(db.cn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tabella, assegna, chiave(tabella)), {righe[riga]}),
                  qPrintable(db.cn.lastError().message));
@@ -822,6 +830,127 @@ private slots:
             blocco << vuota;
             QVERIFY2(contiene(f2, blocco), qPrintable(f2.join('\n')));
         }
+        QCOMPARE(marcate(db), QList<qint64>{buona});
+    }
+
+    // Values another tool stored that the file would carry otherwise, so that the import
+    // would give back another (the export refuses them too): an answer of a DR or TE module
+    // of the waste sheet other than 0 and 1 (the line says yes, read back 1), a landfill
+    // class without its landfill quantity (the line says class 0), an operation row of
+    // quantity 0 or none of a DR module of the packaging, RAEE and vehicle sheets or of an
+    // MG module (an empty slot of its line, which the import reads as no row), a
+    // declaration's year other than the program's or none (every line carries 2025). Each
+    // is an error of its own declaration, under the title of its row, naming the field and
+    // saying what the file would do; that declaration is not marked, the other one is. Their
+    // neighbours the file carries as stored (the answers 0 and 1, a class with its
+    // quantity, the year 2025) are no error.
+    void rilettiAltrimenti_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("riga");        // the complete declaration's row
+        QTest::addColumn<QString>("assegna");     // the SET of the change ("" none)
+        QTest::addColumn<QString>("operazione");  // a row added below the module: "table|key|Posizione|code|quantity"
+        QTest::addColumn<QStringList>("attese");  // the title and lines of the file's finding; none: no finding of the file
+        QTest::addColumn<int>("errori");          // the declaration's errors (-1: not counted)
+        const QString rif = "Scheda RIF codice: 150101 progressivo: 1 modulo ";
+        const QString imb = "Scheda IMB codice rifiuto: 150101 modulo ";
+        const QString raee = "Scheda CR-RAEE categoria: 1 codice rifiuto: 200123 modulo ";
+        const QString vfu = "Scheda AUT codice rifiuto: 160104 modulo ";
+        auto scritto = [](const QString &titolo, const QString &valore, const QString &campo, const QString &motivo) {
+            return QStringList{titolo, QStringLiteral("il valore %1 del campo \"%2\" non può essere scritto nel file di esportazione:")
+                                           .arg(valore, campo),
+                               motivo + QLatin1Char('.')};
+        };
+        const QString risposta = QStringLiteral("il file vi riporta solo sì o no, che l'importazione rilegge 1 o 0: il modulo tornerebbe "
+                                                "con il valore 1");
+        const QString urbana = QStringLiteral("Rifiuti di origine urbana"), pile = QStringLiteral("Pile e accumulatori portatili");
+        for (const int x : {9, 2, 6, 10, -1}) {
+            QTest::newRow(qPrintable(QStringLiteral("RIF DR urban origin %1").arg(x)))
+                << "ModRif" << "drItalia" << QStringLiteral("discDep = %1").arg(x) << QString()
+                << scritto(rif + "DR n. 1", QString::number(x), urbana, risposta) << 1;
+            QTest::newRow(qPrintable(QStringLiteral("RIF DR portable batteries %1").arg(x)))
+                << "ModRif" << "drEstero" << QStringLiteral("disc191 = %1").arg(x) << QString()
+                << scritto(rif + "DR n. 2", QString::number(x), pile, risposta) << 1;
+        }
+        QTest::newRow("RIF TE urban origin 9") << "ModRif" << "te" << "discDep = 9" << QString()
+                                               << scritto(rif + "TE n. 1", "9", urbana, risposta) << 1;
+        QTest::newRow("RIF DR answers 1") << "ModRif" << "drItalia" << "discDep = 1, disc191 = 1" << QString() << QStringList{} << 0;
+        QTest::newRow("RIF DR answers empty") << "ModRif" << "drItalia" << "discDep = NULL, disc191 = NULL" << QString() << QStringList{}
+                                              << 0;
+        // A landfill class without its quantity: the window's own error, and the file's.
+        const QString classe = QStringLiteral("il file riporta la classificazione solo accanto a una quantità in discarica: senza, vi "
+                                              "scrive 0, che l'importazione rilegge al posto della classificazione");
+        const QString discarica = QStringLiteral("Smaltimento: Classificazione della discarica (D.Lgs. 36/2003)");
+        const QString discarica191 = QStringLiteral("Smaltimento art. 191: Classificazione della discarica (D.Lgs. 36/2003)");
+        QTest::newRow("RIF MG class 7 without quantity") << "ModRif" << "mg" << "discDep = 7" << QString()
+                                                         << scritto(rif + "MG n. 1", "7", discarica, classe) << 2;
+        QTest::newRow("IMB MG art. 191 class 8, quantity 0") << "ModImb" << "mgImb" << "disc191 = 8, qta191 = 0" << QString()
+                                                             << scritto(imb + "MG-IMB n. 1", "8", discarica191, classe) << 2;
+        QTest::newRow("RAEE MG class 6, quantity empty") << "ModRaee" << "mgRaee" << "discDep = 6, qtaDep = NULL" << QString()
+                                                         << scritto(raee + "MG-RAEE n. 1", "6", discarica, classe) << 2;
+        QTest::newRow("VFU MG class 7 without quantity") << "ModVfu" << "mgVfu" << "discDep = 7" << QString()
+                                                         << scritto(vfu + "MG-VEIC n. 1", "7", discarica, classe) << 2;
+        // A landfill in the year asks the SA-AUT sheet for its class: an error of another kind.
+        QTest::newRow("VFU MG class 7 with its quantity") << "ModVfu" << "mgVfu" << "discDep = 7, qtaDep = 10000, umiDep = 2" << QString()
+                                                          << QStringList{} << -1;
+        // An operation row of quantity 0: the module's rows as the file gives them back.
+        const QString zero = QStringLiteral("il file riporta un'operazione solo con una quantità maggiore di zero: una riga di quantità "
+                                            "zero vi lascia vuoto il suo campo, e l'importazione non la restituisce");
+        QTest::newRow("IMB DR row of 0") << "ModImb" << "drImb" << QString() << "RecModImb|mbID|1|R3|0"
+                                         << scritto(imb + "DR-IMB n. 1 operazione R3", "0,000", "Quantità", zero) << 1;
+        QTest::newRow("RAEE DR row of none") << "ModRaee" << "drRaee" << QString() << "RecModRaee|msrID|2|D9|NULL"
+                                             << scritto(raee + "DR-RAEE n. 1 operazione D9", "(vuoto)", "Quantità", zero) << 1;
+        QTest::newRow("VFU DR row of 0") << "ModVfu" << "drVfu" << QString() << "RecModVfu|mvID|1|R4|0"
+                                         << scritto(vfu + "DR-VEIC n. 1 operazione R4", "0,000", "Quantità", zero) << 1;
+        QTest::newRow("VFU DR row of 1 kg") << "ModVfu" << "drVfu" << QString() << "RecModVfu|mvID|1|R4|10000" << QStringList{} << 0;
+        QTest::newRow("RIF MG row of 0 beside a stock") << "ModRif" << "mg" << QString() << "RecRif|mrID|2|D10|0"
+                                                        << scritto(rif + "MG n. 1 operazione D10", "0,000", "Quantità", zero) << 1;
+        // An MG module whose only row is 0: the window's own error too.
+        QTest::newRow("IMB MG whose only row is 0") << "ModImb" << "mgImb" << "qtaMod = 0" << "RecModImb|mbID|1|R13|0"
+                                                    << scritto(imb + "MG-IMB n. 1 operazione R13", "0,000", "Quantità", zero) << 2;
+        // The year of the declaration.
+        const QString anno = QStringLiteral("il file vi scrive l'anno delle dichiarazioni di questo programma, 2025, che l'importazione "
+                                            "rilegge al posto ");
+        QTest::newRow("year 2024") << "SezAnag" << "sa" << "saAnno = 2024" << QString()
+                                   << scritto("Scheda SA1", "2024", "Anno di dichiarazione", anno + "di questo") << 1;
+        QTest::newRow("year empty") << "SezAnag" << "sa" << "saAnno = NULL" << QString()
+                                    << scritto("Scheda SA1", "(vuoto)", "Anno di dichiarazione", anno + "del valore vuoto") << 1;
+    }
+    void rilettiAltrimenti()
+    {
+        QFETCH(QString, tabella);
+        QFETCH(QString, riga);
+        QFETCH(QString, assegna);
+        QFETCH(QString, operazione);
+        QFETCH(QStringList, attese);
+        QFETCH(int, errori);
+        vt::Db db(path);
+        qint64 buona = 0;
+        const QHash<QString, qint64> righe = conUnaBuona(db, &buona);
+        QVERIFY(righe.contains(riga));
+        if (!assegna.isEmpty())
+            QVERIFY2(db.cn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tabella, assegna, chiave(tabella)), {righe[riga]}),
+                     qPrintable(db.cn.lastError().message));
+        if (!operazione.isEmpty()) {
+            const QStringList o = operazione.split(u'|');
+            QVERIFY2(db.cn.exec(QStringLiteral("INSERT INTO %1 (%2, Posizione, Codice, qta, umi) VALUES (?, %3, '%4', %5, 1)")
+                                    .arg(o[0], o[1], o[2], o[3], o[4]),
+                                {righe[riga]}),
+                     qPrintable(db.cn.lastError().message));
+        }
+        ParametriVerifica p = tutte();
+        p.aggiorna = true;
+        const QStringList f = vt::findingsOf(vt::run(path, p).lines(), "ROSSI SPA");
+        if (errori >= 0) QVERIFY2(f.count(errore) == errori, qPrintable(f.join('\n')));
+        if (attese.isEmpty()) {
+            QVERIFY2(!f.join('\n').contains(QStringLiteral("non può essere scritto nel file di esportazione")), qPrintable(f.join('\n')));
+            if (errori == 0) QCOMPARE(marcate(db), (QList<qint64>{righe["sa"], buona}));
+            return;
+        }
+        QStringList blocco{errore, "---------> " + attese.first()};
+        for (const QString &l : attese.mid(1)) blocco << "           " + l;
+        blocco << vuota;
+        QVERIFY2(contiene(f, blocco), qPrintable(f.join('\n')));
         QCOMPARE(marcate(db), QList<qint64>{buona});
     }
 

@@ -357,7 +357,7 @@ private slots:
     void vehicleCodesPerRun()
     {
         vt::Db db(path);
-        CaricatoreVerifica c(db.cn);
+        CaricatoreVerifica c(db.cn, 2025);
         QStringList codici;
         QVERIFY(c.codiciVeicolo(codici));
         QCOMPARE(codici, (QStringList{"160104", "160106", "160117", "160118"}));

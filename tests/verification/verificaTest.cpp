@@ -274,7 +274,7 @@ qint64 Db::recModVfu(qint64 mvID, int posizione, const QString &codice, double q
 
 verifica::Dichiarazione leggi(Connection &cn, qint64 saID)
 {
-    verifica::CaricatoreVerifica c(cn);
+    verifica::CaricatoreVerifica c(cn, 2025);
     verifica::Dichiarazione d;
     bool trovata = false;
     if (!c.testata(saID, d, &trovata) || !trovata) qFatal("leggi: declaration %lld", saID);
