@@ -550,26 +550,26 @@ private slots:
     void sa1StessaDitta_data()
     {
         QTest::addColumn<QString>("campo");
-        QTest::newRow("nome") << QStringLiteral("nome");
-        QTest::newRow("nome non lasciato") << QStringLiteral("nome non lasciato");
-        QTest::newRow("sede via non lasciata") << QStringLiteral("sede via non lasciata");
-        QTest::newRow("sede comune") << QStringLiteral("sede comune");
-        QTest::newRow("sede via") << QStringLiteral("sede via");
-        QTest::newRow("sede telefono") << QStringLiteral("sede telefono");
-        QTest::newRow("unita via") << QStringLiteral("unita via");
-        QTest::newRow("unita telefono") << QStringLiteral("unita telefono");
-        QTest::newRow("copia") << QStringLiteral("copia");
-        QTest::newRow("nome e copia") << QStringLiteral("nome e copia");
-        QTest::newRow("nulla") << QString();
+        QTest::addColumn<bool>("lasciato");   // the field left with Tab (else the register opened from it)
+        for (const char *c : {"nome", "unita comune", "unita via", "unita civico", "unita prefisso", "unita telefono", "sede comune",
+                              "sede via", "sede civico", "sede prefisso", "sede telefono"})
+            QTest::newRow(c) << QString::fromLatin1(c) << true;
+        QTest::newRow("nome non lasciato") << QStringLiteral("nome") << false;
+        QTest::newRow("sede via non lasciata") << QStringLiteral("sede via") << false;
+        QTest::newRow("copia") << QStringLiteral("copia") << true;
+        QTest::newRow("nome e copia") << QStringLiteral("nome e copia") << true;
+        QTest::newRow("nulla") << QString() << true;
     }
     // SA1, "Nuova dic." with the register's code: one field of the declarant changed by the
     // user (typed, a municipality chosen, or the local unit copied to the registered office
     // by "Copia informazioni Unità locale"); the firm corrected in the register (its name and
     // street, moved to Bari) and chosen again there (Alt+A): what the user changed stays,
-    // every other field shows the firm as corrected; "Salva" stores what is shown.
+    // every other field shows the firm as corrected, nothing asked; "Salva" stores what is
+    // shown.
     void sa1StessaDitta()
     {
         QFETCH(QString, campo);
+        QFETCH(bool, lasciato);
         const QString codice = QString::fromLatin1(codiceRegistro);
         ScriptedMessages m;
         sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
@@ -577,68 +577,72 @@ private slots:
         SezAnag *s = apriSA1();
         QVERIFY(s);
         QCOMPARE(nuovaDichiarazione(s, codice), QStringLiteral("TRASPORTI SRL|VIA DEL PORTO|02|7770002|VIA DEL PORTO|02|7770002"));
-        auto t = [s](int i) { return s->slt[size_t(i)]->Text(); };
-        // Expected after the firm is chosen again: name, local unit street, telephone, registered
-        // office municipality, street, telephone.
-        QString nome = QString::fromLatin1(nomeCorrettoRegistro), unitaVia = QString::fromLatin1(viaCorrettaRegistro), unitaTel = QStringLiteral("7770002");
-        // The register moves the firm to Bari too (below, before it is chosen again).
-        QString sedeComune = QStringLiteral("BARI"), sedeVia = QString::fromLatin1(viaCorrettaRegistro), sedeTel = QStringLiteral("7770002");
-        if (campo == QLatin1String("nome")) {
-            famiglietest::sovrascrivi(s->slt[1], QStringLiteral("TRASPORTI SRL UNIPERSONALE"));
-            nome = QStringLiteral("TRASPORTI SRL UNIPERSONALE");
-        } else if (campo == QLatin1String("nome non lasciato")) {
-            famiglietest::clic(s->slt[1]);
-            famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
-            famiglietest::batti(QStringLiteral("TRASPORTI SRL UNIPERSONALE"));
-            nome = QStringLiteral("TRASPORTI SRL UNIPERSONALE");
-        } else if (campo == QLatin1String("sede via non lasciata")) {
-            famiglietest::clic(s->slt[13]);
-            famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
-            famiglietest::batti(QStringLiteral("VIA SEDE LEGALE"));
-            sedeVia = QStringLiteral("VIA SEDE LEGALE");
-        } else if (campo == QLatin1String("sede comune")) {
-            famiglietest::clic(s->cmbCom[1]->comboBox()->lineEdit());
-            famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
-            famiglietest::batti(QStringLiteral("ROMA\t"));
-            sedeComune = QStringLiteral("ROMA");
-        } else if (campo == QLatin1String("sede via")) {
-            famiglietest::sovrascrivi(s->slt[13], QStringLiteral("VIA SEDE LEGALE"));
-            sedeVia = QStringLiteral("VIA SEDE LEGALE");
-        } else if (campo == QLatin1String("sede telefono")) {
-            famiglietest::sovrascrivi(s->slt[17], QStringLiteral("1112223"));
-            sedeTel = QStringLiteral("1112223");
-        } else if (campo == QLatin1String("unita via")) {
-            famiglietest::sovrascrivi(s->slt[4], QStringLiteral("VIA STABILIMENTO"));
-            unitaVia = QStringLiteral("VIA STABILIMENTO");
-        } else if (campo == QLatin1String("unita telefono")) {
-            famiglietest::sovrascrivi(s->slt[8], QStringLiteral("5550001"));
-            unitaTel = QStringLiteral("5550001");
-        } else if (campo.endsWith(QLatin1String("copia"))) {
-            if (campo.startsWith(QLatin1String("nome"))) {
-                famiglietest::sovrascrivi(s->slt[1], QStringLiteral("TRASPORTI SRL UNIPERSONALE"));
-                nome = QStringLiteral("TRASPORTI SRL UNIPERSONALE");
-            }
-            famiglietest::sovrascrivi(s->slt[4], QStringLiteral("VIA STABILIMENTO"));
-            famiglietest::tasto(Qt::Key_I, Qt::AltModifier);
-            QCOMPARE(t(13), QStringLiteral("VIA STABILIMENTO"));
-            unitaVia = sedeVia = QStringLiteral("VIA STABILIMENTO");
-            sedeComune = QStringLiteral("MILANO");
+        // The declarant's fields: the name, then the local unit's and the registered office's
+        // municipality, street, number, prefix and telephone (their entry fields, or -1 for the
+        // municipality), with the columns they are stored in and what the firm as corrected
+        // fills there.
+        struct Campo {
+            QString nome;
+            int slt;
+            QString colonna, corretto, digitato;
+        };
+        const QString molo = QString::fromLatin1(viaCorrettaRegistro);
+        QList<Campo> campi{{QStringLiteral("nome"), 1, QStringLiteral("ragSoc"), QString::fromLatin1(nomeCorrettoRegistro),
+                            QStringLiteral("TRASPORTI SRL UNIPERSONALE")}};
+        for (const QString &blocco : {QStringLiteral("unita"), QStringLiteral("sede")}) {
+            const int base = blocco == QLatin1String("unita") ? 4 : 13;
+            const QString sl = blocco == QLatin1String("unita") ? QString() : QStringLiteral("sl");
+            campi << Campo{blocco + QStringLiteral(" comune"), -1, QString(), QStringLiteral("BARI"), QStringLiteral("ROMA")}
+                  << Campo{blocco + QStringLiteral(" via"), base, sl + QStringLiteral("Via"), molo, QStringLiteral("VIA SCRITTA")}
+                  << Campo{blocco + QStringLiteral(" civico"), base + 1, sl + QStringLiteral("Civico"), QStringLiteral("1"), QStringLiteral("9B")}
+                  << Campo{blocco + QStringLiteral(" prefisso"), base + 3, sl + QStringLiteral("PrefTel"), QStringLiteral("02"), QStringLiteral("06")}
+                  << Campo{blocco + QStringLiteral(" telefono"), base + 4, sl + QStringLiteral("Telefono"), QStringLiteral("7770002"),
+                           QStringLiteral("1112223")};
         }
-        if (!campo.endsWith(QLatin1String("lasciato")) && !campo.endsWith(QLatin1String("lasciata"))) QCOMPARE(s->modificata(), !campo.isEmpty());
+        auto comune = [s](const QString &blocco) { return s->cmbCom[blocco.startsWith(QLatin1String("unita")) ? 0 : 1]; };
+        auto mostrato = [&](const Campo &c) { return c.slt < 0 ? comune(c.nome)->Text() : s->slt[size_t(c.slt)]->Text(); };
+        QHash<QString, QString> atteso;
+        for (const Campo &c : campi) atteso.insert(c.nome, c.corretto);
+        const auto scrivi = [&](const Campo &c) {
+            QWidget *dove = c.slt < 0 ? static_cast<QWidget *>(comune(c.nome)->comboBox()->lineEdit()) : s->slt[size_t(c.slt)]->Testo();
+            famiglietest::clic(dove);
+            famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
+            famiglietest::batti(c.digitato + (lasciato ? QStringLiteral("\t") : QString()));
+            atteso[c.nome] = c.digitato;
+        };
+        for (const Campo &c : campi)
+            if (c.nome == campo || (c.nome == QLatin1String("nome") && campo == QLatin1String("nome e copia"))) scrivi(c);
+        if (campo.endsWith(QLatin1String("copia"))) {
+            // The local unit's street typed, then copied with the rest of the local unit.
+            scrivi(campi.at(2));
+            famiglietest::tasto(Qt::Key_I, Qt::AltModifier);
+            for (int i = 1; i <= 5; ++i) {
+                QCOMPARE(mostrato(campi.at(i + 5)), mostrato(campi.at(i)));
+                atteso[campi.at(i + 5).nome] = mostrato(campi.at(i));
+            }
+        }
+        if (lasciato) QCOMPARE(s->modificata(), !campo.isEmpty());
         sheettest::exec(db_, QStringLiteral("UPDATE Ditte SET prvIstat = 72, comIstat = 6 WHERE codFisc = ?"), {Value(codice)});
         QVERIFY(cambiaNelRegistro([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); }, NelRegistro::CorreggiEScegli));
         QCOMPARE(famiglietest::testiBox(), QStringList());
-        const QStringList attesi{nome, unitaVia, unitaTel, sedeComune, sedeVia, sedeTel};
-        QCOMPARE(QStringList({t(1), t(4), t(8), s->cmbCom[1]->Text(), t(13), t(17)}), attesi);
+        QStringList visti, attesi, colonne;
+        for (const Campo &c : campi) {
+            visti << c.nome + QLatin1Char('=') + mostrato(c);
+            attesi << c.nome + QLatin1Char('=') + atteso.value(c.nome);
+            colonne << (c.slt < 0 ? QStringLiteral("(SELECT c.ComDesc FROM Comuni c WHERE c.PrvIstat = SezAnag.%1PrvIstat AND c.ComIstat = SezAnag.%1ComIstat)")
+                                        .arg(c.nome.startsWith(QLatin1String("unita")) ? QString() : QStringLiteral("sl"))
+                                  : c.colonna);
+        }
+        QCOMPARE(visti, attesi);
         QVERIFY(s->modificata());
         QVERIFY(completaESalva(s));
-        QCOMPARE(sheettest::scalar(db_,
-                                   QStringLiteral("SELECT s.ragSoc || '|' || s.via || '|' || s.telefono || '|' || c.ComDesc || '|' || "
-                                                  "s.slVia || '|' || s.slTelefono FROM SezAnag s JOIN Comuni c ON c.PrvIstat = s.slPrvIstat "
-                                                  "AND c.ComIstat = s.slComIstat WHERE s.codFisc = ?"),
-                                   {Value(codice)})
-                     .toString(),
-                 attesi.join(QLatin1Char('|')));
+        QStringList salvati = sheettest::scalar(db_, QStringLiteral("SELECT %1 FROM SezAnag WHERE codFisc = ?")
+                                                         .arg(colonne.join(QStringLiteral(" || '|' || "))),
+                                                {Value(codice)})
+                                  .toString()
+                                  .split(QLatin1Char('|'));
+        for (int i = 0; i < salvati.size() && i < campi.size(); ++i) salvati[i] = campi.at(i).nome + QLatin1Char('=') + salvati.at(i);
+        QCOMPARE(salvati, attesi);
         QCOMPARE(famiglietest::testiBox(), QStringList());
         chiudiSA1(s);
         sheettest::exec(db_, QStringLiteral("DELETE FROM SezAnag WHERE codFisc = ?"), {Value(codice)});
