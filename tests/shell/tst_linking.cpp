@@ -235,6 +235,32 @@ private slots:
         QVERIFY(msgs.boxes()[0].title.startsWith("Connessione database QUB ("));
     }
 
+    // A folder given as a database (its path typed into the settings, or a folder named
+    // like a database) is told as a folder, never as a disk that cannot be read; for last
+    // year's file too, and no question whose Yes would drop the link.
+    void cartellaComeArchivio_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::newRow("current") << 0;
+        QTest::newRow("previous") << 1;
+    }
+    void cartellaComeArchivio()
+    {
+        QFETCH(int, file);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        const QString cartella = dir.filePath("Qub2026.db");
+        QVERIFY(QDir().mkpath(cartella));
+        QString p = cartella;
+        QVERIFY(!verificaArchivio(q, file, p));
+        QCOMPARE(p, cartella);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY2(msgs.boxes()[0].title.startsWith("Connessione database QUB ("), qPrintable(msgs.boxes()[0].title));
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("%1 è una cartella, non un file.").arg(QDir::toNativeSeparators(cartella)));
+    }
+
     // A chosen file held by another program past the wait (from the start: its opening
     // meets it; or just as its list of tables is read): said in use, with SQLite's text, as
     // a file that does not open, with "Riprova" and "Annulla" ("Annulla" the default); never

@@ -427,6 +427,37 @@ private slots:
         QCOMPARE(mainForm::instance()->panelText(2), QStringLiteral("Nessun archivio collegato"));
     }
 
+    // The settings name a folder as the database: told as a folder (never as a disk that
+    // cannot be read), then the linking window; last year's file a folder: told in its own
+    // box, the program on the current file.
+    void cartellaNelleImpostazioni_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::newRow("current") << 0;
+        QTest::newRow("previous") << 1;
+    }
+    void cartellaNelleImpostazioni()
+    {
+        QFETCH(int, file);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString cartella = dir.filePath("archivi.db");
+        QVERIFY(QDir().mkpath(cartella));
+        const QString cur = file == 0 ? cartella : shelltest::makeCurrent(dir.path(), "ACME SRL");
+        shelltest::writeIni(dir.path(), cur, file == 1 ? cartella : QString());
+        QStringList shown;
+        setModalRunner([&](QDialog *d) { shown << d->windowTitle(); return int(QDialog::Rejected); });
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY2(msgs.boxes()[0].title.startsWith(file == 0 ? QStringLiteral("Connessione database QUB (")
+                                                            : QStringLiteral("Connessione database QUB anno precedente (")),
+                 qPrintable(msgs.boxes()[0].title));
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("%1 è una cartella, non un file.").arg(QDir::toNativeSeparators(cartella)));
+        QCOMPARE(shown, file == 0 ? QStringList{"Collega archivi"} : QStringList());
+        QCOMPARE(db->qubDbOpened(), file == 1);
+        QVERIFY(!db->oldDbOpened());
+    }
+
     // The database held by another program past the wait when the program starts (an
     // import running in qubtool): said in use (the Italian sentence, SQLite's text on the
     // second line), never as a file of another kind, and no other file offered (the linking
