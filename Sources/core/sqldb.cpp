@@ -287,7 +287,7 @@ QString mancaNelFile(const QString &testoSqlite, const QString &percorso)
     else if (const auto k = colonna.match(testoSqlite); k.hasMatch())
         manca = QStringLiteral("la colonna %1").arg(k.captured(1));
     if (manca.isEmpty()) return QString();
-    return QStringLiteral("Il file %1 non è un database QUB 2026 completo: manca %2. Collegare un archivio del programma "
+    return QStringLiteral("Il file %1 non è un archivio completo del programma: manca %2. Collegare un archivio completo "
                           "(menu \"Utilità\", \"Collega archivi\").")
         .arg(nomeFile(percorso), manca);
 }

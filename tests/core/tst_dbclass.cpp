@@ -486,7 +486,7 @@ private slots:
         const DbError e = d.qubCnn.lastError();
         QVERIFY(strutturaMancante(e));
         QVERIFY(!guastoDelFile(e));
-        const QString testo = QStringLiteral("Il file %1 non è un database QUB 2026 completo: manca %2. Collegare un archivio del programma "
+        const QString testo = QStringLiteral("Il file %1 non è un archivio completo del programma: manca %2. Collegare un archivio completo "
                                              "(menu \"Utilità\", \"Collega archivi\").")
                                   .arg(QDir::toNativeSeparators(path), manca);
         QCOMPARE(e.message, testo);

@@ -199,7 +199,7 @@ private slots:
                 QVERIFY(altro.exec("PRAGMA foreign_keys = OFF"));
                 QVERIFY(altro.execScript(togli));
             }
-            const QString testo = QStringLiteral("Il file %1 non è un database QUB 2026 completo: manca ").arg(QDir::toNativeSeparators(db));
+            const QString testo = QStringLiteral("Il file %1 non è un archivio completo del programma: manca ").arg(QDir::toNativeSeparators(db));
             for (int volta = 1; volta <= 2; ++volta) {
                 ScriptedMessages sm;
                 ModuliMostrati mostrati;
@@ -216,7 +216,7 @@ private slots:
                 QVERIFY2(sm.boxes().size() == 1, qPrintable(visti.join(QStringLiteral(" | "))));
                 const MsgRecord box = sm.boxes().first();
                 QCOMPARE(box.title, titoloArchivioIncompleto());
-                QCOMPARE(box.text, testo + manca + QStringLiteral(". Collegare un archivio del programma (menu \"Utilità\", \"Collega archivi\")."));
+                QCOMPARE(box.text, testo + manca + QStringLiteral(". Collegare un archivio completo (menu \"Utilità\", \"Collega archivi\")."));
                 QCOMPARE(box.icon, vbCritical);
                 // No module; the sheet as before, alone, taking input.
                 QCOMPARE(modulo(), nullptr);
