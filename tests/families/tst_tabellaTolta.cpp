@@ -13,12 +13,11 @@
 // bound on its work): a program that ends on a signal fails its row, and the other rows still
 // run.
 #include <QtTest>
-#include <QDialog>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
+#include "domande.h"
 #include "famiglieTest.h"
 #include "fineProcesso.h"
 #include "modImbTest.h"
@@ -35,24 +34,6 @@
 using namespace famiglietest;
 
 namespace {
-
-// A box answered as the real one: a window of its own shown and made active (the program's
-// events run meanwhile, deferred deletions too), then the window active before active again,
-// and the focus where it was; the answer the default one.
-int comeUnBoxVero(const MsgRecord &)
-{
-    QPointer<QWidget> fuoco = QApplication::focusWidget();
-    QPointer<QWidget> attiva = QApplication::activeWindow();
-    {
-        QDialog box;
-        box.show();
-        box.activateWindow();
-        if (!QTest::qWaitForWindowActive(&box)) qWarning("box not active");
-    }
-    if (attiva) attiva->activateWindow();
-    if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
-    return 0;
-}
 
 // Counts the module windows shown while it lives.
 class ModuliMostrati : public QObject {
@@ -203,7 +184,9 @@ private slots:
             for (int volta = 1; volta <= 2; ++volta) {
                 ScriptedMessages sm;
                 ModuliMostrati mostrati;
-                MsgService::setAnswerHook(comeUnBoxVero);
+                // Each box answered as the real one: a window of its own comes up and is made
+                // active, the program's events running meanwhile.
+                domande::comeVere();
                 QTest::mouseClick(b, Qt::LeftButton);
                 // Never shown without what it reads before it shows; closed, once the click
                 // is over, without what it reads once shown.

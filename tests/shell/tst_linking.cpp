@@ -101,6 +101,15 @@ class TestLinking : public QObject {
         if (shelltest::start({}, dir) != -1) return QString();
         return cur;
     }
+    // The program started in `dir` on a file of ACME SRL, last year's file of OLD SRL linked;
+    // their paths.
+    static bool avviaConDueAnni(const QString &dir, QString &cur, QString &old)
+    {
+        cur = shelltest::makeCurrent(dir, "ACME SRL");
+        old = shelltest::makeCurrent(dir, "OLD SRL", "Qub2025.db");
+        shelltest::writeIni(dir, cur, old);
+        return shelltest::start({}, dir) == -1;
+    }
     // Where the program stands: the file named and open, the user (on the home page too), the
     // current declaration (in the status bar too), the settings file, the menus that need a
     // declaration.
@@ -749,10 +758,8 @@ private slots:
         QFETCH(bool, thenGood);
         QTemporaryDir dir;
         ScriptedMessages msgs;
-        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
-        const QString old = shelltest::makeCurrent(dir.path(), "OLD SRL", "Qub2025.db");
-        shelltest::writeIni(dir.path(), cur, old);
-        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QString cur, old;
+        QVERIFY(avviaConDueAnni(dir.path(), cur, old));
         QString refused = dir.filePath("manca.db");
         QString motivo = QStringLiteral("Il file %1 non esiste.").arg(QDir::toNativeSeparators(refused));
         if (choice == "folder") {
@@ -871,10 +878,8 @@ private slots:
     {
         QTemporaryDir dir;
         ScriptedMessages msgs;
-        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
-        const QString old = shelltest::makeCurrent(dir.path(), "OLD SRL", "Qub2025.db");
-        shelltest::writeIni(dir.path(), cur, old);
-        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QString cur, old;
+        QVERIFY(avviaConDueAnni(dir.path(), cur, old));
         QVERIFY(db->oldDbOpened());
         const QByteArray iniBefore = readAll(shelltest::iniPath(dir.path()));
         QString emptied;
