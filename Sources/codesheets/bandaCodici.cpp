@@ -127,7 +127,7 @@ bool bandaCodici::eventFilter(QObject *o, QEvent *e)
 
 bool bandaCodici::vuota() const { return voci_.isEmpty(); }
 
-bool bandaCodici::riempi()
+bool bandaCodici::leggi()
 {
     QList<codicimod::Voce> voci;
     if (db) {
@@ -154,7 +154,15 @@ bool bandaCodici::riempi()
         }, QString());
         if (!letti) return false;
     }
-    voci_ = voci;
+    lette_ = voci;
+    return true;
+}
+
+bool bandaCodici::riempi()
+{
+    if (!lette_ && !leggi()) return false;
+    voci_ = *lette_;
+    lette_.reset();
     const QString ricordata = chiaveRifiuto();
     {
         const QSignalBlocker b(cmbRif);

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 #include "slxLabel.h"
 #include "codiciModulo.h"
 
@@ -56,6 +57,9 @@ public:
     // be read (the file in use asked about in place, any other failure told): nothing
     // changed, never a list shown empty for a read that failed.
     bool riempi();
+    // The codes and their modules read for the next riempi(), which then reads them no
+    // more (the window reads them before it shows). False when they could not be (told).
+    bool leggi();
     bool vuota() const;
     const QList<codicimod::Voce> &voci() const { return voci_; }
     // The picture of the chosen code's item.
@@ -87,4 +91,5 @@ private:
     bool daRiempimento_ = false;
     bool riempiendo_ = false;
     QList<codicimod::Voce> voci_;
+    std::optional<QList<codicimod::Voce>> lette_;   // read by leggi(), for riempi()
 };

@@ -124,17 +124,17 @@ void modCodice::avviaConCodici()
 
 QWidget *modCodice::apriConCodici(modCodice *finestra)
 {
-    moduleFrame::apriAgganciato(finestra);
-    if (!finestra->banda->riempi()) {
-        // Codes that could not be read are never shown as none: the window closes again.
-        QMetaObject::invokeMethod(finestra, [finestra] { finestra->chiudi(); }, Qt::QueuedConnection);
-        return finestra;
-    }
+    // Codes or modules that could not be read are never shown as none: no window.
+    if (!moduleFrame::apriAgganciato(finestra)) return nullptr;
     // The module of the chosen code is on screen now: its first field has the focus, so
     // that a fiscal code typed at once lands there (the code box only chooses).
     finestra->fuocoAllApertura();
     return finestra;
 }
+
+bool modCodice::leggiAllApertura() { return banda->leggi() && moduleFrame::leggiAllApertura(); }
+
+bool modCodice::completaApertura() { return banda->riempi(); }
 
 void modCodice::disponiCorpo(const QSize &size)
 {

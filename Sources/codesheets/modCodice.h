@@ -42,13 +42,18 @@ public:
 
     // Starts the window (avvia) and fills its code list, which chooses a code.
     void avviaConCodici();
-    // Shows the window below the dock's sheet (apriAgganciato) and fills its code list.
+    // Shows the window below the dock's sheet (apriAgganciato: its codes and modules read
+    // first, its code list filled last); nullptr when they could not be read (told).
     static QWidget *apriConCodici(modCodice *finestra);
 
     bandaCodici *banda = nullptr;
     QWidget *pagina = nullptr;   // the family's controls, below the code band
 
 protected:
+    // The codes of the band, then the modules.
+    bool leggiAllApertura() override;
+    // The code list filled: the modules of its code shown.
+    bool completaApertura() override;
     void disponiCorpo(const QSize &size) override;
     virtual void disponiPagina(const QSize &size) = 0;
     // The controls that follow the code list being empty or not; an empty list also

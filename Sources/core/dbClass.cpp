@@ -1,6 +1,9 @@
 #include "dbClass.h"
 #include "qubClass.h"
 #include "errinfo.h"
+#include "fileSicuri.h"
+#include <QFileInfo>
+#include <sqlite3.h>
 
 dbClass::dbClass(qubClass &settings) : qub_(settings)
 {
@@ -31,7 +34,7 @@ bool dbClass::apri(const QString &corrente, const QString &precedente, bool prec
     QString versione = qubDbVersion;
     std::optional<int> tipo;
     const auto apriCorrente = [&]() -> DbError {
-        if (!nuova.open(corrente, false)) return nuova.lastError();
+        if (const DbError e = apriDatabase(nuova, corrente, false); e.isError()) return e;
         {
             Recordset cfg;
             // A missing table, row or column leaves the values as they were; a failure of the
@@ -59,21 +62,38 @@ bool dbClass::apri(const QString &corrente, const QString &precedente, bool prec
     if (!ripetiSeInUso(apriCorrente, titoloConnessione(), &erroreApertura)) return false;
     // Last year's file the same way.
     Connection vecchia;
-    if (!precedente.isEmpty()) {
-        const bool aperta = ripetiSeInUso([&] { return vecchia.open(precedente, true) ? DbError() : vecchia.lastError(); },
-                                          titoloAnnoPrecedente());
-        if (!aperta && precedenteRichiesto) return false;
-    }
+    if (!apriVecchia(vecchia, precedente) && precedenteRichiesto) return false;
     // Both tried: they take the place of the files open before.
     listRs.close();
     qubCnn.subentra(nuova);
-    if (vecchia.isOpen()) oldCnn.subentra(vecchia);
-    else oldCnn.close();
+    subentraVecchia(vecchia, precedente);
     qubDbFilename = corrente;
-    oldDbFilename = precedente;
     qubDbVersion = versione;
     if (tipo) qub_.qubType = *tipo;
     if (versionLower(qubDbVersion, QString::fromLatin1(currentVersion))) aggiornaVersione();
+    return true;
+}
+
+bool dbClass::apriVecchia(Connection &vecchia, const QString &precedente)
+{
+    return precedente.isEmpty()
+           || ripetiSeInUso([&] { return apriDatabase(vecchia, precedente, true); }, titoloAnnoPrecedente());
+}
+
+void dbClass::subentraVecchia(Connection &vecchia, const QString &precedente)
+{
+    if (vecchia.isOpen()) oldCnn.subentra(vecchia);
+    else oldCnn.close();
+    oldDbFilename = precedente;
+}
+
+bool dbClass::apriPrecedente(const QString &precedente)
+{
+    Connection vecchia;
+    if (!apriVecchia(vecchia, precedente)) return false;
+    // The shared list may have been read from the file left behind.
+    listRs.close();
+    subentraVecchia(vecchia, precedente);
     return true;
 }
 
@@ -126,6 +146,14 @@ std::optional<std::array<QString, 4>> dbClass::comuneDaIstat(const Value &istatP
         || rs.EOF_())
         return std::nullopt;
     return std::array<QString, 4>{rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString()};
+}
+
+DbError apriDatabase(Connection &cn, const QString &percorso, bool soloLettura)
+{
+    // SQLite would take a folder for a file it cannot read ("il disco non è accessibile").
+    if (const QFileInfo fi(percorso); fi.exists() && !fi.isFile())
+        return DbError(SQLITE_CANTOPEN, fileSicuri::motivoIngressoVietato(percorso));
+    return cn.open(percorso, soloLettura) ? DbError() : cn.lastError();
 }
 
 QString titoloConnessione() { return QStringLiteral("Connessione database QUB"); }

@@ -44,6 +44,11 @@ public:
     // file (erroreApertura says why), or last year's: required, it refuses both; not
     // required (the start-up), the current file opens without it for this run.
     bool apri(const QString &corrente, const QString &precedente, bool precedenteRichiesto);
+    // Opens last year's file `precedente` ("" none) in place of the one open now, the
+    // current file left open as it is: tried on a connection of its own first (held by
+    // another program: "Riprova" and "Annulla"), so that a file that does not open leaves
+    // the one open before as it was, and false.
+    bool apriPrecedente(const QString &precedente);
     // Why the last opening did not open the current file (no error: no file named).
     DbError erroreApertura;
 
@@ -71,8 +76,17 @@ public:
 
 private:
     void aggiornaVersione();
+    // Last year's file opened on `vecchia` (nothing to open: true), and put in place of the
+    // connection in use.
+    bool apriVecchia(Connection &vecchia, const QString &precedente);
+    void subentraVecchia(Connection &vecchia, const QString &precedente);
     qubClass &qub_;
 };
+
+// Opens the database file `percorso` on `cn` (read only, or for reading and writing); the
+// failure, told in Italian, when it does not open: a path that names a folder or a device
+// is told as what it is, never as a file or a disk that cannot be read.
+DbError apriDatabase(Connection &cn, const QString &percorso, bool soloLettura);
 
 // The context of the boxes about the current file, "Connessione database QUB", and about
 // last year's file, "Connessione database QUB anno precedente" (a read of either that
@@ -88,5 +102,6 @@ QString titoloAnnoPrecedente();
 QStringList requiredTables(bool currentYear);
 bool hasRequiredTables(Connection &cn, bool currentYear, DbError *err = nullptr);
 // The one judge of the tables present, for any list of names (in any letter case): the
-// linking, qubtool's opening and the start-up all ask it.
+// linking's test of last year's file and qubtool's opening ask it (a current-year file is
+// judged on the whole schema besides: missingFromSchema).
 bool hasTables(Connection &cn, const QStringList &need, DbError *err = nullptr);

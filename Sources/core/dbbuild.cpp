@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 #include <filesystem>
 #include <system_error>
@@ -345,4 +346,24 @@ QStringList missingFromSchema(Connection &cn, DbError *error)
             if (!it->contains(c.toLower())) mancano << QStringLiteral("la colonna %1 della tabella %2").arg(c, ts.nome);
     }
     return mancano;
+}
+
+QString elencoMancanti(const QStringList &mancano)
+{
+    if (mancano.isEmpty()) return QString();
+    if (mancano.size() == 1) return QStringLiteral("manca ") + mancano.first();
+    constexpr int elencati = 10;
+    const QStringList primi = mancano.mid(0, elencati);
+    QString elenco = QStringList(primi.mid(0, primi.size() - 1)).join(QStringLiteral(", "));
+    elenco += mancano.size() > elencati ? QStringLiteral(", ") + primi.last() + QStringLiteral(" e altre %1").arg(mancano.size() - elencati)
+                                        : QStringLiteral(" e ") + primi.last();
+    return QStringLiteral("mancano ") + elenco;
+}
+
+bool senzaTabelleDelloSchema(const QStringList &mancano)
+{
+    const QList<TabellaSchema> &schema = tabelleSchema();
+    return !schema.isEmpty() && std::all_of(schema.cbegin(), schema.cend(), [&](const TabellaSchema &t) {
+        return mancano.contains(QStringLiteral("la tabella %1").arg(t.nome));
+    });
 }

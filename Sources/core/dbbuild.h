@@ -42,3 +42,9 @@ QString programSchema();
 // column; empty when every table and column is there (more are allowed). A failure to
 // read the file's structure leaves `error`.
 QStringList missingFromSchema(Connection &cn, DbError *error = nullptr);
+// What `mancano` (missingFromSchema) names, as the end of a sentence: "manca la tabella T",
+// "mancano la tabella T e la colonna C della tabella U"; past the first ten, "e altre N".
+QString elencoMancanti(const QStringList &mancano);
+// `mancano` names every table of the program's schema: the file holds none of them (a
+// database of another program).
+bool senzaTabelleDelloSchema(const QStringList &mancano);

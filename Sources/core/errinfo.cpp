@@ -23,6 +23,7 @@ void setErrFromDb(const DbError &e, const QString &source)
 
 QString titoloFileInUso() { return QStringLiteral("File in uso"); }
 QString titoloArchivioCambiato() { return QStringLiteral("File spostato o sostituito"); }
+QString titoloArchivioIncompleto() { return QStringLiteral("Archivio incompleto"); }
 
 namespace {
 struct ViaArchivio {
@@ -55,6 +56,8 @@ QString ContestoErrore::titolo() const
     if (Err().inUso) return titoloFileInUso();
     if (!lavoro_.isEmpty()) return lavoro_;
     if (Err().archivioCambiato) return titoloArchivioCambiato();
+    // A table or a column the file lacks: told as the file's, whatever the place.
+    if (Err().Number == strutturaMancanteCodice) return titoloArchivioIncompleto();
     const QString hex = errHex(Err().Number);
     return operazione_.isEmpty() ? QStringLiteral("Errore codice: ") + hex : operazione_ + QStringLiteral(" (") + hex + QStringLiteral(")");
 }

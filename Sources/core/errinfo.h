@@ -32,6 +32,9 @@ QString titoloFileInUso();
 // The title of a box that tells a database file moved, deleted or replaced while the program
 // had it open, where no work of the user's names it.
 QString titoloArchivioCambiato();
+// The title of a box that tells a table or a column the file lacks (strutturaMancante), where
+// no work of the user's names it.
+QString titoloArchivioIncompleto();
 
 // The way on from a file moved, deleted or replaced under the program: the program with
 // windows registers whether the linking window can be offered at the moment of the box (no
@@ -53,8 +56,8 @@ QString titoloLavoro(Lavoro lavoro);
 // title is the operation and the error's number: "Connessione database QUB (E)"; none:
 // "Errore codice: E"), or a work of the user's, named alone (its number tells the user
 // nothing; the text says why it failed). A file in use by another program is titled
-// titoloFileInUso() wherever it is met; a file moved or replaced, titoloArchivioCambiato()
-// where no work names it.
+// titoloFileInUso() wherever it is met; a file moved or replaced, titoloArchivioCambiato(),
+// and a table or a column missing, titoloArchivioIncompleto(), where no work names it.
 class ContestoErrore {
 public:
     ContestoErrore(const QString &operazione = QString()) : operazione_(operazione) {}

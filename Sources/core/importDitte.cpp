@@ -14,7 +14,10 @@ ImportDitteRisultato importaAnagrafiche(Connection &current, Connection &previou
         r.esito = ImportDitteEsito::RegistroVuoto;
         return r;
     }
-    if (!old.open(previous, QStringLiteral("SELECT * FROM Ditte ORDER BY CodFisc"))) {
+    // The columns copied, named: a register of an older file without one of them is a
+    // register that could not be read (told, naming what it lacks), never copied as blanks.
+    if (!old.open(previous, QStringLiteral("SELECT codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono "
+                                           "FROM Ditte ORDER BY CodFisc"))) {
         // A register that could not be read is no empty register.
         r.esito = ImportDitteEsito::ErroreLettura;
         r.errore = old.lastError();

@@ -7,6 +7,7 @@
 #include "modMain.h"
 #include "msgservice.h"
 #include "sqldb.h"
+#include "dbbuild.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -42,6 +43,18 @@ QString filtroArchivio(const qubClass &q, int file)
     return desc + nome + QStringLiteral(")|") + nome + QStringLiteral("|Tutti i database QUB (*.db)|*.db|Tutti i files (*.*)|*.*");
 }
 
+QString motivoArchivioRifiutato(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists()) return QStringLiteral("Il file %1 non esiste.").arg(QDir::toNativeSeparators(path));
+    if (const QString m = fileSicuri::motivoIngressoVietato(path); !m.isEmpty()) return m;
+    if (!fileSicuri::scrivibile(path))
+        return QStringLiteral("Il file %1 non può essere scritto: i suoi permessi non lo consentono (sola lettura). "
+                              "Scegliere un altro file, o renderlo scrivibile.")
+            .arg(QDir::toNativeSeparators(path));
+    return QString();
+}
+
 bool verificaArchivio(const qubClass &q, int file, QString &path)
 {
     // A file that does not open, or whose list of tables could not be read (the file in use
@@ -49,18 +62,23 @@ bool verificaArchivio(const qubClass &q, int file, QString &path)
     // as a file that does not open, and never as a file of another kind, which would drop
     // the link. Held by another program, it is tested again at "Riprova".
     bool ok = false;
+    QStringList mancano;
     const bool letto = ripetiSeInUso([&] {
         Connection cn;
-        if (!cn.open(path, true)) return cn.lastError();
+        if (const DbError e = apriDatabase(cn, path, true); e.isError()) return e;
         DbError lettura;
-        ok = hasRequiredTables(cn, file == 0, &lettura);
+        if (file == 0) {
+            mancano = mancaAlloSchema(cn, &lettura);
+            ok = mancano.isEmpty();
+        } else {
+            ok = hasRequiredTables(cn, false, &lettura);
+        }
         return lettura;
     }, titoloConnessione());
     if (!letto) return false;
     if (ok) return true;
     if (file == 0) {
-        msgBox(QStringLiteral("Attenzione, il file selezionato non è un database QUB %1.").arg(annoFile(q, 0)),
-               vbCritical, titoloConnessione());
+        avvisaNonDatabaseQub(q, path, mancano);
         return false;
     }
     const int answer = msgBox(
@@ -73,6 +91,28 @@ bool verificaArchivio(const qubClass &q, int file, QString &path)
         return true;
     }
     return false;
+}
+
+QStringList mancaAlloSchema(Connection &cn, DbError *errore)
+{
+    DbError lettura;
+    const QStringList mancano = missingFromSchema(cn, &lettura);
+    if (errore) *errore = lettura;
+    return lettura.isError() ? QStringList() : mancano;
+}
+
+QString testoNonDatabaseQub(const qubClass &q, const QString &path, const QStringList &mancano)
+{
+    QString t = QStringLiteral("Attenzione, il file selezionato non è un database QUB %1.").arg(annoFile(q, 0));
+    // A file of another program lacks every table: nothing worth listing.
+    if (!mancano.isEmpty() && !senzaTabelleDelloSchema(mancano))
+        t += QStringLiteral("\rNel file %1 %2.").arg(QDir::toNativeSeparators(path), elencoMancanti(mancano));
+    return t;
+}
+
+void avvisaNonDatabaseQub(const qubClass &q, const QString &path, const QStringList &mancano)
+{
+    msgBox(testoNonDatabaseQub(q, path, mancano), vbCritical, titoloConnessione());
 }
 
 EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrente, QString &precedente)
@@ -99,10 +139,11 @@ EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrent
         cambiaPrecedente = true;
     }
     const bool precedenteInUso = !d.oldDbFilename.isEmpty();
+    const bool rimuovePrecedente = precedente.isEmpty() && precedenteInUso;
     // A link the settings file could not record would last until the program closes, and the
     // next start would open the files linked before: told before anything changes, the window
     // left open for "Collega" once the settings can be written.
-    if (cambiaCorrente || cambiaPrecedente || (precedente.isEmpty() && precedenteInUso)) {
+    if (cambiaCorrente || cambiaPrecedente || rimuovePrecedente) {
         const QString perche = motivoImpostazioniNonScrivibili(q);
         if (!perche.isEmpty()) {
             msgBox(perche + QStringLiteral("\r\rIl collegamento degli archivi non è cambiato."), vbCritical,
@@ -110,10 +151,14 @@ EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrent
             return r;
         }
     }
-    // Both files opened on connections of their own: a file that does not open (held by
+    // The files opened on connections of their own: a file that does not open (held by
     // another program, and "Annulla"; damaged) leaves the program on the files it had, and
-    // the window open for another "Collega".
-    if (!d.apri(cambiaCorrente ? corrente : d.qubDbFilename, precedente, true)) return r;
+    // the window open for another "Collega". Last year's file changed alone is opened
+    // alone: the current file stays open as it is, and is not asked about.
+    const bool aperti = !cambiaCorrente && (cambiaPrecedente || rimuovePrecedente)
+                            ? d.apriPrecedente(precedente)
+                            : d.apri(cambiaCorrente ? corrente : d.qubDbFilename, precedente, true);
+    if (!aperti) return r;
 
     if (cambiaCorrente) {
         q.Utente.clear();
@@ -127,7 +172,7 @@ EsitoCollegamento collegaArchivi(qubClass &q, dbClass &d, const QString &corrent
     }
     if (cambiaPrecedente)
         q.writeIniFile(QStringLiteral("Path"), chiavePath(q, 1), d.oldDbFilename);
-    else if (precedente.isEmpty() && precedenteInUso)
+    else if (rimuovePrecedente)
         rimuoviCollegamento(q, d);
     // The firm held was read from the register of the file open before: forgotten, so that
     // no look-up answers from a register no longer open.

@@ -7,9 +7,12 @@
 // of the program), the settings object, the settings file, the connections and the
 // status bar stay exactly as they were.
 #include <QString>
+#include <QStringList>
 
 class qubClass;
 class dbClass;
+class Connection;
+struct DbError;
 
 // The file offered by default for the current (0) or previous (1) year: "Qub" +
 // year + ".db".
@@ -17,15 +20,33 @@ QString nomeArchivioProposto(const qubClass &q, int file);
 // Open-file dialog filter for file 0 or 1.
 QString filtroArchivio(const qubClass &q, int file);
 
-// Tests one file: it must open as a database and hold the required tables (eleven
-// for the current year, ten for the previous year). Shows the messages:
-// - a file that does not open, or whose list of tables cannot be read (in use by another
+// Why a file chosen in the window's file dialog cannot be taken, in Italian ("" it can):
+// missing, a folder or a device, or a file whose permission bits do not let the program
+// write it (judged by the bits for every user, the administrator too, as every write of
+// the program is: a file marked read-only is never one the program works on).
+QString motivoArchivioRifiutato(const QString &path);
+
+// Tests one file: it must open as a database and hold, for the current year, every table
+// and column of the program's schema (missingFromSchema, the check of qubtool: a window
+// never meets a table or a column missing halfway), for the previous year the ten tables
+// every file of the program holds (its copies read no more). Shows the messages:
+// - a file that does not open, or whose structure cannot be read (in use by another
 //   program past the wait, damaged): the error box "Connessione database QUB" and false;
-// - file 0 short of tables: "Attenzione, il file selezionato non è un database QUB
-//   2026." and false;
+// - file 0 short of a table or a column: testoNonDatabaseQub (what it lacks named) and
+//   false;
 // - file 1 short of tables: the question ending "Procedo lo stesso?"; Yes empties
 //   `path` and returns true (the link to the previous year is dropped), No false.
 bool verificaArchivio(const qubClass &q, int file, QString &path);
+
+// What the current-year file open on `cn` lacks of the program's schema (missingFromSchema),
+// empty when nothing; a structure that could not be read (in use, damaged) in `errore`.
+QStringList mancaAlloSchema(Connection &cn, DbError *errore);
+// The box of a current-year file short of tables or columns of the program: "Attenzione,
+// il file selezionato non è un database QUB 2026." and, for a file that holds some of the
+// program's tables, on the line below the file and what it lacks ("Nel file ... manca la
+// tabella ModImb.").
+QString testoNonDatabaseQub(const qubClass &q, const QString &path, const QStringList &mancano);
+void avvisaNonDatabaseQub(const qubClass &q, const QString &path, const QStringList &mancano);
 
 struct EsitoCollegamento {
     bool collegato = false;         // true: the choice was recorded and the databases reopened
@@ -36,8 +57,10 @@ struct EsitoCollegamento {
 // "Collega": `corrente` and `precedente` are the two fields of the window.
 // `precedente` may be emptied by the test of file 1 (Yes to the question).
 // A file is tested when it differs from the one in use (ignoring case), is not open, or is
-// no longer the file open at its path (moved, or replaced by another). Then both files are
-// opened on connections of their own (dbClass::apri), the unchanged ones too. Only when
+// no longer the file open at its path (moved, or replaced by another). Then the files are
+// opened on connections of their own: both (dbClass::apri), when the current file changed
+// or nothing did; last year's alone (dbClass::apriPrecedente) when only it changed or was
+// removed, the current file left open as it is (never asked about again). Only when
 // every test passed and both files opened: they take the place of the files in use, the
 // current file name is recorded when it changed (user and current ids cleared, [PATH]
 // Qub2025 and [Qub] Sa1ID=0 written), the previous one recorded or removed ([PATH]

@@ -2,6 +2,7 @@
 #include "qubClass.h"
 #include "dbClass.h"
 #include "errinfo.h"
+#include "linking.h"
 
 bool argomentiSviluppo(const QStringList &args)
 {
@@ -31,13 +32,16 @@ bool leggiUtenteRiprovando(dbClass &d, QString &utente)
     }, titoloConnessione());
 }
 
-bool databaseUtilizzabile(dbClass &d, DbError *errore)
+bool databaseUtilizzabile(dbClass &d, DbError *errore, QStringList *mancano)
 {
     if (errore) *errore = {};
+    if (mancano) mancano->clear();
     if (!d.qubDbOpened()) return false;
-    QStringList richieste = requiredTables(true);
-    richieste << QStringLiteral("setup") << QStringLiteral("province") << QStringLiteral("comuni");
-    return hasTables(d.qubCnn, richieste, errore);
+    DbError lettura;
+    const QStringList manca = mancaAlloSchema(d.qubCnn, &lettura);
+    if (errore) *errore = lettura;
+    if (mancano) *mancano = manca;
+    return !lettura.isError() && manca.isEmpty();
 }
 
 QString testoDichiarante(const QString &ragSoc, const QString &via, const QString &civico,

@@ -20,12 +20,11 @@ QString leggiUtente(dbClass &d, DbError *errore = nullptr);
 // with "Riprova" and "Annulla" (read again at "Riprova"), any other failure told. False when
 // the user could not be read: no registration is to be offered over a file that may have one.
 bool leggiUtenteRiprovando(dbClass &d, QString &utente);
-// True when the open current-year database holds the tables the program needs to
-// start: the required tables of a current-year file and also Setup, Province and Comuni.
-// A list of tables that could not be read (the file in use by another program, a damaged
-// page) answers false with the reason in `errore`; false with no error is a file short of
-// tables.
-bool databaseUtilizzabile(dbClass &d, DbError *errore = nullptr);
+// True when the open current-year database holds every table and column of the program's
+// schema (the test of the linking, mancaAlloSchema); what it lacks in `mancano`. A structure
+// that could not be read (the file in use by another program, a damaged page) answers false
+// with the reason in `errore`; false with no error is a file short of tables or columns.
+bool databaseUtilizzabile(dbClass &d, DbError *errore = nullptr, QStringList *mancano = nullptr);
 
 // Restores the current declaration named by [Qub] Sa1ID: when its SezAnag row joins
 // with its municipality and province, Sa1ID, CodiceFiscale, RifID and IntID are set

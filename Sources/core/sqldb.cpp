@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QList>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -269,6 +270,27 @@ QString messaggioItaliano(int codice, const QString &percorso)
     default: return QString();
     }
 }
+
+// A table or a column the statement named and the file lacks, from SQLite's text ("no such
+// table: T", "no such column: C", "table T has no column named C"): the Italian sentence;
+// "" for any other error.
+QString mancaNelFile(const QString &testoSqlite, const QString &percorso)
+{
+    static const QRegularExpression tabella(QStringLiteral("^no such table: (?:\\w+\\.)?(\\S+)$"));
+    static const QRegularExpression colonna(QStringLiteral("^no such column: (\\S+)$"));
+    static const QRegularExpression colonnaDi(QStringLiteral("^table (\\S+) has no column named (\\S+)$"));
+    QString manca;
+    if (const auto m = tabella.match(testoSqlite); m.hasMatch())
+        manca = QStringLiteral("la tabella %1").arg(m.captured(1));
+    else if (const auto c = colonnaDi.match(testoSqlite); c.hasMatch())
+        manca = QStringLiteral("la colonna %1 della tabella %2").arg(c.captured(2), c.captured(1));
+    else if (const auto k = colonna.match(testoSqlite); k.hasMatch())
+        manca = QStringLiteral("la colonna %1").arg(k.captured(1));
+    if (manca.isEmpty()) return QString();
+    return QStringLiteral("Il file %1 non è un archivio completo del programma: manca %2. Collegare un archivio completo "
+                          "(menu \"Utilità\", \"Collega archivi\").")
+        .arg(nomeFile(percorso), manca);
+}
 } // namespace
 
 DbError erroreArchivio(int codice, const QString &testoSqlite, const QString &percorso)
@@ -278,6 +300,10 @@ DbError erroreArchivio(int codice, const QString &testoSqlite, const QString &pe
     // SQLite says moved: another file at its path is a file replaced.
     if (e.code == SQLITE_READONLY_DBMOVED && !percorso.isEmpty() && QFileInfo::exists(percorso)) e.code = archivioSostituitoCodice;
     e.message = messaggioItaliano(e.code, percorso);
+    if (e.message.isEmpty() && e.code == SQLITE_ERROR) {
+        e.message = mancaNelFile(testoSqlite, percorso);
+        if (!e.message.isEmpty()) e.code = strutturaMancanteCodice;
+    }
     if (e.message.isEmpty()) {
         e.message = testoSqlite;
         e.testoSqlite = true;
@@ -307,6 +333,7 @@ bool guastoDelFile(const DbError &e)
 
 bool archivioCambiato(const DbError &e) { return e.code == SQLITE_READONLY_DBMOVED || e.code == archivioSostituitoCodice; }
 bool archivioSostituito(const DbError &e) { return e.code == archivioSostituitoCodice; }
+bool strutturaMancante(const DbError &e) { return e.code == strutturaMancanteCodice; }
 
 DbError erroreArchivioCambiato(const QString &percorso, bool sostituito)
 {

@@ -49,6 +49,12 @@ bool archivioSostituito(const DbError &e);
 DbError erroreArchivioCambiato(const QString &percorso, bool sostituito);
 // The code of a file replaced by another: SQLite's read-only family, as the file moved.
 constexpr int archivioSostituitoCodice = 8 | (64 << 8);
+// A statement that names a table or a column the file does not have (a table dropped by
+// another program, a file of an older build): told in Italian as a file that is not a
+// whole database of the program, naming what it lacks. A fault of the file's structure,
+// not of its pages (guastoDelFile is false): SQLite's error family, with a code of its own.
+constexpr int strutturaMancanteCodice = 1 | (64 << 8);
+bool strutturaMancante(const DbError &e);
 
 // Declared column types of the schema and how their values are converted.
 enum class ColumnKind { Auto, Long, Double, Currency, YesNo, Date, Text };

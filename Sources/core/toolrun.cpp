@@ -343,11 +343,7 @@ bool openDatabase(Invocation &inv, const QString &path, bool readOnly, QString *
         return false;
     }
     if (!mancano.isEmpty()) {
-        constexpr int elencati = 10;
-        QString elenco = QStringList(mancano.mid(0, elencati)).join(QStringLiteral(", "));
-        if (mancano.size() > elencati) elenco += QStringLiteral(" e altre %1").arg(mancano.size() - elencati);
-        *reason = QStringLiteral("il database %1 non ha la struttura di QUB 2026: %2 %3")
-                      .arg(path, mancano.size() == 1 ? QStringLiteral("manca") : QStringLiteral("mancano"), elenco);
+        *reason = QStringLiteral("il database %1 non ha la struttura di QUB 2026: %2").arg(path, elencoMancanti(mancano));
         inv.data.reset();
         return false;
     }

@@ -12,7 +12,6 @@
 #include "slxButton.h"
 #include "slxForm.h"
 #include <QApplication>
-#include <QFileInfo>
 
 namespace {
 constexpr int larghezza = 520;
@@ -120,12 +119,20 @@ void Connetti::sfogliaArchivio(int file)
     if (!qub) return;
     const QString attuale = percorso(file);
     QString dir = attuale.contains(QLatin1Char('/')) ? attuale : qub->Path() + nomeArchivioProposto(*qub, file);
-    const QString scelto = getOpenFileName(this, windowTitle(), dir, filtroArchivio(*qub, file));
-    if (scelto.isEmpty()) return;
-    // The file must exist and be writable.
-    const QFileInfo fi(scelto);
-    if (!fi.exists() || !fi.isWritable()) return;
-    setPercorso(file, scelto);
+    for (;;) {
+        const QString scelto = getOpenFileName(this, windowTitle(), dir, filtroArchivio(*qub, file));
+        // Cancelled: the field as it was.
+        if (scelto.isEmpty()) return;
+        // A file that cannot be taken (missing, a folder, one the program may not write) is
+        // told, and the dialog comes back where it was; the field keeps the file it named.
+        const QString motivo = motivoArchivioRifiutato(scelto);
+        if (motivo.isEmpty()) {
+            setPercorso(file, scelto);
+            return;
+        }
+        msgBox(motivo, vbExclamation, titoloConnessione());
+        dir = scelto;
+    }
 }
 
 bool Connetti::collegaArchivi()

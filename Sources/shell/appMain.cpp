@@ -15,6 +15,7 @@
 #include "Registra.h"
 #include "importAnag.h"
 #include "mainStartup.h"
+#include "linking.h"
 #include "msgservice.h"
 #include "shellInstance.h"
 #include "modMain.h"
@@ -136,15 +137,13 @@ int Main(const QStringList &argomenti, const QString &cartella)
     // A list of tables that could not be read is no missing table: the file in use by
     // another program (read again at "Riprova") or damaged, told as a file that does not open.
     bool utilizzabile = false;
+    QStringList mancano;
     if (aperto)
-        ripetiSeInUso([&] { utilizzabile = databaseUtilizzabile(*db, &guasto); return guasto; }, titoloConnessione());
+        ripetiSeInUso([&] { utilizzabile = databaseUtilizzabile(*db, &guasto, &mancano); return guasto; }, titoloConnessione());
     if (aperto && !utilizzabile) {
-        if (!guasto.isError()) {
-            // A file that opens but lacks the program's tables is not used: say so and
-            // let the user link another one.
-            msgBox(QStringLiteral("Attenzione, il file selezionato non è un database QUB %1.").arg(qub->AnnoElaborazione()),
-                   vbCritical, titoloConnessione());
-        }
+        // A file that opens but lacks a table or a column of the program is not used (no
+        // window of it would open): say what it lacks and let the user link another one.
+        if (!guasto.isError()) avvisaNonDatabaseQub(*qub, db->qubDbFilename, mancano);
         db->closeAll();
         aperto = false;
     }

@@ -131,9 +131,7 @@ MG_SP::~MG_SP() = default;
 
 MG_SP *MG_SP::apri(sheetDock *dock)
 {
-    auto *w = new MG_SP(dock);
-    moduleFrame::apriAgganciato(w);
-    return w;
+    return static_cast<MG_SP *>(moduleFrame::apriAgganciato(new MG_SP(dock)));
 }
 
 void MG_SP::costruisci()

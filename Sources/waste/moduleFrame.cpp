@@ -286,6 +286,14 @@ void moduleFrame::ridisponi()
 moduleFrame *moduleFrame::apriAgganciato(moduleFrame *w)
 {
     if (!w) return nullptr;
+    // What the window shows is read before it shows: what could not be read (told in place,
+    // the reads of its construction too) opens no window, and the sheet stays as it was.
+    ++w->apertura_;
+    if (w->fallita_ || (db && !w->leggiAllApertura())) {
+        delete w;
+        return nullptr;
+    }
+    w->moduliLetti_ = true;
     if (mainForm *m = mainForm::instance()) {
         QMdiSubWindow *sub = m->mostraFiglio(w);
         // A fixed frame: no minimise and maximise buttons.
@@ -295,13 +303,32 @@ moduleFrame *moduleFrame::apriAgganciato(moduleFrame *w)
         w->show();
     }
     w->avvia();
+    if (!w->fallita_ && !w->completaApertura()) w->fallita_ = true;
+    --w->apertura_;
+    if (w->fallita_) {
+        // A later read failed (the rows of the module shown, the codes): closed now, asking
+        // nothing (nothing was typed in it), before anything else can reach it.
+        w->azzeraModifica();
+        w->chiudi();
+        return nullptr;
+    }
     return w;
 }
+
+bool moduleFrame::leggiAllApertura() { return leggiModuli(); }
+bool moduleFrame::completaApertura() { return true; }
 
 void moduleFrame::avvia()
 {
     if (avviata_) return;
     avviata_ = true;
+    avviaModuli();
+    // Opened without apriAgganciato (the tests): a read that failed closes it now.
+    if (--apertura_ == 0 && fallita_) chiudiDopoLettura();
+}
+
+void moduleFrame::avviaModuli()
+{
     // Every command by its access key (the family's controls all built), the letters of
     // the one table of the module and sheet windows.
     tastiComandi::assegna(this);
@@ -319,12 +346,13 @@ void moduleFrame::avvia()
     corta_ = d_.altezzaCortaTwips > 0 && altezzaTwips_ < d_.altezzaCortaTwips;
     disponi();
 
-    if (!db) return;
-    if (!leggiModuli()) {
+    if (!db || fallita_) return;
+    if (!moduliLetti_ && !leggiModuli()) {
         // Modules that could not be read are never shown as none: the window closes again.
         letturaFallita();
         return;
     }
+    moduliLetti_ = false;
     if (lv) {
         caricaLista();
     } else if (rs().RecordCount() == 0) {
@@ -354,6 +382,14 @@ void moduleFrame::fuocoAllApertura()
 void moduleFrame::letturaFallita()
 {
     azzeraModifica();
+    fallita_ = true;
+    // While it opens, the close is left to the one opening it: a later read's box (its event
+    // loop) would run a close posted now, and delete the window under its own opening.
+    if (apertura_ == 0) chiudiDopoLettura();
+}
+
+void moduleFrame::chiudiDopoLettura()
+{
     QMetaObject::invokeMethod(this, [this] {
         azzeraModifica();
         chiudi();

@@ -117,8 +117,12 @@ public:
     int altezzaTwips() const { return altezzaTwips_; }
 
     // ---- lifecycle -------------------------------------------------------------------------
-    // Shows the window in the main window's work area (a sub-window with a fixed frame;
-    // without a main window on its own) and starts it (avvia). Returns it.
+    // Reads what the window shows (leggiAllApertura), then shows it in the main window's
+    // work area (a sub-window with a fixed frame; without a main window on its own), starts
+    // it (avvia) and completes its opening (completaApertura). Returns it; nullptr when a
+    // read failed (told in place, once, its own construction's reads included): no window
+    // is shown, or the one shown is closed before this returns, asking nothing, and the
+    // window is gone; never closed under its own opening by a later box.
     static moduleFrame *apriAgganciato(moduleFrame *window);
     // Places the window, opens the modules and shows the first one to show. Called by the
     // family's constructor once its controls exist.
@@ -147,7 +151,9 @@ public:
     // A read of what the window shows (its modules, the rows of the module shown, the
     // codes of its grids) failed, and was told: the window never shows the module without
     // them, nor lets a save store it so. It closes once the event under way is over,
-    // without a question (the module's changes were asked about before the read).
+    // without a question (the module's changes were asked about before the read); while it
+    // opens, the one that opens it closes it once the opening is over (apriAgganciato, or
+    // the end of avvia).
     void letturaFallita();
 
     // ---- paging ------------------------------------------------------------------------------
@@ -186,6 +192,12 @@ signals:
 
 protected:
     // ---- hooks of the family ---------------------------------------------------------------
+    // What the window reads before it shows (apriAgganciato): its modules; a family adds
+    // what it reads of its own (the codes of the code band). False: not read (told).
+    virtual bool leggiAllApertura();
+    // The last step of an opening by apriAgganciato, the window started (the code band
+    // fills its list and shows the modules of its code). False: not read (told).
+    virtual bool completaApertura();
     // Fill the controls from the current row of rs(); with conFocus the focus goes where
     // the family wants it. Called with caricamento() true.
     virtual void mostraModulo(bool conFocus) = 0;
@@ -263,6 +275,13 @@ private:
     bool corta_ = false;
     int altezzaTwips_ = 0;
     bool avviata_ = false;
+    // The window is being built and opened (construction, avvia, apriAgganciato): a read
+    // that fails meanwhile only marks it (fallita_), for the one opening it to close it.
+    int apertura_ = 1;
+    bool fallita_ = false;
+    bool moduliLetti_ = false;   // the modules read before the window showed
+    void chiudiDopoLettura();
+    void avviaModuli();
     QString chiaveCorrente_;       // ListaSopra: the key of the item shown
     QList<int> aggiuntiSessione_;  // ids added since the window opened (kept at the end)
 };

@@ -96,7 +96,10 @@ private slots:
         QTest::addColumn<int>("codice");
         QTest::addColumn<QString>("messaggio");
         QTest::newRow("mai preparato") << QString() << false << SQLITE_MISUSE << QStringLiteral("comando non preparato");
-        QTest::newRow("tabella mancante") << QStringLiteral("SELECT * FROM Manca") << false << SQLITE_ERROR << QStringLiteral("no such table: Manca");
+        QTest::newRow("tabella mancante") << QStringLiteral("SELECT * FROM Manca") << false << strutturaMancanteCodice
+                                          << QStringLiteral("Il file (in memoria) non è un archivio completo del programma: manca la tabella "
+                                                            "Manca. Collegare un archivio completo (menu \"Utilità\", "
+                                                            "\"Collega archivi\").");
         QTest::newRow("testo vuoto") << QStringLiteral("  ") << false << SQLITE_MISUSE << QStringLiteral("comando vuoto");
         QTest::newRow("connessione chiusa") << QStringLiteral("SELECT * FROM T") << true << SQLITE_MISUSE << QStringLiteral("connessione non aperta");
     }

@@ -452,6 +452,52 @@ private slots:
         if (cambio == QLatin1String("deleted and put back")) QCOMPARE(aperto.readAll(), primaAperto);
     }
 
+    // A statement that names a table or a column the file does not have (dropped by another
+    // program, a file of an older build): told in Italian as the file's, naming what it
+    // lacks and the way on, in a box titled "Archivio incompleto"; never SQLite's English
+    // text, nor a box titled by an error code. No fault of the file's pages.
+    void tabellaOColonnaMancante_data()
+    {
+        QTest::addColumn<QString>("prima");   // run on the file first
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("manca");
+        QTest::newRow("table") << "DROP TABLE ModImb" << "DELETE FROM ModImb WHERE mbID = 1" << "la tabella ModImb";
+        QTest::newRow("column read") << "ALTER TABLE ModVfu DROP COLUMN ragSoc" << "UPDATE ModVfu SET qtaMod = 1 WHERE ragSoc = 'X'"
+                                     << "la colonna ragSoc";
+        QTest::newRow("column written") << "ALTER TABLE ModRif DROP COLUMN via" << "INSERT INTO ModRif (RifID, tipoMod, via) VALUES (1, 1, 'X')"
+                                        << "la colonna via della tabella ModRif";
+    }
+    void tabellaOColonnaMancante()
+    {
+        QFETCH(QString, prima);
+        QFETCH(QString, sql);
+        QFETCH(QString, manca);
+        ScriptedMessages msgs;
+        QTemporaryDir dir;
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        const QString path = fixture::makeDb(dir.path());
+        writePaths(q, path);
+        dbClass d(q);
+        QVERIFY(d.openQubDb());
+        QVERIFY(d.qubCnn.exec("PRAGMA foreign_keys = OFF"));
+        QVERIFY(d.qubCnn.exec(prima));
+        QVERIFY(!d.qubCnn.exec(sql));
+        const DbError e = d.qubCnn.lastError();
+        QVERIFY(strutturaMancante(e));
+        QVERIFY(!guastoDelFile(e));
+        const QString testo = QStringLiteral("Il file %1 non è un archivio completo del programma: manca %2. Collegare un archivio completo "
+                                             "(menu \"Utilità\", \"Collega archivi\").")
+                                  .arg(QDir::toNativeSeparators(path), manca);
+        QCOMPARE(e.message, testo);
+        QVERIFY(!e.testoSqlite);
+        QVERIFY(!d.Execute(sql));
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].title, titoloArchivioIncompleto());
+        QCOMPARE(msgs.boxes()[0].text, testo);
+        QCOMPARE(msgs.boxes()[0].icon, vbCritical);
+    }
+
     void executeShowsErrorInHex()
     {
         ScriptedMessages msgs;
@@ -461,7 +507,7 @@ private slots:
         writePaths(q, fixture::makeDb(dir.path()));
         dbClass d(q);
         QVERIFY(d.openQubDb());
-        QVERIFY(!d.Execute("DELETE FROM TabellaCheNonEsiste"));
+        QVERIFY(!d.Execute("DELETE FRM Province"));
         QCOMPARE(msgs.boxes().size(), 1);
         QCOMPARE(msgs.boxes()[0].title, QString("Errore codice: 1"));
         QCOMPARE(msgs.boxes()[0].icon, vbCritical);

@@ -205,9 +205,10 @@ private slots:
     }
 
     // A database error in the box: told in the program's words alone when it recognises the
-    // error (the file in use, damaged, full, read-only, a refused row); SQLite's own text
-    // only for one it does not (the description, with where it comes from below it). A
-    // file in use has one title wherever it is met, and "Riprova" and "Annulla".
+    // error (the file in use, damaged, full, read-only, a refused row, a table or a column
+    // the file lacks); SQLite's own text only for one it does not (the description, with
+    // where it comes from below it). A file in use has one title wherever it is met, and
+    // "Riprova" and "Annulla"; a table or a column missing, "Archivio incompleto".
     void erroreDellArchivio_data()
     {
         QTest::addColumn<int>("codice");
@@ -227,7 +228,12 @@ private slots:
         QTest::newRow("refused row") << 2067 << "" << "Errore codice: 813"
                                      << "Dati rifiutati dall'archivio /dati/Qub2026.db: un dato che non può ripetersi è già presente."
                                      << int(vbOKOnly);
-        QTest::newRow("not recognised") << 1 << "Ditte" << "Ditte (1)" << "no such table: Ditte\rSQLite" << int(vbOKOnly);
+        QTest::newRow("not recognised") << 1 << "Ditte" << "Ditte (1)" << "near \"FRM\": syntax error\rSQLite" << int(vbOKOnly);
+        // A table or a column the file lacks: the file's, whatever the place.
+        const QString incompleto = QStringLiteral("Il file /dati/Qub2026.db non è un archivio completo del programma: manca la tabella "
+                                                  "Ditte. Collegare un archivio completo (menu \"Utilità\", \"Collega archivi\").");
+        QTest::newRow("missing table") << -1 << "Ditte" << "Archivio incompleto" << incompleto << int(vbOKOnly);
+        QTest::newRow("missing table, no context") << -1 << "" << "Archivio incompleto" << incompleto << int(vbOKOnly);
     }
     void erroreDellArchivio()
     {
@@ -236,8 +242,11 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, text);
         QFETCH(int, buttons);
-        const QString sqlite = codice == 1 ? QStringLiteral("no such table: Ditte") : QStringLiteral("database is locked");
-        boxDellErrore(erroreArchivio(codice, sqlite, QStringLiteral("/dati/Qub2026.db")), context, title, text, buttons);
+        // -1: SQLite's error of a statement naming a table the file lacks.
+        const QString sqlite = codice == -1 ? QStringLiteral("no such table: Ditte")
+                               : codice == 1 ? QStringLiteral("near \"FRM\": syntax error")
+                                             : QStringLiteral("database is locked");
+        boxDellErrore(erroreArchivio(qMax(codice, 1), sqlite, QStringLiteral("/dati/Qub2026.db")), context, title, text, buttons);
     }
 
     // A save or a delete of the user's that failed: the box says which work failed, in its
@@ -248,7 +257,8 @@ private slots:
     // everywhere.
     void lavoroNonRiuscito_data()
     {
-        QTest::addColumn<int>("errore");   // 0 program's own, 1 row gone, 2 not recognised, 3 full disk, 4 in use
+        QTest::addColumn<int>("errore");   // 0 program's own, 1 row gone, 2 not recognised, 3 full disk, 4 in use,
+                                           // 5 a column missing
         QTest::addColumn<int>("lavoro");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
@@ -259,7 +269,12 @@ private slots:
         QTest::newRow("row gone, delete") << 1 << elimina << nonRiuscita
                                           << "Impossibile trovare la riga da eliminare: è stata eliminata o modificata da altri."
                                           << int(vbOKOnly);
-        QTest::newRow("not recognised, save") << 2 << salva << nonRiuscito << "no such table: Ditte\rSQLite" << int(vbOKOnly);
+        QTest::newRow("not recognised, save") << 2 << salva << nonRiuscito << "near \"FRM\": syntax error\rSQLite" << int(vbOKOnly);
+        QTest::newRow("missing column, save") << 5 << salva << nonRiuscito
+                                              << "Il file /dati/Qub2026.db non è un archivio completo del programma: manca la colonna "
+                                                 "qtaMod della tabella ModImb. Collegare un archivio completo (menu \"Utilità\", "
+                                                 "\"Collega archivi\")."
+                                              << int(vbOKOnly);
         QTest::newRow("full disk, delete") << 3 << elimina << nonRiuscita
                                            << "Il file /dati/Qub2026.db non può essere scritto: spazio su disco esaurito." << int(vbOKOnly);
         QTest::newRow("in use, save") << 4 << salva << titoloFileInUso()
@@ -289,7 +304,10 @@ private slots:
             QVERIFY(!rs.Delete());
             e = rs.lastError();
             break;
-        case 2: e = erroreArchivio(1, QStringLiteral("no such table: Ditte"), QStringLiteral("/dati/Qub2026.db")); break;
+        case 2: e = erroreArchivio(1, QStringLiteral("near \"FRM\": syntax error"), QStringLiteral("/dati/Qub2026.db")); break;
+        case 5:
+            e = erroreArchivio(1, QStringLiteral("table ModImb has no column named qtaMod"), QStringLiteral("/dati/Qub2026.db"));
+            break;
         case 3: e = erroreArchivio(13, QStringLiteral("database or disk is full"), QStringLiteral("/dati/Qub2026.db")); break;
         default: e = erroreArchivio(5, QStringLiteral("database is locked"), QStringLiteral("/dati/Qub2026.db")); break;
         }

@@ -96,7 +96,7 @@ private slots:
         ScriptedMessages msgs;
         QVERIFY(start(dir.path()));
         QVERIFY(db->oldDbOpened());
-        auto altro = std::make_unique<Occupante>(old, "SELECT * FROM Ditte ORDER BY CodFisc");
+        auto altro = std::make_unique<Occupante>(old, "SELECT codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono FROM Ditte");
         bool aperta = false, primaAbilitato = true, dopoAbilitato = false;
         QString primaCaption, dopoCaption;
         int boxPrima = -1;

@@ -289,6 +289,53 @@ private slots:
         QCOMPARE(formCorrente, 100);
     }
 
+    // Last year's file linked after "Procedo lo stesso?" or from the settings may lack what
+    // the copy reads (a column of its register; the register itself): the run stops with
+    // one box in Italian naming the file and what it lacks, nothing is copied, and the
+    // program goes on.
+    void previousRegisterShortOfWhatItReads_data()
+    {
+        QTest::addColumn<QString>("togli");
+        QTest::addColumn<QString>("manca");
+        QTest::newRow("a column") << "ALTER TABLE Ditte DROP COLUMN telefono" << "la colonna telefono";
+        QTest::newRow("the register") << "DROP TABLE Ditte" << "la tabella Ditte";
+    }
+    void previousRegisterShortOfWhatItReads()
+    {
+        QFETCH(QString, togli);
+        QFETCH(QString, manca);
+        ScriptedMessages msgs;
+        {
+            Connection o;
+            QVERIFY(o.open(old, false));
+            QVERIFY(o.exec("PRAGMA foreign_keys = OFF"));
+            QVERIFY(o.exec(togli));
+        }
+        shelltest::writeIni(dir.path(), cur, old, 0);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QVERIFY(db->oldDbOpened());
+        bool aperta = false;
+        setModalRunner([&](QDialog *d) {
+            auto *f = qobject_cast<importAnag *>(d);
+            if (!f) return 0;
+            aperta = true;
+            shelltest::premi(f->slb[0]);
+            return 0;
+        });
+        mainForm::instance()->voce("smI", 10)->trigger();
+        QVERIFY(aperta);
+        QStringList testi;
+        for (const MsgRecord &b : msgs.boxes()) testi << b.title + ": " + b.text;
+        QVERIFY2(msgs.boxes().size() == 1, qPrintable(testi.join(" | ")));
+        const QString testo = msgs.boxes()[0].text;
+        QVERIFY2(testo.contains(QStringLiteral("Il file %1 non è un archivio completo del programma: manca %2.")
+                                    .arg(QDir::toNativeSeparators(old), manca)),
+                 qPrintable(testo));
+        QVERIFY2(!testo.contains("SQLite") && !testo.contains("no such"), qPrintable(testo));
+        QCOMPARE(db->qubCnn.scalar("SELECT count(*) FROM Ditte").toLong(), 1);
+        QCOMPARE(formCorrente, 100);
+    }
+
     // Before a run Esc and "Annulla" close the window; nothing is copied.
     void closedBeforeARun_data()
     {

@@ -50,6 +50,43 @@ QString withoutSezImb(const QString &dir, const QString &name)
     if (!c.open(p, false) || !c.exec("DROP TABLE SezImb")) qFatal("drop");
     return p;
 }
+// A database of the program in `dir` without the tables and columns of `senza` ("ModImb" a
+// table, "ModVfu.ragSoc" a column), each one named as the program tells it ("la tabella
+// ModImb", "la colonna ragSoc della tabella ModVfu") in `mancano`.
+QString incompleto(const QString &dir, const QString &name, const QStringList &senza, QStringList *mancano)
+{
+    const QString p = fixture::makeDb(dir, name);
+    Connection c;
+    if (!c.open(p, false) || !c.exec("PRAGMA foreign_keys = OFF")) qFatal("open");
+    for (const QString &x : senza) {
+        const QString tabella = x.section('.', 0, 0), colonna = x.section('.', 1);
+        const bool ok = colonna.isEmpty() ? c.exec("DROP TABLE " + tabella)
+                                          : c.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(tabella, colonna));
+        if (!ok) qFatal("drop %s", qPrintable(x));
+        if (mancano)
+            *mancano << (colonna.isEmpty() ? QStringLiteral("la tabella %1").arg(tabella)
+                                           : QStringLiteral("la colonna %1 della tabella %2").arg(colonna, tabella));
+    }
+    return p;
+}
+// The box of a current year's file that lacks `mancano`.
+QString testoIncompleto(const QString &path, const QStringList &mancano)
+{
+    QString elenco = mancano.last();
+    if (mancano.size() > 1) elenco = QStringList(mancano.mid(0, mancano.size() - 1)).join(", ") + " e " + elenco;
+    return QStringLiteral("Attenzione, il file selezionato non è un database QUB 2026.\rNel file %1 %2 %3.")
+        .arg(QDir::toNativeSeparators(path), mancano.size() == 1 ? "manca" : "mancano", elenco);
+}
+// The rows of the files short of a part of the program's schema: a table each window of a
+// family reads, a column, two at once.
+void righeIncomplete()
+{
+    QTest::addColumn<QStringList>("senza");
+    for (const char *t : {"ModImb", "ModVfu", "ModRif", "ModRaee", "ModInt", "RecModImb", "Setup", "Nazioni"})
+        QTest::newRow(t) << QStringList{QString::fromLatin1(t)};
+    QTest::newRow("a column") << QStringList{"ModImb.qtaMod"};
+    QTest::newRow("a table and a column") << QStringList{"ModRif", "ModVfu.ragSoc"};
+}
 }
 
 class TestLinking : public QObject {
@@ -64,6 +101,15 @@ class TestLinking : public QObject {
         if (shelltest::start({}, dir) != -1) return QString();
         return cur;
     }
+    // The program started in `dir` on a file of ACME SRL, last year's file of OLD SRL linked;
+    // their paths.
+    static bool avviaConDueAnni(const QString &dir, QString &cur, QString &old)
+    {
+        cur = shelltest::makeCurrent(dir, "ACME SRL");
+        old = shelltest::makeCurrent(dir, "OLD SRL", "Qub2025.db");
+        shelltest::writeIni(dir, cur, old);
+        return shelltest::start({}, dir) == -1;
+    }
     // Where the program stands: the file named and open, the user (on the home page too), the
     // current declaration (in the status bar too), the settings file, the menus that need a
     // declaration.
@@ -71,7 +117,8 @@ class TestLinking : public QObject {
     {
         mainForm *m = mainForm::instance();
         return QStringList{db->qubDbFilename, db->qubDbOpened() ? db->qubCnn.path() : QStringLiteral("(chiuso)"), qub->Utente,
-                           m->logo()->labUser->text(), QString::number(qub->Sa1ID), m->panelText(2),
+                           m->logo() ? m->logo()->labUser->text() : QStringLiteral("(una scheda aperta)"),
+                           QString::number(qub->Sa1ID), m->panelText(2),
                            QString::fromLatin1(readAll(shelltest::iniPath(dir)).toHex()),
                            m->voce("sms", 1)->isEnabled() ? QStringLiteral("schede") : QStringLiteral("-")}
             .join(QLatin1Char('|'));
@@ -87,20 +134,69 @@ private slots:
         shelltest::tearDown();
     }
 
-    void fileWithoutSezImbIsRefusedAsCurrent()
+    // A current year's file is tested against every table and column of the program's
+    // schema, as qubtool tests it: one short of any is refused, what it lacks named. The
+    // same file is a good previous-year file (its ten tables are there: the copies from
+    // last year read no more).
+    void fileIncompletoRifiutatoComeCorrente_data() { righeIncomplete(); }
+    void fileIncompletoRifiutatoComeCorrente()
     {
+        QFETCH(QStringList, senza);
         QTemporaryDir dir;
         ScriptedMessages msgs;
         qubClass q(dir.path());
         q.setWriteOnRelease(false);
-        QString p = withoutSezImb(dir.path(), "x.db");
+        QStringList mancano;
+        QString p = incompleto(dir.path(), "x.db", senza, &mancano);
         QVERIFY(!verificaArchivio(q, 0, p));
         QCOMPARE(msgs.boxes().size(), 1);
-        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("Attenzione, il file selezionato non è un database QUB 2026."));
+        QCOMPARE(msgs.boxes()[0].text, testoIncompleto(p, mancano));
         QCOMPARE(msgs.boxes()[0].title, QStringLiteral("Connessione database QUB"));
         QCOMPARE(msgs.boxes()[0].icon, vbCritical);
-        // The same file is a good previous-year file.
         QVERIFY(verificaArchivio(q, 1, p));
+        QCOMPARE(msgs.boxes().size(), 1);
+    }
+
+    // "Collega archivi" in the running program, another current file chosen that lacks a
+    // part of the program's schema, "Collega" clicked: the box names what it lacks, the
+    // window stays open, and the program stays on the file it had: the settings, the user,
+    // the declaration, the status bar and the menus as before; closed with "Annulla",
+    // nothing changed. The packaging sheet opens on it as before, asking nothing.
+    void collegaFileIncompletoLasciaIlFile_data() { righeIncomplete(); }
+    void collegaFileIncompletoLasciaIlFile()
+    {
+        QFETCH(QStringList, senza);
+        registraFinestreImballaggi();
+        QTemporaryDir dir, other;
+        ScriptedMessages msgs;
+        const QString cur = avviaConDichiarazione(dir.path());
+        QVERIFY(!cur.isEmpty());
+        mainForm *m = mainForm::instance();
+        const QString prima = dove(dir.path());
+        QStringList mancano;
+        const QString scelto = incompleto(other.path(), "Qub2026.db", senza, &mancano);
+        bool apertaDopo = false;
+        setModalRunner([&](QDialog *d) {
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c || !shelltest::mostra(c)) return 0;
+            shelltest::scrivi(c->slt[0], scelto);
+            QTest::mouseClick(c->slb[2], Qt::LeftButton);   // "Collega"
+            apertaDopo = c->isVisible();
+            QTest::mouseClick(c->slb[3], Qt::LeftButton);   // "Annulla"
+            return c->result();
+        });
+        m->voce("smu", 21)->trigger();
+        QVERIFY(apertaDopo);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(msgs.boxes()[0].title, QStringLiteral("Connessione database QUB"));
+        QCOMPARE(msgs.boxes()[0].text, testoIncompleto(scelto, mancano));
+        QVERIFY(!modal->Status);
+        QCOMPARE(dove(dir.path()), prima);
+        QCOMPARE(db->qubCnn.path(), cur);
+        QVERIFY(!db->qubCnn.statoArchivio(true).isError());
+        // The packaging sheet opens on it.
+        m->voce("sms", 10)->trigger();
+        QVERIFY(qobject_cast<sezImb *>(m->formCaricati().value(0)));
         QCOMPARE(msgs.boxes().size(), 1);
     }
 
@@ -148,6 +244,32 @@ private slots:
         QVERIFY(msgs.boxes()[0].title.startsWith("Connessione database QUB ("));
     }
 
+    // A folder given as a database (its path typed into the settings, or a folder named
+    // like a database) is told as a folder, never as a disk that cannot be read; for last
+    // year's file too, and no question whose Yes would drop the link.
+    void cartellaComeArchivio_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::newRow("current") << 0;
+        QTest::newRow("previous") << 1;
+    }
+    void cartellaComeArchivio()
+    {
+        QFETCH(int, file);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        qubClass q(dir.path());
+        q.setWriteOnRelease(false);
+        const QString cartella = dir.filePath("Qub2026.db");
+        QVERIFY(QDir().mkpath(cartella));
+        QString p = cartella;
+        QVERIFY(!verificaArchivio(q, file, p));
+        QCOMPARE(p, cartella);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY2(msgs.boxes()[0].title.startsWith("Connessione database QUB ("), qPrintable(msgs.boxes()[0].title));
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("%1 è una cartella, non un file.").arg(QDir::toNativeSeparators(cartella)));
+    }
+
     // A chosen file held by another program past the wait (from the start: its opening
     // meets it; or just as its list of tables is read): said in use, with SQLite's text, as
     // a file that does not open, with "Riprova" and "Annulla" ("Annulla" the default); never
@@ -159,11 +281,14 @@ private slots:
         QTest::addColumn<int>("file");
         QTest::addColumn<QByteArray>("quando");   // the statement at which it is taken; "": before
         QTest::addColumn<int>("risposta");
+        // The current year's file is read for its tables and their columns, last year's for
+        // its tables.
+        const QByteArray colonne("SELECT m.name, p.name FROM sqlite_master AS m");
         const QByteArray tabelle("SELECT name FROM sqlite_master WHERE type='table'");
         for (int risposta : {int(vbRetry), int(vbCancel)}) {
             const char *r = risposta == vbRetry ? ", Riprova" : ", Annulla";
             QTest::addRow("current, from the start%s", r) << 0 << QByteArray() << risposta;
-            QTest::addRow("current, at the list of tables%s", r) << 0 << tabelle << risposta;
+            QTest::addRow("current, at the list of tables%s", r) << 0 << colonne << risposta;
             QTest::addRow("previous, from the start%s", r) << 1 << QByteArray() << risposta;
             QTest::addRow("previous, at the list of tables%s", r) << 1 << tabelle << risposta;
         }
@@ -582,7 +707,6 @@ private slots:
         QTest::addColumn<bool>("changed");
         QTest::newRow("current, cancel") << 0 << "" << false;
         QTest::newRow("current, chosen") << 0 << "ok" << true;
-        QTest::newRow("current, missing") << 0 << "missing" << false;
         QTest::newRow("previous, chosen") << 1 << "ok" << true;
         QTest::newRow("previous, cancel") << 1 << "" << false;
     }
@@ -596,13 +720,13 @@ private slots:
         const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
         shelltest::writeIni(dir.path(), cur);
         QCOMPARE(shelltest::start({}, dir.path()), -1);
-        const QString chosen = choice == "ok" ? shelltest::makeCurrent(dir.path(), QString(), "scelto.db")
-                                              : choice == "missing" ? dir.filePath("manca.db") : QString();
+        const QString chosen = choice == "ok" ? shelltest::makeCurrent(dir.path(), QString(), "scelto.db") : QString();
         Connetti c(mainForm::instance());
         const QString before = c.percorso(file);
         msgs.fileName(chosen);
         c.sfogliaArchivio(file);
         QCOMPARE(c.percorso(file), changed ? chosen : before);
+        QCOMPARE(msgs.log().size(), 1);
         const MsgRecord r = msgs.log().last();
         QCOMPARE(r.kind, MsgRecord::OpenFile);
         const QString offered = file == 0 ? "Qub2026.db" : "Qub2025.db";
@@ -611,15 +735,151 @@ private slots:
         QCOMPARE(r.dir, file == 0 ? cur : qub->Path() + offered);
     }
 
+    // A file the dialog returns that cannot be taken: missing, a folder, one whose
+    // permission bits do not let the program write it (read-only, or no permission at all;
+    // judged by the bits for every user, the administrator too). Said why, in a box; the
+    // dialog comes back on it, and the field keeps the file it named until a file that can
+    // be taken is chosen (the next choice) or the dialog is cancelled.
+    void browseRefused_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("thenGood");   // a good file chosen on the dialog shown again
+        for (int file : {0, 1})
+            for (const char *c : {"missing", "folder", "444", "000"})
+                for (bool poi : {false, true})
+                    QTest::addRow("%s, %s, then %s", file == 0 ? "current" : "previous", c, poi ? "a good file" : "cancel")
+                        << file << QString::fromLatin1(c) << poi;
+    }
+    void browseRefused()
+    {
+        QFETCH(int, file);
+        QFETCH(QString, choice);
+        QFETCH(bool, thenGood);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        QString cur, old;
+        QVERIFY(avviaConDueAnni(dir.path(), cur, old));
+        QString refused = dir.filePath("manca.db");
+        QString motivo = QStringLiteral("Il file %1 non esiste.").arg(QDir::toNativeSeparators(refused));
+        if (choice == "folder") {
+            refused = dir.filePath("cartella.db");
+            QVERIFY(QDir().mkpath(refused));
+            motivo = QStringLiteral("%1 è una cartella, non un file.").arg(QDir::toNativeSeparators(refused));
+        } else if (choice != "missing") {
+            refused = shelltest::makeCurrent(dir.path(), "BLOCCATO SRL", "bloccato.db");
+            QVERIFY(QFile::setPermissions(refused, choice == "444" ? QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                                                                   : QFileDevice::Permissions()));
+            motivo = QStringLiteral("Il file %1 non può essere scritto: i suoi permessi non lo consentono (sola lettura). "
+                                    "Scegliere un altro file, o renderlo scrivibile.")
+                         .arg(QDir::toNativeSeparators(refused));
+        }
+        const QString good = thenGood ? shelltest::makeCurrent(dir.path(), QString(), "scelto.db") : QString();
+        Connetti c(mainForm::instance());
+        const QString before = c.percorso(file);
+        QCOMPARE(before, file == 0 ? cur : old);
+        msgs.fileName(refused).fileName(good);
+        c.sfogliaArchivio(file);
+        QCOMPARE(c.percorso(file), thenGood ? good : before);
+        const QList<MsgRecord> log = msgs.log();
+        QCOMPARE(log.size(), 3);
+        QCOMPARE(log[0].kind, MsgRecord::OpenFile);
+        QCOMPARE(log[0].fileName, refused);
+        QCOMPARE(log[1].kind, MsgRecord::Box);
+        QCOMPARE(log[1].text, motivo);
+        QCOMPARE(log[1].title, QStringLiteral("Connessione database QUB"));
+        QCOMPARE(log[1].icon, vbExclamation);
+        QCOMPARE(log[2].kind, MsgRecord::OpenFile);
+        QCOMPARE(log[2].dir, refused);   // shown again where the user was
+        QCOMPARE(log[2].filter, log[0].filter);
+        if (choice == "000" || choice == "444") QFile::setPermissions(refused, QFile::ReadOwner | QFile::WriteOwner);
+        // "Collega" then links the file shown: the one in use, or the good one chosen.
+        QString precedente = c.percorso(1);
+        const EsitoCollegamento e = collegaArchivi(*qub, *db, c.percorso(0), precedente);
+        QVERIFY(e.collegato);
+        QCOMPARE(file == 0 ? db->qubCnn.path() : db->oldCnn.path(), thenGood ? good : before);
+    }
+
+    // Last year's file linked, changed or removed alone while another program holds the
+    // current file whole: the current file is not opened again, and nothing asks about it
+    // ("File in uso" never comes); last year's file is opened (or closed) in place, the
+    // current file, its declaration and the settings of the current file as they were.
+    void annoPrecedenteDaSolo_data()
+    {
+        QTest::addColumn<QString>("azione");
+        QTest::newRow("linked") << "linked";
+        QTest::newRow("changed") << "changed";
+        QTest::newRow("removed") << "removed";
+        QTest::newRow("not a database of the program, Yes") << "not a database of the program";
+    }
+    void annoPrecedenteDaSolo()
+    {
+        QFETCH(QString, azione);
+        QTemporaryDir dir, other;
+        ScriptedMessages msgs;
+        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
+        const int saID = shelltest::addDeclaration(cur);
+        const QString old = shelltest::makeCurrent(dir.path(), "OLD SRL", "Qub2025.db");
+        const bool giaCollegato = azione == "changed" || azione == "removed";
+        shelltest::writeIni(dir.path(), cur, giaCollegato ? old : QString(), saID);
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        mainForm *m = mainForm::instance();
+        QCOMPARE(db->oldDbOpened(), giaCollegato);
+        const QString panel = m->panelText(2);
+        QVERIFY(panel.startsWith(QStringLiteral("ROSSI SPA - U. L.: ")));
+        const std::weak_ptr<void> sessione = db->qubCnn.session();
+        QString nuovo;
+        if (azione == "linked") nuovo = old;
+        else if (azione == "changed") nuovo = shelltest::makeCurrent(other.path(), "ALTRO SRL", "Qub2025.db");
+        else if (azione != "removed") {
+            nuovo = other.filePath("fatture.db");
+            Connection c;
+            QVERIFY(c.open(nuovo, false, true));
+            QVERIFY(c.exec("CREATE TABLE fatture (numero INTEGER PRIMARY KEY)"));
+            msgs.answer(vbYes);   // "Procedo lo stesso?"
+        }
+        Occupante altro(cur);
+        QVERIFY(altro.preso());
+        setModalRunner([&](QDialog *d) {
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c || !shelltest::mostra(c)) return 0;
+            if (azione == "removed") QTest::mouseClick(c->slb[4], Qt::LeftButton);   // "Rimuovi collegamento"
+            else shelltest::scrivi(c->slt[1], nuovo);
+            QTest::mouseClick(c->slb[2], Qt::LeftButton);   // "Collega"
+            return c->result();
+        });
+        m->voce("smu", 21)->trigger();
+        QStringList testi;
+        for (const MsgRecord &b : msgs.boxes()) testi << b.title + ": " + b.text;
+        if (azione.startsWith("not a database")) {
+            QCOMPARE(testi.size(), 1);
+            QVERIFY2(testi[0].endsWith("Procedo lo stesso?"), qPrintable(testi[0]));
+        } else {
+            QVERIFY2(testi.isEmpty(), qPrintable(testi.join(" | ")));
+        }
+        QVERIFY(modal->Status);
+        QVERIFY(!sessione.expired());   // the current file's opening, never closed
+        QCOMPARE(db->qubCnn.path(), cur);
+        QCOMPARE(qub->Utente, QStringLiteral("ACME SRL"));
+        QCOMPARE(qub->Sa1ID, saID);
+        QCOMPARE(m->panelText(2), panel);
+        const bool aperto = azione == "linked" || azione == "changed";
+        QCOMPARE(db->oldDbOpened(), aperto);
+        if (aperto) QCOMPARE(db->oldCnn.path(), nuovo);
+        QCOMPARE(db->oldDbFilename, aperto ? nuovo : QString());
+        QCOMPARE(m->voce("smI", 10)->isEnabled(), aperto);
+        const QString ini = shelltest::iniPath(dir.path());
+        QCOMPARE(iniRead(ini, "PATH", "Qub2024"), aperto ? nuovo : QString());
+        QCOMPARE(iniRead(ini, "PATH", "Qub2025"), cur);
+    }
+
     // "Rimuovi collegamento" and then "Annulla": nothing changes.
     void removeThenCancelChangesNothing()
     {
         QTemporaryDir dir;
         ScriptedMessages msgs;
-        const QString cur = shelltest::makeCurrent(dir.path(), "ACME SRL");
-        const QString old = shelltest::makeCurrent(dir.path(), "OLD SRL", "Qub2025.db");
-        shelltest::writeIni(dir.path(), cur, old);
-        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QString cur, old;
+        QVERIFY(avviaConDueAnni(dir.path(), cur, old));
         QVERIFY(db->oldDbOpened());
         const QByteArray iniBefore = readAll(shelltest::iniPath(dir.path()));
         QString emptied;

@@ -377,24 +377,39 @@ private slots:
         QCOMPARE(formCorrente, 100);
     }
 
+    // The file of the settings short of a table or a column of the program's schema (a
+    // table every window of a family reads, the tables the start-up reads, a column), or
+    // another program's database: not used, the box says what it lacks (the file of
+    // another program, that it is none of the program's), then the linking window; closed,
+    // no file is open (the state without a file, as without a path).
     void databaseWithoutProgramTablesFallsBackToLinking_data()
     {
-        QTest::addColumn<QString>("dropped");
-        QTest::newRow("Setup") << "Setup";
-        QTest::newRow("Province") << "Province";
-        QTest::newRow("Comuni") << "Comuni";
-        QTest::newRow("SezImb") << "SezImb";
+        QTest::addColumn<QStringList>("dropped");   // "T" a table, "T.c" a column
+        QTest::addColumn<QString>("manca");         // what the box names; "" none
+        for (const char *t : {"Setup", "Province", "Comuni", "SezImb", "ModImb", "ModVfu", "ModRif", "ModRaee", "ModInt"})
+            QTest::newRow(t) << QStringList{QString::fromLatin1(t)} << QStringLiteral("manca la tabella %1").arg(QLatin1String(t));
+        QTest::newRow("a column") << QStringList{"ModRaee.qtaMod"} << "manca la colonna qtaMod della tabella ModRaee";
+        QTest::newRow("two") << QStringList{"ModInt", "SezRif.qtaProd"} << "mancano la colonna qtaProd della tabella SezRif e la tabella ModInt";
+        QTest::newRow("another program's database") << QStringList{"*"} << QString();
     }
     void databaseWithoutProgramTablesFallsBackToLinking()
     {
-        QFETCH(QString, dropped);
+        QFETCH(QStringList, dropped);
+        QFETCH(QString, manca);
         QTemporaryDir dir;
         const QString path = fixture::makeDb(dir.path());
         {
             Connection c;
             QVERIFY(c.open(path, false));
             QVERIFY(c.exec("PRAGMA foreign_keys=OFF"));
-            QVERIFY(c.exec(QString("DROP TABLE %1").arg(dropped)));
+            QStringList tutte = c.tableNames();
+            if (dropped == QStringList{"*"}) {
+                dropped = tutte;
+                QVERIFY(c.exec("CREATE TABLE fatture (numero INTEGER PRIMARY KEY)"));
+            }
+            for (const QString &x : dropped)
+                QVERIFY(x.contains('.') ? c.exec(QString("ALTER TABLE %1 DROP COLUMN %2").arg(x.section('.', 0, 0), x.section('.', 1)))
+                                        : c.exec(QString("DROP TABLE %1").arg(x)));
         }
         ScriptedMessages msgs;
         shelltest::writeIni(dir.path(), path);
@@ -403,10 +418,44 @@ private slots:
         QCOMPARE(shelltest::start({}, dir.path()), -1);
         QCOMPARE(msgs.boxes().size(), 1);
         QCOMPARE(msgs.boxes()[0].title, QString("Connessione database QUB"));
-        QCOMPARE(msgs.boxes()[0].text, QString("Attenzione, il file selezionato non è un database QUB 2026."));
+        QString testo("Attenzione, il file selezionato non è un database QUB 2026.");
+        if (!manca.isEmpty()) testo += QStringLiteral("\rNel file %1 %2.").arg(QDir::toNativeSeparators(path), manca);
+        QCOMPARE(msgs.boxes()[0].text, testo);
         QCOMPARE(shown, QStringList{"Collega archivi"});
         QVERIFY(!db->qubDbOpened());
         QCOMPARE(enabledEntries(topMenu("&Schede")), QStringList{"&Chiudi"});
+        QCOMPARE(mainForm::instance()->panelText(2), QStringLiteral("Nessun archivio collegato"));
+    }
+
+    // The settings name a folder as the database: told as a folder (never as a disk that
+    // cannot be read), then the linking window; last year's file a folder: told in its own
+    // box, the program on the current file.
+    void cartellaNelleImpostazioni_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::newRow("current") << 0;
+        QTest::newRow("previous") << 1;
+    }
+    void cartellaNelleImpostazioni()
+    {
+        QFETCH(int, file);
+        QTemporaryDir dir;
+        ScriptedMessages msgs;
+        const QString cartella = dir.filePath("archivi.db");
+        QVERIFY(QDir().mkpath(cartella));
+        const QString cur = file == 0 ? cartella : shelltest::makeCurrent(dir.path(), "ACME SRL");
+        shelltest::writeIni(dir.path(), cur, file == 1 ? cartella : QString());
+        QStringList shown;
+        setModalRunner([&](QDialog *d) { shown << d->windowTitle(); return int(QDialog::Rejected); });
+        QCOMPARE(shelltest::start({}, dir.path()), -1);
+        QCOMPARE(msgs.boxes().size(), 1);
+        QVERIFY2(msgs.boxes()[0].title.startsWith(file == 0 ? QStringLiteral("Connessione database QUB (")
+                                                            : QStringLiteral("Connessione database QUB anno precedente (")),
+                 qPrintable(msgs.boxes()[0].title));
+        QCOMPARE(msgs.boxes()[0].text, QStringLiteral("%1 è una cartella, non un file.").arg(QDir::toNativeSeparators(cartella)));
+        QCOMPARE(shown, file == 0 ? QStringList{"Collega archivi"} : QStringList());
+        QCOMPARE(db->qubDbOpened(), file == 1);
+        QVERIFY(!db->oldDbOpened());
     }
 
     // The database held by another program past the wait when the program starts (an
@@ -419,7 +468,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("quando");   // the statement at which it is taken; "": before the start
         QTest::newRow("from the start") << QByteArray();
-        QTest::newRow("at the list of tables") << QByteArray("SELECT name FROM sqlite_master WHERE type='table'");
+        QTest::newRow("at the list of tables") << QByteArray("SELECT m.name, p.name FROM sqlite_master AS m");
     }
     void databaseInUsoAllAvvio()
     {
