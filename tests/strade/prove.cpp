@@ -62,9 +62,10 @@ void righeStrade(const Famiglia &f, const QList<Risposta> &risposte, const QStri
         if (!finestre.isEmpty() && !finestre.contains(v.finestra)) continue;
         for (Strada s : v.strade)
             for (Risposta r : risposte) {
-                if (s == Strada::Salva && r != Risposta::Si) continue;
-                const QString riga = s == Strada::Salva ? QStringLiteral("%1 %2").arg(v.finestra, nome(s))
-                                                        : QStringLiteral("%1 %2 %3").arg(v.finestra, nome(s), nome(r));
+                const bool senzaDomanda = s == Strada::Salva || s == Strada::TastoSalva;
+                if (senzaDomanda && r != Risposta::Si) continue;
+                const QString riga = senzaDomanda ? QStringLiteral("%1 %2").arg(v.finestra, nome(s))
+                                                  : QStringLiteral("%1 %2 %3").arg(v.finestra, nome(s), nome(r));
                 QTest::newRow(qPrintable(riga)) << v.finestra << int(s) << int(r);
             }
     }
@@ -95,7 +96,7 @@ void righeRifiuto(const Famiglia &f, const QStringList &finestre)
         // The roads that leave the window; a move's button may check the field before it
         // asks (the window's choice), and the refusal then holds the move by itself.
         for (Strada s : v.strade)
-            if (s != Strada::Salva && s != Strada::Pannello && s != Strada::Navigatore && s != Strada::Nuovo)
+            if (s != Strada::Salva && s != Strada::TastoSalva && s != Strada::Pannello && s != Strada::Navigatore && s != Strada::Nuovo)
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(v.finestra, nome(s)))) << v.finestra << int(s);
     }
 }

@@ -55,6 +55,7 @@ QString nome(Strada s)
     case Strada::Programma: return QStringLiteral("programma");
     case Strada::Pannello: return QStringLiteral("Chiudi pannello");
     case Strada::Salva: return QStringLiteral("Salva");
+    case Strada::TastoSalva: return QStringLiteral("tasto di Salva");
     case Strada::Nuovo: return QStringLiteral("nuovo");
     case Strada::MenuTastiera: return QStringLiteral("menu da tastiera");
     }
@@ -828,6 +829,30 @@ QString descriviPulsante(QWidget *b)
     return b->objectName();
 }
 
+// The access key of the window's save button (on or off: it comes on with the first change
+// taken in) pressed where the focus is, as the keyboard sends it. False (with the reason)
+// when the window has no save button shown, or the button no key.
+bool premiTastoDiSalva(QWidget *finestra, QString *perche)
+{
+    slxForm *form = formDi(finestra);
+    QWidget *b = form ? form->saveButton() : nullptr;
+    if (!b || !b->isVisible()) {
+        *perche = QStringLiteral("nessun pulsante di salvataggio");
+        return false;
+    }
+    QString k;
+    if (auto *x = qobject_cast<slxButton *>(b)) k = x->accessKey().toUpper();
+    else if (auto *x = qobject_cast<tbButton *>(b)) k = x->accessKey().toUpper();
+    if (k.size() != 1 || !k.at(0).isLetterOrNumber()) {
+        *perche = QStringLiteral("\"%1\" non ha un tasto").arg(descriviPulsante(b));
+        return false;
+    }
+    const QChar c = k.at(0);
+    tasto(c.isDigit() ? Qt::Key_0 + (c.unicode() - '0') : Qt::Key_A + (c.unicode() - 'A'), Qt::AltModifier);
+    pompa();
+    return true;
+}
+
 QMdiSubWindow *cornice(QWidget *w)
 {
     for (QWidget *p = w; p; p = p->parentWidget())
@@ -898,6 +923,9 @@ bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche)
         clic(b);
         break;
     }
+    case Strada::TastoSalva:
+        if (!premiTastoDiSalva(finestra, perche)) return false;
+        break;
     case Strada::Navigatore: {
         hNav *nav = nullptr;
         for (hNav *n : finestra->findChildren<hNav *>())
@@ -1958,6 +1986,7 @@ QString proseguita(Strada s, const QPointer<QWidget> &finestra, const Controllo 
     case Strada::Navigatore:
     case Strada::Nuovo:
     case Strada::Salva:
+    case Strada::TastoSalva:
         if (!aperta(finestra)) return QStringLiteral("la finestra si chiude");
         if (modificata(finestra)) return QStringLiteral("la finestra resta con la modifica");
         return QString();
@@ -1994,21 +2023,27 @@ void chiudiSenzaGiudizio(QWidget *finestra)
 // no question; the change stored in its column, or refused with the window's own message.
 // The fault, "" when none; `tenuto` when the window refused it and keeps it.
 QString salva(QWidget *finestra, Copione &cp, const Controllo &c, Tipo tipo, const QString &dopo, const QString &db,
-              const Fotografia &f0, const Riga &propria, bool *tenuto, bool tabPrima)
+              const Fotografia &f0, const Riga &propria, bool *tenuto, bool tabPrima, bool conTasto = false)
 {
     QPointer<QWidget> w(finestra);
     *tenuto = false;
     cp.fase(Copione::Fase::Salva);
-    if (tabPrima) {
-        // The field left first: "Salva" comes on when a field is left.
-        tasto(Qt::Key_Tab);
-        pompa();
+    if (conTasto) {
+        // The key where the focus is: it takes in what is typed, as leaving the field.
+        QString perche;
+        if (!premiTastoDiSalva(finestra, &perche)) return perche;
+    } else {
+        if (tabPrima) {
+            // The field left first: "Salva" comes on when a field is left.
+            tasto(Qt::Key_Tab);
+            pompa();
+        }
+        slxForm *form = formDi(finestra);
+        QWidget *b = form ? form->saveButton() : nullptr;
+        if (!b || !b->isVisible()) return QStringLiteral("nessun pulsante di salvataggio");
+        if (!b->isEnabled()) return QStringLiteral("\"%1\" resta spento").arg(descriviPulsante(b));
+        clic(b);
     }
-    slxForm *form = formDi(finestra);
-    QWidget *b = form ? form->saveButton() : nullptr;
-    if (!b || !b->isVisible()) return QStringLiteral("nessun pulsante di salvataggio");
-    if (!b->isEnabled()) return QStringLiteral("\"%1\" resta spento").arg(descriviPulsante(b));
-    clic(b);
     if (!cp.rifiuti.isEmpty()) {
         // Refused with the window's own message: nothing stored, and the window keeps
         // showing what was typed, for the user to mend.
@@ -2070,9 +2105,9 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
         return fine(g.isEmpty() ? g : QStringLiteral("%1 salvato subito: %2").arg(cosa, g));
     }
 
-    if (s == Strada::Salva) {
+    if (s == Strada::Salva || s == Strada::TastoSalva) {
         bool tenuto = false;
-        QString g = salva(w, cp, c, tipo, dopo, db, f0, propria, &tenuto, true);
+        QString g = salva(w, cp, c, tipo, dopo, db, f0, propria, &tenuto, true, s == Strada::TastoSalva);
         if (!g.isEmpty()) g = cosa + QStringLiteral(": ") + g;
         if (tenuto) {
             // Refused, kept on screen: nothing lost, the window closed unjudged.
@@ -2188,7 +2223,7 @@ QStringList spazza(const Finestra &f, Strada s, Risposta r, const Programma &p, 
             return {QStringLiteral("%1: la finestra non si apre").arg(f.nome)};
     }
     if (censo.isEmpty()) return {QStringLiteral("%1: nessun controllo trovato").arg(f.nome)};
-    const bool dueVolte = s == Strada::Salva;
+    const bool dueVolte = s == Strada::Salva || s == Strada::TastoSalva;
     qsizetype i = 0;
     while (i < censo.size()) {
         bool riavviare = false, entrata = false;

@@ -46,6 +46,9 @@ enum class Strada {
     Salva,        // Tab (the field left), then the window's save button: no question; the
                   // change stored, then changed back (another change of the same control)
                   // and stored again
+    TastoSalva,   // the save button's access key (Alt+V) where the focus is, the field not
+                  // left (the button off until a change is taken in): no question; the change
+                  // stored, then changed back and stored again, as with "Salva"
 };
 QString nome(Strada s);
 
