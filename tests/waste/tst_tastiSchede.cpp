@@ -222,6 +222,42 @@ private slots:
             QCOMPARE(s->slt[0]->Text(), QStringLiteral("179999"));
         }
     }
+
+    // The same from a quantity being typed: after the list or the table left without a
+    // choice, the keyboard back in the quantity with what was typed, not in the code; the
+    // next digits land after it, and the sheet shown stays.
+    void quantitaDopoListaOTabella_data()
+    {
+        QTest::addColumn<bool>("intermediazione");
+        QTest::addColumn<int>("tasto");
+        for (bool i : {false, true})
+            for (int t : {int(Qt::Key_L), int(Qt::Key_B)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 Alt+%2").arg(i ? QStringLiteral("INT") : QStringLiteral("RIF"), QChar(t))))
+                    << i << t;
+    }
+    void quantitaDopoListaOTabella()
+    {
+        QFETCH(bool, intermediazione);
+        QFETCH(int, tasto);
+        const QString db = makeDb(dir_.path());
+        schedaCodice *s = apriScheda(db, intermediazione, {QStringLiteral("150101"), QStringLiteral("150102")});
+        QVERIFY(s);
+        ScriptedMessages msg;
+        QVERIFY(pronta(s, s->slt[2]));
+        const int id = s->idCorrente();
+        QTest::keyClicks(s->slt[2]->Testo(), QStringLiteral("12"));
+        QTest::keyClick(s->slt[2]->Testo(), Qt::Key(tasto), Qt::AltModifier);
+        pump();
+        QVERIFY(!s->isEnabled());
+        QWidget *figlio = QApplication::focusWidget();
+        QVERIFY(figlio && !s->isAncestorOf(figlio));
+        QTest::keyClick(figlio, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(s->isEnabled() && s->slt[2]->Testo()->hasFocus(), 5000);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QCOMPARE(s->slt[2]->Text(), QStringLiteral("123"));
+        QCOMPARE(s->idCorrente(), id);
+        QVERIFY2(msg.boxes().isEmpty(), qPrintable(msg.lastText()));
+    }
 };
 
 QTEST_MAIN(TestTastiSchede)
