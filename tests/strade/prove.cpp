@@ -111,6 +111,23 @@ void rifiuto(const Famiglia &f)
     QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("; "))));
 }
 
+void righeRifiutoDalTasto(const Famiglia &f)
+{
+    QTest::addColumn<QString>("finestra");
+    for (const Famiglia::Voce &v : f.voci)
+        if (v.strade.contains(Strada::TastoSalva)) QTest::newRow(qPrintable(v.finestra)) << v.finestra;
+}
+
+void rifiutoDalTasto(const Famiglia &f)
+{
+    QFETCH(QString, finestra);
+    QString campo;
+    const QStringList guasti = strade::rifiutoDalTasto(f.finestra(finestra), f.programma, &campo);
+    QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("; "))));
+    if (campo.isEmpty()) QSKIP("no date nor postcode among the window's fields");
+    qInfo("%s", qPrintable(campo));
+}
+
 void righeOrdineTab(const Famiglia &f)
 {
     QTest::addColumn<QString>("finestra");
@@ -149,6 +166,8 @@ void ConCensimento::censimento_data() { righeCensimento(f_); }
 void ConCensimento::censimento() { strade::censimento(f_); }
 void ConCensimento::ordineTab_data() { righeOrdineTab(f_); }
 void ConCensimento::ordineTab() { strade::ordineTab(f_); }
+void ConCensimento::rifiutoDalTasto_data() { righeRifiutoDalTasto(f_); }
+void ConCensimento::rifiutoDalTasto() { strade::rifiutoDalTasto(f_); }
 
 void ProvaCensimento::strade_data() { righeStrade(f_, quota_.risposte, quota_.finestre); }
 void ProvaCensimento::strade() { strada(f_); }

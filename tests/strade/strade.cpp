@@ -14,6 +14,7 @@
 #include "slxGrid.h"
 #include "gridColumn.h"
 #include "slxText.h"
+#include "modFunz.h"
 #include "sqldb.h"
 #include "tbButton.h"
 #include "slxLabel.h"
@@ -2329,6 +2330,73 @@ QStringList dopoRifiuto(const Finestra &f, Strada s, const Programma &p, QString
         if (const QList<Differenza> ds = differenze(f0, fotografa(p.db)); !ds.isEmpty())
             return guasto(QStringLiteral("dopo il rifiuto \"No\" l'archivio cambia: ") + elenco(ds));
         if (const QString g = proseguita(s, finestra, c); !g.isEmpty()) return guasto(QStringLiteral("dopo il rifiuto \"No\": ") + g);
+    });
+    if (!ok) guasti << QStringLiteral("%1: la finestra non si apre").arg(f.nome);
+    if (!pulito() && !riavvia(p)) guasti << QStringLiteral("il programma non riparte");
+    return guasti;
+}
+
+QStringList rifiutoDalTasto(const Finestra &f, const Programma &p, QString *campo)
+{
+    QStringList guasti;
+    chiudiLettura();
+    if (campo) campo->clear();
+    ScriptedMessages sm;
+    const bool ok = f.usa([&](QWidget *w) {
+        QPointer<QWidget> finestra(w);
+        // The field and what it refuses: a date that does not exist, a postcode of three digits.
+        Controllo c;
+        QString testo, messaggio;
+        const QList<Controllo> censo = censisci(w, f.escludi, f.colonna);
+        for (const Controllo &x : censo)
+            if (x.genere == Controllo::Campo && tipoDi(x) == Tipo::Data) {
+                c = x;
+                testo = QStringLiteral("31022025");
+                messaggio = slxText::msgDataNonValida;
+                break;
+            }
+        for (const Controllo &x : censo)
+            if (!c.w && x.genere == Controllo::Campo && x.scrittura.nome.endsWith(QLatin1String("cap"), Qt::CaseInsensitive)) {
+                c = x;
+                testo = QStringLiteral("123");
+                messaggio = msgCapErrato;
+            }
+        if (!c.w) return;
+        if (campo) *campo = c.descrizione();
+        auto guasto = [&](const QString &g) { guasti << QStringLiteral("%1: %2").arg(c.descrizione(), g); };
+        QString perche;
+        if (!ritrova(w, c) || !raggiungi(w, c, &perche)) return guasto(perche);
+        Copione cp(f);
+        cp.controllo(c.descrizione());
+        // The field's own refusal, the one box the key may show.
+        cp.ammetti({QStringLiteral("."), QStringLiteral("il rifiuto del campo"), messaggio});
+        cp.fase(Copione::Fase::Cambio);
+        const Fotografia f0 = fotografa(p.db);
+        tasto(Qt::Key_Home);
+        tasto(Qt::Key_End, Qt::ShiftModifier);
+        tasto(Qt::Key_Delete);
+        scrivi(testo);
+        pompa();
+        const QString scritto = mostrato(c);
+        if (!cp.inattese.isEmpty()) return guasto(QStringLiteral("box inatteso: ") + cp.inattese.join(QStringLiteral(" / ")));
+        if (!dentro(bersaglio(c), QApplication::focusWidget()))
+            return guasto(QStringLiteral("\"%1\" scritto, il fuoco è su %2").arg(scritto, cursore().descrizione()));
+        cp.fase(Copione::Fase::Salva);
+        if (!premiTastoDiSalva(w, &perche)) return guasto(perche);
+        if (cp.rifiuti != QStringList{messaggio})
+            return guasto(QStringLiteral("il tasto con \"%1\": %2 messaggi (%3), non \"%4\"")
+                              .arg(scritto)
+                              .arg(cp.rifiuti.size())
+                              .arg(cp.rifiuti.join(QStringLiteral(" / ")), messaggio));
+        if (!cp.inattese.isEmpty()) return guasto(QStringLiteral("box inatteso: ") + cp.inattese.join(QStringLiteral(" / ")));
+        if (const QList<Differenza> ds = differenze(f0, fotografa(p.db)); !ds.isEmpty())
+            return guasto(QStringLiteral("rifiutato ma salvato: ") + elenco(ds));
+        if (!aperta(finestra) || !c.w || mostrato(c) != scritto)
+            return guasto(QStringLiteral("dopo il rifiuto la finestra non resta con \"%1\"").arg(scritto));
+        if (!dentro(bersaglio(c), QApplication::focusWidget()))
+            return guasto(QStringLiteral("dopo il rifiuto il fuoco è su %1").arg(cursore().descrizione()));
+        // Refused, kept on screen: the window closed unjudged.
+        chiudiSenzaGiudizio(w);
     });
     if (!ok) guasti << QStringLiteral("%1: la finestra non si apre").arg(f.nome);
     if (!pulito() && !riavvia(p)) guasti << QStringLiteral("il programma non riparte");

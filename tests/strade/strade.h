@@ -294,4 +294,12 @@ QStringList spazza(const Finestra &f, Strada s, Risposta r, const Programma &p, 
 // on, nothing stored. The faults found; "" in `campo` when the window has no date field.
 QStringList dopoRifiuto(const Finestra &f, Strada s, const Programma &p, QString *campo = nullptr);
 
+// The save button's key after a value the field refuses (TastoSalva): the window's first date
+// field typed with a date that does not exist, else its first postcode typed with three
+// digits; then the key of the save button where the focus is, the field not left: one box,
+// the field's message (the date's own, or the postcode's), the focus still in the field with
+// what was typed, nothing stored. The faults found; "" in `campo` when the window has no such
+// field.
+QStringList rifiutoDalTasto(const Finestra &f, const Programma &p, QString *campo = nullptr);
+
 } // namespace strade
