@@ -2271,6 +2271,29 @@ QStringList spazza(const Finestra &f, Strada s, Risposta r, const Programma &p, 
     return guasti;
 }
 
+namespace {
+// The field `c` of the window `w` reached as the user reaches it and typed over with `testo`,
+// the focus left in it, the script `cp` answering for it (its own refusal `messaggio`, by the
+// rule `regola`, admitted); what it shows then in `scritto`. "" or the fault.
+QString scriviRifiutato(QWidget *w, Controllo &c, Copione &cp, const QString &regola, const QString &messaggio,
+                        const QString &testo, QString *scritto)
+{
+    QString perche;
+    if (!ritrova(w, c) || !raggiungi(w, c, &perche)) return perche;
+    cp.controllo(c.descrizione());
+    cp.ammetti({QStringLiteral("."), regola, messaggio});
+    cp.fase(Copione::Fase::Cambio);
+    tasto(Qt::Key_Home);
+    tasto(Qt::Key_End, Qt::ShiftModifier);
+    tasto(Qt::Key_Delete);
+    scrivi(testo);
+    pompa();
+    *scritto = mostrato(c);
+    if (!cp.inattese.isEmpty()) return QStringLiteral("box inatteso: ") + cp.inattese.join(QStringLiteral(" / "));
+    return QString();
+}
+} // namespace
+
 QStringList dopoRifiuto(const Finestra &f, Strada s, const Programma &p, QString *campo)
 {
     QStringList guasti;
@@ -2288,22 +2311,14 @@ QStringList dopoRifiuto(const Finestra &f, Strada s, const Programma &p, QString
         if (!c.w) return;
         if (campo) *campo = c.descrizione();
         auto guasto = [&](const QString &g) { guasti << QStringLiteral("%1: %2").arg(c.descrizione(), g); };
-        QString perche;
-        if (!ritrova(w, c) || !raggiungi(w, c, &perche)) return guasto(perche);
-        Copione cp(f);
-        cp.controllo(c.descrizione());
-        // The field's own refusal of a date that does not exist.
-        cp.ammetti({QStringLiteral("."), QStringLiteral("data inesistente"), slxText::msgDataNonValida});
-        cp.fase(Copione::Fase::Cambio);
+        QString perche, scritto;
         const Fotografia f0 = fotografa(p.db);
-        // A day February has not.
-        tasto(Qt::Key_Home);
-        tasto(Qt::Key_End, Qt::ShiftModifier);
-        tasto(Qt::Key_Delete);
-        scrivi(QStringLiteral("31022025"));
-        pompa();
-        const QString scritto = mostrato(c);
-        if (!cp.inattese.isEmpty()) return guasto(QStringLiteral("box inatteso: ") + cp.inattese.join(QStringLiteral(" / ")));
+        // A day February has not: the field's own refusal.
+        Copione cp(f);
+        if (const QString g = scriviRifiutato(w, c, cp, QStringLiteral("data inesistente"), slxText::msgDataNonValida,
+                                              QStringLiteral("31022025"), &scritto);
+            !g.isEmpty())
+            return guasto(g);
         // The road, "Sì": the question, then the field's refusal.
         cp.fase(Copione::Fase::Strada, Risposta::Si);
         if (!prendi(w, s, f.voce, &perche)) return guasto(perche);
@@ -2364,21 +2379,12 @@ QStringList rifiutoDalTasto(const Finestra &f, const Programma &p, QString *camp
         if (!c.w) return;
         if (campo) *campo = c.descrizione();
         auto guasto = [&](const QString &g) { guasti << QStringLiteral("%1: %2").arg(c.descrizione(), g); };
-        QString perche;
-        if (!ritrova(w, c) || !raggiungi(w, c, &perche)) return guasto(perche);
-        Copione cp(f);
-        cp.controllo(c.descrizione());
-        // The field's own refusal, the one box the key may show.
-        cp.ammetti({QStringLiteral("."), QStringLiteral("il rifiuto del campo"), messaggio});
-        cp.fase(Copione::Fase::Cambio);
+        QString perche, scritto;
         const Fotografia f0 = fotografa(p.db);
-        tasto(Qt::Key_Home);
-        tasto(Qt::Key_End, Qt::ShiftModifier);
-        tasto(Qt::Key_Delete);
-        scrivi(testo);
-        pompa();
-        const QString scritto = mostrato(c);
-        if (!cp.inattese.isEmpty()) return guasto(QStringLiteral("box inatteso: ") + cp.inattese.join(QStringLiteral(" / ")));
+        // The field's own refusal, the one box the key may show.
+        Copione cp(f);
+        if (const QString g = scriviRifiutato(w, c, cp, QStringLiteral("il rifiuto del campo"), messaggio, testo, &scritto); !g.isEmpty())
+            return guasto(g);
         if (!dentro(bersaglio(c), QApplication::focusWidget()))
             return guasto(QStringLiteral("\"%1\" scritto, il fuoco è su %2").arg(scritto, cursore().descrizione()));
         cp.fase(Copione::Fase::Salva);
