@@ -19,6 +19,7 @@ set(QUB_DURATE_PREVISTE
   controls.tst_dopoAutoTab 0  controls.tst_fndBar 0  controls.tst_hNav 0  controls.tst_schede 0
   controls.tst_slxFormStrade 0  controls.tst_slxModule 0  controls.tst_slxText 0
   controls.tst_slxTextEngine 0  controls.tst_slxgrid 1  controls.tst_tabGriglia 0
+  controls.tst_tastiComandi 0
   controls.tst_twips 0  controls.tst_typedKeys 0  controls.tst_unaDomanda 0
   controls.tst_valoreDelProgramma 0
   core.tst_comando 0  core.tst_dbbuild 1  core.tst_dbclass 22  core.tst_fileSicuri 6

@@ -134,6 +134,13 @@ void slxButton::mouseReleaseEvent(QMouseEvent *ev)
     }
 }
 
+void slxButton::premiConTasto()
+{
+    // What is typed taken in first, as the click takes it in, then the click, without the
+    // down look (slxForm::premiComando).
+    slxForm::premiComando(this, [this] { click(); });
+}
+
 void slxButton::keyPressEvent(QKeyEvent *ev)
 {
     switch (ev->key()) {
@@ -189,17 +196,7 @@ void slxButton::focusOutEvent(QFocusEvent *ev) { QWidget::focusOutEvent(ev); pre
 bool slxButton::event(QEvent *ev)
 {
     if (ev->type() == QEvent::Shortcut) {
-        // Alt+letter: the focus comes here first (with the window's
-        // validation), then the click, without the down look. A button that takes no
-        // focus is clicked where the focus is, as the mouse clicks it.
-        if (isEnabled() && isVisible()) {
-            if (focusPolicy() == Qt::NoFocus) {
-                click();
-                return true;
-            }
-            setFocus(Qt::ShortcutFocusReason);
-            if (hasFocus()) click();
-        }
+        premiConTasto();
         return true;
     }
     if (ev->type() == QEvent::ToolTip && caption_.isEmpty() && !tasto_.isEmpty() && !toolTip().isEmpty()) {

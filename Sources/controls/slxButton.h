@@ -6,8 +6,11 @@
 // released over it, the space bar, Enter while it has the focus (the program's
 // one rule of Enter on a button, tastoInvio.h), and the access key (Alt+letter): the
 // one its caption marks ("&Chiudi"), or the one a window gives it (setTastoAccesso).
-// The access key takes the focus to the button first, as a click does, unless the
-// button takes none: then the field being typed keeps it, unchecked, as after a click.
+// The access key takes in what is being typed first, as a click does (the check of the
+// field left, when the button checks it), then takes the focus to the button and clicks
+// it, unless the button takes no focus: then the field being typed keeps it, unchecked,
+// as after a click. A button that is off, turned on by what its key took in (the first
+// change turns "Salva" on), is clicked by the same key (slxForm::premiComando).
 // A key held down presses it once, whatever the window system repeats
 // (tastoTenuto.h). Arrow keys move the focus (Up/Left back,
 // Down/Right on); Esc is not its key. A button that has the focus always shows
@@ -41,6 +44,11 @@ public:
     void setTastoAccesso(const QString &tasto, int posizione = -1);
     // The caption as it is drawn: "&" before the letter of its access key.
     QString testoMostrato() const;
+    // Its access key pressed: what is being typed is taken in first, as a click takes it in
+    // (the check of the field left, when the button checks it), then, when the button is on
+    // (also when that first change has just turned it on), it is clicked
+    // (slxForm::premiComando). The form presses so a button that is off.
+    void premiConTasto();
     // The caption `caption` drawn with the access key `tasto` at `posizione` (see
     // setTastoAccesso); a caption that marks a key of its own is drawn as it is.
     static QString testoConTasto(const QString &caption, const QString &tasto, int posizione);

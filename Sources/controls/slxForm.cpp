@@ -3,6 +3,8 @@
 #include "slxBindable.h"
 #include "slxText.h"
 #include "slxGrid.h"
+#include "slxButton.h"
+#include "tbButton.h"
 #include "corpoScorrevole.h"
 #include "recordset.h"
 #include "modMain.h"
@@ -852,6 +854,67 @@ void slxForm::sendTab(bool forward)
     QApplication::sendEvent(w, &ev);
 }
 
+void slxForm::premiComando(QWidget *comando, const std::function<void()> &clic)
+{
+    if (!comando || !comando->isVisible()) return;
+    QPointer<QWidget> guardia(comando);
+    slxForm *form = formaDi(comando);
+    const bool prendeFuoco = comando->focusPolicy() != Qt::NoFocus;
+    // The control being typed, checked as the click's focus would leave it: with the focus
+    // still there, so that a refusal keeps it there as the user left it.
+    bool controllato = false;
+    if (form && prendeFuoco && controllaUscita(comando)) {
+        QWidget *f = QApplication::focusWidget();
+        if (f && f != comando && form->inWindow(f)) {
+            QWidget *c = form->grigliaDi(f);
+            if (!c) c = bindableOwner(f, form->window_);
+            if (!c) c = f;
+            QPointer<QWidget> campo(c);
+            if (!form->convalida(c)) {
+                // Refused: the key asked for a command, the user is told why it did not act.
+                if (campo) form->spiegaRifiuto(campo);
+                if (campo) form->selezionaRifiutato(campo);
+                return;
+            }
+            controllato = true;
+        }
+    }
+    if (!guardia || !comando->isVisible() || !comando->isEnabled()) return;
+    if (prendeFuoco) {
+        // The focus comes to the command, as with a click; the control it leaves was checked
+        // already (a command that does not check leaves what was typed pending, as a click).
+        const bool was = form ? form->inValidate_ : false;
+        if (form && controllato) form->inValidate_ = true;
+        comando->setFocus(Qt::ShortcutFocusReason);
+        if (form && controllato) form->inValidate_ = was;
+        if (!guardia || !comando->hasFocus()) return;
+    }
+    clic();
+}
+
+QWidget *slxForm::comandoSpento(const QKeyEvent *k) const
+{
+    if (!window_ || !(k->modifiers() & Qt::AltModifier) || (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::ShiftModifier)))
+        return nullptr;
+    QString lettera;
+    if (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) lettera = QChar(QLatin1Char(char('A' + (k->key() - Qt::Key_A))));
+    else if (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9) lettera = QChar(QLatin1Char(char('0' + (k->key() - Qt::Key_0))));
+    else return nullptr;
+    QWidget *spento = nullptr;
+    for (QWidget *w : window_->findChildren<QWidget *>()) {
+        QString tasto;
+        if (auto *b = qobject_cast<slxButton *>(w)) tasto = b->accessKey();
+        else if (auto *b = qobject_cast<tbButton *>(w)) tasto = b->accessKey();
+        if (tasto.compare(lettera, Qt::CaseInsensitive) != 0 || !inWindow(w)) continue;
+        // A command on a bar that is off (a sheet while a module is docked below it, the
+        // bar below the MG modules' panel) is nobody's key.
+        if (!w->isVisible() || !w->parentWidget() || !w->parentWidget()->isEnabled()) continue;
+        if (w->isEnabled()) return nullptr;   // the toolkit's shortcut is that one's
+        spento = w;
+    }
+    return spento;
+}
+
 bool slxForm::chiave(const QWidget *w)
 {
     return propertyUpChain(w, nullptr, "qubChiave");
@@ -908,6 +971,15 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
     auto *w = static_cast<QWidget *>(obj);
     if (!inWindow(w)) return false;
     auto *k = static_cast<QKeyEvent *>(ev);
+    // The access key of a command that is off: the toolkit takes no shortcut of a control
+    // that is off, and the key reaches the control being typed. It is the command's all the
+    // same: what is typed is taken in as the command's click would take it in, and the
+    // command, on now (the first change turns the save button on), is pressed.
+    if (QWidget *spento = comandoSpento(k)) {
+        if (auto *b = qobject_cast<slxButton *>(spento)) b->premiConTasto();
+        else if (auto *b = qobject_cast<tbButton *>(spento)) b->premiConTasto();
+        return true;
+    }
     const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
     if (k->key() == Qt::Key_Escape && plain && escCloses) {
         if (propertyUpChain(w, window_, "qubNoEscClose")) return false;

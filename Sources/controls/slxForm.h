@@ -55,6 +55,7 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QTabBar;
 class Recordset;
 class slxBindable;
@@ -272,6 +273,21 @@ public:
     bool enterToTab = true;
     bool escCloses = true;
 
+    // The access key of the command `comando` (a button of a window) pressed: what is being
+    // typed is taken in first, as a click on the command takes it in. A command that takes
+    // the focus and checks the field it leaves (causesValidation) has the window's check of
+    // the control being typed run, with the focus still there: refused, the focus stays,
+    // what was typed selected, the check's word shown (else the control's reason,
+    // slxBindable::motivoRifiuto), and the command is not pressed; accepted, the value is
+    // taken in (a change turns the save button on). Then the command, when it is on (now),
+    // is pressed as a click presses it: `clic`, after the focus has come to the command when
+    // it takes the focus (a command that takes none is pressed where the focus is, nothing
+    // checked, as the mouse presses it). So the save button's key saves what was just typed,
+    // its first change turning it on. The buttons call it for their keys (slxButton,
+    // tbButton); the form calls it for the key of a command that is off (whose shortcut the
+    // toolkit does not take), when no command of the window that is on has that key.
+    static void premiComando(QWidget *comando, const std::function<void()> &clic);
+
     // Sends Tab (or Shift+Tab) to the focus widget of the application at once, as part
     // of the key being handled: the focus moves with validation, as if pressed.
     static void sendTab(bool forward = true);
@@ -345,6 +361,9 @@ private:
     void spiegaRifiuto(QWidget *control);
     // What a check refused, selected in its field for the next keys to replace.
     void selezionaRifiutato(QWidget *control);
+    // The command of this window that is off (shown, its bar on) whose access key is the
+    // key `k`, when no command of the window that is on has it; nullptr otherwise.
+    QWidget *comandoSpento(const QKeyEvent *k) const;
     bool inWindow(const QWidget *w) const;
     static bool propertyUpChain(const QWidget *w, const QWidget *stop, const char *name);
 

@@ -31,8 +31,11 @@ const QList<Voce> &tabella()
         {QStringLiteral("Moduli U&O"), {}},
         {QStringLiteral("Moduli U&D"), {}},
         // The panel of the MG modules of a waste sheet ("Chiudi" above): the bar below it
-        // is off while it shows.
+        // is off while it shows. The register of firms: its bar, and the edit panel's
+        // "Chiudi" (it leaves the panel) beside the window's own.
         {QStringLiteral("Selez&iona"), {}},
+        {QStringLiteral("&Modifica"), {}},
+        {QStringLiteral("C&hiudi"), {}, QStringLiteral("sllEdit")},
         // The buttons showing a picture alone.
         {QStringLiteral("Apre lista delle anagrafiche"), QLatin1Char('A')},
         {QStringLiteral("Apre lista dei moduli inseriti"), QLatin1Char('L')},
@@ -46,10 +49,27 @@ const QList<Voce> &tabella()
     return voci;
 }
 
-QChar tastoDi(const QString &caption, const QString &suggerimento, int *posizione)
+namespace {
+bool nelPannello(const QWidget *w, const QString &pannello)
+{
+    for (const QWidget *p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget()) {
+        if (p->objectName() == pannello) return true;
+        if (p->isWindow()) break;
+    }
+    return false;
+}
+} // namespace
+
+QChar tastoDi(const QString &caption, const QString &suggerimento, int *posizione, const QWidget *pulsante)
 {
     if (posizione) *posizione = -1;
-    for (const Voce &v : tabella()) {
+    // The entries of a panel first, then those of every window.
+    QList<Voce> voci;
+    for (const Voce &v : tabella())
+        if (!v.pannello.isEmpty() && nelPannello(pulsante, v.pannello)) voci << v;
+    for (const Voce &v : tabella())
+        if (v.pannello.isEmpty()) voci << v;
+    for (const Voce &v : std::as_const(voci)) {
         if (!v.immagine.isNull()) {
             if (caption.isEmpty() && suggerimento == v.comando) return v.immagine;
             continue;
@@ -63,17 +83,27 @@ QChar tastoDi(const QString &caption, const QString &suggerimento, int *posizion
     return QChar();
 }
 
+QChar tastoDi(const QWidget *pulsante, int *posizione)
+{
+    if (auto *b = qobject_cast<const slxButton *>(pulsante)) return tastoDi(b->Caption(), b->toolTip(), posizione, b);
+    if (auto *b = qobject_cast<const tbButton *>(pulsante)) return tastoDi(b->Caption(), b->toolTip(), posizione, b);
+    if (posizione) *posizione = -1;
+    return QChar();
+}
+
 void assegna(QWidget *finestra)
 {
-    for (slxButton *b : finestra->findChildren<slxButton *>()) {
+    for (QWidget *w : finestra->findChildren<QWidget *>()) {
+        auto *b = qobject_cast<slxButton *>(w);
+        auto *t = qobject_cast<tbButton *>(w);
+        if (!b && !t) continue;
         int posizione = -1;
-        const QChar tasto = tastoDi(b->Caption(), b->toolTip(), &posizione);
-        if (!tasto.isNull()) b->setTastoAccesso(QString(tasto), posizione);
-    }
-    for (tbButton *b : finestra->findChildren<tbButton *>()) {
-        int posizione = -1;
-        const QChar tasto = tastoDi(b->Caption(), b->ToolTipText(), &posizione);
-        if (!tasto.isNull()) b->setTastoAccesso(QString(tasto), posizione);
+        const QChar tasto = tastoDi(w, &posizione);
+        if (tasto.isNull()) continue;
+        if (b) b->setTastoAccesso(QString(tasto), posizione);
+        else t->setTastoAccesso(QString(tasto), posizione);
+        // A picture button is clicked where the focus is, by the mouse and by its key.
+        if (posizione < 0) w->setFocusPolicy(Qt::NoFocus);
     }
 }
 

@@ -18,10 +18,19 @@
 // underlined in the caption, or beside the picture of a button that shows a picture
 // alone, whose tool tip names it too (slxButton::setTastoAccesso).
 //
-// The picture buttons stay out of the Tab order (the Tab after a counterpart's fiscal
-// code goes on to the name, the sheet's code to the states, each leaving its field
-// checked): their key clicks them as the mouse does, the field being typed keeping the
-// focus and what it holds, not yet checked.
+// The register of firms takes its keys from the table too: its bar ("Selez&iona" as the
+// MG modules' panel, "&Modifica", "&Elimina", "&Chiudi") and its edit panel ("Sal&va";
+// its "Chiudi", which leaves the panel beside the window's own "Chiudi", "C&hiudi").
+//
+// The picture buttons take no focus and stay out of the Tab order (the Tab after a
+// counterpart's fiscal code goes on to the name, the sheet's code to the states, each
+// leaving its field checked): their key clicks them as the mouse does, the field being
+// typed keeping the focus and what it holds, not yet checked (the code typed in a waste
+// sheet's header goes on being typed after its list or the waste table, Esc).
+//
+// A command's key takes in first what is being typed, as its click does, and presses the
+// command when it is on, also when what it took in has just turned it on: "Salva" comes on
+// with the first change, so Alt+V saves what was just typed (slxForm::premiComando).
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -36,16 +45,24 @@ struct Voce {
     // RT-VEIC" too). Or, with `immagine`, the tool tip of a button showing a picture alone.
     QString comando;
     QChar immagine;   // the key of a picture button; null for a caption
+    // The panel (its object's name) the entry holds in alone, before the entries of every
+    // window: a command that stands there beside another of the same name ("" none).
+    QString pannello = {};
 };
 const QList<Voce> &tabella();
 
 // The command a button stands for, as the table names it (its caption, else its tool
 // tip), and the key the table gives it (null when none) with the place of its letter in
-// the caption (-1 for a picture button).
-QChar tastoDi(const QString &caption, const QString &suggerimento, int *posizione = nullptr);
+// the caption (-1 for a picture button). `pulsante`: the button, for the entries of a
+// panel (none: the entries of every window alone).
+QChar tastoDi(const QString &caption, const QString &suggerimento, int *posizione = nullptr,
+              const QWidget *pulsante = nullptr);
+// The same for a command button or a toolbar button, by its caption and its tool tip.
+QChar tastoDi(const QWidget *pulsante, int *posizione = nullptr);
 
 // Gives the buttons of `finestra` (command and toolbar buttons) the keys of the table; a
-// button whose caption marks a key of its own keeps it.
+// button whose caption marks a key of its own keeps it. A picture button of the table
+// takes no focus.
 void assegna(QWidget *finestra);
 
 // The width of a button showing a picture of 16 pixels with its key beside it.

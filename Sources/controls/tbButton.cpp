@@ -1,5 +1,6 @@
 #include "tbButton.h"
 #include "slxButton.h"
+#include "slxForm.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -46,9 +47,7 @@ QString tbButton::testoMostrato() const { return slxButton::testoConTasto(captio
 bool tbButton::event(QEvent *ev)
 {
     if (ev->type() == QEvent::Shortcut) {
-        // The access key: a click, as the mouse's. The button takes no focus, so the
-        // control being typed keeps it, with what it holds.
-        if (isEnabled() && isVisible()) emit Click();
+        premiConTasto();
         return true;
     }
     if (ev->type() == QEvent::ToolTip && caption_.isEmpty() && !tasto_.isEmpty() && !toolTip().isEmpty()) {
@@ -57,6 +56,13 @@ bool tbButton::event(QEvent *ev)
         return true;
     }
     return QWidget::event(ev);
+}
+
+void tbButton::premiConTasto()
+{
+    // A click, as the mouse's: the button takes no focus, so the control being typed keeps
+    // it, with what it holds (slxForm::premiComando).
+    slxForm::premiComando(this, [this] { emit Click(); });
 }
 
 void tbButton::relayout()

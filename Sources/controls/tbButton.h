@@ -28,6 +28,9 @@ public:
     // The caption as it is drawn: "&" before the letter of its access key.
     QString testoMostrato() const;
     QString accessKey() const { return accessKey_; }
+    // Its access key pressed: clicked where the focus is, when it is on
+    // (slxForm::premiComando).
+    void premiConTasto();
     bool Flat() const { return flat_; }
     void setFlat(bool f) { flat_ = f; edge_ = f ? EdgeNone : BdrRaisedInner; update(); }
     QColor ForeColor() const { return foreColor_; }

@@ -14,6 +14,7 @@
 #include "slxForm.h"
 #include "slxLabel.h"
 #include "slxText.h"
+#include "tastiComandi.h"
 #include "tbButton.h"
 
 #include <QKeyEvent>
@@ -44,13 +45,9 @@ const QString Anagrafiche::sqlLista = QStringLiteral(
 
 Anagrafiche::Anagrafiche(modalClass &mc, QWidget *parent)
     : pickList(mc, QStringLiteral("Anagrafiche"), parent,
-               {{QStringLiteral("&Modifica"), 10}, {QStringLiteral("&Elimina"), 7}})
+               {{QStringLiteral("Modifica"), 10}, {QStringLiteral("Elimina"), 7}})
 {
     setWindowTitle(QStringLiteral("Anagrafiche"));
-    // Every command of the bar has its access key, the letter its caption underlines (the
-    // list's Enter also picks, its F2 edits, Esc closes).
-    tbb[0]->setCaption(QStringLiteral("&Seleziona"));
-    tbb.back()->setCaption(QStringLiteral("&Chiudi"));
     impostaColonne({{QStringLiteral("Codice fiscale"), 140},
                     {QStringLiteral("Ragione sociale"), 260},
                     {QStringLiteral("Ubicazione"), 200},
@@ -65,6 +62,11 @@ Anagrafiche::Anagrafiche(modalClass &mc, QWidget *parent)
     form()->setSaveButton(slb[0]);
     form()->save = [this] { return salvaModificaDitta(); };
     form()->savePrompt = msgDatiCambiati;
+    // Every command of the bar and of the edit panel has its access key, from the one table
+    // of the commands' keys, the letter underlined in its caption (the list's Enter also
+    // picks, its F2 edits, Esc closes; the find bar's arrows have none: Enter in its field
+    // looks for the text).
+    tastiComandi::assegna(this);
     carica();
 }
 

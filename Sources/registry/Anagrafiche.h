@@ -3,9 +3,11 @@
 // and counterparts by fiscal code. A pick list of the firms by name, from which the
 // user chooses one ("Seleziona" or a double click, at once: no timer), corrects a
 // firm's name, address and telephone in the edit panel "Modifica anagrafica ditta"
-// ("Modifica" or F2) or deletes a firm ("Elimina"). New firms never come in here. The bar's
-// commands have their access keys: Alt+S "Seleziona", Alt+M "Modifica", Alt+E "Elimina",
-// Alt+C "Chiudi".
+// ("Modifica" or F2) or deletes a firm ("Elimina"). New firms never come in here. Every
+// command has its access key, from the one table of the commands' keys (tastiComandi.h):
+// the bar's Alt+I "Seleziona", Alt+M "Modifica", Alt+E "Elimina", Alt+C "Chiudi"; the
+// panel's Alt+V "Salva" (what is being typed taken in first: its first change turns
+// "Salva" on, and the same key saves it) and Alt+H "Chiudi" (it leaves the panel).
 //
 // Input of the coordinator: Key a fiscal code to preselect. Answer: Key the chosen
 // firm's fiscal code (the coordinator then loads its row).

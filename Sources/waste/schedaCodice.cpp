@@ -7,6 +7,7 @@
 #include "hNav.h"
 #include "recordWindow.h"
 #include "slxForm.h"
+#include "slxBindable.h"
 #include "slxText.h"
 #include "slxLabel.h"
 #include "slxButton.h"
@@ -24,7 +25,9 @@
 #include <QCheckBox>
 #include "regoleFinestre.h"
 #include <QMdiSubWindow>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 // The messages of the windows' rules (regoleFinestre.h), the same for RIF and INT.
 const QString schedaCodice::msgCodice = regole::messaggio(regole::Tabella::SezRif, "rifCod", regole::Prova::Richiesto);
@@ -127,12 +130,10 @@ void schedaCodice::costruisciTestata()
         // Enter moves on to the next control, as in the entry fields.
         c->installEventFilter(this);
     }
-    // The list and tree buttons are clicked, by the mouse or by their access key
-    // (tastiComandi), never reached with Tab (a Tab onto them would leave the code typed
-    // unchecked); the description, locked, takes no focus at all. Neither they nor the
-    // navigator check the field being left.
-    for (QWidget *w : {static_cast<QWidget *>(slb[0]), static_cast<QWidget *>(slb[1])})
-        w->setFocusPolicy(Qt::ClickFocus);
+    // The list and tree buttons are clicked, by the mouse or by their access key, where
+    // the focus is (tastiComandi: they take none), never reached with Tab (a Tab onto them
+    // would leave the code typed unchecked); the description, locked, takes no focus at
+    // all. Neither they nor the navigator check the field being left.
     for (QWidget *w : {static_cast<QWidget *>(slb[0]), static_cast<QWidget *>(slb[1]), static_cast<QWidget *>(nav),
                        static_cast<QWidget *>(slt[1])})
         slxForm::setCausesValidation(w, false);
@@ -465,6 +466,10 @@ bool schedaCodice::apriFiglio(int code)
         else w->show();
     };
     sheetDock::Crea crea;
+    // The control being typed when the list or the table is asked for: it takes the keys
+    // again, as the user left it, when they close without a choice.
+    QWidget *fuoco = QApplication::focusWidget();
+    fuocoAlSelettore_ = fuoco && isAncestorOf(fuoco) ? fuoco : nullptr;
     if (code == tipo_.codiceLista) {
         if (!modal) return false;
         crea = [this, mostra](sheetDock &d) -> QWidget * {
@@ -490,7 +495,17 @@ bool schedaCodice::apriFiglio(int code)
 
 void schedaCodice::dopoSelettore(int code)
 {
-    if (modal && modal->Status && askSave()) {
+    const QPointer<QWidget> lasciato = std::exchange(fuocoAlSelettore_, nullptr);
+    if (!modal || !modal->Status) {
+        // Nothing chosen (Annulla, Esc): the keys go on where they were typed, the text,
+        // caret and selection as the user left them (a code partly typed takes its next
+        // digits), checked when that control is left, as always.
+        if (lasciato && lasciato->isVisible() && lasciato->isEnabled() && isAncestorOf(lasciato)) {
+            if (auto *b = dynamic_cast<slxBindable *>(slxForm::bindableOwner(lasciato, this))) b->riprendiComeLasciato();
+            recordWindow::fuocoSenzaControllo(lasciato);
+            return;
+        }
+    } else if (askSave()) {
         if (code == tipo_.codiceLista) {
             posizionaScheda();
         } else {

@@ -19,6 +19,7 @@
 //
 // The kind of sheet gives its texts and codes in a Tipo; the derived window adds its
 // own controls (quantities, module buttons, bottom bar) and fills the hooks.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -149,4 +150,5 @@ protected:
 private:
     Tipo tipo_;
     bool caricamento_ = false;
+    QPointer<QWidget> fuocoAlSelettore_;   // the control typed when a list or the table opened
 };

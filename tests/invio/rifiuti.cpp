@@ -74,10 +74,10 @@ Banco rifiuti(const QString &cartella)
     };
     for (const Scheda &s : schede) {
         const strade::Finestra sf = f.finestra(QString::fromLatin1(s.nome));
-        QList<Caso> casi{
-            Caso(QString::fromLatin1(s.lista), QStringLiteral("mostra la lista delle schede"), {}, mostrata("listRif")),
-            Caso(QStringLiteral("Apre tabella rifiuti"), QStringLiteral("mostra l'albero dei rifiuti"), {}, mostrata("rifTree")),
-        };
+        // The list of the sheets and the waste table beside the code are picture buttons,
+        // which take no focus (their click and their key leave it in the code being typed):
+        // no Enter reaches them.
+        QList<Caso> casi;
         for (const QString &m : s.moduli) {
             const QString titolo = QStringLiteral("Modulo ") + m.section(QLatin1Char(' '), 1);
             casi << Caso(m, QStringLiteral("apre il modulo sotto la scheda"), {}, mostrata("moduleFrame", titolo));
@@ -102,13 +102,15 @@ Banco rifiuti(const QString &cartella)
 
     // The docked list of RIF sheets and the waste tree, from the buttons beside the code, and
     // a module's list of modules, from the button above its body: their buttons are the
-    // mouse's (Enter in a list picks).
+    // mouse's and their keys' (Enter in a list picks).
     const strade::Uso rif = f.finestra(QStringLiteral("RIF")).usa;
     auto agganciata = [rif](const QString &pulsante, const char *classe) -> strade::Uso {
         return [rif, pulsante, classe](const std::function<void(QWidget *)> &dentro) {
             bool fatto = false;
             rif([&](QWidget *w) {
-                QWidget *b = invio::pulsante(w, pulsante);
+                slxButton *b = nullptr;
+                for (slxButton *x : w->findChildren<slxButton *>())
+                    if (x->isVisible() && x->Caption().isEmpty() && x->toolTip() == pulsante) b = x;
                 if (!b) return;
                 QTest::mouseClick(b, Qt::LeftButton);
                 pompa();

@@ -65,12 +65,13 @@ QStringList finoAlBottone(const QString &dove, const QString &nome, QWidget *fin
 // with each tab of its strips shown (tasti.cpp): in `contesi`, a key that two controls
 // shown take (buttons, options, check boxes, labels, tabs; one off now too, unless what holds
 // it is off), or, in a window of
-// the main window's work area, a key of the main window's menus ("Schede", "Utilità",
-// "Stampe": its menu would open instead); in `senzaTasto`, for a window of the work area, a
-// command (a button, not the navigator's) without a key, or one whose key is not seen
-// where it stands (its drawing the same with the key and without, a picture's tool tip not
-// naming it); in a module or a sheet, one whose key is not the one the table of their keys
-// gives it (tastiComandi.h).
+// the main window's work area or the register of firms, a key of the main window's menus
+// ("Schede", "Utilità", "Stampe": its menu would open instead); in `senzaTasto`, for a window
+// of the work area or the register, a command (a button, not the navigator's nor the find
+// bar's arrows) without a key, or one whose key is not seen where it stands (its drawing the
+// same with the key and without, a picture's tool tip not naming it); in a module, a sheet or
+// the register, one whose key is not the one the table of the commands' keys gives it
+// (tastiComandi.h).
 struct Tasti {
     QStringList contesi;
     QStringList senzaTasto;

@@ -18,6 +18,8 @@
 #include "recordWindow.h"
 #include "rifTree.h"
 #include "hNav.h"
+#include "fndBar.h"
+#include "Anagrafiche.h"
 #include "slxButton.h"
 #include "slxGrid.h"
 #include "slxLabel.h"
@@ -102,12 +104,14 @@ bool nellaZonaDiLavoro(QWidget *finestra)
 }
 
 // A command button of the window, not the navigator's (its moves are the lists': every
-// record is reached by its list's key) nor a part of a list or a grid.
+// record is reached by its list's key) nor the find bar's arrows (Enter in its field looks
+// for the text), nor a part of a list or a grid.
 bool comando(QWidget *finestra, QWidget *w)
 {
     if (!diQuesta(finestra, w) || !w->isVisible()) return false;
     for (QWidget *p = w->parentWidget(); p && p != finestra; p = p->parentWidget())
-        if (qobject_cast<hNav *>(p) || qobject_cast<QAbstractItemView *>(p) || qobject_cast<slxGrid *>(p)) return false;
+        if (qobject_cast<hNav *>(p) || qobject_cast<fndBar *>(p) || qobject_cast<QAbstractItemView *>(p) || qobject_cast<slxGrid *>(p))
+            return false;
     if (qobject_cast<slxButton *>(w) || qobject_cast<tbButton *>(w)) return true;
     auto *b = qobject_cast<QAbstractButton *>(w);
     return b && !b->isCheckable() && !qobject_cast<QTabBar *>(w->parentWidget());
@@ -476,8 +480,12 @@ QStringList moduloDallaScheda(QWidget *finestra, const QString &caption)
 Tasti tasti(const QString &nome, QWidget *finestra)
 {
     Tasti out;
-    const bool zona = nellaZonaDiLavoro(finestra);
-    const bool tabellare = qobject_cast<moduleFrame *>(finestra) || qobject_cast<schedaCodice *>(finestra) || qobject_cast<schedaBase *>(finestra);
+    // The register of firms, a modal window of its own, follows the rules of the work
+    // area's windows: every command with its key, the table's, none of the menus' letters.
+    const bool registro = qobject_cast<Anagrafiche *>(finestra);
+    const bool zona = nellaZonaDiLavoro(finestra) || registro;
+    const bool tabellare = qobject_cast<moduleFrame *>(finestra) || qobject_cast<schedaCodice *>(finestra) ||
+                           qobject_cast<schedaBase *>(finestra) || registro;
     const QStringList menu = tastiDeiMenu();
     auto esamina = [&](const QString &dove) {
         const QMap<QString, QStringList> k = tastiAttivi(finestra);
@@ -493,13 +501,14 @@ Tasti tasti(const QString &nome, QWidget *finestra)
             else if (const QString t = comando(finestra, w) ? suggerimentoMostrato(w) : QString();
                      !t.isEmpty() && !t.endsWith(QStringLiteral("(Alt+%1)").arg(tastoDi(w))))
                 out.senzaTasto << QStringLiteral("%1%2: %3 shows the tool tip \"%4\", without its key").arg(nome, dove, descrivi(w), t);
-            // A module's or a sheet's command has the key of the one table of their keys.
-            if (auto *b = qobject_cast<slxButton *>(w); b && comando(finestra, w) && tabellare) {
-                const QChar k = tastiComandi::tastoDi(b->Caption(), b->toolTip());
+            // A module's, a sheet's or the register's command has the key of the one table of
+            // the commands' keys.
+            if ((qobject_cast<slxButton *>(w) || qobject_cast<tbButton *>(w)) && comando(finestra, w) && tabellare) {
+                const QChar k = tastiComandi::tastoDi(w);
                 if (k.isNull()) out.senzaTasto << QStringLiteral("%1%2: %3 is not in the table of the keys").arg(nome, dove, descrivi(w));
-                else if (QString(k) != b->accessKey().toUpper()) out.senzaTasto << QStringLiteral("%1%2: %3 has Alt+%4, the table Alt+%5").arg(nome, dove, descrivi(w), b->accessKey(), QString(k));
+                else if (QString(k) != tastoDi(w)) out.senzaTasto << QStringLiteral("%1%2: %3 has Alt+%4, the table Alt+%5").arg(nome, dove, descrivi(w), tastoDi(w), QString(k));
             }
-            else if ((comando(finestra, w) || (qobject_cast<slxLabel *>(w) && diQuesta(finestra, w) && w->isVisible())) && !tastoDi(w).isEmpty() && !tastoVisto(w))
+            if ((comando(finestra, w) || (qobject_cast<slxLabel *>(w) && diQuesta(finestra, w) && w->isVisible())) && !tastoDi(w).isEmpty() && !tastoVisto(w))
                 out.senzaTasto << QStringLiteral("%1%2: the key Alt+%3 of %4 is not seen").arg(nome, dove, tastoDi(w), descrivi(w));
         }
     };

@@ -90,7 +90,7 @@ private slots:
         picktest::quandoAperta<Anagrafiche>([&](Anagrafiche *w) {
             titolo = w->windowTitle();
             colonne = picktest::intestazioni(w->lv);
-            for (tbButton *b : w->tbb) bottoni << b->Caption() + (b->isEnabled() ? "" : " (off)");
+            for (tbButton *b : w->tbb) bottoni << b->testoMostrato() + (b->isEnabled() ? "" : " (off)");
             for (int r = 1; r <= w->lv->topLevelItemCount(); ++r) righe << picktest::riga(w->lv, r);
             ricerca = w->fb->isEnabled();
             pannello = w->pannelloAperto();
@@ -98,7 +98,7 @@ private slots:
         QVERIFY(!modal->showDitte(Value()));
         QCOMPARE(titolo, QStringLiteral("Anagrafiche"));
         QCOMPARE(colonne, (QStringList{"Codice fiscale", "Ragione sociale", "Ubicazione", "Comune", "Prov."}));
-        QCOMPARE(bottoni, (QStringList{"&Seleziona", "&Modifica", "&Elimina", "&Chiudi"}));
+        QCOMPARE(bottoni, (QStringList{"Selez&iona", "&Modifica", "&Elimina", "&Chiudi"}));
         QVERIFY(ricerca);
         QVERIFY(!pannello);
         // By name without regard to case.
@@ -143,7 +143,7 @@ private slots:
         bool ricerca = true, pannello = true, chiusa = true;
         picktest::quandoAperta<Anagrafiche>([&](Anagrafiche *w) {
             QVERIFY(picktest::mostra(w));
-            for (tbButton *b : w->tbb) stato << b->Caption() + (b->isEnabled() ? " on" : " off");
+            for (tbButton *b : w->tbb) stato << b->testoMostrato() + (b->isEnabled() ? " on" : " off");
             ricerca = w->fb->isEnabled();
             QTest::keyClick(w->lv, Qt::Key_F2);
             w->doppioClic();
@@ -154,7 +154,7 @@ private slots:
             chiusa = w->chiusa();
         });
         QVERIFY(!modal->showDitte(Value()));
-        QCOMPARE(stato, (QStringList{"&Seleziona off", "&Modifica off", "&Elimina off", "&Chiudi on"}));
+        QCOMPARE(stato, (QStringList{"Selez&iona off", "&Modifica off", "&Elimina off", "&Chiudi on"}));
         QVERIFY(!ricerca);
         QVERIFY(!pannello);
         QVERIFY(!chiusa);

@@ -17,6 +17,7 @@
 #include "modalClass.h"
 #include "modFunz.h"
 #include "slxLabel.h"
+#include "tastiComandi.h"
 #include "modMain.h"
 #include "dbClass.h"
 #include "msgservice.h"
@@ -241,16 +242,16 @@ private slots:
         QCOMPARE(nullToStr(modal->ragioneSociale()), QStringLiteral("BETA SPA"));
     }
 
-    // "Anagrafiche": each command of its bar by its access key, from the list and from the
-    // find bar, as its click: Alt+S picks the row, Alt+M edits it, Alt+E deletes it after its
-    // question, Alt+C closes the register.
+    // "Anagrafiche": each command of its bar by its access key (the one table's, none of the
+    // main window's menus), from the list and from the find bar, as its click: Alt+I picks
+    // the row, Alt+M edits it, Alt+E deletes it after its question, Alt+C closes the register.
     void anagraficheTastiAccesso_data()
     {
         QTest::addColumn<QChar>("lettera");
         QTest::addColumn<bool>("dallaRicerca");
         for (bool ricerca : {false, true}) {
             const char *dove = ricerca ? " dalla ricerca" : "";
-            QTest::newRow(qPrintable(QStringLiteral("Seleziona%1").arg(QLatin1String(dove)))) << QChar('s') << ricerca;
+            QTest::newRow(qPrintable(QStringLiteral("Seleziona%1").arg(QLatin1String(dove)))) << QChar('i') << ricerca;
             QTest::newRow(qPrintable(QStringLiteral("Modifica%1").arg(QLatin1String(dove)))) << QChar('m') << ricerca;
             QTest::newRow(qPrintable(QStringLiteral("Elimina%1").arg(QLatin1String(dove)))) << QChar('e') << ricerca;
             QTest::newRow(qPrintable(QStringLiteral("Chiudi%1").arg(QLatin1String(dove)))) << QChar('c') << ricerca;
@@ -282,7 +283,7 @@ private slots:
         QVERIFY(c.open(cur, true));
         const qint64 beta = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Ditte WHERE codFisc = '22222222222'")).toLong();
         switch (lettera.unicode()) {
-        case 's':
+        case 'i':
             QVERIFY(scelta);
             QVERIFY(chiusa);
             QCOMPARE(nullToStr(modal->Key), QStringLiteral("22222222222"));
@@ -309,7 +310,131 @@ private slots:
         }
     }
 
+    // "Modifica anagrafica ditta" by the keyboard alone: F2 on BETA, a field clicked and
+    // typed over, the focus left in it, Alt+V: what was typed is taken in first (the first
+    // change turns "Salva" on) and saved by the same key, read back from its column of
+    // Ditte, "Salva" off again, the panel still open; a value the field refuses (a postcode
+    // of the wrong form, a name emptied): the field's message, the focus still in the field
+    // with what was typed, nothing stored, "Salva" as it was. Then Alt+H leaves the panel
+    // (after the refusal: its question, No), the list with the focus.
+    void anagrafichePannelloSalvaDaTastiera_data()
+    {
+        QTest::addColumn<int>("campo");          // the panel's slt index
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<QString>("messaggio");  // the field's refusal; "" accepted
+        QTest::newRow("telefono") << 6 << "5557777" << "telefono" << QString();
+        QTest::newRow("via") << 2 << "VIA NUOVA" << "via" << QString();
+        QTest::newRow("ragione sociale") << 1 << "BETA NUOVA SPA" << "ragSoc" << QString();
+        QTest::newRow("civico") << 3 << "12B" << "civico" << QString();
+        QTest::newRow("C.A.P. errato") << 7 << "123" << "cap" << msgCapErrato;
+        QTest::newRow("ragione sociale vuota") << 1 << "" << "ragSoc" << QStringLiteral("Attenzione, campo Ragione sociale richiesto.");
+    }
+    void anagrafichePannelloSalvaDaTastiera()
+    {
+        QFETCH(int, campo);
+        QFETCH(QString, testo);
+        QFETCH(QString, colonna);
+        QFETCH(QString, messaggio);
+        const auto letto = [this, &colonna] {
+            Connection c;
+            return c.open(cur, true) ? c.scalar(QStringLiteral("SELECT %1 FROM Ditte WHERE codFisc = '22222222222'").arg(colonna)) : Value();
+        };
+        const Value prima = letto();
+        ScriptedMessages msgs;
+        if (!messaggio.isEmpty()) msgs.answer(vbOK).answer(vbNo);
+        bool pannello = false, salvaSpento = false, fuocoNelCampo = false, dopoH = false, fuocoSullaLista = false;
+        QString mostrato;
+        picktest::quandoAperta<Anagrafiche>([&](Anagrafiche *w) {
+            picktest::mostra(w);
+            tasto(Qt::Key_Down);
+            tasto(Qt::Key_F2);
+            QVERIFY(w->pannelloAperto());
+            slxText *t = w->slt[size_t(campo)];
+            QTest::mouseClick(t->Testo(), Qt::LeftButton);
+            tasto(Qt::Key_Home);
+            tasto(Qt::Key_End, Qt::ShiftModifier);
+            tasto(Qt::Key_Delete);
+            lettere(testo);
+            QVERIFY(!w->slb[0]->isEnabled());
+            tasto(Qt::Key_V, Qt::AltModifier);
+            pannello = w->pannelloAperto();
+            salvaSpento = !w->slb[0]->isEnabled();
+            fuocoNelCampo = t->isAncestorOf(QApplication::focusWidget());
+            mostrato = t->Text();
+            tasto(Qt::Key_H, Qt::AltModifier);
+            dopoH = !w->pannelloAperto();
+            fuocoSullaLista = QApplication::focusWidget() == w->lv;
+        });
+        QVERIFY(!modal->showDitte(Value(QStringLiteral("11111111111"))));
+        QVERIFY(pannello);
+        QVERIFY(salvaSpento);
+        QVERIFY(dopoH);
+        QVERIFY(fuocoSullaLista);
+        if (messaggio.isEmpty()) {
+            QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
+            QCOMPARE(nullToStr(letto()), testo);
+            return;
+        }
+        // Refused: its message first, then the question of Alt+H (answered No).
+        QVERIFY(msgs.boxes().size() >= 1);
+        QCOMPARE(msgs.boxes().first().text, messaggio);
+        QVERIFY(fuocoNelCampo);
+        QCOMPARE(mostrato, testo);
+        QCOMPARE(nullToStr(letto()), nullToStr(prima));
+    }
+
+    // "Anagrafiche" and its panel "Modifica anagrafica ditta": every command has its access
+    // key, the one the table of the commands' keys gives it, shown underlined in its
+    // caption; no key twice among the controls shown, none a letter of the main window's
+    // menus (S, U, P); the find bar's arrows have none (Enter in its field looks).
+    void anagraficheTastiLetti()
+    {
+        QStringList lista, pannello;
+        picktest::quandoAperta<Anagrafiche>([&](Anagrafiche *w) {
+            picktest::mostra(w);
+            lista = tastiMostrati(w);
+            tasto(Qt::Key_F2);
+            QVERIFY(w->pannelloAperto());
+            pannello = tastiMostrati(w);
+        });
+        QVERIFY(!modal->showDitte(Value(QStringLiteral("11111111111"))));
+        QCOMPARE(lista, (QStringList{"Selez&iona I", "&Modifica M", "&Elimina E", "&Chiudi C"}));
+        QCOMPARE(pannello, (QStringList{"Selez&iona I", "&Modifica M", "&Elimina E", "&Chiudi C", "Sal&va V", "C&hiudi H"}));
+        for (const QStringList &tasti : {lista, pannello}) {
+            QStringList lettere;
+            for (const QString &t : tasti) lettere << t.right(1);
+            for (const QString &l : std::as_const(lettere)) {
+                QCOMPARE(lettere.count(l), 1);
+                QVERIFY2(!QStringList({"S", "U", "P"}).contains(l), qPrintable(l));
+            }
+        }
+    }
+
 private:
+    // The commands of the register shown (its bar, its panel's buttons; not the find bar's
+    // arrows), each as it is drawn with its key and the key itself, which must be the one
+    // the table of the commands' keys gives it.
+    static QStringList tastiMostrati(Anagrafiche *w)
+    {
+        QStringList out;
+        QList<QWidget *> comandi;
+        for (tbButton *b : w->tbb) comandi << b;
+        for (slxButton *b : w->slb) comandi << b;
+        for (QWidget *c : comandi) {
+            if (!c->isVisible()) continue;
+            auto *t = qobject_cast<tbButton *>(c);
+            auto *b = qobject_cast<slxButton *>(c);
+            const QString mostrato = t ? t->testoMostrato() : b->testoMostrato();
+            const QString tasto = t ? t->accessKey() : b->accessKey();
+            if (QString(tastiComandi::tastoDi(c)) != tasto.toUpper()) out << QStringLiteral("%1: not the table's key").arg(mostrato);
+            out << QStringLiteral("%1 %2").arg(mostrato, tasto.toUpper());
+        }
+        for (tbButton *b : w->fb->tbn)
+            if (!b->accessKey().isEmpty()) out << QStringLiteral("find bar: ") + b->accessKey();
+        return out;
+    }
+
     // The panel's "Chiudi" (no change: no question); the list comes back with the focus.
     static void premiChiudiPannello(Anagrafiche *w)
     {

@@ -228,7 +228,7 @@ private slots:
         QVERIFY2(msgs.boxes().isEmpty(), qPrintable(testi(msgs).join('\n')));
         QCOMPARE(scalar(path, "SELECT telefono FROM Ditte WHERE codFisc = ?", {Value(cfBeta)}).toString(), QStringLiteral("5559999"));
         QCOMPARE(s->slt[0]->Text(), QString());
-        tasti({alt('a'), alt('s')});
+        tasti({alt('a'), alt('i')});
         QCOMPARE(s->slt[0]->Text(), QLatin1String(cfBeta));
         QCOMPARE(s->slt[1]->Text(), QStringLiteral("BETA SRL"));
         QCOMPARE(s->slt[8]->Text(), QStringLiteral("5559999"));

@@ -3,7 +3,8 @@
 // and Shift+Tab from the empty fiscal code of the new declaration, and Shift+Tab out of the
 // empty municipality of its registered office, ask nothing; the declaration typed and saved
 // with the Enter after the Tab to "Salva"; the first declaration reopened from the list of
-// declarations (Alt+D, Down, Enter). No box on the screen all along; the database read.
+// declarations (Alt+D, Down, Enter), its REA typed and saved by Alt+V with the focus still in
+// the field. No box on the screen all along; the database read.
 //
 // A module by the keyboard alone: the INT sheet from the menu by its access keys, its "Moduli
 // UO" by Alt+O, the register of firms by Alt+A (the key shown beside its picture), a firm
@@ -113,6 +114,15 @@ private slots:
         QVERIFY(attendi([&] { return p.stato().testo == QLatin1String("RSSMRA80A01H501U"); }));
         QVERIFY(nessunBox());
         QCOMPARE(scalare(db, QStringLiteral("SELECT COUNT(*) FROM SezAnag")), QStringLiteral("2"));
+        // Its REA typed and Alt+V at once, the focus still in the field: what was typed is
+        // taken in ("Salva" comes on with it) and saved by the same key, "Salva" off again.
+        QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("Tab")}));
+        QVERIFY(fuoco(QStringLiteral("slxText:slt2")));
+        QVERIFY(scrivi(QStringLiteral("123456")));
+        QVERIFY(fuoco(QStringLiteral("slxText:slt2")));
+        QVERIFY(tasti({QStringLiteral("alt+v")}));
+        QVERIFY(attendi([&] { return scalare(db, QStringLiteral("SELECT REA FROM SezAnag WHERE saID = ") + primo) == QLatin1String("123456"); }));
+        QVERIFY(nessunBox());
     }
 
     void moduloDaTastiera()

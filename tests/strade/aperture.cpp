@@ -70,7 +70,7 @@ Uso modulo(const Uso &foglio, const QString &titolo, const std::function<void(QW
 QList<Strada> stradeDeiRecord()
 {
     return {Strada::Chiudi, Strada::Esc,      Strada::Navigatore, Strada::Nuovo, Strada::Menu,
-            Strada::MenuTastiera, Strada::Chiusura, Strada::Programma, Strada::Salva};
+            Strada::MenuTastiera, Strada::Chiusura, Strada::Programma, Strada::Salva, Strada::TastoSalva};
 }
 
 } // namespace strade

@@ -62,9 +62,10 @@ void righeStrade(const Famiglia &f, const QList<Risposta> &risposte, const QStri
         if (!finestre.isEmpty() && !finestre.contains(v.finestra)) continue;
         for (Strada s : v.strade)
             for (Risposta r : risposte) {
-                if (s == Strada::Salva && r != Risposta::Si) continue;
-                const QString riga = s == Strada::Salva ? QStringLiteral("%1 %2").arg(v.finestra, nome(s))
-                                                        : QStringLiteral("%1 %2 %3").arg(v.finestra, nome(s), nome(r));
+                const bool senzaDomanda = s == Strada::Salva || s == Strada::TastoSalva;
+                if (senzaDomanda && r != Risposta::Si) continue;
+                const QString riga = senzaDomanda ? QStringLiteral("%1 %2").arg(v.finestra, nome(s))
+                                                  : QStringLiteral("%1 %2 %3").arg(v.finestra, nome(s), nome(r));
                 QTest::newRow(qPrintable(riga)) << v.finestra << int(s) << int(r);
             }
     }
@@ -95,7 +96,7 @@ void righeRifiuto(const Famiglia &f, const QStringList &finestre)
         // The roads that leave the window; a move's button may check the field before it
         // asks (the window's choice), and the refusal then holds the move by itself.
         for (Strada s : v.strade)
-            if (s != Strada::Salva && s != Strada::Pannello && s != Strada::Navigatore && s != Strada::Nuovo)
+            if (s != Strada::Salva && s != Strada::TastoSalva && s != Strada::Pannello && s != Strada::Navigatore && s != Strada::Nuovo)
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(v.finestra, nome(s)))) << v.finestra << int(s);
     }
 }
@@ -108,6 +109,23 @@ void rifiuto(const Famiglia &f)
     const QStringList guasti = dopoRifiuto(f.finestra(finestra), Strada(strada), f.programma, &campo);
     QVERIFY2(!campo.isEmpty() || !guasti.isEmpty(), "no date field in the window");
     QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("; "))));
+}
+
+void righeRifiutoDalTasto(const Famiglia &f)
+{
+    QTest::addColumn<QString>("finestra");
+    for (const Famiglia::Voce &v : f.voci)
+        if (v.strade.contains(Strada::TastoSalva)) QTest::newRow(qPrintable(v.finestra)) << v.finestra;
+}
+
+void rifiutoDalTasto(const Famiglia &f)
+{
+    QFETCH(QString, finestra);
+    QString campo;
+    const QStringList guasti = strade::rifiutoDalTasto(f.finestra(finestra), f.programma, &campo);
+    QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("; "))));
+    if (campo.isEmpty()) QSKIP("no date nor postcode among the window's fields");
+    qInfo("%s", qPrintable(campo));
 }
 
 void righeOrdineTab(const Famiglia &f)
@@ -148,6 +166,8 @@ void ConCensimento::censimento_data() { righeCensimento(f_); }
 void ConCensimento::censimento() { strade::censimento(f_); }
 void ConCensimento::ordineTab_data() { righeOrdineTab(f_); }
 void ConCensimento::ordineTab() { strade::ordineTab(f_); }
+void ConCensimento::rifiutoDalTasto_data() { righeRifiutoDalTasto(f_); }
+void ConCensimento::rifiutoDalTasto() { strade::rifiutoDalTasto(f_); }
 
 void ProvaCensimento::strade_data() { righeStrade(f_, quota_.risposte, quota_.finestre); }
 void ProvaCensimento::strade() { strada(f_); }

@@ -58,6 +58,10 @@ void rifiuto(const Famiglia &f);
 // The Tab order: no stop on a box that takes no entry.
 void righeOrdineTab(const Famiglia &f);
 void ordineTab(const Famiglia &f);
+// The save button's key after a value a field refuses (rifiutoDalTasto), on each window that
+// saves by its key (its roads hold TastoSalva).
+void righeRifiutoDalTasto(const Famiglia &f);
+void rifiutoDalTasto(const Famiglia &f);
 
 // The share of a family's rows a program runs: the family, the answers and the windows
 // of its roads (all when none is named) and the windows of the road after a refusal.
@@ -104,7 +108,8 @@ private slots:
     void strade();
 };
 
-// What the walk finds in each window of the family and its Tab order. QTest runs a class's
+// What the walk finds in each window of the family and its Tab order, and the save key after
+// a value a field refuses. QTest runs a class's
 // rows before those of the classes derived from it: the roads, which come last, are in
 // each of the two below.
 class ConCensimento : public Prova {
@@ -117,6 +122,8 @@ private slots:
     void censimento();
     void ordineTab_data();
     void ordineTab();
+    void rifiutoDalTasto_data();
+    void rifiutoDalTasto();
 };
 
 // The census and the Tab order, then the roads of the share.

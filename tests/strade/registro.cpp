@@ -293,7 +293,7 @@ Famiglia registro(const QString &cartella)
         {QStringLiteral("SA1"), 20, lavoro},
         {QStringLiteral("SA-AUT"), 8, lavoro},
         {QStringLiteral("SA-RIC"), 4, lavoro},
-        {QStringLiteral("ditte"), 6, {Strada::Chiudi, Strada::Esc, Strada::Chiusura, Strada::Pannello, Strada::Salva}},
+        {QStringLiteral("ditte"), 6, {Strada::Chiudi, Strada::Esc, Strada::Chiusura, Strada::Pannello, Strada::Salva, Strada::TastoSalva}},
         {QStringLiteral("registrazione"), 6, {Strada::Chiudi, Strada::Esc, Strada::Chiusura, Strada::Salva}},
         {QStringLiteral("esportazione"), 0, {}},
     };

@@ -14,6 +14,7 @@
 #include "slxGrid.h"
 #include "gridColumn.h"
 #include "slxText.h"
+#include "modFunz.h"
 #include "sqldb.h"
 #include "tbButton.h"
 #include "slxLabel.h"
@@ -55,6 +56,7 @@ QString nome(Strada s)
     case Strada::Programma: return QStringLiteral("programma");
     case Strada::Pannello: return QStringLiteral("Chiudi pannello");
     case Strada::Salva: return QStringLiteral("Salva");
+    case Strada::TastoSalva: return QStringLiteral("tasto di Salva");
     case Strada::Nuovo: return QStringLiteral("nuovo");
     case Strada::MenuTastiera: return QStringLiteral("menu da tastiera");
     }
@@ -828,6 +830,30 @@ QString descriviPulsante(QWidget *b)
     return b->objectName();
 }
 
+// The access key of the window's save button (on or off: it comes on with the first change
+// taken in) pressed where the focus is, as the keyboard sends it. False (with the reason)
+// when the window has no save button shown, or the button no key.
+bool premiTastoDiSalva(QWidget *finestra, QString *perche)
+{
+    slxForm *form = formDi(finestra);
+    QWidget *b = form ? form->saveButton() : nullptr;
+    if (!b || !b->isVisible()) {
+        *perche = QStringLiteral("nessun pulsante di salvataggio");
+        return false;
+    }
+    QString k;
+    if (auto *x = qobject_cast<slxButton *>(b)) k = x->accessKey().toUpper();
+    else if (auto *x = qobject_cast<tbButton *>(b)) k = x->accessKey().toUpper();
+    if (k.size() != 1 || !k.at(0).isLetterOrNumber()) {
+        *perche = QStringLiteral("\"%1\" non ha un tasto").arg(descriviPulsante(b));
+        return false;
+    }
+    const QChar c = k.at(0);
+    tasto(c.isDigit() ? Qt::Key_0 + (c.unicode() - '0') : Qt::Key_A + (c.unicode() - 'A'), Qt::AltModifier);
+    pompa();
+    return true;
+}
+
 QMdiSubWindow *cornice(QWidget *w)
 {
     for (QWidget *p = w; p; p = p->parentWidget())
@@ -898,6 +924,9 @@ bool prendi(QWidget *finestra, Strada s, const QString &voce, QString *perche)
         clic(b);
         break;
     }
+    case Strada::TastoSalva:
+        if (!premiTastoDiSalva(finestra, perche)) return false;
+        break;
     case Strada::Navigatore: {
         hNav *nav = nullptr;
         for (hNav *n : finestra->findChildren<hNav *>())
@@ -1958,6 +1987,7 @@ QString proseguita(Strada s, const QPointer<QWidget> &finestra, const Controllo 
     case Strada::Navigatore:
     case Strada::Nuovo:
     case Strada::Salva:
+    case Strada::TastoSalva:
         if (!aperta(finestra)) return QStringLiteral("la finestra si chiude");
         if (modificata(finestra)) return QStringLiteral("la finestra resta con la modifica");
         return QString();
@@ -1994,21 +2024,27 @@ void chiudiSenzaGiudizio(QWidget *finestra)
 // no question; the change stored in its column, or refused with the window's own message.
 // The fault, "" when none; `tenuto` when the window refused it and keeps it.
 QString salva(QWidget *finestra, Copione &cp, const Controllo &c, Tipo tipo, const QString &dopo, const QString &db,
-              const Fotografia &f0, const Riga &propria, bool *tenuto, bool tabPrima)
+              const Fotografia &f0, const Riga &propria, bool *tenuto, bool tabPrima, bool conTasto = false)
 {
     QPointer<QWidget> w(finestra);
     *tenuto = false;
     cp.fase(Copione::Fase::Salva);
-    if (tabPrima) {
-        // The field left first: "Salva" comes on when a field is left.
-        tasto(Qt::Key_Tab);
-        pompa();
+    if (conTasto) {
+        // The key where the focus is: it takes in what is typed, as leaving the field.
+        QString perche;
+        if (!premiTastoDiSalva(finestra, &perche)) return perche;
+    } else {
+        if (tabPrima) {
+            // The field left first: "Salva" comes on when a field is left.
+            tasto(Qt::Key_Tab);
+            pompa();
+        }
+        slxForm *form = formDi(finestra);
+        QWidget *b = form ? form->saveButton() : nullptr;
+        if (!b || !b->isVisible()) return QStringLiteral("nessun pulsante di salvataggio");
+        if (!b->isEnabled()) return QStringLiteral("\"%1\" resta spento").arg(descriviPulsante(b));
+        clic(b);
     }
-    slxForm *form = formDi(finestra);
-    QWidget *b = form ? form->saveButton() : nullptr;
-    if (!b || !b->isVisible()) return QStringLiteral("nessun pulsante di salvataggio");
-    if (!b->isEnabled()) return QStringLiteral("\"%1\" resta spento").arg(descriviPulsante(b));
-    clic(b);
     if (!cp.rifiuti.isEmpty()) {
         // Refused with the window's own message: nothing stored, and the window keeps
         // showing what was typed, for the user to mend.
@@ -2070,9 +2106,9 @@ Esito giro(QWidget *w, const Finestra &f, Strada s, Risposta r, const QString &d
         return fine(g.isEmpty() ? g : QStringLiteral("%1 salvato subito: %2").arg(cosa, g));
     }
 
-    if (s == Strada::Salva) {
+    if (s == Strada::Salva || s == Strada::TastoSalva) {
         bool tenuto = false;
-        QString g = salva(w, cp, c, tipo, dopo, db, f0, propria, &tenuto, true);
+        QString g = salva(w, cp, c, tipo, dopo, db, f0, propria, &tenuto, true, s == Strada::TastoSalva);
         if (!g.isEmpty()) g = cosa + QStringLiteral(": ") + g;
         if (tenuto) {
             // Refused, kept on screen: nothing lost, the window closed unjudged.
@@ -2188,7 +2224,7 @@ QStringList spazza(const Finestra &f, Strada s, Risposta r, const Programma &p, 
             return {QStringLiteral("%1: la finestra non si apre").arg(f.nome)};
     }
     if (censo.isEmpty()) return {QStringLiteral("%1: nessun controllo trovato").arg(f.nome)};
-    const bool dueVolte = s == Strada::Salva;
+    const bool dueVolte = s == Strada::Salva || s == Strada::TastoSalva;
     qsizetype i = 0;
     while (i < censo.size()) {
         bool riavviare = false, entrata = false;
@@ -2235,6 +2271,29 @@ QStringList spazza(const Finestra &f, Strada s, Risposta r, const Programma &p, 
     return guasti;
 }
 
+namespace {
+// The field `c` of the window `w` reached as the user reaches it and typed over with `testo`,
+// the focus left in it, the script `cp` answering for it (its own refusal `messaggio`, by the
+// rule `regola`, admitted); what it shows then in `scritto`. "" or the fault.
+QString scriviRifiutato(QWidget *w, Controllo &c, Copione &cp, const QString &regola, const QString &messaggio,
+                        const QString &testo, QString *scritto)
+{
+    QString perche;
+    if (!ritrova(w, c) || !raggiungi(w, c, &perche)) return perche;
+    cp.controllo(c.descrizione());
+    cp.ammetti({QStringLiteral("."), regola, messaggio});
+    cp.fase(Copione::Fase::Cambio);
+    tasto(Qt::Key_Home);
+    tasto(Qt::Key_End, Qt::ShiftModifier);
+    tasto(Qt::Key_Delete);
+    scrivi(testo);
+    pompa();
+    *scritto = mostrato(c);
+    if (!cp.inattese.isEmpty()) return QStringLiteral("box inatteso: ") + cp.inattese.join(QStringLiteral(" / "));
+    return QString();
+}
+} // namespace
+
 QStringList dopoRifiuto(const Finestra &f, Strada s, const Programma &p, QString *campo)
 {
     QStringList guasti;
@@ -2252,22 +2311,14 @@ QStringList dopoRifiuto(const Finestra &f, Strada s, const Programma &p, QString
         if (!c.w) return;
         if (campo) *campo = c.descrizione();
         auto guasto = [&](const QString &g) { guasti << QStringLiteral("%1: %2").arg(c.descrizione(), g); };
-        QString perche;
-        if (!ritrova(w, c) || !raggiungi(w, c, &perche)) return guasto(perche);
-        Copione cp(f);
-        cp.controllo(c.descrizione());
-        // The field's own refusal of a date that does not exist.
-        cp.ammetti({QStringLiteral("."), QStringLiteral("data inesistente"), slxText::msgDataNonValida});
-        cp.fase(Copione::Fase::Cambio);
+        QString perche, scritto;
         const Fotografia f0 = fotografa(p.db);
-        // A day February has not.
-        tasto(Qt::Key_Home);
-        tasto(Qt::Key_End, Qt::ShiftModifier);
-        tasto(Qt::Key_Delete);
-        scrivi(QStringLiteral("31022025"));
-        pompa();
-        const QString scritto = mostrato(c);
-        if (!cp.inattese.isEmpty()) return guasto(QStringLiteral("box inatteso: ") + cp.inattese.join(QStringLiteral(" / ")));
+        // A day February has not: the field's own refusal.
+        Copione cp(f);
+        if (const QString g = scriviRifiutato(w, c, cp, QStringLiteral("data inesistente"), slxText::msgDataNonValida,
+                                              QStringLiteral("31022025"), &scritto);
+            !g.isEmpty())
+            return guasto(g);
         // The road, "Sì": the question, then the field's refusal.
         cp.fase(Copione::Fase::Strada, Risposta::Si);
         if (!prendi(w, s, f.voce, &perche)) return guasto(perche);
@@ -2294,6 +2345,64 @@ QStringList dopoRifiuto(const Finestra &f, Strada s, const Programma &p, QString
         if (const QList<Differenza> ds = differenze(f0, fotografa(p.db)); !ds.isEmpty())
             return guasto(QStringLiteral("dopo il rifiuto \"No\" l'archivio cambia: ") + elenco(ds));
         if (const QString g = proseguita(s, finestra, c); !g.isEmpty()) return guasto(QStringLiteral("dopo il rifiuto \"No\": ") + g);
+    });
+    if (!ok) guasti << QStringLiteral("%1: la finestra non si apre").arg(f.nome);
+    if (!pulito() && !riavvia(p)) guasti << QStringLiteral("il programma non riparte");
+    return guasti;
+}
+
+QStringList rifiutoDalTasto(const Finestra &f, const Programma &p, QString *campo)
+{
+    QStringList guasti;
+    chiudiLettura();
+    if (campo) campo->clear();
+    ScriptedMessages sm;
+    const bool ok = f.usa([&](QWidget *w) {
+        QPointer<QWidget> finestra(w);
+        // The field and what it refuses: a date that does not exist, a postcode of three digits.
+        Controllo c;
+        QString testo, messaggio;
+        const QList<Controllo> censo = censisci(w, f.escludi, f.colonna);
+        for (const Controllo &x : censo)
+            if (x.genere == Controllo::Campo && tipoDi(x) == Tipo::Data) {
+                c = x;
+                testo = QStringLiteral("31022025");
+                messaggio = slxText::msgDataNonValida;
+                break;
+            }
+        for (const Controllo &x : censo)
+            if (!c.w && x.genere == Controllo::Campo && x.scrittura.nome.endsWith(QLatin1String("cap"), Qt::CaseInsensitive)) {
+                c = x;
+                testo = QStringLiteral("123");
+                messaggio = msgCapErrato;
+            }
+        if (!c.w) return;
+        if (campo) *campo = c.descrizione();
+        auto guasto = [&](const QString &g) { guasti << QStringLiteral("%1: %2").arg(c.descrizione(), g); };
+        QString perche, scritto;
+        const Fotografia f0 = fotografa(p.db);
+        // The field's own refusal, the one box the key may show.
+        Copione cp(f);
+        if (const QString g = scriviRifiutato(w, c, cp, QStringLiteral("il rifiuto del campo"), messaggio, testo, &scritto); !g.isEmpty())
+            return guasto(g);
+        if (!dentro(bersaglio(c), QApplication::focusWidget()))
+            return guasto(QStringLiteral("\"%1\" scritto, il fuoco è su %2").arg(scritto, cursore().descrizione()));
+        cp.fase(Copione::Fase::Salva);
+        if (!premiTastoDiSalva(w, &perche)) return guasto(perche);
+        if (cp.rifiuti != QStringList{messaggio})
+            return guasto(QStringLiteral("il tasto con \"%1\": %2 messaggi (%3), non \"%4\"")
+                              .arg(scritto)
+                              .arg(cp.rifiuti.size())
+                              .arg(cp.rifiuti.join(QStringLiteral(" / ")), messaggio));
+        if (!cp.inattese.isEmpty()) return guasto(QStringLiteral("box inatteso: ") + cp.inattese.join(QStringLiteral(" / ")));
+        if (const QList<Differenza> ds = differenze(f0, fotografa(p.db)); !ds.isEmpty())
+            return guasto(QStringLiteral("rifiutato ma salvato: ") + elenco(ds));
+        if (!aperta(finestra) || !c.w || mostrato(c) != scritto)
+            return guasto(QStringLiteral("dopo il rifiuto la finestra non resta con \"%1\"").arg(scritto));
+        if (!dentro(bersaglio(c), QApplication::focusWidget()))
+            return guasto(QStringLiteral("dopo il rifiuto il fuoco è su %1").arg(cursore().descrizione()));
+        // Refused, kept on screen: the window closed unjudged.
+        chiudiSenzaGiudizio(w);
     });
     if (!ok) guasti << QStringLiteral("%1: la finestra non si apre").arg(f.nome);
     if (!pulito() && !riavvia(p)) guasti << QStringLiteral("il programma non riparte");

@@ -47,6 +47,9 @@ enum class Strada {
     Salva,        // Tab (the field left), then the window's save button: no question; the
                   // change stored, then changed back (another change of the same control)
                   // and stored again
+    TastoSalva,   // the save button's access key (Alt+V) where the focus is, the field not
+                  // left (the button off until a change is taken in): no question; the change
+                  // stored, then changed back and stored again, as with "Salva"
 };
 QString nome(Strada s);
 
@@ -295,5 +298,13 @@ QStringList spazza(const Finestra &f, Strada s, Risposta r, const Programma &p, 
 // was typed and the focus in the field; the road again, "No": one question, the road goes
 // on, nothing stored. The faults found; "" in `campo` when the window has no date field.
 QStringList dopoRifiuto(const Finestra &f, Strada s, const Programma &p, QString *campo = nullptr);
+
+// The save button's key after a value the field refuses (TastoSalva): the window's first date
+// field typed with a date that does not exist, else its first postcode typed with three
+// digits; then the key of the save button where the focus is, the field not left: one box,
+// the field's message (the date's own, or the postcode's), the focus still in the field with
+// what was typed, nothing stored. The faults found; "" in `campo` when the window has no such
+// field.
+QStringList rifiutoDalTasto(const Finestra &f, const Programma &p, QString *campo = nullptr);
 
 } // namespace strade

@@ -15,6 +15,7 @@
 #include "msgservice.h"
 #include "inifile.h"
 #include "currency.h"
+#include "schedaCodice.h"
 #include "../controls/battitura.h"
 
 using namespace riftest;
@@ -30,6 +31,28 @@ class TestTastiSchede : public QObject {
     static void clic(QWidget *w)
     {
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+    }
+
+    // A declaration with a sheet RIF or INT per code (the first shown), the program started
+    // over `db` and the sheet opened from its menu; nullptr when it did not open.
+    schedaCodice *apriScheda(const QString &db, bool intermediazione, const QStringList &codici)
+    {
+        const int sa1 = addDeclaration(db);
+        int primo = 0;
+        for (const QString &codice : codici) {
+            const int id = intermediazione
+                               ? int(insert(db, QStringLiteral("INSERT INTO SezInt (saID, rifCod, sfSolidoNP, intQta, intUmi) VALUES (?, ?, -1, ?, 1)"),
+                                            {Value(sa1), Value(codice), Value(::Currency::fromInt(5))}))
+                               : addSheet(db, sa1, codice);
+            if (!primo) primo = id;
+        }
+        writeIni(dir_.path(), db, sa1, intermediazione ? 0 : primo);
+        if (!start(dir_.path())) return nullptr;
+        if (!intermediazione) return apriRIF();
+        mainForm::instance()->voce(QStringLiteral("smINT"))->trigger();
+        for (QWidget *w : mainForm::instance()->formCaricati())
+            if (auto *i = qobject_cast<SezInt *>(w)) return i;
+        return nullptr;
     }
 
     // The sheet shown, with the focus given by a click on `campo`.
@@ -118,22 +141,7 @@ private slots:
     {
         QFETCH(bool, intermediazione);
         const QString db = makeDb(dir_.path());
-        const int sa1 = addDeclaration(db);
-        schedaCodice *s = nullptr;
-        if (intermediazione) {
-            insert(db, QStringLiteral("INSERT INTO SezInt (saID, rifCod, sfSolidoNP, intQta, intUmi) VALUES (?, '150101', -1, ?, 1)"),
-                   {Value(sa1), Value(::Currency::fromInt(5))});
-            writeIni(dir_.path(), db, sa1, 0);
-            QVERIFY(start(dir_.path()));
-            mainForm::instance()->voce(QStringLiteral("smINT"))->trigger();
-            for (QWidget *w : mainForm::instance()->formCaricati())
-                if (auto *i = qobject_cast<SezInt *>(w)) s = i;
-        } else {
-            const int id = addSheet(db, sa1, QStringLiteral("150101"));
-            writeIni(dir_.path(), db, sa1, id);
-            QVERIFY(start(dir_.path()));
-            s = apriRIF();
-        }
+        schedaCodice *s = apriScheda(db, intermediazione, {QStringLiteral("150101")});
         ScriptedMessages msg;
         QVERIFY(pronta(s, s->slt[2]));
         battitura::accoda({{QStringLiteral("12"), 0, 40}});
@@ -145,6 +153,110 @@ private slots:
         QVERIFY(!s->slt[1]->multiLineBox()->textCursor().hasSelection());
         battitura::accoda({{QStringLiteral("3")}});
         QCOMPARE(s->slt[2]->Text(), QStringLiteral("123"));
+    }
+
+    // RIF and INT: a waste code partly typed in the header, then the list of the sheets
+    // (Alt+L) or the waste table (Alt+B) by its key, where the focus is: the list or the
+    // table docked below the sheet, left without a choice (Esc): the keyboard back in the
+    // code with what was typed, the next digits landing after it; Tab checks the code as
+    // leaving it does: one of the catalogue starts its sheet, with its description; one
+    // that is not is told, the focus kept in the code.
+    void codiceDopoListaOTabella_data()
+    {
+        QTest::addColumn<bool>("intermediazione");
+        QTest::addColumn<int>("tasto");
+        QTest::addColumn<QString>("seguito");
+        QTest::addColumn<QString>("messaggio");
+        for (bool i : {false, true})
+            for (int t : {int(Qt::Key_L), int(Qt::Key_B)}) {
+                const QString nome = QStringLiteral("%1 Alt+%2").arg(i ? QStringLiteral("INT") : QStringLiteral("RIF"), QChar(t));
+                QTest::newRow(qPrintable(nome)) << i << t << "0504" << QString();
+                QTest::newRow(qPrintable(nome + QStringLiteral(", a code not in the catalogue")))
+                    << i << t << "9999" << "Attenzione, codice rifiuto non trovato: 179999";
+            }
+    }
+    void codiceDopoListaOTabella()
+    {
+        QFETCH(bool, intermediazione);
+        QFETCH(int, tasto);
+        QFETCH(QString, seguito);
+        QFETCH(QString, messaggio);
+        const QString db = makeDb(dir_.path());
+        exec(db, QStringLiteral("INSERT OR IGNORE INTO Rifiuti (rifCod, rifDesc, rifClass) VALUES ('170504', "
+                                "'terra e rocce, diverse da quelle di cui alla voce 17 05 03', 1)"));
+        exec(db, QStringLiteral("DELETE FROM Rifiuti WHERE rifCod = '179999'"));
+        schedaCodice *s = apriScheda(db, intermediazione, {QStringLiteral("150101"), QStringLiteral("150102")});
+        QVERIFY(s);
+        ScriptedMessages msg;
+        if (!messaggio.isEmpty()) msg.answer(vbOK);
+        QVERIFY(pronta(s, s->slt[0]));
+        const QString primo = s->codCorrente();
+        // The code entered by a click, whole selected: typed over.
+        QCOMPARE(s->slt[0]->lineBox()->selectedText(), primo);
+        QTest::keyClicks(s->slt[0]->Testo(), QStringLiteral("17"));
+        QCOMPARE(s->slt[0]->Text(), QStringLiteral("17"));
+        QTest::keyClick(s->slt[0]->Testo(), Qt::Key(tasto), Qt::AltModifier);
+        pump();
+        // The list or the table docked below the sheet, with the keyboard.
+        QVERIFY(!s->isEnabled());
+        QWidget *figlio = QApplication::focusWidget();
+        QVERIFY(figlio && !s->isAncestorOf(figlio));
+        QTest::keyClick(figlio, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(s->isEnabled() && s->slt[0]->Testo()->hasFocus(), 5000);
+        QCOMPARE(s->slt[0]->Text(), QStringLiteral("17"));
+        QCOMPARE(s->codCorrente(), primo);
+        QTest::keyClicks(QApplication::focusWidget(), seguito);
+        QCOMPARE(s->slt[0]->Text(), QStringLiteral("17") + seguito);
+        QVERIFY2(msg.boxes().isEmpty(), qPrintable(msg.lastText()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        pump();
+        if (messaggio.isEmpty()) {
+            QVERIFY2(msg.boxes().isEmpty(), qPrintable(msg.lastText()));
+            QCOMPARE(s->codCorrente(), QStringLiteral("170504"));
+            QVERIFY(s->slt[1]->Text().startsWith(QStringLiteral("terra e rocce")));
+            QVERIFY(!s->slt[0]->Testo()->hasFocus());
+        } else {
+            QCOMPARE(msg.boxes().size(), 1);
+            QCOMPARE(msg.lastText(), messaggio);
+            QVERIFY(s->slt[0]->Testo()->hasFocus());
+            QCOMPARE(s->slt[0]->Text(), QStringLiteral("179999"));
+        }
+    }
+
+    // The same from a quantity being typed: after the list or the table left without a
+    // choice, the keyboard back in the quantity with what was typed, not in the code; the
+    // next digits land after it, and the sheet shown stays.
+    void quantitaDopoListaOTabella_data()
+    {
+        QTest::addColumn<bool>("intermediazione");
+        QTest::addColumn<int>("tasto");
+        for (bool i : {false, true})
+            for (int t : {int(Qt::Key_L), int(Qt::Key_B)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 Alt+%2").arg(i ? QStringLiteral("INT") : QStringLiteral("RIF"), QChar(t))))
+                    << i << t;
+    }
+    void quantitaDopoListaOTabella()
+    {
+        QFETCH(bool, intermediazione);
+        QFETCH(int, tasto);
+        const QString db = makeDb(dir_.path());
+        schedaCodice *s = apriScheda(db, intermediazione, {QStringLiteral("150101"), QStringLiteral("150102")});
+        QVERIFY(s);
+        ScriptedMessages msg;
+        QVERIFY(pronta(s, s->slt[2]));
+        const int id = s->idCorrente();
+        QTest::keyClicks(s->slt[2]->Testo(), QStringLiteral("12"));
+        QTest::keyClick(s->slt[2]->Testo(), Qt::Key(tasto), Qt::AltModifier);
+        pump();
+        QVERIFY(!s->isEnabled());
+        QWidget *figlio = QApplication::focusWidget();
+        QVERIFY(figlio && !s->isAncestorOf(figlio));
+        QTest::keyClick(figlio, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(s->isEnabled() && s->slt[2]->Testo()->hasFocus(), 5000);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QCOMPARE(s->slt[2]->Text(), QStringLiteral("123"));
+        QCOMPARE(s->idCorrente(), id);
+        QVERIFY2(msg.boxes().isEmpty(), qPrintable(msg.lastText()));
     }
 };
 
