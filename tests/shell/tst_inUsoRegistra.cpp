@@ -132,8 +132,7 @@ private slots:
         fixture::rispondiInUso(cur, risposta, [&] { altro.reset(); }, inUso, estranei);
         QString riempita, dopo, subito, ancora;
         int registrazioni = 0, importazioni = 0;
-        // The program's own wait, its pauses not slept: the lock of the other program met at once.
-        PauseSqlite pause(PauseSqlite::Saltate);
+        std::unique_ptr<PauseSqlite> pause;
         setModalRunner([&](QDialog *d) {
             if (auto *f = qobject_cast<importAnag *>(d)) {
                 ++importazioni;
@@ -146,6 +145,8 @@ private slots:
             if (!r) return 0;
             ++registrazioni;
             if (!mostra(r)) return 0;
+            // The program's own wait, its pauses not slept: the lock of the other program met at once.
+            pause = std::make_unique<PauseSqlite>(PauseSqlite::Saltate);
             if (proposta) {
                 clic(r->chkImport);
             } else {
@@ -173,7 +174,8 @@ private slots:
         QCOMPARE(start({}, dir.path()), -1);
         QCOMPARE(registrazioni, 1);
         QCOMPARE(inUso, 1);
-        QCOMPARE(pause.millisecondi(), qint64(3000));
+        QVERIFY(pause);
+        QCOMPARE(pause->millisecondi(), qint64(3000));
         QCOMPARE(estranei, QStringList());
         const QString nome = proposta ? QStringLiteral("VECCHIA SRL") : QStringLiteral("PRIMA SRL");
         const QString pronta = proposta ? QStringLiteral("01234567890|VECCHIA SRL|RM|||||||ROMA|campi attivi|importa spuntato|Registra attivo")

@@ -268,12 +268,13 @@ class TestApriInUso : public QObject {
     // once, the program waiting as it always does.
     std::unique_ptr<PauseSqlite> pause;
 
-    // The program on the base database again, every window closed, a new count of its waits.
+    // The program on the base database again, every window closed, a new count of its waits
+    // (begun once the program has its files open: a wait of SQLite's own instead of the
+    // program's, which pauses through the layer each connection was opened with, is not counted).
     bool avviato()
     {
         altro.reset();
         pause.reset();
-        pause = std::make_unique<PauseSqlite>(PauseSqlite::Saltate);
         fineCaso();
         modali.clear();
         if (!nuovoCaso(prog)) return false;
@@ -285,6 +286,7 @@ class TestApriInUso : public QObject {
             if (db && !altroSalva(db->qubCnn.path())) tenutoDuranteModale << d->windowTitle();
             return int(QDialog::Rejected);
         });
+        pause = std::make_unique<PauseSqlite>(PauseSqlite::Saltate);
         return true;
     }
 
