@@ -11,6 +11,10 @@
 // last), only without the clock's time; or sees what a real wait asked for (Pause::Dormite).
 // The busy handler of the program's connections is never replaced.
 //
+// Made once the program has its connections open, it counts the pauses of the program's own
+// wait alone: a wait of SQLite's own (a busy timeout) pauses through the layer its connection
+// was opened with, which for a connection opened while the object lives is this one.
+//
 //   PauseSqlite pause(PauseSqlite::Saltate);
 //   ... the program meets the file held by an Occupante: the box at once ...
 //   QCOMPARE(pause.millisecondi(), 3000);

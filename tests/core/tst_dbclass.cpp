@@ -5,6 +5,7 @@
 #include "qubClass.h"
 #include "inifile.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include "modMain.h"
 #include "sqldb.h"
 #include "strada.h"
@@ -12,7 +13,6 @@
 #include "fileSicuri.h"
 #include "../sonde/occupante.h"
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 // The tables of a file by name: opened read-only for the test and closed again; a file
@@ -537,7 +537,7 @@ private slots:
         dbClass d(q);
         QVERIFY(d.openQubDb());
         QVERIFY(d.qubCnn.exec("INSERT INTO Ditte (codFisc, ragSoc) VALUES ('AAA', 'ALFA')"));
-        sqlite3_busy_timeout(d.qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
+        PauseSqlite pause(PauseSqlite::Saltate);   // the program's own wait, its pauses not slept
         auto altro = std::make_unique<Occupante>(path);
         QVERIFY(altro->preso());
         MsgService::setAnswerHook([&](const MsgRecord &) {
@@ -547,6 +547,7 @@ private slots:
         QCOMPARE(d.Execute("DELETE FROM Ditte WHERE codFisc = ?", {Value("AAA")}, QStringLiteral("Ditte")), risposta == vbRetry);
         altro.reset();
         QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(pause.millisecondi(), qint64(3000));
         const MsgRecord b = msgs.boxes()[0];
         QCOMPARE(b.title, titoloFileInUso());
         QCOMPARE(b.text, fileSicuri::messaggioFileInUso(path));

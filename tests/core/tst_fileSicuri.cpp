@@ -16,6 +16,7 @@
 #include "fixture.h"
 #include "modMain.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include "qubClass.h"
 
 using namespace fileSicuri;
@@ -316,17 +317,16 @@ private slots:
 
         Connection cn;
         QVERIFY(cn.open(p, false));
-        // Every ask for the lock is counted and refused at once, instead of waited for.
-        static int attese = 0;
-        attese = 0;
-        sqlite3_busy_handler(cn.handle(), [](void *, int) { ++attese; return 0; }, nullptr);
+        // Every ask for the lock is counted: the connection's own wait, its pauses not slept.
+        PauseSqlite pause(PauseSqlite::Saltate);
         QVERIFY(cn.exec(QStringLiteral("PRAGMA cache_size=10")));   // a few pages: the memory fills at once
         QVERIFY(cn.begin());
         const QString riga(400, QLatin1Char('x'));
         for (int i = 0; i < 500; ++i)
             QVERIFY2(cn.exec(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {Value(riga)}), qPrintable(cn.lastError().message));
-        QCOMPARE(attese, 0);
+        QCOMPARE(pause.volte(), 0);
         QVERIFY(!cn.bloccaPerCommit());
+        QCOMPARE(pause.millisecondi(), qint64(3000));   // the one ask, waited for as always
         QVERIFY(fileSicuri::fileInUso(cn.lastError()));
         QVERIFY2(cn.lastError().message.contains("è in uso da un altro programma"), qPrintable(cn.lastError().message));
         cn.rollback();

@@ -6,6 +6,7 @@
 #include <QtTest>
 #include "fixture.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include "sqldb.h"
 #include "strada.h"
 #include "errinfo.h"
@@ -48,6 +49,8 @@ class TestStrada : public QObject {
     QTemporaryDir dir;
     QString path;
     std::unique_ptr<Connection> cn;
+    // The connection's own waits, their pauses counted and not slept: the lock found taken at once.
+    std::unique_ptr<PauseSqlite> pause;
 
     int righe()
     {
@@ -62,10 +65,13 @@ private slots:
         cn = std::make_unique<Connection>();
         QVERIFY(cn->open(path, false, true));
         QVERIFY(cn->exec(QStringLiteral("CREATE TABLE prova (id INTEGER PRIMARY KEY, nome TEXT)")));
-        // The lock found taken at once, not after the wait.
-        sqlite3_busy_timeout(cn->handle(), 0);
+        pause = std::make_unique<PauseSqlite>(PauseSqlite::Saltate);
     }
-    void cleanup() { cn.reset(); }
+    void cleanup()
+    {
+        pause.reset();
+        cn.reset();
+    }
 
     // The file held by another program as the road starts: the box, then the answer.
     void fileInUsoAllInizio_data()
@@ -92,6 +98,7 @@ private slots:
             const Strada strada(*cn);
             QCOMPARE(bool(strada), riprova);
             QCOMPARE(domande, 1);
+            QCOMPARE(pause->millisecondi(), qint64(3000));
             const MsgRecord box = sm.boxes().value(0);
             QCOMPARE(box.title, titoloFileInUso());
             QVERIFY2(box.text.contains(QStringLiteral("è in uso da un altro programma")), qPrintable(box.text));
@@ -124,6 +131,7 @@ private slots:
                 QVERIFY(altro.preso());
                 const Strada dentro(*cn);
                 QVERIFY(!dentro);
+                QCOMPARE(pause->millisecondi(), qint64(3000));
             }
             QCOMPARE(righe(), 0);
             QVERIFY(cn->inLettura());

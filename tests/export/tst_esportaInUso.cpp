@@ -38,11 +38,11 @@
 #include "modMain.h"
 #include "modalClass.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include "qubClass.h"
 #include "slxButton.h"
 #include "slxText.h"
 #include "verificationInit.h"
-#include <sqlite3.h>
 #include "../sonde/occupante.h"
 
 class TestEsportaInUso : public QObject {
@@ -50,12 +50,14 @@ class TestEsportaInUso : public QObject {
 
     // A program started in a folder of its own (`dir`) on a database (`path`) holding one
     // declaration of ROSSI SRL without errors (`sa`), which the list of declarations picks;
-    // the lock of another program found at once, not after the wait. Closed at its end.
+    // the lock of another program found at once, the program's own waits counted in `pause`
+    // and not slept. Closed at its end.
     struct Programma {
         QTemporaryDir tmp;
         QString dir = tmp.path(), path;
         qint64 sa = 0;
         bool avviato = avvia(dir, path, sa);
+        PauseSqlite pause{PauseSqlite::Saltate};
         ~Programma()
         {
             et::chiudiProgramma();
@@ -78,7 +80,6 @@ class TestEsportaInUso : public QObject {
         setProgramFolderOverride(dir);
         iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", path);
         if (Main({}, dir) != -1 || !mainForm::instance()) return false;
-        sqlite3_busy_timeout(db->qubCnn.handle(), 0);
         const qint64 id = sa;
         modalClass::setOpener(modalClass::Dialog::Dichiarazioni, [id](modalClass &mc) {
             mc.Status = true;
@@ -225,6 +226,10 @@ private slots:
         QVERIFY(aperta);
         QVERIFY(preso);
         QCOMPARE(inUso, 1);
+        // The program's wait before the box: three seconds; none for the log, written inside
+        // the run's reading, which SQLite never lets wait for another program's write (each
+        // would wait for the other).
+        QCOMPARE(programma.pause.millisecondi(), qint64(come == 1 ? 0 : 3000));
         QCOMPARE(estranei, QStringList());
         QVERIFY(!fileDurante);
         QCOMPARE(verifiche, 1);
@@ -318,6 +323,7 @@ private slots:
         MsgService::setAnswerHook({});
         QVERIFY(primaProcedi);
         QCOMPARE(o.inUso, 1);
+        QCOMPARE(o.programma.pause.millisecondi(), qint64(3000));
         if (risposta == vbRetry) {
             QCOMPARE(verifiche, QStringList{QStringLiteral("finita")});
             QCOMPARE(o.estranei, QStringList());
@@ -379,6 +385,7 @@ private slots:
         mainForm::instance()->voce("sme", 2)->trigger();
         QVERIFY(aperta);
         QCOMPARE(o.inUso, 1);
+        QCOMPARE(o.programma.pause.millisecondi(), qint64(3000));
         QCOMPARE(o.estranei, QStringList());
         if (risposta == vbRetry) {
             QCOMPARE(dopo, QStringLiteral("MI|MILANO|15"));
@@ -428,6 +435,7 @@ private slots:
         });
         QTest::mouseClick(l->slb[0], Qt::LeftButton);   // "Elimina"
         QCOMPARE(risposte, (QStringList{"Sì", "in uso"}));
+        QCOMPARE(programma.pause.millisecondi(), qint64(3000));
         altro.reset();
         et::Db d(path);
         const int resta = risposta == vbRetry ? 0 : 1;

@@ -19,6 +19,7 @@
 #include "dbClass.h"
 #include "modMain.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include <sqlite3.h>
 
 class TestLista : public QObject {
@@ -194,7 +195,7 @@ private slots:
         }
         iniWrite(dir + "/qub2026.ini", "PATH", "Qub2025", path);
         QCOMPARE(Main({}, dir), -1);
-        sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
+        PauseSqlite pause(PauseSqlite::Saltate);   // the program's own wait, its pauses not slept
         sqlite3 *altro = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &altro), SQLITE_OK);
         QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -210,6 +211,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         QCOMPARE(msgs.boxes().size(), 1);
+        QCOMPARE(pause.millisecondi(), qint64(3000));
         const MsgRecord box = msgs.boxes().first();
         QVERIFY2(box.text.contains("è in uso da un altro programma"), qPrintable(box.text));
         QCOMPARE(box.buttons, vbRetryCancel);

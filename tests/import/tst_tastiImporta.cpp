@@ -16,11 +16,11 @@
 #include "impTest.h"
 #include "finestraImporta.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include "fileSicuri.h"
 #include "fixture.h"
 #include "dbClass.h"
 #include "modMain.h"
-#include <sqlite3.h>
 #include "slxButton.h"
 #include "slxText.h"
 
@@ -179,12 +179,13 @@ private slots:
         int inUso = 0;
         QStringList estranei;
         qint64 importate = -1;
+        qint64 attesa = -1;
         apri([&](Importa *f) {
             ScriptedMessages msgs;
+            // The program's own wait, its pauses not slept: the other program's lock met at once.
+            PauseSqlite pause(PauseSqlite::Saltate);
             altro = std::make_unique<Occupante>(path);
             preso = altro->preso();
-            // The other program's lock met at once, not after the program's wait.
-            sqlite3_busy_timeout(db->qubCnn.handle(), 0);
             fixture::rispondiInUso(path, risposta, [&] { altro.reset(); }, inUso, estranei);
             finestraimporta::scegli(f, msgs, file);
             esito = f->labVer->text();
@@ -198,9 +199,11 @@ private slots:
             invio();
             importate = f->slt[2]->value().toLong();
             MsgService::setAnswerHook({});
+            attesa = pause.millisecondi();
         });
         QVERIFY(preso);
         QCOMPARE(inUso, 1);
+        QCOMPARE(attesa, qint64(3000));
         QCOMPARE(estranei, QStringList());
         if (risposta == vbRetry) {
             QCOMPARE(esito, QStringLiteral("Il file selezionato è un'esportazione QUB."));

@@ -8,7 +8,6 @@
 #include <QtTest>
 #include <QCheckBox>
 #include <memory>
-#include <sqlite3.h>
 #include "printTest.h"
 #include "prnDich.h"
 #include "prnList.h"
@@ -16,6 +15,7 @@
 #include "fixture.h"
 #include "modMain.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include "qubClass.h"
 #include "slxButton.h"
 #include "../sonde/occupante.h"
@@ -60,8 +60,8 @@ private slots:
         Sessione s;
         const int id = dichiarazione(QStringLiteral("STAMPATA SRL"));
         qub->Sa1ID = id;
-        // The lock of the other program met at once, not after the program's wait.
-        sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+        // The program's own wait, its pauses not slept: the lock of the other program met at once.
+        PauseSqlite pause(PauseSqlite::Saltate);
         DialogoStampa dialogo = dialogoStampa(elenco);
         QVERIFY(dialogo.attiva);
         QDialog *d = dialogo.finestra.get();
@@ -75,6 +75,7 @@ private slots:
         fixture::rispondiInUso(s.dbPath, risposta, [&] { altro.reset(); }, inUso, estranei);
         clic(stampa);
         QCOMPARE(inUso, 1);
+        QCOMPARE(pause.millisecondi(), qint64(3000));
         QCOMPARE(estranei, QStringList());
         if (risposta == vbCancel) {
             // Nothing written, the dialog as it was.
@@ -87,6 +88,7 @@ private slots:
             altro.reset();   // the other program closed later
             clic(stampa);
             QCOMPARE(inUso, 1);
+            QCOMPARE(pause.millisecondi(), qint64(3000));   // the file free: no wait
         }
         // Printed once, whole, and shown.
         QCOMPARE(s.aperti.size(), 1);

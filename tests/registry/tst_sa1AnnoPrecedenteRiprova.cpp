@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QTreeWidget>
 #include <memory>
-#include <sqlite3.h>
 #include "sa1Test.h"
 #include "pickTest.h"
 #include "../sonde/occupante.h"
@@ -22,6 +21,7 @@
 #include "modMain.h"
 #include "modalClass.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include "slxButton.h"
 #include "slxText.h"
 #include "tbButton.h"
@@ -54,6 +54,8 @@ class TestSA1AnnoPrecedenteRiprova : public QObject {
     QPointer<listDic> lista;            // the list shown
     QList<int> righeAlBox;              // the row the list was open on at each such box (0: no list open)
     int altriBox = 0;
+    std::unique_ptr<PauseSqlite> pause; // the program's own waits, their pauses counted and not slept
+    QList<qint64> attese;               // the program's wait before each such box
 
     // Every box of the file in use is answered in turn; the last "Riprova" finds the file
     // freed meanwhile. Any other box is counted as a fault.
@@ -65,6 +67,10 @@ class TestSA1AnnoPrecedenteRiprova : public QObject {
                 return 0;
             }
             const int i = int(bottoni.size());
+            const qint64 finora = pause ? pause->millisecondi() : 0;
+            qint64 prima = 0;
+            for (qint64 a : std::as_const(attese)) prima += a;
+            attese << finora - prima;
             bottoni << b.buttons + b.defaultButton;
             righeAlBox << (lista && !lista->chiusa() && lista->isVisible() ? lista->rigaSelezionata() : 0);
             const int r = i < risposte.size() ? risposte[i] : int(vbCancel);
@@ -73,14 +79,14 @@ class TestSA1AnnoPrecedenteRiprova : public QObject {
         });
     }
     // The program with last year's file linked, SA1 open on a new declaration. A lock of
-    // the other program is met at once, without the program's wait.
+    // the other program is met at once, the program's own wait counted and not slept.
     SezAnag *avvia()
     {
         if (!start(dir.path())) return nullptr;
         registraListeRegistry();
         SezAnag *s = apriSA1();
         if (!s || !attiva() || !db->oldDbOpened()) return nullptr;
-        sqlite3_busy_timeout(db->oldCnn.handle(), 0);
+        pause = std::make_unique<PauseSqlite>(PauseSqlite::Saltate);
         return s;
     }
     // The answers of each road: "Riprova" once the file is free; "Riprova" while it is still
@@ -140,11 +146,13 @@ private slots:
         bottoni.clear();
         righeAlBox.clear();
         altriBox = 0;
+        attese.clear();
     }
     void cleanup()
     {
         MsgService::setAnswerHook({});
         altro.reset();
+        pause.reset();
         tearDown();
     }
 
@@ -173,6 +181,7 @@ private slots:
         QVERIFY(altro->preso());
         clic(s->tbb[2]);
         QCOMPARE(bottoni, QList<int>(risposte.size(), vbRetryCancel + vbDefaultButton2));
+        QCOMPARE(attese, QList<qint64>(risposte.size(), 3000));   // each box after the whole wait
         QCOMPARE(righeAlBox, QList<int>(risposte.size(), 0));
         QCOMPARE(altriBox, 0);
         if (risposte.last() == vbRetry) {
@@ -185,6 +194,7 @@ private slots:
             clic(s->tbb[2]);
             QCOMPARE(righe, QList<int>{2});
             QCOMPARE(bottoni.size(), 1);
+            QCOMPARE(pause->millisecondi(), qint64(3000));   // the file free: no wait
         }
         salvataCopia(s);
         QCOMPARE(altriBox, 0);
@@ -224,6 +234,7 @@ private slots:
         clic(s->tbb[2]);
         QVERIFY(presoDopo);
         QCOMPARE(bottoni, QList<int>(risposte.size(), vbRetryCancel + vbDefaultButton2));
+        QCOMPARE(attese, QList<qint64>(risposte.size(), 3000));   // each box after the whole wait
         // Each box over the list open on the row chosen.
         QCOMPARE(righeAlBox, QList<int>(risposte.size(), 2));
         QCOMPARE(altriBox, 0);

@@ -21,9 +21,9 @@
 #include "sqldb.h"
 #include "localeinfo.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include "fileSicuri.h"
 #include "../sonde/occupante.h"
-#include <sqlite3.h>
 
 namespace {
 // The previous year's register: 5 firms, one of them already in the current one, one
@@ -158,7 +158,7 @@ private slots:
         Connection c, o, lettore;
         QVERIFY(c.open(cur, false));
         QVERIFY(o.open(old, true));
-        sqlite3_busy_timeout(c.handle(), 0);   // the lock found taken at once, not after the wait
+        PauseSqlite pause(PauseSqlite::Saltate);   // the connection's own wait, its pauses not slept
         QList<int> elaborate;
         int domande = 0;
         const ImportDitteRisultato r = importaAnagrafiche(
@@ -180,6 +180,7 @@ private slots:
             });
         QCOMPARE(r.esito, ImportDitteEsito::Completata);
         QCOMPARE(domande, 1);
+        QCOMPARE(pause.millisecondi(), qint64(3000));
         QCOMPARE(elaborate, (QList<int>{1, 2, 3, 4, 5}));
         QCOMPARE(r.contatori.importate, 3);
         QCOMPARE(c.scalar("SELECT count(*) FROM Ditte").toLong(), 4);

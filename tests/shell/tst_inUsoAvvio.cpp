@@ -22,11 +22,11 @@
 #include "dbClass.h"
 #include "inifile.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include "fileSicuri.h"
 #include "sqldb.h"
 #include "slxText.h"
 #include "slxButton.h"
-#include <sqlite3.h>
 #include "../sonde/occupante.h"
 
 using namespace shelltest;
@@ -321,7 +321,7 @@ private slots:
         shelltest::writeIni(dir.path(), cur, old);
         ScriptedMessages msgs;
         QCOMPARE(shelltest::start({}, dir.path()), -1);
-        sqlite3_busy_timeout(db->qubCnn.handle(), 0);   // the lock found taken at once, not after the wait
+        PauseSqlite pause(PauseSqlite::Saltate);   // the program's own wait, its pauses not slept
         auto altro = std::make_unique<Occupante>(cur, dalMenu ? "SELECT count(*) FROM sqlite_master" : "SELECT rowid, * FROM Setup");
         int inUso = 0;
         QStringList estranei;
@@ -347,6 +347,7 @@ private slots:
         }
         QVERIFY(altro == nullptr || altro->preso());
         QCOMPARE(inUso, 1);
+        QCOMPARE(pause.millisecondi(), qint64(3000));
         QCOMPARE(estranei, QStringList());
         if (dalMenu && risposta == vbCancel) {
             // The window never opened.

@@ -18,11 +18,11 @@
 #include "qubClass.h"
 #include "dbClass.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include "fileSicuri.h"
 #include "sqldb.h"
 #include "slxText.h"
 #include "slxButton.h"
-#include <sqlite3.h>
 #include "../sonde/occupante.h"
 
 using namespace shelltest;
@@ -76,9 +76,8 @@ private slots:
         ScriptedMessages msgs;
         QCOMPARE(shelltest::start({}, dir.path()), -1);
         QVERIFY(db->oldDbOpened());
-        // The lock found taken at once, not after the wait.
-        sqlite3_busy_timeout(db->oldCnn.handle(), 0);
-        sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+        // The program's own waits, their pauses not slept: the lock found taken at once.
+        PauseSqlite pause(PauseSqlite::Saltate);
         std::unique_ptr<Occupante> altro;
         Connection lettore;
         const auto libera = [&] {
@@ -124,6 +123,7 @@ private slots:
         });
         mainForm::instance()->voce(QStringLiteral("smI"), 10)->trigger();
         QCOMPARE(inUso, 1);
+        QCOMPARE(pause.millisecondi(), qint64(3000));
         QCOMPARE(estranei, QStringList());
         if (chi == 2) {
             QVERIFY(letto);

@@ -14,7 +14,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <memory>
-#include <sqlite3.h>
 #include "shellTest.h"
 #include "fixture.h"
 #include "appMain.h"
@@ -26,6 +25,7 @@
 #include "qubClass.h"
 #include "dbClass.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include "sqldb.h"
 #include "slxText.h"
 #include "slxButton.h"
@@ -132,6 +132,7 @@ private slots:
         fixture::rispondiInUso(cur, risposta, [&] { altro.reset(); }, inUso, estranei);
         QString riempita, dopo, subito, ancora;
         int registrazioni = 0, importazioni = 0;
+        std::unique_ptr<PauseSqlite> pause;
         setModalRunner([&](QDialog *d) {
             if (auto *f = qobject_cast<importAnag *>(d)) {
                 ++importazioni;
@@ -144,8 +145,8 @@ private slots:
             if (!r) return 0;
             ++registrazioni;
             if (!mostra(r)) return 0;
-            // The lock of the other program met at once, not after the program's wait.
-            sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+            // The program's own wait, its pauses not slept: the lock of the other program met at once.
+            pause = std::make_unique<PauseSqlite>(PauseSqlite::Saltate);
             if (proposta) {
                 clic(r->chkImport);
             } else {
@@ -173,6 +174,8 @@ private slots:
         QCOMPARE(start({}, dir.path()), -1);
         QCOMPARE(registrazioni, 1);
         QCOMPARE(inUso, 1);
+        QVERIFY(pause);
+        QCOMPARE(pause->millisecondi(), qint64(3000));
         QCOMPARE(estranei, QStringList());
         const QString nome = proposta ? QStringLiteral("VECCHIA SRL") : QStringLiteral("PRIMA SRL");
         const QString pronta = proposta ? QStringLiteral("01234567890|VECCHIA SRL|RM|||||||ROMA|campi attivi|importa spuntato|Registra attivo")

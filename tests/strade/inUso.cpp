@@ -2,6 +2,7 @@
 #include "dbClass.h"
 #include "fixture.h"
 #include "modMain.h"
+#include "pauseSqlite.h"
 #include "msgservice.h"
 #include "errinfo.h"
 #include "sqldb.h"
@@ -60,30 +61,47 @@ struct Impedimento {
     int annulla = vbCancel;
     QString box;                                        // the box, as a fault names it
     QString nonPreso;                                   // the fault when prendi failed
+    std::function<QString()> alBox;                     // a fault in what came before the box (empty: none)
+    QStringList guasti;                                 // the faults alBox found
     // The answer to `b` when it is the box expected (counted in `volte`; asked again, a
     // fault: answered as after "Annulla"); 0 for any other box.
     int risposta(const MsgRecord &b, int &volte)
     {
         if (!atteso(b)) return 0;
+        if (alBox)
+            if (const QString g = alBox(); !g.isEmpty()) guasti << g;
         if (++volte > 1 || !riprova) return annulla;
         lascia();
         return vbRetry;
     }
 };
 
-// Another program holding the file as `presa` says, met at once (not after the program's
-// wait): the box of the file in use, answered "Riprova" or "Annulla".
+// Another program holding the file as `presa` says: the box of the file in use after the
+// program's own wait of three seconds (its pauses not slept), answered "Riprova" or "Annulla".
 Impedimento inUso(const Programma &p, bool riprova, Occupante::Presa presa)
 {
-    auto altro = std::make_shared<std::unique_ptr<Occupante>>();
+    struct Altro {
+        std::unique_ptr<Occupante> occupante;
+        std::unique_ptr<PauseSqlite> pause;
+    };
+    auto altro = std::make_shared<Altro>();
     Impedimento imp;
     imp.prendi = [altro, presa, db = p.db] {
-        sqlite3_busy_timeout(::db->qubCnn.handle(), 0);
-        *altro = std::make_unique<Occupante>(db, QByteArray(), presa);
-        return (*altro)->preso();
+        altro->occupante.reset();
+        altro->pause.reset();
+        altro->pause = std::make_unique<PauseSqlite>(PauseSqlite::Saltate);
+        altro->occupante = std::make_unique<Occupante>(db, QByteArray(), presa);
+        return altro->occupante->preso();
     };
-    imp.lascia = [altro] { altro->reset(); };
+    imp.lascia = [altro] {
+        altro->occupante.reset();
+        altro->pause.reset();
+    };
     imp.atteso = [db = p.db](const MsgRecord &b) { return fixture::boxInUso(b, db); };
+    imp.alBox = [altro] {
+        const qint64 ms = altro->pause ? altro->pause->millisecondi() : -1;
+        return ms == 3000 ? QString() : QStringLiteral("il box del file in uso dopo un'attesa di %1 ms, non 3000").arg(ms);
+    };
     imp.riprova = riprova;
     imp.box = QStringLiteral("del file in uso");
     imp.nonPreso = QStringLiteral("l'altro programma non prende il file");
@@ -300,6 +318,7 @@ QStringList salvaImpedito(const Finestra &f, const Programma &p, Impedimento &im
         });
         MsgService::setAnswerHook({});
         imp.lascia();
+        for (const QString &g : std::as_const(imp.guasti)) guasto(g);
         if (!aperta) guasti << QStringLiteral("%1: la finestra non si apre").arg(f.nome);
         if (!estranei.isEmpty()) guasti << QStringLiteral("box inattesi: ") + estranei.join(QStringLiteral(" / "));
         return guasti;
@@ -428,6 +447,7 @@ QStringList eliminaImpedita(const Finestra &f, const Programma &p, Impedimento &
     });
     MsgService::setAnswerHook({});
     imp.lascia();
+    guasti << imp.guasti;
     if (!aperta) guasti << QStringLiteral("%1: la finestra non si apre").arg(f.nome);
     if (!estranei.isEmpty()) guasti << QStringLiteral("box inattesi: ") + estranei.join(QStringLiteral(" / "));
     return guasti;

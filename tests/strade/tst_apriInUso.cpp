@@ -41,6 +41,7 @@
 #include "modalClass.h"
 #include "moduleFrame.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include "programma.h"
 #include "inifile.h"
 #include "sheetTest.h"
@@ -263,12 +264,17 @@ class TestApriInUso : public QObject {
     QStringList aperte;   // the titles of the windows the menu entries open
     QStringList soloHome;            // what the program shows with the home page alone
     std::unique_ptr<Occupante> altro;
+    // The program's own waits, their pauses counted and not slept: the lock found taken at
+    // once, the program waiting as it always does.
+    std::unique_ptr<PauseSqlite> pause;
 
-    // The program on the base database again, every window closed; the lock found taken at
-    // once, not after the wait.
+    // The program on the base database again, every window closed, a new count of its waits
+    // (begun once the program has its files open: a wait of SQLite's own instead of the
+    // program's, which pauses through the layer each connection was opened with, is not counted).
     bool avviato()
     {
         altro.reset();
+        pause.reset();
         fineCaso();
         modali.clear();
         if (!nuovoCaso(prog)) return false;
@@ -280,7 +286,7 @@ class TestApriInUso : public QObject {
             if (db && !altroSalva(db->qubCnn.path())) tenutoDuranteModale << d->windowTitle();
             return int(QDialog::Rejected);
         });
-        sqlite3_busy_timeout(db->qubCnn.handle(), 0);
+        pause = std::make_unique<PauseSqlite>(PauseSqlite::Saltate);
         return true;
     }
 
@@ -317,10 +323,13 @@ class TestApriInUso : public QObject {
             const QStringList prima_ = stato();
             altro = std::make_unique<Occupante>(db->qubCnn.path());
             if (!altro->preso()) return guasti << QStringLiteral("the other program did not take the file");
+            const qint64 primaAttesa = pause->millisecondi();
+            qint64 attesa = -1;   // the program's wait before the first box
             ScriptedMessages sm;
             QStringList alBox;
             MsgService::setAnswerHook([&](const MsgRecord &b) {
                 if (MsgService::boxes().size() > 0) return 0;   // the boxes after the first: their default
+                attesa = pause->millisecondi() - primaAttesa;
                 alBox = stato();
                 if (b.title != titoloFileInUso() || b.buttons != vbRetryCancel) return 0;
                 if (!riprova) return int(vbCancel);
@@ -336,6 +345,7 @@ class TestApriInUso : public QObject {
                 guasti << r + QStringLiteral("no box for the file in use");
                 continue;
             }
+            if (attesa != 3000) guasti << r + QStringLiteral("the box after a wait of %1 ms, not 3000").arg(attesa);
             const MsgRecord &primo = boxes.first();
             if (primo.title != titoloFileInUso() || primo.buttons != vbRetryCancel || primo.defaultButton != vbDefaultButton2
                 || !primo.text.contains(QStringLiteral("è in uso da un altro programma")))
@@ -466,6 +476,8 @@ class TestApriInUso : public QObject {
             bool chiesto = false, preso = false;
             QStringList dopoDomanda;   // the boxes after the question
             int inUso = 0;
+            qint64 primaAttesa = 0;
+            QList<qint64> attese;   // the program's wait before each box of the file in use
             MsgService::setAnswerHook([&](const MsgRecord &b) {
                 if (!chiesto) {
                     if (!b.text.startsWith(domanda)) return 0;
@@ -473,11 +485,14 @@ class TestApriInUso : public QObject {
                     allaDomanda = stato();
                     altro = std::make_unique<Occupante>(db->qubCnn.path());
                     preso = altro->preso();
+                    primaAttesa = pause->millisecondi();
                     return risposta;
                 }
                 const bool fileInUso = b.title == titoloFileInUso() && b.buttons == vbRetryCancel && b.defaultButton == vbDefaultButton2
                                        && b.text.contains(QStringLiteral("è in uso da un altro programma"));
                 if (fileInUso && altro) {
+                    attese << pause->millisecondi() - primaAttesa;
+                    primaAttesa = pause->millisecondi();
                     ++inUso;
                     if (!riprova) return int(vbCancel);
                     altro.reset();
@@ -496,6 +511,8 @@ class TestApriInUso : public QObject {
             }
             if (!preso) guasti << r + QStringLiteral("the other program could not take the file while the question was up");
             if (inUso == 0) guasti << r + QStringLiteral("no box for the file in use after the question");
+            for (qint64 attesa : std::as_const(attese))
+                if (attesa != 3000) guasti << r + QStringLiteral("a box of the file in use after a wait of %1 ms, not 3000").arg(attesa);
             if (riprova && inUso > 1) guasti << r + QStringLiteral("the file in use asked %1 times").arg(inUso);
             const QStringList attesi = riprova ? boxLiberi : QStringList();
             if (riprova) {

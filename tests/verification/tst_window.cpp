@@ -17,6 +17,7 @@
 #include "modMain.h"
 #include "modalClass.h"
 #include "msgservice.h"
+#include "pauseSqlite.h"
 #include "qubClass.h"
 #include "shellOpen.h"
 #include "slxButton.h"
@@ -30,7 +31,6 @@
 #include "testPaths.h"
 #include "fixture.h"
 #include <memory>
-#include <sqlite3.h>
 #include "../sonde/occupante.h"
 #include "fineProcesso.h"
 #include "../controls/battitura.h"
@@ -638,13 +638,13 @@ private slots:
         QStringList estranei;
         fixture::rispondiInUso(path, risposta, [&] { altro.reset(); }, inUso, estranei);
         QString prima, dopo, ancora;
+        // The program's own wait, its pauses not slept: the lock of the other program met at once.
+        PauseSqlite pause(PauseSqlite::Saltate);
         setModalRunner([&](QDialog *d) {
             auto *f = qobject_cast<Verifica *>(d);
             if (!f) return 0;
             f->show();
             if (!QTest::qWaitFor([f] { return QApplication::activeWindow() == f; })) return 0;
-            // The lock of the other program met at once, not after the program's wait.
-            sqlite3_busy_timeout(db->qubCnn.handle(), 0);
             prima = stato(f);
             altro = std::make_unique<Occupante>(path);
             if (!altro->preso()) return 0;
@@ -661,6 +661,7 @@ private slots:
         menu();
         MsgService::setAnswerHook({});
         QCOMPARE(inUso, 1);
+        QCOMPARE(pause.millisecondi(), qint64(3000));
         QCOMPARE(estranei, QStringList());
         QCOMPARE(prima, QStringLiteral("Verifica delle dichiarazioni inserite|scelte|Verifica|Annulla|tutte"));
         const QString fatta = QStringLiteral("%1|avanzamento|Visualizza errori|Chiudi|1|0|0|1|tutte").arg(terminata);
