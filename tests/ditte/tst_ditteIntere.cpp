@@ -67,6 +67,20 @@ class tst_ditteIntere : public Prova {
                                        "VALUES (?, ?, 72, 6, 'VIA STALINGRADO', '12', '40128')"),
                         {Value(codiceBonifiche), Value(nomeBonifiche)});
     }
+    // A module of the register's firm (TRASPORTI SRL as the fixture has it, 5 kg), stored
+    // and shown: its key.
+    int moduloDelRegistro(moduleFrame *w)
+    {
+        return famiglietest::aggiungiModulo(db_, w, {{"codFisc", QString::fromLatin1(codiceRegistro)}, {"ragSoc", "TRASPORTI SRL"},
+                                                     {"prvIstat", 15}, {"comIstat", 146}, {"via", "VIA DEL PORTO"}, {"civico", "1"},
+                                                     {"cap", "20121"}, {"qtaMod", ::Currency::fromInt(5)}});
+    }
+    // A row for each family with sides.
+    static void righeConLati()
+    {
+        QTest::addColumn<QString>("famiglia");
+        for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
+    }
     // The field clicked and `testo` typed over what it holds (not left: the next click
     // goes where the user goes).
     static void scrivi(slxText *campo, const QString &testo)
@@ -184,9 +198,7 @@ private slots:
         QVERIFY(w);
         int id = 0;
         if (salvato) {
-            id = famiglietest::aggiungiModulo(db_, w, {{"codFisc", codice}, {"ragSoc", "TRASPORTI SRL"}, {"prvIstat", 15},
-                                                        {"comIstat", 146}, {"via", "VIA DEL PORTO"}, {"civico", "1"},
-                                                        {"cap", "20121"}, {"qtaMod", ::Currency::fromInt(5)}});
+            id = moduloDelRegistro(w);
             QCOMPARE(w->idModulo(), id);
         } else {
             digitaCodice(cp, codice);
@@ -328,11 +340,7 @@ private slots:
         famiglietest::chiudiSenzaDomande(w);
     }
 
-    void codiceProprioErrato_data()
-    {
-        QTest::addColumn<QString>("famiglia");
-        for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
-    }
+    void codiceProprioErrato_data() { righeConLati(); }
     // A stored module whose code has a wrong check character (stored by another tool, or
     // confirmed when typed): its name changed, the register's code typed over its own,
     // Tab, "Annulla" at the module's question. Its own code is back and asks nothing: a
@@ -370,11 +378,7 @@ private slots:
         famiglietest::chiudiSenzaDomande(w);
     }
 
-    void altroModulo_data()
-    {
-        QTest::addColumn<QString>("famiglia");
-        for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
-    }
+    void altroModulo_data() { righeConLati(); }
     // What the user typed in one module is his there only: a module with a street typed
     // and a municipality chosen, left by the navigator for the module of the register's
     // firm ("No" to the question), whose firm is then changed in the register (its name and
@@ -390,9 +394,7 @@ private slots:
         moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
         QVERIFY(w);
         QVERIFY(w->nav);
-        const int suo = famiglietest::aggiungiModulo(db_, w, {{"codFisc", codice}, {"ragSoc", "TRASPORTI SRL"}, {"prvIstat", 15},
-                                                              {"comIstat", 146}, {"via", "VIA DEL PORTO"}, {"civico", "1"},
-                                                              {"cap", "20121"}, {"qtaMod", ::Currency::fromInt(5)}});
+        const int suo = moduloDelRegistro(w);
         const int altro = famiglietest::aggiungiModulo(db_, w, partitaIva(5112233), QStringLiteral("OLI ESAUSTI VENETO S.R.L."));
         QCOMPARE(w->idModulo(), altro);
         famiglietest::clic(cp->cmbCom->comboBox()->lineEdit());
@@ -422,11 +424,7 @@ private slots:
         ripristina();
     }
 
-    void comuneScelto_data()
-    {
-        QTest::addColumn<QString>("famiglia");
-        for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
-    }
+    void comuneScelto_data() { righeConLati(); }
     // The register's firm in a module (its code typed), its municipality chosen from the
     // box's list with the pointer (the place the register gave, picked as it is); the firm
     // moved to Bari in the register and chosen there again: the place the user picked
