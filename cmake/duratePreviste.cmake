@@ -8,109 +8,110 @@
 # ("Test #N: <name> ... Passed  <seconds> sec").
 set(QUB_DURATA_IGNOTA 30)
 set(QUB_DURATE_PREVISTE
-  app.tst_avanzi 1  app.tst_giornaleprotetto 3  app.tst_guasti 8  app.tst_qubtool 13
-  app.tst_stampaUccisa 43  app.tst_uscite 25
-  bench.tst_bench 19
+  app.tst_avanzi 1  app.tst_giornaleprotetto 1  app.tst_guasti 6  app.tst_qubtool 14
+  app.tst_stampaUccisa 52  app.tst_uscite 23
+  bench.tst_bench 17
   codesheets.tst_aspetto 1
   controlpages.tst_propPageDialog 0  controlpages.tst_slxGridCol 0
   controlpages.tst_slxTextChars 0  controlpages.tst_slxTextData 0
   controls.tst_bottoneFuoco 0  controls.tst_buttons 0  controls.tst_campiInattivi 0
-  controls.tst_combos 0  controls.tst_comuneIntero 2  controls.tst_corpoScorrevole 0
+  controls.tst_combos 1  controls.tst_comuneIntero 2  controls.tst_corpoScorrevole 0
   controls.tst_dopoAutoTab 0  controls.tst_fndBar 0  controls.tst_hNav 0  controls.tst_schede 0
   controls.tst_slxFormStrade 0  controls.tst_slxModule 0  controls.tst_slxText 0
-  controls.tst_slxTextEngine 0  controls.tst_slxgrid 1  controls.tst_tabGriglia 0
-  controls.tst_tastiComandi 0
-  controls.tst_twips 0  controls.tst_typedKeys 0  controls.tst_unaDomanda 0
-  controls.tst_valoreDelProgramma 0
-  core.tst_comando 0  core.tst_dbbuild 1  core.tst_dbclass 22  core.tst_fileSicuri 6
-  core.tst_recordset 0  core.tst_rsidioms 0  core.tst_settings 0  core.tst_strada 0
-  core.tst_value 0
+  controls.tst_slxTextEngine 0  controls.tst_slxgrid 1  controls.tst_tabGriglia 1
+  controls.tst_tastiComandi 0  controls.tst_twips 0  controls.tst_typedKeys 0
+  controls.tst_unaDomanda 0  controls.tst_valoreDelProgramma 0
+  core.tst_attese 9  core.tst_comando 0  core.tst_dbbuild 2  core.tst_dbclass 22
+  core.tst_fileSicuri 6  core.tst_recordset 0  core.tst_rsidioms 0  core.tst_settings 0
+  core.tst_strada 0  core.tst_value 0
   corerules.tst_codfisc 0  corerules.tst_comchanged 0  corerules.tst_lookups 0
   corerules.tst_messages 0  corerules.tst_modalclass 0  corerules.tst_regce 0
   corerules.tst_values 0
   designerplugin.tst_designerPlugin 0
   dichiarazione.tst_tracciato 0
-  ditte.tst_ditteAnnullata 2  ditte.tst_ditteCollegamento 4  ditte.tst_ditteDalMenu 4
-  ditte.tst_ditteListe 8  ditte.tst_ditteRegistro 22  ditte.tst_ditteSalvataggi 6
-  export.tst_campiscritti 42  export.tst_esportaInUso 3  export.tst_finestre 0
-  export.tst_formato 0  export.tst_interruzioni 8  export.tst_limiti 5  export.tst_lista 1
-  export.tst_modello 0  export.tst_procedura 5  export.tst_righeOperazioni 1
-  export.tst_scrittura 1  export.tst_sezioni 2  export.tst_tool 5
-  families.tst_annulla 17  families.tst_annullaPrivati 2  families.tst_campidisabilitati 1
-  families.tst_campiinvista 4  families.tst_codiceCambiato 1  families.tst_codiceIntatto 4
-  families.tst_codicerimosso 2  families.tst_controparteDalRegistro 1  families.tst_discarica 5
-  families.tst_doppioClic 1  families.tst_eliminascheda 2  families.tst_escNellaCella 3
-  families.tst_escunita 1  families.tst_esteroDaTastiera 5  families.tst_latiquantita 2
-  families.tst_latoControparte 5  families.tst_opzioneCliccata 3  families.tst_origine 8
-  families.tst_pannelli 4  families.tst_primaRiga 3  families.tst_salvascheda 1
-  families.tst_tabCliccato 5  families.tst_tabGriglie 2  families.tst_tipoTrattamento 3
-  formclose.tst_digitato 31  formclose.tst_digitatoCasi 44  formclose.tst_domandeNominate 8
-  formclose.tst_dopoilrifiuto 2  formclose.tst_modifichenonsalvate 6
-  formclose.tst_unaChiusura 2
-  import.tst_campi 3  import.tst_caratteri 10  import.tst_concorrenti 43  import.tst_dettagli 1
-  import.tst_discordanti 5  import.tst_famiglie 3  import.tst_finestra 9  import.tst_giro 0
+  ditte.tst_ditteAnnullata 2  ditte.tst_ditteCollegamento 3  ditte.tst_ditteDalMenu 4
+  ditte.tst_ditteIntere 26  ditte.tst_ditteListe 5  ditte.tst_ditteRegistro 27
+  ditte.tst_ditteSalvataggi 6
+  export.tst_campiscritti 68  export.tst_esportaInUso 3  export.tst_finestre 0
+  export.tst_formato 0  export.tst_interruzioni 9  export.tst_limiti 8  export.tst_lista 1
+  export.tst_modello 0  export.tst_procedura 4  export.tst_righeOperazioni 1
+  export.tst_scrittura 1  export.tst_sezioni 1  export.tst_tool 6
+  families.tst_annulla 17  families.tst_annullaPrivati 1  families.tst_campidisabilitati 2
+  families.tst_campiinvista 3  families.tst_codiceCambiato 1  families.tst_codiceIntatto 3
+  families.tst_codicerimosso 2  families.tst_controparteDalRegistro 1  families.tst_discarica 4
+  families.tst_doppioClic 1  families.tst_eliminascheda 1  families.tst_escNellaCella 2
+  families.tst_escunita 1  families.tst_esteroDaTastiera 5  families.tst_latiquantita 3
+  families.tst_latoControparte 4  families.tst_opzioneCliccata 4  families.tst_origine 6
+  families.tst_pannelli 8  families.tst_primaRiga 2  families.tst_salvascheda 1
+  families.tst_tabCliccato 5  families.tst_tabGriglie 2  families.tst_tabellaTolta 15
+  families.tst_tipoTrattamento 3
+  formclose.tst_digitato 19  formclose.tst_digitatoCasi 38  formclose.tst_domandeNominate 7
+  formclose.tst_dopoilrifiuto 2  formclose.tst_modifichenonsalvate 6  formclose.tst_unaChiusura 2
+  import.tst_campi 2  import.tst_caratteri 7  import.tst_concorrenti 58  import.tst_dettagli 1
+  import.tst_discordanti 5  import.tst_famiglie 4  import.tst_finestra 8  import.tst_giro 0
   import.tst_giroSezioni 0  import.tst_imballaggiMetallici 0  import.tst_lettore 0
-  import.tst_manuale 0  import.tst_rifiuti 6  import.tst_righeZero 5  import.tst_ritorno 38
-  import.tst_ritornoCampiDichiarazione 43  import.tst_ritornoCampiModuliRif 42
-  import.tst_ritornoCampiRifiuti 40  import.tst_ritornoCampiSchedaRif 31
-  import.tst_ritornoCampiVeicoliImballaggi 46  import.tst_robusto 40  import.tst_run 1
+  import.tst_manuale 1  import.tst_rifiuti 5  import.tst_righeZero 4  import.tst_ritorno 28
+  import.tst_ritornoCampiDichiarazione 50  import.tst_ritornoCampiModuliRif 72
+  import.tst_ritornoCampiRifiuti 39  import.tst_ritornoCampiSchedaRif 26
+  import.tst_ritornoCampiVeicoliImballaggi 53  import.tst_robusto 41  import.tst_run 1
   import.tst_scritture 5  import.tst_scrivibili 1  import.tst_tastiImporta 7
-  import.tst_tipiTrattamento 5  import.tst_tool 9  import.tst_verifica 1
-  invio.tst_invio_moduli 18  invio.tst_invio_registro 3  invio.tst_invio_rifiuti 10
-  invio.tst_invio_schede 12  invio.tst_invio_schermo 68  invio.tst_invio_strumenti 7
+  import.tst_tipiTrattamento 6  import.tst_tool 9  import.tst_verifica 1
+  invio.tst_invio_moduli 17  invio.tst_invio_registro 5  invio.tst_invio_rifiuti 9
+  invio.tst_invio_schede 11  invio.tst_invio_schermo 7  invio.tst_invio_strumenti 4
   invio.tst_tastoInvio 0
-  ordine.tst_ordine_famiglie 42  ordine.tst_ordine_registro 6  ordine.tst_ordine_rifiuti 10
-  ordine.tst_ordine_strumenti 2  ordine.tst_tabPagine 28  ordine.tst_ultimoCampo 14
-  packaging.tst_imbcore 3  packaging.tst_modimb 1  packaging.tst_sezimb 5
-  pdf.tst_document 1  pdf.tst_drawing 1  pdf.tst_format 8  pdf.tst_forms 0
-  pdf.tst_fulldocument 1  pdf.tst_images 1  pdf.tst_text 0
+  ordine.tst_ordine_famiglie 51  ordine.tst_ordine_registro 6  ordine.tst_ordine_rifiuti 8
+  ordine.tst_ordine_strumenti 1  ordine.tst_tabPagine 46  ordine.tst_ultimoCampo 16
+  packaging.tst_imbcore 2  packaging.tst_modimb 1  packaging.tst_sezimb 5
+  pdf.tst_document 0  pdf.tst_drawing 1  pdf.tst_format 5  pdf.tst_forms 0  pdf.tst_fulldocument 1
+  pdf.tst_images 1  pdf.tst_text 0
   platform.tst_cp1252 0  platform.tst_currency 0  platform.tst_guardiaTasti 1
   platform.tst_inifile 0  platform.tst_itformat 0  platform.tst_localeinfo 0
   platform.tst_msgservice 2  platform.tst_tastoTenuto 0  platform.tst_vb 0
-  print.tst_comunicazioni 23  print.tst_dialog 1  print.tst_elenco 1  print.tst_engine 3
-  print.tst_formats 0  print.tst_job 1  print.tst_larghezze 11  print.tst_modmg 6
-  print.tst_registry 5  print.tst_riepilogo 2  print.tst_rifiuti 7  print.tst_stampaInUso 1
+  print.tst_comunicazioni 21  print.tst_dialog 1  print.tst_elenco 1  print.tst_engine 2
+  print.tst_formats 0  print.tst_job 2  print.tst_larghezze 7  print.tst_modmg 5
+  print.tst_registry 4  print.tst_riepilogo 2  print.tst_rifiuti 5  print.tst_stampaInUso 0
   print.tst_tool 2
-  raee.tst_grigliacodici 0  raee.tst_modraee 2  raee.tst_raeecore 5  raee.tst_raeescheda 2
+  raee.tst_grigliacodici 0  raee.tst_modraee 2  raee.tst_raeecore 5  raee.tst_raeescheda 4
   refdata.tst_refcounts 0  refdata.tst_refintegrity 1
-  registry.tst_anagrafiche 10  registry.tst_annoPrecedenteOccupato 16
-  registry.tst_campoBloccato 0  registry.tst_picklists 14  registry.tst_recordwindow 1
-  registry.tst_regolefinestre 5  registry.tst_riempimenti 3  registry.tst_riepilogo 2
-  registry.tst_riepilogoGeneri 6  registry.tst_riprovaAnnoPrecedente 9  registry.tst_sa1 10
-  registry.tst_sa1AnnoPrecedenteRiprova 2  registry.tst_sa1commands 3
-  registry.tst_saaut_logic 0  registry.tst_saaut_window 6  registry.tst_sezric 3
-  registry.tst_strade 7  registry.tst_tastiListe 2  registry.tst_tastiSA1 4
+  registry.tst_anagrafiche 10  registry.tst_annoPrecedenteIncompleto 0
+  registry.tst_annoPrecedenteOccupato 16  registry.tst_campoBloccato 1  registry.tst_picklists 12
+  registry.tst_recordwindow 1  registry.tst_regolefinestre 4  registry.tst_riempimenti 4
+  registry.tst_riepilogo 2  registry.tst_riepilogoGeneri 6  registry.tst_riprovaAnnoPrecedente 9
+  registry.tst_sa1 6  registry.tst_sa1AnnoPrecedenteRiprova 2  registry.tst_sa1commands 2
+  registry.tst_saaut_logic 0  registry.tst_saaut_window 5  registry.tst_sezric 3
+  registry.tst_strade 4  registry.tst_tastiListe 3  registry.tst_tastiSA1 3
   registry.tst_tastiSaAut 1
-  schema.tst_shellchanges 0  schema.tst_sqlitetool 3  schema.tst_structure 1  schema.tst_tree 1
-  schermo.tst_fineSessione 68  schermo.tst_modulo_mouse 30  schermo.tst_modulo_tasti 33
-  schermo.tst_sa1_mouse 24  schermo.tst_sa1_tasti 29  schermo.tst_sa1_tastiera 7
-  schermo.tst_tenuto 49  schermo.tst_tra_mouse 82  schermo.tst_tra_tasti 26
-  shell.tst_domandechiusura 1  shell.tst_formats 0  shell.tst_formswitch 1
+  schema.tst_shellchanges 1  schema.tst_sqlitetool 2  schema.tst_structure 1  schema.tst_tree 1
+  schermo.tst_fineSessione 9  schermo.tst_modulo_mouse 27  schermo.tst_modulo_tasti 34
+  schermo.tst_sa1_mouse 25  schermo.tst_sa1_tasti 31  schermo.tst_sa1_tastiera 7
+  schermo.tst_tenuto 50  schermo.tst_tra_mouse 24  schermo.tst_tra_tasti 26
+  shell.tst_domandechiusura 1  shell.tst_formats 1  shell.tst_formswitch 1
   shell.tst_importditte 4  shell.tst_inUsoAvvio 34  shell.tst_inUsoImporta 1
-  shell.tst_inUsoRegistra 1  shell.tst_instance 0  shell.tst_linking 38  shell.tst_mainmenu 2
-  shell.tst_nonScrivibile 1  shell.tst_registration 2  shell.tst_sessione 1  shell.tst_startup 8  shell.tst_tastiShell 0
-  strade.tst_apriInUso 41  strade.tst_famiglie_moduliimb_annulla 13
-  strade.tst_famiglie_moduliimb_no 34  strade.tst_famiglie_moduliimb_si 35
-  strade.tst_famiglie_moduliraee_no 22  strade.tst_famiglie_moduliraee_si 39
-  strade.tst_famiglie_moduliveicoli_no 34  strade.tst_famiglie_moduliveicoli_si 38
-  strade.tst_famiglie_moduliveicoliraee_annulla 17  strade.tst_famiglie_raeeimb_no 26
-  strade.tst_famiglie_raeeimb_si 36  strade.tst_famiglie_schede_annulla 22
-  strade.tst_famiglie_veicoli_no 35  strade.tst_famiglie_veicoli_si 42
-  strade.tst_registro_annulla 23  strade.tst_registro_aut_si 32  strade.tst_registro_no 47
-  strade.tst_registro_si 30  strade.tst_rifiuti_annulla 24  strade.tst_rifiuti_moduli_no 30
-  strade.tst_rifiuti_moduli_si 33  strade.tst_rifiuti_schede_no 32
-  strade.tst_rifiuti_schede_si 28  strade.tst_salvaInUso 70
-  vehicles.tst_codicimodulo 1  vehicles.tst_modveicoli 11  vehicles.tst_vfuscheda 1
-  verification.tst_codicinelfile 11  verification.tst_controlli 1  verification.tst_discarica 1
-  verification.tst_esportabile 20  verification.tst_etichette 0  verification.tst_generi 1
+  shell.tst_inUsoRegistra 1  shell.tst_instance 0  shell.tst_linking 39  shell.tst_mainmenu 2
+  shell.tst_nonScrivibile 1  shell.tst_registration 3  shell.tst_sessione 0  shell.tst_startup 8
+  shell.tst_tastiShell 0
+  strade.tst_apriInUso 38  strade.tst_famiglie_moduliimb_annulla 8
+  strade.tst_famiglie_moduliimb_no 15  strade.tst_famiglie_moduliimb_si 22
+  strade.tst_famiglie_moduliraee_no 27  strade.tst_famiglie_moduliraee_si 34
+  strade.tst_famiglie_moduliveicoli_no 17  strade.tst_famiglie_moduliveicoli_si 22
+  strade.tst_famiglie_moduliveicoliraee_annulla 19  strade.tst_famiglie_raeeimb_no 15
+  strade.tst_famiglie_raeeimb_si 25  strade.tst_famiglie_schede_annulla 26
+  strade.tst_famiglie_veicoli_no 23  strade.tst_famiglie_veicoli_si 54
+  strade.tst_registro_annulla 19  strade.tst_registro_aut_si 27  strade.tst_registro_no 40
+  strade.tst_registro_si 21  strade.tst_rifiuti_annulla 22  strade.tst_rifiuti_moduli_no 25
+  strade.tst_rifiuti_moduli_si 29  strade.tst_rifiuti_schede_no 19
+  strade.tst_rifiuti_schede_si 35  strade.tst_salvaInUso 81
+  vehicles.tst_codicimodulo 1  vehicles.tst_modveicoli 12  vehicles.tst_vfuscheda 2
+  verification.tst_codicinelfile 8  verification.tst_controlli 2  verification.tst_discarica 1
+  verification.tst_esportabile 31  verification.tst_etichette 0  verification.tst_generi 1
   verification.tst_imballaggi 1  verification.tst_passaggi 1  verification.tst_raee 1
   verification.tst_rapporto 0  verification.tst_run 11  verification.tst_tool 1
-  verification.tst_veicoli 2  verification.tst_window 1
-  waste.tst_comuneDigitato 1  waste.tst_int 4  waste.tst_listrif 4  waste.tst_mat 2
-  waste.tst_mgrecords 1  waste.tst_mgwindow 13  waste.tst_modcounterpart 1  waste.tst_moddock 2
-  waste.tst_moddr 5  waste.tst_modre 1  waste.tst_modrt 2  waste.tst_modte 1
-  waste.tst_regolefinestre 5  waste.tst_rif 4  waste.tst_rifkeys 1  waste.tst_riftree 5
-  waste.tst_schermoPiccolo 1  waste.tst_sheetdock 1  waste.tst_tastiSchede 1  waste.tst_uoud 1
+  verification.tst_veicoli 2  verification.tst_window 2
+  waste.tst_comuneDigitato 1  waste.tst_int 4  waste.tst_listrif 3  waste.tst_mat 4
+  waste.tst_mgrecords 1  waste.tst_mgwindow 10  waste.tst_modcounterpart 1  waste.tst_moddock 3
+  waste.tst_moddr 5  waste.tst_modre 1  waste.tst_modrt 3  waste.tst_modte 1
+  waste.tst_regolefinestre 5  waste.tst_rif 4  waste.tst_rifkeys 1  waste.tst_riftree 4
+  waste.tst_schermoPiccolo 1  waste.tst_sheetdock 2  waste.tst_tastiSchede 3  waste.tst_uoud 1
 )
 
 # How far past its expected time a test program may run before ctest stops it (TIMEOUT): this
