@@ -15,19 +15,16 @@ namespace {
 int annoFile(const qubClass &q, int file) { return q.AnnoElaborazione() - (file == 0 ? 0 : 1); }
 QString chiavePath(const qubClass &q, int file) { return QStringLiteral("Qub%1").arg(q.AnnoDichiarazione() - (file == 0 ? 0 : 1)); }
 
-// Why the settings file cannot record the files linked ("" when it can). It is written under
-// a temporary name in its folder and renamed over the file before, so its folder must take
-// writes; a file marked read-only stays so for every user, as the database does.
+// Why the settings file cannot record the files linked ("" when it can): it is written under
+// a temporary name in its folder and renamed over the file before, by the rule of every write
+// of the program.
 QString motivoImpostazioniNonScrivibili(const qubClass &q)
 {
-    const QFileInfo ini(q.iniFileName());
-    const QString nome = QDir::toNativeSeparators(ini.absoluteFilePath());
-    if (ini.exists() && !fileSicuri::scrivibile(ini.absoluteFilePath()))
-        return QStringLiteral("Il file delle impostazioni %1 non può essere scritto (sola lettura).").arg(nome);
-    if (!fileSicuri::scrivibile(ini.absolutePath()))
-        return QStringLiteral("Il file delle impostazioni %1 non può essere scritto: la cartella %2 non può essere scritta.")
-            .arg(nome, QDir::toNativeSeparators(ini.absolutePath()));
-    return {};
+    QString motivo = scritturaVietata(q.iniFileName()).message;
+    // Named as what it is to the user: "Il file delle impostazioni ...".
+    const QString file = QStringLiteral("Il file ");
+    if (motivo.startsWith(file)) motivo.insert(file.size(), QStringLiteral("delle impostazioni "));
+    return motivo;
 }
 }
 

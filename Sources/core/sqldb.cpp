@@ -529,10 +529,17 @@ DbError Connection::statoArchivio(bool scrittura) const
     }
     if (quint64(st.st_dev) != dispositivo_ || quint64(st.st_ino) != inode_) return erroreArchivioCambiato(path_, true);
     if (!scrittura || readOnly_) return {};
-    if (!fileSicuri::scrivibile(assoluto_))
-        return erroreArchivio(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database"), path_);
-    if (!fileSicuri::scrivibile(QFileInfo(assoluto_).absolutePath()))
-        return erroreArchivio(SQLITE_READONLY_DIRECTORY, QStringLiteral("attempt to write a readonly database"), path_);
+    return scritturaVietata(assoluto_, path_);
+}
+
+DbError scritturaVietata(const QString &percorso, const QString &nome)
+{
+    const QString detto = nome.isEmpty() ? percorso : nome;
+    const QFileInfo fi(percorso);
+    if (fi.exists() && !fileSicuri::scrivibile(percorso))
+        return erroreArchivio(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database"), detto);
+    if (!fileSicuri::scrivibile(fi.absolutePath()))
+        return erroreArchivio(SQLITE_READONLY_DIRECTORY, QStringLiteral("attempt to write a readonly database"), detto);
     return {};
 }
 

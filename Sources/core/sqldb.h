@@ -47,6 +47,12 @@ bool archivioCambiato(const DbError &e);
 bool archivioSostituito(const DbError &e);
 // What the user is told of such a file: `sostituito`, another file is at its path now.
 DbError erroreArchivioCambiato(const QString &percorso, bool sostituito);
+// The write the program refuses at the file `percorso` before SQLite is asked: its permission
+// bits, or those of its folder (where the journal is made, and a file saved beside is renamed),
+// by one rule for every user: "(sola lettura)", "la cartella ... non può essere scritta". No
+// error when it may be written (a file not there yet: its folder alone). `nome` names the file
+// in the message (default `percorso`).
+DbError scritturaVietata(const QString &percorso, const QString &nome = QString());
 // The code of a file replaced by another: SQLite's read-only family, as the file moved.
 constexpr int archivioSostituitoCodice = 8 | (64 << 8);
 // A statement that names a table or a column the file does not have (a table dropped by
