@@ -185,14 +185,14 @@ public:
             scheda_ = Scheda{tipo, numero, r};
             contaAB(tipo, r);
             if (const Campo *n = campoDi(tipo, Ruolo::Numero))
-                if (!numeroUnico(numeriSchede_[tipo], testoCampo(r, *n), tipo, numero, *n, d, QStringLiteral("scheda")))
+                if (!numeroUnico(numeriSchede_[tipo], testoCampo(r, *n), tipo, numero, *n, d, QStringLiteral("la scheda della riga")))
                     return false;
             return true;
         }
         if (tipo == AU || tipo == AR) {
             contaAB(tipo, r);
             const Campo *n = campoDi(tipo, Ruolo::Numero);
-            return !n || numeroUnico(numeriSchede_[tipo], testoCampo(r, *n), tipo, numero, *n, d, QStringLiteral("riga"));
+            return !n || numeroUnico(numeriSchede_[tipo], testoCampo(r, *n), tipo, numero, *n, d, QStringLiteral("la riga"));
         }
         if (scheda < 0) {
             // AB, the materials of the declaration's own section (RIF): a line of the
@@ -340,7 +340,8 @@ private:
         return t.toInt(&ok) == n && ok;
     }
 
-    // A running number: not 0 and used once.
+    // A running number: not 0 and used once (`cosa`: who holds it already, said before its
+    // line: "la riga 4 ha già questo numero").
     bool numeroUnico(QHash<QByteArray, int> &usati, const QByteArray &n, int tipo, int riga, const tracciato::Campo &c, Difetto *d,
                      const QString &cosa)
     {
@@ -350,7 +351,7 @@ private:
         const auto it = usati.constFind(n);
         if (it != usati.constEnd())
             return difetto(d, riga, tipo,
-                           nomeCampo(tipo, c) + QStringLiteral(": trovato %1: la %2 della riga %3 ha già questo numero")
+                           nomeCampo(tipo, c) + QStringLiteral(": trovato %1: %2 %3 ha già questo numero")
                                                     .arg(citato(n), cosa)
                                                     .arg(*it));
         usati.insert(n, riga);
@@ -516,7 +517,7 @@ private:
                                                          .arg(nome(scheda_.tipo), citato(testoCampo(scheda_.testo, *conto))));
         }
         // A new module: its number is new among those of its kind in the sheet.
-        if (!numeroUnico(numeriModuli_[chiave], num, tipo, numero, *n, d, QStringLiteral("riga del modulo"))) return false;
+        if (!numeroUnico(numeriModuli_[chiave], num, tipo, numero, *n, d, QStringLiteral("il modulo della riga"))) return false;
         corrente_ = Oggetto{chiave, num, numero, r, tipo, {Oggetto::Parte{parte, numero, tipo}}, numero};
         ++contati_[qMakePair(classe, genere)];
         return true;

@@ -77,6 +77,24 @@ class TestDiscordanti : public QObject {
     int n_ = 0;
 
 private slots:
+    // A running number given again (an authorisation's line repeated): its detail says which
+    // line holds the number already.
+    void numeroRipetuto()
+    {
+        Righe f = ir::esportata([](et::Db &d, qint64 sa) {
+            ir::ogniTipo(d, sa);
+            d.insert("SaAut", {{"saID", sa}, {"suEstremi", "AUT 1"}, {"suDataRil", QDate(2021, 3, 15)},
+                               {"suDataScad", QDate(2031, 3, 14)}, {"suEnte", 1}, {"suTipo", 1}});
+        });
+        const int i = indice(f, "AU");
+        QVERIFY(i > 0);
+        f.insert(i + 1, f[i]);
+        const importa::EsitoImportazione e = ir::esito(ir::destinazione(tmp.filePath(QString::number(++n_))), f);
+        QCOMPARE(e.verifica.riga, i + 2);
+        const QString dettaglio = controllo::testoDettaglio(e.verifica);
+        QVERIFY2(dettaglio.endsWith(QStringLiteral(": la riga %1 ha già questo numero.").arg(i + 1)), qPrintable(dettaglio));
+    }
+
     void regole_data()
     {
         QTest::addColumn<Righe>("file");
