@@ -474,10 +474,17 @@ bool giudica(const Colonna &c, const Value &v, const Value &collegato, const Rif
     case Forma::Data: {
         if (v.isNull()) return true;
         if (v.type() == Value::Type::Date) {
-            const QDate g = v.toDateTime().date();
+            const QDateTime t = v.toDateTime();
+            const QDate g = t.date();
             // The file's dates have four digits of year, and the import reads a year
             // before 100 as no date.
-            if (g.isValid() && g.year() >= 100 && g.year() <= 9999) return true;
+            if (g.isValid() && g.year() >= 100 && g.year() <= 9999) {
+                // The file carries the day alone: a time of day (stored by another tool)
+                // would come back as the day's start.
+                if (t.time().isValid() && t.time() != QTime(0, 0))
+                    return rifiuta(d, v, QStringLiteral("ha un'ora del giorno, che il file non riporta: riletta, sarebbe il solo giorno"));
+                return true;
+            }
         }
         if (v.isText() && v.toString().trimmed().isEmpty()) return true;
         return rifiuta(d, v, QStringLiteral("non è una data valida"));

@@ -235,6 +235,7 @@ class TestCampiScritti : public QObject {
             caso("data impossibile", QStringLiteral("2025-13-45"));
             caso("data di testo", QStringLiteral("abc"));
             caso("anno di cinque cifre", QStringLiteral("99999-01-01"));
+            caso("data con un'ora", QStringLiteral("2025-03-01 10:30:00"));
             break;
         case Forma::Quantita:
             caso("quantità troppo larga", q(10000000));
