@@ -278,6 +278,9 @@ void slxText::boxSetText(const QString &t)
 
 void slxText::boxSetSelection(int s, int n)
 {
+    // A field that takes no input shows no selection (the disabled palette would paint one
+    // as a dark mark over the value).
+    if (!isEnabled()) n = 0;
     // A selection the box holds already stays as it is, with the end the caret stands at
     // (Shift and an arrow go on from there: set again, it would always end on the right).
     if (boxSelStart() == s && boxSelLength() == n && n > 0) return;

@@ -144,6 +144,36 @@ private slots:
         }
     }
 
+    // A field left with its text selected (entered by Tab), then disabled and written by the
+    // window (a side's quantities put back to 0): no selection shows over its value.
+    void disabilitatoSenzaSelezione()
+    {
+        Finestra f;
+        auto *t = new slxText(f.corpo->corpo());
+        t->setGeometry(10, 60, 200, 22);
+        t->setValue(Value(QStringLiteral("MMMM")));
+        f.mostra();
+        f.campo->setFocus();
+        settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        QVERIFY(t->isAncestorOf(QApplication::focusWidget()));
+        auto *box = t->findChild<QLineEdit *>();
+        QVERIFY(box && box->hasSelectedText());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        settle();
+        t->setEnabled(false);
+        QVERIFY(!box->hasSelectedText());
+        t->setValue(Value(QStringLiteral("WWWW")));
+        settle();
+        QVERIFY(!box->hasSelectedText());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+        settle();
+        QVERIFY(!box->hasSelectedText());
+        t->setEnabled(true);
+        QCOMPARE(t->Text(), QStringLiteral("WWWW"));
+    }
+
     // The combos with an edit box (query and municipality): the box's inside, disabled
     // and locked.
     void combo_data()
