@@ -212,9 +212,11 @@ bool slxForm::convalida(QWidget *control)
         return false;
     }
     inValidate_ = true;
+    fuocoAltrove_ = false;
     const bool cancel = !esegui(control);
     inValidate_ = was;
     if (!cancel) return true;
+    if (std::exchange(fuocoAltrove_, false)) return false;
     if (guard && !guard->isVisible()) mostraPannelloDi(guard);
     if (guard && !guard->isAncestorOf(QApplication::focusWidget()) && guard != QApplication::focusWidget()) {
         if (auto *b = dynamic_cast<slxBindable *>(guard.data())) b->cancelFocusLoss();
@@ -302,9 +304,12 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
     // A road the check itself starts (a code that names another record asks its question)
     // has the focus come back here when it stays, not to the field the Tab was going to.
     const QPointer<QWidget> prima = std::exchange(lasciato_, guardOld);
+    fuocoAltrove_ = false;
     const bool cancel = !esegui(leaving);
     lasciato_ = prima;
-    if (cancel && guardLeaving && guardOld) {
+    if (cancel && std::exchange(fuocoAltrove_, false)) {
+        // The check gave the focus to the field it refused elsewhere.
+    } else if (cancel && guardLeaving && guardOld) {
         if (auto *b = dynamic_cast<slxBindable *>(guardLeaving.data())) b->cancelFocusLoss();
         guardOld->setFocus(Qt::OtherFocusReason);
     }
@@ -427,6 +432,13 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
     // A check run by the answer Yes below may itself lead to another record (a code
     // typed that names another sheet): the question has been answered already.
     if (lasciando_) return Uscita::Invariata;
+    // The window's own first step (a code typed over the one of the record shown, given
+    // back): what it changed comes back when the road stays.
+    if (primaDellaDomanda && !primaDellaDomanda()) return Uscita::Resta;
+    const auto resta = [this] {
+        if (restaDopo) restaDopo();
+        return Uscita::Resta;
+    };
     // The control that has the focus when the road starts, or the last field used when a
     // button that started it has taken the focus: Cancel gives the focus back to it.
     QPointer<QWidget> fuoco = lasciato_ ? lasciato_ : QPointer<QWidget>(QApplication::focusWidget());
@@ -452,9 +464,10 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
             }
         ok = ok && save && save();
         lasciando_ = false;
-        return ok ? Uscita::Salvata : Uscita::Resta;
+        return ok ? Uscita::Salvata : resta();
     }
     if (cancel) {
+        resta();
         // What was typed stays, still to be taken in: the window counts as changed, so
         // that its save button is there for it.
         if (!sospese.isEmpty()) {
@@ -854,6 +867,12 @@ void slxForm::sendTab(bool forward)
     QApplication::sendEvent(w, &ev);
 }
 
+namespace {
+QPointer<QWidget> comandoPremuto;
+}
+
+QWidget *slxForm::comandoInCorso() { return comandoPremuto; }
+
 void slxForm::premiComando(QWidget *comando, const std::function<void()> &clic)
 {
     if (!comando || !comando->isVisible()) return;
@@ -870,7 +889,10 @@ void slxForm::premiComando(QWidget *comando, const std::function<void()> &clic)
             if (!c) c = bindableOwner(f, form->window_);
             if (!c) c = f;
             QPointer<QWidget> campo(c);
-            if (!form->convalida(c)) {
+            const QPointer<QWidget> prima = std::exchange(comandoPremuto, comando);
+            const bool accolto = form->convalida(c);
+            comandoPremuto = prima;
+            if (!accolto) {
                 // Refused: the key asked for a command, the user is told why it did not act.
                 if (campo) form->spiegaRifiuto(campo);
                 if (campo) form->selezionaRifiutato(campo);

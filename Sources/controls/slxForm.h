@@ -118,6 +118,10 @@ public:
     // back on the control refused).
     bool validateActive();
     bool validating() const { return inValidate_; }
+    // The check being run refuses, and has given the focus to another field itself (a save
+    // it ran refused there, with its message): the focus stays there, not taken back to
+    // the control being left. Read once, by the refusal of the check under way.
+    void fuocoAltrove() { fuocoAltrove_ = true; }
 
     // ---- changed flag and saving ----------------------------------------------
     // The save button: enabled means "modified". The button's own state counts,
@@ -126,6 +130,9 @@ public:
     void setSaveButton(QWidget *button);
     QWidget *saveButton() const { return saveButton_; }
     bool modified() const;
+    // The changes the window has counted so far (setModified(true)): a window that must
+    // tell a change it made itself from the user's later ones compares two counts.
+    int cambiContati() const { return cambi_; }
     // On: a change the window counts (every one, also while the flag is on already); off:
     // the record as stored.
     void setModified(bool on);
@@ -159,6 +166,17 @@ public:
     // cell), not before the question, so that a value the check refuses never holds the
     // user on the road.
     Uscita primaDiLasciare(const std::function<bool(bool changed, bool &cancel)> &domanda);
+    // A window's own step before any road that leaves the record or the window asks
+    // anything (primaDiLasciare, its first step): false keeps the record and the road goes
+    // no further (the step has shown why, or what the user must see first). When the road
+    // then stays after all (Annulla, a Yes whose check or save refused), `restaDopo` puts
+    // back what the step changed.
+    std::function<bool()> primaDellaDomanda;
+    std::function<void()> restaDopo;
+    // An entry typed into `campo` and left pending, put back there by the window: the save
+    // button on for it, no change counted (as when the focus leaves it for a control that
+    // does not check).
+    void segnaDigitato(QWidget *campo) { segnaInSospeso({campo}); }
     // primaDiLasciare with the question of a move (`domanda`, else savePrompt): what
     // askSaveBeforeMove asks, with the way the road went (a window that must drop the
     // changes itself on Scartata). A cell left open is dropped when the road goes on.
@@ -287,6 +305,10 @@ public:
     // tbButton); the form calls it for the key of a command that is off (whose shortcut the
     // toolkit does not take), when no command of the window that is on has that key.
     static void premiComando(QWidget *comando, const std::function<void()> &clic);
+    // The command whose key premiComando is taking in what is being typed for (the check of
+    // the control being typed runs with the focus still there), else nullptr: a check that
+    // depends on where the user is going reads it, as it reads the focus for a click.
+    static QWidget *comandoInCorso();
 
     // Sends Tab (or Shift+Tab) to the focus widget of the application at once, as part
     // of the key being handled: the focus moves with validation, as if pressed.
@@ -370,6 +392,7 @@ private:
     QPointer<QWidget> window_;
     QPointer<QWidget> saveButton_;
     bool inValidate_ = false;
+    bool fuocoAltrove_ = false;   // the refusing check placed the focus itself (fuocoAltrove)
     bool closingFromCode_ = false;
     int nextReason_ = CloseBox;
     bool modifiedNoButton_ = false;

@@ -76,25 +76,34 @@ bool codFiscControlloValido(const QString &cf)
     return false;
 }
 
-bool controllaCodFisc(const Value &value, bool allowEmpty, bool lenient)
+GiudizioCodFisc giudicaCodFisc(const Value &value, bool lenient)
 {
     const QString cf = normalizza(value);
-    if (cf.isEmpty()) {
+    if (cf.isEmpty()) return GiudizioCodFisc::Vuoto;
+    if (!codFiscFormaValida(cf)) return lenient ? GiudizioCodFisc::FormaDaConfermare : GiudizioCodFisc::FormaErrata;
+    if (lenient || codFiscControlloValido(cf)) return GiudizioCodFisc::Valido;
+    return GiudizioCodFisc::ControlloDaConfermare;
+}
+
+bool controllaCodFisc(const Value &value, bool allowEmpty, bool lenient)
+{
+    switch (giudicaCodFisc(value, lenient)) {
+    case GiudizioCodFisc::Valido:
+        return true;
+    case GiudizioCodFisc::Vuoto:
         if (allowEmpty) return true;
         showMsg(QStringLiteral("Attenzione, campo codice fiscale richiesto!"), vbOKOnly | vbCritical);
         return false;
-    }
-    if (!codFiscFormaValida(cf)) {
-        if (!lenient) {
-            showMsg(regole::messaggio(regole::Tabella::SezAnag, "codFisc", regole::Prova::CodiceFiscale), vbOKOnly | vbCritical);
-            return false;
-        }
+    case GiudizioCodFisc::FormaErrata:
+        showMsg(regole::messaggio(regole::Tabella::SezAnag, "codFisc", regole::Prova::CodiceFiscale), vbOKOnly | vbCritical);
+        return false;
+    case GiudizioCodFisc::FormaDaConfermare:
         return showMsg(QStringLiteral("Attenzione, codice fiscale formalmente errato,\r\nconfermi codice digiato?"),
                        vbYesNo | vbQuestion) == vbYes;
+    case GiudizioCodFisc::ControlloDaConfermare:
+        beep();
+        return showMsg(QStringLiteral("Attenzione, codice fiscale errato,\r\nconfermi codice digiato?"),
+                       vbYesNo | vbQuestion) == vbYes;
     }
-    if (lenient) return true;
-    if (codFiscControlloValido(cf)) return true;
-    beep();
-    return showMsg(QStringLiteral("Attenzione, codice fiscale errato,\r\nconfermi codice digiato?"),
-                   vbYesNo | vbQuestion) == vbYes;
+    return false;
 }

@@ -92,6 +92,17 @@ int larghezzaColonna(int listWidth, int otherColumnsWidth, int frame, bool scrol
 // accepted without its check character, and a code of wrong form may be confirmed.
 // Returns true when the code may be stored.
 bool controllaCodFisc(const Value &value, bool allowEmpty, bool lenient);
+// What controllaCodFisc would do with the value, without a word: the one judge of a code,
+// which it tells and a window that must know beforehand (whether a code would be taken
+// without a question) reads.
+enum class GiudizioCodFisc {
+    Valido,                 // taken without a word
+    Vuoto,                  // empty (taken only where an empty code is allowed)
+    FormaErrata,            // refused: not 11 digits nor the 16-character pattern (strict test)
+    FormaDaConfermare,      // of the wrong form, taken when the user confirms it (lenient test)
+    ControlloDaConfermare,  // a wrong check character, taken when the user confirms it (strict test)
+};
+GiudizioCodFisc giudicaCodFisc(const Value &value, bool lenient);
 // The pure parts of the check, without messages.
 bool codFiscFormaValida(const QString &normalized);     // 11 digits or the 16-character pattern
 bool codFiscControlloValido(const QString &normalized); // check character right (form assumed valid)

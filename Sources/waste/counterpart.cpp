@@ -358,6 +358,9 @@ counterpart::counterpart(moduleFrame *frame, QWidget *parent) : QObject(parent),
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) {
         if (ora && frame_ && frame_->isAncestorOf(ora)) ultimoFuoco_ = ora;
     });
+    // Every way out of the module first settles a code typed and not yet taken (the table).
+    frame_->form()->primaDellaDomanda = [this] { return primaDellUscita(); };
+    frame_->form()->restaDopo = [this] { restaDopoUscita(); };
 }
 
 counterpart::~counterpart() = default;
@@ -646,6 +649,8 @@ void counterpart::mostra(const Recordset &rs)
     codFiscMostrato = sltCodFisc->Text();
     codiceSalvato_ = codFiscMostrato;
     codiceTenuto_ = false;
+    cambiAlCodice_ = -1;
+    restituito_.reset();
     if (d.controparte.soloCodiceENome) {
         sltNome->setValue(rs.field(QStringLiteral("ragSoc")));
         dittaTrovata = true;
@@ -705,6 +710,8 @@ void counterpart::nuovo()
     codFiscMostrato.clear();
     codiceSalvato_.clear();
     codiceTenuto_ = false;
+    cambiAlCodice_ = -1;
+    restituito_.reset();
     dittaTrovata = false;
     sltNome->setValue(Value());
     if (!descrittore().controparte.soloCodiceENome) {
@@ -780,6 +787,10 @@ void counterpart::scegliLato(Lato l, bool daUtente)
             frame_->azzeraModifica();
             caricamento_ = false;
         } else {
+            // The table: a stored module is changed; "Italia" takes a new module's code away.
+            const controparte::Decisione decisione =
+                l == Lato::Privati ? controparte::Decisione()
+                                   : controparte::decidi(stato(), l == Lato::Italia ? controparte::Evento::Italia : controparte::Evento::Estero);
             if (prima == Lato::Privati && sltNome->Text() == controparte::testoPrivati) {
                 // The name the private side shows is nobody's.
                 caricamento_ = true;
@@ -795,18 +806,40 @@ void counterpart::scegliLato(Lato l, bool daUtente)
                 // quantity of the module stay.
                 svuotaEstero();
                 if (azzeraEstero) azzeraEstero();
-                if (l == Lato::Italia) codiceComeItaliano();
+                if (l == Lato::Italia && decisione.svuotaCodice) svuotaCodice();
+                else if (l == Lato::Italia) codiceComeItaliano();
                 else if (frame_->idModulo() == 0) {
                     // Private persons of a code: the code is none of theirs.
                     sltCodFisc->setValue(Value());
                     codFiscMostrato.clear();
                 }
             }
-            if (frame_->idModulo() > 0) frame_->segnaModifica();
+            if (decisione.segnaCambiato || (l == Lato::Privati && frame_->idModulo() > 0)) frame_->segnaModifica();
         }
     }
     if (latoApplicato) latoApplicato(lato_, pulisci);
     fuocoAllOpzione(fuoco);
+}
+
+void counterpart::svuotaCodice()
+{
+    // A new module back on "Italia": its code, taken abroad untested or looked up before the
+    // side went, is typed and looked up again, and brings its firm whole; what the window
+    // filled of a firm goes with the code. A code being typed stays, to be judged here.
+    caricamento_ = true;
+    codFiscMostrato.clear();
+    codiceTenuto_ = false;
+    dittaTrovata = false;
+    cambiAlCodice_ = -1;
+    const bool inCorso = sltCodFisc->entryPending();
+    const QString testo = sltCodFisc->Text();
+    sltCodFisc->setValue(Value());
+    if (inCorso && !testo.trimmed().isEmpty()) {
+        sltCodFisc->mostraComeDigitato(testo);
+        sltCodFisc->segnaDellUtente();
+    }
+    sltNome->riempi(Value());
+    caricamento_ = false;
 }
 
 QRadioButton *counterpart::opzioneDi(Lato l) const
@@ -846,12 +879,18 @@ bool counterpart::codiceAmmessoDalLato(const QString &testo, bool daGiudicare) c
     // no question could let pass is refused.
     const ModuleDescriptor &d = descrittore();
     const TestCodice test = lato_ == Lato::Italia ? d.controparte.testItalia : d.controparte.testEstero;
-    const QString codice = testo.trimmed().toUpper();
-    if (test == TestCodice::Nessuno || codice.isEmpty()) return true;
-    const bool forma = codFiscFormaValida(codice);
-    if (test == TestCodice::Tollerante) return forma || !daGiudicare;
-    if (!forma) return false;
-    return !daGiudicare || codFiscControlloValido(codice);
+    if (test == TestCodice::Nessuno) return true;
+    switch (giudicaCodFisc(Value(testo), test == TestCodice::Tollerante)) {
+    case GiudizioCodFisc::Valido:
+    case GiudizioCodFisc::Vuoto:
+        return true;
+    case GiudizioCodFisc::FormaErrata:
+        return false;
+    case GiudizioCodFisc::FormaDaConfermare:
+    case GiudizioCodFisc::ControlloDaConfermare:
+        return !daGiudicare;
+    }
+    return false;
 }
 
 bool counterpart::moduloConCodice() const
@@ -919,6 +958,12 @@ bool counterpart::valida(QWidget *c, bool &cancel)
 {
     const ModuleDescriptor &d = descrittore();
     if (eDi(sltCodFisc, c)) {
+        // Left for a way out of the module ("Nuovo modulo"): a code typed over the module's
+        // own is a move the way out drops; its question comes over the module as it stands.
+        if (versoUscita() && moduloConCodice() && codiceDigitato()) {
+            restituisci();
+            return true;
+        }
         cancel = !validaCodiceFiscale();
         return true;
     }
@@ -1042,12 +1087,6 @@ bool counterpart::validaCodiceFiscale()
     }
     if (!modificato) return true;
     const QString codice = nullToStr(sltCodFisc->value());
-    // The code leads to a module or to the register, read as one reading of the file taken
-    // before anything changes. "Annulla" at the file in use (or a register that could not
-    // be read) leaves the module as it was, its own code back (none on a module that no
-    // code started).
-    const Strada strada;
-    if (!strada && !codice.isEmpty()) return nonPreso(codice);
 
     // The family's test of the side (carriers: form only, every code). A code refused is
     // tested again at the next exit; the module keeps its own.
@@ -1066,7 +1105,7 @@ bool counterpart::validaCodiceFiscale()
         }
         return true;
     }
-    return prendiCodice(codice, std::nullopt);
+    return prendiCodice(codice, Provenienza::Digitato, codice);
 }
 
 bool counterpart::nonPreso(const QString &codice)
@@ -1087,11 +1126,22 @@ bool counterpart::nonPreso(const QString &codice)
     return false;
 }
 
-bool counterpart::prendiCodice(const QString &codice, const std::optional<QString> &primaDellaScelta)
+bool counterpart::rifiutatoDalSalvataggio()
 {
-    const bool scelta = primaDellaScelta.has_value();
-    // Not taken on a module that no code started: the field as the user left it.
-    const QString lasciato = primaDellaScelta.value_or(codice);
+    // The box's "Sì" tried the save, which told why it refused and gave the focus to that
+    // field: the module as it was, its own code, the focus left there.
+    QPointer<QWidget> rifiutato = QApplication::focusWidget();
+    rimettiCodice();
+    if (rifiutato && rifiutato != sltCodFisc && !sltCodFisc->isAncestorOf(rifiutato)) {
+        frame_->form()->fuocoAltrove();
+        recordWindow::fuocoSenzaControllo(rifiutato);
+    }
+    return false;
+}
+
+bool counterpart::prendiCodice(const QString &codice, Provenienza da, const QString &lasciato)
+{
+    const bool scelta = da == Provenienza::Registro;
     // The code of the module shown: the one it is stored under, typed again after it was
     // emptied or held, or chosen in the register; or the one a new module took. Its own,
     // whatever other module holds it too; the firm chosen is shown as the register has it.
@@ -1108,23 +1158,134 @@ bool counterpart::prendiCodice(const QString &codice, const std::optional<QStrin
         if (scelta) mostraDittaScelta();
         return true;
     }
-    // Any other code never changes the code of the module shown (none, on a module that no
-    // code started yet): after the module's question another module starts for it with its
-    // firm whole, or the module holding it is shown. The question is about the module as it
-    // stands: its own code is shown beside its firm while it is asked (and judged by its
-    // save); Annulla (or a save refused) leaves it there, and the code typed or chosen comes
-    // back only for the module that follows.
-    rimettiCodice();
+    // Any other code never changes the code of the module shown: the table says whether the
+    // module's question comes first and what the code brings. The boxes of the road stand
+    // over the module as it stands, its own code beside its own firm (a module that no code
+    // started shows the code asked about beside what the user typed).
+    const controparte::Decisione decisione = controparte::decidi(stato(), scelta ? controparte::Evento::Ditta : controparte::Evento::Codice);
+    if (moduloConCodice()) rimettiCodice();
     // The code's own entry is no change of the module: the mark the window made when the
     // focus left it, still pending, for a control that does not check (a side's option).
     if (frame_->modificato() && !frame_->form()->modificatoOltre(sltCodFisc)) frame_->azzeraModifica();
-    const bool cambiato = frame_->modificato();
-    if (!frame_->askSave()) return nonPreso(lasciato);
-    if (cercaCodiceFiscale(codice)) return true;
-    // The file could not be read after the question: the module as its answer left it
-    // (stored, its changes dropped), its own code back.
-    if (cambiato && frame_->form()->ripristina) frame_->form()->ripristina();
+    // The file, before any question: "Annulla" at the file in use leaves the module as it stood.
+    {
+        const Strada strada;
+        if (!strada) return nonPreso(lasciato);
+    }
+    bool scarta = decisione.porta == controparte::Porta::AltroModulo;
+    if (decisione.domanda) {
+        // The module's question, over the module as it stands. "No" drops its changes only
+        // once the road goes: a box cancelled later leaves them where the user left them.
+        bool si = false;
+        const slxForm::Uscita esito = frame_->form()->primaDiLasciare([&si, this](bool changed, bool &cancel) {
+            si = chiediSalva(cancel, changed, frame_->form()->savePrompt);
+            return si;
+        });
+        if (esito == slxForm::Uscita::Resta) return si ? rifiutatoDalSalvataggio() : nonPreso(lasciato);
+        scarta = esito != slxForm::Uscita::Salvata;
+    }
+    if (cercaCodiceFiscale(codice, decisione.porta, scarta)) return true;
+    // The file could not be read, or a box of the road was cancelled: the module as it stood
+    // (saved, when the question's "Sì" saved it), its own code back.
     return nonPreso(lasciato);
+}
+
+bool counterpart::codiceDigitato()
+{
+    if (!sltCodFisc->isEnabled() || !sltCodFisc->entryPending()) return false;
+    const QString testo = sltCodFisc->Text().trimmed();
+    // Abroad, the code emptied is the module's own value changing.
+    if (testo.isEmpty() && lato_ != Lato::Italia) return false;
+    return testo != codFiscMostrato;
+}
+
+bool counterpart::cambiatoOltreCodice() const
+{
+    slxForm *f = frame_->form();
+    if (!frame_->modificato() || !f->modificatoOltre(sltCodFisc)) return false;
+    // A new module whose only change is what its code brought: no one's change.
+    if (cambiAlCodice_ < 0 || f->cambiContati() != cambiAlCodice_) return true;
+    for (QWidget *w : f->entrateInSospeso(true))
+        if (w != sltCodFisc && !sltCodFisc->isAncestorOf(w)) return true;
+    return false;
+}
+
+controparte::Stato counterpart::stato() const
+{
+    controparte::Stato s;
+    s.salvato = frame_->idModulo() != 0;
+    s.conCodice = moduloConCodice();
+    s.cambiato = cambiatoOltreCodice();
+    s.codiceDigitato = const_cast<counterpart *>(this)->codiceDigitato();
+    s.registro = descrittore().controparte.soloCodiceENome || lato_ == Lato::Italia;
+    return s;
+}
+
+bool counterpart::versoUscita() const
+{
+    // The key of a command being taken in for, else the control the focus went to (a click).
+    QWidget *verso = slxForm::comandoInCorso();
+    if (!verso) verso = QApplication::focusWidget();
+    return verso && verso == frame_->btnNuovo;
+}
+
+void counterpart::restituisci()
+{
+    restituito_ = sltCodFisc->Text();
+    restituitoSegnato_ = frame_->modificato();
+    rimettiCodice();
+    // The button was on for the code typed alone: the module as it stands holds no change.
+    if (frame_->modificato() && !frame_->form()->modificatoOltre(sltCodFisc)) frame_->azzeraModifica();
+}
+
+bool counterpart::primaDellUscita()
+{
+    // A code given back by the check of the field as the user went for the way out ("Nuovo
+    // modulo" clicked) waits here for the way out's answer.
+    if (!codiceDigitato()) return true;
+    restituito_.reset();
+    const controparte::Decisione decisione = controparte::decidi(stato(), controparte::Evento::Uscita);
+    if (decisione.digitato == controparte::Digitato::Restituito) {
+        restituisci();
+        return true;
+    }
+    if (decisione.digitato != controparte::Digitato::Preso) return true;
+    // A code the side's test would refuse or ask about stays as typed, for the way out's own
+    // question (its "Sì" checks it as leaving the field would, its "No" drops it): a code the
+    // user has not got right never holds him in the window.
+    if (!codiceAmmessoDalLato(sltCodFisc->Text(), true)) return true;
+    // The module's first code, taken in as leaving the field takes it (its checks, its boxes).
+    auto ditta = [this] {
+        QStringList t{sltNome->Text()};
+        if (cmbCom) t << cmbCom->Text() << sltVia->Text() << sltCivico->Text();
+        if (sltCap) t << sltCap->Text();
+        return t;
+    };
+    const QStringList prima = ditta();
+    const bool preso = frame_->form()->esegui(sltCodFisc);
+    // Another module shown for it (the one that holds the code) is one the way out leaves.
+    if (preso && !(decisione.fermaSeCambiaDitta && frame_->idModulo() == 0 && ditta() != prima)) return true;
+    // Refused, or the firm the code brought is on screen: the user sees it before anything
+    // is asked about it, the focus on the code.
+    if (sltCodFisc->isVisible() && sltCodFisc->isEnabled()) {
+        recordWindow::fuocoSenzaControllo(sltCodFisc);
+        sltCodFisc->SelectAll();
+    }
+    return false;
+}
+
+void counterpart::restaDopoUscita()
+{
+    if (!restituito_) return;
+    // The way out stayed: the code typed back as the user left it, still to be taken in.
+    const QString testo = *std::exchange(restituito_, std::nullopt);
+    if (sltCodFisc->Text() == testo) return;
+    const bool caricava = caricamento_;
+    caricamento_ = true;
+    sltCodFisc->mostraComeDigitato(testo);
+    sltCodFisc->segnaDellUtente();
+    caricamento_ = caricava;
+    if (restituitoSegnato_ && !frame_->modificato()) frame_->form()->segnaDigitato(sltCodFisc);
 }
 
 bool counterpart::cercaNelRegistro(const QString &codice)
@@ -1136,11 +1297,18 @@ bool counterpart::cercaNelRegistro(const QString &codice)
     return r != modalClass::Ricerca::NonLetta;
 }
 
-bool counterpart::cercaCodiceFiscale(const QString &codice)
+bool counterpart::cercaCodiceFiscale(const QString &codice, controparte::Porta porta, bool scarta)
 {
     const ModuleDescriptor &d = descrittore();
     Recordset &rs = frame_->rs();
     hNav *nav = frame_->nav;
+    const bool primo = porta == controparte::Porta::PrimoCodice;
+    // The module's changes go only with the road ("No", or the look-up of its code alone);
+    // a module shown in its place drops what a module without a code held ("Sì" could not
+    // have saved it).
+    auto lascia = [this, scarta, primo] {
+        if (scarta || primo) frame_->azzeraModifica();
+    };
     // A box (the module's question) let the file go: it is taken again before anything
     // changes, and again after each box that follows. "Annulla" at the file in use leaves
     // the module on screen as it stood.
@@ -1160,6 +1328,7 @@ bool counterpart::cercaCodiceFiscale(const QString &codice)
                 QTreeWidgetItem *it = lv->topLevelItem(i);
                 if (it->text(0) != codice) continue;
                 dittaTrovata = trovataPrima;
+                lascia();
                 return frame_->mostraElemento(it);
             }
         }
@@ -1178,12 +1347,14 @@ bool counterpart::cercaCodiceFiscale(const QString &codice)
                 strada.emplace();
             }
             if (!*strada) {
+                // The module shown stays the recordset's row, as it stays on screen.
                 rs.setBookmark(mostrato);
                 dittaTrovata = trovataPrima;
                 return false;
             }
             if (mostraQuello) {
                 dittaTrovata = trovataPrima;
+                lascia();
                 nav->setValue(trovato);
                 frame_->mostraCorrente(true);
                 return true;
@@ -1193,6 +1364,11 @@ bool counterpart::cercaCodiceFiscale(const QString &codice)
         }
     }
     dittaTrovata = trovataOra;
+    if (primo) {
+        primoCodice(codice);
+        return true;
+    }
+    lascia();
     codFiscMostrato = codice;
     codiceTenuto_ = false;
     nuovoDaCodice();
@@ -1269,6 +1445,7 @@ void counterpart::nuovoDaCodice()
 {
     const ModuleDescriptor &d = descrittore();
     codiceSalvato_.clear();
+    restituito_.reset();
     caricamento_ = true;
     frame_->setCaricamento(true);
     sltCodFisc->setValue(Value(codFiscMostrato));
@@ -1283,15 +1460,47 @@ void counterpart::nuovoDaCodice()
     comunePrecedente_ = cmbCom ? cmbCom->Value() : 0;
     svuotaEstero();
     if (azzeraFamiglia && (!d.controparte.soloCodiceENome || d.controparte.carrierAzzeraQuantita)) azzeraFamiglia(true);
+    statoDelCodice(false);
+}
+
+void counterpart::primoCodice(const QString &codice)
+{
+    const ModuleDescriptor &d = descrittore();
+    // What the user changed before the code stays his change.
+    const bool cambiato = frame_->modificato() && frame_->form()->modificatoOltre(sltCodFisc);
+    codFiscMostrato = codice;
+    codiceTenuto_ = false;
+    codiceSalvato_.clear();
+    restituito_.reset();
+    caricamento_ = true;
+    frame_->setCaricamento(true);
+    sltCodFisc->setValue(Value(codice));
+    // The register's firm whole; none: the name and the place the user typed stay, what the
+    // window filled goes. A carrier's code of another length is looked up nowhere.
+    if (!d.controparte.soloCodiceENome || codice.size() == 11 || codice.size() == 16)
+        mostraDitta(dittaTrovata, dittaTrovata);
+    else
+        dittaTrovata = true;
+    comunePrecedente_ = cmbCom ? cmbCom->Value() : 0;
+    statoDelCodice(cambiato);
+}
+
+void counterpart::statoDelCodice(bool cambiato)
+{
+    const ModuleDescriptor &d = descrittore();
+    // A new module: its buttons; a carrier's "[Nuovo]" keeps its code and the register open.
     frame_->statoNuovo();
-    frame_->azzeraModifica();
     frame_->btnNuovo->setEnabled(d.nuovoSempreAbilitato);
-    if (d.stile == StileLista::ListaSopra) frame_->btnElimina->setEnabled(false);
+    if (d.stile == StileLista::ListaSopra) {
+        frame_->btnElimina->setEnabled(false);
+        abilitaCodice(true);
+    }
     frame_->setCaricamento(false);
     caricamento_ = false;
-    // A new module with the code typed (and what the register brings with it): a change
-    // to save, asked about before it is dropped.
+    // A new module with the code typed (and what the register brings with it): asked about
+    // before a way out drops it; not a change another code typed over it asks about.
     frame_->segnaModifica();
+    cambiAlCodice_ = cambiato ? -1 : frame_->form()->cambiContati();
 }
 
 // ------------------------------------------------------------------ buttons
@@ -1309,7 +1518,7 @@ void counterpart::apriDitte()
     // The firm chosen is a code typed there: its own module's firm shown as the register
     // has it now (it may have been corrected there since), what the user typed staying;
     // another firm's code after the module's question.
-    const bool preso = !codice.isEmpty() && prendiCodice(codice, prima);
+    const bool preso = !codice.isEmpty() && prendiCodice(codice, Provenienza::Registro, prima);
     if (preso && d.stile == StileLista::ListaSopra) {
         // A carrier goes on to its quantity or to its name.
         QWidget *dopo = d.controparte.carrierFuocoQuantita && campoQuantita ? campoQuantita : sltNome;
@@ -1431,6 +1640,7 @@ bool counterpart::registro(bool nuovo)
 void counterpart::salvato(bool nuovo)
 {
     firmaRegistrata_ = false;
+    cambiAlCodice_ = -1;
     codiceSalvato_ = codFiscMostrato.trimmed();
     if (!nuovo) return;
     const ModuleDescriptor &d = descrittore();

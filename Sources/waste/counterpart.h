@@ -25,12 +25,18 @@
 // takes the firm whole, or nothing when the register holds none.
 //
 // The code a module is stored under is the one it was shown or started with
-// (codFiscMostrato), never the text of the field: a code typed or chosen over it (or on a
-// module that no code started yet) starts another module with the code's firm whole after
-// the module's question, or shows the module that holds it; "Annulla" at any box of that
-// road puts the module's own code back, and while a box is up the module shows its own
-// code beside its own firm. The family's test judges a code the user types; the code a
-// module holds is its own and is asked about never.
+// (codFiscMostrato), never the text of the field. Which question a code, a firm chosen, a
+// side or a way out of the module asks, and what each answer does, is the one table of
+// tabellaControparte.h, read from the state of the module shown (stato()): a code typed or
+// chosen over the module's own starts another module with the code's firm whole, or shows
+// the module that holds it, after the module's question only when the user changed the
+// module beyond what its code brought; the first code of a module that no code started
+// asks nothing and brings the register's firm whole (none: what the user typed stays);
+// "Annulla" at any box leaves the module as it stood, and while a box is up the module
+// shows its own code beside its own firm. A way out of the module gives a code typed over
+// the module's own back before it asks, and takes a module's first code in. The family's
+// test judges a code the user types (giudicaCodFisc, controllaCodFisc); the code a module
+// holds is its own and is asked about never.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -39,6 +45,7 @@
 #include <optional>
 #include <vector>
 #include "moduleDescriptor.h"
+#include "tabellaControparte.h"
 #include "currency.h"
 #include "recordset.h"
 
@@ -223,6 +230,8 @@ public:
     int yCodice() const;
 
     // ---- state -------------------------------------------------------------------------
+    // The module shown as the table of the questions reads it.
+    controparte::Stato stato() const;
     Lato lato() const { return lato_; }
     QString codFiscMostrato;     // the code the module is stored under
     bool dittaTrovata = false;   // the code is in the firms register (or stored there)
@@ -300,31 +309,65 @@ private:
     void applicaLato();
     // The side is now "Italia": the code kept is judged as an Italian one.
     void codiceComeItaliano();
+    // "Italia" chosen on a new module: its code goes, to be typed and looked up again.
+    void svuotaCodice();
     bool validaCodiceFiscale();
     // The firm of `codice` looked up in the register on the Italian side (dittaTrovata);
     // false when the register could not be read (told): nothing is known of the code, and
     // the caller takes nothing of it, what was typed staying as typed.
     bool cercaNelRegistro(const QString &codice);
     // After the module's question: the register's firm of the code, then the module that
-    // holds the code (carriers: the listed one; others: after the duplicate question) or a
-    // new one (nuovoDaCodice). False, nothing changed, when the file could not be read.
-    bool cercaCodiceFiscale(const QString &codice);
-    // A code typed (taken in by its field) or chosen in the register (`primaDellaScelta`:
-    // what the field showed before the register opened): the module's own stays its own;
-    // any other asks the module's question, then shows the module of the code or starts
-    // one with its firm whole. False when it was not taken (the field's check cancels).
-    bool prendiCodice(const QString &codice, const std::optional<QString> &primaDellaScelta);
+    // holds the code (carriers: the listed one; others: after the duplicate question), or
+    // what `porta` says (a new module, nuovoDaCodice; the module's first code, primoCodice).
+    // The module's changes are dropped (`scarta`: "No", or only the code's own look-up) only
+    // once the road goes. False, nothing changed, when the file could not be read or a box
+    // was cancelled.
+    bool cercaCodiceFiscale(const QString &codice, controparte::Porta porta, bool scarta);
+    // The first code of a module that no code started: the register's firm whole, or (none)
+    // what the user typed stays and what the window filled goes; every other value stays.
+    void primoCodice(const QString &codice);
+    // A new module the code started: its buttons and its mark (the code's own, unless the
+    // user had changed it before: `cambiato`).
+    void statoDelCodice(bool cambiato);
+    // Where a code comes from: typed in the field, or chosen in the firms register.
+    enum class Provenienza { Digitato, Registro };
+    // A code typed (taken in by its field) or chosen in the register: the module's own stays
+    // its own; any other takes the road the table says (the module's question, then the
+    // module of the code or the one it starts; a module's first code). `lasciato` is what
+    // the field showed when the user left it (the code typed, or the text before the
+    // register opened): what comes back when the road does not go. False when the code was
+    // not taken (the field's check cancels).
+    bool prendiCodice(const QString &codice, Provenienza da, const QString &lasciato);
     // The code typed or chosen not taken (Annulla at a question or at the file in use, a
     // register that could not be read): the module's own code back; on a module that no
     // code started, `codice` back in the field as typed, not taken. Always false.
     bool nonPreso(const QString &codice);
+    // The module's question answered "Sì" and its save refused: the module as it was, the
+    // code typed given back (its own shown), the focus on the field the save refused.
+    bool rifiutatoDalSalvataggio();
+    // The code typed and not yet taken, other than the module's own (on the foreign side an
+    // emptied field is the module's own value changing, not a code typed).
+    bool codiceDigitato();
+    // Whether the user changed the module beyond what its code brought.
+    bool cambiatoOltreCodice() const;
+    // The form's first step before a way out asks (slxForm::primaDellaDomanda), and its
+    // undoing when the way out stays (restaDopo).
+    bool primaDellUscita();
+    void restaDopoUscita();
+    // A code typed over the module's own given back for a way out: its own shown, the
+    // button as the module's own changes have it; `restituito_` keeps the text for Annulla.
+    void restituisci();
+    // Whether the control being left for, or the command whose key is being taken, is a way
+    // out of the module ("Nuovo modulo"): the code typed is not taken there.
+    bool versoUscita() const;
     // The code of the module shown put back in its field, selected (held as typed when the
     // side now chosen refuses it).
     void rimettiCodice();
     // Whether the code is one the side chosen takes without a word, by the family's test of
-    // the side: `daGiudicare` for a code the user typed (or one no test of this side
-    // judged yet), which the test refuses or asks about; otherwise the module's own code,
-    // refused only when no question could let it pass (a form the strict test refuses).
+    // the side (giudicaCodFisc, the judge controllaCodFisc tells): `daGiudicare` for a code
+    // the user typed (or one no test of this side judged yet), which the test refuses or
+    // asks about; otherwise the module's own code, refused only when no question could let
+    // it pass (a form the strict test refuses).
     bool codiceAmmessoDalLato(const QString &testo, bool daGiudicare) const;
     // A code started the module shown: it is stored, or a new one took a code.
     bool moduloConCodice() const;
@@ -368,6 +411,13 @@ private:
     bool codiceTenuto_ = false;
     // The code the module shown is stored under (empty for a new module).
     QString codiceSalvato_;
+    // The changes the form had counted when a code started the module shown (its own
+    // look-up, a change of no one); -1 when no code started it, or the user had changed it
+    // before its first code.
+    int cambiAlCodice_ = -1;
+    // The code typed that a way out gave back (restituisci), for its Annulla.
+    std::optional<QString> restituito_;
+    bool restituitoSegnato_ = false;   // the save button was on for it
     int comunePrecedente_ = 0;
     // The save under way offered the counterpart to the firms register.
     bool firmaRegistrata_ = false;

@@ -94,24 +94,22 @@ private slots:
     void nomePrimaDelCodice_data()
     {
         QTest::addColumn<QString>("famiglia");
-        QTest::addColumn<int>("risposta");
+        QTest::addColumn<bool>("nelRegistro");
         for (const char *f : famiglie)
-            for (const int r : {int(vbNo), int(vbCancel), int(vbYes)})
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), risposta(r)))) << QString::fromLatin1(f) << r;
+            for (const bool r : {true, false})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), r ? QStringLiteral("registro") : QStringLiteral("ignoto"))))
+                    << QString::fromLatin1(f) << r;
     }
     // "Nuovo modulo", the name of a foreign firm typed first ("Estero" chosen for it, then
-    // "Italia" again), then the code of a firm of the register, Tab: the module's question
-    // (it holds the name typed), shown over the module as it stands (no code beside the
-    // name). "No": a new module of the code with the register's firm whole, stored so.
-    // "Annulla", and "Sì" (the save refused: a module with no code), leave the module as it
-    // was: no code of its own, the name typed, the code typed back in its field as the user
-    // left it (not taken), nothing stored.
+    // "Italia" again), then a code, Tab: the module's first code, nothing asked ("Sì" could
+    // save nothing, the module has no code). A firm of the register comes whole, name and
+    // place, and is stored so; a code the register does not hold keeps the name typed.
     void nomePrimaDelCodice()
     {
         QFETCH(QString, famiglia);
-        QFETCH(int, risposta);
+        QFETCH(bool, nelRegistro);
         ripristina();
-        const QString codice = QString::fromLatin1(codiceRegistro);
+        const QString codice = nelRegistro ? QString::fromLatin1(codiceRegistro) : partitaIva(8642);
         ScriptedMessages m;
         counterpart *cp = nullptr;
         moduleFrame *w = nuovoModulo(famiglia, schede_, db_, cp);
@@ -128,35 +126,25 @@ private slots:
         scrivi(cp->sltNome, nomeAlpen);
         if (!te) clicOpzione(cp->optItalia);
         famiglietest::clic(cp->sltCodFisc);
-        m.answer(risposta);
-        {
-            Coppie coppie(cp);
-            famiglietest::batti(codice + QLatin1Char('\t'));
-            QCOMPARE(coppie.viste.value(0), QLatin1Char('|') + nomeAlpen);
-        }
-        QStringList attesi{slxForm::defaultSavePrompt};
-        if (risposta == vbYes) attesi << controparte::msgCodiceRichiesto;
-        QCOMPARE(famiglietest::testiBox(), attesi);
-        if (risposta != vbNo) {
-            QVERIFY(mostraNuovo(w));
-            QCOMPARE(cp->sltCodFisc->Text(), codice);
-            QVERIFY(cp->sltCodFisc->entryPending());
-            QCOMPARE(cp->codFiscMostrato, QString());
+        famiglietest::batti(codice + QLatin1Char('\t'));
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        QVERIFY(mostraNuovo(w));
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QCOMPARE(cp->codFiscMostrato, codice);
+        QVERIFY(!cp->sltCodFisc->entryPending());
+        QVERIFY(w->modificato());
+        if (!nelRegistro) {
             QCOMPARE(cp->sltNome->Text(), nomeAlpen);
-            QVERIFY(cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
-            QVERIFY(w->modificato());
-            QCOMPARE(moduliDel(w, codice), 0);
+            if (cp->cmbCom) QCOMPARE(cp->cmbCom->Value(), 0);
             famiglietest::chiudiSenzaDomande(w);
             return;
         }
-        QVERIFY(mostraNuovo(w));
-        QCOMPARE(cp->sltCodFisc->Text(), codice);
         const QString r = registro(codice);
         QCOMPARE(mostrato(cp), comeMostrata(r, te, QStringLiteral("MILANO")));
         QVERIFY(salvaConTab(w, cp));
         QCOMPARE(salvato(db_, w), comeSalvata(r, te));
         QCOMPARE(famiglietest::colonnaModulo(db_, w, QStringLiteral("codFisc")).toString(), codice);
-        QCOMPARE(famiglietest::testiBox(), attesi);
+        QCOMPARE(famiglietest::testiBox(), QStringList());
         famiglietest::chiudiSenzaDomande(w);
     }
 

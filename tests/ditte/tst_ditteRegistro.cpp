@@ -211,9 +211,9 @@ private slots:
     // The firm of a module (the code typed on a new module, or a module saved with it)
     // corrected in the register opened from the module, then chosen: the module shows the
     // corrected name and street, "Salva modulo" is on, and the save stores them. The same on
-    // a new module with no code, whose name was typed first, after the module's question
-    // ("No"): the firm chosen comes whole, the name typed goes. A saved module whose firm is
-    // chosen unchanged is left unchanged.
+    // a new module with no code, whose name was typed first, with no question (the firm is
+    // its first code): the firm chosen comes whole, the name typed goes. A saved module whose
+    // firm is chosen unchanged is left unchanged.
     void corretta()
     {
         QFETCH(QString, famiglia);
@@ -251,12 +251,10 @@ private slots:
             return;
         }
 
-        const bool aMano = modulo == QLatin1String("senza codice");
-        if (aMano) m.answer(vbNo);
         QVERIFY(cambiaNelRegistro(cp->btnDitte, NelRegistro::CorreggiEScegli));
         const QString riga = registro(codice);
         QCOMPARE(riga, nomeCorretto + QStringLiteral("|15|146|") + viaCorretta + QStringLiteral("|1|20121|02|7770002"));
-        QCOMPARE(famiglietest::testiBox(), aMano ? QStringList{slxForm::defaultSavePrompt} : QStringList());
+        QCOMPARE(famiglietest::testiBox(), QStringList());
         QCOMPARE(mostrato(cp), comeMostrata(riga, false, QStringLiteral("MILANO")));
         QCOMPARE(cp->sltCodFisc->Text(), codice);
         QCOMPARE(w->idModulo(), id);
@@ -275,7 +273,7 @@ private slots:
                                    {Value(d.tipoMod), Value(codice)})
                      .toLong(),
                  1);
-        QCOMPARE(famiglietest::testiBox(), aMano ? QStringList{slxForm::defaultSavePrompt} : QStringList());
+        QCOMPARE(famiglietest::testiBox(), QStringList());
         famiglietest::chiudiSenzaDomande(w);
     }
 
@@ -503,10 +501,10 @@ private slots:
         for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
     }
     // A stored module with its name changed, the register's code typed over its own: the
-    // module's question answered "No" (its changes dropped), and another program takes the
-    // file while it is up; the look-up of the code then meets the file in use, "Annulla"
-    // (the other program done by then): the module as stored (not the name the answer dropped, shown as if stored), its own
-    // code back, nothing stored.
+    // module's question answered "No" (its changes to go with the road), and another program
+    // takes the file while it is up; the look-up of the code then meets the file in use,
+    // "Annulla" (the other program done by then): the module as it stood before the code,
+    // the name changed still there and still a change, its own code back, nothing stored.
     void registroDopoDomanda()
     {
         QFETCH(QString, famiglia);
@@ -555,10 +553,10 @@ private slots:
         QCOMPARE(inUso, 1);
         QVERIFY2(estranei.isEmpty(), qPrintable(estranei.join(QLatin1Char('|'))));
         QCOMPARE(w->idModulo(), id);
-        QCOMPARE(mostrato(cp), prima);
+        QCOMPARE(mostrato(cp), QStringLiteral("NOME CAMBIATO") + prima.mid(prima.indexOf(QLatin1Char('|'))));
         QCOMPARE(cp->sltCodFisc->Text(), proprio);
         QVERIFY(!cp->sltCodFisc->entryPending());
-        QVERIFY(!w->modificato());
+        QVERIFY(w->modificato());
         QCOMPARE(riga(w, id), stava);
         QCOMPARE(moduliDel(w, codice), 0);
         famiglietest::chiudiSenzaDomande(w);
@@ -571,9 +569,9 @@ private slots:
     }
     // A new carrier whose name is typed first (the list of carriers reached with Shift+Tab
     // from the empty code, then the name clicked), then a firm of the register chosen by
-    // Alt+A: the carrier's question first (the name typed is a change); "No" shows the
-    // firm whole, the name typed gone, and the focus goes on past the code; "Salva modulo"
-    // stores the register's pair.
+    // Alt+A: the carrier's first code, nothing asked ("Sì" could save no carrier without its
+    // code); the firm whole, the name typed gone, and the focus goes on past the code;
+    // "Salva modulo" stores the register's pair.
     void trasportatoreDigitato()
     {
         QFETCH(QString, famiglia);
@@ -589,16 +587,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->lv));
         famiglietest::clic(cp->sltNome);
         famiglietest::batti(QStringLiteral("VETTORE A MANO"));
-        m.answer(vbNo);
         QVERIFY(cambiaNelRegistro([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); }, NelRegistro::Scegli));
-        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        QCOMPARE(famiglietest::testiBox(), QStringList());
         QCOMPARE(cp->sltCodFisc->Text(), codice);
         QCOMPARE(cp->sltNome->Text(), QStringLiteral("TRASPORTI SRL"));
         QVERIFY(!cp->sltCodFisc->isAncestorOf(QApplication::focusWidget()));
         QVERIFY(salvaConTab(w, cp));
         QCOMPARE(dittetest::salvato(db_, w), QStringLiteral("TRASPORTI SRL"));
         QCOMPARE(famiglietest::colonnaModulo(db_, w, QStringLiteral("codFisc")).toString(), codice);
-        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
+        QCOMPARE(famiglietest::testiBox(), QStringList());
         famiglietest::chiudiSenzaDomande(w);
     }
 

@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <QRadioButton>
 #include "ditteTest.h"
+#include "comboCom.h"
 #include "SezAnag.h"
 #include "counterpart.h"
 #include "moduleFrame.h"
@@ -69,9 +70,10 @@ private slots:
         QTest::addColumn<QString>("famiglia");
         for (const char *f : famiglietest::famiglieConLati) QTest::newRow(f) << QString::fromLatin1(f);
     }
-    // The road: "Estero", the code of a firm of the register, another name; "Italia",
-    // another place; "Salva modulo". That module keeps what was typed; the register keeps
-    // its firm; the next module typed with the code shows and stores the register's firm.
+    // The road: "Estero", the code of a firm of the register, another name; "Italia": the
+    // code goes (the name typed stays), to be typed and looked up again; the same code typed
+    // brings the register's firm whole, never its code and name beside an emptied place;
+    // "Salva modulo" stores the firm as the register has it, and the register keeps it.
     void latoCambiato()
     {
         QFETCH(QString, famiglia);
@@ -88,21 +90,17 @@ private slots:
         famiglietest::batti(QStringLiteral("OMEGA SRL\t"));
         famiglietest::clic(cp->optItalia);
         QVERIFY(cp->optItalia->isChecked());
-        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QCOMPARE(cp->sltCodFisc->Text(), QString());
+        QCOMPARE(cp->codFiscMostrato, QString());
         QCOMPARE(cp->sltNome->Text(), QStringLiteral("OMEGA SRL"));
-        famiglietest::clic(cp->sltNome);
-        QVERIFY2(famiglietest::compilaConTab(w, cp), qPrintable(famiglietest::fuoco()));
-        famiglietest::tasto(Qt::Key_Space);
-        QVERIFY(w->idModulo() != 0);
-        QCOMPARE(salvato(db_, w), QStringLiteral("OMEGA SRL|58|91|VIA ROMA|"));
-        QCOMPARE(registro(codice), riga);
-        famiglietest::chiudiSenzaDomande(w);
-
-        const Esito e = cercaESalva(famiglia, codice);
-        QCOMPARE(e.mostrato, comeMostrata(riga, false, QStringLiteral("MILANO")));
-        QCOMPARE(e.salvato, comeSalvata(riga, false));
+        QCOMPARE(cp->cmbCom->Value(), 0);
+        digitaCodice(cp, codice);
+        QCOMPARE(mostrato(cp), comeMostrata(riga, false, QStringLiteral("MILANO")));
+        QVERIFY2(salvaConTab(w, cp), qPrintable(famiglietest::fuoco()));
+        QCOMPARE(salvato(db_, w), comeSalvata(riga, false));
         QCOMPARE(registro(codice), riga);
         QCOMPARE(famiglietest::testiBox(), QStringList());
+        famiglietest::chiudiSenzaDomande(w);
     }
 };
 

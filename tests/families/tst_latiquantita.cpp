@@ -183,10 +183,10 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("QUB_SCREENSHOTS"))
             w->grab().save(qEnvironmentVariable("QUB_SCREENSHOTS") +
                            QStringLiteral("/%1_%2_italia.png").arg(famiglia, salvato ? "salvato" : "nuovo"));
-        // The code stays: the new module's was typed as an Italian one, a saved one keeps
-        // the code it is stored under.
-        QCOMPARE(cp->sltCodFisc->Text(), salvato ? QStringLiteral("01234567897") : QStringLiteral("12345678903"));
-        QCOMPARE(cp->codFiscMostrato, salvato ? QStringLiteral("01234567897") : QStringLiteral("12345678903"));
+        // A saved module keeps the code it is stored under; a new one's code goes, to be
+        // typed and looked up again (the name the user typed stays).
+        QCOMPARE(cp->sltCodFisc->Text(), salvato ? QStringLiteral("01234567897") : QString());
+        QCOMPARE(cp->codFiscMostrato, salvato ? QStringLiteral("01234567897") : QString());
         QCOMPARE(nullToStr(cp->sltNome->value()), salvato ? QStringLiteral("ACME SRL") : QStringLiteral("BETA SRL"));
         if (!salvato) {
             chiudi(w);

@@ -154,11 +154,11 @@ private slots:
         chiudi(w);
     }
 
-    // The foreign code taken, the name typed, then "Italia": asked nothing, both kept; the
-    // code judged as an Italian one: the save refuses it with the fiscal code's message,
-    // nothing stored, and it is no code of the module's. An Italian code typed over it is
-    // another firm's: the module's question first ("No"), then the module of that code with
-    // the register's firm whole (or none), stored once completed.
+    // The foreign code taken, the name typed, then "Italia": asked nothing; the code goes, to
+    // be typed and judged again as an Italian one, the name typed stays, and the save asks
+    // for the code. The Italian code typed then is the module's first: nothing asked, the
+    // register's firm whole (none: the name typed stays), the quantity typed kept, stored
+    // once completed.
     void italiaGiudicaIlCodice_data() { righeFamiglie(); }
     void italiaGiudicaIlCodice()
     {
@@ -177,7 +177,8 @@ private slots:
         clic(cp->optItalia);
         QCOMPARE(m.boxes().size(), 0);
         QCOMPARE(cp->lato(), Lato::Italia);
-        QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("DE123456780"));
+        QCOMPARE(cp->sltCodFisc->Text(), QString());
+        QCOMPARE(cp->codFiscMostrato, QString());
         QCOMPARE(cp->sltNome->Text(), QStringLiteral("DUPONT SA"));
 
         clic(riga(cp->cmbCom));
@@ -190,27 +191,25 @@ private slots:
         QCOMPARE(m.boxes().size(), 0);
         clic(w->btnSalva);
         QCOMPARE(m.boxes().size(), 1);
-        QCOMPARE(m.lastText(), msgFormaErrata);
+        QCOMPARE(m.lastText(), controparte::msgCodiceRichiesto);
         QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
         QCOMPARE(righe(w), prima);
         QCOMPARE(w->idModulo(), 0);
 
-        cp->sltCodFisc->SelectAll();
-        m.answer(vbNo);
         batti(QStringLiteral("00743110157\t"));
-        QCOMPARE(m.boxes().size(), 2);
-        QCOMPARE(m.lastText(), slxForm::defaultSavePrompt);
+        QCOMPARE(m.boxes().size(), 1);
         QCOMPARE(cp->codFiscMostrato, QStringLiteral("00743110157"));
-        // The register's firm (stored there by the first of these rows), or none.
-        QCOMPARE(cp->sltNome->Text(), sheettest::scalar(db_, QStringLiteral("SELECT IFNULL(MAX(ragSoc), '') FROM Ditte WHERE codFisc = "
-                                                                            "'00743110157'"))
-                                          .toString());
-        QCOMPARE(nullToCur(quantita->value()), ::Currency());
+        // The register's firm (stored there by the first of these rows), or the name typed.
+        const QString registro =
+            sheettest::scalar(db_, QStringLiteral("SELECT IFNULL(MAX(ragSoc), '') FROM Ditte WHERE codFisc = '00743110157'")).toString();
+        QCOMPARE(cp->sltNome->Text(), registro.isEmpty() ? QStringLiteral("DUPONT SA") : registro);
+        QCOMPARE(nullToCur(quantita->value()), ::Currency::fromInt(5));
+        clic(cp->sltNome);
         cp->sltNome->SelectAll();
         batti(QStringLiteral("ROSSI TRASPORTI\t"));
         QVERIFY(famiglietest::compilaConTab(w, cp));
         clic(w->btnSalva);
-        QCOMPARE(m.boxes().size(), 2);
+        QCOMPARE(m.boxes().size(), 1);
         QVERIFY(w->idModulo() != 0);
         QCOMPARE(righe(w), prima + 1);
         QCOMPARE(colonna(w, "codFisc").toString(), QStringLiteral("00743110157"));

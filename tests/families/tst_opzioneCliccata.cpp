@@ -113,7 +113,9 @@ private slots:
             QVERIFY(p.a->isChecked());
             QCOMPARE(cp->lato(), p.lato);
             QCOMPARE(fuoco(), w(p.a));
-            QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("09012345675"));
+            // "Italia" takes a new module's code away, to be typed and looked up again; the
+            // name typed stays.
+            QCOMPARE(cp->sltCodFisc->Text(), p.lato == Lato::Italia ? QString() : QStringLiteral("09012345675"));
             QCOMPARE(cp->sltNome->Text(), QStringLiteral("IOTA SRL"));
             // Tab leaves the group for the code below it.
             tasto(Qt::Key_Tab);

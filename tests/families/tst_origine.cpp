@@ -218,12 +218,10 @@ private slots:
         chiudi(w);
     }
 
-    // Back to "Italia" on the new module: nothing asked, the fiscal code typed abroad and
-    // the name stay, and the code is judged as an Italian one from then on: refused with
-    // the fiscal code's message at the save and each time the field is left; it is no code
-    // of the module's. An Italian code then typed is another firm's: the module's question
-    // first (it holds what was typed), "No" starts the module of the code afresh, the name
-    // typed for the foreign firm gone.
+    // Back to "Italia" on the new module: nothing asked; the fiscal code typed abroad goes,
+    // to be typed and judged again as an Italian one, and the name typed stays; the save asks
+    // for the code. An Italian code then typed is the module's first: nothing asked, the
+    // register's firm whole, or (none) the name and the street typed stay.
     void ritornoInItalia_data()
     {
         QTest::addColumn<QString>("famiglia");
@@ -244,56 +242,49 @@ private slots:
         clic(cp->optItalia);
         QCOMPARE(m.boxes().size(), 0);
         QCOMPARE(cp->lato(), Lato::Italia);
-        QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("FR123"));
+        QCOMPARE(cp->sltCodFisc->Text(), QString());
+        QCOMPARE(cp->codFiscMostrato, QString());
         QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("DUPONT SA"));
 
-        const QString formaErrata = QStringLiteral("Attenzione, campo codice fiscale formalmente errato!");
         sheettest::digita(cp->sltVia, QStringLiteral("VIA ROMA"));
         QTest::mouseClick(w->btnSalva, Qt::LeftButton);
-        QCOMPARE(m.lastText(), formaErrata);
+        QCOMPARE(m.lastText(), controparte::msgCodiceRichiesto);
         QCOMPARE(righe(w), prima);
         QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(m.boxes().size(), 2);
-        QCOMPARE(m.lastText(), formaErrata);
-        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
 
-        m.answer(vbNo);
-        sheettest::digita(cp->sltCodFisc, QStringLiteral("12345678903"));
-        QCOMPARE(m.boxes().size(), 3);
-        QCOMPARE(m.lastText(), slxForm::defaultSavePrompt);
-        QCOMPARE(cp->codFiscMostrato, QStringLiteral("12345678903"));
-        QCOMPARE(cp->sltCodFisc->Text(), QStringLiteral("12345678903"));
-        QCOMPARE(nullToStr(cp->sltNome->value()), QString());
-        QCOMPARE(nullToStr(cp->sltVia->value()), QString());
+        const QString codice = QStringLiteral("12345678903");
+        const QString registro =
+            scalar(db_, QStringLiteral("SELECT IFNULL(ragSoc, '') || '|' || IFNULL(via, '') FROM Ditte WHERE codFisc = ?"), {Value(codice)})
+                .toString();
+        const qsizetype box = m.boxes().size();
+        sheettest::digita(cp->sltCodFisc, codice);
+        QCOMPARE(m.boxes().size(), box);
+        QCOMPARE(cp->codFiscMostrato, codice);
+        QCOMPARE(cp->sltCodFisc->Text(), codice);
+        QCOMPARE(nullToStr(cp->sltNome->value()) + QLatin1Char('|') + nullToStr(cp->sltVia->value()),
+                 registro.isEmpty() ? QStringLiteral("DUPONT SA|VIA ROMA") : registro);
         QCOMPARE(w->idModulo(), 0);
         chiudi(w);
     }
 
     // A new module filled before its fiscal code (the window opened on a new module, the
-    // name clicked and typed first), then the code: the module's question first, over the
-    // module as it stands (no code beside the name). "Sì" checks that module: no code, the
-    // save refused with the code's message, the module as it was (the name typed, no code),
-    // nothing written. "No" starts the module of the code: the register's firm whole, or
-    // an empty name when the register holds none; leaving it then (Esc) asks again, and "No"
+    // name clicked and typed first), then the code: its first, nothing asked ("Sì" could
+    // save nothing without a code): the register's firm whole, or the name typed when the
+    // register holds none; leaving it then (Esc) asks, over the module as it stands, and "No"
     // closes it, nothing written.
     void codiceDopoIDati_data()
     {
         QTest::addColumn<QString>("famiglia");
         QTest::addColumn<QString>("codice");
-        QTest::addColumn<int>("risposta");
         for (const char *f : {"RT-VEIC", "DR-VEIC", "RT-RAEE", "DR-RAEE", "RT-IMB", "DR-IMB"})
             for (const char *c : {"12345678903", "01234567897"})
-                for (const int r : {vbYes, vbNo})
-                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(f), QLatin1String(c),
-                                                                            r == vbYes ? QStringLiteral("Sì") : QStringLiteral("No"))))
-                        << QString::fromLatin1(f) << QString::fromLatin1(c) << r;
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), QLatin1String(c))))
+                    << QString::fromLatin1(f) << QString::fromLatin1(c);
     }
     void codiceDopoIDati()
     {
         QFETCH(QString, famiglia);
         QFETCH(QString, codice);
-        QFETCH(int, risposta);
         moduleFrame *w = apri(famiglia);
         auto *cp = w->findChild<counterpart *>();
         QVERIFY(cp);
@@ -312,33 +303,14 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
         QCOMPARE(m.lastText(), QString());
         QVERIFY(w->btnSalva->isEnabled());
-        QStringList viste;
-        MsgService::setAnswerHook([&](const MsgRecord &) {
-            viste << cp->sltCodFisc->Text() + QLatin1Char('|') + cp->sltNome->Text();
-            return 0;
-        });
-        m.answer(risposta);
         batti(codice + QLatin1Char('\t'));
-        MsgService::setAnswerHook({});
-        QCOMPARE(viste.value(0), QStringLiteral("|ZETA SRL"));
-        QCOMPARE(m.boxes().value(0).text, slxForm::defaultSavePrompt);
+        QCOMPARE(m.boxes().size(), 0);
         QCOMPARE(w->idModulo(), 0);
         QCOMPARE(righe(w), prima);
         QVERIFY(w->btnSalva->isEnabled());
-        if (risposta == vbYes) {
-            QCOMPARE(m.boxes().size(), 2);
-            QCOMPARE(m.lastText(), controparte::msgCodiceRichiesto);
-            QCOMPARE(cp->codFiscMostrato, QString());
-            QCOMPARE(cp->sltCodFisc->Text(), codice);
-            QVERIFY(cp->sltCodFisc->entryPending());
-            QCOMPARE(nullToStr(cp->sltNome->value()), QStringLiteral("ZETA SRL"));
-            chiudi(w);
-            return;
-        }
-        QCOMPARE(m.boxes().size(), 1);
         QCOMPARE(cp->codFiscMostrato, codice);
         QCOMPARE(cp->sltCodFisc->Text(), codice);
-        QCOMPARE(nullToStr(cp->sltNome->value()), registro);
+        QCOMPARE(nullToStr(cp->sltNome->value()), registro.isEmpty() ? QStringLiteral("ZETA SRL") : registro);
 
         // Then a road that leaves the module (Esc): its question; No closes it, nothing
         // written.
@@ -489,8 +461,9 @@ private slots:
     }
 
     // A code typed on a new module after its name, which the user typed there: the
-    // module's question first; "Annulla" leaves the module as it was, the name typed and
-    // no code of its own, the code typed back in its field, not taken, in every window.
+    // module's first code, nothing asked; the name typed stays when the register holds no
+    // firm of the code (its firm whole otherwise), the code the module's own, in every
+    // window.
     void codiceSuNuovoModulo_data()
     {
         QTest::addColumn<QString>("famiglia");
@@ -504,6 +477,8 @@ private slots:
         moduleFrame *w = apri(famiglia);
         auto *cp = w->findChild<counterpart *>();
         unModulo(w);
+        const QString registro = scalar(db_, QStringLiteral("SELECT IFNULL(ragSoc, '') FROM Ditte WHERE codFisc = ?"), {Value(codice)})
+                                     .toString();
         ScriptedMessages m;
         QTest::mouseClick(w->btnNuovo, Qt::LeftButton);
         // The name typed first (the focus put there without the check of the empty code the
@@ -511,14 +486,12 @@ private slots:
         recordWindow::fuocoSenzaControllo(cp->sltNome);
         famiglietest::batti(QStringLiteral("DIGITATO"));
         famiglietest::clic(cp->sltCodFisc);
-        m.answer(vbCancel);
         famiglietest::batti(codice + QLatin1Char('\t'));
-        QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
-        QCOMPARE(cp->codFiscMostrato, QString());
+        QCOMPARE(famiglietest::testiBox(), QStringList());
+        QCOMPARE(cp->codFiscMostrato, codice);
         QCOMPARE(cp->sltCodFisc->Text(), codice);
-        QVERIFY(cp->sltCodFisc->entryPending());
-        QCOMPARE(QApplication::focusWidget(), cp->sltCodFisc->Testo());
-        QCOMPARE(cp->sltNome->Text(), QStringLiteral("DIGITATO"));
+        QVERIFY(!cp->sltCodFisc->entryPending());
+        QCOMPARE(cp->sltNome->Text(), registro.isEmpty() ? QStringLiteral("DIGITATO") : registro);
         QCOMPARE(w->idModulo(), 0);
         QVERIFY(w->modificato());
         chiudi(w);

@@ -160,7 +160,9 @@ private slots:
     }
 
     // A new module typed and refused ("No"), the road then cancelled: the module is blank
-    // again, a new module, nothing written.
+    // again, a new module, nothing written. (The code typed is its first, taken in before
+    // the question: one that no module and no firm of the register holds, so that it brings
+    // nothing but itself.)
     void nuovoModuloRifiutato()
     {
         QVERIFY(avvia());
@@ -178,9 +180,9 @@ private slots:
         slxText *primo = qobject_cast<slxText *>(slxForm::bindableOwner(QApplication::focusWidget(), c.modulo.modulo));
         QVERIFY(primo);
         QVERIFY(primo->Text().isEmpty());
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12345678903"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("13579246805"));
         QCoreApplication::processEvents();
-        QCOMPARE(primo->Text(), QStringLiteral("12345678903"));
+        QCOMPARE(primo->Text(), QStringLiteral("13579246805"));
         QVERIFY(!c.modulo.modulo->form()->entrateInSospeso().isEmpty());
         ScriptedMessages sm;
         sm.answer(vbNo).answer(vbCancel);

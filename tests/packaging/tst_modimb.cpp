@@ -192,14 +192,15 @@ private slots:
         digita(w->cp->sltCodFisc, QStringLiteral("ABC"));
         QCOMPARE(msg.lastText(), QStringLiteral("Attenzione, codice fiscale formalmente errato,\r\nconfermi codice digiato?"));
         QVERIFY(w->cp->codFiscMostrato.isEmpty());
-        // Quantity and unit typed first go back to 0 "Kg" for a code not in the list.
+        // Quantity and unit typed before the first code stay: the code starts this carrier.
         w->qta.campi.front().slt->setValue(Value(::Currency::fromInt(9)));
         w->qta.campi.front().kgt->setValue(Value(2));
         digita(w->cp->sltCodFisc, QStringLiteral("RSSMRA80A01H501Z"));
         QCOMPARE(w->cp->codFiscMostrato, QStringLiteral("RSSMRA80A01H501Z"));
-        QCOMPARE(nullToCur(w->qta.campi.front().slt->value()), ::Currency());
-        QCOMPARE(w->qta.campi.front().kgt->Value(), 1);
+        QCOMPARE(nullToCur(w->qta.campi.front().slt->value()), ::Currency::fromInt(9));
+        QCOMPARE(w->qta.campi.front().kgt->Value(), 2);
         QVERIFY(w->modificato());
+        w->qta.campi.front().slt->setValue(Value(::Currency()));
         w->cp->sltNome->setValue(Value(QStringLiteral("BIANCHI")));
         QVERIFY(!w->salvaModulo());
         QCOMPARE(msg.lastText(), controparte::msgQuantitaRichiesta);

@@ -374,12 +374,11 @@ private slots:
     }
 
     // RT-RAEE: a code typed on a new module that holds what was typed before it (a refused
-    // save without the Italian code keeps the flag) asks the module's question first:
-    // "Annulla" leaves the module as it was, no code of its own (the code typed back in its
-    // field, not taken); "No" starts the module of the code
-    // with the register's firm whole and every value afresh, and its save stores them.
-    // Another new module of the code, the same code typed: the question on the typed
-    // entries, then the duplicate question.
+    // save without the Italian code keeps the flag) is the module's first: nothing is asked
+    // ("Sì" could not have saved a module without its code), the register's firm comes whole
+    // over the name typed, the quantity typed stays, and its save stores them. Another new
+    // module of the code, the same code typed: the duplicate question alone ("No" shows the
+    // module that holds it).
     void rtCodiceSuNuovo()
     {
         exec(db_, "DELETE FROM Ditte");
@@ -396,38 +395,27 @@ private slots:
         QCOMPARE(msg.lastText(), controparte::msgCodiceRichiesto);
         QVERIFY(w->modificato());
         const auto prima = msg.boxes().size();
-        msg.answer(vbCancel);
         digita(w->cp->sltCodFisc, QStringLiteral("01234567897"));
-        QCOMPARE(msg.boxes().size(), prima + 1);
-        QCOMPARE(msg.lastText(), slxForm::defaultSavePrompt);
-        QCOMPARE(w->cp->codFiscMostrato, QString());
-        QCOMPARE(w->cp->sltCodFisc->Text(), QStringLiteral("01234567897"));
-        QVERIFY(w->cp->sltCodFisc->entryPending());
-        QCOMPARE(nullToStr(w->cp->sltNome->value()), QStringLiteral("DIGITATO"));
-        QCOMPARE(nullToCur(w->qta.campi.front().slt->value()), ::Currency::fromInt(2));
-        QVERIFY(w->modificato());
-        msg.answer(vbNo);
-        digita(w->cp->sltCodFisc, QStringLiteral("01234567897"));
-        QCOMPARE(msg.boxes().size(), prima + 2);
+        QCOMPARE(msg.boxes().size(), prima);
         QCOMPARE(w->cp->codFiscMostrato, QStringLiteral("01234567897"));
         QCOMPARE(nullToStr(w->cp->sltNome->value()), QStringLiteral("DAL REGISTRO"));
         QCOMPARE(nullToStr(w->cp->sltVia->value()), QStringLiteral("VIA REGISTRO"));
-        QCOMPARE(nullToCur(w->qta.campi.front().slt->value()), ::Currency());
+        QCOMPARE(nullToCur(w->qta.campi.front().slt->value()), ::Currency::fromInt(2));
         QVERIFY(w->modificato());
-        w->qta.campi.front().slt->setValue(Value(::Currency::fromInt(2)));
         QVERIFY(w->salvaModulo());
         QCOMPARE(n("SELECT COUNT(*) FROM ModRaee WHERE tipoMod = 1 AND codFisc = '01234567897' AND ragSoc = 'DAL REGISTRO' "
                    "AND via = 'VIA REGISTRO' AND qtaMod = 20000"),
                  1);
-        // Another new module of the code, the same code typed: the ordinary way (the
-        // save question on the typed entries, then the duplicate question).
+        const int salvato = w->idModulo();
+        // Another new module of the code, the same code typed: the duplicate question only.
         w->comandoNuovo();
         w->cp->sltNome->setValue(Value(QStringLiteral("ALTRO")));
         w->segnaModifica();
         msg.answer(vbNo);
-        msg.answer(vbNo);
         digita(w->cp->sltCodFisc, QStringLiteral("01234567897"));
-        QVERIFY(msg.boxes().size() >= prima + 4);
+        QCOMPARE(msg.boxes().size(), prima + 1);
+        QCOMPARE(w->idModulo(), salvato);
+        QCOMPARE(nullToStr(w->cp->sltNome->value()), QStringLiteral("DAL REGISTRO"));
         chiudi(w);
     }
 

@@ -263,7 +263,8 @@ private slots:
 
     // "Moduli UO" / "Moduli UD" clicked: the module docked below the sheet has the focus
     // in its first field, the fiscal code, at once (on a new module and on a stored one);
-    // a key typed goes there, and Esc asks (Cancel: the focus back there), then closes.
+    // a key typed goes there, and Esc asks (Cancel: the focus back there), then closes; on a
+    // stored module a code typed over its own is a move that Esc drops, asking nothing.
     void moduleOpensWithFocusOnItsFirstField_data()
     {
         QTest::addColumn<int>("bottone");
@@ -302,6 +303,17 @@ private slots:
         QCOMPARE(msg.boxes().size(), 0);
 
         QPointer<UO_UD> p(m);
+        if (conModulo) {
+            // A code typed over a stored module's own would move to another module: Esc drops
+            // that move and finds nothing of the module changed, nothing to ask.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            pump();
+            QCOMPARE(msg.boxes().size(), 0);
+            QVERIFY(!p);
+            QCOMPARE(formAttivo, 0);
+            QCOMPARE(scalar(db_, QStringLiteral("SELECT codFisc FROM ModInt")).toString(), QStringLiteral("01234567897"));
+            return;
+        }
         msg.answer(vbCancel);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         pump();

@@ -344,14 +344,13 @@ private slots:
         QVERIFY(!w->salvaModulo());
         QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, Codice fiscale richiesto."));
         QVERIFY(w->btnSalva->isEnabled());
-        // A code typed then: the module's question first (it holds the quantity); "No"
-        // starts the module of the code, every value afresh.
+        // A code typed then: the module's first, asked about by nothing ("Sì" could not have
+        // saved a module without it); the quantity typed before it stays.
         const qsizetype prima = messaggi().size();
-        sm.answer(vbNo);
         digita(w->cp->sltCodFisc, QString::fromLatin1(cfBeta));
-        QCOMPARE(messaggi().mid(prima), QStringList{slxForm::defaultSavePrompt});
+        QCOMPARE(messaggi().mid(prima), QStringList{});
         QCOMPARE(w->cp->sltCodFisc->Text(), QString::fromLatin1(cfBeta));
-        QCOMPARE(nullToCur(w->qta.campi[0].slt->value()), ::Currency());
+        QCOMPARE(nullToCur(w->qta.campi[0].slt->value()), ::Currency::fromInt(5));
         w->qta.campi[0].slt->setValue(Value(5));
         QVERIFY(!w->salvaModulo());
         QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, campo nome o ragione sociale richiesto."));

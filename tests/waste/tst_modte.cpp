@@ -172,19 +172,19 @@ private slots:
         QCOMPARE(scalar(db_, "SELECT ragSoc FROM ModRif WHERE codFisc = ?", {Value(cfGamma)}).toString(), QStringLiteral("GAMMA TRASPORTI"));
         QCOMPARE(w->idModulo(), b);
 
-        // A pending entry without an accepted code: Yes refuses, nothing stored.
+        // A new carrier without a code, its name typed, then a listed carrier's code: nothing
+        // is asked ("Sì" could not save a carrier without its code), the listed one is shown.
         w->mostraElemento(w->elementoNuovo());
         w->cp->sltNome->setValue(Value("SENZA CODICE"));
         w->segnaModifica();
         QVERIFY(w->btnSalva->isEnabled());
-        sm.answer(vbYes);
+        const qsizetype prima = messaggi().size();
         digita(w->cp->sltCodFisc, QString::fromLatin1(cfBeta));
-        QCOMPARE(messaggi().last(), QStringLiteral("Attenzione, Codice fiscale richiesto."));
-        // The refused save keeps "Salva modulo" enabled: leaving still asks.
-        QVERIFY(w->btnSalva->isEnabled());
+        QCOMPARE(messaggi().size(), prima);
         QCOMPARE(moduli(), 2);
         QCOMPARE(conta(db_, "SELECT COUNT(*) FROM ModRif WHERE codFisc = ?", {Value(cfBeta)}), 1);
-        QCOMPARE(w->idModulo(), 0);
+        QCOMPARE(w->idModulo(), b);
+        QCOMPARE(w->cp->sltNome->Text(), QStringLiteral("BETA SRL"));
     }
 
     void eliminaERinumera()

@@ -1,0 +1,86 @@
+#pragma once
+// The one table of the counterpart block's questions, read by every family (RIF/INT DR,
+// RT, UO, UD, TE and the RT, DR and TE modules of the vehicle, RAEE and packaging sheets):
+// from the state of the module shown and the event, whether the module's question
+// ("Attenzione, scheda modificata, vuoi salvarla?") is asked, what becomes of a code typed
+// and not yet taken, and what the code then brings. The block (counterpart) and the ways
+// out of a module window ask it; nothing else decides.
+//
+// A question is asked only where its answer can do what it says: "Sì" saves the module as
+// the box shows it, with its own code (a save refused: its message, the module as it was,
+// the focus on the field refused), then the road goes on; "No" drops the module's changes
+// once the road goes; "Annulla" leaves the module as it stood before the event, every field
+// the user changed included, and a code typed back in its field as typed.
+#include <QString>
+
+namespace controparte {
+
+// The module shown, as the questions see it.
+struct Stato {
+    bool salvato = false;         // stored
+    bool conCodice = false;       // it has a code of its own: stored, or new and started by a code
+    bool cambiato = false;        // changed beyond what its code brought: by the user
+    bool codiceDigitato = false;  // a code typed in the field, other than its own, not yet taken
+    bool registro = false;        // the side looks a code up in the firms register ("Italia", carriers)
+
+    QString testo() const;        // "salvato, con codice, cambiato, codice digitato" (the tests' traces)
+};
+
+enum class Evento {
+    Codice,      // a code typed, the field left (Tab, Shift+Tab, a click on a side or another
+                 // control, a save's key taking in what is being typed)
+    Ditta,       // a firm chosen in the register (its code other than the module's own)
+    Italia,      // "Italia" chosen by the user, the side changing
+    Estero,      // "Estero" chosen by the user, the side changing
+    Uscita,      // a way out of the module: "Nuovo modulo", the navigator, the list of the
+                 // modules, Esc, "Chiudi", the close box, the main window's close
+};
+
+// A code typed and not yet taken, before the event's own work.
+enum class Digitato {
+    Resta,       // it stays as typed (no code is typed, or the event takes it in itself)
+    Preso,       // taken in first, as leaving the field takes it (the module's first code)
+    Restituito,  // the module's own code shown again; "Annulla" gives the code typed back
+};
+
+// What a code brings to the module.
+enum class Porta {
+    Niente,
+    // Another module: the one holding the code, or a new one with the register's firm
+    // whole (none: name and place empty) and every other value afresh.
+    AltroModulo,
+    // The module's first code: the register's firm whole; when the register has none, what
+    // the user typed in the name and the place stays, what the window filled goes. Every
+    // other value of the module stays as the user made it.
+    PrimoCodice,
+};
+
+struct Decisione {
+    Digitato digitato = Digitato::Resta;
+    bool domanda = false;         // the module's question before the road
+    Porta porta = Porta::Niente;
+    // Italia on a new module: its code goes, to be typed and looked up again (the side's
+    // test then judges it, the register brings the firm whole); what the window filled of
+    // the firm goes with it.
+    bool svuotaCodice = false;
+    // A stored module's side changed: a change to save.
+    bool segnaCambiato = false;
+    // A way out that took the module's first code in stops there when the code brought the
+    // register's firm: the user sees the firm before any question about it.
+    bool fermaSeCambiaDitta = false;
+
+    QString testo() const;
+};
+
+Decisione decidi(const Stato &stato, Evento evento);
+
+// The rows of the table, in the order they are read (the first that matches decides).
+struct Riga {
+    Evento evento;
+    // -1: any; 0: false; 1: true.
+    int salvato, conCodice, cambiato, codiceDigitato, registro;
+    Decisione decisione;
+};
+const Riga *righe(int &quante);
+
+} // namespace controparte
