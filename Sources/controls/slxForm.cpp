@@ -435,8 +435,8 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
     // The window's own first step (a code typed over the one of the record shown, given
     // back): what it changed comes back when the road stays.
     if (primaDellaDomanda && !primaDellaDomanda()) return Uscita::Resta;
-    const auto resta = [this] {
-        if (restaDopo) restaDopo();
+    const auto resta = [this](bool annullato) {
+        if (restaDopo) restaDopo(annullato);
         return Uscita::Resta;
     };
     // The control that has the focus when the road starts, or the last field used when a
@@ -464,10 +464,10 @@ slxForm::Uscita slxForm::primaDiLasciare(const std::function<bool(bool, bool &)>
             }
         ok = ok && save && save();
         lasciando_ = false;
-        return ok ? Uscita::Salvata : resta();
+        return ok ? Uscita::Salvata : resta(false);
     }
     if (cancel) {
-        resta();
+        resta(true);
         // What was typed stays, still to be taken in: the window counts as changed, so
         // that its save button is there for it.
         if (!sospese.isEmpty()) {

@@ -169,10 +169,11 @@ public:
     // A window's own step before any road that leaves the record or the window asks
     // anything (primaDiLasciare, its first step): false keeps the record and the road goes
     // no further (the step has shown why, or what the user must see first). When the road
-    // then stays after all (Annulla, a Yes whose check or save refused), `restaDopo` puts
-    // back what the step changed.
+    // then stays after all, `restaDopo` is told why: `annullato` for Annulla (the step puts
+    // back what it changed), false for a Yes whose check or save refused (the focus is on
+    // the field refused).
     std::function<bool()> primaDellaDomanda;
-    std::function<void()> restaDopo;
+    std::function<void(bool annullato)> restaDopo;
     // An entry typed into `campo` and left pending, put back there by the window: the save
     // button on for it, no change counted (as when the focus leaves it for a control that
     // does not check).

@@ -360,7 +360,7 @@ counterpart::counterpart(moduleFrame *frame, QWidget *parent) : QObject(parent),
     });
     // Every way out of the module first settles a code typed and not yet taken (the table).
     frame_->form()->primaDellaDomanda = [this] { return primaDellUscita(); };
-    frame_->form()->restaDopo = [this] { restaDopoUscita(); };
+    frame_->form()->restaDopo = [this](bool annullato) { restaDopoUscita(annullato); };
 }
 
 counterpart::~counterpart() = default;
@@ -1274,11 +1274,15 @@ bool counterpart::primaDellUscita()
     return false;
 }
 
-void counterpart::restaDopoUscita()
+void counterpart::restaDopoUscita(bool annullato)
 {
     if (!restituito_) return;
-    // The way out stayed: the code typed back as the user left it, still to be taken in.
     const QString testo = *std::exchange(restituito_, std::nullopt);
+    // "Sì" whose save the module's checks refused: the module as the box showed it, its own
+    // code, the focus on the field refused. Refused by the file ("Annulla" at the file in
+    // use) it is as "Annulla".
+    if (!annullato && frame_->rifiutatoDaiControlli()) return;
+    // "Annulla": the code typed back as the user left it, still to be taken in.
     if (sltCodFisc->Text() == testo) return;
     const bool caricava = caricamento_;
     caricamento_ = true;
@@ -1329,7 +1333,8 @@ bool counterpart::cercaCodiceFiscale(const QString &codice, controparte::Porta p
                 if (it->text(0) != codice) continue;
                 dittaTrovata = trovataPrima;
                 lascia();
-                return frame_->mostraElemento(it);
+                // Asked about already (or nothing "Sì" could save): shown without a question.
+                return frame_->mostraElemento(it, false);
             }
         }
         frame_->selezionaNuovoSenzaSvuotare();
@@ -1488,13 +1493,10 @@ void counterpart::primoCodice(const QString &codice)
 void counterpart::statoDelCodice(bool cambiato)
 {
     const ModuleDescriptor &d = descrittore();
-    // A new module: its buttons; a carrier's "[Nuovo]" keeps its code and the register open.
+    // A new module, with the buttons of one (statoNuovo); a carrier's "[Nuovo]" keeps its code
+    // and the register open.
     frame_->statoNuovo();
-    frame_->btnNuovo->setEnabled(d.nuovoSempreAbilitato);
-    if (d.stile == StileLista::ListaSopra) {
-        frame_->btnElimina->setEnabled(false);
-        abilitaCodice(true);
-    }
+    if (d.stile == StileLista::ListaSopra) abilitaCodice(true);
     frame_->setCaricamento(false);
     caricamento_ = false;
     // A new module with the code typed (and what the register brings with it): asked about
@@ -1508,13 +1510,32 @@ void counterpart::statoDelCodice(bool cambiato)
 void counterpart::apriDitte()
 {
     if (!modal) return;
+    const ModuleDescriptor &d = descrittore();
+    // What the field shows as the register opens (a code being typed, or the module's own):
+    // where the register opens, and what comes back when no firm is chosen.
+    const QString prima = sltCodFisc->Text();
+    // A code typed over the module's own is not the module's: while the file and the list are
+    // asked for, the module shows its own code beside its own firm.
+    const bool digitato = moduloConCodice() && codiceDigitato();
+    if (digitato) rimettiCodice();
+    auto rimetti = [this, digitato, prima] {
+        if (!digitato || sltCodFisc->Text() == prima) return;
+        const bool caricava = caricamento_;
+        caricamento_ = true;
+        sltCodFisc->mostraComeDigitato(prima);
+        sltCodFisc->segnaDellUtente();
+        caricamento_ = caricava;
+    };
     // The list and the firm chosen there, one road.
     const Strada strada;
-    if (!strada) return;
-    const ModuleDescriptor &d = descrittore();
-    const QString prima = sltCodFisc->Text();
-    const bool scelta = modal->showDitte(sltCodFisc->value());
+    if (!strada) {
+        rimetti();
+        recordWindow::fuocoSenzaControllo(sltCodFisc);
+        return;
+    }
+    const bool scelta = modal->showDitte(strToNull(prima.trimmed()));
     const QString codice = scelta ? nullToStr(modal->CodiceFiscale()) : QString();
+    if (codice.isEmpty()) rimetti();
     // The firm chosen is a code typed there: its own module's firm shown as the register
     // has it now (it may have been corrected there since), what the user typed staying;
     // another firm's code after the module's question.

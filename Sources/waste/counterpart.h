@@ -353,7 +353,7 @@ private:
     // The form's first step before a way out asks (slxForm::primaDellaDomanda), and its
     // undoing when the way out stays (restaDopo).
     bool primaDellUscita();
-    void restaDopoUscita();
+    void restaDopoUscita(bool annullato);
     // A code typed over the module's own given back for a way out: its own shown, the
     // button as the module's own changes have it; `restituito_` keeps the text for Annulla.
     void restituisci();

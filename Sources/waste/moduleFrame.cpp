@@ -616,7 +616,7 @@ void moduleFrame::numera()
     if (QTreeWidgetItem *n = elementoNuovo()) n->setTextAlignment(d_.colonnaNumero, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-bool moduleFrame::mostraElemento(QTreeWidgetItem *item)
+bool moduleFrame::mostraElemento(QTreeWidgetItem *item, bool chiedi)
 {
     if (!lv || !item) return false;
     const int id = item->data(0, Qt::UserRole).toInt();
@@ -638,7 +638,7 @@ bool moduleFrame::mostraElemento(QTreeWidgetItem *item)
         riseleziona(elementoCorrente() ? elementoCorrente() : elementoNuovo());
         return false;
     }
-    if (!chiaveCorrente_.isEmpty() && !askSave()) {
+    if (chiedi && !chiaveCorrente_.isEmpty() && !askSave()) {
         riseleziona(elementoCorrente() ? elementoCorrente() : elementoNuovo());
         return false;
     }
@@ -729,7 +729,8 @@ bool moduleFrame::ripristinaDopoErrore(const Value &chiavePrima, int navMax, int
 
 bool moduleFrame::salvaModulo()
 {
-    if (!controllaModulo()) return false;
+    rifiutatoDaiControlli_ = !controllaModulo();
+    if (rifiutatoDaiControlli_) return false;
     if (!db) return false;
     const bool nuovo = idModulo_ == 0;
     const Value chiavePrima = rw_->chiave();

@@ -138,6 +138,9 @@ public:
     bool askSave();
     // Saves the module shown; true when it was written.
     bool salvaModulo();
+    // The last save refused by the module's checks (their message shown, the focus on the
+    // field refused), not by the file (in use, or failing).
+    bool rifiutatoDaiControlli() const { return rifiutatoDaiControlli_; }
     // "Nuovo modulo": askSave, then a new module (with the focus).
     void comandoNuovo();
     // "Elimina modulo".
@@ -165,8 +168,9 @@ public:
     bool vaiAPosizione(int posizione, bool chiedi);
     // Navigatore: the module list (listMod); the family may replace it (MG's panel).
     virtual void apriLista();
-    // ListaSopra: shows the item (asking first); false when it stayed.
-    bool mostraElemento(QTreeWidgetItem *item);
+    // ListaSopra: shows the item (asking first, unless `chiedi` is false: a road that has
+    // asked already, or that drops what the module held); false when it stayed.
+    bool mostraElemento(QTreeWidgetItem *item, bool chiedi = true);
     QTreeWidgetItem *elementoNuovo() const;      // "[Nuovo]"
     QTreeWidgetItem *elementoCorrente() const;   // the item shown
     QTreeWidgetItem *elementoDi(int id) const;   // the item of module `id`
@@ -283,5 +287,6 @@ private:
     void chiudiDopoLettura();
     void avviaModuli();
     QString chiaveCorrente_;       // ListaSopra: the key of the item shown
+    bool rifiutatoDaiControlli_ = false;
     QList<int> aggiuntiSessione_;  // ids added since the window opened (kept at the end)
 };
