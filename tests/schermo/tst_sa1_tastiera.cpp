@@ -9,7 +9,8 @@
 // A module by the keyboard alone: the INT sheet from the menu by its access keys, its "Moduli
 // UO" by Alt+O, the register of firms by Alt+A (the key shown beside its picture), a firm
 // chosen with the arrows and Enter: a new module with the register's firm, its quantity
-// typed and "Salva modulo" by Alt+V; the module read back from the database.
+// typed and "Salva modulo" by Alt+V; the module read back from the database. A new DR module
+// whose foreign firm's name was typed before the register's code: that firm stored whole.
 #include <QtTest>
 #include "prova.h"
 #include "sqldb.h"
@@ -172,6 +173,77 @@ private slots:
         QVERIFY(attendi([&] { return !scalare(db, QStringLiteral("SELECT miID FROM ModInt WHERE codFisc = '01234567897'")).isEmpty(); }));
         QCOMPARE(scalare(db, QStringLiteral("SELECT ragSoc || '|' || via || '|' || tipoMod FROM ModInt WHERE codFisc = '01234567897'")),
                  QStringLiteral("GAMMA SRL|VIA GAMMA|1"));
+        QVERIFY(nessunBox());
+    }
+
+    // A new DR module by the keyboard alone: the RIF sheet from the menu by its access keys,
+    // "Moduli DR" by Alt+D; Shift+Tab up to the side and the arrow to "Estero", a foreign
+    // firm's name typed, back up to the side and "Italia" again, then the code of a firm of
+    // the register and Tab: Return at every box that comes (none: the module's first code
+    // asks nothing), the quantity, Alt+V, Return at every box that comes: one module stored,
+    // the register's firm whole.
+    void moduloDRDaTastiera()
+    {
+        QString perche;
+        QVERIFY2(p_.pronto(&perche), qPrintable(perche));
+        Programma &p = p_.programma();
+        const QString db = p_.archivioDb();
+        {
+            Connection c;
+            QVERIFY(c.open(db, false));
+            const Value sa(scalare(db, QStringLiteral("SELECT MIN(saID) FROM SezAnag")).toInt());
+            QVERIFY(c.exec(QStringLiteral("INSERT INTO SezRif (saID, rifCod, sfSolidoNP, qtaProd, umiProd) VALUES (?, '170504', -1, 50000, 1)"),
+                           {sa}));
+            QVERIFY(c.exec(QStringLiteral("INSERT OR REPLACE INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
+                                          "VALUES ('00743110157', 'BETA SRL', 58, 91, 'VIA BETA', '7', '00118')")));
+        }
+        // Return on each box up (each waited for past the key guard's pause).
+        int boxes = 0;
+        auto invioAiBox = [&] {
+            for (int i = 0; i < 5; ++i) {
+                if (!attendi([&] { return p.box().isEmpty() || p.stato().pronto; })) return false;
+                if (p.box().isEmpty()) return true;
+                ++boxes;
+                if (!tasti({QStringLiteral("Return")})) return false;
+                if (!attendi([&] { return p.box().isEmpty(); })) return false;
+            }
+            return p.box().isEmpty();
+        };
+        QVERIFY(tasti({QStringLiteral("alt+s"), QStringLiteral("r"), QStringLiteral("r")}));
+        QVERIFY(p_.attendiFinestra(QStringLiteral("Scheda RIF - Rifiuti")));
+        QVERIFY(tasti({QStringLiteral("alt+d")}));
+        QVERIFY(p_.attendiFinestra(QStringLiteral("Modulo DR")));
+        QVERIFY(fuoco(QStringLiteral("slxText:sltCodFisc")));
+        // Up to the side, "Estero", down to the name past the empty code.
+        QVERIFY(tasti({QStringLiteral("shift+Tab")}));
+        QVERIFY(fuoco(QStringLiteral("QRadioButton:optItalia")));
+        QVERIFY(tasti({QStringLiteral("Right")}));
+        QVERIFY(fuoco(QStringLiteral("QRadioButton:optEstero")));
+        QVERIFY(tasti({QStringLiteral("Tab"), QStringLiteral("Tab")}));
+        QVERIFY(fuoco(QStringLiteral("slxText:sltNome")));
+        QVERIFY(scrivi(QStringLiteral("ALPEN RECYCLING GMBH")));
+        // Back up to the side, "Italia", down to the code.
+        QVERIFY(tasti({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")}));
+        QVERIFY(fuoco(QStringLiteral("QRadioButton:optEstero")));
+        QVERIFY(tasti({QStringLiteral("Left")}));
+        QVERIFY(fuoco(QStringLiteral("QRadioButton:optItalia")));
+        QVERIFY(tasti({QStringLiteral("Tab")}));
+        QVERIFY(fuoco(QStringLiteral("slxText:sltCodFisc")));
+        QVERIFY(scrivi(QStringLiteral("00743110157")));
+        QVERIFY(tasti({QStringLiteral("Tab")}));
+        QVERIFY(invioAiBox());
+        QVERIFY(fuoco(QStringLiteral("slxText:sltNome")));
+        QCOMPARE(p.stato().testo, QStringLiteral("BETA SRL"));
+        for (int i = 0; i < 12 && p.stato().fuoco != QLatin1String("slxText:slt_qtaMod"); ++i) QVERIFY(tasti({QStringLiteral("Tab")}));
+        QVERIFY(fuoco(QStringLiteral("slxText:slt_qtaMod")));
+        QVERIFY(scrivi(QStringLiteral("5")));
+        QVERIFY(tasti({QStringLiteral("alt+v")}));
+        QVERIFY(invioAiBox());
+        QVERIFY(attendi([&] { return scalare(db, QStringLiteral("SELECT COUNT(*) FROM ModRif WHERE tipoMod = 2")) == QLatin1String("1"); }));
+        QCOMPARE(scalare(db, QStringLiteral("SELECT codFisc || '|' || ragSoc || '|' || comIstat || '|' || via || '|' || civico FROM ModRif "
+                                            "WHERE tipoMod = 2")),
+                 QStringLiteral("00743110157|BETA SRL|91|VIA BETA|7"));
+        QCOMPARE(boxes, 0);
         QVERIFY(nessunBox());
     }
 };
