@@ -53,6 +53,18 @@ QString partitaIva(int n)
     return base;
 }
 
+QString nomeRisposta(int r) { return r == vbYes ? QStringLiteral("Si") : r == vbNo ? QStringLiteral("No") : QStringLiteral("Annulla"); }
+
+CoppieAiBox::CoppieAiBox(counterpart *cp)
+{
+    MsgService::setAnswerHook([this, cp](const MsgRecord &) {
+        viste << cp->sltCodFisc->Text() + QLatin1Char('|') + cp->sltNome->Text();
+        return 0;
+    });
+}
+
+CoppieAiBox::~CoppieAiBox() { MsgService::setAnswerHook({}); }
+
 bool carrier(const QString &famiglia) { return famiglia == QLatin1String("TE") || famiglia.startsWith(QLatin1String("TE-")); }
 
 void righeFamiglie(const QString &prefisso)
@@ -61,6 +73,12 @@ void righeFamiglie(const QString &prefisso)
     for (const char *f : famiglie)
         QTest::newRow(qPrintable(prefisso.isEmpty() ? QString::fromLatin1(f) : prefisso + QLatin1Char(' ') + QLatin1String(f)))
             << QString::fromLatin1(f);
+}
+
+void righeFamiglie(std::initializer_list<const char *> nomi)
+{
+    QTest::addColumn<QString>("famiglia");
+    for (const char *f : nomi) QTest::newRow(f) << QString::fromLatin1(f);
 }
 
 // ---- the program ----------------------------------------------------------------------
@@ -127,6 +145,16 @@ void Prova::ripristina()
                     QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap, prefTel, telefono) "
                                    "VALUES (?, 'TRASPORTI SRL', 15, 146, 'VIA DEL PORTO', '1', '20121', '02', '7770002')"),
                     {Value(codice)});
+}
+
+void Prova::bonifiche()
+{
+    const QString codice = QString::fromLatin1(codiceBonifiche);
+    sheettest::exec(db_, QStringLiteral("DELETE FROM Ditte WHERE codFisc = ?"), {Value(codice)});
+    sheettest::exec(db_,
+                    QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
+                                   "VALUES (?, ?, 72, 6, 'VIA STALINGRADO', '12', '40128')"),
+                    {Value(codice), Value(QString::fromLatin1(nomeBonifiche))});
 }
 
 bool Prova::cambiaNelRegistro(QWidget *bottone, bool elimina)

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <initializer_list>
 #include "famiglieTest.h"
 #include "value.h"
 
@@ -43,6 +44,19 @@ inline const char *const famiglie[] = {"RT",      "DR",      "TE",      "UO",   
 bool carrier(const QString &famiglia);
 // The column "famiglia", a row for each family (with a prefix in the row's name).
 void righeFamiglie(const QString &prefisso = QString());
+// The same for the families named.
+void righeFamiglie(std::initializer_list<const char *> nomi);
+// A second firm of the register (Prova::bonifiche), in Bari.
+inline const char *const codiceBonifiche = "04111222339";
+inline const char *const nomeBonifiche = "BONIFICHE EMILIA S.P.A.";
+// An answer's name in a row's name: "Si", "No", "Annulla".
+QString nomeRisposta(int risposta);
+// While it lives, what each box shows of the module `cp` while it is up: "code|name".
+struct CoppieAiBox {
+    QStringList viste;
+    explicit CoppieAiBox(counterpart *cp);
+    ~CoppieAiBox();
+};
 
 // ---- the program ----------------------------------------------------------------------
 
@@ -76,6 +90,9 @@ protected:
 
     // The register's row of TRASPORTI SRL as the fixture has it.
     void ripristina();
+    // The register's row of BONIFICHE EMILIA S.P.A. (codiceBonifiche): VIA STALINGRADO 12,
+    // 40128, province 72, municipality 6 (BARI).
+    void bonifiche();
     // What the register window does to the firm of the code.
     enum class NelRegistro {
         Modifica,          // a new name and telephone saved, the register closed by its "Chiudi"

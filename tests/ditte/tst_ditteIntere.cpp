@@ -36,37 +36,14 @@ using namespace dittetest;
 
 namespace {
 // A second firm of the register, in Bari.
-const QString codiceBonifiche = QStringLiteral("04111222339");
-const QString nomeBonifiche = QStringLiteral("BONIFICHE EMILIA S.P.A.");
+const QString cfBonifiche = QString::fromLatin1(codiceBonifiche);
+const QString ragBonifiche = QString::fromLatin1(nomeBonifiche);
 const QString nomeAlpen = QStringLiteral("ALPEN RECYCLING GMBH");
-
-QString risposta(int r) { return r == vbYes ? QStringLiteral("Si") : r == vbNo ? QStringLiteral("No") : QStringLiteral("Annulla"); }
-
-// What each box shows of the module while it is up: "code|name".
-struct Coppie {
-    QStringList viste;
-    explicit Coppie(counterpart *cp)
-    {
-        MsgService::setAnswerHook([this, cp](const MsgRecord &) {
-            viste << cp->sltCodFisc->Text() + QLatin1Char('|') + cp->sltNome->Text();
-            return 0;
-        });
-    }
-    ~Coppie() { MsgService::setAnswerHook({}); }
-};
 } // namespace
 
 class tst_ditteIntere : public Prova {
     Q_OBJECT
 
-    void bonifiche()
-    {
-        sheettest::exec(db_, QStringLiteral("DELETE FROM Ditte WHERE codFisc = ?"), {Value(codiceBonifiche)});
-        sheettest::exec(db_,
-                        QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
-                                       "VALUES (?, ?, 72, 6, 'VIA STALINGRADO', '12', '40128')"),
-                        {Value(codiceBonifiche), Value(nomeBonifiche)});
-    }
     // A module of the register's firm (TRASPORTI SRL as the fixture has it, 5 kg), stored
     // and shown: its key.
     int moduloDelRegistro(moduleFrame *w)
@@ -156,7 +133,7 @@ private slots:
         QTest::addColumn<int>("risposta");
         for (const char *f : famiglie)
             for (const int r : {int(vbNo), int(vbCancel)}) {
-                const QString nome = QLatin1String(f) + QLatin1Char(' ') + risposta(r);
+                const QString nome = QLatin1String(f) + QLatin1Char(' ') + nomeRisposta(r);
                 QTest::newRow(qPrintable(nome + QStringLiteral(" nuovo digitato"))) << QString::fromLatin1(f) << false << false << r;
                 QTest::newRow(qPrintable(nome + QStringLiteral(" nuovo dal registro"))) << QString::fromLatin1(f) << false << true << r;
                 // A stored carrier's code is closed.
@@ -204,20 +181,20 @@ private slots:
         QVERIFY(w->modificato());
         m.answer(risposta);
         {
-            Coppie coppie(cp);
+            CoppieAiBox coppie(cp);
             if (dalRegistro) {
                 famiglietest::clic(cp->sltCodFisc);
                 QVERIFY(cambiaNelRegistro([] { famiglietest::tasto(Qt::Key_A, Qt::AltModifier); }, NelRegistro::Scegli,
-                                          codiceBonifiche));
+                                          cfBonifiche));
             } else {
                 famiglietest::clic(cp->sltCodFisc);
                 famiglietest::tasto(Qt::Key_A, Qt::ControlModifier);
-                famiglietest::batti(codiceBonifiche + QLatin1Char('\t'));
+                famiglietest::batti(cfBonifiche + QLatin1Char('\t'));
             }
             QCOMPARE(coppie.viste, QStringList{codice + QStringLiteral("|TRASP ALTRO")});
         }
         QCOMPARE(famiglietest::testiBox(), QStringList{slxForm::defaultSavePrompt});
-        QCOMPARE(moduliDel(w, codiceBonifiche), 0);
+        QCOMPARE(moduliDel(w, cfBonifiche), 0);
         if (risposta == vbCancel) {
             QCOMPARE(w->idModulo(), id);
             QCOMPARE(cp->sltCodFisc->Text(), codice);
@@ -232,12 +209,12 @@ private slots:
             return;
         }
         QVERIFY(mostraNuovo(w));
-        QCOMPARE(cp->sltCodFisc->Text(), codiceBonifiche);
-        const QString r = registro(codiceBonifiche);
+        QCOMPARE(cp->sltCodFisc->Text(), cfBonifiche);
+        const QString r = registro(cfBonifiche);
         QCOMPARE(mostrato(cp), comeMostrata(r, te, QStringLiteral("BARI")));
         QVERIFY(salvaConTab(w, cp));
         QCOMPARE(dittetest::salvato(db_, w), comeSalvata(r, te));
-        QCOMPARE(famiglietest::colonnaModulo(db_, w, QStringLiteral("codFisc")).toString(), codiceBonifiche);
+        QCOMPARE(famiglietest::colonnaModulo(db_, w, QStringLiteral("codFisc")).toString(), cfBonifiche);
         if (salvato) QCOMPARE(riga(w, id), stava);
         else QCOMPARE(moduliDel(w, codice), 0);
         famiglietest::chiudiSenzaDomande(w);
@@ -249,7 +226,7 @@ private slots:
         QTest::addColumn<int>("risposta");
         for (const char *f : famiglietest::famiglieConLati)
             for (const int r : {int(vbYes), int(vbNo)})
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), risposta(r)))) << QString::fromLatin1(f) << r;
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), nomeRisposta(r)))) << QString::fromLatin1(f) << r;
     }
     // A stored module, the code of another stored module of the sheet typed over its own,
     // Tab: "Esiste già un modulo con questo codice fiscale…", shown over the module as it

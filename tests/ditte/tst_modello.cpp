@@ -46,9 +46,9 @@ namespace {
 // The firms of the model: two of the register, a code nobody holds; a name and a street
 // that belong to nobody.
 const QString codiceT = QString::fromLatin1(codiceRegistro);   // TRASPORTI SRL, MILANO
-const QString codiceB = QStringLiteral("04111222339");          // BONIFICHE EMILIA S.P.A., BOLOGNA
+const QString codiceB = QString::fromLatin1(codiceBonifiche);   // BONIFICHE EMILIA S.P.A., BARI
 const QString nomeT = QStringLiteral("TRASPORTI SRL");
-const QString nomeB = QStringLiteral("BONIFICHE EMILIA S.P.A.");
+const QString nomeB = QString::fromLatin1(nomeBonifiche);
 const QString viaT = QStringLiteral("VIA DEL PORTO");
 const QString viaB = QStringLiteral("VIA STALINGRADO");
 const QString nomeDigitato = QStringLiteral("ALPEN RECYCLING GMBH");
@@ -221,15 +221,6 @@ class tst_modello : public Prova {
     std::optional<ModuleDescriptor> d_;
     QString famiglia_;
     QStringList traccia_;
-
-    void bonifiche()
-    {
-        sheettest::exec(db_, QStringLiteral("DELETE FROM Ditte WHERE codFisc = ?"), {Value(codiceB)});
-        sheettest::exec(db_,
-                        QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
-                                       "VALUES (?, ?, 72, 6, ?, '12', '40128')"),
-                        {Value(codiceB), Value(nomeB), Value(viaB)});
-    }
 
     // The window of the family, open (again, after a road closed it).
     bool finestra()

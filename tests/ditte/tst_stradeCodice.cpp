@@ -37,23 +37,8 @@
 using namespace dittetest;
 
 namespace {
-const QString codiceB = QStringLiteral("04111222339");
-const QString nomeB = QStringLiteral("BONIFICHE EMILIA S.P.A.");
-
-QString risposta(int r) { return r == vbYes ? QStringLiteral("Si") : r == vbNo ? QStringLiteral("No") : QStringLiteral("Annulla"); }
-
-// What each box shows of the module while it is up: "code|name".
-struct Coppie {
-    QStringList viste;
-    explicit Coppie(counterpart *cp)
-    {
-        MsgService::setAnswerHook([this, cp](const MsgRecord &) {
-            viste << cp->sltCodFisc->Text() + QLatin1Char('|') + cp->sltNome->Text();
-            return 0;
-        });
-    }
-    ~Coppie() { MsgService::setAnswerHook({}); }
-};
+const QString codiceB = QString::fromLatin1(codiceBonifiche);
+const QString nomeB = QString::fromLatin1(nomeBonifiche);
 
 // The code field clicked, its text typed over with `codice` (then Tab, when `tab`).
 void sopra(counterpart *cp, const QString &codice, bool tab = true)
@@ -67,14 +52,6 @@ void sopra(counterpart *cp, const QString &codice, bool tab = true)
 class tst_stradeCodice : public Prova {
     Q_OBJECT
 
-    void bonifiche()
-    {
-        sheettest::exec(db_, QStringLiteral("DELETE FROM Ditte WHERE codFisc = ?"), {Value(codiceB)});
-        sheettest::exec(db_,
-                        QStringLiteral("INSERT INTO Ditte (codFisc, ragSoc, prvIstat, comIstat, via, civico, cap) "
-                                       "VALUES (?, ?, 72, 6, 'VIA STALINGRADO', '12', '40128')"),
-                        {Value(codiceB), Value(nomeB)});
-    }
     // The rows of the window's kind, "codFisc|ragSoc", in key order.
     QStringList righe(moduleFrame *w) const
     {
@@ -88,11 +65,7 @@ class tst_stradeCodice : public Prova {
     }
 
 private slots:
-    void codiceRidigitato_data()
-    {
-        QTest::addColumn<QString>("famiglia");
-        for (const char *f : {"TE", "TE-RAEE", "TE-VEIC", "DR", "UO", "RT-IMB"}) QTest::newRow(f) << QString::fromLatin1(f);
-    }
+    void codiceRidigitato_data() { righeFamiglie({"TE", "TE-RAEE", "TE-VEIC", "DR", "UO", "RT-IMB"}); }
     // A new module, the register's code typed (its firm brought), then another firm's code
     // typed over it: the first code's look-up is no change of the user's, nothing is asked,
     // nothing is stored; the second code's firm is shown on a new module (a carrier's
@@ -131,7 +104,7 @@ private slots:
         QTest::addColumn<int>("risposta");
         for (const char *f : {"TE", "TE-RAEE", "TE-IMB", "DR"})
             for (const int r : {int(vbYes), int(vbNo), int(vbCancel)})
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), risposta(r)))) << QString::fromLatin1(f) << r;
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), nomeRisposta(r)))) << QString::fromLatin1(f) << r;
     }
     // The same, the name of the first firm typed over before the second code: the question,
     // over the module of the first code. "Sì" stores it under that code (a carrier with its
@@ -156,7 +129,7 @@ private slots:
         if (quantita) famiglietest::sovrascrivi(quantita, QStringLiteral("7"));
         m.answer(risposta);
         {
-            Coppie coppie(cp);
+            CoppieAiBox coppie(cp);
             sopra(cp, codiceB);
             QCOMPARE(coppie.viste, QStringList{codiceT + QStringLiteral("|TRASPORTI RINOMINATI")});
         }
@@ -188,11 +161,7 @@ private slots:
         famiglietest::chiudiSenzaDomande(w);
     }
 
-    void esteroEItalia_data()
-    {
-        QTest::addColumn<QString>("famiglia");
-        for (const char *f : {"UO", "DR", "RT-RAEE"}) QTest::newRow(f) << QString::fromLatin1(f);
-    }
+    void esteroEItalia_data() { righeFamiglie({"UO", "DR", "RT-RAEE"}); }
     // A new module started by a code (the firm in Bari), "Estero", "Italia": the code goes
     // (nothing of the register's beside an emptied place), the same code typed again brings
     // the firm whole, and Alt+V stores it so.
@@ -288,11 +257,7 @@ private slots:
         famiglietest::chiudiSenzaDomande(w);
     }
 
-    void annullaDopoDuplicato_data()
-    {
-        QTest::addColumn<QString>("famiglia");
-        for (const char *f : {"RT-IMB", "DR", "UO"}) QTest::newRow(f) << QString::fromLatin1(f);
-    }
+    void annullaDopoDuplicato_data() { righeFamiglie({"RT-IMB", "DR", "UO"}); }
     // A stored module with its street typed over; the code of another stored module of the
     // sheet typed over its own: "No" at the module's question, "Sì" at "Esiste già…" (a new
     // module), the file then held by another program: "File in uso", "Annulla". The module
@@ -391,11 +356,7 @@ private slots:
         famiglietest::chiudiSenzaDomande(w);
     }
 
-    void registroSceltaInUso_data()
-    {
-        QTest::addColumn<QString>("famiglia");
-        for (const char *f : {"DR", "UO"}) QTest::newRow(f) << QString::fromLatin1(f);
-    }
+    void registroSceltaInUso_data() { righeFamiglie({"DR", "UO"}); }
     // A new module beside a stored one of the register's firm, a code typed (not left), the
     // register opened by Alt+A and that firm chosen there: "Esiste già…", "Sì", the file then
     // held by another program: "File in uso", "Annulla": the field shows what it showed when
