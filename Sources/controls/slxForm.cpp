@@ -859,6 +859,11 @@ void slxForm::premiComando(QWidget *comando, const std::function<void()> &clic)
     if (!comando || !comando->isVisible()) return;
     QPointer<QWidget> guardia(comando);
     slxForm *form = formaDi(comando);
+    // A command that is off does nothing by its key, as it takes no click: nothing checked,
+    // no box. But the save button, off until the first change is taken in, is on for what
+    // is typed and not yet taken in, which is a change like any other (primaDiLasciare).
+    if (!comando->isEnabled() && !(form && comando == form->saveButton_ && !form->entrateInSospeso().isEmpty()))
+        return;
     const bool prendeFuoco = comando->focusPolicy() != Qt::NoFocus;
     // The control being typed, checked as the click's focus would leave it: with the focus
     // still there, so that a refusal keeps it there as the user left it.
@@ -973,8 +978,8 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
     auto *k = static_cast<QKeyEvent *>(ev);
     // The access key of a command that is off: the toolkit takes no shortcut of a control
     // that is off, and the key reaches the control being typed. It is the command's all the
-    // same: what is typed is taken in as the command's click would take it in, and the
-    // command, on now (the first change turns the save button on), is pressed.
+    // same, and goes no further: the command does nothing, as it takes no click, but the
+    // save button, which what is typed and not yet taken in turns on, takes it in and saves.
     if (QWidget *spento = comandoSpento(k)) {
         if (auto *b = qobject_cast<slxButton *>(spento)) b->premiConTasto();
         else if (auto *b = qobject_cast<tbButton *>(spento)) b->premiConTasto();

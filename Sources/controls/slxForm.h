@@ -283,9 +283,12 @@ public:
     // is pressed as a click presses it: `clic`, after the focus has come to the command when
     // it takes the focus (a command that takes none is pressed where the focus is, nothing
     // checked, as the mouse presses it). So the save button's key saves what was just typed,
-    // its first change turning it on. The buttons call it for their keys (slxButton,
-    // tbButton); the form calls it for the key of a command that is off (whose shortcut the
-    // toolkit does not take), when no command of the window that is on has that key.
+    // its first change turning it on. A command that is off does nothing by its key, as it
+    // takes no click: nothing is checked, no box comes; but the save button, which what is
+    // typed and not yet taken in turns on (a change like any other), acts for it. The
+    // buttons call it for their keys (slxButton, tbButton); the form calls it for the key of
+    // a command that is off (whose shortcut the toolkit does not take), when no command of
+    // the window that is on has that key.
     static void premiComando(QWidget *comando, const std::function<void()> &clic);
 
     // Sends Tab (or Shift+Tab) to the focus widget of the application at once, as part
