@@ -6,6 +6,7 @@
 #include "slxButton.h"
 #include "tbButton.h"
 #include "corpoScorrevole.h"
+#include "ordineTab.h"
 #include "recordset.h"
 #include "modMain.h"
 #include "modFunz.h"
@@ -302,13 +303,28 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
     // A road the check itself starts (a code that names another record asks its question)
     // has the focus come back here when it stays, not to the field the Tab was going to.
     const QPointer<QWidget> prima = std::exchange(lasciato_, guardOld);
+    // Going back up the window asks for no field left empty: only the way on leaves what
+    // is typed behind, and the check before saving asks for every one.
+    auto *richiesto = dynamic_cast<slxBindable *>(leaving);
+    const bool indietro = richiesto && risale(leaving, now);
+    if (indietro) richiesto->setRichiestoSospeso(true);
     const bool cancel = !esegui(leaving);
+    if (indietro && guardLeaving) richiesto->setRichiestoSospeso(false);
     lasciato_ = prima;
     if (cancel && guardLeaving && guardOld) {
         if (auto *b = dynamic_cast<slxBindable *>(guardLeaving.data())) b->cancelFocusLoss();
         guardOld->setFocus(Qt::OtherFocusReason);
     }
     inValidate_ = false;
+}
+
+bool slxForm::risale(QWidget *lasciato, QWidget *verso) const
+{
+    // Tab goes on, also from the last stop round to the first; Shift+Tab goes back, also
+    // from the first round to the last; any other road (a click) by the order of the stops.
+    if (motivoFuoco_ == Qt::TabFocusReason) return false;
+    if (motivoFuoco_ == Qt::BacktabFocusReason) return true;
+    return ordineTab::precede(window_, verso, lasciato);
 }
 
 // -------------------------------------------------------------- modified
@@ -954,6 +970,9 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
         if (unload) unload();
         return false;
     }
+    // How the focus moves: the check of the control it leaves asks for an empty field only
+    // on the way on (risale).
+    if (ev->type() == QEvent::FocusIn) motivoFuoco_ = static_cast<QFocusEvent *>(ev)->reason();
     if (!schede_.empty() && obj->isWidgetType()) {
         // Another tab chosen on a strip of the window: its panel goes only when what is
         // typed there is taken in.

@@ -353,6 +353,9 @@ private:
     // focus goes back to it showing what was typed. True when accepted.
     bool convalida(QWidget *control);
     void restituisciFuoco(QWidget *fuoco);
+    // Whether the focus going from `lasciato` to `verso` goes back up the window: Shift+Tab,
+    // or a click (any road but Tab) on a control before it in the Tab order.
+    bool risale(QWidget *lasciato, QWidget *verso) const;
     // The window just shown: the focus on its first field unless its code placed it.
     void primoCampoAllApertura();
     // The grid of this window that holds `w` (its cells or its editor), or nullptr.
@@ -381,5 +384,6 @@ private:
     bool chiusa_ = false;     // its close accepted (the question answered): asked no more until shown again
     QPointer<QWidget> ultimoCampo_;   // the last control the focus goes back to (riprendeFuoco) that had it
     QPointer<QWidget> lasciato_;      // while the check of a field being left runs: the field's focus widget
+    Qt::FocusReason motivoFuoco_ = Qt::OtherFocusReason;   // how the focus came to the control that has it
     std::vector<std::unique_ptr<Schede>> schede_;
 };
