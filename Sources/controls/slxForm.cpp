@@ -355,6 +355,13 @@ void slxForm::accendi(bool on)
         cambiAlSegno_ = -1;
     }
     const bool was = modified();
+    // The save button going off with the focus on it (the record saved by its click or its
+    // key, or shown afresh): the focus goes where the user was typing, never on down the
+    // Tab order to the next button ("Chiudi", which the next Enter would press).
+    if (!on && saveButton_ && saveButton_->isEnabled()) {
+        QWidget *f = QApplication::focusWidget();
+        if (f && (f == saveButton_ || saveButton_->isAncestorOf(f))) fuocoDalSalva();
+    }
     if (saveButton_) saveButton_->setEnabled(on);
     modifiedNoButton_ = on;
     if (was != on) emit modifiedChanged(on);
@@ -547,6 +554,21 @@ void slxForm::restituisciFuoco(QWidget *fuoco)
     const bool was = inValidate_;
     inValidate_ = true;
     fuoco->setFocus(Qt::OtherFocusReason);
+    inValidate_ = was;
+}
+
+void slxForm::fuocoDalSalva()
+{
+    if (!window_ || !window_->isVisible()) return;
+    QWidget *dove = ultimoCampo_;
+    if (!dove || !inWindow(dove) || !dove->isVisible() || !dove->isEnabled() || !riprendeFuoco(dove)) dove = primoCampo();
+    if (!dove) return;
+    // A grid takes it on its cells, the cell closed as the save left it.
+    if (slxGrid *g = grigliaDi(dove)) dove = g;
+    // Without the check of the button it leaves.
+    const bool was = inValidate_;
+    inValidate_ = true;
+    dove->setFocus(Qt::OtherFocusReason);
     inValidate_ = was;
 }
 

@@ -356,6 +356,9 @@ private:
     // Whether the focus going from `lasciato` to `verso` goes back up the window: Shift+Tab,
     // or a click (any road but Tab) on a control before it in the Tab order.
     bool risale(QWidget *lasciato, QWidget *verso) const;
+    // The save button, which had the focus, going off with the record saved: the focus to
+    // where the user was typing (the last field used), else the window's first field.
+    void fuocoDalSalva();
     // The window just shown: the focus on its first field unless its code placed it.
     void primoCampoAllApertura();
     // The grid of this window that holds `w` (its cells or its editor), or nullptr.
