@@ -833,17 +833,14 @@ slxForm::Uscita slxForm::domandaDiChiusura()
 bool slxForm::chiediPrimaDiChiudere(const QList<slxForm *> &forms)
 {
     QList<QPointer<slxForm>> tutte(forms.begin(), forms.end());
-    QList<QPointer<slxForm>> scartate;
     for (const QPointer<slxForm> &f : tutte) {
         if (!f) continue;
         const Uscita u = f->domandaDiChiusura();
-        if (u == Uscita::Scartata) scartate << f;
-        if (u != Uscita::Resta) continue;
-        // The road stays: a window told its changes are dropped shows what is stored, not
-        // what it was told is gone.
-        for (const QPointer<slxForm> &s : scartate)
-            if (s) s->mostraRegistrato();
-        return false;
+        // A window told its changes are dropped shows what is stored at once, before the
+        // next window asks: the next box (a sheet's, over the module docked below it) never
+        // stands over a change refused, and the road, should it stay, finds nothing of it.
+        if (u == Uscita::Scartata && f) f->mostraRegistrato();
+        if (u == Uscita::Resta) return false;
     }
     return true;
 }

@@ -252,15 +252,17 @@ public:
     // program's caption, " - " and the window's title: "Qub 2026 - Modulo DR-VEIC"),
     // since several windows ask the same question one after the other. True when every
     // one lets the road go on: Yes with the record saved, No (the close drops the
-    // changes) or nothing changed. When one keeps everything (Annulla, a save refused),
-    // false: the road stays, and every window that had answered No shows again what is
-    // stored (ripristina): none shows a change it was told is dropped. The windows stay
-    // open in any case.
+    // changes) or nothing changed. A window answered No shows again what is stored
+    // (ripristina) at once, before the next window asks: no box stands over a change it was
+    // told is dropped (a sheet's question over the module docked below it), and none shows
+    // one should the road stay. When one keeps everything (Annulla, a save refused), false:
+    // the road stays. The windows stay open in any case.
     static bool chiediPrimaDiChiudere(const QList<slxForm *> &forms);
     // What the window does to show again what is stored of the record it shows (its row
-    // read again, a new record blank), its changes dropped, when a road whose question was
-    // answered No stays after all. The window that pages through rows sets it; without it
-    // the window keeps what it shows, still counted as changed.
+    // read again, a new record blank), its changes dropped, when it answered No to the
+    // question of a close of several windows (chiediPrimaDiChiudere). The window that pages
+    // through rows sets it; without it the window keeps what it shows, still counted as
+    // changed.
     std::function<void()> ripristina;
     // The forms of the window `w` and of the windows inside it, the innermost
     // (a window docked below a sheet) first.
@@ -343,7 +345,7 @@ private:
     Uscita domandaDiChiusura();
     // The title of its box (the program's caption, " - ", the window's title).
     QString titoloDomanda() const;
-    // After a No, on a road that stayed: the record as stored (ripristina), unchanged.
+    // After a No of a close of several windows: the record as stored (ripristina), unchanged.
     void mostraRegistrato();
     // A control refused while its panel is not shown: its tab comes forward.
     void mostraPannelloDi(QWidget *control);
