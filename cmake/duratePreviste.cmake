@@ -42,11 +42,12 @@ set(QUB_DURATE_PREVISTE
   families.tst_doppioClic 1  families.tst_eliminascheda 1  families.tst_escNellaCella 2
   families.tst_escunita 1  families.tst_esteroDaTastiera 5  families.tst_latiquantita 3
   families.tst_latoControparte 4  families.tst_opzioneCliccata 4  families.tst_origine 6
-  families.tst_pannelli 8  families.tst_primaRiga 2  families.tst_salvascheda 1
+  families.tst_pannelli 8  families.tst_primaRiga 2  families.tst_risalita 1  families.tst_salvascheda 1
   families.tst_tabCliccato 5  families.tst_tabGriglie 2  families.tst_tabellaTolta 15
   families.tst_tipoTrattamento 3
   formclose.tst_digitato 19  formclose.tst_digitatoCasi 38  formclose.tst_domandeNominate 7
-  formclose.tst_dopoilrifiuto 2  formclose.tst_modifichenonsalvate 6  formclose.tst_unaChiusura 2
+  formclose.tst_dopoilrifiuto 2  formclose.tst_modifichenonsalvate 6  formclose.tst_navigatoreNuovo 2
+  formclose.tst_unaChiusura 2
   import.tst_campi 2  import.tst_caratteri 7  import.tst_concorrenti 58  import.tst_dettagli 1
   import.tst_discordanti 5  import.tst_famiglie 4  import.tst_finestra 8  import.tst_giro 0
   import.tst_giroSezioni 0  import.tst_imballaggiMetallici 0  import.tst_lettore 0

@@ -201,6 +201,9 @@ bool bandaCodici::scelto(int indice)
         if (prima >= 0) cmbRif->setCurrentIndex(prima);
         return false;
     };
+    // The list chose another entry: until the module shown is left (its question
+    // answered), the box shows the code the question is about.
+    rimetti();
     // The code's modules are read as one reading of the file taken before anything
     // changes: "Annulla" at the file in use keeps the code shown.
     const Strada strada;

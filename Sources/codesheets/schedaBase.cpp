@@ -370,8 +370,8 @@ void schedaBase::mostraPannello(QWidget *vecchio, QWidget *nuovo)
 
 void schedaBase::salvata()
 {
-    // First the focus: "Salva scheda" going off would hand it to the next button.
-    if (slb[2]->isVisible()) slb[2]->setFocus(Qt::OtherFocusReason);
+    // "Salva scheda" going off gives the focus back where the user was typing (slxForm),
+    // never to the next button.
     form_->setModified(false);
 }
 

@@ -214,7 +214,7 @@ bool comboCom::digitato()
 
 bool comboCom::checkRequired()
 {
-    if (Required <= 0) return true;
+    if (Required <= 0 || richiestoSospeso()) return true;
     if (Required != 2 && warned_) return true;
     slxcombo::msgInfo(MsgRequired.isEmpty() ? defaultMsgRequired : MsgRequired);
     warned_ = true;

@@ -72,8 +72,17 @@ public:
     // typed stays on screen, a change not yet taken in that the next check sees again.
     virtual void rifiutato(const Tenuto &) {}
 
+    // While the window checks the control as the focus goes back up the window (Shift+Tab,
+    // a click on a field above it: slxForm), an empty entry is not asked for: what was typed
+    // is checked as always, and the check before saving asks for every required field.
+    void setRichiestoSospeso(bool on) { richiestoSospeso_ = on; }
+    bool richiestoSospeso() const { return richiestoSospeso_; }
+
 protected:
     // How the control takes a value a window fills in for the user (riempi): as its value,
     // unless the control judges it first as a typed one (slxText::setRegola).
     virtual void scriviPerUtente(const Value &v) { setBoundValue(v); }
+
+private:
+    bool richiestoSospeso_ = false;
 };

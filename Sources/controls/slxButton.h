@@ -9,8 +9,9 @@
 // The access key takes in what is being typed first, as a click does (the check of the
 // field left, when the button checks it), then takes the focus to the button and clicks
 // it, unless the button takes no focus: then the field being typed keeps it, unchecked,
-// as after a click. A button that is off, turned on by what its key took in (the first
-// change turns "Salva" on), is clicked by the same key (slxForm::premiComando).
+// as after a click. A button that is off does nothing by its key, as it takes no click:
+// nothing checked, no box; but a window's "Salva", which what is typed and not yet taken
+// in turns on, takes it in and saves (slxForm::premiComando).
 // A key held down presses it once, whatever the window system repeats
 // (tastoTenuto.h). Arrow keys move the focus (Up/Left back,
 // Down/Right on); Esc is not its key. A button that has the focus always shows
@@ -45,8 +46,8 @@ public:
     // The caption as it is drawn: "&" before the letter of its access key.
     QString testoMostrato() const;
     // Its access key pressed: what is being typed is taken in first, as a click takes it in
-    // (the check of the field left, when the button checks it), then, when the button is on
-    // (also when that first change has just turned it on), it is clicked
+    // (the check of the field left, when the button checks it), then it is clicked; a button
+    // that is off does nothing, but a "Salva" that what is typed turns on
     // (slxForm::premiComando). The form presses so a button that is off.
     void premiConTasto();
     // The caption `caption` drawn with the access key `tasto` at `posizione` (see

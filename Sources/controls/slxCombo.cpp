@@ -231,7 +231,7 @@ bool slxCombo::commit(bool &modificato)
         slxcombo::msgInfo(msgNoMatch);
         return false;
     }
-    if (Required > 0 && (Required == 2 || !warned_)) {
+    if (Required > 0 && !richiestoSospeso() && (Required == 2 || !warned_)) {
         slxcombo::msgInfo(MsgRequired.isEmpty() ? defaultMsgRequired : MsgRequired);
         warned_ = true;
         return false;

@@ -6,6 +6,7 @@
 #include "slxButton.h"
 #include "tbButton.h"
 #include "corpoScorrevole.h"
+#include "ordineTab.h"
 #include "recordset.h"
 #include "modMain.h"
 #include "modFunz.h"
@@ -305,7 +306,13 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
     // has the focus come back here when it stays, not to the field the Tab was going to.
     const QPointer<QWidget> prima = std::exchange(lasciato_, guardOld);
     fuocoAltrove_ = false;
+    // Going back up the window asks for no field left empty: only the way on leaves what
+    // is typed behind, and the check before saving asks for every one.
+    auto *richiesto = dynamic_cast<slxBindable *>(leaving);
+    const bool indietro = richiesto && risale(leaving, now);
+    if (indietro) richiesto->setRichiestoSospeso(true);
     const bool cancel = !esegui(leaving);
+    if (indietro && guardLeaving) richiesto->setRichiestoSospeso(false);
     lasciato_ = prima;
     if (cancel && std::exchange(fuocoAltrove_, false)) {
         // The check gave the focus to the field it refused elsewhere.
@@ -314,6 +321,15 @@ void slxForm::onFocusChanged(QWidget *old, QWidget *now)
         guardOld->setFocus(Qt::OtherFocusReason);
     }
     inValidate_ = false;
+}
+
+bool slxForm::risale(QWidget *lasciato, QWidget *verso) const
+{
+    // Tab goes on, also from the last stop round to the first; Shift+Tab goes back, also
+    // from the first round to the last; any other road (a click) by the order of the stops.
+    if (motivoFuoco_ == Qt::TabFocusReason) return false;
+    if (motivoFuoco_ == Qt::BacktabFocusReason) return true;
+    return ordineTab::precede(window_, verso, lasciato);
 }
 
 // -------------------------------------------------------------- modified
@@ -344,6 +360,13 @@ void slxForm::accendi(bool on)
         cambiAlSegno_ = -1;
     }
     const bool was = modified();
+    // The save button going off with the focus on it (the record saved by its click or its
+    // key, or shown afresh): the focus goes where the user was typing, never on down the
+    // Tab order to the next button ("Chiudi", which the next Enter would press).
+    if (!on && saveButton_ && saveButton_->isEnabled()) {
+        QWidget *f = QApplication::focusWidget();
+        if (f && (f == saveButton_ || saveButton_->isAncestorOf(f))) fuocoDalSalva();
+    }
     if (saveButton_) saveButton_->setEnabled(on);
     modifiedNoButton_ = on;
     if (was != on) emit modifiedChanged(on);
@@ -544,6 +567,21 @@ void slxForm::restituisciFuoco(QWidget *fuoco)
     const bool was = inValidate_;
     inValidate_ = true;
     fuoco->setFocus(Qt::OtherFocusReason);
+    inValidate_ = was;
+}
+
+void slxForm::fuocoDalSalva()
+{
+    if (!window_ || !window_->isVisible()) return;
+    QWidget *dove = ultimoCampo_;
+    if (!dove || !inWindow(dove) || !dove->isVisible() || !dove->isEnabled() || !riprendeFuoco(dove)) dove = primoCampo();
+    if (!dove) return;
+    // A grid takes it on its cells, the cell closed as the save left it.
+    if (slxGrid *g = grigliaDi(dove)) dove = g;
+    // Without the check of the button it leaves.
+    const bool was = inValidate_;
+    inValidate_ = true;
+    dove->setFocus(Qt::OtherFocusReason);
     inValidate_ = was;
 }
 
@@ -808,17 +846,14 @@ slxForm::Uscita slxForm::domandaDiChiusura()
 bool slxForm::chiediPrimaDiChiudere(const QList<slxForm *> &forms)
 {
     QList<QPointer<slxForm>> tutte(forms.begin(), forms.end());
-    QList<QPointer<slxForm>> scartate;
     for (const QPointer<slxForm> &f : tutte) {
         if (!f) continue;
         const Uscita u = f->domandaDiChiusura();
-        if (u == Uscita::Scartata) scartate << f;
-        if (u != Uscita::Resta) continue;
-        // The road stays: a window told its changes are dropped shows what is stored, not
-        // what it was told is gone.
-        for (const QPointer<slxForm> &s : scartate)
-            if (s) s->mostraRegistrato();
-        return false;
+        // A window told its changes are dropped shows what is stored at once, before the
+        // next window asks: the next box (a sheet's, over the module docked below it) never
+        // stands over a change refused, and the road, should it stay, finds nothing of it.
+        if (u == Uscita::Scartata && f) f->mostraRegistrato();
+        if (u == Uscita::Resta) return false;
     }
     return true;
 }
@@ -878,6 +913,11 @@ void slxForm::premiComando(QWidget *comando, const std::function<void()> &clic)
     if (!comando || !comando->isVisible()) return;
     QPointer<QWidget> guardia(comando);
     slxForm *form = formaDi(comando);
+    // A command that is off does nothing by its key, as it takes no click: nothing checked,
+    // no box. But the save button, off until the first change is taken in, is on for what
+    // is typed and not yet taken in, which is a change like any other (primaDiLasciare).
+    if (!comando->isEnabled() && !(form && comando == form->saveButton_ && !form->entrateInSospeso().isEmpty()))
+        return;
     const bool prendeFuoco = comando->focusPolicy() != Qt::NoFocus;
     // The control being typed, checked as the click's focus would leave it: with the focus
     // still there, so that a refusal keeps it there as the user left it.
@@ -971,6 +1011,9 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
         if (unload) unload();
         return false;
     }
+    // How the focus moves: the check of the control it leaves asks for an empty field only
+    // on the way on (risale).
+    if (ev->type() == QEvent::FocusIn) motivoFuoco_ = static_cast<QFocusEvent *>(ev)->reason();
     if (!schede_.empty() && obj->isWidgetType()) {
         // Another tab chosen on a strip of the window: its panel goes only when what is
         // typed there is taken in.
@@ -995,8 +1038,8 @@ bool slxForm::eventFilter(QObject *obj, QEvent *ev)
     auto *k = static_cast<QKeyEvent *>(ev);
     // The access key of a command that is off: the toolkit takes no shortcut of a control
     // that is off, and the key reaches the control being typed. It is the command's all the
-    // same: what is typed is taken in as the command's click would take it in, and the
-    // command, on now (the first change turns the save button on), is pressed.
+    // same, and goes no further: the command does nothing, as it takes no click, but the
+    // save button, which what is typed and not yet taken in turns on, takes it in and saves.
     if (QWidget *spento = comandoSpento(k)) {
         if (auto *b = qobject_cast<slxButton *>(spento)) b->premiConTasto();
         else if (auto *b = qobject_cast<tbButton *>(spento)) b->premiConTasto();

@@ -271,15 +271,17 @@ public:
     // program's caption, " - " and the window's title: "Qub 2026 - Modulo DR-VEIC"),
     // since several windows ask the same question one after the other. True when every
     // one lets the road go on: Yes with the record saved, No (the close drops the
-    // changes) or nothing changed. When one keeps everything (Annulla, a save refused),
-    // false: the road stays, and every window that had answered No shows again what is
-    // stored (ripristina): none shows a change it was told is dropped. The windows stay
-    // open in any case.
+    // changes) or nothing changed. A window answered No shows again what is stored
+    // (ripristina) at once, before the next window asks: no box stands over a change it was
+    // told is dropped (a sheet's question over the module docked below it), and none shows
+    // one should the road stay. When one keeps everything (Annulla, a save refused), false:
+    // the road stays. The windows stay open in any case.
     static bool chiediPrimaDiChiudere(const QList<slxForm *> &forms);
     // What the window does to show again what is stored of the record it shows (its row
-    // read again, a new record blank), its changes dropped, when a road whose question was
-    // answered No stays after all. The window that pages through rows sets it; without it
-    // the window keeps what it shows, still counted as changed.
+    // read again, a new record blank), its changes dropped, when it answered No to the
+    // question of a close of several windows (chiediPrimaDiChiudere). The window that pages
+    // through rows sets it; without it the window keeps what it shows, still counted as
+    // changed.
     std::function<void()> ripristina;
     // The forms of the window `w` and of the windows inside it, the innermost
     // (a window docked below a sheet) first.
@@ -302,9 +304,12 @@ public:
     // is pressed as a click presses it: `clic`, after the focus has come to the command when
     // it takes the focus (a command that takes none is pressed where the focus is, nothing
     // checked, as the mouse presses it). So the save button's key saves what was just typed,
-    // its first change turning it on. The buttons call it for their keys (slxButton,
-    // tbButton); the form calls it for the key of a command that is off (whose shortcut the
-    // toolkit does not take), when no command of the window that is on has that key.
+    // its first change turning it on. A command that is off does nothing by its key, as it
+    // takes no click: nothing is checked, no box comes; but the save button, which what is
+    // typed and not yet taken in turns on (a change like any other), acts for it. The
+    // buttons call it for their keys (slxButton, tbButton); the form calls it for the key of
+    // a command that is off (whose shortcut the toolkit does not take), when no command of
+    // the window that is on has that key.
     static void premiComando(QWidget *comando, const std::function<void()> &clic);
     // The command whose key premiComando is taking in what is being typed for (the check of
     // the control being typed runs with the focus still there), else nullptr: a check that
@@ -363,7 +368,7 @@ private:
     Uscita domandaDiChiusura();
     // The title of its box (the program's caption, " - ", the window's title).
     QString titoloDomanda() const;
-    // After a No, on a road that stayed: the record as stored (ripristina), unchanged.
+    // After a No of a close of several windows: the record as stored (ripristina), unchanged.
     void mostraRegistrato();
     // A control refused while its panel is not shown: its tab comes forward.
     void mostraPannelloDi(QWidget *control);
@@ -373,6 +378,12 @@ private:
     // focus goes back to it showing what was typed. True when accepted.
     bool convalida(QWidget *control);
     void restituisciFuoco(QWidget *fuoco);
+    // Whether the focus going from `lasciato` to `verso` goes back up the window: Shift+Tab,
+    // or a click (any road but Tab) on a control before it in the Tab order.
+    bool risale(QWidget *lasciato, QWidget *verso) const;
+    // The save button, which had the focus, going off with the record saved: the focus to
+    // where the user was typing (the last field used), else the window's first field.
+    void fuocoDalSalva();
     // The window just shown: the focus on its first field unless its code placed it.
     void primoCampoAllApertura();
     // The grid of this window that holds `w` (its cells or its editor), or nullptr.
@@ -402,5 +413,6 @@ private:
     bool chiusa_ = false;     // its close accepted (the question answered): asked no more until shown again
     QPointer<QWidget> ultimoCampo_;   // the last control the focus goes back to (riprendeFuoco) that had it
     QPointer<QWidget> lasciato_;      // while the check of a field being left runs: the field's focus widget
+    Qt::FocusReason motivoFuoco_ = Qt::OtherFocusReason;   // how the focus came to the control that has it
     std::vector<std::unique_ptr<Schede>> schede_;
 };

@@ -310,7 +310,11 @@ void slxText::setValue(const Value &v)
 bool slxText::Match(bool &modificato)
 {
     syncIn();
+    // Back up the window an empty entry is not asked for (slxBindable::richiestoSospeso).
+    const int richiesto = e_.Required();
+    if (richiestoSospeso()) e_.setRequired(0);
     const bool ok = e_.Match(modificato);
+    e_.setRequired(richiesto);
     // A text refused (a date that is none) stays on screen, selected, to be corrected;
     // one taken in shows the value's display form once the focus has left.
     if (ok) e_.showDisplay();

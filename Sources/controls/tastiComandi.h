@@ -29,8 +29,9 @@
 // sheet's header goes on being typed after its list or the waste table, Esc).
 //
 // A command's key takes in first what is being typed, as its click does, and presses the
-// command when it is on, also when what it took in has just turned it on: "Salva" comes on
-// with the first change, so Alt+V saves what was just typed (slxForm::premiComando).
+// command. The key of a command that is off does nothing, as the command takes no click:
+// nothing checked, no box; but "Salva", off until the first change, is on for what is
+// typed and not yet taken in, so Alt+V saves what was just typed (slxForm::premiComando).
 #include <QChar>
 #include <QList>
 #include <QString>

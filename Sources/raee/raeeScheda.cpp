@@ -448,6 +448,9 @@ bool raeeScheda::scegliCategoria(int srRAEE)
 {
     const int nuovo = indiceCategoria(srRAEE);
     if (nuovo < 0) return false;
+    // The list chose another entry: until the sheet shown is left (its question answered),
+    // the box shows the category the question is about.
+    cmbCat->setCurrentIndex(indiceCategoria(categoriaCorrente_));
     // Another category's sheet is read as one reading of the file taken before anything
     // changes: "Annulla" at the file in use keeps the category shown.
     const Strada strada;

@@ -376,7 +376,9 @@ bool Anagrafiche::salvaModificaDitta()
         it->setText(3, cmbCom->Value() ? cmbCom->Text() : QString());
         it->setText(4, cmbCom->Sigla());
     }
-    slb[0]->setEnabled(false);
+    // Nothing left to save: the form's flag, whose "Salva" going off gives the focus back
+    // where the user was typing, not to the panel's "Chiudi" beside it.
+    form()->setModified(false);
     return true;
 }
 

@@ -629,16 +629,13 @@ bool SezAnag::askSave()
 
 // ====================================================================== field checks
 
-bool SezAnag::richiestoDaChiedere(QWidget *control) const
+bool SezAnag::richiestoDaChiedere(QWidget *) const
 {
     // A new entry nothing has been typed in yet: there is nothing to protect, whatever
-    // the focus goes to.
+    // the focus goes to. (Going back up the form asks for no empty field in any window:
+    // the form's own rule, slxForm.)
     slxForm *f = rw_->form();
-    if (id_ == 0 && !f->modified() && f->entrateInSospeso(true).isEmpty()) return false;
-    // The focus going back up the form (Shift+Tab, a click on a field above).
-    QWidget *verso = QApplication::focusWidget();
-    auto *io = const_cast<SezAnag *>(this);
-    return !(verso && verso != control && !control->isAncestorOf(verso) && ordineTab::precede(io, verso, control));
+    return !(id_ == 0 && !f->modified() && f->entrateInSospeso(true).isEmpty());
 }
 
 void SezAnag::validaCampo(QWidget *control, bool &cancel)

@@ -76,10 +76,10 @@ public:
 
     // The exit check of a control (what the window does when the focus leaves it).
     void validaCampo(QWidget *control, bool &cancel);
-    // Whether leaving `control` now asks for it when it is required and empty: the focus
-    // going on down the form in a declaration being typed (a stored one, or a new one with
-    // something typed in it); not back up the form, nor on a new entry nothing has been
-    // typed in yet.
+    // Whether leaving `control` now asks for it when it is required and empty: in a
+    // declaration being typed (a stored one, or a new one with something typed in it), not
+    // on a new entry nothing has been typed in yet. Back up the form no window asks for an
+    // empty field (the form's rule, slxForm).
     bool richiestoDaChiedere(QWidget *control) const;
 
     static const QString msgModificata;     // "Attenzione, anagrafica modificata, vuoi salvarla?"

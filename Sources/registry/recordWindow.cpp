@@ -365,8 +365,8 @@ void schedaDichiarazione::avvia()
     rw_->scarica = [] { showLogo(); };
     form()->setSaveButton(slb[0]);
     form()->save = [this] { return salvaScheda(); };
-    // A close of several windows answered No here and cancelled by another: the sheet as
-    // stored (a new one blank).
+    // A close of several windows answered No here: the sheet as stored (a new one blank),
+    // before the next window asks.
     form()->ripristina = [this] {
         if (idRicordato_ > 0 && rw_->vaiA(Value(idRicordato_))) mostra();
         else nuova();
@@ -409,6 +409,9 @@ void schedaDichiarazione::nuova()
     idRicordato_ = 0;
     nav->setCaption(d_.msgNuova);
     nuovaScheda();
+    // The new sheet comes after the stored ones: the navigator's first and previous
+    // buttons lead back to them (asking about what was typed).
+    rw_->dopoLUltima();
     form()->setModified(false);
     abilitaPulsanti(false);
     caricamento_ = false;

@@ -366,7 +366,8 @@ void MG_SP::apriLista()
     panList->show();
     panList->raise();
     QCoreApplication::processEvents();
-    const int i = nav->Value() - 1;
+    // A new module stands after the stored ones: the list marks the last of them.
+    const int i = qMin(nav->Value(), nav->Max()) - 1;
     if (i >= 0 && i < lvMG->topLevelItemCount()) {
         lvMG->setCurrentItem(lvMG->topLevelItem(i));
         lvMG->scrollToItem(lvMG->topLevelItem(i));

@@ -120,8 +120,8 @@ moduleFrame::moduleFrame(const ModuleDescriptor &descrittore, sheetDock *dock, Q
     rw_->scarica = [this] { onUnload(); };
     form()->setSaveButton(btnSalva);
     form()->save = [this] { return salvaModulo(); };
-    // A close of several windows answered No here and cancelled by another: the module as
-    // stored (a new one blank), without taking the focus.
+    // A close of several windows answered No here: the module as stored (a new one blank),
+    // without taking the focus, before the next window (its sheet) asks.
     form()->ripristina = [this] {
         if (idModulo_ != 0 && rw_->vaiA(Value(idModulo_))) mostraCorrente(false);
         else iniziaNuovo(false);
@@ -465,6 +465,9 @@ void moduleFrame::iniziaNuovo(bool conFocus)
     idModulo_ = 0;
     if (nav) nav->setCaption(d_.captionNuovo);
     nuovoModulo(conFocus);
+    // The new module comes after the stored ones: the navigator's first and previous
+    // buttons lead back to them (asking about what was typed).
+    if (nav) rw_->dopoLUltima();
     azzeraModifica();
     impostaBottoni();
     caricamento_ = false;

@@ -1,8 +1,8 @@
 // The access keys of the commands, where the form handles them for every window: a key
 // takes in what is being typed first, as a click on the command does (the field's check,
-// the focus still there), then presses the command when it is on, also when what it took in
-// has just turned it on ("Salva" off until the first change: Alt+V saves what was just
-// typed). A value the check refuses keeps the focus in its field with what was typed, the
+// the focus still there), then presses the command; "Salva", off until the first change, is
+// on for what is typed and not yet taken in (Alt+V saves what was just typed). The key of
+// any other command that is off does nothing, as a button that is off takes no click. A value the check refuses keeps the focus in its field with what was typed, the
 // field's message shown, nothing pressed. A picture button of the table of the commands'
 // keys takes no focus: its key leaves the field being typed as it was, and the keys typed
 // after it land there. Real key events, to the control that has the focus.
@@ -223,22 +223,46 @@ private slots:
         }
     }
 
-    // The key of a command that is off and stays off with what was taken in ("Elimina" of a
-    // new record, which does not come on with a change): nothing pressed; the value typed
-    // taken in as its click's focus would take it (a command that checks the field left)
-    // or left pending (one that does not); the field keeps the focus.
+    // The key of a command that is off does nothing, as the command takes no click: no
+    // check of the field being typed, no box (its message, a required field's), nothing
+    // taken in, nothing pressed, the field keeping the focus and what was typed. So for
+    // "Elimina" of a new record, and for "Salva" off with nothing typed (it is on only for
+    // what is typed and not yet taken in, which it saves).
+    void comandoSpento_data()
+    {
+        QTest::addColumn<QString>("tasto");      // "E" Elimina, "V" Salva
+        QTest::addColumn<int>("campo");          // 0 name, 1 code
+        QTest::addColumn<QString>("testo");      // typed there, the focus left in it
+        QTest::addColumn<bool>("richiesto");     // the field required, asked every time
+        QTest::newRow("Elimina, a value typed") << "E" << 0 << "ROSSI" << false;
+        QTest::newRow("Elimina, a code the window refuses") << "E" << 1 << "XX" << false;
+        QTest::newRow("Elimina, a required field left empty") << "E" << 0 << "" << true;
+        QTest::newRow("Salva, nothing typed in a required field") << "V" << 0 << "" << true;
+    }
     void comandoSpento()
     {
+        QFETCH(QString, tasto);
+        QFETCH(int, campo);
+        QFETCH(QString, testo);
+        QFETCH(bool, richiesto);
         ScriptedMessages msgs;
         Finestra f;
-        f.scrivi(f.nome, QStringLiteral("ROSSI"));
-        tasto(Qt::Key_E, Qt::AltModifier);
+        slxText *t = campo == 0 ? f.nome : f.codice;
+        if (richiesto) t->setRequired(2);
+        f.scrivi(t, testo);
+        const int prima = f.controlli;
+        const bool sospeso = f.form.entrateInSospeso().contains(t);
+        QCOMPARE(sospeso, !testo.isEmpty());
+        ::tasto(tasto == QLatin1String("E") ? Qt::Key_E : Qt::Key_V, Qt::AltModifier);
+        QVERIFY2(msgs.boxes().isEmpty(), qPrintable(msgs.lastText()));
         QCOMPARE(f.eliminati, 0);
         QCOMPARE(f.salvataggi, 0);
-        QVERIFY(f.nome->Testo()->hasFocus());
-        QCOMPARE(f.nome->Text(), QStringLiteral("ROSSI"));
-        QVERIFY(f.salva->isEnabled());
-        QVERIFY(msgs.boxes().isEmpty());
+        QCOMPARE(f.controlli, prima);
+        QVERIFY(t->Testo()->hasFocus());
+        QCOMPARE(t->Text(), testo);
+        QCOMPARE(f.form.entrateInSospeso().contains(t), sospeso);
+        QVERIFY(!f.salva->isEnabled());
+        QVERIFY(!f.elimina->isEnabled());
     }
 
     // The key of a command that does not check the field left ("Chiudi"): pressed with what

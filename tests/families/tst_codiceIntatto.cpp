@@ -3,7 +3,7 @@
 // "Attenzione, Codice fiscale richiesto." for the fiscal code the focus leaves), and shows
 // the modules of that code; in a module where something was typed, a click on the code box
 // checks nothing either: what was typed stays, a change (the save button on) that the
-// move's question asks about.
+// move's question asks about, over the box showing the code it asks about until answered.
 #include <QtTest>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -103,6 +103,66 @@ private slots:
         QVERIFY(sm.boxes().isEmpty());
         QCOMPARE(campo->Text(), testo);
         QVERIFY(w->btnSalva->isEnabled());
+    }
+
+    // Something typed in a new module, then another code chosen in the code box (its list
+    // worked with Down and Enter): the module's question stands over the box still showing
+    // the code it asks about (read while it is up); "No" shows the code chosen, "Annulla"
+    // keeps the code and what was typed.
+    void sceltaConDomanda_data()
+    {
+        QTest::addColumn<QString>("bottone");
+        QTest::addColumn<int>("risposta");
+        // The packaging modules offer every code ("Tutti i CER"): more than one to choose.
+        for (const char *m : {"DR-IMB", "TE-IMB"})
+            for (int r : {int(vbNo), int(vbCancel)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(m), r == vbNo ? QStringLiteral("No") : QStringLiteral("Annulla"))))
+                    << QStringLiteral("Moduli %1").arg(QLatin1String(m)) << r;
+    }
+    void sceltaConDomanda()
+    {
+        QFETCH(QString, bottone);
+        QFETCH(int, risposta);
+        moduleFrame *w = apriDallaScheda(QStringLiteral("sms10"), bottone);
+        QVERIFY(w);
+        pompa();
+        auto *banda = w->findChild<bandaCodici *>();
+        QVERIFY(banda);
+        slxText *campo = qobject_cast<slxText *>(slxForm::bindableOwner(QApplication::focusWidget(), w));
+        QVERIFY2(campo, qPrintable(fuoco()));
+        if (banda->chkAll) clic(banda->chkAll);
+        QVERIFY2(banda->cmbRif->count() > 1, "one code to choose from");
+        const QString prima = banda->cmbRif->currentText();
+        clic(campo);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        pompa();
+        const QString testo = campo->Text();
+        ScriptedMessages sm;
+        sm.answer(risposta);
+        QStringList mostrati;
+        MsgService::setAnswerHook([banda, &mostrati](const MsgRecord &) {
+            mostrati << banda->cmbRif->currentText();
+            return 0;
+        });
+        clic(banda->cmbRif);
+        QAbstractItemView *lista = banda->cmbRif->view();
+        QTRY_VERIFY(lista->isVisible());
+        QTest::keyClick(lista, banda->cmbRif->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
+        const QString scelto = lista->currentIndex().data().toString();
+        QTest::keyClick(lista, Qt::Key_Return);
+        pompa();
+        MsgService::setAnswerHook({});
+        QCOMPARE(sm.boxes().size(), 1);
+        QCOMPARE(mostrati, QStringList{prima});
+        if (risposta == vbCancel) {
+            QCOMPARE(banda->cmbRif->currentText(), prima);
+            QCOMPARE(campo->Text(), testo);
+            QVERIFY(w->btnSalva->isEnabled());
+            return;
+        }
+        QCOMPARE(banda->cmbRif->currentText(), scelto);
+        QVERIFY(scelto != prima);
+        QVERIFY(!w->btnSalva->isEnabled());
     }
 };
 

@@ -173,7 +173,10 @@ private slots:
         clic(w->slb[0]);
         QCOMPARE(sm.boxes().size(), 1);
         QCOMPARE(colonnaAut("incRifNP", id).toLong(), 4000);
-        QCOMPARE(w->slt[5]->Text(), QStringLiteral("4.000"));
+        // The keyboard back in the field the user typed last, showing what was stored.
+        QVERIFY2(w->slt[5]->isAncestorOf(QApplication::focusWidget()), qPrintable(fuoco()));
+        QCOMPARE(w->slt[5]->Text(), QStringLiteral("4000"));
+        QCOMPARE(w->slt[5]->value().toLong(), 4000);
         QVERIFY(!w->slb[0]->isEnabled());
     }
 

@@ -1,6 +1,7 @@
 // "Salva scheda" clicked with the mouse in each sheet with code grids (vehicles, RAEE,
 // packaging), on a new sheet and on a stored one: the sheet is saved, "Salva scheda"
-// goes off and the focus goes on to "Chiudi", not to the next button.
+// goes off and the focus goes back where the user was typing, never to a button ("Chiudi",
+// which the next Enter would press).
 #include <QtTest>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -29,7 +30,7 @@ private slots:
     }
     void cleanupTestCase() { sheettest::tearDown(); }
 
-    void fuocoSuChiudi_data()
+    void fuocoDoveSiScriveva_data()
     {
         QTest::addColumn<QString>("voce");
         QTest::addColumn<QString>("tabella");
@@ -38,7 +39,7 @@ private slots:
         QTest::newRow("CR") << "smCR" << "SezRaee";
         QTest::newRow("IMB") << "sms10" << "SezImb";
     }
-    void fuocoSuChiudi()
+    void fuocoDoveSiScriveva()
     {
         QFETCH(QString, voce);
         QFETCH(QString, tabella);
@@ -58,12 +59,15 @@ private slots:
         for (const char *quantita : {"7", "8"}) {
             sheettest::digita(campo, QString::fromLatin1(quantita));
             QVERIFY(s->slb[0]->isEnabled());
+            // Where the typing left the focus (the quantity's unit box, after its Tab).
+            QWidget *scrivendo = QApplication::focusWidget();
+            QVERIFY(s->isAncestorOf(scrivendo));
             ScriptedMessages m;
             QTest::mouseClick(s->slb[0], Qt::LeftButton);
             QCOMPARE(m.boxes().size(), 0);
             QVERIFY(!s->slb[0]->isEnabled());
             QVERIFY(s->slb[1]->isEnabled());
-            QCOMPARE(QApplication::focusWidget(), s->slb[2]);
+            QCOMPARE(QApplication::focusWidget(), scrivendo);
         }
         QCOMPARE(scalar(db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toLong(), 1);
         QVERIFY(s->form()->closeFromCode());

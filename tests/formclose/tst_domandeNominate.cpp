@@ -1,12 +1,15 @@
 // A sheet and the module docked below it, both changed, closed together (the main window's
 // close, a tool from the menu, the close box of the sheet's frame): each asks the same
 // question, one after the other, so each box names the window that asks in its title.
-// A module answered "No" whose road then stays ("Annulla" at the sheet) shows again what
-// is stored, its "Salva modulo" off; the sheet keeps what was typed. Every value is read
-// back from its column.
+// A module answered "No" shows again what is stored, its "Salva modulo" off, before the
+// sheet asks: the sheet's box never stands over the value refused (read while the box is
+// up); the road that then stays ("Annulla" at the sheet) finds the module so, and the
+// sheet keeps what was typed. Every value is read back from its column.
 #include "digitato.h"
 #include "vfuScheda.h"
 #include "bandaCodici.h"
+#include "mgWindow.h"
+#include "mgBody.h"
 
 namespace {
 // The tab of the strip `ts` clicked with the pointer.
@@ -55,15 +58,26 @@ class TestDomandeNominate : public Digitato {
             c.titoloScheda = QStringLiteral("Scheda AUT");
             c.titoloModulo = QStringLiteral("Modulo DR-VEIC");
         } else {
+            const bool mg = nome == QLatin1String("RIF+MG");
+            // A stored MG module of the sheet shown.
+            if (mg)
+                exec(db_, QStringLiteral("INSERT INTO ModRif (rifID, tipoMod, Privati, qtaMod, umiMod) VALUES (?, 4, 21, ?, 1)"),
+                     {Value(rif2_), Value(::Currency::fromInt(9))});
             c.scheda = apri(QStringLiteral("RIF"));
             auto *s = qobject_cast<SezRif *>(c.scheda.scheda.data());
             if (!s || !c.scheda.campo) return c;
             tasti(c.scheda.campo, QStringLiteral("123"));
-            clic(s->slb[5]);   // "Moduli DR"
+            clic(s->slb[mg ? 6 : 5]);   // "Modulo MG", "Moduli DR"
             c.titoloScheda = QStringLiteral("Scheda RIF - Rifiuti");
-            c.titoloModulo = QStringLiteral("Modulo DR");
+            c.titoloModulo = mg ? QStringLiteral("Modulo MG") : QStringLiteral("Modulo DR");
         }
         c.modulo = nelModulo(c.scheda.scheda);
+        // The MG module's quantity (qtaMod, its stock to recovery) has no column of its
+        // own: it stands on the body's tab "Giacenza", clicked.
+        if (auto *mg = qobject_cast<MG_SP *>(c.modulo.modulo.data())) {
+            clicScheda(mg->body->ts, 3);
+            c.modulo.campo = mg->body->slt[2];
+        }
         return c;
     }
 
@@ -80,7 +94,7 @@ private slots:
         QTest::addColumn<QList<int>>("risposte");
         const struct { QList<int> r; const char *nome; } risposte[] = {
             {{vbNo, vbCancel}, "No, Annulla"}, {{vbNo, vbNo}, "No, No"}, {{vbYes, vbCancel}, "Si, Annulla"}};
-        for (const char *coppia : {"AUT+DR-VEIC", "RIF+DR"})
+        for (const char *coppia : {"AUT+DR-VEIC", "RIF+DR", "RIF+MG"})
             for (Via v : {ChiusuraProgramma, Menu, Riquadro})
                 for (const auto &r : risposte)
                     QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(coppia), nome(v), QLatin1String(r.nome))))
@@ -107,8 +121,18 @@ private slots:
 
         ScriptedMessages sm;
         for (int r : risposte) sm.answer(r);
+        // What the module shows while each box is up: its quantity, and whether it holds a
+        // change still.
+        QList<qint64> mostrati;
+        QList<bool> cambiati;
+        MsgService::setAnswerHook([&c, &mostrati, &cambiati](const MsgRecord &) {
+            mostrati << (c.modulo.campo ? grezzo(c.modulo.campo->value()) : -2);
+            cambiati << (c.modulo.modulo && c.modulo.modulo->modificato());
+            return 0;
+        });
         QPointer<mainForm> m = mainForm::instance();
         QVERIFY(prendi(c.modulo.modulo, Via(via), c.scheda.scheda));
+        MsgService::setAnswerHook({});
 
         // Two boxes with the same question, each titled with the window that asks it: the
         // module first, then the sheet.
@@ -120,6 +144,13 @@ private slots:
         QCOMPARE(sm.boxes()[0].title, QStringLiteral("Qub 2026 - ") + c.titoloModulo);
         QCOMPARE(sm.boxes()[1].title, QStringLiteral("Qub 2026 - ") + c.titoloScheda);
         QCOMPARE(MsgService::pendingAnswers(), 0);
+        // The module's box over the value typed; the sheet's over the module as it stands
+        // after its answer: saved ("Sì"), or what is stored, nothing left to save ("No").
+        QCOMPARE(mostrati.size(), 2);
+        QCOMPARE(mostrati[0], 7321LL * 10000);
+        QVERIFY(cambiati[0]);
+        QCOMPARE(mostrati[1], risposte.first() == vbYes ? 7321LL * 10000 : grezzo(moduloPrima));
+        QVERIFY(!cambiati[1]);
 
         if (risposte.last() != vbCancel) {
             // Both closed, nothing written.

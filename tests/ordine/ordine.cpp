@@ -803,33 +803,39 @@ void Prova::ordine()
     QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("\n"))));
 }
 
-void Prova::tasti_data()
+void Prova::righeFinestre()
 {
     QTest::addColumn<QString>("finestra");
     for (const strade::Famiglia::Voce &v : f_.voci) QTest::newRow(qPrintable(v.finestra)) << v.finestra;
 }
+
+bool Prova::inFinestra(const QString &finestra, const std::function<void(QWidget *)> &fai, QStringList *box)
+{
+    if (!strade::nuovoCaso(f_.programma)) return false;
+    sheettest::schermo(QSize(1366, 768));
+    pompa();
+    ScriptedMessages sm;
+    const bool aperta = f_.finestra(finestra).usa(fai);
+    if (box)
+        for (const MsgRecord &r : sm.boxes()) *box << r.text;
+    return aperta;
+}
+
+void Prova::tasti_data() { righeFinestre(); }
 
 void Prova::tasti()
 {
     QFETCH(QString, finestra);
-    QVERIFY(strade::nuovoCaso(f_.programma));
-    sheettest::schermo(QSize(1366, 768));
-    pompa();
-    ScriptedMessages sm;
-    const strade::Finestra f = f_.finestra(finestra);
     Tasti t;
-    QVERIFY2(f.usa([&](QWidget *w) { t = ordine::tasti(finestra, w); }), "the window does not open");
+    QStringList box;
+    QVERIFY2(inFinestra(finestra, [&](QWidget *w) { t = ordine::tasti(finestra, w); }, &box), "the window does not open");
     QVERIFY2(t.contesi.isEmpty(), qPrintable(t.contesi.join(QStringLiteral("\n"))));
     for (const QString &s : std::as_const(t.senzaTasto)) qInfo("%s", qPrintable(s));
     QVERIFY2(t.senzaTasto.isEmpty(), qPrintable(t.senzaTasto.join(QStringLiteral("\n"))));
-    QVERIFY2(sm.boxes().isEmpty(), qPrintable(sm.lastText()));
+    QVERIFY2(box.isEmpty(), qPrintable(box.join(QStringLiteral(" | "))));
 }
 
-void Prova::liste_data()
-{
-    QTest::addColumn<QString>("finestra");
-    for (const strade::Famiglia::Voce &v : f_.voci) QTest::newRow(qPrintable(v.finestra)) << v.finestra;
-}
+void Prova::liste_data() { righeFinestre(); }
 
 void Prova::liste()
 {
@@ -857,6 +863,18 @@ void Prova::liste()
     }
     for (const QString &g : guasti) qInfo("%s", qPrintable(g));
     QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("\n"))));
+}
+
+void Prova::spenti_data() { righeFinestre(); }
+
+void Prova::spenti()
+{
+    QFETCH(QString, finestra);
+    QStringList guasti, provati;
+    QVERIFY2(inFinestra(finestra, [&](QWidget *w) { guasti = ordine::spenti(finestra, w, &provati); }), "the window does not open");
+    for (const QString &p : std::as_const(provati)) qInfo("%s", qPrintable(p));
+    QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QStringLiteral("\n"))));
+    if (provati.isEmpty()) QSKIP("no command off on a new record");
 }
 
 } // namespace ordine

@@ -27,6 +27,7 @@
 // cells and editors, a list), a group of options as its choice (the first one read when
 // none is chosen).
 #include <QObject>
+#include <functional>
 #include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -77,6 +78,12 @@ struct Tasti {
     QStringList senzaTasto;
 };
 Tasti tasti(const QString &nome, QWidget *finestra);
+// The commands of the window `finestra` (named `nome` in the faults) that are off on a new
+// record (its command for one clicked first, where it has one), each pressed by its key from
+// the field the window put the focus in: as a button that is off takes no click, nothing
+// happens, no box, no window, the field not left nor taken in, the command still off. The
+// commands pressed, described, in `provati`; the faults, one line each.
+QStringList spenti(const QString &nome, QWidget *finestra, QStringList *provati);
 // The list buttons of a module or a waste sheet (a button showing a picture alone whose tool
 // tip says "Apre ..."), by their tool tips, and the module buttons of a sheet ("Moduli ...",
 // on any of its tabs), by their captions.
@@ -94,7 +101,8 @@ QStringList lista(QWidget *finestra, const QString &suggerimento, const QString 
 
 // The test class: the family of the sweep made once, each of its windows walked at
 // 1366 x 768 and at 1024 x 600 (the main window maximised on such a screen); the access
-// keys of each window and, in the modules and the waste sheets, each list by its key.
+// keys of each window and, in the modules and the waste sheets, each list by its key; the
+// keys of the commands off on a new record.
 class Prova : public QObject {
     Q_OBJECT
 public:
@@ -109,8 +117,17 @@ private slots:
     void tasti();
     void liste_data();
     void liste();
+    void spenti_data();
+    void spenti();
 
 private:
+    // A row for each window of the family.
+    void righeFinestre();
+    // A case of its own: the program started again, the screen of 1366 x 768, the family's
+    // window `finestra` opened for `fai`, its boxes answered by default (their texts in
+    // `box`). False when a step failed.
+    bool inFinestra(const QString &finestra, const std::function<void(QWidget *)> &fai, QStringList *box = nullptr);
+
     QTemporaryDir dir_;
     strade::Famiglia f_;
 };

@@ -540,6 +540,58 @@ QStringList pulsantiDelleListe(QWidget *finestra)
     return out;
 }
 
+QStringList spenti(const QString &nome, QWidget *finestra, QStringList *provati)
+{
+    QStringList g;
+    // A window without the form (a tool's wizard) leaves its keys to the toolkit, which
+    // takes none of a control that is off.
+    slxForm *form = strade::formDi(finestra);
+    if (!form) return g;
+    QPointer<QWidget> w(finestra);
+    // A new record, where the commands that act on a stored one are off: the window's first
+    // command for a new one ("Nuovo modulo", "Nuova scheda", "Nuova"), clicked.
+    for (QWidget *c : finestra->findChildren<QWidget *>()) {
+        if (!comando(finestra, c) || !c->isEnabled()) continue;
+        QString testo;
+        if (auto *b = qobject_cast<slxButton *>(c)) testo = b->Caption();
+        else if (auto *b = qobject_cast<tbButton *>(c)) testo = b->Caption();
+        if (!testo.remove(QLatin1Char('&')).startsWith(QLatin1String("Nuov"))) continue;
+        strade::clic(c);
+        pompa();
+        break;
+    }
+    if (!w) return {QStringLiteral("%1: the window closed on a new record").arg(nome)};
+    // The keyboard in a field of the window, where the window put it.
+    if (QWidget *f = QApplication::focusWidget(); !finestra->isAncestorOf(f) || (!form->riprendeFuoco(f) && !slxForm::chiave(f))) {
+        form->fuocoAlPrimoCampo();
+        pompa();
+    }
+    QWidget *campo = QApplication::focusWidget();
+    if (!finestra->isAncestorOf(campo)) return {QStringLiteral("%1: no field takes the focus").arg(nome)};
+    for (QWidget *c : finestra->findChildren<QWidget *>()) {
+        if (!comando(finestra, c) || c->isEnabled() || c == form->saveButton() || !c->parentWidget()->isEnabled()) continue;
+        const QString k = tastoDi(c);
+        if (k.isEmpty()) continue;
+        *provati << QStringLiteral("Alt+%1 of %2").arg(k, descrivi(c));
+        const auto box = MsgService::boxes().size();
+        const bool modificata = form->modified();
+        const QList<QWidget *> sospese = form->entrateInSospeso(true);
+        QStringList finestre;
+        Regia regia(QStringLiteral("(nessuna)"), [](QDialog *) {});
+        alt(k);
+        const QString dove = QStringLiteral("%1: Alt+%2 of %3 (off)").arg(nome, k, descrivi(c));
+        if (!w) return g << dove + QStringLiteral(" closes the window");
+        if (MsgService::boxes().size() != box) g << dove + QStringLiteral(" shows \"%1\"").arg(MsgService::boxes().last().text);
+        if (!regia.altre.isEmpty()) g << dove + QStringLiteral(" opens ") + regia.altre.join(QStringLiteral(", "));
+        if (QApplication::focusWidget() != campo)
+            g << dove + QStringLiteral(" moves the focus from %1 to %2").arg(descrivi(campo), descrivi(QApplication::focusWidget()));
+        if (form->modified() != modificata || form->entrateInSospeso(true) != sospese)
+            g << dove + QStringLiteral(" takes in what the field holds");
+        if (c->isEnabled()) g << dove + QStringLiteral(" turns it on");
+    }
+    return g;
+}
+
 QStringList lista(QWidget *finestra, const QString &suggerimento, const QString &db)
 {
     // The firms the register offers: the counterparts of the fixture's modules.

@@ -29,6 +29,7 @@
 #include "modFunz.h"
 #include "mainForm.h"
 #include "shellIcons.h"
+#include "puntatore.h"
 
 using namespace raeetest;
 
@@ -662,6 +663,59 @@ private slots:
             QVERIFY(g->Editing());
             QCOMPARE(g->textEditor()->Text(), QStringLiteral("8"));
         }
+    }
+
+    // A quantity still in the grid's editor of category 02's sheet, then "04" chosen in the
+    // list of "Categoria RAEE" with the pointer: the question about 02's sheet stands over
+    // the box still showing 02 (read while the question is up); then "Sì" (stored in 02's
+    // sheet) and "No" show 04, "Annulla" keeps 02 with the cell open as typed.
+    void sceltaCategoriaConDomanda_data()
+    {
+        QTest::addColumn<int>("risposta");
+        QTest::newRow("Sì") << int(vbYes);
+        QTest::newRow("No") << int(vbNo);
+        QTest::newRow("Annulla") << int(vbCancel);
+    }
+    void sceltaCategoriaConDomanda()
+    {
+        QFETCH(int, risposta);
+        const qint64 id = addScheda(db_, sa1_, 1, 22);
+        raeeScheda *s = apriScheda(9);
+        QVERIFY(s);
+        QCOMPARE(s->cmbCat->currentText(), QStringLiteral("02"));
+        QCOMPARE(s->schedaID(), id);
+        slxGrid *g = s->slg[0];
+        const int r = rigaCodice(s, 0, 1, QStringLiteral("200123"));
+        QVERIFY(r > 0);
+        vaiA(s, 0, r, 3);
+        QTest::keyClick(g->cellArea(), '8');
+        QVERIFY(g->Editing());
+        ScriptedMessages m;
+        m.answer(risposta);
+        QStringList mostrate;
+        MsgService::setAnswerHook([s, &mostrate](const MsgRecord &) {
+            mostrate << s->cmbCat->currentText();
+            return 0;
+        });
+        QTest::mouseClick(s->cmbCat, Qt::LeftButton);
+        QTRY_VERIFY(s->cmbCat->view()->isVisible());
+        puntatore::scegli(s->cmbCat->view(), s->cmbCat->findText(QStringLiteral("04")));
+        MsgService::setAnswerHook({});
+        QCOMPARE(m.boxes().size(), 1);
+        QCOMPARE(m.boxes().at(0).text, domandaSalva);
+        QCOMPARE(mostrate, QStringList{QStringLiteral("02")});
+        QCOMPARE(n("SELECT COUNT(*) FROM RecRaee WHERE srID = ? AND rifCod = '200123' AND qta = 80000", {Value(id)}),
+                 risposta == vbYes ? 1 : 0);
+        if (risposta == vbCancel) {
+            QCOMPARE(s->cmbCat->currentText(), QStringLiteral("02"));
+            QCOMPARE(s->schedaID(), id);
+            QVERIFY(g->Editing());
+            QCOMPARE(g->textEditor()->Text(), QStringLiteral("8"));
+            return;
+        }
+        QCOMPARE(s->cmbCat->currentText(), QStringLiteral("04"));
+        QCOMPARE(s->schedaID(), qint64(0));
+        QCOMPARE(n("SELECT COUNT(*) FROM SezRaee WHERE srRAEE = 24"), 0);
     }
 
     // ---- modules and the tree -------------------------------------------------------------------------

@@ -2020,6 +2020,35 @@ void chiudiSenzaGiudizio(QWidget *finestra)
     if (!prendi(finestra, Strada::Chiudi, QString(), &perche) && w) prendi(finestra, Strada::Esc, QString(), &perche);
 }
 
+// The control of `finestra` that holds the widget `f`: its grid, its bound control, or
+// itself.
+QWidget *campoDi(QWidget *finestra, QWidget *f)
+{
+    for (QWidget *p = f; p && p != finestra; p = p->parentWidget())
+        if (auto *g = qobject_cast<slxGrid *>(p)) return g;
+    if (QWidget *b = slxForm::bindableOwner(f, finestra)) return b;
+    return f;
+}
+
+QString descritto(QWidget *w) { return w ? invista::descrivi(w) : QStringLiteral("nessun controllo"); }
+
+// Where the focus is after a save: in `dove` (the control the user was typing in), or in
+// the window's first field (where a window takes the next record's typing). "" when so;
+// else what has it.
+QString fuocoDopoSalva(QWidget *finestra, QWidget *dove)
+{
+    slxForm *form = formDi(finestra);
+    QWidget *f = QApplication::focusWidget();
+    if (!form || !aperta(finestra)) return QString();
+    if (dove && dentro(dove, f)) return QString();
+    // A group of options is one control, the option chosen.
+    if (auto *r = qobject_cast<QRadioButton *>(dove); r && gruppo(r).contains(qobject_cast<QRadioButton *>(f))) return QString();
+    QWidget *primo = form->primoCampo();
+    if (primo && dentro(campoDi(finestra, primo), f)) return QString();
+    return QStringLiteral("il fuoco è su %1, né dove si scriveva (%2) né sul primo campo (%3)")
+        .arg(descritto(f), descritto(dove), descritto(primo));
+}
+
 // "Salva" clicked with the mouse, after a road answered "Annulla" or as the road itself:
 // no question; the change stored in its column, or refused with the window's own message.
 // The fault, "" when none; `tenuto` when the window refused it and keeps it.
@@ -2029,7 +2058,17 @@ QString salva(QWidget *finestra, Copione &cp, const Controllo &c, Tipo tipo, con
     QPointer<QWidget> w(finestra);
     *tenuto = false;
     cp.fase(Copione::Fase::Salva);
+    // Where the user is typing as he saves: the field that has the focus (the control
+    // changed, the field a complete entry or the Tab before the click went on to), or the
+    // control changed when the focus is on a button (a Tab that reached the save button).
+    QPointer<QWidget> doveScrive;
+    const auto dove = [&] {
+        slxForm *form = formDi(finestra);
+        QWidget *f = QApplication::focusWidget();
+        doveScrive = form && dentro(finestra, f) && form->riprendeFuoco(f) ? campoDi(finestra, f) : c.w.data();
+    };
     if (conTasto) {
+        dove();
         // The key where the focus is: it takes in what is typed, as leaving the field.
         QString perche;
         if (!premiTastoDiSalva(finestra, &perche)) return perche;
@@ -2043,6 +2082,7 @@ QString salva(QWidget *finestra, Copione &cp, const Controllo &c, Tipo tipo, con
         QWidget *b = form ? form->saveButton() : nullptr;
         if (!b || !b->isVisible()) return QStringLiteral("nessun pulsante di salvataggio");
         if (!b->isEnabled()) return QStringLiteral("\"%1\" resta spento").arg(descriviPulsante(b));
+        dove();
         clic(b);
     }
     if (!cp.rifiuti.isEmpty()) {
@@ -2063,6 +2103,9 @@ QString salva(QWidget *finestra, Copione &cp, const Controllo &c, Tipo tipo, con
     const QList<Differenza> ds = differenze(f0, f1);
     if (const QString g = nellaSuaColonna(c, tipo, dopo, ds, f1, propria); !g.isEmpty()) return QStringLiteral("\"Salva\": ") + g;
     if (modificata(finestra)) return QStringLiteral("dopo \"Salva\" la finestra resta con modifiche");
+    // The keyboard stays where the user was typing (the window's first field when that
+    // one is gone), never on a button the next Enter would press.
+    if (const QString g = fuocoDopoSalva(finestra, doveScrive); !g.isEmpty()) return QStringLiteral("dopo \"Salva\" ") + g;
     return QString();
 }
 

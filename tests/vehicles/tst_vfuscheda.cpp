@@ -290,7 +290,8 @@ private slots:
         QTest::mouseClick(s->slb[0], Qt::LeftButton);
         QVERIFY(s->schedaID() > 0);
         QVERIFY(!s->slb[0]->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), s->slb[2]);
+        // The keyboard back in the grid the quantity was typed in, not on a button.
+        QVERIFY(s->slg[0]->isAncestorOf(QApplication::focusWidget()));
         for (slxText *t : s->slt) QVERIFY(t->Text().isEmpty());
         const QString campo = s->slt[0]->Field();
         QCOMPARE(scalar(db_, QStringLiteral("SELECT %1 FROM SezVfu WHERE vfuID = ?").arg(campo), {Value(s->schedaID())}).toCurrency(),

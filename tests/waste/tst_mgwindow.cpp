@@ -742,10 +742,15 @@ private slots:
         QCOMPARE(w->nav->labelText(), QStringLiteral("Nuovo modulo MG"));
         QCOMPARE(w->body->pannello(), 0);   // the first tab again
         QCOMPARE(w->body->slt[2]->value().toDouble(), 0.0);
-        // The navigator moves from the module shown before the new one.
+        // The new module stands after the stored ones: the navigator's previous button
+        // leads back to the last of them, asking nothing of a module left as it was.
         ScriptedMessages niente;
+        QVERIFY(w->nav->tbn[1]->isEnabled());
+        QVERIFY(!w->nav->tbn[2]->isEnabled());
         w->nav->press(1);
-        QCOMPARE(w->nav->labelText(), QStringLiteral("Modulo MG 2 di 3"));
+        QCOMPARE(w->nav->labelText(), QStringLiteral("Modulo MG 3 di 3"));
+        QCOMPARE(w->idModulo(), ids.last());
+        QVERIFY(niente.boxes().isEmpty());
     }
 
     // ---- the list panel ------------------------------------------------------------------------------
