@@ -641,6 +641,8 @@ Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return Value(sqlite3_value_int64(v) != 0);
         break;
     case ColumnKind::Date: {
+        // As stored, a number in a date column is the number (no day of a calendar).
+        if (comeMemorizzato && t != SQLITE_TEXT) break;
         const char *testo = reinterpret_cast<const char *>(sqlite3_value_text(v));
         const int lunghezza = testo ? sqlite3_value_bytes(v) : 0;
         auto cifre = [&](int da, int n, int &x) {
@@ -657,7 +659,7 @@ Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato
         // as it was read (anything else, a time the clock skips included, is read by the
         // general parser below); a date alone is midnight of its day, as the general parser
         // reads it (a day it cannot hold at midnight is left to it too).
-        if (lunghezza == 19) {
+        if (lunghezza == 19 && !comeMemorizzato) {
             int h = 0, mi = 0, se = 0;
             if (testo[4] == '-' && testo[7] == '-' && testo[10] == ' ' && testo[13] == ':' && testo[16] == ':' && cifre(0, 4, a)
                 && cifre(5, 2, me) && cifre(8, 2, g) && cifre(11, 2, h) && cifre(14, 2, mi) && cifre(17, 2, se)) {
@@ -675,6 +677,10 @@ Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato
                 if (dt.isValid()) return Value(dt);
             }
         }
+        // As stored, a date is the day alone: whatever else is there is kept as it is, for
+        // the checks of what the file can hold to quote it whole (its time is no part of
+        // the day, nor is a text the parser below would read a day from).
+        if (comeMemorizzato) return Value(QString::fromUtf8(testo, lunghezza));
         const QString s = QString::fromUtf8(testo);
         QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!dt.isValid()) {

@@ -201,7 +201,10 @@ private:
 void bindValue(sqlite3_stmt *st, int index, const Value &v);
 // Reads column i of the current row, converted by the declared type of the column. With
 // `comeMemorizzato`, a real in a fixed-point column that is no whole number of
-// ten-thousandths stays the real (the checks of what the file can hold see it as stored).
+// ten-thousandths stays the real, and a date column gives a date only for a day stored as
+// "yyyy-MM-dd": any other text (a time of day in any form, a day that does not exist,
+// anything after the day) stays the text, a number the number (the checks of what the file
+// can hold see it as stored).
 Value columnValue(sqlite3_stmt *st, int i, ColumnKind kind, bool comeMemorizzato = false);
 
 // Scoped write transaction (BEGIN IMMEDIATE): rolls back unless committed. A COMMIT that
