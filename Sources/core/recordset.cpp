@@ -1,5 +1,6 @@
 #include "recordset.h"
 #include "vb.h"
+#include "dbbuild.h"
 #include <sqlite3.h>
 #include <algorithm>
 #include <QDebug>
@@ -156,6 +157,10 @@ bool Recordset::openTable(Connection &cn, const QString &sql, const Params &para
                           const QString &table, const QString &keyColumn)
 {
     close();
+    // The rows of a table of the program, to be shown and written: the table must have every
+    // column the program gives it, judged before the rows are read (a column another program
+    // dropped would be shown empty, and a save would blame the values typed).
+    if (!tabellaIntera(cn, table)) return false;
     if (!load(cn, sql, params)) return false;
     table_ = table;
     key_ = keyColumn;
@@ -165,6 +170,24 @@ bool Recordset::openTable(Connection &cn, const QString &sql, const Params &para
         return fail(QStringLiteral("colonna chiave %1 assente").arg(keyColumn));
     }
     return true;
+}
+
+bool Recordset::tabellaIntera(Connection &cn, const QString &table, const QStringList *colonne)
+{
+    QStringList mancano;
+    if (colonne) {
+        mancano = colonneMancanti(table, *colonne);
+    } else {
+        const GiudizioSchema g = giudicaTabella(cn, table);
+        if (!g.letto()) {
+            err_ = g.errore;
+            return false;
+        }
+        mancano = g.mancano;
+    }
+    if (mancano.isEmpty()) return true;
+    err_ = erroreStrutturaMancante(cn.path(), elencoMancanti(mancano));
+    return false;
 }
 
 bool Recordset::load(Connection &cn, const QString &sql, const Params &params)
@@ -497,6 +520,9 @@ bool Recordset::Update()
             if (t.startsWith(QLatin1String("VARCHAR")) && open > 0 && close > open)
                 widths.insert(n, t.mid(open + 1, close - open - 1).toInt());
         }
+        // The program's table, or a column of it, dropped since the rows were read (by
+        // another program): the file is short of it, whatever this save writes.
+        if (!tabellaIntera(*cn, table_, &tableCols)) return false;
         if (tableCols.isEmpty()) return fail(QStringLiteral("tabella %1 inesistente").arg(table_));
     }
     auto inTable = [&](int i) { return tableCols.contains(cols_[size_t(i)].name.toLower()); };

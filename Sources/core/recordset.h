@@ -29,7 +29,10 @@ public:
     // Read-only snapshot of any query.
     bool open(Connection &cn, const QString &sql, const Params &params = {});
     // Updatable snapshot: the query must select from `table` and include `keyColumn`
-    // (an autonumber key is filled in after an insert).
+    // (an autonumber key is filled in after an insert). A table of the program's schema
+    // short of one of its columns in the file (dropped by another program) is not read:
+    // false, with the error that names what it lacks (strutturaMancante); and Update
+    // refuses so too when one went after the rows were read.
     bool openTable(Connection &cn, const QString &sql, const Params &params,
                    const QString &table, const QString &keyColumn);
     void close();
@@ -106,6 +109,10 @@ private:
     struct Row { std::vector<Value> values; bool deleted = false; };
 
     bool load(Connection &cn, const QString &sql, const Params &params);
+    // Whether the table `table` of a file of the program has every column the program's
+    // schema gives it (`colonne`: its columns as just read; none: read now); false with the
+    // error of what it lacks (strutturaMancante) or of the reading.
+    bool tabellaIntera(Connection &cn, const QString &table, const QStringList *colonne = nullptr);
     bool rowMatches(int storageIndex, const std::function<bool(const Recordset &)> &pred);
     int currentStorage() const { return (deletedGap_ || BOF() || EOF_()) ? -1 : view_[size_t(pos_)]; }
     void saveBeforeMove();

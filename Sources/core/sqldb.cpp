@@ -272,24 +272,25 @@ QString messaggioItaliano(int codice, const QString &percorso)
 }
 
 // A table or a column the statement named and the file lacks, from SQLite's text ("no such
-// table: T", "no such column: C", "table T has no column named C"): the Italian sentence;
-// "" for any other error.
-QString mancaNelFile(const QString &testoSqlite, const QString &percorso)
+// table: T", "no such column: C" or "T.C", "table T has no column named C"): what it lacks,
+// as the judge of the schema names it ("la colonna C della tabella T"); "" for any other
+// error.
+QString mancaNelTesto(const QString &testoSqlite)
 {
     static const QRegularExpression tabella(QStringLiteral("^no such table: (?:\\w+\\.)?(\\S+)$"));
     static const QRegularExpression colonna(QStringLiteral("^no such column: (\\S+)$"));
     static const QRegularExpression colonnaDi(QStringLiteral("^table (\\S+) has no column named (\\S+)$"));
-    QString manca;
-    if (const auto m = tabella.match(testoSqlite); m.hasMatch())
-        manca = QStringLiteral("la tabella %1").arg(m.captured(1));
-    else if (const auto c = colonnaDi.match(testoSqlite); c.hasMatch())
-        manca = QStringLiteral("la colonna %1 della tabella %2").arg(c.captured(2), c.captured(1));
-    else if (const auto k = colonna.match(testoSqlite); k.hasMatch())
-        manca = QStringLiteral("la colonna %1").arg(k.captured(1));
-    if (manca.isEmpty()) return QString();
-    return QStringLiteral("Il file %1 non è un archivio completo del programma: manca %2. Collegare un archivio completo "
-                          "(menu \"Utilità\", \"Collega archivi\").")
-        .arg(nomeFile(percorso), manca);
+    if (const auto m = tabella.match(testoSqlite); m.hasMatch()) return QStringLiteral("la tabella %1").arg(m.captured(1));
+    if (const auto c = colonnaDi.match(testoSqlite); c.hasMatch())
+        return QStringLiteral("la colonna %1 della tabella %2").arg(c.captured(2), c.captured(1));
+    if (const auto k = colonna.match(testoSqlite); k.hasMatch()) {
+        // A column named with its table ("SezAnag.REA") is that table's.
+        const QString nome = k.captured(1);
+        const qsizetype punto = nome.lastIndexOf(QLatin1Char('.'));
+        if (punto > 0) return QStringLiteral("la colonna %1 della tabella %2").arg(nome.mid(punto + 1), nome.left(punto));
+        return QStringLiteral("la colonna %1").arg(nome);
+    }
+    return QString();
 }
 } // namespace
 
@@ -301,8 +302,11 @@ DbError erroreArchivio(int codice, const QString &testoSqlite, const QString &pe
     if (e.code == SQLITE_READONLY_DBMOVED && !percorso.isEmpty() && QFileInfo::exists(percorso)) e.code = archivioSostituitoCodice;
     e.message = messaggioItaliano(e.code, percorso);
     if (e.message.isEmpty() && e.code == SQLITE_ERROR) {
-        e.message = mancaNelFile(testoSqlite, percorso);
-        if (!e.message.isEmpty()) e.code = strutturaMancanteCodice;
+        if (const QString manca = mancaNelTesto(testoSqlite); !manca.isEmpty()) {
+            DbError m = erroreStrutturaMancante(percorso, QStringLiteral("manca ") + manca);
+            m.sqlite = testoSqlite;
+            return m;
+        }
     }
     if (e.message.isEmpty()) {
         e.message = testoSqlite;
@@ -334,6 +338,14 @@ bool guastoDelFile(const DbError &e)
 bool archivioCambiato(const DbError &e) { return e.code == SQLITE_READONLY_DBMOVED || e.code == archivioSostituitoCodice; }
 bool archivioSostituito(const DbError &e) { return e.code == archivioSostituitoCodice; }
 bool strutturaMancante(const DbError &e) { return e.code == strutturaMancanteCodice; }
+
+DbError erroreStrutturaMancante(const QString &percorso, const QString &manca)
+{
+    return DbError(strutturaMancanteCodice,
+                   QStringLiteral("Il file %1 non è un archivio completo del programma: %2. Collegare un archivio completo "
+                                  "(menu \"Utilità\", \"Collega archivi\").")
+                       .arg(nomeFile(percorso), manca));
+}
 
 DbError erroreArchivioCambiato(const QString &percorso, bool sostituito)
 {

@@ -61,6 +61,10 @@ constexpr int archivioSostituitoCodice = 8 | (64 << 8);
 // not of its pages (guastoDelFile is false): SQLite's error family, with a code of its own.
 constexpr int strutturaMancanteCodice = 1 | (64 << 8);
 bool strutturaMancante(const DbError &e);
+// That error, one wording wherever it is met (a statement SQLite refused, a window's table
+// judged short of a column): the file, what it lacks (`manca`, the end of a sentence:
+// "manca la colonna C della tabella T", "mancano ..."), and the way on.
+DbError erroreStrutturaMancante(const QString &percorso, const QString &manca);
 
 // Declared column types of the schema and how their values are converted.
 enum class ColumnKind { Auto, Long, Double, Currency, YesNo, Date, Text };
