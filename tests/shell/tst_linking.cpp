@@ -880,6 +880,41 @@ private slots:
         QCOMPARE(iniRead(ini, "PATH", "Qub2025"), cur);
     }
 
+    // The shared list read from last year's file (as SA1's list of last year reads it), then
+    // last year's file changed alone in "Collega archivi": the list holds nothing of the file
+    // left behind (no row of it, no cursor on it), and read again it gives the new file's rows.
+    void listaAnnoPrecedenteDopoCollega()
+    {
+        QTemporaryDir dir, other;
+        ScriptedMessages msgs;
+        QString cur, old;
+        QVERIFY(avviaConDueAnni(dir.path(), cur, old));
+        const QString nuovo = shelltest::makeCurrent(other.path(), "ALTRO SRL", "Qub2025.db");
+        const auto righe = [] {
+            QStringList r;
+            for (Recordset &rs = db->listRs; rs.isOpen() && !rs.EOF_(); rs.MoveNext()) r << rs.field("ragSoc").toString();
+            return r;
+        };
+        const QString lista = QStringLiteral("SELECT ragSoc FROM Setup");
+        QVERIFY(db->oldRsOpen(lista));
+        QCOMPARE(db->listRs.field("ragSoc").toString(), QStringLiteral("OLD SRL"));
+        const std::weak_ptr<void> sessione = db->qubCnn.session();
+        setModalRunner([&](QDialog *d) {
+            auto *c = qobject_cast<Connetti *>(d);
+            if (!c || !shelltest::mostra(c)) return 0;
+            shelltest::scrivi(c->slt[1], nuovo);
+            QTest::mouseClick(c->slb[2], Qt::LeftButton);   // "Collega"
+            return c->result();
+        });
+        mainForm::instance()->voce("smu", 21)->trigger();
+        QCOMPARE(msgs.boxes().size(), 0);
+        QVERIFY(!sessione.expired());   // last year's file alone was opened
+        QCOMPARE(db->oldCnn.path(), nuovo);
+        QCOMPARE(righe(), QStringList());
+        QVERIFY(db->oldRsOpen(lista));
+        QCOMPARE(righe(), QStringList{QStringLiteral("ALTRO SRL")});
+    }
+
     // "Rimuovi collegamento" and then "Annulla": nothing changes.
     void removeThenCancelChangesNothing()
     {
