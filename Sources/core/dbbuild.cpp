@@ -400,6 +400,16 @@ GiudizioSchema giudicaTabella(Connection &cn, const QString &tabella)
     return g;
 }
 
+DbError conLaTabella(Connection &cn, const QString &tabella, const DbError &e)
+{
+    if (!strutturaMancante(e)) return e;
+    const GiudizioSchema g = giudicaTabella(cn, tabella);
+    if (!g.letto() || g.mancano.isEmpty()) return e;
+    DbError r = erroreStrutturaMancante(cn.path(), elencoMancanti(g.mancano));
+    r.sqlite = e.sqlite;
+    return r;
+}
+
 QStringList missingFromSchema(Connection &cn, DbError *error)
 {
     const GiudizioSchema g = giudicaSchema(cn, Archivio::Corrente);

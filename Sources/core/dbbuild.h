@@ -61,6 +61,10 @@ GiudizioSchema giudicaSchema(Connection &cn, Archivio archivio);
 // its columns in the program's schema (the table itself when it is not there); nothing for a
 // table the schema does not hold.
 GiudizioSchema giudicaTabella(Connection &cn, const QString &tabella);
+// The error `e` of a statement on the table `tabella` that met a column the file lacks
+// (strutturaMancante: SQLite names no table for "UPDATE T SET C = ?"), told as the judge
+// names what the table lacks ("la colonna C della tabella T"); any other error as it is.
+DbError conLaTabella(Connection &cn, const QString &tabella, const DbError &e);
 // What the columns `presenti` of the table `tabella` (as the file has them now) lack of its
 // columns in the program's schema: "la colonna C della tabella T", or "la tabella T" when
 // `presenti` is empty; nothing for a table the schema does not hold.

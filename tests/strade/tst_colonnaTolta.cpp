@@ -1,6 +1,7 @@
 // A column a window reads, dropped by another program while the program runs (a table of
 // columns, one of each window that reads it: the RIF sheet's SezRif, SA1's SezAnag, SA-AUT's
-// SaAut, an RT module's ModRif, the register of firms' Ditte):
+// SaAut, an RT module's ModRif, the register of firms' Ditte, and the sheets with code grids,
+// which write their rows by statements of their own: AUT's SezVfu, TRA's SezRaee, IMB's SezImb):
 // - before the window opens: the window opened as the user opens it says so in one box,
 //   titled "Archivio incompleto", naming the file, the column and its table and the way on,
 //   and does not open; opened again, the same;
@@ -41,7 +42,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        famiglie = {strade::registro(dir.filePath(QStringLiteral("registro"))), strade::rifiuti(dir.filePath(QStringLiteral("rifiuti")))};
+        famiglie = {strade::registro(dir.filePath(QStringLiteral("registro"))), strade::rifiuti(dir.filePath(QStringLiteral("rifiuti"))),
+                    strade::famiglie(dir.filePath(QStringLiteral("famiglie")))};
         for (Famiglia &f : famiglie) QVERIFY(prepara(f));
     }
     void cleanup() { fineCaso(); }
@@ -58,7 +60,10 @@ private slots:
                      {"SA1", "SezAnag", "slVia"},
                      {"SA-AUT", "SaAut", "suEstremi"},
                      {"RT", "ModRif", "ragSoc"},
-                     {"ditte", "Ditte", "prefTel"}};
+                     {"ditte", "Ditte", "prefTel"},
+                     {"AUT", "SezVfu", "qtaTerzi"},
+                     {"TRA", "SezRaee", "srQta"},
+                     {"IMB", "SezImb", "qtaTerzi"}};
         for (const auto &r : righe)
             for (const bool aperta : {false, true})
                 QTest::addRow("%s, %s.%s, %s", r.finestra, r.tabella, r.colonna, aperta ? "finestra aperta" : "prima di aprirla")
