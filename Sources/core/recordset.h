@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QHash>
+#include <QSet>
 #include <functional>
 #include <vector>
 #include "value.h"
@@ -70,7 +71,10 @@ public:
     // quantity goes with its unit and a province with its municipality (qtaX/umiX,
     // msQtaNN/msUmiNN, prvIstat/comIstat with any prefix): one written, both written.
     // `sempre` writes the value whatever the snapshot holds (a deletion that clears
-    // what another program may have stored since).
+    // what another program may have stored since). A date another tool stored otherwise than
+    // the program stores it ("2026-03-01T10:30:00", "2026-03-01x"), which the snapshot holds
+    // as the day it reads there, is written when set, even to that day: what the window
+    // shows is what its save stores.
     // False (see lastError) when there is no current row, when the value does not fit
     // the column's kind (text that is not a number or a date), or when the edit of
     // another row is still pending because its save failed.
@@ -132,6 +136,9 @@ private:
     QHash<QString, int> colIndex_;  // lower-case name → index
     std::vector<Row> rows_;
     std::vector<int> view_;         // visible rows, in order
+    // The date cells (storage row << 32 | column) whose stored text is not the one the
+    // program writes for the value read there: setField writes them whatever it sets.
+    QSet<quint64> dateAltrui_;
     int pos_ = -1;
     std::function<bool(const Recordset &)> filter_;
     QString sort_;

@@ -600,6 +600,11 @@ void Connection::recordError()
     if (db_) err_ = erroreArchivio(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), path_);
 }
 
+QString testoDellaData(const QDateTime &dt)
+{
+    return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 void bindValue(sqlite3_stmt *st, int i, const Value &v)
 {
     switch (v.type()) {
@@ -616,10 +621,7 @@ void bindValue(sqlite3_stmt *st, int i, const Value &v)
         break;
     }
     case Value::Type::Date: {
-        const QDateTime dt = v.toDateTime();
-        const QString s = dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                                    : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const QByteArray b = s.toUtf8();
+        const QByteArray b = testoDellaData(v.toDateTime()).toUtf8();
         sqlite3_bind_text(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
         break;
     }

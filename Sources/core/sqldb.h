@@ -200,9 +200,11 @@ private:
     DbError err_;
 };
 
-// Binds one value; Currency as its raw scaled integer, Yes/No as -1/0, dates as ISO text,
-// empty text as Null.
+// Binds one value; Currency as its raw scaled integer, Yes/No as -1/0, dates as ISO text
+// (testoDellaData), empty text as Null.
 void bindValue(sqlite3_stmt *st, int index, const Value &v);
+// A date as the program stores it: "yyyy-MM-dd" for a day, "yyyy-MM-dd HH:mm:ss" with a time.
+QString testoDellaData(const QDateTime &dt);
 // Reads column i of the current row, converted by the declared type of the column. With
 // `comeMemorizzato`, a real in a fixed-point column that is no whole number of
 // ten-thousandths stays the real, and a date column gives a date only for a day stored as
