@@ -12,6 +12,7 @@
 #include "expTest.h"
 #include "importaTool.h"
 #include "toolrun.h"
+#include "processo.h"
 #include "tracciato.h"
 #include "verificaTool.h"
 
@@ -29,20 +30,8 @@ QList<tool::Command> comandi()
             {QStringLiteral("import"), QStringLiteral("import --db FILE FILE.000"), {}, 1, 1, tool::DbUse::ReadWrite, importaTool}};
 }
 
-struct Uscita {
-    int rc;
-    QString out, err;
-};
-
-Uscita qubtool(const QStringList &args)
-{
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int rc = tool::run(comandi(), args, o, e);
-    o.flush();
-    e.flush();
-    return {rc, out, err};
-}
+using Uscita = fixture::UscitaInProcesso;
+Uscita qubtool(const QStringList &args) { return fixture::inProcesso(comandi(), args); }
 
 // The stored value of one column of one row, as SQLite holds it: its kind and its text.
 QString memorizzato(const QString &db, const QString &sql)

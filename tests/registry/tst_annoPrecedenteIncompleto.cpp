@@ -37,6 +37,16 @@ class TestAnnoPrecedenteIncompleto : public QObject {
         return l.join(QStringLiteral(" | "));
     }
 
+    // The program started with last year's file linked, its lists registered, SA1 open with
+    // "SA1 anno prec." on: SA1, or nullptr.
+    SezAnag *avviaConAnnoPrecedente()
+    {
+        if (!start(dir.path()) || !db->oldDbOpened()) return nullptr;
+        registraListeRegistry();
+        SezAnag *s = apriSA1();
+        return s && s->tbb[2]->isEnabled() ? s : nullptr;
+    }
+
 private slots:
     void initTestCase() { setUpCase(); }
     void init()
@@ -73,12 +83,8 @@ private slots:
             QVERIFY(o.execScript(togli));
         }
         ScriptedMessages msgs;
-        QVERIFY(start(dir.path()));
-        QVERIFY(db->oldDbOpened());
-        registraListeRegistry();
-        SezAnag *s = apriSA1();
+        SezAnag *s = avviaConAnnoPrecedente();
         QVERIFY(s);
-        QVERIFY(s->tbb[2]->isEnabled());
         int liste = 0;
         setModalRunner([&](QDialog *d) {
             if (auto *l = qobject_cast<listDic *>(d)) {
@@ -122,10 +128,7 @@ private slots:
                                                 "DROP INDEX SezAnag_ExpID; ALTER TABLE SezAnag DROP COLUMN %1").arg(colonna)));
         }
         ScriptedMessages msgs;
-        QVERIFY(start(dir.path()));
-        QVERIFY(db->oldDbOpened());
-        registraListeRegistry();
-        SezAnag *s = apriSA1();
+        SezAnag *s = avviaConAnnoPrecedente();
         QVERIFY(s);
         const Value dichiarazioni = scalar(cur, QStringLiteral("SELECT count(*) FROM SezAnag"));
         int scelte = 0;

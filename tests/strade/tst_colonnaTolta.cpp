@@ -24,13 +24,7 @@ class TestColonnaTolta : public QObject {
     QTemporaryDir dir;
     QList<Famiglia> famiglie;
 
-    Famiglia *famiglia(const QString &finestra)
-    {
-        for (Famiglia &f : famiglie)
-            for (const Famiglia::Voce &v : f.voci)
-                if (v.finestra == finestra) return &f;
-        return nullptr;
-    }
+    Famiglia *famiglia(const QString &finestra) { return famigliaDi(famiglie, finestra); }
     // Another program drops the column.
     static bool togli(const QString &db, const QString &tabella, const QString &colonna)
     {
